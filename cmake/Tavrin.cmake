@@ -1,0 +1,48 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(TAVRIN_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# tavrin_library(<target> [LINKS <targets...>]): a static library of every .cpp in the calling folder.
+function(tavrin_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${_sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
+  target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# tavrin_test(<folder> [LINKS <targets...>]): one GoogleTest executable of every .cpp in the calling folder,
+# each test registered with ctest. The shared main sets up private XDG folders and a Qt application.
+function(tavrin_test folder)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(target test_${folder})
+  add_executable(${target} ${_sources})
+  target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  target_link_libraries(${target} PRIVATE tavrin_test_main ${ARG_LINKS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
+endfunction()
+
+# tavrin_fuzz_target(<name> SOURCE <file> LINKS <targets...> SEEDS <folder>): a fuzz target defining
+# LLVMFuzzerTestOneInput. The test build runs it over its seed files as a ctest test; with TAVRIN_FUZZ and
+# clang it also becomes a libFuzzer binary fuzz_<name>.
+function(tavrin_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE;SEEDS" "LINKS" ${ARGN})
+  set(target seedrun_${name})
+  add_executable(${target} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tests/common/FuzzSeedRunner.cpp)
+  target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+  add_test(NAME fuzz_seeds_${name} COMMAND ${target} ${ARG_SEEDS})
+  set_tests_properties(fuzz_seeds_${name} PROPERTIES LABELS fuzz)
+  if(TAVRIN_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(fuzz_${name} ${ARG_SOURCE})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINKS})
+  endif()
+endfunction()

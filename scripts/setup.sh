@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests and the benchmarks need.
+# Runs as root or through sudo; does nothing but a quick check when all is installed.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # libraries
+  zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev
+  libsodium-dev libsecret-1-dev libxml2-dev libxslt1-dev
+  libogg-dev libvorbis-dev libflac-dev libtag1-dev
+  # tools the tests run
+  mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
+  python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack
+  musepack-tools id3v2 eyed3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+# The package lists may be missing or stale on a fresh machine.
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

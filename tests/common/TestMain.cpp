@@ -1,0 +1,41 @@
+// The main of every test executable: each process runs in a private folder of its own, with the XDG folders,
+// HOME and the machine-wide settings folder pointed below it, so no test touches the user's real files.
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace tavrin::test {
+void SetProcessRoot(const QString &root);
+}
+
+int main(int argc, char **argv)
+{
+  QTemporaryDir root(QDir::tempPath() + QStringLiteral("/tavrin-test-XXXXXX"));
+  if (!root.isValid())
+    return 2;
+  const QString base = root.path();
+  const struct {
+    const char *var;
+    const char *sub;
+  } folders[] = {{"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+                 {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}, {"TAVRIN_MACHINE_DIR", "machine"}};
+  for (const auto &f : folders) {
+    const QString path = base + QLatin1Char('/') + QLatin1String(f.sub);
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv(f.var, QFile::encodeName(path).constData(), 1);
+  }
+  tavrin::test::SetProcessRoot(base);
+  if (!getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
