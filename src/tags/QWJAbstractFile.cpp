@@ -1,0 +1,93 @@
+#include "tags/QWJAbstractFile.h"
+
+#include "tags/TagXml.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+namespace tavrin {
+
+void TQWJAbstractFile::LoadFromStream(QIODevice &, const QString &AFilename, qint64)
+{
+  FFileTime = FileAge(AFilename);
+  FFilename = AFilename;
+}
+
+quint32 TQWJAbstractFile::FileAge(const QString &AFilename)
+{
+  const QFileInfo info(AFilename);
+  if (!info.exists())
+    return 0;
+  const QDateTime t = info.lastModified().toLocalTime();
+  const QDate d = t.date();
+  const QTime tm = t.time();
+  if (d.year() < 1980 || d.year() > 2107)
+    return 0;
+  const quint32 date = quint32((d.year() - 1980) << 9 | d.month() << 5 | d.day());
+  const quint32 time = quint32(tm.hour() << 11 | tm.minute() << 5 | tm.second() / 2);
+  return date << 16 | time;
+}
+
+QString TQWJAbstractFile::SizeText(qint64 ASize)
+{
+  const QString point = QLocale().decimalPoint();
+  auto fixed = [&point](double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), point); };
+  if (ASize / 1024 / 1024 <= 1024)
+    return fixed(double(ASize) / 1048576.0) + QStringLiteral(" MB");
+  return fixed(double(ASize) / 1073741824.0) + QStringLiteral(" GB");
+}
+
+namespace {
+
+// The path values go to page scripts inside CDATA: backslashes doubled, apostrophes escaped.
+QString ScriptPath(QString AText)
+{
+  AText.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+  AText.replace(QLatin1String("'"), QLatin1String("\\'"));
+  return AText;
+}
+
+QString TextField(const QString &AName, const QString &AText)
+{
+  return QStringLiteral("  <FileField name=\"%1\"><![CDATA[%2]]></FileField>").arg(AName, ScriptPath(AText));
+}
+
+QString ValueField(const QString &AName, const QString &AValue)
+{
+  return QStringLiteral("  <FileField name=\"%1\" value=\"%2\"/>").arg(AName, AValue);
+}
+
+} // namespace
+
+QString TQWJAbstractFile::ToXML() const
+{
+  const QFileInfo info(FFilename);
+  QString folder = info.path();
+  if (!folder.endsWith(QLatin1Char('/')))
+    folder += QLatin1Char('/');
+  QStringList lines;
+  lines << QStringLiteral("<FileData type=\"%1\" exists=\"%2\">")
+               .arg(FileType(), QFileInfo::exists(FFilename) ? QStringLiteral("-1") : QStringLiteral("0"));
+  lines << TextField(QStringLiteral("Location"), folder);
+  lines << TextField(QStringLiteral("Filename"), info.fileName());
+  lines << TextField(QStringLiteral("FullFilename"), FFilename);
+  lines << ValueField(QStringLiteral("Format"), TagXmlEscape(FVersion));
+  lines << ValueField(QStringLiteral("VBR"), IsVBR() ? QStringLiteral("1") : QStringLiteral("0"));
+  lines << ValueField(QStringLiteral("Channels"), QString::number(FChannels));
+  lines << ValueField(QStringLiteral("BitsPerSample"), QString::number(FBitsPerSample));
+  lines << ValueField(QStringLiteral("Size"), SizeText(FFileSize));
+  lines << ValueField(QStringLiteral("Bitrate"), QString::number(FBitrate));
+  lines << ValueField(QStringLiteral("Song Length"), QString::number(FDuration));
+  lines << ValueField(QStringLiteral("DurationString"),
+                      QStringLiteral("%1:%2")
+                          .arg(FDuration / 60, 2, 10, QLatin1Char('0'))
+                          .arg(FDuration % 60, 2, 10, QLatin1Char('0')));
+  lines << ValueField(QStringLiteral("Frequency"), QString::number(FSampleRate));
+  lines << ValueField(QStringLiteral("Encoder"), TagXmlEscape(FProfileName));
+  lines << QStringLiteral("</FileData>");
+  return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+} // namespace tavrin
