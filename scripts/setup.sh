@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries
-  zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev
+  zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev libsqliteodbc
   libsodium-dev libsecret-1-dev libxml2-dev libxslt1-dev
   libogg-dev libvorbis-dev libflac-dev libtag1-dev
   # tools the tests run

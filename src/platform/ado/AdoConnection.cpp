@@ -1,0 +1,135 @@
+#include "platform/ado/AdoConnection.h"
+
+#include "platform/ado/AdoDriver.h"
+
+#include <QMutex>
+#include <QThread>
+
+namespace tavrin {
+
+namespace {
+QMutex gProcessIdsLock;
+QSet<qint64> gProcessIds;
+} // namespace
+
+TAdoConnection::TAdoConnection() = default;
+
+TAdoConnection::TAdoConnection(TAdoConnectParams params) : FParams(std::move(params)) {}
+
+TAdoConnection::~TAdoConnection()
+{
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+void TAdoConnection::SetParams(TAdoConnectParams params)
+{
+  Close();
+  FParams = std::move(params);
+}
+
+void TAdoConnection::Open()
+{
+  Close();
+  std::unique_ptr<TAdoDriver> driver;
+  switch (FParams.Engine) {
+  case TAdoEngine::Sqlite:
+    driver = MakeSqliteDriver();
+    break;
+  case TAdoEngine::MySql:
+    driver = MakeMariaDbDriver();
+    break;
+  case TAdoEngine::Odbc:
+    driver = MakeOdbcDriver();
+    break;
+  }
+  driver->Open(FParams);
+  FServerProcessId = driver->ServerProcessId();
+  FDriver = std::move(driver);
+  FOwner = QThread::currentThread();
+  if (FServerProcessId > 0) {
+    QMutexLocker lock(&gProcessIdsLock);
+    gProcessIds.insert(FServerProcessId);
+  }
+}
+
+void TAdoConnection::Close()
+{
+  if (!FDriver)
+    return;
+  if (FServerProcessId > 0) {
+    QMutexLocker lock(&gProcessIdsLock);
+    gProcessIds.remove(FServerProcessId);
+  }
+  FDriver->Close();
+  FDriver.reset();
+  FInTransaction = false;
+  FServerProcessId = -1;
+  FOwner = nullptr;
+}
+
+TAdoDriver &TAdoConnection::Driver()
+{
+  if (!FDriver)
+    Open();
+  else if (FOwner != QThread::currentThread())
+    throw EAdoError(QStringLiteral("A database connection is used by a thread that does not own it"));
+  return *FDriver;
+}
+
+qint64 TAdoConnection::Execute(const QString &sql, const QVariantList &values)
+{
+  return Driver().Run(sql, values, false).RowsAffected;
+}
+
+std::unique_ptr<TAdoRecordset> TAdoConnection::Query(const QString &sql, const QVariantList &values)
+{
+  return std::make_unique<TAdoRecordset>(Driver().Run(sql, values, true));
+}
+
+QVariant TAdoConnection::Scalar(const QString &sql, const QVariantList &values)
+{
+  const TAdoRawResult r = Driver().Run(sql, values, true);
+  if (r.Rows.empty() || r.Rows.front().isEmpty())
+    return QVariant();
+  return r.Rows.front().front();
+}
+
+void TAdoConnection::BeginTrans()
+{
+  if (FInTransaction)
+    throw EAdoError(QStringLiteral("A transaction is already open on this connection"));
+  Driver().Begin();
+  FInTransaction = true;
+}
+
+void TAdoConnection::CommitTrans()
+{
+  if (!FInTransaction)
+    throw EAdoError(QStringLiteral("No transaction is open on this connection"));
+  FInTransaction = false;
+  Driver().Commit();
+}
+
+void TAdoConnection::RollbackTrans()
+{
+  if (!FInTransaction)
+    throw EAdoError(QStringLiteral("No transaction is open on this connection"));
+  FInTransaction = false;
+  Driver().Rollback();
+}
+
+qint64 TAdoConnection::LastInsertId()
+{
+  return Driver().LastInsertId();
+}
+
+QSet<qint64> TAdoConnection::OwnServerProcessIds()
+{
+  QMutexLocker lock(&gProcessIdsLock);
+  return gProcessIds;
+}
+
+} // namespace tavrin

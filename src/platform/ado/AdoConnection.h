@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/ado/AdoRecordset.h"
+#include "platform/ado/AdoTypes.h"
+
+#include <QSet>
+
+#include <memory>
+
+class QThread;
+
+namespace tavrin {
+
+class TAdoDriver;
+
+// One connection to a database. It opens with its first statement when it is not open yet. A connection
+// belongs to the thread that opened it; another thread that uses it gets an EAdoError.
+class TAdoConnection
+{
+public:
+  TAdoConnection();
+  explicit TAdoConnection(TAdoConnectParams params);
+  ~TAdoConnection();
+  TAdoConnection(const TAdoConnection &) = delete;
+  TAdoConnection &operator=(const TAdoConnection &) = delete;
+
+  const TAdoConnectParams &Params() const { return FParams; }
+  void SetParams(TAdoConnectParams params);  // closes an open connection first
+  TAdoEngine Engine() const { return FParams.Engine; }
+
+  void Open();
+  void Close();
+  bool Connected() const { return FDriver != nullptr; }
+
+  // Runs a statement with "?" placeholders for `values`; answers the rows affected. Without values the text
+  // may hold several statements.
+  qint64 Execute(const QString &sql, const QVariantList &values = {});
+  // Runs a query and hands its rows to a client-side record set.
+  std::unique_ptr<TAdoRecordset> Query(const QString &sql, const QVariantList &values = {});
+  // The first field of the first row; an invalid QVariant when there is no row.
+  QVariant Scalar(const QString &sql, const QVariantList &values = {});
+
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const { return FInTransaction; }
+
+  // The key of the last row inserted on this connection.
+  qint64 LastInsertId();
+  // The server's id of this session (MySQL); -1 elsewhere.
+  qint64 ServerProcessId() const { return FServerProcessId; }
+
+  // The MySQL sessions that this process has open now.
+  static QSet<qint64> OwnServerProcessIds();
+
+private:
+  TAdoDriver &Driver();
+
+  TAdoConnectParams FParams;
+  std::unique_ptr<TAdoDriver> FDriver;
+  QThread *FOwner = nullptr;
+  bool FInTransaction = false;
+  qint64 FServerProcessId = -1;
+};
+
+// Commits on Commit(), rolls back when it goes out of scope without one (an exception on the way).
+class TAdoTransaction
+{
+public:
+  explicit TAdoTransaction(TAdoConnection &connection) : FConnection(connection) { FConnection.BeginTrans(); }
+  ~TAdoTransaction()
+  {
+    if (!FDone) {
+      try {
+        FConnection.RollbackTrans();
+      } catch (...) {
+      }
+    }
+  }
+  void Commit()
+  {
+    FConnection.CommitTrans();
+    FDone = true;
+  }
+
+private:
+  TAdoConnection &FConnection;
+  bool FDone = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,488 @@
+#include "platform/ado/AdoRecordset.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+bool IsNumber(const QVariant &v)
+{
+  switch (v.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Double:
+  case QMetaType::Float:
+  case QMetaType::Bool:
+  case QMetaType::Long:
+  case QMetaType::Short:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool IsNull(const QVariant &v)
+{
+  return !v.isValid() || v.isNull();
+}
+
+// ---- criteria parser -------------------------------------------------------------------------------------
+
+enum class TTok { Name, Text, Number, Date, Null, Op, And, Or, Open, Close, End };
+
+struct TToken
+{
+  TTok Kind;
+  QString Text;
+};
+
+class TLexer
+{
+public:
+  explicit TLexer(const QString &s) : FS(s) {}
+
+  TToken Next()
+  {
+    while (FI < FS.size() && FS[FI].isSpace())
+      ++FI;
+    if (FI >= FS.size())
+      return {TTok::End, {}};
+    const QChar c = FS[FI];
+    if (c == QLatin1Char('(')) {
+      ++FI;
+      return {TTok::Open, {}};
+    }
+    if (c == QLatin1Char(')')) {
+      ++FI;
+      return {TTok::Close, {}};
+    }
+    if (c == QLatin1Char('\'')) {
+      QString text;
+      ++FI;
+      for (;;) {
+        if (FI >= FS.size())
+          Fail(QStringLiteral("unterminated text"));
+        if (FS[FI] == QLatin1Char('\'')) {
+          if (FI + 1 < FS.size() && FS[FI + 1] == QLatin1Char('\'')) {
+            text += QLatin1Char('\'');
+            FI += 2;
+            continue;
+          }
+          ++FI;
+          break;
+        }
+        text += FS[FI++];
+      }
+      return {TTok::Text, text};
+    }
+    if (c == QLatin1Char('#')) {
+      const qsizetype end = FS.indexOf(QLatin1Char('#'), FI + 1);
+      if (end < 0)
+        Fail(QStringLiteral("unterminated date"));
+      const QString text = FS.mid(FI + 1, end - FI - 1);
+      FI = end + 1;
+      return {TTok::Date, text};
+    }
+    if (c == QLatin1Char('[')) {
+      const qsizetype end = FS.indexOf(QLatin1Char(']'), FI + 1);
+      if (end < 0)
+        Fail(QStringLiteral("unterminated field name"));
+      const QString text = FS.mid(FI + 1, end - FI - 1);
+      FI = end + 1;
+      return {TTok::Name, text};
+    }
+    if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
+      QString op(c);
+      ++FI;
+      if (FI < FS.size() && (FS[FI] == QLatin1Char('=') || (c == QLatin1Char('<') && FS[FI] == QLatin1Char('>'))))
+        op += FS[FI++];
+      return {TTok::Op, op};
+    }
+    if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && FI + 1 < FS.size() && FS[FI + 1].isDigit())) {
+      const qsizetype start = FI++;
+      while (FI < FS.size() && (FS[FI].isDigit() || FS[FI] == QLatin1Char('.') || FS[FI] == QLatin1Char('e') ||
+                                FS[FI] == QLatin1Char('E')))
+        ++FI;
+      return {TTok::Number, FS.mid(start, FI - start)};
+    }
+    if (c.isLetter() || c == QLatin1Char('_')) {
+      const qsizetype start = FI;
+      while (FI < FS.size() && (FS[FI].isLetterOrNumber() || FS[FI] == QLatin1Char('_') || FS[FI] == QLatin1Char('.')))
+        ++FI;
+      const QString word = FS.mid(start, FI - start);
+      const QString upper = word.toUpper();
+      if (upper == QLatin1String("AND"))
+        return {TTok::And, word};
+      if (upper == QLatin1String("OR"))
+        return {TTok::Or, word};
+      if (upper == QLatin1String("LIKE"))
+        return {TTok::Op, QStringLiteral("LIKE")};
+      if (upper == QLatin1String("NULL"))
+        return {TTok::Null, word};
+      return {TTok::Name, word};
+    }
+    Fail(QStringLiteral("unexpected character '%1'").arg(c));
+  }
+
+  [[noreturn]] void Fail(const QString &why) const
+  {
+    throw EAdoError(QStringLiteral("Invalid criteria \"%1\": %2").arg(FS, why));
+  }
+
+private:
+  const QString &FS;
+  qsizetype FI = 0;
+};
+
+QRegularExpression LikePattern(const QString &pattern)
+{
+  QString rx;
+  for (const QChar c : pattern) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('%'))
+      rx += QStringLiteral(".*");
+    else if (c == QLatin1Char('_'))
+      rx += QLatin1Char('.');
+    else
+      rx += QRegularExpression::escape(QString(c));
+  }
+  return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+class TParser
+{
+public:
+  TParser(const QString &s, const QStringList &names) : FLex(s), FNames(names) { Advance(); }
+
+  TAdoRowPredicate Parse()
+  {
+    TAdoRowPredicate p = ParseOr();
+    if (FTok.Kind != TTok::End)
+      FLex.Fail(QStringLiteral("unexpected text after the criteria"));
+    return p;
+  }
+
+private:
+  void Advance() { FTok = FLex.Next(); }
+
+  TAdoRowPredicate ParseOr()
+  {
+    TAdoRowPredicate left = ParseAnd();
+    while (FTok.Kind == TTok::Or) {
+      Advance();
+      TAdoRowPredicate right = ParseAnd();
+      left = [l = std::move(left), r = std::move(right)](const QVariantList &row) { return l(row) || r(row); };
+    }
+    return left;
+  }
+
+  TAdoRowPredicate ParseAnd()
+  {
+    TAdoRowPredicate left = ParsePrimary();
+    while (FTok.Kind == TTok::And) {
+      Advance();
+      TAdoRowPredicate right = ParsePrimary();
+      left = [l = std::move(left), r = std::move(right)](const QVariantList &row) { return l(row) && r(row); };
+    }
+    return left;
+  }
+
+  TAdoRowPredicate ParsePrimary()
+  {
+    if (FTok.Kind == TTok::Open) {
+      Advance();
+      TAdoRowPredicate inner = ParseOr();
+      if (FTok.Kind != TTok::Close)
+        FLex.Fail(QStringLiteral("missing )"));
+      Advance();
+      return inner;
+    }
+    if (FTok.Kind != TTok::Name)
+      FLex.Fail(QStringLiteral("a field name was expected"));
+    const QString name = FTok.Text;
+    int index = -1;
+    for (int i = 0; i < FNames.size(); ++i)
+      if (FNames[i].compare(name, Qt::CaseInsensitive) == 0) {
+        index = i;
+        break;
+      }
+    if (index < 0)
+      FLex.Fail(QStringLiteral("no field %1").arg(name));
+    Advance();
+    if (FTok.Kind != TTok::Op)
+      FLex.Fail(QStringLiteral("an operator was expected"));
+    const QString op = FTok.Text;
+    Advance();
+    QVariant value;
+    switch (FTok.Kind) {
+    case TTok::Text:
+      value = FTok.Text;
+      break;
+    case TTok::Number:
+      value = FTok.Text.contains(QLatin1Char('.')) || FTok.Text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                  ? QVariant(FTok.Text.toDouble())
+                  : QVariant(FTok.Text.toLongLong());
+      break;
+    case TTok::Date: {
+      QDateTime dt = QDateTime::fromString(FTok.Text.trimmed(), Qt::ISODate);
+      if (!dt.isValid())
+        dt = QDateTime::fromString(FTok.Text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(FTok.Text.trimmed(), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+      if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(FTok.Text.trimmed(), QStringLiteral("M/d/yyyy")), QTime(0, 0));
+      if (!dt.isValid())
+        FLex.Fail(QStringLiteral("invalid date"));
+      value = dt;
+      break;
+    }
+    case TTok::Null:
+      break;
+    default:
+      FLex.Fail(QStringLiteral("a value was expected"));
+    }
+    const bool isNullValue = FTok.Kind == TTok::Null;
+    Advance();
+
+    if (isNullValue) {
+      if (op == QLatin1String("="))
+        return [index](const QVariantList &row) { return IsNull(row[index]); };
+      if (op == QLatin1String("<>"))
+        return [index](const QVariantList &row) { return !IsNull(row[index]); };
+      FLex.Fail(QStringLiteral("NULL takes only = or <>"));
+    }
+    if (op == QLatin1String("LIKE")) {
+      const QRegularExpression rx = LikePattern(value.toString());
+      return [index, rx](const QVariantList &row) {
+        return !IsNull(row[index]) && rx.match(row[index].toString()).hasMatch();
+      };
+    }
+    return [index, op, value](const QVariantList &row) {
+      const QVariant &v = row[index];
+      if (IsNull(v))
+        return false;
+      const int c = AdoCompareValues(v, value);
+      if (op == QLatin1String("="))
+        return c == 0;
+      if (op == QLatin1String("<>"))
+        return c != 0;
+      if (op == QLatin1String("<"))
+        return c < 0;
+      if (op == QLatin1String(">"))
+        return c > 0;
+      if (op == QLatin1String("<="))
+        return c <= 0;
+      return c >= 0;
+    };
+  }
+
+  TLexer FLex;
+  const QStringList &FNames;
+  TToken FTok{TTok::End, {}};
+};
+
+} // namespace
+
+int AdoCompareValues(const QVariant &a, const QVariant &b)
+{
+  const bool na = IsNull(a), nb = IsNull(b);
+  if (na || nb)
+    return na == nb ? 0 : (na ? -1 : 1);
+  if (IsNumber(a) && IsNumber(b)) {
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
+    const QDateTime x = a.toDateTime(), y = b.toDateTime();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (IsNumber(a) || IsNumber(b)) {
+    // A number against a text that holds one compares as numbers.
+    bool okA = false, okB = false;
+    const double x = a.toString().toDouble(&okA), y = b.toString().toDouble(&okB);
+    if (okA && okB)
+      return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+TAdoRowPredicate AdoParseCriteria(const QString &criteria, const QStringList &fieldNames)
+{
+  return TParser(criteria, fieldNames).Parse();
+}
+
+TAdoRecordset::TAdoRecordset(TAdoRawResult raw) : FNames(std::move(raw.Names)), FRows(std::move(raw.Rows))
+{
+  Rebuild();
+}
+
+int TAdoRecordset::FieldIndex(const QString &name) const
+{
+  for (int i = 0; i < FNames.size(); ++i)
+    if (FNames[i].compare(name, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+const QVariantList &TAdoRecordset::Row() const
+{
+  if (Bof() || Eof())
+    throw EAdoError(QStringLiteral("Either BOF or EOF is true, or the current record has been deleted."));
+  return FRows[size_t(FView[size_t(FPos)])];
+}
+
+QVariant TAdoRecordset::Field(int index) const
+{
+  const QVariantList &row = Row();
+  if (index < 0 || index >= row.size())
+    throw EAdoError(QStringLiteral("No field number %1").arg(index));
+  return row[index];
+}
+
+QVariant TAdoRecordset::FieldByName(const QString &name) const
+{
+  const int index = FieldIndex(name);
+  if (index < 0)
+    throw EAdoError(QStringLiteral("Field '%1' not found").arg(name));
+  return Field(index);
+}
+
+void TAdoRecordset::MoveNext()
+{
+  if (!Eof())
+    ++FPos;
+}
+
+void TAdoRecordset::MovePrevious()
+{
+  if (!Bof())
+    --FPos;
+}
+
+void TAdoRecordset::SetAbsolutePosition(qint64 position)
+{
+  if (position < 1 || position > RecordCount())
+    throw EAdoError(QStringLiteral("Position %1 is outside the records").arg(position));
+  FPos = position - 1;
+}
+
+void TAdoRecordset::SetFilter(const QString &criteria)
+{
+  if (!criteria.trimmed().isEmpty())
+    AdoParseCriteria(criteria, FNames); // a bad filter raises before anything changes
+  FFilter = criteria.trimmed();
+  Rebuild();
+}
+
+void TAdoRecordset::SetSort(const QString &order)
+{
+  const QString old = FSort;
+  FSort = order.trimmed();
+  try {
+    Rebuild();
+  } catch (...) {
+    FSort = old;
+    Rebuild();
+    throw;
+  }
+}
+
+void TAdoRecordset::Rebuild()
+{
+  FView.clear();
+  TAdoRowPredicate keep;
+  if (!FFilter.isEmpty())
+    keep = AdoParseCriteria(FFilter, FNames);
+  for (size_t i = 0; i < FRows.size(); ++i)
+    if (!keep || keep(FRows[i]))
+      FView.push_back(qint64(i));
+  if (!FSort.isEmpty()) {
+    struct TKey
+    {
+      int Index;
+      bool Desc;
+    };
+    std::vector<TKey> keys;
+    for (QString part : FSort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      part = part.trimmed();
+      bool desc = false;
+      const QString upper = part.toUpper();
+      if (upper.endsWith(QLatin1String(" DESC"))) {
+        desc = true;
+        part.chop(5);
+      } else if (upper.endsWith(QLatin1String(" ASC"))) {
+        part.chop(4);
+      }
+      part = part.trimmed();
+      if (part.startsWith(QLatin1Char('[')) && part.endsWith(QLatin1Char(']')))
+        part = part.mid(1, part.size() - 2);
+      const int index = FieldIndex(part);
+      if (index < 0)
+        throw EAdoError(QStringLiteral("Cannot sort on the unknown field '%1'").arg(part));
+      keys.push_back({index, desc});
+    }
+    std::stable_sort(FView.begin(), FView.end(), [&](qint64 x, qint64 y) {
+      for (const TKey &k : keys) {
+        const int c = AdoCompareValues(FRows[size_t(x)][k.Index], FRows[size_t(y)][k.Index]);
+        if (c != 0)
+          return k.Desc ? c > 0 : c < 0;
+      }
+      return false;
+    });
+  }
+  FPos = 0;
+}
+
+bool TAdoRecordset::Find(const QString &criteria, qint64 skip, bool forward)
+{
+  const TAdoRowPredicate match = AdoParseCriteria(criteria, FNames);
+  qint64 pos = FPos + (forward ? skip : -skip);
+  if (forward) {
+    for (pos = qMax<qint64>(pos, 0); pos < qint64(FView.size()); ++pos)
+      if (match(FRows[size_t(FView[size_t(pos)])])) {
+        FPos = pos;
+        return true;
+      }
+    FPos = qint64(FView.size());
+  } else {
+    for (pos = qMin<qint64>(pos, qint64(FView.size()) - 1); pos >= 0; --pos)
+      if (match(FRows[size_t(FView[size_t(pos)])])) {
+        FPos = pos;
+        return true;
+      }
+    FPos = -1;
+  }
+  return false;
+}
+
+void TAdoRecordset::SetPageSize(int size)
+{
+  if (size < 1)
+    throw EAdoError(QStringLiteral("The page size must be at least 1"));
+  FPageSize = size;
+}
+
+int TAdoRecordset::PageCount() const
+{
+  return int((RecordCount() + FPageSize - 1) / FPageSize);
+}
+
+int TAdoRecordset::AbsolutePage() const
+{
+  return (Bof() || Eof()) ? -1 : int(FPos / FPageSize) + 1;
+}
+
+void TAdoRecordset::SetAbsolutePage(int page)
+{
+  if (page < 1 || page > PageCount())
+    throw EAdoError(QStringLiteral("Page %1 is outside the records").arg(page));
+  FPos = qint64(page - 1) * FPageSize;
+}
+
+} // namespace tavrin

@@ -1,0 +1,323 @@
+// MySQL and MariaDB servers through MariaDB Connector/C. Statements with values go through the prepared
+// statement protocol, so a value never becomes SQL text; statements without values use the text protocol
+// (some of them, such as SHOW and KILL, cannot be prepared on every server).
+#include "platform/ado/AdoDriver.h"
+
+#include <QDateTime>
+
+#include <mysql.h>
+
+#include <cstring>
+
+namespace tavrin {
+
+namespace {
+
+QVariant ConvertText(const char *data, unsigned long length, const MYSQL_FIELD &field)
+{
+  if (!data)
+    return QVariant();
+  const QByteArray raw(data, qsizetype(length));
+  switch (field.type) {
+  case MYSQL_TYPE_TINY:
+  case MYSQL_TYPE_SHORT:
+  case MYSQL_TYPE_LONG:
+  case MYSQL_TYPE_INT24:
+  case MYSQL_TYPE_LONGLONG:
+  case MYSQL_TYPE_YEAR:
+    return QVariant(raw.toLongLong());
+  case MYSQL_TYPE_FLOAT:
+  case MYSQL_TYPE_DOUBLE:
+  case MYSQL_TYPE_DECIMAL:
+  case MYSQL_TYPE_NEWDECIMAL:
+    return QVariant(raw.toDouble());
+  case MYSQL_TYPE_DATETIME:
+  case MYSQL_TYPE_TIMESTAMP:
+  case MYSQL_TYPE_DATE:
+    return AdoParseDateTime(QString::fromLatin1(raw));
+  case MYSQL_TYPE_TINY_BLOB:
+  case MYSQL_TYPE_MEDIUM_BLOB:
+  case MYSQL_TYPE_LONG_BLOB:
+  case MYSQL_TYPE_BLOB:
+  case MYSQL_TYPE_STRING:
+  case MYSQL_TYPE_VAR_STRING:
+    if (field.charsetnr == 63) // binary
+      return QVariant(raw);
+    return QVariant(QString::fromUtf8(raw));
+  default:
+    return QVariant(QString::fromUtf8(raw));
+  }
+}
+
+class TMariaDbDriver final : public TAdoDriver
+{
+public:
+  ~TMariaDbDriver() override { Close(); }
+
+  void Open(const TAdoConnectParams &params) override
+  {
+    Close();
+    FDb = mysql_init(nullptr);
+    if (!FDb)
+      throw EAdoError(QStringLiteral("Out of memory"));
+    mysql_optionsv(FDb, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const unsigned int timeout = 30;
+    mysql_optionsv(FDb, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    if (params.Tls != TAdoTls::Off) {
+      // TLS whenever the server offers it; with Require the login fails without it, and the server's
+      // certificate must verify.
+      mysql_ssl_set(FDb, nullptr, nullptr, nullptr, nullptr, nullptr);
+      if (params.Tls == TAdoTls::Require) {
+        const my_bool on = 1;
+        mysql_optionsv(FDb, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_optionsv(FDb, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+      }
+    }
+    const QByteArray host = params.Host.toUtf8();
+    const QByteArray user = params.User.toUtf8();
+    QByteArray password = params.Password.Reveal().toUtf8();
+    const QByteArray db = params.Database.toUtf8();
+    MYSQL *ok = mysql_real_connect(FDb, host.isEmpty() ? "localhost" : host.constData(), user.constData(),
+                                   password.constData(), db.isEmpty() ? nullptr : db.constData(),
+                                   unsigned(params.Port > 0 ? params.Port : 3306), nullptr,
+                                   CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS);
+    password.fill('\0');
+    if (!ok) {
+      const QString msg = QString::fromUtf8(mysql_error(FDb));
+      Close();
+      throw EAdoError(msg);
+    }
+  }
+
+  void Close() override
+  {
+    if (FDb) {
+      mysql_close(FDb);
+      FDb = nullptr;
+    }
+  }
+
+  TAdoRawResult Run(const QString &sql, const QVariantList &values, bool wantRows) override
+  {
+    if (!FDb)
+      throw EAdoError(QStringLiteral("The connection is closed"));
+    return values.isEmpty() ? RunText(sql, wantRows) : RunPrepared(sql, values, wantRows);
+  }
+
+  qint64 LastInsertId() override { return FDb ? qint64(mysql_insert_id(FDb)) : -1; }
+  qint64 ServerProcessId() override { return FDb ? qint64(mysql_thread_id(FDb)) : -1; }
+  void Begin() override { RunText(QStringLiteral("START TRANSACTION"), false); }
+
+private:
+  [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(mysql_error(FDb))); }
+
+  TAdoRawResult RunText(const QString &sql, bool wantRows)
+  {
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(FDb, text.constData(), (unsigned long)text.size()) != 0)
+      Fail();
+    TAdoRawResult result;
+    for (;;) {
+      MYSQL_RES *res = mysql_store_result(FDb);
+      TAdoRawResult one;
+      if (res) {
+        const unsigned n = mysql_num_fields(res);
+        MYSQL_FIELD *fields = mysql_fetch_fields(res);
+        for (unsigned c = 0; c < n; ++c)
+          one.Names << QString::fromUtf8(fields[c].name);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+          if (!wantRows)
+            continue;
+          unsigned long *lengths = mysql_fetch_lengths(res);
+          QVariantList r;
+          r.reserve(n);
+          for (unsigned c = 0; c < n; ++c)
+            r << ConvertText(row[c], lengths[c], fields[c]);
+          one.Rows.push_back(std::move(r));
+        }
+        mysql_free_result(res);
+        one.RowsAffected = qint64(one.Rows.size());
+      } else if (mysql_field_count(FDb) != 0) {
+        Fail();
+      } else {
+        one.RowsAffected = qint64(mysql_affected_rows(FDb));
+      }
+      result = std::move(one);
+      const int more = mysql_next_result(FDb);
+      if (more > 0)
+        Fail();
+      if (more < 0)
+        break;
+    }
+    return result;
+  }
+
+  TAdoRawResult RunPrepared(const QString &sql, const QVariantList &values, bool wantRows)
+  {
+    MYSQL_STMT *stmt = mysql_stmt_init(FDb);
+    if (!stmt)
+      Fail();
+    struct Guard
+    {
+      MYSQL_STMT *s;
+      ~Guard() { mysql_stmt_close(s); }
+    } guard{stmt};
+    auto failStmt = [&]() { throw EAdoError(QString::fromUtf8(mysql_stmt_error(stmt))); };
+    const QByteArray text = sql.toUtf8();
+    if (mysql_stmt_prepare(stmt, text.constData(), (unsigned long)text.size()) != 0)
+      failStmt();
+    if (mysql_stmt_param_count(stmt) != (unsigned long)values.size())
+      throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
+                          .arg(mysql_stmt_param_count(stmt))
+                          .arg(values.size()));
+
+    // Parameter buffers; they must outlive mysql_stmt_execute.
+    std::vector<MYSQL_BIND> binds(size_t(values.size()));
+    std::vector<QByteArray> texts(size_t(values.size()));
+    std::vector<long long> ints(size_t(values.size()));
+    std::vector<double> reals(size_t(values.size()));
+    std::vector<MYSQL_TIME> times(size_t(values.size()));
+    std::vector<my_bool> nulls(size_t(values.size()));
+    for (size_t i = 0; i < binds.size(); ++i) {
+      MYSQL_BIND &b = binds[i];
+      std::memset(&b, 0, sizeof b);
+      const QVariant &v = values[qsizetype(i)];
+      if (!v.isValid() || v.isNull()) {
+        nulls[i] = 1;
+        b.buffer_type = MYSQL_TYPE_NULL;
+        b.is_null = &nulls[i];
+        continue;
+      }
+      switch (v.typeId()) {
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Long:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Char:
+      case QMetaType::UChar:
+        ints[i] = v.toLongLong();
+        b.buffer_type = MYSQL_TYPE_LONGLONG;
+        b.buffer = &ints[i];
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        reals[i] = v.toDouble();
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &reals[i];
+        break;
+      case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        MYSQL_TIME &t = times[i];
+        std::memset(&t, 0, sizeof t);
+        t.year = unsigned(dt.date().year());
+        t.month = unsigned(dt.date().month());
+        t.day = unsigned(dt.date().day());
+        t.hour = unsigned(dt.time().hour());
+        t.minute = unsigned(dt.time().minute());
+        t.second = unsigned(dt.time().second());
+        t.time_type = MYSQL_TIMESTAMP_DATETIME;
+        b.buffer_type = MYSQL_TYPE_DATETIME;
+        b.buffer = &t;
+        break;
+      }
+      case QMetaType::QByteArray:
+        texts[i] = v.toByteArray();
+        b.buffer_type = MYSQL_TYPE_BLOB;
+        b.buffer = texts[i].data();
+        b.buffer_length = (unsigned long)texts[i].size();
+        break;
+      default:
+        texts[i] = v.toString().toUtf8();
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = texts[i].data();
+        b.buffer_length = (unsigned long)texts[i].size();
+        break;
+      }
+    }
+    if (!binds.empty() && mysql_stmt_bind_param(stmt, binds.data()) != 0)
+      failStmt();
+    if (mysql_stmt_execute(stmt) != 0)
+      failStmt();
+
+    TAdoRawResult result;
+    MYSQL_RES *meta = mysql_stmt_result_metadata(stmt);
+    if (!meta) {
+      result.RowsAffected = qint64(mysql_stmt_affected_rows(stmt));
+      return result;
+    }
+    struct MetaGuard
+    {
+      MYSQL_RES *m;
+      ~MetaGuard() { mysql_free_result(m); }
+    } metaGuard{meta};
+    const unsigned n = mysql_num_fields(meta);
+    MYSQL_FIELD *fields = mysql_fetch_fields(meta);
+    for (unsigned c = 0; c < n; ++c)
+      result.Names << QString::fromUtf8(fields[c].name);
+    // Every column arrives as text (or bytes) and is converted like the text protocol's values.
+    std::vector<MYSQL_BIND> out(n);
+    std::vector<QByteArray> buffers(n, QByteArray(256, Qt::Uninitialized));
+    std::vector<unsigned long> lengths(n);
+    std::vector<my_bool> isNull(n), errors(n);
+    for (unsigned c = 0; c < n; ++c) {
+      std::memset(&out[c], 0, sizeof(MYSQL_BIND));
+      out[c].buffer_type = MYSQL_TYPE_STRING;
+      out[c].buffer = buffers[c].data();
+      out[c].buffer_length = (unsigned long)buffers[c].size();
+      out[c].length = &lengths[c];
+      out[c].is_null = &isNull[c];
+      out[c].error = &errors[c];
+    }
+    if (mysql_stmt_bind_result(stmt, out.data()) != 0)
+      failStmt();
+    for (;;) {
+      const int rc = mysql_stmt_fetch(stmt);
+      if (rc == MYSQL_NO_DATA)
+        break;
+      if (rc == 1)
+        failStmt();
+      QVariantList row;
+      row.reserve(n);
+      for (unsigned c = 0; c < n; ++c) {
+        if (isNull[c]) {
+          row << QVariant();
+          continue;
+        }
+        QByteArray value;
+        if (lengths[c] > (unsigned long)buffers[c].size()) {
+          // Longer than the buffer: fetch the whole column separately.
+          value = QByteArray(qsizetype(lengths[c]), Qt::Uninitialized);
+          MYSQL_BIND one;
+          std::memset(&one, 0, sizeof one);
+          one.buffer_type = MYSQL_TYPE_STRING;
+          one.buffer = value.data();
+          one.buffer_length = lengths[c];
+          if (mysql_stmt_fetch_column(stmt, &one, c, 0) != 0)
+            failStmt();
+        } else {
+          value = QByteArray(buffers[c].constData(), qsizetype(lengths[c]));
+        }
+        row << (wantRows ? ConvertText(value.constData(), (unsigned long)value.size(), fields[c]) : QVariant());
+      }
+      if (wantRows)
+        result.Rows.push_back(std::move(row));
+    }
+    result.RowsAffected = qint64(result.Rows.size());
+    return result;
+  }
+
+  MYSQL *FDb = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TAdoDriver> MakeMariaDbDriver()
+{
+  return std::make_unique<TMariaDbDriver>();
+}
+
+} // namespace tavrin

@@ -1,0 +1,205 @@
+// The file database: SQLite in WAL mode with a busy timeout and foreign keys on.
+#include "platform/ado/AdoDriver.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace tavrin {
+
+QVariant AdoParseDateTime(const QString &text)
+{
+  QDateTime dt = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!dt.isValid())
+    dt = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+  return dt.isValid() ? QVariant(dt) : QVariant(text);
+}
+
+namespace {
+
+class TSqliteDriver final : public TAdoDriver
+{
+public:
+  ~TSqliteDriver() override { Close(); }
+
+  void Open(const TAdoConnectParams &params) override
+  {
+    Close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (params.CreateFile)
+      flags |= SQLITE_OPEN_CREATE;
+    const QByteArray name = QFile::encodeName(params.File);
+    if (sqlite3_open_v2(name.constData(), &FDb, flags, nullptr) != SQLITE_OK) {
+      const QString msg = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("out of memory");
+      Close();
+      throw EAdoError(QStringLiteral("Cannot open the database file %1: %2").arg(params.File, msg));
+    }
+    sqlite3_extended_result_codes(FDb, 1);
+    sqlite3_busy_timeout(FDb, params.BusyTimeoutMs);
+    try {
+      Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
+      Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);
+      // A file that is not a database shows here rather than at the first query.
+      Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, true);
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
+  void Close() override
+  {
+    if (FDb) {
+      sqlite3_close_v2(FDb);
+      FDb = nullptr;
+    }
+  }
+
+  TAdoRawResult Run(const QString &sql, const QVariantList &values, bool wantRows) override
+  {
+    if (!FDb)
+      throw EAdoError(QStringLiteral("The connection is closed"));
+    TAdoRawResult result;
+    const QByteArray text = sql.toUtf8();
+    const char *tail = text.constData();
+    const char *end = text.constData() + text.size();
+    int statements = 0;
+    while (tail < end) {
+      sqlite3_stmt *stmt = nullptr;
+      const char *next = nullptr;
+      if (sqlite3_prepare_v2(FDb, tail, int(end - tail), &stmt, &next) != SQLITE_OK)
+        Fail();
+      tail = next;
+      if (!stmt)
+        continue; // white space or a comment
+      ++statements;
+      if (statements > 1 && !values.isEmpty()) {
+        sqlite3_finalize(stmt);
+        throw EAdoError(QStringLiteral("A statement with values must stand alone"));
+      }
+      Bind(stmt, values);
+      TAdoRawResult one;
+      const int cols = sqlite3_column_count(stmt);
+      for (int c = 0; c < cols; ++c)
+        one.Names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+      for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+          break;
+        if (rc != SQLITE_ROW) {
+          sqlite3_finalize(stmt);
+          Fail();
+        }
+        if (!wantRows)
+          continue;
+        QVariantList row;
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+          row << Column(stmt, c);
+        one.Rows.push_back(std::move(row));
+      }
+      one.RowsAffected = sqlite3_changes64(FDb);
+      sqlite3_finalize(stmt);
+      result = std::move(one);
+    }
+    return result;
+  }
+
+  qint64 LastInsertId() override { return FDb ? sqlite3_last_insert_rowid(FDb) : -1; }
+
+private:
+  [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(sqlite3_errmsg(FDb))); }
+
+  void Bind(sqlite3_stmt *stmt, const QVariantList &values)
+  {
+    if (sqlite3_bind_parameter_count(stmt) != values.size()) {
+      sqlite3_finalize(stmt);
+      throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
+                          .arg(sqlite3_bind_parameter_count(stmt))
+                          .arg(values.size()));
+    }
+    for (int i = 0; i < values.size(); ++i) {
+      const QVariant &v = values[i];
+      int rc = SQLITE_OK;
+      if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(stmt, i + 1);
+      } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+          rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        case QMetaType::QDateTime: {
+          const QByteArray t = AdoDateTimeText(v.toDateTime()).toUtf8();
+          rc = sqlite3_bind_text64(stmt, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+          break;
+        }
+        default: {
+          const QByteArray t = v.toString().toUtf8();
+          rc = sqlite3_bind_text64(stmt, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+          break;
+        }
+        }
+      }
+      if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        Fail();
+      }
+    }
+  }
+
+  static QVariant Column(sqlite3_stmt *stmt, int c)
+  {
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_column_int64(stmt, c)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(stmt, c));
+    case SQLITE_BLOB: {
+      const void *p = sqlite3_column_blob(stmt, c);
+      return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(stmt, c)));
+    }
+    case SQLITE_TEXT: {
+      const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                             sqlite3_column_bytes(stmt, c));
+      const char *decl = sqlite3_column_decltype(stmt, c);
+      if (decl && QByteArray(decl).toUpper().contains("DATE"))
+        return AdoParseDateTime(text);
+      return QVariant(text);
+    }
+    default:
+      return QVariant();
+    }
+  }
+
+  sqlite3 *FDb = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TAdoDriver> MakeSqliteDriver()
+{
+  return std::make_unique<TSqliteDriver>();
+}
+
+} // namespace tavrin

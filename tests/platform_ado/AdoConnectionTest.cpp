@@ -1,0 +1,264 @@
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/OdbcDriver.h"
+#include "platform_ado/AdoTestEngines.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QThread>
+
+#include <thread>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class AdoEngineTest : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+  }
+  bool IsMySql() const { return GetParam() == TTestEngine::MariaDb; }
+  QString AutoKey() const
+  {
+    return IsMySql() ? QStringLiteral("INT AUTO_INCREMENT PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY");
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+};
+
+// Texts that break hand-made SQL: they must come back unchanged through bound values, through a LIKE on an
+// escaped pattern and through the rows of a query.
+const QStringList kNastyTexts = {
+    QStringLiteral("O'Brien"),         QStringLiteral("back\\slash\\"), QStringLiteral("100% _sure_"),
+    QStringLiteral("\"quoted\"; --"),  QStringLiteral("Ünïcödé ß"),     QStringLiteral("日本語のタイトル"),
+    QStringLiteral("Мой путь"),        QStringLiteral("a?b"),           QStringLiteral("emoji 🎵"),
+    QString(),
+};
+
+TEST_P(AdoEngineTest, ValuesRoundTripThroughBoundParameters)
+{
+  FCon->Execute(QStringLiteral("CREATE TABLE t (id %1, txt VARCHAR(255) NULL, n BIGINT NULL, r FLOAT NULL, "
+                               "d DATETIME NULL, b LONGBLOB NULL)")
+                    .arg(AutoKey()));
+  const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58));
+  QByteArray blob;
+  for (int i = 0; i < 3000; ++i)
+    blob.append(char(i % 256));
+  for (const QString &text : kNastyTexts) {
+    FCon->Execute(QStringLiteral("INSERT INTO t (txt, n, r, d, b) VALUES (?, ?, ?, ?, ?)"),
+                  {text.isNull() ? QVariant() : QVariant(text), qint64(1) << 40, 0.5, when, blob});
+    const qint64 id = FCon->LastInsertId();
+    auto rs = FCon->Query(QStringLiteral("SELECT txt, n, r, d, b FROM t WHERE id = ?"), {id});
+    ASSERT_EQ(rs->RecordCount(), 1);
+    if (text.isNull())
+      EXPECT_TRUE(rs->FieldByName(QStringLiteral("TXT")).isNull());
+    else
+      EXPECT_EQ(rs->FieldByName(QStringLiteral("txt")).toString(), text);
+    EXPECT_EQ(rs->FieldByName(QStringLiteral("n")).toLongLong(), qint64(1) << 40);
+    EXPECT_DOUBLE_EQ(rs->FieldByName(QStringLiteral("r")).toDouble(), 0.5);
+    EXPECT_EQ(rs->FieldByName(QStringLiteral("d")).toDateTime(), when);
+    EXPECT_EQ(rs->FieldByName(QStringLiteral("b")).toByteArray(), blob);
+    if (!text.isNull()) {
+      // Equality and an escaped LIKE find exactly this row.
+      EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE txt = ?"), {text}).toInt(), 1) << text.toStdString();
+      QString pattern = text;
+      pattern.replace(QStringLiteral("!"), QStringLiteral("!!"))
+          .replace(QStringLiteral("%"), QStringLiteral("!%"))
+          .replace(QStringLiteral("_"), QStringLiteral("!_"));
+      EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT count(*) FROM t WHERE txt LIKE ? ESCAPE '!'"), {pattern}).toInt(), 1)
+          << text.toStdString();
+    }
+  }
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), kNastyTexts.size());
+}
+
+TEST_P(AdoEngineTest, TransactionsCommitAndRollBack)
+{
+  FCon->Execute(QStringLiteral("CREATE TABLE t (v INT)"));
+  if (IsMySql())
+    FCon->Execute(QStringLiteral("ALTER TABLE t ENGINE=INNODB"));
+  {
+    TAdoTransaction tr(*FCon);
+    FCon->Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    tr.Commit();
+  }
+  try {
+    TAdoTransaction tr(*FCon);
+    FCon->Execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+    FCon->Execute(QStringLiteral("INSERT INTO no_such_table VALUES (3)"));
+    tr.Commit();
+    FAIL() << "the insert into a missing table did not raise";
+  } catch (const EAdoError &e) {
+    EXPECT_FALSE(e.Message().isEmpty());
+  }
+  EXPECT_FALSE(FCon->InTransaction());
+  auto rs = FCon->Query(QStringLiteral("SELECT v FROM t"));
+  ASSERT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(rs->Field(0).toInt(), 1);
+  EXPECT_THROW(FCon->CommitTrans(), EAdoError);
+}
+
+TEST_P(AdoEngineTest, ErrorsCarryTheEngineMessage)
+{
+  try {
+    FCon->Execute(QStringLiteral("SELEC 1"));
+    FAIL();
+  } catch (const EAdoError &e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("syntax"), Qt::CaseInsensitive)) << e.what();
+  }
+  EXPECT_THROW(FCon->Execute(QStringLiteral("SELECT ?"), {1, 2}), EAdoError);
+  // The connection stays usable after a failure.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT 41 + 1")).toInt(), 42);
+  EXPECT_FALSE(FCon->Scalar(QStringLiteral("SELECT 1 FROM (SELECT 1 AS x) AS s WHERE x = 2")).isValid());
+}
+
+TEST_P(AdoEngineTest, AConnectionBelongsToTheThreadThatOpenedIt)
+{
+  FCon->Open();
+  bool raised = false;
+  std::thread other([&] {
+    try {
+      FCon->Scalar(QStringLiteral("SELECT 1"));
+    } catch (const EAdoError &) {
+      raised = true;
+    }
+  });
+  other.join();
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+TEST_P(AdoEngineTest, ScriptsRunStatementByStatement)
+{
+  FCon->Execute(QStringLiteral("CREATE TABLE t (v INT); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2); "));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT sum(v) FROM t")).toInt(), 3);
+  EXPECT_EQ(FCon->Execute(QStringLiteral("UPDATE t SET v = v + 10")), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AdoEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+TEST(AdoSqlite, OpensInWalModeWithForeignKeysAndRejectsNonDatabases)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  EXPECT_EQ(con.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+  EXPECT_EQ(con.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+  EXPECT_GT(con.Scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
+
+  TAdoConnectParams junk;
+  junk.File = MakeTempDir() + QStringLiteral("/junk.db");
+  WriteAll(junk.File, QByteArray(4096, 'x'));
+  TAdoConnection bad(junk);
+  EXPECT_THROW(bad.Open(), EAdoError);
+  EXPECT_FALSE(bad.Connected());
+
+  TAdoConnectParams missing;
+  missing.File = MakeTempDir() + QStringLiteral("/missing.db");
+  missing.CreateFile = false;
+  EXPECT_THROW(TAdoConnection(missing).Open(), EAdoError);
+  EXPECT_FALSE(QFile::exists(missing.File));
+}
+
+TEST(AdoMariaDb, KnowsTheServerSessionsItOpened)
+{
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set";
+  TAdoConnection a(TestMariaDbServer());
+  a.Open();
+  const qint64 id = a.ServerProcessId();
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(a.Scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
+  EXPECT_TRUE(TAdoConnection::OwnServerProcessIds().contains(id));
+  a.Close();
+  EXPECT_FALSE(TAdoConnection::OwnServerProcessIds().contains(id));
+
+  TAdoConnectParams wrong = TestMariaDbServer();
+  wrong.Password.Set(QStringLiteral("not the password"));
+  try {
+    TAdoConnection(wrong).Open();
+    FAIL();
+  } catch (const EAdoError &e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("denied"), Qt::CaseInsensitive)) << e.what();
+    EXPECT_FALSE(e.Message().contains(QLatin1String("not the password")));
+  }
+}
+
+TEST(AdoSecret, KeepsNoReadableCopy)
+{
+  TAdoSecret s(QStringLiteral("hunter2-geheim"));
+  TAdoConnectParams p;
+  p.Password = s;
+  EXPECT_EQ(p.Password.Reveal(), QStringLiteral("hunter2-geheim"));
+  TAdoSecret empty;
+  EXPECT_TRUE(empty.IsEmpty());
+  EXPECT_EQ(empty.Reveal(), QString());
+}
+
+TEST(AdoOdbc, ConnectionTextKeepsEveryValueInsideItsBraces)
+{
+  TAdoConnectParams p;
+  p.Engine = TAdoEngine::Odbc;
+  p.OdbcDriver = QStringLiteral("FreeTDS");
+  p.Host = QStringLiteral("db.example;UID=sa");
+  p.Port = 1433;
+  p.Database = QStringLiteral("my;db=x");
+  p.User = QStringLiteral("user'1");
+  p.Password.Set(QStringLiteral("p;w=d{x"));
+  EXPECT_EQ(OdbcConnectionText(p, true),
+            QStringLiteral("DRIVER=FreeTDS;SERVER={db.example;UID=sa};PORT=1433;DATABASE={my;db=x};"
+                           "UID=user'1;PWD=*;Encryption=request;"));
+  EXPECT_TRUE(OdbcConnectionText(p, false).contains(QStringLiteral("PWD={p;w=d{x};")));
+  p.Tls = TAdoTls::Require;
+  EXPECT_TRUE(OdbcConnectionText(p, true).endsWith(QStringLiteral("Encryption=require;")));
+  p.IntegratedLogin = true;
+  EXPECT_FALSE(OdbcConnectionText(p, true).contains(QStringLiteral("UID=user")));
+  EXPECT_TRUE(OdbcConnectionText(p, true).contains(QStringLiteral("Trusted_Connection=Yes;")));
+  p.IntegratedLogin = false;
+  p.Password.Set(QStringLiteral("x};UID={sa"));
+  EXPECT_THROW(OdbcConnectionText(p, false), EAdoError);
+}
+
+// The ODBC path checked against a real ODBC driver: SQLite's, which needs no server.
+TEST(AdoOdbc, RunsStatementsThroughARealDriver)
+{
+  const QByteArray drivers = [] {
+    QByteArray out;
+    RunProgram(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")}, &out);
+    return out;
+  }();
+  if (!drivers.contains("[SQLite3]"))
+    GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+  TAdoConnectParams p;
+  p.Engine = TAdoEngine::Odbc;
+  p.OdbcDriver = QStringLiteral("SQLite3");
+  p.Database = MakeTempDir() + QStringLiteral("/odbc.db");
+  TAdoConnection con(p);
+  con.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, txt VARCHAR(255), n INTEGER)"));
+  for (const QString &text : kNastyTexts) {
+    if (text.isNull())
+      continue;
+    con.Execute(QStringLiteral("INSERT INTO t (txt, n) VALUES (?, ?)"), {text, 7});
+    const qint64 id = con.LastInsertId();
+    auto rs = con.Query(QStringLiteral("SELECT txt, n FROM t WHERE id = ?"), {id});
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->FieldByName(QStringLiteral("txt")).toString(), text);
+    EXPECT_EQ(rs->FieldByName(QStringLiteral("n")).toInt(), 7);
+  }
+  {
+    TAdoTransaction tr(con);
+    con.Execute(QStringLiteral("DELETE FROM t"));
+  } // rolled back
+  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), kNastyTexts.size() - 1);
+  EXPECT_THROW(con.Execute(QStringLiteral("SELEC 1")), EAdoError);
+}
+
+} // namespace

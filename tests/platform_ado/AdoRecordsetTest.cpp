@@ -1,0 +1,175 @@
+#include "platform/ado/AdoConnection.h"
+#include "platform_ado/AdoTestEngines.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// The client cursor must pick and order rows as the engine does for the same condition in SQL.
+class AdoRecordsetTest : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    FCon->Execute(QStringLiteral("CREATE TABLE tracks (id INT PRIMARY KEY, artist VARCHAR(64) NULL, "
+                                 "title VARCHAR(64) NULL, year INT NULL, rating INT NULL, added DATETIME NULL)"));
+    const struct
+    {
+      int id;
+      const char *artist, *title;
+      int year, rating;
+      const char *added;
+    } rows[] = {
+        {1, "Abba", "Waterloo", 1974, 255, "2020-01-05 10:00:00"},
+        {2, "O'Connor", "Nothing Compares", 1990, 204, "2021-06-01 08:30:00"},
+        {3, "abc", "Poison Arrow", 1982, 0, "2019-12-31 23:59:59"},
+        {4, "Björk", "Jóga", 1997, 229, "2022-03-03 00:00:00"},
+        {5, "Beck", "Loser", 1993, -1, nullptr},
+        {6, nullptr, "Untitled 100%", -1, 51, "2020-01-05 10:00:00"},
+        {7, "Abba", "SOS", 1975, 127, "2018-07-07 07:07:07"},
+        {8, "Blur_2", "Roam", 1989, 153, "2021-01-01 12:00:00"},
+        {9, "Can", "Vitamin C", 1972, 102, "2017-05-05 05:05:05"},
+    };
+    for (const auto &r : rows)
+      FCon->Execute(QStringLiteral("INSERT INTO tracks VALUES (?, ?, ?, ?, ?, ?)"),
+                    {r.id, r.artist ? QVariant(QString::fromUtf8(r.artist)) : QVariant(),
+                     QString::fromUtf8(r.title), r.year < 0 ? QVariant() : QVariant(r.year),
+                     r.rating < 0 ? QVariant() : QVariant(r.rating),
+                     r.added ? QVariant(QString::fromLatin1(r.added)) : QVariant()});
+  }
+
+  // Ids of the rows of a query, in order.
+  QList<int> Ids(const QString &where, const QString &order = QStringLiteral("id"))
+  {
+    // Texts compare without regard to case in the cursor; SQLite needs to be told.
+    const QString collate = GetParam() == TTestEngine::Sqlite ? QStringLiteral(" COLLATE NOCASE") : QString();
+    QString sql = QStringLiteral("SELECT id FROM tracks");
+    if (!where.isEmpty())
+      sql += QStringLiteral(" WHERE ") + QString(where).replace(QStringLiteral("$C"), collate);
+    sql += QStringLiteral(" ORDER BY ") + QString(order).replace(QStringLiteral("$C"), collate);
+    QList<int> ids;
+    for (auto rs = FCon->Query(sql); !rs->Eof(); rs->MoveNext())
+      ids << rs->Field(0).toInt();
+    return ids;
+  }
+
+  static QList<int> CursorIds(TAdoRecordset &rs)
+  {
+    QList<int> ids;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+      ids << rs.FieldByName(QStringLiteral("id")).toInt();
+    return ids;
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+};
+
+TEST_P(AdoRecordsetTest, FilterSelectsTheRowsThatSqlSelects)
+{
+  const struct
+  {
+    const char *filter, *where;
+  } cases[] = {
+      {"artist = 'abba'", "artist = 'abba'$C"},
+      {"artist = 'O''Connor'", "artist = 'O''Connor'"},
+      {"year >= 1980 AND year < 1995", "year >= 1980 AND year < 1995"},
+      {"(rating > 200 OR rating = 0) AND artist <> 'Abba'", "(rating > 200 OR rating = 0) AND artist <> 'Abba'$C"},
+      {"artist = NULL", "artist IS NULL"},
+      {"rating <> NULL AND year <> NULL", "rating IS NOT NULL AND year IS NOT NULL"},
+      {"title LIKE 'Un*'", "title LIKE 'Un%'$C"},
+      {"title LIKE '*100%'", "title LIKE '%100%'$C"},
+      {"artist LIKE 'Blur_2'", "artist LIKE 'Blur_2'$C"},
+      {"added > #2020-01-05 10:00:00#", "added > '2020-01-05 10:00:00'"},
+      {"added <= #2020-01-05#", "added <= '2020-01-05'"},
+      {"[title] = 'Jóga'", "title = 'Jóga'"},
+  };
+  auto rs = FCon->Query(QStringLiteral("SELECT * FROM tracks ORDER BY id"));
+  for (const auto &c : cases) {
+    rs->SetFilter(QString::fromUtf8(c.filter));
+    EXPECT_EQ(CursorIds(*rs), Ids(QString::fromUtf8(c.where))) << c.filter;
+  }
+  rs->SetFilter(QString());
+  EXPECT_EQ(rs->RecordCount(), 9);
+  EXPECT_THROW(rs->SetFilter(QStringLiteral("nosuchfield = 1")), EAdoError);
+  EXPECT_THROW(rs->SetFilter(QStringLiteral("artist = 'unterminated")), EAdoError);
+  EXPECT_THROW(rs->SetFilter(QStringLiteral("artist > NULL")), EAdoError);
+  EXPECT_EQ(rs->RecordCount(), 9); // a refused filter changes nothing
+}
+
+TEST_P(AdoRecordsetTest, SortOrdersAsSqlOrders)
+{
+  const struct
+  {
+    const char *sort, *order;
+  } cases[] = {
+      {"year", "year, id"},
+      {"rating DESC", "rating DESC, id"},
+      {"artist ASC, year DESC", "artist$C ASC, year DESC, id"},
+      {"added, title", "added, title$C, id"},
+  };
+  auto rs = FCon->Query(QStringLiteral("SELECT * FROM tracks ORDER BY id"));
+  for (const auto &c : cases) {
+    rs->SetSort(QString::fromLatin1(c.sort));
+    EXPECT_EQ(CursorIds(*rs), Ids(QString(), QString::fromLatin1(c.order))) << c.sort;
+  }
+  // Filter and sort together.
+  rs->SetFilter(QStringLiteral("year > 1974"));
+  rs->SetSort(QStringLiteral("title DESC"));
+  EXPECT_EQ(CursorIds(*rs), Ids(QStringLiteral("year > 1974"), QStringLiteral("title$C DESC")));
+  EXPECT_THROW(rs->SetSort(QStringLiteral("nosuchfield")), EAdoError);
+  EXPECT_EQ(rs->Sort(), QStringLiteral("title DESC"));
+}
+
+TEST_P(AdoRecordsetTest, FindAndPagesWalkTheCurrentView)
+{
+  auto rs = FCon->Query(QStringLiteral("SELECT * FROM tracks ORDER BY id"));
+  rs->SetSort(QStringLiteral("year"));
+  const QList<int> byYear = Ids(QString(), QStringLiteral("year, id"));
+
+  ASSERT_TRUE(rs->Find(QStringLiteral("artist = 'abba'")));
+  EXPECT_EQ(rs->FieldByName(QStringLiteral("id")).toInt(), 1);
+  ASSERT_TRUE(rs->Find(QStringLiteral("artist = 'abba'"), 1));
+  EXPECT_EQ(rs->FieldByName(QStringLiteral("id")).toInt(), 7);
+  EXPECT_FALSE(rs->Find(QStringLiteral("artist = 'abba'"), 1));
+  EXPECT_TRUE(rs->Eof());
+  rs->MoveLast();
+  ASSERT_TRUE(rs->Find(QStringLiteral("year < 1980"), 0, false));
+  EXPECT_EQ(rs->FieldByName(QStringLiteral("id")).toInt(), 7);
+  EXPECT_FALSE(rs->Find(QStringLiteral("year < 1900"), 0, false));
+  EXPECT_TRUE(rs->Bof());
+  EXPECT_THROW(rs->Field(0), EAdoError);
+
+  // Pages of 4 hold the rows that LIMIT/OFFSET gives for the same order.
+  rs->SetPageSize(4);
+  EXPECT_EQ(rs->PageCount(), 3);
+  for (int page = 1; page <= rs->PageCount(); ++page) {
+    rs->SetAbsolutePage(page);
+    EXPECT_EQ(rs->AbsolutePage(), page);
+    QList<int> ids;
+    for (int i = 0; i < rs->PageSize() && !rs->Eof(); ++i, rs->MoveNext())
+      ids << rs->FieldByName(QStringLiteral("id")).toInt();
+    QList<int> expected;
+    for (auto q = FCon->Query(QStringLiteral("SELECT id FROM tracks ORDER BY year, id LIMIT 4 OFFSET ?"),
+                              {(page - 1) * 4});
+         !q->Eof(); q->MoveNext())
+      expected << q->Field(0).toInt();
+    EXPECT_EQ(ids, expected) << "page " << page;
+    EXPECT_EQ(ids, byYear.mid((page - 1) * 4, 4));
+  }
+  EXPECT_THROW(rs->SetAbsolutePage(4), EAdoError);
+  rs->SetFilter(QStringLiteral("id = 99"));
+  EXPECT_EQ(rs->PageCount(), 0);
+  EXPECT_TRUE(rs->Eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AdoRecordsetTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
