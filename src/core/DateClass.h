@@ -1,15 +1,12 @@
 #pragma once
 
-#include "core/Exception.h"
+#include "core/Errors.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
 namespace tavrin {
-
-// A date text that does not make a real date.
-TAVRIN_EXCEPTION(EConvertError, Exception);
 
 // Converts the stored date forms (YYYYMMDD day numbers, "MMDD" month-and-day texts) to and from what the user
 // sees and types, in the order and with the separator of the short date format. Parts of a date that are not

@@ -4,7 +4,7 @@
 // own QWJClassHelper<Group>.cpp; the declarations stay in small separate blocks below.
 
 #include "core/AudioFileTypes.h"
-#include "core/Exception.h"
+#include "core/Errors.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,8 +14,7 @@
 
 namespace tavrin {
 
-// A file that cannot be opened; an outside program that cannot be started.
-TAVRIN_EXCEPTION(EFOpenError, Exception);
+// An outside program that cannot be started.
 TAVRIN_EXCEPTION(EExecError, Exception);
 
 // One entry of a playlist export line (GetPlaylistExportString). Track numbers travel as text, "-1" = none.

@@ -131,7 +131,7 @@ int64_t TQWJClassHelper::GetFileSize(const QString &AFilename)
 {
   QFile file(AFilename);
   if (!file.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFilename, file.errorString()));
+    throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFilename, file.errorString()));
   return file.size();
 }
 

@@ -103,7 +103,7 @@ TEST(ClassHelperFiles, FileFacts)
     ASSERT_TRUE(file.resize(int64_t(5) << 30)); // sparse, 5 GiB
   }
   EXPECT_EQ(H::GetFileSize(big), int64_t(5) << 30);
-  EXPECT_THROW(H::GetFileSize(dir + u"/missing"_qs), EFOpenError);
+  EXPECT_THROW(H::GetFileSize(dir + u"/missing"_qs), EFileError);
 
   EXPECT_TRUE(H::IsReadOnly(dir + u"/missing"_qs));
   EXPECT_FALSE(H::IsReadOnly(big));
