@@ -1,0 +1,140 @@
+#include "platform/xml/Xml.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace tavrin;
+using namespace tavrin::xml;
+
+namespace {
+
+struct Recorder : SaxHandler
+{
+  QStringList Events;
+  void StartElement(const QString &n, const QList<Attribute> &a) override
+  {
+    QString s = QStringLiteral("<") + n;
+    for (const Attribute &x : a)
+      s += QStringLiteral(" %1=%2").arg(x.Name, x.Value);
+    Events << s;
+  }
+  void Characters(const QString &t) override { Events << QStringLiteral("T:") + t; }
+  void EndElement(const QString &n) override { Events << QStringLiteral("/") + n; }
+};
+
+} // namespace
+
+TEST(XmlReader, ReportsElementsAttributesAndText)
+{
+  Recorder r;
+  ParseError e;
+  ASSERT_TRUE(SaxParse("<a x='1' xmlns:p='urn:p'><p:b>t&amp;&#233;</p:b><![CDATA[<c>]]><c/></a>", r, &e));
+  EXPECT_EQ(r.Events, (QStringList{"<a x=1", "<p:b", QString::fromUtf8("T:t&é"), "/p:b", "T:<c>", "<c", "/c", "/a"}));
+}
+
+TEST(XmlReader, BrokenDocumentFailsWithPosition)
+{
+  Recorder r;
+  ParseError e;
+  EXPECT_FALSE(SaxParse("<a>\n<b>text</a>", r, &e));
+  EXPECT_TRUE(e.Fatal);
+  EXPECT_EQ(e.Line, 2);
+  EXPECT_FALSE(e.Message.isEmpty());
+}
+
+// Outside files must not pull in other files, the network, or blow up through nested entities.
+TEST(XmlReader, EntitiesAreNotExpanded)
+{
+  const QString dir = test::MakeTempDir();
+  test::WriteAll(dir + "/secret.txt", "SECRET");
+  const QByteArray xxe = "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e SYSTEM 'file://" + dir.toUtf8() +
+                         "/secret.txt'>]><a>&e;</a>";
+  const QByteArray laughs = "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY l0 'ha'>"
+                            "<!ENTITY l1 '&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;'>"
+                            "<!ENTITY l2 '&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;'>"
+                            "<!ENTITY l3 '&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;'>]><a>&l3;</a>";
+  for (const QByteArray &doc : {xxe, laughs}) {
+    Recorder r;
+    ParseError e;
+    SaxParse(doc, r, &e);
+    EXPECT_FALSE(r.Events.join(QString()).contains(QLatin1String("SECRET")));
+    EXPECT_FALSE(r.Events.join(QString()).contains(QLatin1String("haha")));
+    XmlDocument d;
+    d.LoadBytes(doc);
+    EXPECT_FALSE(d.DocumentElement().Text().contains(QLatin1String("SECRET")));
+    EXPECT_FALSE(d.DocumentElement().Text().contains(QLatin1String("haha")));
+  }
+}
+
+TEST(XmlReader, HandlerExceptionStopsTheParse)
+{
+  struct Thrower : Recorder
+  {
+    void Characters(const QString &) override { throw Exception(QStringLiteral("stop here")); }
+  } r;
+  ParseError e;
+  EXPECT_FALSE(SaxParse("<a>x</a>", r, &e));
+  EXPECT_EQ(e.Message, QStringLiteral("stop here"));
+}
+
+TEST(XmlDocument, LoadQueryAndEdit)
+{
+  XmlDocument d;
+  ASSERT_TRUE(d.LoadXml(QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?>"
+                                       "<project><metadata><name>n</name><language>Deutsch \u00e9</language>"
+                                       "</metadata></project>")));
+  EXPECT_EQ(d.SelectSingleNode("//project/metadata/language").Text(), QStringLiteral("Deutsch \u00e9"));
+  EXPECT_TRUE(d.SelectSingleNode("//nothing").IsNull());
+  XmlNode root = d.DocumentElement();
+  EXPECT_EQ(root.ChildElements().first().ChildElements().size(), 2);
+
+  XmlNode n = root.AppendElement("v");
+  n.SetAttribute("a", "x\"<&'y");
+  n.SetText("1 < 2 & ]]> \U0001F3B5");
+  XmlDocument back;
+  ASSERT_TRUE(back.LoadBytes(d.ToUtf8()));
+  EXPECT_EQ(back.SelectSingleNode("/project/v").Attribute("a"), QStringLiteral("x\"<&'y"));
+  EXPECT_EQ(back.SelectSingleNode("/project/v").Text(), QStringLiteral("1 < 2 & ]]> \U0001F3B5"));
+
+  EXPECT_FALSE(back.LoadXml("<a><b></a>"));
+  EXPECT_TRUE(back.IsEmpty());
+  EXPECT_TRUE(back.LastError().Fatal);
+}
+
+TEST(XslTemplate, TransformsWithIncludeAndParams)
+{
+  const QString dir = test::MakeTempDir();
+  test::WriteAll(dir + "/inc.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                                   "<xsl:variable name='T_001'>Hello</xsl:variable></xsl:stylesheet>");
+  test::WriteAll(dir + "/main.xsl",
+                 "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                 "<xsl:include href='inc.xsl'/><xsl:param name='who'/><xsl:output method='text'/>"
+                 "<xsl:template match='/'><xsl:value-of select='$T_001'/>, <xsl:value-of select='$who'/>"
+                 "/<xsl:value-of select='/r/@n'/></xsl:template></xsl:stylesheet>");
+  XslTemplate t;
+  ASSERT_TRUE(t.LoadFile(dir + "/main.xsl")) << t.LastError().toStdString();
+  XmlDocument src;
+  ASSERT_TRUE(src.LoadXml("<r n='7'/>"));
+  EXPECT_EQ(t.Transform(src, {{"who", "it's \"me\""}}), QByteArray("Hello, it's \"me\"/7"));
+}
+
+TEST(XslTemplate, MayNotWriteFiles)
+{
+  const QString dir = test::MakeTempDir();
+  const QByteArray xsl = "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
+                         "xmlns:exsl='http://exslt.org/common' extension-element-prefixes='exsl'>"
+                         "<xsl:template match='/'><exsl:document href='" +
+                         dir.toUtf8() + "/out.txt' method='text'>x</exsl:document></xsl:template></xsl:stylesheet>";
+  XslTemplate t;
+  XmlDocument src;
+  ASSERT_TRUE(src.LoadXml("<r/>"));
+  if (t.LoadBytes(xsl, dir + "/w.xsl")) {
+    try {
+      t.Transform(src);
+    } catch (const EXmlError &) {
+    }
+  }
+  EXPECT_FALSE(QFile::exists(dir + "/out.txt"));
+}
