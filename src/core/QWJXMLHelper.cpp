@@ -320,30 +320,6 @@ QString TQWJXMLHelper::EncodeUTF8URL(const QString &text, bool spaceAsPlus)
   return out;
 }
 
-QString TQWJXMLHelper::ScriptString(const QString &text)
-{
-  QString out = QStringLiteral("\"");
-  for (const QChar ch : text) {
-    const char16_t c = ch.unicode();
-    switch (c) {
-    case '"': out += QLatin1String("\\\""); break;
-    case '\\': out += QLatin1String("\\\\"); break;
-    case '\n': out += QLatin1String("\\n"); break;
-    case '\r': out += QLatin1String("\\r"); break;
-    case '\t': out += QLatin1String("\\t"); break;
-    default:
-      // Markup characters and the line separators as escapes, so the literal cannot end a script block or
-      // an attribute and stays valid JavaScript.
-      if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == '\'' || c == 0x2028 || c == 0x2029 || c > 0x7E)
-        out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QChar(u'0'));
-      else
-        out += ch;
-    }
-  }
-  out += QChar(u'"');
-  return out;
-}
-
 QString TQWJXMLHelper::ReadUTF8Doc(const QString &fileName)
 {
   QFile f(fileName);

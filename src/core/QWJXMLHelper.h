@@ -46,8 +46,7 @@ public:
   static QString DecodeUTF8(const QString &bytes);
   // Percent-encodes a URL component (RFC 3986): everything except letters, digits and "-._~".
   static QString EncodeUTF8URL(const QString &text, bool spaceAsPlus = false);
-  // A JSON string literal (with its quotes) that is also safe inside an HTML page: for text placed in scripts.
-  static QString ScriptString(const QString &text);
+  // Text placed in a page script goes through TQWJClassHelper::EscapeQuotation (a JSON string literal).
 
   // Reads a whole text file; a BOM decides the encoding, else UTF-8 (ISO-8859-1 when it is not valid UTF-8).
   // Raises EFileError when it cannot be read.

@@ -131,22 +131,6 @@ TEST(QWJXMLHelper, UrlComponentEncoding)
   EXPECT_EQ(H::EncodeUTF8URL(U8("🎵")), "%F0%9F%8E%B5");
 }
 
-TEST(QWJXMLHelper, ScriptStringIsJsonAndCannotCloseTheScript)
-{
-  const QString nasty = U8("it's \"x\"\\ </script><b>&\n\u2028é");
-  const QString lit = H::ScriptString(nasty);
-  EXPECT_FALSE(lit.contains("</"));
-  EXPECT_FALSE(lit.contains("'"));
-  EXPECT_FALSE(lit.contains("\n"));
-  // An independent JSON parser reads the same text back.
-  QByteArray out;
-  const QString py = test::SystemPython();
-  ASSERT_EQ(test::RunProgram(py, {"-c", "import json,sys; sys.stdout.buffer.write(json.loads(sys.argv[1]).encode())",
-                                  lit}, &out),
-            0);
-  EXPECT_EQ(QString::fromUtf8(out), nasty);
-}
-
 TEST(QWJXMLHelper, HtmlAndSearchHelpers)
 {
   EXPECT_EQ(H::WSToHTMLEx(U8("aé")), "a%E9");
