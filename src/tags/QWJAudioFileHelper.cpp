@@ -1,6 +1,7 @@
 #include "tags/QWJAudioFileHelper.h"
 
 #include "tags/QWJDateHelperClass.h"
+#include "tags/TagSettings.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -71,9 +72,6 @@ int ToIntOr(const QString &AText, int ADefault)
   const int value = AText.toInt(&ok);
   return ok ? value : ADefault;
 }
-
-// The session's zero-padding choice for track numbers; false until the session is reachable from here.
-bool PadTrackNumbersWithZeros() { return false; }
 
 // Shows a message box in the main thread, also when called from a worker, and returns the button chosen.
 QMessageBox::StandardButton AskInMainThread(QMessageBox::Icon AIcon, const QString &AText,
@@ -339,7 +337,7 @@ TQWJAudioFileTrackRecord TQWJAudioFileHelper::SplitTrackIntoParts(const QString 
 
 QString TQWJAudioFileHelper::TrackItemToString(const TQWJAudioFileTrackRecord &ATrack)
 {
-  return TrackItemToString(ATrack, PadTrackNumbersWithZeros());
+  return TrackItemToString(ATrack, TagSettings::PadTrackNumbersWithZeros());
 }
 
 QString TQWJAudioFileHelper::TrackItemToString(const TQWJAudioFileTrackRecord &ATrack, bool APad)
