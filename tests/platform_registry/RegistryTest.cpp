@@ -1,0 +1,140 @@
+#include "platform/registry/Registry.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <thread>
+#include <vector>
+
+namespace tavrin {
+namespace {
+
+// Each test starts from two empty hives in folders of its own.
+class RegistryTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const QString dir = test::MakeTempDir();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir + QStringLiteral("/config")));
+    qputenv("TAVRIN_MACHINE_DIR", QFile::encodeName(dir + QStringLiteral("/machine")));
+    TRegistryHives::Instance().Reload();
+  }
+  // What a fresh start of the program would read.
+  static void Restart() { TRegistryHives::Instance().Reload(); }
+};
+
+TEST_F(RegistryTest, KeysAndValuesIgnoreCaseAndSurviveARestart)
+{
+  {
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\Software\\Maker"), false));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Maker"), true));
+    reg.WriteString(QStringLiteral("Plugins Verbose"), QStringLiteral("yes"));
+    reg.WriteInteger(QStringLiteral("Count"), -5);
+    reg.WriteFloat(QStringLiteral("When"), 40000.25);
+    reg.WriteExpandString(QStringLiteral("Path"), QStringLiteral("%HOME%"));
+    reg.WriteBinaryData(QStringLiteral("Blob"), QByteArray("\0\1", 2));
+    // A relative path opens below the open key.
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Sub"), true));
+    EXPECT_EQ(reg.CurrentPath(), QStringLiteral("Software\\Maker\\Sub"));
+  }
+  Restart();
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("\\SOFTWARE\\maker")));
+  EXPECT_EQ(reg.ReadString(QStringLiteral("plugins verbose")), QStringLiteral("yes"));
+  EXPECT_EQ(reg.GetValueNames(),
+            (QStringList{QStringLiteral("Blob"), QStringLiteral("Count"), QStringLiteral("Path"),
+                         QStringLiteral("Plugins Verbose"), QStringLiteral("When")}));
+  EXPECT_EQ(reg.GetKeyNames(), QStringList{QStringLiteral("Sub")});
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("COUNT")), -5);
+  EXPECT_EQ(reg.ReadFloat(QStringLiteral("When")), 40000.25);
+  EXPECT_EQ(reg.ReadString(QStringLiteral("Path")), QStringLiteral("%HOME%"));
+  EXPECT_EQ(reg.GetDataType(QStringLiteral("Path")), rdExpandString);
+  EXPECT_EQ(reg.ReadBinaryData(QStringLiteral("Blob")), QByteArray("\0\1", 2));
+  EXPECT_EQ(reg.GetDataSize(QStringLiteral("Blob")), 2);
+  EXPECT_EQ(reg.GetDataSize(QStringLiteral("Plugins Verbose")), 8); // three UTF-16 units and the zero
+  EXPECT_EQ(reg.GetDataSize(QStringLiteral("Missing")), -1);
+  EXPECT_EQ(reg.ReadString(QStringLiteral("Missing")), QString());
+}
+
+TEST_F(RegistryTest, WrongTypeSizeOrAccessRaises)
+{
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\K"), true));
+  reg.WriteString(QStringLiteral("Text"), QStringLiteral("1"));
+  reg.WriteInteger(QStringLiteral("Number"), 1);
+  reg.WriteBinaryData(QStringLiteral("Short"), QByteArray(4, 'x'));
+  EXPECT_THROW(reg.ReadInteger(QStringLiteral("Text")), ERegistryException);
+  EXPECT_THROW(reg.ReadInteger(QStringLiteral("Missing")), ERegistryException);
+  EXPECT_THROW(reg.ReadString(QStringLiteral("Number")), ERegistryException);
+  EXPECT_THROW(reg.ReadFloat(QStringLiteral("Short")), ERegistryException);
+  EXPECT_THROW(reg.ReadBinaryData(QStringLiteral("Text")), ERegistryException);
+  ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("\\K")));
+  EXPECT_THROW(reg.WriteInteger(QStringLiteral("Number"), 2), ERegistryException);
+  EXPECT_THROW(reg.DeleteValue(QStringLiteral("Number")), ERegistryException);
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("Number")), 1);
+}
+
+TEST_F(RegistryTest, DeletingKeysAndValues)
+{
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\A\\B\\C"), true));
+  reg.WriteInteger(QStringLiteral("x"), 1);
+  EXPECT_TRUE(reg.DeleteValue(QStringLiteral("X")));
+  EXPECT_FALSE(reg.DeleteValue(QStringLiteral("X")));
+  reg.CloseKey();
+  EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\a\\b\\c")));
+  EXPECT_TRUE(reg.DeleteKey(QStringLiteral("\\A\\B")));
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\A\\B\\C")));
+  EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\A")));
+  EXPECT_FALSE(reg.DeleteKey(QStringLiteral("\\A\\B")));
+  // The two roots are separate hives.
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\A")));
+}
+
+TEST_F(RegistryTest, EightThreadsLoseNoWrite)
+{
+  constexpr int Threads = 8, Writes = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t)
+    threads.emplace_back([t] {
+      TRegistry reg;
+      for (int i = 0; i < Writes; ++i) {
+        reg.OpenKey(QStringLiteral("\\Shared\\T%1").arg(t), true);
+        reg.WriteInteger(QStringLiteral("v%1").arg(i), t * 1000 + i);
+        if (i % 50 == 0)
+          TRegistryHives::Instance().Flush();
+      }
+    });
+  for (auto &th : threads)
+    th.join();
+  Restart();
+  TRegistry reg;
+  for (int t = 0; t < Threads; ++t) {
+    ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("\\Shared\\T%1").arg(t)));
+    for (int i = 0; i < Writes; ++i)
+      ASSERT_EQ(reg.ReadInteger(QStringLiteral("v%1").arg(i)), t * 1000 + i);
+  }
+}
+
+TEST_F(RegistryTest, DamagedHiveIsReported)
+{
+  QDir().mkpath(QFileInfo(TRegistryHives::UserHivePath()).absolutePath());
+  test::WriteAll(TRegistryHives::UserHivePath(), "not a hive\n");
+  const qsizetype before = TRegistryHives::Instance().Problems().size();
+  TRegistry reg;
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software")));
+  const QStringList problems = TRegistryHives::Instance().Problems();
+  ASSERT_EQ(problems.size(), before + 1);
+  EXPECT_TRUE(problems.last().contains(QStringLiteral(".broken-")));
+}
+
+} // namespace
+} // namespace tavrin
