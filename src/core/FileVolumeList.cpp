@@ -1,0 +1,137 @@
+#include "core/FileVolumeList.h"
+
+#include "core/Errors.h"
+#include "core/QWJClassHelper.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+TFileVolumeList::TDefaultVolumeProvider &Provider()
+{
+  static TFileVolumeList::TDefaultVolumeProvider provider;
+  return provider;
+}
+
+QString WithSlash(const QString &path)
+{
+  return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString FolderPart(const QString &path)
+{
+  return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+void TFileVolumeList::SetDefaultVolumeProvider(TDefaultVolumeProvider AProvider)
+{
+  Provider() = std::move(AProvider);
+}
+
+void TFileVolumeList::AddItem(const QString &AFilename, int AVolumeID, bool ARecursive)
+{
+  FList.push_back(std::make_unique<TFileVolumeItem>(AFilename, AVolumeID, ARecursive));
+}
+
+void TFileVolumeList::CopyFrom(const TFileVolumeList &AList)
+{
+  if (&AList == this)
+    return;
+  Clear();
+  for (const auto &item : AList.FList)
+    FList.push_back(std::make_unique<TFileVolumeItem>(*item));
+}
+
+void TFileVolumeList::CopyToStrings(QStringList &AList) const
+{
+  AList.clear();
+  for (const auto &item : FList)
+    AList.append(WithSlash(item->Filename()));
+}
+
+void TFileVolumeList::GetAllUniquePaths(QStringList &AResult) const
+{
+  AResult.clear();
+  for (const auto &item : FList) {
+    const QString folder = FolderPart(item->Filename());
+    if (!AResult.contains(folder))
+      AResult.append(folder);
+  }
+}
+
+void TFileVolumeList::GetRootDirectories(QStringList &AResult) const
+{
+  QStringList folders;
+  GetAllUniquePaths(folders);
+  TQWJClassHelper::FindAllLeaves(folders, AResult);
+}
+
+int TFileVolumeList::GetVolumeIDForPath(const QString &APath, int ADefaultVolID, bool &ANewPath) const
+{
+  ANewPath = false;
+  const QString path = WithSlash(APath);
+  qsizetype bestLength = -1;
+  int bestVolume = -1;
+  for (const auto &item : FList) {
+    if (item->VolumeID() == -1)
+      continue;
+    const QString root = WithSlash(item->Filename());
+    if (path.startsWith(root) && root.size() > bestLength) {
+      bestLength = root.size();
+      bestVolume = item->VolumeID();
+    }
+  }
+  if (bestLength >= 0)
+    return bestVolume;
+  if (ADefaultVolID == -1 && Provider())
+    ADefaultVolID = Provider()();
+  ANewPath = true;
+  return ADefaultVolID;
+}
+
+void TFileVolumeList::RemoveEntriesWithEmptyVolumeID()
+{
+  std::erase_if(FList, [](const auto &item) { return item->VolumeID() == -1; });
+}
+
+void TFileVolumeList::SortByVolume()
+{
+  std::stable_sort(FList.begin(), FList.end(), [](const auto &a, const auto &b) {
+    return TQWJClassHelper::CompareInt(a->VolumeID(), b->VolumeID()) < 0;
+  });
+}
+
+QString TFileVolumeList::ToText() const
+{
+  QStringList lines;
+  for (size_t i = 0; i < FList.size(); ++i)
+    lines.append(QStringLiteral("%1 %2").arg(int(i), 2, 10, QLatin1Char('0')).arg(FList[i]->Filename()));
+  QString text = lines.join(QStringLiteral("\r\n"));
+  while (!text.isEmpty() && text.back().isSpace())
+    text.chop(1);
+  return text;
+}
+
+void TFileVolumeList::DebugToFile(const QString &AFilename) const
+{
+  QFile file(AFilename);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFilename, file.errorString()));
+  for (size_t i = 0; i < FList.size(); ++i) {
+    const TFileVolumeItem &item = *FList[i];
+    file.write(QStringLiteral("%1. (%2)%3 - %4\n")
+                   .arg(int(i))
+                   .arg(item.Recursive() ? QStringLiteral("Recursive") : QStringLiteral("Non Recursive"))
+                   .arg(item.Filename())
+                   .arg(item.VolumeID())
+                   .toUtf8());
+  }
+}
+
+} // namespace tavrin
