@@ -1,6 +1,6 @@
 #include "core/Journal.h"
 
-#include "core/Version.h"
+#include "core/SmallRoutines.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -67,7 +67,7 @@ TJournal::TJournal(const QString &fileName, TickSource ticks)
     return;
   std::lock_guard lock(FLock);
   const QString version = QCoreApplication::applicationVersion().isEmpty()
-                              ? QString::fromLatin1(TavrinVersionText)
+                              ? GetAppVersionNumbersText()
                               : QCoreApplication::applicationVersion();
   WriteLine(QStringLiteral("Process \"%1\" version \"%2\" running on \"%3\\%4\"")
                 .arg(QCoreApplication::applicationFilePath(), version, QSysInfo::machineHostName(), UserName()),
@@ -98,11 +98,7 @@ QString TJournal::FlattenMessage(QString message)
 
 QString TJournal::ElapsedText(int64_t milliseconds)
 {
-  const int64_t seconds = std::llround(static_cast<double>(milliseconds) / 1000.0);
-  return QStringLiteral("%1:%2:%3")
-      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  return FormatSecondsToTime(static_cast<int>(std::llround(static_cast<double>(milliseconds) / 1000.0)), true);
 }
 
 void TJournal::Write(const QString &message, TEventLevel level)

@@ -81,7 +81,7 @@ TEST(Journal, BeginEndTimingAndClosingLines)
   const QStringList lines = Lines(file);
   ASSERT_EQ(lines.size(), 9);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[Start  ] Process \""))) << lines[0].toStdString();
-  EXPECT_TRUE(lines[0].contains(QStringLiteral("\" version \"7.0.0\" running on \"")));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("\" version \"7.0.0.1\" running on \"")));
   EXPECT_EQ(lines.mid(1), (QStringList{
                               QStringLiteral("[Begin  ] outer"),
                               QStringLiteral("[Begin  ] inner"),

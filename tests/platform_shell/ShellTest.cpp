@@ -76,6 +76,15 @@ TEST(Shell, ProgramsGetTheirArgumentsAsTheyStand)
   EXPECT_FALSE(TShell::StartProgram(QString(), {}));
   EXPECT_FALSE(TShell::IsExecutableFile(folder));
   EXPECT_FALSE(TShell::IsExecutableFile(name));
+
+  // The execute bit alone (as on FAT mounts) does not make a song a program.
+  const QString song = folder + QStringLiteral("/song.mp3"), script = folder + QStringLiteral("/run.sh");
+  WriteAll(song, QByteArray("ID3\x03\x00", 5));
+  WriteAll(script, "#!/bin/sh\nexit 0\n");
+  for (const QString &f : {song, script})
+    QFile::setPermissions(f, QFile::permissions(f) | QFileDevice::ExeOwner);
+  EXPECT_FALSE(TShell::IsExecutableFile(song));
+  EXPECT_TRUE(TShell::IsExecutableFile(script));
 }
 
 TEST(Shell, TrashAndSpecialFolders)

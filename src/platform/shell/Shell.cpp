@@ -59,8 +59,15 @@ bool TShell::StartProgram(const QString &program, const QStringList &arguments, 
 
 bool TShell::IsExecutableFile(const QString &path)
 {
+  // Files on FAT and NTFS mounts often carry the execute bit: a program is also told by its first bytes.
   const QFileInfo info(path);
-  return info.isFile() && info.isExecutable();
+  if (!info.isFile() || !info.isExecutable())
+    return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray head = file.read(4);
+  return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
 }
 
 bool TShell::MoveToTrash(const QString &path)

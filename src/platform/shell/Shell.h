@@ -24,7 +24,7 @@ public:
   // Starts a program on its own (not a child that the program waits for).
   static bool StartProgram(const QString &program, const QStringList &arguments,
                            const QString &workingFolder = QString());
-  // True for an executable regular file (a program that StartProgram can run by its path).
+  // True for an executable regular file that is a program (a binary or a script), not a document.
   static bool IsExecutableFile(const QString &path);
   // Moves a file or folder to the desktop's trash; false when that cannot be done.
   static bool MoveToTrash(const QString &path);
