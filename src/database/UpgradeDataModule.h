@@ -1,0 +1,62 @@
+#pragma once
+
+#include "database/DatabaseConnection.h"
+#include "platform/ado/AdoConnection.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace tavrin {
+
+// What the upgrade asks of the library update and the global object; the application sets these at
+// start-up. Unset members do nothing (VariousArtists then reads "Various Artists").
+struct TUpgradeHooks
+{
+  std::function<QString()> VariousArtists;
+  std::function<void(int albumId)> AddAlbumToRefreshList;
+  std::function<void()> RefreshNotedAlbums;  // recomputes and clears the noted albums (when the app is loaded)
+  std::function<void(const QString &artist)> UpdateArtistSummaryByArtistName;
+};
+TUpgradeHooks &UpgradeHooks();
+
+// A rating average (0-255) rounded to half stars: 0, 25, 51, 76, ... 229, 255.
+int HalfStarRating(double average);
+
+// Brings a collection database to schema "2.44", one step per version, each step in a transaction where the
+// engine takes DDL in one (the file database and SQL Server; MySQL commits each DDL statement at once).
+// The engine is the one of the connection, not of the settings. A failing step is logged, the chain stops
+// there and the database keeps the version of the last completed step.
+class TUpgradeDataModule
+{
+public:
+  explicit TUpgradeDataModule(TAdoConnection &AConnection);
+  static void UpgradeDataBase(TAdoConnection &AConnection);
+
+  QString DBVersion();
+  void SetDBVersion(const QString &AVersion);
+  void PerformDBUpgrade();
+  void DeleteUnmatchedRecords();
+
+  // Runs the one step from "2.<from>" to the next version (as the chain does); for tests of a single step.
+  void RunStep(int from);
+
+private:
+  struct TStepData;
+  void ApplyAdditions(int from, int to);
+  void ApplyRemovals(int from, int to);
+  void RebuildSqliteTable(const QString &table, int from, int to);
+  QStringList ExistingColumns(const QString &table);
+  void Exec(const QString &sql, const QVariantList &values = {});
+  void StepData(int to, int phase, TStepData &data);
+  void FillGenreStyles();
+  void RemoveNestedVolumePaths();
+  void RejoinArtistTexts();
+  void RecountArtists(bool topLevelOnly);
+  void ArtistAverageRatings();
+
+  TAdoConnection &FConnection;
+  TDatabaseType FEngine;
+};
+
+} // namespace tavrin
