@@ -41,10 +41,13 @@ QStringList SplitTopLevel(const QString &text)
   return parts;
 }
 
-// SQLite names the updated columns without their table; the target is aliased so that the join may name
-// the table itself, and the two are matched by row id.
+// SQLite names the updated columns without their table, and its UPDATE ... FROM cannot see the row ids of
+// the join; so each value comes from a subquery over the join for the same row, and the rows to change are
+// those that the join (with the condition) holds. The target is aliased so that the join may name the table.
 QString SqliteJoinUpdate(const QString &table, const QString &join, const QString &set, const QString &where)
 {
+  const QString condition = Strip(where, QStringLiteral("WHERE"));
+  const QString filter = condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition);
   QStringList assignments;
   for (const QString &a : SplitTopLevel(Strip(set, QStringLiteral("SET")))) {
     const qsizetype eq = a.indexOf(QLatin1Char('='));
@@ -52,14 +55,12 @@ QString SqliteJoinUpdate(const QString &table, const QString &join, const QStrin
     const qsizetype dot = column.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
       column = column.mid(dot + 1);
-    assignments << column + QStringLiteral(" = ") + a.mid(eq + 1).trimmed();
+    assignments << QStringLiteral("%1 = (SELECT %2 FROM %3 WHERE %4.rowid = tavrin_target.rowid%5 LIMIT 1)")
+                       .arg(column, a.mid(eq + 1).trimmed(), join, table, filter);
   }
-  QString sql = QStringLiteral("UPDATE %1 AS tavrin_target SET %2 FROM %3 WHERE tavrin_target.rowid = %1.rowid")
-                    .arg(table, assignments.join(QStringLiteral(", ")), join);
-  const QString condition = Strip(where, QStringLiteral("WHERE"));
-  if (!condition.isEmpty())
-    sql += QStringLiteral(" AND (%1)").arg(condition);
-  return sql;
+  return QStringLiteral("UPDATE %1 AS tavrin_target SET %2 WHERE tavrin_target.rowid IN (SELECT %1.rowid FROM %3%4)")
+      .arg(table, assignments.join(QStringLiteral(", ")), join,
+           condition.isEmpty() ? QString() : QStringLiteral(" WHERE %1").arg(condition));
 }
 
 // A delete through a join: "DELETE %s FROM <rest>" where %s names the rows that go.

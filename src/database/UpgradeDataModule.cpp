@@ -247,14 +247,20 @@ QStringList TUpgradeDataModule::ExistingColumns(const QString &table)
 void TUpgradeDataModule::ApplyAdditions(int from, int to)
 {
   const QStringList oldTables = TablesAt(from);
-  for (const QString &t : TablesAt(to)) {
+  QStringList created;
+  // New tables first, so that the keys added below find the tables they point at.
+  for (const QString &t : TablesAt(to))
     if (!ContainsName(oldTables, t)) {
       Exec(CreateTableSql(FEngine, t, to));
-      if (FEngine != dtAccess)
-        for (const TForeignKeyDef &k : ForeignKeysAt(t, to))
-          Exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t, ForeignKeySql(k)));
-      continue;
+      created << t;
     }
+  if (FEngine != dtAccess)
+    for (const QString &t : created)
+      for (const TForeignKeyDef &k : ForeignKeysAt(t, to))
+        Exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t, ForeignKeySql(k)));
+  for (const QString &t : TablesAt(to)) {
+    if (!ContainsName(oldTables, t))
+      continue;
     const TTableDiff d = Diff(t, from, to, FEngine);
     const QStringList existing = ExistingColumns(t);
     for (const TColumnDef &c : d.Added) {

@@ -82,3 +82,9 @@ private:
   } while (0)
 
 } // namespace tavrin::test
+
+// Texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+  *out << '"' << text.toStdString() << '"';
+}
