@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -254,6 +257,259 @@ double TRegTavrin::Updates_NextUpdateCheck()
   const int interval = Updates_UpdateInterval();
   return ReadFloatDef(KeyPath(Preferences), QStringLiteral("NextUpdateCheck"),
                       DateTimeToDays(QDateTime::currentDateTime()) + interval);
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+namespace {
+
+// "left|top|width|height" of a window of the given size centred on the desktop.
+QString CentredWindow(int width, int height)
+{
+  const QRect d = Desktop();
+  return QStringLiteral("%1|%2|%3|%4").arg((d.width() - width) / 2).arg((d.height() - height) / 2).arg(width).arg(height);
+}
+
+QRect Screen()
+{
+  if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+      return screen->geometry();
+  return QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+// More folders.
+
+QString TRegTavrin::ADDDBPIC_CopyCoverPath()
+{
+  return ReadStringDef(KeyPath(Preferences), QStringLiteral("Copy Covers To Folder"), PREFS_TempDirectory());
+}
+
+QString TRegTavrin::PREFS_CDRip_OutputFolder()
+{
+  return ReadStringDef(KeyPath(Preferences), QStringLiteral("CDRip_OutputFolder"), PREFS_TempDirectory());
+}
+
+QString TRegTavrin::PLSE_LastPath()
+{
+  return ReadStringDef(KeyPath(QStringLiteral("Tools\\Playlist Export")), QStringLiteral("Last Path"),
+                       PREFS_TempDirectory());
+}
+
+QString TRegTavrin::Pictures_TagsExtractFolder()
+{
+  const QString pictures = GetMyPicturesPath();
+  const QString def = pictures.isEmpty() ? PREFS_TempDirectory() : pictures + QStringLiteral("Tavrin/Album Pictures/");
+  return EnsuredFolder(ReadStringDef(KeyPath(Preferences), QStringLiteral("Pictures_TagsExtractFolder"), def));
+}
+
+QString TRegTavrin::PREFS_Transcoder_TempPath()
+{
+  return EnsuredFolder(ReadStringDef(KeyPath(Preferences), QStringLiteral("Transcoder Temp Path"),
+                                     PREFS_TempDirectory() + QStringLiteral("KVX Transcoding/")));
+}
+
+QString TRegTavrin::DBE_AddPicLastPath()
+{
+  const QString folder = TrimDir(ReadDefault_DBE_AddPicLastPath());
+  // A folder that is gone gives the temporary folder, which is not stored.
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : PREFS_TempDirectory();
+}
+
+QString TRegTavrin::MSSQLBackupPath()
+{
+  // No SQL Server installation of this machine is looked up, so the default is empty.
+  return ReadDefault_MSSQLBackupPath();
+}
+
+QString TRegTavrin::PREFS_AudioCD()
+{
+  std::lock_guard l(Lock());
+  {
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (reg.OpenKeyReadOnly(KeyPath(Preferences)) && reg.ValueExists(QStringLiteral("Audio CD")))
+      return ReadDefault_PREFS_AudioCD();
+  }
+  // The first optical drive that has a mounted disc.
+  for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+    if (!QString::fromLocal8Bit(volume.device()).startsWith(QStringLiteral("/dev/sr")))
+      continue;
+    const QString root = TrimDir(volume.rootPath());
+    WriteStringValue(KeyPath(Preferences), QStringLiteral("Audio CD"), root);
+    return root;
+  }
+  return QString();
+}
+
+// Template files.
+
+QString TRegTavrin::DTE_LastTemplate()
+{
+  std::lock_guard l(Lock());
+  const QString def = PREFS_TemplateRoot() + QStringLiteral("Tag Editor/default.xml");
+  return TemplateSetting(
+      ReadStringDef(KeyPath(QStringLiteral("Wizards\\Dynamic")), QStringLiteral("Last Template"), def),
+      QStringLiteral("Tag Editor"), QStringLiteral("/default.xml"), QStringLiteral("DTE"),
+      QStringLiteral("dtetemplate"), [this](const QString &file) { SetDTE_LastTemplate(file); });
+}
+
+QString TRegTavrin::DBE_ColumnFile()
+{
+  std::lock_guard l(Lock());
+  const QString stored = ReadDefault_DBE_ColumnFile();
+  if (!stored.isEmpty() && QFileInfo(stored).isFile())
+    return stored;
+  const QString file = PREFS_TemplateRoot() + QStringLiteral("Columns/MusicLibrary.xml");
+  if (!QFileInfo::exists(file))
+    ReplaceFile(file, BuiltInTemplate(QStringLiteral("DBE"), QStringLiteral("dbetemplate")));
+  SetDBE_ColumnFile(file);
+  return file;
+}
+
+// Column templates: a missing file gives the default file name; nothing is written then.
+#define TAVRIN_COLUMN_TEMPLATE(Name, ValueName, File)                                                           \
+  QString TRegTavrin::Name()                                                                                   \
+  {                                                                                                            \
+    std::lock_guard l(Lock());                                                                                 \
+    const QString def = PREFS_TemplateRoot() + QStringLiteral("Columns/" File);                                \
+    const QString stored = ReadStringDef(KeyPath(QStringLiteral("Columns")), QStringLiteral(ValueName), def); \
+    return !stored.isEmpty() && QFileInfo(stored).isFile() ? stored : def;                                     \
+  }
+TAVRIN_COLUMN_TEMPLATE(FileBrowserColumnTemplate, "FileBrowser", "FileBrowser.xml")
+TAVRIN_COLUMN_TEMPLATE(IPodBrowserColumnTemplate, "IPodBrowser", "ipod.xml")
+TAVRIN_COLUMN_TEMPLATE(MusicLibraryColumnTemplate, "MusicLibrary", "MusicLibrary.xml")
+TAVRIN_COLUMN_TEMPLATE(AlbumDetailsTemplate, "AlbumDetails", "AlbumDetails.xml")
+TAVRIN_COLUMN_TEMPLATE(CoverflowTemplate, "Coverflow", "Coverflow.xml")
+TAVRIN_COLUMN_TEMPLATE(ArtistBrowserColumnTemplate, "ArtistBrowser", "ArtistBrowser.xml")
+TAVRIN_COLUMN_TEMPLATE(AlbumBrowserColumnTemplate, "AlbumBrowser", "AlbumBrowser.xml")
+TAVRIN_COLUMN_TEMPLATE(PlaylistBrowserColumnTemplate, "PlaylistBrowser", "PlaylistBrowser.xml")
+TAVRIN_COLUMN_TEMPLATE(SearchColumnTemplate, "SimpleSearch", "SimpleSearch.xml")
+#undef TAVRIN_COLUMN_TEMPLATE
+
+// Screen-derived defaults.
+
+int TRegTavrin::PREFS_VisGenLeft()
+{
+  return ReadIntegerDef(KeyPath(Preferences), QStringLiteral("VisLeft"), (Desktop().width() - 640) / 2);
+}
+
+int TRegTavrin::PREFS_VisGenTop()
+{
+  return ReadIntegerDef(KeyPath(Preferences), QStringLiteral("VisTop"), (Desktop().height() - 480) / 2);
+}
+
+int TRegTavrin::DTE_Left()
+{
+  std::lock_guard l(Lock());
+  int left = ReadDefault_DTE_Left();
+  if (left == -1) {
+    left = (Screen().width() - DTE_Width()) / 2;
+    SetDTE_Left(left);
+  }
+  return left;
+}
+
+int TRegTavrin::DTE_Top()
+{
+  std::lock_guard l(Lock());
+  int top = ReadDefault_DTE_Top();
+  if (top == -1) {
+    top = (Screen().height() - DTE_Height()) / 2;
+    SetDTE_Top(top);
+  }
+  return top;
+}
+
+// Window sizes stored empty until the window is first closed: the default is a centred window.
+#define TAVRIN_WINDOW_SIZE(Name, Width, Height)                                                                \
+  QString TRegTavrin::Name()                                                                                   \
+  {                                                                                                            \
+    const QString stored = ReadDefault_##Name();                                                               \
+    return stored.isEmpty() ? CentredWindow(Width, Height) : stored;                                           \
+  }
+TAVRIN_WINDOW_SIZE(WAVisSize, 400, 300)
+TAVRIN_WINDOW_SIZE(SoniqueVisSize, 320, 240)
+TAVRIN_WINDOW_SIZE(WMPVisSize, 320, 240)
+TAVRIN_WINDOW_SIZE(BBVisSize, 320, 240)
+TAVRIN_WINDOW_SIZE(SelectSubtrackWindowSize, 640, 480)
+TAVRIN_WINDOW_SIZE(SelectDBTrackWindowSize, 640, 500)
+#undef TAVRIN_WINDOW_SIZE
+
+// Clock.
+
+double TRegTavrin::LastBackup()
+{
+  return ReadFloatDef(KeyPath(QStringLiteral("DBE")), QStringLiteral("LastBackup"),
+                      DateTimeToDays(QDateTime::currentDateTime()));
+}
+
+// Other derived values.
+
+QString TRegTavrin::ArtistBrowserHoverCommands()
+{
+  return ReadDefault_ArtistBrowserHoverCommands();
+}
+
+QString TRegTavrin::AlbumBrowserHoverCommands()
+{
+  return ReadDefault_AlbumBrowserHoverCommands();
+}
+
+QString TRegTavrin::AlbumDetailsHoverCommands()
+{
+  return ReadDefault_AlbumDetailsHoverCommands();
+}
+
+QString TRegTavrin::AlbumThumbnailsHoverCommands()
+{
+  return ReadDefault_AlbumThumbnailsHoverCommands();
+}
+
+int TRegTavrin::PREFS_AutoEnqueueMode()
+{
+  const int mode = ReadDefault_PREFS_AutoEnqueueMode();
+  return mode == 0 ? 1 : mode;
+}
+
+void TRegTavrin::SetPREFS_AutoEnqueueMode(const int &value)
+{
+  std::lock_guard l(Lock());
+  // Remember the last mode that was neither 1 nor 2, so it can be brought back.
+  const int current = ReadDefault_PREFS_AutoEnqueueMode();
+  if (current != 1 && current != 2)
+    SetPREFS_StoredAutoEnqueueMode(current);
+  WriteIntegerValue(KeyPath(Preferences), QStringLiteral("Auto Enqueue Mode"), value);
+}
+
+int TRegTavrin::PREFS_StoredAutoEnqueueMode()
+{
+  const int mode = ReadDefault_PREFS_StoredAutoEnqueueMode();
+  return mode == 0 ? 1 : mode;
+}
+
+bool TRegTavrin::PREFS_DockAPInRSB()
+{
+  return false;
+}
+
+int TRegTavrin::PREFS_BASSBuffer()
+{
+  return ReadDefault_PREFS_BASSBuffer();
+}
+
+void TRegTavrin::SetPREFS_BASSBuffer(const int &value)
+{
+  WriteIntegerValue(KeyPath(Preferences), QStringLiteral("BASS Buffer"), std::clamp(value, 0, 5000));
+}
+
+int TRegTavrin::PLSE_Format()
+{
+  const int format = ReadDefault_PLSE_Format();
+  return format == -1 ? 0 : format;
 }
 
 } // namespace tavrin
