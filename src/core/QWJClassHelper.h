@@ -72,6 +72,7 @@ public:
   // The sort form of a name. The first form takes the auto-sort words (comma-separated, entries as they stand);
   // the second reads them from the session.
   static QString GetSortOrderString(const QString &AString, bool AExtendedMode, const QString &AAutoSortWordList);
+  static QString GetSortOrderString(const QString &AString, bool AExtendedMode);
   static QString SplitSecondaryArtistString(const QString &ASource, QString &ACommand, QString &AName);
   static QString GetPlaylistExportString(const TPlaylistExportData &AData, const QString &AExportFormat);
   static QString ConvStr(const QString &s);

@@ -2,6 +2,9 @@
 
 #include "core/QWJClassHelper.h"
 
+#include "core/SmallRoutines.h"
+#include "core/TavrinSession.h"
+
 #include <QUuid>
 
 namespace tavrin {
@@ -85,6 +88,11 @@ QString TQWJClassHelper::GetSortOrderString(const QString &AString, bool AExtend
   return AString;
 }
 
+QString TQWJClassHelper::GetSortOrderString(const QString &AString, bool AExtendedMode)
+{
+  return GetSortOrderString(AString, AExtendedMode, TTavrinSession::GetInstance()->AutoSortWordList());
+}
+
 QString TQWJClassHelper::SplitSecondaryArtistString(const QString &ASource, QString &ACommand, QString &AName)
 {
   struct Marker
@@ -142,15 +150,7 @@ QString TQWJClassHelper::GetPlaylistExportString(const TPlaylistExportData &ADat
 
 QString TQWJClassHelper::ConvStr(const QString &s)
 {
-  QString result = s;
-  result.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-  result.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-  result.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-  result.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
-  result.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-  result.replace(QLatin1Char(' '), QStringLiteral("&#32;"));
-  result.replace(QLatin1Char('@'), QStringLiteral("&#64;"));
-  return result;
+  return XMLEncodeText(s); // the one entity escaping of element text written by string formatting
 }
 
 QString TQWJClassHelper::ConvStrExt(const QString &s)

@@ -1,5 +1,7 @@
 #include "core/QWJClassHelper.h"
 
+#include "core/TavrinSession.h"
+
 #include "common/TestSupport.h"
 
 #include <QJsonArray>
@@ -43,6 +45,10 @@ TEST(ClassHelperStrings, SortOrder)
         << QString::fromUtf16(c.In).toStdString();
   // Entries are taken as they stand: " DJ" (blank after the comma) is not "DJ".
   EXPECT_EQ(H::GetSortOrderString(u"DJ Shadow"_qs, false, u"The, DJ"_qs), u"DJ Shadow"_qs);
+
+  // Without a list the session's copy of the setting is used.
+  TTavrinSession::GetInstance()->SetAutoSortWordList(u"Los,The"_qs);
+  EXPECT_EQ(H::GetSortOrderString(u"Los Lobos"_qs, false), u"Lobos, Los"_qs);
 }
 
 TEST(ClassHelperStrings, SecondaryArtistSplitsOnlyAtWordBoundaries)
