@@ -1,6 +1,7 @@
 #include "tags/AudioHeaders.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/QWJAbstractFile.h"
 
 #include <cmath>
 
@@ -211,6 +212,22 @@ TMonkeyHeader ReadMonkeyHeader(QIODevice &stream, qint64 offset)
     h.Valid = false;
   }
   return h;
+}
+
+bool ApplyHeaderInfo(TQWJAbstractFile &AFile, const TAudioHeaderInfo &AInfo, bool ABitrate)
+{
+  AFile.SetExists(AInfo.Valid);
+  if (!AInfo.Valid)
+    return false;
+  AFile.SetVersion(AInfo.Version);
+  AFile.SetProfileName(AInfo.ProfileName);
+  AFile.SetChannels(quint8(AInfo.Channels));
+  AFile.SetBitsPerSample(AInfo.BitsPerSample);
+  AFile.SetSampleRate(AInfo.SampleRate);
+  AFile.SetFileSize(AInfo.FileSize);
+  AFile.SetDuration(quint32(std::nearbyint(AInfo.Duration)));
+  AFile.SetBitrate(ABitrate ? qint32(std::nearbyint(AInfo.Bitrate)) : 0);
+  return true;
 }
 
 int RecalculateLosslessBitrate(const TAudioHeaderInfo &info, qint64 id3v2Size, qint64 ape2Size, qint64 id3v1Size)

@@ -49,6 +49,11 @@ TMPCHeader ReadMPCHeader(QIODevice &stream, qint64 offset);
 TMonkeyHeader ReadMonkeyHeader(QIODevice &stream, qint64 offset);
 TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset);
 
+class TQWJAbstractFile;
+// Copies what a header reader found into a format reader's audio properties; false when the header was not
+// valid. The bit rate is copied only when asked (Monkey's Audio sets it once the tags are known).
+bool ApplyHeaderInfo(TQWJAbstractFile &AFile, const TAudioHeaderInfo &AInfo, bool ABitrate);
+
 // Monkey's Audio and WavPack: kbit/s of the audio without the tags.
 int RecalculateLosslessBitrate(const TAudioHeaderInfo &info, qint64 id3v2Size, qint64 ape2Size, qint64 id3v1Size);
 

@@ -18,6 +18,7 @@ class TBinaryReader
 public:
   explicit TBinaryReader(QIODevice &device);
 
+  QIODevice &Device() const { return FDevice; }
   qint64 Pos() const { return FDevice.pos(); }
   qint64 Size() const { return FSize; }
   qint64 Left() const { return FSize - FDevice.pos(); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavrin {
+
+// The export lines of the two field kinds that every native tag writes alike: subtracks (XML of their own,
+// embedded as it stands, without its declaration) and lyrics (escaped, line breaks kept).
+QString SubtracksFieldXML(const QByteArray &AKey, const QString &AContent);
+QString LyricsFieldXML(const QByteArray &AKey, const QString &AContent);
+
+} // namespace tavrin

@@ -1,0 +1,110 @@
+#include "BytesBuilder.h"
+#include "FormatCorpus.h"
+
+#include "tags/M4AFile.h"
+#include "tags/M4ATag.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+QByteArray Atom(const QByteArray &name, const QByteArray &body)
+{
+  return Bytes().U32BE(quint32(8 + body.size())).Raw(name).Raw(body).Data;
+}
+
+QByteArray Data(quint32 type, const QByteArray &value)
+{
+  return Atom("data", Bytes().U32BE(type).U32BE(0).Raw(value).Data);
+}
+
+// A "meta" atom (at offset 0) holding a handler and the items.
+QByteArray Meta(const QByteArray &items)
+{
+  return Atom("meta", Bytes().U32BE(0).Raw(Atom("hdlr", QByteArray(25, '\0'))).Raw(Atom("ilst", items)).Data +
+                          Atom("free", QByteArray(10, '\0')));
+}
+
+} // namespace
+
+TEST(M4ATag, ItemsOfATaggedFileMatchMutagen)
+{
+  TAVRIN_NEED_CORPUS();
+  const auto &corpus = FormatCorpus::Get();
+  QFile file(corpus.Path(QStringLiteral("t.m4a")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  TM4AFile m4a;
+  m4a.LoadFromStream(file, file.fileName(), 0);
+  const TM4AAtom *meta = m4a.FindAtomByName("meta");
+  ASSERT_NE(meta, nullptr);
+  TM4ATag tag;
+  tag.LoadFromStream(file, file.fileName(), qint64(meta->Offset) + 8, TSeekOrigin::soBeginning);
+  ASSERT_TRUE(tag.Exists());
+
+  const QJsonObject tags = corpus.Expected(QStringLiteral("t.m4a"))[QStringLiteral("tags")].toObject();
+  TQWJAudioFileAbstractPropertyGetter &g = *tag.PropertyGetter();
+  EXPECT_EQ(g.GetTitle(), tags[QStringLiteral("\u00A9nam")].toArray()[0].toString());
+  EXPECT_EQ(g.GetArtist(), tags[QStringLiteral("\u00A9ART")].toArray()[0].toString());
+  EXPECT_EQ(g.GetAlbum(), tags[QStringLiteral("\u00A9alb")].toArray()[0].toString());
+  EXPECT_EQ(g.GetAlbumArtist(), tags[QStringLiteral("aART")].toArray()[0].toString());
+  EXPECT_EQ(g.GetGenre(), tags[QStringLiteral("\u00A9gen")].toArray()[0].toString());
+  EXPECT_EQ(QStringLiteral("%1/%2").arg(g.GetCurrentTrack()).arg(g.GetTotalTrack()),
+            tags[QStringLiteral("trkn")].toArray()[0].toString());
+  EXPECT_EQ(QStringLiteral("%1/%2").arg(g.GetCurrentCD()).arg(g.GetTotalCD()),
+            tags[QStringLiteral("disk")].toArray()[0].toString());
+  EXPECT_EQ(g.GetBPM(), tags[QStringLiteral("tmpo")].toArray()[0].toString());
+  EXPECT_EQ(g.GetRecordingDate().Year, 2010);
+  ASSERT_EQ(tag.Iterator()->APICCount(), 2);
+  EXPECT_EQ(tag.Iterator()->GetAPICFrame(0)->PictureTypeString(), QStringLiteral("PNG"));
+  EXPECT_EQ(tag.Iterator()->GetAPICFrame(1)->PictureTypeString(), QStringLiteral("JPEG"));
+  EXPECT_EQ(QStringLiteral("<%1 bytes>").arg(tag.Iterator()->GetAPICFrame(1)->FData.size()),
+            tags[QStringLiteral("covr")].toArray()[1].toString());
+  // The freeform ReplayGain item is kept as it stands.
+  const qsizetype freeform = tag.IndexOfAtom("----");
+  ASSERT_GE(freeform, 0);
+  QByteArray mean, name;
+  QString text;
+  ASSERT_TRUE(static_cast<TQWJM4AUnkownField *>(tag.TagList()[size_t(freeform)].get())->Freeform(mean, name, text));
+  EXPECT_EQ(name, QByteArray("replaygain_track_gain"));
+  EXPECT_EQ(text, QStringLiteral("-3.10 dB"));
+}
+
+TEST(M4ATag, ItemKindsAndTheirEdgeCases)
+{
+  const QByteArray items = Atom("\xA9nam", Data(1, "First")) + Atom("\xA9nam", Data(1, "Second")) +
+                           Atom("rati", Data(21, Bytes().U16BE(3).Data)) + Atom("gnre", Data(0, Bytes().U16BE(18).Data)) +
+                           Atom("trkn", Data(0, Bytes().U16BE(0).U16BE(40000).U16BE(12).U16BE(0).Data)) +
+                           Atom("cpil", Data(21, "\x01")) +
+                           Atom("covr", Data(14, QByteArray(70, 'p')) + Data(13, QByteArray(80, 'j'))) +
+                           Atom("zzzz", "raw") + Atom("\xA9" "ART", Data(1, "Artist"));
+  auto device = Device(Meta(items));
+  TM4ATag tag;
+  tag.LoadFromStream(*device, QString(), 8, TSeekOrigin::soBeginning);
+  ASSERT_TRUE(tag.Exists());
+  TQWJAudioFileAbstractPropertyGetter &g = *tag.PropertyGetter();
+  EXPECT_EQ(g.GetTitle(), QStringLiteral("First"));
+  EXPECT_EQ(g.GetArtist(), QStringLiteral("Artist")); // read after the duplicate was passed over
+  EXPECT_EQ(g.GetRating(), 153);
+  EXPECT_EQ(g.GetGenre(), QStringLiteral("Rock"));
+  EXPECT_EQ(tag.IndexOfAtom("gnre"), -1);
+  EXPECT_LT(g.GetCurrentTrack(), 0); // 40000 does not fit a signed 16-bit number
+  EXPECT_EQ(g.GetTotalTrack(), 12);
+  EXPECT_EQ(g.GetReleaseType(), rtCompilation);
+  EXPECT_EQ(g.GetObscure(), -1);
+  EXPECT_EQ(g.GetQuality(), tqUndefined);
+  EXPECT_EQ(tag.Iterator()->APICCount(), 2);
+  EXPECT_EQ(tag.FreeSize(), 18u);
+
+  // An item that claims more than its list ends the list; what came before stays.
+  QByteArray lying = Atom("\xA9nam", Data(1, "Kept")) + Bytes().U32BE(0x10000).Raw("\xA9" "ART").Raw("xx").Data;
+  auto bad = Device(Meta(lying));
+  TM4ATag cut;
+  cut.LoadFromStream(*bad, QString(), 8, TSeekOrigin::soBeginning);
+  EXPECT_EQ(cut.PropertyGetter()->GetTitle(), QStringLiteral("Kept"));
+  EXPECT_EQ(cut.PropertyGetter()->GetArtist(), QString());
+}
