@@ -338,6 +338,18 @@ QString TQWJXMLHelper::ReadUTF8Doc(const QString &fileName)
   return dec.hasError() ? QString::fromLatin1(data) : s;
 }
 
+void TQWJXMLHelper::SaveUTF8Doc(const QString &fileName, const QString &text, bool withBOM)
+{
+  QSaveFile f(fileName);
+  if (!f.open(QIODevice::WriteOnly))
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+  if (withBOM)
+    f.write("\xEF\xBB\xBF");
+  f.write(text.toUtf8());
+  if (!f.commit())
+    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, f.errorString()));
+}
+
 QString TQWJXMLHelper::WSToHTML(const QString &text)
 {
   if (text.isEmpty())
@@ -440,13 +452,7 @@ void TQWJXMLHelper::MakeHTMLDoc(QStringList &html, const QString &fileName)
 {
   const QString page = MakeHTMLDocToFile(html.join(QLatin1String("\r\n")));
   html = page.split(QLatin1String("\r\n"));
-  QSaveFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly))
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
-  f.write("\xEF\xBB\xBF");
-  f.write(page.toUtf8());
-  if (!f.commit())
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, f.errorString()));
+  SaveUTF8Doc(fileName, page);
 }
 
 QString TQWJXMLHelper::MakeHTMLDocWS(const QString &fragment)

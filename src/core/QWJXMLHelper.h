@@ -51,6 +51,9 @@ public:
   // Reads a whole text file; a BOM decides the encoding, else UTF-8 (ISO-8859-1 when it is not valid UTF-8).
   // Raises EFileError when it cannot be read.
   static QString ReadUTF8Doc(const QString &fileName);
+  // Replaces a file with the text in UTF-8 (with a BOM when asked) through a temporary file in the same
+  // folder, so a failed write leaves the old file. Raises EFileError.
+  static void SaveUTF8Doc(const QString &fileName, const QString &text, bool withBOM = true);
 
   static QString WSToHTML(const QString &text);
   static QString WSToHTMLEx(const QString &text);

@@ -6,7 +6,27 @@
 
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace tavrin {
+
+namespace {
+
+std::atomic<const TTavrinTranslationEngine *> GInstance{nullptr};
+
+} // namespace
+
+const TTavrinTranslationEngine &TTavrinTranslationEngine::GetInstance()
+{
+  static const TTavrinTranslationEngine empty;
+  const TTavrinTranslationEngine *e = GInstance.load();
+  return e ? *e : empty;
+}
+
+void TTavrinTranslationEngine::SetInstance(const TTavrinTranslationEngine *engine)
+{
+  GInstance.store(engine);
+}
 
 void TTavrinTranslationEngine::LoadTranslation(const QString &nativeFile, const QString &languageFile)
 {

@@ -77,6 +77,10 @@ class TTavrinTranslationEngine
 {
 public:
   TTavrinTranslationEngine() = default;
+  // The engine the global object owns and registered with SetInstance; an empty engine (every lookup empty)
+  // before that.
+  static const TTavrinTranslationEngine &GetInstance();
+  static void SetInstance(const TTavrinTranslationEngine *engine);
   TTavrinTranslationEngine(const TTavrinTranslationEngine &) = delete;
   TTavrinTranslationEngine &operator=(const TTavrinTranslationEngine &) = delete;
 
