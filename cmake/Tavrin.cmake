@@ -14,7 +14,7 @@ function(tavrin_library target)
 endfunction()
 
 # tavrin_test(<folder> [LINKS <targets...>]): one GoogleTest executable of every .cpp in the calling folder,
-# each test registered with ctest. The shared main sets up private XDG folders and a Qt application.
+# each test suite registered with ctest. The shared main sets up private XDG folders and a Qt application.
 function(tavrin_test folder)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -24,8 +24,13 @@ function(tavrin_test folder)
   target_compile_definitions(${target} PRIVATE
     TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${target} PRIVATE tavrin_test_main ${ARG_LINKS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
+  # One ctest test per test suite (not per test): a suite's shared fixtures are made once per process.
+  set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${_suites} -D LABEL=${folder}
+            -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
+    BYPRODUCTS ${_suites} VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
 endfunction()
 
 # tavrin_fuzz_target(<name> SOURCE <file> LINKS <targets...> SEEDS <folder>): a fuzz target defining
