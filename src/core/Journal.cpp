@@ -1,5 +1,6 @@
 #include "core/Journal.h"
 
+#include "core/RegTavrin.h"
 #include "core/SmallRoutines.h"
 
 #include <QCoreApplication>
@@ -142,10 +143,7 @@ void TJournal::WriteLine(const QString &message, TEventLevel level)
 
 QString GetLogFolder()
 {
-  QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty())
-    base = QDir::homePath() + QStringLiteral("/.local/share");
-  const QString folder = base + QStringLiteral("/Corvalenti Software/Tavrin 7/Logs/");
+  const QString folder = TRegTavrin::GetUserBasePath(false) + QStringLiteral("Logs/");
   QDir().mkpath(folder);
   return folder;
 }

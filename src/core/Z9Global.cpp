@@ -1,0 +1,279 @@
+#include "core/Z9Global.h"
+
+#include "core/Journal.h"
+#include "core/TavrinBaseEventManager.h"
+#include "core/SmallRoutines.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+#include <QLocale>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrin {
+
+namespace {
+
+std::unique_ptr<TZ9Global> gGlo;
+
+QString VersionLine() { return QStringLiteral("Ver: ") + GetAppBuildText(true); }
+
+// "[date time]text" with the locale's short date-time format.
+QString TimedLine(const QString &text)
+{
+  return QStringLiteral("[%1]%2").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), text);
+}
+
+// Logs are replaced whole: a crash while saving leaves the previous file.
+void SaveLines(const QString &fileName, const QStringList &lines)
+{
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    return;
+  file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+  file.commit();
+}
+
+} // namespace
+
+TZ9Global *Glo() { return gGlo.get(); }
+
+void CreateGlo()
+{
+  if (!gGlo)
+    gGlo = std::make_unique<TZ9Global>();
+}
+
+void FreeGlo() { gGlo.reset(); }
+
+TZ9Global::TZ9Global()
+{
+  FPlayerLog << VersionLine();
+  FTaggingLog << VersionLine();
+  FReg = std::make_unique<TRegTavrin>();
+  CreateTempFolder();
+  FSession = TTavrinSession::GetInstance();
+  // The translation engine: TTavrinTranslationEngine::GetInstance() goes here once it is built.
+  CopySettingsToSession();
+}
+
+TZ9Global::~TZ9Global()
+{
+  // The session and the translation engine belong to their own units and outlive this object.
+  FXPSortObj.reset();
+  FReg.reset();
+}
+
+void TZ9Global::CopySettingsToSession()
+{
+  TTavrinSession &s = *FSession;
+  TRegTavrin &r = *FReg;
+  // Copies of the most-read settings, taken once: session value <- setting.
+#define COPY(SessionName, Setting) s.Set##SessionName(static_cast<decltype(s.SessionName())>(r.Setting()))
+  COPY(ArtistAlbumArtistMode, AlbumArtistModeActive);
+  COPY(AlbumViewOddEvenColoring, AlbumViewUseOddEvenColoring);
+  COPY(ArtistViewOddEvenColoring, ArtistViewUseOddEvenColoring);
+  COPY(ExtractNPPictures, ExtractNowPlayingPictures);
+  COPY(ExtractNPPicturesPath, ExtractNowPlayingPicturePath);
+  COPY(SaveAPICDescInUnicode, SaveAPICDescInUnicode);
+  COPY(TESM_UseGenreInAlbumPane, TE_UseGenreInAlbumPane);
+  COPY(TESM_UsePublisherInAlbumPane, TE_UsePublisherInAlbumPane);
+  COPY(UseAlbumBrowserHighlighting, UseAlbumBrowserHighlighting);
+  s.SetAlbumSortPaintExclusions(r.AlbumBrowserSortPaintExclusions());
+  COPY(AlbumSortColor, AlbumBrowserSortColor);
+  COPY(AutoFitColumns, PREFS_AutofitColumns);
+  COPY(SortOrderDisplaySortValue, SortOrderShowSortOrderValue);
+  COPY(Pictures_ManualMode, Pictures_ManualMode);
+  COPY(Pictures_DownloadToAlbumFolder, DBE_DownloadPicturesToAlbumFolder);
+  COPY(Pictures_CustomAlbumPictureFolder, PREFS_DownloadedPicturesPath);
+  COPY(Pictures_TagMode, Pictures_TagsMode);
+  COPY(Pictures_ArtistMode, Pictures_ArtistMode);
+  COPY(Pictures_ArtistCustomFolder, ArtistBrowserPicPath);
+  COPY(Pictures_TagsCustomFolder, Pictures_TagsExtractFolder);
+  COPY(PartialRefreshes, PartialRefreshes);
+  COPY(PadTrackNumbersWithZeros, PadTrackNumbersTags);
+  COPY(SaveITunestags, PREFS_WriteItunesTags);
+  COPY(UseTwitter, PREFS_UseTwitter);
+  COPY(UseTwitterPlay, PREFS_UseTwitterPlay);
+  COPY(TwitterUserName, PREFS_TwitterUserName);
+  COPY(TwitterPassword, PREFS_TwitterPassword);
+  COPY(ArtistBrowserShowMissingOriginalPictures, ArtistBrowserShowMissingOriginalPictures);
+  COPY(OverwriteExistsingArtistPictures, OverwriteExistsingArtistPictures);
+  s.SetExternalPictureEditApplication(r.DTE_UseExtPicApp() ? r.DTE_ExtPicApp() : QString());
+  COPY(ModifyTimeWhenTagging, ModifyTimeWhenTagging);
+  COPY(ARBMultiSelect, ArtistBrowserShowChecks);
+  COPY(FillupEmptyAlbumsWithPath, FillUpEMptyAlbumsWithPath);
+  COPY(ContinousPlayback, ContinousPlayback);
+  COPY(SaveID3v2Unicode, SaveID3v2Unicode);
+  COPY(AutoExpandADView, AutoExpandADView);
+  COPY(RepeatActive, RepeatActive);
+  COPY(MarkPlayedTrackInContentView, MarkPlayedTrackInContentViews);
+  COPY(CFUseThumbs, CoverflowUseThumbs);
+  COPY(OverwriteExistsingAlbumPictures, OverwriteExistsingAlbumPictures);
+  COPY(RenameAlbumPicturesToFolder, RenameAlbumPicturesToFolder);
+  COPY(SelectAllTracks, PREFS_AutoSelectItems);
+  COPY(UseAltRowColoring, UseAltRowColoring);
+  COPY(WriteOnlyDifferingSortOrder, PREFS_WriteOnlyDifferingSO);
+  COPY(ShowTracklistIcons, PREFS_ShowTracklistIcons);
+  COPY(SHOUTCastTitleFormat, PREFS_BASSShoutCastTitleFormat);
+  s.SetEnableCDG(r.UseCDGPlugin() && CDGAvailable());
+  s.SetEnableAMIP(r.UseAMIP() && AMIPAvailable());
+  COPY(FBPerformDBCheck, DBE_FBPerformDBCheck);
+  COPY(PlayerStallValueSeconds, PlayerStallValueSeconds);
+  COPY(UseNewTrackFilter, UseNewTrackFilter);
+  COPY(PartyModeRestrictionLevel, PartyModeRestrictionLevel);
+  COPY(StoreiTunesTags, PREFS_WriteItunesTags);
+  COPY(SaveTDTG, PREFS_SaveTDTG);
+  COPY(ReplayGainMode, PREFS_BASSReplayGainMode);
+  COPY(ThreadedTagging, DTE_ThreadedTagging);
+  COPY(SaveCompatiblePCDJBPM, PREFS_SaveCompatiblePCDJBPM);
+  COPY(SaveMMJBRating, PREFS_SaveMMJBRating);
+  COPY(SavePCNT, PREFS_SavePCNT);
+  COPY(ClearPlaylistBeforePlay, PREFS_ClearPlaylistOnAdd);
+  COPY(NowPlayingEnqueueMode, PREFS_NowPlayingPlayMode);
+  COPY(NowPlayingEnqueueModePlaying, PREFS_NowPlayingPlayModePlaying);
+  s.SetDetailedLogging(TTavrinSession::FindCmdLineSwitch(QCoreApplication::arguments(), QStringLiteral("LOG_STARTUP")) ||
+                       r.PREFS_LogStartup());
+  COPY(LoadPreviousData, DTE_UsePreviousData);
+  COPY(UseSortOrder, PREFS_UseSortOrder);
+  COPY(ShowMultipleAlbumContents, AlbumBrowserShowMultiContents);
+  COPY(ShowMultipleArtistContents, ArtistBrowserShowMultiContents);
+  COPY(DesktopAlertsWhenInactive, PREFS_DesktopAlertsWhenInactive);
+  COPY(ThumbnailSize, PREFS_PICSize);
+  COPY(ArtistThumbnailSize, PREFS_ArtistPICSize);
+  COPY(AlbumBrowserShowMissingOriginalPictures, AlbumBrowserShowMissingOriginalPictures);
+  COPY(AutoEnqueueMode, PREFS_AutoEnqueueMode);
+  COPY(NumberOfFavouritesInNowPlaying, PREFS_FavItemsInNowPlaying);
+  COPY(NumberOfSuggestedTracksInNowPlaying, PREFS_SuggestedItemsInNowPlaying);
+  COPY(LastFMUserName, PREFS_LastFMUserName);
+  COPY(LastFMPassword, PREFS_LastFMPassword);
+  COPY(PlayCounterUpdateInterval, PREFS_PlayerUpdatePlaycounterInterval);
+  COPY(UseEvilLyrics, PREFS_BASSUseEvilLyrics);
+  COPY(NotifyMSN, PREFS_NotifyMSN);
+  COPY(UseAutoSynchronization, DBE_UseAutoSync);
+  COPY(AutoSynchronizationInterval, DBE_AutoSyncInterval);
+  COPY(ThumbnailModeSize, PREFS_ThumbnailModeSize);
+  COPY(UpdateMSNPicture, PREFS_UpdatePictureMSN);
+  COPY(BASSUseAccurateVBR, PREFS_BASSAccurateVBR);
+  COPY(BASSCrossfadeOnDoubleClick, PREFS_BASSCrossfadeOnDoubleClick);
+  s.SetUsingInternalPlayer(r.PREFS_PlayerType() == 1);
+  COPY(ProxyAddress, PREFS_ProxyAdress);
+  COPY(ProxyUsername, PREFS_ProxyUsername);
+  COPY(ProxyPassword, PREFS_ProxyPwd);
+  COPY(ProxyPort, PREFS_ProxyPort);
+  s.SetOfflineMode(r.DBE_BrowseMode() == 2);
+  COPY(AutoSortWordList, PREFS_AutoSortWordList);
+  COPY(DesktopAlertTransparency, PREFS_DesktopAlertTransparency);
+  COPY(DesktopAlertDuration, PREFS_DesktopAlertDuration);
+  COPY(DoubleClickAction, PREFS_DoubleClickAction);
+  COPY(DoubleClickActionPlaying, PREFS_DoubleClickActionPlaying);
+  COPY(CenterActiveTrack, PREFS_PlayerCenterActiveTrack);
+  COPY(IgnoreReadOnly, PREFS_IgnoreReadOnly);
+  COPY(UseAPE2AndID3v1, PREFS_UseAPE2AndID3v1);
+  COPY(PaddingSize, PREFS_PadSize);
+  COPY(SaveInCompatibleMode, PREFS_SaveTagsInCompatibleMode);
+  COPY(SaveAsTrueID3v23, PREFS_TrueID323);
+  COPY(DBBrowseMode, DBE_BrowseMode);
+  COPY(MIB_Artist_AppearencesList, MIB_Artist_AppearencesList);
+  COPY(MIB_Artist_DiscographyList, MIB_Artist_DiscographyList);
+  COPY(MIB_Artist_RelatedArtistList, MIB_Artist_RelatedArtistList);
+  COPY(MIB_Artist_RemixList, MIB_Artist_RemixList);
+  COPY(MIB_Artist_SecondaryArtistList, MIB_Artist_SecondaryArtistList);
+  COPY(AutoApplyCoversFromCAD, PREFS_AutoApplyCoversDownloadedFromCAD);
+  COPY(CustField1, Custom1FieldName);
+  COPY(CustField2, Custom2FieldName);
+  COPY(CustField3, Custom3FieldName);
+  COPY(CustField4, Custom4FieldName);
+  COPY(CustField5, Custom5FieldName);
+  COPY(CustField1Map, Custom1FieldMap);
+  COPY(CustField2Map, Custom2FieldMap);
+  COPY(CustField3Map, Custom3FieldMap);
+  COPY(CustField4Map, Custom4FieldMap);
+  COPY(CustField5Map, Custom5FieldMap);
+#undef COPY
+  if (TXPSorter::XPSortingAvailable())
+    FXPSortObj = std::make_unique<TXPSorter>();
+  else
+    r.SetPREFS_UseXPSorting(0);
+  s.SetUseXPSorting(r.PREFS_UseXPSorting() == 2);
+
+  // The passwords live in memory only; should one ever be part of a log line, it is masked there.
+  for (const QString &secret : {s.LastFMPassword(), s.TwitterPassword(), s.ProxyPassword()})
+    RegisterSecret(secret);
+}
+
+void TZ9Global::SetPlayer(TAbstractPlayer *Value)
+{
+  FPlayerRef = Value;
+  FSession->SetWinampInUse(FReg->PREFS_PlayerType() == 4);
+}
+
+void TZ9Global::InitializeDB()
+{
+  AddToLog(QStringLiteral("TZ9Global.InitializeDB"));
+  // The management, album-detail-update, playlist and music-information data modules are made here once their
+  // subsystems exist; the placeholders come from the translation engine's miscellaneous texts 140 to 145.
+  AddToLog(QStringLiteral("Texts"));
+}
+
+void TZ9Global::InitializePlugins()
+{
+  // The plug-in controller over KVXPluginsPath and the importer manager are made here once the online
+  // services and library-update subsystems exist; until then both accessors answer nothing.
+}
+
+void TZ9Global::SetActionRef(QAction *AAction1, QAction *AAction2)
+{
+  FDockInRSBRef = AAction1;
+  FDockInMFRef = AAction2;
+}
+
+void TZ9Global::DisableEventManagers()
+{
+  ApplicationEventManager().SetEnabled(false);
+  BrowserEventManager().SetEnabled(false);
+  MIBEventManager().SetEnabled(false);
+}
+
+void TZ9Global::EnableEventManagers()
+{
+  ApplicationEventManager().SetEnabled(true);
+  BrowserEventManager().SetEnabled(true);
+  MIBEventManager().SetEnabled(true);
+}
+
+void TZ9Global::AddToLog(const QString &AText, bool ADetailed, bool AIsError)
+{
+  tavrin::AddToLog(AText, AIsError ? elError : elInfo, ADetailed);
+}
+
+void TZ9Global::AddToPlayerLog(const QString &AText)
+{
+  if (FSession->DetailedLogging())
+    FPlayerLog << MaskSecrets(TimedLine(AText));
+}
+
+void TZ9Global::SavePlayerLog()
+{
+  if (FPlayerLog.size() <= 2)
+    return;
+  SaveLines(GetLogsFolder() + QStringLiteral("Playerlog.txt"), FPlayerLog);
+}
+
+void TZ9Global::ClearPlayerLog()
+{
+  FPlayerLog = QStringList{VersionLine()};
+}
+
+void TZ9Global::AddToTaggingLog(const QString &AText)
+{
+  if (!FSession->DetailedLogging())
+    return;
+  FTaggingLog << MaskSecrets(TimedLine(AText));
+  SaveLines(GetLogsFolder() + QStringLiteral("taggingLog.txt"), FTaggingLog);
+}
+
+} // namespace tavrin

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "core/IntegerList.h"
+#include "core/RegTavrin.h"
+#include "core/TavrinSession.h"
+#include "core/XPSorter.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QStatusBar>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tavrin {
+
+// Services of higher subsystems that the global object hands out; each stays nothing until its subsystem
+// plugs it in.
+class TTavrinTranslationEngine;
+class TAbstractPlayer;
+class TManagementDataModule;
+class TAlbumDetailUpdateDataModule;
+class TPLSDataModule;
+class TMIBDataModule;
+class TPluginController;
+class TZQImportManager;
+
+// The one application object: it owns the settings store, the in-memory logs and the program's folders, and is
+// the way every part of the program reaches the shared services. Made once at start (CreateGlo) and freed at
+// process end; reached through Glo().
+class TZ9Global
+{
+public:
+  TZ9Global();
+  ~TZ9Global();
+  TZ9Global(const TZ9Global &) = delete;
+  TZ9Global &operator=(const TZ9Global &) = delete;
+
+  // --- Shared services -------------------------------------------------------------------------------------
+  TRegTavrin *Reg() const { return FReg.get(); }
+  TTavrinSession *Session() const { return FSession; }
+  // The translation engine once it is built (nothing until then).
+  TTavrinTranslationEngine *TM() const { return FTM; }
+  TAbstractPlayer *Player() const { return FPlayerRef; }
+  // Logical comparison of names, or nothing when the system lacks it.
+  TXPSorter *XPSortObj() const { return FXPSortObj.get(); }
+  // Stores the player; Winamp is in use when the player type setting says 4, whatever the object is.
+  void SetPlayer(TAbstractPlayer *Value);
+  // Created by InitializeDB and InitializePlugins once their subsystems exist; nothing before.
+  TManagementDataModule *MMDM() const { return nullptr; }
+  TAlbumDetailUpdateDataModule *ADUDM() const { return nullptr; }
+  TPLSDataModule *PLSDM() const { return nullptr; }
+  TMIBDataModule *MIBDM() const { return nullptr; }
+  TPluginController *PluginController() const { return nullptr; }
+  TZQImportManager *ImportManager() const { return nullptr; }
+  void InitializeDB();
+  void InitializePlugins();
+
+  // Switch the application, browser and music-information event managers together.
+  void DisableEventManagers();
+  void EnableEventManagers();
+
+  // --- Plain stores ----------------------------------------------------------------------------------------
+  QString StoredSelectArgs() const { return FStoredSelectArgs; }
+  void SetStoredSelectArgs(const QString &v) { FStoredSelectArgs = v; }
+  QString ActiveFile() const { return FActiveFile; }
+  void SetActiveFile(const QString &v) { FActiveFile = v; }
+  QString LanguageFile() const { return FLanguageFile; }
+  void SetLanguageFile(const QString &v) { FLanguageFile = v; }
+  QWidget *Owner() const { return FOwner; }
+  void SetOwner(QWidget *AOwner) { FOwner = AOwner; }
+  bool CacheInitiated() const { return false; }
+  TIntegerList &AlbumRefreshIDList() { return FAlbumRefreshIDList; }
+  void SetAlbumRefreshIDList(const TIntegerList &v) { FAlbumRefreshIDList.Assign(v); }
+  QStatusBar *StatusBarRef() const { return FStatusBarRef; }
+  void SetStatusBarRef(QStatusBar *v) { FStatusBarRef = v; }
+  QWidget *StatusbarButton() const { return FStatusbarButton; }
+  void SetStatusbarButton(QWidget *v) { FStatusbarButton = v; }
+  QAction *DockInRSBRef() const { return FDockInRSBRef; }
+  QAction *DockInMFRef() const { return FDockInMFRef; }
+  void SetActionRef(QAction *AAction1, QAction *AAction2);
+  bool GlobalForceNoRefresh() const { return FGlobalForceNoRefresh; }
+  void SetGlobalForceNoRefresh(bool v) { FGlobalForceNoRefresh = v; }
+  bool NoRefreshWhenInAlbumBrowser() const { return FNoRefreshWhenInAlbumBrowser; }
+  void SetNoRefreshWhenInAlbumBrowser(bool v) { FNoRefreshWhenInAlbumBrowser = v; }
+  bool MDACNotOK() const { return FMDACNotOK; }
+  void SetMDACNotOK(bool v) { FMDACNotOK = v; }
+  // Translated placeholders for empty values, filled by InitializeDB.
+  QString EmptyAlbum() const { return FEmptyAlbum; }
+  QString EmptyArtist() const { return FEmptyArtist; }
+  QString EmptyGenre() const { return FEmptyGenre; }
+  QString EmptyMood() const { return FEmptyMood; }
+  QString EmptySituation() const { return FEmptySituation; }
+  QString VariousArtists() const { return FVariousArtists; }
+
+  // --- Logs ------------------------------------------------------------------------------------------------
+  // A journal line at level Error (AIsError) or Info.
+  void AddToLog(const QString &AText, bool ADetailed = false, bool AIsError = false);
+  // The in-memory logs take lines in detailed mode only.
+  void AddToPlayerLog(const QString &AText);
+  void SavePlayerLog();
+  void ClearPlayerLog();
+  void AddToTaggingLog(const QString &AText);
+  QStringList PlayerLog() const { return FPlayerLog; }
+  QStringList TaggingLog() const { return FTaggingLog; }
+
+  // --- Temporary files (all in the program's private temporary folder) -------------------------------------
+  QString GetTempPath() const { return FTempPath; }
+  static QString NewGUIDString();
+  QString GetUniqueID32Filename() const;
+  QString GetUniqueID31Filename() const;
+  QString GetUniqueLyrics3Filename() const;
+  QString GetUniquePictureFilename(const QString &AExt, const QString &APrefix = QString()) const;
+  QString GetMIBEditFilename() const;
+  QString ActiveQuery() const;
+  void CleanupTemporaryFiles() const;
+  void CleanupPictureFiles() const;
+  void CleanupLyricFiles() const;
+
+  // --- User folders and files ------------------------------------------------------------------------------
+  QString GetLogsFolder() const;
+  QString GetDataFolder() const;
+  QString GetRecentDBFile() const;
+  QString GetContentManagerFile() const;
+  QString GetAlbumPicturesCachePath() const;
+  QString GetDesktopPath() const;
+  QString GetExtractedPicturesPath() const;
+
+  // --- Template folders (made with all the others when missing) -------------------------------------------
+  QString GetTemplateRoot() const;
+  QString GetAlbumBrowserTemplatesPath() const;
+  QString GetSubtracksTemplatesPath() const;
+  QString GetTagEditorTemplatesPath() const;
+  QString GetReportWizardTemplatesPath() const;
+  QString GetReportWizardResourcesTemplatePath() const;
+  QString GetReportsPath() const;
+  QString GetCDRipperPath() const;
+  QString GetSmartPlaylistsTemplatePath() const;
+  QString GetAdvancedQueriesTemplatePath() const;
+  QString GetColumnsTemplatePath() const;
+  QString GetCoverflowTemplatesPath() const;
+  QString GetCustomItemsTemplatePath() const;
+  QString GetFileRenameWizardTemplatePath() const;
+  QString GetDeviceSyncTemplatePath() const;
+  QString GetAudioCDTemplatePath() const;
+  QString GetTrackDownloadPath() const;
+  QString GetTrackListTemplatePath() const;
+  QString GetActionManagerTemplatePath() const;
+  QString GetSummaryTemplatePath() const;
+  QString GetNowPlayingTemplatePath() const;
+  QString GetMiBSkinsTemplatePath() const;
+  QString GetMP3ATemplatePath() const;
+  QString GetFN2TTemplatePath() const;
+  QString GetFN2TTEPath() const;
+  QString GetExtractDataTemplateFile() const;
+  QString GetActiveMiBSkinTemplatePath() const;
+
+  // --- Program folders -------------------------------------------------------------------------------------
+  static QString GetProgramFolder();
+  static QString GetResourcePath();
+  static QString KVXPluginsPath();
+  static QString SoniquePluginsPath();
+  static QString WAPluginsPath();
+  static bool AMIPAvailable();
+  static bool CDGAvailable();
+
+  // --- The maker's web pages -------------------------------------------------------------------------------
+  static QString GetBaseURL();
+  static QString GetHelpOnlineURL();
+  static QString GetTutorialsURL();
+  static QString GetAppURL();
+  static QString GetPluginURL();
+  static QString GetUpdatesURL();
+  static bool ExecuteWebHelp(int AContextID);
+  static bool DownloadMyODBC();
+
+  // --- Launching -------------------------------------------------------------------------------------------
+  // A web address opens in the browser (parameters ignored); a program runs with the parameters as its
+  // arguments; any other document opens with its application.
+  static bool ExecuteDocument(const QString &AFilename, const QString &AParams = QString());
+  static bool ExploreFolder(const QString &AFolder);
+  static bool ExecuteDocumentEdit(const QString &AFilename, const QString &AParams = QString());
+  bool EditPicture(const QString &AFilename) const;
+
+private:
+  void CreateTempFolder();
+  void CopySettingsToSession();
+  QString TemplateFolder(const QString &subFolder, bool trailingSlash) const;
+  void DeleteTempFiles(const QStringList &patterns) const;
+
+  QStringList FTaggingLog;
+  QStringList FPlayerLog;
+  QString FStoredSelectArgs;
+  TTavrinSession *FSession = nullptr;
+  TTavrinTranslationEngine *FTM = nullptr;
+  TAbstractPlayer *FPlayerRef = nullptr;
+  std::unique_ptr<TXPSorter> FXPSortObj;
+  std::unique_ptr<TRegTavrin> FReg;
+  QString FTempPath;
+  QString FActiveFile;
+  QString FEmptyAlbum, FEmptyArtist, FEmptyGenre, FVariousArtists, FEmptyMood, FEmptySituation;
+  QString FLanguageFile;
+  QPointer<QWidget> FOwner;
+  TIntegerList FAlbumRefreshIDList;
+  QPointer<QStatusBar> FStatusBarRef;
+  QPointer<QWidget> FStatusbarButton;
+  QPointer<QAction> FDockInRSBRef, FDockInMFRef;
+  bool FGlobalForceNoRefresh = false;
+  bool FNoRefreshWhenInAlbumBrowser = false;
+  bool FMDACNotOK = false;
+};
+
+// The global object, or nothing before CreateGlo and after FreeGlo.
+TZ9Global *Glo();
+void CreateGlo();
+void FreeGlo();
+
+} // namespace tavrin
