@@ -17,6 +17,8 @@ class QWidget;
 
 namespace tavrin {
 
+class TIntegerList;
+
 // The C++ type of each Type of the catalogue rows (see RegTavrinCatalogue*.inc).
 namespace settingtype {
 struct Text
@@ -142,6 +144,18 @@ public:
   // The "Do Not Show First Page" flag of a wizard key (relative to the root of the user's hive).
   bool DoNotShowAgain(const QString &key);
   void SetDoNotShowAgain(const QString &key, bool value);
+
+  // Small lists kept in one value: main-toolbar buttons of a view with their caption flags, the levels below a
+  // music explorer root, the size of a form (by its object name), the picture exclude list.
+  void GetToolbarData(int view, TIntegerList &ids, TIntegerList &captions);
+  void SetToolbarData(int view, const TIntegerList &ids, const TIntegerList &captions);
+  void GetMusicLibraryNodeContents(int rootType, TIntegerList &list);
+  void SetMusicLibraryNodeContents(int rootType, const TIntegerList &list);
+  void SetFormDimensions(QWidget *form);
+  void StoreFormDimensions(QWidget *form);
+  void GetDBPicsExcludeListAsList(QStringList &list);
+  QString GetDBPicsExcludeListAsText();
+  int GetTrackFilterHeight();
 
   // Derived defaults and the template folders.
   QString GetDefaultTemplateRoot();

@@ -1,6 +1,6 @@
 #include "core/RegTavrin.h"
 
-#include "common/TestSupport.h"
+#include "core/RegTavrinTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,9 @@
 namespace tavrin {
 namespace {
 
-class RegTavrinDerivedTest : public ::testing::Test
+class RegTavrinDerivedTest : public test::StoreTest
 {
 protected:
-  void SetUp() override
-  {
-    FDir = test::MakeTempDir();
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
-      qputenv(var, QFile::encodeName(FDir + QLatin1Char('/') + QLatin1String(var)));
-    TRegistryHives::Instance().Reload();
-  }
   static QString Stored(const QString &key, const QString &name)
   {
     TRegistry reg;
@@ -28,8 +21,6 @@ protected:
       return QStringLiteral("<missing>");
     return reg.GetDataType(name) == rdInteger ? QString::number(reg.ReadInteger(name)) : reg.ReadString(name);
   }
-
-  QString FDir;
 };
 
 TEST_F(RegTavrinDerivedTest, TemplateSettingWritesTheBuiltInTemplateWhenItsFileIsMissing)

@@ -1,7 +1,7 @@
 #include "core/PasswordProtection.h"
 #include "core/RegTavrin.h"
 
-#include "common/TestSupport.h"
+#include "core/RegTavrinTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +17,14 @@ namespace {
 
 const QString Prefs = TRegTavrin::KeyPath(QStringLiteral("Preferences"));
 
-// Every test starts with empty hives and empty XDG folders of its own.
-class RegTavrinTest : public ::testing::Test
+class RegTavrinTest : public test::StoreTest
 {
 protected:
   void SetUp() override
   {
-    FDir = test::MakeTempDir();
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
-      qputenv(var, QFile::encodeName(FDir + QLatin1Char('/') + QLatin1String(var)));
+    StoreTest::SetUp();
     TPasswordProtection::SetSecretServiceAllowed(false);
-    TRegistryHives::Instance().Reload();
   }
-  static void Restart() { TRegistryHives::Instance().Reload(); }
   // The user's hive as it lies on disc.
   static QByteArray HiveFile()
   {
@@ -41,8 +36,6 @@ protected:
     TRegistry reg;
     return reg.OpenKeyReadOnly(key) ? reg.GetDataType(name) : rdUnknown;
   }
-
-  QString FDir;
 };
 
 TRegDataType RegistryTypeOf(TSettingType type)
