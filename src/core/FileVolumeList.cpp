@@ -17,16 +17,6 @@ TFileVolumeList::TDefaultVolumeProvider &Provider()
   return provider;
 }
 
-QString WithSlash(const QString &path)
-{
-  return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
-
-QString FolderPart(const QString &path)
-{
-  return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 } // namespace
 
 void TFileVolumeList::SetDefaultVolumeProvider(TDefaultVolumeProvider AProvider)
@@ -52,14 +42,14 @@ void TFileVolumeList::CopyToStrings(QStringList &AList) const
 {
   AList.clear();
   for (const auto &item : FList)
-    AList.append(WithSlash(item->Filename()));
+    AList.append(TQWJClassHelper::IncludeTrailingDelimiter(item->Filename()));
 }
 
 void TFileVolumeList::GetAllUniquePaths(QStringList &AResult) const
 {
   AResult.clear();
   for (const auto &item : FList) {
-    const QString folder = FolderPart(item->Filename());
+    const QString folder = TQWJClassHelper::ExtractFilePath(item->Filename());
     if (!AResult.contains(folder))
       AResult.append(folder);
   }
@@ -75,13 +65,13 @@ void TFileVolumeList::GetRootDirectories(QStringList &AResult) const
 int TFileVolumeList::GetVolumeIDForPath(const QString &APath, int ADefaultVolID, bool &ANewPath) const
 {
   ANewPath = false;
-  const QString path = WithSlash(APath);
+  const QString path = TQWJClassHelper::IncludeTrailingDelimiter(APath);
   qsizetype bestLength = -1;
   int bestVolume = -1;
   for (const auto &item : FList) {
     if (item->VolumeID() == -1)
       continue;
-    const QString root = WithSlash(item->Filename());
+    const QString root = TQWJClassHelper::IncludeTrailingDelimiter(item->Filename());
     if (path.startsWith(root) && root.size() > bestLength) {
       bestLength = root.size();
       bestVolume = item->VolumeID();

@@ -141,6 +141,9 @@ public:
   static QString GetShortFilename(const QString &AFilename);
   static QString GetLongFilename(const QString &AFilename);
   static QString ReplaceIllegalChars(const QString &s, const QString &AReplacement);
+  // The path with one "/" at its end; the folder part of a path up to and including its last "/".
+  static QString IncludeTrailingDelimiter(const QString &APath);
+  static QString ExtractFilePath(const QString &APath);
   // The extension of a file name when it is a real one (".flac"), else empty ("Mr. Big" has none).
   static QString RealExtension(const QString &AFilename);
   static QString GetUniqueFilename(const QString &ADirectory, const QString &AFilename, const QString &ADefaultExt,

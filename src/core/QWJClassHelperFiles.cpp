@@ -35,7 +35,7 @@ const char *const kKnownExtensions[] = {
 
 QString WithSlash(const QString &path)
 {
-  return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+  return TQWJClassHelper::IncludeTrailingDelimiter(path);
 }
 
 bool IsInside(const QString &path, const QString &folder)
@@ -236,6 +236,16 @@ QString TQWJClassHelper::ReplaceIllegalChars(const QString &s, const QString &AR
   for (const char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'})
     result.replace(QLatin1Char(c), AReplacement);
   return result;
+}
+
+QString TQWJClassHelper::IncludeTrailingDelimiter(const QString &APath)
+{
+  return APath.endsWith(QLatin1Char('/')) ? APath : APath + QLatin1Char('/');
+}
+
+QString TQWJClassHelper::ExtractFilePath(const QString &APath)
+{
+  return APath.left(APath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString TQWJClassHelper::RealExtension(const QString &AFilename)
