@@ -1,13 +1,13 @@
 #include "core/Z9Global.h"
 
 #include "core/Journal.h"
+#include "core/QWJXMLHelper.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/SmallRoutines.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 #include <QLocale>
 
 #include <sys/stat.h>
@@ -27,14 +27,13 @@ QString TimedLine(const QString &text)
   return QStringLiteral("[%1]%2").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), text);
 }
 
-// Logs are replaced whole: a crash while saving leaves the previous file.
+// Logs are replaced whole (a crash while saving leaves the previous file); a failure is swallowed.
 void SaveLines(const QString &fileName, const QStringList &lines)
 {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    return;
-  file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-  file.commit();
+  try {
+    TQWJXMLHelper::SaveUTF8Doc(fileName, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), false);
+  } catch (const Exception &) {
+  }
 }
 
 } // namespace
