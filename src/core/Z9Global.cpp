@@ -55,13 +55,16 @@ TZ9Global::TZ9Global()
   FReg = std::make_unique<TRegTavrin>();
   CreateTempFolder();
   FSession = TTavrinSession::GetInstance();
-  // The translation engine: TTavrinTranslationEngine::GetInstance() goes here once it is built.
   CopySettingsToSession();
+  FTM = std::make_unique<TTavrinTranslationEngine>();
+  TTavrinTranslationEngine::SetInstance(FTM.get());
 }
 
 TZ9Global::~TZ9Global()
 {
-  // The session and the translation engine belong to their own units and outlive this object.
+  // The session belongs to its own unit and outlives this object.
+  TTavrinTranslationEngine::SetInstance(nullptr);
+  FTM.reset();
   FXPSortObj.reset();
   FReg.reset();
 }
@@ -214,7 +217,13 @@ void TZ9Global::InitializeDB()
 {
   AddToLog(QStringLiteral("TZ9Global.InitializeDB"));
   // The management, album-detail-update, playlist and music-information data modules are made here once their
-  // subsystems exist; the placeholders come from the translation engine's miscellaneous texts 140 to 145.
+  // subsystems exist.
+  FEmptyAlbum = FTM->MiscString(140);
+  FEmptyArtist = FTM->MiscString(141);
+  FEmptyGenre = FTM->MiscString(142);
+  FEmptyMood = FTM->MiscString(143);
+  FEmptySituation = FTM->MiscString(144);
+  FVariousArtists = FTM->MiscString(145);
   AddToLog(QStringLiteral("Texts"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/IntegerList.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
 #include "core/XPSorter.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@ namespace tavrin {
 
 // Services of higher subsystems that the global object hands out; each stays nothing until its subsystem
 // plugs it in.
-class TTavrinTranslationEngine;
 class TAbstractPlayer;
 class TManagementDataModule;
 class TAlbumDetailUpdateDataModule;
@@ -40,8 +40,8 @@ public:
   // --- Shared services -------------------------------------------------------------------------------------
   TRegTavrin *Reg() const { return FReg.get(); }
   TTavrinSession *Session() const { return FSession; }
-  // The translation engine once it is built (nothing until then).
-  TTavrinTranslationEngine *TM() const { return FTM; }
+  // The translation engine (no language loaded until the start-up manager loads one).
+  TTavrinTranslationEngine *TM() const { return FTM.get(); }
   TAbstractPlayer *Player() const { return FPlayerRef; }
   // Logical comparison of names, or nothing when the system lacks it.
   TXPSorter *XPSortObj() const { return FXPSortObj.get(); }
@@ -193,7 +193,7 @@ private:
   QStringList FPlayerLog;
   QString FStoredSelectArgs;
   TTavrinSession *FSession = nullptr;
-  TTavrinTranslationEngine *FTM = nullptr;
+  std::unique_ptr<TTavrinTranslationEngine> FTM;
   TAbstractPlayer *FPlayerRef = nullptr;
   std::unique_ptr<TXPSorter> FXPSortObj;
   std::unique_ptr<TRegTavrin> FReg;

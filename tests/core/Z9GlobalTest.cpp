@@ -92,7 +92,8 @@ TEST_F(Z9GlobalTest, FirstStartBuildsTheSettingsAndARestartReadsThemBack)
   EXPECT_EQ(Glo()->Session(), TTavrinSession::GetInstance());
   EXPECT_EQ(Glo()->PlayerLog(), QStringList{QStringLiteral("Ver: Build 1")});
   EXPECT_EQ(Glo()->TaggingLog(), QStringList{QStringLiteral("Ver: Build 1")});
-  EXPECT_EQ(Glo()->TM(), nullptr);
+  ASSERT_NE(Glo()->TM(), nullptr);
+  EXPECT_EQ(&TTavrinTranslationEngine::GetInstance(), Glo()->TM());
   EXPECT_EQ(Glo()->MMDM(), nullptr);
   EXPECT_EQ(Glo()->PluginController(), nullptr);
   EXPECT_NE(Glo()->XPSortObj(), nullptr);
@@ -391,6 +392,28 @@ TEST_F(Z9GlobalTest, PlayerAndTaggingLogs)
 
   g.AddToTaggingLog(QStringLiteral("tagged a.mp3"));
   EXPECT_TRUE(test::ReadAll(g.GetLogsFolder() + QStringLiteral("taggingLog.txt")).contains("tagged a.mp3"));
+}
+
+TEST_F(Z9GlobalTest, InitializeDBFillsThePlaceholdersFromTheTranslation)
+{
+  Start();
+  EXPECT_EQ(Glo()->EmptyAlbum(), QString());
+  const QString native = FDir + QStringLiteral("/native.xml");
+  QString strings;
+  for (int i = 140; i <= 145; ++i)
+    strings += QStringLiteral("<s index=\"%1\">text %1</s>").arg(i);
+  test::WriteAll(native, (QStringLiteral("<project><categories><c name=\"Misc Strings\">") + strings +
+                          QStringLiteral("</c></categories></project>"))
+                             .toUtf8());
+  Glo()->TM()->LoadTranslation(native, QString());
+  Glo()->InitializeDB();
+  const QStringList got{Glo()->EmptyAlbum(),     Glo()->EmptyArtist(), Glo()->EmptyGenre(),
+                        Glo()->EmptyMood(),      Glo()->EmptySituation(), Glo()->VariousArtists()};
+  EXPECT_EQ(got, (QStringList{QStringLiteral("text 140"), QStringLiteral("text 141"), QStringLiteral("text 142"),
+                              QStringLiteral("text 143"), QStringLiteral("text 144"), QStringLiteral("text 145")}));
+  Stop();
+  // Once the global object is gone, lookups answer empty instead of reaching a freed engine.
+  EXPECT_EQ(TTavrinTranslationEngine::GetInstance().MiscString(140), QString());
 }
 
 TEST_F(Z9GlobalTest, EventManagersSwitchTogether)
