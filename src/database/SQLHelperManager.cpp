@@ -1,5 +1,7 @@
 #include "database/SQLHelperManager.h"
 
+#include "database/DatabaseSchema.h"
+
 #include <QStringList>
 
 namespace tavrin {
@@ -41,11 +43,23 @@ QStringList SplitTopLevel(const QString &text)
   return parts;
 }
 
+// The column that names a row of the table: its key, or the row id for a table without one (row ids of a
+// table inside nested joins are out of SQLite's reach; keys are not).
+QString RowKey(const QString &table)
+{
+  for (const schema::TColumnDef &c : schema::Columns())
+    if (c.Kind == schema::TColumnKind::Key && table.compare(QLatin1String(c.Table), Qt::CaseInsensitive) == 0)
+      return QLatin1String(c.Name);
+  return QStringLiteral("rowid");
+}
+
 // SQLite names the updated columns without their table, and its UPDATE ... FROM cannot see the row ids of
-// the join; so each value comes from a subquery over the join for the same row, and the rows to change are
-// those that the join (with the condition) holds. The target is aliased so that the join may name the table.
+// the join; so each value comes from a subquery over the join for the same row (matched by key, or row id for
+// a table without one), and the rows to change are those that the join (with the condition) holds. The
+// target is aliased so that the join may name the table.
 QString SqliteJoinUpdate(const QString &table, const QString &join, const QString &set, const QString &where)
 {
+  const QString key = RowKey(table);
   const QString condition = Strip(where, QStringLiteral("WHERE"));
   const QString filter = condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition);
   QStringList assignments;
@@ -55,12 +69,12 @@ QString SqliteJoinUpdate(const QString &table, const QString &join, const QStrin
     const qsizetype dot = column.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
       column = column.mid(dot + 1);
-    assignments << QStringLiteral("%1 = (SELECT %2 FROM %3 WHERE %4.rowid = tavrin_target.rowid%5 LIMIT 1)")
-                       .arg(column, a.mid(eq + 1).trimmed(), join, table, filter);
+    assignments << QStringLiteral("%1 = (SELECT %2 FROM %3 WHERE %4.%6 = tavrin_target.%6%5 LIMIT 1)")
+                       .arg(column, a.mid(eq + 1).trimmed(), join, table, filter, key);
   }
-  return QStringLiteral("UPDATE %1 AS tavrin_target SET %2 WHERE tavrin_target.rowid IN (SELECT %1.rowid FROM %3%4)")
+  return QStringLiteral("UPDATE %1 AS tavrin_target SET %2 WHERE tavrin_target.%5 IN (SELECT %1.%5 FROM %3%4)")
       .arg(table, assignments.join(QStringLiteral(", ")), join,
-           condition.isEmpty() ? QString() : QStringLiteral(" WHERE %1").arg(condition));
+           condition.isEmpty() ? QString() : QStringLiteral(" WHERE %1").arg(condition), key);
 }
 
 // A delete through a join: "DELETE %s FROM <rest>" where %s names the rows that go.
@@ -68,7 +82,7 @@ QString JoinDelete(TDatabaseType type, const QString &rest, const QString &table
 {
   switch (type) {
   case dtAccess:
-    return QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT %2.rowid FROM %3)").arg(table, alias, Strip(rest, {}));
+    return QStringLiteral("DELETE FROM %1 WHERE %4 IN (SELECT %2.%4 FROM %3)").arg(table, alias, Strip(rest, {}), RowKey(table));
   case dtMSSQL:
     return QStringLiteral("DELETE FROM %1 FROM %2").arg(alias, rest);
   case dtMySQL:

@@ -15,14 +15,12 @@ using namespace tavrin::test;
 
 namespace {
 
-class UpgradeChainTest : public ::testing::TestWithParam<TTestEngine>
+class UpgradeChainTest : public TEngineTest
 {
 protected:
   void SetUp() override
   {
-    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    TEngineTest::SetUp();
     FEngine = GetParam() == TTestEngine::Sqlite ? dtAccess : dtMySQL;
   }
 
@@ -64,8 +62,6 @@ protected:
     c.Execute(QStringLiteral("INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) VALUES (1, 1, 0)"));
   }
 
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TAdoConnection> FCon;
   TDatabaseType FEngine = dtAccess;
 };
 

@@ -15,23 +15,13 @@ using namespace tavrin::test;
 
 namespace {
 
-class AdoEngineTest : public ::testing::TestWithParam<TTestEngine>
+class AdoEngineTest : public TEngineTest
 {
 protected:
-  void SetUp() override
-  {
-    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    FCon = std::make_unique<TAdoConnection>(FDb->Params());
-  }
-  bool IsMySql() const { return GetParam() == TTestEngine::MariaDb; }
   QString AutoKey() const
   {
     return IsMySql() ? QStringLiteral("INT AUTO_INCREMENT PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY");
   }
-
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TAdoConnection> FCon;
 };
 
 // Texts that break hand-made SQL: they must come back unchanged through bound values, through a LIKE on an

@@ -9,14 +9,14 @@ using namespace tavrin::test;
 namespace {
 
 // The client cursor must pick and order rows as the engine does for the same condition in SQL.
-class AdoRecordsetTest : public ::testing::TestWithParam<TTestEngine>
+class AdoRecordsetTest : public TEngineTest
 {
 protected:
   void SetUp() override
   {
-    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
-    FDb = std::make_unique<TTestDatabase>(GetParam());
-    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    TEngineTest::SetUp();
+    if (IsSkipped())
+      return;
     FCon->Execute(QStringLiteral("CREATE TABLE tracks (id INT PRIMARY KEY, artist VARCHAR(64) NULL, "
                                  "title VARCHAR(64) NULL, year INT NULL, rating INT NULL, added DATETIME NULL)"));
     const struct
@@ -66,9 +66,6 @@ protected:
       ids << rs.FieldByName(QStringLiteral("id")).toInt();
     return ids;
   }
-
-  std::unique_ptr<TTestDatabase> FDb;
-  std::unique_ptr<TAdoConnection> FCon;
 };
 
 TEST_P(AdoRecordsetTest, FilterSelectsTheRowsThatSqlSelects)

@@ -81,6 +81,22 @@ private:
       GTEST_SKIP() << "no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set";                       \
   } while (0)
 
+// A test run once per engine, each time on a fresh empty database (FCon, not yet opened).
+class TEngineTest : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+  }
+  bool IsMySql() const { return GetParam() == TTestEngine::MariaDb; }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+};
+
 } // namespace tavrin::test
 
 // Texts in test failures.

@@ -1,0 +1,223 @@
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
+#include "database/TavrinDataModule.h"
+#include "platform_ado/AdoTestEngines.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+struct TRecordingUi : TDatabaseUserInterface
+{
+  QStringList *Messages;
+  explicit TRecordingUi(QStringList *m) : Messages(m) {}
+  void ShowMessage(TDatabaseMessageKind, const QString &text) override { *Messages << text; }
+};
+
+// Each test starts as a first start does: empty settings, a fresh session, an empty data folder.
+class TavrinDataModuleTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    auto store = std::make_unique<TMemoryDatabaseSettings>();
+    FSettings = store.get();
+    SetDatabaseSettingsStore(std::move(store));
+    SetDatabaseUserInterface(std::make_unique<TRecordingUi>(&FMessages));
+    DbSession() = TDatabaseSession();
+    QDir(FSettings->TavrinDataPath()).removeRecursively();
+  }
+  void TearDown() override
+  {
+    SetDatabaseUserInterface(nullptr);
+    SetDatabaseSettingsStore(std::make_unique<TMemoryDatabaseSettings>());
+    DbSession() = TDatabaseSession();
+  }
+  QStringList DataFiles() const
+  {
+    return QDir(FSettings->TavrinDataPath()).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+  }
+
+  TMemoryDatabaseSettings *FSettings = nullptr;
+  QStringList FMessages;
+};
+
+TEST_F(TavrinDataModuleTest, FirstStartCreatesTheFileDatabaseAndTheNextStartOpensItAgain)
+{
+  const QString expected = FSettings->TavrinDataPath() + QStringLiteral("default.db");
+  ASSERT_TRUE(expected.startsWith(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Corvalenti Software/Tavrin 7/Data/")));
+  {
+    TTavrinDataModule dm;
+    EXPECT_TRUE(DbSession().NewDatabaseCreated);
+    ASSERT_TRUE(dm.ConnectDBE(QString()));
+    EXPECT_EQ(FSettings->RecentAccessDatabase(), expected);
+    EXPECT_EQ(DbSession().DatabaseType, dtAccess);
+    EXPECT_EQ(DbSession().DateDiff, 0);
+    EXPECT_EQ(dm.DBEConnection().Params().File, expected);
+    EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.44"));
+    EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries")).toInt(), 0)
+        << "the write test leaves nothing behind";
+    dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('mine')"));
+    // On the file database the main thread's helper queries share the main connection.
+    EXPECT_EQ(TDatabaseCommandHelper::CreateConnection(false).Get(), &dm.DBEConnection());
+    EXPECT_NE(TDatabaseCommandHelper::CreateConnection(true).Get(), &dm.DBEConnection());
+    EXPECT_EQ(DbSession().ConnectionParams.File, expected);
+    EXPECT_FALSE(DbSession().ConnectionString.isEmpty());
+  }
+  DbSession() = TDatabaseSession();
+  TTavrinDataModule again;
+  EXPECT_FALSE(DbSession().NewDatabaseCreated);
+  ASSERT_TRUE(again.ConnectDBE(QString()));
+  EXPECT_EQ(again.DBEConnection().Scalar(QStringLiteral("SELECT LibraryName FROM tblLibraries")).toString(), QStringLiteral("mine"));
+  EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("default.db")});
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TavrinDataModuleTest, LostSettingsDoNotReplaceAnExistingDefaultDatabase)
+{
+  {
+    TTavrinDataModule dm;
+    ASSERT_TRUE(dm.ConnectDBE(QString()));
+    dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('keep me')"));
+  }
+  FSettings->SetRecentAccessDatabase(QString());
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblLibraries")).toInt(), 1);
+}
+
+TEST_F(TavrinDataModuleTest, AnUnreachableServerIsReportedAndItsSettingsKept)
+{
+  // A port on which nothing answers: taken from a listener that is closed again.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const int port = probe.serverPort();
+  probe.close();
+  FSettings->SetDatabaseType(dtMySQL);
+  FSettings->SetDatabaseServerName(QStringLiteral("127.0.0.1"));
+  FSettings->SetDatabaseName(QStringLiteral("music"));
+  FSettings->SetDatabaseUserName(QStringLiteral("u"));
+  FSettings->SetDatabasePassword(QStringLiteral("pw-not-to-be-shown"));
+  FSettings->SetDatabasePort(port);
+
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  ASSERT_EQ(FMessages.size(), 1);
+  EXPECT_TRUE(FMessages[0].startsWith(QStringLiteral("Unable to connect to the database server")));
+  EXPECT_FALSE(FMessages[0].contains(QStringLiteral("pw-not-to-be-shown")));
+  // The session runs on a new file database; the configured server stays for the next start.
+  EXPECT_EQ(DbSession().DatabaseType, dtAccess);
+  EXPECT_TRUE(DbSession().ChangedDBFromMSDE);
+  EXPECT_EQ(FSettings->DatabaseType(), std::optional<int>(dtMySQL));
+  EXPECT_EQ(FSettings->DatabaseServerName(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(FSettings->DatabasePort(), port);
+  const QString file = dm.DBEConnection().Params().File;
+  EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1Char('{'))) << file.toStdString();
+  EXPECT_EQ(DbSession().ConnectionParams.File, file) << "workers open what the main connection has open";
+  EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.44"));
+}
+
+TEST_F(TavrinDataModuleTest, SwitchingToAReadOnlyFileReturnsToThePreviousDatabase)
+{
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  const QString first = dm.DBEConnection().Params().File;
+  // A collection file whose write test fails: its country table refuses inserts.
+  const QString locked = MakeTempDir() + QStringLiteral("/locked.db");
+  CreateCollectionDatabaseFile(locked);
+  {
+    TAdoConnectParams p;
+    p.File = locked;
+    TAdoConnection con(p);
+    con.Execute(QStringLiteral("CREATE TRIGGER no_writes BEFORE INSERT ON tblCountries BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+  }
+  ASSERT_TRUE(dm.ConnectDBE(locked));
+  EXPECT_EQ(dm.DBEConnection().Params().File, first);
+  ASSERT_EQ(FMessages.size(), 1);
+  EXPECT_TRUE(FMessages[0].contains(QStringLiteral("writing permissions")));
+  EXPECT_EQ(FSettings->RecentAccessDatabase(), locked) << "as the original stores the switch before the test";
+}
+
+TEST_F(TavrinDataModuleTest, MariaDbConnectMeasuresTheDayOffsetAndKnowsItsOwnSession)
+{
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set";
+  TTestDatabase db(TTestEngine::MariaDb);
+  const TAdoConnectParams server = db.Params();
+  ASSERT_TRUE(TCorvalentiDbLib::CreateMYSQLDatabase(server.Database + QStringLiteral("_c"), server.Host, server.User,
+                                                    server.Password.Reveal(), server.Port));
+  FSettings->SetDatabaseType(dtMySQL);
+  FSettings->SetDatabaseServerName(server.Host);
+  FSettings->SetDatabaseName(server.Database + QStringLiteral("_c"));
+  FSettings->SetDatabaseUserName(server.User);
+  FSettings->SetDatabasePassword(server.Password.Reveal());
+  FSettings->SetDatabasePort(server.Port);
+  {
+    TTavrinDataModule dm;
+    ASSERT_TRUE(dm.ConnectDBE(QString()));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(DbSession().DatabaseType, dtMySQL);
+    EXPECT_EQ(DbSession().DateDiff, 0);
+    EXPECT_EQ(DbSession().MySQLMainProcessID, dm.DBEConnection().Scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
+    EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT COUNT(*) FROM tmp")).toInt(), 0);
+    EXPECT_FALSE(DbSession().ConnectionString.contains(server.Password.Reveal()));
+
+    // Ratings below a half star and a BPM of 0 mean none on MySQL; not while files are being added.
+    dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblDetail (rating, bpm) VALUES (10, 0)"));
+    DbSession().AddingFiles = true;
+    dm.FixMySQLNULLBugs();
+    EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT rating FROM tblDetail")).toInt(), 10);
+    DbSession().AddingFiles = false;
+    dm.FixMySQLNULLBugs();
+    EXPECT_TRUE(dm.DBEConnection().Scalar(QStringLiteral("SELECT rating FROM tblDetail")).isNull());
+    EXPECT_TRUE(dm.DBEConnection().Scalar(QStringLiteral("SELECT bpm FROM tblDetail")).isNull());
+    // Nothing here sleeps for a minute: the clean-up runs and ends no session.
+    TAdoConnection other(TDatabaseConnection::ActiveConnectionParams());
+    other.Open();
+    dm.KillSleepingMySQLProcesses(server.Database + QStringLiteral("_c"), 100);
+    EXPECT_EQ(other.Scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+  }
+  TAdoConnection(TestMariaDbServer()).Execute(QStringLiteral("DROP DATABASE `%1_c`").arg(server.Database));
+}
+
+TEST(TavrinDataModuleServer, OnlyIdleSessionsOfThisProgramAreEnded)
+{
+  const QString db = QStringLiteral("music");
+  const QList<TMySQLProcess> processes = {
+      {10, db, 61, QStringLiteral("Sleep")},           // ours, idle: ended
+      {11, db, 60, QStringLiteral("Sleep")},           // idle exactly a minute: kept
+      {12, QStringLiteral("other"), 500, QStringLiteral("Sleep")},
+      {13, QStringLiteral("Music"), 500, QStringLiteral("Sleep")},  // another database by case
+      {14, db, 500, QStringLiteral("Query")},
+      {15, db, 500, QStringLiteral("Sleep")},          // the main connection
+      {16, db, 500, QStringLiteral("Sleep")},          // another client's session
+      {17, db, 900, QStringLiteral("Sleep")},          // ours
+  };
+  EXPECT_EQ(TTavrinDataModule::SleepingProcessesToKill(processes, db, 15, {10, 11, 12, 13, 14, 15, 17}),
+            (QList<qint64>{10, 17}));
+  EXPECT_EQ(TTavrinDataModule::SleepingProcessesToKill(processes, db, -1, {15}), (QList<qint64>{15}));
+}
+
+TEST(TavrinDataModuleServer, SqlServerTextsQuoteNamesAndFiles)
+{
+  EXPECT_EQ(TTavrinDataModule::MSSQLVersionFromText(QStringLiteral("Microsoft SQL Server 2008 (SP1) - 10.0.2531.0")), 2008);
+  EXPECT_EQ(TTavrinDataModule::MSSQLVersionFromText(QStringLiteral("Microsoft SQL Server 2005 - 9.00.5000.00")), 2005);
+  EXPECT_EQ(TTavrinDataModule::MSSQLVersionFromText(QStringLiteral("Microsoft SQL Server 2019 (RTM)")), 2000);
+  EXPECT_EQ(TTavrinDataModule::MSSQLVersionFromText(QString()), 2000);
+  EXPECT_EQ(TTavrinDataModule::BackupMSSQLStatement(QStringLiteral("my]db"), QStringLiteral("C:\\b\\o'k\\mssqlbackup.bak")),
+            QStringLiteral("BACKUP DATABASE [my]]db] TO DISK = N'C:\\b\\o''k\\mssqlbackup.bak' WITH NOFORMAT, INIT,  "
+                           "NAME = N'mssqlbackup', SKIP, NOREWIND, NOUNLOAD,  STATS = 10"));
+  EXPECT_EQ(TTavrinDataModule::RestoreMSSQLStatement(QStringLiteral("music"), QStringLiteral("x'; DROP TABLE t; --")),
+            QStringLiteral("RESTORE DATABASE [music] FROM DISK = N'x''; DROP TABLE t; --' WITH FILE = 1,  NOUNLOAD,  "
+                           "REPLACE,  STATS = 10"));
+}
+
+} // namespace
