@@ -57,8 +57,9 @@ TConnectionLease TDatabaseCommandHelper::CreateConnection(bool AForce)
 TConnectionLease TDatabaseCommandHelper::CreateConnection(const TAdoConnectParams &AParams, bool AForce)
 {
   // The main connection belongs to the thread that opened it; a worker gets a connection of its own.
-  if (!AForce && DbSession().DatabaseType == dtAccess && gMainConnection &&
-      (!gMainConnection->Connected() || QThread::currentThread() == QCoreApplication::instance()->thread()))
+  const QCoreApplication *app = QCoreApplication::instance();
+  const bool mainThread = app && QThread::currentThread() == app->thread();
+  if (!AForce && DbSession().DatabaseType == dtAccess && gMainConnection && mainThread)
     return TConnectionLease::Borrow(gMainConnection);
   return TConnectionLease::Own(std::make_unique<TAdoConnection>(AParams));
 }

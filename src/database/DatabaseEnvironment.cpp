@@ -53,7 +53,7 @@ TDatabaseSettingsStore &DatabaseSettings()
 
 void SetDatabaseSettingsStore(std::unique_ptr<TDatabaseSettingsStore> store)
 {
-  SettingsSlot() = std::move(store);
+  SettingsSlot() = store ? std::move(store) : std::make_unique<TMemoryDatabaseSettings>();
 }
 
 TDatabaseSession &DbSession()
@@ -69,7 +69,7 @@ TDatabaseUserInterface &DatabaseUI()
 
 void SetDatabaseUserInterface(std::unique_ptr<TDatabaseUserInterface> ui)
 {
-  UiSlot() = std::move(ui);
+  UiSlot() = ui ? std::move(ui) : std::make_unique<TQuietUserInterface>();
 }
 
 void SetDatabaseLogWriter(TDatabaseLogWriter writer)

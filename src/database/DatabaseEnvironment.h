@@ -95,6 +95,7 @@ public:
   virtual void UpdateSplashText(const QString &) {}
 };
 
+// Setting nullptr puts the default back.
 TDatabaseSettingsStore &DatabaseSettings();
 void SetDatabaseSettingsStore(std::unique_ptr<TDatabaseSettingsStore> store);
 TDatabaseSession &DbSession();

@@ -24,6 +24,8 @@ protected:
     FEngine = GetParam() == TTestEngine::Sqlite ? dtAccess : dtMySQL;
   }
 
+  void TearDown() override { SetDatabaseUserInterface(nullptr); }
+
   QString Version() { return FCon->Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(); }
   QVariant Value(const QString &sql, const QVariantList &values = {}) { return FCon->Scalar(sql, values); }
 
