@@ -2,6 +2,7 @@
 
 #include "tags/BinaryReader.h"
 #include "tags/TagFieldXml.h"
+#include "tags/TagText.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/QWJID3v2AttachedPictureField.h"
 
@@ -42,16 +43,6 @@ template <size_t N> bool InTable(const char *const (&table)[N], const QByteArray
                      [&](const char *entry) { return key.compare(entry, Qt::CaseInsensitive) == 0; });
 }
 
-QByteArray TrimmedKey(const QString &key)
-{
-  // Blanks and control characters at both ends, as the other tag readers trim.
-  qsizetype begin = 0, end = key.size();
-  while (begin < end && key[begin].unicode() <= 32)
-    ++begin;
-  while (end > begin && key[end - 1].unicode() <= 32)
-    --end;
-  return key.mid(begin, end - begin).toLatin1();
-}
 
 } // namespace
 
@@ -63,7 +54,7 @@ void TQWJVorbisCommentField::SetFromText(const QByteArray &AText)
     return;
   }
   FContainsOggS = AText.contains("OggS");
-  FKey = TrimmedKey(QString::fromUtf8(AText.left(equals)));
+  FKey = TrimControls(QString::fromUtf8(AText.left(equals))).toLatin1();
   FContent = QString::fromUtf8(AText.mid(equals + 1));
   if (FKey.toUpper() == "Z9_RATING") {
     const int small = FContent.toInt() & 0xFF;

@@ -2,6 +2,7 @@
 
 #include "tags/BinaryReader.h"
 #include "tags/TagFieldXml.h"
+#include "tags/TagText.h"
 #include "tags/QWJWavPropertyGetter.h"
 
 #include <QtEndian>
@@ -26,15 +27,6 @@ template <size_t N> bool InTable(const char *const (&table)[N], const QByteArray
   return std::any_of(std::begin(table), std::end(table), [&](const char *entry) { return key == entry; });
 }
 
-QString TrimControls(const QString &text)
-{
-  qsizetype begin = 0, end = text.size();
-  while (begin < end && text[begin].unicode() <= 32)
-    ++begin;
-  while (end > begin && text[end - 1].unicode() <= 32)
-    --end;
-  return text.mid(begin, end - begin);
-}
 
 } // namespace
 

@@ -1,0 +1,579 @@
+#include "tags/QWJAudioFile.h"
+
+#include "tags/BinaryReader.h"
+#include "tags/RatingSnap.h"
+#include "tags/TagText.h"
+#include "tags/ID3v2TagIterator.h"
+#include "tags/M4AFile.h"
+#include "tags/M4ATag.h"
+#include "tags/QWJAPEv2Tag.h"
+#include "tags/QWJAudioFileAPEv2PropertyGetter.h"
+#include "tags/QWJAudioFileASFTag.h"
+#include "tags/QWJAudioFileFLACFile.h"
+#include "tags/QWJAudioFileID3v2TagClass.h"
+#include "tags/QWJAudioFileMPCFile.h"
+#include "tags/QWJAudioFileMPEGFile.h"
+#include "tags/QWJAudioFileMonkeyFile.h"
+#include "tags/QWJAudioFileOGGVorbisFile.h"
+#include "tags/QWJAudioFileUnknownFile.h"
+#include "tags/QWJAudioFileVorbisCommentTag.h"
+#include "tags/QWJAudioFileWMAFile.h"
+#include "tags/QWJAudioFileWavePackFile.h"
+#include "tags/QWJID3v1Tag.h"
+#include "tags/QWJLyrics3v2Tag.h"
+#include "tags/QWJWAVFile.h"
+#include "tags/QWJWavTag.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+const struct
+{
+  const char *Extension;
+  TQWJAudioFileFileTypes Type;
+} kExtensions[] = {
+    {".MP3", aftMPEG},      {".MP2", aftMPEG},    {".OGG", aftOGG},         {".FLAC", aftFLAC},
+    {".FLA", aftFLAC},      {".MPC", aftMPEGPlus}, {".MP+", aftMPEGPlus},   {".WMA", aftWMA},
+    {".APE", aftMonkey},    {".ID32", aftID3v2Cache}, {".M4B", aftM4A},     {".MP4", aftM4A},
+    {".M4A", aftM4A},       {".M4P", aftM4A},     {".L3", aftLyrics3Cache}, {".WAV", aftWAVE},
+    {".WAVE", aftWAVE},     {".WV", aftWavePack}, {".WVC", aftWavePack},
+};
+
+
+} // namespace
+
+TQWJAudioFile::TQWJAudioFile(bool AGiveAPE2Priority, bool AFastScanID3v2, bool)
+    : FGiveAPE2Priority(AGiveAPE2Priority), FFastScanID3v2(AFastScanID3v2),
+      FFLACFile(std::make_unique<TQWJAudioFileFLACFile>()), FMPEGFile(std::make_unique<TQWJAudioFileMPEGFile>()),
+      FMPCFile(std::make_unique<TQWJAudioFileMPCFile>()), FOGGFile(std::make_unique<TQWJAudioFileOGGVorbisFile>()),
+      FWMAFile(std::make_unique<TQWJAudioFileWMAFile>()), FM4AFile(std::make_unique<TM4AFile>()),
+      FMonkeyFile(std::make_unique<TQWJAudioFileMonkeyFile>()),
+      FWavePackFile(std::make_unique<TQWJAudioFileWavePackFile>()),
+      FUnknownFile(std::make_unique<TQWJAudioFileUnknownFile>()), FWAVFile(std::make_unique<TQWJWAVFile>()),
+      FID3v1Tag(std::make_unique<TQWJID3v1Tag>()), FID3v2Tag(std::make_unique<TQWJAudioFileID3v2TagClass>()),
+      FAPEv2Tag(std::make_unique<TQWJAPEv2Tag>()), FLyrics3Tag(std::make_unique<TQWJLyrics3v2Tag>()),
+      FVorbisTag(std::make_unique<TQWJAudioFileVorbisCommentTag>()), FASFTag(std::make_unique<TQWJAudioFileASFTag>()),
+      FM4ATag(std::make_unique<TM4ATag>()), FWAVTag(std::make_unique<TQWJWavTag>()),
+      FAPEv2Getter(std::make_unique<TQWJAudioFileAPEv2PropertyGetter>(FAPEv2Tag->TagIterator()))
+{
+}
+
+TQWJAudioFile::~TQWJAudioFile() = default;
+
+TQWJAudioFileFileTypes TQWJAudioFile::FileTypeOf(const QString &AFilename)
+{
+  const qsizetype dot = AFilename.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0)
+    return aftUnknown;
+  const QString extension = AFilename.mid(dot).toUpper();
+  for (const auto &row : kExtensions)
+    if (extension == QLatin1String(row.Extension))
+      return row.Type;
+  return aftUnknown;
+}
+
+bool TQWJAudioFile::LoadFromFile(const QString &AFilename, bool ASkipID3v1)
+{
+  return Load(AFilename, ASkipID3v1, false);
+}
+
+bool TQWJAudioFile::LoadFilePropertiesFromFile(const QString &AFilename) { return Load(AFilename, false, true); }
+
+void TQWJAudioFile::InvalidateTags(bool AID3v1, bool ALyrics3, bool AApe2, bool AVorbis, bool AID3v2)
+{
+  if (AID3v1)
+    FID3v1Tag->Clear();
+  if (ALyrics3)
+    FLyrics3Tag->Clear();
+  if (AApe2)
+    FAPEv2Tag->Clear();
+  if (AVorbis) {
+    FVorbisTag->ClearFields();
+    FVorbisTag->SetExists(false);
+  }
+  if (AID3v2)
+    ClearID3v2();
+}
+
+void TQWJAudioFile::ClearID3v2()
+{
+  FID3v2Tag->Clear();
+  FID3v2Tag->SetExists(false); // the tag class's Clear leaves the flag as it was
+}
+
+bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool APropertiesOnly)
+{
+  if (!QFileInfo::exists(AFilename))
+    throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(AFilename));
+  FActiveFilename = AFilename;
+  FActiveFileType = FileTypeOf(AFilename);
+  FSkippedID3v2Size = 0;
+  for (TQWJAbstractFile *reader : {static_cast<TQWJAbstractFile *>(FFLACFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FMPEGFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FMPCFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FOGGFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FWMAFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FM4AFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FMonkeyFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FWavePackFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FUnknownFile.get()),
+                                   static_cast<TQWJAbstractFile *>(FWAVFile.get())})
+    reader->SetExists(false);
+  FVorbisTag->SetExists(false);
+  FM4ATag->SetExists(false);
+  FWAVTag->SetExists(false);
+
+  QFile file(AFilename);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  if (SupportsID3v2()) {
+    FID3v2Tag->SetFastDecoding(APropertiesOnly || FFastScanID3v2);
+    FID3v2Tag->LoadFromStream(file, AFilename, 0, TSeekOrigin::soBeginning);
+  } else if (FActiveFileType != aftMonkey && FActiveFileType != aftWavePack) {
+    ClearID3v2();
+  }
+  ReadFormat(file, APropertiesOnly);
+  ReadTrailingTags(file, ASkipID3v1);
+  if (FActiveFileType == aftMPEGPlus)
+    FMPCFile->RecalcualteBitrate(FID3v2Tag->GetSize(), FAPEv2Tag->SizeOnDisc(), FID3v1Tag->GetSize());
+  else if (FActiveFileType == aftMonkey)
+    FMonkeyFile->RecalcualteBitrate(FID3v2Tag->GetSize(), FAPEv2Tag->SizeOnDisc(), FID3v1Tag->GetSize());
+  return true;
+}
+
+qint64 TQWJAudioFile::SkipLeadingID3v2(QIODevice &AStream, bool AMarkExists)
+{
+  AStream.seek(0);
+  qint64 size = 0;
+  if (!TQWJAudioFileID3v2TagClass::ID3v2TagExists(AStream, size) || size <= 0 || size > AStream.size())
+    size = 0;
+  if (AMarkExists && size > 0) {
+    FID3v2Tag->SetExists(true);
+    FSkippedID3v2Size = size;
+  }
+  AStream.seek(size);
+  return size;
+}
+
+void TQWJAudioFile::ReadFormat(QIODevice &AStream, bool APropertiesOnly)
+{
+  const QString &name = FActiveFilename;
+  TQWJAbstractFile *reader = nullptr;
+  switch (FActiveFileType) {
+  case aftMPEG:
+    FMPEGFile->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
+    reader = FMPEGFile.get();
+    break;
+  case aftOGG: {
+    const qint64 offset = SkipLeadingID3v2(AStream, false);
+    FOGGFile->LoadFromStream(AStream, name, offset);
+    reader = FOGGFile.get();
+    if (!APropertiesOnly && FOGGFile->Exists() && FOGGFile->VorbisCommentsOffset() >= 0) {
+      // The comment packet is joined over its pages by the page reader, so it is read in one go.
+      FVorbisTag->LoadFromBytes(FOGGFile->CommentData());
+      if (FVorbisTag->IsErrorFile()) {
+        FOGGFile->SetExists(false);
+      } else {
+        FOGGFile->SetProfileName(QString::fromUtf8(FVorbisTag->VendorName()));
+        FVorbisTag->SetExists(true);
+      }
+    }
+    break;
+  }
+  case aftFLAC: {
+    const qint64 offset = SkipLeadingID3v2(AStream, true);
+    FFLACFile->LoadFromStream(AStream, name, offset);
+    reader = FFLACFile.get();
+    if (!APropertiesOnly && FFLACFile->Exists() && FFLACFile->VorbisCommentsOffset() != -1) {
+      for (const TFlacMetadata::TBlock &block : FFLACFile->Metadata().Blocks)
+        if (block.DataPos == FFLACFile->VorbisCommentsOffset() && AStream.seek(block.DataPos))
+          FVorbisTag->LoadFromBytes(AStream.read(block.Length));
+      FFLACFile->SetProfileName(QString::fromUtf8(FVorbisTag->VendorName()));
+      FVorbisTag->SetExists(true);
+      if (FFLACFile->HasPictures())
+        FVorbisTag->LoadPictures(AStream, FFLACFile->PictureOffsets());
+    }
+    break;
+  }
+  case aftMPEGPlus: {
+    const qint64 offset = APropertiesOnly ? 0 : SkipLeadingID3v2(AStream, true);
+    AStream.seek(offset);
+    FMPCFile->LoadFromStream(AStream, name, offset);
+    reader = FMPCFile.get();
+    break;
+  }
+  case aftWMA:
+    FWMAFile->LoadFromStream(AStream, name, 0);
+    if (!APropertiesOnly)
+      FASFTag->LoadFromManager(FWMAFile->Manager());
+    reader = FWMAFile.get();
+    break;
+  case aftMonkey:
+  case aftWavePack:
+    FID3v2Tag->SetFastDecoding(APropertiesOnly || FFastScanID3v2);
+    FID3v2Tag->LoadFromStream(AStream, name, 0, TSeekOrigin::soBeginning);
+    if (FActiveFileType == aftMonkey) {
+      FMonkeyFile->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
+      reader = FMonkeyFile.get();
+    } else {
+      FWavePackFile->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
+      reader = FWavePackFile.get();
+    }
+    break;
+  case aftM4A:
+    FM4AFile->LoadFromStream(AStream, name, 0);
+    if (APropertiesOnly)
+      return;
+    if (const TM4AAtom *meta = FM4AFile->FindAtomByName("meta")) {
+      try {
+        FM4ATag->LoadFromStream(AStream, name, qint64(meta->Offset) + 8, TSeekOrigin::soBeginning);
+      } catch (const ETagFormat &) {
+        // A "meta" atom cut short: the items read so far stay.
+      }
+      reader = FM4AFile.get();
+      break;
+    }
+    return;
+  case aftWAVE:
+    AStream.seek(0);
+    FWAVFile->LoadFromStream(AStream, name, 0);
+    if (!APropertiesOnly && FWAVFile->LISTPosition() != 0) {
+      FWAVTag->SetLISTSize(quint32(FWAVFile->LISTSize()));
+      FWAVTag->LoadFromStream(AStream, name, FWAVFile->LISTPosition(), TSeekOrigin::soBeginning);
+      FWAVTag->SetExists(true);
+    } else if (!APropertiesOnly) {
+      FWAVTag->Clear();
+    }
+    reader = FWAVFile.get();
+    break;
+  default:
+    return;
+  }
+  if (reader && !reader->Exists()) {
+    AStream.seek(0);
+    FUnknownFile->LoadFromStream(AStream, name, 0);
+  }
+  if (FActiveFileType == aftMPEGPlus && !APropertiesOnly) {
+    ClearID3v2();
+    FSkippedID3v2Size = 0;
+  }
+}
+
+void TQWJAudioFile::ReadTrailingTags(QIODevice &AStream, bool ASkipID3v1)
+{
+  qint64 n = 0;
+  if (SupportsID3v1() && !ASkipID3v1) {
+    FID3v1Tag->LoadFromStream(AStream, FActiveFilename, -128, TSeekOrigin::soEnd);
+    if (FID3v1Tag->Exists())
+      n = 128;
+  }
+  if (SupportsLyrics3v2()) {
+    FLyrics3Tag->LoadFromStream(AStream, FActiveFilename, -n, TSeekOrigin::soEnd);
+    if (FLyrics3Tag->Exists())
+      n += FLyrics3Tag->GetSize();
+  }
+  if (SupportsAPEv2())
+    FAPEv2Tag->LoadFromStream(AStream, FActiveFilename, -n, TSeekOrigin::soEnd);
+}
+
+TQWJAbstractFile *TQWJAudioFile::ActiveFileClass() const
+{
+  for (TQWJAbstractFile *reader :
+       {static_cast<TQWJAbstractFile *>(FMonkeyFile.get()), static_cast<TQWJAbstractFile *>(FWavePackFile.get()),
+        static_cast<TQWJAbstractFile *>(FM4AFile.get()), static_cast<TQWJAbstractFile *>(FWAVFile.get()),
+        static_cast<TQWJAbstractFile *>(FFLACFile.get()), static_cast<TQWJAbstractFile *>(FOGGFile.get()),
+        static_cast<TQWJAbstractFile *>(FMPCFile.get()), static_cast<TQWJAbstractFile *>(FMPEGFile.get()),
+        static_cast<TQWJAbstractFile *>(FWMAFile.get())})
+    if (reader->Exists())
+      return reader;
+  return FUnknownFile.get();
+}
+
+bool TQWJAudioFile::IsUnknownFile() const { return FUnknownFile->Exists(); }
+
+bool TQWJAudioFile::SupportsID3v2() const
+{
+  return FActiveFileType == aftMPEG || FActiveFileType == aftID3v2Cache;
+}
+
+bool TQWJAudioFile::SupportsID3v1() const
+{
+  switch (FActiveFileType) {
+  case aftMPEG: case aftFLAC: case aftMPEGPlus: case aftMonkey: case aftWavePack: return true;
+  default: return false;
+  }
+}
+
+bool TQWJAudioFile::SupportsLyrics3v2() const
+{
+  return FActiveFileType == aftMPEG || FActiveFileType == aftLyrics3Cache;
+}
+
+bool TQWJAudioFile::SupportsAPEv2() const
+{
+  switch (FActiveFileType) {
+  case aftMPEG: case aftMPEGPlus: case aftMonkey: case aftWavePack: return true;
+  default: return false;
+  }
+}
+
+void TQWJAudioFile::GetTags(TContainedTags &ATags) const
+{
+  ATags.M4A = FM4AFile->Exists();
+  ATags.ID3v2 = FID3v2Tag->Exists();
+  ATags.ID3v1 = FID3v1Tag->Exists();
+  ATags.APEv2 = FAPEv2Tag->Exists();
+  ATags.Lyrics3v2 = FLyrics3Tag->Exists();
+  ATags.VorbisComments = (FActiveFileType == aftOGG || FActiveFileType == aftFLAC) && FVorbisTag->Exists();
+  ATags.WMA = FWMAFile->Exists();
+  ATags.WAV = FWAVFile->Exists();
+}
+
+quint8 TQWJAudioFile::PresentTags() const
+{
+  switch (FActiveFileType) {
+  case aftOGG:
+  case aftFLAC:
+    return quint8((FVorbisTag->TagIterator()->Count() > 0 ? 1 : 0) + (FID3v1Tag->Exists() ? 2 : 0));
+  case aftWMA:
+    return FWMAFile->AnyTags() ? 1 : 0;
+  case aftM4A:
+    return FM4ATag->IsEmpty() ? 0 : 1;
+  default:
+    return quint8((FID3v1Tag->Exists() ? 1 : 0) + (FID3v2Tag->Exists() ? 2 : 0) + (FLyrics3Tag->Exists() ? 4 : 0) +
+                  (FAPEv2Tag->Exists() ? 8 : 0));
+  }
+}
+
+qint64 TQWJAudioFile::AudioStartPosition() const
+{
+  return FID3v2Tag->Exists() ? qMax(FID3v2Tag->GetSize(), FSkippedID3v2Size) : 0;
+}
+
+qint64 TQWJAudioFile::AudioEndPosition() const
+{
+  const qint64 e = FID3v1Tag->Exists() ? FID3v1Tag->OffsetInStream() : ActiveFileClass()->FileSize();
+  if (FAPEv2Tag->Exists() && FLyrics3Tag->Exists())
+    return qMin(FAPEv2Tag->OffsetInStream(), FLyrics3Tag->OffsetInStream());
+  if (FAPEv2Tag->Exists())
+    return FAPEv2Tag->OffsetInStream();
+  if (FLyrics3Tag->Exists())
+    return FLyrics3Tag->OffsetInStream();
+  return e;
+}
+
+qint64 TQWJAudioFile::ID3v1Offset() const { return FID3v1Tag->OffsetInStream(); }
+qint64 TQWJAudioFile::ID3v2Offset() const { return FID3v2Tag->OffsetInStream(); }
+qint64 TQWJAudioFile::Lyrics3v2Offset() const { return FLyrics3Tag->OffsetInStream(); }
+qint64 TQWJAudioFile::APEv2Offset() const { return FAPEv2Tag->OffsetInStream(); }
+qint64 TQWJAudioFile::FLACOffset() const { return FFLACFile->VorbisCommentsOffset(); }
+
+TAbstractTagIterator *TQWJAudioFile::ID3v1Iterator() const { return FID3v1Tag->TagIterator(); }
+TAbstractTagIterator *TQWJAudioFile::APEv2Iterator() const { return FAPEv2Tag->TagIterator(); }
+TAbstractTagIterator *TQWJAudioFile::Lyrics3v2Iterator() const { return FLyrics3Tag->TagIterator(); }
+TAbstractTagIterator *TQWJAudioFile::WAVEIterator() const { return FWAVTag->TagIterator(); }
+TID3v2TagIterator *TQWJAudioFile::ID3v2Iterator() const { return FID3v2Tag->ID3v2Iterator(); }
+TVorbisCommentTagIterator *TQWJAudioFile::VorbisCommentIterator() const { return FVorbisTag->Iterator(); }
+TWMATagIterator *TQWJAudioFile::ASFIterator() const { return FASFTag->Iterator(); }
+TM4ATagIterator *TQWJAudioFile::M4AIterator() const { return FM4ATag->Iterator(); }
+
+TQWJAudioFileAbstractPropertyGetter *TQWJAudioFile::Getter(TSource ASource) const
+{
+  switch (ASource) {
+  case srcID3v2: return FID3v2Tag->PropertyGetter();
+  case srcAPEv2: return FAPEv2Getter.get();
+  case srcVorbis: return FVorbisTag->PropertyGetter();
+  case srcASF: return FASFTag->PropertyGetter();
+  case srcMP4: return FM4ATag->PropertyGetter();
+  case srcWAVE: return FWAVTag->PropertyGetter();
+  default: return nullptr;
+  }
+}
+
+QString TQWJAudioFile::GetOptimalTextContent(TTextGetter AGetter, const char *ALyrics3Key, const char *AID3v1Key) const
+{
+  QList<TSource> order;
+  const bool ape = FGiveAPE2Priority;
+  switch (FActiveFileType) {
+  case aftMPEG: case aftMonkey: case aftWavePack:
+    order = {ape ? srcAPEv2 : srcID3v2, ape ? srcID3v2 : srcAPEv2, srcLyrics3, srcID3v1};
+    break;
+  case aftID3v2Cache:
+    order = {ape ? srcAPEv2 : srcID3v2, ape ? srcID3v2 : srcAPEv2, srcLyrics3, srcID3v1, srcVorbis, srcMP4};
+    break;
+  case aftMPEGPlus: order = {srcAPEv2, srcID3v1}; break;
+  case aftOGG: case aftFLAC: order = {srcVorbis}; break;
+  case aftWMA: order = {srcASF}; break;
+  case aftM4A: order = {srcMP4}; break;
+  case aftWAVE: order = {srcWAVE}; break;
+  case aftLyrics3Cache: order = {srcLyrics3}; break;
+  default: return {};
+  }
+  for (TSource source : order) {
+    QString value;
+    if (source == srcLyrics3)
+      value = *ALyrics3Key ? FLyrics3Tag->GetContentByKey(ALyrics3Key) : QString();
+    else if (source == srcID3v1)
+      value = *AID3v1Key ? FID3v1Tag->GetContentByKey(AID3v1Key) : QString();
+    else if (TQWJAudioFileAbstractPropertyGetter *getter = Getter(source))
+      value = (getter->*AGetter)();
+    // The first non-empty answer wins as it stands; blanks alone stop the search too.
+    if (!value.isEmpty())
+      return TrimControls(value);
+  }
+  return {};
+}
+
+#define TAVRIN_TEXT_FIELD(Name, GetterName, Lyrics3, ID3v1)                                                    \
+  QString TQWJAudioFile::Name() const                                                                          \
+  {                                                                                                            \
+    return GetOptimalTextContent(&TQWJAudioFileAbstractPropertyGetter::GetterName, Lyrics3, ID3v1);            \
+  }
+#include "tags/QWJAudioFileTextFields.inc"
+#undef TAVRIN_TEXT_FIELD
+
+TQWJFeaturedArtistRecord TQWJAudioFile::GetFeaturedArtist() const
+{
+  TQWJFeaturedArtistRecord result;
+  const QString text = GetOptimalTextContent(&TQWJAudioFileAbstractPropertyGetter::GetFeaturedArtist, "", "");
+  TQWJAudioFileHelper::SpiltFeaturedArtistString(text, result.Command, result.Artist);
+  return result;
+}
+
+QString TQWJAudioFile::GetAlbumID() const
+{
+  return GetOptimalTextContent(&TQWJAudioFileAbstractPropertyGetter::GetAlbumID, "", "");
+}
+
+TQWJAudioFileDateRecord TQWJAudioFile::GetOptimalDateContent(TDateGetter AGetter) const
+{
+  QList<TSource> order;
+  switch (FActiveFileType) {
+  case aftWMA: order = {srcASF}; break;
+  case aftOGG: case aftFLAC: order = {srcVorbis}; break;
+  case aftM4A: order = {srcMP4}; break;
+  case aftWAVE: order = {srcWAVE}; break;
+  case aftID3v2Cache: order = {srcID3v2, srcAPEv2, srcASF, srcVorbis, srcMP4, srcWAVE}; break;
+  default: order = FGiveAPE2Priority ? QList<TSource>{srcAPEv2, srcID3v2} : QList<TSource>{srcID3v2, srcAPEv2};
+  }
+  TQWJAudioFileDateRecord date;
+  for (TSource source : order) {
+    date = (Getter(source)->*AGetter)();
+    if (!TQWJAudioFileHelper::GetDateIsEmpty(date))
+      return date;
+  }
+  return date;
+}
+
+TQWJAudioFileDateRecord TQWJAudioFile::ReleaseDate() const
+{
+  const TQWJAudioFileDateRecord date = GetOptimalDateContent(&TQWJAudioFileAbstractPropertyGetter::GetReleaseDate);
+  if (!TQWJAudioFileHelper::GetDateIsEmpty(date))
+    return date;
+  return TQWJAudioFileHelper::GetDateItem(FID3v1Tag->GetContentByKey("Year"));
+}
+
+TQWJAudioFileDateRecord TQWJAudioFile::RecordingDate() const
+{
+  return GetOptimalDateContent(&TQWJAudioFileAbstractPropertyGetter::GetRecordingDate);
+}
+
+TQWJAudioFileDateRecord TQWJAudioFile::OriginalRecordingDate() const
+{
+  return GetOptimalDateContent(&TQWJAudioFileAbstractPropertyGetter::GetOriginalRecordingDate);
+}
+
+TQWJAudioFileDateRecord TQWJAudioFile::TaggingTime() const
+{
+  return GetOptimalDateContent(&TQWJAudioFileAbstractPropertyGetter::GetTaggingTime);
+}
+
+QList<TQWJAudioFile::TSource> TQWJAudioFile::NumericOrder() const
+{
+  switch (FActiveFileType) {
+  case aftOGG: case aftFLAC: return {srcVorbis};
+  case aftWMA: return {srcASF};
+  case aftM4A: return {srcMP4};
+  case aftWAVE: return {srcWAVE};
+  case aftID3v2Cache: return {srcID3v2, srcAPEv2, srcMP4, srcVorbis, srcASF};
+  default: return FGiveAPE2Priority ? QList<TSource>{srcAPEv2, srcID3v2} : QList<TSource>{srcID3v2, srcAPEv2};
+  }
+}
+
+qint32 TQWJAudioFile::GetOptimalNumber(TNumberGetter AGetter, qint32 AAbsent, bool AID3v1Track) const
+{
+  auto absent = [AAbsent](qint32 value) { return AAbsent == 0 ? value <= 0 : value == AAbsent; };
+  const QList<TSource> order = NumericOrder();
+  const bool single = order.size() == 1;
+  qint32 value = AAbsent;
+  for (TSource source : order) {
+    value = (Getter(source)->*AGetter)();
+    if (single || !absent(value))
+      return value;
+  }
+  if (AID3v1Track && FActiveFileType != aftID3v2Cache)
+    value = FID3v1Tag->GetContentByKeyAsInteger("Track");
+  return value;
+}
+
+qint32 TQWJAudioFile::CurrentTrack() const
+{
+  return GetOptimalNumber(&TQWJAudioFileAbstractPropertyGetter::GetCurrentTrack, -1, true);
+}
+
+qint32 TQWJAudioFile::TotalTrack() const
+{
+  return GetOptimalNumber(&TQWJAudioFileAbstractPropertyGetter::GetTotalTrack, -1, false);
+}
+
+qint32 TQWJAudioFile::CurrentCD() const
+{
+  return GetOptimalNumber(&TQWJAudioFileAbstractPropertyGetter::GetCurrentCD, -1, false);
+}
+
+qint32 TQWJAudioFile::TotalCD() const
+{
+  return GetOptimalNumber(&TQWJAudioFileAbstractPropertyGetter::GetTotalCD, -1, false);
+}
+
+qint32 TQWJAudioFile::Rating() const
+{
+  return SnapRating(GetOptimalNumber(&TQWJAudioFileAbstractPropertyGetter::GetRating, 0, false));
+}
+
+TReleaseType TQWJAudioFile::ReleaseType() const
+{
+  qint32 value = rtUndefined;
+  for (TSource source : NumericOrder()) {
+    value = qint32(Getter(source)->GetReleaseType());
+    if (value != rtUndefined)
+      break;
+  }
+  // Whether a stored value names a release type is the enumeration's own range; bit 7 is kept as it is.
+  return (value & 0x7F) > rtEP || value < 0 ? rtUndefined : TReleaseType(value);
+}
+
+TTrackQuality TQWJAudioFile::Quality() const
+{
+  qint32 value = tqUndefined;
+  for (TSource source : NumericOrder()) {
+    value = qint32(Getter(source)->GetQuality());
+    if (value != tqUndefined)
+      break;
+  }
+  return TTrackQuality(value);
+}
+
+bool TQWJAudioFile::HasPictures() const
+{
+  return FID3v2Tag->ID3v2Iterator()->APICCount() > 0 || FVorbisTag->Iterator()->APICCount() > 0 ||
+         FASFTag->Iterator()->APICCount() > 0 || FM4ATag->Iterator()->APICCount() > 0;
+}
+
+bool TQWJAudioFile::HasMultipleComments() const { return FID3v2Tag->ID3v2Iterator()->NumberOfNativeComments() > 0; }
+
+} // namespace tavrin

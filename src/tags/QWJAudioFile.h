@@ -1,0 +1,168 @@
+#pragma once
+
+#include "tags/QWJAbstractFile.h"
+#include "tags/QWJAudioFileHelper.h"
+
+#include <QList>
+
+#include <memory>
+
+class QIODevice;
+
+namespace tavrin {
+
+class TAbstractTagIterator;
+class TID3v2TagIterator;
+class TM4AFile;
+class TM4ATag;
+class TM4ATagIterator;
+class TQWJAPEv2Tag;
+class TQWJAudioFileAbstractPropertyGetter;
+class TQWJAudioFileAPEv2PropertyGetter;
+class TQWJAudioFileASFTag;
+class TQWJAudioFileFLACFile;
+class TQWJAudioFileID3v2TagClass;
+class TQWJAudioFileMPCFile;
+class TQWJAudioFileMPEGFile;
+class TQWJAudioFileMonkeyFile;
+class TQWJAudioFileOGGVorbisFile;
+class TQWJAudioFileUnknownFile;
+class TQWJAudioFileVorbisCommentTag;
+class TQWJAudioFileWavePackFile;
+class TQWJAudioFileWMAFile;
+class TQWJID3v1Tag;
+class TQWJLyrics3v2Tag;
+class TQWJWAVFile;
+class TQWJWavTag;
+class TVorbisCommentTagIterator;
+class TWMATagIterator;
+
+// The one object through which the program reads the tags and audio properties of an audio file: one reader
+// per format, one tag object per tag kind, the file's kind decided from its extension, and getters that pick
+// among the tags by a fixed order per kind.
+class TQWJAudioFile
+{
+public:
+  TQWJAudioFile(bool AGiveAPE2Priority = false, bool AFastScanID3v2 = false, bool ASaveTrueID3v24 = false);
+  ~TQWJAudioFile();
+  TQWJAudioFile(const TQWJAudioFile &) = delete;
+  TQWJAudioFile &operator=(const TQWJAudioFile &) = delete;
+
+  static TQWJAudioFileFileTypes FileTypeOf(const QString &AFilename);
+
+  // Raises EQWJAudioFile "File not found (%s)"; false when the file exists but cannot be opened.
+  bool LoadFromFile(const QString &AFilename, bool ASkipID3v1 = false);
+  bool LoadFilePropertiesFromFile(const QString &AFilename);
+  void InvalidateTags(bool AID3v1, bool ALyrics3, bool AApe2, bool AVorbis, bool AID3v2);
+
+  TQWJAudioFileFileTypes ActiveFileType() const { return FActiveFileType; }
+  const QString &ActiveFilename() const { return FActiveFilename; }
+  bool GiveAPE2Priority() const { return FGiveAPE2Priority; }
+  void SetGiveAPE2Priority(bool AValue) { FGiveAPE2Priority = AValue; }
+  bool FastScanID3v2() const { return FFastScanID3v2; }
+  void SetFastScanID3v2(bool AValue) { FFastScanID3v2 = AValue; }
+
+  TQWJAbstractFile *ActiveFileClass() const;
+  bool IsUnknownFile() const;
+  bool SupportsID3v1() const;
+  bool SupportsID3v2() const;
+  bool SupportsLyrics3v2() const;
+  bool SupportsAPEv2() const;
+  void GetTags(TContainedTags &ATags) const;
+  quint8 PresentTags() const;
+
+  qint64 AudioStartPosition() const;
+  qint64 AudioEndPosition() const;
+  qint64 AudioDataSize() const { return AudioEndPosition() - AudioStartPosition(); }
+  qint64 ID3v1Offset() const;
+  qint64 ID3v2Offset() const;
+  qint64 Lyrics3v2Offset() const;
+  qint64 APEv2Offset() const;
+  qint64 FLACOffset() const;
+
+  TAbstractTagIterator *ID3v1Iterator() const;
+  TAbstractTagIterator *APEv2Iterator() const;
+  TAbstractTagIterator *Lyrics3v2Iterator() const;
+  TAbstractTagIterator *WAVEIterator() const;
+  TID3v2TagIterator *ID3v2Iterator() const;
+  TVorbisCommentTagIterator *VorbisCommentIterator() const;
+  TWMATagIterator *ASFIterator() const;
+  TM4ATagIterator *M4AIterator() const;
+
+  TQWJID3v1Tag &ID3v1Tag() const { return *FID3v1Tag; }
+  TQWJAudioFileID3v2TagClass &ID3v2Tag() const { return *FID3v2Tag; }
+  TQWJAPEv2Tag &APEv2Tag() const { return *FAPEv2Tag; }
+  TQWJLyrics3v2Tag &Lyrics3Tag() const { return *FLyrics3Tag; }
+  TQWJAudioFileVorbisCommentTag &VorbisTag() const { return *FVorbisTag; }
+  TQWJAudioFileASFTag &ASFTag() const { return *FASFTag; }
+  TM4ATag &M4ATag() const { return *FM4ATag; }
+  TQWJWavTag &WAVTag() const { return *FWAVTag; }
+
+  // Format-independent answers; which tag answers is fixed per file kind.
+#define TAVRIN_TEXT_FIELD(Name, Getter, Lyrics3, ID3v1) QString Name() const;
+#include "tags/QWJAudioFileTextFields.inc"
+#undef TAVRIN_TEXT_FIELD
+  TQWJFeaturedArtistRecord GetFeaturedArtist() const;
+  QString GetAlbumID() const;
+  TQWJAudioFileDateRecord ReleaseDate() const;
+  TQWJAudioFileDateRecord RecordingDate() const;
+  TQWJAudioFileDateRecord OriginalRecordingDate() const;
+  TQWJAudioFileDateRecord TaggingTime() const;
+  qint32 CurrentTrack() const;
+  qint32 TotalTrack() const;
+  qint32 CurrentCD() const;
+  qint32 TotalCD() const;
+  qint32 Rating() const;
+  TReleaseType ReleaseType() const;
+  TTrackQuality Quality() const;
+  bool HasPictures() const;
+  bool HasMultipleComments() const;
+
+private:
+  enum TSource { srcID3v2, srcAPEv2, srcVorbis, srcASF, srcMP4, srcWAVE, srcLyrics3, srcID3v1 };
+  using TTextGetter = QString (TQWJAudioFileAbstractPropertyGetter::*)();
+  using TDateGetter = TQWJAudioFileDateRecord (TQWJAudioFileAbstractPropertyGetter::*)();
+  using TNumberGetter = qint32 (TQWJAudioFileAbstractPropertyGetter::*)();
+
+  TQWJAudioFileAbstractPropertyGetter *Getter(TSource ASource) const;
+  // The tags that answer numbers, in their order, for the active kind.
+  QList<TSource> NumericOrder() const;
+  QString GetOptimalTextContent(TTextGetter AGetter, const char *ALyrics3Key, const char *AID3v1Key) const;
+  TQWJAudioFileDateRecord GetOptimalDateContent(TDateGetter AGetter) const;
+  qint32 GetOptimalNumber(TNumberGetter AGetter, qint32 AAbsent, bool AID3v1Track) const;
+  bool Load(const QString &AFilename, bool ASkipID3v1, bool APropertiesOnly);
+  void ReadFormat(QIODevice &AStream, bool APropertiesOnly);
+  void ReadTrailingTags(QIODevice &AStream, bool ASkipID3v1);
+  qint64 SkipLeadingID3v2(QIODevice &AStream, bool AMarkExists);
+  void ClearID3v2();
+
+  TQWJAudioFileFileTypes FActiveFileType = aftUnknown;
+  bool FGiveAPE2Priority;
+  bool FFastScanID3v2;
+  QString FActiveFilename;
+  // A leading ID3v2 tag that was passed over without reading its frames (FLAC, Musepack).
+  qint64 FSkippedID3v2Size = 0;
+
+  std::unique_ptr<TQWJAudioFileFLACFile> FFLACFile;
+  std::unique_ptr<TQWJAudioFileMPEGFile> FMPEGFile;
+  std::unique_ptr<TQWJAudioFileMPCFile> FMPCFile;
+  std::unique_ptr<TQWJAudioFileOGGVorbisFile> FOGGFile;
+  std::unique_ptr<TQWJAudioFileWMAFile> FWMAFile;
+  std::unique_ptr<TM4AFile> FM4AFile;
+  std::unique_ptr<TQWJAudioFileMonkeyFile> FMonkeyFile;
+  std::unique_ptr<TQWJAudioFileWavePackFile> FWavePackFile;
+  std::unique_ptr<TQWJAudioFileUnknownFile> FUnknownFile;
+  std::unique_ptr<TQWJWAVFile> FWAVFile;
+  std::unique_ptr<TQWJID3v1Tag> FID3v1Tag;
+  std::unique_ptr<TQWJAudioFileID3v2TagClass> FID3v2Tag;
+  std::unique_ptr<TQWJAPEv2Tag> FAPEv2Tag;
+  std::unique_ptr<TQWJLyrics3v2Tag> FLyrics3Tag;
+  std::unique_ptr<TQWJAudioFileVorbisCommentTag> FVorbisTag;
+  std::unique_ptr<TQWJAudioFileASFTag> FASFTag;
+  std::unique_ptr<TM4ATag> FM4ATag;
+  std::unique_ptr<TQWJWavTag> FWAVTag;
+  // The APEv2 tag comes without a getter of its own; the facade keeps one over its iterator.
+  std::unique_ptr<TQWJAudioFileAPEv2PropertyGetter> FAPEv2Getter;
+};
+
+} // namespace tavrin
