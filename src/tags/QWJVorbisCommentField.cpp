@@ -46,16 +46,18 @@ template <size_t N> bool InTable(const char *const (&table)[N], const QByteArray
 
 } // namespace
 
-void TQWJVorbisCommentField::SetFromText(const QByteArray &AText)
+void TQWJVorbisCommentField::SetFromText(QByteArrayView AText)
 {
+  // Views, not copies: a comment may hold a whole picture (METADATA_BLOCK_PICTURE).
   const qsizetype equals = AText.indexOf('=');
   if (equals < 0) {
     FContent = QString::fromUtf8(AText);
     return;
   }
-  FContainsOggS = AText.contains("OggS");
-  FKey = TrimControls(QString::fromUtf8(AText.left(equals))).toLatin1();
-  FContent = QString::fromUtf8(AText.mid(equals + 1));
+  const QByteArrayView value = AText.sliced(equals + 1);
+  FContainsOggS = AText.contains(QByteArrayView("OggS"));
+  FKey = TrimControls(QString::fromUtf8(AText.first(equals))).toLatin1();
+  FContent = QString::fromUtf8(value);
   if (FKey.toUpper() == "Z9_RATING") {
     const int small = FContent.toInt() & 0xFF;
     if (small >= 1 && small <= 5)
@@ -84,7 +86,7 @@ void TQWJVorbisCommentField::LoadFromBytes(const QByteArray &AData, qsizetype &A
   APos += 4;
   if (qint64(FTagLength) > AData.size() - APos)
     return;
-  SetFromText(AData.mid(APos, qsizetype(FTagLength)));
+  SetFromText(QByteArrayView(AData).sliced(APos, qsizetype(FTagLength)));
   APos += qsizetype(FTagLength);
 }
 

@@ -29,7 +29,7 @@ public:
   bool IsCopyNeeded() const;
 
 private:
-  void SetFromText(const QByteArray &AText);
+  void SetFromText(QByteArrayView AText);
 
   quint32 FTagLength = 0;
   bool FContainsOggS = false;
