@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
+#include "core/Z9Global.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,12 @@ std::unique_ptr<TFileListItemEx> CopyOf(const TFileListItemEx &source)
 void TToolFileList::SetUserInterface(TUserInterface AInterface)
 {
   UserInterface() = std::move(AInterface);
+}
+
+TToolFileList::TToolFileList() : TToolFileList(Glo() ? Glo()->GetTempPath() : QString())
+{
+  if (!Glo())
+    throw Exception(QStringLiteral("The tool file list needs the global object's temporary folder"));
 }
 
 TToolFileList::TToolFileList(const QString &ATempDir)

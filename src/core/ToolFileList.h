@@ -43,7 +43,8 @@ public:
   };
   static void SetUserInterface(TUserInterface AInterface);
 
-  // Tag cache files are named in ATempDir (the program's private temporary folder).
+  // Tag cache files are named in the program's private temporary folder (the global object's), or in ATempDir.
+  TToolFileList();
   explicit TToolFileList(const QString &ATempDir);
 
   int Count() const { return int(FItemList.size()); }

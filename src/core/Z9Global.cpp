@@ -198,7 +198,8 @@ void TZ9Global::CopySettingsToSession()
 #undef COPY
   if (TXPSorter::XPSortingAvailable())
     FXPSortObj = std::make_unique<TXPSorter>();
-  else
+  SetSorter(FXPSortObj.get());
+  if (!FXPSortObj)
     r.SetPREFS_UseXPSorting(0);
   s.SetUseXPSorting(r.PREFS_UseXPSorting() == 2);
 
@@ -225,6 +226,7 @@ void TZ9Global::InitializeDB()
   FEmptySituation = FTM->MiscString(144);
   FVariousArtists = FTM->MiscString(145);
   AddToLog(QStringLiteral("Texts"));
+  SetPlaceholders(FEmptyAlbum, FEmptyArtist, FEmptyGenre, FEmptyMood, FEmptySituation);
 }
 
 void TZ9Global::InitializePlugins()

@@ -5,6 +5,7 @@
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
 #include "core/XPSorter.h"
+#include "core/Z9GlobalNames.h"
 
 #include <QAction>
 #include <QPointer>
@@ -29,7 +30,7 @@ class TZQImportManager;
 // The one application object: it owns the settings store, the in-memory logs and the program's folders, and is
 // the way every part of the program reaches the shared services. Made once at start (CreateGlo) and freed at
 // process end; reached through Glo().
-class TZ9Global
+class TZ9Global : public TZ9GlobalNames
 {
 public:
   TZ9Global();

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/TavrinSession.h"
+#include "core/Z9Global.h"
 
 #include "common/TestSupport.h"
 
@@ -161,6 +162,21 @@ TEST_F(ToolFileList, FoldersWithoutWriteAccessAreAskedAbout)
   TTavrinSession::GetInstance()->SetOfflineMode(true);
   list.UACCheckUniqueFolders(goOn);
   EXPECT_TRUE(goOn);
+}
+
+TEST_F(ToolFileList, CacheFilesLiveInTheProgramsTemporaryFolder)
+{
+  EXPECT_THROW(TToolFileList(), Exception);
+  CreateGlo();
+  {
+    TToolFileList list;
+    list.AddFile(FDir + u"/a.mp3"_qs, 1, false);
+    EXPECT_EQ(list.GetID3v1CacheFilename(0), Glo()->GetTempPath() + list.GetCacheName(0) + u".ID31"_qs);
+    // The global object carries the name helpers.
+    Glo()->InitializeDB();
+    EXPECT_EQ(Glo()->DBToAlbum(Glo()->AlbumToDB(QString())), QString());
+  }
+  FreeGlo();
 }
 
 } // namespace
