@@ -1,5 +1,6 @@
 #include "core/Journal.h"
 #include "core/PasswordProtection.h"
+#include "core/RegistryAccountManager.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/Z9Global.h"
 
@@ -87,8 +88,24 @@ bool WaitForFile(const QString &path)
 
 TEST_F(Z9GlobalTest, FirstStartBuildsTheSettingsAndARestartReadsThemBack)
 {
+  // The installation's machine-wide copy of the settings.
+  {
+    TRegistry m(HKEY_LOCAL_MACHINE);
+    m.OpenKey(QStringLiteral("\\Software\\Corvalenti Software"), true);
+    m.WriteString(QStringLiteral("InstallDir"), QStringLiteral("/opt/tavrin"));
+    m.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true);
+    m.WriteString(QStringLiteral("MIB Template"), QStringLiteral("Dark"));
+    m.WriteInteger(QStringLiteral("KVXRemotePort"), 9090);
+  }
+  TRegistryHives::Instance().Flush();
   Start();
   ASSERT_NE(Glo(), nullptr);
+  // What the start-up manager does next: bring the user's key in step with the machine-wide one.
+  ASSERT_TRUE(TRegistryAccountManager::MainKeyExists());
+  EXPECT_TRUE(TRegistryAccountManager::ValidateCurrentAccount());
+  Glo()->Reg()->SetDefaultTempPath();
+  EXPECT_EQ(Glo()->Reg()->PREFS_MIBTemplate(), QStringLiteral("Dark"));
+  EXPECT_EQ(Glo()->Reg()->KVXRemotePort(), 9090);
   EXPECT_EQ(Glo()->Session(), TTavrinSession::GetInstance());
   EXPECT_EQ(Glo()->PlayerLog(), QStringList{QStringLiteral("Ver: Build 1")});
   EXPECT_EQ(Glo()->TaggingLog(), QStringList{QStringLiteral("Ver: Build 1")});
@@ -113,7 +130,8 @@ TEST_F(Z9GlobalTest, FirstStartBuildsTheSettingsAndARestartReadsThemBack)
   for (const TSettingRow &row : TRegTavrin::Catalogue())
     first << reg.ReadSetting(row);
   for (const TSettingRow &row : TRegTavrin::Catalogue())
-    if (row.Kind == TSettingKind::Plain && row.Type != TSettingType::Password) {
+    if (row.Kind == TSettingKind::Plain && row.Type != TSettingType::Password &&
+        QLatin1String(row.Name) != QLatin1String("PREFS_MIBTemplate") && QLatin1String(row.Name) != QLatin1String("KVXRemotePort")) {
       const QVariant def = row.Default();
       EXPECT_EQ(first.at(&row - TRegTavrin::Catalogue().data()),
                 row.Type == TSettingType::Byte ? QVariant(def.toInt() & 0xff) : def)
@@ -123,6 +141,7 @@ TEST_F(Z9GlobalTest, FirstStartBuildsTheSettingsAndARestartReadsThemBack)
   EXPECT_FALSE(hive.isEmpty());
 
   Restart();
+  EXPECT_FALSE(TRegistryAccountManager::ValidateCurrentAccount()); // the user's settings exist now
   qsizetype i = 0;
   for (const TSettingRow &row : TRegTavrin::Catalogue())
     EXPECT_EQ(Glo()->Reg()->ReadSetting(row), first.at(i++)) << row.Name;
