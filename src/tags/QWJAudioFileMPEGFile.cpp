@@ -94,22 +94,22 @@ TMPEGFrameData TQWJAudioFileMPEGFile::DecodeHeader(const quint8 *b)
   return f;
 }
 
-quint32 TQWJAudioFileMPEGFile::BitRate(const TMPEGFrameData &F)
+quint32 TQWJAudioFileMPEGFile::FrameBitRate(const TMPEGFrameData &F)
 {
   return BitRates[F.VersionID & 3][F.LayerID & 3][F.BitRateID & 15];
 }
 
-quint32 TQWJAudioFileMPEGFile::SampleRate(const TMPEGFrameData &F)
+quint32 TQWJAudioFileMPEGFile::FrameSampleRate(const TMPEGFrameData &F)
 {
   return SampleRates[F.VersionID & 3][F.SampleRateID & 3];
 }
 
 quint16 TQWJAudioFileMPEGFile::FrameLength(const TMPEGFrameData &F)
 {
-  const quint32 rate = SampleRate(F);
+  const quint32 rate = FrameSampleRate(F);
   if (rate == 0)
     return 0;
-  const quint64 bits = quint64(BitRate(F)) * 1000;
+  const quint64 bits = quint64(FrameBitRate(F)) * 1000;
   if (F.LayerID == 3)
     return quint16(4 * (12 * bits / rate) + quint32(Padding(F)));
   return quint16(quint64(Coefficient(F)) * bits / rate + quint32(Padding(F)));
@@ -213,7 +213,7 @@ int TQWJAudioFileMPEGFile::EncoderNumber() const
   int n = encFhG;
   if (f.OriginalBit && f.ProtectionBit)
     n = encLAME;
-  if (BitRate(f) <= 160 && f.ModeID == 0)
+  if (FrameBitRate(f) <= 160 && f.ModeID == 0)
     n = encBlade;
   if (f.CopyrightBit && f.OriginalBit && !f.ProtectionBit)
     n = encXing;
@@ -283,14 +283,14 @@ void TQWJAudioFileMPEGFile::LoadFromStream(QIODevice &AStream, const QString &AF
       std::isdigit(quint8(vendor[6])) && std::isdigit(quint8(vendor[7])))
     FProfileName += QLatin1Char(' ') + QString::fromLatin1(vendor.mid(4, 4));
 
-  const quint32 rate = SampleRate(FFrame);
+  const quint32 rate = FrameSampleRate(FFrame);
   const int coefficient = Coefficient(FFrame);
   if (FVBR.Found && FVBR.Frames > 0 && rate > 0) {
     const double perFrame = double(FVBR.Bytes) / FVBR.Frames - Padding(FFrame);
     FBitrate = qint32(std::nearbyint(perFrame * rate / coefficient / 1000.0));
     FDuration = quint32(double(coefficient) * FVBR.Frames * 8 / rate + 0.5);
   } else {
-    FBitrate = qint32(BitRate(FFrame));
+    FBitrate = qint32(FrameBitRate(FFrame));
     const qint64 audio = FFileSize - FID3v2Size - windowStart - FFrame.Position + AOffset;
     FDuration = FBitrate > 0 ? quint32(double(std::max<qint64>(audio, 0)) * 8 / FBitrate / 1000 + 0.5) : 0;
   }

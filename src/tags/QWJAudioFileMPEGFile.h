@@ -59,8 +59,8 @@ public:
   // Exposed for the analyser and for tests.
   static bool IsFrameHeader(const quint8 *AData);
   static TMPEGFrameData DecodeHeader(const quint8 *AData);
-  static quint32 BitRate(const TMPEGFrameData &AFrame);
-  static quint32 SampleRate(const TMPEGFrameData &AFrame);
+  static quint32 FrameBitRate(const TMPEGFrameData &AFrame);
+  static quint32 FrameSampleRate(const TMPEGFrameData &AFrame);
   static quint16 FrameLength(const TMPEGFrameData &AFrame);
   int EncoderNumber() const;
 

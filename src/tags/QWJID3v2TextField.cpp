@@ -156,6 +156,9 @@ void TQWJID3v2WebField::LoadFromStream(QIODevice &AStream, bool AUnsynchronizati
 {
   TQWJID3v2BaseTagField::LoadFromStream(AStream, AUnsynchronization);
   FURL = TakeFrameData(AStream, AUnsynchronization);
+  // Some writers end the URL with a terminator; it is no part of it.
+  while (FURL.endsWith('\0'))
+    FURL.chop(1);
 }
 
 void TQWJID3v2WebField::UpdateFrameSize(TID3v2TagModes) { FFrameSize = FURL.size(); }
