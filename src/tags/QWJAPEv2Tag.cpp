@@ -1,7 +1,7 @@
 #include "tags/QWJAPEv2Tag.h"
 
 #include "tags/QWJID3v2TextField.h"
-#include "tags/TagXml.h"
+#include "core/QWJXMLHelper.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -118,11 +118,8 @@ QString TQWJAPE2TextField::ToXML() const
   if (FKey.compare("Z9_Lyrics", Qt::CaseInsensitive) == 0) {
     if (!Exists())
       return {};
-    QStringList lines = FContent.split(QStringLiteral("\r\n"));
-    for (QString &line : lines)
-      line = TagXmlEscape(line);
     return QStringLiteral("  <TagField name=\"%1\" language=\"\" description=\"\" content=\"%2\"/>")
-        .arg(key, lines.join(QStringLiteral("&lt;br/&gt;")));
+        .arg(key, TQWJXMLHelper::PrepareXMLStringWithBR(FContent));
   }
   return TQWJAbstractTextField::ToXML();
 }

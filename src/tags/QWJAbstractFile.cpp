@@ -1,6 +1,6 @@
 #include "tags/QWJAbstractFile.h"
 
-#include "tags/TagXml.h"
+#include "core/QWJXMLHelper.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -73,7 +73,7 @@ QString TQWJAbstractFile::ToXML() const
   lines << TextField(QStringLiteral("Location"), folder);
   lines << TextField(QStringLiteral("Filename"), info.fileName());
   lines << TextField(QStringLiteral("FullFilename"), FFilename);
-  lines << ValueField(QStringLiteral("Format"), TagXmlEscape(FVersion));
+  lines << ValueField(QStringLiteral("Format"), TQWJXMLHelper::PrepareXMLString(FVersion));
   lines << ValueField(QStringLiteral("VBR"), IsVBR() ? QStringLiteral("1") : QStringLiteral("0"));
   lines << ValueField(QStringLiteral("Channels"), QString::number(FChannels));
   lines << ValueField(QStringLiteral("BitsPerSample"), QString::number(FBitsPerSample));
@@ -85,7 +85,7 @@ QString TQWJAbstractFile::ToXML() const
                           .arg(FDuration / 60, 2, 10, QLatin1Char('0'))
                           .arg(FDuration % 60, 2, 10, QLatin1Char('0')));
   lines << ValueField(QStringLiteral("Frequency"), QString::number(FSampleRate));
-  lines << ValueField(QStringLiteral("Encoder"), TagXmlEscape(FProfileName));
+  lines << ValueField(QStringLiteral("Encoder"), TQWJXMLHelper::PrepareXMLString(FProfileName));
   lines << QStringLiteral("</FileData>");
   return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }

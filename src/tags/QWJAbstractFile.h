@@ -1,22 +1,12 @@
 #pragma once
 
+#include "core/AudioFileTypes.h"
+
 #include <QString>
 
 class QIODevice;
 
 namespace tavrin {
-
-// The kind of file the facade has loaded. Ordinals are stored; never reorder.
-enum TQWJAudioFileFileTypes {
-  aftUnknown, aftMPEG, aftOGG, aftFLAC, aftMPEGPlus, aftWMA, aftMonkey, aftAAC, aftID3v2Cache, aftM4A, aftCDA,
-  aftLyrics3Cache, aftCustomMedia, aftWAVE, aftWavePack
-};
-
-// The kind of a library item in the collection database (4 is reserved).
-enum TDatabaseItemTypes {
-  ditMPEG, ditFLAC, ditM4A, ditCDAudio, ditReserved_1, ditMPEGPlus, ditOggVorbis, ditWMAASF, ditPlaylist,
-  ditMonkeyAudio, ditCustomMedia, ditWAVE, ditWAVEPack
-};
 
 // Stored as its ordinal in every tag format's release-type field.
 enum TReleaseType {

@@ -1,6 +1,6 @@
 #include "tags/QWJAbstractTagField.h"
 
-#include "tags/TagXml.h"
+#include "core/QWJXMLHelper.h"
 
 #include <cxxabi.h>
 
@@ -38,7 +38,7 @@ QString TQWJAbstractTextField::ToXML() const
   if (!Exists())
     return {};
   return QStringLiteral("  <TagField name=\"%1\" content=\"%2\"/>")
-      .arg(QString::fromLatin1(FKey.toUpper()), TagXmlEscape(FContent));
+      .arg(QString::fromLatin1(FKey.toUpper()), TQWJXMLHelper::PrepareXMLString(FContent));
 }
 
 void TQWJAbstractValueField::SetValueAsString(const QString &AValue)

@@ -1,8 +1,9 @@
 #include "tags/QWJID3v2AttachedPictureField.h"
 
+#include "core/QWJClassHelper.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
-#include "tags/TagXml.h"
+#include "core/QWJXMLHelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,19 +39,6 @@ const char *const PictureTypes[] = {"Other",
                                     "Illustration",
                                     "Band/artist logotype",
                                     "Publisher/Studio logotype"};
-
-// A path not yet taken in AFolder, made of the prefix, the name and the extension.
-QString UniqueFilename(const QString &AFolder, const QString &APrefix, QString AName, const QString &AExtension)
-{
-  for (QChar &c : AName)
-    if (QStringLiteral("<>:\"/\\|?*").contains(c) || c.unicode() < 32)
-      c = QLatin1Char('_');
-  const QString base = QDir(AFolder).filePath(APrefix + AName);
-  QString path = base + AExtension;
-  for (int n = 1; QFileInfo::exists(path); ++n)
-    path = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(AExtension);
-  return path;
-}
 
 } // namespace
 
@@ -252,7 +240,7 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
   for (QChar &c : name)
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('"'))
       c = QLatin1Char('_');
-  const QString path = UniqueFilename(APath, APrefix, name, QLatin1Char('.') + FileExtension());
+  const QString path = TQWJClassHelper::GetUniqueFilename(APath, name, QLatin1Char('.') + FileExtension(), APrefix);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     throw EQWJAudioFile(QStringLiteral("Cannot create file (%1)").arg(path));
@@ -297,10 +285,10 @@ QString TQWJID3v2AttachedPictureField::ToXML() const
   const QString path = SavePictureToFilename(TagSettings::TempPath(), 0, QString(), false);
   return QStringLiteral("  <TagField name=\"%1\" picture_type=\"%2\" mime_type=\"%3\" picture_type_byte=\"%4\" "
                         "description=\"%5\" filename=\"%6\">%7</TagField>")
-      .arg(QString::fromLatin1(FKey), TagXmlEscape(PictureTypeDisplay()),
-           TagXmlEscape(QString::fromLatin1(FMIMEType)))
+      .arg(QString::fromLatin1(FKey), TQWJXMLHelper::PrepareXMLString(PictureTypeDisplay()),
+           TQWJXMLHelper::PrepareXMLString(QString::fromLatin1(FMIMEType)))
       .arg(FPictureType)
-      .arg(TagXmlEscape(FDescription), TagXmlEscape(path), TQWJAudioFileHelper::FixFilenameForJavaScript(path));
+      .arg(TQWJXMLHelper::PrepareXMLString(FDescription), TQWJXMLHelper::PrepareXMLString(path), TQWJAudioFileHelper::FixFilenameForJavaScript(path));
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "tags/QWJID3v2CommentField.h"
 
 #include "tags/QWJAudioFileHelper.h"
-#include "tags/TagXml.h"
+#include "core/QWJXMLHelper.h"
 
 #include <QIODevice>
 
@@ -12,15 +12,6 @@ using namespace ID3v2Text;
 namespace {
 
 QString KeyText(const QByteArray &AKey) { return QString::fromLatin1(AKey); }
-
-// Escaping that keeps CR LF pairs as an escaped line-break tag.
-QString EscapeWithBR(const QString &AText)
-{
-  QStringList parts = AText.split(QStringLiteral("\r\n"));
-  for (QString &part : parts)
-    part = TagXmlEscape(part);
-  return parts.join(QStringLiteral("&lt;br/&gt;"));
-}
 
 QByteArray ThreeBytes(QByteArray ALanguage)
 {
@@ -159,7 +150,7 @@ QString TQWJID3v2CommentField::ToXML() const
   if (!Exists())
     return {};
   return QStringLiteral("  <TagField name=\"%1\" description=\"%2\" content=\"%3\"/>")
-      .arg(KeyText(FKey), TagXmlEscape(FDescription.toUpper()), EscapeWithBR(FContent));
+      .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(FDescription.toUpper()), TQWJXMLHelper::PrepareXMLStringWithBR(FContent));
 }
 
 // --- lyrics
@@ -212,8 +203,8 @@ QString TQWJID3v2USLTField::ToXML() const
   if (!Exists())
     return {};
   return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
-      .arg(KeyText(FKey), TagXmlEscape(QString::fromLatin1(FLanguage)), TagXmlEscape(FDescription),
-           EscapeWithBR(FContent));
+      .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(QString::fromLatin1(FLanguage)), TQWJXMLHelper::PrepareXMLString(FDescription),
+           TQWJXMLHelper::PrepareXMLStringWithBR(FContent));
 }
 
 // --- popularimeter

@@ -2,7 +2,7 @@
 
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
-#include "tags/TagXml.h"
+#include "core/QWJXMLHelper.h"
 
 #include <QBuffer>
 
@@ -132,20 +132,20 @@ QString TQWJID3v2TextField::ToXML() const
     return {};
   QString content;
   if (FKey == "TCON") {
-    content = TagXmlEscape(TID3v2TagHelper::TranslateGenre(FContent));
+    content = TQWJXMLHelper::PrepareXMLString(TID3v2TagHelper::TranslateGenre(FContent));
   } else if (FKey == "TMED") {
-    content = TagXmlEscape(TID3v2TagHelper::TranslateMedia(FContent));
+    content = TQWJXMLHelper::PrepareXMLString(TID3v2TagHelper::TranslateMedia(FContent));
   } else if (FKey == "TMCL" || FKey == "TIPL") {
     const QStringList lines = TQWJAudioFileHelper::SplitNullSeparatedList(FContent).split(QStringLiteral("\r\n"));
     QStringList escaped;
     for (const QString &line : lines)
-      escaped << TagXmlEscape(line);
+      escaped << TQWJXMLHelper::PrepareXMLString(line);
     content = escaped.join(QStringLiteral("&lt;br/&gt;"));
   } else if (FKey == "TRCK") {
     const TQWJAudioFileTrackRecord track = TQWJAudioFileHelper::SplitTrackIntoParts(FContent);
     content = QStringLiteral("%1/%2").arg(std::max(track.Current, 0)).arg(std::max(track.Total, 0));
   } else {
-    content = TagXmlEscape(FContent);
+    content = TQWJXMLHelper::PrepareXMLString(FContent);
   }
   return QStringLiteral("  <TagField name=\"%1\" content=\"%2\"/>").arg(KeyText(FKey), content);
 }
@@ -180,7 +180,7 @@ QString TQWJID3v2WebField::ToXML() const
   if (!Exists())
     return {};
   return QStringLiteral("  <TagField name=\"%1\" content=\"%2\"/>")
-      .arg(KeyText(FKey), TagXmlEscape(TrimmedAll(QString::fromLatin1(FURL))));
+      .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(TrimmedAll(QString::fromLatin1(FURL))));
 }
 
 // --- TXXX and WXXX
@@ -257,10 +257,10 @@ QString TQWJID3v2TXXXWXXXField::ToXML() const
     content = TQWJAudioFileHelper::UpsizeSmallRating(content);
   } else if (name == QLatin1String("#TAVRIN2 MIXTAG")) {
     return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
-        .arg(KeyText(FKey), TagXmlEscape(name), StripXmlDeclaration(FContent));
+        .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(name), StripXmlDeclaration(FContent));
   }
   return QStringLiteral("  <TagField name=\"%1\" description=\"%2\" content=\"%3\"/>")
-      .arg(KeyText(FKey), TagXmlEscape(name), TagXmlEscape(content));
+      .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(name), TQWJXMLHelper::PrepareXMLString(content));
 }
 
 } // namespace tavrin

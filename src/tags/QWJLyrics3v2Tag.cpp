@@ -1,6 +1,6 @@
 #include "tags/QWJLyrics3v2Tag.h"
 
-#include "tags/TagXml.h"
+#include "core/QWJXMLHelper.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -49,11 +49,8 @@ QString TQWJLyrics3v2TextField::ToXML() const
     return TQWJAbstractTextField::ToXML();
   if (!Exists())
     return {};
-  QStringList lines = FContent.split(QStringLiteral("\r\n"));
-  for (QString &line : lines)
-    line = TagXmlEscape(line);
   return QStringLiteral("  <TagField name=\"%1\" language=\"\" description=\"\" content=\"%2\"/>")
-      .arg(QString::fromLatin1(FKey), lines.join(QStringLiteral("&lt;br/&gt;")));
+      .arg(QString::fromLatin1(FKey), TQWJXMLHelper::PrepareXMLStringWithBR(FContent));
 }
 
 QByteArray TInternalLyrics3ImageItem::Encoded() const

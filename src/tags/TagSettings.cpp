@@ -1,14 +1,28 @@
 #include "tags/TagSettings.h"
 
+#include "core/TavrinSession.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 namespace tavrin::TagSettings {
 
-bool PadTrackNumbersWithZeros() { return false; }
-bool StoreiTunesTags() { return false; }
-bool SaveAPICDescInUnicode() { return false; }
-QString CustomFieldMap(int) { return {}; }
+bool PadTrackNumbersWithZeros() { return TTavrinSession::GetInstance()->PadTrackNumbersWithZeros(); }
+bool StoreiTunesTags() { return TTavrinSession::GetInstance()->StoreiTunesTags(); }
+bool SaveAPICDescInUnicode() { return TTavrinSession::GetInstance()->SaveAPICDescInUnicode(); }
+
+QString CustomFieldMap(int ANumber)
+{
+  const TTavrinSession *session = TTavrinSession::GetInstance();
+  switch (ANumber) {
+  case 1: return session->CustField1Map();
+  case 2: return session->CustField2Map();
+  case 3: return session->CustField3Map();
+  case 4: return session->CustField4Map();
+  case 5: return session->CustField5Map();
+  default: return {};
+  }
+}
 
 QString TempPath()
 {

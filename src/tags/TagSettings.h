@@ -4,8 +4,7 @@
 
 namespace tavrin {
 
-// The few session settings and folders the tag readers consult. They answer the settings' defaults until the
-// tag library is wired to the session at start-up; every reader asks here, so that is one place to change.
+// The few session settings and the folder the tag readers consult, in one place.
 namespace TagSettings {
 
 // Session copy of "PadTrackNumbersTags".
@@ -16,7 +15,7 @@ bool StoreiTunesTags();
 bool SaveAPICDescInUnicode();
 // "CustField1Map" .. "CustField5Map": the name another program keeps custom field N under.
 QString CustomFieldMap(int ANumber);
-// The program's temporary folder, created on demand.
+// A private temporary folder (mode 0700) for pictures the XML export writes out.
 QString TempPath();
 
 } // namespace TagSettings
