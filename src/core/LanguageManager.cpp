@@ -1,9 +1,43 @@
 #include "core/LanguageManager.h"
 
 #include "core/TavrinTranslationEngine.h"
+#include "core/RegTavrin.h"
+#include "platform/registry/Registry.h"
 #include "platform/xml/Xml.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <mutex>
+
 namespace tavrin {
+
+QString TLanguageManager::NativeLanguageFile(const QString &programFile)
+{
+  return QDir(QFileInfo(programFile).absolutePath()).filePath(QStringLiteral("Languages/native.xml"));
+}
+
+QString TLanguageManager::GetLanguageFile(const QString &programFile)
+{
+  const QString native = NativeLanguageFile(programFile);
+  const QString name = QStringLiteral("Active Language File");
+  QString path;
+  try {
+    std::lock_guard<std::recursive_mutex> guard(TRegistryHives::Instance().Lock());
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), false)) {
+      if (reg.ValueExists(name)) {
+        path = reg.ReadString(name);
+      } else {
+        path = native;
+        reg.WriteString(name, path);
+      }
+    }
+  } catch (const Exception &) {
+    path.clear();  // a value of the wrong kind counts as none
+  }
+  return !path.isEmpty() && QFileInfo(path).isFile() ? path : native;
+}
 
 QString TLanguageManager::GetActiveLanguage(const QString &languageFile)
 {

@@ -11,6 +11,11 @@ class TTavrinTranslationEngine;
 class TLanguageManager
 {
 public:
+  // The active language file as recorded under Preferences ("Active Language File"). When the key exists
+  // without the value, "Languages/native.xml" in the program's folder is recorded and returned; when the
+  // recorded file does not exist, the native file is returned and the record is left as it is.
+  static QString GetLanguageFile(const QString &programFile);
+  static QString NativeLanguageFile(const QString &programFile);
   // The language name in a language file's header; empty when it cannot be read.
   static QString GetActiveLanguage(const QString &languageFile);
   // "German (modified: 2010-03-01)" for the engine's active file; empty when it cannot be read.

@@ -1,4 +1,6 @@
 #include "core/LanguageManager.h"
+#include "core/RegTavrin.h"
+#include "platform/registry/Registry.h"
 #include "core/SaveWizardTemplateDialogForm.h"
 #include "core/TavrinTranslationEngine.h"
 #include "XmlTestSupport.h"
@@ -7,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,4 +198,27 @@ TEST(LanguageManager, ReportLineAndStringsFile)
   EXPECT_EQ(strings, "unchanged");
   TLanguageManager::LoadLanguageFile(dir + "/de.xml", strings);
   EXPECT_EQ(strings, "de_strings.xml");
+}
+
+TEST(LanguageManager, ActiveLanguageFileFromTheSettings)
+{
+  const QString program = test::MakeTempDir("prog") + "/tavrin";
+  const QString native = QFileInfo(program).absolutePath() + "/Languages/native.xml";
+  EXPECT_EQ(TLanguageManager::NativeLanguageFile(program), native);
+  const QString key = TRegTavrin::KeyPath(QStringLiteral("Preferences"));
+  TRegistry reg(HKEY_CURRENT_USER);
+  reg.DeleteKey(key);
+  EXPECT_EQ(TLanguageManager::GetLanguageFile(program), native);  // no key: nothing recorded
+  ASSERT_TRUE(reg.OpenKey(key, true));
+  EXPECT_FALSE(reg.ValueExists("Active Language File"));
+  EXPECT_EQ(TLanguageManager::GetLanguageFile(program), native);  // key without value: recorded
+  EXPECT_EQ(reg.ReadString("Active Language File"), native);
+
+  const QString german = test::MakeTempDir() + "/de.xml";
+  test::WriteAll(german, "<project/>");
+  reg.WriteString("Active Language File", german);
+  EXPECT_EQ(TLanguageManager::GetLanguageFile(program), german);
+  QFile::remove(german);
+  EXPECT_EQ(TLanguageManager::GetLanguageFile(program), native);
+  EXPECT_EQ(reg.ReadString("Active Language File"), german);  // left as it was
 }
