@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -134,6 +136,35 @@ TEST_F(RegistryTest, DamagedHiveIsReported)
   const QStringList problems = TRegistryHives::Instance().Problems();
   ASSERT_EQ(problems.size(), before + 1);
   EXPECT_TRUE(problems.last().contains(QStringLiteral(".broken-")));
+}
+
+// The child of NormalExitSavesEveryWrite: writes and leaves at once, long before the delayed save is due.
+TEST(RegistryExitChild, WriteAndExit)
+{
+  const QString config = qEnvironmentVariable("TAVRIN_TEST_EXIT_CHILD");
+  if (config.isEmpty())
+    GTEST_SKIP() << "run as a child process by RegistryTest.NormalExitSavesEveryWrite";
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+  TRegistryHives::Instance().Reload();
+  TRegistry reg;
+  reg.OpenKey(QStringLiteral("\\Exit"), true);
+  reg.WriteInteger(QStringLiteral("value"), 42);
+  std::exit(0);
+}
+
+TEST_F(RegistryTest, NormalExitSavesEveryWrite)
+{
+  const QString config = test::MakeTempDir();
+  qputenv("TAVRIN_TEST_EXIT_CHILD", QFile::encodeName(config));
+  const int rc = test::RunProgram(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--gtest_filter=RegistryExitChild.WriteAndExit")});
+  qunsetenv("TAVRIN_TEST_EXIT_CHILD");
+  ASSERT_EQ(rc, 0);
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+  Restart();
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("\\Exit")));
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("value")), 42);
 }
 
 } // namespace
