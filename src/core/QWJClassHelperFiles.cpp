@@ -3,7 +3,8 @@
 
 #include "core/QWJClassHelper.h"
 
-#include <QDesktopServices>
+#include "platform/shell/Shell.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -376,7 +377,7 @@ bool TQWJClassHelper::SHFile_DirOperations(const QString &Action, bool RenameOnC
   const QString action = Action.toUpper();
   const QString source = from.absoluteFilePath();
   if (action == QStringLiteral("DELETE"))
-    return QFile::moveToTrash(source); // undo stays possible through the desktop's trash
+    return TShell::MoveToTrash(source); // undo stays possible through the desktop's trash
   if (action != QStringLiteral("COPY") && action != QStringLiteral("MOVE") && action != QStringLiteral("RENAME"))
     return false;
   QString target = QDir::cleanPath(ToDir);
@@ -408,7 +409,7 @@ bool TQWJClassHelper::DeleteFileToRecycleBin(const QString &AFilename)
 {
   if (!QFileInfo::exists(AFilename))
     return false;
-  return QFile::moveToTrash(QFileInfo(AFilename).absoluteFilePath());
+  return TShell::MoveToTrash(QFileInfo(AFilename).absoluteFilePath());
 }
 
 void TQWJClassHelper::DeleteFileListToRecycleBin(const QStringList &AFileList)
@@ -438,7 +439,7 @@ void TQWJClassHelper::CopyFolderContents(const QString &ASource, const QString &
 
 QString TQWJClassHelper::DesktopPath()
 {
-  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+  return TShell::DesktopFolder();
 }
 
 QString TQWJClassHelper::MyDocumentsPath()
@@ -475,13 +476,11 @@ QString TQWJClassHelper::GetMyComputerName()
 
 bool TQWJClassHelper::ExecuteApp(const QString &AFileName)
 {
-  // Only local files and web or mail addresses are handed to the desktop.
+  // Local files open with their application; addresses only with the schemes the shell layer lets through.
   const QUrl url = QUrl::fromUserInput(AFileName, QString(), QUrl::AssumeLocalFile);
-  static const QStringList kSchemes = {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
-                                       QStringLiteral("mailto")};
-  if (!kSchemes.contains(url.scheme().toLower()))
-    return false;
-  return QDesktopServices::openUrl(url);
+  if (url.isLocalFile())
+    return TShell::OpenDocument(url.toLocalFile());
+  return TShell::OpenUrl(url);
 }
 
 int TQWJClassHelper::WinExecAndWait32(const QString &AProgram, const QStringList &AArguments)
@@ -495,7 +494,7 @@ int TQWJClassHelper::WinExecAndWait32(const QString &AProgram, const QStringList
 bool TQWJClassHelper::ExecNewProcess(const QString &AProgram, const QStringList &AArguments, bool Wait)
 {
   if (!Wait)
-    return QProcess::startDetached(AProgram, AArguments);
+    return TShell::StartProgram(AProgram, AArguments);
   return RunAndWait(AProgram, AArguments, QString(), nullptr, nullptr);
 }
 
