@@ -2,6 +2,7 @@
 #include "core/RegTavrin.h"
 
 #include "common/TestSupport.h"
+#include "core/RegTavrinTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,37 @@
 #include <QFile>
 #include <QSet>
 
-
 namespace tavrin {
 namespace {
 
-class RegTavrinCatalogueTest : public ::testing::Test
+// Every property's own writer by name (hand-written ones included).
+using TWriter = void (*)(TRegTavrin &, const QVariant &);
+const QHash<QString, TWriter> &Writers()
+{
+  static const QHash<QString, TWriter> writers = {
+#define TAVRIN_SETTING(Name, Kind, Type, Key, Value, Default)                                                  \
+  {QStringLiteral(#Name),                                                                                      \
+   [](TRegTavrin &s, const QVariant &v) { s.Set##Name(v.value<settingtype::Type::T>()); }},
+#include "core/RegTavrinCatalogueApplication.inc"
+#include "core/RegTavrinCatalogueBrowsers.inc"
+#include "core/RegTavrinCatalogueDatabase.inc"
+#include "core/RegTavrinCatalogueDevices.inc"
+#include "core/RegTavrinCatalogueMainWindow.inc"
+#include "core/RegTavrinCataloguePlayer.inc"
+#include "core/RegTavrinCatalogueTags.inc"
+#include "core/RegTavrinCatalogueTools.inc"
+#undef TAVRIN_SETTING
+  };
+  return writers;
+}
+
+class RegTavrinCatalogueTest : public test::StoreTest
 {
 protected:
   void SetUp() override
   {
-    FDir = test::MakeTempDir(QStringLiteral("catalogue"));
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
-      qputenv(var, QFile::encodeName(FDir + QLatin1Char('/') + QLatin1String(var)));
     TPasswordProtection::SetSecretServiceAllowed(false);
-    TRegistryHives::Instance().Reload();
+    StoreTest::SetUp();
   }
 
   static TRegDataType StoredType(const QString &key, const QString &name)
@@ -44,8 +62,6 @@ protected:
     else
       reg.WriteInteger(name, value.toInt());
   }
-
-  QString FDir;
 };
 
 TEST_F(RegTavrinCatalogueTest, RowsNameOnePropertyAndOneValueEach)
@@ -59,11 +75,13 @@ TEST_F(RegTavrinCatalogueTest, RowsNameOnePropertyAndOneValueEach)
     const QString where = (row.KeyPath() + QLatin1Char('|') + row.ValueName()).toCaseFolded();
     EXPECT_FALSE(values.contains(where)) << row.Name;
     values.insert(where);
+    EXPECT_TRUE(Writers().contains(QLatin1String(row.Name))) << row.Name;
   }
+  EXPECT_EQ(names.size(), Writers().size());
 }
 
-// Every row's writer stores the registry type of the row, and the plain read gives the value back.
-TEST_F(RegTavrinCatalogueTest, EveryRowWritesItsRegistryType)
+// Every property's writer stores the registry type of its row, and the plain read gives the value back.
+TEST_F(RegTavrinCatalogueTest, EveryPropertyWritesItsRegistryType)
 {
   TRegTavrin store;
   const QString password = QStringLiteral("p\u00e4ssw\u00f6rd \u20ac");
@@ -101,7 +119,7 @@ TEST_F(RegTavrinCatalogueTest, EveryRowWritesItsRegistryType)
       expected = rdBinary;
       break;
     }
-    store.WriteSetting(row, sample);
+    Writers()[QLatin1String(row.Name)](store, sample);
     EXPECT_EQ(StoredType(row.KeyPath(), row.ValueName()), expected);
     if (row.Type == TSettingType::DateTime) {
       EXPECT_EQ(StoredBytes(row.KeyPath(), row.ValueName()).size(), 8);
