@@ -158,6 +158,7 @@ void CreateJournal(bool detailedLogging, const QString &startupLog, TJournal::Ti
   {
     std::lock_guard lock(gJournalLock);
     gDetailed = detailedLogging;
+    gJournal.reset(); // a journal of the same day closes before its file is made anew
     gJournal = std::make_unique<TJournal>(GetLogFolder() + JournalFileName(), std::move(ticks));
   }
   AddToLog(QStringLiteral("MTPData: \r\n") + startupLog, elInfo);

@@ -123,10 +123,13 @@ TEST(Journal, ProcessJournalFileAndDetailedLines)
                                        QStringLiteral("[System ] Process terminated with exit code 0")}));
 
   // A second start on the same day replaces the file; the detailed flag is the one copied at creation.
-  CreateJournal(true);
+  CreateJournal(false);
+  CreateJournal(true); // the first one's closing lines do not end up in the new file
   AddToLog(QStringLiteral("detailed"), elInfo, true);
   FreeJournal(0);
   lines = Lines(file);
+  EXPECT_EQ(lines.count(QStringLiteral("[System ] Process terminated with exit code 0")), 1);
+  EXPECT_TRUE(lines.first().startsWith(QStringLiteral("[Start  ]")));
   EXPECT_FALSE(lines.contains(QStringLiteral("[Info   ] ordinary")));
   EXPECT_TRUE(lines.contains(QStringLiteral("[Info   ] detailed")));
 }
