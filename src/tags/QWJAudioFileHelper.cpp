@@ -571,6 +571,11 @@ int TQWJAudioFileHelper::CheckDiscSpace(const QString &AFilename, qint64 ASize)
   }
 }
 
+QString TQWJAudioFileHelper::GetTempPath()
+{
+  return TagSettings::TempPath();
+}
+
 QString TQWJAudioFileHelper::RenameFileRemoveIllegalChars(const QString &AFilename)
 {
   const qsizetype slash = AFilename.lastIndexOf(QLatin1Char('/'));

@@ -127,6 +127,8 @@ public:
   // (Abort 3, Retry 4, Cancel 2).
   static int CheckDiscSpace(const QString &AFilename, qint64 ASize);
   static QString RenameFileRemoveIllegalChars(const QString &AFilename);
+  // The program's temporary folder.
+  static QString GetTempPath();
 };
 
 // Dialog results of CheckDiscSpace, as the callers compare them.

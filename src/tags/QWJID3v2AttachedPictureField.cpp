@@ -282,7 +282,7 @@ QString TQWJID3v2AttachedPictureField::ToXML() const
 {
   if (!Exists())
     return {};
-  const QString path = SavePictureToFilename(TagSettings::TempPath(), 0, QString(), false);
+  const QString path = SavePictureToFilename(TQWJAudioFileHelper::GetTempPath(), 0, QString(), false);
   return QStringLiteral("  <TagField name=\"%1\" picture_type=\"%2\" mime_type=\"%3\" picture_type_byte=\"%4\" "
                         "description=\"%5\" filename=\"%6\">%7</TagField>")
       .arg(QString::fromLatin1(FKey), TQWJXMLHelper::PrepareXMLString(PictureTypeDisplay()),

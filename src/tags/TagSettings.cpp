@@ -1,6 +1,7 @@
 #include "tags/TagSettings.h"
 
 #include "core/TavrinSession.h"
+#include "core/Z9Global.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -26,6 +27,9 @@ QString CustomFieldMap(int ANumber)
 
 QString TempPath()
 {
+  // The program's own temporary folder once the global object exists; a private one before (tests, tools).
+  if (const TZ9Global *global = Glo(); global && !global->GetTempPath().isEmpty())
+    return global->GetTempPath();
   QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
   if (base.isEmpty())
     base = QDir::tempPath();

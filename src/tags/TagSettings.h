@@ -15,7 +15,7 @@ bool StoreiTunesTags();
 bool SaveAPICDescInUnicode();
 // "CustField1Map" .. "CustField5Map": the name another program keeps custom field N under.
 QString CustomFieldMap(int ANumber);
-// A private temporary folder (mode 0700) for pictures the XML export writes out.
+// The program's temporary folder (the global object's), or a private one (mode 0700) before it exists.
 QString TempPath();
 
 } // namespace TagSettings

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace tavrin;
 
@@ -274,6 +278,29 @@ TEST(ID3v2Frames, PicturesKeepUnusualDescriptions)
   Loaded link(Tag(3, Frame("APIC", B("\x00-->\0\x03\0") + data)));
   EXPECT_EQ(link.Tag.ID3v2Iterator()->APICCount(), 0);
   EXPECT_EQ(TQWJID3v2AttachedPictureField::GetPictureTypeDisplay(21), QStringLiteral("Other"));
+
+  // Saved to a file named after the description, and exported with that file's path.
+  TQWJID3v2AttachedPictureField picture(QByteArray("APIC"), true);
+  picture.SetMIMETypeFromExtension(QStringLiteral("png"));
+  picture.SetPictureType(3);
+  picture.SetPictureData(data);
+  picture.SetDescription(QStringLiteral("Cover: front/back"));
+  const QString dir = QDir::tempPath() + QStringLiteral("/tavrin-apic-") + QString::number(QCoreApplication::applicationPid());
+  QDir().mkpath(dir);
+  const QString saved = picture.SavePictureToFilename(dir, 0, QString(), false);
+  EXPECT_EQ(QFileInfo(saved).fileName(), QStringLiteral("Cover_ front_back.png"));
+  picture.SetDescription(QString());
+  EXPECT_EQ(QFileInfo(picture.SavePictureToFilename(dir, 2, QString(), false)).fileName(),
+            QStringLiteral("No Description. (Index 3).png"));
+  const QString xml = picture.ToXML();
+  EXPECT_TRUE(xml.contains(QStringLiteral("picture_type=\"Cover (front)\" mime_type=\"image/png\" picture_type_byte=\"3\"")))
+      << qPrintable(xml);
+  const qsizetype at = xml.indexOf(QStringLiteral("filename=\"")) + 10;
+  const QString exported = xml.mid(at, xml.indexOf(QLatin1Char('"'), at) - at);
+  QFile file(exported);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(exported);
+  EXPECT_EQ(file.readAll(), data);
+  QDir(dir).removeRecursively();
 }
 
 TEST(MpegFrames, HeaderTestAndVbriHeader)
