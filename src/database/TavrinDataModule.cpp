@@ -2,6 +2,7 @@
 
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSessionSync.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,6 +248,7 @@ bool TTavrinDataModule::ConnectDBE(const QString &AFilename)
       result = false;
     }
   }
+  SyncDatabaseSessionWithGlobal();
   DatabaseLog(3, QStringLiteral("ConnectDBE"));
   return result;
 }
