@@ -2,8 +2,10 @@
 
 #include "core/Errors.h"
 #include "core/QWJXMLHelper.h"
+#include "core/Z9Global.h"
 #include "platform/xml/Xml.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -46,6 +48,8 @@ QStringList TExternalApplicationItem::BuildArguments(const QMap<QString, QString
 TExternalApplicationManager &TExternalApplicationManager::GetInstance()
 {
   static TExternalApplicationManager instance;
+  if (instance.FFileName.isEmpty() && Glo())
+    instance.FFileName = QDir(Glo()->GetDataFolder()).filePath(QStringLiteral("extapps.xml"));
   return instance;
 }
 

@@ -30,6 +30,7 @@ class TExternalApplicationManager
 {
 public:
   TExternalApplicationManager() = default;
+  // The process-wide list, kept in "extapps.xml" in the global object's data folder.
   static TExternalApplicationManager &GetInstance();
 
   // The file the list lives in ("extapps.xml" in the data folder; set at start-up).

@@ -2,9 +2,9 @@
 
 #include "core/Exception.h"
 #include "core/QWJXMLHelper.h"
+#include "core/Z9Global.h"
 #include "platform/xml/Xml.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
 
@@ -120,11 +120,12 @@ QString TTemplateParser::KindFolder(TTemplateType type, const QString &callerFol
   Locations &l = TheLocations();
   QMutexLocker guard(&l.Lock);
   QString base;
+  // Locations set explicitly win; otherwise the global object's, once it exists.
   switch (k.Base) {
   case TTemplateBase::None: return QString();
-  case TTemplateBase::TemplateRoot: base = l.TemplateRoot; break;
+  case TTemplateBase::TemplateRoot: base = !l.TemplateRoot.isEmpty() ? l.TemplateRoot : Glo() ? Glo()->GetTemplateRoot() : QString(); break;
   case TTemplateBase::ProgramFolder:
-    base = !l.ProgramFolder.isEmpty() ? l.ProgramFolder : QCoreApplication::applicationDirPath();
+    base = !l.ProgramFolder.isEmpty() ? l.ProgramFolder : TZ9Global::GetProgramFolder();
     break;
   }
   if (base.isEmpty())

@@ -54,7 +54,7 @@ public:
   static QString GetTemplateType(const QString &fileName);
   static QString GetDescription(const QString &fileName);
 
-  // Where the kinds' folders lie; set by the global object at start-up.
+  // Where the kinds' folders lie; without this the global object's template root and program folder.
   static void SetLocations(const QString &templateRoot, const QString &programFolder);
   // The folder of a kind; for ttDatabaseQueryBuilder a non-empty caller folder replaces it. Empty for kinds
   // without a folder.
