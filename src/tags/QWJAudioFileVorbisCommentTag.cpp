@@ -91,8 +91,9 @@ void TQWJAudioFileVorbisCommentTag::LoadFromStream(QIODevice &AStream, const QSt
                                                            : reader.Size() + AOffset;
   ClearFields();
   reader.Seek(start);
-  // The comment is read whole into memory; its length is bounded by what the file holds.
-  LoadFromBytes(reader.ReadUpTo(reader.Left()));
+  // The comment is read whole into memory, at most the 16 MiB that a FLAC block can hold; callers that know
+  // the block or packet pass its bytes to LoadFromBytes instead.
+  LoadFromBytes(reader.ReadUpTo(qint64(1) << 24));
   FEndPosition += start;
 }
 
