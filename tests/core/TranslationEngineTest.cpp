@@ -189,7 +189,7 @@ TEST(ValueLists, NamesFollowTheLanguage)
 // The language file the program ships must load and carry every section the core's lists read.
 TEST(TranslationEngine, ShippedNativeFile)
 {
-  const QString native = QStringLiteral(TAVRIN_SOURCE_DIR "/resources/languages/native.xml");
+  const QString native = QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml");
   EXPECT_EQ(test::XmllintErrors(native), QString());
   TTavrinTranslationEngine e;
   e.LoadTranslation(native, "");
