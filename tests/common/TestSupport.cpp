@@ -1,10 +1,12 @@
 #include "common/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <stdexcept>
@@ -50,6 +52,14 @@ int RunProgram(const QString &program, const QStringList &args, QByteArray *out,
 bool HaveProgram(const QString &program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 QString SystemPython() { return QStringLiteral("/usr/bin/python3"); }
+
+bool WaitForFile(const QString &path)
+{
+  QDeadlineTimer deadline(20000);
+  while (!QFile::exists(path) && !deadline.hasExpired())
+    QThread::msleep(20);
+  return QFile::exists(path);
+}
 
 QByteArray ReadAll(const QString &path)
 {

@@ -24,6 +24,9 @@ bool HaveProgram(const QString &program);
 // Debian's Python with its modules (mutagen and others); the first python3 on PATH may be another one.
 QString SystemPython();
 
+// Waits up to 20 s for a file that another process writes; true when it is there.
+bool WaitForFile(const QString &path);
+
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &data);
 

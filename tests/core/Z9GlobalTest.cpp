@@ -5,6 +5,7 @@
 #include "core/Z9Global.h"
 
 #include "common/TestSupport.h"
+#include "common/UrlRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,24 +68,6 @@ protected:
 
   QString FDir;
 };
-
-// Stands in for the desktop: records the addresses handed to it.
-class UrlRecorder : public QObject
-{
-  Q_OBJECT
-public:
-  QList<QUrl> Urls;
-public Q_SLOTS:
-  void Open(const QUrl &url) { Urls << url; }
-};
-
-bool WaitForFile(const QString &path)
-{
-  QDeadlineTimer deadline(20000);
-  while (!QFile::exists(path) && !deadline.hasExpired())
-    QThread::msleep(20);
-  return QFile::exists(path);
-}
 
 TEST_F(Z9GlobalTest, FirstStartBuildsTheSettingsAndARestartReadsThemBack)
 {
@@ -342,7 +325,7 @@ TEST_F(Z9GlobalTest, UserAndTemplateFolders)
 TEST_F(Z9GlobalTest, Launching)
 {
   Start();
-  UrlRecorder desktop;
+  test::UrlRecorder desktop;
   for (const char *scheme : {"http", "https", "file"})
     QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "Open");
 
@@ -364,7 +347,7 @@ TEST_F(Z9GlobalTest, Launching)
   test::WriteAll(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
   EXPECT_TRUE(TZ9Global::ExecuteDocument(script, QStringLiteral("one \"two words\" ;rm")));
-  ASSERT_TRUE(WaitForFile(folder + QStringLiteral("/args.txt")));
+  ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
   QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), QByteArray("one\ntwo words\n;rm\n"));
 
@@ -373,7 +356,7 @@ TEST_F(Z9GlobalTest, Launching)
   Glo()->Session()->SetExternalPictureEditApplication(script);
   const QString picture = folder + QStringLiteral("/my cover $(x).jpg");
   EXPECT_TRUE(Glo()->EditPicture(picture));
-  ASSERT_TRUE(WaitForFile(folder + QStringLiteral("/args.txt")));
+  ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
   QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), picture.toUtf8() + "\n");
   Glo()->Session()->SetExternalPictureEditApplication(folder + QStringLiteral("/missing"));
@@ -533,4 +516,3 @@ TEST_F(Z9GlobalTest, EightThreadsShareSettingsAndJournal)
 } // namespace
 } // namespace tavrin
 
-#include "Z9GlobalTest.moc"

@@ -1,6 +1,7 @@
 #include "platform/shell/Shell.h"
 
 #include "common/TestSupport.h"
+#include "common/UrlRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +15,9 @@
 using namespace tavrin;
 using namespace tavrin::test;
 
-namespace {
-
-// Stands in for the desktop: records every address handed to it.
-class UrlRecorder : public QObject
-{
-  Q_OBJECT
-public:
-  QList<QUrl> Urls;
-public Q_SLOTS:
-  void Open(const QUrl &url) { Urls << url; }
-};
-
-bool WaitForFile(const QString &path)
-{
-  QDeadlineTimer deadline(20000);
-  while (!QFile::exists(path) && !deadline.hasExpired())
-    QThread::msleep(20);
-  return QFile::exists(path);
-}
-
-} // namespace
-
 TEST(Shell, OnlyKnownSchemesReachTheDesktop)
 {
-  UrlRecorder recorder;
+  test::UrlRecorder recorder;
   for (const char *scheme : {"http", "https", "file", "mailto", "javascript", "smb", "data"})
     QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
   const struct {
@@ -71,7 +50,7 @@ TEST(Shell, ProgramsGetTheirArgumentsAsTheyStand)
   const QString name = folder + QStringLiteral("/a b; touch \"$(echo pwned)\" `x` 'q'");
   ASSERT_TRUE(TShell::IsExecutableFile(QStringLiteral("/usr/bin/touch")));
   ASSERT_TRUE(TShell::StartProgram(QStringLiteral("/usr/bin/touch"), {name}, folder));
-  EXPECT_TRUE(WaitForFile(name));
+  EXPECT_TRUE(test::WaitForFile(name));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
   EXPECT_FALSE(TShell::StartProgram(QString(), {}));
   EXPECT_FALSE(TShell::IsExecutableFile(folder));
@@ -101,4 +80,3 @@ TEST(Shell, TrashAndSpecialFolders)
   EXPECT_TRUE(TShell::PicturesFolder().startsWith(qEnvironmentVariable("HOME")));
 }
 
-#include "ShellTest.moc"
