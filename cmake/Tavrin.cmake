@@ -2,15 +2,31 @@
 
 set(TAVRIN_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
-# tavrin_library(<target> [LINKS <targets...>]): a static library of every .cpp in the calling folder.
+# tavrin_expose(<target> <PUBLIC|INTERFACE>): makes the calling folder's headers visible to <target> and to whoever
+# links it, and to nobody else. Includes name a header from src/ ("core/RegTavrin.h"), so each library gets a
+# folder of its own holding one link to its source folder; a library sees the headers of what it links, never
+# the whole of src/.
+function(tavrin_expose target scope)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(_root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(_parent ${_root}/${_rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${_parent})
+  if(NOT EXISTS ${_root}/${_rel})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${_root}/${_rel} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${_root})
+endfunction()
+
+# tavrin_library(<target> [LINKS <targets...>]): a static library of every source in the calling folder and its
+# subfolders. LINKS are the libraries it depends on: their headers are the only ones it sees besides its own.
 function(tavrin_library target)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.inc)
   add_library(${target} STATIC ${_sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  tavrin_expose(${target} PUBLIC)
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
-  target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
-  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${target} PUBLIC tavrin_base ${ARG_LINKS})
 endfunction()
 
 # tavrin_test(<folder> [LINKS <targets...>]): one GoogleTest executable of every .cpp in the calling folder,

@@ -2,7 +2,7 @@
 
 // Failures shared across the core.
 
-#include "core/Exception.h"
+#include "base/Exception.h"
 
 namespace tavrin {
 

@@ -5,7 +5,7 @@
 // file, so a partial translation still gives a complete interface. Loaded once at start-up, read-only after
 // that: lookups from any thread need no lock.
 
-#include "core/Exception.h"
+#include "base/Exception.h"
 #include "core/RTTranslationManager.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "core/TemplateParser.h"
 
-#include "core/Exception.h"
+#include "base/Exception.h"
 #include "core/QWJXMLHelper.h"
 #include "core/Z9Global.h"
 #include "platform/xml/Xml.h"

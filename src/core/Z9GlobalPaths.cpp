@@ -1,5 +1,5 @@
 // The program's folders, temporary files, web addresses and launching of documents and programs.
-#include "core/Exception.h"
+#include "base/Exception.h"
 #include "core/Journal.h"
 #include "core/Z9Global.h"
 

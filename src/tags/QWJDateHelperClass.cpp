@@ -1,6 +1,6 @@
 #include "tags/QWJDateHelperClass.h"
 
-#include "core/Exception.h"
+#include "base/Exception.h"
 
 #include <QDateTime>
 #include <QLocale>

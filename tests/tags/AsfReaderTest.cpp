@@ -1,8 +1,8 @@
 #include "BytesBuilder.h"
 #include "FormatCorpus.h"
 
-#include "tags/ASFPropertyReader.h"
-#include "tags/WMAManagerManaged.h"
+#include "tags/asf/ASFPropertyReader.h"
+#include "tags/asf/WMAManagerManaged.h"
 
 #include <QFile>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #include "FormatCorpus.h"
 
 #include "tags/QWJAudioFile.h"
-#include "tags/QWJAPEv2Tag.h"
+#include "tags/ape/QWJAPEv2Tag.h"
 
 #include <QFile>
 

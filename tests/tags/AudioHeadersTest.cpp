@@ -1,7 +1,7 @@
 #include "BytesBuilder.h"
 #include "FormatCorpus.h"
 
-#include "tags/AudioHeaders.h"
+#include "tags/other/AudioHeaders.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "BytesBuilder.h"
 #include "FormatCorpus.h"
 
-#include "tags/FlacMetadata.h"
+#include "tags/vorbis/FlacMetadata.h"
 
 #include <QFile>
 #include <QRegularExpression>

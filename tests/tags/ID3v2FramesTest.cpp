@@ -1,6 +1,6 @@
 // ID3v2 headers, frames and the tag reader's repairs and conversions, on small tags built in memory.
-#include "tags/QWJAudioFileID3v2TagClass.h"
-#include "tags/QWJAudioFileMPEGFile.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mpeg/QWJAudioFileMPEGFile.h"
 
 #include <gtest/gtest.h>
 

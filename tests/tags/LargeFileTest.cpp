@@ -1,8 +1,8 @@
 // Offsets and sizes beyond 4 GiB, on a sparse file (no disc space is used for the hole).
 #include "common/TestSupport.h"
-#include "tags/QWJAPEv2Tag.h"
-#include "tags/QWJAudioFileMPEGFile.h"
-#include "tags/QWJID3v1Tag.h"
+#include "tags/ape/QWJAPEv2Tag.h"
+#include "tags/mpeg/QWJAudioFileMPEGFile.h"
+#include "tags/mpeg/QWJID3v1Tag.h"
 
 #include <gtest/gtest.h>
 

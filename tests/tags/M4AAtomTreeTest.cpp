@@ -1,8 +1,8 @@
 #include "BytesBuilder.h"
 #include "FormatCorpus.h"
 
-#include "tags/M4AAtomTree.h"
-#include "tags/M4AHelper.h"
+#include "tags/mp4/M4AAtomTree.h"
+#include "tags/mp4/M4AHelper.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "BytesBuilder.h"
 #include "FormatCorpus.h"
 
-#include "tags/M4AFile.h"
-#include "tags/M4ATag.h"
+#include "tags/mp4/M4AFile.h"
+#include "tags/mp4/M4ATag.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 // Tags and audio properties of MP3 files made at test time by ffmpeg and lame, tagged by mutagen, read back
 // through our classes and compared with what mutagen and ffprobe report for the same files.
 #include "common/TestSupport.h"
-#include "tags/QWJAPEv2Tag.h"
-#include "tags/QWJAudioFileID3v2TagClass.h"
-#include "tags/QWJAudioFileMPEGFile.h"
-#include "tags/QWJID3v1Tag.h"
-#include "tags/QWJLyrics3v2Tag.h"
+#include "tags/ape/QWJAPEv2Tag.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mpeg/QWJAudioFileMPEGFile.h"
+#include "tags/mpeg/QWJID3v1Tag.h"
+#include "tags/mpeg/QWJLyrics3v2Tag.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "FormatCorpus.h"
 
 #include "tags/BinaryReader.h"
-#include "tags/OggPageReader.h"
+#include "tags/vorbis/OggPageReader.h"
 
 #include <QFile>
 

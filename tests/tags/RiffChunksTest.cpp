@@ -2,7 +2,7 @@
 #include "FormatCorpus.h"
 
 #include "tags/BinaryReader.h"
-#include "tags/RiffChunks.h"
+#include "tags/riff/RiffChunks.h"
 
 #include <QFile>
 

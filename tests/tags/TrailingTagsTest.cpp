@@ -1,9 +1,9 @@
 // ID3v1, Lyrics3 and APEv2 edge cases on tags built in memory.
 #include "tags/GenreObject.h"
-#include "tags/ID3v2TagHelper.h"
-#include "tags/QWJAPEv2Tag.h"
-#include "tags/QWJID3v1Tag.h"
-#include "tags/QWJLyrics3v2Tag.h"
+#include "tags/id3v2/ID3v2TagHelper.h"
+#include "tags/ape/QWJAPEv2Tag.h"
+#include "tags/mpeg/QWJID3v1Tag.h"
+#include "tags/mpeg/QWJLyrics3v2Tag.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "tags/BinaryReader.h"
 
-#include "tags/QWJAudioFileVorbisCommentPropertyGetter.h"
-#include "tags/QWJAudioFileVorbisCommentTag.h"
-#include "tags/QWJVorbisCommentField.h"
+#include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
+#include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
+#include "tags/vorbis/QWJVorbisCommentField.h"
 
 #include "core/RegTavrin.h"
 

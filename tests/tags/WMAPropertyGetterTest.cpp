@@ -1,5 +1,5 @@
-#include "tags/QWJAudioFileASFTag.h"
-#include "tags/WMAManagerManaged.h"
+#include "tags/asf/QWJAudioFileASFTag.h"
+#include "tags/asf/WMAManagerManaged.h"
 
 #include <gtest/gtest.h>
 

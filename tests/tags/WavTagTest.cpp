@@ -1,7 +1,7 @@
 #include "BytesBuilder.h"
 
 #include "tags/BinaryReader.h"
-#include "tags/QWJWavTag.h"
+#include "tags/riff/QWJWavTag.h"
 
 #include <gtest/gtest.h>
 

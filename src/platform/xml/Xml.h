@@ -7,7 +7,7 @@
 // parse runs without entity expansion, without loading a DTD and without network access, and a stylesheet
 // may neither reach the network nor write files.
 
-#include "core/Exception.h"
+#include "base/Exception.h"
 
 #include <QByteArray>
 #include <QList>

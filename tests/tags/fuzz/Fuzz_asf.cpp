@@ -1,5 +1,5 @@
-#include "tags/ASFPropertyReader.h"
-#include "tags/WMAManagerManaged.h"
+#include "tags/asf/ASFPropertyReader.h"
+#include "tags/asf/WMAManagerManaged.h"
 
 #include <QBuffer>
 

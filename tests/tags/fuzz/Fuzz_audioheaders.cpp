@@ -1,4 +1,4 @@
-#include "tags/AudioHeaders.h"
+#include "tags/other/AudioHeaders.h"
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include "tags/FlacMetadata.h"
+#include "tags/vorbis/FlacMetadata.h"
 
 #include <QBuffer>
 

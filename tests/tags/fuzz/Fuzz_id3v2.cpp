@@ -1,5 +1,5 @@
 // Fuzz target: the ID3v2 tag reader, its conversions, the property getter and writing the tag back.
-#include "tags/QWJAudioFileID3v2TagClass.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include "tags/M4AAtomTree.h"
+#include "tags/mp4/M4AAtomTree.h"
 
 #include <QBuffer>
 

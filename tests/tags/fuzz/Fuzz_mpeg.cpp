@@ -1,6 +1,6 @@
 // Fuzz target: the MPEG audio reader, after an ID3v2 tag when there is one.
-#include "tags/QWJAudioFileID3v2TagClass.h"
-#include "tags/QWJAudioFileMPEGFile.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mpeg/QWJAudioFileMPEGFile.h"
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include "tags/OggPageReader.h"
+#include "tags/vorbis/OggPageReader.h"
 
 #include <QBuffer>
 

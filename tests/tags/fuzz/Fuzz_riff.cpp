@@ -1,4 +1,4 @@
-#include "tags/RiffChunks.h"
+#include "tags/riff/RiffChunks.h"
 
 #include <QBuffer>
 

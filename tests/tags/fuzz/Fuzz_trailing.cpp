@@ -1,7 +1,7 @@
 // Fuzz target: the tags at the end of a file: ID3v1, Lyrics3 v2.00 and APEv2, read and written back.
-#include "tags/QWJAPEv2Tag.h"
-#include "tags/QWJID3v1Tag.h"
-#include "tags/QWJLyrics3v2Tag.h"
+#include "tags/ape/QWJAPEv2Tag.h"
+#include "tags/mpeg/QWJID3v1Tag.h"
+#include "tags/mpeg/QWJLyrics3v2Tag.h"
 
 #include <QBuffer>
 

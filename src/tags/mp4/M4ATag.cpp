@@ -1,0 +1,247 @@
+#include "tags/mp4/M4ATag.h"
+
+#include "tags/BinaryReader.h"
+#include "tags/GenreObject.h"
+#include "tags/mp4/M4AHelper.h"
+#include "tags/QWJAudioFileHelper.h"
+#include "tags/mp4/QWJAudioFileM4APropertyGetter.h"
+
+namespace tavrin {
+
+// Every item reads only inside its own atom: FSize was checked against the item list by the tag.
+void TQWJM4ATextField::LoadFromStream(QIODevice &AStream, bool)
+{
+  TBinaryReader r(AStream);
+  r.Skip(16);
+  FContent = QString::fromUtf8(r.Read(qMax<qint64>(0, FSize - 24)));
+}
+
+void TQWJM4AInt16Field::LoadFromStream(QIODevice &AStream, bool)
+{
+  TBinaryReader r(AStream);
+  r.Skip(16);
+  FContent = FSize >= 26 ? r.U16BE() : 0;
+}
+
+void TQWJM4ATrackNumberField::LoadFromStream(QIODevice &AStream, bool)
+{
+  TBinaryReader r(AStream);
+  r.Skip(18);
+  FCurrent = qint16(r.U16BE());
+  FTotal = qint16(r.U16BE());
+}
+
+QString TQWJM4ATrackNumberField::ToString() const
+{
+  return QStringLiteral("QWJM4ATrackNumber, Size: %1, c: %2, t: %3").arg(GetFrameSize()).arg(FCurrent).arg(FTotal);
+}
+
+QString TQWJM4ATrackNumberField::ToXML() const
+{
+  return QStringLiteral("  <TagField name=\"%1\" content=\"%2/%3\"/>")
+      .arg(QString::fromLatin1(FKey.toUpper()))
+      .arg(FCurrent)
+      .arg(FTotal);
+}
+
+void TQWJM4ABooleanField::LoadFromStream(QIODevice &AStream, bool)
+{
+  TBinaryReader r(AStream);
+  r.Skip(16);
+  FValue = r.U8() == 1;
+}
+
+QString TQWJM4ABooleanField::ToXML() const
+{
+  return QStringLiteral("  <TagField name=\"%1\" content=\"%2\"/>")
+      .arg(QString::fromLatin1(FKey.toUpper()))
+      .arg(FValue ? 1 : 0);
+}
+
+void TPictureDataAtom::Load(TBinaryReader &AReader, qint64 AEnd)
+{
+  const qint64 start = AReader.Pos();
+  const quint32 size = AReader.U32BE();
+  const QByteArray name = AReader.Read(4);
+  if (size < 8 || size > AEnd - start)
+    throw ETagFormat(QStringLiteral("Picture atom beyond its item"));
+  FValid = name == "data" && size >= 16;
+  if (FValid) {
+    FPictureType = quint8(AReader.U32BE() & 0xFF);
+    AReader.Skip(4);
+    FData = AReader.Read(size - 16);
+  }
+  AReader.Seek(start + size);
+}
+
+QString TPictureDataAtom::PictureTypeString() const
+{
+  return FPictureType == 13 ? QStringLiteral("JPEG") : FPictureType == 14 ? QStringLiteral("PNG") : QStringLiteral("Unknown");
+}
+
+void TQWJM4APictureContainerAtom::LoadFromStream(QIODevice &AStream, bool)
+{
+  TBinaryReader r(AStream);
+  const qint64 end = r.Pos() + FSize - 8;
+  while (r.Pos() + 8 <= end) {
+    auto picture = std::make_unique<TPictureDataAtom>();
+    try {
+      picture->Load(r, end);
+    } catch (const ETagFormat &) {
+      break;
+    }
+    if (picture->FValid)
+      FPictureAtomList.push_back(std::move(picture));
+  }
+}
+
+void TQWJM4AUnkownField::LoadFromStream(QIODevice &AStream, bool)
+{
+  TBinaryReader r(AStream);
+  FData = r.Read(qMax<qint64>(0, FSize - 8));
+}
+
+bool TQWJM4AUnkownField::Freeform(QByteArray &AMean, QByteArray &AName, QString &AText) const
+{
+  if (FKey != "----")
+    return false;
+  // "mean", "name" and "data" atoms one after another.
+  qsizetype pos = 0;
+  QByteArray data;
+  while (pos + 8 <= FData.size()) {
+    const quint32 size = GetU32BE(FData.constData() + pos);
+    if (size < 8 || size > quint64(FData.size() - pos))
+      return false;
+    const QByteArray name = FData.mid(pos + 4, 4);
+    if (name == "mean" && size >= 12)
+      AMean = FData.mid(pos + 12, size - 12);
+    else if (name == "name" && size >= 12)
+      AName = FData.mid(pos + 12, size - 12);
+    else if (name == "data" && size >= 16)
+      data = FData.mid(pos + 16, size - 16);
+    pos += size;
+  }
+  AText = QString::fromUtf8(data);
+  return !AName.isEmpty();
+}
+
+TM4ATag::TM4ATag()
+{
+  FTagIterator = std::make_unique<TM4ATagIterator>(FTagList);
+  FPropertyGetter = std::make_unique<TQWJAudioFileM4APropertyGetter>(FTagIterator.get());
+}
+
+qsizetype TM4ATag::IndexOfAtom(const QByteArray &AKey) const
+{
+  for (size_t i = 0; i < FTagList.size(); ++i)
+    if (FTagList[i]->Key() == AKey)
+      return qsizetype(i);
+  return -1;
+}
+
+void TM4ATag::LoadFromStream(QIODevice &AStream, const QString &, qint64 AOffset, TSeekOrigin AOrigin)
+{
+  FFreeSize = 0;
+  FTagList.clear();
+  Iterator()->ClearAll();
+  TBinaryReader r(AStream);
+  const qint64 meta = (AOrigin == TSeekOrigin::soCurrent ? r.Pos() : AOrigin == TSeekOrigin::soEnd ? r.Size() : 0) +
+                      AOffset - 8;
+  r.Seek(meta);
+  FTagSize = r.U32BE();
+  r.Skip(4 + 4); // name, version and flags
+  const qint64 metaEnd = qMin(r.Size(), meta + FTagSize);
+  auto header = [&r, metaEnd](QByteArray &name) {
+    const qint64 start = r.Pos();
+    const quint32 size = r.U32BE();
+    name = r.Read(4);
+    if (size < 8 || size > metaEnd - start)
+      throw ETagFormat(QStringLiteral("MP4 atom beyond its \"meta\""));
+    return start + size;
+  };
+  QByteArray name;
+  r.Seek(header(name)); // the handler
+  qint64 end = header(name);
+  if (name == "free") {
+    r.Seek(end);
+    end = header(name);
+    if (name != "ilst")
+      return;
+  }
+  ReadItems(r, end);
+  if (r.Pos() + 8 <= metaEnd) {
+    const qint64 start = r.Pos();
+    const quint32 size = r.U32BE();
+    if (r.Read(4) == "free")
+      FFreeSize = size;
+    r.Seek(start);
+  }
+  // A genre number without a genre name becomes the name.
+  const qsizetype gnre = IndexOfAtom("gnre");
+  if (IndexOfAtom("\xA9gen") < 0 && gnre >= 0) {
+    auto genre = std::make_unique<TQWJM4ATextField>(QByteArray("\xA9gen"), true);
+    static const TGenreObject genres;
+    genre->SetContent(genres.GetGenreiTunes(quint8(static_cast<TQWJM4AInt16Field *>(FTagList[size_t(gnre)].get())->Content())));
+    FTagList.erase(FTagList.begin() + gnre);
+    FTagList.push_back(std::move(genre));
+  }
+  FExists = true;
+  for (const auto &field : FTagList)
+    if (auto *covers = dynamic_cast<TQWJM4APictureContainerAtom *>(field.get())) {
+      for (const auto &picture : covers->FPictureAtomList)
+        Iterator()->AddAPICFrame(picture.get());
+      break;
+    }
+}
+
+void TM4ATag::ReadItems(TBinaryReader &r, qint64 AEnd)
+{
+  while (r.Pos() + 8 <= AEnd) {
+    const qint64 start = r.Pos();
+    const quint32 size = r.U32BE();
+    const QByteArray key = r.Read(4);
+    // An item stays inside the list: a size that says otherwise ends the list.
+    if (size < 8 || size > AEnd - start)
+      break;
+    std::unique_ptr<TQWJAbstractTagField> field;
+    // Each kind needs a minimum size for the fields it reads; smaller items are kept as raw bytes.
+    if (TM4AHelper::IsTextAtom(key) && size >= 24) {
+      if (IndexOfAtom(key) < 0) {
+        auto text = std::make_unique<TQWJM4ATextField>(key, true);
+        text->FSize = size;
+        field = std::move(text);
+      }
+    } else if (TM4AHelper::IsInteger16Atom(key) && size >= 26) {
+      auto number = std::make_unique<TQWJM4AInt16Field>(key, true);
+      number->FSize = size;
+      field = std::move(number);
+    } else if (TM4AHelper::IsTrackAtom(key) && size >= 30) {
+      auto pair = std::make_unique<TQWJM4ATrackNumberField>(key, true);
+      pair->FSize = size;
+      field = std::move(pair);
+    } else if (TM4AHelper::IsBooleanAtom(key) && size >= 25) {
+      auto flag = std::make_unique<TQWJM4ABooleanField>(key, true);
+      flag->FSize = size;
+      field = std::move(flag);
+    } else if (TM4AHelper::IsPictureAtom(key)) {
+      auto covers = std::make_unique<TQWJM4APictureContainerAtom>(key, true);
+      covers->FSize = size;
+      field = std::move(covers);
+    } else {
+      auto raw = std::make_unique<TQWJM4AUnkownField>(key, true);
+      raw->FSize = size;
+      field = std::move(raw);
+    }
+    if (field) {
+      field->SetOffsetInStream(start);
+      field->LoadFromStream(r.Device(), false);
+      if (auto *number = dynamic_cast<TQWJM4AInt16Field *>(field.get());
+          number && key == "rati" && number->Content() >= 1 && number->Content() <= 5)
+        number->SetContent(TQWJAudioFileHelper::UpsizeSmallRating(number->Content()));
+      FTagList.push_back(std::move(field));
+    }
+    r.Seek(start + size);
+  }
+}
+
+} // namespace tavrin

@@ -1,0 +1,18 @@
+#include "tags/other/QWJAudioFileMonkeyFile.h"
+
+namespace tavrin {
+
+void TQWJAudioFileMonkeyFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset)
+{
+  TQWJAbstractFile::LoadFromStream(AStream, AFilename, AOffset);
+  FHeader = ReadMonkeyHeader(AStream, AOffset);
+  ApplyHeaderInfo(*this, FHeader, false);
+}
+
+void TQWJAudioFileMonkeyFile::RecalcualteBitrate(qint64 AID3v2Size, qint64 AAPE2Size, qint64 AID3v1Size)
+{
+  if (FHeader.Duration > 0)
+    FBitrate = RecalculateLosslessBitrate(FHeader, AID3v2Size, AAPE2Size, AID3v1Size);
+}
+
+} // namespace tavrin

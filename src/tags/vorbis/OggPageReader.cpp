@@ -1,0 +1,126 @@
+#include "tags/vorbis/OggPageReader.h"
+
+#include "tags/BinaryReader.h"
+
+#include <ogg/ogg.h>
+
+#include <array>
+#include <cstring>
+
+namespace tavrin {
+
+namespace {
+
+// Owns the libogg states of one read.
+struct TOggStates
+{
+  ogg_sync_state Sync;
+  ogg_stream_state Stream;
+  bool StreamReady = false;
+  TOggStates() { ogg_sync_init(&Sync); }
+  ~TOggStates()
+  {
+    if (StreamReady)
+      ogg_stream_clear(&Stream);
+    ogg_sync_clear(&Sync);
+  }
+};
+
+} // namespace
+
+bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets)
+{
+  FPages.clear();
+  FPackets.clear();
+  FPacketEndPage.clear();
+  if (!stream.seek(offset))
+    return false;
+  TOggStates ogg;
+  qint64 position = offset; // file position of the first byte libogg has not yet handed back
+  constexpr qint64 kChunk = 8192;
+  while (int(FPackets.size()) < packets) {
+    ogg_page page;
+    const long seek = ogg_sync_pageseek(&ogg.Sync, &page);
+    if (seek == 0) {
+      char *buffer = ogg_sync_buffer(&ogg.Sync, kChunk);
+      const qint64 got = buffer ? stream.read(buffer, kChunk) : -1;
+      if (got <= 0)
+        break;
+      ogg_sync_wrote(&ogg.Sync, long(got));
+      continue;
+    }
+    if (seek < 0) {
+      // Bytes that are not a valid page: the first page must begin right at offset, later ones may not
+      // be skipped over either, since the layout must stay exact.
+      return !FPages.empty() && !FPackets.empty() ? true : false;
+    }
+    TOggPage info;
+    info.Position = position;
+    info.HeaderSize = int(page.header_len);
+    info.BodySize = int(page.body_len);
+    info.TypeFlag = page.header[5];
+    info.Granule = ogg_page_granulepos(&page);
+    info.Serial = quint32(ogg_page_serialno(&page));
+    info.PageNumber = quint32(ogg_page_pageno(&page));
+    info.LacingValues = QByteArray(reinterpret_cast<const char *>(page.header) + 27, page.header[26]);
+    position += seek;
+    if (!ogg.StreamReady) {
+      ogg_stream_init(&ogg.Stream, ogg_page_serialno(&page));
+      ogg.StreamReady = true;
+    } else if (info.Serial != FPages.front().Serial) {
+      continue; // a page of another logical stream
+    }
+    FPages.push_back(info);
+    if (ogg_stream_pagein(&ogg.Stream, &page) != 0)
+      break;
+    ogg_packet packet;
+    while (int(FPackets.size()) < packets && ogg_stream_packetout(&ogg.Stream, &packet) == 1) {
+      FPackets.emplace_back(reinterpret_cast<const char *>(packet.packet), qsizetype(packet.bytes));
+      FPacketEndPage.push_back(int(FPages.size()) - 1);
+    }
+  }
+  return !FPages.empty();
+}
+
+qint64 TOggPageReader::LastGranule(QIODevice &stream, quint32 serial)
+{
+  const qint64 size = stream.size();
+  const qint64 window = qMin<qint64>(size, 65536);
+  if (!stream.seek(size - window))
+    return 0;
+  const QByteArray tail = stream.read(window);
+  for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
+    if (at + 27 > tail.size())
+      continue;
+    const char *h = tail.constData() + at;
+    if (h[4] != 0 || GetU32LE(h + 14) != serial)
+      continue;
+    const qint64 granule = qint64(GetU64LE(h + 6));
+    if (granule >= 0)
+      return granule;
+  }
+  return 0;
+}
+
+quint32 TOggPageReader::PageChecksum(const QByteArray &page)
+{
+  static const std::array<quint32, 256> table = [] {
+    std::array<quint32, 256> t{};
+    for (quint32 i = 0; i < 256; ++i) {
+      quint32 r = i << 24;
+      for (int j = 0; j < 8; ++j)
+        r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  quint32 crc = 0;
+  for (qsizetype i = 0; i < page.size(); ++i) {
+    // The checksum field itself counts as zero.
+    const quint8 byte = (i >= 22 && i < 26) ? 0 : quint8(page[i]);
+    crc = table[(crc >> 24) ^ byte] ^ (crc << 8);
+  }
+  return crc;
+}
+
+} // namespace tavrin

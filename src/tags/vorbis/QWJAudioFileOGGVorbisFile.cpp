@@ -1,0 +1,43 @@
+#include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
+
+#include "tags/BinaryReader.h"
+
+#include <cmath>
+
+namespace tavrin {
+
+void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset)
+{
+  TQWJAbstractFile::LoadFromStream(AStream, AFilename, AOffset);
+  FExists = false;
+  FVorbisCommentsOffset = -1;
+  FCommentData.clear();
+  FCommentSpansPages = false;
+  FSamples = 0;
+  if (!FPages.Read(AStream, AOffset, 2) || FPages.Packets().empty())
+    return;
+  const QByteArray &identification = FPages.Packets()[0];
+  if (identification.size() < 30 || !identification.startsWith("\x01vorbis"))
+    return;
+  if (FPages.Packets().size() > 1 && FPages.Packets()[1].startsWith("\x03vorbis") && FPages.Pages().size() > 1) {
+    FCommentData = FPages.Packets()[1].mid(7);
+    FVorbisCommentsOffset = FPages.Pages()[1].BodyStart() + 7;
+    FCommentSpansPages = FPages.PacketEndPage()[1] > 1;
+  }
+  FSamples = TOggPageReader::LastGranule(AStream, FPages.Pages().front().Serial);
+  const char *p = identification.constData();
+  FFileSize = AStream.size();
+  FChannels = quint8(p[11]);
+  FSampleRate = GetU32LE(p + 12);
+  FBitrate = qint32(std::nearbyint(qint32(GetU32LE(p + 20)) / 1000.0));
+  FVersion = QStringLiteral("Vorbis");
+  if (FSamples > 0)
+    FDuration = FSampleRate ? quint32(std::nearbyint(double(FSamples) / FSampleRate)) : 0;
+  else if (FBitrate > 0 && FChannels > 0)
+    FDuration = quint32(std::nearbyint(double(FFileSize) / FBitrate / FChannels / 125 * 2));
+  else
+    FDuration = 0;
+  FExists = true;
+}
+
+} // namespace tavrin

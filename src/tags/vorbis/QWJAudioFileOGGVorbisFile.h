@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tags/vorbis/OggPageReader.h"
+#include "tags/QWJAbstractFile.h"
+
+namespace tavrin {
+
+// Audio properties of an Ogg Vorbis file and its comment packet.
+class TQWJAudioFileOGGVorbisFile : public TQWJAbstractFile
+{
+public:
+  void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset) override;
+  bool GetIsVBR() const override { return true; }
+  QString GetFileType() const override { return QStringLiteral("OGG"); }
+
+  // Position of the vendor length in the comment header (after "\x03vorbis"); -1 when none.
+  qint64 VorbisCommentsOffset() const { return FVorbisCommentsOffset; }
+  // The comment packet without its 7-byte header, joined over as many pages as it runs.
+  const QByteArray &CommentData() const { return FCommentData; }
+  // The comment packet runs over more than the second page.
+  bool CommentSpansPages() const { return FCommentSpansPages; }
+  qint64 Samples() const { return FSamples; }
+  const TOggPageReader &Pages() const { return FPages; }
+
+private:
+  TOggPageReader FPages;
+  qint64 FVorbisCommentsOffset = -1;
+  QByteArray FCommentData;
+  bool FCommentSpansPages = false;
+  qint64 FSamples = 0;
+};
+
+} // namespace tavrin

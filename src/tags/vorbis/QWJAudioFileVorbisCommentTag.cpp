@@ -1,0 +1,254 @@
+#include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
+
+#include "tags/BinaryReader.h"
+#include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
+#include "tags/vorbis/QWJVorbisCommentField.h"
+
+#include <QtEndian>
+
+namespace tavrin {
+
+namespace {
+
+// Keys that older versions wrote under names of their own, and the standard names they stand for.
+const struct
+{
+  const char *From;
+  const char *To;
+} kRemap[] = {
+    {"ORGANIZATION", "PUBLISHER"},
+    {"Z9_BAND_ORCH", "ENSEMBLE"},
+    {"Z9_ISRC", "ISRC"},
+    {"Z9_ORIGINAL_TITLE", "ORIGINALTITLE"},
+    {"Z9_ORIGINAL_ARTIST", "ORIGINALARTIST"},
+    {"Z9_LANGUAGE", "LANGUAGE"},
+    {"Z9_TSO", "TITLESORTORDER"},
+    {"Z9_ARSO", "ARTISTSORT"},
+    {"Z9_ASO", "ALBUMSORTORDER"},
+    {"Z9_ALBUM_ARTIST_SORT_ORDER", "ALBUMARTISTSORT"},
+    {"Z9_ORIGINAL_FILENAME", "ORIGINALFILENAME"},
+    {"Z9_CONTENTGROUPDESCRIPTION", "CONTENTGROUPDESCRIPTION"},
+    {"CONTENCTGROUPDESCRIPTION", "CONTENTGROUPDESCRIPTION"},
+    {"Z9_COMMERCIAL_URL", "COMMERCIALURL"},
+    {"Z9_ORIGINAL_DATE", "ORIGYEAR"},
+    {"Z9_MOOD", "MOOD"},
+    {"Z9_ORIGINAL_LYRICIST", "ORIGINALLYRICIST"},
+    {"Z9_PRODUCEDNOTICE", "PRODUCEDNOTICE"},
+    {"Z9_TMCL", "MUSICIANCREDITS"},
+    {"Z9_TIPL", "INVOLVEDPEOPLES"},
+    {"Z9_BIO", "BIOGRAPHY"},
+    {"Z9_FILEOWNER", "FILEOWNER"},
+    {"Z9_RELEASE_YEAR", "RELEASEYEAR"},
+    {"Z9_TEMPO", "TEMPO"},
+    {"Z9_PREFERENCE", "PREFERENCE"},
+    {"Z9_SITUATION", "SITUATION"},
+    {"Z9_PUBLISHERURL", "PUBLISHERURL"},
+    {"Z9_CATALOG_NUMBER", "LABELNO"},
+    {"Z9_MEDIA", "SOURCEMEDIA"},
+    {"Z9_ENCODEDBY", "ENCODED-BY"},
+    {"Z9_SOFTWARE_SETTINGS", "ENCODING"},
+    {"Z9_COMP", "COMPOSER"},
+    {"Z9_LYRICIST", "LYRICIST"},
+    {"Z9_SUBTITLE", "PART"},
+    {"Z9_CONDUCTOR", "CONDUCTOR"},
+    {"Z9_CD", "DISCNUMBER"},
+    {"Z9_BPM", "BPM"},
+    {"Z9_ALBUM_SUBTITLE", "ALBUMSUBTITLE"},
+    {"Z9_ARTIST_URL", "AUTHORURL"},
+    {"Z9_AUDIO_FILE_URL", "AUDIOFILEURL"},
+    {"Z9_RADIOSTATIONURL", "RADIOSTATIONURL"},
+    {"Z9_LYRICS", "LYRICS"},
+};
+
+} // namespace
+
+TQWJAudioFileVorbisCommentTag::TQWJAudioFileVorbisCommentTag()
+{
+  FTagIterator = std::make_unique<TVorbisCommentTagIterator>(FTagList);
+  FPropertyGetter = std::make_unique<TQWJAudioFileVorbisCommentPropertyGetter>(FTagIterator.get());
+}
+
+QByteArray TQWJAudioFileVorbisCommentTag::RemapFieldKey(const QByteArray &AKey)
+{
+  for (const auto &row : kRemap)
+    if (AKey == row.From)
+      return QByteArray(row.To);
+  return AKey;
+}
+
+void TQWJAudioFileVorbisCommentTag::ClearFields()
+{
+  Iterator()->ClearAll();
+  FTagList.clear();
+}
+
+void TQWJAudioFileVorbisCommentTag::LoadFromStream(QIODevice &AStream, const QString &, qint64 AOffset,
+                                                   TSeekOrigin AOrigin)
+{
+  TBinaryReader reader(AStream);
+  const qint64 start = AOrigin == TSeekOrigin::soBeginning ? AOffset
+                       : AOrigin == TSeekOrigin::soCurrent ? reader.Pos() + AOffset
+                                                           : reader.Size() + AOffset;
+  ClearFields();
+  reader.Seek(start);
+  // The comment is read whole into memory, at most the 16 MiB that a FLAC block can hold; callers that know
+  // the block or packet pass its bytes to LoadFromBytes instead.
+  LoadFromBytes(reader.ReadUpTo(qint64(1) << 24));
+  FEndPosition += start;
+}
+
+void TQWJAudioFileVorbisCommentTag::LoadFromBytes(const QByteArray &AData)
+{
+  ClearFields();
+  FIsErrorFile = false;
+  FVendorName.clear();
+  FCommentCount = 0;
+  qsizetype pos = 0;
+  FEndPosition = 0;
+  if (AData.size() < 8) {
+    FIsErrorFile = true;
+    return;
+  }
+  const quint32 vendorLength = GetU32LE(AData.constData());
+  if (vendorLength > quint64(AData.size() - 8)) {
+    FIsErrorFile = true;
+    return;
+  }
+  FVendorName = AData.mid(4, qsizetype(vendorLength));
+  pos = 4 + qsizetype(vendorLength);
+  FCommentCount = qint32(GetU32LE(AData.constData() + pos));
+  pos += 4;
+  // Every comment takes at least its 4-byte length, so a count beyond that cannot be right.
+  if (FVendorName.contains('\0') || FCommentCount > 10000 || FCommentCount < 0 ||
+      qint64(FCommentCount) * 4 > AData.size() - pos) {
+    FIsErrorFile = true;
+    FEndPosition = pos;
+    return;
+  }
+  for (qint32 i = 0; i < FCommentCount && pos < AData.size(); ++i) {
+    auto field = std::make_unique<TQWJVorbisCommentField>(QByteArray(), true);
+    field->LoadFromBytes(AData, pos);
+    AddField(std::move(field));
+  }
+  FEndPosition = pos;
+  SyncOwnRatingFromRating();
+}
+
+void TQWJAudioFileVorbisCommentTag::AddField(std::unique_ptr<TQWJVorbisCommentField> AField)
+{
+  if (AField->Key().isEmpty())
+    return;
+  AField->SetKey(RemapFieldKey(AField->Key()));
+  if (auto *existing = dynamic_cast<TQWJVorbisCommentField *>(FieldByKey(AField->Key()))) {
+    existing->SetContent(existing->Content() + QLatin1Char(';') + AField->Content());
+    return;
+  }
+  FTagList.push_back(std::move(AField));
+}
+
+void TQWJAudioFileVorbisCommentTag::LoadPictures(QIODevice &AStream, const std::vector<qint64> &AOffsets)
+{
+  for (qint64 offset : AOffsets) {
+    auto picture = std::make_unique<TFLACPicture>();
+    try {
+      picture->LoadAt(AStream, offset);
+    } catch (const ETagFormat &) {
+      continue; // a picture block that contradicts its own lengths
+    }
+    Iterator()->AddAPICFrame(picture.get());
+    FTagList.push_back(std::move(picture));
+  }
+}
+
+qint64 TQWJAudioFileVorbisCommentTag::GetSize() const
+{
+  qint64 size = 8 + FVendorName.size();
+  for (const auto &field : FTagList)
+    if (auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get()); comment && comment->Exists())
+      size += comment->Size();
+  return size;
+}
+
+void TQWJAudioFileVorbisCommentTag::SaveToStream(QIODevice &AStream)
+{
+  std::vector<TQWJVorbisCommentField *> fields;
+  for (const auto &field : FTagList)
+    if (auto *comment = dynamic_cast<TQWJVorbisCommentField *>(field.get()); comment && comment->Exists())
+      fields.push_back(comment);
+  if (!FIsFLAC) {
+    AStream.write("\x03vorbis", 7);
+    FVendorName = "Xiph.Org libVorbis I 20020717";
+  }
+  char number[4];
+  qToLittleEndian(quint32(FVendorName.size()), number);
+  AStream.write(number, 4);
+  AStream.write(FVendorName);
+  qToLittleEndian(quint32(fields.size()), number);
+  AStream.write(number, 4);
+  for (TQWJVorbisCommentField *field : fields)
+    field->SaveToStream(AStream);
+}
+
+QString TQWJAudioFileVorbisCommentTag::GetContentByKey(const QByteArray &AKey) const
+{
+  QString result;
+  for (const auto &field : FTagList)
+    if (auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get()); comment && comment->KeyIs(AKey))
+      result = comment->Content();
+  return result;
+}
+
+void TQWJAudioFileVorbisCommentTag::SetContentByKey(const QByteArray &AKey, const QString &AValue)
+{
+  if (auto *field = dynamic_cast<TQWJVorbisCommentField *>(FieldByKey(AKey))) {
+    field->SetContent(AValue);
+  } else {
+    auto added = std::make_unique<TQWJVorbisCommentField>(AKey, true);
+    added->SetData(AKey, AValue);
+    FTagList.push_back(std::move(added));
+  }
+  if (AKey == "Z9_RATING")
+    SyncRatingFromOwnRating();
+}
+
+void TQWJAudioFileVorbisCommentTag::Clear()
+{
+  for (const auto &field : FTagList)
+    if (auto *comment = dynamic_cast<TQWJVorbisCommentField *>(field.get()))
+      comment->SetContent(QString());
+}
+
+bool TQWJAudioFileVorbisCommentTag::ContainsOggSegments() const
+{
+  for (const auto &field : FTagList)
+    if (auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get()); comment && comment->ContainsOggS())
+      return true;
+  return false;
+}
+
+void TQWJAudioFileVorbisCommentTag::SetIsFLAC(bool AValue)
+{
+  if (AValue)
+    FVendorName = "reference libFLAC 1.1.0 20030126";
+  FIsFLAC = AValue;
+}
+
+void TQWJAudioFileVorbisCommentTag::SyncOwnRatingFromRating()
+{
+  const TQWJAbstractTagField *rating = FieldByKey("RATING");
+  if (!rating || FieldByKey("Z9_RATING"))
+    return;
+  const int value = static_cast<const TQWJAbstractTextField *>(rating)->Content().toInt() * 51;
+  SetContentByKey("Z9_RATING", value < 1 ? QString() : QString::number(value));
+}
+
+void TQWJAudioFileVorbisCommentTag::SyncRatingFromOwnRating()
+{
+  const TQWJAbstractTagField *own = FieldByKey("Z9_RATING");
+  if (!own)
+    return;
+  const int value = static_cast<const TQWJAbstractTextField *>(own)->Content().toInt() / 51;
+  SetContentByKey("RATING", value < 1 ? QString() : QString::number(value));
+}
+
+} // namespace tavrin

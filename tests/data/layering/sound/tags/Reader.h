@@ -1,0 +1,3 @@
+#pragma once
+#include "core/Settings.h"
+#include "base/Exception.h"
