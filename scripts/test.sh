@@ -7,11 +7,21 @@ cd "$root"
 
 bash scripts/setup.sh
 
-build=${TAVRIN_BUILD_DIR:-build/test}
 jobs=${TAVRIN_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DTAVRIN_SANITIZE=ON -DTAVRIN_TESTS=ON >/dev/null
-cmake --build "$build" -j "$jobs"
+ctest_filter=()
+if [ "${TAVRIN_TSAN:-0}" = 1 ]; then
+  # The ThreadSanitizer run: the code that threads share (settings, session, database), in a build of its own.
+  build=${TAVRIN_BUILD_DIR:-build/tsan}
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DTAVRIN_SANITIZE=OFF -DTAVRIN_TSAN=ON -DTAVRIN_TESTS=ON >/dev/null
+  cmake --build "$build" -j "$jobs" --target test_core test_platform_ado test_database
+  ctest_filter=(-L '^(core|platform_ado|database)$')
+else
+  build=${TAVRIN_BUILD_DIR:-build/test}
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DTAVRIN_SANITIZE=ON -DTAVRIN_TSAN=OFF -DTAVRIN_TESTS=ON >/dev/null
+  cmake --build "$build" -j "$jobs"
+fi
 
 services=$(mktemp -d /tmp/tavrin-services-XXXXXX)
 cleanup() { bash scripts/mariadb-test-server.sh stop "$services/mariadb" || true; rm -rf "$services"; }
@@ -21,5 +31,6 @@ eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp
 export QT_QPA_PLATFORM=offscreen
-dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"
+dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "${ctest_filter[@]}" "$@"

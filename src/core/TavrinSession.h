@@ -2,6 +2,7 @@
 
 #include "core/IntegerList.h"
 #include "core/Z9DataTypes.h"
+#include "platform/ado/AdoTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>

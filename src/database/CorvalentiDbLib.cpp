@@ -1,5 +1,7 @@
 #include "database/CorvalentiDbLib.h"
 
+#include "core/Journal.h"
+#include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/UpgradeDataModule.h"
@@ -11,7 +13,7 @@ namespace tavrin {
 
 void TQWJBNotificationObject::NotifyClient(int code, const QString &text)
 {
-  DbSession().QWJBMessage = text;
+  DbSession().SetQWJBMessage(text);
   FNotifyCode = code;
   FStringValue = text;
   if (OnUpdate)
@@ -178,12 +180,12 @@ bool TCorvalentiDbLib::UpgradeDatabase(TAdoConnection &AConnection, const std::f
                                        const TQWJBConnection &AConnectionData, bool AVerify, int AType)
 {
   Q_UNUSED(AConnectionData);
-  DatabaseLog(4, QStringLiteral("Upgrade(1)"));
-  DatabaseLog(4, QStringLiteral("Upgrade(2)"));
+  AddToLog(QStringLiteral("Upgrade(1)"), elInfo);
+  AddToLog(QStringLiteral("Upgrade(2)"), elInfo);
   Q_UNUSED(AType); // the chain reads the engine of the connection itself
-  DatabaseLog(4, QStringLiteral("Upgrade(3)"));
+  AddToLog(QStringLiteral("Upgrade(3)"), elInfo);
   TUpgradeDataModule::UpgradeDataBase(AConnection);
-  DatabaseLog(4, QStringLiteral("Upgrade(4)"));
+  AddToLog(QStringLiteral("Upgrade(4)"), elInfo);
   TQWJBNotificationObject sink;
   sink.OnUpdate = [&](TQWJBNotificationObject &) {
     if (AOnUpdate)
@@ -191,7 +193,7 @@ bool TCorvalentiDbLib::UpgradeDatabase(TAdoConnection &AConnection, const std::f
   };
   // Our tables are made at the current version, so the library has no upgrade of its own to run; it answers
   // whether the database is one of ours at that version.
-  DatabaseLog(4, QStringLiteral("Upgrade(8)"));
+  AddToLog(QStringLiteral("Upgrade(8)"), elInfo);
   bool result = true;
   if (AVerify) {
     try {
@@ -205,14 +207,14 @@ bool TCorvalentiDbLib::UpgradeDatabase(TAdoConnection &AConnection, const std::f
         sink.NotifyClient(0, text);
         DatabaseUI().ShowMessage(TDatabaseMessageKind::Error,
                                  QStringLiteral("Error upgrading database.\nThe error has been logged to the application log."));
-        DatabaseLog(6, QStringLiteral("Upgrade error: ") + text);
+        AddToLog(QStringLiteral("Upgrade error: ") + text, elError);
       }
     } catch (const Exception &e) {
-      DatabaseLog(6, QStringLiteral("Upgrade error: ") + e.Message());
+      AddToLog(QStringLiteral("Upgrade error: ") + e.Message(), elError);
       result = false;
     }
   }
-  DatabaseLog(4, QStringLiteral("Upgrade(9)"));
+  AddToLog(QStringLiteral("Upgrade(9)"), elInfo);
   if (!result)
     AConnection.Close();
   return result;

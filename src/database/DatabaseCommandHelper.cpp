@@ -1,5 +1,6 @@
 #include "database/DatabaseCommandHelper.h"
 
+#include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ TAdoConnection *TDatabaseCommandHelper::MainConnection()
 
 TConnectionLease TDatabaseCommandHelper::CreateConnection(bool AForce)
 {
-  return CreateConnection(DbSession().ConnectionParams, AForce);
+  return CreateConnection(DbSession().ConnectionParams(), AForce);
 }
 
 TConnectionLease TDatabaseCommandHelper::CreateConnection(const TAdoConnectParams &AParams, bool AForce)
@@ -59,7 +60,7 @@ TConnectionLease TDatabaseCommandHelper::CreateConnection(const TAdoConnectParam
   // The main connection belongs to the thread that opened it; a worker gets a connection of its own.
   const QCoreApplication *app = QCoreApplication::instance();
   const bool mainThread = app && QThread::currentThread() == app->thread();
-  if (!AForce && DbSession().DatabaseType == dtAccess && gMainConnection && mainThread)
+  if (!AForce && DbSession().DatabaseType() == dtAccess && gMainConnection && mainThread)
     return TConnectionLease::Borrow(gMainConnection);
   return TConnectionLease::Own(std::make_unique<TAdoConnection>(AParams));
 }

@@ -1,6 +1,7 @@
 #include "database/DatabaseConnection.h"
 
 #include "database/DatabaseEnvironment.h"
+#include "database/RegTavrinDatabaseSettings.h"
 
 #include <QFileInfo>
 

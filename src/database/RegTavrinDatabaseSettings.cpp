@@ -4,6 +4,17 @@
 
 namespace tavrin {
 
+namespace {
+// A view of the process-wide hives, like the global object's own store.
+TRegTavrin &ProcessSettings()
+{
+  static TRegTavrin reg;
+  return reg;
+}
+} // namespace
+
+TRegTavrinDatabaseSettings::TRegTavrinDatabaseSettings() : FReg(ProcessSettings()) {}
+
 std::optional<int> TRegTavrinDatabaseSettings::DatabaseType()
 {
   std::lock_guard<std::recursive_mutex> lock(FReg.Lock());

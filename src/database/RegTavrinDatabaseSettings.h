@@ -1,32 +1,42 @@
 #pragma once
 
-#include "database/DatabaseEnvironment.h"
+#include <QString>
+
+#include <optional>
 
 namespace tavrin {
 
 class TRegTavrin;
 
-// The database values of the settings store (the user's hive), for the database layer. The engine value is
-// read without writing its default, so that a missing value stays missing (the file database then).
-class TRegTavrinDatabaseSettings : public TDatabaseSettingsStore
+// The database values of the settings store (the user's hive, key Preferences and Preferences\Paths of the
+// product key). The engine value is read without writing its default, so that a missing value stays missing
+// (the file database then).
+class TRegTavrinDatabaseSettings
 {
 public:
+  // Over the process's settings store.
+  TRegTavrinDatabaseSettings();
   explicit TRegTavrinDatabaseSettings(TRegTavrin &reg) : FReg(reg) {}
-  std::optional<int> DatabaseType() override;
-  void SetDatabaseType(int value) override;
-  QString DatabaseServerName() override;
-  void SetDatabaseServerName(const QString &value) override;
-  QString DatabaseName() override;
-  void SetDatabaseName(const QString &value) override;
-  QString DatabaseUserName() override;
-  void SetDatabaseUserName(const QString &value) override;
-  QString DatabasePassword() override;
-  void SetDatabasePassword(const QString &value) override;
-  int DatabasePort() override;
-  void SetDatabasePort(int value) override;
-  QString RecentAccessDatabase() override;
-  void SetRecentAccessDatabase(const QString &value) override;
-  QString TavrinDataPath() override;
+
+  // "DatabaseType"; nullopt when the value is missing.
+  std::optional<int> DatabaseType();
+  void SetDatabaseType(int value);
+  QString DatabaseServerName();
+  void SetDatabaseServerName(const QString &value);
+  QString DatabaseName();
+  void SetDatabaseName(const QString &value);
+  QString DatabaseUserName();
+  void SetDatabaseUserName(const QString &value);
+  // The password in clear; the store keeps it protected.
+  QString DatabasePassword();
+  void SetDatabasePassword(const QString &value);
+  int DatabasePort();
+  void SetDatabasePort(int value);
+  // "Recent Database" under Preferences\Paths: the file of the file database last used.
+  QString RecentAccessDatabase();
+  void SetRecentAccessDatabase(const QString &value);
+  // The user's data folder, with a trailing "/".
+  static QString TavrinDataPath();
 
 private:
   TRegTavrin &FReg;

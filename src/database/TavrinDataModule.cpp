@@ -1,12 +1,16 @@
 #include "database/TavrinDataModule.h"
 
+#include "core/Journal.h"
+#include "core/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/DatabaseSessionSync.h"
+#include "database/DatabaseSchema.h"
+#include "database/RegTavrinDatabaseSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <mysql.h>
@@ -66,63 +70,78 @@ void CreateCollectionDatabaseFile(const QString &AFilename)
       QFile::remove(AFilename + QLatin1String(suffix));
     if (TCorvalentiDbLib::CreateAccessDatabase(AFilename))
       return;
-    DatabaseLog(6, QStringLiteral("Error creating database: ") + AFilename);
+    AddToLog(QStringLiteral("Error creating database: ") + AFilename, elError);
   }
 }
 
 TTavrinDataModule::TTavrinDataModule()
 {
-  DatabaseLog(2, QStringLiteral("Tavrin DataModule Constructor"));
+  AddToLog(QStringLiteral("Tavrin DataModule Constructor"), elBegin);
   DatabaseUI().UpdateSplashText(QStringLiteral("Connecting to database..."));
-  TDatabaseSettingsStore &settings = DatabaseSettings();
+  TRegTavrinDatabaseSettings &settings = DatabaseSettings();
   if (!QFile::exists(settings.RecentAccessDatabase())) {
-    DatabaseLog(4, QStringLiteral("DB does not exists"));
+    AddToLog(QStringLiteral("DB does not exists"), elInfo);
     const QString path = settings.TavrinDataPath() + QStringLiteral("default.db");
     // A default database that is there already (the settings were lost) is taken as it is, never replaced.
     if (!QFile::exists(path)) {
-      DatabaseLog(4, QStringLiteral("Will create database:") + path, true);
+      AddToLog(QStringLiteral("Will create database:") + path, elInfo, true);
       CreateNewDefaultDatabase(path);
-      DatabaseLog(4, QStringLiteral("Created new database"), true);
+      AddToLog(QStringLiteral("Created new database"), elInfo, true);
     }
     settings.SetRecentAccessDatabase(path);
-    DatabaseLog(4, QStringLiteral("Registry set to new database"));
+    AddToLog(QStringLiteral("Registry set to new database"), elInfo);
   }
   FSucessfullConnect = false;
-  DatabaseLog(3, QStringLiteral("Tavrin DataModule Constructor"));
+  AddToLog(QStringLiteral("Tavrin DataModule Constructor"), elEnd);
 }
 
 TTavrinDataModule::~TTavrinDataModule()
 {
-  DatabaseLog(2, QStringLiteral("Tavrin DataModule Destructor"));
+  AddToLog(QStringLiteral("Tavrin DataModule Destructor"), elBegin);
   if (TDatabaseCommandHelper::MainConnection() == &FConnection)
     TDatabaseCommandHelper::SetMainConnection(nullptr);
   try {
     FConnection.Close();
   } catch (...) {
   }
-  DatabaseLog(3, QStringLiteral("Tavrin DataModule Destructor"));
+  AddToLog(QStringLiteral("Tavrin DataModule Destructor"), elEnd);
 }
 
 void TTavrinDataModule::CreateNewDefaultDatabase(const QString &AFilename)
 {
-  DatabaseLog(2, QStringLiteral("CreateNewDefaultDatabase"));
+  AddToLog(QStringLiteral("CreateNewDefaultDatabase"), elBegin);
   CreateCollectionDatabaseFile(AFilename);
-  DbSession().NewDatabaseCreated = true;
-  DatabaseLog(3, QStringLiteral("CreateNewDefaultDatabase"));
+  DbSession().SetNewDatabaseCreated(true);
+  AddToLog(QStringLiteral("CreateNewDefaultDatabase"), elEnd);
 }
 
 void TTavrinDataModule::OpenConnection(const TAdoConnectParams &params)
 {
   FConnection.SetParams(params);
   FConnection.Open();
+  // A damaged file is found before anything is written into it (the write test, the upgrade).
+  if (FConnection.Engine() == TAdoEngine::Sqlite) {
+    const QString check = FConnection.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+    if (check != QLatin1String("ok")) {
+      FConnection.Close();
+      throw EAdoError(QStringLiteral("The file is damaged (%1)").arg(check));
+    }
+  }
+}
+
+void TTavrinDataModule::PublishConnection()
+{
+  TTavrinSession &session = DbSession();
+  session.SetConnectionParams(FConnection.Params());
+  session.SetConnectionString(Describe(FConnection.Params()));
 }
 
 bool TTavrinDataModule::ConnectDBE(const QString &AFilename)
 {
-  TDatabaseSession &session = DbSession();
+  TTavrinSession &session = DbSession();
   const TAdoConnectParams previousParams = FConnection.Params();
-  const int previousType = session.DatabaseType;
-  DatabaseLog(2, QStringLiteral("ConnectDBE"));
+  const int previousType = session.DatabaseType();
+  AddToLog(QStringLiteral("ConnectDBE"), elBegin);
   bool result = true;
   FSucessfullConnect = true;
   TDatabaseCommandHelper::SetMainConnection(&FConnection);
@@ -137,16 +156,16 @@ bool TTavrinDataModule::ConnectDBE(const QString &AFilename)
   }
   switch (type) {
   case dtAccess:
-    DatabaseLog(4, QStringLiteral("Access DB: ") + jetPath);
-    session.DatabaseType = dtAccess;
+    AddToLog(QStringLiteral("Access DB: ") + jetPath, elInfo);
+    session.SetDatabaseType(dtAccess);
     break;
   case dtMSSQL:
-    DatabaseLog(4, QStringLiteral("SQL Server DB: ") + TDatabaseConnection::GetDatabaseServerFromRegistry());
-    session.DatabaseType = dtMSSQL;
+    AddToLog(QStringLiteral("SQL Server DB: ") + TDatabaseConnection::GetDatabaseServerFromRegistry(), elInfo);
+    session.SetDatabaseType(dtMSSQL);
     break;
   case dtMySQL:
-    DatabaseLog(4, QStringLiteral("MySQL DB: ") + TDatabaseConnection::GetDatabaseServerFromRegistry());
-    session.DatabaseType = dtMySQL;
+    AddToLog(QStringLiteral("MySQL DB: ") + TDatabaseConnection::GetDatabaseServerFromRegistry(), elInfo);
+    session.SetDatabaseType(dtMySQL);
     break;
   default:
     break;
@@ -162,120 +181,144 @@ bool TTavrinDataModule::ConnectDBE(const QString &AFilename)
   } catch (const Exception &) {
     haveParams = false;
   }
-  DatabaseLog(4, QStringLiteral("Before connect"));
+  AddToLog(QStringLiteral("Before connect"), elInfo);
   bool fellBack = false;
   try {
     if (!haveParams)
       throw EAdoError(QStringLiteral("Unknown Database Type"));
     OpenConnection(params);
-    if (session.DatabaseType == dtMySQL)
+    if (session.DatabaseType() == dtMySQL)
       GetMainMySQLProcessID(TDatabaseConnection::GetDatabaseNameFromRegistry());
   } catch (const Exception &e) {
     FSucessfullConnect = false;
-    DatabaseLog(6, QStringLiteral("ExceptionConnect: %1 %2").arg(e.Message(), e.ClassName()));
-    if (type == dtMSSQL || type == dtMySQL || type == dtPostgre)
-      // The server settings stay as they are, so the next start tries the server again.
-      DatabaseUI().ShowMessage(TDatabaseMessageKind::Error,
-                               QStringLiteral("Unable to connect to the database server: %1\r\nA new local database "
-                                              "is used for now; the server settings are kept.")
-                                   .arg(e.Message()));
-    FSucessfullConnect = ConnectToCleanAccess();
+    AddToLog(QStringLiteral("ExceptionConnect: %1 %2").arg(e.Message(), e.ClassName()), elError);
+    // The settings stay as they are, so the next start tries the same database again.
+    FSucessfullConnect = ConnectToCleanAccess(
+        type == dtAccess ? QStringLiteral("Unable to open the database file %1: %2").arg(jetPath, e.Message())
+                         : QStringLiteral("Unable to connect to the database server: %1").arg(e.Message()));
     fellBack = true;
   }
-  DatabaseLog(4, QStringLiteral("After connect"));
-  if (FSucessfullConnect && !fellBack && session.DatabaseType == dtAccess && !AFilename.isEmpty()) {
-    DatabaseLog(4, QStringLiteral("Store Access to registry"));
+  AddToLog(QStringLiteral("After connect"), elInfo);
+  if (FSucessfullConnect && !fellBack && session.DatabaseType() == dtAccess && !AFilename.isEmpty()) {
+    AddToLog(QStringLiteral("Store Access to registry"), elInfo);
     DatabaseSettings().SetRecentAccessDatabase(AFilename);
   }
 
-  DatabaseLog(4, QStringLiteral("Check connection status"));
+  AddToLog(QStringLiteral("Check connection status"), elInfo);
   if (!FConnection.Connected() || !FSucessfullConnect) {
     result = false;
   } else {
-    DatabaseLog(4, QStringLiteral("Successfull connect"));
+    AddToLog(QStringLiteral("Successfull connect"), elInfo);
     QString error;
     if (!fellBack && !VerifyWriteAccess(FConnection, error)) {
-      DatabaseLog(6, QStringLiteral("Verify write access failed"));
+      AddToLog(QStringLiteral("Verify write access failed"), elError);
       try {
         FConnection.Close();
         if (!HasTarget(previousParams))
           throw EAdoError(QStringLiteral("There is no previous database"));
         if (previousType >= dtAccess && previousType <= dtMySQL)
           DatabaseSettings().SetDatabaseType(previousType);
-        session.DatabaseType = previousType;
+        session.SetDatabaseType(uint8_t(previousType));
         OpenConnection(previousParams);
         FSucessfullConnect = true;
         DatabaseUI().ShowMessage(TDatabaseMessageKind::Error,
                                  QStringLiteral("Unable to connect to the selected database: ") + error);
       } catch (const Exception &) {
-        FSucessfullConnect = ConnectToCleanAccess();
+        FSucessfullConnect = ConnectToCleanAccess(QStringLiteral("Unable to connect to the selected database: ") + error);
         fellBack = true;
       }
     }
     if (FConnection.Connected() && FSucessfullConnect) {
-      DatabaseLog(4, QStringLiteral("Successfull connect(2)"));
+      AddToLog(QStringLiteral("Successfull connect(2)"), elInfo);
       TQWJBConnection data;
       data.DBFile = TDatabaseConnection::GetDatabasePathFromRegistry();
       data.DBName = TDatabaseConnection::GetDatabaseNameFromRegistry();
       data.DBServer = TDatabaseConnection::GetDatabaseServerFromRegistry();
       data.DBUser = TDatabaseConnection::GetUsernameFromRegistry();
-      DatabaseLog(4, QStringLiteral("ConData - DBFile: ") + data.DBFile);
-      DatabaseLog(4, QStringLiteral("ConData - DBName: ") + data.DBName);
-      DatabaseLog(4, QStringLiteral("ConData - DBServer: ") + data.DBServer);
-      DatabaseLog(4, QStringLiteral("ConData - DBUser: ") + data.DBUser);
+      AddToLog(QStringLiteral("ConData - DBFile: ") + data.DBFile, elInfo);
+      AddToLog(QStringLiteral("ConData - DBName: ") + data.DBName, elInfo);
+      AddToLog(QStringLiteral("ConData - DBServer: ") + data.DBServer, elInfo);
+      AddToLog(QStringLiteral("ConData - DBUser: ") + data.DBUser, elInfo);
       data.DBPassword = TDatabaseConnection::GetPasswordFromRegistry();
       data.DBPort = TDatabaseConnection::GetPortFromRegistry();
-      DatabaseLog(4, QStringLiteral("ConData - DBPort: %1").arg(data.DBPort));
+      AddToLog(QStringLiteral("ConData - DBPort: %1").arg(data.DBPort), elInfo);
       FSucessfullConnect = TCorvalentiDbLib::UpgradeDatabase(
           FConnection, [this] { DatabaseUpgradeProgress(); }, data, true, 0);
-      DatabaseLog(4, QStringLiteral("After DB upgrade"));
+      AddToLog(QStringLiteral("After DB upgrade"), elInfo);
       if (FConnection.Connected() && FSucessfullConnect) {
-        DatabaseLog(4, QStringLiteral("Successfull connect(3)"));
-        session.MSDEActive = session.DatabaseType == dtMSSQL;
+        AddToLog(QStringLiteral("Successfull connect(3)"), elInfo);
+        session.SetMSDEActive(session.DatabaseType() == dtMSSQL);
         // Workers open what the main connection has open, whichever way it got there.
-        session.ConnectionParams = FConnection.Params();
-        session.ConnectionString = Describe(FConnection.Params());
-        DatabaseLog(4, QStringLiteral("Calc differing today"));
+        PublishConnection();
+        AddToLog(QStringLiteral("Calc differing today"), elInfo);
         try {
           CalculateDateDiff();
         } catch (const Exception &) {
         }
       } else {
-        DatabaseLog(6, QStringLiteral("Fail: ConnectToCleanAccess DB"));
-        result = ConnectToCleanAccess();
+        AddToLog(QStringLiteral("Fail: ConnectToCleanAccess DB"), elError);
+        result = ConnectToCleanAccess(QStringLiteral("The database could not be brought up to date."));
       }
     } else {
       result = false;
     }
   }
-  SyncDatabaseSessionWithGlobal();
-  DatabaseLog(3, QStringLiteral("ConnectDBE"));
+  AddToLog(QStringLiteral("ConnectDBE"), elEnd);
   return result;
 }
 
-bool TTavrinDataModule::ConnectToCleanAccess()
+QString TTavrinDataModule::FallbackDatabaseFile()
+{
+  // A fallback of an earlier run that nothing was added to is used again rather than leaving one more empty
+  // file behind at each start.
+  static const QRegularExpression guidName(QStringLiteral("^\\{[0-9A-Fa-f-]{36}\\}\\.db$"));
+  const QDir folder(DatabaseSettings().TavrinDataPath());
+  for (const QString &name : folder.entryList({QStringLiteral("{*}.db")}, QDir::Files, QDir::Name)) {
+    if (!guidName.match(name).hasMatch())
+      continue;
+    const QString path = folder.filePath(name);
+    try {
+      TAdoConnection con(TDatabaseConnection::GetConnectionParamsByParams(dtAccess, path, {}, {}, {}, {}, 0));
+      const bool empty = con.Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString() ==
+                             QLatin1String(schema::kCurrentVersion) &&
+                         con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblLibraries")).toInt() == 0 &&
+                         con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt() == 0 &&
+                         con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblPlaylists")).toInt() == 0;
+      if (empty)
+        return path;
+    } catch (const Exception &) {
+    }
+  }
+  const QString path = folder.filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".db"));
+  AddToLog(QStringLiteral("Creating new database: %1").arg(path), elInfo);
+  CreateCollectionDatabaseFile(path);
+  return path;
+}
+
+bool TTavrinDataModule::ConnectToCleanAccess(const QString &AWhy)
 {
   try {
     if (FConnection.Connected())
       FConnection.Close();
-    TDatabaseSession &session = DbSession();
-    session.DatabaseType = dtAccess;
-    session.ChangedDBFromMSDE = true;
-    const QString path =
-        DatabaseSettings().TavrinDataPath() + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".db");
-    DatabaseLog(4, QStringLiteral("Creating new database: %1").arg(path));
-    CreateCollectionDatabaseFile(path);
-    DatabaseLog(4, QStringLiteral("Try to reconnect: ") + path);
+    TTavrinSession &session = DbSession();
+    session.SetDatabaseType(dtAccess);
+    session.SetChangedDBFromMSDE(true);
+    const QString path = FallbackDatabaseFile();
+    AddToLog(QStringLiteral("Try to reconnect: ") + path, elInfo);
     OpenConnection(TDatabaseConnection::GetConnectionParamsByParams(dtAccess, path, {}, {}, {}, {}, 0));
-    DatabaseLog(4, QStringLiteral("Corrected connection string: ") + Describe(FConnection.Params()));
-    DatabaseSettings().SetRecentAccessDatabase(path);
-    session.ConnectionParams = FConnection.Params();
-    session.ConnectionString = Describe(FConnection.Params());
-    session.MSDEActive = false;
-    session.DateDiff = 0;
+    AddToLog(QStringLiteral("Corrected connection string: ") + Describe(FConnection.Params()), elInfo);
+    // The settings keep naming the database that failed: this one serves this run only, and the next start
+    // tries the user's own database again.
+    PublishConnection();
+    session.SetMSDEActive(false);
+    session.SetDateDiff(0);
+    DatabaseUI().ShowMessage(TDatabaseMessageKind::Error,
+                             AWhy + QStringLiteral("\r\nAn empty database is used for this run only; the database "
+                                                   "that failed is left as it is and tried again at the next start."));
     return true;
   } catch (const Exception &e) {
-    DatabaseLog(6, QStringLiteral("ConnectToCleanAccess: ") + e.Message());
+    AddToLog(QStringLiteral("ConnectToCleanAccess: ") + e.Message(), elError);
+    DatabaseUI().ShowMessage(TDatabaseMessageKind::Error, AWhy);
     return false;
   }
 }
@@ -295,27 +338,27 @@ bool TTavrinDataModule::VerifyWriteAccess(TAdoConnection &AConnection, QString &
   } catch (const Exception &) {
     AErrorMsg = QStringLiteral(
         "Unable to write to the database.\r\nPlease verify that you have writing permissions to the database.");
-    DatabaseLog(6, QStringLiteral("Unable to write to the database: ") + step);
+    AddToLog(QStringLiteral("Unable to write to the database: ") + step, elError);
     return false;
   }
 }
 
 void TTavrinDataModule::RefreshConnection()
 {
-  DatabaseLog(4, QStringLiteral("-->(RefreshConnection) Disconnect"));
+  AddToLog(QStringLiteral("-->(RefreshConnection) Disconnect"), elInfo);
   try {
     FConnection.Close();
   } catch (const Exception &e) {
-    DatabaseLog(6, QStringLiteral("-->(RefreshConnection) Disconnect Ex: %1 %2").arg(e.Message(), e.ClassName()));
+    AddToLog(QStringLiteral("-->(RefreshConnection) Disconnect Ex: %1 %2").arg(e.Message(), e.ClassName()), elError);
     return;
   }
-  DatabaseLog(4, QStringLiteral("-->(RefreshConnection) Disconnected"));
-  DatabaseLog(4, QStringLiteral("-->(RefreshConnection) Connect"));
+  AddToLog(QStringLiteral("-->(RefreshConnection) Disconnected"), elInfo);
+  AddToLog(QStringLiteral("-->(RefreshConnection) Connect"), elInfo);
   try {
     FConnection.Open();
-    DatabaseLog(4, QStringLiteral("-->(RefreshConnection) Connected"));
+    AddToLog(QStringLiteral("-->(RefreshConnection) Connected"), elInfo);
   } catch (const Exception &e) {
-    DatabaseLog(6, QStringLiteral("-->(RefreshConnection) Connected Ex: %1 %2").arg(e.Message(), e.ClassName()));
+    AddToLog(QStringLiteral("-->(RefreshConnection) Connected Ex: %1 %2").arg(e.Message(), e.ClassName()), elError);
   }
 }
 
@@ -362,23 +405,23 @@ bool TTavrinDataModule::UpdateNeeded()
 
 void TTavrinDataModule::CalculateDateDiff()
 {
-  TDatabaseSession &session = DbSession();
-  if (session.DatabaseType == dtAccess) {
-    session.DateDiff = 0;
+  TTavrinSession &session = DbSession();
+  if (session.DatabaseType() == dtAccess) {
+    session.SetDateDiff(0);
     return;
   }
   const QDateTime now = QDateTime::currentDateTime();
   const QDateTime t(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
   FConnection.Execute(QStringLiteral("INSERT INTO tmp (dfield) VALUES (?)"), {t});
   const qint64 id = FConnection.LastInsertId();
-  const QString sql = session.DatabaseType == dtMSSQL
+  const QString sql = session.DatabaseType() == dtMSSQL
                           ? QStringLiteral("SELECT id, cast(convert(float, dfield) AS INT) FROM tmp WHERE id=?")
                           : QStringLiteral("SELECT id, datediff(dfield, '1899-12-30') FROM tmp WHERE id=?");
   auto rs = FConnection.Query(sql, {id});
   if (rs->Eof())
     throw EAdoError(QStringLiteral("The day number could not be read"));
   const qint64 server = qint64(std::trunc(rs->Field(1).toDouble()));
-  session.DateDiff = int(QDate(1899, 12, 30).daysTo(t.date()) - server);
+  session.SetDateDiff(int(QDate(1899, 12, 30).daysTo(t.date()) - server));
   FConnection.Execute(QStringLiteral("DELETE FROM tmp WHERE id=?"), {id});
 }
 
@@ -438,7 +481,7 @@ void TTavrinDataModule::RestoreMSSQLDatabase(const QString &ADBServer, const QSt
 {
   AErrMsg.clear();
   AConnectError = false;
-  const bool closedMain = DbSession().MSDEActive;
+  const bool closedMain = DbSession().MSDEActive();
   if (closedMain)
     FConnection.Close();
   try {
@@ -478,7 +521,7 @@ void TTavrinDataModule::GetMainMySQLProcessID(const QString &ADatabaseName)
   Q_UNUSED(ADatabaseName);
   // The server's own id of this very connection, rather than the first session found on the database, which
   // may be another client's.
-  DbSession().MySQLMainProcessID = FConnection.Connected() ? FConnection.ServerProcessId() : -1;
+  DbSession().SetMySQLMainProcessID(FConnection.Connected() ? int32_t(FConnection.ServerProcessId()) : -1);
 }
 
 QList<qint64> TTavrinDataModule::SleepingProcessesToKill(const QList<TMySQLProcess> &AProcesses,
@@ -496,42 +539,41 @@ QList<qint64> TTavrinDataModule::SleepingProcessesToKill(const QList<TMySQLProce
 void TTavrinDataModule::KillSleepingMySQLProcesses(const QString &ADBName, int ATimeout)
 {
   Q_UNUSED(ATimeout);
-  const qint64 mainId = DbSession().MySQLMainProcessID;
-  DatabaseLog(4, QStringLiteral("KillSleepingMySQLProcesses, mainid: %1").arg(mainId), true);
+  const qint64 mainId = DbSession().MySQLMainProcessID();
+  AddToLog(QStringLiteral("KillSleepingMySQLProcesses, mainid: %1").arg(mainId), elInfo, true);
   QList<TMySQLProcess> processes;
   for (auto rs = FConnection.Query(QStringLiteral("show processlist")); !rs->Eof(); rs->MoveNext()) {
     TMySQLProcess p{rs->FieldByName(QStringLiteral("Id")).toLongLong(), rs->FieldByName(QStringLiteral("db")).toString(),
                     rs->FieldByName(QStringLiteral("Time")).toLongLong(),
                     rs->FieldByName(QStringLiteral("Command")).toString()};
-    DatabaseLog(4, QStringLiteral("pid: %1, db: %2, time: %3, cmd: %4").arg(p.Id).arg(p.Db).arg(p.Time).arg(p.Command),
-                true);
+    AddToLog(QStringLiteral("pid: %1, db: %2, time: %3, cmd: %4").arg(p.Id).arg(p.Db).arg(p.Time).arg(p.Command), elInfo, true);
     processes << p;
   }
   for (qint64 id : SleepingProcessesToKill(processes, ADBName, mainId, TAdoConnection::OwnServerProcessIds())) {
-    DatabaseLog(4, QStringLiteral("Killing prcess: %1").arg(id), true);
+    AddToLog(QStringLiteral("Killing prcess: %1").arg(id), elInfo, true);
     FConnection.Execute(QStringLiteral("kill %1").arg(id));
   }
 }
 
 void TTavrinDataModule::FixMySQLNULLBugs()
 {
-  if (DbSession().DatabaseType != dtMySQL || DbSession().AddingFiles)
+  if (DbSession().DatabaseType() != dtMySQL || DbSession().AddingFiles())
     return;
   try {
     FConnection.Execute(QStringLiteral("UPDATE tblDetail SET rating = NULL WHERE rating < 25"));
   } catch (const Exception &e) {
-    DatabaseLog(6, QStringLiteral("Except:FixMySQLNULLBugs: %1").arg(e.Message()));
+    AddToLog(QStringLiteral("Except:FixMySQLNULLBugs: %1").arg(e.Message()), elError);
   }
   try {
     FConnection.Execute(QStringLiteral("UPDATE tblDetail SET bpm = NULL WHERE bpm = 0"));
   } catch (const Exception &e) {
-    DatabaseLog(6, QStringLiteral("Except:FixMySQLNULLBugs(bpm): %1").arg(e.Message()));
+    AddToLog(QStringLiteral("Except:FixMySQLNULLBugs(bpm): %1").arg(e.Message()), elError);
   }
 }
 
 void TTavrinDataModule::DatabaseUpgradeProgress()
 {
-  DatabaseUI().UpdateSplashText(DbSession().QWJBMessage);
+  DatabaseUI().UpdateSplashText(DbSession().QWJBMessage());
 }
 
 } // namespace tavrin

@@ -66,7 +66,11 @@ public:
                                               qint64 AMainId, const QSet<qint64> &AOwnIds);
 
 private:
-  bool ConnectToCleanAccess();
+  // Opens the fallback file database for this run and tells the user why (AWhy) it is needed.
+  bool ConnectToCleanAccess(const QString &AWhy);
+  QString FallbackDatabaseFile();
+  // Hands the open database to the session, for the workers' own connections.
+  void PublishConnection();
   void CreateNewDefaultDatabase(const QString &AFilename);
   void OpenConnection(const TAdoConnectParams &params);
 

@@ -1,5 +1,7 @@
 #include "database/UpgradeDataModule.h"
 
+#include "core/Journal.h"
+#include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/GenreStyleResources.h"
@@ -199,7 +201,7 @@ void TUpgradeDataModule::PerformDBUpgrade()
       QFile::remove(backup);
       Exec(QStringLiteral("VACUUM INTO ?"), {backup});
     } catch (const EAdoError &e) {
-      DatabaseLog(6, QStringLiteral("Upgrade backup failed: ") + e.Message());
+      AddToLog(QStringLiteral("Upgrade backup failed: ") + e.Message(), elError);
     }
     // Tables are rebuilt during the steps; the keys are checked again at the end.
     Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -214,7 +216,7 @@ void TUpgradeDataModule::PerformDBUpgrade()
       version = DBVersion();
     } catch (const Exception &) {
     }
-    DatabaseLog(6, QStringLiteral("Upgrade exception: %1 Cls: %2 DBVersion: %3").arg(e.Message(), e.ClassName(), version));
+    AddToLog(QStringLiteral("Upgrade exception: %1 Cls: %2 DBVersion: %3").arg(e.Message(), e.ClassName(), version), elError);
   }
   if (sqlite)
     Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -539,7 +541,7 @@ void TUpgradeDataModule::StepData(int to, int phase, TStepData &data)
         Exec(QStringLiteral("UPDATE tblDetail SET rating = ? WHERE Detail_ID = ?"),
              {avg.isNull() ? 0 : HalfStarRating(avg.toDouble()), rs->Field(0)});
       }
-      if (DbSession().AppLoaded && UpgradeHooks().RefreshNotedAlbums)
+      if (DbSession().AppLoaded() && UpgradeHooks().RefreshNotedAlbums)
         UpgradeHooks().RefreshNotedAlbums();
     }
     break;
@@ -806,7 +808,7 @@ void TUpgradeDataModule::DeleteUnmatchedRecords()
     Exec(TSQLHelperManager::GetDBQDeleteUnmatchedAlbumRecords(FEngine));
     Exec(QStringLiteral("UPDATE tblDetail SET PlayCounter = 0 WHERE (PlayCounter < 0) OR (PlayCounter > 5000000)"));
   } catch (const Exception &e) {
-    DatabaseLog(6, QStringLiteral("UDM.DeleteUnmatchedRecords: ") + e.Message());
+    AddToLog(QStringLiteral("UDM.DeleteUnmatchedRecords: ") + e.Message(), elError);
   }
 }
 

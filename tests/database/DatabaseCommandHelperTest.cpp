@@ -1,5 +1,5 @@
 #include "database/DatabaseCommandHelper.h"
-#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseTestEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "platform_ado/AdoTestEngines.h"
 
@@ -25,13 +25,13 @@ protected:
     FType = IsMySql() ? dtMySQL : dtAccess;
     schema::CreateSchema(*FCon, FType, schema::kCurrentMinor);
     FCon->Close();
-    DbSession().DatabaseType = FType;
-    DbSession().ConnectionParams = FDb->Params();
+    DbSession().SetDatabaseType(FType);
+    DbSession().SetConnectionParams(FDb->Params());
   }
   void TearDown() override
   {
     TDatabaseCommandHelper::SetMainConnection(nullptr);
-    DbSession() = TDatabaseSession();
+    ResetDatabaseSession();
   }
   TDatabaseType FType = dtAccess;
 };

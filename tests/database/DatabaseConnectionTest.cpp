@@ -1,5 +1,5 @@
 #include "database/DatabaseConnection.h"
-#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseTestEnvironment.h"
 #include "platform/ado/OdbcDriver.h"
 #include "platform_ado/AdoTestEngines.h"
 
@@ -9,18 +9,7 @@ using namespace tavrin;
 
 namespace {
 
-class DatabaseConnectionTest : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    auto store = std::make_unique<TMemoryDatabaseSettings>();
-    FSettings = store.get();
-    SetDatabaseSettingsStore(std::move(store));
-  }
-  void TearDown() override { SetDatabaseSettingsStore(std::make_unique<TMemoryDatabaseSettings>()); }
-  TMemoryDatabaseSettings *FSettings = nullptr;
-};
+using DatabaseConnectionTest = tavrin::test::DatabaseSettingsTest;
 
 TEST_F(DatabaseConnectionTest, MissingEngineMeansTheFileDatabaseOnTheRecentPath)
 {

@@ -1,6 +1,7 @@
 #include "core/RegTavrin.h"
 #include "database/DatabaseConnection.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "database/DatabaseTestEnvironment.h"
 #include "database/TavrinDataModule.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ TEST(RegTavrinDatabaseSettings, AFirstStartThroughTheSettingsStore)
   reg.Registry().DeleteValue(QStringLiteral("DatabaseType"));
   reg.Registry().CloseKey();
   reg.SetPREFS_RecentAccessDatabase(QString());
-  SetDatabaseSettingsStore(std::make_unique<TRegTavrinDatabaseSettings>(reg));
-  DbSession() = TDatabaseSession();
+  tavrin::test::ResetDatabaseSession();
   {
     TTavrinDataModule dm;
     ASSERT_TRUE(dm.ConnectDBE(QString()));
@@ -38,8 +38,7 @@ TEST(RegTavrinDatabaseSettings, AFirstStartThroughTheSettingsStore)
   EXPECT_EQ(reg.PREFS_DatabaseType(), int(dtMySQL));
   EXPECT_EQ(TDatabaseConnection::GetDatabaseNameFromRegistry(), QStringLiteral("music"));
   EXPECT_EQ(TDatabaseConnection::GetPasswordFromRegistry(), QStringLiteral("geheim"));
-  SetDatabaseSettingsStore(nullptr);
-  DbSession() = TDatabaseSession();
+  tavrin::test::ResetDatabaseSession();
 }
 
 } // namespace

@@ -1,14 +1,20 @@
 #include "database/DatabaseCommandHelper.h"
-#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseTestEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/TavrinDataModule.h"
 #include "platform_ado/AdoTestEngines.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
+
+#include <atomic>
+#include <thread>
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -23,30 +29,24 @@ struct TRecordingUi : TDatabaseUserInterface
 };
 
 // Each test starts as a first start does: empty settings, a fresh session, an empty data folder.
-class TavrinDataModuleTest : public ::testing::Test
+class TavrinDataModuleTest : public DatabaseSettingsTest
 {
 protected:
   void SetUp() override
   {
-    auto store = std::make_unique<TMemoryDatabaseSettings>();
-    FSettings = store.get();
-    SetDatabaseSettingsStore(std::move(store));
+    DatabaseSettingsTest::SetUp();
     SetDatabaseUserInterface(std::make_unique<TRecordingUi>(&FMessages));
-    DbSession() = TDatabaseSession();
-    QDir(FSettings->TavrinDataPath()).removeRecursively();
   }
   void TearDown() override
   {
     SetDatabaseUserInterface(nullptr);
-    SetDatabaseSettingsStore(std::make_unique<TMemoryDatabaseSettings>());
-    DbSession() = TDatabaseSession();
+    DatabaseSettingsTest::TearDown();
   }
   QStringList DataFiles() const
   {
     return QDir(FSettings->TavrinDataPath()).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
   }
 
-  TMemoryDatabaseSettings *FSettings = nullptr;
   QStringList FMessages;
 };
 
@@ -56,11 +56,11 @@ TEST_F(TavrinDataModuleTest, FirstStartCreatesTheFileDatabaseAndTheNextStartOpen
   ASSERT_TRUE(expected.startsWith(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Corvalenti Software/Tavrin 7/Data/")));
   {
     TTavrinDataModule dm;
-    EXPECT_TRUE(DbSession().NewDatabaseCreated);
+    EXPECT_TRUE(DbSession().NewDatabaseCreated());
     ASSERT_TRUE(dm.ConnectDBE(QString()));
     EXPECT_EQ(FSettings->RecentAccessDatabase(), expected);
-    EXPECT_EQ(DbSession().DatabaseType, dtAccess);
-    EXPECT_EQ(DbSession().DateDiff, 0);
+    EXPECT_EQ(DbSession().DatabaseType(), dtAccess);
+    EXPECT_EQ(DbSession().DateDiff(), 0);
     EXPECT_EQ(dm.DBEConnection().Params().File, expected);
     EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.44"));
     EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries")).toInt(), 0)
@@ -69,12 +69,12 @@ TEST_F(TavrinDataModuleTest, FirstStartCreatesTheFileDatabaseAndTheNextStartOpen
     // On the file database the main thread's helper queries share the main connection.
     EXPECT_EQ(TDatabaseCommandHelper::CreateConnection(false).Get(), &dm.DBEConnection());
     EXPECT_NE(TDatabaseCommandHelper::CreateConnection(true).Get(), &dm.DBEConnection());
-    EXPECT_EQ(DbSession().ConnectionParams.File, expected);
-    EXPECT_FALSE(DbSession().ConnectionString.isEmpty());
+    EXPECT_EQ(DbSession().ConnectionParams().File, expected);
+    EXPECT_FALSE(DbSession().ConnectionString().isEmpty());
   }
-  DbSession() = TDatabaseSession();
+  ResetDatabaseSession();
   TTavrinDataModule again;
-  EXPECT_FALSE(DbSession().NewDatabaseCreated);
+  EXPECT_FALSE(DbSession().NewDatabaseCreated());
   ASSERT_TRUE(again.ConnectDBE(QString()));
   EXPECT_EQ(again.DBEConnection().Scalar(QStringLiteral("SELECT LibraryName FROM tblLibraries")).toString(), QStringLiteral("mine"));
   EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("default.db")});
@@ -114,14 +114,14 @@ TEST_F(TavrinDataModuleTest, AnUnreachableServerIsReportedAndItsSettingsKept)
   EXPECT_TRUE(FMessages[0].startsWith(QStringLiteral("Unable to connect to the database server")));
   EXPECT_FALSE(FMessages[0].contains(QStringLiteral("pw-not-to-be-shown")));
   // The session runs on a new file database; the configured server stays for the next start.
-  EXPECT_EQ(DbSession().DatabaseType, dtAccess);
-  EXPECT_TRUE(DbSession().ChangedDBFromMSDE);
+  EXPECT_EQ(DbSession().DatabaseType(), dtAccess);
+  EXPECT_TRUE(DbSession().ChangedDBFromMSDE());
   EXPECT_EQ(FSettings->DatabaseType(), std::optional<int>(dtMySQL));
   EXPECT_EQ(FSettings->DatabaseServerName(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(FSettings->DatabasePort(), port);
   const QString file = dm.DBEConnection().Params().File;
   EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1Char('{'))) << file.toStdString();
-  EXPECT_EQ(DbSession().ConnectionParams.File, file) << "workers open what the main connection has open";
+  EXPECT_EQ(DbSession().ConnectionParams().File, file) << "workers open what the main connection has open";
   EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.44"));
 }
 
@@ -146,6 +146,130 @@ TEST_F(TavrinDataModuleTest, SwitchingToAReadOnlyFileReturnsToThePreviousDatabas
   EXPECT_EQ(FSettings->RecentAccessDatabase(), locked) << "as the original stores the switch before the test";
 }
 
+// A collection file that cannot serve is never written, the user is told why, the settings keep naming it,
+// and the empty file database that stands in for it is one and the same at every start.
+TEST_F(TavrinDataModuleTest, ADamagedOrUnwritableFileDatabaseIsReportedAndKept)
+{
+  struct TCase
+  {
+    const char *Name;
+    std::function<void(const QString &)> Damage;
+    const char *Reason; // in the message
+  };
+  const std::vector<TCase> cases = {
+      {"cut in the middle",
+       [](const QString &file) {
+         QFile f(file);
+         ASSERT_TRUE(f.resize(f.size() / 2));
+       },
+       "malformed"},
+      {"random bytes",
+       [](const QString &file) {
+         QByteArray noise(64 * 1024, Qt::Uninitialized);
+         QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+         WriteAll(file, noise);
+       },
+       "Unable to open the database file"},
+      {"refusing writes",
+       [](const QString &file) {
+         TAdoConnectParams p;
+         p.File = file;
+         TAdoConnection(p).Execute(QStringLiteral(
+             "CREATE TRIGGER no_writes BEFORE INSERT ON tblCountries BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+       },
+       "writing permissions"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    QDir(FSettings->TavrinDataPath()).removeRecursively();
+    FSettings->SetRecentAccessDatabase(QString());
+    const QString mine = FSettings->TavrinDataPath() + QStringLiteral("default.db");
+    {
+      TTavrinDataModule dm;
+      ASSERT_TRUE(dm.ConnectDBE(QString()));
+      // Enough rows for several pages, so that a cut file still opens.
+      for (int i = 0; i < 300; ++i)
+        dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES (?)"),
+                                   {QStringLiteral("library %1 ").arg(i).repeated(8)});
+    }
+    c.Damage(mine);
+    const QByteArray before = ReadAll(mine);
+    QStringList fallbacks;
+    for (int start = 0; start < 2; ++start) {
+      ResetDatabaseSession();
+      FMessages.clear();
+      TTavrinDataModule dm;
+      ASSERT_TRUE(dm.ConnectDBE(QString()));
+      ASSERT_EQ(FMessages.size(), 1) << FMessages.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(FMessages[0].contains(QLatin1String(c.Reason))) << FMessages[0].toStdString();
+      EXPECT_TRUE(FMessages[0].contains(QStringLiteral("this run only"))) << FMessages[0].toStdString();
+      EXPECT_EQ(FSettings->RecentAccessDatabase(), mine) << "the next start tries the user's database again";
+      const QString file = dm.DBEConnection().Params().File;
+      EXPECT_NE(file, mine);
+      EXPECT_EQ(DbSession().ConnectionParams().File, file) << "workers open what the main connection has open";
+      EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(),
+                QStringLiteral("2.44"));
+      fallbacks << file;
+    }
+    EXPECT_EQ(ReadAll(mine), before) << "the failed file is left as it was";
+    EXPECT_EQ(fallbacks[0], fallbacks[1]) << "one empty fallback serves every start";
+    EXPECT_EQ(DataFiles().size(), 2) << DataFiles().join(QLatin1Char(' ')).toStdString();
+  }
+}
+
+TEST_F(TavrinDataModuleTest, AFallbackThatWasUsedIsNotTakenAgain)
+{
+  TTavrinDataModule first;
+  ASSERT_TRUE(first.ConnectDBE(QString()));
+  const QString mine = first.DBEConnection().Params().File;
+  first.DBEConnection().Close();
+  WriteAll(mine, QByteArray(8192, 'x'));
+  QString used;
+  {
+    TTavrinDataModule dm;
+    ASSERT_TRUE(dm.ConnectDBE(QString()));
+    used = dm.DBEConnection().Params().File;
+    dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('added meanwhile')"));
+  }
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  EXPECT_NE(dm.DBEConnection().Params().File, used);
+  EXPECT_EQ(DataFiles().size(), 3);
+}
+
+// Workers copy the session's connection parameters while the main thread connects elsewhere.
+TEST_F(TavrinDataModuleTest, WorkersReadTheConnectionWhileAConnectRewritesIt)
+{
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  const QString first = dm.DBEConnection().Params().File;
+  const QString second = MakeTempDir() + QStringLiteral("/second.db");
+  CreateCollectionDatabaseFile(second);
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0}, strange{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&] {
+      while (!stop) {
+        const TAdoConnectParams p = DbSession().ConnectionParams();
+        if (p.File != first && p.File != second)
+          ++strange;
+        TConnectionLease lease = TDatabaseCommandHelper::CreateConnection(true);
+        if (lease->Params().File.isEmpty())
+          ++strange;
+        ++reads;
+      }
+    });
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(dm.ConnectDBE(i % 2 ? first : second));
+  stop = true;
+  for (std::thread &w : workers)
+    w.join();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(strange.load(), 0);
+  EXPECT_EQ(DbSession().ConnectionParams().File, first);
+}
+
 TEST_F(TavrinDataModuleTest, MariaDbConnectMeasuresTheDayOffsetAndKnowsItsOwnSession)
 {
   if (!HaveTestMariaDb())
@@ -164,18 +288,18 @@ TEST_F(TavrinDataModuleTest, MariaDbConnectMeasuresTheDayOffsetAndKnowsItsOwnSes
     TTavrinDataModule dm;
     ASSERT_TRUE(dm.ConnectDBE(QString()));
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(DbSession().DatabaseType, dtMySQL);
-    EXPECT_EQ(DbSession().DateDiff, 0);
-    EXPECT_EQ(DbSession().MySQLMainProcessID, dm.DBEConnection().Scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
+    EXPECT_EQ(DbSession().DatabaseType(), dtMySQL);
+    EXPECT_EQ(DbSession().DateDiff(), 0);
+    EXPECT_EQ(DbSession().MySQLMainProcessID(), dm.DBEConnection().Scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
     EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT COUNT(*) FROM tmp")).toInt(), 0);
-    EXPECT_FALSE(DbSession().ConnectionString.contains(server.Password.Reveal()));
+    EXPECT_FALSE(DbSession().ConnectionString().contains(server.Password.Reveal()));
 
     // Ratings below a half star and a BPM of 0 mean none on MySQL; not while files are being added.
     dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblDetail (rating, bpm) VALUES (10, 0)"));
-    DbSession().AddingFiles = true;
+    DbSession().SetAddingFiles(true);
     dm.FixMySQLNULLBugs();
     EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT rating FROM tblDetail")).toInt(), 10);
-    DbSession().AddingFiles = false;
+    DbSession().SetAddingFiles(false);
     dm.FixMySQLNULLBugs();
     EXPECT_TRUE(dm.DBEConnection().Scalar(QStringLiteral("SELECT rating FROM tblDetail")).isNull());
     EXPECT_TRUE(dm.DBEConnection().Scalar(QStringLiteral("SELECT bpm FROM tblDetail")).isNull());
