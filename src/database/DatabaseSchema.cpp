@@ -513,7 +513,140 @@ QStringList RequiredTables()
           QStringLiteral("tblWebradioFolders"), QStringLiteral("tmp")};
 }
 
-QString ColumnSql(TDatabaseType engine, const TColumnDef &c)
+namespace {
+
+struct TTextClassRow
+{
+  const char *Table;
+  const char *Column;
+  TTextClass Class;
+};
+
+// The text columns that hold names (compared ignoring case) and paths or file names (compared byte for byte).
+const std::vector<TTextClassRow> kTextClasses = {
+    {"tblLibraries", "LibraryName", TTextClass::Name},
+    {"tblVolumes", "VolumeName", TTextClass::Name},
+    {"tblVolumePaths", "Path", TTextClass::Path},
+    {"tblCountries", "CountryName", TTextClass::Name},
+    {"tblLabels", "LabelName", TTextClass::Name},
+    {"tblLabels", "LabelPicturePath", TTextClass::Path},
+    {"tblArtists", "ArtistName", TTextClass::Name},
+    {"tblArtists", "ArtistSortOrder", TTextClass::Name},
+    {"tblArtists", "ArtistPicturePath", TTextClass::Path},
+    {"tblArtists", "BornName", TTextClass::Name},
+    {"tblAlbums", "AlbumName", TTextClass::Name},
+    {"tblAlbums", "AlbumSortOrder", TTextClass::Name},
+    {"tblAlbums", "AlbumSubtitle", TTextClass::Name},
+    {"tblAlbums", "AlbumArtist", TTextClass::Name},
+    {"tblAlbums", "ArtistSortOrder", TTextClass::Name},
+    {"tblAlbums", "AlbumLabel", TTextClass::Name},
+    {"tblAlbums", "AlbumPath", TTextClass::Path},
+    {"tblAlbums", "AlbumPicturePath", TTextClass::Path},
+    {"tblAlbums", "PartOfSeries", TTextClass::Name},
+    {"tblDetail", "path", TTextClass::Path},
+    {"tblDetail", "filename", TTextClass::Path},
+    {"tblDetail", "artist", TTextClass::Name},
+    {"tblDetail", "artistsortorder", TTextClass::Name},
+    {"tblDetail", "title", TTextClass::Name},
+    {"tblDetail", "titlesortorder", TTextClass::Name},
+    {"tblDetail", "subtitle", TTextClass::Name},
+    {"tblDetail", "album", TTextClass::Name},
+    {"tblDetail", "albumsortorder", TTextClass::Name},
+    {"tblDetail", "AlbumArtist", TTextClass::Name},
+    {"tblDetail", "AlbumArtistSortOrder", TTextClass::Name},
+    {"tblDetail", "AlbumSubtitle", TTextClass::Name},
+    {"tblDetail", "genre", TTextClass::Name},
+    {"tblDetail", "composer", TTextClass::Name},
+    {"tblDetail", "lyricist", TTextClass::Name},
+    {"tblDetail", "band_orch", TTextClass::Name},
+    {"tblDetail", "conductor", TTextClass::Name},
+    {"tblDetail", "publisher", TTextClass::Name},
+    {"tblDetail", "org_artist", TTextClass::Name},
+    {"tblDetail", "org_title", TTextClass::Name},
+    {"tblDetail", "org_lyricist", TTextClass::Name},
+    {"tblDetail", "PartOfSeries", TTextClass::Name},
+    {"tblDetail", "mood", TTextClass::Name},
+    {"tblDetail", "situation", TTextClass::Name},
+    {"tblDetail", "grouping", TTextClass::Name},
+    {"tblGenres", "GenreName", TTextClass::Name},
+    {"tblCategories", "Category_name", TTextClass::Name},
+    {"tblComments", "CommentName", TTextClass::Name},
+    {"tblPlaylists", "Name", TTextClass::Name},
+    {"tblPlaylists", "Picture", TTextClass::Path},
+    {"tblPlaylistFolders", "folder_name", TTextClass::Name},
+    {"tblWebradioFolders", "folder_name", TTextClass::Name},
+    {"tblGenreStyles", "genre_style_name", TTextClass::Name},
+    {"tblGenreStyleMap", "genre_name", TTextClass::Name},
+    {"tblArtist_x_Detail", "ArtistSortOrder", TTextClass::Name},
+    {"tblAutoSyncPaths", "Path", TTextClass::Path},
+    {"tblVideos", "title", TTextClass::Name},
+};
+
+// The first collation of the list that the server knows.
+QString FirstKnownCollation(TAdoConnection &connection, const QStringList &wanted)
+{
+  // Servers list their collations differently (MariaDB 10.10 on names the Unicode 14 ones without the
+  // character set), so each is tried; the names come from the fixed lists of the caller.
+  for (const QString &name : wanted) {
+    try {
+      connection.Scalar(QStringLiteral("SELECT _utf8mb4'a' COLLATE %1").arg(name));
+      return name;
+    } catch (const Exception &) {
+    }
+  }
+  return QString();
+}
+
+} // namespace
+
+TTextClass TextClassOf(const TColumnDef &column)
+{
+  if (column.Kind != K::VarChar)
+    return TTextClass::Other;
+  for (const TTextClassRow &row : kTextClasses)
+    if (qstrcmp(row.Table, column.Table) == 0 && qstrcmp(row.Column, column.Name) == 0)
+      return row.Class;
+  return TTextClass::Other;
+}
+
+TTextCollations DefaultTextCollations(TDatabaseType engine)
+{
+  if (engine == dtAccess)
+    return {QString::fromLatin1(kNameCollation), QString()};
+  return {};
+}
+
+TTextCollations TextCollations(TAdoConnection &connection)
+{
+  const TDatabaseType engine = EngineOf(connection);
+  if (engine != dtMySQL)
+    return DefaultTextCollations(engine);
+  // Names: case-insensitive, accent-sensitive (the nearest the server has); paths: binary without padding, so
+  // that a trailing blank makes another path.
+  // The other texts share the names' collation: a server refuses to compare columns of two collations.
+  TTextCollations c;
+  c.Name = FirstKnownCollation(connection, {QStringLiteral("utf8mb4_uca1400_as_ci"), QStringLiteral("utf8mb4_0900_as_ci"),
+                                            QStringLiteral("utf8mb4_unicode_520_ci"), QStringLiteral("utf8mb4_unicode_ci")});
+  c.Path = FirstKnownCollation(connection, {QStringLiteral("utf8mb4_nopad_bin"), QStringLiteral("utf8mb4_0900_bin"),
+                                            QStringLiteral("utf8mb4_bin")});
+  c.Other = c.Name;
+  return c;
+}
+
+QString CollationOf(TTextClass textClass, const TTextCollations &collations)
+{
+  switch (textClass) {
+  case TTextClass::Name:
+    return collations.Name;
+  case TTextClass::Path:
+    return collations.Path;
+  case TTextClass::Other:
+    break;
+  }
+  return collations.Other;
+}
+
+QString ColumnSql(TDatabaseType engine, const TColumnDef &c, const TTextCollations *collations)
 {
   QString type;
   switch (c.Kind) {
@@ -554,6 +687,12 @@ QString ColumnSql(TDatabaseType engine, const TColumnDef &c)
     break;
   }
   QString sql = QStringLiteral("%1 %2").arg(QLatin1String(c.Name), type);
+  const TTextCollations fallback = DefaultTextCollations(engine);
+  const TTextCollations &chosen = collations ? *collations : fallback;
+  const QString collation =
+      c.Kind == K::VarChar || c.Kind == K::LongText ? CollationOf(TextClassOf(c), chosen) : QString();
+  if (!collation.isEmpty())
+    sql += QStringLiteral(" COLLATE ") + collation;
   if (c.Extra && *c.Extra)
     sql += QLatin1Char(' ') + QLatin1String(c.Extra);
   return sql;
@@ -575,11 +714,11 @@ QString IndexSql(const TIndexDef &index)
       .arg(QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Column));
 }
 
-QString CreateTableSql(TDatabaseType engine, const QString &table, int minor)
+QString CreateTableSql(TDatabaseType engine, const QString &table, int minor, const TTextCollations *collations)
 {
   QStringList parts;
   for (const TColumnDef &c : ColumnsAt(table, minor))
-    parts << ColumnSql(engine, c);
+    parts << ColumnSql(engine, c, collations);
   if (engine == dtAccess)
     for (const TForeignKeyDef &f : ForeignKeysAt(table, minor))
       parts << ForeignKeySql(f);
@@ -589,12 +728,13 @@ QString CreateTableSql(TDatabaseType engine, const QString &table, int minor)
   return sql;
 }
 
-void CreateSchema(TAdoConnection &connection, TDatabaseType engine, int minor)
+void CreateSchema(TAdoConnection &connection, TDatabaseType engine, int minor, const TTextCollations *collations)
 {
   const QStringList tables = TablesAt(minor);
+  const TTextCollations own = collations ? *collations : TextCollations(connection);
   TAdoTransaction transaction(connection); // DDL commits at once on MySQL; the others take it whole
   for (const QString &t : tables)
-    connection.Execute(CreateTableSql(engine, t, minor));
+    connection.Execute(CreateTableSql(engine, t, minor, &own));
   if (engine != dtAccess)
     for (const QString &t : tables)
       for (const TForeignKeyDef &f : ForeignKeysAt(t, minor))

@@ -82,14 +82,37 @@ std::vector<TIndexDef> IndexesAt(const QString &table, int minor, TDatabaseType 
 // The list of tables that every database at "2.44" holds (three further ones exist but are not in it).
 QStringList RequiredTables();
 
-QString ColumnSql(TDatabaseType engine, const TColumnDef &column);
+// How a text column compares: names ignoring case by Unicode rules, paths and file names byte for byte.
+enum class TTextClass { Other, Name, Path };
+TTextClass TextClassOf(const TColumnDef &column);
+
+// The collations that give name and path columns their rule on an engine; empty means the engine's default.
+struct TTextCollations
+{
+  QString Name;
+  QString Path;
+  QString Other; // the remaining text columns (on a server, compared with names in joins)
+};
+QString CollationOf(TTextClass textClass, const TTextCollations &collations);
+// The file database's own collation of names, registered on every connection of the file database.
+inline constexpr const char *kNameCollation = kSqliteNameCollation;
+// The collations of the engine; on MySQL and MariaDB the nearest ones the server has.
+TTextCollations TextCollations(TAdoConnection &connection);
+// What the file database uses without asking (servers: none).
+TTextCollations DefaultTextCollations(TDatabaseType engine);
+
+// The column's definition; text columns get the collation of their class (DefaultTextCollations without one).
+QString ColumnSql(TDatabaseType engine, const TColumnDef &column, const TTextCollations *collations = nullptr);
 QString ForeignKeySql(const TForeignKeyDef &fk);  // "CONSTRAINT ... FOREIGN KEY ... REFERENCES ..."
 QString IndexSql(const TIndexDef &index);
 // CREATE TABLE of a version; the file database declares its foreign keys inside (it cannot add them later).
-QString CreateTableSql(TDatabaseType engine, const QString &table, int minor);
+QString CreateTableSql(TDatabaseType engine, const QString &table, int minor,
+                       const TTextCollations *collations = nullptr);
 
 // Creates every table, key and index of the version in an empty database and writes its version row.
-void CreateSchema(TAdoConnection &connection, TDatabaseType engine, int minor);
+// The collations are those of the connection unless given.
+void CreateSchema(TAdoConnection &connection, TDatabaseType engine, int minor,
+                  const TTextCollations *collations = nullptr);
 
 // The engine of the collection database on this connection.
 TDatabaseType EngineOf(const TAdoConnection &connection);

@@ -153,7 +153,7 @@ int HalfStarRating(double average)
 }
 
 TUpgradeDataModule::TUpgradeDataModule(TAdoConnection &AConnection)
-    : FConnection(AConnection), FEngine(EngineOf(AConnection))
+    : FConnection(AConnection), FEngine(EngineOf(AConnection)), FCollations(TextCollations(AConnection))
 {
 }
 
@@ -161,6 +161,7 @@ void TUpgradeDataModule::UpgradeDataBase(TAdoConnection &AConnection)
 {
   TUpgradeDataModule module(AConnection);
   module.PerformDBUpgrade();
+  module.ApplyTextCollations();
   module.DeleteUnmatchedRecords();
 }
 
@@ -222,6 +223,64 @@ void TUpgradeDataModule::PerformDBUpgrade()
     Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
+void TUpgradeDataModule::ApplyTextCollations()
+{
+  try {
+    if (DBVersion() != QLatin1String(kCurrentVersion))
+      return;
+    const TTextCollations &wanted = FCollations;
+    if (FEngine == dtAccess) {
+      QStringList stale;
+      for (const QString &t : TablesAt(kCurrentMinor)) {
+        bool hasNames = false;
+        for (const TColumnDef &c : ColumnsAt(t, kCurrentMinor))
+          hasNames = hasNames || TextClassOf(c) == TTextClass::Name;
+        const QString sql = FConnection
+                                .Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                                       "name = ? COLLATE NOCASE"),
+                                        {t})
+                                .toString();
+        if (hasNames && !sql.isEmpty() && !sql.contains(wanted.Name, Qt::CaseInsensitive))
+          stale << t;
+      }
+      if (stale.isEmpty())
+        return;
+      AddToLog(QStringLiteral("Text collations: rebuilding %1").arg(stale.join(QStringLiteral(", "))), elInfo);
+      // The tables are copied into new ones of the same form; keys are off while the parents are replaced.
+      Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+      try {
+        TAdoTransaction transaction(FConnection);
+        for (const QString &t : stale)
+          RebuildSqliteTable(t, kCurrentMinor, kCurrentMinor);
+        transaction.Commit();
+      } catch (...) {
+        Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        throw;
+      }
+      Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    } else if (FEngine == dtMySQL) {
+      QHash<QString, QString> have;
+      for (auto rs = FConnection.Query(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLLATION_NAME FROM "
+                                                      "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
+           !rs->Eof(); rs->MoveNext())
+        have.insert((rs->Field(0).toString() + QLatin1Char('.') + rs->Field(1).toString()).toLower(),
+                    rs->Field(2).toString());
+      for (const QString &t : TablesAt(kCurrentMinor))
+        for (const TColumnDef &c : ColumnsAt(t, kCurrentMinor)) {
+          const TTextClass textClass = TextClassOf(c);
+          if (c.Kind != TColumnKind::VarChar && c.Kind != TColumnKind::LongText)
+            continue;
+          const QString want = CollationOf(textClass, wanted);
+          const QString current = have.value((t + QLatin1Char('.') + Name(c.Name)).toLower());
+          if (!want.isEmpty() && !current.isEmpty() && current.compare(want, Qt::CaseInsensitive) != 0)
+            Exec(QStringLiteral("ALTER TABLE %1 MODIFY %2").arg(t, ColumnSql(FEngine, c, &wanted)));
+        }
+    }
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("Text collations: ") + e.Message(), elError);
+  }
+}
+
 void TUpgradeDataModule::RunStep(int from)
 {
   const int to = from + 1;
@@ -253,7 +312,7 @@ void TUpgradeDataModule::ApplyAdditions(int from, int to)
   // New tables first, so that the keys added below find the tables they point at.
   for (const QString &t : TablesAt(to))
     if (!ContainsName(oldTables, t)) {
-      Exec(CreateTableSql(FEngine, t, to));
+      Exec(CreateTableSql(FEngine, t, to, &FCollations));
       created << t;
     }
   if (FEngine != dtAccess)
@@ -269,13 +328,13 @@ void TUpgradeDataModule::ApplyAdditions(int from, int to)
       if (ContainsName(existing, Name(c.Name)))
         continue; // left by an earlier, failed run on an engine that commits DDL at once
       Exec(QStringLiteral("ALTER TABLE %1 %2 %3")
-               .arg(t, FEngine == dtAccess ? QStringLiteral("ADD COLUMN") : QStringLiteral("ADD"), ColumnSql(FEngine, c)));
+               .arg(t, FEngine == dtAccess ? QStringLiteral("ADD COLUMN") : QStringLiteral("ADD"), ColumnSql(FEngine, c, &FCollations)));
     }
     if (FEngine == dtAccess)
       continue; // changed columns and keys come with the rebuild of the table
     for (const TColumnDef &c : d.Changed)
       Exec(QStringLiteral("ALTER TABLE %1 %2 %3")
-               .arg(t, FEngine == dtMySQL ? QStringLiteral("MODIFY") : QStringLiteral("ALTER COLUMN"), ColumnSql(FEngine, c)));
+               .arg(t, FEngine == dtMySQL ? QStringLiteral("MODIFY") : QStringLiteral("ALTER COLUMN"), ColumnSql(FEngine, c, &FCollations)));
     for (const TForeignKeyDef &k : d.AddedKeys) {
       if (FEngine == dtMySQL &&
           FConnection.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.table_constraints WHERE "
@@ -327,7 +386,7 @@ void TUpgradeDataModule::ApplyRemovals(int from, int to)
         Exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, Name(c.Name)));
     for (const TColumnDef &c : d.Replaced) {
       Exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, Name(c.Name)));
-      Exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t, ColumnSql(FEngine, c)));
+      Exec(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t, ColumnSql(FEngine, c, &FCollations)));
     }
   }
   for (const QString &t : TablesAt(from))
@@ -371,7 +430,7 @@ void TUpgradeDataModule::RebuildSqliteTable(const QString &table, int from, int 
       copy << Name(c.Name);
   }
   const QString temp = QStringLiteral("tavrin_rebuild_") + table;
-  QString create = CreateTableSql(FEngine, table, to);
+  QString create = CreateTableSql(FEngine, table, to, &FCollations);
   create.replace(0, QStringLiteral("CREATE TABLE %1 ").arg(table).size(), QStringLiteral("CREATE TABLE %1 ").arg(temp));
   Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(temp));
   Exec(create);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DatabaseConnection.h"
+#include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 
 #include <QList>
@@ -37,6 +38,9 @@ public:
   void SetDBVersion(const QString &AVersion);
   void PerformDBUpgrade();
   void DeleteUnmatchedRecords();
+  // Gives the name and path columns of a current database their collations (databases made before they had
+  // them), keeping every row. Failures are logged; the database stays usable as it was.
+  void ApplyTextCollations();
 
   // Runs the one step from "2.<from>" to the next version (as the chain does); for tests of a single step.
   void RunStep(int from);
@@ -57,6 +61,7 @@ private:
 
   TAdoConnection &FConnection;
   TDatabaseType FEngine;
+  schema::TTextCollations FCollations;
 };
 
 } // namespace tavrin

@@ -53,6 +53,10 @@ struct TAdoConnectParams
   bool CreateFile = true;        // SQLite: create the file when it is missing
 };
 
+// The collation of names on the file database, registered on each of its connections: equal when equal
+// after Unicode case folding.
+inline constexpr const char *kSqliteNameCollation = "UNICODE_NOCASE";
+
 // The rows of one result, as the driver delivered them.
 struct TAdoRawResult
 {

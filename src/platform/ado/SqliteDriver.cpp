@@ -18,6 +18,51 @@ QVariant AdoParseDateTime(const QString &text)
 
 namespace {
 
+// The next code point of UTF-8 text; a byte that does not start a valid sequence stands for itself (above
+// the Unicode range, so that it never equals a real character).
+char32_t NextCodePoint(const unsigned char *&p, const unsigned char *end)
+{
+  const unsigned char b = *p++;
+  if (b < 0x80)
+    return b;
+  int more = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
+  if (more < 0 || end - p < more)
+    return 0x110000 + b;
+  char32_t cp = b & (0x3F >> more);
+  for (int i = 0; i < more; ++i) {
+    if ((p[i] & 0xC0) != 0x80)
+      return 0x110000 + b;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  p += more;
+  return cp;
+}
+
+// Names compare ignoring case by Unicode's case folding (SQLite's own NOCASE folds only ASCII). The order is
+// that of the folded code points, so equal names sort together and an index serves both equality and ranges.
+int CompareFolded(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+  auto *pa = static_cast<const unsigned char *>(a);
+  auto *pb = static_cast<const unsigned char *>(b);
+  const unsigned char *endA = pa + lengthA;
+  const unsigned char *endB = pb + lengthB;
+  while (pa < endA && pb < endB) {
+    char32_t ca = NextCodePoint(pa, endA);
+    char32_t cb = NextCodePoint(pb, endB);
+    if (ca != cb) {
+      if (ca < 0x110000)
+        ca = QChar::toCaseFolded(ca);
+      if (cb < 0x110000)
+        cb = QChar::toCaseFolded(cb);
+      if (ca != cb)
+        return ca < cb ? -1 : 1;
+    }
+  }
+  if (pa < endA)
+    return 1;
+  return pb < endB ? -1 : 0;
+}
+
 class TSqliteDriver final : public TAdoDriver
 {
 public:
@@ -37,6 +82,7 @@ public:
     }
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, params.BusyTimeoutMs);
+    sqlite3_create_collation_v2(FDb, kSqliteNameCollation, SQLITE_UTF8, nullptr, CompareFolded, nullptr);
     try {
       Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
       Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);
