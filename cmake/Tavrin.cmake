@@ -2,6 +2,37 @@
 
 set(TAVRIN_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
+# Precompiled headers: the standard, Qt and GoogleTest headers that nearly every source parses, compiled once for
+# all libraries and once for all tests (each set is built by a small donor target and reused by the others).
+option(TAVRIN_PCH "Precompile the common headers" ON)
+if(TAVRIN_PCH)
+  file(WRITE ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp "// The donor of a precompiled header compiles nothing else.\n")
+  add_library(tavrin_pch_lib STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
+  target_link_libraries(tavrin_pch_lib PRIVATE tavrin_base)
+  target_precompile_headers(tavrin_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+endif()
+
+# Gives <target> the libraries' precompiled headers.
+function(tavrin_use_pch target)
+  if(TAVRIN_PCH)
+    target_precompile_headers(${target} REUSE_FROM tavrin_pch_lib)
+  endif()
+endfunction()
+
+# Gives <target> the tests' precompiled headers, made once by a donor that links what every test links.
+function(tavrin_use_test_pch target)
+  if(NOT TAVRIN_PCH)
+    return()
+  endif()
+  if(NOT TARGET tavrin_pch_test)
+    add_library(tavrin_pch_test STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
+    target_link_libraries(tavrin_pch_test PRIVATE tavrin_base GTest::gtest)
+    target_include_directories(tavrin_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+    target_precompile_headers(tavrin_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinTestPrecompiled.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tavrin_pch_test)
+endfunction()
+
 # tavrin_expose(<target> <PUBLIC|INTERFACE>): makes the calling folder's headers visible to <target> and to whoever
 # links it, and to nobody else. Includes name a header from src/ ("core/RegTavrin.h"), so each library gets a
 # folder of its own holding one link to its source folder; a library sees the headers of what it links, never
@@ -27,6 +58,7 @@ function(tavrin_library target)
   tavrin_expose(${target} PUBLIC)
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
   target_link_libraries(${target} PUBLIC tavrin_base ${ARG_LINKS})
+  tavrin_use_pch(${target})
 endfunction()
 
 # tavrin_test(<folder> [LINKS <targets...>]): one GoogleTest executable of every .cpp in the calling folder,
@@ -40,6 +72,7 @@ function(tavrin_test folder)
   target_compile_definitions(${target} PRIVATE
     TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${target} PRIVATE tavrin_test_main ${ARG_LINKS} GTest::gtest GTest::gmock)
+  tavrin_use_test_pch(${target})
   # One ctest test per test suite (not per test): a suite's shared fixtures are made once per process.
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD

@@ -1,5 +1,7 @@
 #include "core/ExtractArtistsListHandler.h"
 
+#include "platform/fileio/FileReplacer.h"
+
 #include "core/Errors.h"
 #include "core/MSXMLHelper.h"
 #include "core/QWJXMLHelper.h"
@@ -8,7 +10,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tavrin {
 
@@ -174,10 +175,11 @@ void TExtractArtistsListHandler::SaveToFile(const QString &AFilename) const
   lines << QStringLiteral("</exclude-items>") << QStringLiteral("</xmldata>");
 
   // The escaped lines are plain ASCII, so the declared ISO-8859-1 holds.
-  QSaveFile file(AFilename);
-  if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(QStringLiteral("\r\n")).toLatin1()) < 0 ||
-      !file.commit())
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFilename, file.errorString()));
+  try {
+    ReplaceFileContent(AFilename, lines.join(QStringLiteral("\r\n")).toLatin1());
+  } catch (const EFileReplaceError &e) {
+    throw EFileError(e.Message());
+  }
 }
 
 } // namespace tavrin

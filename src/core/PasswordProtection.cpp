@@ -1,5 +1,7 @@
 #include "core/PasswordProtection.h"
 
+#include "platform/fileio/FileReplacer.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -83,18 +85,12 @@ QByteArray UserKey()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     key.resize(crypto_secretbox_KEYBYTES);
     randombytes_buf(key.data(), size_t(key.size()));
-    QByteArray tmp = native + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-      return QByteArray();
-    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, key.constData(), size_t(key.size())) == ssize_t(key.size()) &&
-              ::fsync(fd) == 0;
-    ::close(fd);
-    if (ok && ::link(tmp.constData(), native.constData()) != 0) {
+    bool ok = false;
+    try {
       // Someone else made it first: use theirs.
-      ok = errno == EEXIST && ReadKeyFile(native, key);
+      ok = CreateFileContent(path, key, {.Mode = 0600}) || ReadKeyFile(native, key);
+    } catch (const EFileReplaceError &) {
     }
-    ::unlink(tmp.constData());
     if (!ok)
       return QByteArray();
   }

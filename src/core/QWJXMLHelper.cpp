@@ -1,9 +1,10 @@
 #include "core/QWJXMLHelper.h"
 
+#include "platform/fileio/FileReplacer.h"
+
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -340,14 +341,11 @@ QString TQWJXMLHelper::ReadUTF8Doc(const QString &fileName)
 
 void TQWJXMLHelper::SaveUTF8Doc(const QString &fileName, const QString &text, bool withBOM)
 {
-  QSaveFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly))
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
-  if (withBOM)
-    f.write("\xEF\xBB\xBF");
-  f.write(text.toUtf8());
-  if (!f.commit())
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, f.errorString()));
+  try {
+    ReplaceFileContent(fileName, (withBOM ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8());
+  } catch (const EFileReplaceError &e) {
+    throw EFileError(e.Message());
+  }
 }
 
 QString TQWJXMLHelper::WSToHTML(const QString &text)

@@ -2,11 +2,12 @@
 // than one typed read: template files with a built-in fallback, folders that are created when read.
 #include "core/RegTavrin.h"
 
+#include "platform/fileio/FileReplacer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -33,12 +34,13 @@ QRect Desktop()
   return QRect(0, 0, 1024, 768);
 }
 
-// Writes a file in full through a temporary file beside it, replacing any file of that name.
-bool ReplaceFile(const QString &path, const QByteArray &content)
+// Writes a built-in template out; a failure shows later, when the template file is opened.
+void ReplaceFile(const QString &path, const QByteArray &content)
 {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+  try {
+    ReplaceFileContent(path, content, {.CreateFolder = true});
+  } catch (const EFileReplaceError &) {
+  }
 }
 
 } // namespace

@@ -13,14 +13,16 @@
 namespace tavrin {
 namespace {
 
-// Every property's own writer by name (hand-written ones included).
+// Every property's own writer by name (hand-written ones included). A constant table, not one initializer list
+// of hundreds of entries: that one function took minutes to compile with the sanitizers.
 using TWriter = void (*)(TRegTavrin &, const QVariant &);
-const QHash<QString, TWriter> &Writers()
+constexpr struct
 {
-  static const QHash<QString, TWriter> writers = {
+  const char *Name;
+  TWriter Write;
+} WriterRows[] = {
 #define TAVRIN_SETTING(Name, Kind, Type, Key, Value, Default)                                                  \
-  {QStringLiteral(#Name),                                                                                      \
-   [](TRegTavrin &s, const QVariant &v) { s.Set##Name(v.value<settingtype::Type::T>()); }},
+  {#Name, [](TRegTavrin &s, const QVariant &v) { s.Set##Name(v.value<settingtype::Type::T>()); }},
 #include "core/RegTavrinCatalogueApplication.inc"
 #include "core/RegTavrinCatalogueBrowsers.inc"
 #include "core/RegTavrinCatalogueDatabase.inc"
@@ -30,7 +32,16 @@ const QHash<QString, TWriter> &Writers()
 #include "core/RegTavrinCatalogueTags.inc"
 #include "core/RegTavrinCatalogueTools.inc"
 #undef TAVRIN_SETTING
-  };
+};
+
+const QHash<QString, TWriter> &Writers()
+{
+  static const QHash<QString, TWriter> writers = [] {
+    QHash<QString, TWriter> byName;
+    for (const auto &row : WriterRows)
+      byName.insert(QLatin1String(row.Name), row.Write);
+    return byName;
+  }();
   return writers;
 }
 

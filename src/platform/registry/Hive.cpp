@@ -1,15 +1,11 @@
 #include "platform/registry/Hive.h"
 
+#include "platform/fileio/FileReplacer.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavrin {
 
@@ -371,57 +367,12 @@ QByteArray THive::Serialize() const
   return out;
 }
 
-namespace {
-
-QString ErrnoText()
-{
-  return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool WriteFully(int fd, const QByteArray &bytes)
-{
-  const char *p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    p += n;
-    left -= n;
-  }
-  return true;
-}
-
-} // namespace
-
 void THive::WriteFile(const QByteArray &bytes) const
 {
-  const QFileInfo info(FPath);
-  const QString folder = info.absolutePath();
-  if (!QDir().mkpath(folder))
-    throw ERegistryException(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
-  QByteArray tmpl = QFile::encodeName(FPath) + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0)
-    throw ERegistryException(QStringLiteral("Cannot save \"%1\": %2").arg(FPath, ErrnoText()));
-  bool ok = ::fchmod(fd, mode_t(FFileMode)) == 0 && WriteFully(fd, bytes) && ::fsync(fd) == 0;
-  const QString why = ok ? QString() : ErrnoText();
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(tmpl.constData(), QFile::encodeName(FPath).constData()) != 0)
-    ok = false;
-  if (!ok) {
-    const QString reason = why.isEmpty() ? ErrnoText() : why;
-    ::unlink(tmpl.constData());
-    throw ERegistryException(QStringLiteral("Cannot save \"%1\": %2").arg(FPath, reason));
-  }
-  // The rename is durable only once the folder itself reaches the disc.
-  const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+  try {
+    ReplaceFileContent(FPath, bytes, {.Mode = unsigned(FFileMode), .CreateFolder = true});
+  } catch (const EFileReplaceError &e) {
+    throw ERegistryException(QStringLiteral("Cannot save \"%1\": %2").arg(FPath, e.Message()));
   }
 }
 

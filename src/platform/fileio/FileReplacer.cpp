@@ -1,0 +1,275 @@
+#include "platform/fileio/FileReplacer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace tavrin {
+
+namespace {
+
+QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The folder part of a native path ("." for a bare name).
+QByteArray NativeFolder(const QByteArray &path)
+{
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0)
+    return QByteArrayLiteral(".");
+  return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// A hidden name beside the file, short enough for any file-name limit, with a random part.
+QByteArray TemporaryName(const QByteArray &folder, const QByteArray &path)
+{
+  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  QByteArray name = path.mid(path.lastIndexOf('/') + 1).left(200);
+  QByteArray random(8, '\0');
+  for (char &c : random)
+    c = alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))];
+  return folder + '/' + '.' + name + ".tmp-" + random;
+}
+
+bool WriteAll(int fd, const char *data, qint64 size, int *error)
+{
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      *error = errno;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+// Copies the extended attributes that the process may set (user ones, ACLs); the others are skipped.
+void CopyExtendedAttributes(const QByteArray &from, int toFd)
+{
+  ssize_t size = ::listxattr(from.constData(), nullptr, 0);
+  if (size <= 0)
+    return;
+  QByteArray names(size, '\0');
+  size = ::listxattr(from.constData(), names.data(), size_t(names.size()));
+  if (size <= 0)
+    return;
+  for (const QByteArray &name : names.left(size).split('\0')) {
+    if (name.isEmpty())
+      continue;
+    const ssize_t valueSize = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+    if (valueSize < 0)
+      continue;
+    QByteArray value(valueSize, '\0');
+    const ssize_t got = ::getxattr(from.constData(), name.constData(), value.data(), size_t(value.size()));
+    if (got >= 0)
+      ::fsetxattr(toFd, name.constData(), value.constData(), size_t(got), 0);
+  }
+}
+
+} // namespace
+
+TFileReplacer::TFileReplacer(const QString &APath, const TFileReplaceOptions &AOptions)
+    : FPath(APath), FNativePath(QFile::encodeName(APath)), FOptions(AOptions)
+{
+  if (FNativePath.isEmpty())
+    throw EFileReplaceError(QStringLiteral("Cannot write a file without a name"));
+  // A symbolic link stays a link: its target is replaced.
+  struct stat st;
+  if (::lstat(FNativePath.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    FGivenIsLink = true;
+    if (char *target = ::realpath(FNativePath.constData(), nullptr)) {
+      FNativePath = target;
+      FPath = QFile::decodeName(FNativePath);
+      std::free(target);
+    }
+  }
+  FNativeFolder = NativeFolder(FNativePath);
+  if (FOptions.CreateFolder && !QDir().mkpath(QFile::decodeName(FNativeFolder)))
+    throw EFileReplaceError(QStringLiteral("Cannot create the folder \"%1\"").arg(QFile::decodeName(FNativeFolder)));
+  const mode_t mode = FOptions.Mode ? mode_t(*FOptions.Mode) : 0666;
+  for (int attempt = 0; FFd < 0; ++attempt) {
+    FTemporary = TemporaryName(FNativeFolder, FNativePath);
+    FFd = ::open(FTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (FFd < 0 && (errno != EEXIST || attempt >= 100)) {
+      const int error = errno;
+      FTemporary.clear();
+      FDone = true;
+      throw EFileReplaceError(QStringLiteral("Cannot create file \"%1\": %2").arg(FPath, ErrnoText(error)));
+    }
+  }
+}
+
+TFileReplacer::~TFileReplacer()
+{
+  Discard();
+  if (FOriginalFd >= 0)
+    ::close(FOriginalFd);
+}
+
+void TFileReplacer::Discard()
+{
+  if (FFd >= 0)
+    ::close(FFd);
+  FFd = -1;
+  if (!FTemporary.isEmpty())
+    ::unlink(FTemporary.constData());
+  FTemporary.clear();
+  FDone = true;
+}
+
+void TFileReplacer::Fail(const QString &AWhat, int AErrno)
+{
+  Discard();
+  throw EFileReplaceError(QStringLiteral("%1 \"%2\": %3").arg(AWhat, FPath, ErrnoText(AErrno)));
+}
+
+void TFileReplacer::Write(const QByteArray &ABytes) { Write(ABytes.constData(), ABytes.size()); }
+
+void TFileReplacer::Write(const char *AData, qint64 ASize)
+{
+  if (FDone)
+    throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": it is closed").arg(FPath));
+  int error = 0;
+  if (!WriteAll(FFd, AData, ASize, &error))
+    Fail(QStringLiteral("Cannot write file"), error);
+  FWritten += ASize;
+}
+
+int TFileReplacer::OriginalFd()
+{
+  if (FOriginalFd < 0) {
+    FOriginalFd = ::open(FNativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (FOriginalFd < 0)
+      Fail(QStringLiteral("Cannot read file"), errno);
+  }
+  return FOriginalFd;
+}
+
+void TFileReplacer::CopyFromOriginal(qint64 AOffset, qint64 ALength)
+{
+  if (FDone)
+    throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": it is closed").arg(FPath));
+  if (AOffset < 0 || ALength < 0)
+    throw EFileReplaceError(QStringLiteral("Cannot copy a negative range of \"%1\"").arg(FPath));
+  const int in = OriginalFd();
+  QByteArray buffer(qsizetype(std::min<qint64>(ALength, 1 << 20)), '\0');
+  qint64 offset = AOffset, left = ALength;
+  while (left > 0) {
+    const ssize_t n = ::pread(in, buffer.data(), size_t(std::min<qint64>(left, buffer.size())), off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      Fail(QStringLiteral("Cannot read file"), errno);
+    }
+    if (n == 0)
+      Fail(QStringLiteral("Cannot copy from file"), ENODATA); // the original is shorter than the range
+    int error = 0;
+    if (!WriteAll(FFd, buffer.constData(), n, &error))
+      Fail(QStringLiteral("Cannot write file"), error);
+    offset += n;
+    left -= n;
+    FWritten += n;
+  }
+}
+
+void TFileReplacer::FinishTemporary()
+{
+  if (FDone)
+    throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": it is closed").arg(FPath));
+  struct stat original;
+  if (::stat(FNativePath.constData(), &original) == 0) {
+    // Owner first: changing it may clear the set-id bits that the mode below puts back.
+    if (::fchown(FFd, original.st_uid, original.st_gid) != 0)
+      (void)::fchown(FFd, uid_t(-1), original.st_gid); // only root gives a file away; a group of ours may do
+    CopyExtendedAttributes(FNativePath, FFd);
+    if (!FOptions.Mode && ::fchmod(FFd, original.st_mode & 07777) != 0)
+      Fail(QStringLiteral("Cannot write file"), errno);
+  }
+  // open() applied the umask (right for a new file without a mode asked for); a mode asked for is meant as given.
+  if (FOptions.Mode && ::fchmod(FFd, mode_t(*FOptions.Mode)) != 0)
+    Fail(QStringLiteral("Cannot write file"), errno);
+  if (::fsync(FFd) != 0)
+    Fail(QStringLiteral("Cannot write file"), errno);
+  const int fd = FFd;
+  FFd = -1;
+  if (::close(fd) != 0)
+    Fail(QStringLiteral("Cannot write file"), errno);
+}
+
+void TFileReplacer::SyncFolder() const
+{
+  // The rename reaches the disc only with the folder.
+  const int dirFd = ::open(FNativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
+void TFileReplacer::Commit()
+{
+  FinishTemporary();
+  if (::rename(FTemporary.constData(), FNativePath.constData()) != 0)
+    Fail(QStringLiteral("Cannot replace file"), errno);
+  FTemporary.clear();
+  FDone = true;
+  SyncFolder();
+}
+
+bool TFileReplacer::CommitNew()
+{
+  if (FGivenIsLink) {
+    Discard();
+    return false;
+  }
+  FinishTemporary();
+  // Never replaces what is there, so a file made meanwhile by another process wins.
+  int error = 0;
+  if (::renameat2(AT_FDCWD, FTemporary.constData(), AT_FDCWD, FNativePath.constData(), RENAME_NOREPLACE) == 0) {
+    FTemporary.clear();
+  } else if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without that rename: a hard link does the same.
+    if (::link(FTemporary.constData(), FNativePath.constData()) != 0)
+      error = errno;
+  } else {
+    error = errno;
+  }
+  if (error == EEXIST) {
+    Discard();
+    return false;
+  }
+  if (error != 0)
+    Fail(QStringLiteral("Cannot create file"), error);
+  Discard();
+  SyncFolder();
+  return true;
+}
+
+void ReplaceFileContent(const QString &APath, const QByteArray &AContent, const TFileReplaceOptions &AOptions)
+{
+  TFileReplacer file(APath, AOptions);
+  file.Write(AContent);
+  file.Commit();
+}
+
+bool CreateFileContent(const QString &APath, const QByteArray &AContent, const TFileReplaceOptions &AOptions)
+{
+  TFileReplacer file(APath, AOptions);
+  file.Write(AContent);
+  return file.CommitNew();
+}
+
+} // namespace tavrin

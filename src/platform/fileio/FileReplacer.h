@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+TAVRIN_EXCEPTION(EFileReplaceError, Exception);
+
+struct TFileReplaceOptions
+{
+  // The new file's mode when set (for files that must stay private whatever they were). Otherwise the new file
+  // takes the original's mode, or 0666 less the umask when there is no original.
+  std::optional<unsigned> Mode;
+  // Creates the folder and its parents when missing.
+  bool CreateFolder = false;
+};
+
+// The one way a file's content is replaced: the new content goes to a temporary file created exclusively in the
+// same folder, written in full and fsynced; it takes the original's owner (where the process may), extended
+// attributes and mode, is renamed over the original and the folder is fsynced. Whatever happens, the file is
+// either the old one or the new one; the original is never truncated or deleted first. A symbolic link is
+// kept: its target is what gets replaced.
+//
+// Raises EFileReplaceError on any failure; the temporary file is then removed and the original left as it was.
+// An object that is destroyed before Commit removes its temporary file too.
+class TFileReplacer
+{
+public:
+  explicit TFileReplacer(const QString &APath, const TFileReplaceOptions &AOptions = {});
+  ~TFileReplacer();
+  TFileReplacer(const TFileReplacer &) = delete;
+  TFileReplacer &operator=(const TFileReplacer &) = delete;
+
+  // The file that the commit replaces (a symbolic link's target).
+  const QString &Path() const { return FPath; }
+  // What the new file holds so far.
+  qint64 Written() const { return FWritten; }
+
+  void Write(const QByteArray &ABytes);
+  void Write(const char *AData, qint64 ASize);
+  // Appends ALength bytes of the original from AOffset (for rewriting a file around a changed part). Raises
+  // when there is no original or it holds fewer bytes.
+  void CopyFromOriginal(qint64 AOffset, qint64 ALength);
+
+  // Makes the new content the file, replacing any file of that name.
+  void Commit();
+  // Makes the new content the file only when no file of that name exists; answers false, and changes nothing,
+  // when one does (another process made it first). A symbolic link there counts as an existing file.
+  bool CommitNew();
+
+private:
+  [[noreturn]] void Fail(const QString &AWhat, int AErrno);
+  void FinishTemporary();
+  void SyncFolder() const;
+  void Discard();
+  int OriginalFd();
+
+  QString FPath;
+  QByteArray FNativePath;
+  QByteArray FNativeFolder;
+  QByteArray FTemporary;
+  TFileReplaceOptions FOptions;
+  int FFd = -1;
+  int FOriginalFd = -1;
+  qint64 FWritten = 0;
+  bool FDone = false;
+  bool FGivenIsLink = false;
+};
+
+// Replaces the file's content with AContent (see TFileReplacer).
+void ReplaceFileContent(const QString &APath, const QByteArray &AContent, const TFileReplaceOptions &AOptions = {});
+// Creates the file with AContent only when it does not exist; false when it does (it is then left alone).
+bool CreateFileContent(const QString &APath, const QByteArray &AContent, const TFileReplaceOptions &AOptions = {});
+
+} // namespace tavrin
