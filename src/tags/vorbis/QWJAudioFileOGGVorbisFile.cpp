@@ -14,7 +14,7 @@ void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QStrin
   FCommentData.clear();
   FCommentSpansPages = false;
   FSamples = 0;
-  if (!FPages.Read(AStream, AOffset, 2) || FPages.Packets().empty())
+  if (!FPages.Read(AStream, AOffset, 2, QByteArrayLiteral("\x01vorbis")) || FPages.Packets().empty())
     return;
   const QByteArray &identification = FPages.Packets()[0];
   if (identification.size() < 30 || !identification.startsWith("\x01vorbis"))
