@@ -2,6 +2,7 @@
 
 #include "tags/BinaryReader.h"
 #include "tags/RatingSnap.h"
+#include "tags/TagFileStream.h"
 #include "tags/TagText.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/mp4/M4AFile.h"
@@ -120,7 +121,10 @@ void TQWJAudioFile::ClearID3v2()
 
 bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool APropertiesOnly)
 {
-  if (!QFileInfo::exists(AFilename))
+  // One open and one fstat per file: the stream tells a missing file from one that cannot be read.
+  TTagFileStream file;
+  const TTagFileStream::TOpenResult opened = file.Open(AFilename);
+  if (opened == TTagFileStream::orMissing)
     throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(AFilename));
   FActiveFilename = AFilename;
   FActiveFileType = FileTypeOf(AFilename);
@@ -134,8 +138,7 @@ bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool AProper
     if (tag)
       tag->SetExists(false);
 
-  QFile file(AFilename);
-  if (!file.open(QIODevice::ReadOnly))
+  if (opened != TTagFileStream::orOpened)
     return false;
   if (SupportsID3v2()) {
     FID3v2Tag->SetFastDecoding(APropertiesOnly || FFastScanID3v2);
