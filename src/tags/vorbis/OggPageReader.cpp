@@ -89,10 +89,10 @@ bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets, const Q
 
 qint64 TOggPageReader::LastGranule(QIODevice &stream, quint32 serial)
 {
-  // Beside a video or another audio stream the last page of ours may lie further from the end: the window
-  // grows, up to 4 MiB.
+  // The last page is mostly within a few KiB of the end; beside a video or another audio stream the last page
+  // of ours may lie further: the window grows, up to 4 MiB.
   const qint64 size = stream.size();
-  for (qint64 want = 65536;; want *= 4) {
+  for (qint64 want = 8192;; want *= 4) {
     const qint64 window = qMin<qint64>(size, want);
     if (!stream.seek(size - window))
       return 0;
