@@ -14,7 +14,7 @@ void TQWJAbstractFile::LoadFromStream(QIODevice &AStream, const QString &AFilena
 {
   // The facade's stream knows the time from its one fstat; asking the file system again costs a stat a reader.
   if (const auto *file = dynamic_cast<const TTagFileStream *>(&AStream))
-    FFileTime = DosTime(QDateTime::fromSecsSinceEpoch(file->ModificationSeconds()));
+    FFileTime = file->DosFileTime();
   else
     FFileTime = FileAge(AFilename);
   FFilename = AFilename;

@@ -1,5 +1,8 @@
 #include "tags/TagFileStream.h"
 
+#include "tags/QWJAbstractFile.h"
+
+#include <QDateTime>
 #include <QFile>
 
 #include <cerrno>
@@ -40,6 +43,7 @@ TTagFileStream::TOpenResult TTagFileStream::Open(const QString &AFilename)
   }
   FSize = info.st_size;
   FModified = info.st_mtime;
+  FDosTime = -1;
   FBorrowed = !tBuffersInUse;
   tBuffersInUse = true;
   QByteArray *buffers = FBorrowed ? tBuffers : FOwn;
@@ -56,6 +60,13 @@ TTagFileStream::TOpenResult TTagFileStream::Open(const QString &AFilename)
   }
   QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   return orOpened;
+}
+
+quint32 TTagFileStream::DosFileTime() const
+{
+  if (FDosTime < 0)
+    FDosTime = TQWJAbstractFile::DosTime(QDateTime::fromSecsSinceEpoch(FModified));
+  return quint32(FDosTime);
 }
 
 void TTagFileStream::close()

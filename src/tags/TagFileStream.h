@@ -27,6 +27,8 @@ public:
   bool isSequential() const override { return false; }
   // The file's modification time, from the one fstat.
   qint64 ModificationSeconds() const { return FModified; }
+  // The same as a packed DOS date-time, worked out once for all the readers of this file.
+  quint32 DosFileTime() const;
 
 protected:
   qint64 readData(char *AData, qint64 AMaxSize) override;
@@ -48,6 +50,7 @@ private:
   int FFd = -1;
   qint64 FSize = 0;
   qint64 FModified = 0;
+  mutable qint64 FDosTime = -1;
   TBlock FHead, FTail, FWindow;
 };
 

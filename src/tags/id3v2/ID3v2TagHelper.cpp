@@ -91,7 +91,7 @@ void TID3v2TagHelper::PopulateFrameList(QStringList &AList)
 
 QString TID3v2TagHelper::TranslateGenre(const QString &AGenre)
 {
-  const TGenreObject genres;
+  static const TGenreObject genres;
   QString result;
   QString rest = AGenre;
   if (rest.startsWith(QLatin1Char('('))) {

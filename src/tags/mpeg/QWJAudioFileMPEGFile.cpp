@@ -3,7 +3,9 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tavrin {
 
@@ -169,7 +171,7 @@ TMPEGFrameData TQWJAudioFileMPEGFile::FindFrame(const QByteArray &W)
       continue;
     TMPEGFrameData f = DecodeHeader(bytes + p);
     const quint16 length = FrameLength(f);
-    f.Xing = p + 10 <= W.size() && W.mid(p + 4, 6) == QByteArray(6, '\0');
+    f.Xing = p + 10 <= W.size() && std::all_of(bytes + p + 4, bytes + p + 10, [](quint8 b) { return b == 0; });
     const qint64 next = p + length;
     const bool nextOk = length > 0 && next + 4 <= W.size() && IsFrameHeader(bytes + next);
     if (f.Xing || nextOk) {
@@ -193,10 +195,10 @@ QByteArray TQWJAudioFileMPEGFile::FindVendor(QIODevice &AStream) const
     const qint64 at = w.size() - 8 - i;
     if (at < 0)
       break;
-    const QByteArray four = w.mid(at, 4);
-    if (four == "LAME")
+    const char *four = w.constData() + at;
+    if (std::memcmp(four, "LAME", 4) == 0)
       return w.mid(at, 8);
-    if (four == "GOGO")
+    if (std::memcmp(four, "GOGO", 4) == 0)
       return QByteArray("GOGO");
   }
   return {};
