@@ -1,54 +1,68 @@
-// Reads every file of a generated mixed corpus (FLAC, Ogg, MP4, WMA, WAV, Musepack, WavPack; a few thousand
-// files) through our facade and through TagLib, tags and audio properties both, and reports files per second.
-// Usage: bench_tag_reading [--copies=N] [benchmark options]
+// Reads a generated corpus of distinct files (500 per format by default: MP3, FLAC, Ogg Vorbis, MP4, WMA, WAV,
+// Musepack, WavPack) through our facade and through TagLib, tags and audio properties both, one format at a
+// time and in the same run, and reports files per second (items_per_second) for each.
+// Usage: bench_tag_reading [--corpus=FOLDER] [--files=N] [benchmark options]
+// The corpus is made once by make_bench_corpus.py and kept in FOLDER (default: beside the program).
 #include "tags/QWJAudioFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<QString> g_files;
+const char *const kFormats[] = {"mp3", "flac", "ogg", "m4a", "wma", "wav", "mpc", "wv"};
 
-void BuildCorpus(const QString &folder, int copies)
+std::map<std::string, std::vector<QString>> g_files;
+
+QString CorpusFolder(const QString &root, int files)
 {
-  const QString seed = folder + QStringLiteral("/seed");
-  QProcess make;
-  make.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TAVRIN_TAGS_CORPUS_SCRIPT), seed});
-  make.waitForFinished(300000);
-  if (make.exitCode() != 0)
-    qFatal("corpus generation failed");
-  const QStringList names = QDir(seed).entryList({QStringLiteral("t.*"), QStringLiteral("info.wav"),
-                                                  QStringLiteral("hybrid.wv"), QStringLiteral("big.ogg")},
-                                                 QDir::Files);
-  for (int i = 0; i < copies; ++i)
-    for (const QString &name : names) {
-      const QString target = folder + QStringLiteral("/%1_%2").arg(i).arg(name);
-      QFile::copy(seed + QLatin1Char('/') + name, target);
-      g_files.push_back(target);
-    }
+  QFile script(QStringLiteral(TAVRIN_BENCH_CORPUS_SCRIPT));
+  script.open(QIODevice::ReadOnly);
+  const QByteArray stamp = QCryptographicHash::hash(script.readAll(), QCryptographicHash::Md5).toHex().left(12);
+  const QString folder = root + QStringLiteral("/%1-%2").arg(QString::fromLatin1(stamp)).arg(files);
+  if (!QFileInfo::exists(folder)) {
+    const QString work = folder + QStringLiteral(".work");
+    QDir(work).removeRecursively();
+    QProcess make;
+    make.setProcessChannelMode(QProcess::ForwardedChannels);
+    make.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(TAVRIN_BENCH_CORPUS_SCRIPT), work, QString::number(files)});
+    if (!make.waitForFinished(-1) || make.exitCode() != 0 || !QDir().rename(work, folder))
+      qFatal("corpus generation failed");
+  }
+  return folder;
 }
 
-void BM_Facade(benchmark::State &state)
+void LoadCorpus(const QString &folder)
 {
-  tavrin::TQWJAudioFile facade;
+  for (const char *format : kFormats) {
+    const QDir dir(folder + QLatin1Char('/') + QLatin1String(format));
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+      g_files[format].push_back(dir.filePath(name));
+  }
+}
+
+// What a library update reads of every file: a new facade, the file, a few tags and the audio properties.
+void BM_Facade(benchmark::State &state, const std::string &format)
+{
+  const std::vector<QString> &files = g_files[format];
   qint64 checksum = 0;
   for (auto _ : state) {
-    for (const QString &file : g_files) {
-      facade.InvalidateTags(true, true, true, true, true);
+    for (const QString &file : files) {
+      tavrin::TQWJAudioFile facade;
       facade.LoadFromFile(file);
       checksum += facade.Title().size() + facade.Artist().size() + facade.Album().size() +
                   facade.CurrentTrack() + facade.ActiveFileClass()->Duration() +
@@ -56,14 +70,15 @@ void BM_Facade(benchmark::State &state)
     }
   }
   benchmark::DoNotOptimize(checksum);
-  state.SetItemsProcessed(state.iterations() * qint64(g_files.size()));
+  state.SetItemsProcessed(state.iterations() * qint64(files.size()));
 }
 
-void BM_TagLib(benchmark::State &state)
+void BM_TagLib(benchmark::State &state, const std::string &format)
 {
+  const std::vector<QString> &files = g_files[format];
   qint64 checksum = 0;
   for (auto _ : state) {
-    for (const QString &file : g_files) {
+    for (const QString &file : files) {
       const QByteArray path = QFile::encodeName(file);
       TagLib::FileRef ref(path.constData(), true, TagLib::AudioProperties::Average);
       if (TagLib::Tag *tag = ref.tag())
@@ -73,27 +88,31 @@ void BM_TagLib(benchmark::State &state)
     }
   }
   benchmark::DoNotOptimize(checksum);
-  state.SetItemsProcessed(state.iterations() * qint64(g_files.size()));
+  state.SetItemsProcessed(state.iterations() * qint64(files.size()));
 }
-
-BENCHMARK(BM_Facade)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TagLib)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  int copies = 250; // 12 files a copy: 3000 files
+  QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-corpus");
+  int files = 500;
   std::vector<char *> rest;
   for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--copies=", 9) == 0)
-      copies = std::atoi(argv[i] + 9);
+    if (std::strncmp(argv[i], "--corpus=", 9) == 0)
+      root = QString::fromLocal8Bit(argv[i] + 9);
+    else if (std::strncmp(argv[i], "--files=", 8) == 0)
+      files = std::atoi(argv[i] + 8);
     else
       rest.push_back(argv[i]);
   }
-  QTemporaryDir folder;
-  BuildCorpus(folder.path(), copies);
+  LoadCorpus(CorpusFolder(root, files));
+  for (const char *format : kFormats) {
+    const std::string f = format;
+    benchmark::RegisterBenchmark(("Facade/" + f).c_str(), BM_Facade, f)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("TagLib/" + f).c_str(), BM_TagLib, f)->Unit(benchmark::kMillisecond);
+  }
   int count = int(rest.size());
   benchmark::Initialize(&count, rest.data());
   benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 #include "tags/QWJAbstractFile.h"
 
 #include "core/QWJXMLHelper.h"
+#include "tags/TagFileStream.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -9,9 +10,13 @@
 
 namespace tavrin {
 
-void TQWJAbstractFile::LoadFromStream(QIODevice &, const QString &AFilename, qint64)
+void TQWJAbstractFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64)
 {
-  FFileTime = FileAge(AFilename);
+  // The facade's stream knows the time from its one fstat; asking the file system again costs a stat a reader.
+  if (const auto *file = dynamic_cast<const TTagFileStream *>(&AStream))
+    FFileTime = file->DosFileTime();
+  else
+    FFileTime = FileAge(AFilename);
   FFilename = AFilename;
 }
 
@@ -20,7 +25,12 @@ quint32 TQWJAbstractFile::FileAge(const QString &AFilename)
   const QFileInfo info(AFilename);
   if (!info.exists())
     return 0;
-  const QDateTime t = info.lastModified().toLocalTime();
+  return DosTime(info.lastModified());
+}
+
+quint32 TQWJAbstractFile::DosTime(const QDateTime &ATime)
+{
+  const QDateTime t = ATime.toLocalTime();
   const QDate d = t.date();
   const QTime tm = t.time();
   if (d.year() < 1980 || d.year() > 2107)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QDateTime;
 class QIODevice;
 
 namespace tavrin {
@@ -79,6 +80,8 @@ public:
   static QString SizeText(qint64 ASize);
   // Packed DOS date-time of the file's modification time; 0 when the file cannot be read.
   static quint32 FileAge(const QString &AFilename);
+  // A time as a packed DOS date-time in local time; 0 outside 1980 to 2107.
+  static quint32 DosTime(const QDateTime &ATime);
 
 protected:
   QString FFilename;

@@ -2,6 +2,7 @@
 
 #include "tags/BinaryReader.h"
 #include "tags/RatingSnap.h"
+#include "tags/TagFileStream.h"
 #include "tags/TagText.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/mp4/M4AFile.h"
@@ -48,21 +49,34 @@ const struct
 
 TQWJAudioFile::TQWJAudioFile(bool AGiveAPE2Priority, bool AFastScanID3v2, bool)
     : FGiveAPE2Priority(AGiveAPE2Priority), FFastScanID3v2(AFastScanID3v2),
-      FFLACFile(std::make_unique<TQWJAudioFileFLACFile>()), FMPEGFile(std::make_unique<TQWJAudioFileMPEGFile>()),
-      FMPCFile(std::make_unique<TQWJAudioFileMPCFile>()), FOGGFile(std::make_unique<TQWJAudioFileOGGVorbisFile>()),
-      FWMAFile(std::make_unique<TQWJAudioFileWMAFile>()), FM4AFile(std::make_unique<TM4AFile>()),
-      FMonkeyFile(std::make_unique<TQWJAudioFileMonkeyFile>()),
-      FWavePackFile(std::make_unique<TQWJAudioFileWavePackFile>()),
-      FUnknownFile(std::make_unique<TQWJAudioFileUnknownFile>()), FWAVFile(std::make_unique<TQWJWAVFile>()),
       FID3v1Tag(std::make_unique<TQWJID3v1Tag>()), FID3v2Tag(std::make_unique<TQWJAudioFileID3v2TagClass>()),
       FAPEv2Tag(std::make_unique<TQWJAPEv2Tag>()), FLyrics3Tag(std::make_unique<TQWJLyrics3v2Tag>()),
-      FVorbisTag(std::make_unique<TQWJAudioFileVorbisCommentTag>()), FASFTag(std::make_unique<TQWJAudioFileASFTag>()),
-      FM4ATag(std::make_unique<TM4ATag>()), FWAVTag(std::make_unique<TQWJWavTag>()),
       FAPEv2Getter(std::make_unique<TQWJAudioFileAPEv2PropertyGetter>(FAPEv2Tag->TagIterator()))
 {
 }
 
 TQWJAudioFile::~TQWJAudioFile() = default;
+
+template <class T> T &TQWJAudioFile::Made(std::unique_ptr<T> &AObject)
+{
+  if (!AObject)
+    AObject = std::make_unique<T>();
+  return *AObject;
+}
+
+// Each slot holds one reader class only: the one its accessor below names.
+template <class T> T &TQWJAudioFile::Reader(TReader ASlot) const
+{
+  std::unique_ptr<TQWJAbstractFile> &slot = FReaders[ASlot];
+  if (!slot)
+    slot = std::make_unique<T>();
+  return static_cast<T &>(*slot);
+}
+
+TQWJAudioFileVorbisCommentTag &TQWJAudioFile::VorbisTag() const { return Made(FVorbisTag); }
+TQWJAudioFileASFTag &TQWJAudioFile::ASFTag() const { return Made(FASFTag); }
+TM4ATag &TQWJAudioFile::M4ATag() const { return Made(FM4ATag); }
+TQWJWavTag &TQWJAudioFile::WAVTag() const { return Made(FWAVTag); }
 
 TQWJAudioFileFileTypes TQWJAudioFile::FileTypeOf(const QString &AFilename)
 {
@@ -91,7 +105,7 @@ void TQWJAudioFile::InvalidateTags(bool AID3v1, bool ALyrics3, bool AApe2, bool 
     FLyrics3Tag->Clear();
   if (AApe2)
     FAPEv2Tag->Clear();
-  if (AVorbis) {
+  if (AVorbis && FVorbisTag) {
     FVorbisTag->ClearFields();
     FVorbisTag->SetExists(false);
   }
@@ -107,28 +121,24 @@ void TQWJAudioFile::ClearID3v2()
 
 bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool APropertiesOnly)
 {
-  if (!QFileInfo::exists(AFilename))
+  // One open and one fstat per file: the stream tells a missing file from one that cannot be read.
+  TTagFileStream file;
+  const TTagFileStream::TOpenResult opened = file.Open(AFilename);
+  if (opened == TTagFileStream::orMissing)
     throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(AFilename));
   FActiveFilename = AFilename;
   FActiveFileType = FileTypeOf(AFilename);
   FSkippedID3v2Size = 0;
-  for (TQWJAbstractFile *reader : {static_cast<TQWJAbstractFile *>(FFLACFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FMPEGFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FMPCFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FOGGFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FWMAFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FM4AFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FMonkeyFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FWavePackFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FUnknownFile.get()),
-                                   static_cast<TQWJAbstractFile *>(FWAVFile.get())})
-    reader->SetExists(false);
-  FVorbisTag->SetExists(false);
-  FM4ATag->SetExists(false);
-  FWAVTag->SetExists(false);
+  for (const std::unique_ptr<TQWJAbstractFile> &reader : FReaders)
+    if (reader)
+      reader->SetExists(false);
+  for (TQWJAbstractTagClass *tag : {static_cast<TQWJAbstractTagClass *>(FVorbisTag.get()),
+                                    static_cast<TQWJAbstractTagClass *>(FM4ATag.get()),
+                                    static_cast<TQWJAbstractTagClass *>(FWAVTag.get())})
+    if (tag)
+      tag->SetExists(false);
 
-  QFile file(AFilename);
-  if (!file.open(QIODevice::ReadOnly))
+  if (opened != TTagFileStream::orOpened)
     return false;
   if (SupportsID3v2()) {
     FID3v2Tag->SetFastDecoding(APropertiesOnly || FFastScanID3v2);
@@ -139,9 +149,11 @@ bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool AProper
   ReadFormat(file, APropertiesOnly);
   ReadTrailingTags(file, ASkipID3v1);
   if (FActiveFileType == aftMPEGPlus)
-    FMPCFile->RecalcualteBitrate(FID3v2Tag->GetSize(), FAPEv2Tag->SizeOnDisc(), FID3v1Tag->GetSize());
+    Reader<TQWJAudioFileMPCFile>(rdMPC).RecalcualteBitrate(FID3v2Tag->GetSize(), FAPEv2Tag->SizeOnDisc(),
+                                                           FID3v1Tag->GetSize());
   else if (FActiveFileType == aftMonkey)
-    FMonkeyFile->RecalcualteBitrate(FID3v2Tag->GetSize(), FAPEv2Tag->SizeOnDisc(), FID3v1Tag->GetSize());
+    Reader<TQWJAudioFileMonkeyFile>(rdMonkey).RecalcualteBitrate(FID3v2Tag->GetSize(), FAPEv2Tag->SizeOnDisc(),
+                                                                 FID3v1Tag->GetSize());
   return true;
 }
 
@@ -162,102 +174,80 @@ qint64 TQWJAudioFile::SkipLeadingID3v2(QIODevice &AStream, bool AMarkExists)
 void TQWJAudioFile::ReadFormat(QIODevice &AStream, bool APropertiesOnly)
 {
   const QString &name = FActiveFilename;
+  const bool tags = !APropertiesOnly;
   TQWJAbstractFile *reader = nullptr;
   switch (FActiveFileType) {
   case aftMPEG:
-    FMPEGFile->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
-    reader = FMPEGFile.get();
+    reader = &Reader<TQWJAudioFileMPEGFile>(rdMPEG);
+    reader->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
     break;
   case aftOGG: {
-    const qint64 offset = SkipLeadingID3v2(AStream, false);
-    FOGGFile->LoadFromStream(AStream, name, offset);
-    reader = FOGGFile.get();
-    if (!APropertiesOnly && FOGGFile->Exists() && FOGGFile->VorbisCommentsOffset() >= 0) {
-      // The comment packet is joined over its pages by the page reader, so it is read in one go.
-      FVorbisTag->LoadFromBytes(FOGGFile->CommentData());
-      if (FVorbisTag->IsErrorFile()) {
-        FOGGFile->SetExists(false);
-      } else {
-        FOGGFile->SetProfileName(QString::fromUtf8(FVorbisTag->VendorName()));
-        FVorbisTag->SetExists(true);
-      }
-    }
+    auto &ogg = Reader<TQWJAudioFileOGGVorbisFile>(rdOGG);
+    ogg.LoadFromStream(AStream, name, SkipLeadingID3v2(AStream, false));
+    if (tags)
+      ogg.LoadVorbisTag(VorbisTag());
+    reader = &ogg;
     break;
   }
   case aftFLAC: {
-    const qint64 offset = SkipLeadingID3v2(AStream, true);
-    FFLACFile->LoadFromStream(AStream, name, offset);
-    reader = FFLACFile.get();
-    if (!APropertiesOnly && FFLACFile->Exists() && FFLACFile->VorbisCommentsOffset() != -1) {
-      for (const TFlacMetadata::TBlock &block : FFLACFile->Metadata().Blocks)
-        if (block.DataPos == FFLACFile->VorbisCommentsOffset() && AStream.seek(block.DataPos))
-          FVorbisTag->LoadFromBytes(AStream.read(block.Length));
-      FFLACFile->SetProfileName(QString::fromUtf8(FVorbisTag->VendorName()));
-      FVorbisTag->SetExists(true);
-      if (FFLACFile->HasPictures())
-        FVorbisTag->LoadPictures(AStream, FFLACFile->PictureOffsets());
-    }
+    auto &flac = Reader<TQWJAudioFileFLACFile>(rdFLAC);
+    flac.LoadFromStream(AStream, name, SkipLeadingID3v2(AStream, true));
+    if (tags)
+      flac.LoadVorbisTag(AStream, VorbisTag());
+    reader = &flac;
     break;
   }
   case aftMPEGPlus: {
     const qint64 offset = APropertiesOnly ? 0 : SkipLeadingID3v2(AStream, true);
     AStream.seek(offset);
-    FMPCFile->LoadFromStream(AStream, name, offset);
-    reader = FMPCFile.get();
+    reader = &Reader<TQWJAudioFileMPCFile>(rdMPC);
+    reader->LoadFromStream(AStream, name, offset);
     break;
   }
-  case aftWMA:
-    FWMAFile->LoadFromStream(AStream, name, 0);
-    if (!APropertiesOnly)
-      FASFTag->LoadFromManager(FWMAFile->Manager());
-    reader = FWMAFile.get();
+  case aftWMA: {
+    auto &wma = Reader<TQWJAudioFileWMAFile>(rdWMA);
+    wma.LoadFromStream(AStream, name, 0);
+    if (tags)
+      wma.LoadTag(ASFTag());
+    reader = &wma;
     break;
+  }
   case aftMonkey:
   case aftWavePack:
     FID3v2Tag->SetFastDecoding(APropertiesOnly || FFastScanID3v2);
     FID3v2Tag->LoadFromStream(AStream, name, 0, TSeekOrigin::soBeginning);
-    if (FActiveFileType == aftMonkey) {
-      FMonkeyFile->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
-      reader = FMonkeyFile.get();
-    } else {
-      FWavePackFile->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
-      reader = FWavePackFile.get();
-    }
+    if (FActiveFileType == aftMonkey)
+      reader = &Reader<TQWJAudioFileMonkeyFile>(rdMonkey);
+    else
+      reader = &Reader<TQWJAudioFileWavePackFile>(rdWavePack);
+    reader->LoadFromStream(AStream, name, FID3v2Tag->GetSize());
     break;
-  case aftM4A:
-    FM4AFile->LoadFromStream(AStream, name, 0);
-    if (APropertiesOnly)
+  case aftM4A: {
+    auto &m4a = Reader<TM4AFile>(rdM4A);
+    m4a.LoadFromStream(AStream, name, 0);
+    // Without a "meta" atom nothing more is read, not even the fallback.
+    if (APropertiesOnly || !m4a.LoadTag(AStream, M4ATag()))
       return;
-    if (const TM4AAtom *meta = FM4AFile->FindAtomByName("meta")) {
-      try {
-        FM4ATag->LoadFromStream(AStream, name, qint64(meta->Offset) + 8, TSeekOrigin::soBeginning);
-      } catch (const ETagFormat &) {
-        // A "meta" atom cut short: the items read so far stay.
-      }
-      reader = FM4AFile.get();
-      break;
-    }
-    return;
-  case aftWAVE:
-    AStream.seek(0);
-    FWAVFile->LoadFromStream(AStream, name, 0);
-    if (!APropertiesOnly && FWAVFile->LISTPosition() != 0) {
-      FWAVTag->SetLISTSize(quint32(FWAVFile->LISTSize()));
-      FWAVTag->LoadFromStream(AStream, name, FWAVFile->LISTPosition(), TSeekOrigin::soBeginning);
-      FWAVTag->SetExists(true);
-    } else if (!APropertiesOnly) {
-      FWAVTag->Clear();
-    }
-    reader = FWAVFile.get();
+    reader = &m4a;
     break;
+  }
+  case aftWAVE: {
+    auto &wave = Reader<TQWJWAVFile>(rdWAVE);
+    AStream.seek(0);
+    wave.LoadFromStream(AStream, name, 0);
+    if (tags)
+      wave.LoadTag(AStream, WAVTag());
+    reader = &wave;
+    break;
+  }
   default:
     return;
   }
-  if (reader && !reader->Exists()) {
+  if (!reader->Exists()) {
     AStream.seek(0);
-    FUnknownFile->LoadFromStream(AStream, name, 0);
+    Reader<TQWJAudioFileUnknownFile>(rdUnknown).LoadFromStream(AStream, name, 0);
   }
-  if (FActiveFileType == aftMPEGPlus && !APropertiesOnly) {
+  if (FActiveFileType == aftMPEGPlus && tags) {
     ClearID3v2();
     FSkippedID3v2Size = 0;
   }
@@ -282,18 +272,13 @@ void TQWJAudioFile::ReadTrailingTags(QIODevice &AStream, bool ASkipID3v1)
 
 TQWJAbstractFile *TQWJAudioFile::ActiveFileClass() const
 {
-  for (TQWJAbstractFile *reader :
-       {static_cast<TQWJAbstractFile *>(FMonkeyFile.get()), static_cast<TQWJAbstractFile *>(FWavePackFile.get()),
-        static_cast<TQWJAbstractFile *>(FM4AFile.get()), static_cast<TQWJAbstractFile *>(FWAVFile.get()),
-        static_cast<TQWJAbstractFile *>(FFLACFile.get()), static_cast<TQWJAbstractFile *>(FOGGFile.get()),
-        static_cast<TQWJAbstractFile *>(FMPCFile.get()), static_cast<TQWJAbstractFile *>(FMPEGFile.get()),
-        static_cast<TQWJAbstractFile *>(FWMAFile.get())})
-    if (reader->Exists())
-      return reader;
-  return FUnknownFile.get();
+  for (const std::unique_ptr<TQWJAbstractFile> &reader : FReaders)
+    if (reader && reader->Exists() && reader != FReaders[rdUnknown])
+      return reader.get();
+  return &Reader<TQWJAudioFileUnknownFile>(rdUnknown);
 }
 
-bool TQWJAudioFile::IsUnknownFile() const { return FUnknownFile->Exists(); }
+bool TQWJAudioFile::IsUnknownFile() const { return FReaders[rdUnknown] && FReaders[rdUnknown]->Exists(); }
 
 bool TQWJAudioFile::SupportsID3v2() const
 {
@@ -323,14 +308,15 @@ bool TQWJAudioFile::SupportsAPEv2() const
 
 void TQWJAudioFile::GetTags(TContainedTags &ATags) const
 {
-  ATags.M4A = FM4AFile->Exists();
+  auto exists = [this](TReader ASlot) { return FReaders[ASlot] && FReaders[ASlot]->Exists(); };
+  ATags.M4A = exists(rdM4A);
   ATags.ID3v2 = FID3v2Tag->Exists();
   ATags.ID3v1 = FID3v1Tag->Exists();
   ATags.APEv2 = FAPEv2Tag->Exists();
   ATags.Lyrics3v2 = FLyrics3Tag->Exists();
-  ATags.VorbisComments = (FActiveFileType == aftOGG || FActiveFileType == aftFLAC) && FVorbisTag->Exists();
-  ATags.WMA = FWMAFile->Exists();
-  ATags.WAV = FWAVFile->Exists();
+  ATags.VorbisComments = (FActiveFileType == aftOGG || FActiveFileType == aftFLAC) && FVorbisTag && FVorbisTag->Exists();
+  ATags.WMA = exists(rdWMA);
+  ATags.WAV = exists(rdWAVE);
 }
 
 quint8 TQWJAudioFile::PresentTags() const
@@ -338,11 +324,11 @@ quint8 TQWJAudioFile::PresentTags() const
   switch (FActiveFileType) {
   case aftOGG:
   case aftFLAC:
-    return quint8((FVorbisTag->TagIterator()->Count() > 0 ? 1 : 0) + (FID3v1Tag->Exists() ? 2 : 0));
+    return quint8((VorbisTag().TagIterator()->Count() > 0 ? 1 : 0) + (FID3v1Tag->Exists() ? 2 : 0));
   case aftWMA:
-    return FWMAFile->AnyTags() ? 1 : 0;
+    return Reader<TQWJAudioFileWMAFile>(rdWMA).AnyTags() ? 1 : 0;
   case aftM4A:
-    return FM4ATag->IsEmpty() ? 0 : 1;
+    return M4ATag().IsEmpty() ? 0 : 1;
   default:
     return quint8((FID3v1Tag->Exists() ? 1 : 0) + (FID3v2Tag->Exists() ? 2 : 0) + (FLyrics3Tag->Exists() ? 4 : 0) +
                   (FAPEv2Tag->Exists() ? 8 : 0));
@@ -370,26 +356,29 @@ qint64 TQWJAudioFile::ID3v1Offset() const { return FID3v1Tag->OffsetInStream(); 
 qint64 TQWJAudioFile::ID3v2Offset() const { return FID3v2Tag->OffsetInStream(); }
 qint64 TQWJAudioFile::Lyrics3v2Offset() const { return FLyrics3Tag->OffsetInStream(); }
 qint64 TQWJAudioFile::APEv2Offset() const { return FAPEv2Tag->OffsetInStream(); }
-qint64 TQWJAudioFile::FLACOffset() const { return FFLACFile->VorbisCommentsOffset(); }
+qint64 TQWJAudioFile::FLACOffset() const
+{
+  return FReaders[rdFLAC] ? Reader<TQWJAudioFileFLACFile>(rdFLAC).VorbisCommentsOffset() : -1;
+}
 
 TAbstractTagIterator *TQWJAudioFile::ID3v1Iterator() const { return FID3v1Tag->TagIterator(); }
 TAbstractTagIterator *TQWJAudioFile::APEv2Iterator() const { return FAPEv2Tag->TagIterator(); }
 TAbstractTagIterator *TQWJAudioFile::Lyrics3v2Iterator() const { return FLyrics3Tag->TagIterator(); }
-TAbstractTagIterator *TQWJAudioFile::WAVEIterator() const { return FWAVTag->TagIterator(); }
+TAbstractTagIterator *TQWJAudioFile::WAVEIterator() const { return WAVTag().TagIterator(); }
 TID3v2TagIterator *TQWJAudioFile::ID3v2Iterator() const { return FID3v2Tag->ID3v2Iterator(); }
-TVorbisCommentTagIterator *TQWJAudioFile::VorbisCommentIterator() const { return FVorbisTag->Iterator(); }
-TWMATagIterator *TQWJAudioFile::ASFIterator() const { return FASFTag->Iterator(); }
-TM4ATagIterator *TQWJAudioFile::M4AIterator() const { return FM4ATag->Iterator(); }
+TVorbisCommentTagIterator *TQWJAudioFile::VorbisCommentIterator() const { return VorbisTag().Iterator(); }
+TWMATagIterator *TQWJAudioFile::ASFIterator() const { return ASFTag().Iterator(); }
+TM4ATagIterator *TQWJAudioFile::M4AIterator() const { return M4ATag().Iterator(); }
 
 TQWJAudioFileAbstractPropertyGetter *TQWJAudioFile::Getter(TSource ASource) const
 {
   switch (ASource) {
   case srcID3v2: return FID3v2Tag->PropertyGetter();
   case srcAPEv2: return FAPEv2Getter.get();
-  case srcVorbis: return FVorbisTag->PropertyGetter();
-  case srcASF: return FASFTag->PropertyGetter();
-  case srcMP4: return FM4ATag->PropertyGetter();
-  case srcWAVE: return FWAVTag->PropertyGetter();
+  case srcVorbis: return VorbisTag().PropertyGetter();
+  case srcASF: return ASFTag().PropertyGetter();
+  case srcMP4: return M4ATag().PropertyGetter();
+  case srcWAVE: return WAVTag().PropertyGetter();
   default: return nullptr;
   }
 }
@@ -570,8 +559,9 @@ TTrackQuality TQWJAudioFile::Quality() const
 
 bool TQWJAudioFile::HasPictures() const
 {
-  return FID3v2Tag->ID3v2Iterator()->APICCount() > 0 || FVorbisTag->Iterator()->APICCount() > 0 ||
-         FASFTag->Iterator()->APICCount() > 0 || FM4ATag->Iterator()->APICCount() > 0;
+  // A tag never made holds no picture.
+  return FID3v2Tag->ID3v2Iterator()->APICCount() > 0 || (FVorbisTag && FVorbisTag->Iterator()->APICCount() > 0) ||
+         (FASFTag && FASFTag->Iterator()->APICCount() > 0) || (FM4ATag && FM4ATag->Iterator()->APICCount() > 0);
 }
 
 bool TQWJAudioFile::HasMultipleComments() const { return FID3v2Tag->ID3v2Iterator()->NumberOfNativeComments() > 0; }

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <array>
 #include <memory>
 
 class QIODevice;
@@ -93,10 +94,11 @@ public:
   TQWJAudioFileID3v2TagClass &ID3v2Tag() const { return *FID3v2Tag; }
   TQWJAPEv2Tag &APEv2Tag() const { return *FAPEv2Tag; }
   TQWJLyrics3v2Tag &Lyrics3Tag() const { return *FLyrics3Tag; }
-  TQWJAudioFileVorbisCommentTag &VorbisTag() const { return *FVorbisTag; }
-  TQWJAudioFileASFTag &ASFTag() const { return *FASFTag; }
-  TM4ATag &M4ATag() const { return *FM4ATag; }
-  TQWJWavTag &WAVTag() const { return *FWAVTag; }
+  // The tags of one format each, made when first asked for (by a load of that format or by a caller).
+  TQWJAudioFileVorbisCommentTag &VorbisTag() const;
+  TQWJAudioFileASFTag &ASFTag() const;
+  TM4ATag &M4ATag() const;
+  TQWJWavTag &WAVTag() const;
 
   // Format-independent answers; which tag answers is fixed per file kind.
 #define TAVRIN_TEXT_FIELD(Name, Getter, Lyrics3, ID3v1) QString Name() const;
@@ -130,6 +132,12 @@ private:
   QString GetOptimalTextContent(TTextGetter AGetter, const char *ALyrics3Key, const char *AID3v1Key) const;
   TQWJAudioFileDateRecord GetOptimalDateContent(TDateGetter AGetter) const;
   qint32 GetOptimalNumber(TNumberGetter AGetter, qint32 AAbsent, bool AID3v1Track) const;
+  // The format readers, in the order in which ActiveFileClass asks them; each is made when a file of its kind
+  // is first loaded.
+  enum TReader { rdMonkey, rdWavePack, rdM4A, rdWAVE, rdFLAC, rdOGG, rdMPC, rdMPEG, rdWMA, rdUnknown, rdCount };
+  template <class T> T &Reader(TReader ASlot) const;
+  template <class T> static T &Made(std::unique_ptr<T> &AObject);
+
   bool Load(const QString &AFilename, bool ASkipID3v1, bool APropertiesOnly);
   void ReadFormat(QIODevice &AStream, bool APropertiesOnly);
   void ReadTrailingTags(QIODevice &AStream, bool ASkipID3v1);
@@ -143,24 +151,15 @@ private:
   // A leading ID3v2 tag that was passed over without reading its frames (FLAC, Musepack).
   qint64 FSkippedID3v2Size = 0;
 
-  std::unique_ptr<TQWJAudioFileFLACFile> FFLACFile;
-  std::unique_ptr<TQWJAudioFileMPEGFile> FMPEGFile;
-  std::unique_ptr<TQWJAudioFileMPCFile> FMPCFile;
-  std::unique_ptr<TQWJAudioFileOGGVorbisFile> FOGGFile;
-  std::unique_ptr<TQWJAudioFileWMAFile> FWMAFile;
-  std::unique_ptr<TM4AFile> FM4AFile;
-  std::unique_ptr<TQWJAudioFileMonkeyFile> FMonkeyFile;
-  std::unique_ptr<TQWJAudioFileWavePackFile> FWavePackFile;
-  std::unique_ptr<TQWJAudioFileUnknownFile> FUnknownFile;
-  std::unique_ptr<TQWJWAVFile> FWAVFile;
+  mutable std::array<std::unique_ptr<TQWJAbstractFile>, rdCount> FReaders;
   std::unique_ptr<TQWJID3v1Tag> FID3v1Tag;
   std::unique_ptr<TQWJAudioFileID3v2TagClass> FID3v2Tag;
   std::unique_ptr<TQWJAPEv2Tag> FAPEv2Tag;
   std::unique_ptr<TQWJLyrics3v2Tag> FLyrics3Tag;
-  std::unique_ptr<TQWJAudioFileVorbisCommentTag> FVorbisTag;
-  std::unique_ptr<TQWJAudioFileASFTag> FASFTag;
-  std::unique_ptr<TM4ATag> FM4ATag;
-  std::unique_ptr<TQWJWavTag> FWAVTag;
+  mutable std::unique_ptr<TQWJAudioFileVorbisCommentTag> FVorbisTag;
+  mutable std::unique_ptr<TQWJAudioFileASFTag> FASFTag;
+  mutable std::unique_ptr<TM4ATag> FM4ATag;
+  mutable std::unique_ptr<TQWJWavTag> FWAVTag;
   // The APEv2 tag comes without a getter of its own; the facade keeps one over its iterator.
   std::unique_ptr<TQWJAudioFileAPEv2PropertyGetter> FAPEv2Getter;
 };

@@ -1,5 +1,7 @@
 #include "tags/asf/QWJAudioFileWMAFile.h"
 
+#include "tags/asf/QWJAudioFileASFTag.h"
+
 #include "tags/asf/ASFPropertyReader.h"
 
 namespace tavrin {
@@ -47,5 +49,7 @@ void TQWJAudioFileWMAFile::LoadFromStream(QIODevice &AStream, const QString &AFi
   const TWMAAttributeInternal *vbr = FWMAManager.GetAttributeByName(QStringLiteral("IsVBR"));
   FIsVBR = vbr && vbr->BooleanContent;
 }
+
+void TQWJAudioFileWMAFile::LoadTag(TQWJAudioFileASFTag &ATag) const { ATag.LoadFromManager(FWMAManager); }
 
 } // namespace tavrin

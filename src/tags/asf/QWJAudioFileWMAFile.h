@@ -5,11 +5,15 @@
 
 namespace tavrin {
 
+class TQWJAudioFileASFTag;
+
 // Audio properties of a WMA (ASF) file: the header objects first, the attributes for what they lack.
 class TQWJAudioFileWMAFile : public TQWJAbstractFile
 {
 public:
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset) override;
+  // After a load: the attributes the manager read into ATag.
+  void LoadTag(TQWJAudioFileASFTag &ATag) const;
   bool GetIsVBR() const override { return FIsVBR; }
   QString GetFileType() const override { return QStringLiteral("WMA"); }
 

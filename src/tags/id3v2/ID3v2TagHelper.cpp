@@ -3,6 +3,7 @@
 #include "tags/GenreObject.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <iterator>
@@ -46,9 +47,14 @@ const char *const KnownFrames[] = {
     "TSOP", "TSOT", "TSRC", "TSSE", "TSST", "TSTU", "TXXX", "TYER", "UFID", "USER", "USLT", "WCOM", "WCOP",
     "WOAF", "WOAR", "WOAS", "WORS", "WPAY", "WPUB", "WXXX"};
 
+// Every key of these lists has four characters: each is compared as one number, not as a string.
 template <size_t N> bool InList(const char *const (&AList)[N], const QByteArray &AKey)
 {
-  return std::any_of(std::begin(AList), std::end(AList), [&AKey](const char *k) { return AKey == k; });
+  if (AKey.size() != 4)
+    return false;
+  const quint32 key = qFromUnaligned<quint32>(AKey.constData());
+  return std::any_of(std::begin(AList), std::end(AList),
+                     [key](const char *k) { return qFromUnaligned<quint32>(k) == key; });
 }
 
 } // namespace
@@ -85,7 +91,7 @@ void TID3v2TagHelper::PopulateFrameList(QStringList &AList)
 
 QString TID3v2TagHelper::TranslateGenre(const QString &AGenre)
 {
-  const TGenreObject genres;
+  static const TGenreObject genres;
   QString result;
   QString rest = AGenre;
   if (rest.startsWith(QLatin1Char('('))) {

@@ -1,5 +1,8 @@
 #include "tags/mp4/M4AFile.h"
 
+#include "tags/BinaryReader.h"
+#include "tags/mp4/M4ATag.h"
+
 #include <QFileInfo>
 
 namespace tavrin {
@@ -30,6 +33,19 @@ bool TM4AFile::GetIsVBR() const
   for (int rate : constant)
     if (FBitrate == rate)
       return false;
+  return true;
+}
+
+bool TM4AFile::LoadTag(QIODevice &AStream, TM4ATag &ATag) const
+{
+  const TM4AAtom *meta = FindAtomByName("meta");
+  if (!meta)
+    return false;
+  try {
+    ATag.LoadFromStream(AStream, FFilename, qint64(meta->Offset) + 8, TSeekOrigin::soBeginning);
+  } catch (const ETagFormat &) {
+    // A "meta" atom cut short: the items read so far stay.
+  }
   return true;
 }
 

@@ -5,11 +5,15 @@
 
 namespace tavrin {
 
+class TM4ATag;
+
 // Audio properties of an MP4 audio file and its atom tree.
 class TM4AFile : public TQWJAbstractFile
 {
 public:
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset) override;
+  // After a load: the item list under "meta" into ATag. False when the file has no "meta" atom.
+  bool LoadTag(QIODevice &AStream, TM4ATag &ATag) const;
   bool GetIsVBR() const override;
   QString GetFileType() const override { return QStringLiteral("M4A"); }
 

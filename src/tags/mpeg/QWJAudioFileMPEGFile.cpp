@@ -3,7 +3,9 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tavrin {
 
@@ -115,38 +117,48 @@ quint16 TQWJAudioFileMPEGFile::FrameLength(const TMPEGFrameData &F)
   return quint16(quint64(Coefficient(F)) * bits / rate + quint32(Padding(F)));
 }
 
-TMPEGVBRData TQWJAudioFileMPEGFile::FindVBR(const QByteArray &W, qint64 Q) const
+TMPEGVBRData TQWJAudioFileMPEGFile::FindVBR(const QByteArray &W, qint64 Q)
 {
   TMPEGVBRData vbr;
   const QByteArray id = W.mid(Q, 4);
-  if (id == "Xing") {
-    vbr.Found = true;
-    vbr.ID = id;
-    // The flags say which fields follow, in this order: frames, bytes, table of contents, quality.
-    const quint32 flags = BE32(W, Q + 4);
-    qint64 at = Q + 8;
-    if (flags & 1) {
-      vbr.Frames = qint32(BE32(W, at));
-      at += 4;
+  // LAME writes the Xing layout as "Info" into constant-bit-rate files: not a VBR header, but its frame count
+  // is the stream's true length, which the file's size is not when tags or junk follow the audio.
+  if (id != "Xing" && id != "Info") {
+    if (id == "VBRI") {
+      vbr.Found = true;
+      vbr.ID = id;
+      vbr.Scale = Q + 9 < W.size() ? quint8(W[Q + 9]) : 0;
+      vbr.Bytes = qint32(BE32(W, Q + 10));
+      vbr.Frames = qint32(BE32(W, Q + 14));
     }
-    if (flags & 2) {
-      vbr.Bytes = qint32(BE32(W, at));
-      at += 4;
-    }
-    if (flags & 4)
-      at += 100;
-    if (flags & 8) {
-      vbr.Scale = quint8(BE32(W, at) & 0xFF);
-      at += 4;
-    }
-    vbr.VendorID = W.mid(at, 8);
-  } else if (id == "VBRI") {
-    vbr.Found = true;
-    vbr.ID = id;
-    vbr.Scale = Q + 9 < W.size() ? quint8(W[Q + 9]) : 0;
-    vbr.Bytes = qint32(BE32(W, Q + 10));
-    vbr.Frames = qint32(BE32(W, Q + 14));
+    return vbr;
   }
+  // The flags say which fields follow, in this order: frames, bytes, table of contents, quality.
+  const quint32 flags = BE32(W, Q + 4);
+  qint64 at = Q + 8;
+  qint32 frames = 0;
+  if (flags & 1) {
+    frames = qint32(BE32(W, at));
+    at += 4;
+  }
+  if (id == "Info") {
+    FInfoFrames = frames;
+    return vbr;
+  }
+  vbr.Found = true;
+  vbr.ID = id;
+  vbr.Frames = frames;
+  if (flags & 2) {
+    vbr.Bytes = qint32(BE32(W, at));
+    at += 4;
+  }
+  if (flags & 4)
+    at += 100;
+  if (flags & 8) {
+    vbr.Scale = quint8(BE32(W, at) & 0xFF);
+    at += 4;
+  }
+  vbr.VendorID = W.mid(at, 8);
   return vbr;
 }
 
@@ -159,7 +171,7 @@ TMPEGFrameData TQWJAudioFileMPEGFile::FindFrame(const QByteArray &W)
       continue;
     TMPEGFrameData f = DecodeHeader(bytes + p);
     const quint16 length = FrameLength(f);
-    f.Xing = p + 10 <= W.size() && W.mid(p + 4, 6) == QByteArray(6, '\0');
+    f.Xing = p + 10 <= W.size() && std::all_of(bytes + p + 4, bytes + p + 10, [](quint8 b) { return b == 0; });
     const qint64 next = p + length;
     const bool nextOk = length > 0 && next + 4 <= W.size() && IsFrameHeader(bytes + next);
     if (f.Xing || nextOk) {
@@ -183,10 +195,10 @@ QByteArray TQWJAudioFileMPEGFile::FindVendor(QIODevice &AStream) const
     const qint64 at = w.size() - 8 - i;
     if (at < 0)
       break;
-    const QByteArray four = w.mid(at, 4);
-    if (four == "LAME")
+    const char *four = w.constData() + at;
+    if (std::memcmp(four, "LAME", 4) == 0)
       return w.mid(at, 8);
-    if (four == "GOGO")
+    if (std::memcmp(four, "GOGO", 4) == 0)
       return QByteArray("GOGO");
   }
   return {};
@@ -235,6 +247,7 @@ void TQWJAudioFileMPEGFile::LoadFromStream(QIODevice &AStream, const QString &AF
   FFrame = TMPEGFrameData();
   FVBR = TMPEGVBRData();
   FVendorID.clear();
+  FInfoFrames = 0;
   AStream.seek(std::clamp<qint64>(AOffset, 0, AStream.size()));
 
   // Skip zero padding after the tag.
@@ -289,6 +302,9 @@ void TQWJAudioFileMPEGFile::LoadFromStream(QIODevice &AStream, const QString &AF
     const double perFrame = double(FVBR.Bytes) / FVBR.Frames - Padding(FFrame);
     FBitrate = qint32(std::nearbyint(perFrame * rate / coefficient / 1000.0));
     FDuration = quint32(double(coefficient) * FVBR.Frames * 8 / rate + 0.5);
+  } else if (FInfoFrames > 0 && rate > 0) {
+    FBitrate = qint32(FrameBitRate(FFrame));
+    FDuration = quint32(double(coefficient) * FInfoFrames * 8 / rate + 0.5);
   } else {
     FBitrate = qint32(FrameBitRate(FFrame));
     const qint64 audio = FFileSize - FID3v2Size - windowStart - FFrame.Position + AOffset;

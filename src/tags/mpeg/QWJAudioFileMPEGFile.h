@@ -66,13 +66,15 @@ public:
 
 private:
   TMPEGFrameData FindFrame(const QByteArray &AWindow);
-  TMPEGVBRData FindVBR(const QByteArray &AWindow, qint64 AAt) const;
+  TMPEGVBRData FindVBR(const QByteArray &AWindow, qint64 AAt);
   QByteArray FindVendor(QIODevice &AStream) const;
 
   qint64 FID3v2Size = 0;
   TMPEGFrameData FFrame;
   TMPEGVBRData FVBR;
   QByteArray FVendorID;
+  // Frame count of a LAME "Info" header (constant bit rate), 0 without one.
+  qint32 FInfoFrames = 0;
 };
 
 } // namespace tavrin

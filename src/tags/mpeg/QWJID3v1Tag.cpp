@@ -6,16 +6,27 @@
 
 namespace tavrin {
 
+namespace {
+
+// The table never changes: one for every tag read, not one built per tag.
+const TGenreObject &Genres()
+{
+  static const TGenreObject genres;
+  return genres;
+}
+
+} // namespace
+
 void TQWJID3v1GenreField::SetGenreIndex(quint8 AValue)
 {
   FGenreIndex = AValue;
-  FContent = TGenreObject().GetGenre(AValue);
+  FContent = Genres().GetGenre(AValue);
 }
 
 void TQWJID3v1GenreField::SetValue(const QString &AValue)
 {
   FContent = AValue;
-  FGenreIndex = TGenreObject().GetIndex(AValue);
+  FGenreIndex = Genres().GetIndex(AValue);
 }
 
 TQWJID3v1Tag::TQWJID3v1Tag()

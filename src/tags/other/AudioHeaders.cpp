@@ -74,24 +74,54 @@ void ReadMPC8(TBinaryReader &r, TMPCHeader &h)
   h.Valid = true;
 }
 
+// The number of samples of a WavPack stream. A file encoded from a stream says 0xFFFFFFFF ("unknown") in its
+// first block; then the last block in the file tells where the stream ends (its first sample + its count).
+// The tail is searched backwards in a growing window, and 0 comes back when no block header is found.
+double WavPackSamples(TBinaryReader &r, const char *firstBlock)
+{
+  const quint32 total = GetU32LE(firstBlock + 12);
+  if (total != 0xFFFFFFFFu)
+    return total;
+  const qint64 size = r.Size();
+  for (qint64 window = 65536; ; window *= 4) {
+    const qint64 start = qMax<qint64>(0, size - window);
+    r.Seek(start);
+    const QByteArray tail = r.Read(size - start);
+    for (qsizetype at = tail.lastIndexOf("wvpk"); at >= 0; at = at > 0 ? tail.lastIndexOf("wvpk", at - 1) : -1) {
+      if (tail.size() - at < 32)
+        continue;
+      const char *p = tail.constData() + at;
+      const quint16 version = GetU16LE(p + 8);
+      const quint32 blockSamples = GetU32LE(p + 20);
+      if (version < 0x402 || version > 0x410 || blockSamples == 0)
+        continue;
+      return double(GetU32LE(p + 16)) + blockSamples;
+    }
+    if (start == 0 || window >= (qint64(1) << 22))
+      return 0;
+  }
+}
+
 // A block without the RIFF header of its source (as other encoders write them): the block header alone
 // gives rate, channels, sample size and length.
-void ReadWavPackBlockOnly(const QByteArray &block, TWavPackHeader &h)
+void ReadWavPackBlockOnly(TBinaryReader &r, const QByteArray &block, TWavPackHeader &h)
 {
   static const quint32 rates[] = {6000,  8000,  9600,  11025, 12000, 16000, 22050, 24000,
                                   32000, 44100, 48000, 64000, 88200, 96000, 192000};
   const char *p = block.constData();
   const quint32 flags = GetU32LE(p + 24);
-  const quint32 samples = GetU32LE(p + 12);
   const quint32 rateIndex = (flags >> 23) & 15;
-  if (rateIndex >= std::size(rates) || samples == 0 || samples == 0xFFFFFFFFu)
+  if (rateIndex >= std::size(rates))
+    return;
+  const double samples = WavPackSamples(r, p);
+  if (samples == 0)
     return;
   h.BlockVersion = GetU16LE(p + 8);
   h.SampleRate = rates[rateIndex];
   h.Channels = (flags & 4) ? 1 : 2;
   h.BitsPerSample = int((flags & 3) + 1) * 8;
   h.Hybrid = (flags & 8) != 0;
-  h.Duration = double(samples) / h.SampleRate;
+  h.Duration = samples / h.SampleRate;
   h.Bitrate = double(h.FileSize) * 8 / (h.Duration * 1000);
   h.Valid = true;
 }
@@ -128,7 +158,8 @@ TMPCHeader ReadMPCHeader(QIODevice &stream, qint64 offset)
     h.StreamVersion = version;
     h.Valid = true;
     h.FrameCount = version == 4 ? (w2 >> 16) : w2;
-    h.SampleRate = kMPCSampleRates[quint8(b[10]) & 3];
+    // Only stream version 7 keeps a sample-rate index; the older versions are 44.1 kHz throughout.
+    h.SampleRate = version >= 7 ? kMPCSampleRates[quint8(b[10]) & 3] : 44100;
     if (version >= 7)
       h.Channels = (quint8(b[11]) & 0x40) ? 2 : 1; // the channel mode: joint stereo or stereo
     else
@@ -265,7 +296,7 @@ TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
       r.Skip(size);
     }
     if (riff < 0) {
-      ReadWavPackBlockOnly(first, h);
+      ReadWavPackBlockOnly(r, first, h);
       return h;
     }
     r.Seek(riff);
@@ -302,7 +333,7 @@ TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
           h.Channels = (flags & 4) ? 1 : 2;
           h.Hybrid = (flags & 8) != 0;
           if (h.SampleRate > 0)
-            h.Duration = double(GetU32LE(p + 12)) / h.SampleRate;
+            h.Duration = WavPackSamples(r, p) / h.SampleRate;
           // The whole file over its length: taking the first block's size off, as once done, understates
           // the rate of every file of more than one block.
           if (h.Hybrid && h.Duration > 0)

@@ -1,5 +1,7 @@
 #include "tags/riff/QWJWAVFile.h"
 
+#include "tags/riff/QWJWavTag.h"
+
 #include <cmath>
 
 namespace tavrin {
@@ -39,6 +41,17 @@ void TQWJWAVFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, q
   FSampleRate = fmt.SampleRate;
   FProfileName = GetWaveFormatName(fmt.CompressionCode);
   FExists = true;
+}
+
+void TQWJWAVFile::LoadTag(QIODevice &AStream, TQWJWavTag &ATag) const
+{
+  if (LISTPosition() == 0) {
+    ATag.Clear();
+    return;
+  }
+  ATag.SetLISTSize(quint32(LISTSize()));
+  ATag.LoadFromStream(AStream, FFilename, LISTPosition(), TSeekOrigin::soBeginning);
+  ATag.SetExists(true);
 }
 
 } // namespace tavrin

@@ -5,11 +5,15 @@
 
 namespace tavrin {
 
+class TQWJWavTag;
+
 // Audio properties of a RIFF WAVE file and the place of its INFO list.
 class TQWJWAVFile : public TQWJAbstractFile
 {
 public:
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset) override;
+  // After a load: the LIST chunk into ATag; without one ATag is cleared.
+  void LoadTag(QIODevice &AStream, TQWJWavTag &ATag) const;
   bool GetIsVBR() const override { return false; }
   QString GetFileType() const override { return QStringLiteral("WAV"); }
 

@@ -28,7 +28,7 @@ struct TOggStates
 
 } // namespace
 
-bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets)
+bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets, const QByteArray &firstPacket)
 {
   FPages.clear();
   FPackets.clear();
@@ -65,6 +65,11 @@ bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets)
     info.LacingValues = QByteArray(reinterpret_cast<const char *>(page.header) + 27, page.header[26]);
     position += seek;
     if (!ogg.StreamReady) {
+      // A file may carry several logical streams side by side; the one wanted is the first whose opening
+      // page begins with the given packet start. Pages of the others are passed over.
+      if (!firstPacket.isEmpty() &&
+          !QByteArrayView(reinterpret_cast<const char *>(page.body), page.body_len).startsWith(firstPacket))
+        continue;
       ogg_stream_init(&ogg.Stream, ogg_page_serialno(&page));
       ogg.StreamReady = true;
     } else if (info.Serial != FPages.front().Serial) {
@@ -84,22 +89,27 @@ bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets)
 
 qint64 TOggPageReader::LastGranule(QIODevice &stream, quint32 serial)
 {
+  // The last page is mostly within a few KiB of the end; beside a video or another audio stream the last page
+  // of ours may lie further: the window grows, up to 4 MiB.
   const qint64 size = stream.size();
-  const qint64 window = qMin<qint64>(size, 65536);
-  if (!stream.seek(size - window))
-    return 0;
-  const QByteArray tail = stream.read(window);
-  for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
-    if (at + 27 > tail.size())
-      continue;
-    const char *h = tail.constData() + at;
-    if (h[4] != 0 || GetU32LE(h + 14) != serial)
-      continue;
-    const qint64 granule = qint64(GetU64LE(h + 6));
-    if (granule >= 0)
-      return granule;
+  for (qint64 want = 8192;; want *= 4) {
+    const qint64 window = qMin<qint64>(size, want);
+    if (!stream.seek(size - window))
+      return 0;
+    const QByteArray tail = stream.read(window);
+    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
+      if (at + 27 > tail.size())
+        continue;
+      const char *h = tail.constData() + at;
+      if (h[4] != 0 || GetU32LE(h + 14) != serial)
+        continue;
+      const qint64 granule = qint64(GetU64LE(h + 6));
+      if (granule >= 0)
+        return granule;
+    }
+    if (window == size || want >= (qint64(1) << 22))
+      return 0;
   }
-  return 0;
 }
 
 quint32 TOggPageReader::PageChecksum(const QByteArray &page)

@@ -29,8 +29,9 @@ class TOggPageReader
 {
 public:
   // Reads pages from offset until `packets` packets are complete (or the stream ends). False when there is no
-  // Ogg page at offset.
-  bool Read(QIODevice &stream, qint64 offset, int packets = 2);
+  // Ogg page at offset. With firstPacket given, the logical stream read is the first whose first page begins
+  // with those bytes (the Vorbis stream of a file that holds others beside it).
+  bool Read(QIODevice &stream, qint64 offset, int packets = 2, const QByteArray &firstPacket = {});
 
   const std::vector<TOggPage> &Pages() const { return FPages; }
   const std::vector<QByteArray> &Packets() const { return FPackets; }

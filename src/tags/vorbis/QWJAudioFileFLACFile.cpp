@@ -1,5 +1,9 @@
 #include "tags/vorbis/QWJAudioFileFLACFile.h"
 
+#include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
+
+#include <QIODevice>
+
 namespace tavrin {
 
 void TQWJAudioFileFLACFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset)
@@ -16,6 +20,19 @@ void TQWJAudioFileFLACFile::LoadFromStream(QIODevice &AStream, const QString &AF
   FDuration = FSampleRate ? quint32(FMetadata.Samples / FSampleRate) : 0;
   FBitrate = FDuration ? qint32(FFileSize * 8 / FDuration / 1000) : 0;
   FExists = true;
+}
+
+void TQWJAudioFileFLACFile::LoadVorbisTag(QIODevice &AStream, TQWJAudioFileVorbisCommentTag &ATag)
+{
+  if (!FExists || VorbisCommentsOffset() == -1)
+    return;
+  for (const TFlacMetadata::TBlock &block : FMetadata.Blocks)
+    if (block.DataPos == VorbisCommentsOffset() && AStream.seek(block.DataPos))
+      ATag.LoadFromBytes(AStream.read(block.Length));
+  FProfileName = QString::fromUtf8(ATag.VendorName());
+  ATag.SetExists(true);
+  if (HasPictures())
+    ATag.LoadPictures(AStream, PictureOffsets());
 }
 
 } // namespace tavrin

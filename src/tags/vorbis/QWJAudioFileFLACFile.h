@@ -3,13 +3,20 @@
 #include "tags/vorbis/FlacMetadata.h"
 #include "tags/QWJAbstractFile.h"
 
+class QIODevice;
+
 namespace tavrin {
+
+class TQWJAudioFileVorbisCommentTag;
 
 // Audio properties and metadata layout of a FLAC file.
 class TQWJAudioFileFLACFile : public TQWJAbstractFile
 {
 public:
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset) override;
+  // After a load: the comment block and the picture blocks into ATag, the vendor as profile. Nothing when the
+  // file has no comment block.
+  void LoadVorbisTag(QIODevice &AStream, TQWJAudioFileVorbisCommentTag &ATag);
   bool GetIsVBR() const override { return true; }
   QString GetFileType() const override { return QStringLiteral("FLAC"); }
 

@@ -1,6 +1,7 @@
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QStrin
   FCommentData.clear();
   FCommentSpansPages = false;
   FSamples = 0;
-  if (!FPages.Read(AStream, AOffset, 2) || FPages.Packets().empty())
+  if (!FPages.Read(AStream, AOffset, 2, QByteArrayLiteral("\x01vorbis")) || FPages.Packets().empty())
     return;
   const QByteArray &identification = FPages.Packets()[0];
   if (identification.size() < 30 || !identification.startsWith("\x01vorbis"))
@@ -38,6 +39,20 @@ void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QStrin
   else
     FDuration = 0;
   FExists = true;
+}
+
+void TQWJAudioFileOGGVorbisFile::LoadVorbisTag(TQWJAudioFileVorbisCommentTag &ATag)
+{
+  if (!FExists || FVorbisCommentsOffset < 0)
+    return;
+  // The page reader joined the packet over its pages, so it is read in one go.
+  ATag.LoadFromBytes(FCommentData);
+  if (ATag.IsErrorFile()) {
+    FExists = false;
+    return;
+  }
+  FProfileName = QString::fromUtf8(ATag.VendorName());
+  ATag.SetExists(true);
 }
 
 } // namespace tavrin

@@ -5,11 +5,16 @@
 
 namespace tavrin {
 
+class TQWJAudioFileVorbisCommentTag;
+
 // Audio properties of an Ogg Vorbis file and its comment packet.
 class TQWJAudioFileOGGVorbisFile : public TQWJAbstractFile
 {
 public:
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset) override;
+  // After a load: the comment packet into ATag and its vendor as profile; a comment that the tag finds
+  // faulty makes the file not an Ogg Vorbis file. Nothing without a comment header.
+  void LoadVorbisTag(TQWJAudioFileVorbisCommentTag &ATag);
   bool GetIsVBR() const override { return true; }
   QString GetFileType() const override { return QStringLiteral("OGG"); }
 

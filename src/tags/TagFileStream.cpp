@@ -1,0 +1,130 @@
+#include "tags/TagFileStream.h"
+
+#include "tags/QWJAbstractFile.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrin {
+
+namespace {
+
+// Room for an ID3v2 tag of common size with the first frames behind it, an MP4 or ASF header, FLAC metadata
+// without large pictures; the tail holds ID3v1, Lyrics3 and APEv2 tags, the last Ogg pages, an MP4 "moov".
+constexpr qint64 kHeadSize = 64 * 1024;
+constexpr qint64 kTailSize = 64 * 1024;
+constexpr qint64 kWindowSize = 64 * 1024;
+
+thread_local QByteArray tBuffers[3];
+thread_local bool tBuffersInUse = false;
+
+} // namespace
+
+TTagFileStream::~TTagFileStream() { close(); }
+
+TTagFileStream::TOpenResult TTagFileStream::Open(const QString &AFilename)
+{
+  close();
+  const QByteArray path = QFile::encodeName(AFilename);
+  FFd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (FFd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? orMissing : orFailed;
+  struct stat info;
+  if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close();
+    return orFailed;
+  }
+  FSize = info.st_size;
+  FModified = info.st_mtime;
+  FDosTime = -1;
+  FBorrowed = !tBuffersInUse;
+  tBuffersInUse = true;
+  QByteArray *buffers = FBorrowed ? tBuffers : FOwn;
+  FHead = {&buffers[0], 0, 0};
+  FTail = {&buffers[1], 0, 0};
+  FWindow = {&buffers[2], 0, 0};
+  if (!Fill(FHead, 0, qMin(FSize, kHeadSize))) {
+    close();
+    return orFailed;
+  }
+  if (FSize > kHeadSize) {
+    const qint64 start = qMax(kHeadSize, FSize - kTailSize);
+    Fill(FTail, start, FSize - start);
+  }
+  QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  return orOpened;
+}
+
+quint32 TTagFileStream::DosFileTime() const
+{
+  if (FDosTime < 0)
+    FDosTime = TQWJAbstractFile::DosTime(QDateTime::fromSecsSinceEpoch(FModified));
+  return quint32(FDosTime);
+}
+
+void TTagFileStream::close()
+{
+  if (isOpen())
+    QIODevice::close();
+  if (FFd >= 0)
+    ::close(FFd);
+  FFd = -1;
+  FSize = 0;
+  FHead.Length = FTail.Length = FWindow.Length = 0;
+  if (FBorrowed) {
+    // A window grown for one large read is not kept for the thread's life.
+    if (tBuffers[2].size() > 4 * kWindowSize)
+      tBuffers[2] = QByteArray();
+    tBuffersInUse = FBorrowed = false;
+  }
+}
+
+bool TTagFileStream::Fill(TBlock &ABlock, qint64 AStart, qint64 ALength)
+{
+  ABlock.Start = AStart;
+  ABlock.Length = 0;
+  if (ABlock.Data->size() < ALength)
+    ABlock.Data->resize(ALength);
+  char *to = ABlock.Data->data();
+  while (ABlock.Length < ALength) {
+    const ssize_t got = ::pread(FFd, to + ABlock.Length, size_t(ALength - ABlock.Length), AStart + ABlock.Length);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return got == 0; // a file that shrank since the fstat: what was read stands
+    ABlock.Length += got;
+  }
+  return true;
+}
+
+qint64 TTagFileStream::readData(char *AData, qint64 AMaxSize)
+{
+  qint64 done = 0;
+  qint64 at = pos();
+  while (done < AMaxSize && at < FSize) {
+    const TBlock *from = FHead.Holds(at) ? &FHead : FTail.Holds(at) ? &FTail : FWindow.Holds(at) ? &FWindow : nullptr;
+    if (!from) {
+      // A window from here, not reaching into the tail that is already read.
+      qint64 length = qMax(kWindowSize, AMaxSize - done);
+      if (FTail.Length > 0 && at < FTail.Start)
+        length = qMin(length, FTail.Start - at);
+      if (!Fill(FWindow, at, qMin(length, FSize - at)) || FWindow.Length == 0)
+        return done > 0 ? done : -1;
+      from = &FWindow;
+    }
+    const qint64 count = qMin(AMaxSize - done, from->Start + from->Length - at);
+    std::memcpy(AData + done, from->Data->constData() + (at - from->Start), size_t(count));
+    done += count;
+    at += count;
+  }
+  return done;
+}
+
+} // namespace tavrin
