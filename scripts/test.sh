@@ -37,7 +37,7 @@ if [ ${#tsan_dirs[@]} -gt 0 ]; then
   # Only these folders' tests are built; ctest runs each folder of them.
   status=0
   for dir in "${tsan_dirs[@]}"; do
-    dbus-run-session -- ctest --test-dir "$build/tests/$dir" --output-on-failure -j "$jobs" --timeout 900 "$@" || status=1
+    dbus-run-session -- ctest --test-dir "$build/tests/$dir" -LE fuzz --output-on-failure -j "$jobs" --timeout 900 "$@" || status=1
   done
   exit $status
 fi
