@@ -34,10 +34,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/tests/tsan.supp
 export QT_QPA_PLATFORM=offscreen
 if [ ${#tsan_dirs[@]} -gt 0 ]; then
-  # Only these folders' tests are built; ctest runs each folder of them.
+  # Only these folders' tests are built; ctest runs each folder of them. No session bus: the Secret Service
+  # lives in glib, libsecret and Qt's D-Bus thread, which are not built with ThreadSanitizer and would only
+  # report their own insides; passwords then take the key-file path, which is ours.
   status=0
   for dir in "${tsan_dirs[@]}"; do
-    dbus-run-session -- ctest --test-dir "$build/tests/$dir" -LE fuzz --output-on-failure -j "$jobs" --timeout 900 "$@" || status=1
+    env -u DBUS_SESSION_BUS_ADDRESS ctest --test-dir "$build/tests/$dir" -LE fuzz --output-on-failure -j "$jobs" \
+      --timeout 900 "$@" || status=1
   done
   exit $status
 fi
