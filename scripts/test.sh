@@ -8,14 +8,14 @@ cd "$root"
 bash scripts/setup.sh
 
 jobs=${TAVRIN_JOBS:-$(nproc)}
-ctest_filter=()
+tsan_dirs=()
 if [ "${TAVRIN_TSAN:-0}" = 1 ]; then
   # The ThreadSanitizer run: the code that threads share (settings, session, database), in a build of its own.
   build=${TAVRIN_BUILD_DIR:-build/tsan}
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DTAVRIN_SANITIZE=OFF -DTAVRIN_TSAN=ON -DTAVRIN_TESTS=ON >/dev/null
-  cmake --build "$build" -j "$jobs" --target test_core test_platform_ado test_database
-  ctest_filter=(-L '^(core|platform_ado|database)$')
+  tsan_dirs=(core platform_ado database)
+  cmake --build "$build" -j "$jobs" $(printf -- '--target test_%s ' "${tsan_dirs[@]}")
 else
   build=${TAVRIN_BUILD_DIR:-build/test}
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
@@ -31,6 +31,17 @@ eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/tests/tsan.supp
 export QT_QPA_PLATFORM=offscreen
-dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "${ctest_filter[@]}" "$@"
+if [ ${#tsan_dirs[@]} -gt 0 ]; then
+  # Only these folders' tests are built; ctest runs each folder of them. No session bus: the Secret Service
+  # lives in glib, libsecret and Qt's D-Bus thread, which are not built with ThreadSanitizer and would only
+  # report their own insides; passwords then take the key-file path, which is ours.
+  status=0
+  for dir in "${tsan_dirs[@]}"; do
+    env -u DBUS_SESSION_BUS_ADDRESS ctest --test-dir "$build/tests/$dir" -LE fuzz --output-on-failure -j "$jobs" \
+      --timeout 900 "$@" || status=1
+  done
+  exit $status
+fi
+dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"

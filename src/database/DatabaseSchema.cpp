@@ -2,6 +2,8 @@
 
 #include "platform/ado/AdoConnection.h"
 
+#include <algorithm>
+
 namespace tavrin::schema {
 
 namespace {
@@ -598,6 +600,17 @@ QString FirstKnownCollation(TAdoConnection &connection, const QStringList &wante
 }
 
 } // namespace
+
+void CheckPathFits(const QString &path)
+{
+  // Columns count characters, not UTF-16 units.
+  const qsizetype characters = path.size() - std::count_if(path.cbegin(), path.cend(),
+                                                             [](QChar c) { return c.isLowSurrogate(); });
+  if (characters > kPathWidth)
+    throw EAdoError(QStringLiteral("The path is longer than the %1 characters the database keeps for it: %2")
+                        .arg(kPathWidth)
+                        .arg(path));
+}
 
 TTextClass TextClassOf(const TColumnDef &column)
 {

@@ -86,6 +86,12 @@ QStringList RequiredTables();
 enum class TTextClass { Other, Name, Path };
 TTextClass TextClassOf(const TColumnDef &column);
 
+// The width of the path and file-name columns, in characters. A longer value is refused by whoever writes it
+// (CheckPathFits), never cut: a cut path names another file.
+inline constexpr int kPathWidth = 255;
+// Throws EAdoError, with a message for the user, when the folder or file name is longer than its column keeps.
+void CheckPathFits(const QString &path);
+
 // The collations that give name and path columns their rule on an engine; empty means the engine's default.
 struct TTextCollations
 {

@@ -217,6 +217,28 @@ TEST_F(TavrinDataModuleTest, ADamagedOrUnwritableFileDatabaseIsReportedAndKept)
   }
 }
 
+// File permissions do not hold for root: run as another user (setpriv --reuid) to exercise this one.
+TEST_F(TavrinDataModuleTest, AReadOnlyFileDatabaseIsReportedAndKept)
+{
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root may write a read-only file: run the test as another user";
+  const QString mine = FSettings->TavrinDataPath() + QStringLiteral("default.db");
+  {
+    TTavrinDataModule dm;
+    ASSERT_TRUE(dm.ConnectDBE(QString()));
+  }
+  ASSERT_TRUE(QFile::setPermissions(mine, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QByteArray before = ReadAll(mine);
+  ResetDatabaseSession();
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  ASSERT_EQ(FMessages.size(), 1) << FMessages.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(FMessages[0].contains(QStringLiteral("this run only"))) << FMessages[0].toStdString();
+  EXPECT_NE(dm.DBEConnection().Params().File, mine);
+  EXPECT_EQ(FSettings->RecentAccessDatabase(), mine);
+  EXPECT_EQ(ReadAll(mine), before);
+}
+
 TEST_F(TavrinDataModuleTest, AFallbackThatWasUsedIsNotTakenAgain)
 {
   TTavrinDataModule first;

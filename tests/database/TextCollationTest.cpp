@@ -167,6 +167,44 @@ TEST_P(TextCollationTest, TheUpgradeGivesAnOlderDatabaseTheCollationsAndKeepsIts
   }
 }
 
+// What the path columns keep is what the check lets through: 255 characters, counted as the engines count them.
+TEST_P(TextCollationTest, APathLongerThanItsColumnIsRefused)
+{
+  CreateSchema(*FCon, FEngine, kCurrentMinor);
+  const QString wide = QString::fromUtf8("\xF0\x9F\x8E\xB5"); // one character, two UTF-16 units
+  struct TCase
+  {
+    const char *Name;
+    QString Path;
+    bool Fits;
+  };
+  const TCase cases[] = {
+      {"255 characters", QString(kPathWidth, QLatin1Char('a')), true},
+      {"255 characters outside the BMP", wide.repeated(kPathWidth), true},
+      {"256 characters", QString(kPathWidth + 1, QLatin1Char('a')), false},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Fits) {
+      EXPECT_NO_THROW(CheckPathFits(c.Path));
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path) VALUES (?)"), {c.Path});
+      EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE path = ?"), {c.Path}).toInt(), 1)
+          << "stored whole";
+    } else {
+      try {
+        CheckPathFits(c.Path);
+        ADD_FAILURE() << "not refused";
+      } catch (const EAdoError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("longer than the 255 characters")));
+      }
+      if (IsMySql()) {
+        EXPECT_THROW(FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path) VALUES (?)"), {c.Path}), EAdoError)
+            << "the server refuses it as well rather than cutting it";
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TextCollationTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

@@ -158,6 +158,42 @@ TEST(AdoSqlite, OpensInWalModeWithForeignKeysAndRejectsNonDatabases)
   EXPECT_FALSE(QFile::exists(missing.File));
 }
 
+// The names' collation of every file-database connection: equal exactly when Qt's Unicode case folding makes
+// the texts equal, ordered as the folded texts; bytes that are not UTF-8 compare as themselves.
+TEST(AdoSqlite, TheNameCollationFoldsCaseByUnicodeRules)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  // Blobs cast to text, so that broken UTF-8 reaches the collation as it is.
+  const QString eq = QStringLiteral("SELECT CAST(? AS TEXT) = CAST(? AS TEXT) COLLATE %1").arg(QLatin1String(kSqliteNameCollation));
+  const QString lt = QStringLiteral("SELECT CAST(? AS TEXT) < CAST(? AS TEXT) COLLATE %1").arg(QLatin1String(kSqliteNameCollation));
+  const char *texts[] = {"abc", "ABC", "Beyoncé", "BEYONCÉ", "Beyonce", "ΣΊΣΥΦΟΣ", "σίσυφος", "Straße",
+                         "STRASSE", "Ǆ", "ǆ", "ǅ", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "ab", ""};
+  for (const char *a : texts)
+    for (const char *b : texts) {
+      const QByteArray ba(a), bb(b);
+      SCOPED_TRACE(std::string(a) + " / " + b);
+      const QString fa = QString::fromUtf8(ba).toCaseFolded(), fb = QString::fromUtf8(bb).toCaseFolded();
+      EXPECT_EQ(con.Scalar(eq, {ba, bb}).toInt() == 1, fa == fb);
+      EXPECT_EQ(con.Scalar(lt, {ba, bb}).toInt() == 1, fa.toUcs4() < fb.toUcs4());
+    }
+  struct TBroken
+  {
+    const char *Name;
+    QByteArray A, B;
+    bool Same;
+  } broken[] = {
+      {"stray byte after a letter of another case", QByteArray("a\xFF"), QByteArray("A\xFF"), true},
+      {"two stray bytes", QByteArray("a\xFF"), QByteArray("a\xFE"), false},
+      {"cut sequence", QByteArray("a\xC3"), QByteArray("a\xC3\xA9"), false},
+      {"stray byte and the letter it would start", QByteArray("\xC3"), QByteArray("\xC3\x83"), false},
+  };
+  for (const TBroken &c : broken) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(con.Scalar(eq, {c.A, c.B}).toInt() == 1, c.Same);
+  }
+}
+
 TEST(AdoMariaDb, KnowsTheServerSessionsItOpened)
 {
   if (!HaveTestMariaDb())

@@ -25,7 +25,7 @@ char32_t NextCodePoint(const unsigned char *&p, const unsigned char *end)
   const unsigned char b = *p++;
   if (b < 0x80)
     return b;
-  int more = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
+  const int more = b >= 0xF5 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : -1;
   if (more < 0 || end - p < more)
     return 0x110000 + b;
   char32_t cp = b & (0x3F >> more);
