@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QWidget>
 
 namespace tavrin {
 
@@ -15,6 +16,10 @@ const QString kAllAudioFiles = QStringLiteral(
     "*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.WMA;*.flac;*.fla;*.ape;*.m4a;*.m4p;*.mp4;*.m4b;*.wav;*.wave;*.wv;*.wvc");
 
 } // namespace
+
+QWidget *TTavrinSession::EditControl() const { return FEditControl.Get().data(); }
+
+void TTavrinSession::SetEditControl(QWidget *value) { FEditControl.Set(QPointer<QWidget>(value)); }
 
 TTavrinSession *TTavrinSession::GetInstance()
 {

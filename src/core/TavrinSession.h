@@ -10,12 +10,13 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+
+class QWidget;
 
 namespace tavrin {
 
@@ -84,8 +85,8 @@ public:
   QString ActiveCharset() const { return QStringLiteral("UTF-8"); }
   void SetActiveCharset(const QString &) {}
 
-  QWidget *EditControl() const { return FEditControl.Get().data(); }
-  void SetEditControl(QWidget *value) { FEditControl.Set(QPointer<QWidget>(value)); }
+  QWidget *EditControl() const;
+  void SetEditControl(QWidget *value);
   TProgressParameters ProgressParameters() const { return FProgressParameters.Get(); }
   void SetProgressParameters(const TProgressParameters &value) { FProgressParameters.Set(value); }
   QByteArray ActiveStream() const { return FActiveStream.Get(); }

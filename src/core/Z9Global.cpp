@@ -5,10 +5,13 @@
 #include "core/TavrinBaseEventManager.h"
 #include "core/SmallRoutines.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
+#include <QStatusBar>
+#include <QWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +69,12 @@ TZ9Global::~TZ9Global()
   TTavrinTranslationEngine::SetInstance(nullptr);
   FTM.reset();
   FXPSortObj.reset();
+  FPluginController.reset();
+  FImportManager.reset();
+  FMIBDataModule.reset();
+  FPLSDataModule.reset();
+  FAlbumDetailUpdateDataModule.reset();
+  FManagementDataModule.reset();
   FReg.reset();
 }
 
@@ -214,11 +223,27 @@ void TZ9Global::SetPlayer(TAbstractPlayer *Value)
   FSession->SetWinampInUse(FReg->PREFS_PlayerType() == 4);
 }
 
+namespace {
+
+template <typename T>
+std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>()> &factory)
+{
+  return factory ? factory() : nullptr;
+}
+
+} // namespace
+
 void TZ9Global::InitializeDB()
 {
   AddToLog(QStringLiteral("TZ9Global.InitializeDB"));
-  // The management, album-detail-update, playlist and music-information data modules are made here once their
-  // subsystems exist.
+  FManagementDataModule = Make(FServiceFactories.ManagementDataModule);
+  AddToLog(QStringLiteral("FManagementDataModule"));
+  FAlbumDetailUpdateDataModule = Make(FServiceFactories.AlbumDetailUpdateDataModule);
+  AddToLog(QStringLiteral("FAlbumDetailUpdateDataModule"));
+  FPLSDataModule = Make(FServiceFactories.PLSDataModule);
+  AddToLog(QStringLiteral("FPLSDataModule"));
+  FMIBDataModule = Make(FServiceFactories.MIBDataModule);
+  AddToLog(QStringLiteral("FMIBDataModule"));
   FEmptyAlbum = FTM->MiscString(140);
   FEmptyArtist = FTM->MiscString(141);
   FEmptyGenre = FTM->MiscString(142);
@@ -231,9 +256,28 @@ void TZ9Global::InitializeDB()
 
 void TZ9Global::InitializePlugins()
 {
-  // The plug-in controller over KVXPluginsPath and the importer manager are made here once the online
-  // services and library-update subsystems exist; until then both accessors answer nothing.
+  if (FServiceFactories.PluginController)
+    FPluginController = FServiceFactories.PluginController(KVXPluginsPath());
+  FImportManager = Make(FServiceFactories.ImportManager);
+  if (FImportManager)
+    FImportManager->ReadImporters();
 }
+
+QString TZ9Global::GetNextFilename() const { return FPLSDataModule ? FPLSDataModule->GetNextFilename() : QString(); }
+
+QString TZ9Global::GetPreviousFilename() const
+{
+  return FPLSDataModule ? FPLSDataModule->GetPreviousFilename() : QString();
+}
+
+QWidget *TZ9Global::Owner() const { return FOwner; }
+void TZ9Global::SetOwner(QWidget *AOwner) { FOwner = AOwner; }
+QStatusBar *TZ9Global::StatusBarRef() const { return FStatusBarRef; }
+void TZ9Global::SetStatusBarRef(QStatusBar *v) { FStatusBarRef = v; }
+QWidget *TZ9Global::StatusbarButton() const { return FStatusbarButton; }
+void TZ9Global::SetStatusbarButton(QWidget *v) { FStatusbarButton = v; }
+QAction *TZ9Global::DockInRSBRef() const { return FDockInRSBRef; }
+QAction *TZ9Global::DockInMFRef() const { return FDockInMFRef; }
 
 void TZ9Global::SetActionRef(QAction *AAction1, QAction *AAction2)
 {

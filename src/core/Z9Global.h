@@ -6,26 +6,21 @@
 #include "core/TavrinTranslationEngine.h"
 #include "core/XPSorter.h"
 #include "core/Z9GlobalNames.h"
+#include "core/Z9GlobalServices.h"
 
-#include <QAction>
 #include <QPointer>
-#include <QStatusBar>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class QAction;
+class QStatusBar;
+class QWidget;
+
 namespace tavrin {
 
-// Services of higher subsystems that the global object hands out; each stays nothing until its subsystem
-// plugs it in.
 class TAbstractPlayer;
-class TManagementDataModule;
-class TAlbumDetailUpdateDataModule;
-class TPLSDataModule;
-class TMIBDataModule;
-class TPluginController;
-class TZQImportManager;
 
 // The one application object: it owns the settings store, the in-memory logs and the program's folders, and is
 // the way every part of the program reaches the shared services. Made once at start (CreateGlo) and freed at
@@ -48,15 +43,20 @@ public:
   TXPSorter *XPSortObj() const { return FXPSortObj.get(); }
   // Stores the player; Winamp is in use when the player type setting says 4, whatever the object is.
   void SetPlayer(TAbstractPlayer *Value);
-  // Created by InitializeDB and InitializePlugins once their subsystems exist; nothing before.
-  TManagementDataModule *MMDM() const { return nullptr; }
-  TAlbumDetailUpdateDataModule *ADUDM() const { return nullptr; }
-  TPLSDataModule *PLSDM() const { return nullptr; }
-  TMIBDataModule *MIBDM() const { return nullptr; }
-  TPluginController *PluginController() const { return nullptr; }
-  TZQImportManager *ImportManager() const { return nullptr; }
+  // Made by InitializeDB and InitializePlugins through the factories that the composition root sets; nothing
+  // before, and nothing for a service whose factory is not set.
+  IManagementDataModule *MMDM() const { return FManagementDataModule.get(); }
+  IAlbumDetailUpdateDataModule *ADUDM() const { return FAlbumDetailUpdateDataModule.get(); }
+  IPLSDataModule *PLSDM() const { return FPLSDataModule.get(); }
+  IMIBDataModule *MIBDM() const { return FMIBDataModule.get(); }
+  IPluginController *PluginController() const { return FPluginController.get(); }
+  IZQImportManager *ImportManager() const { return FImportManager.get(); }
+  void SetServiceFactories(TZ9GlobalServiceFactories AFactories) { FServiceFactories = std::move(AFactories); }
   void InitializeDB();
   void InitializePlugins();
+  // The next and previous file of the now-playing list; empty without the playlists' data module.
+  QString GetNextFilename() const;
+  QString GetPreviousFilename() const;
 
   // Switch the application, browser and music-information event managers together.
   void DisableEventManagers();
@@ -69,17 +69,17 @@ public:
   void SetActiveFile(const QString &v) { FActiveFile = v; }
   QString LanguageFile() const { return FLanguageFile; }
   void SetLanguageFile(const QString &v) { FLanguageFile = v; }
-  QWidget *Owner() const { return FOwner; }
-  void SetOwner(QWidget *AOwner) { FOwner = AOwner; }
+  QWidget *Owner() const;
+  void SetOwner(QWidget *AOwner);
   bool CacheInitiated() const { return false; }
   TIntegerList &AlbumRefreshIDList() { return FAlbumRefreshIDList; }
   void SetAlbumRefreshIDList(const TIntegerList &v) { FAlbumRefreshIDList.Assign(v); }
-  QStatusBar *StatusBarRef() const { return FStatusBarRef; }
-  void SetStatusBarRef(QStatusBar *v) { FStatusBarRef = v; }
-  QWidget *StatusbarButton() const { return FStatusbarButton; }
-  void SetStatusbarButton(QWidget *v) { FStatusbarButton = v; }
-  QAction *DockInRSBRef() const { return FDockInRSBRef; }
-  QAction *DockInMFRef() const { return FDockInMFRef; }
+  QStatusBar *StatusBarRef() const;
+  void SetStatusBarRef(QStatusBar *v);
+  QWidget *StatusbarButton() const;
+  void SetStatusbarButton(QWidget *v);
+  QAction *DockInRSBRef() const;
+  QAction *DockInMFRef() const;
   void SetActionRef(QAction *AAction1, QAction *AAction2);
   bool GlobalForceNoRefresh() const { return FGlobalForceNoRefresh; }
   void SetGlobalForceNoRefresh(bool v) { FGlobalForceNoRefresh = v; }
@@ -197,6 +197,13 @@ private:
   std::unique_ptr<TTavrinTranslationEngine> FTM;
   TAbstractPlayer *FPlayerRef = nullptr;
   std::unique_ptr<TXPSorter> FXPSortObj;
+  TZ9GlobalServiceFactories FServiceFactories;
+  std::unique_ptr<IManagementDataModule> FManagementDataModule;
+  std::unique_ptr<IAlbumDetailUpdateDataModule> FAlbumDetailUpdateDataModule;
+  std::unique_ptr<IPLSDataModule> FPLSDataModule;
+  std::unique_ptr<IMIBDataModule> FMIBDataModule;
+  std::unique_ptr<IZQImportManager> FImportManager;
+  std::unique_ptr<IPluginController> FPluginController;
   std::unique_ptr<TRegTavrin> FReg;
   QString FTempPath;
   QString FActiveFile;

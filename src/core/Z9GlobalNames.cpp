@@ -1,5 +1,6 @@
 #include "core/Z9GlobalNames.h"
 
+#include "core/FileKinds.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/XPSorter.h"
@@ -201,8 +202,8 @@ QString TZ9GlobalNames::GetTrackString(int ACurrent, int ATotal)
 
 bool TZ9GlobalNames::ValidExtension(const QString &AFilename)
 {
-  const QString ext = TQWJClassHelper::RealExtension(AFilename).toUpper();
-  return !AFilename.isEmpty() && (ext == QStringLiteral(".MP3") || ext == QStringLiteral(".MP2"));
+  const TFileKind *kind = FindFileKind(AFilename);
+  return kind && kind->FileType == aftMPEG;
 }
 
 QString TZ9GlobalNames::ReplaceIllegalChars(const QString &s, const QString &AReplacement)

@@ -1,5 +1,7 @@
 #include "tags/QWJAudioFile.h"
 
+#include "core/FileKinds.h"
+
 #include "tags/BinaryReader.h"
 #include "tags/RatingSnap.h"
 #include "tags/TagFileStream.h"
@@ -29,23 +31,6 @@
 #include <QFileInfo>
 
 namespace tavrin {
-
-namespace {
-
-const struct
-{
-  const char *Extension;
-  TQWJAudioFileFileTypes Type;
-} kExtensions[] = {
-    {".MP3", aftMPEG},      {".MP2", aftMPEG},    {".OGG", aftOGG},         {".FLAC", aftFLAC},
-    {".FLA", aftFLAC},      {".MPC", aftMPEGPlus}, {".MP+", aftMPEGPlus},   {".WMA", aftWMA},
-    {".APE", aftMonkey},    {".ID32", aftID3v2Cache}, {".M4B", aftM4A},     {".MP4", aftM4A},
-    {".M4A", aftM4A},       {".M4P", aftM4A},     {".L3", aftLyrics3Cache}, {".WAV", aftWAVE},
-    {".WAVE", aftWAVE},     {".WV", aftWavePack}, {".WVC", aftWavePack},
-};
-
-
-} // namespace
 
 TQWJAudioFile::TQWJAudioFile(bool AGiveAPE2Priority, bool AFastScanID3v2, bool)
     : FGiveAPE2Priority(AGiveAPE2Priority), FFastScanID3v2(AFastScanID3v2),
@@ -80,14 +65,8 @@ TQWJWavTag &TQWJAudioFile::WAVTag() const { return Made(FWAVTag); }
 
 TQWJAudioFileFileTypes TQWJAudioFile::FileTypeOf(const QString &AFilename)
 {
-  const qsizetype dot = AFilename.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0)
-    return aftUnknown;
-  const QString extension = AFilename.mid(dot).toUpper();
-  for (const auto &row : kExtensions)
-    if (extension == QLatin1String(row.Extension))
-      return row.Type;
-  return aftUnknown;
+  const TFileKind *kind = FindFileKind(AFilename);
+  return kind ? kind->TagFileType : aftUnknown;
 }
 
 bool TQWJAudioFile::LoadFromFile(const QString &AFilename, bool ASkipID3v1)

@@ -1,5 +1,6 @@
 #include "tags/TagSettings.h"
 
+#include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 
@@ -24,6 +25,8 @@ QString CustomFieldMap(int ANumber)
   default: return {};
   }
 }
+
+QString DataPath() { return TRegTavrin::GetTavrinDataPath(); }
 
 QString TempPath()
 {

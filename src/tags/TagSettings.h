@@ -15,6 +15,8 @@ bool StoreiTunesTags();
 bool SaveAPICDescInUnicode();
 // "CustField1Map" .. "CustField5Map": the name another program keeps custom field N under.
 QString CustomFieldMap(int ANumber);
+// The user's data folder, with a trailing "/" (where "vorbis.xml" and the other definition files live).
+QString DataPath();
 // The program's temporary folder (the global object's), or a private one (mode 0700) before it exists.
 QString TempPath();
 

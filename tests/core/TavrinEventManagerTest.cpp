@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QThread>
 
 #include <functional>
 #include <stdexcept>
@@ -164,6 +167,99 @@ TEST(TavrinEventManager, ChangesDuringACast)
   log.clear();
   m.CastNotification(heRefreshViews);
   EXPECT_EQ(log, QStringList{QStringLiteral("b:heRefreshViews:-1")});
+}
+
+TEST(TavrinEventManager, ListenerRegisteredAfterAnEarlierOneLeftDoesNotHearTheCast)
+{
+  // The first listener leaves and brings in a new one during the same cast: the list shifts under the cast, yet
+  // the new one hears only later casts and the one after the first is not skipped.
+  TTavrinBaseEventManager m;
+  QStringList log;
+  Listener a(QStringLiteral("a"), &log), b(QStringLiteral("b"), &log), late(QStringLiteral("late"), &log);
+  a.Step = [&](TTavrinEvent) {
+    m.UnregisterListener(QStringLiteral("a"));
+    m.RegisterListener(&late);
+  };
+  m.RegisterListener(&a);
+  m.RegisterListener(&b);
+  m.CastNotification(heSettingsChanged);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("a:heSettingsChanged:-1"), QStringLiteral("b:heSettingsChanged:-1")}));
+  log.clear();
+  m.CastNotification(heUpdateViews);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("b:heUpdateViews:-1"), QStringLiteral("late:heUpdateViews:-1")}));
+}
+
+namespace {
+
+// A window-like listener: a QObject living in the main thread that notes the thread it hears each event on.
+struct WindowListener : QObject, ITavrinEventListener {
+  explicit WindowListener(QString id) : FId(std::move(id)) {}
+  QString ListenerUniqueID() const override { return FId; }
+  void OnTavrinEvent(TTavrinEvent e, const QVariant &v, QObject *o) override
+  {
+    Heard.append(QStringLiteral("%1:%2").arg(QString::fromLatin1(TavrinEventName(e)), v.toString()));
+    Threads.append(QThread::currentThread());
+    Objects.append(o);
+  }
+  QString FId;
+  QStringList Heard;
+  QList<QThread *> Threads;
+  QList<QObject *> Objects;
+};
+
+// Runs the main thread's queued calls until the condition holds (at most a few seconds).
+bool ProcessUntil(const std::function<bool()> &done)
+{
+  QDeadlineTimer deadline(5000);
+  while (!done() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+} // namespace
+
+TEST(TavrinEventManager, AWorkersCastReachesAWindowOnTheWindowsThread)
+{
+  TTavrinBaseEventManager m;
+  WindowListener window(QStringLiteral("window")), gone(QStringLiteral("gone"));
+  auto freed = std::make_unique<WindowListener>(QStringLiteral("freed"));
+  std::atomic<QThread *> plainThread{nullptr};
+  struct Plain : ITavrinEventListener {
+    explicit Plain(std::atomic<QThread *> *t) : T(t) {}
+    QString ListenerUniqueID() const override { return QStringLiteral("plain"); }
+    void OnTavrinEvent(TTavrinEvent, const QVariant &, QObject *) override { T->store(QThread::currentThread()); }
+    std::atomic<QThread *> *T;
+  } plain(&plainThread);
+  m.RegisterListener(&window);
+  m.RegisterListener(&gone);
+  m.RegisterListener(freed.get());
+  m.RegisterListener(&plain);
+
+  QObject kept;
+  QThread *worker = nullptr;
+  std::thread([&] {
+    worker = QThread::currentThread();
+    m.CastNotification(dvgRefreshViewsFromThread, 7, &kept);
+    auto temporary = std::make_unique<QObject>();
+    m.CastNotification(heFilesAdded, 3, temporary.get()); // freed before any window hears it
+  }).join();
+  // Before the main thread runs its queued calls: one listener leaves, one is freed.
+  m.UnregisterListener(QStringLiteral("gone"));
+  m.UnregisterListener(QStringLiteral("freed"));
+  freed.reset();
+
+  ASSERT_TRUE(ProcessUntil([&] { return window.Heard.size() == 2; }));
+  EXPECT_EQ(window.Heard, (QStringList{QStringLiteral("dvgRefreshViewsFromThread:7"), QStringLiteral("heFilesAdded:3")}));
+  EXPECT_EQ(window.Threads, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
+  EXPECT_EQ(window.Objects, (QList<QObject *>{&kept, nullptr}));
+  EXPECT_TRUE(gone.Heard.isEmpty());
+  // Others still hear it at once, on the caster's thread.
+  EXPECT_EQ(plainThread.load(), worker);
+
+  // A window hears a cast from its own thread at once, as before.
+  window.Heard.clear();
+  m.CastNotification(heUpdateViews);
+  EXPECT_EQ(window.Heard, QStringList{QStringLiteral("heUpdateViews:-1")});
 }
 
 TEST(TavrinEventManager, NestedCastsAndFailingListeners)

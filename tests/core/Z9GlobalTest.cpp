@@ -516,3 +516,76 @@ TEST_F(Z9GlobalTest, EightThreadsShareSettingsAndJournal)
 } // namespace
 } // namespace tavrin
 
+
+namespace tavrin {
+namespace {
+
+// Stand-ins for the later subsystems' services; each notes its making and freeing in one shared log.
+struct TServiceLog {
+  QStringList Lines;
+};
+template <typename Interface>
+struct TLoggedService : Interface {
+  TLoggedService(TServiceLog *log, QString name) : FLog(log), FName(std::move(name)) { FLog->Lines << FName; }
+  ~TLoggedService() override { FLog->Lines << QStringLiteral("~") + FName; }
+  TServiceLog *FLog;
+  QString FName;
+};
+struct TFakePLS : TLoggedService<IPLSDataModule> {
+  using TLoggedService::TLoggedService;
+  QString GetNextFilename() override { return QStringLiteral("/m/next.mp3"); }
+  QString GetPreviousFilename() override { return QStringLiteral("/m/previous.mp3"); }
+};
+struct TFakeImporter : TLoggedService<IZQImportManager> {
+  using TLoggedService::TLoggedService;
+  void ReadImporters() override { FLog->Lines << QStringLiteral("ReadImporters"); }
+};
+
+TEST_F(Z9GlobalTest, ServicesComeFromTheFactoriesTheCompositionRootSets)
+{
+  TServiceLog log;
+  QString pluginFolder;
+  Start();
+  // Without factories everything stays nothing, also after the initialisations.
+  Glo()->InitializeDB();
+  Glo()->InitializePlugins();
+  EXPECT_EQ(Glo()->PLSDM(), nullptr);
+  EXPECT_EQ(Glo()->ImportManager(), nullptr);
+  EXPECT_EQ(Glo()->GetNextFilename(), QString());
+  Restart();
+
+  TZ9GlobalServiceFactories f;
+  f.ManagementDataModule = [&] { return std::make_unique<TLoggedService<IManagementDataModule>>(&log, "MM"); };
+  f.AlbumDetailUpdateDataModule = [&] {
+    return std::make_unique<TLoggedService<IAlbumDetailUpdateDataModule>>(&log, "ADU");
+  };
+  f.PLSDataModule = [&] { return std::make_unique<TFakePLS>(&log, "PLS"); };
+  f.MIBDataModule = [&] { return std::make_unique<TLoggedService<IMIBDataModule>>(&log, "MIB"); };
+  f.PluginController = [&](const QString &folder) {
+    pluginFolder = folder;
+    return std::make_unique<TLoggedService<IPluginController>>(&log, "Plugins");
+  };
+  f.ImportManager = [&] { return std::make_unique<TFakeImporter>(&log, "Importer"); };
+  Glo()->SetServiceFactories(f);
+  EXPECT_EQ(Glo()->MMDM(), nullptr); // nothing is made before the initialisations
+  Glo()->InitializeDB();
+  EXPECT_NE(Glo()->MMDM(), nullptr);
+  EXPECT_NE(Glo()->ADUDM(), nullptr);
+  EXPECT_NE(Glo()->MIBDM(), nullptr);
+  EXPECT_EQ(Glo()->PluginController(), nullptr);
+  EXPECT_EQ(Glo()->GetNextFilename(), QStringLiteral("/m/next.mp3"));
+  EXPECT_EQ(Glo()->GetPreviousFilename(), QStringLiteral("/m/previous.mp3"));
+  Glo()->InitializePlugins();
+  EXPECT_NE(Glo()->PluginController(), nullptr);
+  EXPECT_EQ(pluginFolder, TZ9Global::KVXPluginsPath());
+  Stop();
+  // Made in the start-up order, freed in the order the global object frees them.
+  EXPECT_EQ(log.Lines, (QStringList{QStringLiteral("MM"), QStringLiteral("ADU"), QStringLiteral("PLS"),
+                                    QStringLiteral("MIB"), QStringLiteral("Plugins"), QStringLiteral("Importer"),
+                                    QStringLiteral("ReadImporters"), QStringLiteral("~Plugins"),
+                                    QStringLiteral("~Importer"), QStringLiteral("~MIB"), QStringLiteral("~PLS"),
+                                    QStringLiteral("~ADU"), QStringLiteral("~MM")}));
+}
+
+} // namespace
+} // namespace tavrin

@@ -1,4 +1,5 @@
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRecordset.h"
 #include "platform/ado/OdbcDriver.h"
 #include "platform_ado/AdoTestEngines.h"
 
@@ -288,3 +289,36 @@ TEST(AdoOdbc, RunsStatementsThroughARealDriver)
 }
 
 } // namespace
+
+namespace {
+
+// Every numeric type a caller may hold, as 10 of that type.
+const struct
+{
+  const char *Name;
+  QVariant Value;
+} NumericValues[] = {
+    {"int", QVariant::fromValue(int(10))},          {"uint", QVariant::fromValue(uint(10))},
+    {"longlong", QVariant::fromValue(qint64(10))},  {"ulonglong", QVariant::fromValue(quint64(10))},
+    {"long", QVariant::fromValue(long(10))},        {"ulong", QVariant::fromValue(ulong(10))},
+    {"short", QVariant::fromValue(short(10))},      {"ushort", QVariant::fromValue(ushort(10))},
+    {"char", QVariant::fromValue(char(10))},        {"schar", QVariant::fromValue<signed char>(10)},
+    {"uchar", QVariant::fromValue<uchar>(10)},      {"double", QVariant::fromValue(10.0)},
+    {"float", QVariant::fromValue(10.0f)},
+};
+
+} // namespace
+
+TEST(AdoValueKindTest, EveryNumericTypeBindsAndComparesAsANumber)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  con.Open();
+  for (const auto &row : NumericValues) {
+    SCOPED_TRACE(row.Name);
+    // Bound as a number, never as the text of a character.
+    EXPECT_EQ(con.Scalar(QStringLiteral("SELECT ? + 1"), {row.Value}).toDouble(), 11.0);
+    // Compared as a number: 10 is above 9 (as texts "10" would sort first).
+    EXPECT_GT(AdoCompareValues(row.Value, QVariant(9)), 0);
+  }
+}

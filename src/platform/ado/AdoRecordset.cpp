@@ -11,20 +11,8 @@ namespace {
 
 bool IsNumber(const QVariant &v)
 {
-  switch (v.typeId()) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-  case QMetaType::LongLong:
-  case QMetaType::ULongLong:
-  case QMetaType::Double:
-  case QMetaType::Float:
-  case QMetaType::Bool:
-  case QMetaType::Long:
-  case QMetaType::Short:
-    return true;
-  default:
-    return false;
-  }
+  const TAdoValueKind kind = AdoValueKind(v);
+  return kind == TAdoValueKind::Integer || kind == TAdoValueKind::Real;
 }
 
 bool IsNull(const QVariant &v)

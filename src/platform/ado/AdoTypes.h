@@ -13,6 +13,40 @@ namespace tavrin {
 // A failure of the database engine; the message is the engine's own.
 TAVRIN_EXCEPTION(EAdoError, Exception);
 
+// What a value is to the drivers that bind it and to the record set that compares it: the one list of the
+// numeric types.
+enum class TAdoValueKind { Null, Integer, Real, Bytes, DateTime, Text };
+
+inline TAdoValueKind AdoValueKind(const QVariant &v)
+{
+  if (!v.isValid() || v.isNull())
+    return TAdoValueKind::Null;
+  switch (v.typeId()) {
+  case QMetaType::Bool:
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Long:
+  case QMetaType::ULong:
+  case QMetaType::Short:
+  case QMetaType::UShort:
+  case QMetaType::Char:
+  case QMetaType::SChar:
+  case QMetaType::UChar:
+    return TAdoValueKind::Integer;
+  case QMetaType::Double:
+  case QMetaType::Float:
+    return TAdoValueKind::Real;
+  case QMetaType::QByteArray:
+    return TAdoValueKind::Bytes;
+  case QMetaType::QDateTime:
+    return TAdoValueKind::DateTime;
+  default:
+    return TAdoValueKind::Text;
+  }
+}
+
 // The engines this layer reaches. The file database is SQLite; SQL Server and the ODBC bridge go through
 // unixODBC (FreeTDS for SQL Server).
 enum class TAdoEngine { Sqlite, MySql, Odbc };

@@ -188,28 +188,18 @@ private:
         b.is_null = &nulls[i];
         continue;
       }
-      switch (v.typeId()) {
-      case QMetaType::Bool:
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::LongLong:
-      case QMetaType::ULongLong:
-      case QMetaType::Long:
-      case QMetaType::Short:
-      case QMetaType::UShort:
-      case QMetaType::Char:
-      case QMetaType::UChar:
+      switch (AdoValueKind(v)) {
+      case TAdoValueKind::Integer:
         ints[i] = v.toLongLong();
         b.buffer_type = MYSQL_TYPE_LONGLONG;
         b.buffer = &ints[i];
         break;
-      case QMetaType::Double:
-      case QMetaType::Float:
+      case TAdoValueKind::Real:
         reals[i] = v.toDouble();
         b.buffer_type = MYSQL_TYPE_DOUBLE;
         b.buffer = &reals[i];
         break;
-      case QMetaType::QDateTime: {
+      case TAdoValueKind::DateTime: {
         const QDateTime dt = v.toDateTime();
         MYSQL_TIME &t = times[i];
         std::memset(&t, 0, sizeof t);
@@ -224,7 +214,7 @@ private:
         b.buffer = &t;
         break;
       }
-      case QMetaType::QByteArray:
+      case TAdoValueKind::Bytes:
         texts[i] = v.toByteArray();
         b.buffer_type = MYSQL_TYPE_BLOB;
         b.buffer = texts[i].data();

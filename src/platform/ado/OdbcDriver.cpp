@@ -138,24 +138,16 @@ public:
           indicators[i] = SQL_NULL_DATA;
           rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &indicators[i]);
         } else {
-          switch (v.typeId()) {
-          case QMetaType::Bool:
-          case QMetaType::Int:
-          case QMetaType::UInt:
-          case QMetaType::LongLong:
-          case QMetaType::ULongLong:
-          case QMetaType::Long:
-          case QMetaType::Short:
-          case QMetaType::UShort:
+          switch (AdoValueKind(v)) {
+          case TAdoValueKind::Integer:
             ints[i] = v.toLongLong();
             rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &ints[i], 0, nullptr);
             break;
-          case QMetaType::Double:
-          case QMetaType::Float:
+          case TAdoValueKind::Real:
             reals[i] = v.toDouble();
             rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &reals[i], 0, nullptr);
             break;
-          case QMetaType::QByteArray:
+          case TAdoValueKind::Bytes:
             bytes[i] = v.toByteArray();
             indicators[i] = SQLLEN(bytes[i].size());
             rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,

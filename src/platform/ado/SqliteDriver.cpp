@@ -171,29 +171,19 @@ private:
       if (v.isNull() || !v.isValid()) {
         rc = sqlite3_bind_null(stmt, i + 1);
       } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
+        switch (AdoValueKind(v)) {
+        case TAdoValueKind::Integer:
           rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
           break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case TAdoValueKind::Real:
           rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
           break;
-        case QMetaType::QByteArray: {
+        case TAdoValueKind::Bytes: {
           const QByteArray b = v.toByteArray();
           rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
           break;
         }
-        case QMetaType::QDateTime: {
+        case TAdoValueKind::DateTime: {
           const QByteArray t = AdoDateTimeText(v.toDateTime()).toUtf8();
           rc = sqlite3_bind_text64(stmt, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
                                    SQLITE_UTF8);

@@ -1,8 +1,8 @@
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 
 #include "core/QWJXMLHelper.h"
-#include "core/RegTavrin.h"
 #include "core/xmlParserMS.h"
+#include "tags/TagSettings.h"
 
 #include <QFile>
 
@@ -111,7 +111,7 @@ TQWJAudioFileVorbisCommentPropertyGetter::TQWJAudioFileVorbisCommentPropertyGett
 
 QString TQWJAudioFileVorbisCommentPropertyGetter::DefinitionsFile()
 {
-  return TRegTavrin::GetTavrinDataPath() + QStringLiteral("vorbis.xml");
+  return TagSettings::DataPath() + QStringLiteral("vorbis.xml");
 }
 
 void TQWJAudioFileVorbisCommentPropertyGetter::LoadDefaultContentLists()
