@@ -25,18 +25,17 @@ quint32 TQWJAbstractFile::FileAge(const QString &AFilename)
   const QFileInfo info(AFilename);
   if (!info.exists())
     return 0;
-  return DosTime(info.lastModified());
+  return DosTime(time_t(info.lastModified().toSecsSinceEpoch()));
 }
 
-quint32 TQWJAbstractFile::DosTime(const QDateTime &ATime)
+quint32 TQWJAbstractFile::DosTime(time_t ATime)
 {
-  const QDateTime t = ATime.toLocalTime();
-  const QDate d = t.date();
-  const QTime tm = t.time();
-  if (d.year() < 1980 || d.year() > 2107)
+  // localtime_r, unlike a local QDateTime, does not read the zone file again for every call.
+  struct tm t;
+  if (!localtime_r(&ATime, &t) || t.tm_year + 1900 < 1980 || t.tm_year + 1900 > 2107)
     return 0;
-  const quint32 date = quint32((d.year() - 1980) << 9 | d.month() << 5 | d.day());
-  const quint32 time = quint32(tm.hour() << 11 | tm.minute() << 5 | tm.second() / 2);
+  const quint32 date = quint32((t.tm_year + 1900 - 1980) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+  const quint32 time = quint32(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
   return date << 16 | time;
 }
 

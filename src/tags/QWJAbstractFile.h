@@ -4,7 +4,8 @@
 
 #include <QString>
 
-class QDateTime;
+#include <ctime>
+
 class QIODevice;
 
 namespace tavrin {
@@ -81,7 +82,7 @@ public:
   // Packed DOS date-time of the file's modification time; 0 when the file cannot be read.
   static quint32 FileAge(const QString &AFilename);
   // A time as a packed DOS date-time in local time; 0 outside 1980 to 2107.
-  static quint32 DosTime(const QDateTime &ATime);
+  static quint32 DosTime(time_t ATime);
 
 protected:
   QString FFilename;

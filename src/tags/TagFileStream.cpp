@@ -2,7 +2,6 @@
 
 #include "tags/QWJAbstractFile.h"
 
-#include <QDateTime>
 #include <QFile>
 
 #include <cerrno>
@@ -65,7 +64,7 @@ TTagFileStream::TOpenResult TTagFileStream::Open(const QString &AFilename)
 quint32 TTagFileStream::DosFileTime() const
 {
   if (FDosTime < 0)
-    FDosTime = TQWJAbstractFile::DosTime(QDateTime::fromSecsSinceEpoch(FModified));
+    FDosTime = TQWJAbstractFile::DosTime(time_t(FModified));
   return quint32(FDosTime);
 }
 

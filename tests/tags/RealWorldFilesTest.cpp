@@ -95,13 +95,16 @@ TEST_F(RealWorldFiles, OldMusepackStreamsAlwaysRunAt44100Hz)
 
 TEST_F(RealWorldFiles, RiffWalkGoesOnPastAChunkOfSizeZero)
 {
-  const QJsonObject oracle = Oracle("zerochunk.wav");
-  TQWJAudioFile facade;
-  ASSERT_TRUE(facade.LoadFromFile(Path("zerochunk.wav")));
-  ASSERT_FALSE(facade.IsUnknownFile());
-  EXPECT_EQ(facade.ActiveFileClass()->SampleRate(), quint32(oracle[QStringLiteral("sample_rate")].toInt()));
-  EXPECT_EQ(facade.ActiveFileClass()->Channels(), quint8(oracle[QStringLiteral("channels")].toInt()));
-  EXPECT_EQ(facade.ActiveFileClass()->Duration(), 3u);
+  for (const char *name : {"zerochunk.wav", "zerochunk.wv"}) {
+    SCOPED_TRACE(name);
+    const QJsonObject oracle = Oracle(name);
+    TQWJAudioFile facade;
+    ASSERT_TRUE(facade.LoadFromFile(Path(name)));
+    ASSERT_FALSE(facade.IsUnknownFile());
+    EXPECT_EQ(facade.ActiveFileClass()->SampleRate(), quint32(oracle[QStringLiteral("sample_rate")].toInt()));
+    EXPECT_EQ(facade.ActiveFileClass()->Channels(), quint8(oracle[QStringLiteral("channels")].toInt()));
+    EXPECT_EQ(facade.ActiveFileClass()->Duration(), 3u);
+  }
 }
 
 TEST_F(RealWorldFiles, Mp3LengthsFollowTheAudioWhateverSurroundsIt)

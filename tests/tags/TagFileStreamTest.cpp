@@ -1,8 +1,10 @@
 // The readers' view of a file answers every read exactly as the file does, whether the bytes come from the
 // head, the tail, a window read on demand or across their borders.
 #include "common/TestSupport.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/TagFileStream.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -77,6 +79,26 @@ TEST(TagFileStream, TwoStreamsOnOneThreadKeepTheirOwnBytes)
     EXPECT_EQ(first.read(4000), a.mid(at, 4000));
     EXPECT_EQ(second.read(4000), b.mid(at, 4000));
   }
+}
+
+} // namespace
+
+namespace {
+
+// The readers take the file time from the stream's one fstat; it must be what asking the file system gives.
+TEST(TagFileStream, ReadersGetTheFileTimeOfTheFile)
+{
+  const QString path = MakeTempDir(QStringLiteral("stream")) + QStringLiteral("/x.mp3");
+  WriteAll(path, Noise(5000, 3));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2004, 7, 9), QTime(13, 45, 22)), QFileDevice::FileModificationTime));
+  file.close();
+  TQWJAudioFile facade;
+  ASSERT_TRUE(facade.LoadFromFile(path));
+  const quint32 expected = (quint32((2004 - 1980) << 9 | 7 << 5 | 9) << 16) | quint32(13 << 11 | 45 << 5 | 11);
+  EXPECT_EQ(TQWJAbstractFile::FileAge(path), expected);
+  EXPECT_EQ(facade.ActiveFileClass()->FileTime(), expected);
 }
 
 } // namespace

@@ -96,8 +96,11 @@ fmt = riff.find(b"fmt ")
 riff[fmt:fmt] = b"junk" + struct.pack("<I", 0)
 riff[4:8] = struct.pack("<I", len(riff) - 8)
 open(path("zerochunk.wav"), "wb").write(bytes(riff))
-_, streams = probe("zerochunk.wav")
-result["zerochunk.wav"] = {"sample_rate": int(streams[0]["sample_rate"]), "channels": streams[0]["channels"]}
+# WavPack keeps the RIFF header of its source, the chunk of size zero with it.
+run("wavpack", "-q", "-y", path("zerochunk.wav"), "-o", path("zerochunk.wv"))
+for name in ("zerochunk.wav", "zerochunk.wv"):
+    _, streams = probe(name)
+    result[name] = {"sample_rate": int(streams[0]["sample_rate"]), "channels": streams[0]["channels"]}
 
 # An MP3 whose ID3v2 tag holds chapters and a table of contents, large enough to run past the first windows.
 run("lame", "--quiet", "-b", "128", path("tone.wav"), path("chapters.mp3"))

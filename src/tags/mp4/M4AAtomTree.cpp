@@ -4,6 +4,7 @@
 #include "tags/mp4/M4AHelper.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavrin {
 
@@ -81,7 +82,10 @@ void TM4AAtomTree::ReadProperties(TBinaryReader &reader, bool loadChunkOffsets)
     }
     if (quint64(reader.Pos()) > end)
       p.TimeScale = 0, p.MovieDuration = 0;
-    p.Duration = p.TimeScale ? quint32(std::nearbyint(double(p.MovieDuration) / p.TimeScale)) : 0;
+    // A 64-bit duration over a small time scale can exceed what the seconds field holds: it saturates.
+    p.Duration = p.TimeScale ? quint32(std::min(std::nearbyint(double(p.MovieDuration) / p.TimeScale),
+                                                double(std::numeric_limits<quint32>::max())))
+                             : 0;
   });
   within(FindAtomByName("stsd"), [&](quint64 end) {
     reader.Skip(4);

@@ -307,8 +307,7 @@ TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
     while (r.Left() >= 8) {
       const QByteArray id = r.Read(4);
       const quint32 size = r.U32LE();
-      if (size == 0)
-        break;
+      // A chunk of size zero is legal and empty: the walk goes on behind its header, which moves it forward.
       if (id == "fmt " && size >= 16) {
         const QByteArray f = r.Read(16);
         const char *p = f.constData();
