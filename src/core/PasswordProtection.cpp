@@ -1,5 +1,7 @@
 #include "core/PasswordProtection.h"
 
+#include "core/Errors.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -63,7 +66,8 @@ bool ReadKeyFile(const QByteArray &path, QByteArray &key)
 }
 
 // The per-user key: read from its file, or made and stored exclusively, so two processes starting together
-// agree on one key.
+// agree on one key. Raises EFileError when there is none and none can be made: a password sealed with no key
+// would be lost.
 QByteArray UserKey()
 {
   std::lock_guard l(KeyMutex);
@@ -86,17 +90,21 @@ QByteArray UserKey()
     QByteArray tmp = native + ".tmp-XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-      return QByteArray();
+      throw EFileError(QStringLiteral("The password key file %1 cannot be made: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, key.constData(), size_t(key.size())) == ssize_t(key.size()) &&
               ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
     ::close(fd);
     if (ok && ::link(tmp.constData(), native.constData()) != 0) {
       // Someone else made it first: use theirs.
+      error = errno;
       ok = errno == EEXIST && ReadKeyFile(native, key);
     }
     ::unlink(tmp.constData());
     if (!ok)
-      return QByteArray();
+      throw EFileError(QStringLiteral("The password key file %1 cannot be made: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
   }
   CachedKey = key;
   CachedKeyPath = path;
@@ -111,8 +119,6 @@ QByteArray Utf16Bytes(const QString &text)
 QByteArray SealWithUserKey(const QString &password)
 {
   const QByteArray key = UserKey();
-  if (key.isEmpty())
-    return QByteArray();
   const QByteArray plain = Utf16Bytes(password);
   QByteArray out = SecretBoxMagic;
   const qsizetype head = out.size();
@@ -129,9 +135,12 @@ bool OpenWithUserKey(const QByteArray &stored, QString &password)
   const qsizetype head = SecretBoxMagic.size() + crypto_secretbox_NONCEBYTES;
   if (stored.size() < head + qsizetype(crypto_secretbox_MACBYTES))
     return false;
-  const QByteArray key = UserKey();
-  if (key.isEmpty())
-    return false;
+  QByteArray key;
+  try {
+    key = UserKey();
+  } catch (const EFileError &) {
+    return false; // no key: nothing sealed with one can be opened
+  }
   const auto *nonce = reinterpret_cast<const unsigned char *>(stored.constData() + SecretBoxMagic.size());
   const qsizetype cipherLen = stored.size() - head;
   QByteArray plain(cipherLen - crypto_secretbox_MACBYTES, Qt::Uninitialized);
@@ -230,8 +239,11 @@ QString TPasswordProtection::Unprotect(const QByteArray &stored, const QString &
     return password;
   }
   QString password;
-  if (stored.startsWith(SecretBoxMagic) && OpenWithUserKey(stored, password))
+  if (stored.startsWith(SecretBoxMagic)) {
+    // Sealed but not to be opened (key lost or damaged): no password, not the bytes read as the old form.
+    OpenWithUserKey(stored, password);
     return password;
+  }
   return LegacyFromBytes(stored);
 }
 

@@ -9,7 +9,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdlib>
+#include <grp.h>
+#include <pwd.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavrin::test {
 
@@ -59,6 +64,65 @@ bool WaitForFile(const QString &path)
   while (!QFile::exists(path) && !deadline.hasExpired())
     QThread::msleep(20);
   return QFile::exists(path);
+}
+
+namespace {
+
+void PointFoldersAt(const QString &folder)
+{
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"}) {
+    const QString path = folder + QLatin1Char('/') + QLatin1String(var);
+    QDir().mkpath(path);
+    qputenv(var, QFile::encodeName(path));
+  }
+}
+
+} // namespace
+
+std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body)
+{
+  if (::geteuid() != 0) {
+    const QString folder = MakeTempDir(QStringLiteral("user"));
+    PointFoldersAt(folder);
+    return body(folder);
+  }
+  const passwd *nobody = ::getpwnam("nobody");
+  if (!nobody || nobody->pw_uid == 0)
+    return std::nullopt;
+  // The test's own folders are root's and closed to others: the child gets one of its own under /tmp.
+  QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/tavrin-user-XXXXXX";
+  if (!::mkdtemp(folder.data()) || ::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+    return std::nullopt;
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0)
+    return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0 ||
+        ::geteuid() == 0)
+      ::_exit(3);
+    const QString path = QFile::decodeName(folder);
+    PointFoldersAt(path);
+    const QByteArray report = body(path).toUtf8();
+    const bool written = ::write(pipeFds[1], report.constData(), size_t(report.size())) == ssize_t(report.size());
+    ::_exit(written ? 0 : 4); // no exit handlers: they belong to the parent
+  }
+  ::close(pipeFds[1]);
+  QByteArray report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  const bool ran = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0;
+  QDir(QFile::decodeName(folder)).removeRecursively();
+  if (child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 3)
+    return std::nullopt; // the privileges could not be dropped
+  if (!ran)
+    return QStringLiteral("the child running as nobody failed (status %1)").arg(status);
+  return QString::fromUtf8(report);
 }
 
 QByteArray ReadAll(const QString &path)
