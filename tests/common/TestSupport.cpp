@@ -8,12 +8,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
 #include <atomic>
-#include <cstdlib>
-#include <grp.h>
+#include <cstdio>
+#include <cstring>
 #include <pwd.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tavrin::test {
@@ -81,48 +85,43 @@ void PointFoldersAt(const QString &folder)
 
 std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body)
 {
+  static const char *const ChildMark = "ordinary-user-report: ";
   if (::geteuid() != 0) {
     const QString folder = MakeTempDir(QStringLiteral("user"));
     PointFoldersAt(folder);
-    return body(folder);
+    const QString report = body(folder);
+    if (qEnvironmentVariableIsSet("TAVRIN_ORDINARY_USER_CHILD"))
+      std::printf("\n%s%s\n", ChildMark, qUtf8Printable(report));
+    return report;
   }
+  // Root: the same test runs again in a new process as "nobody" (a fork of this one could inherit a lock held
+  // by another thread) and prints its report.
   const passwd *nobody = ::getpwnam("nobody");
-  if (!nobody || nobody->pw_uid == 0)
+  const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!nobody || nobody->pw_uid == 0 || !test || !HaveProgram(QStringLiteral("setpriv")))
     return std::nullopt;
-  // The test's own folders are root's and closed to others: the child gets one of its own under /tmp.
-  QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/tavrin-user-XXXXXX";
-  if (!::mkdtemp(folder.data()) || ::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid) != 0)
-    return std::nullopt;
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0)
-    return std::nullopt;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0 ||
-        ::geteuid() == 0)
-      ::_exit(3);
-    const QString path = QFile::decodeName(folder);
-    PointFoldersAt(path);
-    const QByteArray report = body(path).toUtf8();
-    const bool written = ::write(pipeFds[1], report.constData(), size_t(report.size())) == ssize_t(report.size());
-    ::_exit(written ? 0 : 4); // no exit handlers: they belong to the parent
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TAVRIN_ORDINARY_USER_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setWorkingDirectory(QDir::tempPath());
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QStringLiteral("setpriv"),
+              {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+               QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+               QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
+                                                          QLatin1String(test->name()))});
+  if (!child.waitForFinished(60000)) {
+    child.kill();
+    child.waitForFinished();
+    return QStringLiteral("the run as nobody did not finish");
   }
-  ::close(pipeFds[1]);
-  QByteArray report;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, n);
-  ::close(pipeFds[0]);
-  int status = 0;
-  const bool ran = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0;
-  QDir(QFile::decodeName(folder)).removeRecursively();
-  if (child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 3)
-    return std::nullopt; // the privileges could not be dropped
-  if (!ran)
-    return QStringLiteral("the child running as nobody failed (status %1)").arg(status);
-  return QString::fromUtf8(report);
+  const QByteArray out = child.readAll();
+  const qsizetype at = out.lastIndexOf(ChildMark);
+  if (at < 0)
+    return QStringLiteral("the run as nobody gave no report:\n") + QString::fromUtf8(out);
+  const qsizetype from = at + qsizetype(std::strlen(ChildMark));
+  return QString::fromUtf8(out.mid(from, out.indexOf('\n', from) - from));
 }
 
 QByteArray ReadAll(const QString &path)
