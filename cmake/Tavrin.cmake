@@ -83,20 +83,23 @@ function(tavrin_test folder)
 endfunction()
 
 # tavrin_fuzz_target(<name> SOURCE <file> LINKS <targets...> SEEDS <folder>): a fuzz target defining
-# LLVMFuzzerTestOneInput. The test build runs it over its seed files as a ctest test; with TAVRIN_FUZZ and
-# clang it also becomes a libFuzzer binary fuzz_<name>.
+# LLVMFuzzerTestOneInput. The test build runs it over its seed files as a ctest test; the fuzz build
+# (TAVRIN_FUZZ, clang) makes it a libFuzzer binary fuzz_<name>. The libraries it calls carry the fuzz build's
+# coverage instrumentation too (see TAVRIN_FUZZ in the top CMakeLists.txt): without it libFuzzer is blind to them.
 function(tavrin_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE;SEEDS" "LINKS" ${ARGN})
-  set(target seedrun_${name})
-  add_executable(${target} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tests/common/FuzzSeedRunner.cpp)
-  target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
-  add_test(NAME fuzz_seeds_${name} COMMAND ${target} ${ARG_SEEDS})
-  set_tests_properties(fuzz_seeds_${name} PROPERTIES LABELS fuzz)
-  if(TAVRIN_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(TAVRIN_TESTS)
+    set(target seedrun_${name})
+    add_executable(${target} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/FuzzSeedRunner.cpp)
+    target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+    add_test(NAME fuzz_seeds_${name} COMMAND ${target} ${ARG_SEEDS})
+    set_tests_properties(fuzz_seeds_${name} PROPERTIES LABELS fuzz)
+  endif()
+  if(TAVRIN_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCE})
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(fuzz_${name} PRIVATE ${TAVRIN_WARNINGS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINKS})
   endif()
 endfunction()

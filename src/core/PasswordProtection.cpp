@@ -1,5 +1,6 @@
 #include "core/PasswordProtection.h"
 
+#include "core/Errors.h"
 #include "platform/fileio/FileReplacer.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -65,7 +67,8 @@ bool ReadKeyFile(const QByteArray &path, QByteArray &key)
 }
 
 // The per-user key: read from its file, or made and stored exclusively, so two processes starting together
-// agree on one key.
+// agree on one key. Raises EFileError when there is none and none can be made: a password sealed with no key
+// would be lost.
 QByteArray UserKey()
 {
   std::lock_guard l(KeyMutex);
@@ -85,14 +88,18 @@ QByteArray UserKey()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     key.resize(crypto_secretbox_KEYBYTES);
     randombytes_buf(key.data(), size_t(key.size()));
+    // Made exclusively; when someone else made it first, theirs is used.
+    QString reason;
     bool ok = false;
     try {
-      // Someone else made it first: use theirs.
       ok = CreateFileContent(path, key, {.Mode = 0600}) || ReadKeyFile(native, key);
-    } catch (const EFileReplaceError &) {
+      if (!ok)
+        reason = QStringLiteral("another process made an unusable one");
+    } catch (const EFileReplaceError &e) {
+      reason = e.Message();
     }
     if (!ok)
-      return QByteArray();
+      throw EFileError(QStringLiteral("The password key file %1 cannot be made: %2").arg(path, reason));
   }
   CachedKey = key;
   CachedKeyPath = path;
@@ -107,8 +114,6 @@ QByteArray Utf16Bytes(const QString &text)
 QByteArray SealWithUserKey(const QString &password)
 {
   const QByteArray key = UserKey();
-  if (key.isEmpty())
-    return QByteArray();
   const QByteArray plain = Utf16Bytes(password);
   QByteArray out = SecretBoxMagic;
   const qsizetype head = out.size();
@@ -125,9 +130,12 @@ bool OpenWithUserKey(const QByteArray &stored, QString &password)
   const qsizetype head = SecretBoxMagic.size() + crypto_secretbox_NONCEBYTES;
   if (stored.size() < head + qsizetype(crypto_secretbox_MACBYTES))
     return false;
-  const QByteArray key = UserKey();
-  if (key.isEmpty())
-    return false;
+  QByteArray key;
+  try {
+    key = UserKey();
+  } catch (const EFileError &) {
+    return false; // no key: nothing sealed with one can be opened
+  }
   const auto *nonce = reinterpret_cast<const unsigned char *>(stored.constData() + SecretBoxMagic.size());
   const qsizetype cipherLen = stored.size() - head;
   QByteArray plain(cipherLen - crypto_secretbox_MACBYTES, Qt::Uninitialized);
@@ -226,8 +234,11 @@ QString TPasswordProtection::Unprotect(const QByteArray &stored, const QString &
     return password;
   }
   QString password;
-  if (stored.startsWith(SecretBoxMagic) && OpenWithUserKey(stored, password))
+  if (stored.startsWith(SecretBoxMagic)) {
+    // Sealed but not to be opened (key lost or damaged): no password, not the bytes read as the old form.
+    OpenWithUserKey(stored, password);
     return password;
+  }
   return LegacyFromBytes(stored);
 }
 

@@ -13,7 +13,8 @@ class TPasswordProtection
 {
 public:
   // The stored form of a password, for a binary value. Account names the password in the Secret Service (the
-  // setting's key and value name). An empty password gives an empty stored form.
+  // setting's key and value name). An empty password gives an empty stored form. Raises EFileError when the
+  // password cannot be sealed (no Secret Service and no key file can be read or made).
   static QByteArray Protect(const QString &password, const QString &account);
   // The password back from any stored form, the old one included. A form that cannot be opened (damaged, key
   // lost, keyring locked) gives an empty password.
@@ -25,7 +26,7 @@ public:
 
   // The same for values that must be text (list files): "tvp:" followed by Base64 of the binary form; the old
   // text form (decimal numbers joined by ";") is read.
-  static QString ProtectText(const QString &password, const QString &account);
+  static QString ProtectText(const QString &password, const QString &account); // raises as Protect does
   static QString UnprotectText(const QString &stored, const QString &account);
 
   // The old forms. The same call turns a password into the old stored form and back.

@@ -422,8 +422,15 @@ QString TRegTavrin::ReadPassword(const QString &key, const QString &name)
     password = TPasswordProtection::Unprotect(stored, PasswordAccount(key, name));
     migrate = !TPasswordProtection::IsCurrentForm(stored);
   }
-  if (migrate)
-    WritePassword(key, name, password);
+  // Only a password that was read is written back in the current form, and only when it can be sealed: a
+  // migration never replaces a stored value with nothing.
+  if (migrate && !password.isEmpty()) {
+    try {
+      WritePassword(key, name, password);
+    } catch (const Exception &e) {
+      qWarning("A stored password stays in its old form: %s", qUtf8Printable(e.Message()));
+    }
+  }
   return password;
 }
 

@@ -174,6 +174,9 @@ public:
                           const std::function<void(const QString &)> &store);
   // A folder setting whose value is created as a folder (with parents) when it does not exist.
   QString EnsuredFolder(const QString &folder);
+  // A folder setting: an empty value counts as unset and gives the default (an empty folder would make every
+  // folder made from it relative to the current directory).
+  QString ReadFolderDef(const QString &key, const QString &name, const QString &def);
   // The pictures folder of the user, or the temporary folder when there is none.
   QString PicturesFolderOrTemp();
 

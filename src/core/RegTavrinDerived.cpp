@@ -104,6 +104,12 @@ QString TRegTavrin::PicturesFolderOrTemp()
   return pictures.isEmpty() ? PREFS_TempDirectory() : pictures;
 }
 
+QString TRegTavrin::ReadFolderDef(const QString &key, const QString &name, const QString &def)
+{
+  const QString folder = ReadStringDef(key, name, def);
+  return folder.isEmpty() ? def : folder;
+}
+
 QString TRegTavrin::EnsuredFolder(const QString &folder)
 {
   if (!folder.isEmpty() && !QFileInfo(folder).isDir())
@@ -144,42 +150,42 @@ QString TRegTavrin::ExtractDefaultTagEditorTemplate()
 
 QString TRegTavrin::PREFS_TempDirectory()
 {
-  const QString folder = TrimDir(ReadStringDef(KeyPath(Paths), QStringLiteral("Temporary"), SystemTempFolder()));
+  const QString folder = TrimDir(ReadFolderDef(KeyPath(Paths), QStringLiteral("Temporary"), SystemTempFolder()));
   return EnsuredFolder(folder);
 }
 
 QString TRegTavrin::BACKUP_LastPath()
 {
-  return ReadStringDef(KeyPath(Preferences), QStringLiteral("Recent Backup Path"), PREFS_TempDirectory());
+  return ReadFolderDef(KeyPath(Preferences), QStringLiteral("Recent Backup Path"), PREFS_TempDirectory());
 }
 
 QString TRegTavrin::RESTORE_LastPath()
 {
-  return ReadStringDef(KeyPath(Preferences), QStringLiteral("Recent Restore Path"), PREFS_TempDirectory());
+  return ReadFolderDef(KeyPath(Preferences), QStringLiteral("Recent Restore Path"), PREFS_TempDirectory());
 }
 
 QString TRegTavrin::PREFS_UserFolderPath()
 {
-  return ReadStringDef(KeyPath(Preferences), QStringLiteral("User Folder"), PREFS_TempDirectory());
+  return ReadFolderDef(KeyPath(Preferences), QStringLiteral("User Folder"), PREFS_TempDirectory());
 }
 
 QString TRegTavrin::PREFS_LastSplitPath()
 {
-  return ReadStringDef(KeyPath(Preferences), QStringLiteral("Last Split Path"), PREFS_TempDirectory());
+  return ReadFolderDef(KeyPath(Preferences), QStringLiteral("Last Split Path"), PREFS_TempDirectory());
 }
 
 QString TRegTavrin::PREFS_DownloadedPicturesPath()
 {
   const QString pictures = GetMyPicturesPath();
   const QString def = pictures.isEmpty() ? PREFS_TempDirectory() : pictures + QStringLiteral("Tavrin/Album Pictures/");
-  return EnsuredFolder(ReadStringDef(KeyPath(Paths), QStringLiteral("Downloaded Pictures Paths"), def));
+  return EnsuredFolder(ReadFolderDef(KeyPath(Paths), QStringLiteral("Downloaded Pictures Paths"), def));
 }
 
 QString TRegTavrin::ArtistBrowserPicPath()
 {
   const QString pictures = GetMyPicturesPath();
   const QString def = pictures.isEmpty() ? PREFS_TempDirectory() : pictures + QStringLiteral("Tavrin/Artist Pictures/");
-  return EnsuredFolder(ReadStringDef(KeyPath(Paths), QStringLiteral("ArtistBrowser PicPath"), def));
+  return EnsuredFolder(ReadFolderDef(KeyPath(Paths), QStringLiteral("ArtistBrowser PicPath"), def));
 }
 
 QString TRegTavrin::PREFS_ExtractedPicturesPath()
@@ -188,7 +194,7 @@ QString TRegTavrin::PREFS_ExtractedPicturesPath()
   QString def = PicturesFolderOrTemp();
   if (def.size() > 1 && def.endsWith(QLatin1Char('/')) && !GetMyPicturesPath().isEmpty())
     def.chop(1);
-  return EnsuredFolder(ReadStringDef(KeyPath(Paths), QStringLiteral("Extracted Pictures Paths"), def));
+  return EnsuredFolder(ReadFolderDef(KeyPath(Paths), QStringLiteral("Extracted Pictures Paths"), def));
 }
 
 QString TRegTavrin::PREFS_LanguageFile()
@@ -288,17 +294,17 @@ QRect Screen()
 
 QString TRegTavrin::ADDDBPIC_CopyCoverPath()
 {
-  return ReadStringDef(KeyPath(Preferences), QStringLiteral("Copy Covers To Folder"), PREFS_TempDirectory());
+  return ReadFolderDef(KeyPath(Preferences), QStringLiteral("Copy Covers To Folder"), PREFS_TempDirectory());
 }
 
 QString TRegTavrin::PREFS_CDRip_OutputFolder()
 {
-  return ReadStringDef(KeyPath(Preferences), QStringLiteral("CDRip_OutputFolder"), PREFS_TempDirectory());
+  return ReadFolderDef(KeyPath(Preferences), QStringLiteral("CDRip_OutputFolder"), PREFS_TempDirectory());
 }
 
 QString TRegTavrin::PLSE_LastPath()
 {
-  return ReadStringDef(KeyPath(QStringLiteral("Tools\\Playlist Export")), QStringLiteral("Last Path"),
+  return ReadFolderDef(KeyPath(QStringLiteral("Tools\\Playlist Export")), QStringLiteral("Last Path"),
                        PREFS_TempDirectory());
 }
 
@@ -306,12 +312,12 @@ QString TRegTavrin::Pictures_TagsExtractFolder()
 {
   const QString pictures = GetMyPicturesPath();
   const QString def = pictures.isEmpty() ? PREFS_TempDirectory() : pictures + QStringLiteral("Tavrin/Album Pictures/");
-  return EnsuredFolder(ReadStringDef(KeyPath(Preferences), QStringLiteral("Pictures_TagsExtractFolder"), def));
+  return EnsuredFolder(ReadFolderDef(KeyPath(Preferences), QStringLiteral("Pictures_TagsExtractFolder"), def));
 }
 
 QString TRegTavrin::PREFS_Transcoder_TempPath()
 {
-  return EnsuredFolder(ReadStringDef(KeyPath(Preferences), QStringLiteral("Transcoder Temp Path"),
+  return EnsuredFolder(ReadFolderDef(KeyPath(Preferences), QStringLiteral("Transcoder Temp Path"),
                                      PREFS_TempDirectory() + QStringLiteral("KVX Transcoding/")));
 }
 

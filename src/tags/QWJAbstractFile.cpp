@@ -7,8 +7,19 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 namespace tavrin {
+
+quint32 WholeSeconds(double seconds)
+{
+  if (!(seconds > 0))
+    return 0;
+  const double rounded = std::nearbyint(seconds);
+  return rounded >= double(std::numeric_limits<quint32>::max()) ? std::numeric_limits<quint32>::max()
+                                                                 : quint32(rounded);
+}
 
 void TQWJAbstractFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64)
 {

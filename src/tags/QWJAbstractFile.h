@@ -31,6 +31,10 @@ struct TContainedTags
   bool WAV = false;
 };
 
+// A length in seconds as a duration's whole seconds, half to even. A negative or undefined length gives 0 and one
+// beyond the range the largest value: damaged headers give any number, the conversion must stay defined.
+quint32 WholeSeconds(double seconds);
+
 // Base of the per-format readers of audio properties. A reader that does not recognise its format leaves
 // Exists false instead of raising.
 class TQWJAbstractFile

@@ -8,8 +8,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <pwd.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace tavrin::test {
 
@@ -59,6 +68,60 @@ bool WaitForFile(const QString &path)
   while (!QFile::exists(path) && !deadline.hasExpired())
     QThread::msleep(20);
   return QFile::exists(path);
+}
+
+namespace {
+
+void PointFoldersAt(const QString &folder)
+{
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"}) {
+    const QString path = folder + QLatin1Char('/') + QLatin1String(var);
+    QDir().mkpath(path);
+    qputenv(var, QFile::encodeName(path));
+  }
+}
+
+} // namespace
+
+std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body)
+{
+  static const char *const ChildMark = "ordinary-user-report: ";
+  if (::geteuid() != 0) {
+    const QString folder = MakeTempDir(QStringLiteral("user"));
+    PointFoldersAt(folder);
+    const QString report = body(folder);
+    if (qEnvironmentVariableIsSet("TAVRIN_ORDINARY_USER_CHILD"))
+      std::printf("\n%s%s\n", ChildMark, qUtf8Printable(report));
+    return report;
+  }
+  // Root: the same test runs again in a new process as "nobody" (a fork of this one could inherit a lock held
+  // by another thread) and prints its report.
+  const passwd *nobody = ::getpwnam("nobody");
+  const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!nobody || nobody->pw_uid == 0 || !test || !HaveProgram(QStringLiteral("setpriv")))
+    return std::nullopt;
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TAVRIN_ORDINARY_USER_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setWorkingDirectory(QDir::tempPath());
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QStringLiteral("setpriv"),
+              {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+               QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+               QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
+                                                          QLatin1String(test->name()))});
+  if (!child.waitForFinished(60000)) {
+    child.kill();
+    child.waitForFinished();
+    return QStringLiteral("the run as nobody did not finish");
+  }
+  const QByteArray out = child.readAll();
+  const qsizetype at = out.lastIndexOf(ChildMark);
+  if (at < 0)
+    return QStringLiteral("the run as nobody gave no report:\n") + QString::fromUtf8(out);
+  const qsizetype from = at + qsizetype(std::strlen(ChildMark));
+  return QString::fromUtf8(out.mid(from, out.indexOf('\n', from) - from));
 }
 
 QByteArray ReadAll(const QString &path)

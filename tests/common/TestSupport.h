@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace tavrin::test {
 
 // The private folder that this test process runs in: XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
@@ -26,6 +29,13 @@ QString SystemPython();
 
 // Waits up to 20 s for a file that another process writes; true when it is there.
 bool WaitForFile(const QString &path);
+
+// Runs body as a user who is not root, so that file permissions hold: in this process when it is not root;
+// as root, the calling test runs again in a process of its own as "nobody" (through setpriv) and its report is
+// returned. Body gets an empty folder that it owns, with XDG_CONFIG_HOME, XDG_DATA_HOME and TAVRIN_MACHINE_DIR
+// pointing below it (body reloads whatever reads them), and returns a report for the caller to check; body
+// leaves the folder removable. Nullopt when no such user can be had: the caller skips with a message.
+std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body);
 
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &data);

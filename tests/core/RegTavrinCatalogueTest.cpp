@@ -146,6 +146,81 @@ TEST_F(RegTavrinCatalogueTest, EveryPropertyWritesItsRegistryType)
   }
 }
 
+// Defaults as the settings tables give them, copied here row by row (every colour, a few rows of each table)
+// rather than taken from the catalogue, which a wrong row there would then confirm.
+TEST_F(RegTavrinCatalogueTest, DefaultsAreTheDocumentedOnes)
+{
+  enum Kind { Text, Flag, Number };
+  const struct
+  {
+    const char *Name, *Key, *Value;
+    Kind Type;
+    QVariant Default;
+  } rows[] = {
+      // Application, folders, accounts.
+      {"AFCBackgroundColor", "Preferences", "ACFBgColor", Number, 0xFFFFFF},
+      {"AFCTextColor", "Preferences", "ACFTextColor", Number, 0x444444},
+      {"KVXRemotePort", "Preferences", "KVXRemotePort", Number, 8080},
+      {"PREFS_LastView", "Preferences", "Last View", Number, 2},
+      {"StartupWarn_Access", "Preferences", "Startup_Access_Show", Flag, true},
+      // Tags, pictures, library updates.
+      {"AddFileTypeList", "Preferences", "Add Filetype List", Text,
+       "*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.FLAC;*.FLA;*.APE;*.M4A;*.M4P;*.MP4;*.M4B;*.WMA"},
+      {"ImpExPlayData_UpdateTags", "Preferences", "impExpPlayData_UpdateTags", Flag, true},
+      // Player.
+      {"ActiveVisPlugin", "Preferences", "ActiveVis", Text, "CoR's Aorta 1.0"},
+      {"PREFS_AutoEnqueueMinRating", "Preferences", "Auto Enqueue Minimum Rating", Number, -1},
+      {"PREFS_BASSCrossfadeStart", "Preferences", "BASS Crossfade Start", Number, 10},
+      // Main window and lists.
+      {"ACMViewMode", "Preferences", "ACMViewMode", Number, 2},
+      {"MediaLibraryLSBSize", "Preferences", "MediaLibrary LSB Size", Number, 276},
+      {"SortAFEField2", "Preferences", "SortAFE2", Text, "cn_format"},
+      // Browsers.
+      {"AlbumBrowserSortColor", "Preferences", "AlbumBrowserSortColor", Number, 0x00FFFF},
+      {"AlbumBrowserAdditionalFilesToDelete", "Preferences", "AlbumBrowser Delete Extension List", Text,
+       "jpg,cue,db,sfv,par,gif,bmp,nfo"},
+      {"AlbumInfoPanelVisible", "Preferences", "AlbumInfoVisible", Flag, true},
+      // Ripping, encoding, devices.
+      {"PREFS_CDRip_FLACCompression", "Preferences", "CDRip_FLACCompression", Number, 4},
+      {"PREFS_Encoder_OggUseTrackgain", "Preferences", "Encoder_OggUseTrackGain", Flag, true},
+      // Database explorer and music library.
+      {"DBE_FBNotInDBColor", "MusicLibrary", "FBNotInDBColor", Number, 0x0000FF},
+      {"DBE_ActiveAddCDVolumeID", "DBE", "ActiveAddCDVolumeID", Number, -1},
+      {"DBE_FBPerformDBCheck", "MusicLibrary", "FBPerformDBCheck", Flag, true},
+      // Tag editor, wizards, tools.
+      {"DTE_ChangedColor", "Wizards\\Dynamic", "ChangedColor", Number, 0xEFFFEF},
+      {"DTE_ChangedDownloadColor", "Wizards\\Dynamic", "DownloadColor", Number, 0xFFFFEE},
+      {"DTE_ChangedFN2TColor", "Wizards\\Dynamic", "ChangedFN2TColor", Number, 0xFFEFDF},
+      {"DTE_LockedColor", "Wizards\\Dynamic", "LockedColor", Number, 0xFEFEEE},
+      {"MPEGA_BadColor", "Tools\\MPEGA", "Bad", Number, 0xCC99FF},
+      {"MPEGA_GoodColor", "Tools\\MPEGA", "Good", Number, 0xCCFFCC},
+      {"MPEGA_MediumColor", "Tools\\MPEGA", "Medium", Number, 0x99FFFF},
+      {"MPEGA_PoorColor", "Tools\\MPEGA", "Poor", Number, 0x99CCFF},
+      {"DTE_Height", "Wizards\\Dynamic", "Height", Number, 610},
+      {"L3E_AutoCopyID3", "Tag Editors\\Lyrics 3", "Auto Copy ID3", Flag, true},
+  };
+  TRegTavrin store;
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.Name);
+    const TSettingRow *row = TRegTavrin::FindSetting(QString::fromLatin1(r.Name));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->KeyPath(), TRegTavrin::KeyPath(r.Key));
+    EXPECT_EQ(row->ValueName(), QLatin1String(r.Value));
+    const QVariant read = store.ReadSetting(*row);
+    switch (r.Type) {
+    case Text:
+      EXPECT_EQ(read.toString(), QString::fromUtf8(r.Default.toByteArray()));
+      break;
+    case Flag:
+      EXPECT_EQ(read.toBool(), r.Default.toBool());
+      break;
+    case Number:
+      EXPECT_EQ(read.toLongLong(), r.Default.toLongLong());
+      break;
+    }
+  }
+}
+
 // Values stored by hand where the settings are documented to live are what the properties read.
 TEST_F(RegTavrinCatalogueTest, SettingsLiveUnderTheirOwnKeys)
 {

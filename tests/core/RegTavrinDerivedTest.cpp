@@ -93,6 +93,41 @@ TEST_F(RegTavrinDerivedTest, FoldersAndClock)
   EXPECT_EQ(store.Updates_NextUpdateCheck(), next); // stored, so it stays
 }
 
+// An empty folder setting counts as unset: nothing is made relative to the current directory.
+TEST_F(RegTavrinDerivedTest, EmptyFolderSettingsCountAsUnset)
+{
+  const QString systemTemp = FDir + QStringLiteral("/system temp");
+  const QString work = FDir + QStringLiteral("/current");
+  QDir().mkpath(systemTemp);
+  QDir().mkpath(work);
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  const QString oldCwd = QDir::currentPath();
+  qputenv("TMPDIR", QFile::encodeName(systemTemp));
+  QDir::setCurrent(work);
+
+  TRegTavrin store;
+  const QString paths = QStringLiteral("Preferences\\Paths");
+  store.WriteStringValue(TRegTavrin::KeyPath(paths), QStringLiteral("Temporary"), QString());
+  store.WriteStringValue(TRegTavrin::KeyPath(QStringLiteral("Preferences")), QStringLiteral("User Folder"), QString());
+  store.WriteStringValue(TRegTavrin::KeyPath(QStringLiteral("Preferences")), QStringLiteral("Transcoder Temp Path"),
+                         QString());
+  const QString temp = store.PREFS_TempDirectory();
+  const QString userFolder = store.PREFS_UserFolderPath();
+  const QString transcoder = store.PREFS_Transcoder_TempPath();
+
+  QDir::setCurrent(oldCwd);
+  if (oldTmp.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", oldTmp);
+  EXPECT_EQ(temp, systemTemp + QLatin1Char('/'));
+  EXPECT_EQ(userFolder, systemTemp + QLatin1Char('/'));
+  EXPECT_EQ(transcoder, systemTemp + QStringLiteral("/KVX Transcoding/"));
+  EXPECT_TRUE(QFileInfo(transcoder).isDir());
+  EXPECT_TRUE(QDir(work).isEmpty());
+  EXPECT_EQ(Stored(paths, QStringLiteral("Temporary")), QString()); // the user's value stays as it was
+}
+
 TEST_F(RegTavrinDerivedTest, SmallDerivedRules)
 {
   TRegTavrin store;

@@ -1,6 +1,7 @@
 #include "core/PasswordProtection.h"
 #include "core/RegTavrin.h"
 
+#include "core/Errors.h"
 #include "core/RegTavrinTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -220,6 +222,80 @@ TEST_F(RegTavrinTest, OldPasswordFormsAreReadAndRewrittenProtected)
   store.SetPREFS_TwitterPassword(QString());
   EXPECT_EQ(StoredType(Prefs, QStringLiteral("TwitterPassword")), rdBinary);
   EXPECT_EQ(store.PREFS_TwitterPassword(), QString());
+}
+
+// With no key file to be had (its folder cannot be made, or is not writable), passwords stored in any form
+// stay as they were: reads give what can be read and migrate nothing, writes raise. The report names what
+// happened to each value.
+QString PasswordsWithoutAKeyFile(const QString &unusableDataHome)
+{
+  const QString password = QStringLiteral("hunter2");
+  TRegistryHives::Instance().Reload();
+  QStringList report;
+  {
+    TRegTavrin store;
+    store.SetPREFS_TwitterPassword(password); // sealed with a key that is then out of reach
+  }
+  QByteArray legacy;
+  for (QChar c : TPasswordProtection::EncryptDecryptPassword(password))
+    legacy += char(c.unicode() & 0xff);
+  QByteArray sealed;
+  {
+    TRegistry reg;
+    reg.OpenKey(Prefs, true);
+    reg.WriteString(QStringLiteral("LastFMPassword"), password);
+    reg.WriteBinaryData(QStringLiteral("DatabasePassword"), legacy);
+    reg.WriteString(QStringLiteral("Proxy PWD"), QStringLiteral("old proxy"));
+    sealed = reg.ReadBinaryData(QStringLiteral("TwitterPassword"));
+  }
+  qputenv("XDG_DATA_HOME", QFile::encodeName(unusableDataHome));
+  TRegTavrin store;
+  report << QStringLiteral("clear text read %1").arg(store.PREFS_LastFMPassword());
+  report << QStringLiteral("old form read %1").arg(store.PREFS_DatabasePassword());
+  report << QStringLiteral("sealed read '%1'").arg(store.PREFS_TwitterPassword());
+  try {
+    store.SetPREFS_ProxyPwd(QStringLiteral("new proxy"));
+    report << QStringLiteral("write stored");
+  } catch (const EFileError &) {
+    report << QStringLiteral("write raised");
+  }
+  TRegistry reg;
+  reg.OpenKeyReadOnly(Prefs);
+  report << (reg.ReadString(QStringLiteral("LastFMPassword")) == password ? "clear text kept" : "clear text lost");
+  report << (reg.ReadBinaryData(QStringLiteral("DatabasePassword")) == legacy ? "old form kept" : "old form lost");
+  report << (reg.ReadBinaryData(QStringLiteral("TwitterPassword")) == sealed ? "sealed kept" : "sealed lost");
+  report << (reg.GetDataType(QStringLiteral("Proxy PWD")) == rdString &&
+                     reg.ReadString(QStringLiteral("Proxy PWD")) == QStringLiteral("old proxy")
+                 ? "proxy kept"
+                 : "proxy lost");
+  return report.join(QStringLiteral("; "));
+}
+
+const QString PasswordsKept = QStringLiteral(
+    "clear text read hunter2; old form read hunter2; sealed read ''; write raised; clear text kept; old form kept; "
+    "sealed kept; proxy kept");
+
+TEST_F(RegTavrinTest, PasswordsSurviveAKeyFileThatCannotBeMade)
+{
+  // The data folder lies below a plain file, so it cannot be made.
+  test::WriteAll(FDir + QStringLiteral("/plain"), "not a folder");
+  EXPECT_EQ(PasswordsWithoutAKeyFile(FDir + QStringLiteral("/plain/data")), PasswordsKept);
+}
+
+TEST_F(RegTavrinTest, PasswordsSurviveADataFolderThatIsNotWritable)
+{
+  const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
+    const QString data = folder + QStringLiteral("/readonly");
+    QDir().mkpath(data);
+    ::chmod(QFile::encodeName(data).constData(), 0500);
+    const QString result = PasswordsWithoutAKeyFile(data);
+    ::chmod(QFile::encodeName(data).constData(), 0700);
+    return result;
+  });
+  TRegistryHives::Instance().Reload();
+  if (!report)
+    GTEST_SKIP() << "no user other than root to run as: the permission case cannot be tried";
+  EXPECT_EQ(*report, PasswordsKept);
 }
 
 TEST(PasswordProtectionTest, OldFormsRoundTrip)

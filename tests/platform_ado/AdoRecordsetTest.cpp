@@ -1,7 +1,12 @@
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRecordset.h"
 #include "platform_ado/AdoTestEngines.h"
 
 #include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <memory>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -164,6 +169,47 @@ TEST_P(AdoRecordsetTest, FindAndPagesWalkTheCurrentView)
   rs->SetFilter(QStringLiteral("id = 99"));
   EXPECT_EQ(rs->PageCount(), 0);
   EXPECT_TRUE(rs->Eof());
+}
+
+// Criteria come from saved queries: nesting is bounded and long chains are no deeper than short ones, so no
+// text exhausts the stack while it is parsed, evaluated or freed.
+TEST(AdoCriteria, DeepNestingIsRefusedAndLongChainsEvaluate)
+{
+  const QStringList names = {QStringLiteral("id")};
+  auto nested = [](int depth) {
+    return QString(depth, QLatin1Char('(')) + QStringLiteral("id = 1") + QString(depth, QLatin1Char(')'));
+  };
+  EXPECT_TRUE(AdoParseCriteria(nested(64), names)({qint64(1)}));
+  EXPECT_THROW(AdoParseCriteria(nested(65), names), EAdoError);
+  EXPECT_THROW(AdoParseCriteria(QString(200000, QLatin1Char('(')), names), EAdoError);
+  // Sixty-four levels in sequence, not nested, are fine.
+  QStringList siblings(64, nested(1));
+  EXPECT_TRUE(AdoParseCriteria(siblings.join(QStringLiteral(" AND ")), names)({qint64(1)}));
+
+  const struct
+  {
+    const char *Name;
+    QString Joiner;
+    bool Matches;
+  } chains[] = {{"or", QStringLiteral(" OR "), true}, {"and", QStringLiteral(" AND "), false}};
+  for (const auto &c : chains) {
+    SCOPED_TRACE(c.Name);
+    QStringList terms;
+    for (int i = 0; i < 10000; ++i)
+      terms << QStringLiteral("id = %1").arg(i % 7 + 2);
+    terms << QStringLiteral("id = 1");
+    const QString criteria = terms.join(c.Joiner);
+    // On a small stack, where ten thousand nested calls would not fit.
+    bool matched = !c.Matches;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+      const TAdoRowPredicate p = AdoParseCriteria(criteria, names);
+      matched = p({qint64(1)});
+    }));
+    worker->setStackSize(256 * 1024);
+    worker->start();
+    worker->wait();
+    EXPECT_EQ(matched, c.Matches);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdoRecordsetTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -152,6 +152,12 @@ TEST(AsfReader, DurationSubtractsThePrerollAndTheCodecDescriptionFillsTheGaps)
   EXPECT_EQ(reader.CodecType, TCodecType::ctAudio);
   EXPECT_EQ(reader.CodecName, QStringLiteral("Windows Media Audio 9"));
 
+  // A play duration of 58,000 years: the largest duration, not an undefined conversion.
+  auto endless = Device(Header({FileProperties(0xFFFFFFFFFFFFFFFFull, 0, 0)}));
+  TASFPropertyReader longest;
+  longest.LoadFromStream(*endless);
+  EXPECT_EQ(longest.Duration, 0xFFFFFFFFu);
+
   auto plain = Device(Header({CodecList(QString(), QStringLiteral("64 kbps, 22 kHz, mono"))}));
   TASFPropertyReader second;
   second.LoadFromStream(*plain);

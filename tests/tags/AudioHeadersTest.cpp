@@ -2,6 +2,7 @@
 #include "FormatCorpus.h"
 
 #include "tags/other/AudioHeaders.h"
+#include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 
 #include <QFile>
 
@@ -130,6 +131,41 @@ TEST(AudioHeaders, MonkeysAudioHeader)
   EXPECT_FALSE(ReadMonkeyHeader(*empty, 0).Valid);
   auto cut = Device(Monkey(2000, 73728, 1, 1).left(30));
   EXPECT_FALSE(ReadMonkeyHeader(*cut, 0).Valid);
+  // Counts whose product no sample count holds: not a header, and no overflow on the way.
+  auto huge = Device(Monkey(2000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF));
+  EXPECT_FALSE(ReadMonkeyHeader(*huge, 0).Valid);
+}
+
+// Lengths from damaged headers turn into whole seconds without an undefined conversion: beyond the range
+// they give the largest duration.
+TEST(AudioHeaders, DurationsOfAnyLengthAreWholeSeconds)
+{
+  const struct
+  {
+    const char *Name;
+    double Seconds;
+    quint32 Whole;
+  } cases[] = {
+      {"negative", -5.0, 0},
+      {"not a number", std::nan(""), 0},
+      {"half rounds to even", 2.5, 2},
+      {"more than half", 2.51, 3},
+      {"largest", 4294967295.0, 0xFFFFFFFFu},
+      {"just beyond", 4294967296.0, 0xFFFFFFFFu},
+      {"far beyond", 1e300, 0xFFFFFFFFu},
+      {"infinite", HUGE_VAL, 0xFFFFFFFFu},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(WholeSeconds(c.Seconds), c.Whole);
+  }
+  // An Ogg Vorbis file whose last granule position is the largest there is.
+  QFile ogg(QStringLiteral(TAVRIN_TEST_DATA_DIR "/tags/fuzz/ogg/duration_overflow.ogg"));
+  ASSERT_TRUE(ogg.open(QIODevice::ReadOnly));
+  TQWJAudioFileOGGVorbisFile vorbis;
+  vorbis.LoadFromStream(ogg, ogg.fileName(), 0);
+  ASSERT_TRUE(vorbis.Exists());
+  EXPECT_EQ(vorbis.Duration(), 0xFFFFFFFFu);
 }
 
 TEST(AudioHeaders, WavPackLosslessAndHybridMatchFfprobe)

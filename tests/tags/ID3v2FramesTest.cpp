@@ -2,6 +2,8 @@
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 #include "tags/mpeg/QWJAudioFileMPEGFile.h"
 
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -251,6 +253,100 @@ TEST(ID3v2Frames, DamagedTagsReadAsFarAsTheyAreSound)
                                      Frame("APIC", B("\x00image/png\0\x03\0") + QByteArray(100, 'p'), 4));
   for (qsizetype cut = 0; cut <= full.size(); ++cut)
     Loaded(full.left(cut));
+}
+
+// Frames too large to keep (unknown kinds over 128 KiB, experimental ones of 1 MiB or more) are skipped by their
+// size when it fits in the tag, so the frames after them are read; a frame whose size runs past the tag is
+// still taken as garbage.
+TEST(ID3v2Frames, LargeFramesThatAreNotKeptAreSkippedWhole)
+{
+  const QByteArray title = Frame("TIT2", B("\x00" "Title"));
+  const QByteArray artist = Frame("TPE1", B("\x00" "Artist"));
+  const struct
+  {
+    const char *Name;
+    QByteArray Tag;
+    size_t Frames; // kept frames
+  } cases[] = {
+      {"volume adjustment of 200 KiB first", Tag(3, Frame("RVAD", QByteArray(200 * 1024, 'v')) + title + artist), 2},
+      {"chapter of 200 KB between", Tag(3, title + Frame("CHAP", QByteArray(200000, 'c')) + artist), 2},
+      {"unknown frame of 128 KiB is kept", Tag(3, Frame("RVAD", QByteArray(131072, 'v')) + title + artist), 3},
+      {"version 2.4", Tag(4, Frame("RVA2", QByteArray(150000, 'r'), 4) + Frame("TIT2", B("\x03" "Title"), 4) +
+                               Frame("TPE1", B("\x03" "Artist"), 4)), 2},
+      {"experimental frame of 1 MiB", Tag(3, Frame("XOWN", QByteArray(1048576, 'x')) + title + artist), 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Loaded l(c.Tag);
+    EXPECT_EQ(l.Text("TIT2"), QStringLiteral("Title"));
+    EXPECT_EQ(l.Text("TPE1"), QStringLiteral("Artist"));
+    EXPECT_EQ(l.Tag.TagList().size(), c.Frames);
+  }
+
+  // A size beyond the tag's end is no frame: nothing of it is kept, and the reading ends inside the tag.
+  Loaded beyond(Tag(3, title + QByteArray("QQQQ") + BigEndian(500000) + QByteArray(2, '\0') + QByteArray(300, 'q')));
+  EXPECT_EQ(beyond.Text("TIT2"), QStringLiteral("Title"));
+  EXPECT_EQ(beyond.Tag.TagList().size(), 1u);
+}
+
+// A chapter frame holding a large picture, as mutagen writes it, first in the tag. (mutagen itself puts large
+// frames last, so the frame is taken out of its tag and put before ours.)
+TEST(ID3v2Frames, ChapterWithALargePictureKeepsTheFramesAfterIt)
+{
+  const QString dir = test::MakeTempDir();
+  const char *script = R"(
+import sys
+from mutagen.id3 import ID3, CHAP, APIC
+tag = ID3()
+tag.add(CHAP(element_id="ch0", start_time=0, end_time=1000,
+             sub_frames=[APIC(encoding=0, mime="image/png", type=3, desc="", data=b"\x89PNG" + bytes(200000))]))
+tag.save(sys.argv[1], v2_version=int(sys.argv[2]), padding=lambda info: 0)
+)";
+  for (int version : {3, 4}) {
+    SCOPED_TRACE(version);
+    const QString path = dir + QStringLiteral("/chapter%1.id3").arg(version);
+    QByteArray err;
+    ASSERT_EQ(test::RunProgram(test::SystemPython(),
+                               {QStringLiteral("-c"), QString::fromLatin1(script), path, QString::number(version)},
+                               nullptr, &err),
+              0)
+        << err.constData();
+    const QByteArray chapter = test::ReadAll(path).mid(10);
+    ASSERT_TRUE(chapter.startsWith("CHAP"));
+    ASSERT_GT(chapter.size(), 200000);
+    Loaded l(Tag(version, chapter + Frame("TIT2", B("\x00" "Title"), version) +
+                              Frame("TPE1", B("\x00" "Artist"), version)));
+    EXPECT_EQ(l.Text("TIT2"), QStringLiteral("Title"));
+    EXPECT_EQ(l.Text("TPE1"), QStringLiteral("Artist"));
+  }
+}
+
+// An MCDI frame whose size counts four bytes too many: the frame after it is still read.
+TEST(ID3v2Frames, MusicCdIdentifierSizeRepair)
+{
+  const QByteArray toc(40, '\x01');
+  const QByteArray title = Frame("TIT2", B("\x00" "Title"));
+  auto mcdi = [&](int extra) { return QByteArray("MCDI") + BigEndian(quint32(toc.size() + extra)) + B("\0\0") + toc; };
+  const struct
+  {
+    const char *Name;
+    QByteArray Tag;
+    size_t Frames;
+  } cases[] = {
+      {"four too many", Tag(3, mcdi(4) + title + Frame("TPE1", B("\x00" "Artist"))), 2},
+      {"right size", Tag(3, mcdi(0) + title + Frame("TPE1", B("\x00" "Artist"))), 2},
+      {"four too many, last before padding", Tag(3, title + mcdi(4) + QByteArray(64, '\0')), 1},
+      {"four too many, last frame", Tag(3, title + mcdi(4)), 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Loaded l(c.Tag);
+    EXPECT_EQ(l.Text("TIT2"), QStringLiteral("Title"));
+    EXPECT_EQ(l.Tag.TagList().size(), c.Frames);
+    if (c.Frames == 2) {
+      EXPECT_EQ(l.Text("TPE1"), QStringLiteral("Artist"));
+    }
+  }
 }
 
 TEST(ID3v2Frames, PicturesKeepUnusualDescriptions)

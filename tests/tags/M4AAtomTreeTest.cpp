@@ -128,6 +128,32 @@ TEST(M4AAtomTree, SizesThatCannotBeRightEndTheWalkOfTheirLevel)
   EXPECT_EQ(tree.FindAtomByName("mdat")->Size, 116u);
 }
 
+// Chunk offsets come only from inside their atom: one too short for its count field has none, and its
+// count (read from the next atom) reserves nothing.
+TEST(M4AAtomTree, ChunkOffsetsOfAShortAtom)
+{
+  const QByteArray offsets = Bytes().Zeros(4).U32BE(2).U32BE(100).U32BE(200).Data;
+  const struct
+  {
+    const char *Name;
+    QByteArray Data;
+    std::vector<quint32> Offsets;
+  } cases[] = {
+      {"sound", Atom("stco", offsets), {100, 200}},
+      {"count beyond the atom", Atom("stco", Bytes().Zeros(4).U32BE(3).U32BE(100).Data), {}},
+      {"header only", Atom("stco", {}) + Atom("free", Bytes().Zeros(4).U32BE(0x7FFFFFFF).Data), {}},
+      {"shorter than its count field", Atom("stco", QByteArray(6, '\0')) + Atom("free", QByteArray(8, '\xff')), {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto device = Device(c.Data);
+    TM4AAtomTree tree;
+    tree.Load(*device, true);
+    EXPECT_EQ(tree.ChunkOffsets(), c.Offsets);
+    EXPECT_LE(tree.ChunkOffsets().capacity(), 16u);
+  }
+}
+
 TEST(M4AAtomTree, MovieHeaderAndSampleDescription)
 {
   struct Case

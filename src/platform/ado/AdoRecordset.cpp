@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace tavrin {
 
@@ -159,36 +160,48 @@ public:
 private:
   void Advance() { FTok = FLex.Next(); }
 
+  // A chain of terms is kept as a list, not as nested calls: a long criteria text must not run the
+  // evaluation (or the destruction) of its predicate out of stack.
+  template <class Combine> TAdoRowPredicate Chain(TTok joiner, TAdoRowPredicate (TParser::*term)(), Combine combine)
+  {
+    std::vector<TAdoRowPredicate> terms;
+    terms.push_back((this->*term)());
+    while (FTok.Kind == joiner) {
+      Advance();
+      terms.push_back((this->*term)());
+    }
+    if (terms.size() == 1)
+      return std::move(terms.front());
+    return [terms = std::move(terms), combine](const QVariantList &row) { return combine(terms, row); };
+  }
+
   TAdoRowPredicate ParseOr()
   {
-    TAdoRowPredicate left = ParseAnd();
-    while (FTok.Kind == TTok::Or) {
-      Advance();
-      TAdoRowPredicate right = ParseAnd();
-      left = [l = std::move(left), r = std::move(right)](const QVariantList &row) { return l(row) || r(row); };
-    }
-    return left;
+    return Chain(TTok::Or, &TParser::ParseAnd, [](const std::vector<TAdoRowPredicate> &terms, const QVariantList &row) {
+      return std::any_of(terms.begin(), terms.end(), [&row](const TAdoRowPredicate &t) { return t(row); });
+    });
   }
 
   TAdoRowPredicate ParseAnd()
   {
-    TAdoRowPredicate left = ParsePrimary();
-    while (FTok.Kind == TTok::And) {
-      Advance();
-      TAdoRowPredicate right = ParsePrimary();
-      left = [l = std::move(left), r = std::move(right)](const QVariantList &row) { return l(row) && r(row); };
-    }
-    return left;
+    return Chain(TTok::And, &TParser::ParsePrimary,
+                 [](const std::vector<TAdoRowPredicate> &terms, const QVariantList &row) {
+                   return std::all_of(terms.begin(), terms.end(), [&row](const TAdoRowPredicate &t) { return t(row); });
+                 });
   }
 
   TAdoRowPredicate ParsePrimary()
   {
     if (FTok.Kind == TTok::Open) {
+      // Criteria come from saved queries: their nesting is bounded so that no text can exhaust the stack.
+      if (++FDepth > MaxNesting)
+        FLex.Fail(QStringLiteral("parentheses nested deeper than %1 levels").arg(MaxNesting));
       Advance();
       TAdoRowPredicate inner = ParseOr();
       if (FTok.Kind != TTok::Close)
         FLex.Fail(QStringLiteral("missing )"));
       Advance();
+      --FDepth;
       return inner;
     }
     if (FTok.Kind != TTok::Name)
@@ -270,9 +283,12 @@ private:
     };
   }
 
+  static constexpr int MaxNesting = 64;
+
   TLexer FLex;
   const QStringList &FNames;
   TToken FTok{TTok::End, {}};
+  int FDepth = 0;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tags/asf/ASFPropertyReader.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/QWJAbstractFile.h"
 
 #include <cmath>
 
@@ -79,7 +80,7 @@ void TASFPropertyReader::ReadFileProperties(TBinaryReader &reader)
   reader.Skip(12);
   BitrateFull = reader.U32LE();
   const double seconds = double(playDuration) / 10000000.0 - double(preroll) / 1000.0;
-  Duration = seconds > 0 ? static_cast<quint32>(std::nearbyint(seconds)) : 0; // half to even
+  Duration = WholeSeconds(seconds);
 }
 
 void TASFPropertyReader::ReadStreamProperties(TBinaryReader &reader)

@@ -236,18 +236,27 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
     }
     if (size < 0)
       size = 0;
+    if (key == "MCDI" && size >= 4 && !validAt(dataStart + size) && validAt(dataStart + size - 4)) {
+      // Some writers count four bytes too many in this frame's size. Only where a frame really starts four
+      // bytes earlier: elsewhere the shorter size would make a frame of the table's last bytes.
+      size -= 4;
+    }
     const qint64 available = std::max<qint64>(0, end - dataStart);
+    // A frame too large to keep is still skipped whole when it fits in the tag: what follows it is sound.
+    const bool fitsInTag = size <= available;
     const qint64 next = dataStart + std::min(size, available);
     if (header.Compression || (FFastDecoding && TID3v2TagHelper::IsFastloadFrame(key))) {
       pos = next;
       continue;
     }
     const bool unsync = header.Unsynchronization || tagUnsync;
-    const QByteArray data = body.mid(dataStart, std::min(size, available));
+    // Copied only for a frame that is read: a search byte by byte through garbage must not copy the rest of
+    // the tag at every step.
+    auto data = [&] { return body.mid(dataStart, std::min(size, available)); };
     TID3v2FrameHeader keyed = header;
     keyed.SetKey(key);
     auto load = [&](auto frame, bool useUnsync) {
-      LoadFrameFrom(*frame, data, dataStart + 10, useUnsync && unsync);
+      LoadFrameFrom(*frame, data(), dataStart + 10, useUnsync && unsync);
       return frame;
     };
 
@@ -260,7 +269,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
     } else if (key == "COMM") {
       auto frame = std::make_unique<TQWJID3v2CommentField>(keyed, QByteArray());
       frame->SetTagSize(FHeader.SizeOnDisc());
-      LoadFrameFrom(*frame, data, dataStart + 10, unsync);
+      LoadFrameFrom(*frame, data(), dataStart + 10, unsync);
       if (frame->Exists())
         Keep(std::move(frame));
     } else if (key == "TXXX") {
@@ -310,7 +319,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
     } else if (TID3v2TagHelper::IsExperimentalFrame(key)) {
       if (size < 1048576) {
         Keep(load(std::make_unique<TQWJID3v2UndefinedField>(keyed, QByteArray()), true));
-      } else {
+      } else if (!fitsInTag) {
         pos = dataStart;
         continue;
       }
@@ -329,7 +338,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
         Keep(load(std::make_unique<TQWJID3v2TextField>(keyed, target), true));
     } else if (size <= 131072) {
       Keep(load(std::make_unique<TQWJID3v2UndefinedField>(keyed, QByteArray()), true));
-    } else {
+    } else if (!fitsInTag) {
       // Not a frame: look again one byte on.
       pos += 1;
       continue;

@@ -1,6 +1,7 @@
 #include "tags/mp4/M4AAtomTree.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/QWJAbstractFile.h"
 #include "tags/mp4/M4AHelper.h"
 
 #include <cmath>
@@ -82,10 +83,7 @@ void TM4AAtomTree::ReadProperties(TBinaryReader &reader, bool loadChunkOffsets)
     }
     if (quint64(reader.Pos()) > end)
       p.TimeScale = 0, p.MovieDuration = 0;
-    // A 64-bit duration over a small time scale can exceed what the seconds field holds: it saturates.
-    p.Duration = p.TimeScale ? quint32(std::min(std::nearbyint(double(p.MovieDuration) / p.TimeScale),
-                                                double(std::numeric_limits<quint32>::max())))
-                             : 0;
+    p.Duration = p.TimeScale ? WholeSeconds(double(p.MovieDuration) / p.TimeScale) : 0;
   });
   within(FindAtomByName("stsd"), [&](quint64 end) {
     reader.Skip(4);
@@ -109,7 +107,8 @@ void TM4AAtomTree::ReadProperties(TBinaryReader &reader, bool loadChunkOffsets)
     within(FindAtomByName("stco"), [&](quint64 end) {
       reader.Skip(4);
       const quint32 count = reader.U32BE();
-      if (quint64(count) * 4 > end - quint64(reader.Pos()))
+      // An atom too short for its count field has read past its end already.
+      if (quint64(reader.Pos()) > end || quint64(count) * 4 > end - quint64(reader.Pos()))
         return;
       FChunkOffsets.reserve(count);
       for (quint32 i = 0; i < count; ++i)

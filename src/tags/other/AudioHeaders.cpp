@@ -4,6 +4,7 @@
 #include "tags/QWJAbstractFile.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavrin {
 
@@ -231,8 +232,9 @@ TMonkeyHeader ReadMonkeyHeader(QIODevice &stream, qint64 offset)
       h.SampleRate = GetU32LE(p + 20);
     }
     h.BitsPerSample = bits;
-    if (totalFrames)
-      h.TotalSamples = qint64(totalFrames - 1) * blocksPerFrame + finalBlocks;
+    // Unsigned: both counts come from the file, and their product may exceed what a signed count holds.
+    const quint64 samples = totalFrames ? quint64(totalFrames - 1) * blocksPerFrame + finalBlocks : 0;
+    h.TotalSamples = samples <= quint64(std::numeric_limits<qint64>::max()) ? qint64(samples) : 0;
     h.ProfileName = h.CompressionLevel % 1000 == 0 && h.CompressionLevel <= 6000
                         ? QString::fromLatin1(kMonkeyCompression[h.CompressionLevel / 1000])
                         : QString::number(h.CompressionLevel);
@@ -256,7 +258,7 @@ bool ApplyHeaderInfo(TQWJAbstractFile &AFile, const TAudioHeaderInfo &AInfo, boo
   AFile.SetBitsPerSample(AInfo.BitsPerSample);
   AFile.SetSampleRate(AInfo.SampleRate);
   AFile.SetFileSize(AInfo.FileSize);
-  AFile.SetDuration(quint32(std::nearbyint(AInfo.Duration)));
+  AFile.SetDuration(WholeSeconds(AInfo.Duration));
   AFile.SetBitrate(ABitrate ? qint32(std::nearbyint(AInfo.Bitrate)) : 0);
   return true;
 }

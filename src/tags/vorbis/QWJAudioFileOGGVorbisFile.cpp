@@ -33,9 +33,9 @@ void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QStrin
   FBitrate = qint32(std::nearbyint(qint32(GetU32LE(p + 20)) / 1000.0));
   FVersion = QStringLiteral("Vorbis");
   if (FSamples > 0)
-    FDuration = FSampleRate ? quint32(std::nearbyint(double(FSamples) / FSampleRate)) : 0;
+    FDuration = FSampleRate ? WholeSeconds(double(FSamples) / FSampleRate) : 0;
   else if (FBitrate > 0 && FChannels > 0)
-    FDuration = quint32(std::nearbyint(double(FFileSize) / FBitrate / FChannels / 125 * 2));
+    FDuration = WholeSeconds(double(FFileSize) / FBitrate / FChannels / 125 * 2);
   else
     FDuration = 0;
   FExists = true;
