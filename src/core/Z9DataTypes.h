@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SQLCondition.h"
 #include "core/IntegerList.h"
 #include "core/KVXTrack.h"
 
@@ -320,10 +321,11 @@ struct TQueryContentLimiter
   bool UseLimiter = false;
 };
 
-// A query handed to a view for execution, with its result limiter.
+// A query handed to a view for execution, with its result limiter. The conditions carry their values.
 struct TExecQueryObject
 {
-  QString SQL, SubtrackSQL, Description;
+  TSQLCondition SQL, SubtrackSQL;
+  QString Description;
   TQueryContentLimiter Limiter;
 };
 

@@ -2,7 +2,9 @@
 
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
 #include "database/DatabaseSessionSync.h"
+#include "database/SQLLike.h"
 
 #include <QDir>
 #include <QFile>
@@ -532,6 +534,16 @@ void TTavrinDataModule::FixMySQLNULLBugs()
 void TTavrinDataModule::DatabaseUpgradeProgress()
 {
   DatabaseUI().UpdateSplashText(DbSession().QWJBMessage);
+}
+
+int TTavrinDataModule::GetArtistIDByArtist(TAdoConnection &AConnection, const QString &AArtist)
+{
+  const TDatabaseType engine = schema::EngineOf(AConnection);
+  const QVariant id = AConnection.Scalar(
+      QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE %1 = ?")
+          .arg(sqllike::CaseInsensitiveOperand(engine, QStringLiteral("ArtistName"))),
+      {AArtist});
+  return id.isValid() && !id.isNull() ? id.toInt() : -1;
 }
 
 } // namespace tavrin

@@ -18,6 +18,75 @@ QVariant AdoParseDateTime(const QString &text)
 
 namespace {
 
+// Names compare ignoring case by Unicode rules, on every connection: a collation for the name columns and a
+// LIKE that folds case beyond ASCII (SQLite's own folds only ASCII).
+QString FromSqlite(const void *data, int size)
+{
+  return QString::fromUtf8(static_cast<const char *>(data), size);
+}
+
+int FoldingCollation(void *, int sizeA, const void *a, int sizeB, const void *b)
+{
+  return FromSqlite(a, sizeA).compare(FromSqlite(b, sizeB), Qt::CaseInsensitive);
+}
+
+// LIKE over case-folded text: "%" any run, "_" one character, `escape` takes the next character literally.
+bool FoldedLike(const QString &pattern, qsizetype p, const QString &text, qsizetype t, QChar escape)
+{
+  while (p < pattern.size()) {
+    const QChar c = pattern[p];
+    if (c == escape && p + 1 < pattern.size()) {
+      if (t >= text.size() || text[t] != pattern[p + 1])
+        return false;
+      p += 2;
+      ++t;
+    } else if (c == QLatin1Char('%')) {
+      while (p < pattern.size() && pattern[p] == QLatin1Char('%'))
+        ++p;
+      if (p == pattern.size())
+        return true;
+      for (qsizetype k = t; k <= text.size(); ++k)
+        if (FoldedLike(pattern, p, text, k, escape))
+          return true;
+      return false;
+    } else if (c == QLatin1Char('_')) {
+      if (t >= text.size())
+        return false;
+      // One character, also outside the BMP.
+      t += (text[t].isHighSurrogate() && t + 1 < text.size()) ? 2 : 1;
+      ++p;
+    } else {
+      if (t >= text.size() || text[t] != c)
+        return false;
+      ++p;
+      ++t;
+    }
+  }
+  return t == text.size();
+}
+
+void FoldingLike(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return;
+  const auto text = [](sqlite3_value *v) {
+    const unsigned char *data = sqlite3_value_text(v);
+    return QString::fromUtf8(reinterpret_cast<const char *>(data), sqlite3_value_bytes(v));
+  };
+  QChar escape;
+  if (argc == 3) {
+    const QString e = text(argv[2]);
+    if (e.size() != 1) {
+      sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+    escape = e.toCaseFolded()[0];
+  }
+  const QString pattern = text(argv[0]).toCaseFolded();
+  const QString value = text(argv[1]).toCaseFolded();
+  sqlite3_result_int(context, FoldedLike(pattern, 0, value, 0, escape) ? 1 : 0);
+}
+
 class TSqliteDriver final : public TAdoDriver
 {
 public:
@@ -37,6 +106,10 @@ public:
     }
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, params.BusyTimeoutMs);
+    sqlite3_create_collation_v2(FDb, "TAVRIN_NOCASE", SQLITE_UTF8, nullptr, FoldingCollation, nullptr);
+    for (const int args : {2, 3})
+      sqlite3_create_function_v2(FDb, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldingLike, nullptr,
+                                 nullptr, nullptr);
     try {
       Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
       Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);
