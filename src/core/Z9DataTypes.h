@@ -313,6 +313,16 @@ struct TPlaycounterChanger
   int32_t DetailID = 0;
 };
 
+// The limit of a smart playlist or automatic enqueueing, kept in stored queries.
+enum TQueryLimiterType : quint8 {
+  ltUndefined, ltSongs, ltAvailable, ltUnavailable, ltMinutes, ltHours, ltMegabytes, ltGigabytes
+};
+enum TQueryLimiterSelectByType : quint8 {
+  ltsbUndefined, ltsbHighestRating, ltsbLowestRating, ltsbArtist, ltsbAlbum, ltsbTitle, ltsbGenre,
+  ltsbMostRecentlyPlayed, ltsbLestRecentlyPlayed, ltsbMostRecentlyAdded, ltsbLeastRecentlyAdded, ltsbMostPlayed,
+  ltsbLeastPlayed, ltsbRandom
+};
+
 struct TQueryContentLimiter
 {
   int32_t Limiter = 0;

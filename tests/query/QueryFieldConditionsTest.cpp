@@ -3,6 +3,7 @@
 
 #include "query/QueryController.h"
 #include "query/QueryFieldDataTypes.h"
+#include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
 
 #include <gtest/gtest.h>
@@ -18,49 +19,23 @@ using TMaker = std::function<std::unique_ptr<TAbstractQueryField>()>;
 
 TMaker Text(const char *column, quint8 argument, const QString &content)
 {
-  return [=] {
-    auto f = std::make_unique<TTextQueryField>();
-    f->FieldName = QLatin1String(column);
-    f->Argument = argument;
-    f->Content = content;
-    return f;
-  };
+  return [=] { return MakeText(column, argument, content); };
 }
 
 template <class T>
 TMaker Two(const char *column, quint8 argument, int v1, int v2 = 0)
 {
-  return [=] {
-    auto f = std::make_unique<T>();
-    f->FieldName = QLatin1String(column);
-    f->Argument = argument;
-    f->Value1 = v1;
-    f->Value2 = v2;
-    return f;
-  };
+  return [=] { return MakeTwo<T>(column, argument, v1, v2); };
 }
 
 TMaker Bool(const char *column, quint8 argument)
 {
-  return [=] {
-    auto f = std::make_unique<TBooleanQueryField>();
-    f->FieldName = QLatin1String(column);
-    f->Argument = argument;
-    return f;
-  };
+  return [=] { return MakeTwo<TBooleanQueryField>(column, argument, 0); };
 }
 
 TMaker Size(quint8 argument, int v1, int unit, int v2 = 0)
 {
-  return [=] {
-    auto f = std::make_unique<TSizeQueryField>();
-    f->FieldName = QStringLiteral("tblDetail.filesize");
-    f->Argument = argument;
-    f->Value1 = v1;
-    f->Value2 = v2;
-    f->SizeUnit = unit;
-    return f;
-  };
+  return [=] { return MakeSize(argument, v1, unit, v2); };
 }
 
 TMaker Time(quint8 argument, const char *v1, const char *v2 = "")
@@ -84,19 +59,7 @@ int Day(int y, int m, int d)
 TMaker Date(const char *column, quint8 argument, int v1, int v2 = 0, int v3 = -1, int v4 = -1, int v5 = -1,
             int v6 = -1, int special = -1)
 {
-  return [=] {
-    auto f = std::make_unique<TDateQueryField>();
-    f->FieldName = QLatin1String(column);
-    f->Argument = argument;
-    f->Value1 = v1;
-    f->Value2 = v2;
-    f->Value3 = v3;
-    f->Value4 = v4;
-    f->Value5 = v5;
-    f->Value6 = v6;
-    f->SpecialArgument = special;
-    return f;
-  };
+  return [=] { return MakeDate(column, argument, v1, v2, v3, v4, v5, v6, special); };
 }
 
 struct TCase
@@ -224,20 +187,12 @@ const std::vector<TCase> &Cases()
 
 std::unique_ptr<TAbstractQueryField> Category(quint8 argument, int id)
 {
-  auto f = std::make_unique<TCategoryQueryField>();
-  f->FieldName = QStringLiteral("tblCategory_x_Detail.Category_ID");
-  f->Argument = argument;
-  f->Value1 = id;
-  return f;
+  return MakeTwo<TCategoryQueryField>("tblCategory_x_Detail.Category_ID", argument, id);
 }
 
 std::unique_ptr<TAbstractQueryField> Format(quint8 argument, int choice)
 {
-  auto f = std::make_unique<TFormatQueryField>();
-  f->FieldName = QStringLiteral("tblDetail.ItemType");
-  f->Argument = argument;
-  f->Value1 = choice;
-  return f;
+  return MakeTwo<TFormatQueryField>("tblDetail.ItemType", argument, choice);
 }
 
 class QueryFieldConditionsTest : public ::testing::TestWithParam<TTestEngine>
