@@ -45,11 +45,15 @@ TSQLCondition AnyLike(TDatabaseType engine, const QStringList &columns, const QS
   return result;
 }
 
-int YearOf(const QString &term)
+// "((<column> = <year>))"; a word that is no number finds nothing (not the tracks whose year is the -1 of
+// "no year").
+TSQLCondition YearIs(const char *column, const QString &term)
 {
   bool ok = false;
   const int year = term.trimmed().toInt(&ok);
-  return ok ? year : -1;
+  if (!ok)
+    return TSQLCondition(QStringLiteral("((1 = 0))"));
+  return TSQLCondition(QStringLiteral("((%1 = %2))").arg(QLatin1String(column)).arg(year));
 }
 
 void AppendLengthBand(TSQLCondition &condition, TSQLSearchLengthArg band)
@@ -125,8 +129,8 @@ TSQLCondition TSQLSearchManager::GetSQLQuery(TDatabaseType AEngine, TSQLSearchTy
   case sstGenre: result = one("tblDetail.genre"); break;
   case sstPath: result = one("tblDetail.path"); break;
   case sstPublisher: result = one("tblDetail.publisher"); break;
-  case sstRecYear: result = TSQLCondition(QStringLiteral("((tblDetail.recyear = %1))").arg(YearOf(ASearchTerm))); break;
-  case sstRelYear: result = TSQLCondition(QStringLiteral("((tblDetail.relyear = %1))").arg(YearOf(ASearchTerm))); break;
+  case sstRecYear: result = YearIs("tblDetail.recyear", ASearchTerm); break;
+  case sstRelYear: result = YearIs("tblDetail.relyear", ASearchTerm); break;
   case sstSimilar: {
     const int id = AArtistLookup ? AArtistLookup(ASearchTerm) : -1;
     if (id < 0)
@@ -160,9 +164,7 @@ TSQLCondition TSQLSearchManager::GetSQLQueryForSubtracks(TDatabaseType AEngine, 
   case sstArtist: result = one("tblSubtracks.artist"); break;
   case sstTitle: result = one("tblSubtracks.title"); break;
   case sstGenre: result = one("tblSubtracks.genre"); break;
-  case sstRelYear:
-    result = TSQLCondition(QStringLiteral("((tblSubtracks.relyear = %1))").arg(YearOf(ASearchTerm)));
-    break;
+  case sstRelYear: result = YearIs("tblSubtracks.relyear", ASearchTerm); break;
   default: return {};
   }
   AppendLengthBand(result, ALengthArg);
