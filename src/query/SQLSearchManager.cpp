@@ -1,6 +1,7 @@
 #include "query/SQLSearchManager.h"
 
 #include "database/SQLLike.h"
+#include "database/SearchIndex.h"
 
 #include <QStringList>
 
@@ -70,25 +71,12 @@ void AppendLengthBand(TSQLCondition &condition, TSQLSearchLengthArg band)
 
 const QStringList &TSQLSearchManager::AllColumns()
 {
-  static const QStringList columns = {
-      QStringLiteral("tblDetail.path"),          QStringLiteral("tblDetail.filename"),
-      QStringLiteral("tblDetail.artist"),        QStringLiteral("tblDetail.title"),
-      QStringLiteral("tblDetail.subtitle"),      QStringLiteral("tblDetail.album"),
-      QStringLiteral("tblDetail.remix"),         QStringLiteral("tblDetail.genre"),
-      QStringLiteral("tblDetail.tempo"),         QStringLiteral("tblDetail.mood"),
-      QStringLiteral("tblDetail.preference"),    QStringLiteral("tblDetail.situation"),
-      QStringLiteral("tblDetail.artistsortorder"), QStringLiteral("tblDetail.titlesortorder"),
-      QStringLiteral("tblDetail.albumsortorder"), QStringLiteral("tblDetail.comment"),
-      QStringLiteral("tblDetail.composer"),      QStringLiteral("tblDetail.copyright"),
-      QStringLiteral("tblDetail.encoded_by"),    QStringLiteral("tblDetail.produced"),
-      QStringLiteral("tblDetail.publisher"),     QStringLiteral("tblDetail.software_settings"),
-      QStringLiteral("tblDetail.AlbumSubtitle"), QStringLiteral("tblDetail.lang"),
-      QStringLiteral("tblDetail.org_artist"),    QStringLiteral("tblDetail.org_title"),
-      QStringLiteral("tblDetail.org_lyricist"),  QStringLiteral("tblDetail.band_orch"),
-      QStringLiteral("tblDetail.conductor"),     QStringLiteral("tblDetail.PartOfSeries"),
-      QStringLiteral("tblDetail.AlbumArtist"),   QStringLiteral("tblDetail.grouping"),
-      QStringLiteral("tblDetail.catalog_id"),    QStringLiteral("tblDetail.relyear"),
-      QStringLiteral("tblDetail.recyear")};
+  static const QStringList columns = [] {
+    QStringList qualified;
+    for (const QString &column : searchindex::Columns())
+      qualified << QStringLiteral("tblDetail.") + column;
+    return qualified;
+  }();
   return columns;
 }
 
@@ -111,7 +99,8 @@ TSQLSearchType TSQLSearchManager::GetSearchType(const QString &AType, bool AIsIp
 
 TSQLCondition TSQLSearchManager::GetSQLQuery(TDatabaseType AEngine, TSQLSearchType AType, const QString &ASearchTerm,
                                              TSQLSearchLengthArg ALengthArg, bool AExact,
-                                             const TArtistLookup &AArtistLookup, const TEmptyTermNotice &AOnEmptyTerm)
+                                             const TArtistLookup &AArtistLookup, const TEmptyTermNotice &AOnEmptyTerm,
+                                             bool AUseSearchIndex)
 {
   if (ASearchTerm.isEmpty()) {
     if (AOnEmptyTerm)
@@ -122,7 +111,16 @@ TSQLCondition TSQLSearchManager::GetSQLQuery(TDatabaseType AEngine, TSQLSearchTy
   const auto one = [&](const char *column) { return AnyLike(AEngine, {QLatin1String(column)}, v); };
   TSQLCondition result;
   switch (AType) {
-  case sstAll: result = AnyLike(AEngine, AllColumns(), v); break;
+  case sstAll: {
+    // The index only narrows; the condition decides each candidate.
+    const TSQLCondition candidates =
+        AUseSearchIndex && AEngine == dtAccess ? searchindex::Candidates(ASearchTerm) : TSQLCondition();
+    result = candidates;
+    if (!result.IsEmpty())
+      result += QStringLiteral(" AND ");
+    result += AnyLike(AEngine, AllColumns(), v);
+    break;
+  }
   case sstAlbum: result = one("tblDetail.album"); break;
   case sstArtist: result = one("tblDetail.artist"); break;
   case sstTitle: result = one("tblDetail.title"); break;

@@ -29,10 +29,12 @@ public:
   static QString FixLike(const QString &AString, bool AExact);
   static TSQLSearchType GetSearchType(const QString &AType, bool AIsIpod);
 
+  // With AUseSearchIndex the all-fields search on the file database first narrows to the rows of the trigram
+  // index (searchindex::Ensure must have made it).
   static TSQLCondition GetSQLQuery(TDatabaseType AEngine, TSQLSearchType AType, const QString &ASearchTerm,
                                    TSQLSearchLengthArg ALengthArg, bool AExact,
                                    const TArtistLookup &AArtistLookup = {},
-                                   const TEmptyTermNotice &AOnEmptyTerm = {});
+                                   const TEmptyTermNotice &AOnEmptyTerm = {}, bool AUseSearchIndex = false);
   static TSQLCondition GetSQLQueryForSubtracks(TDatabaseType AEngine, TSQLSearchType AType,
                                                const QString &ASearchTerm, TSQLSearchLengthArg ALengthArg,
                                                bool AExact);

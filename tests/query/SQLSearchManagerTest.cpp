@@ -1,3 +1,4 @@
+#include "database/SearchIndex.h"
 #include "database/TavrinDataModule.h"
 #include "query/QueryTestLibrary.h"
 #include "query/SQLSearchManager.h"
@@ -114,6 +115,50 @@ TEST(SQLSearchManagerWords, EmptyWordsAndSearchTypes)
   EXPECT_EQ(all.Values.front(), QVariant(QStringLiteral("%a![b'%")));
   EXPECT_TRUE(all.SQL.endsWith(QLatin1String(") AND (tblDetail.songlength<180)")));
   EXPECT_FALSE(all.SQL.contains(QLatin1Char('\'')) && all.SQL.contains(QLatin1String("a[b")));
+}
+
+} // namespace
+
+namespace {
+
+// The trigram index only narrows: every search gives the scan's tracks, also after rows change.
+TEST(SQLSearchIndexTest, IndexedSearchesEqualTheScanAndFollowChanges)
+{
+  TQueryTestLibrary &lib = TQueryTestLibrary::Of(TTestEngine::Sqlite);
+  searchindex::Ensure(lib.Connection());
+  searchindex::Ensure(lib.Connection());  // made once
+  for (const char *word : {"brien", "ROCK", "!ban", "slash", "50%f", "o*ien", "ПЁТР", "2010", "\\", "a\"b", "ORS"}) {
+    SCOPED_TRACE(word);
+    for (const bool exact : {false, true}) {
+      const QString term = QString::fromUtf8(word);
+      const auto search = [&](bool index) {
+        return lib.Tracks(
+            TSQLSearchManager::GetSQLQuery(dtAccess, sstAll, term, sslaUndefined, exact, {}, {}, index));
+      };
+      EXPECT_EQ(search(true), search(false));
+    }
+  }
+
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection c(db.Params());
+  schema::CreateSchema(c, dtAccess, schema::kCurrentMinor);
+  c.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+  c.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+  c.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, title) VALUES (1, 1, 'Before kvasa')"));
+  searchindex::Ensure(c);
+  const auto found = [&](const char *word) {
+    const TSQLCondition w =
+        TSQLSearchManager::GetSQLQuery(dtAccess, sstAll, QLatin1String(word), sslaUndefined, false, {}, {}, true);
+    return int(c.Query(QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE ") + w.SQL, w.Values)->RecordCount());
+  };
+  EXPECT_EQ(found("KVASA"), 1);
+  c.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, comment) VALUES (2, 1, 'more kvasa')"));
+  EXPECT_EQ(found("kvasa"), 2);
+  c.Execute(QStringLiteral("UPDATE tblDetail SET title = 'after' WHERE Detail_ID = 1"));
+  EXPECT_EQ(found("kvasa"), 1);
+  EXPECT_EQ(found("after"), 1);
+  c.Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID = 2"));
+  EXPECT_EQ(found("kvasa"), 0);
 }
 
 } // namespace
