@@ -371,3 +371,42 @@ TEST_F(QueryFileTest, CraftedFilesAreRefusedWholeOrMatchedLiterally)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QueryFieldTextsTest, ConditionsDescribeThemselvesFromTheLanguageFile)
+{
+  const TTavrinTranslationEngine &tm = TestTranslation();
+  TQueryContext context;
+  struct TRow
+  {
+    const char *Name;
+    std::unique_ptr<TAbstractQueryField> Field;
+    QString Text;
+  } rows[] = {
+      {"rating level 7", MakeTwo<TRatingQueryField>("tblDetail.rating", qraIs, 7), QStringLiteral("Rating is 3.5 stars")},
+      {"column not in the catalogue", MakeText("tblDetail.nothing", qtaIs, QStringLiteral("x")), QString()},
+      {"weekday Saturday takes an s", MakeDate("tblDetail.AddedDate", qdaWeekday, 0, 0, 6),
+       QStringLiteral("Date Added falls on Saturdays")},
+      {"hours", MakeDate("tblDetail.AddedDate", qdaHourRange, 0, 0, -1, 3, 5),
+       QStringLiteral("Date Added is in the hours 03:00 to 05:59")},
+      {"size", MakeSize(qsaIsInTheRange, 1, qstKiloBytes, 4), QStringLiteral("File Size is between 1 KB and 4 KB")},
+      {"format", MakeTwo<TFormatQueryField>("tblDetail.ItemType", qfaIs, 9), QStringLiteral("Format is WAVE")},
+      {"release type", MakeTwo<TRelTypeQueryField>("tblDetail.releasetype", qrtaIsNot, 3),
+       QStringLiteral("Release Type is not ") + tm.ReleaseTypeString(4)},
+  };
+  for (TRow &row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(row.Field->FieldAsText(context), row.Text);
+  }
+  auto albumArtist = MakeText("tblAlbums.AlbumArtist", qtaIs, QStringLiteral("x"));
+  albumArtist->TrimFieldNameForFilter();
+  EXPECT_EQ(albumArtist->FilterSQL(context), QStringLiteral("(AlbumArtist = 'x')"));
+  EXPECT_EQ(albumArtist->FieldName, QStringLiteral("tblAlbums.AlbumArtist"));
+  auto subtitle = MakeText("tblDetail.AlbumSubtitle", qtaIsNot, QStringLiteral("it's"));
+  subtitle->TrimFieldNameForFilter();
+  EXPECT_EQ(subtitle->FilterSQL(context),
+            QStringLiteral("((tblDetail.AlbumSubtitle <> 'it''s') OR (tblDetail.AlbumSubtitle = NULL))"));
+}
+
+} // namespace
