@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SQLCondition.h"
 #include "core/IntegerList.h"
 #include "core/KVXTrack.h"
 
@@ -312,6 +313,16 @@ struct TPlaycounterChanger
   int32_t DetailID = 0;
 };
 
+// The limit of a smart playlist or automatic enqueueing, kept in stored queries.
+enum TQueryLimiterType : quint8 {
+  ltUndefined, ltSongs, ltAvailable, ltUnavailable, ltMinutes, ltHours, ltMegabytes, ltGigabytes
+};
+enum TQueryLimiterSelectByType : quint8 {
+  ltsbUndefined, ltsbHighestRating, ltsbLowestRating, ltsbArtist, ltsbAlbum, ltsbTitle, ltsbGenre,
+  ltsbMostRecentlyPlayed, ltsbLestRecentlyPlayed, ltsbMostRecentlyAdded, ltsbLeastRecentlyAdded, ltsbMostPlayed,
+  ltsbLeastPlayed, ltsbRandom
+};
+
 struct TQueryContentLimiter
 {
   int32_t Limiter = 0;
@@ -320,10 +331,11 @@ struct TQueryContentLimiter
   bool UseLimiter = false;
 };
 
-// A query handed to a view for execution, with its result limiter.
+// A query handed to a view for execution, with its result limiter. The conditions carry their values.
 struct TExecQueryObject
 {
-  QString SQL, SubtrackSQL, Description;
+  TSQLCondition SQL, SubtrackSQL;
+  QString Description;
   TQueryContentLimiter Limiter;
 };
 

@@ -6,6 +6,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "database/SQLLike.h"
 
 #include <QDir>
 #include <QFile>
@@ -574,6 +575,16 @@ void TTavrinDataModule::FixMySQLNULLBugs()
 void TTavrinDataModule::DatabaseUpgradeProgress()
 {
   DatabaseUI().UpdateSplashText(DbSession().QWJBMessage());
+}
+
+int TTavrinDataModule::GetArtistIDByArtist(TAdoConnection &AConnection, const QString &AArtist)
+{
+  const TDatabaseType engine = schema::EngineOf(AConnection);
+  const QVariant id = AConnection.Scalar(
+      QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE %1 = ?")
+          .arg(sqllike::CaseInsensitiveOperand(engine, QStringLiteral("ArtistName"))),
+      {AArtist});
+  return id.isValid() && !id.isNull() ? id.toInt() : -1;
 }
 
 } // namespace tavrin

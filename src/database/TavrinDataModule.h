@@ -40,6 +40,9 @@ public:
   QString GetMyODBCVersion(int &AMajorVersion, int &AMinorVersion, int &ABuildVersion);
   bool IsSQL2000OrMSDE(TAdoConnection &AConnection, bool checkMSSQL);
   bool UpdateNeeded();
+  // tblArtists.Artist_ID of an artist name (compared ignoring case), -1 when there is none.
+  int GetArtistIDByArtist(const QString &AArtist) { return GetArtistIDByArtist(FConnection, AArtist); }
+  static int GetArtistIDByArtist(TAdoConnection &AConnection, const QString &AArtist);
   void SetUpdateNeeded() { FUpdateNeeded = true; }
   QString DBECustRSFilter() const { return FDBECustRSFilter; }
   void SetDBECustRSFilter(const QString &AFilter) { FDBECustRSFilter = AFilter; }

@@ -112,6 +112,18 @@ public:
         return {TTok::Or, word};
       if (upper == QLatin1String("LIKE"))
         return {TTok::Op, QStringLiteral("LIKE")};
+      if (upper == QLatin1String("NOT")) {
+        // Only as "NOT LIKE".
+        qsizetype j = FI;
+        while (j < FS.size() && FS[j].isSpace())
+          ++j;
+        if (FS.mid(j, 4).compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0 &&
+            (j + 4 >= FS.size() || !(FS[j + 4].isLetterOrNumber() || FS[j + 4] == QLatin1Char('_')))) {
+          FI = j + 4;
+          return {TTok::Op, QStringLiteral("NOT LIKE")};
+        }
+        Fail(QStringLiteral("NOT is only known before LIKE"));
+      }
       if (upper == QLatin1String("NULL"))
         return {TTok::Null, word};
       return {TTok::Name, word};
@@ -132,13 +144,19 @@ private:
 QRegularExpression LikePattern(const QString &pattern)
 {
   QString rx;
-  for (const QChar c : pattern) {
-    if (c == QLatin1Char('*') || c == QLatin1Char('%'))
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (c == QLatin1Char('*') || c == QLatin1Char('%')) {
       rx += QStringLiteral(".*");
-    else if (c == QLatin1Char('_'))
+    } else if (c == QLatin1Char('_')) {
       rx += QLatin1Char('.');
-    else
+    } else if (c.isHighSurrogate() && i + 1 < pattern.size()) {
+      // A character outside the BMP is escaped whole, not as two halves.
+      rx += QRegularExpression::escape(pattern.mid(i, 2));
+      ++i;
+    } else {
       rx += QRegularExpression::escape(QString(c));
+    }
   }
   return QRegularExpression(QRegularExpression::anchoredPattern(rx),
                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -258,10 +276,12 @@ private:
         return [index](const QVariantList &row) { return !IsNull(row[index]); };
       FLex.Fail(QStringLiteral("NULL takes only = or <>"));
     }
-    if (op == QLatin1String("LIKE")) {
+    if (op == QLatin1String("LIKE") || op == QLatin1String("NOT LIKE")) {
       const QRegularExpression rx = LikePattern(value.toString());
-      return [index, rx](const QVariantList &row) {
-        return !IsNull(row[index]) && rx.match(row[index].toString()).hasMatch();
+      const bool negate = op == QLatin1String("NOT LIKE");
+      // NULL meets neither LIKE nor NOT LIKE, as in SQL.
+      return [index, rx, negate](const QVariantList &row) {
+        return !IsNull(row[index]) && rx.match(row[index].toString()).hasMatch() != negate;
       };
     }
     return [index, op, value](const QVariantList &row) {

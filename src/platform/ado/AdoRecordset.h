@@ -13,7 +13,7 @@ int AdoCompareValues(const QVariant &a, const QVariant &b);
 
 // A predicate over one row, made from a criteria text in ADO's filter form:
 //   Name = 'O''Brien' AND (Year >= 1990 OR Genre LIKE 'Jazz*') AND [Album Name] <> NULL
-// Operators =, <>, <, >, <=, >=, LIKE (wildcards * and % for any text, _ for one character); values are
+// Operators =, <>, <, >, <=, >=, LIKE and NOT LIKE (wildcards * and % for any text, _ for one character); values are
 // texts in apostrophes (doubled inside), numbers, dates in #...# or NULL. Raises EAdoError when the text
 // does not parse or names a field that the rows lack.
 using TAdoRowPredicate = std::function<bool(const QVariantList &row)>;

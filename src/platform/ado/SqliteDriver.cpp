@@ -63,6 +63,103 @@ int CompareFolded(void *, int lengthA, const void *a, int lengthB, const void *b
   return pb < endB ? -1 : 0;
 }
 
+// A LIKE that folds case beyond ASCII, as the name collation does (SQLite's own folds only ASCII).
+inline int CodeOf(char c)
+{
+  return uchar(c);
+}
+inline int CodeOf(QChar c)
+{
+  return c.unicode();
+}
+
+// LIKE over case-folded text: "%" any run, "_" one character, `escape` takes the next character literally.
+// T is a view of characters; Step gives the length of the character at a position (surrogate pairs and
+// UTF-8 sequences count as one).
+template <class T, class Step>
+bool FoldedLike(const T &pattern, qsizetype p, const T &text, qsizetype t, int escape, Step step)
+{
+  while (p < qsizetype(pattern.size())) {
+    const int c = CodeOf(pattern[p]);
+    if (c == escape && p + 1 < qsizetype(pattern.size())) {
+      if (t >= qsizetype(text.size()) || text[t] != pattern[p + 1])
+        return false;
+      p += 2;
+      ++t;
+    } else if (c == '%') {
+      while (p < qsizetype(pattern.size()) && CodeOf(pattern[p]) == '%')
+        ++p;
+      if (p == qsizetype(pattern.size()))
+        return true;
+      for (qsizetype k = t; k <= qsizetype(text.size()); ++k)
+        if (FoldedLike(pattern, p, text, k, escape, step))
+          return true;
+      return false;
+    } else if (c == '_') {
+      if (t >= qsizetype(text.size()))
+        return false;
+      t += step(text, t);
+      ++p;
+    } else {
+      if (t >= qsizetype(text.size()) || text[t] != pattern[p])
+        return false;
+      ++p;
+      ++t;
+    }
+  }
+  return t == qsizetype(text.size());
+}
+
+bool IsAscii(const unsigned char *data, int size)
+{
+  for (int i = 0; i < size; ++i)
+    if (data[i] >= 0x80)
+      return false;
+  return true;
+}
+
+void FoldingLike(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return;
+  const unsigned char *patternData = sqlite3_value_text(argv[0]);
+  const int patternSize = sqlite3_value_bytes(argv[0]);
+  const unsigned char *textData = sqlite3_value_text(argv[1]);
+  const int textSize = sqlite3_value_bytes(argv[1]);
+  int escape = -1;
+  QString escapeText;
+  if (argc == 3) {
+    escapeText = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])),
+                                   sqlite3_value_bytes(argv[2]));
+    if (escapeText.size() != 1) {
+      sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+  }
+  if (IsAscii(patternData, patternSize) && IsAscii(textData, textSize) &&
+      (escapeText.isEmpty() || escapeText[0].unicode() < 0x80)) {
+    // Most rows: ASCII folds by itself, without decoding.
+    QByteArray pattern(reinterpret_cast<const char *>(patternData), patternSize);
+    QByteArray text(reinterpret_cast<const char *>(textData), textSize);
+    pattern = pattern.toLower();
+    text = text.toLower();
+    if (!escapeText.isEmpty())
+      escape = QChar(escapeText[0]).toLower().unicode();
+    const auto one = [](const QByteArray &, qsizetype) { return qsizetype(1); };
+    sqlite3_result_int(context, FoldedLike(pattern, 0, text, 0, escape, one) ? 1 : 0);
+    return;
+  }
+  const QString pattern =
+      QString::fromUtf8(reinterpret_cast<const char *>(patternData), patternSize).toCaseFolded();
+  const QString text = QString::fromUtf8(reinterpret_cast<const char *>(textData), textSize).toCaseFolded();
+  if (!escapeText.isEmpty())
+    escape = escapeText.toCaseFolded()[0].unicode();
+  const auto step = [](const QString &s, qsizetype at) {
+    return qsizetype(s[at].isHighSurrogate() && at + 1 < s.size() ? 2 : 1);
+  };
+  sqlite3_result_int(context, FoldedLike(pattern, 0, text, 0, escape, step) ? 1 : 0);
+}
+
 class TSqliteDriver final : public TAdoDriver
 {
 public:
@@ -83,6 +180,9 @@ public:
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, params.BusyTimeoutMs);
     sqlite3_create_collation_v2(FDb, kSqliteNameCollation, SQLITE_UTF8, nullptr, CompareFolded, nullptr);
+    for (const int args : {2, 3})
+      sqlite3_create_function_v2(FDb, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldingLike, nullptr,
+                                 nullptr, nullptr);
     try {
       Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
       Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);

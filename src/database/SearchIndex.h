@@ -1,0 +1,30 @@
+#pragma once
+
+// A trigram index of the columns the all-fields search reads, on the file database only. It never decides a
+// row: it narrows the candidates to rows holding the word's literal runs, and the search condition then
+// tests each candidate, so the answer is the scan's. Kept by triggers; made when missing.
+
+#include "core/SQLCondition.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrin {
+
+class TAdoConnection;
+
+namespace searchindex {
+
+// The bare tblDetail columns of the all-fields search, in order.
+const QStringList &Columns();
+
+// Makes the index and its triggers when the file database lacks them (filling it from tblDetail).
+void Ensure(TAdoConnection &connection);
+
+// "tblDetail.Detail_ID IN (...)" for a search word with "*", "?", "%" and "_" as wildcards, or an empty
+// condition when the word has no literal run of three characters or more the index can be trusted with
+// (runs outside ASCII fold differently in the index).
+TSQLCondition Candidates(const QString &word);
+
+} // namespace searchindex
+} // namespace tavrin
