@@ -208,10 +208,11 @@ void TZ9Global::CopySettingsToSession()
     RegisterSecret(secret);
 }
 
-void TZ9Global::SetPlayer(TAbstractPlayer *Value)
+void TZ9Global::SetPlayer(TAbstractPlayer *Value, bool AInternalPlayer, bool AWinamp)
 {
   FPlayerRef = Value;
-  FSession->SetWinampInUse(FReg->PREFS_PlayerType() == 4);
+  FSession->SetUsingInternalPlayer(Value && AInternalPlayer);
+  FSession->SetWinampInUse(Value && AWinamp);
 }
 
 void TZ9Global::InitializeDB()

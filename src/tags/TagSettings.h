@@ -15,6 +15,8 @@ bool StoreiTunesTags();
 bool SaveAPICDescInUnicode();
 // "CustField1Map" .. "CustField5Map": the name another program keeps custom field N under.
 QString CustomFieldMap(int ANumber);
+// Session copy of "BASS ReplayGain Mode": 0 off, 1 track gain, 2 album gain.
+int ReplayGainMode();
 // The program's temporary folder (the global object's), or a private one (mode 0700) before it exists.
 QString TempPath();
 
