@@ -136,6 +136,12 @@ bool TAudioDecoder::IsNetworkAddress(const QString &AName)
 std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const TAudioOpenOptions &AOptions,
                                                    const std::atomic<bool> *AInterrupt, QString &AError)
 {
+  // Failures reach the caller as error texts; FFmpeg's own chatter stays out of the program's output.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)quiet;
   AError.clear();
   const bool network = IsNetworkAddress(AName);
   auto impl = std::make_unique<Impl>();

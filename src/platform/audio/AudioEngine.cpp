@@ -131,6 +131,17 @@ TAudioEngine::THandle TAudioEngine::CreateStream(const QString &AName, const TAu
       FNextHandle = 1;
     FStreams[s->Id] = s;
   }
+  // The first block is there before anyone can play the stream: a start never begins with a stall.
+  {
+    const int64_t prefill = std::min<int64_t>(s->Capacity, kAudioRate / 4);
+    while (s->Tail < prefill) {
+      const int64_t n = s->Decoder->Read(s->Ring.data() + s->Tail * kAudioChannels,
+                                         std::min(kDecodeChunk, prefill - s->Tail));
+      if (n <= 0)
+        break;
+      s->Tail += n;
+    }
+  }
   Stream *raw = s.get();
   s->Thread = std::thread([this, raw] { DecodeLoop(raw); });
   return s->Id;
@@ -215,6 +226,7 @@ void TAudioEngine::DecodeLoop(Stream *s)
         s->Tail += run;
         i += run;
       }
+      FWake.notify_all();
     }
     if (n <= 0) {
       s->DecodeEnded = true;
@@ -562,6 +574,15 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
       continue;
     }
     if (!ended) {
+      // A file's decoder that is merely behind is waited for a little; a network source that has run dry
+      // is a stall.
+      if (!cur->Network && std::chrono::steady_clock::now() - waitStart < std::chrono::milliseconds(200)) {
+        const THandle id = cur->Id;
+        FWake.wait_for(ALock, std::chrono::milliseconds(2));
+        if (!Find(id) || FQuit)
+          return got;
+        continue;
+      }
       cur->Dry = true; // stalled: the decoder has not caught up
       AStillPlaying = cur->State == TAudioActivity::Playing;
       return got;
@@ -630,6 +651,7 @@ void TAudioEngine::MixLoop()
       if (s->State == TAudioActivity::Playing)
         playing.push_back(s);
     if (playing.empty() || FOutputFailed) {
+      FAppliedGlobalVolume = FGlobalVolume; // nothing sounds, so nothing needs a ramp
       const double speed = FOutput->ClockSpeed();
       const int waitMs = speed > 0 ? std::max(1, int(kPeriodMs / speed)) : 1;
       FWake.wait_for(lock, std::chrono::milliseconds(waitMs));
