@@ -14,7 +14,8 @@
 namespace tavrin {
 namespace {
 
-std::vector<float> DecodeAll(const QString &AFile, bool AAccurate = false, QString *AError = nullptr)
+std::vector<float> DecodeAll(const QString &AFile, bool AAccurate = false, QString *AError = nullptr,
+                             bool ARewind = false)
 {
   QString error;
   auto dec = TAudioDecoder::Open(AFile, {AAccurate, 5000}, nullptr, error);
@@ -23,6 +24,12 @@ std::vector<float> DecodeAll(const QString &AFile, bool AAccurate = false, QStri
   std::vector<float> all;
   if (!dec)
     return all;
+  if (ARewind) {
+    std::vector<float> some(1000 * kAudioChannels);
+    dec->Read(some.data(), 1000);
+    if (!dec->Seek(0))
+      return all;
+  }
   std::vector<float> buf(4096 * kAudioChannels);
   for (;;) {
     const int64_t n = dec->Read(buf.data(), 4096);
@@ -112,6 +119,11 @@ TEST_F(AudioFormatsTest, EveryFormatDecodesAsFfmpegDoes)
       EXPECT_TRUE(ours == theirs) << "max difference " << test::MaxDifference(ours, theirs);
     else
       EXPECT_LE(test::MaxDifference(ours, theirs), f.Tolerance);
+    // The pre-scan for an exact length leaves the decode as it is.
+    EXPECT_TRUE(DecodeAll(Path(f.File), true) == ours);
+    // Back to the start (a restart), with and without the scan's index.
+    EXPECT_TRUE(DecodeAll(Path(f.File), false, nullptr, true) == ours);
+    EXPECT_TRUE(DecodeAll(Path(f.File), true, nullptr, true) == ours);
   }
 }
 

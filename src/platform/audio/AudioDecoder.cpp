@@ -109,6 +109,9 @@ struct TAudioDecoder::Impl
   std::vector<IndexEntry> Index; // every packet, in file order (accurate length only)
   QByteArray Meta;
   bool MetaChanged = false;
+  QString Name;
+  TAudioOpenOptions Options;
+  const std::atomic<bool> *Interrupt = nullptr;
 
   ~Impl()
   {
@@ -199,6 +202,9 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
     return {};
   }
 
+  impl->Name = AName;
+  impl->Options = AOptions;
+  impl->Interrupt = AInterrupt;
   std::unique_ptr<TAudioDecoder> dec(new TAudioDecoder(std::move(impl)));
   dec->FNetwork = network;
   Impl &d = *dec->FImpl;
@@ -233,7 +239,11 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
       av_packet_free(&pkt);
       if (total > 0)
         srcSamples = std::max<int64_t>(0, av_rescale_q(total, d.TimeBase, AVRational{1, srcRate}) - skipped);
-      // Packets must come in file order for the position look-up after a byte seek.
+      // Byte seeks serve MPEG audio, whose VBR files have no exact time index of their own; packets must
+      // come in file order for the position look-up after such a seek.
+      const AVCodecID id = d.Codec->codec_id;
+      if (id != AV_CODEC_ID_MP3 && id != AV_CODEC_ID_MP2 && id != AV_CODEC_ID_MP1)
+        d.Index.clear();
       if (!std::is_sorted(d.Index.begin(), d.Index.end(),
                           [](const IndexEntry &a, const IndexEntry &b) { return a.Pos < b.Pos; }))
         d.Index.clear();
@@ -478,8 +488,17 @@ bool TAudioDecoder::Seek(int64_t AFrame)
   Impl &d = *FImpl;
   if (FNetwork)
     return false;
-  if (AFrame < 0)
-    AFrame = 0;
+  if (AFrame <= 0) {
+    // The start is where every decoder is exact: open the source anew.
+    QString error;
+    auto fresh = Open(d.Name, d.Options, d.Interrupt, error);
+    if (!fresh)
+      return false;
+    FImpl = std::move(fresh->FImpl);
+    FLengthFrames = fresh->FLengthFrames;
+    FError.clear();
+    return true;
+  }
   const int srcRate = d.Codec->sample_rate;
   const int64_t targetSample = av_rescale(AFrame, srcRate, kAudioRate);
   const int64_t firstPts = d.FirstPts == AV_NOPTS_VALUE ? 0 : d.FirstPts;

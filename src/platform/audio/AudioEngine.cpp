@@ -258,7 +258,13 @@ bool TAudioEngine::Play(THandle AStream, bool ARestart)
     if (!s)
       return false;
   }
-  if (ARestart && !s->Network)
+  // A stream that has not been heard yet already holds its start.
+  bool untouched = false;
+  {
+    std::lock_guard lock(FMutex);
+    untouched = s->MixedPos == 0 && s->State == TAudioActivity::Stopped;
+  }
+  if (ARestart && !s->Network && !untouched)
     SetPosition(AStream, 0);
   {
     std::lock_guard lock(FMutex);

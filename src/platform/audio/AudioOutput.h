@@ -34,7 +34,8 @@ class TNullAudioOutput : public TAudioOutput
 public:
   explicit TNullAudioOutput(double ASpeed = 1.0);
   bool Write(const float *AFrames, int64_t ACount) override;
-  int64_t QueuedFrames() override { return 0; }
+  // Paced: the frames written whose due time has not come yet, so that positions move smoothly.
+  int64_t QueuedFrames() override;
   void Interrupt() override;
   double ClockSpeed() const override { return FSpeed; }
   QString Name() const override { return QStringLiteral("No sound"); }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDecoder.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace tavrin {
@@ -43,6 +44,15 @@ bool TNullAudioOutput::Write(const float *AFrames, int64_t ACount)
     }
   }
   return true;
+}
+
+int64_t TNullAudioOutput::QueuedFrames()
+{
+  std::lock_guard lock(FMutex);
+  if (FSpeed <= 0 || FPaceStartNs < 0 || FFrozen)
+    return 0;
+  const double played = double(NowNs() - FPaceStartNs) * kAudioRate * FSpeed / 1e9;
+  return std::max<int64_t>(0, FPacedFrames - int64_t(played));
 }
 
 void TNullAudioOutput::Interrupt()
