@@ -300,6 +300,8 @@ void TAbstractPlayer::Suspend()
   if (state != psPlaying && state != psPaused)
     return;
   FStoredPosition = uint32_t(std::max(0, GetPosition()));
+  // Stop empties the engine's active file; Resume plays this one again.
+  FStoredActiveFile = GetActiveFile();
   FStoredPlayerData.StoredPlayTimer = FPlayTimer;
   FStoredPlayerData.StoredPlaycounterPerformed = FPlaycounterUpdated;
   FStoredPlayerData.StoredSubmittedToLastFM = FSubmittedToAudioScrobbler;
@@ -328,7 +330,7 @@ void TAbstractPlayer::Resume(bool AStartPlay, const QString &AForceFile)
     WaitForPlayerState();
     SetPosition(int(FStoredPosition));
   } else {
-    Play(AForceFile.isEmpty() ? GetActiveFile() : AForceFile);
+    Play(AForceFile.isEmpty() ? FStoredActiveFile : AForceFile);
     WaitForPlayerState();
     SetPosition(int(FStoredPosition));
     restore();

@@ -154,6 +154,7 @@ protected:
   int32_t FSubtrackTimer = 0;
   bool FIsSuspended = false;
   uint32_t FStoredPosition = 0;
+  QString FStoredActiveFile;
   bool FHardStop = false;
   QTimer FTimer;
   uint8_t FStoredMuteVolume = 0;

@@ -220,7 +220,7 @@ TEST_F(BassPlayerTest, SwitchEventsComeInOrderAndTheLastOneStops)
 TEST_F(BassPlayerTest, CrossfadeRampsLinearlyBetweenTwoConstantTracks)
 {
   Glo()->Reg()->SetPREFS_BASSUseCrossfader(true);
-  PlayerRig rig;
+  PlayerRig rig(10.0);
   rig.Player->SetCrossFadeStart(10);
   rig.Player->SetCrossfadeInterval(6);
   rig.Enqueue({Path("a.wav"), Path("b.wav")});
@@ -232,7 +232,10 @@ TEST_F(BassPlayerTest, CrossfadeRampsLinearlyBetweenTwoConstantTracks)
   int64_t fade = 0;
   while (fade < frames && out[size_t(fade) * 2] == 0.5f)
     ++fade;
-  EXPECT_NEAR(double(fade) / kAudioRate, 6.0, 0.7) << Glo()->PlayerLog().join('\n').toStdString();
+  std::string env;
+  for (int64_t i = 0; i < frames; i += kAudioRate / 2)
+    env += std::to_string(out[size_t(i) * 2]) + " ";
+  EXPECT_NEAR(double(fade) / kAudioRate, 6.0, 0.7) << env;
   const int64_t ramp = 6 * kAudioRate;
   ASSERT_GE(frames, fade + ramp);
   double worst = 0;

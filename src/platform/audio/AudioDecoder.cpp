@@ -211,7 +211,11 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
   const int srcRate = d.Codec->sample_rate;
 
   int64_t srcSamples = -1;
-  if (!network && AOptions.AccurateLength) {
+  // Only MPEG audio and Ogg lack an exact length and seek index in their headers; the others need no scan.
+  const AVCodecID codecId = d.Codec->codec_id;
+  const bool scanUseful = codecId == AV_CODEC_ID_MP3 || codecId == AV_CODEC_ID_MP2 ||
+                          codecId == AV_CODEC_ID_MP1 || QByteArray(fmt->iformat->name) == "ogg";
+  if (!network && AOptions.AccurateLength && scanUseful) {
     // The demux pass runs on a second context so that the one we play from starts untouched.
     QString ignored;
     FormatPtr scan = OpenInput(QByteArray("file:") + AName.toUtf8(), "file", false, AOptions.TimeoutMs,
@@ -241,8 +245,7 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
         srcSamples = std::max<int64_t>(0, av_rescale_q(total, d.TimeBase, AVRational{1, srcRate}) - skipped);
       // Byte seeks serve MPEG audio, whose VBR files have no exact time index of their own; packets must
       // come in file order for the position look-up after such a seek.
-      const AVCodecID id = d.Codec->codec_id;
-      if (id != AV_CODEC_ID_MP3 && id != AV_CODEC_ID_MP2 && id != AV_CODEC_ID_MP1)
+      if (codecId != AV_CODEC_ID_MP3 && codecId != AV_CODEC_ID_MP2 && codecId != AV_CODEC_ID_MP1)
         d.Index.clear();
       if (!std::is_sorted(d.Index.begin(), d.Index.end(),
                           [](const IndexEntry &a, const IndexEntry &b) { return a.Pos < b.Pos; }))
