@@ -166,7 +166,8 @@ TEST_F(Z9GlobalTest, SessionCopiesOfSettings)
   Glo()->SetPlayer(nullptr, false, true);
   EXPECT_FALSE(s.WinampInUse());
   EXPECT_FALSE(s.UsingInternalPlayer());
-  auto *player = reinterpret_cast<TAbstractPlayer *>(&s); // only stored, never used
+  int standIn = 0;
+  auto *player = reinterpret_cast<TAbstractPlayer *>(&standIn); // only stored, never used
   Glo()->SetPlayer(player, true, false);
   EXPECT_TRUE(s.UsingInternalPlayer());
   EXPECT_FALSE(s.WinampInUse());
