@@ -8,7 +8,7 @@
 namespace tavrin {
 
 namespace {
-constexpr int64_t kDecodeChunk = 2048;
+constexpr int64_t kDecodeChunk = 4096;
 // How long the mixer holds a dry stream's end open for the player's decision on its successor.
 constexpr int kSuccessorWaitMs = 2000;
 } // namespace
@@ -547,7 +547,10 @@ void TAudioEngine::ProcessBlock(Stream &s, float *ABlock, int64_t ACount, int64_
 int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *AStream, float *AOut,
                                    int64_t AFrames, int64_t AStampBase, bool &AStillPlaying)
 {
-  std::vector<float> block(size_t(AFrames) * kAudioChannels);
+  // The mixer thread's scratch block, kept between calls.
+  thread_local std::vector<float> block;
+  if (block.size() < size_t(AFrames) * kAudioChannels)
+    block.resize(size_t(AFrames) * kAudioChannels);
   int64_t got = 0;
   Stream *cur = AStream;
   AStillPlaying = false;
