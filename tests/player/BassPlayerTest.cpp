@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include <mutex>
@@ -393,6 +394,38 @@ TEST_F(BassPlayerTest, StreamTitles)
     EXPECT_EQ(TBassPlayer::ParseStreamTitle(c.Meta, found), c.Title);
     EXPECT_EQ(found, c.Found);
   }
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+TEST_F(BassPlayerTest, IcyStreamTitlesThenAStalledStreamReachesStageThree)
+{
+  const QString mp3 = Path("stream.mp3");
+  ASSERT_EQ(test::RunTool("lame", {"--quiet", "-b", "128", Path("whole.wav"), mp3}), QString());
+  QProcess server;
+  server.start(test::SystemPython(), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/player/icy_server.py"), mp3, "15"});
+  ASSERT_TRUE(server.waitForReadyRead(10000));
+  const int port = server.readLine().trimmed().toInt();
+  ASSERT_GT(port, 0);
+  Glo()->Session()->SetPlayerStallValueSeconds(1);
+  PlayerRig rig(2.0);
+  QStringList titles;
+  QObject::connect(rig.Player.get(), &TBassPlayer::StreamTitleChanged, [&](const QString &t) { titles << t; });
+  rig.Player->Play(QStringLiteral("http://127.0.0.1:%1/live").arg(port));
+  EXPECT_TRUE(rig.Player->PlayingStream());
+  EXPECT_TRUE(WaitUntil([&] { return Glo()->PlayerLog().join('\n').contains("Player was stalled(3)"); }, 20000))
+    << titles.join('|').toStdString();
+  ASSERT_FALSE(titles.isEmpty());
+  EXPECT_EQ(titles.first(), QStringLiteral("<No Metadata Received>"));
+  EXPECT_TRUE(titles.contains(QStringLiteral("Hall & Oates; Live - Rich Girl")));
+  EXPECT_TRUE(titles.contains(QStringLiteral("Bj\u00f6rk - J\u00f3ga")));
+  rig.Player->Stop();
+  server.kill();
+  server.waitForFinished();
 }
 
 } // namespace
