@@ -17,6 +17,7 @@ extern "C" {
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace tavrin {
 namespace {
@@ -101,11 +102,11 @@ void PlayThrough(const QStringList &AFiles, bool AEffects)
   TAudioEngine engine(std::make_unique<TNullAudioOutput>(0.0), 500);
   std::mutex m;
   std::condition_variable cv;
-  uint32_t ended = 0;
+  std::set<uint32_t> ended; // both streams of a crossfade end, in either order
   engine.SetNoticeHandler([&](const TAudioNotice &n) {
     if (n.Kind == TAudioNoticeKind::Ended) {
       std::lock_guard lock(m);
-      ended = n.Stream;
+      ended.insert(n.Stream);
       cv.notify_all();
     }
   });
@@ -128,7 +129,7 @@ void PlayThrough(const QStringList &AFiles, bool AEffects)
     }
     engine.Play(h, false);
     std::unique_lock lock(m);
-    cv.wait(lock, [&] { return ended == h; });
+    cv.wait(lock, [&] { return ended.count(h) > 0; });
     lock.unlock();
     engine.FreeStream(h);
     if (other)
