@@ -108,7 +108,8 @@ protected:
   static void SetUpTestSuite()
   {
     TRegTavrin::EnsureDataFiles();
-    CreateGlo();
+    if (!Glo())
+      CreateGlo();
     Dir = new QString(test::MakeTempDir(QStringLiteral("player")));
     Errors = new QStringList;
     const QString d = *Dir + QLatin1Char('/');
