@@ -12,10 +12,11 @@ packages=(
   zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev libsqliteodbc
   libsodium-dev libsecret-1-dev libxml2-dev libxslt1-dev
   libogg-dev libvorbis-dev libflac-dev libtag1-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
   python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack
-  musepack-tools id3v2 eyed3
+  musepack-tools id3v2 eyed3 pulseaudio
 )
 
 missing=()

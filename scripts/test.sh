@@ -24,9 +24,15 @@ else
 fi
 
 services=$(mktemp -d /tmp/tavrin-services-XXXXXX)
-cleanup() { bash scripts/mariadb-test-server.sh stop "$services/mariadb" || true; rm -rf "$services"; }
+cleanup() {
+  bash scripts/mariadb-test-server.sh stop "$services/mariadb" || true
+  bash scripts/pulseaudio-test-server.sh stop "$services/pulse" || true
+  rm -rf "$services"
+}
 trap cleanup EXIT
 eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
+# Audio output tests skip with a message when the private sound server does not start.
+eval "$(bash scripts/pulseaudio-test-server.sh start "$services/pulse")"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0

@@ -88,7 +88,8 @@ bool TQWJClassHelper::SupportsID3v2(const QString &AFilename)
 bool TQWJClassHelper::IsStream(const QString &AFilename)
 {
   const QString lower = AFilename.toLower();
-  return lower.contains(QLatin1String("http://")) || lower.contains(QLatin1String("mms://"));
+  return lower.contains(QLatin1String("http://")) || lower.contains(QLatin1String("https://")) ||
+         lower.contains(QLatin1String("mms://"));
 }
 
 bool TQWJClassHelper::IsAudioCD(const QString &ADrive)

@@ -217,10 +217,11 @@ void TZ9Global::CopySettingsToSession()
     RegisterSecret(secret);
 }
 
-void TZ9Global::SetPlayer(TAbstractPlayer *Value)
+void TZ9Global::SetPlayer(TAbstractPlayer *Value, bool AInternalPlayer, bool AWinamp)
 {
   FPlayerRef = Value;
-  FSession->SetWinampInUse(FReg->PREFS_PlayerType() == 4);
+  FSession->SetUsingInternalPlayer(Value && AInternalPlayer);
+  FSession->SetWinampInUse(Value && AWinamp);
 }
 
 namespace {
@@ -263,10 +264,18 @@ void TZ9Global::InitializePlugins()
     FImportManager->ReadImporters();
 }
 
-QString TZ9Global::GetNextFilename() const { return FPLSDataModule ? FPLSDataModule->GetNextFilename() : QString(); }
+// The play queue answers when one is registered, else the playlists' data module.
+QString TZ9Global::GetNextFilename() const
+{
+  if (FPlayQueue)
+    return FPlayQueue->GetNextFilename();
+  return FPLSDataModule ? FPLSDataModule->GetNextFilename() : QString();
+}
 
 QString TZ9Global::GetPreviousFilename() const
 {
+  if (FPlayQueue)
+    return FPlayQueue->GetPreviousFilename();
   return FPLSDataModule ? FPLSDataModule->GetPreviousFilename() : QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IntegerList.h"
+#include "core/PlayQueueAnswers.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
@@ -41,8 +42,15 @@ public:
   TAbstractPlayer *Player() const { return FPlayerRef; }
   // Logical comparison of names, or nothing when the system lacks it.
   TXPSorter *XPSortObj() const { return FXPSortObj.get(); }
-  // Stores the player; Winamp is in use when the player type setting says 4, whatever the object is.
-  void SetPlayer(TAbstractPlayer *Value);
+  // Stores the player; the session's built-in-player and Winamp flags follow the object, as its kind says.
+  void SetPlayer(TAbstractPlayer *Value, bool AInternalPlayer = false, bool AWinamp = false);
+  // The play queue's answers to the player (next and previous file, a file that failed to load).
+  void SetPlayQueue(IPlayQueueAnswers *AQueue) { FPlayQueue = AQueue; }
+  void MarkQueueFileMissing(const QString &AFilename) const
+  {
+    if (FPlayQueue)
+      FPlayQueue->MarkFileMissing(AFilename);
+  }
   // Made by InitializeDB and InitializePlugins through the factories that the composition root sets; nothing
   // before, and nothing for a service whose factory is not set.
   IManagementDataModule *MMDM() const { return FManagementDataModule.get(); }
@@ -196,6 +204,7 @@ private:
   TTavrinSession *FSession = nullptr;
   std::unique_ptr<TTavrinTranslationEngine> FTM;
   TAbstractPlayer *FPlayerRef = nullptr;
+  IPlayQueueAnswers *FPlayQueue = nullptr;
   std::unique_ptr<TXPSorter> FXPSortObj;
   TZ9GlobalServiceFactories FServiceFactories;
   std::unique_ptr<IManagementDataModule> FManagementDataModule;

@@ -5,6 +5,7 @@
 #include "tags/BinaryReader.h"
 #include "tags/RatingSnap.h"
 #include "tags/TagFileStream.h"
+#include "tags/TagSettings.h"
 #include "tags/TagText.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/mp4/M4AFile.h"
@@ -29,6 +30,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace tavrin {
 
@@ -544,5 +547,56 @@ bool TQWJAudioFile::HasPictures() const
 }
 
 bool TQWJAudioFile::HasMultipleComments() const { return FID3v2Tag->ID3v2Iterator()->NumberOfNativeComments() > 0; }
+
+} // namespace tavrin
+
+namespace tavrin {
+
+QString TQWJAudioFile::ReplayGainText(const char *AKey) const
+{
+  if (FActiveFileType == aftOGG || FActiveFileType == aftFLAC)
+    return FVorbisTag->GetContentByKey(QByteArray(AKey));
+  QString value;
+  if (FID3v2Tag->Exists())
+    if (const auto *frame = ID3v2Iterator()->FindTXXXFrame(QString::fromLatin1(AKey)))
+      value = frame->Content();
+  if (value.isEmpty() && FAPEv2Tag->Exists())
+    value = FAPEv2Tag->GetContentByKey(QByteArray(AKey));
+  return value;
+}
+
+namespace {
+// A stored gain or peak: " dB" dropped, "." as the decimal point; 0 when it is no number.
+double ReplayNumber(QString AText)
+{
+  AText = AText.trimmed();
+  if (AText.endsWith(QLatin1String(" dB"), Qt::CaseInsensitive))
+    AText.chop(3);
+  bool ok = false;
+  const double value = AText.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  return ok && std::isfinite(value) ? value : 0.0;
+}
+} // namespace
+
+double TQWJAudioFile::ReplayTrackGain() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_TRACK_GAIN")); }
+double TQWJAudioFile::ReplayAlbumGain() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_ALBUM_GAIN")); }
+double TQWJAudioFile::ReplayTrackPeak() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_TRACK_PEAK")); }
+double TQWJAudioFile::ReplayAlbumPeak() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_ALBUM_PEAK")); }
+
+double TQWJAudioFile::ReplayGain() const
+{
+  return ReplayGain(TagSettings::ReplayGainMode());
+}
+
+double TQWJAudioFile::ReplayGain(int AMode) const
+{
+  if (AMode != 1 && AMode != 2)
+    return 1.0;
+  const double gain = AMode == 1 ? ReplayTrackGain() : ReplayAlbumGain();
+  if (gain == 0.0 || gain > 100.0)
+    return 1.0;
+  const double factor = std::pow(10.0, gain / 20.0);
+  return std::isfinite(factor) ? factor : 1.0;
+}
 
 } // namespace tavrin

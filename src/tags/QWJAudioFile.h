@@ -118,6 +118,15 @@ public:
   TReleaseType ReleaseType() const;
   TTrackQuality Quality() const;
   bool HasPictures() const;
+  // ReplayGain values (gain in dB, peak): the Vorbis comment of Ogg and FLAC files, else the ID3v2 user text
+  // frame, else the APEv2 item; 0 when absent.
+  double ReplayTrackGain() const;
+  double ReplayAlbumGain() const;
+  double ReplayTrackPeak() const;
+  double ReplayAlbumPeak() const;
+  // The playback factor of the session's ReplayGain mode: 10^(gain / 20), 1 when off, absent, 0 or above 100.
+  double ReplayGain() const;
+  double ReplayGain(int AMode) const;
   bool HasMultipleComments() const;
 
 private:
@@ -127,6 +136,7 @@ private:
   using TNumberGetter = qint32 (TQWJAudioFileAbstractPropertyGetter::*)();
 
   TQWJAudioFileAbstractPropertyGetter *Getter(TSource ASource) const;
+  QString ReplayGainText(const char *AKey) const;
   // The tags that answer numbers, in their order, for the active kind.
   QList<TSource> NumericOrder() const;
   QString GetOptimalTextContent(TTextGetter AGetter, const char *ALyrics3Key, const char *AID3v1Key) const;

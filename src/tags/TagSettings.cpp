@@ -11,6 +11,7 @@ namespace tavrin::TagSettings {
 
 bool PadTrackNumbersWithZeros() { return TTavrinSession::GetInstance()->PadTrackNumbersWithZeros(); }
 bool StoreiTunesTags() { return TTavrinSession::GetInstance()->StoreiTunesTags(); }
+int ReplayGainMode() { return TTavrinSession::GetInstance()->ReplayGainMode(); }
 bool SaveAPICDescInUnicode() { return TTavrinSession::GetInstance()->SaveAPICDescInUnicode(); }
 
 QString CustomFieldMap(int ANumber)

@@ -17,6 +17,8 @@ bool SaveAPICDescInUnicode();
 QString CustomFieldMap(int ANumber);
 // The user's data folder, with a trailing "/" (where "vorbis.xml" and the other definition files live).
 QString DataPath();
+// Session copy of "BASS ReplayGain Mode": 0 off, 1 track gain, 2 album gain.
+int ReplayGainMode();
 // The program's temporary folder (the global object's), or a private one (mode 0700) before it exists.
 QString TempPath();
 

@@ -108,6 +108,7 @@ TEST(FileTypesTest, StreamsAreAddressesAnywhereInTheText)
 {
   EXPECT_TRUE(H::IsStream(QStringLiteral("http://radio.example/live")));
   EXPECT_TRUE(H::IsStream(QStringLiteral("MMS://media.example/x.wma")));
+  EXPECT_TRUE(H::IsStream(QStringLiteral("https://radio.example/live"))); // not a missing file
   EXPECT_TRUE(H::IsStream(QStringLiteral("Listen at HTTP://x")));
   EXPECT_FALSE(H::IsStream(QStringLiteral("/home/u/Music/http/song.mp3")));
   EXPECT_FALSE(H::IsStream(QStringLiteral("/home/u/Music/song.mp3")));

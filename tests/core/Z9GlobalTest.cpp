@@ -161,11 +161,17 @@ TEST_F(Z9GlobalTest, SessionCopiesOfSettings)
   EXPECT_EQ(s.ThumbnailModeSize(), 96);
   EXPECT_EQ(s.Pictures_TagMode(), potExtractToAlbumFolder);
   EXPECT_FALSE(s.WinampInUse());
-  Glo()->SetPlayer(nullptr); // player type 4 is Winamp, whatever object is passed
-  EXPECT_TRUE(s.WinampInUse());
-  Glo()->Reg()->SetPREFS_PlayerType(1);
-  Glo()->SetPlayer(nullptr);
+  // The flags follow the player object handed over, not the player type setting.
+  Glo()->Reg()->SetPREFS_PlayerType(4);
+  Glo()->SetPlayer(nullptr, false, true);
   EXPECT_FALSE(s.WinampInUse());
+  EXPECT_FALSE(s.UsingInternalPlayer());
+  int standIn = 0;
+  auto *player = reinterpret_cast<TAbstractPlayer *>(&standIn); // only stored, never used
+  Glo()->SetPlayer(player, true, false);
+  EXPECT_TRUE(s.UsingInternalPlayer());
+  EXPECT_FALSE(s.WinampInUse());
+  Glo()->SetPlayer(nullptr);
 }
 
 TEST_F(Z9GlobalTest, PrivateTemporaryFolderAndItsCleanup)

@@ -1,0 +1,536 @@
+#include "platform/audio/AudioDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavrin {
+
+namespace {
+
+// Packets decoded ahead of an exact seek target, so that a decoder with memory (bit reservoir, overlapped
+// transforms) reaches the target in the state a full decode has there.
+constexpr int kSeekPrerollPackets = 10;
+
+QString AvErrorText(int ACode)
+{
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(ACode, buf, sizeof buf);
+  return QString::fromUtf8(buf);
+}
+
+int InterruptCallback(void *AOpaque)
+{
+  const auto *flag = static_cast<const std::atomic<bool> *>(AOpaque);
+  return flag && flag->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+struct FormatDeleter
+{
+  void operator()(AVFormatContext *p) const { avformat_close_input(&p); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
+
+// Opens AUrl with the protocols of AWhitelist only; null with AError on failure.
+FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwork, int ATimeoutMs,
+                    const std::atomic<bool> *AInterrupt, QString &AError)
+{
+  AVFormatContext *raw = avformat_alloc_context();
+  if (!raw) {
+    AError = QStringLiteral("Out of memory");
+    return {};
+  }
+  raw->interrupt_callback.callback = InterruptCallback;
+  raw->interrupt_callback.opaque = const_cast<std::atomic<bool> *>(AInterrupt);
+  AVDictionary *opts = nullptr;
+  av_dict_set(&opts, "protocol_whitelist", AWhitelist, 0);
+  if (ANetwork) {
+    const QByteArray us = QByteArray::number(qint64(ATimeoutMs) * 1000);
+    av_dict_set(&opts, "rw_timeout", us.constData(), 0);
+    av_dict_set(&opts, "timeout", us.constData(), 0);
+    av_dict_set(&opts, "icy", "1", 0);
+    av_dict_set(&opts, "reconnect", "0", 0);
+  }
+  const int r = avformat_open_input(&raw, AUrl.constData(), nullptr, &opts);
+  av_dict_free(&opts);
+  if (r < 0) {
+    AError = AvErrorText(r);
+    return {}; // avformat_open_input frees the context on failure
+  }
+  FormatPtr fmt(raw);
+  if (!ANetwork)
+    fmt->probesize = 5 * 1024 * 1024;
+  const int s = avformat_find_stream_info(fmt.get(), nullptr);
+  if (s < 0) {
+    AError = AvErrorText(s);
+    return {};
+  }
+  return fmt;
+}
+
+struct IndexEntry
+{
+  int64_t Pos;
+  int64_t Pts;
+};
+
+} // namespace
+
+struct TAudioDecoder::Impl
+{
+  FormatPtr Fmt;
+  AVCodecContext *Codec = nullptr;
+  SwrContext *Swr = nullptr;
+  AVPacket *Packet = nullptr;
+  AVFrame *Frame = nullptr;
+  int StreamIndex = -1;
+  AVRational TimeBase{1, 1};
+  int SwrRate = 0;
+  int SwrFormat = -1;
+  AVChannelLayout SwrLayout{};
+  std::vector<float> Pending; // converted frames not yet read
+  size_t PendingPos = 0;      // in floats
+  bool InputEnded = false;
+  bool SwrFlushed = false;
+  bool Finished = false;
+  int64_t FirstPts = AV_NOPTS_VALUE; // pts of the first sample heard from the start
+  int64_t NextSample = 0;            // source-rate sample index of the next decoded frame (no pts)
+  int64_t DiscardBefore = 0;         // source-rate samples before this are dropped after a seek
+  bool ByteSeeked = false;
+  std::vector<IndexEntry> Index; // every packet, in file order (accurate length only)
+  QByteArray Meta;
+  bool MetaChanged = false;
+  QString Name;
+  TAudioOpenOptions Options;
+  const std::atomic<bool> *Interrupt = nullptr;
+
+  ~Impl()
+  {
+    av_channel_layout_uninit(&SwrLayout);
+    swr_free(&Swr);
+    av_frame_free(&Frame);
+    av_packet_free(&Packet);
+    avcodec_free_context(&Codec);
+  }
+
+  int SourceRate() const { return Codec ? Codec->sample_rate : 0; }
+};
+
+TAudioDecoder::TAudioDecoder(std::unique_ptr<Impl> AImpl) : FImpl(std::move(AImpl)) {}
+TAudioDecoder::~TAudioDecoder() = default;
+
+bool TAudioDecoder::IsNetworkAddress(const QString &AName)
+{
+  const QString lower = AName.trimmed().toLower();
+  return lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")) ||
+         lower.startsWith(QLatin1String("mms://")) || lower.startsWith(QLatin1String("mmsh://")) ||
+         lower.startsWith(QLatin1String("mmst://"));
+}
+
+std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const TAudioOpenOptions &AOptions,
+                                                   const std::atomic<bool> *AInterrupt, QString &AError)
+{
+  // Failures reach the caller as error texts; FFmpeg's own chatter stays out of the program's output.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)quiet;
+  AError.clear();
+  const bool network = IsNetworkAddress(AName);
+  auto impl = std::make_unique<Impl>();
+  if (network) {
+    QStringList urls;
+    const QString trimmed = AName.trimmed();
+    if (trimmed.startsWith(QLatin1String("mms://"), Qt::CaseInsensitive)) {
+      urls << QStringLiteral("mmsh://") + trimmed.mid(6) << QStringLiteral("mmst://") + trimmed.mid(6);
+    } else {
+      urls << trimmed;
+    }
+    for (const QString &url : urls) {
+      impl->Fmt = OpenInput(url.toUtf8(), "http,https,tcp,tls,mmsh,mmst", true, AOptions.TimeoutMs, AInterrupt,
+                            AError);
+      if (impl->Fmt)
+        break;
+    }
+  } else {
+    // Byte-exact path; "file:" keeps a name with a colon from being read as a protocol.
+    impl->Fmt = OpenInput(QByteArray("file:") + AName.toUtf8(), "file", false, AOptions.TimeoutMs, AInterrupt,
+                          AError);
+  }
+  if (!impl->Fmt)
+    return {};
+  AVFormatContext *fmt = impl->Fmt.get();
+  const AVCodec *codec = nullptr;
+  impl->StreamIndex = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  if (impl->StreamIndex < 0 || !codec) {
+    AError = QStringLiteral("No audio stream");
+    return {};
+  }
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != impl->StreamIndex)
+      fmt->streams[i]->discard = AVDISCARD_ALL;
+  AVStream *st = fmt->streams[impl->StreamIndex];
+  impl->TimeBase = st->time_base;
+  impl->Codec = avcodec_alloc_context3(codec);
+  impl->Packet = av_packet_alloc();
+  impl->Frame = av_frame_alloc();
+  if (!impl->Codec || !impl->Packet || !impl->Frame) {
+    AError = QStringLiteral("Out of memory");
+    return {};
+  }
+  int r = avcodec_parameters_to_context(impl->Codec, st->codecpar);
+  if (r >= 0) {
+    impl->Codec->pkt_timebase = st->time_base;
+    r = avcodec_open2(impl->Codec, codec, nullptr);
+  }
+  if (r < 0) {
+    AError = AvErrorText(r);
+    return {};
+  }
+  if (impl->Codec->sample_rate <= 0) {
+    AError = QStringLiteral("No sample rate");
+    return {};
+  }
+
+  impl->Name = AName;
+  impl->Options = AOptions;
+  impl->Interrupt = AInterrupt;
+  std::unique_ptr<TAudioDecoder> dec(new TAudioDecoder(std::move(impl)));
+  dec->FNetwork = network;
+  Impl &d = *dec->FImpl;
+  const int srcRate = d.Codec->sample_rate;
+
+  int64_t srcSamples = -1;
+  // Only MPEG audio and Ogg lack an exact length and seek index in their headers; the others need no scan.
+  const AVCodecID codecId = d.Codec->codec_id;
+  const bool scanUseful = codecId == AV_CODEC_ID_MP3 || codecId == AV_CODEC_ID_MP2 ||
+                          codecId == AV_CODEC_ID_MP1 || QByteArray(fmt->iformat->name) == "ogg";
+  if (!network && AOptions.AccurateLength && scanUseful) {
+    // The demux pass runs on a second context so that the one we play from starts untouched.
+    QString ignored;
+    FormatPtr scan = OpenInput(QByteArray("file:") + AName.toUtf8(), "file", false, AOptions.TimeoutMs,
+                               AInterrupt, ignored);
+    if (scan) {
+      AVPacket *pkt = av_packet_alloc();
+      int64_t total = 0;
+      int64_t skipped = 0;
+      while (pkt && av_read_frame(scan.get(), pkt) >= 0) {
+        if (pkt->stream_index == d.StreamIndex) {
+          if (pkt->pts != AV_NOPTS_VALUE && pkt->pos >= 0)
+            d.Index.push_back({pkt->pos, pkt->pts});
+          total += pkt->duration;
+          size_t size = 0;
+          if (const uint8_t *skip = av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
+              skip && size >= 8) {
+            uint32_t start = 0, end = 0;
+            std::memcpy(&start, skip, 4);
+            std::memcpy(&end, skip + 4, 4);
+            skipped += int64_t(start) + int64_t(end);
+          }
+        }
+        av_packet_unref(pkt);
+      }
+      av_packet_free(&pkt);
+      if (total > 0)
+        srcSamples = std::max<int64_t>(0, av_rescale_q(total, d.TimeBase, AVRational{1, srcRate}) - skipped);
+      // Byte seeks serve MPEG audio, whose VBR files have no exact time index of their own; packets must
+      // come in file order for the position look-up after such a seek.
+      if (codecId != AV_CODEC_ID_MP3 && codecId != AV_CODEC_ID_MP2 && codecId != AV_CODEC_ID_MP1)
+        d.Index.clear();
+      if (!std::is_sorted(d.Index.begin(), d.Index.end(),
+                          [](const IndexEntry &a, const IndexEntry &b) { return a.Pos < b.Pos; }))
+        d.Index.clear();
+    }
+  }
+  if (srcSamples < 0 && !network) {
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+      srcSamples = av_rescale_q(st->duration, d.TimeBase, AVRational{1, srcRate});
+    else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
+      srcSamples = av_rescale(fmt->duration, srcRate, AV_TIME_BASE);
+  }
+  if (srcSamples >= 0)
+    dec->FLengthFrames = av_rescale(srcSamples, kAudioRate, srcRate);
+
+  // Loaded means decodable: the first frames must come out.
+  if (!dec->DecodeMore()) {
+    AError = dec->FError.isEmpty() ? QStringLiteral("No audio frames") : dec->FError;
+    return {};
+  }
+  return dec;
+}
+
+int TAudioDecoder::SourceRate() const
+{
+  return FImpl->SourceRate();
+}
+
+int TAudioDecoder::SourceChannels() const
+{
+  return FImpl->Codec ? FImpl->Codec->ch_layout.nb_channels : 0;
+}
+
+void TAudioDecoder::PollMetadata()
+{
+  Impl &d = *FImpl;
+  if (!FNetwork || !d.Fmt->pb)
+    return;
+  uint8_t *value = nullptr;
+  if (av_opt_get(d.Fmt->pb, "icy_metadata_packet", AV_OPT_SEARCH_CHILDREN, &value) >= 0 && value) {
+    const QByteArray meta(reinterpret_cast<const char *>(value));
+    if (!meta.isEmpty() && meta != d.Meta) {
+      d.Meta = meta;
+      d.MetaChanged = true;
+    }
+  }
+  av_free(value);
+}
+
+QByteArray TAudioDecoder::Metadata() const
+{
+  return FImpl->Meta;
+}
+
+bool TAudioDecoder::TakeMetadataChanged()
+{
+  const bool changed = FImpl->MetaChanged;
+  FImpl->MetaChanged = false;
+  return changed;
+}
+
+// Converts the decoded frame (or flushes the resampler when none) into Pending; false when nothing came out.
+bool TAudioDecoder::ConvertFrame()
+{
+  Impl &d = *FImpl;
+  AVFrame *f = d.Frame;
+  const int srcRate = d.Codec->sample_rate;
+  int64_t first = d.NextSample;
+  if (f->pts != AV_NOPTS_VALUE) {
+    if (d.FirstPts == AV_NOPTS_VALUE)
+      d.FirstPts = f->pts;
+    first = av_rescale_q(f->pts - d.FirstPts, d.TimeBase, AVRational{1, srcRate});
+  } else if (d.FirstPts == AV_NOPTS_VALUE) {
+    d.FirstPts = 0;
+  }
+  d.NextSample = first + f->nb_samples;
+  int skip = 0;
+  if (first < d.DiscardBefore)
+    skip = int(std::min<int64_t>(f->nb_samples, d.DiscardBefore - first));
+  if (skip >= f->nb_samples)
+    return false;
+
+  AVChannelLayout inLayout{};
+  if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || f->ch_layout.nb_channels == 0)
+    av_channel_layout_default(&inLayout, f->ch_layout.nb_channels > 0 ? f->ch_layout.nb_channels
+                                                                        : d.Codec->ch_layout.nb_channels);
+  else
+    av_channel_layout_copy(&inLayout, &f->ch_layout);
+  if (!d.Swr || d.SwrRate != f->sample_rate || d.SwrFormat != f->format ||
+      av_channel_layout_compare(&d.SwrLayout, &inLayout) != 0) {
+    swr_free(&d.Swr);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&d.Swr, &stereo, AV_SAMPLE_FMT_FLT, kAudioRate, &inLayout,
+                            AVSampleFormat(f->format), f->sample_rate, 0, nullptr) < 0 ||
+        swr_init(d.Swr) < 0) {
+      av_channel_layout_uninit(&inLayout);
+      FError = QStringLiteral("Unable to convert the audio format");
+      return false;
+    }
+    d.SwrRate = f->sample_rate;
+    d.SwrFormat = f->format;
+    av_channel_layout_uninit(&d.SwrLayout);
+    av_channel_layout_copy(&d.SwrLayout, &inLayout);
+  }
+  av_channel_layout_uninit(&inLayout);
+
+  const int bps = av_get_bytes_per_sample(AVSampleFormat(f->format));
+  const bool planar = av_sample_fmt_is_planar(AVSampleFormat(f->format));
+  const int channels = f->ch_layout.nb_channels;
+  const uint8_t *in[AV_NUM_DATA_POINTERS] = {};
+  const int planes = planar ? channels : 1;
+  if (planes > AV_NUM_DATA_POINTERS && !f->extended_data)
+    return false;
+  std::vector<const uint8_t *> inPlanes(planes);
+  for (int p = 0; p < planes; ++p)
+    inPlanes[p] = f->extended_data[p] + int64_t(skip) * bps * (planar ? 1 : channels);
+  (void)in;
+  const int inCount = f->nb_samples - skip;
+  const int outMax = swr_get_out_samples(d.Swr, inCount);
+  if (outMax <= 0)
+    return false;
+  if (d.PendingPos > 0) {
+    d.Pending.erase(d.Pending.begin(), d.Pending.begin() + int64_t(d.PendingPos));
+    d.PendingPos = 0;
+  }
+  const size_t base = d.Pending.size();
+  d.Pending.resize(base + size_t(outMax) * kAudioChannels);
+  uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Pending.data() + base)};
+  const int got = swr_convert(d.Swr, out, outMax, inPlanes.data(), inCount);
+  if (got < 0) {
+    d.Pending.resize(base);
+    FError = AvErrorText(got);
+    return false;
+  }
+  d.Pending.resize(base + size_t(got) * kAudioChannels);
+  return got > 0;
+}
+
+// Decodes until Pending holds frames; false at the end of the stream or on an error (then FError is set).
+bool TAudioDecoder::DecodeMore()
+{
+  Impl &d = *FImpl;
+  if (d.Finished)
+    return false;
+  for (;;) {
+    const int r = avcodec_receive_frame(d.Codec, d.Frame);
+    if (r == 0) {
+      const bool produced = ConvertFrame();
+      av_frame_unref(d.Frame);
+      if (!FError.isEmpty()) {
+        d.Finished = true;
+        return false;
+      }
+      if (produced)
+        return true;
+      continue;
+    }
+    if (r == AVERROR_EOF) {
+      if (!d.SwrFlushed && d.Swr) {
+        d.SwrFlushed = true;
+        const int outMax = swr_get_out_samples(d.Swr, 0);
+        if (outMax > 0) {
+          const size_t base = d.Pending.size();
+          d.Pending.resize(base + size_t(outMax) * kAudioChannels);
+          uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Pending.data() + base)};
+          const int got = swr_convert(d.Swr, out, outMax, nullptr, 0);
+          d.Pending.resize(base + size_t(std::max(got, 0)) * kAudioChannels);
+          if (got > 0)
+            return true;
+        }
+      }
+      d.Finished = true;
+      return false;
+    }
+    if (r != AVERROR(EAGAIN)) {
+      FError = QStringLiteral("Decode error: ") + AvErrorText(r);
+      d.Finished = true;
+      return false;
+    }
+    if (d.InputEnded) { // the decoder wants input after the flush: treat as the end
+      d.Finished = true;
+      return false;
+    }
+    const int rr = av_read_frame(d.Fmt.get(), d.Packet);
+    if (rr == AVERROR_EOF) {
+      d.InputEnded = true;
+      avcodec_send_packet(d.Codec, nullptr);
+      continue;
+    }
+    if (rr < 0) {
+      FError = QStringLiteral("Read error: ") + AvErrorText(rr);
+      d.Finished = true;
+      return false;
+    }
+    PollMetadata();
+    if (d.Packet->stream_index != d.StreamIndex) {
+      av_packet_unref(d.Packet);
+      continue;
+    }
+    if (d.ByteSeeked && !d.Index.empty() && d.Packet->pos >= 0) {
+      // After a byte seek the demuxer guesses timestamps; the scan knows them.
+      const auto it = std::lower_bound(d.Index.begin(), d.Index.end(), d.Packet->pos,
+                                       [](const IndexEntry &e, int64_t pos) { return e.Pos < pos; });
+      if (it != d.Index.end() && it->Pos == d.Packet->pos)
+        d.Packet->pts = d.Packet->dts = it->Pts;
+    }
+    const int s = avcodec_send_packet(d.Codec, d.Packet);
+    av_packet_unref(d.Packet);
+    if (s < 0 && s != AVERROR(EAGAIN)) {
+      FError = QStringLiteral("Decode error: ") + AvErrorText(s);
+      d.Finished = true;
+      return false;
+    }
+  }
+}
+
+int64_t TAudioDecoder::Read(float *AOut, int64_t AFrames)
+{
+  Impl &d = *FImpl;
+  int64_t done = 0;
+  while (done < AFrames) {
+    const size_t avail = (d.Pending.size() - d.PendingPos) / kAudioChannels;
+    if (avail == 0) {
+      d.Pending.clear();
+      d.PendingPos = 0;
+      if (!DecodeMore())
+        break;
+      continue;
+    }
+    const int64_t n = std::min<int64_t>(int64_t(avail), AFrames - done);
+    std::memcpy(AOut + done * kAudioChannels, d.Pending.data() + d.PendingPos,
+                size_t(n) * kAudioChannels * sizeof(float));
+    d.PendingPos += size_t(n) * kAudioChannels;
+    done += n;
+  }
+  if (done == 0 && !FError.isEmpty())
+    return -1;
+  return done;
+}
+
+bool TAudioDecoder::Seek(int64_t AFrame)
+{
+  Impl &d = *FImpl;
+  if (FNetwork)
+    return false;
+  if (AFrame <= 0) {
+    // The start is where every decoder is exact: open the source anew.
+    QString error;
+    auto fresh = Open(d.Name, d.Options, d.Interrupt, error);
+    if (!fresh)
+      return false;
+    FImpl = std::move(fresh->FImpl);
+    FLengthFrames = fresh->FLengthFrames;
+    FError.clear();
+    return true;
+  }
+  const int srcRate = d.Codec->sample_rate;
+  const int64_t targetSample = av_rescale(AFrame, srcRate, kAudioRate);
+  const int64_t firstPts = d.FirstPts == AV_NOPTS_VALUE ? 0 : d.FirstPts;
+  const int64_t targetPts = firstPts + av_rescale_q(targetSample, AVRational{1, srcRate}, d.TimeBase);
+  int r = -1;
+  d.ByteSeeked = false;
+  if (!d.Index.empty()) {
+    auto it = std::upper_bound(d.Index.begin(), d.Index.end(), targetPts,
+                               [](int64_t pts, const IndexEntry &e) { return pts < e.Pts; });
+    size_t i = it == d.Index.begin() ? 0 : size_t(it - d.Index.begin()) - 1;
+    i = i > size_t(kSeekPrerollPackets) ? i - kSeekPrerollPackets : 0;
+    r = av_seek_frame(d.Fmt.get(), d.StreamIndex, d.Index[i].Pos, AVSEEK_FLAG_BYTE);
+    d.ByteSeeked = r >= 0;
+  }
+  if (r < 0)
+    r = av_seek_frame(d.Fmt.get(), d.StreamIndex, targetPts, AVSEEK_FLAG_BACKWARD);
+  if (r < 0)
+    return false;
+  avcodec_flush_buffers(d.Codec);
+  swr_free(&d.Swr);
+  d.Pending.clear();
+  d.PendingPos = 0;
+  d.InputEnded = false;
+  d.SwrFlushed = false;
+  d.Finished = false;
+  FError.clear();
+  d.DiscardBefore = targetSample;
+  d.NextSample = targetSample;
+  return true;
+}
+
+} // namespace tavrin

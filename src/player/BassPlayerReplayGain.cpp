@@ -1,0 +1,23 @@
+// Kept apart from the player's other units: the tag library's headers and the core's class helper declare
+// the same enumerations.
+#include "player/BassPlayer.h"
+
+#include "tags/QWJAudioFile.h"
+
+namespace tavrin {
+
+double TBassPlayer::ReadReplayGain(const QString &AFilename, int AMode)
+{
+  if (AMode == 0)
+    return 1.0;
+  try {
+    TQWJAudioFile file;
+    if (!file.LoadFromFile(AFilename))
+      return 1.0;
+    return file.ReplayGain(AMode);
+  } catch (...) {
+    return 1.0; // tags that cannot be read leave the file at its own level
+  }
+}
+
+} // namespace tavrin

@@ -1,0 +1,78 @@
+#include "player/PlayerManager.h"
+
+#include "core/RegTavrin.h"
+#include "core/TavrinBaseEventManager.h"
+#include "core/Z9Global.h"
+#include "player/BassPlayer.h"
+#include "player/NullPlayer.h"
+
+namespace tavrin {
+
+TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTavrin *AReg)
+  : FOwner(AOwner), FFactory(std::move(AFactory)), FReg(AReg)
+{
+  if (!FFactory)
+    FFactory = [](int AKind) -> std::unique_ptr<TAbstractPlayer> {
+      // The other kinds drive Windows programs, which do not exist here.
+      if (AKind == 1)
+        return std::make_unique<TBassPlayer>();
+      return nullptr;
+    };
+  InitializePlayer();
+}
+
+TPlayerManager::~TPlayerManager()
+{
+  Unhook();
+  if (Glo() && Glo()->Player() == FPlayer.get())
+    Glo()->SetPlayer(nullptr);
+  FPlayer.reset();
+}
+
+void TPlayerManager::Unhook()
+{
+  if (!FPlayer)
+    return;
+  for (auto *event : {&FPlayer->OnVolumeChange, &FPlayer->OnTimer, &FPlayer->OnTrackChange, &FPlayer->OnTrackEnded,
+                      &FPlayer->OnStateChange, &FPlayer->OnAudioScrobblerSubmitTimer,
+                      &FPlayer->OnUpdatePlaycounterEvent})
+    *event = nullptr;
+}
+
+void TPlayerManager::Hook()
+{
+  auto forward = [](TTavrinEvent AEvent) {
+    return [AEvent](TAbstractPlayer *) { ApplicationEventManager().CastNotification(AEvent, QVariant(-1)); };
+  };
+  FPlayer->OnTimer = forward(puOnTimer);
+  FPlayer->OnTrackChange = forward(puOnTrackChange);
+  FPlayer->OnTrackEnded = forward(puOnStreamEnded);
+  FPlayer->OnStateChange = forward(puOnStateChanged);
+  FPlayer->OnVolumeChange = forward(puOnVolumeChanged);
+  FPlayer->OnAudioScrobblerSubmitTimer = forward(puOnAudioScrobblerSubmit);
+  FPlayer->OnUpdatePlaycounterEvent = forward(puOnUpdatePlayCounter);
+}
+
+void TPlayerManager::InitializePlayer()
+{
+  if (FPlayer) {
+    Unhook();
+    if (Glo() && Glo()->Player() == FPlayer.get())
+      Glo()->SetPlayer(nullptr);
+    FPlayer.reset(); // its destructor saves what it keeps (the built-in player's volume)
+  }
+  TRegTavrin *reg = FReg ? FReg : Glo()->Reg();
+  const int kind = reg->PREFS_PlayerType();
+  try {
+    FPlayer = FFactory(kind);
+    if (FPlayer)
+      FPlayer->InitializePlayer(FOwner);
+  } catch (...) {
+    FPlayer.reset();
+  }
+  if (!FPlayer)
+    FPlayer = std::make_unique<TNullPlayer>();
+  Hook();
+}
+
+} // namespace tavrin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "player/AbstractPlayer.h"
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class TRegTavrin;
+
+// Owns the one current player and turns its seven events into application notifications.
+class TPlayerManager
+{
+public:
+  // Makes the player of a kind (1 the built-in player); null when the kind is unknown or not built here.
+  using TPlayerFactory = std::function<std::unique_ptr<TAbstractPlayer>(int AKind)>;
+
+  // A null factory makes the built-in player for kind 1 from the program's settings.
+  explicit TPlayerManager(QObject *AOwner, TPlayerFactory AFactory = nullptr, TRegTavrin *AReg = nullptr);
+  static std::unique_ptr<TPlayerManager> CreateWithOwner(QObject *AOwner) { return std::make_unique<TPlayerManager>(AOwner); }
+  ~TPlayerManager();
+  TPlayerManager(const TPlayerManager &) = delete;
+  TPlayerManager &operator=(const TPlayerManager &) = delete;
+
+  // Frees the current player first, then makes the one the settings name (a null player when that fails).
+  void InitializePlayer();
+  TAbstractPlayer *Player() const { return FPlayer.get(); }
+
+private:
+  void Unhook();
+  void Hook();
+
+  QObject *FOwner;
+  TPlayerFactory FFactory;
+  TRegTavrin *FReg;
+  std::unique_ptr<TAbstractPlayer> FPlayer;
+};
+
+} // namespace tavrin

@@ -1,0 +1,58 @@
+#pragma once
+
+// Audio fixtures made at test time by the formats' own tools, and ffmpeg's decode as the oracle.
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cstring>
+#include <vector>
+
+namespace tavrin::test {
+
+// Runs a tool; an empty string when it worked, else what it said.
+inline QString RunTool(const QString &AProgram, const QStringList &AArgs)
+{
+  QByteArray out, err;
+  const int rc = RunProgram(AProgram, AArgs, &out, &err, 120000);
+  return rc == 0 ? QString() : AProgram + QStringLiteral(": ") + QString::fromLocal8Bit(err);
+}
+
+// ffmpeg's decode as interleaved floats; at 44100 Hz stereo when AConvert, else in the file's own layout.
+inline std::vector<float> FfmpegDecode(const QString &AFile, bool AConvert = true, double AStartSeconds = -1)
+{
+  QStringList args{QStringLiteral("-v"), QStringLiteral("error")};
+  if (AStartSeconds >= 0)
+    args << QStringLiteral("-ss") << QString::number(AStartSeconds, 'f', 6);
+  args << QStringLiteral("-i") << AFile;
+  if (AConvert)
+    args << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2");
+  args << QStringLiteral("-f") << QStringLiteral("f32le") << QStringLiteral("-");
+  QByteArray out;
+  RunProgram(QStringLiteral("ffmpeg"), args, &out, nullptr, 120000);
+  std::vector<float> samples(size_t(out.size()) / sizeof(float));
+  std::memcpy(samples.data(), out.constData(), samples.size() * sizeof(float));
+  return samples;
+}
+
+inline std::vector<float> ReadFloatFile(const QString &AFile)
+{
+  const QByteArray data = ReadAll(AFile);
+  std::vector<float> samples(size_t(data.size()) / sizeof(float));
+  std::memcpy(samples.data(), data.constData(), samples.size() * sizeof(float));
+  return samples;
+}
+
+// Largest absolute difference over the common length (and a length mismatch counts as infinite).
+inline double MaxDifference(const std::vector<float> &A, const std::vector<float> &B)
+{
+  if (A.size() != B.size())
+    return 1e30;
+  double worst = 0;
+  for (size_t i = 0; i < A.size(); ++i)
+    worst = std::max(worst, double(std::abs(A[i] - B[i])));
+  return worst;
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,77 @@
+#include "player/PlayerManager.h"
+
+#include "core/RegTavrin.h"
+#include "core/TavrinBaseEventManager.h"
+#include "core/TavrinSession.h"
+#include "core/Z9Global.h"
+#include "player/NullPlayer.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+class EventRecorder : public ITavrinEventListener
+{
+public:
+  QString ListenerUniqueID() const override { return QStringLiteral("PlayerManagerTest"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *) override { Events << int(AEvent); }
+  QList<int> Events;
+};
+
+class PlayerManagerTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    TRegTavrin::EnsureDataFiles();
+    if (!Glo())
+      CreateGlo();
+  }
+  static void TearDownTestSuite()
+  {
+    FreeGlo();
+    TTavrinSession::FreeInstance();
+  }
+};
+
+TEST_F(PlayerManagerTest, EventsBecomeNotificationsAndAFailingKindGivesTheNullPlayer)
+{
+  QList<QString> log;
+  struct Throwing : TNullPlayer
+  {
+    void InitializePlayer(QObject *) override { throw std::runtime_error("no such program"); }
+  };
+  TPlayerManager::TPlayerFactory factory = [&](int AKind) -> std::unique_ptr<TAbstractPlayer> {
+    log << QStringLiteral("make %1").arg(AKind);
+    if (AKind == 3)
+      return std::make_unique<Throwing>();
+    return std::make_unique<TNullPlayer>();
+  };
+  Glo()->Reg()->SetPREFS_PlayerType(1);
+  TPlayerManager manager(nullptr, factory);
+  EventRecorder recorder;
+  ApplicationEventManager().RegisterListener(&recorder);
+  TAbstractPlayer *first = manager.Player();
+  ASSERT_TRUE(first);
+  for (auto *event : {&first->OnTimer, &first->OnTrackChange, &first->OnTrackEnded, &first->OnStateChange,
+                      &first->OnVolumeChange, &first->OnAudioScrobblerSubmitTimer, &first->OnUpdatePlaycounterEvent})
+    (*event)(first);
+  EXPECT_EQ(recorder.Events, (QList<int>{44, 45, 46, 47, 48, 49, 50}));
+
+  // Another kind that fails to start: the old player is gone first, a working null player takes its place.
+  Glo()->Reg()->SetPREFS_PlayerType(3);
+  manager.InitializePlayer();
+  EXPECT_TRUE(dynamic_cast<TNullPlayer *>(manager.Player()));
+  EXPECT_FALSE(dynamic_cast<Throwing *>(manager.Player()));
+  EXPECT_EQ(manager.Player()->PlayerState(), psUndefined);
+  Glo()->Reg()->SetPREFS_PlayerType(9);
+  manager.InitializePlayer();
+  EXPECT_TRUE(manager.Player());
+  EXPECT_EQ(log, (QList<QString>{"make 1", "make 3", "make 9"}));
+  ApplicationEventManager().UnregisterListener(recorder.ListenerUniqueID());
+  Glo()->Reg()->SetPREFS_PlayerType(1);
+}
+
+} // namespace
+} // namespace tavrin
