@@ -33,7 +33,7 @@ TColor Step(TColor begin, TColor end, int i, int n)
 
 TColor Blend(TColor fg, TColor bg, int percent)
 {
-  const int a = int(std::trunc(2.55 * percent));
+  const int a = percent * 255 / 100; // 25, 65, 85, 95, 100 give 63, 165, 216, 242, 255
   auto ch = [a](int f, int b) { return (a * f + (255 - a) * b) / 256; };
   return RGBColor(ch(GetRValue(fg), GetRValue(bg)), ch(GetGValue(fg), GetGValue(bg)), ch(GetBValue(fg), GetBValue(bg)));
 }
