@@ -122,10 +122,12 @@ TPartyModePasswordForm::TPartyModePasswordForm(QWidget *owner)
   QObject::connect(FPasswordEdit, &QLineEdit::textChanged, this, [this] { PasswordEditChange(); });
   QObject::connect(&FWatcher, &QFutureWatcher<bool>::finished, this, [this] {
     const bool match = FWatcher.result();
-    if (FCheckedText == FPasswordEdit->text())
+    if (FCheckedText == FPasswordEdit->text() && !FPause.isActive()) {
       FOKButton->setEnabled(match);
-    else
+      FCheckPending = false;
+    } else if (!FPause.isActive()) {
       StartCheck();
+    }
   });
   AfterConstruction();
 }
@@ -140,6 +142,7 @@ void TPartyModePasswordForm::PasswordEditChange()
     FOKButton->setEnabled(FPasswordEdit->text().isEmpty());
     return;
   }
+  FCheckPending = true;
   FPause.start();
 }
 

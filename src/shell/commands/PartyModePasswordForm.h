@@ -46,7 +46,7 @@ public:
   QPushButton *OKButton() const { return FOKButton; }
   QPushButton *CancelButton() const { return FCancelButton; }
   // The last check of the entry has finished (nothing is pending).
-  bool CheckIdle() const { return !FPause.isActive() && !FWatcher.isRunning(); }
+  bool CheckIdle() const { return !FCheckPending; }
 
 private:
   void StartCheck();
@@ -57,6 +57,7 @@ private:
   QTimer FPause;
   QFutureWatcher<bool> FWatcher;
   QString FCheckedText;
+  bool FCheckPending = false;
 };
 
 } // namespace tavrin
