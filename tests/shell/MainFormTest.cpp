@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -288,4 +291,55 @@ TEST_F(MainFormTest, EventReactions)
   ApplicationEventManager().CastNotification(heShowInternalPlayer);
   EXPECT_FALSE(form->PlayerBGQWJGradientPanel()->isHidden());
   EXPECT_TRUE(form->ActionDataModule()->InternalPlayerAction->isChecked());
+}
+
+// The child of TerminationSavesWithoutQuestions: starts the window in the folders it is given and runs until a
+// signal ends it.
+TEST(MainFormSignalChild, RunUntilTerminated)
+{
+  const QString dir = qEnvironmentVariable("TAVRIN_TEST_SIGNAL_CHILD");
+  if (dir.isEmpty())
+    GTEST_SKIP() << "run as a child process by MainFormTest.TerminationSavesWithoutQuestions";
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
+    qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
+  TPasswordProtection::SetSecretServiceAllowed(false);
+  TRegistryHives::Instance().Reload();
+  ShellTest::Start();
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrNo, false}; });
+  SetBrowserViewFrameFactory([](TActionDataModule &a) { return CreateTavrinBrowserViewFrame(a); });
+  TTavrinMainForm form;
+  int saves = 0;
+  form.Hooks.SavePlayQueue = [&] { ++saves; };
+  form.show();
+  QTRY_VERIFY(!form.FirstTime());
+  form.setWindowState(Qt::WindowNoState);
+  form.setGeometry(20, 30, 870, 670);
+  WriteAll(dir + QStringLiteral("/ready"), "1");
+  QCoreApplication::exec();
+  WriteAll(dir + QStringLiteral("/saves"), QByteArray::number(saves));
+  std::_Exit(0);
+}
+
+TEST_F(MainFormTest, TerminationSavesWithoutQuestions)
+{
+  const QString dir = MakeTempDir();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TAVRIN_TEST_SIGNAL_CHILD"), dir);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MainFormSignalChild.*")});
+  ASSERT_TRUE(child.waitForStarted());
+  ASSERT_TRUE(WaitForFile(dir + QStringLiteral("/ready"))) << child.readAllStandardError().toStdString();
+  ::kill(pid_t(child.processId()), SIGTERM);
+  ASSERT_TRUE(child.waitForFinished(20000));
+  EXPECT_EQ(child.exitCode(), 0);
+  EXPECT_EQ(ReadAll(dir + QStringLiteral("/saves")), QByteArray("1")) << "the play queue was saved";
+  // Read what the child left, as the next start would.
+  Stop();
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
+    qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
+  TRegistryHives::Instance().Reload();
+  Start();
+  EXPECT_EQ(Glo()->Reg()->KVXRunning(), 0) << "the running flag is cleared";
+  EXPECT_TRUE(Glo()->Reg()->PREFS_WindowOptions().startsWith(QStringLiteral("0|"))) << "the placement is stored";
 }

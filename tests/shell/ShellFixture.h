@@ -50,6 +50,8 @@ protected:
     SetBrowserViewFrameFactory({});
     Stop();
   }
+
+public:
   static void Start()
   {
     TRegTavrin::EnsureDataFiles();
@@ -73,6 +75,7 @@ protected:
     Start();
   }
 
+protected:
   QString FDir;
   QStringList Messages;
   QList<TMessageAnswer> Answers;

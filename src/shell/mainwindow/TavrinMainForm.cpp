@@ -10,6 +10,7 @@
 #include "core/Z9Global.h"
 #include "database/DatabaseConnection.h"
 #include "database/TavrinDataModule.h"
+#include "platform/session/SessionEnd.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewManager.h"
@@ -261,11 +262,14 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
 
   // Keyboard and mouse input of the whole application counts as activity for the automatic synchronisation.
   qApp->installEventFilter(this);
+  // Logout and termination signals save what closing saves, without questions.
+  TSessionEnd::Install([this] { SessionEnding(); });
   Log(QStringLiteral("MainFormConstructor"), elEnd);
 }
 
 TTavrinMainForm::~TTavrinMainForm()
 {
+  TSessionEnd::Uninstall();
   qApp->removeEventFilter(this);
   if (Glo()) {
     try {

@@ -50,7 +50,14 @@ QMessageBox::Icon IconOf(TMsgDlgType t)
   }
 }
 
-QString DSAKey(const QString &storage, const QString &ident) { return storage + QLatin1Char('\\') + ident; }
+// The cleaned key of a message; raises when storage or identifier clean to nothing.
+QString DSAKey(const QString &AStorage, const QString &AIdent, const char *AWho)
+{
+  const QString storage = DSACleanIdent(AStorage, true), ident = DSACleanIdent(AIdent, false);
+  if (storage.isEmpty() || ident.isEmpty())
+    throw Exception(QString::fromLatin1(AWho) + QStringLiteral(" storage specifier blank"));
+  return storage + QLatin1Char('\\') + ident;
+}
 
 } // namespace
 
@@ -104,13 +111,11 @@ QString DSADefaultStorage() { return TRegTavrin::KeyPath(QStringLiteral("DSADial
 
 bool DSAIdentsGetState(const QString &AStorage, const QString &AIdent)
 {
-  const QString storage = DSACleanIdent(AStorage, true), ident = DSACleanIdent(AIdent, false);
-  if (storage.isEmpty() || ident.isEmpty())
-    throw Exception(QStringLiteral("DSAIdentsGetState storage specifier blank"));
+  const QString key = DSAKey(AStorage, AIdent, "DSAIdentsGetState");
   try {
     std::lock_guard lock(TRegistryHives::Instance().Lock());
     TRegistry reg(HKEY_CURRENT_USER);
-    if (!reg.OpenKeyReadOnly(DSAKey(storage, ident)) || !reg.ValueExists(QStringLiteral("DontShow")))
+    if (!reg.OpenKeyReadOnly(key) || !reg.ValueExists(QStringLiteral("DontShow")))
       return true;
     return !reg.ReadBool(QStringLiteral("DontShow"));
   } catch (const std::exception &) {
@@ -120,13 +125,11 @@ bool DSAIdentsGetState(const QString &AStorage, const QString &AIdent)
 
 void DSAIdentsSetState(const QString &AStorage, const QString &AIdent, bool AShow)
 {
-  const QString storage = DSACleanIdent(AStorage, true), ident = DSACleanIdent(AIdent, false);
-  if (storage.isEmpty() || ident.isEmpty())
-    throw Exception(QStringLiteral("DSAIdentsSetState storage specifier blank"));
+  const QString key = DSAKey(AStorage, AIdent, "DSAIdentsSetState");
   try {
     std::lock_guard lock(TRegistryHives::Instance().Lock());
     TRegistry reg(HKEY_CURRENT_USER);
-    if (reg.OpenKey(DSAKey(storage, ident), true))
+    if (reg.OpenKey(key, true))
       reg.WriteBool(QStringLiteral("DontShow"), !AShow);
   } catch (const std::exception &) {
     // A failing write only means the box shows again.

@@ -195,32 +195,32 @@ void TVSTHeaderPainter::PaintGradient(QPainter &ACanvas, const QRect &R, TColor 
   TQWJGraphicHelper::PaintGradient(ACanvas, R, Color1, Color2);
 }
 
-void TVSTHeaderPainter::AdvancedHeaderDraw(QPainter &ACanvas, const QRect &R, bool ASorted)
+namespace {
+// One header column: the sorted column darker (inset by a row at the top and bottom in lists), the two-pixel
+// separator at its right.
+void PaintColumn(QPainter &p, const QRect &R, bool sorted, bool insetSorted)
 {
-  if (ASorted)
-    PaintGradient(ACanvas, R.adjusted(0, 1, 0, -1), 0xEAEAEA, 0xB1B1B1);
+  if (sorted)
+    TVSTHeaderPainter::PaintGradient(p, insetSorted ? R.adjusted(0, 1, 0, -1) : R, 0xEAEAEA, 0xB1B1B1);
   else
-    PaintGradient(ACanvas, R, 0xFFFFFF, 0xDFDFDF);
+    TVSTHeaderPainter::PaintGradient(p, R, 0xFFFFFF, 0xDFDFDF);
   const int right = R.left() + R.width();
   const int top = R.top() + 1, bottom = R.top() + R.height() - 2; // rows top+1 .. bottom-2
   if (bottom > top) {
-    PaintGradient(ACanvas, QRect(right - 2, top, 1, bottom - top), 0xFFFFFF, 0xE8E8E8);
-    PaintGradient(ACanvas, QRect(right - 1, top, 1, bottom - top), 0xC5C5C5, 0xAEAEAE);
+    TVSTHeaderPainter::PaintGradient(p, QRect(right - 2, top, 1, bottom - top), 0xFFFFFF, 0xE8E8E8);
+    TVSTHeaderPainter::PaintGradient(p, QRect(right - 1, top, 1, bottom - top), 0xC5C5C5, 0xAEAEAE);
   }
+}
+} // namespace
+
+void TVSTHeaderPainter::AdvancedHeaderDraw(QPainter &ACanvas, const QRect &R, bool ASorted)
+{
+  PaintColumn(ACanvas, R, ASorted, true);
 }
 
 void TVSTHeaderPainter::PaintThumbnailColumn(QPainter &ACanvas, const QRect &R, bool ASortColumn, bool)
 {
-  if (ASortColumn)
-    PaintGradient(ACanvas, R, 0xEAEAEA, 0xB1B1B1);
-  else
-    PaintGradient(ACanvas, R, 0xFFFFFF, 0xDFDFDF);
-  const int right = R.left() + R.width();
-  const int top = R.top() + 1, bottom = R.top() + R.height() - 2;
-  if (bottom > top) {
-    PaintGradient(ACanvas, QRect(right - 2, top, 1, bottom - top), 0xFFFFFF, 0xE8E8E8);
-    PaintGradient(ACanvas, QRect(right - 1, top, 1, bottom - top), 0xC5C5C5, 0xAEAEAE);
-  }
+  PaintColumn(ACanvas, R, ASortColumn, false);
 }
 
 void TPaintedHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
