@@ -42,6 +42,9 @@ void TQWJStyleManager::FreeInstance() { gStyleManager.reset(); }
 
 int TQWJStyleManager::ScreenPPI()
 {
+  // QT_FONT_DPI sets the logical density on every platform plug-in, the offscreen one included.
+  if (const int forced = qEnvironmentVariableIntValue("QT_FONT_DPI"); forced > 0)
+    return forced;
   if (const QScreen *s = QGuiApplication::primaryScreen())
     return int(s->logicalDotsPerInch() + 0.5);
   return 96;
