@@ -1,5 +1,8 @@
 #include "shell/commands/ActionDataModule.h"
+#include "core/FormLook.h"
+#include "shell/ShellServices.h"
 #include "ui/forms/AboutForm.h"
+#include "ui/look/QWJGraphicHelper.h"
 
 #include "ShellFixture.h"
 #include "common/UrlRecorder.h"
@@ -214,4 +217,16 @@ TEST_F(ActionListTest, EveryMenuItemIsBound)
     if (a->property("BoundCommand").toString().startsWith(QStringLiteral("DockAP"))) {
       EXPECT_FALSE(a->isVisible());
     }
+}
+
+TEST_F(ActionListTest, CoreWindowsTakeTheToolWindowLook)
+{
+  InstallShellServices();
+  QWidget plain;
+  plain.setObjectName(QStringLiteral("SomeCoreForm"));
+  ApplyFormLook(&plain);
+  EXPECT_EQ(plain.palette().color(QPalette::Window), ToQColor(0xF0F0F0));
+  SetFormLookHandler({});
+  SetDatabaseUserInterface(nullptr);
+  TRegTavrin::SetErrorBoxHandler({});
 }
