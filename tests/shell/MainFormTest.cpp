@@ -6,6 +6,9 @@
 #include "database/TavrinDataModule.h"
 #include "ui/controls/QWJGradientPanel.h"
 
+#include "database/CorvalentiDbLib.h"
+#include "platform_ado/AdoTestEngines.h"
+
 #include "ShellFixture.h"
 
 #include <QApplication>
@@ -342,4 +345,35 @@ TEST_F(MainFormTest, TerminationSavesWithoutQuestions)
   Start();
   EXPECT_EQ(Glo()->Reg()->KVXRunning(), 0) << "the running flag is cleared";
   EXPECT_TRUE(Glo()->Reg()->PREFS_WindowOptions().startsWith(QStringLiteral("0|"))) << "the placement is stored";
+}
+
+// Settings on the test MariaDB server: the window connects there, and a database change reconnects to the
+// configured server rather than to the file database.
+TEST_F(MainFormTest, MariaDbSettingsAndDatabaseChange)
+{
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set";
+  TTestDatabase db(TTestEngine::MariaDb);
+  const TAdoConnectParams server = db.Params();
+  const QString name = server.Database + QStringLiteral("_m");
+  ASSERT_TRUE(TCorvalentiDbLib::CreateMYSQLDatabase(name, server.Host, server.User, server.Password.Reveal(), server.Port));
+  TDatabaseSettingsStore &settings = DatabaseSettings();
+  settings.SetDatabaseType(dtMySQL);
+  settings.SetDatabaseServerName(server.Host);
+  settings.SetDatabaseName(name);
+  settings.SetDatabaseUserName(server.User);
+  settings.SetDatabasePassword(server.Password.Reveal());
+  settings.SetDatabasePort(server.Port);
+  {
+    auto form = Make();
+    EXPECT_EQ(DbSession().DatabaseType, dtMySQL);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+    form->show();
+    QTRY_VERIFY(!form->FirstTime());
+    EXPECT_TRUE(form->StatusItem(9)->toolTip().contains(name)) << form->StatusItem(9)->toolTip().toStdString();
+    ApplicationEventManager().CastNotification(heDatabaseChanged);
+    EXPECT_EQ(DbSession().DatabaseType, dtMySQL) << "the configured server, not the file database";
+    EXPECT_EQ(form->DataModule()->DBEConnection().Scalar(QStringLiteral("SELECT DATABASE()")).toString(), name);
+  }
+  TAdoConnection(TestMariaDbServer()).Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
 }
