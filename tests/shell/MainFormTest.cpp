@@ -377,3 +377,18 @@ TEST_F(MainFormTest, MariaDbSettingsAndDatabaseChange)
   }
   TAdoConnection(TestMariaDbServer()).Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
 }
+
+// Writes a picture of a fresh user's main window (run by hand with TAVRIN_SCREENSHOT=<file.png>).
+TEST_F(MainFormTest, Screenshot)
+{
+  const QString file = qEnvironmentVariable("TAVRIN_SCREENSHOT");
+  if (file.isEmpty())
+    GTEST_SKIP() << "set TAVRIN_SCREENSHOT to the picture to write";
+  auto form = Make();
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  form->setWindowState(Qt::WindowNoState);
+  form->resize(1000, 700);
+  QTest::qWait(50);
+  ASSERT_TRUE(form->grab().save(file));
+}
