@@ -12,6 +12,7 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -391,4 +392,43 @@ TEST_F(MainFormTest, Screenshot)
   form->resize(1000, 700);
   QTest::qWait(50);
   ASSERT_TRUE(form->grab().save(file));
+}
+
+// The child of NoDatabaseEndsWithExitCode1: no database can be made, because the data folder is a file.
+TEST(MainFormNoDatabaseChild, Start)
+{
+  const QString dir = qEnvironmentVariable("TAVRIN_TEST_NODB_CHILD");
+  if (dir.isEmpty())
+    GTEST_SKIP() << "run as a child process by MainFormTest.NoDatabaseEndsWithExitCode1";
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
+    qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
+  TPasswordProtection::SetSecretServiceAllowed(false);
+  TRegistryHives::Instance().Reload();
+  ShellTest::Start();
+  QString data = DatabaseSettings().TavrinDataPath();
+  if (data.endsWith(QLatin1Char('/')))
+    data.chop(1);
+  QDir(data).removeRecursively();
+  QDir().mkpath(QFileInfo(data).path());
+  WriteAll(data, "not a folder");
+  SetMessageInterceptor([dir](const TMessageRequest &r) {
+    WriteAll(dir + QStringLiteral("/message"), r.Text.toUtf8());
+    return TMessageAnswer{mrOk, false};
+  });
+  auto form = CreateTavrinMainForm();
+  WriteAll(dir + QStringLiteral("/message"), "the window was made");
+}
+
+TEST_F(MainFormTest, NoDatabaseEndsWithExitCode1)
+{
+  const QString dir = MakeTempDir();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TAVRIN_TEST_NODB_CHILD"), dir);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MainFormNoDatabaseChild.*")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitCode(), 1);
+  EXPECT_TRUE(ReadAll(dir + QStringLiteral("/message")).startsWith("Unable to connect to any database."))
+      << ReadAll(dir + QStringLiteral("/message")).toStdString();
 }
