@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins adwaita-icon-theme
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins adwaita-icon-theme imagemagick
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries
   zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev libsqliteodbc
@@ -15,7 +15,7 @@ packages=(
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
   python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack
-  musepack-tools id3v2 eyed3 imagemagick
+  musepack-tools id3v2 eyed3
 )
 
 missing=()
