@@ -432,3 +432,29 @@ TEST_F(MainFormTest, NoDatabaseEndsWithExitCode1)
   EXPECT_TRUE(ReadAll(dir + QStringLiteral("/message")).startsWith("Unable to connect to any database."))
       << ReadAll(dir + QStringLiteral("/message")).toStdString();
 }
+
+TEST_F(MainFormTest, SessionEndSavesWithoutQuestionsGuardOrPendingJobs)
+{
+  auto form = Make();
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  int applied = 0, asked = 0;
+  form->Hooks.PendingTagJobCount = [] { return 3; };
+  form->Hooks.ApplyAllPendingJobs = [&] { ++applied; };
+  TTavrinSession::GetInstance()->SetPartyModeActive(true);
+  TPartyModePasswordForm::SetExecHook([&](TPartyModePasswordForm *) {
+    ++asked;
+    return int(QDialog::Rejected);
+  });
+  form->SessionEnding();
+  EXPECT_EQ(asked, 0) << "no guard";
+  EXPECT_TRUE(Messages.isEmpty()) << "no questions";
+  EXPECT_EQ(applied, 0) << "pending tag jobs are never applied unasked";
+  EXPECT_EQ(Saves, 1);
+  EXPECT_EQ(Glo()->Reg()->KVXRunning(), 0);
+  EXPECT_TRUE(form->FormCloseCalled());
+  EXPECT_TRUE(form->close()) << "the window then closes without asking again";
+  EXPECT_EQ(asked, 0);
+  TPartyModePasswordForm::SetExecHook({});
+  TTavrinSession::GetInstance()->SetPartyModeActive(false);
+}
