@@ -1,5 +1,6 @@
 #include "core/SaveWizardTemplateDialogForm.h"
 
+#include "core/FormLook.h"
 #include "core/LanguageManager.h"
 #include "core/QWJClassHelper.h"
 #include "core/QWJXMLHelper.h"
@@ -99,6 +100,7 @@ TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(QWidget *owner, con
   FillList();
   SelectionChanged();
   DescriptionChanged();
+  ApplyFormLook(this);
 }
 
 void TSaveWizardTemplateDialogForm::FillList()

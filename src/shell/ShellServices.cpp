@@ -1,0 +1,46 @@
+#include "shell/ShellServices.h"
+
+#include "core/FormLook.h"
+#include "core/RegTavrin.h"
+#include "core/Z9Global.h"
+#include "database/DatabaseEnvironment.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/look/QWJStyleManager.h"
+
+#include <QWidget>
+
+namespace tavrin {
+
+namespace {
+
+struct TMessageBoxDatabaseUi : TDatabaseUserInterface
+{
+  void ShowMessage(TDatabaseMessageKind kind, const QString &text) override
+  {
+    MessageDlg(text, kind == TDatabaseMessageKind::Error ? mtError : mtInformation, QMessageBox::Ok);
+  }
+};
+
+// The look of the tool windows, for windows not built on their base: fonts, colour, translation, saved size.
+void ApplyToolWindowLook(QWidget *AForm)
+{
+  TQWJStyleManager *sm = TQWJStyleManager::GetInstance();
+  sm->ApplyStyleToControls(AForm, hhLeaveAsIs);
+  QPalette p = AForm->palette();
+  p.setColor(QPalette::Window, ToQColor(sm->DialogColor()));
+  AForm->setPalette(p);
+  TranslateComponents(AForm);
+  if (Glo() && !AForm->objectName().isEmpty())
+    Glo()->Reg()->SetFormDimensions(AForm);
+}
+
+} // namespace
+
+void InstallShellServices()
+{
+  SetDatabaseUserInterface(std::make_unique<TMessageBoxDatabaseUi>());
+  TRegTavrin::SetErrorBoxHandler([](const QString &text) { MessageDlg(text, mtError, QMessageBox::Ok); });
+  SetFormLookHandler(ApplyToolWindowLook);
+}
+
+} // namespace tavrin

@@ -1,0 +1,315 @@
+#include "shell/commands/ActionDataModule.h"
+
+#include "core/RegTavrin.h"
+#include "core/TavrinBaseEventManager.h"
+#include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
+#include "core/Z9Global.h"
+#include "platform/shell/Shell.h"
+#include "shell/commands/PartyModePasswordForm.h"
+#include "ui/forms/AboutForm.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/UIBaseForm.h"
+#include "ui/look/ResourceDataModule.h"
+
+#include <QAction>
+#include <QHash>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWidget>
+
+namespace tavrin {
+
+namespace {
+
+TActionDataModule *gInstance = nullptr;
+
+std::function<void()> &BugReportHandler()
+{
+  static std::function<void()> handler;
+  return handler;
+}
+
+const QHash<QString, QString> &Hints()
+{
+  static const QHash<QString, QString> hints = {
+      {QStringLiteral("AddFilesWizardAction"), QStringLiteral("Add files to your library")},
+      {QStringLiteral("actAutoFitColumns"), QStringLiteral("Auto-fit columns")},
+      {QStringLiteral("TagEditorAction"), QStringLiteral("Edit the tags of music tracks")},
+      {QStringLiteral("FileListTaggerAction"), QStringLiteral("Edit the tags of music tracks")},
+      {QStringLiteral("FileListTaggerMIBAction"), QStringLiteral("Edit the tags of music tracks")},
+      {QStringLiteral("actAddToDefaultPlaylist"), QStringLiteral("Add the selected items to the default playlist")},
+      {QStringLiteral("AddToNewPlaylistAction"), QStringLiteral("Add to new playlist")},
+      {QStringLiteral("AddToNewPlaylistIPAction"), QStringLiteral("Add to new playlist")},
+      {QStringLiteral("AddToNewPlaylistAPAction"), QStringLiteral("Add to new playlist")},
+      {QStringLiteral("AddToNewPlaylistABAction"), QStringLiteral("Add to New Playlist...")},
+      {QStringLiteral("AddToNewPlaylistCFAction"), QStringLiteral("Add to New Playlist...")},
+      {QStringLiteral("actFRWizard"), QStringLiteral("Rename files and create folders")},
+      {QStringLiteral("actMPEGAnalyzer"), QStringLiteral("Analyze the quality of you audio files and repair them")},
+      {QStringLiteral("actCDBWizard"), QStringLiteral("Burn an Audio CD")},
+      {QStringLiteral("actBackup"), QStringLiteral("Backup your Settings, Databases and Templates")},
+      {QStringLiteral("actRestore"), QStringLiteral("Restore Settings, Databases and Templates")},
+      {QStringLiteral("actNewSTE"), QStringLiteral("Edit subtrack information")},
+      {QStringLiteral("actExportPlaylist"), QStringLiteral("Export Playlist")},
+      {QStringLiteral("actAddAudioCD"), QStringLiteral("Add Audio CDs to your library")},
+      {QStringLiteral("PreviousAction"), QStringLiteral("Previous")},
+      {QStringLiteral("PlayAction"), QStringLiteral("Play")},
+      {QStringLiteral("PauseAction"), QStringLiteral("Pause")},
+      {QStringLiteral("StopAction"), QStringLiteral("Stop")},
+      {QStringLiteral("NextAction"), QStringLiteral("Next")},
+      {QStringLiteral("ForwardAction"), QStringLiteral("Forward")},
+      {QStringLiteral("RewindAction"), QStringLiteral("Rewind")},
+      {QStringLiteral("ReportABugAction"), QStringLiteral("Report a bug")},
+      {QStringLiteral("WordReplacerAction"), QStringLiteral("Word Replacer/Capitalizer Settings...")},
+      {QStringLiteral("EditActiveQueryAction"), QStringLiteral("Edit active query...")},
+      {QStringLiteral("TagExaminerAction"), QStringLiteral("Examine Tags")},
+      {QStringLiteral("ConfigureAutoEnqueueAction"), QStringLiteral("Configure Auto Enqueue")},
+      {QStringLiteral("LoadQueryAction"), QStringLiteral("Load Database query")},
+      {QStringLiteral("SendToDatabaseAction"), QStringLiteral("Add to library")},
+      {QStringLiteral("TagExporterAction"), QStringLiteral("Export and import multiple tags")},
+      {QStringLiteral("DeviceSyncAction"), QStringLiteral(" Synchronize music to an iPod, iPhone or other portable device")},
+      {QStringLiteral("ExportPlaylistsAction"), QStringLiteral("Export Playlists")},
+      {QStringLiteral("ExportSMPsAction"), QStringLiteral("Export Smart Playlists")},
+      {QStringLiteral("RemapPathAction"), QStringLiteral("Remap Path")},
+      {QStringLiteral("CDRipAction"), QStringLiteral("Rip Audio CD")},
+      {QStringLiteral("AddMusicWizardAction"), QStringLiteral("Add music to library")},
+      {QStringLiteral("DataCDAction"), QStringLiteral("Burn your Data Files on CD/CD-RW/DVD")},
+      {QStringLiteral("BrowseFolderAction"), QStringLiteral("Explore Folder")},
+      {QStringLiteral("RenameListviewFileAction"), QStringLiteral("Rename File")},
+      {QStringLiteral("EjectIpodDeviceAction"), QStringLiteral("Eject iPod Device")},
+  };
+  return hints;
+}
+
+// Designed states: checked at start, hidden at start.
+const QStringList kCheckedAtStart = {QStringLiteral("InternalPlayerAction"), QStringLiteral("ViewDetailsAction")};
+const QStringList kHiddenAtStart = {QStringLiteral("SFVManagerAction"), QStringLiteral("TranscodeAction"),
+                                    QStringLiteral("CDRipAction")};
+const QStringList kCheckable = {QStringLiteral("InternalPlayerAction"), QStringLiteral("ViewDetailsAction"),
+                                QStringLiteral("ViewThumbnailsAction"), QStringLiteral("ViewAlbumDetailsAction"),
+                                QStringLiteral("ViewCoverflowAction"),  QStringLiteral("ViewPluginsAction"),
+                                QStringLiteral("ViewMainMenuBarAction"), QStringLiteral("ToggleFullscreenAction")};
+
+QKeySequence Shortcut(const char *text) { return QKeySequence(QString::fromLatin1(text), QKeySequence::PortableText); }
+
+} // namespace
+
+const std::vector<TActionRow> &TActionDataModule::Table()
+{
+  static const std::vector<TActionRow> rows = {
+#define TAVRIN_ACTION(Name, Category, Caption, Shortcut, Image, Group)                                           \
+  {#Name, Category, Caption, Shortcut, Image, TActionHandlerGroup::Group},
+#include "shell/commands/ActionTable.inc"
+#undef TAVRIN_ACTION
+  };
+  return rows;
+}
+
+TActionDataModule *TActionDataModule::Instance() { return gInstance; }
+void TActionDataModule::SetInstance(TActionDataModule *AModule) { gInstance = AModule; }
+void TActionDataModule::SetBugReportHandler(std::function<void()> AHandler) { BugReportHandler() = std::move(AHandler); }
+
+TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(AOwner)
+{
+  setObjectName(QStringLiteral("ActionDataModule"));
+  TResourceDataModule *images = TResourceDataModule::Instance();
+  const QHash<QString, std::function<void()>> own = {
+      {QStringLiteral("ExitAction"), [this] { ExitActionExecute(); }},
+      {QStringLiteral("actAbout"), [this] { actAboutExecute(); }},
+      {QStringLiteral("ReportABugAction"), [this] { ReportABugActionExecute(); }},
+      {QStringLiteral("MusicExplorerAction"), [this] { BrowserViewExecute(heChangeToMusicLibrary); }},
+      {QStringLiteral("ArtistBrowserAction"), [this] { BrowserViewExecute(heChangeToArtistBrowser); }},
+      {QStringLiteral("AlbumBrowserAction"), [this] { BrowserViewExecute(heChangeToAlbumBrowser); }},
+      {QStringLiteral("PlaylistBrowserAction"), [this] { BrowserViewExecute(heChangeToPlaylistBrowser); }},
+      {QStringLiteral("MusicBrowserAction"), [this] { BrowserViewExecute(heChangeToMIB); }},
+      {QStringLiteral("SearchViewAction"), [this] { BrowserViewExecute(heChangeToSimpleSearch); }},
+      {QStringLiteral("HelpTOCAction"), [this] { HelpTOCActionExecute(); }},
+      {QStringLiteral("HelpOnlineAction"), [this] { OpenAddress(TZ9Global::GetHelpOnlineURL()); }},
+      {QStringLiteral("TutorialsAction"), [this] { OpenAddress(TZ9Global::GetTutorialsURL()); }},
+      {QStringLiteral("ForumsAction"), [this] { OpenAddress(TZ9Global::GetBaseURL() + QStringLiteral("/forum/")); }},
+      {QStringLiteral("OfficialWebSiteAction"), [this] { OpenAddress(TZ9Global::GetAppURL()); }},
+      {QStringLiteral("SupportAction"), [this] { OpenAddress(TZ9Global::GetBaseURL() + QStringLiteral("/support/")); }},
+      {QStringLiteral("QuickGuideAction"), [this] { OpenAddress(TZ9Global::GetHelpOnlineURL()); }},
+      {QStringLiteral("TellAFriendAction"),
+       [] {
+         QUrl mail(QStringLiteral("mailto:"));
+         QUrlQuery q;
+         q.addQueryItem(QStringLiteral("subject"),
+                        QStringLiteral("Have a look at Tavrin, a music collection manager: ") + TZ9Global::GetAppURL());
+         mail.setQuery(q);
+         TShell::OpenUrl(mail);
+       }},
+  };
+
+  for (const TActionRow &row : Table()) {
+    auto *a = new QAction(QString::fromUtf8(row.Caption), this);
+    const QString name = QString::fromLatin1(row.Name);
+    a->setObjectName(name);
+    a->setProperty("Category", QString::fromUtf8(row.Category));
+    if (row.Shortcut[0])
+      a->setShortcut(Shortcut(row.Shortcut));
+    if (images && row.ImageIndex >= 0)
+      a->setIcon(images->SmallPngImageList.Icon(row.ImageIndex));
+    a->setToolTip(Hints().value(name));
+    a->setCheckable(kCheckable.contains(name));
+    a->setChecked(kCheckedAtStart.contains(name));
+    a->setVisible(!kHiddenAtStart.contains(name));
+    std::function<void()> handler;
+    if (row.Group == TActionHandlerGroup::NoHandler)
+      a->setEnabled(false); // an action without a handler cannot run
+    else if (own.contains(name))
+      handler = own.value(name);
+    QObject::connect(a, &QAction::triggered, this, [this, a] { Execute(a); });
+    FActions.push_back(a);
+    FGroups.push_back(row.Group);
+    FHandlers.push_back(std::move(handler));
+  }
+  // Bind the members to the actions of the same name.
+  {
+    size_t i = 0;
+#define TAVRIN_ACTION(Name, Category, Caption, Shortcut, Image, Group) Name = FActions[i++];
+#include "shell/commands/ActionTable.inc"
+#undef TAVRIN_ACTION
+  }
+  ReportsAction->setVisible(true);
+  TTavrinSession::GetInstance()->SetMIBAlbumID(-1);
+  TranslateComponents(this);
+  ActiveSettingsPage = 0;
+  if (Glo() && Glo()->Reg()->UseOldShortCuts()) {
+    TagEditorAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    FileListTaggerAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_E));
+  }
+  if (AOwner)
+    for (QAction *a : FActions)
+      AOwner->addAction(a);
+  TUIBaseForm::SetAutoScanKiller([] {
+    if (TActionDataModule *m = TActionDataModule::Instance())
+      m->KillAutoScanThread();
+  });
+}
+
+TActionDataModule::~TActionDataModule()
+{
+  if (gInstance == this)
+    gInstance = nullptr;
+}
+
+QAction *TActionDataModule::FindAction(const QString &AName) const
+{
+  for (QAction *a : FActions)
+    if (a->objectName() == AName)
+      return a;
+  return nullptr;
+}
+
+TActionHandlerGroup TActionDataModule::GroupOf(const QAction *AAction) const
+{
+  for (size_t i = 0; i < FActions.size(); ++i)
+    if (FActions[i] == AAction)
+      return FGroups[i];
+  return TActionHandlerGroup::NoHandler;
+}
+
+bool TActionDataModule::HasHandler(const QAction *AAction) const
+{
+  for (size_t i = 0; i < FActions.size(); ++i)
+    if (FActions[i] == AAction)
+      return bool(FHandlers[i]);
+  return false;
+}
+
+void TActionDataModule::Execute(QAction *AAction)
+{
+  for (size_t i = 0; i < FActions.size(); ++i) {
+    if (FActions[i] != AAction)
+      continue;
+    if (FHandlers[i]) {
+      try {
+        FHandlers[i]();
+      } catch (const Exception &e) {
+        MessageDlg(e.Message(), mtError, QMessageBox::Ok);
+      }
+    } else if (FGroups[i] != TActionHandlerGroup::NoHandler) {
+      ShowNotAvailable(AAction);
+    }
+    return;
+  }
+}
+
+QString TActionDataModule::NotAvailableText(const QString &ACaption)
+{
+  QString text = TTavrinTranslationEngine::GetInstance().GetSectionString(QStringLiteral("NotAvailable"), 1);
+  if (text.isEmpty())
+    text = QStringLiteral("\"%s\" is not available in this version yet.");
+  QString caption = ACaption;
+  caption.remove(QLatin1Char('&'));
+  return text.replace(QLatin1String("%s"), caption);
+}
+
+void TActionDataModule::ShowNotAvailable(const QAction *AAction)
+{
+  MessageDlg(NotAvailableText(AAction->text().isEmpty() ? AAction->objectName() : AAction->text()), mtInformation,
+             QMessageBox::Ok);
+}
+
+bool TActionDataModule::CommandAllowed(bool AAllowOnNormalRestriction)
+{
+  if (BypassPartyMode)
+    return true;
+  TTavrinSession *s = TTavrinSession::GetInstance();
+  if (!s->PartyModeActive())
+    return true;
+  if (s->PartyModeRestrictionLevel() == 1 && AAllowOnNormalRestriction)
+    return true;
+  return TPartyModePasswordForm::UnlockPartyMode();
+}
+
+int TActionDataModule::CorrectActionImageIndex(const QAction *AAction, const QAction *AAddPictureAction,
+                                               const QAction *ADownloadAction) const
+{
+  if (ADownloadAction && AAction == ADownloadAction)
+    return 72;
+  if (AAction == AAddPictureAction)
+    return 6;
+  const auto &rows = Table();
+  for (size_t i = 0; i < FActions.size(); ++i)
+    if (FActions[i] == AAction)
+      return rows[i].ImageIndex;
+  return -1;
+}
+
+void TActionDataModule::ExitActionExecute()
+{
+  if (FCloseMainWindow)
+    FCloseMainWindow();
+  else if (FOwner)
+    FOwner->close();
+}
+
+void TActionDataModule::actAboutExecute() { TAboutForm::ShowAbout(); }
+
+void TActionDataModule::ReportABugActionExecute()
+{
+  if (BugReportHandler())
+    BugReportHandler()();
+  else
+    ShowNotAvailable(ReportABugAction);
+}
+
+void TActionDataModule::BrowserViewExecute(int AEvent)
+{
+  ApplicationEventManager().CastNotification(TTavrinEvent(AEvent), QVariant(-1));
+}
+
+void TActionDataModule::HelpTOCActionExecute()
+{
+  const QString question = QStringLiteral("This feature requires that Tavrin will\r\nopen a browser window and access "
+                                          "the Internet.\r\n\r\nWould you like to continue?");
+  if (DSAMessageDlgEx(question, mtConfirmation, QMessageBox::Yes | QMessageBox::No, mrYes, QStringLiteral("WebHelp"),
+                      QString()) == mrYes)
+    TZ9Global::ExecuteWebHelp(999);
+}
+
+void TActionDataModule::OpenAddress(const QString &AAddress) { TZ9Global::ExecuteDocument(AAddress); }
+
+} // namespace tavrin

@@ -1,0 +1,123 @@
+#pragma once
+
+// The command module: every command of menus, toolbars, hot keys and pages is one of its actions. The actions
+// come from one table (ActionTable.inc); each runs the handler of its group of commands. Groups whose handlers
+// this build does not have yet answer with one message saying so.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+namespace tavrin {
+
+class TToolFileList;
+
+// The groups of commands whose handlers run the actions.
+enum class TActionHandlerGroup {
+  NoHandler, // designed without a handler: the action stays disabled
+  General,
+  FieldCommands,
+  FileCommands,
+  AddingFiles,
+  Synchronisation,
+  Player,
+  Playlists,
+  Tools,
+  ExternalApps,
+  Devices,
+  Toolbar,
+  TagEditor,
+  DeviceCopy,
+  Navigation,
+  FindMore,
+  Pictures,
+  Favourites,
+};
+
+struct TActionRow
+{
+  const char *Name;
+  const char *Category;
+  const char *Caption;
+  const char *Shortcut;
+  int ImageIndex;
+  TActionHandlerGroup Group;
+};
+
+class TActionDataModule : public QObject
+{
+public:
+  // Adds every action to the owner window, so that their keys work there.
+  explicit TActionDataModule(QWidget *AOwner);
+  ~TActionDataModule() override;
+
+  static TActionDataModule *Instance();
+  static void SetInstance(TActionDataModule *AModule);
+  static const std::vector<TActionRow> &Table();
+
+  // One member per action, named as the table names it.
+#define TAVRIN_ACTION(Name, Category, Caption, Shortcut, Image, Group) QAction *Name = nullptr;
+#include "shell/commands/ActionTable.inc"
+#undef TAVRIN_ACTION
+
+  const std::vector<QAction *> &Actions() const { return FActions; }
+  QAction *FindAction(const QString &AName) const;
+  TActionHandlerGroup GroupOf(const QAction *AAction) const;
+  // Whether this build runs the action's own handler (otherwise the action says it is not available yet).
+  bool HasHandler(const QAction *AAction) const;
+
+  // The party-mode guard that nearly every command calls first.
+  bool CommandAllowed(bool AAllowOnNormalRestriction);
+  // The automatic library scan is stopped while a tool window is open. No scan runs in this build yet.
+  void KillAutoScanThread() {}
+
+  // Parameter properties that a caller sets before it runs a parameterised action.
+  quint8 Rating = 0, Obscure = 0, Quality = 0, ReleaseType = 0;
+  QString NewAlbumName, NewPublisher;
+  bool HardDelete = false;
+  bool BypassPartyMode = false;
+  bool IsAlbumBrowserPlaylistCommand = false, IsAlbumDetailsPlaylistCommand = false;
+  bool IsAlbumThumbnailsPlaylistCommand = false, IsCoverflowAlbumPlaylistCommand = false;
+  int SelectedADAlbum = 0;
+  QString ActionTemplate, FrontCoverFilename, ArtistPictureFilename, PreselectedAddFolder;
+  int ActiveSettingsPage = 0;
+  bool DoNotNotifyMainForm = false;
+  quint8 StoredTranscodeMode = 0;
+
+  // Returns the image index the hover buttons draw for an action.
+  int CorrectActionImageIndex(const QAction *AAction, const QAction *AAddPictureAction,
+                              const QAction *ADownloadAction) const;
+
+  // What the program's other parts plug in: closing the main window, the problem report.
+  void SetCloseMainWindow(std::function<void()> AClose) { FCloseMainWindow = std::move(AClose); }
+  static void SetBugReportHandler(std::function<void()> AHandler);
+
+  // The text an action without its handler shows.
+  static QString NotAvailableText(const QString &ACaption);
+
+private:
+  void Execute(QAction *AAction);
+  void ShowNotAvailable(const QAction *AAction);
+
+  // Handlers built in this version.
+  void ExitActionExecute();
+  void actAboutExecute();
+  void ReportABugActionExecute();
+  void BrowserViewExecute(int AEvent);
+  void HelpTOCActionExecute();
+  void OpenAddress(const QString &AAddress);
+
+  std::vector<QAction *> FActions;
+  std::vector<TActionHandlerGroup> FGroups;
+  std::vector<std::function<void()>> FHandlers;
+  QPointer<QWidget> FOwner;
+  std::function<void()> FCloseMainWindow;
+};
+
+} // namespace tavrin

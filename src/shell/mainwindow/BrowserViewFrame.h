@@ -1,0 +1,49 @@
+#pragma once
+
+// What the main window needs of the browser frame that hosts all views. The browser library implements it and
+// the program's composition root registers its factory: the shell does not link the views.
+
+#include "core/TavrinEventListener.h"
+#include "core/Z9DataTypes.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenuBar;
+
+namespace tavrin {
+
+class TActionDataModule;
+
+class TTavrinBrowserViewFrameBase : public QWidget, public ITavrinEventListener
+{
+public:
+  using QWidget::QWidget;
+
+  virtual void RestoreDocks() {}
+  virtual void RestoreLastView() {}
+  virtual void ShowView() {}
+  virtual void DelegateEvent(TTavrinEvent, const QVariant &, QObject *) {}
+  virtual void NewQueryCreated() {}
+  virtual void DisableMessageHandlers() {}
+  virtual void EnableMessageHandlers() {}
+  virtual void StoreCurrentLSBSize() {}
+  virtual void UpdateSettingsForAllSubviews() {}
+  virtual void UpdateColors() {}
+  virtual void ReloadEARData() {}
+  virtual void RebuildMIBFavouritesMenu() {}
+  virtual void RepaintAlbumBrowser() {}
+  virtual TBrowserSubViews ActiveSubView() const { return bsvUndefined; }
+  // The frame's own actions by name (AlbumBrowserAction, CustomBrowserViewAction, RefreshAction, ...).
+  virtual QAction *FrameAction(const QString &AName) const = 0;
+  virtual QMenuBar *MainMenu() const = 0;
+};
+
+using TBrowserViewFrameFactory = std::function<TTavrinBrowserViewFrameBase *(TActionDataModule &)>;
+// Registered by the composition root before the main window is made; without one the window has no frame.
+void SetBrowserViewFrameFactory(TBrowserViewFrameFactory AFactory);
+TBrowserViewFrameFactory BrowserViewFrameFactory();
+
+} // namespace tavrin

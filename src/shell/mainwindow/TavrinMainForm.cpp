@@ -1,0 +1,792 @@
+#include "shell/mainwindow/TavrinMainForm.h"
+
+#include "core/JobList.h"
+#include "core/Journal.h"
+#include "core/RegTavrin.h"
+#include "core/TavrinBaseEventManager.h"
+#include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
+#include "core/Z9DataTypes.h"
+#include "core/Z9Global.h"
+#include "database/DatabaseConnection.h"
+#include "database/TavrinDataModule.h"
+#include "platform/session/SessionEnd.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/mainwindow/BrowserViewFrame.h"
+#include "shell/views/ViewManager.h"
+#include "ui/controls/MarqueeBar.h"
+#include "ui/controls/QWJGradientPanel.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
+#include "ui/look/QWJStyleManager.h"
+#include "ui/look/ResourceDataModule.h"
+#include "ui/look/TavrinStyleManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <cstdlib>
+
+namespace tavrin {
+
+namespace {
+
+TBrowserViewFrameFactory &FrameFactory()
+{
+  static TBrowserViewFrameFactory factory;
+  return factory;
+}
+
+void Log(const QString &text, TEventLevel level = elInfo, bool detailed = false) { AddToLog(text, level, detailed); }
+
+// A numbered text of the miscellaneous strings; the English text when no language file is loaded.
+QString Misc(int index, const char *fallback)
+{
+  const QString s = TTavrinTranslationEngine::GetInstance().MiscString(index);
+  return s.isEmpty() ? QString::fromUtf8(fallback) : s;
+}
+
+TRegTavrin &Reg() { return *Glo()->Reg(); }
+TTavrinSession &Session() { return *TTavrinSession::GetInstance(); }
+
+QString AppTitle()
+{
+  const QString t = QApplication::applicationDisplayName();
+  return t.isEmpty() ? QStringLiteral("Tavrin") : t;
+}
+
+// One field of the placement, up to the next "|" (the last field is the rest).
+int Field(const QStringList &fields, int i, int def, bool *ok = nullptr)
+{
+  bool isNumber = false;
+  const int v = i < fields.size() ? fields[i].trimmed().toInt(&isNumber) : 0;
+  if (ok)
+    *ok = isNumber;
+  return isNumber ? v : def;
+}
+
+} // namespace
+
+void SetBrowserViewFrameFactory(TBrowserViewFrameFactory AFactory) { FrameFactory() = std::move(AFactory); }
+TBrowserViewFrameFactory BrowserViewFrameFactory() { return FrameFactory(); }
+
+TWindowPlacement ParseWindowOptions(const QString &AText, const QRect &ADesktop)
+{
+  const QStringList f = AText.split(QLatin1Char('|'));
+  TWindowPlacement p;
+  p.State = Field(f, 0, 2) & 0xFF;
+  // Left and top are taken as unsigned 16-bit values: a negative one is as large as any, and off the screen.
+  const quint16 left = quint16(Field(f, 1, ADesktop.left())), top = quint16(Field(f, 2, ADesktop.top()));
+  const quint16 width = quint16(Field(f, 3, ADesktop.width())), height = quint16(Field(f, 4, ADesktop.height()));
+  p.Left = left >= ADesktop.width() ? 0 : left;
+  p.Top = top >= ADesktop.height() ? 0 : top;
+  p.Width = width > ADesktop.width() ? ADesktop.width() - p.Left : width;
+  p.Height = height > ADesktop.height() ? ADesktop.height() - p.Top : height;
+  return p;
+}
+
+TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(owner), FClock(std::move(AClock))
+{
+  setObjectName(QStringLiteral("TavrinMainForm"));
+  Log(QStringLiteral("MainFormConstructor"), elBegin);
+  Log(QStringLiteral("After inherited"));
+  const bool server = Session().IsServerMode();
+
+  FQuickGuideTimerInited = false;
+  setWindowTitle(AppTitle());
+  FInitingApplication = true;
+  // Every timer is made stopped; the first activation and the one-shot tick start them.
+  const std::pair<QTimer *, int> timers[] = {{&FQuickGuideTimer, 1250}, {&FIdleTimer, 60000},
+                                             {&FPendingJobTimer, 10000}, {&FTitleScrollTimer, 250},
+                                             {&FTrayClickTimer, 200},    {&FPendingAPITimer, 500}};
+  for (const auto &[timer, interval] : timers)
+    timer->setInterval(interval);
+  FQuickGuideTimer.setSingleShot(true);
+  QObject::connect(&FQuickGuideTimer, &QTimer::timeout, this, [this] { QuickGuideTimerTimer(); });
+  QObject::connect(&FIdleTimer, &QTimer::timeout, this, [this] { IdleTimerTimer(); });
+  QObject::connect(&FPendingJobTimer, &QTimer::timeout, this, [this] { PendingJobTimerTimer(); });
+
+  ApplicationEventManager().RegisterListener(this);
+
+  // Window layout: the host of the main view, the player panel's place and the status bar.
+  auto *central = new QWidget(this);
+  auto *centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(0);
+  FClientContainerPanel = new QWidget(central);
+  FClientContainerPanel->setObjectName(QStringLiteral("ClientContainerPanel"));
+  auto *fake = new QWidget(FClientContainerPanel);
+  fake->setObjectName(QStringLiteral("FakePanel"));
+  fake->hide();
+  centralLayout->addWidget(FClientContainerPanel, 1);
+  FPlayerBG = new TQWJGradientPanel(central);
+  FPlayerBG->setObjectName(QStringLiteral("PlayerBGQWJGradientPanel"));
+  FPlayerBG->setFixedHeight(68);
+  FPlayerBG->SetGradientStyle(gsVertical);
+  FPlayerBG->SetBeginColor(0x606060);
+  FPlayerBG->SetEndColor(0x8B8B8B);
+  FPlayerBG->Align = alBottom;
+  auto *playerLayout = new QVBoxLayout(FPlayerBG);
+  playerLayout->setContentsMargins(7, 0, 7, 0);
+  FInternalPlayerEmbedPanel = new QWidget(FPlayerBG);
+  FInternalPlayerEmbedPanel->setObjectName(QStringLiteral("InternalPlayerEmbedPanel"));
+  playerLayout->addWidget(FInternalPlayerEmbedPanel);
+  centralLayout->addWidget(FPlayerBG);
+  setCentralWidget(central);
+  setMinimumSize(860, 660);
+  resize(1109, 624 + 68);
+  BuildStatusBar();
+
+  FBrowserViewAction = new QAction(QStringLiteral("Browser View"), this);
+  FBrowserViewAction->setObjectName(QStringLiteral("BrowserViewAction"));
+  QObject::connect(FBrowserViewAction, &QAction::triggered, this, [this] { BrowserViewActionExecute(); });
+  addAction(FBrowserViewAction);
+
+  Log(QStringLiteral("Create Datamodules"));
+  Log(QStringLiteral("Create datamodules"));
+  FResourceDataModule = std::make_unique<TResourceDataModule>();
+  TResourceDataModule::SetInstance(FResourceDataModule.get());
+  Log(QStringLiteral("Handle system images"));
+  try {
+    FResourceDataModule->HandleSystemImages();
+  } catch (const std::exception &) {
+    FResourceDataModule->SetUseSystemIcons(false);
+  }
+  Log(QStringLiteral("Handle system images - done"));
+  Glo()->SetOwner(this);
+
+  try {
+    FDataModule = std::make_unique<TTavrinDataModule>();
+  } catch (const Exception &e) {
+    Log(QStringLiteral("-->Exception create DBModule: ") + e.Message() + QLatin1Char(' ') + e.ClassName(), elInfo, true);
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("-->Exception create DBModule: ") + QString::fromUtf8(e.what()), elInfo, true);
+  }
+  Log(QStringLiteral("Will connect"));
+  bool connected = false;
+  try {
+    connected = FDataModule && FDataModule->ConnectDBE(QString());
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("ConnectDBE: ") + QString::fromUtf8(e.what()), elError);
+  }
+  if (!connected) {
+    MessageDlg(QStringLiteral("Unable to connect to any database.\r\nWhen this message appears, Tavrin has not been "
+                              "\r\nable to connect your prevously used database and/or a new default database "
+                              "created during the startup. \r\nYou are recommended to perfom a full "
+                              "uninstall/reinstall.\r\n\r\nSee %1/support/ : Support > Problems and solutions > "
+                              "Tavrin does not start.")
+                   .arg(TZ9Global::GetBaseURL()),
+               mtError, QMessageBox::Ok);
+    ApplicationEventManager().UnregisterListener(FEventManagerClientID);
+    TResourceDataModule::SetInstance(nullptr);
+    throw ENoDatabaseReachable(QStringLiteral("Unable to connect to any database."));
+  }
+  Log(QStringLiteral("Connected"));
+  Log(QStringLiteral("Initialize database connections"), elInfo, true);
+  Glo()->InitializeDB();
+  Log(QStringLiteral("Glo.InitializeDB - OK"));
+  Log(QStringLiteral("ActionDataModule"));
+  FActionDataModule = std::make_unique<TActionDataModule>(this);
+  TActionDataModule::SetInstance(FActionDataModule.get());
+  FActionDataModule->SetCloseMainWindow([this] { close(); });
+  Log(QStringLiteral("WebServerDataModule"));
+
+  Log(QStringLiteral("Create Capitalizer"), elInfo, true);
+  Log(QStringLiteral("System fonts"), elInfo, true);
+  FFirstTime = true;
+  Log(QStringLiteral("App. Init"), elInfo, true);
+  MainViewManager().SetParentControls(FClientContainerPanel);
+  Log(QStringLiteral("Register View Manager"));
+  FShowHints = Reg().PREFS_ShowHintWindow();
+  FShowPlayerHints = Reg().PREFS_PlayerShowHintWindow();
+
+  Log(QStringLiteral("Create TTavrinBrowserViewFrame"), elInfo, true);
+  if (!server && FrameFactory()) {
+    FBrowserView = FrameFactory()(*FActionDataModule);
+    if (FBrowserView) {
+      MainViewManager().RegisterView(FBrowserView, QStringLiteral("TavrinBrowserViewFrame"), vmtMainView);
+      ApplicationEventManager().RegisterListener(FBrowserView);
+    }
+  }
+
+  if (!server) {
+    // The player panel's place.
+    auto *l = new QVBoxLayout(FInternalPlayerEmbedPanel);
+    auto *notBuilt = new QLabel(QStringLiteral("The player panel is not built yet."), FInternalPlayerEmbedPanel);
+    notBuilt->setObjectName(QStringLiteral("PlayerNotBuiltLabel"));
+    notBuilt->setStyleSheet(QStringLiteral("color: white"));
+    l->addWidget(notBuilt);
+  }
+  const bool playerVisible = Reg().PREFS_PlayerVisible() && !server;
+  FPlayerBG->setVisible(playerVisible);
+  FActionDataModule->InternalPlayerAction->setChecked(playerVisible);
+  Log(QStringLiteral("Initialized Player Frame"), elInfo, true);
+
+  if (!server) {
+    Log(QStringLiteral("Exec browser View"));
+    FBrowserViewAction->trigger();
+  }
+  Session().SetExceptionManagerInstalled(true);
+  Log(QStringLiteral("Setup hotkeys"));
+  Glo()->SetStatusBarRef(FMainStatusBar);
+  Glo()->SetStatusbarButton(FStatusBarButton);
+
+  if (!server) {
+    Log(QStringLiteral("Before Set Theme"), elInfo, true);
+    ApplyTheme();
+    Log(QStringLiteral("Theme Init"), elInfo, true);
+    if (FBrowserView)
+      FBrowserView->ReloadEARData();
+  }
+  TranslateComponents(this);
+  setWindowTitle(AppTitle());
+  Log(QStringLiteral("Adjusted Theme"), elInfo, true);
+
+  const int qb = Reg().PREFS_QBMode();
+  FContextBrowseMode = qb >= 1 && qb <= 3 ? TContextBrowseMode(qb) : tcbmGenre;
+
+  // The status bar's text is white on its dark look.
+  QFont f = FMainStatusBar->font();
+  f.setFamily(TQWJStyleManager::GetInstance()->WindowFontName());
+  f.setPointSize(TQWJStyleManager::GetInstance()->WindowFontSize());
+  FMainStatusBar->setFont(f);
+  FMainStatusBar->setStyleSheet(QStringLiteral("QStatusBar { background: #393939; } QLabel { color: white; }"));
+
+  // Keyboard and mouse input of the whole application counts as activity for the automatic synchronisation.
+  qApp->installEventFilter(this);
+  // Logout and termination signals save what closing saves, without questions.
+  TSessionEnd::Install([this] { SessionEnding(); });
+  Log(QStringLiteral("MainFormConstructor"), elEnd);
+}
+
+TTavrinMainForm::~TTavrinMainForm()
+{
+  TSessionEnd::Uninstall();
+  qApp->removeEventFilter(this);
+  if (Glo()) {
+    try {
+      Reg().SetPREFS_QBMode(int(FContextBrowseMode));
+    } catch (const std::exception &) {
+    }
+  }
+  TNewProgressForm::DeleteProgress();
+  TVoidProgressForm::DeleteProgress();
+  ApplicationEventManager().UnregisterListener(FEventManagerClientID);
+  if (FBrowserView)
+    ApplicationEventManager().UnregisterListener(FBrowserView->ListenerUniqueID());
+  Log(QStringLiteral("General"), elInfo, true);
+  FDataModule.reset();
+  Log(QStringLiteral("Data Module"), elInfo, true);
+  MainViewManager().UnregisterAllViews(true);
+  delete FBrowserView;
+  FBrowserView = nullptr;
+  Log(QStringLiteral("Before Cleaned up temporary files"));
+  if (Glo() && Reg().PREFS_CleanTempFiles())
+    Glo()->CleanupTemporaryFiles();
+  Log(QStringLiteral("Cleaned up temporary files"));
+  if (TActionDataModule::Instance() == FActionDataModule.get())
+    TActionDataModule::SetInstance(nullptr);
+  FActionDataModule.reset();
+  Log(QStringLiteral("ActionDataModule Destroy"));
+  if (Glo() && Glo()->StatusBarRef() == FMainStatusBar)
+    Glo()->SetStatusBarRef(nullptr);
+  if (Glo() && Glo()->Owner() == this)
+    Glo()->SetOwner(nullptr);
+  TResourceDataModule::SetInstance(nullptr);
+  FResourceDataModule.reset();
+  Log(QStringLiteral("Resource Data Module Destroy"));
+}
+
+void TTavrinMainForm::BuildStatusBar()
+{
+  FMainStatusBar = new QStatusBar(this);
+  FMainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
+  FMainStatusBar->setSizeGripEnabled(false);
+  setStatusBar(FMainStatusBar);
+  auto label = [this](const char *name, int width) {
+    auto *l = new QLabel(FMainStatusBar);
+    l->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+      l->setFixedWidth(width);
+    return l;
+  };
+  FStatusBarButton = new QPushButton(QStringLiteral("Cancel"), FMainStatusBar);
+  FStatusBarButton->setObjectName(QStringLiteral("StatusBarButton"));
+  FMarqueeBar1 = new TMarqueeBar(FMainStatusBar);
+  FMarqueeBar1->setObjectName(QStringLiteral("MarqueeBar1"));
+  FMarqueeBar1->SetAnimationSpeed(60);
+  FApplyJobsButton = new QPushButton(QStringLiteral("Apply Jobs"), FMainStatusBar);
+  FApplyJobsButton->setObjectName(QStringLiteral("ApplyJobsButton"));
+  auto *cache = label("CacheSpTBXLabelItem", 24);
+  cache->setToolTip(QStringLiteral("Caching database items"));
+  FStatusItems = {label("SpTBXLabelItem1", 6),
+                  label("StatusPanel1SpTBXLabelItem", 260),
+                  label("StatusPanel2SpTBXLabelItem", 400),
+                  FStatusBarButton,
+                  FMarqueeBar1,
+                  label("StatusPanel5SpTBXLabelItem", 50),
+                  FApplyJobsButton,
+                  label("StatusPanel7SpTBXLabelItem", 32),
+                  label("SpTBXLabelItem2", 26),
+                  label("StatusPanel8SpTBXLabelItem", 24),
+                  cache};
+  for (QWidget *w : FStatusItems)
+    FMainStatusBar->addWidget(w);
+  FStatusBarButton->hide();
+  FMarqueeBar1->hide();
+  FApplyJobsButton->hide();
+  FStatusItems[8]->hide();
+  cache->hide();
+}
+
+QWidget *TTavrinMainForm::StatusItem(int AIndex) const
+{
+  return AIndex >= 0 && AIndex < int(FStatusItems.size()) ? FStatusItems[size_t(AIndex)] : nullptr;
+}
+
+void TTavrinMainForm::BrowserViewActionExecute()
+{
+  FActionDataModule->DatabaseManagementAction->setVisible(true);
+  if (FBrowserView) {
+    if (QAction *refresh = FBrowserView->FrameAction(QStringLiteral("RefreshAction")))
+      refresh->setShortcut(QKeySequence(Qt::Key_F5));
+  }
+  MainViewManager().EmbedInto(QStringLiteral("TavrinBrowserViewFrame"));
+}
+
+void TTavrinMainForm::ApplyTheme()
+{
+  TTavrinStyleManager::GetInstance()->UpdateSettings();
+  TQWJStyleManager::GetInstance()->ApplySpTBXStyles(this);
+  if (FBrowserView)
+    FBrowserView->UpdateColors();
+}
+
+void TTavrinMainForm::RestorePlacement()
+{
+  if (Session().IsServerMode())
+    return;
+  const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+  const TWindowPlacement p = ParseWindowOptions(Reg().PREFS_WindowOptions(), desktop);
+  if (p.State == 2)
+    setWindowState(Qt::WindowMaximized);
+  else if (p.State == 1)
+    setWindowState(Qt::WindowMinimized);
+  else {
+    setWindowState(Qt::WindowNoState);
+    // Under Wayland the compositor places windows: only the size takes effect there.
+    setGeometry(p.Left, p.Top, p.Width, p.Height);
+  }
+}
+
+void TTavrinMainForm::StorePlacement()
+{
+  if (Session().IsServerMode())
+    return;
+  const QRect g = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized) ? normalGeometry() : geometry();
+  if (Session().MiniMode()) {
+    Reg().SetPREFS_PlayerPosition(QStringLiteral("%1|%2|%3|%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
+  } else {
+    const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    Reg().SetPREFS_WindowOptions(
+        QStringLiteral("%1|%2|%3|%4|%5").arg(state).arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
+  }
+  if (FBrowserView) {
+    const int view = int(FBrowserView->ActiveSubView());
+    if (view >= 1 && view <= 6)
+      Reg().SetPREFS_LastView(view);
+  }
+}
+
+void TTavrinMainForm::showEvent(QShowEvent *e)
+{
+  QMainWindow::showEvent(e);
+  // Offscreen and some compositors never activate the window: the first show counts as its activation.
+  if (FFirstTime)
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TTavrinMainForm::changeEvent(QEvent *e)
+{
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    FormActivate();
+}
+
+void TTavrinMainForm::FormActivate()
+{
+  Log(QStringLiteral("Activate"), elBegin);
+  if (FFirstTime) {
+    FFirstTime = false;
+    const bool server = Session().IsServerMode();
+    FActionDataModule->CDRipAction->setVisible(true);
+    FActionDataModule->TranscodeAction->setVisible(true);
+    if (!server) {
+      RestorePlacement();
+      Log(QStringLiteral("Window State"), elInfo, true);
+      if (FBrowserView)
+        FBrowserView->RestoreDocks();
+    }
+    FInitingApplication = false;
+    Session().SetAppLoaded(true);
+    Log(QStringLiteral("RestoreLastView"), elInfo, true);
+    FStoredAppTitle = windowTitle();
+    if (!server && FBrowserView) {
+      FBrowserView->RestoreLastView();
+      FBrowserView->ShowView();
+    }
+    if (QWidget *db = StatusItem(9))
+      db->setToolTip(TDatabaseConnection::GetDatabaseAsString());
+    FPendingJobTimer.start();
+    if (Reg().PREFS_PlayerScrollTitle())
+      FTitleScrollTimer.start();
+    Session().SetSplashShown(false);
+    Log(QStringLiteral("FreeSplash"), elInfo, true);
+    if (!server && FBrowserView)
+      FBrowserView->RebuildMIBFavouritesMenu();
+    Reg().SetKVXRunning(1);
+    Session().SetApplicationFullyLoaded(true);
+    if (!server && FBrowserView && FBrowserView->ActiveSubView() == bsvAlbumBrowser)
+      FBrowserView->RepaintAlbumBrowser();
+    if (!server && !FQuickGuideTimerInited) {
+      FQuickGuideTimerInited = true;
+      FQuickGuideTimer.start();
+    }
+  }
+  Log(QStringLiteral("Activate"), elEnd);
+}
+
+void TTavrinMainForm::QuickGuideTimerTimer()
+{
+  FQuickGuideTimer.stop();
+  FQuickGuideTimer.disconnect(this);
+  FLastActive = FLastActiveAP = Now();
+  FIdleTimer.start();
+  FBetaMessageClosed = true;
+  TTavrinSession &s = Session();
+  if (s.COMEnqueuedRipCD() || s.COMEnqueuedAddToDB() || s.COMEnqueuedPlayCD()) {
+    const TTavrinEvent e = s.COMEnqueuedRipCD() ? heCOMRipAudioCD : s.COMEnqueuedAddToDB() ? heCOMAddCDToDB : heCOMPlayCD;
+    ApplicationEventManager().CastNotification(e, QVariant(s.COMStoredFileList()));
+    s.SetCOMStoredFileList(QString());
+    s.SetCOMEnqueuedRipCD(false);
+    s.SetCOMEnqueuedAddToDB(false);
+    s.SetCOMEnqueuedPlayCD(false);
+  } else {
+    Log(QStringLiteral("Start-up tips are not shown: the tips window is not built yet"));
+    if (Reg().PREFS_ShowQuickGuide())
+      Log(QStringLiteral("Add-music wizard not opened: it is not built yet"));
+  }
+  Log(QStringLiteral("MainForm: Enable notifications"));
+  Log(QStringLiteral("MainForm: Notifications enabled"));
+}
+
+void TTavrinMainForm::IdleTimerTimer()
+{
+  TTavrinSession &s = Session();
+  if (!FBetaMessageClosed || s.UnableToAddFilesDialogShown() || s.Busy() || s.Closing() || s.UpdateLibraryActive() ||
+      s.AddingFiles() || s.IsCrossfading())
+    return;
+  const QDateTime now = Now();
+  if (FLastActiveAP.secsTo(now) > 5 * 60) {
+    FLastActiveAP = now;
+    if (Hooks.SavePlayQueue)
+      Hooks.SavePlayQueue();
+  }
+  if (s.UseAutoSynchronization() && s.AutoSynchronizationInterval() > 0) {
+    const QDateTime due = FLastActive.addSecs(qint64(s.AutoSynchronizationInterval()) * 60);
+    Log(QStringLiteral("IdleAutoSyncCheck: d: %1, dn: %2").arg(due.toString(Qt::ISODate), now.toString(Qt::ISODate)),
+        elInfo, true);
+    if (due < now) {
+      FLastActive = now;
+      Log(QStringLiteral("PerformAutoSync"), elInfo, true);
+      if (!TJobList::GetInstance().HasRunningJobs() && !s.Busy() && Hooks.AutoScanFolders)
+        Hooks.AutoScanFolders();
+    }
+  }
+}
+
+void TTavrinMainForm::PendingJobTimerTimer()
+{
+  // Pending tag jobs belong to the tag editor; nothing to run before it is there.
+}
+
+bool TTavrinMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+  switch (event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseMove:
+  case QEvent::Wheel:
+    if (FBetaMessageClosed)
+      FLastActive = Now();
+    break;
+  default:
+    break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TTavrinMainForm::CloseQuestions()
+{
+  Log(QStringLiteral("1-Check close"));
+  const int answer = DSAMessageDlg(Misc(159, "Do you really want to exit Tavrin?"), mtConfirmation,
+                                   QMessageBox::Yes | QMessageBox::No, mrYes);
+  Log(QStringLiteral("2-Check close"));
+  if (answer != mrYes)
+    return false;
+  if (TJobList::GetInstance().HasRunningJobs() &&
+      MessageDlg(Misc(379, "Jobs are still running. Do you want to exit anyway?"), mtConfirmation,
+                 QMessageBox::Yes | QMessageBox::No) != mrYes)
+    return false;
+  if (Hooks.PendingTagJobCount && Hooks.PendingTagJobCount() > 0) {
+    FApplyPendingResult = MessageDlg(Misc(380, "There are pending tag jobs. Apply them before exiting?"),
+                                     mtConfirmation, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (FApplyPendingResult == mrCancel)
+      return false;
+  }
+  return true;
+}
+
+void TTavrinMainForm::closeEvent(QCloseEvent *e)
+{
+  if (FFormCloseCalled) {
+    e->accept();
+    return;
+  }
+  if (!FActionDataModule->CommandAllowed(false)) {
+    e->ignore();
+    return;
+  }
+  FPendingJobTimer.stop();
+  const bool server = Session().IsServerMode();
+  bool handlersStopped = false;
+  if (!server && FBrowserView) {
+    try {
+      FBrowserView->DisableMessageHandlers();
+      handlersStopped = true;
+    } catch (const std::exception &) {
+    }
+  }
+  if (!CloseQuestions()) {
+    if (handlersStopped)
+      FBrowserView->EnableMessageHandlers();
+    FPendingJobTimer.start();
+    e->ignore();
+    return;
+  }
+  Log(QStringLiteral("Should continue to close"), elInfo, true);
+  CloseWork(FApplyPendingResult == mrYes);
+  e->accept();
+}
+
+void TTavrinMainForm::SessionEnding()
+{
+  if (FFormCloseCalled)
+    return;
+  Log(QStringLiteral("Session ends: closing without questions"));
+  FPendingJobTimer.stop();
+  CloseWork(false);
+}
+
+void TTavrinMainForm::CloseWork(bool AApplyPending)
+{
+  const bool server = Session().IsServerMode();
+  if (!server && FBrowserView)
+    FBrowserView->StoreCurrentLSBSize();
+  Session().SetClosing(true);
+  FTitleScrollTimer.stop();
+  FIdleTimer.stop();
+  FQuickGuideTimer.stop();
+  if (FFormCloseCalled)
+    return;
+  try {
+    Log(QStringLiteral("Before TContentCacheManager.GetInstance.SaveToFile"));
+    if (Hooks.SaveContentCache)
+      Hooks.SaveContentCache();
+    Log(QStringLiteral("After TContentCacheManager.GetInstance.SaveToFile"));
+    Reg().SetKVXRunning(0);
+    Log(QStringLiteral("MainFormClose"), elBegin);
+    UpdateStatusBarItem(2, Misc(146, "Saving the play queue..."), 67);
+    if (Hooks.SavePlayQueue)
+      Hooks.SavePlayQueue();
+    UpdateStatusBarItem(2, QStringLiteral("Housekeeping Database"), -1);
+    StorePlacement();
+    Log(QStringLiteral("Registry"));
+  } catch (const Exception &e) {
+    Log(QStringLiteral("Close::Exception: ") + e.ClassName() + QLatin1Char(' ') + e.Message(), elError);
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("Close::Exception: std::exception ") + QString::fromUtf8(e.what()), elError);
+  }
+  if (AApplyPending && Hooks.ApplyAllPendingJobs)
+    Hooks.ApplyAllPendingJobs();
+  DeleteSessionFiles();
+  Log(QStringLiteral("Cleaned up session files"));
+  try {
+    TRegistryHives::Instance().Flush();
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("Close::Exception: settings not saved: ") + QString::fromUtf8(e.what()), elError);
+  }
+  FFormCloseCalled = true;
+  Log(QStringLiteral("MainFormClose"), elEnd);
+}
+
+void TTavrinMainForm::DeleteSessionFiles()
+{
+  const QString folder = Reg().PREFS_TempDirectory();
+  if (folder.isEmpty())
+    return;
+  QDir dir(folder);
+  for (const QString &name : dir.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden))
+    dir.remove(name);
+}
+
+void TTavrinMainForm::UpdateStatusBarItem(int AIndex, const QString &AText, int AImageIndex)
+{
+  auto *label = qobject_cast<QLabel *>(StatusItem(AIndex));
+  if (!label)
+    return;
+  label->setText(AText);
+  label->setToolTip(AIndex == 1 ? QString() : AText);
+  if (AImageIndex >= 0 && FResourceDataModule)
+    label->setProperty("ImageIndex", AImageIndex);
+  if (AIndex == 5) {
+    QFont f = label->font();
+    f.setBold(!AText.isEmpty());
+    label->setFont(f);
+    label->setProperty("ImageIndex", AText.isEmpty() ? -1 : 192);
+  }
+  FMainStatusBar->update();
+}
+
+void TTavrinMainForm::SwitchToFrameView(const char *AFrameAction, bool AOnlyIfNotSearch)
+{
+  if (!FBrowserView)
+    return;
+  if (MainViewManager().ActiveViewName() != QLatin1String("TavrinBrowserViewFrame"))
+    FBrowserViewAction->trigger();
+  if (AOnlyIfNotSearch && FBrowserView->ActiveSubView() == bsvSimpleSearch)
+    return;
+  if (QAction *a = FBrowserView->FrameAction(QString::fromLatin1(AFrameAction)))
+    a->trigger();
+}
+
+void TTavrinMainForm::ApplySettings()
+{
+  if (Reg().PREFS_PlayerScrollTitle())
+    FTitleScrollTimer.start();
+  else {
+    FTitleScrollTimer.stop();
+    if (!FStoredAppTitle.isEmpty())
+      setWindowTitle(FStoredAppTitle);
+  }
+  FShowHints = Reg().PREFS_ShowHintWindow();
+  FShowPlayerHints = Reg().PREFS_PlayerShowHintWindow();
+  ApplyTheme();
+  TTavrinStyleManager::GetInstance()->UpdateSettings();
+  if (FBrowserView)
+    FBrowserView->UpdateSettingsForAllSubviews();
+}
+
+void TTavrinMainForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+{
+  TTavrinSession &s = Session();
+  if (s.Closing())
+    return;
+  switch (AEventType) {
+  case heDatabaseChanged: {
+    // The configured engine, whatever it is: a server database is reconnected as well as a file.
+    if (FDataModule)
+      FDataModule->ConnectDBE(QString());
+    if (FBrowserView)
+      FBrowserView->DelegateEvent(AEventType, AValue, AObject);
+    if (QWidget *db = StatusItem(9))
+      db->setToolTip(TDatabaseConnection::GetDatabaseAsString());
+    break;
+  }
+  case heUpdateStatusBar: {
+    if (!s.AppLoaded())
+      break;
+    // The sender's update: an object with the three properties, or a map of them as the value.
+    const QVariantMap m = AObject ? QVariantMap{{QStringLiteral("StatusbarIndex"), AObject->property("StatusbarIndex")},
+                                                {QStringLiteral("Text"), AObject->property("Text")},
+                                                {QStringLiteral("ImageIndex"), AObject->property("ImageIndex")}}
+                                  : AValue.toMap();
+    UpdateStatusBarItem(m.value(QStringLiteral("StatusbarIndex")).toInt(), m.value(QStringLiteral("Text")).toString(),
+                        m.value(QStringLiteral("ImageIndex"), -1).toInt());
+    break;
+  }
+  case heNewQueryCreated:
+    if (FBrowserView)
+      FBrowserView->NewQueryCreated();
+    break;
+  case heChangeToAlbumBrowser: SwitchToFrameView("AlbumBrowserAction"); break;
+  case heChangeToArtistBrowser: SwitchToFrameView("ArtistBrowserAction"); break;
+  case heChangeToMusicLibrary: SwitchToFrameView("CustomBrowserViewAction"); break;
+  case heChangeToSimpleSearch: SwitchToFrameView("SimpleSearchAction", true); break;
+  case heChangeToPlaylistBrowser: SwitchToFrameView("PlaylistViewAction"); break;
+  case heChangeToMIB:
+    s.SetMIBDontLoadStartPage(true);
+    SwitchToFrameView("MIBViewAction");
+    s.SetMIBDontLoadStartPage(false);
+    break;
+  case heShowInternalPlayer:
+  case heHideInternalPlayer: {
+    const bool show = AEventType == heShowInternalPlayer;
+    FPlayerBG->setVisible(show);
+    FActionDataModule->InternalPlayerAction->setChecked(show);
+    Reg().SetPREFS_PlayerVisible(show);
+    break;
+  }
+  case heSettingsChanged: ApplySettings(); break;
+  case heShowMIBStatusBar:
+  case heShowStandardStatusBar: FMainStatusBar->show(); break;
+  case heShowStatusbarMarquee:
+    FMarqueeBar1->show();
+    FMarqueeBar1->SetActive(true);
+    UpdateStatusBarItem(2, AValue.toString().replace(QLatin1Char('&'), QStringLiteral("&&")), 213);
+    break;
+  case heHideStatusbarMarquee:
+    FMarqueeBar1->SetActive(false);
+    FMarqueeBar1->hide();
+    UpdateStatusBarItem(2, QString(), -1);
+    break;
+  case heSetMIBStatusbarText:
+    UpdateStatusBarItem(2, AValue.toString().replace(QLatin1Char('&'), QStringLiteral("&&")), -1);
+    break;
+  case plNewPlaylistCreated:
+  case plNewWebradioCreated:
+  case plWebradioModified:
+  case plWebradioDeleted:
+  case plPlaylistUpdated:
+  case plPlaylistModified:
+  case plPlaylistDeleted:
+  case spNewSmartPlaylist:
+  case spUpdatedSmartPlaylist:
+  case spDeletedSmartPlaylist:
+    if (FBrowserView)
+      FBrowserView->DelegateEvent(AEventType, AValue, AObject);
+    break;
+  case peProgressLostFocus: TNewProgressForm::ReinitProgress(); break;
+  default: break;
+  }
+}
+
+std::unique_ptr<TTavrinMainForm> CreateTavrinMainForm()
+{
+  try {
+    return std::make_unique<TTavrinMainForm>();
+  } catch (const ENoDatabaseReachable &) {
+    std::exit(1);
+  }
+}
+
+} // namespace tavrin

@@ -1,0 +1,123 @@
+#pragma once
+
+// The background panel of nearly every window, and the white header band of small dialogs. Both paint into an
+// off-screen picture the size of the control and copy it in one step.
+
+#include "ui/look/QWJGraphicHelper.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QPoint>
+
+class QLabel;
+
+namespace tavrin {
+
+enum TGradientStyle { gsHorizontal, gsVertical, gsVerticalCenter, gsHorizontalCenter, gsElliptic, gsRectangle };
+enum TWhoToMove { mwNone, mwSelf, mwParent };
+enum TPanelAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TPanelBevel { bvNone, bvLowered, bvRaised };
+
+class TQWJGradientPanel : public QFrame
+{
+public:
+  explicit TQWJGradientPanel(QWidget *owner = nullptr);
+
+  TColor BeginColor() const { return FBeginColor; }
+  void SetBeginColor(TColor c);
+  TColor EndColor() const { return FEndColor; }
+  void SetEndColor(TColor c);
+  TGradientStyle GradientStyle() const { return FGradientStyle; }
+  void SetGradientStyle(TGradientStyle s);
+  bool IsRibbon() const { return FIsRibbon; }
+  void SetIsRibbon(bool v);
+  // These only store; the next paint shows them.
+  bool IsNavBar = false;
+  bool IsSearchPanel = false;
+  bool GradientBorder = false;
+  int CaptionXOffset = 7;
+  bool PaintGrip = false;
+  bool NativeColors = false;
+  TWhoToMove MoveWho = mwNone;
+  bool RoundLeftTopCorner = false, RoundRightTopCorner = false;
+  bool RoundLeftBottomCorner = false, RoundRightBottomCorner = false;
+  TColor RoundingFGColor = 0, RoundingBGColor = 0;
+  // Panel properties that the painting reads.
+  QString Caption;
+  Qt::Alignment Alignment = Qt::AlignHCenter;
+  TPanelBevel BevelInner = bvNone, BevelOuter = bvNone;
+  int BevelWidth = 1;
+  TPanelAlign Align = alNone;
+
+  void FlushColorCache();
+  void Loaded();
+  // Vertical two-colour gradient, one row at a time: top colour on the first row, bottom on the last. A
+  // rectangle of one row is left unpainted.
+  static void PaintGradient(QPainter &ACanvas, const QRect &ARect, TColor ATop, TColor ABottom);
+  // The whole look as painted (what a paint copies onto the panel).
+  QImage Render();
+
+protected:
+  void paintEvent(QPaintEvent *) override;
+  void mousePressEvent(QMouseEvent *) override;
+  void mouseMoveEvent(QMouseEvent *) override;
+  void mouseReleaseEvent(QMouseEvent *) override;
+  void enterEvent(QEnterEvent *) override;
+  void leaveEvent(QEvent *) override;
+
+private:
+  void PaintBackground(QPainter &p, int W, int H);
+  void PaintCorners(QImage &img);
+  void PaintGripDots(QPainter &p, int W, int H);
+
+  TColor FBeginColor = 0xE6AA8C;
+  TColor FEndColor = 0x0C8764;
+  TGradientStyle FGradientStyle = gsVertical;
+  bool FIsRibbon = false;
+  TColor FGripDark = 0, FGripMiddle = 0, FGripLight = 0;
+  bool FMoving = false;
+  QPoint FPressPos;
+  QImage bmpGradient;
+};
+
+class TQWJHeaderPanel : public QFrame
+{
+public:
+  explicit TQWJHeaderPanel(QWidget *owner = nullptr);
+
+  QString Title() const;
+  void SetTitle(const QString &v);
+  QString InfoCaption() const;
+  void SetInfoCaption(const QString &v);
+  QString ExtraCaption() const;
+  void SetExtraCaption(const QString &v);
+  QString ResName() const { return FResName; }
+  // Loads the picture at once; a missing one leaves the picture as it was.
+  void SetResName(const QString &v);
+  bool GradientLine() const { return FGradientLine; }
+  void SetGradientLine(bool v);
+  bool NoBottomLine() const { return FNoBottomLine; }
+  void SetNoBottomLine(bool v);
+  int GradientWidth = 350;
+  TColor GradientStartColor = 0xAAAAAA;
+  TColor GradientEndColor = 0xFFFFFF;
+  TColor BottomLineColor = 0x808080;
+  bool BevelVisible() const;
+  QLabel *ExtraLabel() const { return FExtraLabel; }
+  QLabel *PictureLabel() const { return FImage; }
+
+protected:
+  void paintEvent(QPaintEvent *) override;
+  void resizeEvent(QResizeEvent *) override;
+
+private:
+  void UpdateBevel();
+
+  QLabel *FTitleLabel, *FInfoLabel, *FExtraLabel, *FImage;
+  QFrame *FBevel;
+  QString FResName;
+  bool FGradientLine = false;
+  bool FNoBottomLine = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,72 @@
+#pragma once
+
+// The bases of the program's tool windows and small dialogs: coloured header with the title, the white rounded
+// content area, the program's fonts, translation, the size remembered per window, and the stop of the automatic
+// library scan while a tool window is open.
+//
+// A subclass builds its content into EmbedPanel (buttons into ButtonBar), sets its caption and header text and
+// whether it is sizeable, and then calls AfterConstruction(), which applies the look, translates, and restores
+// the saved size.
+
+#include <QDialog>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace tavrin {
+
+class TQWJGradientPanel;
+class TQWJHeaderPanel;
+
+class TUIBaseForm : public QDialog
+{
+public:
+  // AName is the component name: translation and the saved size go by it.
+  TUIBaseForm(QWidget *owner, const QString &AName);
+  ~TUIBaseForm() override;
+
+  void AfterConstruction();
+  virtual void PerformShiftCtrlC() {}
+  virtual void PerformShiftCtrlV() {}
+
+  TQWJGradientPanel *TopHeaderQWJGradientPanel() const { return FTopHeader; }
+  QLabel *ToolNameLabel() const { return FToolNameLabel; }
+  QLabel *HeaderInfoLabel() const { return FHeaderInfoLabel; }
+  TQWJGradientPanel *BGQWJGradientPanel() const { return FBackground; }
+  TQWJGradientPanel *BorderPanel() const { return FBorderPanel; }
+  QWidget *EmbedPanel() const { return FEmbedPanel; }
+  TQWJGradientPanel *BottomBorderPanel() const { return FBottomBorderPanel; }
+  QHBoxLayout *ButtonBar() const { return FButtonBar; }
+
+  // What the opening of a tool window stops: the automatic library scan. The command module registers it.
+  static void SetAutoScanKiller(std::function<void()> AKiller);
+
+private:
+  TQWJGradientPanel *FTopHeader, *FBackground, *FBorderPanel, *FBottomBorderPanel;
+  QLabel *FToolNameLabel, *FHeaderInfoLabel;
+  QWidget *FEmbedPanel;
+  QHBoxLayout *FButtonBar;
+  bool FConstructed = false;
+};
+
+class TDialogBaseForm : public QDialog
+{
+public:
+  TDialogBaseForm(QWidget *owner, const QString &AName);
+  void AfterConstruction();
+  virtual void PerformShiftCtrlC() {}
+  virtual void PerformShiftCtrlV() {}
+  TQWJHeaderPanel *TopHeaderPanel() const { return FTopHeaderPanel; }
+  QWidget *ContentPanel() const { return FContent; }
+  QWidget *BottomBevel() const { return FBottomBevel; }
+
+private:
+  TQWJHeaderPanel *FTopHeaderPanel;
+  QWidget *FContent;
+  QWidget *FBottomBevel;
+};
+
+} // namespace tavrin

@@ -1,0 +1,232 @@
+#include "shell/commands/ActionDataModule.h"
+#include "core/FormLook.h"
+#include "shell/ShellServices.h"
+#include "ui/forms/AboutForm.h"
+#include "ui/look/QWJGraphicHelper.h"
+
+#include "ShellFixture.h"
+#include "common/UrlRecorder.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+int gAboutShown = 0;
+
+// A disabled action is one designed without a handler.
+#define ADD_FAILURE_IF_HANDLED(m, a) EXPECT_EQ((m).GroupOf(a), TActionHandlerGroup::NoHandler) << "disabled"
+
+struct EventCounter : ITavrinEventListener
+{
+  QList<int> Events;
+  QString ListenerUniqueID() const override { return QStringLiteral("counter"); }
+  void OnTavrinEvent(TTavrinEvent e, const QVariant &, QObject *) override { Events << int(e); }
+};
+
+class ActionListTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &FUrls, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &FUrls, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &FUrls, "Open");
+    TAboutForm::SetShowHook([](TAboutForm *f) {
+      ++gAboutShown;
+      EXPECT_FALSE(f->VersionLabel()->text().isEmpty());
+    });
+    ApplicationEventManager().RegisterListener(&FEvents);
+  }
+  void TearDown() override
+  {
+    ApplicationEventManager().UnregisterListener(FEvents.ListenerUniqueID());
+    TAboutForm::SetShowHook(nullptr);
+    for (const char *s : {"http", "https", "mailto"})
+      QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
+    ShellTest::TearDown();
+  }
+  UrlRecorder FUrls;
+  EventCounter FEvents;
+};
+
+} // namespace
+
+TEST_F(ActionListTest, TheTableHasEveryActionOnce)
+{
+  const auto &rows = TActionDataModule::Table();
+  ASSERT_EQ(rows.size(), 236u);
+  QSet<QString> names;
+  for (const TActionRow &r : rows)
+    names.insert(QString::fromLatin1(r.Name));
+  EXPECT_EQ(names.size(), 236);
+  TActionDataModule m(nullptr);
+  EXPECT_EQ(m.ExitAction->objectName(), QStringLiteral("ExitAction"));
+  EXPECT_EQ(m.AddFilesWizardAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Ins")));
+  EXPECT_EQ(m.EnqueueAndPlayAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+  EXPECT_EQ(m.DeviceSyncAction->toolTip(), QStringLiteral(" Synchronize music to an iPod, iPhone or other portable device"));
+  EXPECT_TRUE(m.InternalPlayerAction->isChecked());
+  EXPECT_TRUE(m.ViewDetailsAction->isChecked());
+  EXPECT_FALSE(m.CDRipAction->isVisible());
+  EXPECT_TRUE(m.ReportsAction->isVisible()) << "designed hidden, shown by the constructor";
+  EXPECT_FALSE(m.actAddToDefaultPlaylist->isEnabled()) << "no handler of its own";
+  EXPECT_EQ(m.CorrectActionImageIndex(m.PlayAction, m.actApplyFrontCover, nullptr), 1);
+  EXPECT_EQ(m.CorrectActionImageIndex(m.actApplyFrontCover, m.actApplyFrontCover, m.AddAlbumPicturesWizardAction), 6);
+  EXPECT_EQ(m.CorrectActionImageIndex(m.AddAlbumPicturesWizardAction, m.actApplyFrontCover, m.AddAlbumPicturesWizardAction), 72);
+}
+
+TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
+{
+  QWidget owner;
+  TActionDataModule m(&owner);
+  bool closed = false;
+  m.SetCloseMainWindow([&] { closed = true; });
+  // Hidden actions cannot run: the main window shows these two at its first activation.
+  m.CDRipAction->setVisible(true);
+  m.TranscodeAction->setVisible(true);
+  int handled = 0, notAvailable = 0, disabled = 0;
+  for (QAction *a : m.Actions()) {
+    SCOPED_TRACE(a->objectName().toStdString());
+    if (!a->isEnabled()) {
+      ADD_FAILURE_IF_HANDLED(m, a);
+      ++disabled;
+      continue;
+    }
+    Messages.clear();
+    const int urls = int(FUrls.Urls.size()), events = int(FEvents.Events.size()), about = gAboutShown;
+    const bool closedBefore = closed;
+    a->trigger();
+    const bool didSomething = FUrls.Urls.size() > urls || FEvents.Events.size() > events || gAboutShown > about ||
+                              closed != closedBefore;
+    if (m.HasHandler(a)) {
+      ++handled;
+      EXPECT_TRUE(didSomething || !Messages.isEmpty());
+    } else {
+      ++notAvailable;
+      ASSERT_EQ(Messages.size(), 1);
+      EXPECT_EQ(Messages[0], TActionDataModule::NotAvailableText(a->text().isEmpty() ? a->objectName() : a->text()));
+      EXPECT_FALSE(didSomething);
+    }
+  }
+  EXPECT_EQ(handled + notAvailable + disabled, 236);
+  EXPECT_EQ(disabled, 7);
+  EXPECT_TRUE(closed);
+  EXPECT_GE(handled, 17);
+}
+
+TEST_F(ActionListTest, BrowserViewsAndWebCommands)
+{
+  TActionDataModule m(nullptr);
+  struct Row
+  {
+    QAction *action;
+    TTavrinEvent event;
+  } views[] = {{m.MusicExplorerAction, heChangeToMusicLibrary}, {m.ArtistBrowserAction, heChangeToArtistBrowser},
+               {m.AlbumBrowserAction, heChangeToAlbumBrowser},  {m.PlaylistBrowserAction, heChangeToPlaylistBrowser},
+               {m.MusicBrowserAction, heChangeToMIB},           {m.SearchViewAction, heChangeToSimpleSearch}};
+  for (const Row &r : views) {
+    SCOPED_TRACE(r.action->objectName().toStdString());
+    FEvents.Events.clear();
+    r.action->trigger();
+    EXPECT_EQ(FEvents.Events, QList<int>{int(r.event)});
+  }
+  m.ForumsAction->trigger();
+  ASSERT_FALSE(FUrls.Urls.isEmpty());
+  EXPECT_EQ(FUrls.Urls.last().path(), QStringLiteral("/forum/"));
+  // Help asks first; No opens nothing, Yes with the tick opens the help and is not asked again.
+  Answers = {{mrNo, false}};
+  const int before = int(FUrls.Urls.size());
+  m.HelpTOCAction->trigger();
+  EXPECT_EQ(FUrls.Urls.size(), before);
+  Answers = {{mrYes, true}};
+  m.HelpTOCAction->trigger();
+  ASSERT_EQ(FUrls.Urls.size(), before + 1);
+  EXPECT_EQ(FUrls.Urls.last().path(), QStringLiteral("/help-and-tutorials/"));
+  EXPECT_EQ(FUrls.Urls.last().query(), QStringLiteral("toc-id=999"));
+  Messages.clear();
+  m.HelpTOCAction->trigger();
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(FUrls.Urls.size(), before + 2);
+  m.TellAFriendAction->trigger();
+  EXPECT_EQ(FUrls.Urls.last().scheme(), QStringLiteral("mailto"));
+}
+
+TEST_F(ActionListTest, OldShortcutsSwapTheTagEditors)
+{
+  for (bool old : {false, true}) {
+    SCOPED_TRACE(old);
+    Glo()->Reg()->SetUseOldShortCuts(old);
+    TActionDataModule m(nullptr);
+    const QKeySequence ctrlE(Qt::CTRL | Qt::Key_E), shiftCtrlE(Qt::SHIFT | Qt::CTRL | Qt::Key_E);
+    EXPECT_EQ(m.TagEditorAction->shortcut(), old ? ctrlE : shiftCtrlE);
+    EXPECT_EQ(m.FileListTaggerAction->shortcut(), old ? shiftCtrlE : ctrlE);
+  }
+}
+
+TEST_F(ActionListTest, EveryMenuItemIsBound)
+{
+  QWidget window;
+  TActionDataModule m(&window);
+  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(CreateTavrinBrowserViewFrame(m));
+  int items = 0;
+  std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+    for (QAction *a : menu->actions()) {
+      if (a->isSeparator())
+        continue;
+      if (a->menu()) {
+        walk(a->menu());
+        continue;
+      }
+      ++items;
+      const QString command = a->property("BoundCommand").toString();
+      SCOPED_TRACE(command.toStdString());
+      EXPECT_FALSE(command.isEmpty());
+      EXPECT_TRUE(m.FindAction(command) || frame->FrameAction(command));
+    }
+  };
+  for (QAction *top : frame->MainMenu()->actions())
+    walk(top->menu());
+  EXPECT_EQ(items, 137) << "one per bound row of the menu";
+  struct Key
+  {
+    const char *action;
+    QKeySequence key;
+    TBrowserSubViews view;
+  } keys[] = {{"CustomBrowserViewAction", QKeySequence(Qt::Key_F8), bsvCustomBrowser},
+              {"AlbumBrowserAction", QKeySequence(Qt::Key_F10), bsvAlbumBrowser},
+              {"SimpleSearchAction", QKeySequence(Qt::Key_F3), bsvSimpleSearch}};
+  for (const Key &k : keys) {
+    SCOPED_TRACE(k.action);
+    QAction *a = frame->FrameAction(QString::fromLatin1(k.action));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->shortcut(), k.key);
+    a->trigger();
+    EXPECT_EQ(frame->ActiveSubView(), k.view);
+  }
+  // The two commands that move the play queue never show in the menu.
+  auto *f = static_cast<TTavrinBrowserViewFrame *>(frame.get());
+  for (QAction *a : f->SubMenu(QStringLiteral("PlayQueueSubmenuItem"))->actions())
+    if (a->property("BoundCommand").toString().startsWith(QStringLiteral("DockAP"))) {
+      EXPECT_FALSE(a->isVisible());
+    }
+}
+
+TEST_F(ActionListTest, CoreWindowsTakeTheToolWindowLook)
+{
+  InstallShellServices();
+  QWidget plain;
+  plain.setObjectName(QStringLiteral("SomeCoreForm"));
+  ApplyFormLook(&plain);
+  EXPECT_EQ(plain.palette().color(QPalette::Window), ToQColor(0xF0F0F0));
+  SetFormLookHandler({});
+  SetDatabaseUserInterface(nullptr);
+  TRegTavrin::SetErrorBoxHandler({});
+}

@@ -1,0 +1,460 @@
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/PartyModePasswordForm.h"
+#include "shell/mainwindow/TavrinMainForm.h"
+#include "shell/views/ViewManager.h"
+#include "database/DatabaseConnection.h"
+#include "database/TavrinDataModule.h"
+#include "ui/controls/QWJGradientPanel.h"
+
+#include "database/CorvalentiDbLib.h"
+#include "platform_ado/AdoTestEngines.h"
+
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class MainFormTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    FNow = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
+  }
+  std::unique_ptr<TTavrinMainForm> Make()
+  {
+    auto form = std::make_unique<TTavrinMainForm>(nullptr, [this] { return FNow; });
+    form->Hooks.SavePlayQueue = [this] { ++Saves; };
+    form->Hooks.AutoScanFolders = [this] { ++Scans; };
+    return form;
+  }
+  static QStringList JournalLines()
+  {
+    if (!Journal())
+      return {};
+    return QString::fromUtf8(ReadAll(Journal()->FileName())).split(QLatin1Char('\n'));
+  }
+  // True when the texts appear in the journal in this order.
+  static bool InOrder(const QStringList &lines, const QStringList &texts)
+  {
+    int at = 0;
+    for (const QString &t : texts) {
+      while (at < lines.size() && !lines[at].contains(t))
+        ++at;
+      if (at == lines.size())
+        return false;
+      ++at;
+    }
+    return true;
+  }
+
+  QDateTime FNow;
+  int Saves = 0, Scans = 0;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, FreshUserStartsInOrder)
+{
+  CreateJournal(true);
+  auto form = Make();
+  const QStringList lines = JournalLines();
+  EXPECT_TRUE(InOrder(lines, {QStringLiteral("MainFormConstructor"), QStringLiteral("Create datamodules"),
+                              QStringLiteral("Handle system images - done"), QStringLiteral("Will connect"),
+                              QStringLiteral("Connected"), QStringLiteral("Glo.InitializeDB - OK"),
+                              QStringLiteral("ActionDataModule"), QStringLiteral("WebServerDataModule"),
+                              QStringLiteral("Register View Manager"), QStringLiteral("Exec browser View"),
+                              QStringLiteral("Setup hotkeys"), QStringLiteral("MainFormConstructor")}))
+      << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(form->DataModule()->DBEConnection().Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(),
+            QStringLiteral("2.44"));
+  EXPECT_TRUE(form->DataModule()->DBEConnection().Params().File.endsWith(QStringLiteral("/default.db")));
+  ASSERT_NE(form->BrowserView(), nullptr);
+  EXPECT_EQ(MainViewManager().ActiveViewName(), QStringLiteral("TavrinBrowserViewFrame"));
+  EXPECT_EQ(form->BrowserView()->parentWidget(), form->ClientContainerPanel());
+  EXPECT_EQ(TActionDataModule::Instance(), form->ActionDataModule());
+  EXPECT_FALSE(TTavrinSession::GetInstance()->AppLoaded());
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  EXPECT_TRUE(TTavrinSession::GetInstance()->AppLoaded());
+  EXPECT_EQ(form->StatusItem(9)->toolTip(), TDatabaseConnection::GetDatabaseAsString());
+  EXPECT_FALSE(form->StatusItem(9)->toolTip().isEmpty());
+  EXPECT_EQ(Glo()->Reg()->KVXRunning(), 1);
+  EXPECT_TRUE(form->QuickGuideTimer().isActive());
+  EXPECT_TRUE(form->PendingJobTimer().isActive());
+  EXPECT_TRUE(form->isMaximized() || (form->windowState() & Qt::WindowMaximized)) << "no stored placement: maximised";
+  form->QuickGuideTimerTimer();
+  EXPECT_TRUE(InOrder(JournalLines(), {QStringLiteral("Start-up tips are not shown")}));
+  EXPECT_TRUE(form->IdleTimer().isActive());
+}
+
+TEST_F(MainFormTest, ServerModeLeavesOutFrameAndPlayer)
+{
+  TTavrinSession::GetInstance()->SetIsServerMode(true);
+  auto form = Make();
+  EXPECT_EQ(form->BrowserView(), nullptr);
+  EXPECT_TRUE(form->PlayerBGQWJGradientPanel()->isHidden());
+  ASSERT_NE(form->ActionDataModule(), nullptr);
+  EXPECT_NE(form->MainStatusBar(), nullptr);
+  EXPECT_NE(Glo()->StatusBarRef(), nullptr);
+  form->FormActivate();
+  EXPECT_FALSE(form->QuickGuideTimer().isActive()) << "no one-shot timer in server mode";
+  TTavrinSession::GetInstance()->SetIsServerMode(false);
+}
+
+TEST_F(MainFormTest, PlacementTable)
+{
+  const QRect desktop(0, 0, 1920, 1080);
+  struct Row
+  {
+    const char *name;
+    const char *text;
+    int state, left, top, width, height;
+  } rows[] = {
+      {"empty: maximised over the desktop", "", 2, 0, 0, 1920, 1080},
+      {"kept inside the screen", "0|-20|10|5000|5000", 0, 0, 10, 1920, 1070},
+      {"as stored", "0|100|50|800|600", 0, 100, 50, 800, 600},
+      {"left off the screen", "0|1920|5|800|600", 0, 0, 5, 800, 600},
+      {"a negative width counts as very large", "0|10|10|-5|600", 0, 10, 10, 1910, 600},
+      {"not a number takes the default", "x|y|z|w|v", 2, 0, 0, 1920, 1080},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    const TWindowPlacement p = ParseWindowOptions(QString::fromLatin1(r.text), desktop);
+    EXPECT_EQ(p.State, r.state);
+    EXPECT_EQ(p.Left, r.left);
+    EXPECT_EQ(p.Top, r.top);
+    EXPECT_EQ(p.Width, r.width);
+    EXPECT_EQ(p.Height, r.height);
+  }
+}
+
+TEST_F(MainFormTest, CloseAndRestartRestoreTheWindow)
+{
+  QRect placed;
+  {
+    auto form = Make();
+    form->show();
+    QTRY_VERIFY(!form->FirstTime());
+    form->setWindowState(Qt::WindowNoState);
+    form->setGeometry(40, 30, 900, 700);
+    placed = form->geometry();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(form->FormCloseCalled());
+  }
+  EXPECT_EQ(Saves, 1) << "the play queue is stored at closing";
+  EXPECT_EQ(Glo()->Reg()->KVXRunning(), 0);
+  EXPECT_EQ(Glo()->Reg()->PREFS_WindowOptions(),
+            QStringLiteral("0|%1|%2|%3|%4").arg(placed.left()).arg(placed.top()).arg(placed.width()).arg(placed.height()));
+  Restart();
+  auto again = Make();
+  again->show();
+  QTRY_VERIFY(!again->FirstTime());
+  // The offscreen screen is small: the window comes back as the stored text restores on it.
+  const TWindowPlacement p = ParseWindowOptions(Glo()->Reg()->PREFS_WindowOptions(), again->screen()->availableGeometry());
+  EXPECT_EQ(p.State, 0);
+  EXPECT_FALSE(again->isMaximized());
+  EXPECT_EQ(again->size(), QSize(std::max(p.Width, again->minimumWidth()), std::max(p.Height, again->minimumHeight())));
+}
+
+TEST_F(MainFormTest, CloseQuestions)
+{
+  auto form = Make();
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  // No: the window stays and its timers run again.
+  Answers = {{mrNo, true}};
+  EXPECT_FALSE(form->close());
+  EXPECT_TRUE(form->PendingJobTimer().isActive());
+  EXPECT_EQ(Saves, 0);
+  EXPECT_FALSE(TTavrinSession::GetInstance()->Closing());
+  // Pending tag jobs and Cancel: still open, the answer kept.
+  int applied = 0;
+  form->Hooks.PendingTagJobCount = [] { return 2; };
+  form->Hooks.ApplyAllPendingJobs = [&] { ++applied; };
+  Messages.clear();
+  Answers = {{mrYes, true}, {mrCancel, false}};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(form->ApplyPendingResult(), int(mrCancel));
+  EXPECT_EQ(Messages.size(), 2);
+  // The confirmation was answered Yes with the tick: it is not asked again; No to the jobs drops them.
+  Messages.clear();
+  Answers = {{mrNo, false}};
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(Messages.size(), 1) << "only the pending-jobs question";
+  EXPECT_EQ(applied, 0) << "jobs answered No are not applied";
+}
+
+TEST_F(MainFormTest, PartyModeRefusesClose)
+{
+  auto form = Make();
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  TTavrinSession::GetInstance()->SetPartyModeActive(true);
+  int asked = 0;
+  TPartyModePasswordForm::SetExecHook([&](TPartyModePasswordForm *) {
+    ++asked;
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Messages.isEmpty()) << "no question before the guard";
+  EXPECT_TRUE(form->PendingJobTimer().isActive());
+  TPartyModePasswordForm::SetExecHook({});
+  TTavrinSession::GetInstance()->SetPartyModeActive(false);
+}
+
+TEST_F(MainFormTest, IdleWorkByTheClock)
+{
+  auto form = Make();
+  TTavrinSession *s = TTavrinSession::GetInstance();
+  s->SetUseAutoSynchronization(true);
+  s->SetAutoSynchronizationInterval(30);
+  form->IdleTimerTimer();
+  EXPECT_EQ(Saves + Scans, 0) << "nothing before the one-shot tick";
+  const QDateTime t0 = FNow;
+  form->QuickGuideTimerTimer();
+  struct Step
+  {
+    const char *name;
+    int minutes;
+    bool input, busy;
+    int saves, scans;
+  } steps[] = {
+      {"4 minutes: nothing", 4, false, false, 0, 0},
+      {"6 minutes: the queue is saved", 6, false, false, 1, 0},
+      {"20 minutes: the user types; saved again", 20, true, false, 2, 0},
+      {"31 minutes: 30 after the start but not after the input", 31, false, false, 3, 0},
+      {"busy: nothing at all", 55, false, true, 3, 0},
+      {"56 minutes, 36 after the input: the scan", 56, false, false, 4, 1},
+      {"80 minutes: the next scan waits for another 30 minutes", 80, false, false, 5, 1},
+      {"87 minutes: due again", 87, false, false, 6, 2},
+  };
+  for (const Step &st : steps) {
+    SCOPED_TRACE(st.name);
+    FNow = t0.addSecs(st.minutes * 60);
+    if (st.input) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+      QApplication::sendEvent(form->ClientContainerPanel(), &key);
+    }
+    s->SetBusy(st.busy);
+    form->IdleTimerTimer();
+    EXPECT_EQ(Saves, st.saves);
+    EXPECT_EQ(Scans, st.scans);
+  }
+  s->SetBusy(false);
+  s->SetUseAutoSynchronization(false);
+}
+
+TEST_F(MainFormTest, EventReactions)
+{
+  auto form = Make();
+  auto *status = qobject_cast<QLabel *>(form->StatusItem(2));
+  ASSERT_NE(status, nullptr);
+  const QVariantMap update{{QStringLiteral("StatusbarIndex"), 2}, {QStringLiteral("Text"), QStringLiteral("Hello")},
+                           {QStringLiteral("ImageIndex"), 3}};
+  ApplicationEventManager().CastNotification(heUpdateStatusBar, update);
+  EXPECT_TRUE(status->text().isEmpty()) << "nothing before the program is loaded";
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  ApplicationEventManager().CastNotification(heUpdateStatusBar, update);
+  EXPECT_EQ(status->text(), QStringLiteral("Hello"));
+  EXPECT_EQ(status->toolTip(), QStringLiteral("Hello"));
+
+  // A view event embeds the frame first, then runs the frame's command.
+  QWidget other;
+  MainViewManager().RegisterView(&other, QStringLiteral("Other"), vmtMainView);
+  MainViewManager().EmbedInto(QStringLiteral("Other"));
+  ApplicationEventManager().CastNotification(heChangeToAlbumBrowser);
+  EXPECT_EQ(MainViewManager().ActiveViewName(), QStringLiteral("TavrinBrowserViewFrame"));
+  EXPECT_EQ(form->BrowserView()->ActiveSubView(), bsvAlbumBrowser);
+  MainViewManager().UnregisterView(QStringLiteral("Other"));
+
+  ApplicationEventManager().CastNotification(heHideInternalPlayer);
+  EXPECT_TRUE(form->PlayerBGQWJGradientPanel()->isHidden());
+  EXPECT_FALSE(Glo()->Reg()->PREFS_PlayerVisible());
+  // While closing every event is ignored.
+  TTavrinSession::GetInstance()->SetClosing(true);
+  ApplicationEventManager().CastNotification(heShowInternalPlayer);
+  EXPECT_TRUE(form->PlayerBGQWJGradientPanel()->isHidden());
+  TTavrinSession::GetInstance()->SetClosing(false);
+  ApplicationEventManager().CastNotification(heShowInternalPlayer);
+  EXPECT_FALSE(form->PlayerBGQWJGradientPanel()->isHidden());
+  EXPECT_TRUE(form->ActionDataModule()->InternalPlayerAction->isChecked());
+}
+
+// The child of TerminationSavesWithoutQuestions: starts the window in the folders it is given and runs until a
+// signal ends it.
+TEST(MainFormSignalChild, RunUntilTerminated)
+{
+  const QString dir = qEnvironmentVariable("TAVRIN_TEST_SIGNAL_CHILD");
+  if (dir.isEmpty())
+    GTEST_SKIP() << "run as a child process by MainFormTest.TerminationSavesWithoutQuestions";
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
+    qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
+  TPasswordProtection::SetSecretServiceAllowed(false);
+  TRegistryHives::Instance().Reload();
+  ShellTest::Start();
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrNo, false}; });
+  SetBrowserViewFrameFactory([](TActionDataModule &a) { return CreateTavrinBrowserViewFrame(a); });
+  TTavrinMainForm form;
+  int saves = 0;
+  form.Hooks.SavePlayQueue = [&] { ++saves; };
+  form.show();
+  QTRY_VERIFY(!form.FirstTime());
+  form.setWindowState(Qt::WindowNoState);
+  form.setGeometry(20, 30, 870, 670);
+  WriteAll(dir + QStringLiteral("/ready"), "1");
+  QCoreApplication::exec();
+  WriteAll(dir + QStringLiteral("/saves"), QByteArray::number(saves));
+  std::_Exit(0);
+}
+
+TEST_F(MainFormTest, TerminationSavesWithoutQuestions)
+{
+  const QString dir = MakeTempDir();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TAVRIN_TEST_SIGNAL_CHILD"), dir);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MainFormSignalChild.*")});
+  ASSERT_TRUE(child.waitForStarted());
+  ASSERT_TRUE(WaitForFile(dir + QStringLiteral("/ready"))) << child.readAllStandardError().toStdString();
+  ::kill(pid_t(child.processId()), SIGTERM);
+  ASSERT_TRUE(child.waitForFinished(20000));
+  EXPECT_EQ(child.exitCode(), 0);
+  EXPECT_EQ(ReadAll(dir + QStringLiteral("/saves")), QByteArray("1")) << "the play queue was saved";
+  // Read what the child left, as the next start would.
+  Stop();
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
+    qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
+  TRegistryHives::Instance().Reload();
+  Start();
+  EXPECT_EQ(Glo()->Reg()->KVXRunning(), 0) << "the running flag is cleared";
+  EXPECT_TRUE(Glo()->Reg()->PREFS_WindowOptions().startsWith(QStringLiteral("0|"))) << "the placement is stored";
+}
+
+// Settings on the test MariaDB server: the window connects there, and a database change reconnects to the
+// configured server rather than to the file database.
+TEST_F(MainFormTest, MariaDbSettingsAndDatabaseChange)
+{
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set";
+  TTestDatabase db(TTestEngine::MariaDb);
+  const TAdoConnectParams server = db.Params();
+  const QString name = server.Database + QStringLiteral("_m");
+  ASSERT_TRUE(TCorvalentiDbLib::CreateMYSQLDatabase(name, server.Host, server.User, server.Password.Reveal(), server.Port));
+  TDatabaseSettingsStore &settings = DatabaseSettings();
+  settings.SetDatabaseType(dtMySQL);
+  settings.SetDatabaseServerName(server.Host);
+  settings.SetDatabaseName(name);
+  settings.SetDatabaseUserName(server.User);
+  settings.SetDatabasePassword(server.Password.Reveal());
+  settings.SetDatabasePort(server.Port);
+  {
+    auto form = Make();
+    EXPECT_EQ(DbSession().DatabaseType, dtMySQL);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+    form->show();
+    QTRY_VERIFY(!form->FirstTime());
+    EXPECT_TRUE(form->StatusItem(9)->toolTip().contains(name)) << form->StatusItem(9)->toolTip().toStdString();
+    ApplicationEventManager().CastNotification(heDatabaseChanged);
+    EXPECT_EQ(DbSession().DatabaseType, dtMySQL) << "the configured server, not the file database";
+    EXPECT_EQ(form->DataModule()->DBEConnection().Scalar(QStringLiteral("SELECT DATABASE()")).toString(), name);
+  }
+  TAdoConnection(TestMariaDbServer()).Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+}
+
+// Writes a picture of a fresh user's main window (run by hand with TAVRIN_SCREENSHOT=<file.png>).
+TEST_F(MainFormTest, Screenshot)
+{
+  const QString file = qEnvironmentVariable("TAVRIN_SCREENSHOT");
+  if (file.isEmpty())
+    GTEST_SKIP() << "set TAVRIN_SCREENSHOT to the picture to write";
+  auto form = Make();
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  form->setWindowState(Qt::WindowNoState);
+  form->resize(1000, 700);
+  QTest::qWait(50);
+  ASSERT_TRUE(form->grab().save(file));
+}
+
+// The child of NoDatabaseEndsWithExitCode1: no database can be made, because the data folder is a file.
+TEST(MainFormNoDatabaseChild, Start)
+{
+  const QString dir = qEnvironmentVariable("TAVRIN_TEST_NODB_CHILD");
+  if (dir.isEmpty())
+    GTEST_SKIP() << "run as a child process by MainFormTest.NoDatabaseEndsWithExitCode1";
+  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
+    qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
+  TPasswordProtection::SetSecretServiceAllowed(false);
+  TRegistryHives::Instance().Reload();
+  ShellTest::Start();
+  QString data = DatabaseSettings().TavrinDataPath();
+  if (data.endsWith(QLatin1Char('/')))
+    data.chop(1);
+  QDir(data).removeRecursively();
+  QDir().mkpath(QFileInfo(data).path());
+  WriteAll(data, "not a folder");
+  SetMessageInterceptor([dir](const TMessageRequest &r) {
+    WriteAll(dir + QStringLiteral("/message"), r.Text.toUtf8());
+    return TMessageAnswer{mrOk, false};
+  });
+  auto form = CreateTavrinMainForm();
+  WriteAll(dir + QStringLiteral("/message"), "the window was made");
+}
+
+TEST_F(MainFormTest, NoDatabaseEndsWithExitCode1)
+{
+  const QString dir = MakeTempDir();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TAVRIN_TEST_NODB_CHILD"), dir);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MainFormNoDatabaseChild.*")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitCode(), 1);
+  EXPECT_TRUE(ReadAll(dir + QStringLiteral("/message")).startsWith("Unable to connect to any database."))
+      << ReadAll(dir + QStringLiteral("/message")).toStdString();
+}
+
+TEST_F(MainFormTest, SessionEndSavesWithoutQuestionsGuardOrPendingJobs)
+{
+  auto form = Make();
+  form->show();
+  QTRY_VERIFY(!form->FirstTime());
+  int applied = 0, asked = 0;
+  form->Hooks.PendingTagJobCount = [] { return 3; };
+  form->Hooks.ApplyAllPendingJobs = [&] { ++applied; };
+  TTavrinSession::GetInstance()->SetPartyModeActive(true);
+  TPartyModePasswordForm::SetExecHook([&](TPartyModePasswordForm *) {
+    ++asked;
+    return int(QDialog::Rejected);
+  });
+  form->SessionEnding();
+  EXPECT_EQ(asked, 0) << "no guard";
+  EXPECT_TRUE(Messages.isEmpty()) << "no questions";
+  EXPECT_EQ(applied, 0) << "pending tag jobs are never applied unasked";
+  EXPECT_EQ(Saves, 1);
+  EXPECT_EQ(Glo()->Reg()->KVXRunning(), 0);
+  EXPECT_TRUE(form->FormCloseCalled());
+  EXPECT_TRUE(form->close()) << "the window then closes without asking again";
+  EXPECT_EQ(asked, 0);
+  TPartyModePasswordForm::SetExecHook({});
+  TTavrinSession::GetInstance()->SetPartyModeActive(false);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// A fresh user for each test: empty hives and data folders, a new global object and session, the database
+// settings on the settings store, the browser frame's factory registered, message boxes answered by the test.
+
+#include "browser/TavrinBrowserViewFrame.h"
+#include "core/Journal.h"
+#include "core/PasswordProtection.h"
+#include "core/RegTavrin.h"
+#include "core/TavrinBaseEventManager.h"
+#include "core/TavrinSession.h"
+#include "core/Z9Global.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "platform/registry/RegistryHives.h"
+#include "shell/mainwindow/BrowserViewFrame.h"
+#include "ui/forms/MessageBoxes.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace tavrin::test {
+
+class ShellTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    FDir = MakeTempDir();
+    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
+      qputenv(var, QFile::encodeName(FDir + QLatin1Char('/') + QLatin1String(var)));
+    TPasswordProtection::SetSecretServiceAllowed(false);
+    TRegistryHives::Instance().Reload();
+    Start();
+    SetMessageInterceptor([this](const TMessageRequest &r) {
+      Messages << r.Text;
+      TMessageAnswer a = Answers.isEmpty() ? TMessageAnswer{r.Buttons & QMessageBox::Yes ? int(mrYes) : int(mrOk), false}
+                                           : Answers.takeFirst();
+      return a;
+    });
+    SetBrowserViewFrameFactory([](TActionDataModule &a) { return CreateTavrinBrowserViewFrame(a); });
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    SetBrowserViewFrameFactory({});
+    Stop();
+  }
+
+public:
+  static void Start()
+  {
+    TRegTavrin::EnsureDataFiles();
+    CreateGlo();
+    SetDatabaseSettingsStore(std::make_unique<TRegTavrinDatabaseSettings>(*Glo()->Reg()));
+    DbSession() = TDatabaseSession();
+  }
+  static void Stop()
+  {
+    SetDatabaseSettingsStore(nullptr);
+    DbSession() = TDatabaseSession();
+    FreeJournal();
+    FreeGlo();
+    TTavrinSession::FreeInstance();
+  }
+  // What the next start of the program reads.
+  static void Restart()
+  {
+    Stop();
+    TRegistryHives::Instance().Reload();
+    Start();
+  }
+
+protected:
+  QString FDir;
+  QStringList Messages;
+  QList<TMessageAnswer> Answers;
+};
+
+} // namespace tavrin::test

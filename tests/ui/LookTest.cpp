@@ -1,0 +1,237 @@
+// Pixel checks of the panels, row and header painters and the marquee bar.
+#include "ui/controls/MarqueeBar.h"
+#include "ui/controls/QWJGradientPanel.h"
+#include "ui/look/VistaListviewPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+
+using namespace tavrin;
+
+namespace {
+QColor C(TColor c) { return ToQColor(c); }
+} // namespace
+
+TEST(GradientPanel, EqualColoursAreSolidInEveryStyle)
+{
+  for (TGradientStyle s : {gsHorizontal, gsVertical, gsVerticalCenter, gsHorizontalCenter, gsElliptic, gsRectangle}) {
+    SCOPED_TRACE(int(s));
+    TQWJGradientPanel panel;
+    panel.resize(40, 30);
+    panel.SetBeginColor(0x336699);
+    panel.SetEndColor(0x336699);
+    panel.SetGradientStyle(s);
+    const QImage img = panel.Render();
+    for (QPoint pt : {QPoint(0, 0), QPoint(39, 29), QPoint(20, 15), QPoint(3, 27)})
+      EXPECT_EQ(img.pixelColor(pt), C(0x336699));
+  }
+}
+
+TEST(GradientPanel, VerticalRunsFromBeginToEnd)
+{
+  TQWJGradientPanel panel;
+  panel.resize(10, 256);
+  panel.SetBeginColor(0x000000);
+  panel.SetEndColor(0xFFFFFF);
+  const QImage img = panel.Render();
+  EXPECT_EQ(img.pixelColor(5, 0), QColor(0, 0, 0));
+  EXPECT_EQ(img.pixelColor(5, 255), QColor(255, 255, 255)) << "the last stripe has exactly the end colour";
+  EXPECT_EQ(img.pixelColor(5, 128), QColor(128, 128, 128));
+}
+
+TEST(GradientPanel, FixedLooksAndTheirPriority)
+{
+  struct Row
+  {
+    const char *name;
+    bool ribbon, navbar, search;
+    int y;
+    TColor expected;
+  } rows[] = {
+      {"ribbon first row", true, false, false, 0, 0x363636},
+      {"ribbon band 2 solid", true, false, false, 7, 0x5C5C5C},
+      {"ribbon last row", true, false, false, 99, 0x606060},
+      {"ribbon wins over navbar", true, true, false, 99, 0x606060},
+      {"navbar top", false, true, false, 0, 0x090909},
+      {"navbar lower half starts", false, true, false, 50, 0x1F1F1F},
+      {"navbar wins over search", false, true, true, 99, 0x353535},
+      {"search row 0", false, false, true, 0, 0x383838},
+      {"search body", false, false, true, 50, 0xEDEDED},
+      {"search last row", false, false, true, 99, 0x303030},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    TQWJGradientPanel panel;
+    panel.resize(20, 100);
+    panel.SetIsRibbon(r.ribbon);
+    panel.IsNavBar = r.navbar;
+    panel.IsSearchPanel = r.search;
+    EXPECT_EQ(panel.Render().pixelColor(10, r.y), C(r.expected));
+  }
+}
+
+TEST(GradientPanel, RoundedCornerBlendsForegroundOverBackground)
+{
+  TQWJGradientPanel panel;
+  panel.resize(20, 20);
+  panel.SetBeginColor(0xFFFFFF);
+  panel.SetEndColor(0xFFFFFF);
+  panel.RoundLeftTopCorner = panel.RoundRightBottomCorner = true;
+  panel.RoundingFGColor = 0xFFFFFF;
+  panel.RoundingBGColor = 0x000000;
+  const QImage img = panel.Render();
+  // 25 % is a = 63: 63 * 255 / 256 = 62; even 100 % is the foreground scaled by 255/256.
+  EXPECT_EQ(img.pixelColor(0, 0), QColor(62, 62, 62));
+  EXPECT_EQ(img.pixelColor(1, 1), QColor(241, 241, 241));
+  EXPECT_EQ(img.pixelColor(3, 3), QColor(254, 254, 254));
+  EXPECT_EQ(img.pixelColor(19, 19), QColor(62, 62, 62));
+  EXPECT_EQ(img.pixelColor(19, 0), QColor(255, 255, 255)) << "corner not rounded";
+}
+
+TEST(GradientPanel, GripStartsLeftOfANarrowPanel)
+{
+  TQWJGradientPanel panel;
+  panel.resize(30, 10);
+  panel.SetBeginColor(0xC0C0C0);
+  panel.SetEndColor(0xC0C0C0);
+  panel.Align = alTop;
+  panel.PaintGrip = true;
+  panel.Loaded();
+  const QImage img = panel.Render();
+  // (30 - 40) div 2 = -5: dot 2 has its origin at x = 3, its dark pixel (1, 0) at x = 4.
+  EXPECT_EQ(img.pixelColor(4, 1), C(TQWJGraphicHelper::GetShadeColor(0xC0C0C0, 80)));
+}
+
+TEST(HeaderPanel, ExtraCaptionAndLines)
+{
+  TQWJHeaderPanel header;
+  EXPECT_EQ(header.size(), QSize(360, 64));
+  EXPECT_TRUE(header.ExtraLabel()->isHidden());
+  header.SetExtraCaption(QStringLiteral("more"));
+  EXPECT_FALSE(header.ExtraLabel()->isHidden());
+  header.SetExtraCaption(QString());
+  EXPECT_TRUE(header.ExtraLabel()->isHidden());
+  EXPECT_TRUE(header.BevelVisible());
+  header.SetGradientLine(true);
+  EXPECT_FALSE(header.BevelVisible());
+  header.SetResName(QStringLiteral("no-such-picture-anywhere"));
+  EXPECT_TRUE(header.PictureLabel()->pixmap().isNull());
+}
+
+TEST(RowPainter, ThreeCellsMakeOneRoundedBox)
+{
+  QImage img(30, 10, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  const int mode = TVistaListviewPainter::GetPaintMode(true, true);
+  ASSERT_EQ(mode, 3);
+  TVistaListviewPainter::DrawVSTListItem(p, QRect(0, 0, 10, 10), mode, true, false, false);
+  TVistaListviewPainter::DrawVSTListItem(p, QRect(10, 0, 10, 10), mode, false, false, false);
+  TVistaListviewPainter::DrawVSTListItem(p, QRect(20, 0, 10, 10), mode, false, true, false);
+  p.end();
+  const QColor window = QApplication::palette().color(QPalette::Base);
+  EXPECT_EQ(img.pixelColor(0, 0), window) << "rounded left end";
+  EXPECT_EQ(img.pixelColor(1, 1), C(0xFEF6E4));
+  EXPECT_EQ(img.pixelColor(15, 0), C(0xFCE7B7)) << "straight top line in the middle";
+  EXPECT_EQ(img.pixelColor(15, 9), C(0xFCE7B7));
+  EXPECT_EQ(img.pixelColor(29, 0), window) << "rounded right end";
+  EXPECT_EQ(img.pixelColor(28, 1), C(0xFEF6E4));
+}
+
+TEST(RowPainter, SelectionRaisesTheMode)
+{
+  struct Row
+  {
+    const char *name;
+    int mode;
+    bool selected;
+    TColor outer;
+  } rows[] = {
+      {"none selected: selected look", 0, true, 0xCEBBF4},
+      {"hot selected: hot-and-selected look", 1, true, 0xDBCAFF},
+      {"hot only", 1, false, 0xECE3FF},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    TVistaListviewPainter::DrawAPItem(p, QRect(0, 0, 10, 10), r.mode, false, false, r.selected, false);
+    p.end();
+    EXPECT_EQ(img.pixelColor(5, 0), C(r.outer));
+  }
+  QImage untouched(4, 4, QImage::Format_RGB32);
+  untouched.fill(Qt::black);
+  QPainter p(&untouched);
+  TVistaListviewPainter::DrawAPItem(p, QRect(0, 0, 4, 4), 0, true, true, false, false);
+  p.end();
+  EXPECT_EQ(untouched.pixelColor(2, 2), QColor(Qt::black)) << "mode 0 paints nothing";
+  EXPECT_EQ(TVistaListviewPainter::PlaylistColours(2, true).Outer, TColor(0xC3B1E7));
+  EXPECT_EQ(TVistaListviewPainter::PlaylistColours(3, true).GradientBottom, TColor(0xD5C8F2));
+}
+
+TEST(HeaderPainter, SortedColumnAndSeparator)
+{
+  QImage img(20, 20, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  TVSTHeaderPainter::Instance().AdvancedHeaderDraw(p, QRect(0, 0, 20, 20), true);
+  p.end();
+  EXPECT_EQ(img.pixelColor(5, 0), QColor(Qt::black)) << "the sorted gradient leaves the top row";
+  EXPECT_EQ(img.pixelColor(5, 1), C(0xEAEAEA));
+  EXPECT_EQ(img.pixelColor(18, 1), C(0xFFFFFF));
+  EXPECT_EQ(img.pixelColor(19, 1), C(0xC5C5C5));
+  QImage one(5, 1, QImage::Format_RGB32);
+  QPainter q(&one);
+  TVSTHeaderPainter::PaintGradient(q, QRect(0, 0, 5, 1), 0x123456, 0x654321);
+  q.end();
+  EXPECT_EQ(one.pixelColor(2, 0), C(0x123456));
+}
+
+TEST(MarqueeBar, GeometryOfTheSegments)
+{
+  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  TMarqueeBar classic;
+  EXPECT_EQ(classic.SegmentSize(), QSize(8, 13));
+  EXPECT_EQ(classic.Steps(), 14);
+  EXPECT_EQ(classic.width(), 144);
+  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  TMarqueeBar themed;
+  EXPECT_EQ(themed.SegmentSize(), QSize(6, 11));
+  classic.SetAnimationSpeed(-100);
+  EXPECT_EQ(classic.AnimationSpeed(), 100);
+  EXPECT_EQ(classic.TimerInterval(), 100);
+}
+
+TEST(MarqueeBar, StoppingClearsTheBarAtOnce)
+{
+  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  TMarqueeBar bar;
+  bar.SetBackColor(0xFFFFFF);
+  bar.SetBarColor(0x0000FF);
+  bar.SetBorderStyle(bsNone);
+  bar.SetActive(true);
+  for (int i = 0; i < 5; ++i)
+    bar.Tick();
+  EXPECT_NE(bar.Render().pixelColor(3, 5), QColor(Qt::white)) << "a segment is drawn";
+  bar.SetActive(false);
+  EXPECT_EQ(bar.CurrentStep(), 0);
+  EXPECT_EQ(bar.Render().pixelColor(3, 5), QColor(Qt::white));
+  for (int i = 0; i < 14 + 8; ++i)
+    bar.Tick();
+  EXPECT_EQ(bar.CurrentStep(), 0) << "the train has left the bar";
+  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+}
+
+TEST(MarqueeBar, PureColoursSoftenInTheThemedLook)
+{
+  const QColor soft = ToQColor(TMarqueeBar::AdjustedBarColor(0x0000FF));
+  EXPECT_EQ(soft.hslHue(), 0);
+  EXPECT_NEAR(soft.hslSaturation(), 90, 1);
+  EXPECT_NEAR(soft.lightness(), 140, 1);
+  EXPECT_EQ(TMarqueeBar::AdjustedBarColor(0xF0F0F0), TColor(0xB0B0B0)) << "light colours darken by 64";
+  EXPECT_EQ(TMarqueeBar::AdjustedBarColor(0x101010), TColor(0x303030)) << "dark colours lighten by 32";
+}
