@@ -15,6 +15,7 @@ packages=(
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
   python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack
+  xvfb xauth xdotool imagemagick desktop-file-utils
   musepack-tools id3v2 eyed3
 )
 

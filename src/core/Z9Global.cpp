@@ -4,6 +4,8 @@
 #include "core/QWJXMLHelper.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/SmallRoutines.h"
+#include "core/SplashForm.h"
+#include "core/Z9DataTypes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -233,6 +235,26 @@ void TZ9Global::InitializePlugins()
 {
   // The plug-in controller over KVXPluginsPath and the importer manager are made here once the online
   // services and library-update subsystems exist; until then both accessors answer nothing.
+}
+
+bool TZ9Global::SplashExists() const { return Splash() != nullptr; }
+
+void TZ9Global::UpdateSplashText(const QString &AText)
+{
+  if (TSplashForm *splash = Splash()) {
+    splash->SetStatusText(AText);
+    return;
+  }
+  UpdateStatusBar(QStringLiteral("Database Upgrade: ") + AText, 2, -1);
+}
+
+void TZ9Global::UpdateStatusBar(const QString &AMessage, int AIndex, int AImageIndex)
+{
+  TStatusBarUpdater updater;
+  updater.StatusbarIndex = AIndex;
+  updater.Text = QString(AMessage).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  updater.ImageIndex = AImageIndex;
+  ApplicationEventManager().CastNotification(heUpdateStatusBar, QVariant::fromValue(updater));
 }
 
 void TZ9Global::SetActionRef(QAction *AAction1, QAction *AAction2)

@@ -95,6 +95,15 @@ public:
   QString EmptySituation() const { return FEmptySituation; }
   QString VariousArtists() const { return FVariousArtists; }
 
+  // --- Start-up splash and status bar --------------------------------------------------------------------
+  // True while the start-up splash exists.
+  bool SplashExists() const;
+  // The text goes to the splash; after it is gone (a database upgrade later on) to status panel 2, prefixed
+  // "Database Upgrade: ".
+  void UpdateSplashText(const QString &AText);
+  // Asks the main window to show a message in a status panel ("&" doubled so it shows as written).
+  void UpdateStatusBar(const QString &AMessage, int AIndex, int AImageIndex);
+
   // --- Logs ------------------------------------------------------------------------------------------------
   // A journal line at level Error (AIsError) or Info.
   void AddToLog(const QString &AText, bool ADetailed = false, bool AIsError = false);
