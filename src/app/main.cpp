@@ -88,7 +88,24 @@ int CopyMachineSettings()
 {
   if (!TRegistryAccountManager::MainKeyExists())
     return -1;
-  if (!TRegistryAccountManager::ValidateCurrentAccount())
+  const bool isNew = TRegistryAccountManager::ValidateCurrentAccount();
+  // The user's record of the installation folder, which a per-user installer would write: without it every
+  // start would count as a first one, and after a move every start would replace the folder settings again.
+  {
+    const QString makerKey = QStringLiteral("\\Software\\Corvalenti Software");
+    const QString installDir = QStringLiteral("InstallDir");
+    std::lock_guard lock(TRegistryHives::Instance().Lock());
+    TRegistry machine(HKEY_LOCAL_MACHINE);
+    TRegistry user(HKEY_CURRENT_USER);
+    try {
+      if (machine.OpenKeyReadOnly(makerKey) && machine.ValueExists(installDir) && user.OpenKey(makerKey, true) &&
+          (!user.ValueExists(installDir) || user.ReadString(installDir) != machine.ReadString(installDir)))
+        user.WriteString(installDir, machine.ReadString(installDir));
+    } catch (const Exception &) {
+      // A value of another type stays as it is; the copy above has run regardless.
+    }
+  }
+  if (!isNew)
     return 0;
   TRegTavrin reg;
   reg.SetDefaultTempPath();
