@@ -7,6 +7,7 @@
 #include "core/Journal.h"
 #include "core/RegTavrin.h"
 #include "core/RegistryAccountManager.h"
+#include "core/SplashForm.h"
 #include "core/StartupErrorForm.h"
 #include "core/StartupManager.h"
 #include "core/TavrinBaseEventManager.h"
@@ -131,6 +132,7 @@ void RestoreMainWindow()
 void StartupFailed(const Exception &e)
 {
   AddToLog(QStringLiteral("General Error: ") + e.Message() + QLatin1Char(' ') + e.ClassName(), elError);
+  FreeSplash(); // the box or dialog must not sit behind the splash
   TTavrinSession &session = *Glo()->Session();
   if (session.ExceptionManagerInstalled())
     return;

@@ -3,6 +3,7 @@
 #include "core/DumpRegistry.h"
 #include "core/Journal.h"
 #include "core/ProblemReport.h"
+#include "core/QWJClassHelper.h"
 #include "core/RegTavrin.h"
 #include "core/ReportBoxes.h"
 #include "core/TavrinTranslationEngine.h"
@@ -97,8 +98,7 @@ void TReportFormBase::BuildInformationTab(const QStringList &guidelines, QWidget
 
 QColor TReportFormBase::MemoColour(bool longEnough)
 {
-  const quint32 bgr = longEnough ? 0xEFFFEF : 0xEFEFFF;
-  return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+  return TQWJClassHelper::ColorFromBGR(longEnough ? 0xEFFFEF : 0xEFEFFF);
 }
 
 void TReportFormBase::UpdateMemoColour()

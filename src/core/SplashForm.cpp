@@ -1,6 +1,7 @@
 #include "core/SplashForm.h"
 
 #include "core/Journal.h"
+#include "core/QWJClassHelper.h"
 #include "core/SmallRoutines.h"
 
 #include <QFontMetrics>
@@ -17,8 +18,8 @@ namespace {
 QPointer<TSplashForm> gSplash;
 
 // Text colours, given as the 0xBBGGRR values of the settings.
-const QColor StatusColour = QColor(0x5F, 0x5F, 0x5F);
-const QColor HistoryColour = QColor(0xBA, 0xBA, 0xBA);
+const QColor StatusColour = TQWJClassHelper::ColorFromBGR(0x5F5F5F);
+const QColor HistoryColour = TQWJClassHelper::ColorFromBGR(0xBABABA);
 constexpr int StatusStripWidth = 350;
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &geometry, const QColor &colour)
