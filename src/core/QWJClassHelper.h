@@ -6,11 +6,17 @@
 #include "core/AudioFileTypes.h"
 #include "core/Errors.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+class QFontMetrics;
+class QHeaderView;
+class QPainter;
 
 namespace tavrin {
 
@@ -182,6 +188,33 @@ public:
   static void ExecNewBATProcess(const QString &AProgram, const QStringList &AArguments);
   static QString RunProgCatchConsoleOutput(const QString &AProgram, const QStringList &AArguments,
                                            const QString &WorkDir);
+
+  // ---- Colours, painting and list columns (QWJClassHelperColours.cpp) ----
+  // Settings keep colours as 0x00BBGGRR (blue, green, red); this pair is the one way between that and QColor.
+  static QColor ColorFromBGR(quint32 bgr);
+  static quint32 ColorToBGR(const QColor &colour);
+  // Towards white by Value percent (above 100 counts as 100), each channel rounded.
+  static QColor NewColor(const QColor &AColor, int Value);
+  // Darker: red and blue minus Value, green minus Value - 2, each kept within 0..255.
+  static QColor GetShadeColor(const QColor &clr, int Value);
+  // A grey: the channels' mean plus Value (above 100 counts as 100), at most 240.
+  static QColor GrayColor(const QColor &clr, int Value);
+  static QColor GetHalfBrightRGB(const QColor &AColor, double APercentage);
+  // "#RRGGBB", or "#FFRRGGBB" (opaque alpha first) for gradients.
+  static QString ConvertToHTMLColor(const QColor &AColor, bool AForGradient);
+  // The longest start of S that fits Width with "..." after it; empty when S is empty, Width is not positive or
+  // the ellipsis alone does not fit. An EllipsisWidth of 0 is measured.
+  static QString ShortenString(const QFontMetrics &metrics, const QString &S, int Width, bool RTL, int EllipsisWidth);
+  // One line of text into the rectangle, shortened with "..." when it is too wide.
+  static void DoDrawText(QPainter &APainter, const QString &AText, const QRect &ARect);
+  // The picture an empty list shows: header (bold, shortened), hint and extra text centred in bands from
+  // AYOffset (20, 20 and 40 pixels high), or in the fixed bands 20-40, 40-60, 60-80 when AFixedBands.
+  static QImage PaintEmptyTextInGridEx(const QSize &ASize, const QFont &AFont, const QString &AHeaderText,
+                                       const QString &AHintText, const QString &AExtraText, int AYOffset,
+                                       bool AFixedBands = false);
+  // The highest column index (logical) whose column is visible; 0 when none is.
+  static int LastVisibleColumn(const QHeaderView &AHeader);
+  static bool IsLastVisibleColumn(const QHeaderView &AHeader, int AColumn);
 
   // ---- System and version checks (QWJClassHelperSystem.cpp) ----
   static QString GetWindowsVersion();

@@ -544,9 +544,7 @@ int TRegTavrin::GetBuildType()
 
 QString TRegTavrin::GetTavrinPath()
 {
-  // The folder of the program's executable.
-  const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-  return TrimDir(dir);
+  return TRegistryHives::ProgramFolder();
 }
 
 namespace {

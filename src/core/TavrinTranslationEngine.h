@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "core/RTTranslationManager.h"
 
+#include <QObject>
 #include <QString>
 
 namespace tavrin {
@@ -113,12 +114,24 @@ public:
   QString LangName() const;
   QString ActiveFilename() const;
 
+  // Sets the texts of a window, frame or action holder and of everything it holds from the form entry of its
+  // object name (language file first, else native file), by object and property names. A value that does not
+  // fit its property is written to the journal and skipped; the rest of the window is still translated.
+  void Translate(QObject *AComponent) const;
+  // The same with the entry of another form name; the component's own caption and hint stay.
+  void TranslateByName(QObject *AComponent, const QString &AFormName) const;
+  // Sets a property given by its name as the language files spell it (case ignored; Caption and Hint are the
+  // text, title or tool tip of the object). Raises ETranslationError when the value does not fit.
+  static bool SetPropertyText(QObject *AObject, const QString &AName, const QString &AValue);
+
   const TRTTranslationManager &NativeManager() const { return FNative; }
   const TRTTranslationManager &LanguageManager() const { return FLanguage; }
 
 private:
   // The language file's section when it has one, else the native file's.
   const TRTStringCategory *ChosenSection(const QString &section) const;
+  const TRTForm *FindFormEntry(const QString &name) const;
+  void TranslateChildren(QObject *AComponent, const TRTForm &AForm) const;
 
   TRTTranslationManager FNative;
   TRTTranslationManager FLanguage;

@@ -1,9 +1,13 @@
 #include "core/Z9Global.h"
 
+#include "core/ActiveViewQueries.h"
+#include "core/JobList.h"
 #include "core/Journal.h"
 #include "core/QWJXMLHelper.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/SmallRoutines.h"
+#include "core/SplashForm.h"
+#include "core/Z9DataTypes.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -287,6 +291,121 @@ QWidget *TZ9Global::StatusbarButton() const { return FStatusbarButton; }
 void TZ9Global::SetStatusbarButton(QWidget *v) { FStatusbarButton = v; }
 QAction *TZ9Global::DockInRSBRef() const { return FDockInRSBRef; }
 QAction *TZ9Global::DockInMFRef() const { return FDockInMFRef; }
+
+bool TZ9Global::SplashExists() const { return Splash() != nullptr; }
+
+void TZ9Global::UpdateSplashText(const QString &AText)
+{
+  if (TSplashForm *splash = Splash()) {
+    splash->SetStatusText(AText);
+    return;
+  }
+  UpdateStatusBar(QStringLiteral("Database Upgrade: ") + AText, 2, -1);
+}
+
+void TZ9Global::UpdateStatusBar(const QString &AMessage, int AIndex, int AImageIndex)
+{
+  TStatusBarUpdater updater;
+  updater.StatusbarIndex = AIndex;
+  updater.Text = QString(AMessage).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  updater.ImageIndex = AImageIndex;
+  ApplicationEventManager().CastNotification(heUpdateStatusBar, QVariant::fromValue(updater));
+}
+
+// Each question goes to the browser frame when it is the active view, else gets its neutral answer.
+#define TAVRIN_FORWARD(Type, Name, Neutral)                                                                     \
+  Type TZ9Global::Name() const                                                                                 \
+  {                                                                                                            \
+    const TActiveViewQueries &views = ActiveViewQueries();                                                     \
+    return views.HasActiveView() && views.BrowserFrameActive() ? views.Name() : Neutral;                       \
+  }
+TAVRIN_FORWARD(QString, GetAlbumViewFilter, QString())
+TAVRIN_FORWARD(QString, GetCustomViewFilter, QString())
+TAVRIN_FORWARD(int, GetSelectedLibraryID, -1)
+TAVRIN_FORWARD(int, GetSelectedCategoryID, -1)
+TAVRIN_FORWARD(int, GetSelectedVolumeID, -1)
+TAVRIN_FORWARD(int, GetSelectedPlaylistID, -1)
+TAVRIN_FORWARD(bool, IsQuickEditorModified, false)
+TAVRIN_FORWARD(bool, IsSummaryActive, false)
+TAVRIN_FORWARD(bool, IsNowPlayingActive, false)
+TAVRIN_FORWARD(bool, MusicLibraryDragNodeIsRoot, true)
+TAVRIN_FORWARD(bool, IsInMIB, false)
+TAVRIN_FORWARD(QString, SelectedListViewFile, QString())
+TAVRIN_FORWARD(int, ActiveViewMode, 0)
+#undef TAVRIN_FORWARD
+
+TUIViews TZ9Global::ActiveViewType() const
+{
+  const TActiveViewQueries &views = ActiveViewQueries();
+  return views.HasActiveView() && views.BrowserFrameActive() && views.HasActiveListView() ? uivDatabaseExplorer
+                                                                                        : uivUnknown;
+}
+
+TBrowserSubViews TZ9Global::ActiveSubView() const
+{
+  try {
+    const TActiveViewQueries &views = ActiveViewQueries();
+    return views.HasActiveView() && views.BrowserFrameActive() ? views.ActiveSubView() : bsvUndefined;
+  } catch (const Exception &) {
+    return bsvUndefined;
+  }
+}
+
+bool TZ9Global::CheckIfJobsAreRunning(bool AAny, bool AAdding, bool ASynchronizing, bool ARenaming,
+                                      bool ATagging) const
+{
+  const TJobList &jobs = TJobList::GetInstance();
+  if (AAny)
+    return jobs.HasRunningJobs();
+  return (AAdding && jobs.IsAddingFiles()) || (ASynchronizing && jobs.IsSynchronizing()) ||
+         (ARenaming && jobs.IsRenaming()) || (ATagging && (jobs.IsTagging() || FSession->TagThreadRunning()));
+}
+
+void TZ9Global::RefreshViews() const { ApplicationEventManager().CastNotification(heRefreshViews, QVariant(-1)); }
+
+void TZ9Global::ShowInfoPopup(const QString &ATitle, const QString &AContent) const
+{
+  TInfoPopupHelper popup;
+  popup.Title = ATitle;
+  popup.Content = AContent;
+  ApplicationEventManager().CastNotification(heInfoPopupWindow, QVariant::fromValue(popup));
+}
+
+void TZ9Global::HandleQueuedTrackChange() const
+{
+  if (!FSession->NowPlayingDataQueued())
+    return;
+  FSession->SetNowPlayingDataQueued(false);
+  ApplicationEventManager().CastNotification(puOnTrackChange, QVariant(-1));
+}
+
+bool TZ9Global::UsingInternalPlayer() const
+{
+  // A player object says what it is; without one the setting decides.
+  return FPlayerRef ? FSession->UsingInternalPlayer() : FReg->PREFS_PlayerType() == 1;
+}
+
+QString TZ9Global::GetPlayerSettingsString() const
+{
+  TRegTavrin &r = *FReg;
+  static const char *const players[] = {"Internal Player", "WMP", "iTunes", "Winamp"};
+  const auto yesNo = [](bool v) { return v ? QStringLiteral("Yes") : QStringLiteral("No"); };
+  QString text = QStringLiteral("Player Type: ");
+  const int type = r.PREFS_PlayerType();
+  if (type >= 1 && type <= 4)
+    text += QString::fromLatin1(players[type - 1]);
+  text += QStringLiteral("\r\n");
+  text += QStringLiteral("Clear Playlist On Add: %1\r\n").arg(yesNo(r.PREFS_ClearPlaylistOnAdd()));
+  text += QStringLiteral("MIB Action when Stopped: %1\r\n").arg(r.PREFS_NowPlayingPlayMode());
+  text += QStringLiteral("MIB Action when Playing: %1\r\n").arg(r.PREFS_NowPlayingPlayModePlaying());
+  text += QStringLiteral("BASS Buffer: %1\r\n").arg(r.PREFS_BASSBuffer());
+  text += QStringLiteral("Use Crossfading: %1\r\n").arg(yesNo(r.PREFS_BASSUseCrossfader()));
+  text += QStringLiteral("Crossfade interval: %1\r\n").arg(r.PREFS_BASSCrossfadeInterval());
+  text += QStringLiteral("Crossfade start: %1\r\n").arg(r.PREFS_BASSCrossfadeStart());
+  text += QStringLiteral("Use Crossfading on dblclick: %1\r\n").arg(yesNo(r.PREFS_BASSCrossfadeOnDoubleClick()));
+  text += QStringLiteral("Replay Gain Mode: %1\r\n").arg(r.PREFS_BASSReplayGainMode());
+  return text;
+}
 
 void TZ9Global::SetActionRef(QAction *AAction1, QAction *AAction2)
 {

@@ -103,6 +103,45 @@ public:
   QString EmptySituation() const { return FEmptySituation; }
   QString VariousArtists() const { return FVariousArtists; }
 
+  // --- Start-up splash and status bar --------------------------------------------------------------------
+  // True while the start-up splash exists.
+  bool SplashExists() const;
+  // The text goes to the splash; after it is gone (a database upgrade later on) to status panel 2, prefixed
+  // "Database Upgrade: ".
+  void UpdateSplashText(const QString &AText);
+  // Asks the main window to show a message in a status panel ("&" doubled so it shows as written).
+  void UpdateStatusBar(const QString &AMessage, int AIndex, int AImageIndex);
+
+  // --- The active view, jobs and player (main thread; neutral answers until the views register) ------------
+  TUIViews ActiveViewType() const;
+  // Asking raises nothing: a failing answer counts as undefined.
+  TBrowserSubViews ActiveSubView() const;
+  QString GetAlbumViewFilter() const;
+  QString GetCustomViewFilter() const;
+  int GetSelectedLibraryID() const;
+  int GetSelectedCategoryID() const;
+  int GetSelectedVolumeID() const;
+  int GetSelectedPlaylistID() const;
+  bool IsQuickEditorModified() const;
+  bool IsSummaryActive() const;
+  bool IsNowPlayingActive() const;
+  bool MusicLibraryDragNodeIsRoot() const;
+  bool IsInMIB() const;
+  QString SelectedListViewFile() const;
+  int ActiveViewMode() const;
+  // With AAny whether any job runs; else whether one of the asked kinds does (tagging also while the tag thread
+  // runs).
+  bool CheckIfJobsAreRunning(bool AAny, bool AAdding, bool ASynchronizing, bool ARenaming, bool ATagging) const;
+  void RefreshViews() const;
+  void ShowInfoPopup(const QString &ATitle, const QString &AContent) const;
+  void HandleQueuedTrackChange() const;
+  bool UsingInternalPlayer() const;
+  QString GetPlayerSettingsString() const;
+  // Winamp is not supported on this platform.
+  bool StartWinamp() const { return false; }
+  int WinampTrackNumber() const { return 0; }
+  int WinampListLength() const { return 0; }
+
   // --- Logs ------------------------------------------------------------------------------------------------
   // A journal line at level Error (AIsError) or Info.
   void AddToLog(const QString &AText, bool ADetailed = false, bool AIsError = false);

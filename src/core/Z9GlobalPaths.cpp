@@ -2,6 +2,7 @@
 #include "base/Exception.h"
 #include "core/Journal.h"
 #include "core/Z9Global.h"
+#include "platform/registry/RegistryHives.h"
 
 #include "platform/shell/Shell.h"
 
@@ -202,10 +203,11 @@ QString TZ9Global::GetActiveMiBSkinTemplatePath() const
   const QString skin = FReg->PREFS_MIBTemplate();
   if (QFileInfo(skins).isDir() && !skin.isEmpty())
     return skins + skin + QLatin1Char('/');
-  return GetProgramFolder() + QStringLiteral("Templates/ZEV Urude/Default/");
+  // The installation's default skin, which start-up also copies into the user's skins.
+  return TRegTavrin::GetBasePath() + QStringLiteral("Templates/ZeV Urude/Default/");
 }
 
-QString TZ9Global::GetProgramFolder() { return WithSlash(QCoreApplication::applicationDirPath()); }
+QString TZ9Global::GetProgramFolder() { return TRegistryHives::ProgramFolder(); }
 QString TZ9Global::GetResourcePath() { return GetProgramFolder() + QStringLiteral("res/"); }
 QString TZ9Global::KVXPluginsPath() { return GetProgramFolder() + QStringLiteral("Tavrin Plugins/"); }
 QString TZ9Global::SoniquePluginsPath() { return GetProgramFolder() + QStringLiteral("SPlugins/"); }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <chrono>
@@ -48,9 +49,15 @@ QString TRegistryHives::MachineDir()
   const QString dir = qEnvironmentVariable("TAVRIN_MACHINE_DIR");
   if (!dir.isEmpty())
     return dir;
-  // The installation's data folder: <prefix>/share/tavrin beside <prefix>/bin.
+  return QDir::cleanPath(ProgramFolder());
+}
+
+QString TRegistryHives::ProgramFolder()
+{
   const QString app = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-  return QDir::cleanPath(app + QStringLiteral("/../share/tavrin"));
+  const QString installed = QDir::cleanPath(app + QStringLiteral("/../share/tavrin"));
+  const QString folder = QFileInfo(installed).isDir() ? installed : QDir::cleanPath(app);
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QString TRegistryHives::MachineHivePath()

@@ -39,6 +39,9 @@ public:
   QStringList Problems();
   void SetProblemHandler(std::function<void(const QString &)> handler);
 
+  // The program's own folder, with a trailing "/": <prefix>/share/tavrin/ of an installation (beside its bin/),
+  // else the executable's folder (a build tree). Language files, default data and the machine hive live there.
+  static QString ProgramFolder();
   static QString UserHivePath();
   static QString MachineDir();
   static QString MachineHivePath();

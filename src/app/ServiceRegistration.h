@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tavrin {
+
+// Hands each subsystem the services of those above it (the composition root's one job), once the global object
+// and the journal exist.
+void RegisterServices();
+
+// Offers the crash reports that earlier runs left behind (nothing is sent unless the user reports it).
+void OfferCrashReports();
+
+} // namespace tavrin

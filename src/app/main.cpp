@@ -1,0 +1,227 @@
+// The program's entry: the process-wide objects in their order, the single-instance hand-over, the main block
+// with its early exits, and the one place where a failing start is caught.
+#include "app/ServiceRegistration.h"
+#include "app/StandInMainForm.h"
+#include "app/TavrinApplication.h"
+
+#include "core/Journal.h"
+#include "core/RegTavrin.h"
+#include "core/RegistryAccountManager.h"
+#include "core/SplashForm.h"
+#include "core/StartupErrorForm.h"
+#include "core/StartupManager.h"
+#include "core/TavrinBaseEventManager.h"
+#include "core/TavrinSession.h"
+#include "core/Z9Global.h"
+#include "platform/crash/CrashHandler.h"
+#include "platform/ipc/SingleInstance.h"
+#include "platform/registry/RegistryHives.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace tavrin;
+
+namespace {
+
+const char *gProgram = "tavrin";
+QtMessageHandler gPreviousHandler = nullptr;
+
+// Qt ends the process when it cannot reach a display; say so in one line instead, with the form that works.
+void DisplayCheck(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+  if (type == QtFatalMsg && (message.contains(QLatin1String("could not connect to display")) ||
+                             message.contains(QLatin1String("no Qt platform plugin could be initialized")))) {
+    std::fprintf(stderr,
+                 "tavrin: no usable display; start it from a desktop session, or without one: xvfb-run -a %s\n",
+                 gProgram);
+    std::fflush(stderr);
+    ::_exit(2);
+  }
+  if (gPreviousHandler)
+    gPreviousHandler(type, context, message);
+}
+
+// The session ending (SIGTERM, SIGINT) closes the program as its own exit would: the message loop ends and
+// the settings and the journal are written. The handler only writes a byte; the loop does the rest.
+int gTerminatePipe[2] = {-1, -1};
+
+void OnTerminateSignal(int)
+{
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gTerminatePipe[0], &byte, 1);
+}
+
+void QuitOnTerminateSignals(QObject *parent)
+{
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gTerminatePipe) != 0)
+    return;
+  auto *notifier = new QSocketNotifier(gTerminatePipe[1], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+    char byte;
+    [[maybe_unused]] const ssize_t n = ::read(gTerminatePipe[1], &byte, 1);
+    QApplication::quit();
+  });
+  struct sigaction action{};
+  action.sa_handler = OnTerminateSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+bool HaveDisplay()
+{
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The copy of the machine-wide settings, before the global object reads any: -1 no machine-wide key, 1 the
+// user's settings are new (their default folders are written now), 0 otherwise.
+int CopyMachineSettings()
+{
+  if (!TRegistryAccountManager::MainKeyExists())
+    return -1;
+  const bool isNew = TRegistryAccountManager::ValidateCurrentAccount();
+  // The user's record of the installation folder, which a per-user installer would write: without it every
+  // start would count as a first one, and after a move every start would replace the folder settings again.
+  {
+    const QString makerKey = QStringLiteral("\\Software\\Corvalenti Software");
+    const QString installDir = QStringLiteral("InstallDir");
+    std::lock_guard lock(TRegistryHives::Instance().Lock());
+    TRegistry machine(HKEY_LOCAL_MACHINE);
+    TRegistry user(HKEY_CURRENT_USER);
+    try {
+      if (machine.OpenKeyReadOnly(makerKey) && machine.ValueExists(installDir) && user.OpenKey(makerKey, true) &&
+          (!user.ValueExists(installDir) || user.ReadString(installDir) != machine.ReadString(installDir)))
+        user.WriteString(installDir, machine.ReadString(installDir));
+    } catch (const Exception &) {
+      // A value of another type stays as it is; the copy above has run regardless.
+    }
+  }
+  if (!isNew)
+    return 0;
+  TRegTavrin reg;
+  reg.SetDefaultTempPath();
+  return 1;
+}
+
+void ShowErrorBox(const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text); }
+
+void RestoreMainWindow()
+{
+  QWidget *form = Glo() ? Glo()->Owner() : nullptr;
+  if (!form)
+    return;
+  if (form->isMinimized())
+    form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+// A start that failed: logged; then the journal copy in the error dialog (detailed logging) or the request to
+// start again, which will log in detail.
+void StartupFailed(const Exception &e)
+{
+  AddToLog(QStringLiteral("General Error: ") + e.Message() + QLatin1Char(' ') + e.ClassName(), elError);
+  FreeSplash(); // the box or dialog must not sit behind the splash
+  TTavrinSession &session = *Glo()->Session();
+  if (session.ExceptionManagerInstalled())
+    return;
+  if (session.DetailedLogging()) {
+    const QString journal = Journal() ? Journal()->FileName() : QString();
+    const QString copy = journal + QLatin1Char('~');
+    QFile::remove(copy);
+    if (!journal.isEmpty() && QFile::copy(journal, copy))
+      TStartupErrorForm::ShowErrorDialog(copy);
+    return;
+  }
+  Glo()->Reg()->SetPREFS_LogStartup(true);
+  ShowErrorBox(QStringLiteral("Application could not start and needs to be restarted.\rIf it still doesn't run you "
+                              "will be able to send us an error report."));
+}
+
+int MainBlock(int accountResult)
+{
+  try {
+    AddToLog(QStringLiteral("Test Limited Account"));
+    TStartupManager::TestLimitedAccount();
+    AddToLog(QStringLiteral("COMServer.UIIntreactive"));
+    AddToLog(QStringLiteral("Test COMObjects"));
+    QString failed;
+    bool fatal = false;
+    if (!TStartupManager::TestCOMObjects(failed, fatal)) {
+      const QString text = ComponentFailureText(failed, fatal);
+      if (fatal) {
+        ShowErrorBox(text);
+        return 1;
+      }
+      AddToLog(text, elError);
+    }
+    AddToLog(QStringLiteral("Application.Initialize"));
+    AddToLog(QStringLiteral("After Application.Initialize"));
+    AddToLog(QStringLiteral("Startup Manager"));
+    return TStartupManager::StartupApplication(accountResult) == TStartupResult::srRan ? 0 : 1;
+  } catch (const Exception &e) {
+    StartupFailed(e);
+    return 1;
+  }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (argc > 0 && argv[0])
+    gProgram = argv[0];
+  if (!HaveDisplay()) {
+    std::fprintf(stderr,
+                 "tavrin: no usable display; start it from a desktop session, or without one: xvfb-run -a %s\n",
+                 gProgram);
+    return 2;
+  }
+  gPreviousHandler = qInstallMessageHandler(DisplayCheck);
+  TTavrinApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tavrin"));
+  const bool regserver = TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("regserver"));
+
+  // The event managers exist before the global object.
+  ApplicationEventManager();
+  BrowserEventManager();
+  MIBEventManager();
+  int accountResult = 0;
+  if (!regserver) {
+    TRegTavrin::EnsureDataFiles();
+    accountResult = CopyMachineSettings();
+    CreateGlo();
+  }
+
+  TSingleInstance instance;
+  const TSingleInstance::TClaim claim = instance.Claim();
+  const bool secondInstance = claim == TSingleInstance::ciSecond;
+  int exitCode = 0;
+  if (!regserver && !secondInstance) {
+    CreateJournal(Glo()->Session()->DetailedLogging());
+    if (claim == TSingleInstance::ciNoBus)
+      AddToLog(instance.Problem() + QStringLiteral("; running as the first instance"));
+    TCrashHandler::Install(Glo()->GetLogsFolder() + QStringLiteral("crashes"));
+    instance.SetHandOverHandler(RestoreMainWindow);
+    QuitOnTerminateSignals(&app);
+    RegisterServices();
+    exitCode = MainBlock(accountResult);
+  }
+  // With "regserver" there is nothing to register on this platform: the process ends here.
+
+  FreeJournal(exitCode);
+  FreeGlo();
+  TTavrinSession::FreeInstance();
+  return exitCode;
+}

@@ -1,0 +1,137 @@
+// A start that fails on a broken language file, on a virtual X display so its boxes can be answered with
+// xdotool: the first failure asks for detailed logging, the next one shows the journal copy in the dialog.
+#include "app/ProgramRun.h"
+
+#include "common/TestSupport.h"
+#include "core/RegTavrin.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryHives.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+class FailedStartTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    Bus = new TPrivateBus();
+    if (!HaveProgram(QStringLiteral("Xvfb")) || !HaveProgram(QStringLiteral("xdotool")))
+      return;
+    X = new QProcess();
+    X->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                      QStringLiteral("1024x768x24")});
+    if (X->waitForReadyRead(20000))
+      Display = QStringLiteral(":") + QString::fromLatin1(X->readLine().trimmed());
+  }
+  static void TearDownTestSuite()
+  {
+    if (X) {
+      X->terminate();
+      X->waitForFinished(5000);
+      delete X;
+      X = nullptr;
+    }
+    delete Bus;
+    Bus = nullptr;
+  }
+
+  // Runs the program on the virtual display.
+  TProgramRun *OnDisplay(const QString &home)
+  {
+    auto *run = new TProgramRun(Bus->Address(), home);
+    QProcessEnvironment env = run->Environment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), Display);
+    run->Process().setProcessEnvironment(env);
+    return run;
+  }
+
+  // Waits for a window of that title and presses a key in it; false when none showed.
+  bool AnswerWindow(const QString &title, const QString &key)
+  {
+    QProcess search;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), Display);
+    search.setProcessEnvironment(env);
+    search.start(QStringLiteral("timeout"), {QStringLiteral("30"), QStringLiteral("xdotool"), QStringLiteral("search"),
+                                             QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+    if (!search.waitForFinished(40000) || search.exitCode() != 0)
+      return false;
+    const QString window = QString::fromLatin1(search.readAllStandardOutput().split('\n').first().trimmed());
+    QProcess press;
+    press.setProcessEnvironment(env);
+    press.start(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                                            QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+    return press.waitForFinished(20000) && press.exitCode() == 0;
+  }
+
+  // Points the user's language setting of a child's folders at a file that is not XML.
+  static void BreakLanguageFile(const QString &home)
+  {
+    const QString broken = home + QStringLiteral("/broken.xml");
+    WriteAll(broken, "<project><forms>");
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+    TRegistryHives::Instance().Reload();
+    {
+      TRegistry reg(HKEY_CURRENT_USER);
+      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+      reg.WriteString(QStringLiteral("Active Language File"), broken);
+    }
+    TRegistryHives::Instance().Flush();
+    qputenv("XDG_CONFIG_HOME", saved);
+    TRegistryHives::Instance().Reload();
+  }
+
+  static TPrivateBus *Bus;
+  static QProcess *X;
+  static QString Display;
+};
+TPrivateBus *FailedStartTest::Bus = nullptr;
+QProcess *FailedStartTest::X = nullptr;
+QString FailedStartTest::Display;
+
+TEST_F(FailedStartTest, TheFirstFailureAsksForDetailedLoggingTheNextShowsTheJournalCopy)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  // A normal first start makes the user's settings.
+  TProgramRun warm(Bus->Address(), QString());
+  warm.Start();
+  ASSERT_TRUE(warm.WaitForJournal(QStringLiteral("Before Application.Run")));
+  ASSERT_EQ(warm.Stop(SIGTERM), 0);
+  BreakLanguageFile(warm.Home());
+  const QString journalName = QDir(warm.LogsFolder()).entryList({QStringLiteral("*.mjf")}).value(0);
+  QFile::remove(warm.LogsFolder() + QLatin1Char('/') + journalName);
+
+  std::unique_ptr<TProgramRun> failing(OnDisplay(warm.Home()));
+  failing->Start();
+  ASSERT_TRUE(failing->WaitForJournal(QStringLiteral("General Error: "))) << qPrintable(failing->JournalText());
+  EXPECT_TRUE(AnswerWindow(QStringLiteral("^Tavrin$"), QStringLiteral("Return")));
+  EXPECT_EQ(failing->WaitForExit(), 1) << "a start that stopped is no success";
+  EXPECT_FALSE(failing->JournalText().contains(QStringLiteral("Language Manager"))) << "no detail lines yet";
+  EXPECT_FALSE(QFileInfo::exists(warm.LogsFolder() + QLatin1Char('/') + journalName + QLatin1Char('~')));
+  QFile::remove(warm.LogsFolder() + QLatin1Char('/') + journalName);
+
+  std::unique_ptr<TProgramRun> detailed(OnDisplay(warm.Home()));
+  detailed->Start();
+  ASSERT_TRUE(detailed->WaitForJournal(QStringLiteral("General Error: ")));
+  EXPECT_TRUE(AnswerWindow(QStringLiteral("^Startup Error$"), QStringLiteral("Escape")));
+  EXPECT_EQ(detailed->WaitForExit(), 1);
+  EXPECT_TRUE(detailed->JournalText().contains(QStringLiteral("Language Manager"))) << "detail lines now";
+  const QString copy = QString::fromUtf8(ReadAll(warm.LogsFolder() + QLatin1Char('/') + journalName + QLatin1Char('~')));
+  EXPECT_TRUE(copy.contains(QStringLiteral("General Error: "))) << "the dialog's copy of the journal";
+}
+
+} // namespace
+} // namespace tavrin::test

@@ -1,0 +1,113 @@
+#include "app/ProgramRun.h"
+
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <signal.h>
+
+namespace tavrin::test {
+
+TPrivateBus::TPrivateBus()
+{
+  FDaemon.setProgram(QStringLiteral("dbus-daemon"));
+  FDaemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+  FDaemon.start();
+  if (FDaemon.waitForStarted(10000) && FDaemon.waitForReadyRead(10000))
+    FAddress = QString::fromUtf8(FDaemon.readLine()).trimmed();
+}
+
+TPrivateBus::~TPrivateBus()
+{
+  FDaemon.terminate();
+  FDaemon.waitForFinished(5000);
+}
+
+TProgramRun::TProgramRun(const QString &busAddress, const QString &home) : FHome(home)
+{
+  if (FHome.isEmpty())
+    FHome = MakeTempDir(QStringLiteral("run"));
+  FEnv = QProcessEnvironment::systemEnvironment();
+  for (const auto &[var, sub] : {std::pair{"HOME", "home"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+                                 {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}}) {
+    const QString path = FHome + QLatin1Char('/') + QLatin1String(sub);
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    FEnv.insert(QString::fromLatin1(var), path);
+  }
+  // The machine-wide settings of the build tree, beside the program.
+  FEnv.remove(QStringLiteral("TAVRIN_MACHINE_DIR"));
+  FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  FEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+  FProcess.setProcessEnvironment(FEnv);
+  FProcess.setProgram(QStringLiteral(TAVRIN_EXE));
+}
+
+QString TProgramRun::LogsFolder() const
+{
+  return FHome + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Logs");
+}
+
+QString TProgramRun::JournalText() const
+{
+  QString text;
+  QDirIterator it(LogsFolder(), {QStringLiteral("*.mjf")}, QDir::Files);
+  while (it.hasNext())
+    text += QString::fromUtf8(ReadAll(it.next()));
+  return text;
+}
+
+void TProgramRun::Start(const QStringList &args)
+{
+  FProcess.setArguments(args);
+  FProcess.start();
+  FProcess.waitForStarted(10000);
+}
+
+bool TProgramRun::WaitForJournal(const QString &text)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 60000) {
+    if (JournalText().contains(text))
+      return true;
+    if (FProcess.state() == QProcess::NotRunning)
+      return JournalText().contains(text);
+    FProcess.waitForFinished(50); // a child's progress is only seen in its file
+  }
+  return false;
+}
+
+int TProgramRun::Stop(int signal)
+{
+  if (FProcess.state() != QProcess::NotRunning)
+    ::kill(pid_t(FProcess.processId()), signal);
+  return WaitForExit();
+}
+
+int TProgramRun::WaitForExit(int timeoutMs)
+{
+  if (FProcess.state() != QProcess::NotRunning && !FProcess.waitForFinished(timeoutMs)) {
+    FProcess.kill();
+    FProcess.waitForFinished();
+    return -2;
+  }
+  return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
+}
+
+QString MissingInOrder(const QString &journal, const QStringList &needles)
+{
+  qsizetype from = 0;
+  for (const QString &needle : needles) {
+    const qsizetype at = journal.indexOf(needle, from);
+    if (at < 0)
+      return needle;
+    from = at + needle.size();
+  }
+  return QString();
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,54 @@
+#pragma once
+
+// Runs the program as a child in folders of its own (fresh XDG folders, the build tree's machine settings) on a
+// private D-Bus session bus, offscreen.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace tavrin::test {
+
+class TPrivateBus
+{
+public:
+  TPrivateBus();
+  ~TPrivateBus();
+  const QString &Address() const { return FAddress; }
+
+private:
+  QProcess FDaemon;
+  QString FAddress;
+};
+
+class TProgramRun
+{
+public:
+  // home: the folder below which the child's XDG folders lie (made fresh when empty).
+  TProgramRun(const QString &busAddress, const QString &home);
+  QProcessEnvironment &Environment() { return FEnv; }
+  const QString &Home() const { return FHome; }
+  QString LogsFolder() const;
+  QString JournalText() const;
+
+  void Start(const QStringList &args = {});
+  // Waits until the journal holds the line (true) or the child ended or 60 s passed (false).
+  bool WaitForJournal(const QString &text);
+  // Sends a signal and waits for the end; the exit code, or -1 when killed by a signal.
+  int Stop(int signal);
+  int WaitForExit(int timeoutMs = 60000);
+  QProcess &Process() { return FProcess; }
+  QByteArray StdErr() { return FProcess.readAllStandardError(); }
+
+private:
+  QString FHome;
+  QProcessEnvironment FEnv;
+  QProcess FProcess;
+};
+
+// The lines of the journal whose text contains each needle, in the order of the needles: empty when they all
+// appear in that order, else the first needle that is missing or out of order.
+QString MissingInOrder(const QString &journal, const QStringList &needles);
+
+} // namespace tavrin::test

@@ -1,0 +1,155 @@
+// The program started as a child process: the start-up order in its journal, a warm second start, the
+// single-instance hand-over, "regserver", a missing display and a crash.
+#include "app/ProgramRun.h"
+
+#include "common/TestSupport.h"
+#include "platform/ipc/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+class StartupTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { Bus = new TPrivateBus(); }
+  static void TearDownTestSuite()
+  {
+    delete Bus;
+    Bus = nullptr;
+  }
+  void SetUp() override { ASSERT_FALSE(Bus->Address().isEmpty()) << "dbus-daemon did not start"; }
+  static TPrivateBus *Bus;
+};
+TPrivateBus *StartupTest::Bus = nullptr;
+
+QStringList FilesBelow(const QString &folder)
+{
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << it.next();
+  return files;
+}
+
+TEST_F(StartupTest, AFirstStartRunsEveryStepInOrderAndTheNextStartIsWarm)
+{
+  TProgramRun first(Bus->Address(), QString());
+  first.Start();
+  ASSERT_TRUE(first.WaitForJournal(QStringLiteral("Before Application.Run"))) << qPrintable(first.JournalText());
+  EXPECT_EQ(first.Stop(SIGTERM), 0);
+  const QString journal = first.JournalText();
+  EXPECT_EQ(MissingInOrder(journal, {QStringLiteral("Test Limited Account"), QStringLiteral("COMServer.UIIntreactive"),
+                                     QStringLiteral("Test COMObjects"), QStringLiteral("Application.Initialize"),
+                                     QStringLiteral("Startup Manager"), QStringLiteral("TStartupManager.StartupApplication"),
+                                     QStringLiteral("PPI: "), QStringLiteral("ADO OK"),
+                                     QStringLiteral("Created account in HKCU"), QStringLiteral("File Check"),
+                                     QStringLiteral("TFileVerifier.VerifyRegistry"), QStringLiteral("Splash show"),
+                                     QStringLiteral("FN2T start"), QStringLiteral("Checking for systemdb2007.dat: "),
+                                     QStringLiteral("Init instance"), QStringLiteral("DoInitInstance"),
+                                     QStringLiteral("Before Application.Run"), QStringLiteral("Init instance"),
+                                     QStringLiteral("TStartupManager.StartupApplication")}),
+            QString())
+      << qPrintable(journal);
+  EXPECT_FALSE(journal.contains(QStringLiteral("General Error")));
+
+  // The same folders again: the user's settings exist now.
+  TProgramRun second(Bus->Address(), first.Home());
+  QFile::remove(first.LogsFolder() + QStringLiteral("/") + QDir(first.LogsFolder()).entryList({QStringLiteral("*.mjf")}).value(0));
+  second.Start();
+  ASSERT_TRUE(second.WaitForJournal(QStringLiteral("Before Application.Run"))) << qPrintable(second.JournalText());
+  EXPECT_EQ(second.Stop(SIGTERM), 0);
+  EXPECT_FALSE(second.JournalText().contains(QStringLiteral("Created account in HKCU")));
+  EXPECT_TRUE(second.JournalText().contains(QStringLiteral("Validate account")) ||
+              !second.JournalText().contains(QStringLiteral("Language Manager")))
+      << "detail lines appear only with detailed logging";
+}
+
+TEST_F(StartupTest, ALaterStartHandsOverToTheRunningOneAndLeavesNoTrace)
+{
+  // This test is the running program: it owns the name and restores its minimised window when told.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", Bus->Address().toUtf8());
+  QDBusConnection bus = QDBusConnection::connectToBus(Bus->Address(), QStringLiteral("running"));
+  ASSERT_TRUE(bus.isConnected());
+  QWidget window;
+  window.showMinimized();
+  ASSERT_TRUE(window.isMinimized());
+  int handOvers = 0;
+  TSingleInstance running;
+  running.SetHandOverHandler([&] {
+    ++handOvers;
+    window.showNormal();
+  });
+  ASSERT_TRUE(bus.registerObject(QString::fromLatin1(TSingleInstance::ObjectPath), &running,
+                                 QDBusConnection::ExportScriptableSlots));
+  ASSERT_TRUE(bus.registerService(QString::fromLatin1(TSingleInstance::ServiceName)));
+
+  TProgramRun later(Bus->Address(), QString());
+  QEventLoop loop;
+  QObject::connect(&later.Process(), &QProcess::finished, &loop, &QEventLoop::quit);
+  later.Start();
+  loop.exec(); // the hand-over call arrives here while the child waits for its reply
+  EXPECT_EQ(later.WaitForExit(), 0);
+  EXPECT_EQ(handOvers, 1);
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_TRUE(FilesBelow(later.LogsFolder()).isEmpty()) << "a later start writes no journal";
+  bus.unregisterService(QString::fromLatin1(TSingleInstance::ServiceName));
+  bus.unregisterObject(QString::fromLatin1(TSingleInstance::ObjectPath));
+  QDBusConnection::disconnectFromBus(QStringLiteral("running"));
+}
+
+TEST_F(StartupTest, RegserverInCapitalsWithASlashWritesNothing)
+{
+  TProgramRun run(Bus->Address(), QString());
+  run.Start({QStringLiteral("/REGSERVER")});
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(FilesBelow(run.Home()), QStringList());
+}
+
+TEST_F(StartupTest, WithoutADisplayItSaysSoInOneLineAndExitsTwo)
+{
+  TProgramRun run(Bus->Address(), QString());
+  QProcessEnvironment env = run.Environment();
+  for (const char *var : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    env.remove(QString::fromLatin1(var));
+  run.Process().setProcessEnvironment(env);
+  run.Start();
+  EXPECT_EQ(run.WaitForExit(), 2);
+  const QString err = QString::fromUtf8(run.StdErr()).trimmed();
+  EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << qPrintable(err);
+  EXPECT_TRUE(err.contains(QStringLiteral("xvfb-run -a "))) << qPrintable(err);
+}
+
+TEST_F(StartupTest, ACrashLeavesASymbolisedBacktraceThatTheNextStartOffers)
+{
+  TProgramRun run(Bus->Address(), QString());
+  run.Start();
+  ASSERT_TRUE(run.WaitForJournal(QStringLiteral("Before Application.Run")));
+  run.Stop(SIGSEGV);
+  const QStringList crashes =
+      QDir(run.LogsFolder() + QStringLiteral("/crashes")).entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
+  ASSERT_EQ(crashes.size(), 1);
+  const QString text =
+      QString::fromUtf8(ReadAll(run.LogsFolder() + QStringLiteral("/crashes/") + crashes.first()));
+  EXPECT_TRUE(text.contains(QStringLiteral("Signal SIGSEGV"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("Backtrace:"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("(_Z"))) << "frames carry the program's symbol names: " << qPrintable(text);
+
+  TProgramRun next(Bus->Address(), run.Home());
+  next.Start();
+  ASSERT_TRUE(next.WaitForJournal(QStringLiteral("Crash report offered: ")));
+  EXPECT_EQ(next.Stop(SIGTERM), 0);
+  // Offered once: the file is marked seen, and nothing was posted (no address was ever asked for).
+  EXPECT_TRUE(QDir(run.LogsFolder() + QStringLiteral("/crashes")).entryList({QStringLiteral("crash-*.txt")}, QDir::Files).isEmpty());
+}
+
+} // namespace
+} // namespace tavrin::test
