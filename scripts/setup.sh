@@ -17,7 +17,7 @@ packages=(
   mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
   python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack
   musepack-tools id3v2 eyed3 pulseaudio
-  xvfb xauth xdotool imagemagick desktop-file-utils
+  xvfb xauth xdotool desktop-file-utils
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #include "app/ServiceRegistration.h"
 
-#include "app/StandInMainForm.h"
-
+#include "browser/TavrinBrowserViewFrame.h"
 #include "core/BugForm.h"
+#include "core/BugReporterForm.h"
 #include "core/ExternalApplicationManager.h"
 #include "core/Journal.h"
 #include "core/ProblemReport.h"
@@ -19,6 +19,10 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/registry/RegistryHives.h"
+#include "shell/ShellServices.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/mainwindow/BrowserViewFrame.h"
+#include "shell/mainwindow/TavrinMainForm.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -26,22 +30,6 @@
 namespace tavrin {
 
 namespace {
-
-// The database layer's boxes and splash line go to the program's.
-class TDatabaseUI : public TDatabaseUserInterface
-{
-public:
-  void ShowMessage(TDatabaseMessageKind kind, const QString &text) override
-  {
-    if (kind == TDatabaseMessageKind::Error)
-      QMessageBox::critical(Glo()->Owner(), QStringLiteral("Tavrin"), text);
-    else
-      QMessageBox::information(Glo()->Owner(), QStringLiteral("Tavrin"), text);
-  }
-  void UpdateSplashText(const QString &text) override { Glo()->UpdateSplashText(text); }
-};
-
-void WriteDatabaseLog(int level, const QString &text) { AddToLog(text, TEventLevel(level)); }
 
 QString TestDataAccess()
 {
@@ -64,9 +52,8 @@ QString TestDataAccess()
 void RegisterServices()
 {
   TZ9Global &g = *Glo();
-  TRegTavrin::SetErrorBoxHandler([](const QString &text) {
-    QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text);
-  });
+  // Message boxes of the database layer and the settings store, and the tool-window look of core's windows.
+  InstallShellServices();
   // Problems met while loading the settings files are written once to the journal.
   for (const QString &problem : TRegistryHives::Instance().Problems())
     AddToLog(QStringLiteral("Settings: ") + problem, elError);
@@ -76,9 +63,6 @@ void RegisterServices()
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));
-  SetDatabaseSettingsStore(std::make_unique<TRegTavrinDatabaseSettings>(*g.Reg()));
-  SetDatabaseLogWriter(&WriteDatabaseLog);
-  SetDatabaseUserInterface(std::make_unique<TDatabaseUI>());
   TReportFacts::SetDatabaseTypeProvider([] { return TDatabaseConnection::GetDatabaseTypeAsString(); });
 
   TToolFileList::TUserInterface tools;
@@ -99,9 +83,11 @@ void RegisterServices()
   TStartupServices &startup = StartupServices();
   startup.TestWDAC = &TestDataAccess;
   startup.ErrorBox = [](const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text); };
-  // The main window of the application shell takes this place once the shell is part of the build.
+  SetBrowserViewFrameFactory([](TActionDataModule &actions) { return CreateTavrinBrowserViewFrame(actions); });
+  TActionDataModule::SetBugReportHandler([] { TBugReporterForm::SubmitBugReport(Glo()->Owner()); });
+  // Without a reachable database the main window tells the user and the program ends with code 1.
   startup.CreateMainForm = []() -> QWidget * {
-    auto *form = new TStandInMainForm();
+    QWidget *form = CreateTavrinMainForm().release();
     form->setAttribute(Qt::WA_DeleteOnClose);
     QTimer::singleShot(0, form, &OfferCrashReports);
     return form;

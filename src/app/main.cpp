@@ -1,7 +1,6 @@
 // The program's entry: the process-wide objects in their order, the single-instance hand-over, the main block
 // with its early exits, and the one place where a failing start is caught.
 #include "app/ServiceRegistration.h"
-#include "app/StandInMainForm.h"
 #include "app/TavrinApplication.h"
 
 #include "core/Journal.h"

@@ -1,5 +1,6 @@
 #include "core/StartupErrorForm.h"
 
+#include "core/FormLook.h"
 #include "core/DumpRegistry.h"
 #include "core/ProblemReport.h"
 #include "core/RegTavrin.h"
@@ -67,6 +68,7 @@ TStartupErrorForm::TStartupErrorForm(QWidget *parent) : QDialog(parent), FPoster
   connect(FSendButton, &QPushButton::clicked, this, &TStartupErrorForm::SendButtonClick);
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(FPoster, &TReportPoster::Finished, this, [this](const QString &answer, bool) { OnAnswer(answer); });
+  ApplyFormLook(this);
 }
 
 void TStartupErrorForm::ShowErrorDialog(const QString &AFilename)

@@ -19,6 +19,7 @@ struct TMessageBoxDatabaseUi : TDatabaseUserInterface
   {
     MessageDlg(text, kind == TDatabaseMessageKind::Error ? mtError : mtInformation, QMessageBox::Ok);
   }
+  void UpdateSplashText(const QString &text) override { Glo()->UpdateSplashText(text); }
 };
 
 // The look of the tool windows, for windows not built on their base: fonts, colour, translation, saved size.

@@ -56,13 +56,9 @@ public:
   {
     TRegTavrin::EnsureDataFiles();
     CreateGlo();
-    SetDatabaseSettingsStore(std::make_unique<TRegTavrinDatabaseSettings>(*Glo()->Reg()));
-    DbSession() = TDatabaseSession();
   }
   static void Stop()
   {
-    SetDatabaseSettingsStore(nullptr);
-    DbSession() = TDatabaseSession();
     FreeJournal();
     FreeGlo();
     TTavrinSession::FreeInstance();
