@@ -129,6 +129,8 @@ TEST_F(Z9GlobalNames, ComparisonAndTrackTexts)
   EXPECT_TRUE(TZ9GlobalNames::ValidExtension(u"/m/a.mp2"_qs));
   EXPECT_FALSE(TZ9GlobalNames::ValidExtension(u"/m/a.flac"_qs));
   EXPECT_FALSE(TZ9GlobalNames::ValidExtension(QString()));
+  EXPECT_FALSE(TZ9GlobalNames::ValidExtension(u"/m/a.mp3.bak"_qs));
+  EXPECT_FALSE(TZ9GlobalNames::ValidExtension(u"/m/Music.mp3/track"_qs));
   EXPECT_EQ(TZ9GlobalNames::GetReleaseTypeByImageIndex(14), rtEP);
   EXPECT_EQ(TZ9GlobalNames::GetReleaseTypeByImageIndex(1), rtMaxi);
   EXPECT_EQ(TZ9GlobalNames::GetReleaseTypeByImageIndex(15), rtUndefined);

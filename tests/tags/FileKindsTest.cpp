@@ -1,5 +1,4 @@
 #include "core/QWJClassHelper.h"
-#include "core/Z9GlobalNames.h"
 #include "tags/QWJAudioFile.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +6,7 @@
 namespace tavrin {
 namespace {
 
-// The tag facade, the class helper and the MPEG test of the global object read one table: for every name they
-// agree on the kind, except where the tag library reads no tags (AAC streams, CD tracks) or only it knows the
+// The tag facade and the class helper read one table: for every name they agree on the kind, except where the tag library reads no tags (AAC streams, CD tracks) or only it knows the
 // kind (its Lyrics3 cache files).
 TEST(FileKinds, TheFacadeAndTheClassHelperAgree)
 {
@@ -44,7 +42,6 @@ TEST(FileKinds, TheFacadeAndTheClassHelperAgree)
     const QString name = QString::fromLatin1(row.Name);
     EXPECT_EQ(TQWJClassHelper::GetFileFormatByExtension(name), row.Helper);
     EXPECT_EQ(TQWJAudioFile::FileTypeOf(name), row.Facade);
-    EXPECT_EQ(TZ9GlobalNames::ValidExtension(name), row.Helper == aftMPEG);
     EXPECT_EQ(TQWJClassHelper::IsMPEGFile(name), row.Helper == aftMPEG);
   }
 }
