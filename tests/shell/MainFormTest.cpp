@@ -358,7 +358,7 @@ TEST_F(MainFormTest, MariaDbSettingsAndDatabaseChange)
   const TAdoConnectParams server = db.Params();
   const QString name = server.Database + QStringLiteral("_m");
   ASSERT_TRUE(TCorvalentiDbLib::CreateMYSQLDatabase(name, server.Host, server.User, server.Password.Reveal(), server.Port));
-  TDatabaseSettingsStore &settings = DatabaseSettings();
+  TRegTavrinDatabaseSettings &settings = DatabaseSettings();
   settings.SetDatabaseType(dtMySQL);
   settings.SetDatabaseServerName(server.Host);
   settings.SetDatabaseName(name);
@@ -367,13 +367,13 @@ TEST_F(MainFormTest, MariaDbSettingsAndDatabaseChange)
   settings.SetDatabasePort(server.Port);
   {
     auto form = Make();
-    EXPECT_EQ(DbSession().DatabaseType, dtMySQL);
+    EXPECT_EQ(DbSession().DatabaseType(), dtMySQL);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
     form->show();
     QTRY_VERIFY(!form->FirstTime());
     EXPECT_TRUE(form->StatusItem(9)->toolTip().contains(name)) << form->StatusItem(9)->toolTip().toStdString();
     ApplicationEventManager().CastNotification(heDatabaseChanged);
-    EXPECT_EQ(DbSession().DatabaseType, dtMySQL) << "the configured server, not the file database";
+    EXPECT_EQ(DbSession().DatabaseType(), dtMySQL) << "the configured server, not the file database";
     EXPECT_EQ(form->DataModule()->DBEConnection().Scalar(QStringLiteral("SELECT DATABASE()")).toString(), name);
   }
   TAdoConnection(TestMariaDbServer()).Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
