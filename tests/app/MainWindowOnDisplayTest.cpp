@@ -1,0 +1,206 @@
+// The program on a virtual X display, for a fresh user: its main window maps; a size and place given to it with
+// xdotool survive a SIGTERM and a restart. Xvfb runs no window manager, so the window's X geometry is its client
+// geometry and is compared exactly.
+#include "app/ProgramRun.h"
+
+#include "common/TestSupport.h"
+#include "core/RegTavrin.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryHives.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+class MainWindowOnDisplayTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    Bus = new TPrivateBus();
+    if (!HaveProgram(QStringLiteral("Xvfb")) || !HaveProgram(QStringLiteral("xdotool")))
+      return;
+    X = new QProcess();
+    X->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                      QStringLiteral("1600x1200x24")});
+    if (X->waitForReadyRead(20000))
+      Display = QStringLiteral(":") + QString::fromLatin1(X->readLine().trimmed());
+  }
+  static void TearDownTestSuite()
+  {
+    if (X) {
+      X->terminate();
+      X->waitForFinished(5000);
+      delete X;
+      X = nullptr;
+    }
+    delete Bus;
+    Bus = nullptr;
+  }
+
+  std::unique_ptr<TProgramRun> OnDisplay(const QString &home)
+  {
+    auto run = std::make_unique<TProgramRun>(Bus->Address(), home);
+    QProcessEnvironment env = run->Environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), Display);
+    // libxkbcommon-x11 hands strndup a name without a terminating NUL, which the strict string check reports.
+    QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+    run->Process().setProcessEnvironment(env);
+    return run;
+  }
+
+  // Runs a tool on the display; its standard output, or nothing when it failed.
+  std::optional<QString> Tool(const QString &program, const QStringList &args)
+  {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), Display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("timeout"), QStringList{QStringLiteral("30"), program} + args);
+    if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
+  // The child's visible window, waited for; empty when none mapped.
+  QString MappedWindow(TProgramRun &run)
+  {
+    return Tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+                 QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
+                 QStringLiteral("^Tavrin")})
+        .value_or(QString())
+        .split(QLatin1Char('\n'))
+        .first()
+        .trimmed();
+  }
+
+  // The window's place and size as the X server has them (no frame: no window manager).
+  QRect Geometry(const QString &window)
+  {
+    const QString out = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).value_or(QString());
+    QRect r;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+      const int v = line.section(QLatin1Char('='), 1).toInt();
+      if (line.startsWith(QLatin1String("X=")))
+        r.moveLeft(v);
+      else if (line.startsWith(QLatin1String("Y=")))
+        r.moveTop(v);
+      else if (line.startsWith(QLatin1String("WIDTH=")))
+        r.setWidth(v);
+      else if (line.startsWith(QLatin1String("HEIGHT=")))
+        r.setHeight(v);
+    }
+    return r;
+  }
+
+  // The next run's journal alone tells when its placement is applied.
+  static void ClearJournal(TProgramRun &run)
+  {
+    for (const QString &name : QDir(run.LogsFolder()).entryList({QStringLiteral("*.mjf")}, QDir::Files))
+      QFile::remove(run.LogsFolder() + QLatin1Char('/') + name);
+  }
+
+  static void SetNormalPlacement(const QString &home)
+  {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+    TRegistryHives::Instance().Reload();
+    {
+      TRegistry reg(HKEY_CURRENT_USER);
+      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+      reg.WriteString(QStringLiteral("Window Options"), QStringLiteral("0|40|30|1150|700"));
+    }
+    TRegistryHives::Instance().Flush();
+    qputenv("XDG_CONFIG_HOME", saved);
+    TRegistryHives::Instance().Reload();
+  }
+
+  static TPrivateBus *Bus;
+  static QProcess *X;
+  static QString Display;
+};
+TPrivateBus *MainWindowOnDisplayTest::Bus = nullptr;
+QProcess *MainWindowOnDisplayTest::X = nullptr;
+QString MainWindowOnDisplayTest::Display;
+
+TEST_F(MainWindowOnDisplayTest, APlaceAndSizeGivenToTheWindowSurviveSigtermAndRestart)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  std::unique_ptr<TProgramRun> first = OnDisplay(QString());
+  first->Start();
+  // The placement is applied on the first activation: only after it does a change of ours stand.
+  ASSERT_TRUE(first->WaitForJournal(QStringLiteral("] Activate - Elapsed"))) << qPrintable(first->JournalText());
+  const QString window = MappedWindow(*first);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+  const QRect fresh = Geometry(window);
+  EXPECT_GT(fresh.width(), 300) << "fresh user's window " << fresh.width() << "x" << fresh.height();
+  EXPECT_GT(fresh.height(), 200);
+
+  // The window as a fresh user first sees it; identify reads back the picture import took.
+  if (HaveProgram(QStringLiteral("import")) && HaveProgram(QStringLiteral("identify"))) {
+    const QString shot = first->Home() + QStringLiteral("/main-window.png");
+    ASSERT_TRUE(Tool(QStringLiteral("import"), {QStringLiteral("-display"), Display, QStringLiteral("-window"), window, shot}).has_value());
+    EXPECT_EQ(Tool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), shot}).value_or(QString()),
+              QStringLiteral("%1x%2").arg(fresh.width()).arg(fresh.height()));
+    const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO"); // where a developer wants the picture kept
+    if (!keep.isEmpty()) {
+      QFile::remove(QString::fromLocal8Bit(keep));
+      QFile::copy(shot, QString::fromLocal8Bit(keep));
+    }
+  }
+
+  EXPECT_EQ(first->Stop(SIGTERM), 0) << first->StdErr().constData();
+  ClearJournal(*first);
+
+  // A fresh user's window starts maximised, and with no window manager nothing drops that state when the window
+  // is resized: the user's placement is set to a normal window first.
+  SetNormalPlacement(first->Home());
+  std::unique_ptr<TProgramRun> normal = OnDisplay(first->Home());
+  normal->Start();
+  ASSERT_TRUE(normal->WaitForJournal(QStringLiteral("] Activate - Elapsed")));
+  const QString window2 = MappedWindow(*normal);
+  ASSERT_FALSE(window2.isEmpty());
+  EXPECT_EQ(Geometry(window2), QRect(40, 30, 1150, 700)) << "the normal placement set before the start";
+  const QRect wanted(137, 91, 1203, 717);
+  ASSERT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), window2,
+                                                QString::number(wanted.width()), QString::number(wanted.height())})
+                   .has_value());
+  ASSERT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), window2,
+                                                QString::number(wanted.x()), QString::number(wanted.y())})
+                   .has_value());
+  ASSERT_EQ(Geometry(window2), wanted) << "the X server did not take the new geometry";
+  // A round trip through the display so that the program has seen the configure events before the signal.
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window2});
+  EXPECT_EQ(normal->Stop(SIGTERM), 0) << normal->StdErr().constData();
+  ClearJournal(*normal);
+
+  std::unique_ptr<TProgramRun> second = OnDisplay(first->Home());
+  second->Start();
+  ASSERT_TRUE(second->WaitForJournal(QStringLiteral("] Activate - Elapsed")));
+  const QString again = MappedWindow(*second);
+  ASSERT_FALSE(again.isEmpty()) << "no main window mapped on restart";
+  const QRect restored = Geometry(again);
+  EXPECT_EQ(restored, wanted) << "restored " << restored.x() << "," << restored.y() << " " << restored.width() << "x"
+                              << restored.height();
+  EXPECT_EQ(second->Stop(SIGTERM), 0);
+}
+
+} // namespace
+} // namespace tavrin::test
