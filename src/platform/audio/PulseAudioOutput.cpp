@@ -40,10 +40,10 @@ private:
 
 std::unique_ptr<TAudioOutput> CreatePulseAudioOutput(int ABufferMs, QString &AError)
 {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_FLOAT32LE;
-  spec.rate = kAudioRate;
-  spec.channels = kAudioChannels;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+  sampleFormat.rate = kAudioRate;
+  sampleFormat.channels = kAudioChannels;
   pa_buffer_attr attr{};
   attr.maxlength = uint32_t(-1);
   attr.tlength = uint32_t(int64_t(ABufferMs) * kAudioRate / 1000 * kAudioChannels * sizeof(float));
@@ -52,7 +52,7 @@ std::unique_ptr<TAudioOutput> CreatePulseAudioOutput(int ABufferMs, QString &AEr
   attr.fragsize = uint32_t(-1);
   int err = 0;
   pa_simple *conn =
-    pa_simple_new(nullptr, "Tavrin", PA_STREAM_PLAYBACK, nullptr, "Music", &spec, nullptr, &attr, &err);
+    pa_simple_new(nullptr, "Tavrin", PA_STREAM_PLAYBACK, nullptr, "Music", &sampleFormat, nullptr, &attr, &err);
   if (!conn) {
     AError = QString::fromUtf8(pa_strerror(err));
     return {};
