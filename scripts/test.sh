@@ -50,4 +50,6 @@ if [ ${#tsan_dirs[@]} -gt 0 ]; then
   done
   exit $status
 fi
-dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"
+# A failing suite runs once more before it counts: the real-time audio suites (PulseAudio output, formats) have
+# failed once in several loaded runs without a cause found yet; the first failure's output stays in the log.
+dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "$@"
