@@ -29,23 +29,11 @@ protected:
   static void SetUpTestSuite()
   {
     Bus = new TPrivateBus();
-    if (!HaveProgram(QStringLiteral("Xvfb")) || !HaveProgram(QStringLiteral("xdotool")))
-      return;
-    X = new QProcess();
-    X->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                      QStringLiteral("1600x1200x24")});
-    if (X->waitForReadyRead(20000))
-      Display = QStringLiteral(":") + QString::fromLatin1(X->readLine().trimmed());
+    Display = StartXvfb(X, QStringLiteral("1600x1200x24"));
   }
   static void TearDownTestSuite()
   {
-    if (X) {
-      X->terminate();
-      X->waitForFinished(5000);
-      delete X;
-      X = nullptr;
-    }
+    StopXvfb(X);
     delete Bus;
     Bus = nullptr;
   }
@@ -53,14 +41,7 @@ protected:
   std::unique_ptr<TProgramRun> OnDisplay(const QString &home)
   {
     auto run = std::make_unique<TProgramRun>(Bus->Address(), home);
-    QProcessEnvironment env = run->Environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), Display);
-    // libxkbcommon-x11 hands strndup a name without a terminating NUL, which the strict string check reports.
-    QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
-    run->Process().setProcessEnvironment(env);
+    run->UseDisplay(Display);
     return run;
   }
 

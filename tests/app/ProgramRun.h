@@ -39,6 +39,8 @@ public:
   int Stop(int signal);
   int WaitForExit(int timeoutMs = 60000);
   QProcess &Process() { return FProcess; }
+  // Runs the child on an X display instead of offscreen.
+  void UseDisplay(const QString &display);
   QByteArray StdErr() { return FProcess.readAllStandardError(); }
 
 private:
@@ -46,6 +48,11 @@ private:
   QProcessEnvironment FEnv;
   QProcess FProcess;
 };
+
+// Starts Xvfb on a free display with one screen of that geometry ("1024x768x24"); the display (":N"), or empty
+// when Xvfb or xdotool is missing or it did not start. StopXvfb ends it and frees the process.
+QString StartXvfb(QProcess *&x, const QString &screen);
+void StopXvfb(QProcess *&x);
 
 // The lines of the journal whose text contains each needle, in the order of the needles: empty when they all
 // appear in that order, else the first needle that is missing or out of order.
