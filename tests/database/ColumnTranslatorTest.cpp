@@ -69,6 +69,27 @@ TEST_F(ColumnTranslatorTest, SetsHaveTheirSizes)
   }
 }
 
+// The native file holds the texts the column sets, the album fields and the music explorer nodes look up.
+TEST_F(ColumnTranslatorTest, ShippedTexts)
+{
+  const TTavrinTranslationEngine &tm = TestTranslation();
+  EXPECT_EQ(tm.StringCountNative(QStringLiteral("AFEDBEColumns")), TColumnTranslator::kColumnCount);
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(tm.GetStringByIndexNative(QStringLiteral("AFEDBEColumns"), TColumnTranslator::kFirstCustomColumn + k),
+              QStringLiteral("Custom %1").arg(k + 1));
+  const std::pair<const char *, int> counts[] = {{"AlbumViewSortFields", 14}, {"AlbumViewGroupFields", 14},
+                                                 {"AlbumActiveFields", 5},    {"AlbumVisualFields", 12},
+                                                 {"Obscure", 11}};
+  for (const auto &[section, n] : counts)
+    EXPECT_EQ(tm.StringCountNative(QLatin1String(section)), n) << section;
+  // Node captions, release types, popularity and messages of the music explorer.
+  for (const int i : {1,  2,  3,  5,  7,  9,  11, 12, 15, 16, 17, 18, 26, 27,  28,  29,  30,  31,  32,  33,
+                      34, 35, 42, 43, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54,  55,  84,  85,  86,  87,  91,
+                      92, 93, 94, 95, 96, 97, 98, 99, 100, 102, 103, 105, 106, 107, 108, 109, 110, 111, 112, 113,
+                      114, 115})
+    EXPECT_NE(tm.CustomViewString(i), QStringLiteral("<not found>")) << i;
+}
+
 // Every id of every set finds its display name and field, in any case, and the name finds the id back.
 TEST_F(ColumnTranslatorTest, IdNameAndFieldRoundTrip)
 {
