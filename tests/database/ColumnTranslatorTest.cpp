@@ -158,24 +158,57 @@ TEST_F(ColumnTranslatorTest, CustomFieldNames)
   EXPECT_TRUE(TColumnTranslator::GetNamedList(ttctDataEnterFrame).contains(QLatin1String("Custom 5\r\n")));
 }
 
+QString WriteLanguageFile(const QString &dir, const char *name, const QByteArray &categories)
+{
+  QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+  f.open(QIODevice::WriteOnly);
+  f.write("<project><categories>" + categories + "</categories></project>");
+  return f.fileName();
+}
+
+// The translators read whichever engine is registered while they are made.
+template <typename F>
+void WithEngine(const TTavrinTranslationEngine &engine, F f)
+{
+  TTavrinTranslationEngine::SetInstance(&engine);
+  f();
+  TTavrinTranslationEngine::SetInstance(&TestTranslation());
+}
+
 // Without the section the ids still lead to fields, but to no names.
 TEST_F(ColumnTranslatorTest, LanguageFileWithoutTheSection)
 {
   TTavrinTranslationEngine bare;
-  const QString dir = MakeTempDir(QStringLiteral("lang"));
-  QFile f(dir + QStringLiteral("/native.xml"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("<project><categories><category name=\"Misc Strings\"><string index=\"1\">x</string></category>"
-          "</categories></project>");
-  f.close();
-  bare.LoadTranslation(f.fileName(), QString());
-  TTavrinTranslationEngine::SetInstance(&bare);
-  const TColumnTranslator t(ttctDBE);
-  TTavrinTranslationEngine::SetInstance(&TestTranslation());
-  EXPECT_TRUE(t.FullNames().isEmpty());
-  EXPECT_EQ(t.ShortNames().size(), 78);
-  EXPECT_EQ(t.GetTranslated(QStringLiteral("cn_artist")), QString());
-  EXPECT_EQ(t.GetDatabaseField(QStringLiteral("cn_artist")), QStringLiteral("tblDetail.artist"));
+  bare.LoadTranslation(WriteLanguageFile(MakeTempDir(QStringLiteral("lang")), "native.xml",
+                                         "<category name=\"Misc Strings\"><string index=\"1\">x</string></category>"),
+                       QString());
+  WithEngine(bare, [] {
+    const TColumnTranslator t(ttctDBE);
+    EXPECT_TRUE(t.FullNames().isEmpty());
+    EXPECT_EQ(t.ShortNames().size(), 78);
+    EXPECT_EQ(t.GetTranslated(QStringLiteral("cn_artist")), QString());
+    EXPECT_EQ(t.GetDatabaseField(QStringLiteral("cn_artist")), QStringLiteral("tblDetail.artist"));
+  });
+}
+
+// A translation of a few columns names those and leaves the native names for the rest; the device list
+// shows the native names.
+TEST_F(ColumnTranslatorTest, PartialTranslation)
+{
+  TTavrinTranslationEngine german;
+  german.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"),
+                         WriteLanguageFile(MakeTempDir(QStringLiteral("lang")), "german.xml",
+                                           "<category name=\"AFEDBEColumns\"><string index=\"3\">K\xc3\xbcnstler</string>"
+                                           "</category>"));
+  WithEngine(german, [] {
+    const TColumnTranslator t(ttctDBE);
+    EXPECT_EQ(t.FullNames().size(), 78);
+    EXPECT_EQ(t.GetTranslated(QStringLiteral("cn_artist")), QStringLiteral("Künstler"));
+    EXPECT_EQ(t.GetShort(QStringLiteral("künstler")), QStringLiteral("cn_artist"));
+    EXPECT_EQ(t.GetTranslated(QStringLiteral("cn_album")), QStringLiteral("Album"));
+    EXPECT_TRUE(TColumnTranslator::GetNamedList(ttctDBE).startsWith(QStringLiteral("Path\r\nFilename\r\nKünstler\r\n")));
+    EXPECT_TRUE(TColumnTranslator::GetNamedList(ttctIPod).startsWith(QStringLiteral("Artist\r\n")));
+  });
 }
 
 TEST_F(ColumnTranslatorTest, SortingArgument)
