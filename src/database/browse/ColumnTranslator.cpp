@@ -16,9 +16,18 @@ namespace {
 
 const char *const kSection = "AFEDBEColumns";
 
+struct TColumnRow
+{
+  const char *Id;
+  // Letters of the sets taking the position: F D A G I E; "e": set E lists the name with an empty id;
+  // "i": set I lists the name without an id.
+  const char *Sets;
+  const char *Field;  // sets D, A and G; empty: no SQL sort
+};
+
 struct TRow
 {
-  TColumnTranslator::TColumnRow Row;
+  TColumnRow Row;
   const char *DataEnterId = nullptr;  // where the data-entry set spells the id differently
   bool NoAlbumField = false;          // the album-details set gives the id no field
 };
@@ -172,39 +181,27 @@ int NamedPositions(const TTavrinTranslationEngine &tm)
   return std::min(n, TColumnTranslator::kColumnCount);
 }
 
-QString SectionText(const TRTTranslationManager &file, int position)
-{
-  if (const TRTStringCategory *c = file.StringsCollection.FindCategory(QLatin1String(kSection)))
-    if (const TRTStringProperty *s = c->FindStringByIndex(position + 1))
-      return s->Value;
-  return QString();
-}
-
-bool SectionHas(const TRTTranslationManager &file, int position)
+const TRTStringProperty *SectionString(const TRTTranslationManager &file, int position)
 {
   const TRTStringCategory *c = file.StringsCollection.FindCategory(QLatin1String(kSection));
-  return c && c->FindStringByIndex(position + 1);
+  return c ? c->FindStringByIndex(position + 1) : nullptr;
+}
+
+QString NativeText(const TTavrinTranslationEngine &tm, int position)
+{
+  const TRTStringProperty *s = SectionString(tm.NativeManager(), position);
+  return s ? s->Value : QString();
 }
 
 // Display name p + 1 of the section: language file first, native file second, empty when neither has it.
 QString ColumnText(const TTavrinTranslationEngine &tm, int position)
 {
-  if (SectionHas(tm.LanguageManager(), position))
-    return SectionText(tm.LanguageManager(), position);
-  return SectionText(tm.NativeManager(), position);
+  if (const TRTStringProperty *s = SectionString(tm.LanguageManager(), position))
+    return s->Value;
+  return NativeText(tm, position);
 }
 
 } // namespace
-
-const TColumnTranslator::TColumnRow &TColumnTranslator::Row(int APosition)
-{
-  return kRows.at(size_t(APosition)).Row;
-}
-
-bool TColumnTranslator::SetTakes(TTranslationColumnType AType, int APosition)
-{
-  return APosition >= 0 && APosition < kColumnCount && Membership(AType, APosition) != 0;
-}
 
 TColumnTranslator::TColumnTranslator(TTranslationColumnType AType) : FTranslationType(AType)
 {
@@ -251,12 +248,12 @@ QString TColumnTranslator::GetNamedList(TTranslationColumnType AType)
       continue;
     QString name;
     if (AType == ttctIPod) {
-      name = SectionText(tm.NativeManager(), p);
+      name = NativeText(tm, p);
     } else if (AType == ttctDataEnterFrame) {
       name = ColumnText(tm, p);
     } else {
       // The native file marks the custom columns; their names are the user's.
-      const QString native = SectionText(tm.NativeManager(), p);
+      const QString native = NativeText(tm, p);
       int custom1 = -1;
       for (int k = 0; k < 5; ++k)
         if (native == QStringLiteral("Custom %1").arg(k + 1))

@@ -42,19 +42,6 @@ public:
   const QStringList &ShortNames() const { return FShortNameList; }
   const QStringList &DatabaseFields() const { return FDatabaseFieldList; }
 
-  // The master table, for checks that go through every position.
-  struct TColumnRow
-  {
-    const char *Id;
-    // Letters of the sets taking the position: F D A G I E; "e": set E lists the name with an empty id;
-    // "i": set I lists the name without an id.
-    const char *Sets;
-    const char *Field;  // sets D, A and G; empty: no SQL sort
-  };
-  static const TColumnRow &Row(int APosition);
-  // Whether the set lists the position's display name.
-  static bool SetTakes(TTranslationColumnType AType, int APosition);
-
 private:
   QStringList FFullNameList;
   QStringList FShortNameList;
