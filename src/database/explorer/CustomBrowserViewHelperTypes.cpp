@@ -4,6 +4,7 @@
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
+#include "database/browse/SQLFunctions.h"
 
 namespace tavrin {
 
@@ -319,8 +320,7 @@ QString TCustomBrowserViewHelper::getDBFieldNameForSQLQByNodeType(const TExplore
   case mltTitleFirstLetter:
   case mltAlbumArtistFirstLetter:
   case mltFavouriteTracksFirstLetter:
-    // The first character (code point) on every engine.
-    return AContext.Engine == dtAccess ? QStringLiteral("substr(%1,1,1)").arg(e) : QStringLiteral("Left(%1,1)").arg(e);
+    return sqlfunctions::FirstCharacter(AContext.Engine, e);
   case mltRecYearDecade:
   case mltRelYearDecade:
     // Whole-number division on every engine: 1987 gives 198.
