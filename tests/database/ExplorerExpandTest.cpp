@@ -278,6 +278,15 @@ TEST(ExplorerTypes, CatalogueAndContentLists)
             QStringLiteral("Left(tblArtists.ArtistSortOrder,1)"));
   EXPECT_EQ(H::getDBFieldNameForSQLQByNodeType(ctx, mltTitle, "tblDetail.title"), QStringLiteral("tblDetail.titlesortorder"));
 
+  // Display texts: numbered texts, the custom field names, the user-defined roots numbered.
+  TExplorerContext texts;
+  texts.Translation = &TestTranslation();
+  texts.CustomFieldNames = {"Mine 1", "Mine 2", "Mine 3", "Mine 4", "Mine 5"};
+  EXPECT_EQ(H::GetFieldNameByNodeType(texts, mltArtistFirstLetter), QStringLiteral("Artist (First Letter)"));
+  EXPECT_EQ(H::GetFieldNameByNodeType(texts, mltUserDefinedRoot2), QStringLiteral("User Defined 2"));
+  EXPECT_EQ(H::GetFieldNameByNodeType(texts, mltCustom3), QStringLiteral("Mine 3"));
+  EXPECT_EQ(H::GetFieldNameByNodeType(texts, mltFileDateDay), QStringLiteral("undefined"));
+
   // Roots: which, and which the user may shape.
   int roots = 0, customisable = 0;
   for (int t = 0; t < kMusicLibraryTypeCount; ++t) {
