@@ -4,6 +4,10 @@
 // backslashes, LIKE wildcards and the escape character in names, Cyrillic and CJK case variants, emoji,
 // NULL beside '' and 0 and -1, sizes around 4 GiB, dates on several weekdays and at midnight, ratings off
 // the steps, subtracks, history, lyrics, categories, genre styles, countries and artist relations.
+// WithBrowsing adds the rows the explorer's tests need (tracks 100 on): folders with quotes, backslashes,
+// wildcards, brackets, case variants and names that prefix each other, a volume root; names outside the BMP;
+// various-artists albums; file time stamps at year, month and day edges (also from 2044 on, past 2^31);
+// history and added dates at midnight; favourites; a category loop; genres with and without category.
 
 #include "core/SQLCondition.h"
 #include "core/TavrinTranslationEngine.h"
@@ -43,16 +47,25 @@ public:
   // The library of the engine, made on first use.
   static TQueryTestLibrary &Of(TTestEngine engine)
   {
-    auto &slot = Libraries()[engine];
+    auto &slot = Libraries()[{engine, false}];
     if (!slot)
-      slot.reset(new TQueryTestLibrary(engine));
+      slot.reset(new TQueryTestLibrary(engine, false));
+    return *slot;
+  }
+  // The same library with the browsing rows, in a database of its own.
+  static TQueryTestLibrary &WithBrowsing(TTestEngine engine)
+  {
+    auto &slot = Libraries()[{engine, true}];
+    if (!slot)
+      slot.reset(new TQueryTestLibrary(engine, true));
     return *slot;
   }
 
   // Dropped when the tests end, while the connection layer is still there.
-  static std::map<TTestEngine, std::unique_ptr<TQueryTestLibrary>> &Libraries()
+  // By engine and whether the browsing rows are in.
+  static std::map<std::pair<TTestEngine, bool>, std::unique_ptr<TQueryTestLibrary>> &Libraries()
   {
-    static std::map<TTestEngine, std::unique_ptr<TQueryTestLibrary>> libraries;
+    static std::map<std::pair<TTestEngine, bool>, std::unique_ptr<TQueryTestLibrary>> libraries;
     static const bool registered = [] {
       struct TDrop : ::testing::Environment
       {
@@ -92,11 +105,13 @@ public:
   }
 
 private:
-  explicit TQueryTestLibrary(TTestEngine engine) : FDb(engine), FType(DatabaseTypeOf(engine))
+  TQueryTestLibrary(TTestEngine engine, bool browsing) : FDb(engine), FType(DatabaseTypeOf(engine))
   {
     FCon = std::make_unique<TAdoConnection>(FDb.Params());
     schema::CreateSchema(*FCon, FType, schema::kCurrentMinor);
     Fill();
+    if (browsing)
+      FillBrowsing();
   }
 
   void Insert(const QString &table, const QStringList &columns, const QVariantList &values)
@@ -189,6 +204,80 @@ private:
     Insert(QStringLiteral("tblCategory_x_Detail"), {"Category_ID", "Detail_ID"}, {1, 1});
     Insert(QStringLiteral("tblCategory_x_Detail"), {"Category_ID", "Detail_ID"}, {1, 3});
     Insert(QStringLiteral("tblCategory_x_Detail"), {"Category_ID", "Detail_ID"}, {2, 2});
+  }
+
+  // The packed file time (date in the high word), unsigned.
+  static qint64 DosTime(int y, int mo, int d, int h, int mi, int s)
+  {
+    return (qint64((y - 1980) << 9 | mo << 5 | d) << 16) | (h << 11 | mi << 5 | s / 2);
+  }
+
+  void FillBrowsing()
+  {
+    const QVariant null;
+    Insert(QStringLiteral("tblLibraries"), {"Library_ID", "LibraryName", "IconIndex"}, {2, QStringLiteral("Archive"), 5});
+    Insert(QStringLiteral("tblLibraries"), {"Library_ID", "LibraryName", "IconIndex"}, {3, QStringLiteral("Empty"), 6});
+    Insert(QStringLiteral("tblVolumes"), {"Volume_ID", "Library_ID", "VolumeName", "IconIndex"}, {2, 2, QStringLiteral("USB"), 7});
+    Insert(QStringLiteral("tblVolumes"), {"Volume_ID", "Library_ID", "VolumeName", "IconIndex"}, {3, 2, QStringLiteral("Spare"), 8});
+    const QStringList artist = {"Artist_ID", "ArtistName", "ArtistSortOrder", "isfavourite"};
+    Insert(QStringLiteral("tblArtists"), artist, {100, QStringLiteral("𝄞 Clef"), QStringLiteral("Clef"), 0});
+    Insert(QStringLiteral("tblArtists"), artist, {101, QStringLiteral("Björk"), QStringLiteral("Bjork"), 1});
+    Insert(QStringLiteral("tblArtists"), artist, {102, QStringLiteral("ABBA"), QStringLiteral("Abba"), 0});
+    const QStringList album = {"Album_ID", "AlbumName", "AlbumArtist", "AvgRating", "isfavourite", "AlbumSortOrder"};
+    Insert(QStringLiteral("tblAlbums"), album, {100, QStringLiteral("Hits"), QStringLiteral("Various Artists"), 255, 1, QStringLiteral("Hits")});
+    Insert(QStringLiteral("tblAlbums"), album, {101, QStringLiteral("More Hits"), QStringLiteral("various artists"), null, 0, null});
+    Insert(QStringLiteral("tblAlbums"), album, {102, QStringLiteral("Solo"), QStringLiteral("Björk"), null, 1, null});
+    Insert(QStringLiteral("tblAlbums"), album, {103, QStringLiteral("Solo"), QStringLiteral("Björk"), null, 1, null});
+    Insert(QStringLiteral("tblGenres"), {"Genre_ID", "GenreName", "genre_style_id"}, {3, QStringLiteral("Blues"), null});
+    // A category loop (10 and 11 each other's parent) with a child 12.
+    const QStringList category = {"Category_ID", "Category_name", "category_parent_id"};
+    Insert(QStringLiteral("tblCategories"), category, {10, QStringLiteral("Loop A"), 11});
+    Insert(QStringLiteral("tblCategories"), category, {11, QStringLiteral("Loop B"), 10});
+    Insert(QStringLiteral("tblCategories"), category, {12, QStringLiteral("Child"), 10});
+
+    const QStringList track = {"Detail_ID", "Volume_ID", "Album_ID", "artist", "title", "genre", "path", "filename",
+                               "rating", "recyear", "quality", "file_timestamp", "AddedDate", "isfavourite", "haslyrics"};
+    struct TRow
+    {
+      int id, album, artist;
+      const char *title, *genre, *path;
+      int rating, year, quality;
+      qint64 stamp;
+      const char *added;
+      int favourite;
+    };
+    const TRow rows[] = {
+        {100, 100, 101, "zebra", "BLUES", "/m/rock/live", 255, 1987, 5, DosTime(2043, 12, 31, 23, 59, 58), "2025-12-31 23:59:59", 1},
+        {101, 100, 100, "Zulu", "blues", "/m/rockabilly", 0, 1980, 0, DosTime(2044, 1, 1, 0, 0, 0), "2026-01-01 00:00:00", 1},
+        {102, 101, 102, "𝄞 notes", "Rock", "/m/100%", 25, 1989, 3, DosTime(2026, 1, 31, 23, 59, 58), "2026-02-01 00:00:00", 0},
+        {103, 102, 101, "Joga", "Pop", "/m/1000", 51, 1990, 1, DosTime(2026, 2, 1, 0, 0, 0), nullptr, 0},
+        {104, 103, 101, "Hunter", "Jazz", "/m/it's\\odd", 0, 0, 0, DosTime(2025, 12, 31, 23, 59, 58), nullptr, 0},
+        {105, 0, 102, "Waterloo", "Pop", "/m/a_b", 0, 0, 0, DosTime(2100, 6, 15, 12, 0, 0), nullptr, 0},
+        {106, 0, 102, "SOS", "Pop", "/m/axb", 0, 0, 0, 0, nullptr, 0},
+        {107, 0, 102, "Mamma Mia", "Pop", "/m/[x]", 0, 0, 0, 0, nullptr, 0},
+        {108, 0, 102, "Fernando", "Pop", "/M", 0, 0, 0, 0, nullptr, 0},
+        {109, 0, 102, "Root", "Pop", "/", 0, 0, 0, 0, nullptr, 0},
+        {110, 0, 102, "Chiquitita", "Pop", "/media/usb", 0, 0, 0, 0, nullptr, 0},
+        {111, 0, 102, "SOS", "Pop", "/m/axb", 0, 0, 0, 0, nullptr, 0},  // the same file as 106 twice
+    };
+    const std::map<int, QString> names = {{100, QStringLiteral("𝄞 Clef")}, {101, QStringLiteral("Björk")},
+                                          {102, QStringLiteral("ABBA")}};
+    for (const TRow &r : rows) {
+      Insert(QStringLiteral("tblDetail"), track,
+             {r.id, 2, r.album ? QVariant(r.album) : null, names.at(r.artist), QString::fromUtf8(r.title),
+              QString::fromUtf8(r.genre), QString::fromUtf8(r.path), QStringLiteral("f.mp3"), r.rating,
+              r.year, r.quality, r.stamp ? QVariant(r.stamp) : null, r.added ? Dt(r.added) : null, r.favourite, null});
+      Insert(QStringLiteral("tblArtist_x_Detail"), {"Artist_ID", "Detail_ID", "artist", "OrderNumber"},
+             {r.artist, r.id, names.at(r.artist), 1});
+    }
+    Insert(QStringLiteral("tblCategory_x_Detail"), {"Category_ID", "Detail_ID"}, {10, 100});
+    Insert(QStringLiteral("tblCategory_x_Detail"), {"Category_ID", "Detail_ID"}, {11, 101});
+    Insert(QStringLiteral("tblCategory_x_Detail"), {"Category_ID", "Detail_ID"}, {12, 102});
+    const QStringList history = {"History_ID", "Detail_ID", "PlayedDate"};
+    Insert(QStringLiteral("tblHistory"), history, {100, 100, Dt("2025-12-31 23:59:59")});
+    Insert(QStringLiteral("tblHistory"), history, {101, 101, Dt("2026-01-01 00:00:00")});
+    Insert(QStringLiteral("tblHistory"), history, {102, 102, Dt("2026-02-01 00:00:00")});
+    Insert(QStringLiteral("tblHistory"), history, {103, 100, Dt("2026-01-31 23:59:59")});
   }
 
   TTestDatabase FDb;
