@@ -92,7 +92,7 @@ TEST(M4ATag, ItemKindsAndTheirEdgeCases)
   EXPECT_EQ(g.GetRating(), 153);
   EXPECT_EQ(g.GetGenre(), QStringLiteral("Rock"));
   EXPECT_EQ(tag.IndexOfAtom("gnre"), -1);
-  EXPECT_LT(g.GetCurrentTrack(), 0); // 40000 does not fit a signed 16-bit number
+  EXPECT_EQ(g.GetCurrentTrack(), 40000); // the format stores unsigned numbers
   EXPECT_EQ(g.GetTotalTrack(), 12);
   EXPECT_EQ(g.GetReleaseType(), rtCompilation);
   EXPECT_EQ(g.GetObscure(), -1);

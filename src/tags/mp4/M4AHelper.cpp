@@ -1,5 +1,10 @@
 #include "tags/mp4/M4AHelper.h"
 
+#include "base/Exception.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
 #include <algorithm>
 #include <iterator>
 
@@ -61,6 +66,34 @@ QString TM4AHelper::GetAtomName(const QByteArray &name)
     if (name == d.Atom)
       return QString::fromLatin1(d.Description);
   return QStringLiteral("<Unknown>");
+}
+
+void TM4AHelper::WriteString(QIODevice &AStream, const QByteArray &AString)
+{
+  if (AStream.write(AString) != AString.size())
+    throw Exception(QStringLiteral("Could not write an MP4 atom: %1").arg(AStream.errorString()));
+}
+
+void TM4AHelper::WriteBigEndian(QIODevice &AStream, quint32 ASize)
+{
+  char b[4];
+  qToBigEndian(ASize, b);
+  WriteString(AStream, QByteArray(b, 4));
+}
+
+void TM4AHelper::WriteBigEndian16Bit(QIODevice &AStream, quint16 ASize)
+{
+  char b[2];
+  qToBigEndian(ASize, b);
+  WriteString(AStream, QByteArray(b, 2));
+}
+
+void TM4AHelper::WriteByte(QIODevice &AStream, quint8 AValue) { WriteString(AStream, QByteArray(1, char(AValue))); }
+
+void TM4AHelper::WriteAtomHeader(QIODevice &AStream, const QByteArray &AName, quint32 ASize)
+{
+  WriteBigEndian(AStream, ASize);
+  WriteString(AStream, AName.left(4).leftJustified(4, ' '));
 }
 
 QByteArray TM4AHelper::AtomKey(const QString &display) { return display.toLatin1(); }
