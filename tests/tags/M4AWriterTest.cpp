@@ -308,3 +308,45 @@ TEST_F(M4AWriter, EveryLayoutKeepsItsAudioAndChaptersThroughGrowingAndShrinkingS
     EXPECT_EQ(ReadAll(files[i]), saved[qsizetype(i)]);
   }
 }
+
+TEST_F(M4AWriter, FilesWithoutAPlaceForItemsOrWithFragmentsAreRefusedAndLeftAlone)
+{
+  const TValues values{QStringLiteral("T"), QStringLiteral("A"), {1, 2}, 0, {}, QStringLiteral("c")};
+  // A "udta" that holds only a "free" atom: that atom becomes the items' "meta" atom.
+  const QString freed = Copy(QStringLiteral("end.m4a"));
+  // No "udta" at all (made a "free" atom of the movie): nowhere to put items.
+  const QString bare = Copy(QStringLiteral("end.m4a"));
+  for (const QString &file : {freed, bare}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TM4AFile m4a;
+    m4a.LoadFromStream(f, file, 0);
+    const TM4AAtom *atom = m4a.FindAtomByName(file == freed ? "meta" : "udta");
+    ASSERT_NE(atom, nullptr);
+    ASSERT_NE(ApplyFileEdits(file, TM4AFile::ConvertAtomToFree(*atom)), TFileEditWay::Unchanged);
+  }
+  const QByteArray streams = StreamChecksums({freed})[freed];
+  EXPECT_NE(Save(freed, values), TFileEditWay::Unchanged);
+  values.Expect(freed, Mutagen({freed})[freed].toObject(), Probe(freed));
+  EXPECT_EQ(StreamChecksums({freed})[freed], streams);
+
+  const struct
+  {
+    const char *Name;
+    QString File;
+  } refused[] = {
+      {"no \"udta\"", bare},
+      {"movie fragments", Copy(QStringLiteral("fragments.m4a"))},
+  };
+  for (const auto &row : refused) {
+    SCOPED_TRACE(row.Name);
+    const QByteArray before = ReadAll(row.File);
+    try {
+      Save(row.File, values);
+      ADD_FAILURE() << "saved";
+    } catch (const Exception &e) {
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Error writing M4A file"))) << e.what();
+    }
+    EXPECT_EQ(ReadAll(row.File), before);
+  }
+}
