@@ -132,6 +132,7 @@ TEST(M4ATag, SavedItemsReadBackAndSizesAddUp)
   EXPECT_GE(tag.IndexOfAtom("zcf1"), 0);
   tag.SetContentByKey("\xA9nam", QStringLiteral("N\u00E9w"));
   tag.SetContentByKey("\xA9" "cmt", QString()); // empty: neither written nor counted
+  tag.SetContentByKey("tkey", QStringLiteral("Am"));
   tag.SetIntegerContentByKey("tmpo", 0);          // 0, and still written
   tag.SetIntegerContentByKey("rtyp", 6);
   tag.SetBooleanByKey("cpil", true);
@@ -157,6 +158,7 @@ TEST(M4ATag, SavedItemsReadBackAndSizesAddUp)
   TQWJAudioFileAbstractPropertyGetter &g = *read.PropertyGetter();
   EXPECT_EQ(g.GetTitle(), QStringLiteral("N\u00E9w"));
   EXPECT_EQ(read.IndexOfAtom("\xA9" "cmt"), -1);
+  EXPECT_EQ(g.GetInitialKey(), QStringLiteral("Am"));
   EXPECT_EQ(g.GetBPM(), QStringLiteral("0"));
   EXPECT_EQ(g.GetReleaseType(), TReleaseType(6));
   EXPECT_EQ(g.GetCurrentTrack(), 40000);
