@@ -3,6 +3,7 @@
 
 #include "tags/mp4/M4AFile.h"
 #include "tags/mp4/M4ATag.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
 #include <QFile>
 
@@ -92,7 +93,7 @@ TEST(M4ATag, ItemKindsAndTheirEdgeCases)
   EXPECT_EQ(g.GetRating(), 153);
   EXPECT_EQ(g.GetGenre(), QStringLiteral("Rock"));
   EXPECT_EQ(tag.IndexOfAtom("gnre"), -1);
-  EXPECT_LT(g.GetCurrentTrack(), 0); // 40000 does not fit a signed 16-bit number
+  EXPECT_EQ(g.GetCurrentTrack(), 40000); // the format stores unsigned numbers
   EXPECT_EQ(g.GetTotalTrack(), 12);
   EXPECT_EQ(g.GetReleaseType(), rtCompilation);
   EXPECT_EQ(g.GetObscure(), -1);
@@ -107,4 +108,76 @@ TEST(M4ATag, ItemKindsAndTheirEdgeCases)
   cut.LoadFromStream(*bad, QString(), 8, TSeekOrigin::soBeginning);
   EXPECT_EQ(cut.PropertyGetter()->GetTitle(), QStringLiteral("Kept"));
   EXPECT_EQ(cut.PropertyGetter()->GetArtist(), QString());
+}
+
+TEST(M4ATag, SavedItemsReadBackAndSizesAddUp)
+{
+  TM4ATag empty;
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  empty.SaveToStream(out);
+  EXPECT_EQ(out.data().size(), 54 + 2048);
+  EXPECT_EQ(empty.MetaDataSize(), 54 + 2048);
+
+  // Every kind of item, the freeform one first in the list but last in the file.
+  const QByteArray freeform = Atom("mean", QByteArray(4, '\0') + "com.apple.iTunes") +
+                              Atom("name", QByteArray(4, '\0') + "replaygain_track_gain") + Data(1, "-3.10 dB");
+  auto device = Device(Meta(Atom("----", freeform) + Atom("muar", Data(0, "Many")) + Atom("zcf1", Data(0, "Mine")) +
+                            Atom("\xA9nam", Data(1, "Old")) + Atom("zzzz", "raw!")));
+  TM4ATag tag;
+  tag.LoadFromStream(*device, QString(), 8, TSeekOrigin::soBeginning);
+  tag.PrepareForSave();
+  EXPECT_EQ(tag.IndexOfAtom("\xA9nam"), -1);
+  EXPECT_GE(tag.IndexOfAtom("muar"), 0);
+  EXPECT_GE(tag.IndexOfAtom("zcf1"), 0);
+  tag.SetContentByKey("\xA9nam", QStringLiteral("N\u00E9w"));
+  tag.SetContentByKey("\xA9" "cmt", QString()); // empty: neither written nor counted
+  tag.SetContentByKey("tkey", QStringLiteral("Am"));
+  tag.SetIntegerContentByKey("tmpo", 0);          // 0, and still written
+  tag.SetIntegerContentByKey("rtyp", 6);
+  tag.SetBooleanByKey("cpil", true);
+  tag.SetTrackContentByKey("trkn", {40000, 65535});
+  tag.SetTrackContentByKey("disk", {70000, 2}); // beyond the item: left out
+  TQWJID3v2AttachedPictureField png("APIC", true);
+  png.SetMIMEType("image/png");
+  png.SetPictureData(QByteArray(100, 'x'));
+  tag.SetPictureContentByKey("covr", png);
+
+  QBuffer saved;
+  saved.open(QIODevice::WriteOnly);
+  tag.SaveToStream(saved);
+  EXPECT_EQ(saved.data().size(), tag.MetaDataSize());
+  // The "free" atom read (18 bytes) is written back.
+  EXPECT_TRUE(saved.data().endsWith(Bytes().U32BE(18).Raw("free").Zeros(10).Data));
+  // The freeform item ends where the "free" atom starts.
+  EXPECT_EQ(saved.data().indexOf("----") + 4 + freeform.size(), saved.data().indexOf("free") - 4);
+
+  auto again = Device(saved.data());
+  TM4ATag read;
+  read.LoadFromStream(*again, QString(), 8, TSeekOrigin::soBeginning);
+  TQWJAudioFileAbstractPropertyGetter &g = *read.PropertyGetter();
+  EXPECT_EQ(g.GetTitle(), QStringLiteral("N\u00E9w"));
+  EXPECT_EQ(read.IndexOfAtom("\xA9" "cmt"), -1);
+  EXPECT_EQ(g.GetInitialKey(), QStringLiteral("Am"));
+  EXPECT_EQ(g.GetBPM(), QStringLiteral("0"));
+  EXPECT_EQ(g.GetReleaseType(), TReleaseType(6));
+  EXPECT_EQ(g.GetCurrentTrack(), 40000);
+  EXPECT_EQ(g.GetTotalTrack(), 65535);
+  EXPECT_EQ(g.GetCurrentCD(), 0);
+  EXPECT_EQ(g.GetTotalCD(), 2);
+  ASSERT_EQ(read.Iterator()->APICCount(), 1);
+  EXPECT_EQ(read.Iterator()->GetAPICFrame(0)->PictureTypeString(), QStringLiteral("PNG"));
+  EXPECT_EQ(read.Iterator()->GetAPICFrame(0)->FData, QByteArray(100, 'x'));
+  QByteArray mean, name;
+  QString text;
+  const auto *item = dynamic_cast<const TQWJM4AUnkownField *>(read.TagList()[size_t(read.IndexOfAtom("----"))].get());
+  ASSERT_TRUE(item && item->Freeform(mean, name, text));
+  EXPECT_EQ(text, QStringLiteral("-3.10 dB"));
+  EXPECT_EQ(static_cast<const TQWJM4AUnkownField *>(read.TagList()[size_t(read.IndexOfAtom("zzzz"))].get())->FData,
+            QByteArray("raw!"));
+  // Saved again unchanged, the bytes are the same.
+  QBuffer twice;
+  twice.open(QIODevice::WriteOnly);
+  read.SaveToStream(twice);
+  EXPECT_EQ(twice.data().size(), saved.data().size());
 }

@@ -147,6 +147,14 @@ const TM4AAtom *TM4AAtomTree::FirstChildAtom(const TM4AAtom *atom) const
   return nullptr;
 }
 
+const TM4AAtom *TM4AAtomTree::RenameAtom(const TM4AAtom *atom, const QByteArray &name)
+{
+  if (!atom || atom->ID < 0 || size_t(atom->ID) >= FAtoms.size())
+    return nullptr;
+  FAtoms[size_t(atom->ID)].Name = name;
+  return &FAtoms[size_t(atom->ID)];
+}
+
 bool TM4AAtomTree::MOOVAtomAppearsAfterMDATAtom() const
 {
   qint64 mdat = -1, moov = -1;

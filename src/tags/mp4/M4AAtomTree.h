@@ -53,6 +53,8 @@ public:
   const TM4AAtom *FindAtomByName(const QByteArray &name) const;
   const TM4AAtom *ParentAtom(const TM4AAtom *atom) const;
   const TM4AAtom *FirstChildAtom(const TM4AAtom *atom) const;
+  // Renames an atom of the list (nothing is written); returns it.
+  const TM4AAtom *RenameAtom(const TM4AAtom *atom, const QByteArray &name);
   // Whether the last "mdat" comes before the last "moov".
   bool MOOVAtomAppearsAfterMDATAtom() const;
 

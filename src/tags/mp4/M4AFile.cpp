@@ -38,7 +38,7 @@ bool TM4AFile::GetIsVBR() const
 
 bool TM4AFile::LoadTag(QIODevice &AStream, TM4ATag &ATag) const
 {
-  const TM4AAtom *meta = FindAtomByName("meta");
+  const TM4AAtom *meta = TagAtom();
   if (!meta)
     return false;
   try {
@@ -47,6 +47,58 @@ bool TM4AFile::LoadTag(QIODevice &AStream, TM4ATag &ATag) const
     // A "meta" atom cut short: the items read so far stay.
   }
   return true;
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+namespace {
+
+// The movie atom and the atom under it (top-level "moov", its "udta").
+const TM4AAtom *Child(const TM4AAtomTree &ATree, const TM4AAtom *AParent, const QByteArray &AName)
+{
+  for (const TM4AAtom &atom : ATree.Atoms())
+    if (atom.Name == AName && (AParent ? atom.ParentID == AParent->ID : atom.ParentID < 0))
+      return &atom;
+  return nullptr;
+}
+
+} // namespace
+
+const TM4AAtom *TM4AFile::TagAtom() const
+{
+  const TM4AAtom *moov = Child(FTree, nullptr, "moov");
+  if (!moov)
+    return nullptr;
+  if (const TM4AAtom *udta = Child(FTree, moov, "udta"))
+    if (const TM4AAtom *meta = Child(FTree, udta, "meta"))
+      return meta;
+  return Child(FTree, moov, "meta");
+}
+
+const TM4AAtom *TM4AFile::CreateMETAAtom()
+{
+  const TM4AAtom *moov = Child(FTree, nullptr, "moov");
+  const TM4AAtom *udta = moov ? Child(FTree, moov, "udta") : nullptr;
+  const TM4AAtom *first = FTree.FirstChildAtom(udta);
+  if (!first || first->Name != "free" || first->HeaderSize != 8)
+    return nullptr;
+  return FTree.RenameAtom(first, "meta");
+}
+
+std::vector<TFileEdit> TM4AFile::ConvertAtomToFree(const TM4AAtom &AAtom)
+{
+  std::vector<TFileEdit> edits{{qint64(AAtom.Offset) + 4, 4, QByteArrayLiteral("free")}};
+  const qint64 body = qint64(AAtom.Size) - AAtom.HeaderSize;
+  if (body > 0)
+    edits.push_back({qint64(AAtom.DataOffset()), body, QByteArray(body, '\0')});
+  return edits;
+}
+
+bool TM4AFile::UsesMovieFragments() const
+{
+  return FTree.FindAtomByName("moof") || FTree.FindAtomByName("mvex");
 }
 
 } // namespace tavrin

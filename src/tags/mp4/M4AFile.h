@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/fileio/FileEdit.h"
 #include "tags/mp4/M4AAtomTree.h"
 #include "tags/QWJAbstractFile.h"
+
+#include <vector>
 
 namespace tavrin {
 
@@ -16,6 +19,17 @@ public:
   bool LoadTag(QIODevice &AStream, TM4ATag &ATag) const;
   bool GetIsVBR() const override;
   QString GetFileType() const override { return QStringLiteral("M4A"); }
+
+  // The "meta" atom that holds the file's items: the one in the movie's "udta", else one directly in the movie.
+  const TM4AAtom *TagAtom() const;
+  // Turns a "free" atom that opens the movie's "udta" into the "meta" atom, in the tree only (nothing is
+  // written); nullptr when there is none.
+  const TM4AAtom *CreateMETAAtom();
+  // The edits that turn an atom into a "free" atom of the same size, its body zeroed.
+  static std::vector<TFileEdit> ConvertAtomToFree(const TM4AAtom &AAtom);
+  // Movie fragments ("moof", "mvex") keep offsets of their own that a save does not correct.
+  bool UsesMovieFragments() const;
+  bool MOOVAtomAppearsAfterMDATAtom() const { return FTree.MOOVAtomAppearsAfterMDATAtom(); }
 
   bool LoadSTCO = false;
   const TM4AAtomTree &Tree() const { return FTree; }

@@ -1,5 +1,10 @@
 #include "tags/mp4/M4AHelper.h"
 
+#include "base/Exception.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
 #include <algorithm>
 #include <iterator>
 
@@ -20,7 +25,9 @@ const char *const kText[] = {
     "owne",    "pron", "purl", "tipl", "tmcl", "soaa", "\xA9" "cpy", "\xA9" "day", "\xA9" "ART", "\xA9" "gen",
     "labl",    "\xA9" "alb", "\xA9" "cmt", "\xA9" "too", "\xA9" "wrt", "furl", "aurl", "surl", "rurl", "burl",
     "orch",    "cond", "lyrt", "olyr", "rnam", "\xA9" "ope", "\xA9" "url", "\xA9" "enc", "mood", "ISRC", "cat#",
-    "\xA9" "grp", "\xA9" "lyr", "puid", "zcf1", "zcf2", "zcf3", "zcf4", "zcf5"};
+    "\xA9" "grp", "\xA9" "lyr", "puid", "zcf1", "zcf2", "zcf3", "zcf4", "zcf5",
+    // The initial key is written as a text item too; without it here, it would read back as raw bytes.
+    "tkey"};
 const char *const kInteger16[] = {"gnre", "obsc", "rtyp", "qual", "tmpo", "rati"};
 const char *const kTrack[] = {"trkn", "disk"};
 
@@ -61,6 +68,34 @@ QString TM4AHelper::GetAtomName(const QByteArray &name)
     if (name == d.Atom)
       return QString::fromLatin1(d.Description);
   return QStringLiteral("<Unknown>");
+}
+
+void TM4AHelper::WriteString(QIODevice &AStream, const QByteArray &AString)
+{
+  if (AStream.write(AString) != AString.size())
+    throw Exception(QStringLiteral("Could not write an MP4 atom: %1").arg(AStream.errorString()));
+}
+
+void TM4AHelper::WriteBigEndian(QIODevice &AStream, quint32 ASize)
+{
+  char b[4];
+  qToBigEndian(ASize, b);
+  WriteString(AStream, QByteArray(b, 4));
+}
+
+void TM4AHelper::WriteBigEndian16Bit(QIODevice &AStream, quint16 ASize)
+{
+  char b[2];
+  qToBigEndian(ASize, b);
+  WriteString(AStream, QByteArray(b, 2));
+}
+
+void TM4AHelper::WriteByte(QIODevice &AStream, quint8 AValue) { WriteString(AStream, QByteArray(1, char(AValue))); }
+
+void TM4AHelper::WriteAtomHeader(QIODevice &AStream, const QByteArray &AName, quint32 ASize)
+{
+  WriteBigEndian(AStream, ASize);
+  WriteString(AStream, AName.left(4).leftJustified(4, ' '));
 }
 
 QByteArray TM4AHelper::AtomKey(const QString &display) { return display.toLatin1(); }

@@ -5,6 +5,11 @@
 #include "tags/mp4/M4AHelper.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/mp4/QWJAudioFileM4APropertyGetter.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
+
+#include <QBuffer>
+
+#include <limits>
 
 namespace tavrin {
 
@@ -14,6 +19,33 @@ void TQWJM4ATextField::LoadFromStream(QIODevice &AStream, bool)
   TBinaryReader r(AStream);
   r.Skip(16);
   FContent = QString::fromUtf8(r.Read(qMax<qint64>(0, FSize - 24)));
+}
+
+namespace {
+
+using H = TM4AHelper;
+
+// An item atom holding one "data" atom: item header, data header, type, locale (always 0).
+void WriteDataItem(QIODevice &AStream, const QByteArray &AKey, qint64 AFrameSize, quint32 AType)
+{
+  H::WriteAtomHeader(AStream, AKey, quint32(AFrameSize));
+  H::WriteAtomHeader(AStream, "data", quint32(AFrameSize - 8));
+  H::WriteBigEndian(AStream, AType);
+  H::WriteBigEndian(AStream, 0);
+}
+
+} // namespace
+
+void TQWJM4ATextField::SaveToStream(QIODevice &AStream)
+{
+  WriteDataItem(AStream, FKey, GetFrameSize(), quint32(H::GetFlagsForTextAtom(FKey)));
+  H::WriteString(AStream, FContent.toUtf8());
+}
+
+void TQWJM4AInt16Field::SaveToStream(QIODevice &AStream)
+{
+  WriteDataItem(AStream, FKey, GetFrameSize(), quint32(H::GetFlagsForInt16Atom(FKey)));
+  H::WriteBigEndian16Bit(AStream, quint16(FContent));
 }
 
 void TQWJM4AInt16Field::LoadFromStream(QIODevice &AStream, bool)
@@ -27,8 +59,18 @@ void TQWJM4ATrackNumberField::LoadFromStream(QIODevice &AStream, bool)
 {
   TBinaryReader r(AStream);
   r.Skip(18);
-  FCurrent = qint16(r.U16BE());
-  FTotal = qint16(r.U16BE());
+  FCurrent = r.U16BE();
+  FTotal = r.U16BE();
+}
+
+void TQWJM4ATrackNumberField::SaveToStream(QIODevice &AStream)
+{
+  WriteDataItem(AStream, FKey, GetFrameSize(), 0);
+  H::WriteBigEndian16Bit(AStream, 0);
+  H::WriteBigEndian16Bit(AStream, FCurrent);
+  H::WriteBigEndian16Bit(AStream, FTotal);
+  if (FKey == "trkn")
+    H::WriteBigEndian16Bit(AStream, 0);
 }
 
 QString TQWJM4ATrackNumberField::ToString() const
@@ -49,6 +91,12 @@ void TQWJM4ABooleanField::LoadFromStream(QIODevice &AStream, bool)
   TBinaryReader r(AStream);
   r.Skip(16);
   FValue = r.U8() == 1;
+}
+
+void TQWJM4ABooleanField::SaveToStream(QIODevice &AStream)
+{
+  WriteDataItem(AStream, FKey, GetFrameSize(), 21);
+  H::WriteByte(AStream, FValue ? 1 : 0);
 }
 
 QString TQWJM4ABooleanField::ToXML() const
@@ -74,6 +122,14 @@ void TPictureDataAtom::Load(TBinaryReader &AReader, qint64 AEnd)
   AReader.Seek(start + size);
 }
 
+void TPictureDataAtom::SaveToStream(QIODevice &AStream)
+{
+  H::WriteAtomHeader(AStream, "data", quint32(GetFrameSize()));
+  H::WriteBigEndian(AStream, FPictureType);
+  H::WriteBigEndian(AStream, 0);
+  H::WriteString(AStream, FData);
+}
+
 QString TPictureDataAtom::PictureTypeString() const
 {
   return FPictureType == 13 ? QStringLiteral("JPEG") : FPictureType == 14 ? QStringLiteral("PNG") : QStringLiteral("Unknown");
@@ -93,6 +149,27 @@ void TQWJM4APictureContainerAtom::LoadFromStream(QIODevice &AStream, bool)
     if (picture->FValid)
       FPictureAtomList.push_back(std::move(picture));
   }
+}
+
+qint64 TQWJM4APictureContainerAtom::GetFrameSize() const
+{
+  qint64 size = 8;
+  for (const auto &picture : FPictureAtomList)
+    size += picture->FrameSize();
+  return size;
+}
+
+void TQWJM4APictureContainerAtom::SaveToStream(QIODevice &AStream)
+{
+  H::WriteAtomHeader(AStream, FKey, quint32(GetFrameSize()));
+  for (const auto &picture : FPictureAtomList)
+    picture->SaveToStream(AStream);
+}
+
+void TQWJM4AUnkownField::SaveToStream(QIODevice &AStream)
+{
+  H::WriteAtomHeader(AStream, FKey, quint32(GetFrameSize()));
+  H::WriteString(AStream, FData);
 }
 
 void TQWJM4AUnkownField::LoadFromStream(QIODevice &AStream, bool)
@@ -139,6 +216,127 @@ qsizetype TM4ATag::IndexOfAtom(const QByteArray &AKey) const
   return -1;
 }
 
+void TM4ATag::RemoveAtom(const QByteArray &AKey)
+{
+  const qsizetype index = IndexOfAtom(AKey);
+  if (index < 0)
+    return;
+  const auto *covers = dynamic_cast<const TQWJM4APictureContainerAtom *>(FTagList[size_t(index)].get());
+  // The iterator lists the pictures of the first container; it must not keep pointers into a removed one.
+  if (covers)
+    Iterator()->ClearAll();
+  FTagList.erase(FTagList.begin() + index);
+  if (covers)
+    for (const auto &field : FTagList)
+      if (auto *first = dynamic_cast<TQWJM4APictureContainerAtom *>(field.get())) {
+        for (const auto &picture : first->FPictureAtomList)
+          Iterator()->AddAPICFrame(picture.get());
+        break;
+      }
+}
+
+void TM4ATag::SetContentByKey(const QByteArray &AKey, const QString &AValue)
+{
+  auto field = std::make_unique<TQWJM4ATextField>(AKey, true);
+  field->SetContent(AValue);
+  FTagList.push_back(std::move(field));
+}
+
+void TM4ATag::SetIntegerContentByKey(const QByteArray &AKey, qint32 AValue)
+{
+  auto field = std::make_unique<TQWJM4AInt16Field>(AKey, true);
+  // The item holds an unsigned 16-bit number; anything else is left out rather than wrapped.
+  field->SetContent(AValue >= 0 && AValue <= 0xFFFF ? AValue : 0);
+  FTagList.push_back(std::move(field));
+}
+
+void TM4ATag::SetBooleanByKey(const QByteArray &AKey, bool AValue)
+{
+  auto field = std::make_unique<TQWJM4ABooleanField>(AKey, true);
+  field->FValue = AValue;
+  FTagList.push_back(std::move(field));
+}
+
+void TM4ATag::SetTrackContentByKey(const QByteArray &AKey, const TQWJAudioFileTrackRecord &AValue)
+{
+  auto field = std::make_unique<TQWJM4ATrackNumberField>(AKey, true);
+  // Numbers outside what the item holds are left out rather than wrapped.
+  auto item = [](qint32 value) { return value > 0 && value <= 0xFFFF ? quint16(value) : quint16(0); };
+  field->FCurrent = item(AValue.Current);
+  field->FTotal = item(AValue.Total);
+  FTagList.push_back(std::move(field));
+}
+
+void TM4ATag::SetPictureContentByKey(const QByteArray &AKey, const TQWJID3v2AttachedPictureField &AValue)
+{
+  auto picture = std::make_unique<TPictureDataAtom>();
+  QBuffer image;
+  image.open(QIODevice::ReadWrite);
+  AValue.SavePictureToStream(image);
+  picture->FData = image.data();
+  const QByteArray mime = AValue.MIMEType().toLower();
+  picture->FPictureType = mime == "image/jpeg" || mime == "image/jpg" ? 13 : mime == "image/png" ? 14 : 0;
+  picture->FValid = true;
+  auto covers = std::make_unique<TQWJM4APictureContainerAtom>(AKey, true);
+  covers->FPictureAtomList.push_back(std::move(picture));
+  FTagList.push_back(std::move(covers));
+}
+
+void TM4ATag::PrepareForSave()
+{
+  static const char *const rewritten[] = {
+      "\xA9nam", "\xA9" "ART", "\xA9" "alb", "gnre", "\xA9" "day", "cpil", "tmpo", "\xA9" "cmt", "\xA9wrt", "trkn",
+      "disk", "furl", "aurl", "surl", "rurl", "burl", "orch", "cond", "lyrt", "olyr", "rnam", "labl", "\xA9gen",
+      "\xA9ope", "\xA9" "cpy", "\xA9" "enc", "mood", "ISRC", "cat#", "rati", "obsc", "\xA9grp", "\xA9lyr", "covr",
+      "\xA9too", "temp", "aART", "rtyp", "tit3", "alba", "feat", "remx", "also", "arso", "tiso", "biog", "orfn",
+      "pref", "situ", "stud", "otit", "mlng", "pose", "rely", "qual", "astt", "oyer", "agui", "tmed", "curl",
+      "owne", "pron", "purl", "tipl", "tmcl"};
+  for (const char *key : rewritten)
+    RemoveAtom(key);
+}
+
+bool TM4ATag::Written(const TQWJAbstractTagField &AField) const
+{
+  return AField.Exists() || AField.Key() == "tmpo";
+}
+
+qint64 TM4ATag::ItemListSize() const
+{
+  qint64 size = 8;
+  for (const auto &field : FTagList)
+    if (Written(*field))
+      size += field->FrameSize();
+  return size;
+}
+
+qint64 TM4ATag::GetMetaDataSize() const
+{
+  // Header, version and flags (12), the handler (34), the item list and the padding.
+  return 12 + 34 + ItemListSize() + PaddingSize();
+}
+
+void TM4ATag::SaveToStream(QIODevice &AStream)
+{
+  const qint64 size = GetMetaDataSize();
+  if (size > qint64(std::numeric_limits<quint32>::max()))
+    throw Exception(QStringLiteral("The MP4 items do not fit a \"meta\" atom (%1 bytes)").arg(size));
+  H::WriteAtomHeader(AStream, "meta", quint32(size));
+  H::WriteBigEndian(AStream, 0);
+  H::WriteAtomHeader(AStream, "hdlr", 34);
+  H::WriteBigEndian(AStream, 0);
+  H::WriteBigEndian(AStream, 0);
+  H::WriteString(AStream, "mdirappl");
+  H::WriteString(AStream, QByteArray(10, '\0'));
+  H::WriteAtomHeader(AStream, "ilst", quint32(ItemListSize()));
+  // Freeform items always come last.
+  for (const bool freeform : {false, true})
+    for (const auto &field : FTagList)
+      if (Written(*field) && (field->Key() == "----") == freeform)
+        field->SaveToStream(AStream);
+  H::WriteAtomHeader(AStream, "free", PaddingSize());
+  H::WriteString(AStream, QByteArray(qsizetype(PaddingSize() - 8), '\0'));
+}
+
 void TM4ATag::LoadFromStream(QIODevice &AStream, const QString &, qint64 AOffset, TSeekOrigin AOrigin)
 {
   FFreeSize = 0;
@@ -172,7 +370,8 @@ void TM4ATag::LoadFromStream(QIODevice &AStream, const QString &, qint64 AOffset
   if (r.Pos() + 8 <= metaEnd) {
     const qint64 start = r.Pos();
     const quint32 size = r.U32BE();
-    if (r.Read(4) == "free")
+    // Only a padding atom that lies inside "meta" is taken; its size is what a save writes back.
+    if (r.Read(4) == "free" && size >= 8 && size <= metaEnd - start)
       FFreeSize = size;
     r.Seek(start);
   }

@@ -1,0 +1,352 @@
+#include "common/AudioFixtures.h"
+
+#include "platform/fileio/FileEdit.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
+#include "tags/mp4/M4AFile.h"
+#include "tags/mp4/M4ATag.h"
+#include "tags/mp4/M4AWriter.h"
+#include "tags/QWJAudioFileHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString kTools = QStringLiteral(TAVRIN_TAGS_MP4_TOOLS);
+
+QString Ffmpeg(const QStringList &AArgs)
+{
+  return RunTool(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + AArgs);
+}
+
+// Per file: a checksum of every decoded audio frame and of every packet of the other streams (the chapter
+// track's text samples). One ffmpeg run for all files: its start-up dominates.
+QMap<QString, QByteArray> StreamChecksums(const QStringList &AFiles)
+{
+  QStringList args{"-v", "error"};
+  for (const QString &file : AFiles)
+    args << "-i" << file;
+  // The tracks only: a cover item shows as a picture stream, which is not ours to decode.
+  for (int i = 0; i < AFiles.size(); ++i)
+    args << "-map" << QStringLiteral("%1:a").arg(i) << "-map" << QStringLiteral("%1:d?").arg(i);
+  args << "-c:d" << "copy" << "-f" << "framemd5" << "-";
+  QByteArray out;
+  EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"), args, &out, nullptr, 120000), 0);
+  // Streams are numbered in input order; each line starts with its stream's number.
+  QList<int> firstStream{0};
+  for (const QString &file : AFiles) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    TM4AFile m4a;
+    m4a.LoadFromStream(f, file, 0);
+    int tracks = 0;
+    for (const TM4AAtom &atom : m4a.Tree().Atoms())
+      tracks += atom.Name == "trak";
+    firstStream << firstStream.back() + tracks;
+  }
+  QMap<QString, QByteArray> sums;
+  for (const QByteArray &line : out.split('\n')) {
+    if (line.startsWith('#') || line.isEmpty())
+      continue;
+    const int stream = line.left(line.indexOf(',')).toInt();
+    for (int i = 0; i < AFiles.size(); ++i)
+      if (stream >= firstStream[i] && stream < firstStream[i + 1])
+        sums[AFiles[i]] += line.mid(line.indexOf(',')) + '\n';
+  }
+  return sums;
+}
+
+QJsonObject Probe(const QString &AFile)
+{
+  QByteArray out;
+  RunProgram(QStringLiteral("ffprobe"), {"-v", "error", "-show_chapters", "-show_format", "-of", "json", AFile}, &out);
+  return QJsonDocument::fromJson(out).object();
+}
+
+QJsonObject Mutagen(const QStringList &AFiles)
+{
+  QByteArray out, err;
+  const int rc = RunProgram(SystemPython(), QStringList{kTools, QStringLiteral("dump")} + AFiles, &out, &err);
+  EXPECT_EQ(rc, 0) << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+// One set of values written through the tag's setters, as the writer of the master tag does.
+struct TValues
+{
+  QString Title;
+  QString Artist;
+  TQWJAudioFileTrackRecord Track;
+  qint32 Tempo = 0;
+  QByteArray Cover;
+  QString Custom;
+
+  void Fill(TM4ATag &ATag) const
+  {
+    ATag.PrepareForSave();
+    for (const char *key : {"zcf1", "\xA9nam", "\xA9" "ART", "trkn", "disk", "tmpo", "cpil", "covr"})
+      while (ATag.IndexOfAtom(key) >= 0)
+        ATag.RemoveAtom(key);
+    ATag.SetContentByKey("\xA9nam", Title);
+    ATag.SetContentByKey("\xA9" "ART", Artist);
+    ATag.SetTrackContentByKey("trkn", Track);
+    ATag.SetTrackContentByKey("disk", {1, 2});
+    ATag.SetIntegerContentByKey("tmpo", Tempo);
+    ATag.SetBooleanByKey("cpil", true);
+    ATag.SetContentByKey("zcf1", Custom);
+    if (!Cover.isEmpty()) {
+      TQWJID3v2AttachedPictureField picture("APIC", true);
+      picture.SetMIMEType("image/jpeg");
+      picture.SetPictureData(Cover);
+      ATag.SetPictureContentByKey("covr", picture);
+    }
+  }
+
+  // What mutagen reported (its dump of the file), what ffprobe reported and what our reader reads.
+  void Expect(const QString &AFile, const QJsonObject &dump, const QJsonObject &AProbe) const
+  {
+    const QJsonObject tags = dump[QStringLiteral("tags")].toObject();
+    EXPECT_EQ(tags[QStringLiteral("\u00A9nam")].toArray()[0].toString(), Title);
+    EXPECT_EQ(tags[QStringLiteral("\u00A9ART")].toArray()[0].toString(), Artist);
+    EXPECT_EQ(tags[QStringLiteral("trkn")].toArray()[0], (QJsonArray{Track.Current, Track.Total}));
+    EXPECT_EQ(tags[QStringLiteral("disk")].toArray()[0], (QJsonArray{1, 2}));
+    EXPECT_EQ(tags[QStringLiteral("tmpo")].toArray()[0].toInt(), Tempo);
+    EXPECT_EQ(tags[QStringLiteral("cpil")].toArray()[0].toBool(), true);
+    const QJsonArray covers = tags[QStringLiteral("covr")].toArray();
+    if (Cover.isEmpty()) {
+      EXPECT_TRUE(covers.isEmpty());
+    } else {
+      ASSERT_EQ(covers.size(), 1);
+      EXPECT_EQ(covers[0][QStringLiteral("format")].toInt(), 13);
+      EXPECT_EQ(covers[0][QStringLiteral("bytes")].toString().toLatin1(), Cover.toHex());
+    }
+    // Our own items are text items of type 0, which mutagen leaves raw.
+    const QJsonArray custom = dump[QStringLiteral("raw")][QStringLiteral("zcf1")].toArray();
+    ASSERT_EQ(custom.size(), 1);
+    EXPECT_EQ(custom[0][QStringLiteral("text")].toString(), Custom);
+    // Nothing else: the encoder's item is among those the master rewrites.
+    QStringList keys{"\u00A9ART", "\u00A9nam", "cpil", "disk", "tmpo", "trkn"};
+    if (!Cover.isEmpty())
+      keys << QStringLiteral("covr");
+    keys.sort();
+    EXPECT_EQ(tags.keys(), keys);
+
+    // ffprobe reads the same values.
+    const QJsonObject format = AProbe[QStringLiteral("format")][QStringLiteral("tags")].toObject();
+    EXPECT_EQ(format[QStringLiteral("title")].toString(), Title);
+    EXPECT_EQ(format[QStringLiteral("artist")].toString(), Artist);
+    // ffprobe takes the numbers for signed ones; mutagen above checked the whole range.
+    if (Track.Current < 0x8000 && Track.Total < 0x8000) {
+      EXPECT_EQ(format[QStringLiteral("track")].toString(), QStringLiteral("%1/%2").arg(Track.Current).arg(Track.Total));
+    }
+
+    // And so does our reader.
+    QFile file(AFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TM4AFile m4a;
+    m4a.LoadFromStream(file, AFile, 0);
+    TM4ATag tag;
+    ASSERT_TRUE(m4a.LoadTag(file, tag));
+    EXPECT_EQ(tag.PropertyGetter()->GetTitle(), Title);
+    EXPECT_EQ(tag.PropertyGetter()->GetCurrentTrack(), Track.Current);
+    EXPECT_EQ(tag.PropertyGetter()->GetTotalTrack(), Track.Total);
+  }
+};
+
+class M4AWriter : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    if (!HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("ffprobe")) ||
+        RunProgram(SystemPython(), {QStringLiteral("-c"), QStringLiteral("import mutagen")}) != 0)
+      return;
+    FDir = new QString(MakeTempDir(QStringLiteral("m4a-writer")));
+    SetFileEditUndoFolder(*FDir + QStringLiteral("/undo"));
+    const QString d = *FDir + QLatin1Char('/');
+    const QStringList sine{"-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
+    QFile chapters(d + QStringLiteral("chapters.txt"));
+    chapters.open(QIODevice::WriteOnly);
+    chapters.write(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
+                   "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n"
+                   "[CHAPTER]\nTIMEBASE=1/1000\nSTART=2000\nEND=3000\ntitle=Three\n");
+    chapters.close();
+    // One after another: later steps read what earlier ones made.
+    QString errors;
+    // A real picture: ffmpeg drops the chapter track's packets of a file whose cover it cannot decode.
+    errors += Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames", "1", "-q:v", "2", d + "cover.jpg"});
+    errors += Ffmpeg(sine + QStringList{"-c:a", "aac", "-b:a", "64k", d + "end.m4a"});
+    errors += Ffmpeg(sine + QStringList{"-c:a", "aac", "-b:a", "64k", "-movflags", "+faststart", d + "start.m4a"});
+    errors += Ffmpeg(sine + QStringList{"-c:a", "alac", d + "alac.m4a"});
+    for (const QString &book : {QStringLiteral("book.m4b"), QStringLiteral("book-end.m4b")}) {
+      errors += Ffmpeg(QStringList{"-i", d + "end.m4a", "-i", d + "chapters.txt", "-map", "0", "-map_metadata", "1",
+                                   "-map_chapters", "1", "-c", "copy"} +
+                       (book == "book.m4b" ? QStringList{"-movflags", "+faststart"} : QStringList{}) +
+                       QStringList{d + book});
+      errors += RunTool(SystemPython(), {kTools, "nochpl", d + book});
+    }
+    errors += Ffmpeg(sine + QStringList{"-c:a", "aac", "-movflags", "frag_keyframe+empty_moov", d + "fragments.m4a"});
+    errors += RunTool(SystemPython(), {kTools, "co64", d + "start.m4a", d + "co64.m4a"});
+    if (!errors.isEmpty()) {
+      ADD_FAILURE() << errors.toStdString();
+      delete FDir;
+      FDir = nullptr;
+    }
+  }
+
+  static void TearDownTestSuite()
+  {
+    if (FDir)
+      QDir(*FDir).removeRecursively();
+    delete FDir;
+    FDir = nullptr;
+  }
+
+  void SetUp() override
+  {
+    if (!FDir)
+      GTEST_SKIP() << "ffmpeg, ffprobe or mutagen missing";
+  }
+
+  static QString Copy(const QString &AName)
+  {
+    const QString copy = MakeTempDir(QStringLiteral("m4a")) + QLatin1Char('/') + AName;
+    EXPECT_TRUE(QFile::copy(*FDir + QLatin1Char('/') + AName, copy));
+    return copy;
+  }
+
+  static TFileEditWay Save(const QString &AFile, const TValues &AValues)
+  {
+    return TM4AWriter::SaveTag(AFile, [&AValues](TM4ATag &ATag) { AValues.Fill(ATag); });
+  }
+
+  static inline QString *FDir = nullptr;
+};
+
+} // namespace
+
+TEST_F(M4AWriter, EveryLayoutKeepsItsAudioAndChaptersThroughGrowingAndShrinkingSaves)
+{
+  const struct
+  {
+    const char *Name;
+    const char *File;
+    bool MovieFirst;
+    int Chapters;
+  } layouts[] = {
+      {"AAC, movie after the media data", "end.m4a", false, 0},
+      {"AAC, movie first (faststart)", "start.m4a", true, 0},
+      {"ALAC, movie after the media data", "alac.m4a", false, 0},
+      {"audio book with a chapter track, movie first", "book.m4b", true, 3},
+      {"audio book with a chapter track, movie last", "book-end.m4b", false, 3},
+      {"64-bit chunk offsets, movie first", "co64.m4a", true, 0},
+  };
+  const TValues grown{QStringLiteral("A title \u00FCber \u6F22\u5B57"), QStringLiteral("Artist"), {3, 40000}, 121,
+                      ReadAll(*FDir + QStringLiteral("/cover.jpg")), QStringLiteral("custom one")};
+  const TValues shrunk{QStringLiteral("Short"), QStringLiteral("A"), {7, 12}, 0, {}, QStringLiteral("c")};
+  // Each step for all layouts at once: the tools' start-up is what costs.
+  QStringList files;
+  for (const auto &layout : layouts) {
+    files << Copy(QString::fromLatin1(layout.File));
+    QFile f(files.back());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TM4AFile m4a;
+    m4a.LoadFromStream(f, files.back(), 0);
+    ASSERT_EQ(!m4a.MOOVAtomAppearsAfterMDATAtom(), layout.MovieFirst) << layout.Name;
+  }
+  const QMap<QString, QByteArray> streams = StreamChecksums(files);
+  QMap<QString, QJsonArray> chapters;
+  for (size_t i = 0; i < std::size(layouts); ++i) {
+    SCOPED_TRACE(layouts[i].Name);
+    ASSERT_FALSE(streams[files[i]].isEmpty());
+    if (layouts[i].Chapters) {
+      chapters[files[i]] = Probe(files[i])[QStringLiteral("chapters")].toArray();
+      ASSERT_EQ(chapters[files[i]].size(), layouts[i].Chapters);
+    }
+  }
+  auto check = [&](const TValues &values) {
+    const QJsonObject dump = Mutagen(files);
+    const QMap<QString, QByteArray> after = StreamChecksums(files);
+    for (size_t i = 0; i < std::size(layouts); ++i) {
+      SCOPED_TRACE(layouts[i].Name);
+      const QJsonObject probe = Probe(files[i]);
+      values.Expect(files[i], dump[files[i]].toObject(), probe);
+      EXPECT_EQ(after[files[i]], streams[files[i]]);
+      EXPECT_EQ(probe[QStringLiteral("chapters")].toArray(), chapters.value(files[i]));
+    }
+  };
+
+  QList<QByteArray> saved;
+  for (size_t i = 0; i < std::size(layouts); ++i) {
+    SCOPED_TRACE(layouts[i].Name);
+    EXPECT_EQ(Save(files[i], grown), TFileEditWay::Rewrite);
+    saved << ReadAll(files[i]);
+    EXPECT_EQ(Save(files[i], grown), TFileEditWay::Unchanged);
+    EXPECT_EQ(ReadAll(files[i]), saved.back());
+  }
+  check(grown);
+
+  // Smaller items leave their room to the "free" atom: same size, only the "meta" bytes change.
+  for (size_t i = 0; i < std::size(layouts); ++i) {
+    SCOPED_TRACE(layouts[i].Name);
+    EXPECT_EQ(Save(files[i], shrunk), TFileEditWay::InPlace);
+    EXPECT_EQ(ReadAll(files[i]).size(), saved[qsizetype(i)].size());
+  }
+  check(shrunk);
+  for (size_t i = 0; i < std::size(layouts); ++i) {
+    SCOPED_TRACE(layouts[i].Name);
+    EXPECT_EQ(Save(files[i], grown), TFileEditWay::InPlace);
+    EXPECT_EQ(ReadAll(files[i]), saved[qsizetype(i)]);
+  }
+}
+
+TEST_F(M4AWriter, FilesWithoutAPlaceForItemsOrWithFragmentsAreRefusedAndLeftAlone)
+{
+  const TValues values{QStringLiteral("T"), QStringLiteral("A"), {1, 2}, 0, {}, QStringLiteral("c")};
+  // A "udta" that holds only a "free" atom: that atom becomes the items' "meta" atom.
+  const QString freed = Copy(QStringLiteral("end.m4a"));
+  // No "udta" at all (made a "free" atom of the movie): nowhere to put items.
+  const QString bare = Copy(QStringLiteral("end.m4a"));
+  for (const QString &file : {freed, bare}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TM4AFile m4a;
+    m4a.LoadFromStream(f, file, 0);
+    const TM4AAtom *atom = m4a.FindAtomByName(file == freed ? "meta" : "udta");
+    ASSERT_NE(atom, nullptr);
+    ASSERT_NE(ApplyFileEdits(file, TM4AFile::ConvertAtomToFree(*atom)), TFileEditWay::Unchanged);
+  }
+  const QByteArray streams = StreamChecksums({freed})[freed];
+  EXPECT_NE(Save(freed, values), TFileEditWay::Unchanged);
+  values.Expect(freed, Mutagen({freed})[freed].toObject(), Probe(freed));
+  EXPECT_EQ(StreamChecksums({freed})[freed], streams);
+
+  const struct
+  {
+    const char *Name;
+    QString File;
+  } refused[] = {
+      {"no \"udta\"", bare},
+      {"movie fragments", Copy(QStringLiteral("fragments.m4a"))},
+  };
+  for (const auto &row : refused) {
+    SCOPED_TRACE(row.Name);
+    const QByteArray before = ReadAll(row.File);
+    try {
+      Save(row.File, values);
+      ADD_FAILURE() << "saved";
+    } catch (const Exception &e) {
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Error writing M4A file"))) << e.what();
+    }
+    EXPECT_EQ(ReadAll(row.File), before);
+  }
+}
