@@ -5,7 +5,6 @@
 #include "tags/asf/WMAManagerManaged.h"
 
 #include <QFile>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -15,14 +14,7 @@ using namespace tavrin::test;
 namespace {
 
 // The file form of a GUID: the first three groups little-endian.
-QByteArray Guid(const char *text)
-{
-  QByteArray b = QUuid(QString::fromLatin1(text)).toRfc4122();
-  std::reverse(b.begin(), b.begin() + 4);
-  std::reverse(b.begin() + 4, b.begin() + 6);
-  std::reverse(b.begin() + 6, b.begin() + 8);
-  return b;
-}
+QByteArray Guid(const char *text) { return ASFGuidBytes(text); }
 
 QByteArray Object(const char *guid, const QByteArray &body)
 {

@@ -3,6 +3,9 @@
 #include "tags/BinaryReader.h"
 #include "tags/QWJAbstractFile.h"
 
+#include <QUuid>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin {
@@ -18,6 +21,15 @@ QString ASFGuidToString(const QByteArray &b)
                   .arg(GetU16LE(p + 6), 4, 16, QLatin1Char('0'));
   s += QString::fromLatin1(b.mid(8, 2).toHex()) + QLatin1Char('-') + QString::fromLatin1(b.mid(10, 6).toHex());
   return s.toUpper();
+}
+
+QByteArray ASFGuidBytes(const char *text)
+{
+  QByteArray b = QUuid(QString::fromLatin1(text)).toRfc4122();
+  std::reverse(b.begin(), b.begin() + 4);
+  std::reverse(b.begin() + 4, b.begin() + 6);
+  std::reverse(b.begin() + 6, b.begin() + 8);
+  return b;
 }
 
 void TASFFrame::LoadFromStream(TBinaryReader &reader)

@@ -11,6 +11,8 @@ class TBinaryReader;
 // The standard text form of an ASF GUID: the first three groups from little-endian numbers, upper case,
 // no braces ("75B22630-668E-11CF-A6D9-00AA0062CE6C").
 QString ASFGuidToString(const QByteArray &sixteenBytes);
+// The reverse: the sixteen bytes of a GUID in its text form.
+QByteArray ASFGuidBytes(const char *text);
 
 namespace asfguid {
 inline constexpr const char *Header = "75B22630-668E-11CF-A6D9-00AA0062CE6C";

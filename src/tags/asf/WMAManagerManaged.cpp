@@ -1,9 +1,15 @@
 #include "tags/asf/WMAManagerManaged.h"
 
-#include "tags/asf/ASFPropertyReader.h"
+#include "core/TavrinSession.h"
 #include "tags/BinaryReader.h"
+#include "tags/asf/ASFHeaderEditor.h"
+#include "tags/asf/ASFPropertyReader.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
 #include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -100,6 +106,8 @@ std::unique_ptr<TWMAAttributeInternal> MakeAttribute(const QString &name, int da
 
 bool TWMAManagerManaged::ReadFile(const QString &filename)
 {
+  if (!TTavrinSession::GetInstance()->WMAManagerAvailable())
+    return false;
   QFile file(filename);
   if (!file.open(QIODevice::ReadOnly))
     return false;
@@ -279,7 +287,8 @@ void TWMAManagerManaged::UpdateItem(const QString &name, const QString &content)
 {
   bool found = false;
   for (auto &a : FAttributes)
-    if (a->Name.compare(name, Qt::CaseInsensitive) == 0) {
+    if (a->Name.compare(name, Qt::CaseInsensitive) == 0 && a->DataType != wmaBinary) {
+      a->DataType = wmaString;
       a->StringContent = content;
       found = true;
     }
@@ -295,9 +304,90 @@ void TWMAManagerManaged::AddPicture(const TWMAPicture &picture)
   FAttributes.push_back(std::move(a));
 }
 
+void TWMAManagerManaged::AddPictureFromAPIC(const TQWJID3v2AttachedPictureField &APIC)
+{
+  TWMAPicture picture;
+  picture.MIMEType = QString::fromLatin1(APIC.MIMEType());
+  picture.PictureType = APIC.PictureType();
+  picture.Description = APIC.Description();
+  picture.Data = APIC.PictureData();
+  AddPicture(picture);
+}
+
 void TWMAManagerManaged::ClearAPIC()
 {
   std::erase_if(FAttributes, [](const auto &a) { return a->Name == QLatin1String("WM/Picture"); });
+}
+
+namespace {
+
+// The value of a "WM/Picture" attribute: picture type, data length, MIME type and description, then the data.
+QByteArray PictureValue(const TWMAPicture &picture)
+{
+  QByteArray value(1, char(quint8(picture.PictureType)));
+  char length[4];
+  qToLittleEndian(quint32(picture.Data.size()), length);
+  value.append(length, 4);
+  return value + ASFTextValue(picture.MIMEType) + ASFTextValue(picture.Description) + picture.Data;
+}
+
+} // namespace
+
+TFileEditWay TWMAManagerManaged::ApplyChanges(const QString &filename, const TFileEditOptions &options)
+{
+  if (!TTavrinSession::GetInstance()->WMAManagerAvailable())
+    throw EWMAManager(QStringLiteral("WMA files are not written in this session (DisableWMA): %1").arg(filename));
+
+  QStringList remove = {QStringLiteral("WM/Picture"), QStringLiteral("WM/Track"), QStringLiteral("WM/TrackNumber"),
+                        QStringLiteral("Z9/ReleaseYear")};
+  std::vector<TASFNewAttribute> add;
+  auto store = [&add](const TASFNewAttribute &attribute) {
+    // A name updated twice in the list is stored once.
+    if (std::none_of(add.begin(), add.end(), [&attribute](const TASFNewAttribute &a) {
+          return a.Type == attribute.Type && a.Value == attribute.Value &&
+                 a.Name.compare(attribute.Name, Qt::CaseInsensitive) == 0;
+        }))
+      add.push_back(attribute);
+  };
+  for (const auto &a : FAttributes) {
+    if (a->DataType == wmaString) {
+      remove.append(a->Name);
+      if (a->Name.compare(QLatin1String("WM/Track"), Qt::CaseInsensitive) != 0 && !a->StringContent.isEmpty())
+        store({a->Name, asfText, ASFTextValue(a->StringContent)});
+    }
+    if (a->APIC.Exists()) {
+      if (a->APIC.Data.size() > qint64(0xFFFFFFFF) - 1024)
+        throw EWMAManager(QStringLiteral("A picture is too big for a WMA file: %1").arg(filename));
+      store({QStringLiteral("WM/Picture"), asfBytes, PictureValue(a->APIC)});
+    }
+  }
+
+  RecoverInterruptedFileEdit(filename);
+  QFile file(filename);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileOpenError(QStringLiteral("Cannot open the WMA file %1: %2").arg(filename, file.errorString()));
+  std::vector<TFileEdit> edits;
+  qint64 newSize = 0;
+  bool grows = false;
+  try {
+    TASFHeaderEditor editor(file);
+    editor.Replace(remove, add);
+    edits = editor.Edits();
+    grows = edits.size() == 1 && edits.front().OldLength != edits.front().NewBytes.size();
+    newSize = editor.NewFileSize();
+  } catch (const ETagFormat &e) {
+    throw EWMAManager(QStringLiteral("The WMA file %1 cannot be written: %2").arg(filename, e.Message()));
+  }
+  file.close();
+  if (grows || options.ForceRewrite) {
+    // A rewrite needs room for the whole new file beside the old one.
+    int answer;
+    while ((answer = TQWJAudioFileHelper::CheckDiscSpace(filename, newSize)) == mrRetry) {
+    }
+    if (answer != mrOk)
+      throw EWMAManager(QStringLiteral("Not enough disc space to write %1").arg(filename));
+  }
+  return ApplyFileEdits(filename, edits, options);
 }
 
 } // namespace tavrin

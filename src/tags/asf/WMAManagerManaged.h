@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/fileio/FileEdit.h"
+#include "tags/QWJAudioFileHelper.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -8,6 +11,11 @@
 #include <vector>
 
 namespace tavrin {
+
+class TQWJID3v2AttachedPictureField;
+
+// A WMA file could not be written (the header does not parse, WMA support is turned off, no room).
+TAVRIN_EXCEPTION(EWMAManager, EQWJAudioFile);
 
 // Attribute data types, numbered as the Windows Media attribute types that stored settings rely on.
 enum TWMADataType : int {
@@ -59,7 +67,8 @@ struct TWMAAttributeInternal
 class TWMAManagerManaged
 {
 public:
-  // Reads all attributes of the file. False when the file cannot be opened or is not an ASF file.
+  // Reads all attributes of the file. False when the file cannot be opened or is not an ASF file, or WMA
+  // support is turned off for the session.
   bool ReadFile(const QString &filename);
   bool ReadStream(QIODevice &stream);
 
@@ -78,9 +87,20 @@ public:
 
   // List edits kept for the writer.
   void AddStringAttribute(const QString &name, const QString &content);
+  // Every attribute of that name becomes a text with that content (a number or Boolean of that name too, or
+  // the new value would never reach the file); a new name appends a text attribute.
   void UpdateItem(const QString &name, const QString &content);
   void AddPicture(const TWMAPicture &picture);
+  void AddPictureFromAPIC(const TQWJID3v2AttachedPictureField &APIC);
   void ClearAPIC();
+
+  // Writes the list into the file: the file's "WM/Picture", "WM/Track", "WM/TrackNumber" and "Z9/ReleaseYear"
+  // attributes and every attribute named like a text of the list go; then each text of the list (never
+  // "WM/Track", never an empty one, each name and value once) and each existing picture is stored. Attributes
+  // of other types stay as they are. In place when a padding object absorbs the change, else the file is
+  // rewritten. Raises EWMAManager when the header cannot be written (the file is then unchanged), when WMA
+  // support is turned off, or when the volume has no room; the writing layer's errors pass on.
+  TFileEditWay ApplyChanges(const QString &filename, const TFileEditOptions &options = {});
 
 private:
   void Append(std::unique_ptr<TWMAAttributeInternal> attribute);
