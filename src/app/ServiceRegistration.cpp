@@ -18,6 +18,7 @@
 #include "database/UpgradeDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
@@ -60,6 +61,10 @@ void RegisterServices()
   TRegistryHives::Instance().SetProblemHandler([](const QString &problem) {
     AddToLog(QStringLiteral("Settings: ") + problem, elError);
   });
+
+  // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.
+  SetFileEditUndoFolder(g.GetDataFolder() + QStringLiteral("Undo"));
+  RecoverInterruptedFileEdits();
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));

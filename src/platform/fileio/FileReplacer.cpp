@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <vector>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -29,15 +33,37 @@ QByteArray NativeFolder(const QByteArray &path)
   return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// A hidden name beside the file, short enough for any file-name limit, with a random part.
+const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kRandomLength = 8;
+
+// What every temporary name of the file starts with: hidden, short enough for any file-name limit.
+QByteArray TemporaryPrefix(const QByteArray &path)
+{
+  return '.' + path.mid(path.lastIndexOf('/') + 1).left(200) + ".tmp-";
+}
+
+// A hidden name beside the file with a random part.
 QByteArray TemporaryName(const QByteArray &folder, const QByteArray &path)
 {
-  static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  QByteArray name = path.mid(path.lastIndexOf('/') + 1).left(200);
-  QByteArray random(8, '\0');
+  QByteArray random(kRandomLength, '\0');
   for (char &c : random)
-    c = alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))];
-  return folder + '/' + '.' + name + ".tmp-" + random;
+    c = kAlphabet[QRandomGenerator::system()->bounded(int(sizeof(kAlphabet) - 1))];
+  return folder + '/' + TemporaryPrefix(path) + random;
+}
+
+// The file a path names: a symbolic link's target, else the path itself.
+QByteArray ResolveLink(const QByteArray &path, bool *isLink)
+{
+  struct stat st;
+  *isLink = ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (*isLink) {
+    if (char *target = ::realpath(path.constData(), nullptr)) {
+      QByteArray resolved(target);
+      std::free(target);
+      return resolved;
+    }
+  }
+  return path;
 }
 
 bool WriteAll(int fd, const char *data, qint64 size, int *error)
@@ -87,18 +113,12 @@ TFileReplacer::TFileReplacer(const QString &APath, const TFileReplaceOptions &AO
   if (FNativePath.isEmpty())
     throw EFileReplaceError(QStringLiteral("Cannot write a file without a name"));
   // A symbolic link stays a link: its target is replaced.
-  struct stat st;
-  if (::lstat(FNativePath.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    FGivenIsLink = true;
-    if (char *target = ::realpath(FNativePath.constData(), nullptr)) {
-      FNativePath = target;
-      FPath = QFile::decodeName(FNativePath);
-      std::free(target);
-    }
-  }
+  FNativePath = ResolveLink(FNativePath, &FGivenIsLink);
+  if (FGivenIsLink)
+    FPath = QFile::decodeName(FNativePath);
   FNativeFolder = NativeFolder(FNativePath);
   if (FOptions.CreateFolder && !QDir().mkpath(QFile::decodeName(FNativeFolder)))
-    throw EFileReplaceError(QStringLiteral("Cannot create the folder \"%1\"").arg(QFile::decodeName(FNativeFolder)));
+    throw EFileCreateError(QStringLiteral("Cannot create the folder \"%1\"").arg(QFile::decodeName(FNativeFolder)));
   const mode_t mode = FOptions.Mode ? mode_t(*FOptions.Mode) : 0666;
   for (int attempt = 0; FFd < 0; ++attempt) {
     FTemporary = TemporaryName(FNativeFolder, FNativePath);
@@ -107,9 +127,30 @@ TFileReplacer::TFileReplacer(const QString &APath, const TFileReplaceOptions &AO
       const int error = errno;
       FTemporary.clear();
       FDone = true;
-      throw EFileReplaceError(QStringLiteral("Cannot create file \"%1\": %2").arg(FPath, ErrnoText(error)));
+      throw EFileCreateError(QStringLiteral("Cannot create file \"%1\": %2").arg(FPath, ErrnoText(error)));
     }
   }
+}
+
+void TFileReplacer::RemoveLeftovers(const QString &APath)
+{
+  bool isLink = false;
+  const QByteArray path = ResolveLink(QFile::encodeName(APath), &isLink);
+  const QByteArray folder = NativeFolder(path);
+  const QByteArray prefix = TemporaryPrefix(path);
+  DIR *dir = ::opendir(folder.constData());
+  if (!dir)
+    return;
+  std::vector<QByteArray> leftovers;
+  while (const dirent *entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (name.size() == prefix.size() + kRandomLength && name.startsWith(prefix) &&
+        std::all_of(name.end() - kRandomLength, name.end(), [](char c) { return std::strchr(kAlphabet, c) && c; }))
+      leftovers.push_back(folder + '/' + name);
+  }
+  ::closedir(dir);
+  for (const QByteArray &leftover : leftovers)
+    ::unlink(leftover.constData());
 }
 
 TFileReplacer::~TFileReplacer()
@@ -130,10 +171,16 @@ void TFileReplacer::Discard()
   FDone = true;
 }
 
-void TFileReplacer::Fail(const QString &AWhat, int AErrno)
+void TFileReplacer::Fail(const QString &AWhat, int AErrno, TFailure AKind)
 {
   Discard();
-  throw EFileReplaceError(QStringLiteral("%1 \"%2\": %3").arg(AWhat, FPath, ErrnoText(AErrno)));
+  const QString text = QStringLiteral("%1 \"%2\": %3").arg(AWhat, FPath, ErrnoText(AErrno));
+  switch (AKind) {
+  case TFailure::Open: throw EFileOpenError(text);
+  case TFailure::Create: throw EFileCreateError(text);
+  case TFailure::Write: break;
+  }
+  throw EFileReplaceError(text);
 }
 
 void TFileReplacer::Write(const QByteArray &ABytes) { Write(ABytes.constData(), ABytes.size()); }
@@ -153,7 +200,7 @@ int TFileReplacer::OriginalFd()
   if (FOriginalFd < 0) {
     FOriginalFd = ::open(FNativePath.constData(), O_RDONLY | O_CLOEXEC);
     if (FOriginalFd < 0)
-      Fail(QStringLiteral("Cannot read file"), errno);
+      Fail(QStringLiteral("Cannot read file"), errno, TFailure::Open);
   }
   return FOriginalFd;
 }
@@ -197,6 +244,11 @@ void TFileReplacer::FinishTemporary()
     CopyExtendedAttributes(FNativePath, FFd);
     if (!FOptions.Mode && ::fchmod(FFd, original.st_mode & 07777) != 0)
       Fail(QStringLiteral("Cannot write file"), errno);
+    if (FOptions.KeepTimeStamp) {
+      const timespec times[2] = {original.st_atim, original.st_mtim};
+      if (::futimens(FFd, times) != 0)
+        Fail(QStringLiteral("Cannot write file"), errno);
+    }
   }
   // open() applied the umask (right for a new file without a mode asked for); a mode asked for is meant as given.
   if (FOptions.Mode && ::fchmod(FFd, mode_t(*FOptions.Mode)) != 0)
@@ -223,7 +275,7 @@ void TFileReplacer::Commit()
 {
   FinishTemporary();
   if (::rename(FTemporary.constData(), FNativePath.constData()) != 0)
-    Fail(QStringLiteral("Cannot replace file"), errno);
+    Fail(QStringLiteral("Cannot replace file"), errno, TFailure::Create);
   FTemporary.clear();
   FDone = true;
   SyncFolder();
@@ -252,7 +304,7 @@ bool TFileReplacer::CommitNew()
     return false;
   }
   if (error != 0)
-    Fail(QStringLiteral("Cannot create file"), error);
+    Fail(QStringLiteral("Cannot create file"), error, TFailure::Create);
   Discard();
   SyncFolder();
   return true;

@@ -10,6 +10,10 @@
 namespace tavrin {
 
 TAVRIN_EXCEPTION(EFileReplaceError, Exception);
+// The original could not be opened for reading or writing.
+TAVRIN_EXCEPTION(EFileOpenError, EFileReplaceError);
+// The new file could not be created or renamed over the original.
+TAVRIN_EXCEPTION(EFileCreateError, EFileReplaceError);
 
 struct TFileReplaceOptions
 {
@@ -18,6 +22,8 @@ struct TFileReplaceOptions
   std::optional<unsigned> Mode;
   // Creates the folder and its parents when missing.
   bool CreateFolder = false;
+  // The new file takes the original's access and modification times.
+  bool KeepTimeStamp = false;
 };
 
 // The one way a file's content is replaced: the new content goes to a temporary file created exclusively in the
@@ -26,7 +32,8 @@ struct TFileReplaceOptions
 // either the old one or the new one; the original is never truncated or deleted first. A symbolic link is
 // kept: its target is what gets replaced.
 //
-// Raises EFileReplaceError on any failure; the temporary file is then removed and the original left as it was.
+// Raises EFileReplaceError on any failure (EFileCreateError when the temporary file cannot be made or renamed,
+// EFileOpenError when the original cannot be read); the temporary file is then removed and the original left as it was.
 // An object that is destroyed before Commit removes its temporary file too.
 class TFileReplacer
 {
@@ -47,6 +54,9 @@ public:
   // when there is no original or it holds fewer bytes.
   void CopyFromOriginal(qint64 AOffset, qint64 ALength);
 
+  // Removes what replacements of this file that were killed before their commit left behind.
+  static void RemoveLeftovers(const QString &APath);
+
   // Makes the new content the file, replacing any file of that name.
   void Commit();
   // Makes the new content the file only when no file of that name exists; answers false, and changes nothing,
@@ -54,7 +64,8 @@ public:
   bool CommitNew();
 
 private:
-  [[noreturn]] void Fail(const QString &AWhat, int AErrno);
+  enum class TFailure { Write, Open, Create };
+  [[noreturn]] void Fail(const QString &AWhat, int AErrno, TFailure AKind = TFailure::Write);
   void FinishTemporary();
   void SyncFolder() const;
   void Discard();

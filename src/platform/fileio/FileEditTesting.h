@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace tavrin {
+
+// For tests of the undo record: called after each changed part of an in-place edit is written (with its index),
+// before the file is fsynced, so that a test can kill its process between the writes. Empty to clear.
+void SetFileEditInPlaceHook(std::function<void(int)> AHook);
+
+} // namespace tavrin
