@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace tavrin;
@@ -189,7 +190,8 @@ protected:
                                               "ARTIST=Two", "-c", "REPLAYGAIN_TRACK_GAIN=-3.00 dB", "-c",
                                               "MYFIELD=first", "-c", "MYFIELD=second", "-o", FPlain, wav}) != 0)
       return;
-    FReady = true;
+    FPlainMd5 = AudioMd5(FPlain);
+    FReady = !FPlainMd5.isEmpty();
   }
   void SetUp() override
   {
@@ -200,6 +202,7 @@ protected:
   static inline QString FDir;
   static inline QString FPlain;
   static inline QString FSecond;
+  static inline QByteArray FPlainMd5;
   static inline bool FReady = false;
 };
 
@@ -256,7 +259,7 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
   for (const QString &source : {FPlain, chained}) {
     const QString path = Copy(source, QStringLiteral("song.ogg"));
     const QByteArray original = ReadAll(path);
-    const QByteArray md5 = AudioMd5(path);
+    const QByteArray md5 = source == FPlain ? FPlainMd5 : AudioMd5(path);
     const QString vendor = Mutagen(path)[QStringLiteral("vendor")].toString();
     const std::vector<TPage> audio = AudioPages(original);
     for (const Case &step : steps) {
@@ -269,7 +272,6 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
       EXPECT_EQ(ToComments(mutagen[QStringLiteral("tags")].toArray()), step.Comments);
       if (source == FPlain)
         ExpectOgginfoClean(path);
-      EXPECT_EQ(AudioMd5(path), md5);
 
       const QByteArray now = ReadAll(path);
       const std::vector<TPage> pages = WalkPages(now);
@@ -298,6 +300,8 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
         EXPECT_EQ(nowAudio.back().Number, audio.back().Number);
       }
     }
+    // The pages above are compared byte for byte at every step; the decoder's word once at the end.
+    EXPECT_EQ(AudioMd5(path), md5);
   }
 }
 
@@ -331,6 +335,27 @@ TEST_F(OggVorbisWriter, SecondSaveLeavesTheFileAlone)
   EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
+// Unless told to modify it, the rewrite keeps the time stamp; a read-only file stays read-only.
+TEST_F(OggVorbisWriter, RewriteKeepsModeAndTimeStamp)
+{
+  for (bool modify : {false, true}) {
+    SCOPED_TRACE(modify);
+    const QString path = Copy(FPlain, QStringLiteral("stamp.ogg"));
+    const QByteArray native = QFile::encodeName(path);
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+    TQWJAudioFileVorbisCommentTag tag;
+    tag.AppendContent("TITLE", QStringLiteral("stamped"));
+    TQWJAudioFileOGGVorbisFile().SaveTag(path, tag, modify);
+    struct stat after {};
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec == 1000000000, !modify);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(VorbisCommentList(path), QStringList{QStringLiteral("TITLE=stamped")});
+  }
+}
+
 TEST_F(OggVorbisWriter, LeadingID3v2TagStaysInFront)
 {
   const QString path = Copy(FPlain, QStringLiteral("id3.ogg"));
@@ -352,7 +377,7 @@ TEST_F(OggVorbisWriter, LeadingID3v2TagStaysInFront)
   WriteAll(bare, after.mid(tagSize));
   EXPECT_EQ(VorbisCommentList(bare), QStringList{QStringLiteral("TITLE=") + QString(100000, QLatin1Char('t'))});
   ExpectOgginfoClean(bare);
-  EXPECT_EQ(AudioMd5(bare), AudioMd5(FPlain));
+  EXPECT_EQ(AudioMd5(bare), FPlainMd5);
 }
 
 // A file the writer cannot rewrite raises and stays as it was.
@@ -419,7 +444,7 @@ TEST_F(OggVorbisWriter, RemovingTheComments)
     EXPECT_EQ(VorbisCommentList(path), c.Left);
     EXPECT_EQ(Mutagen(path)[QStringLiteral("vendor")], Mutagen(FPlain)[QStringLiteral("vendor")]);
     ExpectOgginfoClean(path);
-    EXPECT_EQ(AudioMd5(path), AudioMd5(FPlain));
+    EXPECT_EQ(AudioMd5(path), FPlainMd5);
   }
 }
 

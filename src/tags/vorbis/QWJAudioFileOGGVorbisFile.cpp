@@ -1,6 +1,6 @@
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 
-#include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/FileEdit.h"
 #include "tags/BinaryReader.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
@@ -81,9 +81,10 @@ qint64 TQWJAudioFileOGGVorbisFile::OggDataStart(QIODevice &AStream)
 void TQWJAudioFileOGGVorbisFile::SaveTag(const QString &AFilename, TQWJAudioFileVorbisCommentTag &AVorbisTag,
                                          bool AModifyTime)
 {
+  RecoverInterruptedFileEdit(AFilename);
   QFile file(AFilename);
   if (!file.open(QIODevice::ReadOnly))
-    throw EQWJAudioFile(QStringLiteral("Cannot open %1: %2").arg(AFilename, file.errorString()));
+    throw EFileOpenError(QStringLiteral("Cannot open %1: %2").arg(AFilename, file.errorString()));
   const qint64 size = file.size();
   const qint64 offset = OggDataStart(file);
   TOggPageReader reader;
@@ -118,16 +119,20 @@ void TQWJAudioFileOGGVorbisFile::SaveTag(const QString &AFilename, TQWJAudioFile
     return; // the file already holds this comment
 
   NeedDiscSpace(AFilename, size - (end.End() - first.Position) + laid.size());
-  TFileReplacer replacer(AFilename);
-  replacer.CopyFromOriginal(0, first.Position);
-  replacer.Write(laid);
-  if (delta == 0)
-    replacer.CopyFromOriginal(end.End(), size - end.End());
-  else
-    TOggPageWriter::CopyRenumbered(file, end.End(), size, first.Serial, delta,
-                                   [&](const QByteArray &ABytes) { replacer.Write(ABytes); });
-  (void)AModifyTime;
-  replacer.Commit();
+  TFileEditOptions options;
+  options.KeepTimeStamp = !AModifyTime;
+  RewriteFile(
+      AFilename,
+      [&](TFileReplacer &AReplacer) {
+        AReplacer.CopyFromOriginal(0, first.Position);
+        AReplacer.Write(laid);
+        if (delta == 0)
+          AReplacer.CopyFromOriginal(end.End(), size - end.End());
+        else
+          TOggPageWriter::CopyRenumbered(file, end.End(), size, first.Serial, delta,
+                                         [&](const QByteArray &ABytes) { AReplacer.Write(ABytes); });
+      },
+      options);
 }
 
 void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset)
