@@ -13,6 +13,10 @@ bool PadTrackNumbersWithZeros() { return TTavrinSession::GetInstance()->PadTrack
 bool StoreiTunesTags() { return TTavrinSession::GetInstance()->StoreiTunesTags(); }
 int ReplayGainMode() { return TTavrinSession::GetInstance()->ReplayGainMode(); }
 bool SaveAPICDescInUnicode() { return TTavrinSession::GetInstance()->SaveAPICDescInUnicode(); }
+bool SaveTDTG() { return TTavrinSession::GetInstance()->SaveTDTG(); }
+bool DeletingBPM() { return TTavrinSession::GetInstance()->DeletingBPM(); }
+bool ForceSubtrackConversion() { return TTavrinSession::GetInstance()->ForceSubtrackConversion(); }
+bool OggLibInUse() { return TTavrinSession::GetInstance()->OggLibInUse(); }
 
 QString CustomFieldMap(int ANumber)
 {
