@@ -1,11 +1,139 @@
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 
+#include "platform/fileio/FileEdit.h"
 #include "tags/BinaryReader.h"
+#include "tags/QWJAudioFileHelper.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/vorbis/OggPageWriter.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
+
+#include <QFile>
 
 #include <cmath>
 
 namespace tavrin {
+
+namespace {
+
+int PacketsEndingOn(const TOggPage &APage)
+{
+  int count = 0;
+  for (char value : APage.LacingValues)
+    count += quint8(value) < 255;
+  return count;
+}
+
+bool EndsWithPacket(const TOggPage &APage)
+{
+  return !APage.LacingValues.isEmpty() && quint8(APage.LacingValues.back()) < 255;
+}
+
+// The header pages as a Vorbis encoder lays them out: the identification packet alone on the first page, the
+// comment and setup packets on the pages right behind it, the setup packet ending its page, no page of another
+// stream in between. Only such a run can be replaced without touching any audio packet. Answers the index of
+// the page on which the setup packet ends.
+int HeaderPagesEnd(const TOggPageReader &APages, qint64 AOffset, const QString &AFilename)
+{
+  const auto &pages = APages.Pages();
+  const auto &ends = APages.PacketEndPage();
+  const auto refuse = [&](const char *AWhy) {
+    throw EQWJAudioFile(QStringLiteral("Cannot write the Ogg file %1: %2").arg(AFilename, QLatin1String(AWhy)));
+  };
+  if (pages.front().Position != AOffset)
+    refuse("it holds other streams before the Vorbis stream");
+  if (ends[0] != 0 || PacketsEndingOn(pages[0]) != 1 || !EndsWithPacket(pages[0]))
+    refuse("the first page holds more than the identification header");
+  const int last = ends[2];
+  int packets = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (pages[size_t(i)].Position != pages[size_t(i) - 1].End())
+      refuse("pages of another stream lie among its header pages");
+    packets += PacketsEndingOn(pages[size_t(i)]);
+  }
+  if (packets != 2 || !EndsWithPacket(pages[size_t(last)]))
+    refuse("audio data begins on a header page");
+  return last;
+}
+
+// Until the user says OK to the space a rewrite needs; Cancel and Abort stop the save.
+void NeedDiscSpace(const QString &AFilename, qint64 ASize)
+{
+  for (;;) {
+    const int answer = TQWJAudioFileHelper::CheckDiscSpace(AFilename, ASize);
+    if (answer == mrOk)
+      return;
+    if (answer != mrRetry)
+      throw EQWJAudioFile(QStringLiteral("Not enough disc space to write %1").arg(AFilename));
+  }
+}
+
+} // namespace
+
+qint64 TQWJAudioFileOGGVorbisFile::OggDataStart(QIODevice &AStream)
+{
+  qint64 size = 0;
+  if (!AStream.seek(0) || !TQWJAudioFileID3v2TagClass::ID3v2TagExists(AStream, size) || size <= 0 ||
+      size > AStream.size())
+    size = 0;
+  return size;
+}
+
+void TQWJAudioFileOGGVorbisFile::SaveTag(const QString &AFilename, TQWJAudioFileVorbisCommentTag &AVorbisTag,
+                                         bool AModifyTime)
+{
+  RecoverInterruptedFileEdit(AFilename);
+  QFile file(AFilename);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileOpenError(QStringLiteral("Cannot open %1: %2").arg(AFilename, file.errorString()));
+  const qint64 size = file.size();
+  const qint64 offset = OggDataStart(file);
+  TOggPageReader reader;
+  if (!reader.Read(file, offset, 3, QByteArrayLiteral("\x01vorbis")) || reader.Packets().size() < 3 ||
+      !reader.Packets()[1].startsWith("\x03vorbis"))
+    throw EQWJAudioFile(QStringLiteral("No Vorbis comment header in %1").arg(AFilename));
+  const int last = HeaderPagesEnd(reader, offset, AFilename);
+  const QByteArray &oldComment = reader.Packets()[1];
+  TQWJAudioFileVorbisCommentTag old;
+  old.LoadFromBytes(oldComment.mid(7), false);
+  if (old.IsErrorFile())
+    throw EQWJAudioFile(QStringLiteral("The Vorbis comment header of %1 is damaged").arg(AFilename));
+
+  // The vendor names the encoder of this file's audio; it stays. What followed the comments in the old packet
+  // (the framing byte, sometimes padding) stays too.
+  AVorbisTag.SetIsFLAC(false);
+  AVorbisTag.SetVendorName(old.VendorName());
+  QByteArray comment = AVorbisTag.SaveToBytes();
+  const QByteArray tail = oldComment.mid(7 + old.EndPosition());
+  comment += tail.isEmpty() ? QByteArray(1, '\x01') : tail;
+
+  const auto &pages = reader.Pages();
+  const TOggPage &first = pages[1];
+  const TOggPage &end = pages[size_t(last)];
+  int count = 0;
+  const QByteArray laid = TOggPageWriter::LayPackets(first.Serial, first.PageNumber, {comment, reader.Packets()[2]},
+                                                     (end.TypeFlag & 0x04) != 0, count);
+  const qint64 delta = qint64(count) - last;
+  if (!file.seek(first.Position))
+    throw EQWJAudioFile(QStringLiteral("Cannot read %1").arg(AFilename));
+  if (delta == 0 && file.read(end.End() - first.Position) == laid)
+    return; // the file already holds this comment
+
+  NeedDiscSpace(AFilename, size - (end.End() - first.Position) + laid.size());
+  TFileEditOptions options;
+  options.KeepTimeStamp = !AModifyTime;
+  RewriteFile(
+      AFilename,
+      [&](TFileReplacer &AReplacer) {
+        AReplacer.CopyFromOriginal(0, first.Position);
+        AReplacer.Write(laid);
+        if (delta == 0)
+          AReplacer.CopyFromOriginal(end.End(), size - end.End());
+        else
+          TOggPageWriter::CopyRenumbered(file, end.End(), size, first.Serial, delta,
+                                         [&](const QByteArray &ABytes) { AReplacer.Write(ABytes); });
+      },
+      options);
+}
 
 void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset)
 {

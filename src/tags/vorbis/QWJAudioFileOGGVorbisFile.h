@@ -15,6 +15,14 @@ public:
   // After a load: the comment packet into ATag and its vendor as profile; a comment that the tag finds
   // faulty makes the file not an Ogg Vorbis file. Nothing without a comment header.
   void LoadVorbisTag(TQWJAudioFileVorbisCommentTag &ATag);
+  // Writes the comment of AVorbisTag into the file in one rewrite: the comment and setup packets are laid over
+  // as many pages as they need, later pages renumbered; audio packets and granules stay, and so do a leading
+  // ID3v2 tag and the file's vendor text. Nothing is written when the file would not change. Raises when the
+  // file has no Vorbis comment header, its header pages are laid out in a way we do not rewrite, or the
+  // rewrite fails (the file is then as it was). AModifyTime false keeps the file's time stamp.
+  void SaveTag(const QString &AFilename, TQWJAudioFileVorbisCommentTag &AVorbisTag, bool AModifyTime);
+  // Where the Ogg data starts: behind a leading ID3v2 tag, else 0.
+  static qint64 OggDataStart(QIODevice &AStream);
   bool GetIsVBR() const override { return true; }
   QString GetFileType() const override { return QStringLiteral("OGG"); }
 

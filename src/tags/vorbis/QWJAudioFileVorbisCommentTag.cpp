@@ -1,9 +1,12 @@
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 #include "tags/vorbis/QWJVorbisCommentField.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 
 namespace tavrin {
@@ -97,7 +100,7 @@ void TQWJAudioFileVorbisCommentTag::LoadFromStream(QIODevice &AStream, const QSt
   FEndPosition += start;
 }
 
-void TQWJAudioFileVorbisCommentTag::LoadFromBytes(const QByteArray &AData)
+void TQWJAudioFileVorbisCommentTag::LoadFromBytes(const QByteArray &AData, bool AMergeRepeated)
 {
   ClearFields();
   FIsErrorFile = false;
@@ -128,17 +131,38 @@ void TQWJAudioFileVorbisCommentTag::LoadFromBytes(const QByteArray &AData)
   for (qint32 i = 0; i < FCommentCount && pos < AData.size(); ++i) {
     auto field = std::make_unique<TQWJVorbisCommentField>(QByteArray(), true);
     field->LoadFromBytes(AData, pos);
-    AddField(std::move(field));
+    AddField(std::move(field), AMergeRepeated);
   }
   FEndPosition = pos;
-  SyncOwnRatingFromRating();
+  if (AMergeRepeated)
+    SyncOwnRatingFromRating();
 }
 
-void TQWJAudioFileVorbisCommentTag::AddField(std::unique_ptr<TQWJVorbisCommentField> AField)
+void TQWJAudioFileVorbisCommentTag::LoadVorbisTagsFromOggFile(const QString &AFilename)
+{
+  ClearFields();
+  QFile file(AFilename);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  try {
+    TQWJAudioFileOGGVorbisFile ogg;
+    ogg.LoadFromStream(file, AFilename, TQWJAudioFileOGGVorbisFile::OggDataStart(file));
+    if (ogg.VorbisCommentsOffset() >= 0)
+      LoadFromBytes(ogg.CommentData(), false);
+  } catch (const Exception &) {
+    ClearFields(); // an unreadable file has no comments to give
+  }
+}
+
+void TQWJAudioFileVorbisCommentTag::AddField(std::unique_ptr<TQWJVorbisCommentField> AField, bool AMergeRepeated)
 {
   if (AField->Key().isEmpty())
     return;
   AField->SetKey(RemapFieldKey(AField->Key()));
+  if (!AMergeRepeated) {
+    FTagList.push_back(std::move(AField));
+    return;
+  }
   if (auto *existing = dynamic_cast<TQWJVorbisCommentField *>(FieldByKey(AField->Key()))) {
     existing->SetContent(existing->Content() + QLatin1Char(';') + AField->Content());
     return;
@@ -175,10 +199,8 @@ void TQWJAudioFileVorbisCommentTag::SaveToStream(QIODevice &AStream)
   for (const auto &field : FTagList)
     if (auto *comment = dynamic_cast<TQWJVorbisCommentField *>(field.get()); comment && comment->Exists())
       fields.push_back(comment);
-  if (!FIsFLAC) {
+  if (!FIsFLAC)
     AStream.write("\x03vorbis", 7);
-    FVendorName = "Xiph.Org libVorbis I 20020717";
-  }
   char number[4];
   qToLittleEndian(quint32(FVendorName.size()), number);
   AStream.write(number, 4);
@@ -187,6 +209,14 @@ void TQWJAudioFileVorbisCommentTag::SaveToStream(QIODevice &AStream)
   AStream.write(number, 4);
   for (TQWJVorbisCommentField *field : fields)
     field->SaveToStream(AStream);
+}
+
+QByteArray TQWJAudioFileVorbisCommentTag::SaveToBytes()
+{
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  SaveToStream(buffer);
+  return buffer.data();
 }
 
 QString TQWJAudioFileVorbisCommentTag::GetContentByKey(const QByteArray &AKey) const
@@ -203,9 +233,7 @@ void TQWJAudioFileVorbisCommentTag::SetContentByKey(const QByteArray &AKey, cons
   if (auto *field = dynamic_cast<TQWJVorbisCommentField *>(FieldByKey(AKey))) {
     field->SetContent(AValue);
   } else {
-    auto added = std::make_unique<TQWJVorbisCommentField>(AKey, true);
-    added->SetData(AKey, AValue);
-    FTagList.push_back(std::move(added));
+    AppendContent(AKey, AValue);
   }
   if (AKey == "Z9_RATING")
     SyncRatingFromOwnRating();
@@ -216,6 +244,42 @@ void TQWJAudioFileVorbisCommentTag::Clear()
   for (const auto &field : FTagList)
     if (auto *comment = dynamic_cast<TQWJVorbisCommentField *>(field.get()))
       comment->SetContent(QString());
+}
+
+void TQWJAudioFileVorbisCommentTag::AppendContent(const QByteArray &AKey, const QString &AValue)
+{
+  auto added = std::make_unique<TQWJVorbisCommentField>(AKey, true);
+  added->SetData(AKey, AValue);
+  FTagList.push_back(std::move(added));
+}
+
+void TQWJAudioFileVorbisCommentTag::ClearVorbisTag(bool APreserveReplayGain)
+{
+  if (!APreserveReplayGain) {
+    ClearFields();
+    return;
+  }
+  std::erase_if(FTagList, [](const auto &field) {
+    auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get());
+    return comment && comment->KnowField() && !comment->IsReplayGainField();
+  });
+  Iterator()->ClearAll();
+  Iterator()->UpdateFieldLinks();
+}
+
+void TQWJAudioFileVorbisCommentTag::CopyFieldsFrom(const TQWJAudioFileVorbisCommentTag &ASource, bool AAll)
+{
+  for (const auto &field : ASource.FTagList) {
+    auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get());
+    if (!comment || !comment->Exists() || (!AAll && !comment->IsCopyNeeded()))
+      continue;
+    // The master writes the keys it knows, one value each; the others are the file's own and go back as they
+    // came, a repeated one as several comments.
+    if (comment->KnowField())
+      SetContentByKey(comment->Key(), comment->Content());
+    else
+      AppendContent(comment->Key(), comment->Content());
+  }
 }
 
 bool TQWJAudioFileVorbisCommentTag::ContainsOggSegments() const

@@ -11,7 +11,8 @@ class TQWJVorbisCommentField;
 
 // The Vorbis comment of an Ogg Vorbis or FLAC file: vendor, NAME=value fields and, for FLAC, the pictures of
 // its PICTURE blocks. Keys of older versions are mapped to the standard names, repeated keys are merged into
-// one value ("a;b"), and the program's rating and the common 1-5 "RATING" are kept in step.
+// one value ("a;b") for reading, and the program's rating and the common 1-5 "RATING" are kept in step.
+// Writers load the comments unmerged, so that repeated comments the program does not map go back one by one.
 class TQWJAudioFileVorbisCommentTag : public TQWJAbstractTagClass
 {
 public:
@@ -22,10 +23,17 @@ public:
   // Reads the comment at AOffset (vendor length onwards) from the stream.
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset, TSeekOrigin AOrigin) override;
   // Reads the comment from memory: a FLAC block's data, or an Ogg comment packet without its 7-byte header.
-  void LoadFromBytes(const QByteArray &AData);
+  // AMergeRepeated false keeps every comment as a field of its own and leaves the ratings as read.
+  void LoadFromBytes(const QByteArray &AData, bool AMergeRepeated = true);
+  // The comments of an Ogg Vorbis file (behind a leading ID3v2 tag), unmerged; an unreadable file leaves the
+  // tag empty. Never raises.
+  void LoadVorbisTagsFromOggFile(const QString &AFilename);
   // For FLAC: one picture block at each offset.
   void LoadPictures(QIODevice &AStream, const std::vector<qint64> &AOffsets);
+  // The comment as written into a file: in the Ogg form the packet type and "vorbis" first, no framing byte;
+  // the vendor as it stands (the Ogg writer gives the file's own).
   void SaveToStream(QIODevice &AStream) override;
+  QByteArray SaveToBytes();
   QString GetContentByKey(const QByteArray &AKey) const override;
   qint32 GetContentByKeyAsInteger(const QByteArray &) const override { return -1; }
   bool GetIsEmpty() const override { return false; }
@@ -33,10 +41,19 @@ public:
   void SetContentByKey(const QByteArray &AKey, const QString &AValue);
   void Clear();
   void ClearFields();
+  // Removes every field, or with APreserveReplayGain only the fields the program knows that are not ReplayGain
+  // values (unknown fields, ReplayGain values and pictures stay).
+  void ClearVorbisTag(bool APreserveReplayGain);
+  // Copies the comments of ASource (every one with AAll, else those IsCopyNeeded keeps): a key the program
+  // knows takes one field (SetContentByKey), other keys are appended one comment after another.
+  void CopyFieldsFrom(const TQWJAudioFileVorbisCommentTag &ASource, bool AAll);
+  // Appends a comment without looking for one of the same key.
+  void AppendContent(const QByteArray &AKey, const QString &AValue);
   bool ContainsOggSegments() const;
   bool HasPictures() const { return Iterator()->APICCount() > 0; }
   bool IsErrorFile() const { return FIsErrorFile; }
   const QByteArray &VendorName() const { return FVendorName; }
+  void SetVendorName(const QByteArray &AValue) { FVendorName = AValue; }
   bool IsFLAC() const { return FIsFLAC; }
   void SetIsFLAC(bool AValue);
   qint64 EndPosition() const { return FEndPosition; }
@@ -45,7 +62,7 @@ public:
   static QByteArray RemapFieldKey(const QByteArray &AKey);
 
 private:
-  void AddField(std::unique_ptr<TQWJVorbisCommentField> AField);
+  void AddField(std::unique_ptr<TQWJVorbisCommentField> AField, bool AMergeRepeated);
   void SyncOwnRatingFromRating();
   void SyncRatingFromOwnRating();
 
