@@ -2,10 +2,13 @@
 #include "TagApplyFixtures.h"
 #include "common/TestSupport.h"
 
+#include "core/JobList.h"
+#include "core/Journal.h"
 #include "core/ToolFileList.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/ThrededTagUpdateManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSemaphore>
 
@@ -197,4 +200,41 @@ TEST(TagThreadWaiter, EndsWhenTheTagThreadEnds)
   ASSERT_TRUE(waiter.wait(10000));
   // Once when it started, once when woken.
   EXPECT_EQ(looked.load(), 2);
+}
+
+// A pending subtrack job becomes the thread's first item, its cache name kept exactly as it was given.
+TEST_F(TagUpdateThread, PendingSubtrackJobGoesFirstWithItsCacheNameAsGiven)
+{
+  TToolFileList list(FDir);
+  Add(list, "later.flac");
+  const QString subtrack = Add(list, "Sub.flac");
+  list.DeleteFile(1);
+  TJobList &jobs = TJobList::GetInstance();
+  jobs.AddJobItem(jtPendingSubtrack, subtrack, FDir + QStringLiteral("/{cache-Sub.flac}.ID32"));
+  const int before = jobs.Count();
+  TThrededTagUpdateManager thread(list, true, false, false);
+  EXPECT_EQ(jobs.Count(), before - 1);
+  Run(thread);
+  EXPECT_EQ(FWritten.value(0), subtrack);
+  EXPECT_EQ(FlacTitle(subtrack), QStringLiteral("New Sub.flac"));
+  EXPECT_EQ(FWritten.size(), 2);
+}
+
+// Without an error list a failed save leaves a dump in the logs folder naming the exception's class.
+TEST_F(TagUpdateThread, FailureWithoutErrorListLeavesADump)
+{
+  const QString mpeg = FDir + QStringLiteral("/dump.mp3");
+  WriteAll(mpeg, QByteArray(4096, '\0'));
+  const QDir logs(GetLogFolder());
+  const QStringList before = logs.entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
+  EXPECT_FALSE(TThrededTagUpdateManager::ApplyCachedTags(mpeg, FDir + QStringLiteral("/none.ID32"), QString(), QString(),
+                                                         -1, false, false, nullptr, false, true, nullptr));
+  QStringList after = logs.entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
+  for (const QString &old : before)
+    after.removeAll(old);
+  ASSERT_EQ(after.size(), 1);
+  const QStringList lines = QString::fromUtf8(ReadAll(logs.filePath(after[0]))).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[0], QStringLiteral("Exception whilst saving file: ") + mpeg);
+  EXPECT_EQ(lines[2], QStringLiteral("Exception-class: ETagWriterMissing"));
 }
