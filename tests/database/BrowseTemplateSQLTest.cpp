@@ -134,6 +134,14 @@ TEST(ArtistBrowserTemplateSQL, GroupingColumnsAndOrder)
   session->SetUseSortOrder(sortOrder);
 }
 
+std::vector<int> OrderedIds(TQueryTestLibrary &lib, const QString &sql)
+{
+  std::vector<int> ids;
+  for (auto rs = lib.Connection().Query(sql, {}); !rs->Eof(); rs->MoveNext())
+    ids.push_back(rs->Field(0).toInt());
+  return ids;
+}
+
 class BrowseTemplateEngineTest : public ::testing::TestWithParam<TTestEngine>
 {
 protected:
@@ -190,6 +198,16 @@ TEST_P(BrowseTemplateEngineTest, EveryCoverflowOrderRuns)
     const QString orderBy = TCoverflowTemplateSQL::GetOrderByClause(r);
     SCOPED_TRACE(orderBy.toStdString());
     EXPECT_EQ(lib.Ids(QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums ") + orderBy), (std::set<int>{1, 2}));
+  }
+  // The direction reaches the engine: album 1 has an artist and a rating, album 2 neither (NULL sorts first).
+  for (const bool up : {true, false}) {
+    TCoverflowTemplateRecord r;
+    r.SortField1 = QStringLiteral("tblalbums.albumartist");
+    r.Ascending1 = up;
+    r.SortField2 = QStringLiteral("tblAlbums.AvgRating");
+    r.Ascending2 = up;
+    EXPECT_EQ(OrderedIds(lib, QStringLiteral("SELECT tblAlbums.Album_ID FROM tblAlbums ") + TCoverflowTemplateSQL::GetOrderByClause(r)),
+              up ? (std::vector<int>{2, 1}) : (std::vector<int>{1, 2}));
   }
 }
 

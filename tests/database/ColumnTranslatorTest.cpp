@@ -320,6 +320,15 @@ TEST_P(DatabaseSortHelperEngineTest, EveryFieldSortsOnTheEngine)
       EXPECT_EQ(lib.Ids(sql).size(), 7u);
     }
   }
+  // The direction reaches the engine: the tracks by size, largest first (sizes past 4 GiB included).
+  const QString bySize = TDatabaseSortHelper::GetSortingArgument(tvmDetails, {QStringLiteral("cn_size"), QString(), QString()},
+                                                                 {false, true, true});
+  std::vector<int> order;
+  for (auto rs = lib.Connection().Query(QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail WHERE "
+                                                       "tblDetail.Parent_Detail_ID IS NULL") + bySize, {});
+       !rs->Eof(); rs->MoveNext())
+    order.push_back(rs->Field(0).toInt());
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 5, 4, 3}));
   const QString details = TDatabaseSortHelper::GetAlbumDetailsSortingArgument();
   EXPECT_EQ(lib.Ids(QStringLiteral("SELECT tblDetail.Detail_ID ") +
                     TDatabaseFromHelper::GetFromArgument(details, true, false, lib.Type()) + details)

@@ -335,7 +335,7 @@ TEST_F(QueryFileTest, CraftedFilesAreRefusedWholeOrMatchedLiterally)
       {"value not a number", "<field type=\"2\" name=\"tblDetail.bpm\" argument=\"0\" value1=\"1; DROP\" value2=\"0\"/>"},
       {"format beyond the list", "<field type=\"9\" name=\"tblDetail.ItemType\" argument=\"0\" value1=\"11\"/>"},
       {"release type beyond its names", "<field type=\"8\" name=\"tblDetail.releasetype\" argument=\"0\" value1=\"15\" value2=\"0\"/>"},
-      {"obscurity beyond its names", "<field type=\"13\" name=\"tblDetail.Obscure\" argument=\"0\" value1=\"9\" value2=\"0\"/>"},
+      {"obscurity beyond its names", "<field type=\"13\" name=\"tblDetail.Obscure\" argument=\"0\" value1=\"11\" value2=\"0\"/>"},
       {"dynamic comparison beyond 0-3",
        "<field type=\"4\" name=\"tblDetail.AddedDate\" argument=\"9\" value1=\"0\" value2=\"0\" value6=\"1\" special-arg=\"4\"/>"},
       {"missing value", "<field type=\"1\" name=\"tblDetail.artist\" argument=\"0\"/>"},
