@@ -14,4 +14,12 @@ enum TDatabaseItemTypes {
   ditMonkeyAudio, ditCustomMedia, ditWAVE, ditWAVEPack
 };
 
+// Stored as ordinals in album rows and in every tag format's release-type and quality fields; never reorder.
+enum TReleaseType {
+  rtUndefined, rtMaxi, rtAlbum, rtAnthology, rtBootleg, rtSampler, rtSoundtrack, rtLivePerformance,
+  rtCompilation, rtAudioBook, rtSoundEffects, rtVideo, rtDVD, rtDigital, rtEP
+};
+
+enum TTrackQuality { tqUndefined, tqPoor, tqFair, tqGood, tqVeryGood, tqExcellent };
+
 } // namespace tavrin

@@ -9,14 +9,6 @@
 
 namespace tavrin {
 
-enum TTrackQuality { tqUndefined, tqPoor, tqFair, tqGood, tqVeryGood, tqExcellent };
-
-// Ordinals are stored with album rows; never reorder.
-enum TReleaseType {
-  rtUndefined, rtMaxi, rtAlbum, rtAnthology, rtBootleg, rtSampler, rtSoundtrack, rtLivePerformance,
-  rtCompilation, rtAudioBook, rtSoundEffects, rtVideo, rtDVD, rtDigital, rtEP
-};
-
 // One track of the collection in memory: the track row joined with its library, volume and album data.
 class TKVXTrack
 {

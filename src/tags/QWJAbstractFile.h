@@ -10,14 +10,6 @@ class QIODevice;
 
 namespace tavrin {
 
-// Stored as its ordinal in every tag format's release-type field.
-enum TReleaseType {
-  rtUndefined, rtMaxi, rtAlbum, rtAnthology, rtBootleg, rtSampler, rtSoundtrack, rtLivePerformance,
-  rtCompilation, rtAudioBook, rtSoundEffects, rtVideo, rtDVD, rtDigital, rtEP
-};
-
-enum TTrackQuality { tqUndefined, tqPoor, tqFair, tqGood, tqVeryGood, tqExcellent };
-
 // Which tags a loaded file carries.
 struct TContainedTags
 {

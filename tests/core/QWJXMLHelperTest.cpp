@@ -168,3 +168,17 @@ TEST(QWJXMLHelper, ReadUTF8DocByBom)
     EXPECT_EQ(H::ReadUTF8Doc(dir + "/" + f), U8("café")) << f;
   EXPECT_THROW(H::ReadUTF8Doc(dir + "/missing"), EFileError);
 }
+
+TEST(QWJXMLHelper, ByteOrderMarkInsideAValueSurvives)
+{
+  // U+FEFF is an ordinary character inside a value; only a file's first character is a byte-order mark.
+  const QString value = QString(QChar(0xFEFF));
+  const QString escaped = H::PrepareXMLString(value);
+  EXPECT_EQ(H::UnPrepareXMLString(escaped), value);
+  TxmlParserMS parser;
+  auto root = parser.Parse(QStringLiteral("<a v=\"%1\">%1</a>").arg(escaped));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->Value(), value);
+  EXPECT_EQ(root->GetAttribute(QStringLiteral("v")), value);
+  EXPECT_EQ(H::DecodeUTF8(H::EncodeUTF8(value)), value);
+}

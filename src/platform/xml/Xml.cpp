@@ -1,5 +1,7 @@
 #include "platform/xml/Xml.h"
 
+#include <QStringDecoder>
+
 #include <QFile>
 
 #include <libxml/parser.h>
@@ -46,9 +48,17 @@ void InitOnce()
   });
 }
 
+// libxml2 hands out UTF-8; a U+FEFF at the start of a value is a character of that value (QString::fromUtf8
+// would take it for a byte-order mark and drop it).
 QString FromXml(const xmlChar *s)
 {
-  return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
+  if (!s)
+    return QString();
+  const char *text = reinterpret_cast<const char *>(s);
+  if (s[0] != 0xEF || s[1] != 0xBB || s[2] != 0xBF)
+    return QString::fromUtf8(text);
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return decode(text);
 }
 
 QByteArray ToXml(const QString &s)
