@@ -1,6 +1,7 @@
 #include "database/TavrinDataModule.h"
 
 #include "core/Journal.h"
+#include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -585,6 +586,41 @@ int TTavrinDataModule::GetArtistIDByArtist(TAdoConnection &AConnection, const QS
           .arg(sqllike::CaseInsensitiveOperand(engine, QStringLiteral("ArtistName"))),
       {AArtist});
   return id.isValid() && !id.isNull() ? id.toInt() : -1;
+}
+
+QString TTavrinDataModule::GetPlayEntryDetailsByDetailID(TAdoConnection &AConnection, int AID,
+                                                         TPlayEntryDetails &ADetails, bool *AFound)
+{
+  ADetails = TPlayEntryDetails();
+  ADetails.BPM = 0;
+  const auto rs = AConnection.Query(
+      QStringLiteral("SELECT path, filename, artist, title, songlength, subtitle, remix, rating, bpm, album, "
+                     "AlbumSubtitle, genre, RelYear, RecYear, Obscure, mood, situation FROM tblDetail "
+                     "WHERE detail_id = ?"),
+      {AID});
+  const bool found = rs && !rs->Eof();
+  if (AFound)
+    *AFound = found;
+  if (!found)
+    return QStringLiteral("/");
+  const auto text = [&](const char *AName) { return rs->FieldByName(QLatin1String(AName)).toString(); };
+  const auto number = [&](const char *AName) { return rs->FieldByName(QLatin1String(AName)).toLongLong(); };
+  ADetails.Artist = text("artist");
+  ADetails.Title = TQWJClassHelper::GetTitleString(text("title"), text("subtitle"), text("remix"));
+  ADetails.Album = TQWJClassHelper::GetAlbumString(text("album"), text("AlbumSubtitle"));
+  ADetails.Length = uint32_t(number("songlength"));
+  ADetails.Rating = uint32_t(number("rating"));
+  ADetails.BPM = int32_t(number("bpm"));
+  ADetails.Genre = text("genre");
+  ADetails.ReleaseYear = int32_t(number("RelYear"));
+  ADetails.RecordingYear = int32_t(number("RecYear"));
+  ADetails.Popularity = int32_t(number("Obscure"));
+  ADetails.Mood = text("mood");
+  ADetails.Situation = text("situation");
+  QString path = text("path");
+  if (path.endsWith(QLatin1Char('/')))
+    path.chop(1);
+  return path + QLatin1Char('/') + text("filename");
 }
 
 } // namespace tavrin

@@ -17,6 +17,16 @@ struct TMySQLProcess
   QString Command;
 };
 
+// What the library holds about a track for the play queue.
+struct TPlayEntryDetails
+{
+  QString Artist, Title, Album, Genre, Mood, Situation;
+  uint32_t Length = 0;
+  uint32_t Rating = 0;
+  int32_t BPM = -1;
+  int32_t ReleaseYear = 0, RecordingYear = 0, Popularity = 0;
+};
+
 // The central data module: owns the main connection, connects it to the configured database with all
 // checks and fallbacks, and carries the operations that only the server engines need.
 class TTavrinDataModule
@@ -43,6 +53,14 @@ public:
   // tblArtists.Artist_ID of an artist name (compared ignoring case), -1 when there is none.
   int GetArtistIDByArtist(const QString &AArtist) { return GetArtistIDByArtist(FConnection, AArtist); }
   static int GetArtistIDByArtist(TAdoConnection &AConnection, const QString &AArtist);
+  // The queue's fields of a track by its detail id (NULL columns as empty or 0) and its full file name; for
+  // an unknown id the details are empty and the name is "/". AFound tells which it was.
+  QString GetPlayEntryDetailsByDetailID(int AID, TPlayEntryDetails &ADetails, bool *AFound = nullptr)
+  {
+    return GetPlayEntryDetailsByDetailID(FConnection, AID, ADetails, AFound);
+  }
+  static QString GetPlayEntryDetailsByDetailID(TAdoConnection &AConnection, int AID, TPlayEntryDetails &ADetails,
+                                               bool *AFound = nullptr);
   void SetUpdateNeeded() { FUpdateNeeded = true; }
   QString DBECustRSFilter() const { return FDBECustRSFilter; }
   void SetDBECustRSFilter(const QString &AFilter) { FDBECustRSFilter = AFilter; }

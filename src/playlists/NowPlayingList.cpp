@@ -4,6 +4,7 @@
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
+#include "database/DatabaseCommandHelper.h"
 
 #include <QFileInfo>
 
@@ -20,6 +21,21 @@ bool TPLSEntryItem::IsEqual(const TPLSEntryItem &AItem) const
          Popularity == AItem.Popularity && Mood == AItem.Mood;
 }
 
+// A track gone from the library, or a database that cannot be read, leaves the entry's details as they were.
+bool TPLSEntryItem::ReadFromLibrary(int32_t ADetailID, TPlayEntryDetails &ADetails)
+{
+  TAdoConnection *connection = TDatabaseCommandHelper::MainConnection();
+  if (!connection)
+    return false;
+  bool found = false;
+  try {
+    TTavrinDataModule::GetPlayEntryDetailsByDetailID(*connection, ADetailID, ADetails, &found);
+  } catch (const Exception &) {
+    return false;
+  }
+  return found;
+}
+
 void TPLSEntryItem::Refresh(bool ARefreshInfo, const TPlayEntryDetailsReader &AReader)
 {
   if (TQWJClassHelper::IsStream(Filename)) {
@@ -27,10 +43,10 @@ void TPLSEntryItem::Refresh(bool ARefreshInfo, const TPlayEntryDetailsReader &AR
     return;
   }
   Exists = QFileInfo::exists(Filename);
-  if (DatabaseID == -1 || !ARefreshInfo || !AReader)
+  if (DatabaseID == -1 || !ARefreshInfo)
     return;
   TPlayEntryDetails d;
-  if (!AReader(DatabaseID, d))
+  if (!(AReader ? AReader(DatabaseID, d) : ReadFromLibrary(DatabaseID, d)))
     return;
   Artist = d.Artist;
   Title = d.Title;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayQueueAnswers.h"
+#include "database/TavrinDataModule.h"
 
 #include <QString>
 
@@ -15,15 +16,6 @@ namespace tavrin {
 class TTavrinSession;
 class TIntegerList;
 
-// What the library says about a track, read anew by Refresh.
-struct TPlayEntryDetails
-{
-  QString Artist, Title, Album, Genre, Mood, Situation;
-  uint32_t Length = 0;
-  uint32_t Rating = 0;
-  int32_t BPM = -1;
-  int32_t ReleaseYear = 0, RecordingYear = 0, Popularity = 0;
-};
 // Reads the details of a track by its detail id; false when the library has no such track.
 using TPlayEntryDetailsReader = std::function<bool(int32_t ADetailID, TPlayEntryDetails &ADetails)>;
 
@@ -48,8 +40,12 @@ public:
   void Assign(const TPLSEntryItem &AItem) { *this = AItem; }
   // Equal in every field but IndexID and Exists.
   bool IsEqual(const TPLSEntryItem &AItem) const;
-  // A stream exists; a file exists when it is on disk. With ARefreshInfo the library's details are read anew.
+  // A stream exists; a file exists when it is on disk. With ARefreshInfo the library's details are read anew,
+  // by AReader or else from the main connection.
   void Refresh(bool ARefreshInfo, const TPlayEntryDetailsReader &AReader = nullptr);
+
+private:
+  static bool ReadFromLibrary(int32_t ADetailID, TPlayEntryDetails &ADetails);
 };
 
 struct TPlaylistItem

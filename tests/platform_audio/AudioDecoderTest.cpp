@@ -58,7 +58,7 @@ const Format kFormats[] = {
   {"wma", "x.wma", true, 0},                    {"aac in m4a", "aac.m4a", true, 0},
   {"alac in m4a", "alac.m4a", true, 0},         {"ogg vorbis", "x.ogg", true, 0},
   {"wavpack", "x.wv", true, 0},                 {"wavpack hybrid", "hybrid.wv", true, 0},
-  {"musepack", "x.mpc", true, 0},
+  {"musepack", "x.mpc", true, 0},              {"monkey's audio", "x.ape", true, 0},
 };
 
 class AudioFormatsTest : public ::testing::Test
@@ -92,6 +92,10 @@ protected:
     run(QStringLiteral("wavpack"), {"-q", "-y", d + "s16.wav", "-o", d + "x.wv"});
     run(QStringLiteral("wavpack"), {"-q", "-y", "-b256", d + "s16.wav", "-o", d + "hybrid.wv"});
     run(QStringLiteral("mpcenc"), {"--silent", "--overwrite", d + "s16.wav", d + "x.mpc"});
+    // No encoder of its own is packaged for the test machines: a 0.5 s tone made once with libjmac-java
+    // ("java -jar jmac.jar c2", from sox's 16-bit stereo synth).
+    if (!QFile::copy(QStringLiteral(TAVRIN_TEST_DATA_DIR "/audio/monkeys-audio.ape"), d + "x.ape"))
+      Errors->append(QStringLiteral("tests/data/audio/monkeys-audio.ape is missing"));
   }
   static void TearDownTestSuite()
   {

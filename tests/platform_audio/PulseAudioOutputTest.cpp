@@ -16,68 +16,131 @@
 namespace tavrin {
 namespace {
 
-TEST(PulseAudioOutputTest, WhatWePlayArrivesExact)
+// Runs of silence dropped: the sink fills whatever time the stream had nothing (its start, a pause, an
+// underrun on a loaded machine) with zeros, and the tone itself never holds 64 zero samples in a row.
+std::vector<float> WithoutSilence(const std::vector<float> &ASamples)
 {
-  const QByteArray server = qgetenv("TAVRIN_TEST_PULSE_SERVER");
-  const QString sink = QString::fromLocal8Bit(qgetenv("TAVRIN_TEST_PULSE_SINK"));
-  if (server.isEmpty() || sink.isEmpty())
-    GTEST_SKIP() << "no private PulseAudio server (scripts/pulseaudio-test-server.sh did not start one)";
-  setenv("PULSE_SERVER", server.constData(), 1);
-  const QString dir = test::MakeTempDir(QStringLiteral("pulse"));
-  const QString file = dir + QStringLiteral("/tone.flac");
-  ASSERT_EQ(test::RunTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", file, "synth", "1", "sine", "300-900",
-                                  "sine", "500", "gain", "-6"}),
-            QString());
-  const std::vector<float> expected = test::FfmpegDecode(file);
-  const qint64 before = QFileInfo(sink).size();
+  constexpr size_t kRun = 64;
+  std::vector<float> out;
+  out.reserve(ASamples.size());
+  for (size_t i = 0; i < ASamples.size();) {
+    size_t j = i;
+    while (j < ASamples.size() && ASamples[j] == 0.0f)
+      ++j;
+    if (j - i < kRun)
+      out.insert(out.end(), ASamples.begin() + i, ASamples.begin() + j);
+    if (j < ASamples.size())
+      out.push_back(ASamples[j]);
+    i = j + 1;
+  }
+  return out;
+}
 
+class PulseAudioOutputTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const QByteArray server = qgetenv("TAVRIN_TEST_PULSE_SERVER");
+    FSink = QString::fromLocal8Bit(qgetenv("TAVRIN_TEST_PULSE_SINK"));
+    if (server.isEmpty() || FSink.isEmpty())
+      GTEST_SKIP() << "no private PulseAudio server (scripts/pulseaudio-test-server.sh did not start one)";
+    setenv("PULSE_SERVER", server.constData(), 1);
+    FFile = test::MakeTempDir(QStringLiteral("pulse")) + QStringLiteral("/tone.flac");
+    ASSERT_EQ(test::RunTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", FFile, "synth", "1.5", "sine",
+                                    "300-900", "sine", "500", "gain", "-6"}),
+              QString());
+    FExpected = test::FfmpegDecode(FFile);
+    FBefore = QFileInfo(FSink).size();
+  }
+
+  // Whether the whole tone arrived in the sink, in order, waiting for the sink's own clock.
+  bool Arrived() const
+  {
+    const std::vector<float> expected = WithoutSilence(FExpected);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      QFile f(FSink);
+      if (!f.open(QIODevice::ReadOnly))
+        return false;
+      f.seek(FBefore);
+      const QByteArray data = f.readAll();
+      const auto *samples = reinterpret_cast<const float *>(data.constData());
+      const std::vector<float> arrived = WithoutSilence(std::vector<float>(samples, samples + data.size() / 4));
+      if (std::search(arrived.begin(), arrived.end(), expected.begin(), expected.end()) != arrived.end())
+        return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
+  QString FSink;
+  QString FFile;
+  std::vector<float> FExpected;
+  qint64 FBefore = 0;
+};
+
+struct EndWaiter
+{
+  std::mutex Mutex;
+  std::condition_variable Cond;
+  bool Ended = false;
+  void operator()(const TAudioNotice &n)
+  {
+    if (n.Kind != TAudioNoticeKind::Ended)
+      return;
+    std::lock_guard lock(Mutex);
+    Ended = true;
+    Cond.notify_all();
+  }
+  bool Wait()
+  {
+    std::unique_lock lock(Mutex);
+    return Cond.wait_for(lock, std::chrono::seconds(20), [&] { return Ended; });
+  }
+};
+
+TEST_F(PulseAudioOutputTest, WhatWePlayArrivesExact)
+{
   QString error;
   auto output = CreatePulseAudioOutput(500, error);
   ASSERT_TRUE(output) << error.toStdString();
   {
     TAudioEngine engine(std::move(output), 500);
-    std::mutex m;
-    std::condition_variable cv;
-    bool ended = false;
-    engine.SetNoticeHandler([&](const TAudioNotice &n) {
-      if (n.Kind == TAudioNoticeKind::Ended) {
-        std::lock_guard lock(m);
-        ended = true;
-        cv.notify_all();
-      }
-    });
-    const auto h = engine.CreateStream(file, {}, error);
+    EndWaiter waiter;
+    engine.SetNoticeHandler([&](const TAudioNotice &n) { waiter(n); });
+    const auto h = engine.CreateStream(FFile, {}, error);
     ASSERT_NE(h, 0u) << error.toStdString();
     engine.Play(h, false);
-    std::unique_lock lock(m);
-    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return ended; }));
+    ASSERT_TRUE(waiter.Wait());
   } // the output drains before it closes
-  // The sink writes on its own clock; wait until all of it is in the file.
-  std::vector<float> arrived;
-  size_t at = std::string::npos;
-  size_t first = 0;
-  while (first < expected.size() && expected[first] == 0.0f)
-    ++first;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    QFile f(sink);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    f.seek(before);
-    const QByteArray data = f.readAll();
-    arrived.assign(reinterpret_cast<const float *>(data.constData()),
-                   reinterpret_cast<const float *>(data.constData()) + data.size() / 4);
-    const auto it = std::search(arrived.begin(), arrived.end(), expected.begin() + first,
-                                expected.begin() + first + 512);
-    if (it != arrived.end()) {
-      at = size_t(it - arrived.begin()) - first;
-      if (arrived.size() >= at + expected.size())
-        break;
-    }
-    QThread::msleep(50);
+  EXPECT_TRUE(Arrived());
+}
+
+// The server restarts a stream after an underrun (here: a pause) only once it holds a full buffer again; a
+// tail shorter than that has to be pushed out, or neither it nor the end notice would ever come.
+TEST_F(PulseAudioOutputTest, TailAfterAnUnderrunIsHeardAndEnds)
+{
+  constexpr int kBufferMs = 300;
+  QString error;
+  auto output = CreatePulseAudioOutput(kBufferMs, error);
+  ASSERT_TRUE(output) << error.toStdString();
+  {
+    TAudioEngine engine(std::move(output), kBufferMs);
+    EndWaiter waiter;
+    engine.SetNoticeHandler([&](const TAudioNotice &n) { waiter(n); });
+    const auto h = engine.CreateStream(FFile, {}, error);
+    ASSERT_NE(h, 0u) << error.toStdString();
+    engine.Play(h, false);
+    // Paused with less than a buffer left to write; the device plays out what it holds and runs dry.
+    while (engine.Position(h) < 44100 && engine.IsActive(h) == TAudioActivity::Playing)
+      QThread::msleep(5);
+    engine.Pause(h);
+    ASSERT_LT(engine.Length(h) - engine.Position(h), int64_t(kBufferMs) * 44100 / 1000);
+    QThread::msleep(2 * kBufferMs);
+    engine.Play(h, false);
+    ASSERT_TRUE(waiter.Wait());
   }
-  ASSERT_NE(at, std::string::npos) << "the signal never arrived";
-  ASSERT_GE(arrived.size(), at + expected.size());
-  const std::vector<float> got(arrived.begin() + at, arrived.begin() + at + expected.size());
-  EXPECT_TRUE(got == expected) << "max difference " << test::MaxDifference(got, expected);
+  EXPECT_TRUE(Arrived());
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "common/TestSupport.h"
 #include "core/IntegerList.h"
 #include "core/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "platform_ado/AdoTestEngines.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,70 @@ TEST_F(NowPlayingListTest, RefreshReadsTheLibraryAgain)
   EXPECT_FALSE(List.GetEntry(1)->Exists);
   EXPECT_TRUE(List.GetEntry(2)->Exists); // an https station is a stream, not a missing file
 }
+
+// Refresh with the library's own reader, on the file database and on MariaDB: the main connection's rows,
+// with awkward text (quotes, non-ASCII), NULL columns, and a track gone from the library.
+class RefreshFromLibraryTest : public test::TEngineTest
+{
+};
+
+TEST_P(RefreshFromLibraryTest, RefreshReadsTheDetailsFromTheMainConnection)
+{
+  const TDatabaseType type = IsMySql() ? dtMySQL : dtAccess;
+  schema::CreateSchema(*FCon, type, schema::kCurrentMinor);
+  const QString dir = test::MakeTempDir(QStringLiteral("refresh"));
+  test::WriteAll(dir + QStringLiteral("/a.mp3"), "x");
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, path, filename, artist, title, subtitle, remix, "
+                               "songlength, rating, bpm, album, AlbumSubtitle, genre, relyear, recyear, Obscure, "
+                               "mood, situation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {7, dir + QStringLiteral("/"), QStringLiteral("a.mp3"), QStringLiteral("Björk's \\ \"Band\""),
+                 QStringLiteral("Jóga"), QStringLiteral("Live"), QStringLiteral("Edit"), 245, 204, 121,
+                 QStringLiteral("Homogenic"), QStringLiteral("Deluxe"), QStringLiteral("Électronique"), 1997, 1996,
+                 12, QStringLiteral("Calm"), QStringLiteral("Night")});
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, path, filename) VALUES (?, ?, ?)"),
+                {8, dir, QStringLiteral("b.mp3")});
+
+  TPlayEntryDetails details;
+  bool found = false;
+  EXPECT_EQ(TTavrinDataModule::GetPlayEntryDetailsByDetailID(*FCon, 7, details, &found), dir + QStringLiteral("/a.mp3"));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(TTavrinDataModule::GetPlayEntryDetailsByDetailID(*FCon, 99, details, &found), QStringLiteral("/"));
+  EXPECT_FALSE(found);
+  EXPECT_EQ(details.Artist, QString());
+
+  TTavrinSession session{QStringList()};
+  TNowPlayingList list{&session};
+  const auto add = [&](int32_t AID, const QString &AFile) {
+    list.AddEntry(AID, AFile, 60, QStringLiteral("Old"), QStringLiteral("Old"), 10, 5, QStringLiteral("Old"),
+                  QStringLiteral("Old"), 1, 2, 3, QStringLiteral("Old"), QStringLiteral("Old"));
+  };
+  add(7, dir + QStringLiteral("/a.mp3"));
+  add(8, dir + QStringLiteral("/b.mp3"));
+  add(99, dir + QStringLiteral("/gone.mp3"));
+  TDatabaseCommandHelper::SetMainConnection(FCon.get());
+  list.RefreshNowPlayingList(true);
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
+
+  const TPLSEntryItem *a = list.GetEntry(0);
+  EXPECT_TRUE(a->Exists);
+  EXPECT_EQ(a->Artist, QStringLiteral("Björk's \\ \"Band\""));
+  EXPECT_EQ(a->Title, QStringLiteral("Jóga [Live] (Edit)"));
+  EXPECT_EQ(a->Album, QStringLiteral("Homogenic [Deluxe]"));
+  EXPECT_EQ(a->Genre, QStringLiteral("Électronique"));
+  EXPECT_EQ(std::tuple(a->Length, a->Rating, a->BPM, a->ReleaseYear, a->RecordingYear, a->Popularity),
+            std::tuple(245u, uint8_t(204), 121, 1997, 1996, 12));
+  EXPECT_EQ(a->Mood + a->Situation, QStringLiteral("CalmNight"));
+  // NULL columns read as empty and 0.
+  const TPLSEntryItem *b = list.GetEntry(1);
+  EXPECT_FALSE(b->Exists);
+  EXPECT_EQ(b->Artist + b->Title + b->Album + b->Genre + b->Mood + b->Situation, QString());
+  EXPECT_EQ(std::tuple(b->Length, b->Rating, b->BPM, b->ReleaseYear, b->Popularity), std::tuple(0u, uint8_t(0), 0, 0, 0));
+  // A track no longer in the library keeps what the queue knew.
+  EXPECT_EQ(list.GetEntry(2)->Artist, QStringLiteral("Old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RefreshFromLibraryTest,
+                         ::testing::Values(test::TTestEngine::Sqlite, test::TTestEngine::MariaDb), test::EngineName);
 
 } // namespace
 } // namespace tavrin

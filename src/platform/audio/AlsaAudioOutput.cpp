@@ -35,6 +35,14 @@ public:
     snd_pcm_sframes_t delay = 0;
     return snd_pcm_delay(FPcm, &delay) == 0 && delay > 0 ? int64_t(delay) : 0;
   }
+  // The device starts once its buffer is full (also after an underrun); what is left when the mixer runs
+  // out would wait there.
+  int64_t PlayOut() override
+  {
+    if (snd_pcm_state(FPcm) == SND_PCM_STATE_PREPARED)
+      snd_pcm_start(FPcm);
+    return 0;
+  }
   QString Name() const override { return QStringLiteral("ALSA"); }
 
 private:

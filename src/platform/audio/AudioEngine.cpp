@@ -583,9 +583,8 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
       continue;
     }
     if (!ended) {
-      // A file's decoder that is merely behind is waited for a little; a network source that has run dry
-      // is a stall.
-      if (!cur->Network && std::chrono::steady_clock::now() - waitStart < std::chrono::milliseconds(200)) {
+      // A file's decoder that is merely behind is waited for; a network source that has run dry is a stall.
+      if (!cur->Network && MayWaitForDecoder(waitStart)) {
         const THandle id = cur->Id;
         FWake.wait_for(ALock, std::chrono::milliseconds(2));
         if (!Find(id) || FQuit)
@@ -628,6 +627,22 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
   return got;
 }
 
+// Called with FMutex held. A gap of silence is due only where the device would run dry anyway: at least
+// 200 ms, then while it still holds more than a period; a device that never runs dry waits longer (bounded,
+// for a source on a hung file system).
+bool TAudioEngine::MayWaitForDecoder(std::chrono::steady_clock::time_point AStart) const
+{
+  const auto now = std::chrono::steady_clock::now();
+  if (!FOutput->RunsDry())
+    return now - AStart < std::chrono::seconds(10);
+  if (now - AStart < std::chrono::milliseconds(200))
+    return true;
+  const double speed = FOutput->ClockSpeed();
+  const double elapsedMs = std::chrono::duration<double, std::milli>(now - FWriteTime).count();
+  const double leftMs = double(FQueuedAfterWrite) * 1000.0 / kAudioRate / (speed > 0 ? speed : 1.0) - elapsedMs;
+  return leftMs > kPeriodMs;
+}
+
 // Notices whose frame has been heard go out, without the lock held.
 void TAudioEngine::DispatchDue(std::unique_lock<std::mutex> &ALock, int64_t AQueued)
 {
@@ -653,6 +668,8 @@ void TAudioEngine::DispatchDue(std::unique_lock<std::mutex> &ALock, int64_t AQue
 void TAudioEngine::MixLoop()
 {
   std::vector<float> mix;
+  // What the device held at the previous idle check (-1: none since the mixer last wrote).
+  int64_t idleQueued = -1;
   std::unique_lock lock(FMutex);
   while (!FQuit) {
     std::vector<std::shared_ptr<Stream>> playing;
@@ -665,13 +682,24 @@ void TAudioEngine::MixLoop()
       const int waitMs = speed > 0 ? std::max(1, int(kPeriodMs / speed)) : 1;
       FWake.wait_for(lock, std::chrono::milliseconds(waitMs));
       if (!FPending.empty()) {
+        const bool failed = FOutputFailed;
         lock.unlock();
-        const int64_t queued = FOutput->QueuedFrames();
+        int64_t queued = FOutput->QueuedFrames();
+        // A device that has not played anything since the last check while it holds frames waits for more
+        // before it starts: without a push its last frames, and the notices due with them, would never come.
+        int64_t padded = 0;
+        if (!failed && queued > 0 && idleQueued >= 0 && queued >= idleQueued) {
+          padded = FOutput->PlayOut();
+          queued = FOutput->QueuedFrames();
+        }
         lock.lock();
+        FWritten += padded;
+        idleQueued = queued;
         DispatchDue(lock, queued);
       }
       continue;
     }
+    idleQueued = -1;
     const int64_t n = FPeriodFrames;
     mix.assign(size_t(n) * kAudioChannels, 0.0f);
     FRendering = FWritten + n;
@@ -706,6 +734,8 @@ void TAudioEngine::MixLoop()
     if (!ok)
       FOutputFailed = true;
     FWritten += count;
+    FQueuedAfterWrite = queued;
+    FWriteTime = std::chrono::steady_clock::now();
     DispatchDue(lock, queued);
   }
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -112,6 +113,7 @@ private:
   void ProcessBlock(Stream &AStream, float *ABlock, int64_t ACount, int64_t AGlobalFrame);
   void Notify(const TAudioNotice &ANotice);
   void DispatchDue(std::unique_lock<std::mutex> &ALock, int64_t AQueued);
+  bool MayWaitForDecoder(std::chrono::steady_clock::time_point AStart) const;
   void Schedule(int64_t AStamp, TAudioNotice ANotice);
 
   std::unique_ptr<TAudioOutput> FOutput;
@@ -127,6 +129,8 @@ private:
   int64_t FWritten = 0;      // frames handed to the output
   int64_t FHeardFrames = 0;  // frames the output has played
   int64_t FRendering = 0;    // end stamp of the block being rendered
+  int64_t FQueuedAfterWrite = 0; // what the device held after the last write, and when
+  std::chrono::steady_clock::time_point FWriteTime;
   std::vector<PendingNotice> FPending;
   bool FQuit = false;
   bool FOutputFailed = false;

@@ -24,6 +24,12 @@ public:
   virtual void Interrupt() {}
   // How many seconds of audio pass per second of real time (the player's timers follow this).
   virtual double ClockSpeed() const { return 1.0; }
+  // False for a device that never runs dry: when the mixer is late it only plays later, so waiting for a slow
+  // decoder costs no gap.
+  virtual bool RunsDry() const { return true; }
+  // Makes the device play what it holds although it waits for more before it starts (a track shorter than its
+  // start threshold, or the tail after an underrun); returns the frames of silence it wrote for that.
+  virtual int64_t PlayOut() { return 0; }
   virtual QString Name() const = 0;
 };
 
@@ -38,6 +44,7 @@ public:
   int64_t QueuedFrames() override;
   void Interrupt() override;
   double ClockSpeed() const override { return FSpeed; }
+  bool RunsDry() const override { return false; }
   QString Name() const override { return QStringLiteral("No sound"); }
 
   using TTap = std::function<void(const float *AFrames, int64_t ACount)>;

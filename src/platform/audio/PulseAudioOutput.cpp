@@ -5,6 +5,9 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace tavrin {
 
 namespace {
@@ -12,7 +15,7 @@ namespace {
 class TPulseAudioOutput : public TAudioOutput
 {
 public:
-  explicit TPulseAudioOutput(pa_simple *AConn) : FConn(AConn) {}
+  TPulseAudioOutput(pa_simple *AConn, int64_t ABufferFrames) : FConn(AConn), FBufferFrames(ABufferFrames) {}
   ~TPulseAudioOutput() override
   {
     int err = 0;
@@ -30,10 +33,19 @@ public:
     const pa_usec_t us = pa_simple_get_latency(FConn, &err);
     return us == pa_usec_t(-1) ? 0 : int64_t(us) * kAudioRate / 1000000;
   }
+  // The server starts a stream, and restarts it after an underrun, only once it holds a full buffer; the
+  // simple API has no call to start it earlier, so silence fills the buffer up.
+  int64_t PlayOut() override
+  {
+    const int64_t pad = std::max<int64_t>(FBufferFrames - QueuedFrames(), kAudioRate / 10);
+    const std::vector<float> silence(size_t(pad) * kAudioChannels, 0.0f);
+    return Write(silence.data(), pad) ? pad : 0;
+  }
   QString Name() const override { return QStringLiteral("PulseAudio"); }
 
 private:
   pa_simple *FConn;
+  int64_t FBufferFrames;
 };
 
 } // namespace
@@ -57,7 +69,7 @@ std::unique_ptr<TAudioOutput> CreatePulseAudioOutput(int ABufferMs, QString &AEr
     AError = QString::fromUtf8(pa_strerror(err));
     return {};
   }
-  return std::make_unique<TPulseAudioOutput>(conn);
+  return std::make_unique<TPulseAudioOutput>(conn, int64_t(ABufferMs) * kAudioRate / 1000);
 }
 
 } // namespace tavrin
