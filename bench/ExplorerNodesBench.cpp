@@ -49,6 +49,8 @@ TAdoConnection *Database(TDatabaseType engine)
     if (!exists) {
       Fill(*con, dtAccess);
       AddArtistsAndAlbums(*con);
+      // A library that has been used has statistics; a freshly filled one needs them made.
+      con->Execute(QStringLiteral("ANALYZE"));
     }
     return con;
   }();
@@ -57,6 +59,7 @@ TAdoConnection *Database(TDatabaseType engine)
     if (con) {
       Fill(*con, dtMySQL);
       AddArtistsAndAlbums(*con);
+      con->Execute(QStringLiteral("ANALYZE TABLE tblLibraries, tblVolumes, tblDetail, tblArtists, tblArtist_x_Detail, tblAlbums"));
     }
     return con;
   }();
@@ -152,18 +155,19 @@ void ByHand(benchmark::State &state, TDatabaseType engine, TNode which)
     state.SkipWithError("no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set");
     return;
   }
-  const QString first = engine == dtAccess ? QStringLiteral("substr(ArtistName,1,1)") : QStringLiteral("Left(ArtistName,1)");
+  // Names starting with the letter in either case.
+  const QString first = QStringLiteral("ArtistName LIKE ?");
   const int artistId = c->Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?"),
                                  {QStringLiteral("love night")}).toInt();
   qint64 children = 0, tracks = 0;
   for (auto _ : state) {
     switch (which) {
     case TNode::Letter:
-      children = Count(*c, QStringLiteral("SELECT ArtistName, Artist_ID FROM tblArtists WHERE %1 = ? ORDER BY ArtistName").arg(first),
-                       {QStringLiteral("L")});
+      children = Count(*c, QStringLiteral("SELECT ArtistName, Artist_ID FROM tblArtists WHERE %1 ORDER BY ArtistName").arg(first),
+                       {QStringLiteral("L%")});
       tracks = Count(*c, QStringLiteral("SELECT DISTINCT x.Detail_ID FROM tblArtist_x_Detail x INNER JOIN tblArtists a ON "
-                                        "a.Artist_ID = x.Artist_ID WHERE %1 = ?").arg(first),
-                     {QStringLiteral("L")});
+                                        "a.Artist_ID = x.Artist_ID WHERE a.%1").arg(first),
+                     {QStringLiteral("L%")});
       break;
     case TNode::Artist:
       children = Count(*c, QStringLiteral("SELECT DISTINCT al.AlbumName, al.Album_ID FROM tblArtist_x_Detail x INNER JOIN "
