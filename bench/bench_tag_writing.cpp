@@ -1,5 +1,7 @@
 // Tags written per second: our writers, in place and by rewrite, beside TagLib saving the same edit and a plain
 // copy-and-fsync of the same files (the cost of any safe rewrite), one format at a time and in the same run.
+// TagLib writes into the file without fsync and, when the tag grows, shifts the rest of the file in place: it is
+// the speed of an unsafe save, the copy-and-fsync the floor of a safe rewrite.
 // Every save reads the file's tag, changes its title and writes it, as a user's edit does; successive saves
 // alternate two titles so each one changes the file.
 // Usage: bench_tag_writing [--corpus=FOLDER] [--files=N] [benchmark options]
@@ -129,7 +131,8 @@ struct TCase
 const std::vector<TCase> kCases = {
     {"flac", "in-place", true, {}, SaveFlac, SaveFlacTagLib},
     {"flac", "rewrite", true, StripFlacPadding, SaveFlac, SaveFlacTagLib},
-    {"wav", "in-place", false, {}, SaveWav, SaveWavTagLib},
+    // The corpus titles differ in length from the bench's: one untimed save first makes the timed ones in place.
+    {"wav", "in-place", false, [](const QString &APath) { SaveWav(APath, Title(1, false)); }, SaveWav, SaveWavTagLib},
     {"wav", "rewrite", true, {}, SaveWav, SaveWavTagLib},
 };
 
@@ -194,11 +197,13 @@ int main(int argc, char **argv)
   SetFileEditUndoFolder(g_scratch + QStringLiteral("/undo"));
   for (const TCase &c : kCases) {
     const std::string name = std::string(c.Format) + "/" + c.Way;
-    benchmark::RegisterBenchmark(("Ours/" + name).c_str(), BM_Save, &c, 0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("TagLib/" + name).c_str(), BM_Save, &c, 1)->Unit(benchmark::kMillisecond);
+    // Saves wait for the disc (fsync): files per second of wall time, not of CPU time.
+    benchmark::RegisterBenchmark(("Ours/" + name).c_str(), BM_Save, &c, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("TagLib/" + name).c_str(), BM_Save, &c, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
     if (std::strcmp(c.Way, "rewrite") == 0)
       benchmark::RegisterBenchmark(("CopyAndFsync/" + std::string(c.Format)).c_str(), BM_Save, &c, 2)
-          ->Unit(benchmark::kMillisecond);
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
   }
   int count = int(rest.size());
   benchmark::Initialize(&count, rest.data());
