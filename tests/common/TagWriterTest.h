@@ -1,8 +1,10 @@
 #pragma once
 
-// What the tag-writer tests share: a fixture base that gives every test a private undo folder and skips the
-// suite when a tool that its fixtures need is missing, and ffmpeg's md5 of a file's decoded audio.
+// What the tag-writer tests share: a fixture base that gives every test a private undo folder, skips the suite
+// when a tool that its fixtures need is missing and runs the kill loop, and ffmpeg's md5 of a file's decoded
+// audio.
 #include "common/AudioFixtures.h"
+#include "common/KillLoop.h"
 #include "platform/fileio/FileEdit.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,26 @@ protected:
       if (!HaveProgram(QString::fromLatin1(tool)))
         return QString::fromLatin1(tool) + QStringLiteral(" missing");
     return QString();
+  }
+
+  // Runs the kill loop with a last check of each file (ffmpeg decodes it as before the loop, and AAlsoFinally
+  // has nothing to say), and expects it to pass: every kill made, both tag sets seen, no undo record left.
+  void ExpectKillLoopPasses(TKillLoop &ALoop, const std::function<QString(const QString &)> &AAlsoFinally = {})
+  {
+    QHash<QString, QString> decoded;
+    for (const QString &file : ALoop.Files)
+      decoded[file] = FfmpegAudioMd5(file);
+    ALoop.Finally = [&](const QString &APath) {
+      if (FfmpegAudioMd5(APath) != decoded[APath])
+        return QStringLiteral("decodes differently");
+      return AAlsoFinally ? AAlsoFinally(APath) : QString();
+    };
+    const TKillLoopResult result = RunKillLoop(ALoop);
+    EXPECT_EQ(result.Failures.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(result.Kills, ALoop.Kills);
+    EXPECT_GT(result.SeenA, 0);
+    EXPECT_GT(result.SeenB, 0);
+    EXPECT_EQ(QDir(FUndo).entryList(QDir::Files), QStringList());
   }
 
   static inline QString FDir;

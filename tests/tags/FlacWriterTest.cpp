@@ -336,20 +336,9 @@ TEST_F(FlacWriterTest, AKilledSaveLeavesTheOldOrTheNewTags)
     state.Audio = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5);
     return state;
   };
-  QHash<QString, QString> decoded;
-  for (const QString &file : loop.Files)
-    decoded[file] = FfmpegAudioMd5(file);
-  loop.Finally = [&](const QString &APath) {
-    if (FfmpegAudioMd5(APath) != decoded[APath])
-      return QStringLiteral("decodes differently");
+  ExpectKillLoopPasses(loop, [](const QString &APath) {
     return RunTool(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-t"), APath});
-  };
-  const TKillLoopResult result = RunKillLoop(loop);
-  EXPECT_EQ(result.Failures.join(QLatin1Char('\n')).toStdString(), "");
-  EXPECT_EQ(result.Kills, loop.Kills);
-  EXPECT_GT(result.SeenA, 0);
-  EXPECT_GT(result.SeenB, 0);
-  EXPECT_EQ(QDir(FUndo).entryList(QDir::Files), QStringList());
+  });
 }
 
 } // namespace

@@ -291,18 +291,7 @@ TEST_F(WavWriterTest, AKilledSaveLeavesTheOldOrTheNewTags)
     state.Audio = QCryptographicHash::hash(DataOf(bytes), QCryptographicHash::Md5);
     return state;
   };
-  QHash<QString, QString> decoded;
-  for (const QString &file : loop.Files)
-    decoded[file] = FfmpegAudioMd5(file);
-  loop.Finally = [&](const QString &APath) {
-    return FfmpegAudioMd5(APath) == decoded[APath] ? QString() : QStringLiteral("decodes differently");
-  };
-  const TKillLoopResult result = RunKillLoop(loop);
-  EXPECT_EQ(result.Failures.join(QLatin1Char('\n')).toStdString(), "");
-  EXPECT_EQ(result.Kills, loop.Kills);
-  EXPECT_GT(result.SeenA, 0);
-  EXPECT_GT(result.SeenB, 0);
-  EXPECT_EQ(QDir(FUndo).entryList(QDir::Files), QStringList());
+  ExpectKillLoopPasses(loop);
 }
 
 } // namespace
