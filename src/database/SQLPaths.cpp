@@ -6,7 +6,9 @@ QString BinaryCollation(TDatabaseType engine)
 {
   switch (engine) {
   case dtAccess: return QStringLiteral("BINARY");
-  case dtMySQL: return QStringLiteral("utf8mb4_bin");
+  // MariaDB's path columns carry a binary collation of their own (no padding); naming another one here would
+  // keep the server from using their index.
+  case dtMySQL: return {};
   case dtMSSQL: return QStringLiteral("Latin1_General_BIN2");
   default: return {};
   }
