@@ -381,11 +381,7 @@ TFileEditWay TWMAManagerManaged::ApplyChanges(const QString &filename, const TFi
   file.close();
   if (grows || options.ForceRewrite) {
     // A rewrite needs room for the whole new file beside the old one.
-    int answer;
-    while ((answer = TQWJAudioFileHelper::CheckDiscSpace(filename, newSize)) == mrRetry) {
-    }
-    if (answer != mrOk)
-      throw EWMAManager(QStringLiteral("Not enough disc space to write %1").arg(filename));
+    TQWJAudioFileHelper::RequireDiscSpace(filename, newSize);
   }
   return ApplyFileEdits(filename, edits, options);
 }
