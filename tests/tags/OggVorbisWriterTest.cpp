@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/vorbis/OggPageReader.h"
 #include "tags/vorbis/OggPageWriter.h"
@@ -473,6 +474,35 @@ TEST_F(OggVorbisWriter, RepeatedUnknownCommentsAreCopiedOneByOne)
     const QString path = Copy(FPlain, QStringLiteral("copy.ogg"));
     TQWJAudioFileOGGVorbisFile().SaveTag(path, fresh, true);
     EXPECT_EQ(VorbisCommentList(path), c.Written);
+  }
+}
+
+// The master cache goes into the comment; the file's own comments stay as the copy rule says, repeated unknown
+// ones one by one, and nothing empty is written.
+TEST_F(OggVorbisWriter, MasterCacheIsWrittenIntoTheComment)
+{
+  const QString cache = FDir + QStringLiteral("/master.ID32");
+  ASSERT_EQ(RunProgram(SystemPython(), {"-c",
+                                        "import sys\n"
+                                        "from mutagen.id3 import ID3, TIT2, TPE1, TALB\n"
+                                        "open(sys.argv[1],'wb').close()\n"
+                                        "t=ID3()\n"
+                                        "t.add(TIT2(encoding=3,text='Master Title'))\n"
+                                        "t.add(TPE1(encoding=3,text='Master Artist'))\n"
+                                        "t.add(TALB(encoding=3,text='Master \u00c1lbum'))\n"
+                                        "t.save(sys.argv[1])",
+                                        cache}),
+            0);
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy);
+    const QString path = Copy(FPlain, QStringLiteral("master.ogg"));
+    TQWJAudioFile().WriteVorbisTagToOGGFileFromID3v2Tag(path, cache, copy);
+    QStringList written = VorbisCommentList(path);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"ALBUM=Master \u00C1lbum", "ARTIST=Master Artist", "MYFIELD=first",
+                                    "MYFIELD=second", "REPLAYGAIN_TRACK_GAIN=-3.00 dB", "TITLE=Master Title"}));
+    EXPECT_EQ(Mutagen(path)[QStringLiteral("vendor")], Mutagen(FPlain)[QStringLiteral("vendor")]);
+    ExpectOgginfoClean(path);
   }
 }
 
