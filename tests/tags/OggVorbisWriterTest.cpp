@@ -20,7 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <QDir>
+
+#include <random>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -504,6 +511,59 @@ TEST_F(OggVorbisWriter, MasterCacheIsWrittenIntoTheComment)
     EXPECT_EQ(Mutagen(path)[QStringLiteral("vendor")], Mutagen(FPlain)[QStringLiteral("vendor")]);
     ExpectOgginfoClean(path);
   }
+}
+
+// A writing child killed at random moments: the file always reads back as one of the two comments, its audio
+// pages as they were, and it stays one file (a killed save's temporary is removed by the next save).
+TEST_F(OggVorbisWriter, KilledSavesLeaveTheOldOrTheNewComment)
+{
+  const QString path = Copy(FPlain, QStringLiteral("killed.ogg"));
+  const QString folder = QFileInfo(path).absolutePath();
+  const std::vector<TPage> audio = AudioPages(ReadAll(path));
+  const QString small = QStringLiteral("small");
+  const QString big = QString(150000, QLatin1Char('B')); // several pages: every later page renumbered
+  std::mt19937 random(12345);
+  int kills = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) {
+        TQWJAudioFileVorbisCommentTag tag;
+        tag.AppendContent("TITLE", (i + round) % 2 ? big : small);
+        try {
+          TQWJAudioFileOGGVorbisFile().SaveTag(path, tag, true);
+        } catch (...) {
+          ::_exit(3);
+        }
+      }
+    }
+    ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writing child failed";
+    ++kills;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TQWJAudioFileOGGVorbisFile ogg;
+    ogg.LoadFromStream(file, path, 0);
+    TQWJAudioFileVorbisCommentTag tag;
+    ogg.LoadVorbisTag(tag);
+    const QString title = tag.GetContentByKey("TITLE");
+    ASSERT_TRUE(title == small || title == big || title == QStringLiteral("Old")) << round;
+    const std::vector<TPage> now = AudioPages(ReadAll(path));
+    ASSERT_EQ(now.size(), audio.size());
+    for (size_t i = 0; i < audio.size(); ++i)
+      ASSERT_EQ(now[i].Body, audio[i].Body);
+  }
+  EXPECT_EQ(kills, 200);
+  // One more save clears what the last kill left; the file is then alone in its folder.
+  Save(path, {{"TITLE", "final"}});
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("killed.ogg")});
+  EXPECT_EQ(VorbisCommentList(path), QStringList{QStringLiteral("TITLE=final")});
+  ExpectOgginfoClean(path);
+  EXPECT_EQ(AudioMd5(path), FPlainMd5);
 }
 
 TEST(VorbisCommentTagWriting, ClearKeepsUnknownAndReplayGainFieldsWhenAsked)
