@@ -264,7 +264,17 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
       {"small again", {{"TITLE", "Back"}}, false},
       {"empty", {}, false},
   };
-  for (const QString &source : {FPlain, chained}) {
+  // A comment over several pages as another writer laid it out.
+  const QString laidByMutagen = Copy(FPlain, QStringLiteral("mutagen.ogg"));
+  ASSERT_EQ(RunProgram(SystemPython(), {"-c",
+                                        "import sys\n"
+                                        "from mutagen.oggvorbis import OggVorbis\n"
+                                        "o=OggVorbis(sys.argv[1])\n"
+                                        "o['TITLE']='x'*300000\n"
+                                        "o.save()",
+                                        laidByMutagen}),
+            0);
+  for (const QString &source : {FPlain, chained, laidByMutagen}) {
     const QString path = Copy(source, QStringLiteral("song.ogg"));
     const QByteArray original = ReadAll(path);
     const QByteArray md5 = source == FPlain ? FPlainMd5 : AudioMd5(path);
@@ -278,7 +288,7 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
       const QJsonObject mutagen = Mutagen(path);
       EXPECT_EQ(mutagen[QStringLiteral("vendor")].toString(), vendor);
       EXPECT_EQ(ToComments(mutagen[QStringLiteral("tags")].toArray()), step.Comments);
-      if (source == FPlain)
+      if (source != chained)
         ExpectOgginfoClean(path);
 
       const QByteArray now = ReadAll(path);
