@@ -91,6 +91,12 @@ std::vector<TPage> AudioPages(const QByteArray &AFile)
   return audio;
 }
 
+// Runs a Python script (mutagen) on one file; its exit code.
+int Python(const char *AScript, const QString &APath)
+{
+  return RunProgram(SystemPython(), {QStringLiteral("-c"), QString::fromUtf8(AScript), APath});
+}
+
 QString Tool(const QString &AProgram, const QStringList &AArgs, int *ACode = nullptr)
 {
   QByteArray out, err;
@@ -266,13 +272,12 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
   };
   // A comment over several pages as another writer laid it out.
   const QString laidByMutagen = Copy(FPlain, QStringLiteral("mutagen.ogg"));
-  ASSERT_EQ(RunProgram(SystemPython(), {"-c",
-                                        "import sys\n"
-                                        "from mutagen.oggvorbis import OggVorbis\n"
-                                        "o=OggVorbis(sys.argv[1])\n"
-                                        "o['TITLE']='x'*300000\n"
-                                        "o.save()",
-                                        laidByMutagen}),
+  ASSERT_EQ(Python("import sys\n"
+                   "from mutagen.oggvorbis import OggVorbis\n"
+                   "o=OggVorbis(sys.argv[1])\n"
+                   "o['TITLE']='x'*300000\n"
+                   "o.save()",
+                   laidByMutagen),
             0);
   for (const QString &source : {FPlain, chained, laidByMutagen}) {
     const QString path = Copy(source, QStringLiteral("song.ogg"));
@@ -377,13 +382,12 @@ TEST_F(OggVorbisWriter, RewriteKeepsModeAndTimeStamp)
 TEST_F(OggVorbisWriter, LeadingID3v2TagStaysInFront)
 {
   const QString path = Copy(FPlain, QStringLiteral("id3.ogg"));
-  ASSERT_EQ(RunProgram(SystemPython(), {"-c",
-                                        "import sys\n"
-                                        "from mutagen.id3 import ID3, TIT2\n"
-                                        "t=ID3()\n"
-                                        "t.add(TIT2(encoding=3,text='front'))\n"
-                                        "t.save(sys.argv[1])",
-                                        path}),
+  ASSERT_EQ(Python("import sys\n"
+                   "from mutagen.id3 import ID3, TIT2\n"
+                   "t=ID3()\n"
+                   "t.add(TIT2(encoding=3,text='front'))\n"
+                   "t.save(sys.argv[1])",
+                   path),
             0);
   const QByteArray before = ReadAll(path);
   const qint64 tagSize = before.indexOf("OggS");
@@ -499,16 +503,15 @@ TEST_F(OggVorbisWriter, RepeatedUnknownCommentsAreCopiedOneByOne)
 TEST_F(OggVorbisWriter, MasterCacheIsWrittenIntoTheComment)
 {
   const QString cache = FDir + QStringLiteral("/master.ID32");
-  ASSERT_EQ(RunProgram(SystemPython(), {"-c",
-                                        "import sys\n"
-                                        "from mutagen.id3 import ID3, TIT2, TPE1, TALB\n"
-                                        "open(sys.argv[1],'wb').close()\n"
-                                        "t=ID3()\n"
-                                        "t.add(TIT2(encoding=3,text='Master Title'))\n"
-                                        "t.add(TPE1(encoding=3,text='Master Artist'))\n"
-                                        "t.add(TALB(encoding=3,text='Master \u00c1lbum'))\n"
-                                        "t.save(sys.argv[1])",
-                                        cache}),
+  ASSERT_EQ(Python("import sys\n"
+                   "from mutagen.id3 import ID3, TIT2, TPE1, TALB\n"
+                   "open(sys.argv[1],'wb').close()\n"
+                   "t=ID3()\n"
+                   "t.add(TIT2(encoding=3,text='Master Title'))\n"
+                   "t.add(TPE1(encoding=3,text='Master Artist'))\n"
+                   "t.add(TALB(encoding=3,text='Master \u00c1lbum'))\n"
+                   "t.save(sys.argv[1])",
+                   cache),
             0);
   for (bool copy : {false, true}) {
     SCOPED_TRACE(copy);
