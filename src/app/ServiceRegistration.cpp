@@ -9,12 +9,14 @@
 #include "core/RegTavrin.h"
 #include "core/SplashForm.h"
 #include "core/StartupManager.h"
+#include "core/TavrinSession.h"
 #include "core/TemplateParser.h"
 #include "core/ToolFileList.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "database/TagDetailUpdater.h"
 #include "database/UpgradeDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
@@ -78,6 +80,11 @@ void RegisterServices()
     case mrRetry: return int(TQWJAudioFileHelper::mrRetry);
     default: return int(TQWJAudioFileHelper::mrCancel);
     }
+  });
+
+  // Every tag-update thread stores its results on a connection of its own to the session's database.
+  TagUpdateServices::SetDetailUpdaterFactory([]() -> std::unique_ptr<ITagDetailUpdater> {
+    return std::make_unique<TTagDetailUpdater>(TTavrinSession::GetInstance()->ConnectionParams());
   });
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());

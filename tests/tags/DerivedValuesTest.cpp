@@ -4,6 +4,7 @@
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -273,5 +274,61 @@ TEST_F(DerivedValues, ExportIsWellFormedWhateverTheValues)
     if (QLatin1String(name) == QLatin1String("broken.mp3")) {
       EXPECT_TRUE(xml.contains("&lt;subtracks&gt;"));
     }
+  }
+}
+
+// Cache files: the master reads back; a master of empty frames leaves no file; the ID3v1 cache leaves out a
+// track it cannot hold and an empty year when told; a cache that cannot be written raises and leaves nothing.
+TEST_F(DerivedValues, CacheFiles)
+{
+  const QString dir = MakeTempDir(QStringLiteral("caches"));
+  {
+    TQWJAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(Path("track300.mp3")));
+    const QString master = dir + QStringLiteral("/{A}.ID32");
+    file.SaveID3v2CacheAsFile(master);
+    ASSERT_GT(QFileInfo(master).size(), 10);
+    TQWJAudioFile cache;
+    ASSERT_TRUE(cache.LoadFromFile(master));
+    EXPECT_EQ(cache.ActiveFileType(), aftID3v2Cache);
+    EXPECT_EQ(cache.Title(), QStringLiteral("Long album song"));
+
+    struct Row
+    {
+      const char *Name;
+      const char *File;
+      bool ForceEmptyYear;
+      quint8 Track;
+      QByteArray Year;
+    };
+    const Row rows[] = {{"track above 255 left out", "track300.mp3", false, 0, "2001"},
+                        {"track kept, year emptied", "track12.mp3", true, 12, QByteArray(4, '\0')}};
+    for (const Row &row : rows) {
+      SCOPED_TRACE(row.Name);
+      TQWJAudioFile source;
+      ASSERT_TRUE(source.LoadFromFile(Path(row.File)));
+      const QString v1 = dir + QStringLiteral("/{B}.ID31");
+      source.SaveID3v1CacheAsFile(v1, false, row.ForceEmptyYear);
+      const QByteArray tag = ReadAll(v1);
+      ASSERT_EQ(tag.size(), 128);
+      EXPECT_TRUE(tag.startsWith("TAG"));
+      EXPECT_EQ(tag.mid(93, 4), row.Year);
+      EXPECT_EQ(quint8(tag[126]), row.Track);
+    }
+  }
+  {
+    // Only empty frames: no master file, and a stale one of that name is gone.
+    TQWJAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(Path("plain.mp3")));
+    file.AddTXXXItemToID3v2List(QStringLiteral("Empty"), QString());
+    const QString master = dir + QStringLiteral("/{C}.ID32");
+    WriteAll(master, "stale");
+    file.SaveID3v2CacheAsFile(master);
+    EXPECT_FALSE(QFile::exists(master));
+    // A folder that does not exist: the failure is raised, nothing is left.
+    const QString nowhere = dir + QStringLiteral("/missing/{D}.ID32");
+    file.AddTXXXItemToID3v2List(QStringLiteral("Full"), QStringLiteral("x"));
+    EXPECT_THROW(file.SaveID3v2CacheAsFile(nowhere), Exception);
+    EXPECT_FALSE(QFile::exists(nowhere));
   }
 }

@@ -5,7 +5,7 @@ import os, struct, subprocess, sys, zlib
 
 from mutagen.asf import ASF
 from mutagen.flac import FLAC, Picture
-from mutagen.id3 import APIC, COMM, ID3, TIT2, TPE1, TXXX
+from mutagen.id3 import APIC, COMM, ID3, TDRL, TIT2, TPE1, TRCK, TXXX
 from mutagen.mp4 import MP4, MP4Cover
 
 out = sys.argv[1]
@@ -47,12 +47,12 @@ run("ffmpeg", "-y", "-i", path("tone.wav"), "-c:a", "libmp3lame", "-b:a", "64k",
 plain = open(path("plain.mp3"), "rb").read()
 
 
-def mp3(name, frames):
+def mp3(name, frames, version=3):
     open(path(name), "wb").write(plain)
     tag = ID3()
     for frame in frames:
         tag.add(frame)
-    tag.save(path(name), v2_version=3)
+    tag.save(path(name), v2_version=version)
 
 
 # Gains and peaks as other programs write them, including texts that are no numbers.
@@ -75,6 +75,9 @@ mp3("fields.mp3", [TIT2(encoding=3, text="Song"), TPE1(encoding=3, text="Singer"
                    APIC(encoding=3, mime="image/png", type=4, desc="back", data=png(b"b")),
                    APIC(encoding=3, mime="image/png", type=9, desc="band", data=png(b"9")),
                    APIC(encoding=3, mime="image/png", type=3, desc="front", data=png(b"f"))])
+mp3("track300.mp3", [TIT2(encoding=3, text="Long album song"), TRCK(encoding=3, text="300/400"),
+                     TDRL(encoding=3, text="2001")], 4)
+mp3("track12.mp3", [TIT2(encoding=3, text="Short"), TRCK(encoding=3, text="12"), TDRL(encoding=3, text="1999")], 4)
 mp3("leaflet.mp3", [APIC(encoding=3, mime="image/png", type=5, desc="leaflet", data=png(b"l"))])
 
 # Hostile values for the export: markup in a title and a comment, subtrack XML that declares entities, and
