@@ -55,18 +55,6 @@ int HeaderPagesEnd(const TOggPageReader &APages, qint64 AOffset, const QString &
   return last;
 }
 
-// Until the user says OK to the space a rewrite needs; Cancel and Abort stop the save.
-void NeedDiscSpace(const QString &AFilename, qint64 ASize)
-{
-  for (;;) {
-    const int answer = TQWJAudioFileHelper::CheckDiscSpace(AFilename, ASize);
-    if (answer == mrOk)
-      return;
-    if (answer != mrRetry)
-      throw EQWJAudioFile(QStringLiteral("Not enough disc space to write %1").arg(AFilename));
-  }
-}
-
 } // namespace
 
 qint64 TQWJAudioFileOGGVorbisFile::OggDataStart(QIODevice &AStream)
@@ -118,7 +106,7 @@ void TQWJAudioFileOGGVorbisFile::SaveTag(const QString &AFilename, TQWJAudioFile
   if (delta == 0 && file.read(end.End() - first.Position) == laid)
     return; // the file already holds this comment
 
-  NeedDiscSpace(AFilename, size - (end.End() - first.Position) + laid.size());
+  TQWJAudioFileHelper::RequireDiscSpace(AFilename, size - (end.End() - first.Position) + laid.size());
   TFileEditOptions options;
   options.KeepTimeStamp = !AModifyTime;
   RewriteFile(
