@@ -15,6 +15,7 @@
 #include "tags/riff/QWJWAVFile.h"
 #include "tags/riff/QWJWavTag.h"
 #include "tags/vorbis/FlacMetadata.h"
+#include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileFLACFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <taglib/flacfile.h>
+#include <taglib/vorbisfile.h>
 #include <taglib/infotag.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
@@ -119,6 +121,27 @@ void SaveWavTagLib(const QString &APath, const QString &ATitle)
   file.save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripNone);
 }
 
+// Ogg has no padding: every changed save is a rewrite (later pages renumbered when the page count changes).
+void SaveOgg(const QString &APath, const QString &ATitle)
+{
+  QFile file(APath);
+  file.open(QIODevice::ReadOnly);
+  TQWJAudioFileOGGVorbisFile ogg;
+  ogg.LoadFromStream(file, APath, 0);
+  TQWJAudioFileVorbisCommentTag tag;
+  ogg.LoadVorbisTag(tag);
+  file.close();
+  tag.SetContentByKey("TITLE", ATitle);
+  ogg.SaveTag(APath, tag, false);
+}
+
+void SaveOggTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::Ogg::Vorbis::File file(QFile::encodeName(APath).constData());
+  file.tag()->setTitle(TagLib::String(ATitle.toStdString(), TagLib::String::UTF8));
+  file.save();
+}
+
 struct TCase
 {
   const char *Format;
@@ -134,6 +157,7 @@ const std::vector<TCase> kCases = {
     // The corpus titles differ in length from the bench's: one untimed save first makes the timed ones in place.
     {"wav", "in-place", false, [](const QString &APath) { SaveWav(APath, Title(1, false)); }, SaveWav, SaveWavTagLib},
     {"wav", "rewrite", true, {}, SaveWav, SaveWavTagLib},
+    {"ogg", "rewrite", true, {}, SaveOgg, SaveOggTagLib},
 };
 
 // Fresh copies of the format's corpus, prepared for the case.

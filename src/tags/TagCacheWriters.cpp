@@ -1,5 +1,7 @@
 #include "tags/TagCacheWriters.h"
 
+#include "tags/QWJAudioFile.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -26,6 +28,8 @@ void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
 {
   switch (AKind) {
   case TCacheWriterKind::Ogg:
+    return TQWJAudioFile().WriteVorbisTagToOGGFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile,
+                                                                AJob.CopyOriginalTags);
   case TCacheWriterKind::MP4:
   case TCacheWriterKind::Wave:
   case TCacheWriterKind::FLAC:

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/vorbis/OggPageReader.h"
 #include "tags/vorbis/OggPageWriter.h"
@@ -19,7 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <QDir>
+
+#include <random>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -81,6 +89,12 @@ std::vector<TPage> AudioPages(const QByteArray &AFile)
     audio.push_back(page);
   }
   return audio;
+}
+
+// Runs a Python script (mutagen) on one file; its exit code.
+int Python(const char *AScript, const QString &APath)
+{
+  return RunProgram(SystemPython(), {QStringLiteral("-c"), QString::fromUtf8(AScript), APath});
 }
 
 QString Tool(const QString &AProgram, const QStringList &AArgs, int *ACode = nullptr)
@@ -256,7 +270,16 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
       {"small again", {{"TITLE", "Back"}}, false},
       {"empty", {}, false},
   };
-  for (const QString &source : {FPlain, chained}) {
+  // A comment over several pages as another writer laid it out.
+  const QString laidByMutagen = Copy(FPlain, QStringLiteral("mutagen.ogg"));
+  ASSERT_EQ(Python("import sys\n"
+                   "from mutagen.oggvorbis import OggVorbis\n"
+                   "o=OggVorbis(sys.argv[1])\n"
+                   "o['TITLE']='x'*300000\n"
+                   "o.save()",
+                   laidByMutagen),
+            0);
+  for (const QString &source : {FPlain, chained, laidByMutagen}) {
     const QString path = Copy(source, QStringLiteral("song.ogg"));
     const QByteArray original = ReadAll(path);
     const QByteArray md5 = source == FPlain ? FPlainMd5 : AudioMd5(path);
@@ -270,7 +293,7 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
       const QJsonObject mutagen = Mutagen(path);
       EXPECT_EQ(mutagen[QStringLiteral("vendor")].toString(), vendor);
       EXPECT_EQ(ToComments(mutagen[QStringLiteral("tags")].toArray()), step.Comments);
-      if (source == FPlain)
+      if (source != chained)
         ExpectOgginfoClean(path);
 
       const QByteArray now = ReadAll(path);
@@ -359,13 +382,12 @@ TEST_F(OggVorbisWriter, RewriteKeepsModeAndTimeStamp)
 TEST_F(OggVorbisWriter, LeadingID3v2TagStaysInFront)
 {
   const QString path = Copy(FPlain, QStringLiteral("id3.ogg"));
-  ASSERT_EQ(RunProgram(SystemPython(), {"-c",
-                                        "import sys\n"
-                                        "from mutagen.id3 import ID3, TIT2\n"
-                                        "t=ID3()\n"
-                                        "t.add(TIT2(encoding=3,text='front'))\n"
-                                        "t.save(sys.argv[1])",
-                                        path}),
+  ASSERT_EQ(Python("import sys\n"
+                   "from mutagen.id3 import ID3, TIT2\n"
+                   "t=ID3()\n"
+                   "t.add(TIT2(encoding=3,text='front'))\n"
+                   "t.save(sys.argv[1])",
+                   path),
             0);
   const QByteArray before = ReadAll(path);
   const qint64 tagSize = before.indexOf("OggS");
@@ -474,6 +496,87 @@ TEST_F(OggVorbisWriter, RepeatedUnknownCommentsAreCopiedOneByOne)
     TQWJAudioFileOGGVorbisFile().SaveTag(path, fresh, true);
     EXPECT_EQ(VorbisCommentList(path), c.Written);
   }
+}
+
+// The master cache goes into the comment; the file's own comments stay as the copy rule says, repeated unknown
+// ones one by one, and nothing empty is written.
+TEST_F(OggVorbisWriter, MasterCacheIsWrittenIntoTheComment)
+{
+  const QString cache = FDir + QStringLiteral("/master.ID32");
+  ASSERT_EQ(Python("import sys\n"
+                   "from mutagen.id3 import ID3, TIT2, TPE1, TALB\n"
+                   "open(sys.argv[1],'wb').close()\n"
+                   "t=ID3()\n"
+                   "t.add(TIT2(encoding=3,text='Master Title'))\n"
+                   "t.add(TPE1(encoding=3,text='Master Artist'))\n"
+                   "t.add(TALB(encoding=3,text='Master \u00c1lbum'))\n"
+                   "t.save(sys.argv[1])",
+                   cache),
+            0);
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy);
+    const QString path = Copy(FPlain, QStringLiteral("master.ogg"));
+    TQWJAudioFile().WriteVorbisTagToOGGFileFromID3v2Tag(path, cache, copy);
+    QStringList written = VorbisCommentList(path);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"ALBUM=Master \u00C1lbum", "ARTIST=Master Artist", "MYFIELD=first",
+                                    "MYFIELD=second", "REPLAYGAIN_TRACK_GAIN=-3.00 dB", "TITLE=Master Title"}));
+    EXPECT_EQ(Mutagen(path)[QStringLiteral("vendor")], Mutagen(FPlain)[QStringLiteral("vendor")]);
+    ExpectOgginfoClean(path);
+  }
+}
+
+// A writing child killed at random moments: the file always reads back as one of the two comments, its audio
+// pages as they were, and it stays one file (a killed save's temporary is removed by the next save).
+TEST_F(OggVorbisWriter, KilledSavesLeaveTheOldOrTheNewComment)
+{
+  const QString path = Copy(FPlain, QStringLiteral("killed.ogg"));
+  const QString folder = QFileInfo(path).absolutePath();
+  const std::vector<TPage> audio = AudioPages(ReadAll(path));
+  const QString small = QStringLiteral("small");
+  const QString big = QString(150000, QLatin1Char('B')); // several pages: every later page renumbered
+  std::mt19937 random(12345);
+  int kills = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) {
+        TQWJAudioFileVorbisCommentTag tag;
+        tag.AppendContent("TITLE", (i + round) % 2 ? big : small);
+        try {
+          TQWJAudioFileOGGVorbisFile().SaveTag(path, tag, true);
+        } catch (...) {
+          ::_exit(3);
+        }
+      }
+    }
+    ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writing child failed";
+    ++kills;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TQWJAudioFileOGGVorbisFile ogg;
+    ogg.LoadFromStream(file, path, 0);
+    TQWJAudioFileVorbisCommentTag tag;
+    ogg.LoadVorbisTag(tag);
+    const QString title = tag.GetContentByKey("TITLE");
+    ASSERT_TRUE(title == small || title == big || title == QStringLiteral("Old")) << round;
+    const std::vector<TPage> now = AudioPages(ReadAll(path));
+    ASSERT_EQ(now.size(), audio.size());
+    for (size_t i = 0; i < audio.size(); ++i)
+      ASSERT_EQ(now[i].Body, audio[i].Body);
+  }
+  EXPECT_EQ(kills, 200);
+  // One more save clears what the last kill left; the file is then alone in its folder.
+  Save(path, {{"TITLE", "final"}});
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("killed.ogg")});
+  EXPECT_EQ(VorbisCommentList(path), QStringList{QStringLiteral("TITLE=final")});
+  ExpectOgginfoClean(path);
+  EXPECT_EQ(AudioMd5(path), FPlainMd5);
 }
 
 TEST(VorbisCommentTagWriting, ClearKeepsUnknownAndReplayGainFieldsWhenAsked)

@@ -1,45 +1,19 @@
 // Saves a comment into a crafted Ogg file: the save either succeeds and the comment reads back, or raises and
 // leaves the file byte for byte as it was.
+#include "FuzzSaveFile.h"
+
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 
-#include <QByteArray>
-#include <QFile>
-
 #include <cstdlib>
-#include <unistd.h>
-
-namespace {
-
-QString WorkFile()
-{
-  static const QString path = [] {
-    char folder[] = "/tmp/tavrin-fuzz-oggwrite-XXXXXX";
-    if (!::mkdtemp(folder))
-      std::abort();
-    return QString::fromLocal8Bit(folder) + QStringLiteral("/f.ogg");
-  }();
-  return path;
-}
-
-QByteArray Read(const QString &APath)
-{
-  QFile file(APath);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   using namespace tavrin;
   const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-  const QString path = WorkFile();
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
-      std::abort();
-  }
+  const QString path = fuzz::WriteInput(QStringLiteral("f.ogg"), data, size);
+  if (path.isEmpty())
+    std::abort();
   // Now and then a comment that needs several pages.
   const QString title = size > 0 && (data[size - 1] & 1) ? QString(70000, QLatin1Char('t')) : QStringLiteral("fuzz");
   TQWJAudioFileVorbisCommentTag tag;
@@ -47,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   try {
     TQWJAudioFileOGGVorbisFile().SaveTag(path, tag, true);
   } catch (const Exception &) {
-    if (Read(path) != input)
+    if (!fuzz::Holds(path, input))
       std::abort(); // refused, but the file changed
     return 0;
   }
