@@ -195,6 +195,10 @@ public:
   // stay, else only those the master does not own. Failures raise.
   void WriteVorbisTagToOGGFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
                                            bool ACopyOriginalFields);
+  void WriteVorbisTagToFLACFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                            bool ACopyOriginalFields);
+  void WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                     bool ACopyOriginalFields);
 
   // The best front cover saved into the temporary folder; its path, or empty text when there is none.
   QString ExtractOptimalFrontPicture() const;

@@ -30,9 +30,12 @@ void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
   case TCacheWriterKind::Ogg:
     return TQWJAudioFile().WriteVorbisTagToOGGFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile,
                                                                 AJob.CopyOriginalTags);
-  case TCacheWriterKind::MP4:
   case TCacheWriterKind::Wave:
+    return TQWJAudioFile().WriteTagToWAVFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, AJob.CopyOriginalTags);
   case TCacheWriterKind::FLAC:
+    return TQWJAudioFile().WriteVorbisTagToFLACFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile,
+                                                                 AJob.CopyOriginalTags);
+  case TCacheWriterKind::MP4:
   case TCacheWriterKind::WMA:
   case TCacheWriterKind::Monkey:
   case TCacheWriterKind::APEv2Family:

@@ -18,6 +18,7 @@ bool DeletingBPM() { return TTavrinSession::GetInstance()->DeletingBPM(); }
 bool ForceSubtrackConversion() { return TTavrinSession::GetInstance()->ForceSubtrackConversion(); }
 bool OggLibInUse() { return TTavrinSession::GetInstance()->OggLibInUse(); }
 bool ModifyTimeWhenTagging() { return TTavrinSession::GetInstance()->ModifyTimeWhenTagging(); }
+bool ForceClearWAVIntergerTags() { return TTavrinSession::GetInstance()->ForceClearWAVIntergerTags(); }
 
 QString CustomFieldMap(int ANumber)
 {

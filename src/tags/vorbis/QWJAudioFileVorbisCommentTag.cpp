@@ -184,6 +184,14 @@ void TQWJAudioFileVorbisCommentTag::LoadPictures(QIODevice &AStream, const std::
   }
 }
 
+void TQWJAudioFileVorbisCommentTag::AddPicture(const TQWJID3v2AttachedPictureField &APicture)
+{
+  auto picture = std::make_unique<TFLACPicture>();
+  picture->AssignFromAPIC(APicture);
+  Iterator()->AddAPICFrame(picture.get());
+  FTagList.push_back(std::move(picture));
+}
+
 qint64 TQWJAudioFileVorbisCommentTag::GetSize() const
 {
   qint64 size = 8 + FVendorName.size();

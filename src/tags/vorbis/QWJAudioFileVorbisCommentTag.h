@@ -7,6 +7,8 @@
 
 namespace tavrin {
 
+class TQWJID3v2AttachedPictureField;
+
 class TQWJVorbisCommentField;
 
 // The Vorbis comment of an Ogg Vorbis or FLAC file: vendor, NAME=value fields and, for FLAC, the pictures of
@@ -47,6 +49,8 @@ public:
   // Copies the comments of ASource (every one with AAll, else those IsCopyNeeded keeps): a key the program
   // knows takes one field (SetContentByKey), other keys are appended one comment after another.
   void CopyFieldsFrom(const TQWJAudioFileVorbisCommentTag &ASource, bool AAll);
+  // Appends a FLAC picture made from an ID3v2 picture frame.
+  void AddPicture(const TQWJID3v2AttachedPictureField &APicture);
   // Appends a comment without looking for one of the same key.
   void AppendContent(const QByteArray &AKey, const QString &AValue);
   bool ContainsOggSegments() const;

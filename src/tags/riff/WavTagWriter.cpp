@@ -1,0 +1,42 @@
+// The WAV writer of the facade: the master cache into the file's RIFF INFO list.
+#include "tags/NativeTagKeys.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/riff/QWJWAVFile.h"
+#include "tags/riff/QWJWavTag.h"
+#include "tags/TagSettings.h"
+
+#include <QFileInfo>
+
+namespace tavrin {
+
+void TQWJAudioFile::WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                                 bool ACopyOriginalFields)
+{
+  TQWJAudioFile source;
+  TQWJWavTag tag;
+  source.LoadFromFile(AFilename);
+  TContainedTags present;
+  source.GetTags(present);
+  if (present.WAV) {
+    // With ACopyOriginalFields every INFO field stays; otherwise those the master does not own.
+    for (const auto &field : source.WAVTag().TagList())
+      if (auto *info = dynamic_cast<const TQWJWAVCommentField *>(field.get());
+          info && info->GetExists() && (ACopyOriginalFields || info->IsCopyNeeded()))
+        tag.SetContentByKey(info->Key(), info->Content());
+  }
+  if (QFileInfo::exists(AID3v2CacheName)) {
+    source.LoadFromFile(AID3v2CacheName);
+    if (TagSettings::ForceClearWAVIntergerTags())
+      source.WAVTag().ClearIntegerTags();
+  } else {
+    // Without a master every mapped key is written empty.
+    source.WAVTag().Clear();
+  }
+  TNativeFillOptions options;
+  options.KeepOriginalFields = ACopyOriginalFields;
+  for (const TNativeTagValue &value : NativeTagValues(source, TNativeTagKind::RiffInfo, options))
+    tag.SetContentByKey(value.Key, value.Text);
+  TQWJWAVFile().SaveTag(AFilename, tag, TagSettings::ModifyTimeWhenTagging());
+}
+
+} // namespace tavrin

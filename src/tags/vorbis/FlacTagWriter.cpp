@@ -1,0 +1,44 @@
+// The FLAC writer of the facade: the master cache into the file's comment and picture blocks.
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/NativeTagKeys.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/TagSettings.h"
+#include "tags/vorbis/QWJAudioFileFLACFile.h"
+#include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
+
+#include <QFileInfo>
+
+namespace tavrin {
+
+void TQWJAudioFile::WriteVorbisTagToFLACFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                                        bool ACopyOriginalFields)
+{
+  // A leading ID3v2 tag is left out by the save itself, in the same single rewrite.
+  TQWJAudioFile source;
+  TQWJAudioFileVorbisCommentTag tag;
+  tag.SetIsFLAC(true);
+  source.LoadFromFile(AFilename, !ACopyOriginalFields);
+  TContainedTags present;
+  source.GetTags(present);
+  if (present.VorbisComments)
+    tag.CopyFieldsFrom(source.VorbisTag(), ACopyOriginalFields);
+  if (!ACopyOriginalFields)
+    source.InvalidateTags(false, false, false, true, false);
+  if (QFileInfo::exists(AID3v2CacheName))
+    source.LoadFromFile(AID3v2CacheName);
+  TNativeFillOptions options;
+  options.KeepOriginalFields = ACopyOriginalFields;
+  for (const TNativeTagValue &value : NativeTagValues(source, TNativeTagKind::Vorbis, options)) {
+    if (value.OnlyWhenPresent && !tag.FieldByKey(value.Key))
+      continue;
+    tag.SetContentByKey(value.Key, value.Text);
+  }
+  // Every picture of the master, in frame order; the file's old pictures go.
+  const TID3v2TagIterator &frames = *source.ID3v2Tag().ID3v2Iterator();
+  for (qsizetype i = 0; i < frames.APICCount(); ++i)
+    tag.AddPicture(*frames.GetAPICFrame(i));
+  TQWJAudioFileFLACFile().SaveTag(AFilename, tag, false, TagSettings::ModifyTimeWhenTagging());
+}
+
+} // namespace tavrin

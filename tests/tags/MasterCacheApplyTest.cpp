@@ -1,0 +1,86 @@
+// The master cache applied to each writable format by its writer, then read back through the facade.
+#include "common/TagWriterTest.h"
+#include "common/TestSupport.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
+
+#include <QFile>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class MasterCacheApplyTest : public TTagWriterTest<MasterCacheApplyTest>
+{
+public:
+  static void SetUpTestSuite()
+  {
+    FMissing = MissingTools({"sox", "flac", "oggenc", "ffmpeg"});
+    if (!FMissing.isEmpty())
+      return;
+    FDir = MakeTempDir(QStringLiteral("master"));
+    QByteArray err;
+    if (RunProgram(SystemPython(), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/make_master_apply.py"), FDir},
+                   nullptr, &err, 120000) != 0)
+      FMissing = QStringLiteral("fixtures not made: ") + QString::fromLocal8Bit(err);
+  }
+};
+
+struct Format
+{
+  const char *File;
+  TCacheWriterKind Kind;
+  bool TakesPictures;
+};
+
+TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
+{
+  const QString master = FDir + QStringLiteral("/master.ID32");
+  TQWJAudioFile expected;
+  ASSERT_TRUE(expected.LoadFromFile(master));
+  ASSERT_EQ(expected.Title(), QStringLiteral("Title \u00e9 \u65e5\u672c"));
+
+  const Format formats[] = {{"a.flac", TCacheWriterKind::FLAC, true},
+                            {"a.ogg", TCacheWriterKind::Ogg, false},
+                            {"a.wav", TCacheWriterKind::Wave, false},
+                            {"a.m4a", TCacheWriterKind::MP4, true},
+                            {"a.wma", TCacheWriterKind::WMA, true}};
+  for (const Format &format : formats) {
+    SCOPED_TRACE(format.File);
+    const QString file = MakeTempDir(QStringLiteral("apply")) + QLatin1Char('/') + QLatin1String(format.File);
+    ASSERT_TRUE(QFile::copy(FDir + QLatin1Char('/') + QLatin1String(format.File), file));
+    const QString audio = FfmpegAudioMd5(file);
+    TCacheWriteJob job;
+    job.Filename = file;
+    job.ID3v2CacheFile = master;
+    try {
+      TagCacheWriters::Write(format.Kind, job);
+    } catch (const ETagWriterMissing &) {
+      ADD_FAILURE() << "no writer";
+      continue;
+    }
+    EXPECT_EQ(FfmpegAudioMd5(file), audio);
+
+    TQWJAudioFile written;
+    ASSERT_TRUE(written.LoadFromFile(file));
+    EXPECT_EQ(written.Title(), expected.Title());
+    EXPECT_EQ(written.Artist(), expected.Artist());
+    EXPECT_EQ(written.Album(), expected.Album());
+    EXPECT_EQ(written.Genre(), expected.Genre());
+    EXPECT_EQ(written.Comment(), expected.Comment());
+    EXPECT_EQ(written.Composer(), expected.Composer());
+    EXPECT_EQ(written.CurrentTrack(), 3);
+    EXPECT_EQ(written.TotalTrack(), expected.TotalTrack());
+    EXPECT_EQ(written.CurrentCD(), expected.CurrentCD());
+    EXPECT_EQ(written.ReleaseDate().Year, 2001);
+    EXPECT_EQ(written.HasPictures(), format.TakesPictures);
+
+    // A second application of the same master leaves the file as it is.
+    const QByteArray once = ReadAll(file);
+    TagCacheWriters::Write(format.Kind, job);
+    EXPECT_EQ(ReadAll(file) == once, true);
+  }
+}
+
+} // namespace
