@@ -190,6 +190,12 @@ public:
   void SaveLyrics3v2CacheAsFile(const QString &AFilename);
   void SaveLyrics3v2Cache(QIODevice &AStream);
 
+  // Writers of the master cache into the native tags: each fills the file's native tag from the master cache
+  // (AID3v2CacheName, when it exists) and writes it; with ACopyOriginalFields the file's other native fields
+  // stay, else only those the master does not own. Failures raise.
+  void WriteM4ATagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                     bool ACopyOriginalFields);
+
   // The best front cover saved into the temporary folder; its path, or empty text when there is none.
   QString ExtractOptimalFrontPicture() const;
   // ReplayGain values (gain in dB, peak): the Vorbis comment of Ogg and FLAC files, else the ID3v2 user text

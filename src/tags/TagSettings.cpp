@@ -17,6 +17,7 @@ bool SaveTDTG() { return TTavrinSession::GetInstance()->SaveTDTG(); }
 bool DeletingBPM() { return TTavrinSession::GetInstance()->DeletingBPM(); }
 bool ForceSubtrackConversion() { return TTavrinSession::GetInstance()->ForceSubtrackConversion(); }
 bool OggLibInUse() { return TTavrinSession::GetInstance()->OggLibInUse(); }
+bool ModifyTimeWhenTagging() { return TTavrinSession::GetInstance()->ModifyTimeWhenTagging(); }
 
 QString CustomFieldMap(int ANumber)
 {

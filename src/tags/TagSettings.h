@@ -22,6 +22,8 @@ bool DeletingBPM();
 bool ForceSubtrackConversion();
 // Session flag: the Ogg library is busy elsewhere; Ogg files are not written meanwhile.
 bool OggLibInUse();
+// Session flag: a tag write gives the file a new time stamp (else the old one is kept).
+bool ModifyTimeWhenTagging();
 // The user's data folder, with a trailing "/" (where "vorbis.xml" and the other definition files live).
 QString DataPath();
 // Session copy of "BASS ReplayGain Mode": 0 off, 1 track gain, 2 album gain.
