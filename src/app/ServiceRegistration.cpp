@@ -24,6 +24,8 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "tags/QWJAudioFileHelper.h"
+#include "ui/forms/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -65,6 +67,18 @@ void RegisterServices()
   // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.
   SetFileEditUndoFolder(g.GetDataFolder() + QStringLiteral("Undo"));
   RecoverInterruptedFileEdits();
+  // The tag writers' questions (a full disc, a write-protected file), shown by the main thread.
+  TQWJAudioFileHelper::SetUserQuestion([](const QString &text, TQWJAudioFileHelper::TQuestionButtons buttons) {
+    const bool retry = buttons == TQWJAudioFileHelper::TQuestionButtons::AbortRetryCancel;
+    switch (MessageDlgFromAnyThread(text, mtError,
+                                    retry ? QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Cancel
+                                          : QMessageBox::StandardButtons(QMessageBox::Ok))) {
+    case mrOk: return int(TQWJAudioFileHelper::mrOk);
+    case mrAbort: return int(TQWJAudioFileHelper::mrAbort);
+    case mrRetry: return int(TQWJAudioFileHelper::mrRetry);
+    default: return int(TQWJAudioFileHelper::mrCancel);
+    }
+  });
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));
