@@ -143,9 +143,7 @@ TFileEditWay TM4AWriter::SaveTag(const QString &APath, const std::function<void(
   file.close();
   // A rewrite needs room for the whole new file beside the old one.
   if (grown != 0 || AOptions.ForceRewrite)
-    for (int answer; (answer = TQWJAudioFileHelper::CheckDiscSpace(APath, needed)) != mrOk;)
-      if (answer != mrRetry)
-        Refuse(QStringLiteral("not enough disc space"));
+    TQWJAudioFileHelper::RequireDiscSpace(APath, needed);
   return ApplyFileEdits(APath, edits, AOptions);
 }
 
