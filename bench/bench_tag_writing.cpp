@@ -12,6 +12,8 @@
 // with room for the change; rewrite: files without it, or titles that outgrow it), our save and TagLib's.
 #include "platform/fileio/FileEdit.h"
 #include "platform/fileio/FileReplacer.h"
+#include "tags/mp4/M4ATag.h"
+#include "tags/mp4/M4AWriter.h"
 #include "tags/riff/QWJWAVFile.h"
 #include "tags/riff/QWJWavTag.h"
 #include "tags/vorbis/FlacMetadata.h"
@@ -33,6 +35,7 @@
 #include <taglib/flacfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/infotag.h>
+#include <taglib/mp4file.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -142,6 +145,28 @@ void SaveOggTagLib(const QString &APath, const QString &ATitle)
   file.save();
 }
 
+// MP4: in place when the "free" atom after the items takes up the change; the rewrite case forces the streamed
+// rewrite of the same edit (with the enclosing sizes and the chunk offsets corrected when they move).
+void SaveM4a(const QString &APath, const QString &ATitle, bool AForceRewrite)
+{
+  TFileEditOptions options;
+  options.ForceRewrite = AForceRewrite;
+  TM4AWriter::SaveTag(
+      APath,
+      [&ATitle](TM4ATag &ATag) {
+        ATag.RemoveAtom("\xA9nam");
+        ATag.SetContentByKey("\xA9nam", ATitle);
+      },
+      options);
+}
+
+void SaveM4aTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::MP4::File file(QFile::encodeName(APath).constData());
+  file.tag()->setTitle(TagLib::String(ATitle.toStdString(), TagLib::String::UTF8));
+  file.save();
+}
+
 struct TCase
 {
   const char *Format;
@@ -158,6 +183,8 @@ const std::vector<TCase> kCases = {
     {"wav", "in-place", false, [](const QString &APath) { SaveWav(APath, Title(1, false)); }, SaveWav, SaveWavTagLib},
     {"wav", "rewrite", true, {}, SaveWav, SaveWavTagLib},
     {"ogg", "rewrite", true, {}, SaveOgg, SaveOggTagLib},
+    {"m4a", "in-place", true, {}, [](const QString &p, const QString &t) { SaveM4a(p, t, false); }, SaveM4aTagLib},
+    {"m4a", "rewrite", true, {}, [](const QString &p, const QString &t) { SaveM4a(p, t, true); }, SaveM4aTagLib},
 };
 
 // Fresh copies of the format's corpus, prepared for the case.

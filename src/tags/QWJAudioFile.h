@@ -199,6 +199,8 @@ public:
                                             bool ACopyOriginalFields);
   void WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
                                      bool ACopyOriginalFields);
+  void WriteM4ATagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                     bool ACopyOriginalFields);
 
   // The best front cover saved into the temporary folder; its path, or empty text when there is none.
   QString ExtractOptimalFrontPicture() const;

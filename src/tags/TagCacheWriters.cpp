@@ -36,6 +36,7 @@ void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
     return TQWJAudioFile().WriteVorbisTagToFLACFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile,
                                                                  AJob.CopyOriginalTags);
   case TCacheWriterKind::MP4:
+    return TQWJAudioFile().WriteM4ATagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, AJob.CopyOriginalTags);
   case TCacheWriterKind::WMA:
   case TCacheWriterKind::Monkey:
   case TCacheWriterKind::APEv2Family:

@@ -3,6 +3,8 @@
 
 #include "tags/mp4/M4AFile.h"
 #include "tags/mp4/M4ATag.h"
+#include "tags/mp4/M4AWriter.h"
+#include "tags/BinaryReader.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
 #include <QFile>
@@ -180,4 +182,52 @@ TEST(M4ATag, SavedItemsReadBackAndSizesAddUp)
   twice.open(QIODevice::WriteOnly);
   read.SaveToStream(twice);
   EXPECT_EQ(twice.data().size(), saved.data().size());
+}
+
+// Chunk offsets behind the "meta" atom move with it; a 32-bit table that cannot hold the moved offset refuses
+// the save (a 64-bit one takes it), and offsets in front of it stay.
+TEST(M4ATag, ChunkOffsetsBehindTheItemsMoveOrTheSaveIsRefused)
+{
+  auto table = [](const QByteArray &name, const QList<quint64> &offsets) {
+    Bytes body;
+    body.U32BE(0).U32BE(quint32(offsets.size()));
+    for (quint64 offset : offsets)
+      name == "co64" ? body.U64BE(offset) : body.U32BE(quint32(offset));
+    return Atom(name, body.Data);
+  };
+  const QByteArray meta = Atom("meta", Bytes().U32BE(0).Raw(Atom("hdlr", QByteArray(25, '\0'))).Raw(Atom("ilst", {})).Data);
+  for (const QByteArray &name : {QByteArray("stco"), QByteArray("co64")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QByteArray stbl = Atom("stbl", table(name, {20, 0xFFFFFFF0}));
+    const QByteArray moov =
+        Atom("moov", Atom("trak", Atom("mdia", Atom("minf", stbl))) + Atom("udta", meta));
+    const QByteArray file = Atom("ftyp", "M4A ") + moov + Atom("mdat", "audio");
+    auto device = Device(file);
+    TM4AFile m4a;
+    m4a.LoadSTCO = true;
+    m4a.LoadFromStream(*device, QString(), 0);
+    const TM4AAtom *tagAtom = m4a.TagAtom();
+    ASSERT_NE(tagAtom, nullptr);
+    TM4ATag tag;
+    tag.SetContentByKey("\xA9nam", QStringLiteral("Grows the atom"));
+    if (name == "stco") {
+      EXPECT_THROW(TM4AWriter::PlanTagEdits(*device, m4a, *tagAtom, tag), Exception);
+      continue;
+    }
+    const std::vector<TFileEdit> edits = TM4AWriter::PlanTagEdits(*device, m4a, *tagAtom, tag);
+    QByteArray result = file;
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+      result.replace(edit->Offset, edit->OldLength, edit->NewBytes);
+    const qint64 delta = result.size() - file.size();
+    ASSERT_GT(delta, 0);
+    auto saved = Device(result);
+    TM4AFile after;
+    after.LoadFromStream(*saved, QString(), 0);
+    const TM4AAtom *co64 = after.FindAtomByName("co64");
+    ASSERT_NE(co64, nullptr);
+    EXPECT_EQ(qFromBigEndian<quint64>(result.constData() + co64->DataOffset() + 8), 20u);
+    EXPECT_EQ(qFromBigEndian<quint64>(result.constData() + co64->DataOffset() + 16), 0xFFFFFFF0u + quint64(delta));
+    EXPECT_EQ(after.FindAtomByName("moov")->Size, quint64(moov.size() + delta));
+    EXPECT_EQ(after.FindAtomByName("mdat")->Offset, quint64(file.indexOf("mdat") - 4 + delta));
+  }
 }

@@ -1,10 +1,14 @@
 #include "common/AudioFixtures.h"
 
 #include "platform/fileio/FileEdit.h"
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 #include "tags/mp4/M4AFile.h"
 #include "tags/mp4/M4ATag.h"
 #include "tags/mp4/M4AWriter.h"
+#include "tags/NativeTagKeys.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
 
 #include <QDir>
@@ -349,4 +353,88 @@ TEST_F(M4AWriter, FilesWithoutAPlaceForItemsOrWithFragmentsAreRefusedAndLeftAlon
     }
     EXPECT_EQ(ReadAll(row.File), before);
   }
+}
+
+// The facade's writer: a master made by mutagen (ID3v2 frames and two pictures) goes into an MP4 file, and the
+// file read back through the facade gives the same native values and pictures.
+TEST_F(M4AWriter, TheMasterCacheGoesIntoTheItemsAndReadsBackThroughTheFacade)
+{
+  const QString dir = MakeTempDir(QStringLiteral("m4a-master"));
+  const QString mp3 = dir + QStringLiteral("/master.mp3");
+  ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame", mp3}), QString());
+  const QString png = dir + QStringLiteral("/back.png");
+  ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48", "-frames", "1", png}), QString());
+  const QString script = QStringLiteral(R"(
+import sys
+from mutagen.id3 import ID3, TIT2, TPE1, TALB, TPE2, TCON, TRCK, TPOS, TBPM, COMM, TCOM, TCOP, TDRC, TIT3, USLT, APIC
+t = ID3()
+t.add(TIT2(encoding=3, text="Title \u00e9\u6f22"))
+t.add(TPE1(encoding=3, text="Artist"))
+t.add(TALB(encoding=3, text="Album"))
+t.add(TPE2(encoding=3, text="Album Artist"))
+t.add(TCON(encoding=3, text="Rock"))
+t.add(TRCK(encoding=3, text="5/12"))
+t.add(TPOS(encoding=3, text="1/2"))
+t.add(TBPM(encoding=3, text="128"))
+t.add(COMM(encoding=3, lang="eng", desc="", text="A comment"))
+t.add(TCOM(encoding=3, text="Composer"))
+t.add(TCOP(encoding=3, text="Copyright"))
+t.add(TDRC(encoding=3, text="2010"))
+t.add(TIT3(encoding=3, text="Subtitle"))
+t.add(USLT(encoding=3, lang="eng", desc="", text="Line one\nLine two"))
+t.add(APIC(encoding=3, mime="image/jpeg", type=3, desc="front", data=open(sys.argv[2], "rb").read()))
+t.add(APIC(encoding=3, mime="image/png", type=4, desc="back", data=open(sys.argv[3], "rb").read()))
+t.save(sys.argv[1])
+)");
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {"-c", script, mp3, *FDir + QStringLiteral("/cover.jpg"), png}, nullptr, &err), 0)
+      << err.constData();
+  TQWJAudioFile master;
+  ASSERT_TRUE(master.LoadFromFile(mp3));
+  const QString cache = dir + QStringLiteral("/master.ID32");
+  master.SaveID3v2CacheAsFile(cache);
+
+  const QString file = Copy(QStringLiteral("start.m4a"));
+  const QMap<QString, QByteArray> streams = StreamChecksums({file});
+  TQWJAudioFile writer;
+  writer.WriteM4ATagToFileFromID3v2Tag(file, cache, false);
+  const QByteArray saved = ReadAll(file);
+  writer.WriteM4ATagToFileFromID3v2Tag(file, cache, false);
+  EXPECT_EQ(ReadAll(file), saved); // a save of the same values changes nothing
+  EXPECT_EQ(StreamChecksums({file}), streams);
+
+  TQWJAudioFile written, cached;
+  ASSERT_TRUE(written.LoadFromFile(file));
+  ASSERT_TRUE(cached.LoadFromFile(cache));
+  const QList<TNativeTagValue> expected = NativeTagValues(cached, TNativeTagKind::MP4);
+  const QList<TNativeTagValue> actual = NativeTagValues(written, TNativeTagKind::MP4);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].Key.toStdString());
+    EXPECT_EQ(actual[i].Key, expected[i].Key);
+    EXPECT_EQ(actual[i].Text, expected[i].Text);
+    EXPECT_EQ(actual[i].Integer, expected[i].Integer);
+    EXPECT_EQ(actual[i].Current, expected[i].Current);
+    EXPECT_EQ(actual[i].Total, expected[i].Total);
+  }
+  EXPECT_EQ(written.Artist(), QStringLiteral("Artist"));
+  EXPECT_EQ(written.CurrentTrack(), 5);
+  EXPECT_EQ(written.TotalTrack(), 12);
+
+  // Every picture of the master, in its frame order, as mutagen sees them.
+  const TID3v2TagIterator &frames = *cached.ID3v2Tag().ID3v2Iterator();
+  const QJsonArray covers = Mutagen({file})[file][QStringLiteral("tags")][QStringLiteral("covr")].toArray();
+  ASSERT_EQ(covers.size(), 2);
+  ASSERT_EQ(frames.APICCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const TQWJID3v2AttachedPictureField &frame = *frames.GetAPICFrame(i);
+    EXPECT_EQ(covers[i][QStringLiteral("format")].toInt(), frame.MIMEType() == "image/png" ? 14 : 13);
+    EXPECT_EQ(covers[i][QStringLiteral("bytes")].toString().toLatin1(), frame.PictureData().toHex());
+  }
+  QStringList pictures{covers[0][QStringLiteral("bytes")].toString(), covers[1][QStringLiteral("bytes")].toString()};
+  pictures.sort();
+  QStringList made{QString::fromLatin1(ReadAll(*FDir + QStringLiteral("/cover.jpg")).toHex()),
+                   QString::fromLatin1(ReadAll(png).toHex())};
+  made.sort();
+  EXPECT_EQ(pictures, made);
 }

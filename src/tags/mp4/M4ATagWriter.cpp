@@ -1,0 +1,53 @@
+// The MP4 writer of the facade: the master cache into the file's item list.
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mp4/M4ATag.h"
+#include "tags/mp4/M4AWriter.h"
+#include "tags/NativeTagKeys.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/TagSettings.h"
+
+#include <QFileInfo>
+
+namespace tavrin {
+
+void TQWJAudioFile::WriteM4ATagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                                  bool ACopyOriginalFields)
+{
+  // Every value comes from the master alone: without a cache file, every item the master owns is emptied.
+  TQWJAudioFile source;
+  if (QFileInfo::exists(AID3v2CacheName))
+    source.LoadFromFile(AID3v2CacheName);
+  TNativeFillOptions options;
+  options.KeepOriginalFields = ACopyOriginalFields;
+  const QList<TNativeTagValue> values = NativeTagValues(source, TNativeTagKind::MP4, options);
+  TFileEditOptions edit;
+  edit.KeepTimeStamp = !TagSettings::ModifyTimeWhenTagging();
+  TM4AWriter::SaveTag(
+      AFilename,
+      [&](TM4ATag &ATag) {
+        ATag.PrepareForSave();
+        // The setters append: every item of a key the master writes goes first, all of them. The subtracks
+        // stay unless they are carried over from the master.
+        for (const QByteArray &key : NativeTagKeys(TNativeTagKind::MP4))
+          if (key != "sutr" || ACopyOriginalFields)
+            while (ATag.IndexOfAtom(key) >= 0)
+              ATag.RemoveAtom(key);
+        while (ATag.IndexOfAtom("covr") >= 0)
+          ATag.RemoveAtom("covr");
+        for (const TNativeTagValue &value : values) {
+          switch (value.Type) {
+          case TNativeValueType::Text: ATag.SetContentByKey(value.Key, value.Text); break;
+          case TNativeValueType::Integer: ATag.SetIntegerContentByKey(value.Key, qint32(value.Integer)); break;
+          case TNativeValueType::TrackItem: ATag.SetTrackContentByKey(value.Key, {value.Current, value.Total}); break;
+          case TNativeValueType::Boolean: ATag.SetBooleanByKey(value.Key, value.Integer != 0); break;
+          }
+        }
+        const TID3v2TagIterator &frames = *source.ID3v2Tag().ID3v2Iterator();
+        for (qsizetype i = 0; i < frames.APICCount(); ++i)
+          ATag.SetPictureContentByKey("covr", *frames.GetAPICFrame(i));
+      },
+      edit);
+}
+
+} // namespace tavrin
