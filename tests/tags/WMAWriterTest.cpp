@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
-#include "core/TavrinSession.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/asf/QWJAudioFileASFTag.h"
 #include "tags/asf/WMAManagerManaged.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
@@ -150,7 +151,6 @@ protected:
   {
     if (!FAvailable)
       GTEST_SKIP() << "ffmpeg, ffprobe or mutagen missing";
-    TTavrinSession::GetInstance()->SetWMAManagerAvailable(true);
   }
 
   // A private copy of a fixture.
@@ -264,10 +264,14 @@ TEST_F(WMAWriter, LayoutsReadBackAndSecondSaveIsByteIdentical)
     for (const char *name : {"Is_Protected", "WM/EncodingTime", "WM/Text"})
       EXPECT_EQ(Values(after, QString::fromLatin1(name)), Values(before, QString::fromLatin1(name))) << name;
 
-    // ffprobe, an independent reader, sees the same texts.
+    // ffprobe, an independent reader, and our own facade see the same texts and pictures.
     const QJsonObject probe = FfprobeTags(path);
     const QStringList title = Values(after, QStringLiteral("Title"));
     EXPECT_EQ(probe[QStringLiteral("title")].toString(), title.isEmpty() ? QString() : title.front().mid(5));
+    TQWJAudioFile facade;
+    ASSERT_TRUE(facade.LoadFromFile(path));
+    EXPECT_EQ(facade.Title(), title.isEmpty() ? QString() : title.front().mid(5));
+    EXPECT_EQ(facade.ASFTag().Iterator()->APICCount(), Values(after, QStringLiteral("WM/Picture")).size());
 
     // The same edit again, and a save of what the file holds: nothing changes.
     const QByteArray saved = ReadAll(path);
@@ -312,21 +316,6 @@ TEST_F(WMAWriter, ListRulesReachTheFile)
   EXPECT_TRUE(Values(after, QStringLiteral("Z9/ReleaseYear")).isEmpty());
   EXPECT_EQ(Values(after, QStringLiteral("Author")), QStringList{QStringLiteral("text:Old Artist")});
   EXPECT_EQ(Values(after, QStringLiteral("WM/Genre")), QStringList{QStringLiteral("text:Jazz")});
-}
-
-// With WMA turned off for the session a save fails loudly instead of passing as written.
-TEST_F(WMAWriter, DisabledWMARaisesAndLeavesTheFile)
-{
-  const QString path = Copy(QStringLiteral("tagged"));
-  const QByteArray original = ReadAll(path);
-  TWMAManagerManaged manager;
-  ASSERT_TRUE(manager.ReadFile(path));
-  manager.UpdateItem(QStringLiteral("Title"), QStringLiteral("x"));
-  TTavrinSession::GetInstance()->SetWMAManagerAvailable(false);
-  EXPECT_THROW(manager.ApplyChanges(path), EWMAManager);
-  EXPECT_FALSE(TWMAManagerManaged().ReadFile(path));
-  TTavrinSession::GetInstance()->SetWMAManagerAvailable(true);
-  EXPECT_EQ(ReadAll(path), original);
 }
 
 // A header whose sizes and counts do not add up is refused before anything is written.

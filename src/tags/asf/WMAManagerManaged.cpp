@@ -1,7 +1,7 @@
 #include "tags/asf/WMAManagerManaged.h"
 
-#include "core/TavrinSession.h"
 #include "tags/BinaryReader.h"
+#include "tags/TagSettings.h"
 #include "tags/asf/ASFHeaderEditor.h"
 #include "tags/asf/ASFPropertyReader.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
@@ -106,7 +106,7 @@ std::unique_ptr<TWMAAttributeInternal> MakeAttribute(const QString &name, int da
 
 bool TWMAManagerManaged::ReadFile(const QString &filename)
 {
-  if (!TTavrinSession::GetInstance()->WMAManagerAvailable())
+  if (!TagSettings::WMAManagerAvailable())
     return false;
   QFile file(filename);
   if (!file.open(QIODevice::ReadOnly))
@@ -335,7 +335,7 @@ QByteArray PictureValue(const TWMAPicture &picture)
 
 TFileEditWay TWMAManagerManaged::ApplyChanges(const QString &filename, const TFileEditOptions &options)
 {
-  if (!TTavrinSession::GetInstance()->WMAManagerAvailable())
+  if (!TagSettings::WMAManagerAvailable())
     throw EWMAManager(QStringLiteral("WMA files are not written in this session (DisableWMA): %1").arg(filename));
 
   QStringList remove = {QStringLiteral("WM/Picture"), QStringLiteral("WM/Track"), QStringLiteral("WM/TrackNumber"),
