@@ -9,12 +9,14 @@
 #include "core/RegTavrin.h"
 #include "core/SplashForm.h"
 #include "core/StartupManager.h"
+#include "core/TavrinSession.h"
 #include "core/TemplateParser.h"
 #include "core/ToolFileList.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "database/TagDetailUpdater.h"
 #include "database/UpgradeDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
@@ -65,6 +67,11 @@ void RegisterServices()
   // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.
   SetFileEditUndoFolder(g.GetDataFolder() + QStringLiteral("Undo"));
   RecoverInterruptedFileEdits();
+
+  // Every tag-update thread stores its results on a connection of its own to the session's database.
+  TagUpdateServices::SetDetailUpdaterFactory([]() -> std::unique_ptr<ITagDetailUpdater> {
+    return std::make_unique<TTagDetailUpdater>(TTavrinSession::GetInstance()->ConnectionParams());
+  });
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));

@@ -576,10 +576,13 @@ double ReplayNumber(QString AText)
   const double value = AText.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
   return ok && std::isfinite(value) ? value : 0.0;
 }
+
+// A gain above 100 dB is no gain a file can carry: it reads 1, as the playback factor treats it.
+double ReplayGainValue(double AGain) { return AGain > 100.0 ? 1.0 : AGain; }
 } // namespace
 
-double TQWJAudioFile::ReplayTrackGain() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_TRACK_GAIN")); }
-double TQWJAudioFile::ReplayAlbumGain() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_ALBUM_GAIN")); }
+double TQWJAudioFile::ReplayTrackGain() const { return ReplayGainValue(ReplayNumber(ReplayGainText("REPLAYGAIN_TRACK_GAIN"))); }
+double TQWJAudioFile::ReplayAlbumGain() const { return ReplayGainValue(ReplayNumber(ReplayGainText("REPLAYGAIN_ALBUM_GAIN"))); }
 double TQWJAudioFile::ReplayTrackPeak() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_TRACK_PEAK")); }
 double TQWJAudioFile::ReplayAlbumPeak() const { return ReplayNumber(ReplayGainText("REPLAYGAIN_ALBUM_PEAK")); }
 
@@ -592,11 +595,50 @@ double TQWJAudioFile::ReplayGain(int AMode) const
 {
   if (AMode != 1 && AMode != 2)
     return 1.0;
-  const double gain = AMode == 1 ? ReplayTrackGain() : ReplayAlbumGain();
+  const double gain = ReplayNumber(ReplayGainText(AMode == 1 ? "REPLAYGAIN_TRACK_GAIN" : "REPLAYGAIN_ALBUM_GAIN"));
   if (gain == 0.0 || gain > 100.0)
     return 1.0;
   const double factor = std::pow(10.0, gain / 20.0);
   return std::isfinite(factor) ? factor : 1.0;
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+QString TQWJAudioFile::CustomTagField(int ANumber) const
+{
+  TTextGetter getter = nullptr;
+  switch (ANumber) {
+  case 1: getter = &TQWJAudioFileAbstractPropertyGetter::GetCustomTagField1; break;
+  case 2: getter = &TQWJAudioFileAbstractPropertyGetter::GetCustomTagField2; break;
+  case 3: getter = &TQWJAudioFileAbstractPropertyGetter::GetCustomTagField3; break;
+  case 4: getter = &TQWJAudioFileAbstractPropertyGetter::GetCustomTagField4; break;
+  case 5: getter = &TQWJAudioFileAbstractPropertyGetter::GetCustomTagField5; break;
+  default: return {};
+  }
+  for (TSource source : NumericOrder()) {
+    const QString value = (Getter(source)->*getter)();
+    if (!value.isEmpty())
+      return value;
+  }
+  return {};
+}
+
+qint32 TQWJAudioFile::Obscure() const
+{
+  const qint32 value = GetOptimalNumber(&TQWJAudioFileAbstractPropertyGetter::GetObscure, 0, false);
+  return value < 0 || value >= 256 ? 0 : value;
+}
+
+QString TQWJAudioFile::PUID() const
+{
+  return GetOptimalTextContent(&TQWJAudioFileAbstractPropertyGetter::GetPUID, "", "");
+}
+
+QString TQWJAudioFile::InitialKey() const
+{
+  return GetOptimalTextContent(&TQWJAudioFileAbstractPropertyGetter::GetInitialKey, "", "");
 }
 
 } // namespace tavrin

@@ -118,6 +118,85 @@ public:
   TReleaseType ReleaseType() const;
   TTrackQuality Quality() const;
   bool HasPictures() const;
+  // The five user fields and the obscure level, from the tag the active kind reads numbers from (the cache and
+  // MPEG-like files fall through their tags while empty); an obscure level outside 0..255 reads 0.
+  QString CustomTagField1() const { return CustomTagField(1); }
+  QString CustomTagField2() const { return CustomTagField(2); }
+  QString CustomTagField3() const { return CustomTagField(3); }
+  QString CustomTagField4() const { return CustomTagField(4); }
+  QString CustomTagField5() const { return CustomTagField(5); }
+  QString CustomTagField(int ANumber) const;
+  qint32 Obscure() const;
+  // Asked of every tag, chosen like the text fields.
+  QString PUID() const;
+  QString InitialKey() const;
+  // Setters into the master: the user text frame "#Tavrin Custom Field N" (and another program's comment
+  // "Songs-DB_CustomN" when the file already has one), the PUID's user text frame "MusicIP PUID".
+  void SetCustomTagField(int ANumber, const QString &AValue);
+  void SetPUID(const QString &AValue);
+
+  // Master frame operations: the first user text / comment frame of that description (ignoring case) gets the
+  // value, else a frame is added (comments in "ENG"). An integer value of 0 removes the user text frame.
+  void AddTXXXItemToID3v2List(const QString &ADescription, const QString &AValue);
+  void AddTXXXItemToID3v2List(const QString &ADescription, qint32 AValue);
+  void AddCOMMItemToID3v2List(const QString &ADescription, const QString &AValue);
+
+  // ReplayGain in the master: whether it has the user text frame, and the values of the file's own tags copied
+  // into it (as "replaygain_..." frames, with an "iTunNORM" comment when asked); true when a frame was added.
+  bool ID3v2TrackGain() const;
+  bool ID3v2TrackPeak() const;
+  bool ID3v2AlbumGain() const;
+  bool ID3v2AlbumPeak() const;
+  bool ConvertReplayGainToID3v2(bool AWriteNORM);
+  // The iTunNORM comment text of a gain in dB: ten eight-digit hexadecimal numbers, each behind a blank.
+  static QString ITunNormText(double AGain);
+
+  // Derived values.
+  qint32 GetOptimalArtistPictureID() const;
+  QString OptimalAlbumSortOrder() const;
+  QString OptimalArtistSortOrder() const;
+  QString OptimalTitleSortOrder() const;
+  QString OptimalAlbumArtist() const;
+  static QString GetOptimalDigitText(qint32 ADigit);
+  bool IsCover() const;
+  bool IsProtectedFile() const;
+  QString GetFirstNativeComment() const;
+  qint64 ID3v2Size() const;
+  qint64 APEv2Size() const;
+  qint64 ID3v1Size() const;
+  qint64 Lyrics3v2Size() const;
+  bool BadAPETag() const;
+  QString ID3v2TagVersion() const;
+  bool OldFeaturedArtistConverted() const;
+  static void GetAudioStartAndEndPositionFromFile(const QString &AFilename, qint64 &AStartPos, qint64 &AEndPos);
+
+  // Writers of the master cache into the native tags: the facade's fields of the ID3v2 cache file (none when it
+  // is missing) go into the file's own tag. Every failure raises.
+  static void WriteASFTagToWMAFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                               const QString &ATempPath);
+
+  // The "EARData" export of every tag and the audio properties; values escaped, subtrack XML re-serialised.
+  void ExportToXML(const QString &AFilename, const QString &AExternalArtistPicture,
+                   const QString &AExternalAlbumPicture, const QString &ACharSet,
+                   const QString &AOverriddenFileData = QString(), const QString &AExternalData = QString()) const;
+  QStringList ExportToXMLLines(const QString &AExternalArtistPicture, const QString &AExternalAlbumPicture,
+                               const QString &ACharSet, const QString &AOverriddenFileData,
+                               const QString &AExternalData) const;
+  // Tag cache files: each holds one tag kind as it would stand in an audio file. The file forms replace the file
+  // whole or raise (a cache that could not be written whole is removed); the stream forms write at the stream's
+  // position. A master whose frames are all empty leaves no ".ID32" file. The ID3v1 and Lyrics3 caches are filled
+  // from the master first (ID3v1 unless AUseCustomData); an ID3v1 track above 255 is left out.
+  void SaveID3v2CacheAsFile(const QString &AFilename);
+  void SaveID3v2Cache(QIODevice &AStream);
+  void SaveID3v1CacheAsFile(const QString &AFilename, bool AUseCustomData = false, bool AForceEmptyYear = false);
+  void SaveID3v1Cache(QIODevice &AStream);
+  void SaveAPE2CacheAsFile(const QString &AFilename);
+  void SaveAPE2Cache(QIODevice &AStream);
+  void SaveLyrics3v2CacheAsFile(const QString &AFilename);
+  void SaveLyrics3v2Cache(QIODevice &AStream);
+
+  // The best front cover saved into the temporary folder; its path, or empty text when there is none.
+  QString ExtractOptimalFrontPicture() const;
   // ReplayGain values (gain in dB, peak): the Vorbis comment of Ogg and FLAC files, else the ID3v2 user text
   // frame, else the APEv2 item; 0 when absent.
   double ReplayTrackGain() const;
@@ -153,6 +232,8 @@ private:
   void ReadTrailingTags(QIODevice &AStream, bool ASkipID3v1);
   qint64 SkipLeadingID3v2(QIODevice &AStream, bool AMarkExists);
   void ClearID3v2();
+  void FillID3v1Cache(bool AForceEmptyYear);
+  void FillLyrics3Cache();
 
   TQWJAudioFileFileTypes FActiveFileType = aftUnknown;
   bool FGiveAPE2Priority;

@@ -15,6 +15,13 @@ bool StoreiTunesTags();
 bool SaveAPICDescInUnicode();
 // "CustField1Map" .. "CustField5Map": the name another program keeps custom field N under.
 QString CustomFieldMap(int ANumber);
+// Session flags the native tag writers consult: "Save TDTG" (write the tagging time), the BPM being deleted,
+// subtracks carried into Vorbis and APEv2 tags although the writer drops the old fields.
+bool SaveTDTG();
+bool DeletingBPM();
+bool ForceSubtrackConversion();
+// Session flag: the Ogg library is busy elsewhere; Ogg files are not written meanwhile.
+bool OggLibInUse();
 // The user's data folder, with a trailing "/" (where "vorbis.xml" and the other definition files live).
 QString DataPath();
 // Session copy of "BASS ReplayGain Mode": 0 off, 1 track gain, 2 album gain.

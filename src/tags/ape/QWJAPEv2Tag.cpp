@@ -1,5 +1,7 @@
 #include "tags/ape/QWJAPEv2Tag.h"
 
+#include "tags/TagFieldXml.h"
+
 #include "tags/id3v2/QWJID3v2TextField.h"
 #include "core/QWJXMLHelper.h"
 
@@ -114,7 +116,7 @@ QString TQWJAPE2TextField::ToXML() const
   const QString key = QString::fromLatin1(FKey.toUpper());
   if (FKey.compare("Z9_Subtracks", Qt::CaseInsensitive) == 0)
     return QStringLiteral("  <TagField name=\"%1\" description=\"\">%2</TagField>")
-        .arg(key, StripXmlDeclaration(FContent));
+        .arg(key, SubtracksXMLContent(FContent));
   if (FKey.compare("Z9_Lyrics", Qt::CaseInsensitive) == 0) {
     if (!Exists())
       return {};

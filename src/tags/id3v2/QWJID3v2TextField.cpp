@@ -1,5 +1,7 @@
 #include "tags/id3v2/QWJID3v2TextField.h"
 
+#include "tags/TagFieldXml.h"
+
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
 #include "core/QWJXMLHelper.h"
@@ -24,15 +26,6 @@ bool IsWholeNumber(const QString &AText, int *AValue = nullptr)
 QString KeyText(const QByteArray &AKey) { return QString::fromLatin1(AKey); }
 
 } // namespace
-
-QString StripXmlDeclaration(QString AContent)
-{
-  const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-  const qsizetype at = AContent.indexOf(declaration);
-  if (at >= 0)
-    AContent.remove(at, declaration.size());
-  return AContent;
-}
 
 // --- text frames
 
@@ -257,7 +250,7 @@ QString TQWJID3v2TXXXWXXXField::ToXML() const
     content = TQWJAudioFileHelper::UpsizeSmallRating(content);
   } else if (name == QLatin1String("#TAVRIN2 MIXTAG")) {
     return QStringLiteral("  <TagField name=\"%1\" description=\"%2\">%3</TagField>")
-        .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(name), StripXmlDeclaration(FContent));
+        .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(name), SubtracksXMLContent(FContent));
   }
   return QStringLiteral("  <TagField name=\"%1\" description=\"%2\" content=\"%3\"/>")
       .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(name), TQWJXMLHelper::PrepareXMLString(content));

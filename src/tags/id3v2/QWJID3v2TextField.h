@@ -83,7 +83,4 @@ private:
   quint8 FTextEncoding = 0;
 };
 
-// The embedded XML document of a subtracks field without its declaration, as exported unescaped.
-QString StripXmlDeclaration(QString AContent);
-
 } // namespace tavrin

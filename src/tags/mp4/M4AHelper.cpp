@@ -20,7 +20,7 @@ const char *const kText[] = {
     "owne",    "pron", "purl", "tipl", "tmcl", "soaa", "\xA9" "cpy", "\xA9" "day", "\xA9" "ART", "\xA9" "gen",
     "labl",    "\xA9" "alb", "\xA9" "cmt", "\xA9" "too", "\xA9" "wrt", "furl", "aurl", "surl", "rurl", "burl",
     "orch",    "cond", "lyrt", "olyr", "rnam", "\xA9" "ope", "\xA9" "url", "\xA9" "enc", "mood", "ISRC", "cat#",
-    "\xA9" "grp", "\xA9" "lyr", "puid", "zcf1", "zcf2", "zcf3", "zcf4", "zcf5"};
+    "\xA9" "grp", "\xA9" "lyr", "puid", "zcf1", "zcf2", "zcf3", "zcf4", "zcf5", "tkey"};
 const char *const kInteger16[] = {"gnre", "obsc", "rtyp", "qual", "tmpo", "rati"};
 const char *const kTrack[] = {"trkn", "disk"};
 

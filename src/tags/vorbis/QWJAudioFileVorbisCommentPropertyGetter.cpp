@@ -30,6 +30,7 @@ const QList<TVorbisEntry> &Entries()
       {"Comment", {P::Comment}, {"COMMENT"}},
       {"Genre", {P::Genre}, {"GENRE"}},
       {"Lyrics", {P::Lyrics}, {"LYRICS"}},
+      {"Featured Artist", {P::FeaturedArtist}, {"Z9_FEAT_ARTIST"}},
       {"Subtitle", {P::Subtitle}, {"PART"}},
       {"Album Artist", {P::AlbumArtist}, {"ALBUM ARTIST", "ALBUMARTIST", "Z9_ALBUM_ARTIST", "WM/ALBUMARTIST"}},
       {"Remix", {P::Remix}, {"VERSION", "INTERPRETED, REMIXED, OR OTHERWISE MODIFIED BY"}},

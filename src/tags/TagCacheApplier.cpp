@@ -1,0 +1,227 @@
+// Applying the tag caches of one audio file, and the dump of a failed save.
+#include "tags/ThrededTagUpdateManager.h"
+
+#include "core/Journal.h"
+#include "core/QWJClassHelper.h"
+#include "core/QWJXMLHelper.h"
+#include "platform/fileio/FileReplacer.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
+#include "tags/TagSettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+namespace tavrin {
+
+namespace {
+
+thread_local bool tLastSaveOpenFailed = false;
+thread_local bool tLastSaveCreateFailed = false;
+
+// The writer row of a file, by its kind as the extension says.
+TCacheWriterKind WriterKind(const QString &AFilename, bool AUseAPE2AndID3v2)
+{
+  switch (TQWJAudioFile::FileTypeOf(AFilename)) {
+  case aftOGG: return TCacheWriterKind::Ogg;
+  case aftM4A: return TCacheWriterKind::MP4;
+  case aftWAVE: return TCacheWriterKind::Wave;
+  case aftFLAC: return TCacheWriterKind::FLAC;
+  case aftMonkey: return TCacheWriterKind::Monkey;
+  case aftWMA: return TCacheWriterKind::WMA;
+  case aftMPEGPlus: case aftWavePack: return TCacheWriterKind::APEv2Family;
+  case aftMPEG: return AUseAPE2AndID3v2 ? TCacheWriterKind::APEv2Family : TCacheWriterKind::MPEG;
+  default: return TCacheWriterKind::MPEG;
+  }
+}
+
+// The APEv2 cache beside the master: the master's name with ".ape2" for its extension.
+QString APEv2CacheOf(const QString &AID3v2CacheFile)
+{
+  if (AID3v2CacheFile.isEmpty())
+    return {};
+  const QFileInfo info(AID3v2CacheFile);
+  return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".ape2");
+}
+
+// Unit, class, procedure of one return address.
+struct TStackEntry
+{
+  QString Unit, Class, Procedure;
+};
+
+TStackEntry Symbolise(void *AAddress)
+{
+  TStackEntry entry;
+  Dl_info info{};
+  if (!::dladdr(AAddress, &info) || !info.dli_fname)
+    return entry;
+  entry.Unit = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
+  if (!info.dli_sname)
+    return entry;
+  int status = 0;
+  char *demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+  QString name = QString::fromLocal8Bit(status == 0 && demangled ? demangled : info.dli_sname);
+  std::free(demangled);
+  name = name.left(name.indexOf(QLatin1Char('(')) < 0 ? name.size() : name.indexOf(QLatin1Char('(')));
+  const qsizetype scope = name.lastIndexOf(QStringLiteral("::"));
+  if (scope >= 0) {
+    entry.Class = name.left(scope);
+    entry.Procedure = name.mid(scope + 2);
+  } else {
+    entry.Procedure = name;
+  }
+  return entry;
+}
+
+} // namespace
+
+bool TThrededTagUpdateManager::LastSaveOpenFailed() { return tLastSaveOpenFailed; }
+bool TThrededTagUpdateManager::LastSaveCreateFailed() { return tLastSaveCreateFailed; }
+
+QString TThrededTagUpdateManager::DumpCallstack(const QString &AFilename, const QString &AMessage,
+                                                const QString &AClass, bool ASave)
+{
+  QStringList lines;
+  lines << QStringLiteral("Exception whilst saving file: ") + AFilename << QStringLiteral("Exception: ") + AMessage
+        << QStringLiteral("Exception-class: ") + AClass << QStringLiteral("<callstack-items>");
+  void *frames[64];
+  const int count = ::backtrace(frames, 64);
+  for (int i = 0; i < count; ++i) {
+    const TStackEntry entry = Symbolise(frames[i]);
+    if (entry.Unit.isEmpty())
+      continue;
+    lines << QStringLiteral("<item>")
+          << QStringLiteral("<unitname>%1</unitname>").arg(TQWJXMLHelper::PrepareXMLString(entry.Unit))
+          << QStringLiteral("<class>%1</class>").arg(TQWJXMLHelper::PrepareXMLString(entry.Class))
+          << QStringLiteral("<procedure>%1</procedure>").arg(TQWJXMLHelper::PrepareXMLString(entry.Procedure))
+          << QStringLiteral("<line>0</line>") << QStringLiteral("</item>");
+  }
+  lines << QStringLiteral("</callstack-items>");
+  const QString text = lines.join(QLatin1Char('\n'));
+  if (ASave) {
+    QString stamp = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    static const QString illegal = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : stamp)
+      if (illegal.contains(c) || c.unicode() < 32)
+        c = QLatin1Char('_');
+    try {
+      QDir().mkpath(GetLogFolder());
+      ReplaceFileContent(GetLogFolder() + QStringLiteral("/tagexception %1.txt").arg(stamp), text.toUtf8());
+    } catch (const std::exception &) {
+      // A dump that cannot be written must not hide the failure it reports.
+    }
+  }
+  return text;
+}
+
+bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const QString &AID3v2CacheFile,
+                                               const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile,
+                                               qint32 ADatabaseID, bool AUseAPE2AndID3v2, bool AIgnoreReadOnly,
+                                               ITagDetailUpdater *ACommand, bool ACopyOriginalTags, bool AVerbose,
+                                               QList<TTagSaveError> *AErrorList)
+{
+  tLastSaveOpenFailed = false;
+  tLastSaveCreateFailed = false;
+  if (TQWJClassHelper::IsCDAFile(AFilename))
+    return true;
+
+  const TCacheWriterKind kind = WriterKind(AFilename, AUseAPE2AndID3v2);
+  TCacheWriteJob job;
+  job.Filename = AFilename;
+  job.ID3v2CacheFile = AID3v2CacheFile;
+  job.ID3v1CacheFile = AID3v1CacheFile;
+  job.Lyrics3CacheFile = ALyrics3CacheFile;
+  job.APEv2CacheFile = APEv2CacheOf(AID3v2CacheFile);
+  job.CopyOriginalTags = ACopyOriginalTags;
+  job.IgnoreReadOnly = AIgnoreReadOnly;
+
+  bool result = true;
+  bool readOnly = false;
+  bool handled = false;
+  QString message, className;
+  const TSavePossible check = TagUpdateServices::SaveCheck()->CheckSavePossible(AFilename, AVerbose, AIgnoreReadOnly);
+  readOnly = check.IsReadOnly;
+  tLastSaveOpenFailed = check.OpenFailed;
+  if (!check.Possible) {
+    result = false;
+  } else if ((kind == TCacheWriterKind::Ogg && TagSettings::OggLibInUse()) ||
+             (kind == TCacheWriterKind::MP4 && TQWJClassHelper::IsFileInUse(AFilename))) {
+    result = false;
+  } else {
+    try {
+      if (kind == TCacheWriterKind::MPEG)
+        AddToLog(QStringLiteral("ApplyID3AndLyricsTagsToMPEGFile: ") + AFilename, elInfo);
+      TagCacheWriters::Write(kind, job);
+      if (kind == TCacheWriterKind::MPEG)
+        AddToLog(QStringLiteral("Tags Applied"), elInfo, true);
+    } catch (const Exception &e) {
+      result = false;
+      message = e.Message();
+      className = e.ClassName();
+      if (kind == TCacheWriterKind::MPEG)
+        AddToLog(QStringLiteral("ApplyID3AndLyricsTagsToMPEGFileException: ") + message + QLatin1Char(' ') + className,
+                 elInfo);
+      tLastSaveOpenFailed = dynamic_cast<const EFileOpenError *>(&e) != nullptr;
+      tLastSaveCreateFailed = dynamic_cast<const EFileCreateError *>(&e) != nullptr;
+      if (!tLastSaveCreateFailed) {
+        handled = true;
+        const QString dump = DumpCallstack(AFilename, message, className, AErrorList == nullptr);
+        if (AErrorList) {
+          TTagSaveError error;
+          error.ExceptionMessage = message;
+          error.ExceptionClass = className;
+          error.ExceptionFile = AFilename;
+          error.CallStack = dump;
+          error.IsWMAError = className == QLatin1String("EOleException") && message.contains(QLatin1String("HRESULT: 0x"));
+          error.IsUnableToDelete = message.compare(QLatin1String("Error writing FLAC file (Delete old)"),
+                                                   Qt::CaseInsensitive) == 0;
+          error.IsFLACError = !message.contains(QLatin1String("does not contain a valid FLAC")) &&
+                              className != QLatin1String("EFOpenError");
+          *AErrorList << error;
+        }
+      }
+    }
+  }
+  if (check.Release)
+    check.Release();
+
+  if (result) {
+    AddToLog(QStringLiteral("Result OK"), elInfo, true);
+    // Every cache of the set goes, the APEv2 one included: a kept cache would be applied again later.
+    for (const QString &cache : {AID3v2CacheFile, AID3v1CacheFile, ALyrics3CacheFile, job.APEv2CacheFile})
+      if (!cache.isEmpty() && QFile::exists(cache))
+        QFile::remove(cache);
+    AddToLog(QStringLiteral("Update DB"), elInfo, true);
+    if (ADatabaseID != -1 && ACommand) {
+      try {
+        TQWJAudioFile written;
+        written.LoadFromFile(AFilename);
+        AddToLog(QStringLiteral("Before update time and size"), elInfo, true);
+        ACommand->UpdateDetail(ADatabaseID, QFileInfo(AFilename).size(), TQWJAbstractFile::FileAge(AFilename),
+                               written.PresentTags());
+        AddToLog(QStringLiteral("After update time and size"), elInfo, true);
+      } catch (const std::exception &e) {
+        DumpCallstack(AFilename, QString::fromUtf8(e.what()), QStringLiteral("EDatabaseError"), AErrorList == nullptr);
+      }
+    }
+  } else if (readOnly && AErrorList) {
+    TTagSaveError error;
+    error.ExceptionMessage = QStringLiteral("File is read-only");
+    error.ExceptionFile = AFilename;
+    *AErrorList << error;
+  }
+  if (handled && !AErrorList)
+    AddToLog(QStringLiteral("Could not apply tags to file: %1. Message: %2, Class: %3").arg(AFilename, message, className),
+             elError);
+  return result;
+}
+
+} // namespace tavrin

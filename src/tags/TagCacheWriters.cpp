@@ -1,0 +1,71 @@
+#include "tags/TagCacheWriters.h"
+
+#include "tags/QWJAudioFile.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <map>
+
+namespace tavrin::TagCacheWriters {
+
+namespace {
+
+struct TOverrides
+{
+  QMutex Lock;
+  std::map<TCacheWriterKind, TCacheWriter> Writers;
+};
+
+TOverrides &Overrides()
+{
+  static TOverrides overrides;
+  return overrides;
+}
+
+// The format writers, one line each as they join the program.
+void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
+{
+  switch (AKind) {
+  case TCacheWriterKind::WMA:
+    TQWJAudioFile::WriteASFTagToWMAFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, QString());
+    return;
+  case TCacheWriterKind::Ogg:
+  case TCacheWriterKind::MP4:
+  case TCacheWriterKind::Wave:
+  case TCacheWriterKind::FLAC:
+  case TCacheWriterKind::Monkey:
+  case TCacheWriterKind::APEv2Family:
+  case TCacheWriterKind::MPEG:
+    break;
+  }
+  throw ETagWriterMissing(QStringLiteral("Tags cannot be written into this kind of file yet (%1)").arg(AJob.Filename));
+}
+
+} // namespace
+
+void Write(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
+{
+  TCacheWriter writer;
+  {
+    QMutexLocker lock(&Overrides().Lock);
+    const auto found = Overrides().Writers.find(AKind);
+    if (found != Overrides().Writers.end())
+      writer = found->second;
+  }
+  if (writer)
+    writer(AJob);
+  else
+    BuiltIn(AKind, AJob);
+}
+
+void Override(TCacheWriterKind AKind, TCacheWriter AWriter)
+{
+  QMutexLocker lock(&Overrides().Lock);
+  if (AWriter)
+    Overrides().Writers[AKind] = std::move(AWriter);
+  else
+    Overrides().Writers.erase(AKind);
+}
+
+} // namespace tavrin::TagCacheWriters

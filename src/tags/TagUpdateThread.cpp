@@ -1,0 +1,214 @@
+// The tag-update thread, the list applier of the calling thread, and the waiter for a running tag thread.
+#include "tags/ThrededTagUpdateManager.h"
+
+#include "core/JobList.h"
+#include "core/TavrinSession.h"
+#include "core/ToolFileList.h"
+#include "tags/TagSettings.h"
+
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+struct TThreadState
+{
+  QMutex Lock;
+  QWaitCondition Changed;
+};
+
+TThreadState &ThreadState()
+{
+  static TThreadState state;
+  return state;
+}
+
+// The folder the list's caches live in (the program's temporary folder unless the list was given another).
+QString CacheFolderOf(const TToolFileList &AList)
+{
+  if (AList.Count() > 0)
+    return QFileInfo(AList.GetID3v2CacheFilename(0)).path();
+  return TagSettings::TempPath();
+}
+
+} // namespace
+
+namespace TagThreadState {
+
+void SetRunning(bool ARunning)
+{
+  QMutexLocker lock(&ThreadState().Lock);
+  TTavrinSession::GetInstance()->SetTagThreadRunning(ARunning);
+  ThreadState().Changed.wakeAll();
+}
+
+bool Running() { return TTavrinSession::GetInstance()->TagThreadRunning(); }
+
+void WaitUntilIdle()
+{
+  QMutexLocker lock(&ThreadState().Lock);
+  while (TTavrinSession::GetInstance()->TagThreadRunning())
+    ThreadState().Changed.wait(&ThreadState().Lock);
+}
+
+} // namespace TagThreadState
+
+void TWaitForTagThread::run()
+{
+  QMutexLocker lock(&ThreadState().Lock);
+  for (;;) {
+    if (ThreadMethod) {
+      lock.unlock();
+      ThreadMethod();
+      lock.relock();
+    }
+    if (!TTavrinSession::GetInstance()->TagThreadRunning())
+      break;
+    ThreadState().Changed.wait(&ThreadState().Lock);
+  }
+}
+
+TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &ACacheList, bool ACopyCacheListEntries,
+                                                   bool AUseAPE2AndID3v2, bool AIgnoreReadOnly, QObject *AParent)
+    : QThread(AParent), FList(std::make_unique<TToolFileList>(CacheFolderOf(ACacheList))),
+      FUseAPE2AndID3v2(AUseAPE2AndID3v2),
+      FIgnoreReadOnly(AIgnoreReadOnly)
+{
+  if (ACopyCacheListEntries)
+    FList->CopyFrom(ACacheList, false);
+  // Pending subtrack jobs go first: their caches name the file's master without the ".ID32".
+  TJobList &jobs = TJobList::GetInstance();
+  for (int i = 0; i < jobs.Count();) {
+    const TJobItem &job = jobs.GetItem(i);
+    if (job.JobType() != jtPendingSubtrack) {
+      ++i;
+      continue;
+    }
+    QString cache = QFileInfo(job.CacheFilename()).fileName();
+    cache.replace(QStringLiteral(".ID32"), QString());
+    FList->InsertItem(QString(), job.Filename(), cache, -1, true, true, true, 0);
+    jobs.DeleteItem(i);
+    i = 0;
+  }
+}
+
+TThrededTagUpdateManager::~TThrededTagUpdateManager() { wait(); }
+
+QString TThrededTagUpdateManager::ActiveFile() const
+{
+  QMutexLocker lock(&FLock);
+  return FActiveFile;
+}
+
+int TThrededTagUpdateManager::ActiveIndex() const
+{
+  QMutexLocker lock(&FLock);
+  return FActiveIndex;
+}
+
+int TThrededTagUpdateManager::MaxItems() const
+{
+  QMutexLocker lock(&FLock);
+  return FMaxItems;
+}
+
+bool TThrededTagUpdateManager::IsPaused() const
+{
+  QMutexLocker lock(&FLock);
+  return FPaused;
+}
+
+void TThrededTagUpdateManager::Pause()
+{
+  QMutexLocker lock(&FLock);
+  FPaused = true;
+}
+
+void TThrededTagUpdateManager::Unpause()
+{
+  QMutexLocker lock(&FLock);
+  FPaused = false;
+  FResumed.wakeAll();
+}
+
+void TThrededTagUpdateManager::FreeAllocatedData() { TagThreadState::SetRunning(false); }
+
+void TThrededTagUpdateManager::run()
+{
+  // The thread's own connection, made and used here only.
+  const std::unique_ptr<ITagDetailUpdater> command = TagUpdateServices::CreateDetailUpdater();
+  const int count = FList->Count();
+  {
+    QMutexLocker lock(&FLock);
+    FMaxItems = count;
+  }
+  Q_EMIT CreateProgress(count);
+  for (int i = 0; i < count; ++i) {
+    const QString file = FList->GetFilename(i);
+    {
+      QMutexLocker lock(&FLock);
+      while (FPaused)
+        FResumed.wait(&FLock);
+      FActiveIndex = i;
+      FActiveFile = file;
+    }
+    if (FList->GetExists(i)) {
+      bool pending = false;
+      try {
+        if (TagUpdateServices::PlayerActiveFile() == file) {
+          pending = true;
+        } else if (!ApplyCachedTags(file, FList->GetID3v2CacheFilename(i), FList->GetID3v1CacheFilename(i),
+                                    FList->GetLyrics3CacheFilename(i), FList->GetDatabaseID(i), FUseAPE2AndID3v2,
+                                    FIgnoreReadOnly, command.get(), FList->GetCopyOriginalContents(i), false,
+                                    &FErrorList)) {
+          pending = LastSaveCreateFailed() || LastSaveOpenFailed();
+        }
+      } catch (const std::exception &e) {
+        // Whatever escapes a file stops neither the thread nor the other files.
+        TTagSaveError error;
+        error.ExceptionMessage = QString::fromUtf8(e.what());
+        error.ExceptionFile = file;
+        FErrorList << error;
+      }
+      if (pending) {
+        TPendingTagJob job;
+        job.Filename = file;
+        job.DatabaseID = FList->GetDatabaseID(i);
+        job.CopyOriginalContents = FList->GetCopyOriginalContents(i);
+        job.CacheName = FList->GetCacheName(i);
+        job.Lyrics3CacheFile = FList->GetLyrics3CacheFilename(i);
+        job.ID3v1CacheFile = FList->GetID3v1CacheFilename(i);
+        job.ID3v2CacheFile = FList->GetID3v2CacheFilename(i);
+        TagUpdateServices::PendingJobs()->AddApplyTagJob(job);
+      }
+    }
+    Q_EMIT UpdateProgress(i, file);
+  }
+  Q_EMIT DeleteProgress();
+  TTavrinSession::GetInstance()->SetDeletingBPM(false);
+}
+
+QList<TTagSaveError> TNonThreadedTagManager::ApplyTagsFromFilelist(const TToolFileList &AFileList, bool AProgress)
+{
+  const TTavrinSession *session = TTavrinSession::GetInstance();
+  const bool ignoreReadOnly = session->IgnoreReadOnly();
+  const bool useAPE2 = session->UseAPE2AndID3v1();
+  const std::shared_ptr<ITagProgress> progress = AProgress ? TagUpdateServices::Progress() : nullptr;
+  if (progress)
+    progress->Show(AFileList.Count());
+  QList<TTagSaveError> errors;
+  for (int i = 0; i < AFileList.Count(); ++i) {
+    if (progress)
+      progress->Step(AFileList.GetFilename(i));
+    TThrededTagUpdateManager::ApplyCachedTags(AFileList.GetFilename(i), AFileList.GetID3v2CacheFilename(i),
+                                              AFileList.GetID3v1CacheFilename(i), AFileList.GetLyrics3CacheFilename(i),
+                                              AFileList.GetDatabaseID(i), useAPE2, ignoreReadOnly, nullptr,
+                                              AFileList.GetCopyOriginalContents(i), true, &errors);
+  }
+  if (progress)
+    progress->Close();
+  return errors;
+}
+
+} // namespace tavrin

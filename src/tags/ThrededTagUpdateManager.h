@@ -1,0 +1,109 @@
+#pragma once
+
+// Applying the tag caches of audio files: one file (ApplyCachedTags), a list in a thread of its own, a list in
+// the calling thread, and a waiter for a running tag thread.
+
+#include "tags/TagUpdateServices.h"
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class TToolFileList;
+
+class TThrededTagUpdateManager : public QThread
+{
+  Q_OBJECT
+
+public:
+  // Writes the caches into AFilename with the writer of its format, after the save check; on success deletes
+  // the caches (".ape2" too) and, with ACommand and a database id other than -1, stores the file's new size,
+  // time stamp and tags. Empty cache names mean no such cache. AErrorList collects failures; without it they
+  // go to the journal and a dump file. False when nothing was written.
+  static bool ApplyCachedTags(const QString &AFilename, const QString &AID3v2CacheFile,
+                              const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile, qint32 ADatabaseID,
+                              bool AUseAPE2AndID3v2, bool AIgnoreReadOnly, ITagDetailUpdater *ACommand,
+                              bool ACopyOriginalTags, bool AVerbose, QList<TTagSaveError> *AErrorList);
+  // Why the calling thread's last ApplyCachedTags failed: the file could not be opened / a new file could not
+  // be created. Such files become pending jobs.
+  static bool LastSaveOpenFailed();
+  static bool LastSaveCreateFailed();
+  // The dump of a failed save with the current call stack; saved as "tagexception <time>.txt" in the logs
+  // folder when ASave.
+  static QString DumpCallstack(const QString &AFilename, const QString &AMessage, const QString &AClass, bool ASave);
+
+  // Copies the caller's list when ACopyCacheListEntries; pending subtrack jobs go first.
+  TThrededTagUpdateManager(const TToolFileList &ACacheList, bool ACopyCacheListEntries, bool AUseAPE2AndID3v2,
+                           bool AIgnoreReadOnly, QObject *AParent = nullptr);
+  ~TThrededTagUpdateManager() override;
+
+  QString ActiveFile() const;
+  int ActiveIndex() const;
+  int MaxItems() const;
+  // Read after the thread has ended.
+  const QList<TTagSaveError> &ErrorList() const { return FErrorList; }
+  bool IsPaused() const;
+  // Holds the thread before its next file (never inside one) / lets it go on. Any thread may call them.
+  void Pause();
+  void Unpause();
+  // Clears the session's tag-thread flag and wakes its waiters; the owner calls it when it has read ErrorList.
+  void FreeAllocatedData();
+
+Q_SIGNALS:
+  // Reported to the owner's thread by queued calls.
+  void CreateProgress(int AMaxItems);
+  void UpdateProgress(int AActiveIndex, const QString &AActiveFile);
+  void DeleteProgress();
+
+protected:
+  void run() override;
+
+private:
+  std::unique_ptr<TToolFileList> FList;
+  bool FUseAPE2AndID3v2;
+  bool FIgnoreReadOnly;
+  QList<TTagSaveError> FErrorList;
+  mutable QMutex FLock;
+  QWaitCondition FResumed;
+  bool FPaused = false;
+  QString FActiveFile;
+  int FActiveIndex = -1;
+  int FMaxItems = 0;
+};
+
+// Applies a list in the calling thread: every item, verbose, no database; the failures are returned.
+class TNonThreadedTagManager
+{
+public:
+  static QList<TTagSaveError> ApplyTagsFromFilelist(const TToolFileList &AFileList, bool AProgress);
+};
+
+// The session's tag-thread flag with a condition to wait on: set when a tag thread starts, cleared by its
+// FreeAllocatedData.
+namespace TagThreadState {
+void SetRunning(bool ARunning);
+bool Running();
+// Blocks until no tag thread runs.
+void WaitUntilIdle();
+} // namespace TagThreadState
+
+// Waits in a thread of its own until no tag thread runs, then ends (its owner closes its waiting window on
+// finished). ThreadMethod runs in the waiting thread, each time the state is looked at.
+class TWaitForTagThread : public QThread
+{
+  Q_OBJECT
+
+public:
+  using QThread::QThread;
+  std::function<void()> ThreadMethod;
+
+protected:
+  void run() override;
+};
+
+} // namespace tavrin

@@ -1,0 +1,13 @@
+#include "SessionFlags.h"
+
+#include "core/TavrinSession.h"
+
+namespace tavrin::test {
+
+void SetSaveTDTG(bool AValue) { TTavrinSession::GetInstance()->SetSaveTDTG(AValue); }
+void SetDeletingBPM(bool AValue) { TTavrinSession::GetInstance()->SetDeletingBPM(AValue); }
+void SetForceSubtrackConversion(bool AValue) { TTavrinSession::GetInstance()->SetForceSubtrackConversion(AValue); }
+void SetIgnoreReadOnly(bool AValue) { TTavrinSession::GetInstance()->SetIgnoreReadOnly(AValue); }
+void SetModifyTimeWhenTagging(bool AValue) { TTavrinSession::GetInstance()->SetModifyTimeWhenTagging(AValue); }
+
+} // namespace tavrin::test

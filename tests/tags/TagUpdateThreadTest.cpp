@@ -1,0 +1,200 @@
+#include "SessionFlags.h"
+#include "TagApplyFixtures.h"
+#include "common/TestSupport.h"
+
+#include "core/ToolFileList.h"
+#include "tags/TagCacheWriters.h"
+#include "tags/ThrededTagUpdateManager.h"
+
+#include <QFile>
+#include <QSemaphore>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/stat.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+struct TFakePlayer : IPlayerActiveFile
+{
+  QString File;
+  QString ActiveFile() const override { return File; }
+};
+
+class TagUpdateThread : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!HaveProgram(QStringLiteral("sox")) || !HaveProgram(QStringLiteral("metaflac")))
+      GTEST_SKIP() << "sox or flac missing";
+    FDir = MakeTempDir(QStringLiteral("apply"));
+    InstallMetaflacWriter([this](const QString &file) {
+      FWritten << file;
+      if (FOnWrite)
+        FOnWrite(file);
+    });
+    TagUpdateServices::DefaultPendingJobs().Clear();
+  }
+  void TearDown() override
+  {
+    RemoveMetaflacWriter();
+    TagUpdateServices::SetPlayer(nullptr);
+  }
+  // An audio file with its master cache in the list; returns the file.
+  QString Add(TToolFileList &AList, const QString &AName, bool AExists = true)
+  {
+    const QString file = MakeFlac(FDir, AName);
+    EXPECT_FALSE(file.isEmpty());
+    const QString cache = QStringLiteral("{cache-%1}").arg(AName);
+    AList.AddFileEx(QString(), file, cache, -1, true, AExists, false);
+    EXPECT_TRUE(WriteMasterCache(FDir + QLatin1Char('/') + cache + QStringLiteral(".ID32"), QStringLiteral("New ") + AName));
+    // An APEv2 cache of an earlier save sits beside it; it goes with the others.
+    WriteAll(FDir + QLatin1Char('/') + cache + QStringLiteral(".ape2"), "APETAGEX");
+    return file;
+  }
+  void Run(TThrededTagUpdateManager &AThread)
+  {
+    TagThreadState::SetRunning(true);
+    AThread.start();
+    ASSERT_TRUE(AThread.wait(60000));
+    AThread.FreeAllocatedData();
+  }
+
+  QString FDir;
+  QStringList FWritten;
+  std::function<void(const QString &)> FOnWrite;
+};
+
+} // namespace
+
+// Written files lose their caches; a playing file becomes a pending job and keeps them; a read-only file is an
+// error item and keeps them; a skipped item is still reported; a format without a writer keeps its caches.
+TEST_F(TagUpdateThread, EachKindOfItem)
+{
+  TToolFileList list(FDir);
+  const QString written = Add(list, "written.flac");
+  const QString playing = Add(list, "playing.flac");
+  const QString readOnly = Add(list, "readonly.flac");
+  const QString skipped = Add(list, "skipped.flac", false);
+  ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+  const QString mpeg = FDir + QStringLiteral("/song.mp3");
+  WriteAll(mpeg, QByteArray(4096, '\0'));
+  list.AddFileEx(QString(), mpeg, QStringLiteral("{cache-mp3}"), -1, true, true, false);
+  WriteMasterCache(FDir + QStringLiteral("/{cache-mp3}.ID32"), QStringLiteral("Mp3"));
+
+  auto player = std::make_shared<TFakePlayer>();
+  player->File = playing;
+  TagUpdateServices::SetPlayer(player);
+  TThrededTagUpdateManager thread(list, true, false, false);
+  QList<int> reported;
+  QObject::connect(&thread, &TThrededTagUpdateManager::UpdateProgress, &thread,
+                   [&](int index, const QString &) { reported << index; }, Qt::DirectConnection);
+  Run(thread);
+
+  EXPECT_EQ(reported, (QList<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(FlacTitle(written), QStringLiteral("New written.flac"));
+  EXPECT_FALSE(QFile::exists(list.GetID3v2CacheFilename(0)));
+  EXPECT_FALSE(QFile::exists(FDir + QStringLiteral("/{cache-written.flac}.ape2")));
+  EXPECT_EQ(FWritten, QStringList{written});
+
+  const QList<TPendingTagJob> jobs = TagUpdateServices::DefaultPendingJobs().Jobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].Filename, playing);
+  EXPECT_EQ(jobs[0].CacheName, QStringLiteral("{cache-playing.flac}"));
+  EXPECT_EQ(jobs[0].ID3v2CacheFile, list.GetID3v2CacheFilename(1));
+  for (int i : {1, 2, 3, 4})
+    EXPECT_TRUE(QFile::exists(list.GetID3v2CacheFilename(i))) << i;
+  EXPECT_EQ(FlacTitle(playing), QString());
+  EXPECT_EQ(FlacTitle(skipped), QString());
+
+  const QList<TTagSaveError> &errors = thread.ErrorList();
+  ASSERT_EQ(errors.size(), 2);
+  EXPECT_EQ(errors[0].ExceptionFile, readOnly);
+  EXPECT_EQ(errors[0].ExceptionMessage, QStringLiteral("File is read-only"));
+  EXPECT_EQ(errors[1].ExceptionFile, mpeg);
+  EXPECT_EQ(errors[1].ExceptionClass, QStringLiteral("ETagWriterMissing"));
+  EXPECT_TRUE(errors[1].CallStack.startsWith(QStringLiteral("Exception whilst saving file: ") + mpeg));
+  EXPECT_TRUE(errors[1].CallStack.contains(QStringLiteral("<callstack-items>")));
+  EXPECT_FALSE(TagThreadState::Running());
+}
+
+// With the read-only rule the file is written and gets back its exact mode.
+TEST_F(TagUpdateThread, IgnoreReadOnlyRestoresTheExactMode)
+{
+  TToolFileList list(FDir);
+  const QString file = Add(list, "ro.flac");
+  ::chmod(QFile::encodeName(file).constData(), 0454);
+  TThrededTagUpdateManager thread(list, true, false, true);
+  Run(thread);
+  EXPECT_TRUE(thread.ErrorList().isEmpty());
+  EXPECT_EQ(FlacTitle(file), QStringLiteral("New ro.flac"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0454u);
+}
+
+// Pausing while a file is written holds the thread before the next file until it is let go.
+TEST_F(TagUpdateThread, PauseHoldsBeforeTheNextFile)
+{
+  TToolFileList list(FDir);
+  Add(list, "one.flac");
+  Add(list, "two.flac");
+  TThrededTagUpdateManager thread(list, true, false, false);
+  QSemaphore firstReported;
+  FOnWrite = [&](const QString &) {
+    if (FWritten.size() == 1)
+      thread.Pause();
+  };
+  QObject::connect(&thread, &TThrededTagUpdateManager::UpdateProgress, &thread,
+                   [&](int index, const QString &) {
+                     if (index == 0)
+                       firstReported.release();
+                   },
+                   Qt::DirectConnection);
+  TagThreadState::SetRunning(true);
+  thread.start();
+  ASSERT_TRUE(firstReported.tryAcquire(1, 60000));
+  // Held: no second file however long we look.
+  EXPECT_FALSE(thread.wait(200));
+  EXPECT_TRUE(thread.IsPaused());
+  EXPECT_EQ(FWritten.size(), 1);
+  thread.Unpause();
+  ASSERT_TRUE(thread.wait(60000));
+  thread.FreeAllocatedData();
+  EXPECT_EQ(FWritten.size(), 2);
+}
+
+// The list applier of the calling thread tries every item and returns its failures.
+TEST_F(TagUpdateThread, NonThreadedManagerReturnsItsFailures)
+{
+  TToolFileList list(FDir);
+  const QString good = Add(list, "good.flac");
+  const QString locked = Add(list, "locked.flac");
+  ::chmod(QFile::encodeName(locked).constData(), 0444);
+  SetIgnoreReadOnly(false);
+  const QList<TTagSaveError> errors = TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  EXPECT_EQ(FlacTitle(good), QStringLiteral("New good.flac"));
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors[0].ExceptionFile, locked);
+  EXPECT_TRUE(QFile::exists(list.GetID3v2CacheFilename(1)));
+}
+
+// The waiter ends when the tag thread's flag is cleared, woken by the change, not by polling.
+TEST(TagThreadWaiter, EndsWhenTheTagThreadEnds)
+{
+  TagThreadState::SetRunning(true);
+  std::atomic<int> looked{0};
+  TWaitForTagThread waiter;
+  waiter.ThreadMethod = [&] { ++looked; };
+  waiter.start();
+  EXPECT_FALSE(waiter.wait(100));
+  TagThreadState::SetRunning(false);
+  ASSERT_TRUE(waiter.wait(10000));
+  // Once when it started, once when woken.
+  EXPECT_EQ(looked.load(), 2);
+}
