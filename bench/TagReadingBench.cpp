@@ -5,6 +5,8 @@
 // The corpus is made once by make_bench_corpus.py and kept in FOLDER (default: beside the program).
 #include "tags/QWJAudioFile.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -26,25 +28,6 @@ namespace {
 const char *const kFormats[] = {"mp3", "flac", "ogg", "m4a", "wma", "wav", "mpc", "wv"};
 
 std::map<std::string, std::vector<QString>> g_files;
-
-QString CorpusFolder(const QString &root, int files)
-{
-  QFile script(QStringLiteral(TAVRIN_BENCH_CORPUS_SCRIPT));
-  script.open(QIODevice::ReadOnly);
-  const QByteArray stamp = QCryptographicHash::hash(script.readAll(), QCryptographicHash::Md5).toHex().left(12);
-  const QString folder = root + QStringLiteral("/%1-%2").arg(QString::fromLatin1(stamp)).arg(files);
-  if (!QFileInfo::exists(folder)) {
-    const QString work = folder + QStringLiteral(".work");
-    QDir(work).removeRecursively();
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedChannels);
-    make.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(TAVRIN_BENCH_CORPUS_SCRIPT), work, QString::number(files)});
-    if (!make.waitForFinished(-1) || make.exitCode() != 0 || !QDir().rename(work, folder))
-      qFatal("corpus generation failed");
-  }
-  return folder;
-}
 
 void LoadCorpus(const QString &folder)
 {
@@ -96,18 +79,10 @@ void BM_TagLib(benchmark::State &state, const std::string &format)
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
-  QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-corpus");
-  int files = 500;
-  std::vector<char *> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--corpus=", 9) == 0)
-      root = QString::fromLocal8Bit(argv[i] + 9);
-    else if (std::strncmp(argv[i], "--files=", 8) == 0)
-      files = std::atoi(argv[i] + 8);
-    else
-      rest.push_back(argv[i]);
-  }
-  LoadCorpus(CorpusFolder(root, files));
+  QString root;
+  int files = 0;
+  std::vector<char *> rest = tavrin::bench::CorpusOptions(argc, argv, root, files, 500);
+  LoadCorpus(tavrin::bench::CorpusFolder(root, files));
   for (const char *format : kFormats) {
     const std::string f = format;
     benchmark::RegisterBenchmark(("Facade/" + f).c_str(), BM_Facade, f)->Unit(benchmark::kMillisecond);

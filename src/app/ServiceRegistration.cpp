@@ -26,6 +26,8 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "tags/QWJAudioFileHelper.h"
+#include "ui/forms/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -67,6 +69,18 @@ void RegisterServices()
   // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.
   SetFileEditUndoFolder(g.GetDataFolder() + QStringLiteral("Undo"));
   RecoverInterruptedFileEdits();
+  // The tag writers' questions (a full disc, a write-protected file), shown by the main thread.
+  TQWJAudioFileHelper::SetUserQuestion([](const QString &text, TQWJAudioFileHelper::TQuestionButtons buttons) {
+    const bool retry = buttons == TQWJAudioFileHelper::TQuestionButtons::AbortRetryCancel;
+    switch (MessageDlgFromAnyThread(text, mtError,
+                                    retry ? QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Cancel
+                                          : QMessageBox::StandardButtons(QMessageBox::Ok))) {
+    case mrOk: return int(TQWJAudioFileHelper::mrOk);
+    case mrAbort: return int(TQWJAudioFileHelper::mrAbort);
+    case mrRetry: return int(TQWJAudioFileHelper::mrRetry);
+    default: return int(TQWJAudioFileHelper::mrCancel);
+    }
+  });
 
   // Every tag-update thread stores its results on a connection of its own to the session's database.
   TagUpdateServices::SetDetailUpdaterFactory([]() -> std::unique_ptr<ITagDetailUpdater> {

@@ -3,15 +3,13 @@
 #include "tags/QWJDateHelperClass.h"
 #include "tags/TagSettings.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStorageInfo>
-#include <QThread>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tavrin {
 
@@ -73,20 +71,26 @@ int ToIntOr(const QString &AText, int ADefault)
   return ok ? value : ADefault;
 }
 
-// Shows a message box in the main thread, also when called from a worker, and returns the button chosen.
-QMessageBox::StandardButton AskInMainThread(QMessageBox::Icon AIcon, const QString &AText,
-                                             QMessageBox::StandardButtons AButtons)
+std::mutex &QuestionLock()
 {
-  QMessageBox::StandardButton answer = QMessageBox::Cancel;
-  auto show = [&] {
-    QMessageBox box(AIcon, QApplication::applicationName(), AText, AButtons);
-    answer = QMessageBox::StandardButton(box.exec());
-  };
-  if (!qApp || QThread::currentThread() == qApp->thread())
-    show();
-  else
-    QMetaObject::invokeMethod(qApp, show, Qt::BlockingQueuedConnection);
-  return answer;
+  static std::mutex lock;
+  return lock;
+}
+
+TQWJAudioFileHelper::TUserQuestion &Question()
+{
+  static TQWJAudioFileHelper::TUserQuestion question;
+  return question;
+}
+
+int Ask(const QString &AText, TQWJAudioFileHelper::TQuestionButtons AButtons)
+{
+  TQWJAudioFileHelper::TUserQuestion question;
+  {
+    std::lock_guard guard(QuestionLock());
+    question = Question();
+  }
+  return question ? question(AText, AButtons) : TQWJAudioFileHelper::mrCancel;
 }
 
 } // namespace
@@ -528,11 +532,10 @@ bool TQWJAudioFileHelper::RemoveReadOnlyAttribute(const QString &AFilename, bool
   const QFile::Permissions perms = QFile::permissions(AFilename);
   if (!(perms & QFile::WriteOwner)) {
     if (!QFile::setPermissions(AFilename, perms | QFile::WriteOwner)) {
-      AskInMainThread(QMessageBox::Critical,
-                      QStringLiteral("Couldn't save file:\r\r%1\r\rThie file is write protected.\r\rPossible "
-                                     "reasons for this is that the file might be placed on an CD-ROM")
-                          .arg(AFilename),
-                      QMessageBox::Ok);
+      Ask(QStringLiteral("Couldn't save file:\r\r%1\r\rThie file is write protected.\r\rPossible "
+                         "reasons for this is that the file might be placed on an CD-ROM")
+              .arg(AFilename),
+          TQuestionButtons::Ok);
       return false;
     }
     AChangedAttribute = true;
@@ -542,8 +545,14 @@ bool TQWJAudioFileHelper::RemoveReadOnlyAttribute(const QString &AFilename, bool
 
 void TQWJAudioFileHelper::RestoreReadOnlyAttribute(const QString &AFilename, bool)
 {
-  QFile::setPermissions(AFilename, QFile::permissions(AFilename) & ~(QFile::WriteOwner | QFile::WriteUser |
-                                                                        QFile::WriteGroup | QFile::WriteOther));
+  // Only the bit that was added goes: the group's and others' permissions stay as the user set them.
+  QFile::setPermissions(AFilename, QFile::permissions(AFilename) & ~(QFile::WriteOwner | QFile::WriteUser));
+}
+
+void TQWJAudioFileHelper::SetUserQuestion(TUserQuestion AQuestion)
+{
+  std::lock_guard guard(QuestionLock());
+  Question() = std::move(AQuestion);
 }
 
 int TQWJAudioFileHelper::CheckDiscSpace(const QString &AFilename, qint64 ASize)
@@ -551,23 +560,32 @@ int TQWJAudioFileHelper::CheckDiscSpace(const QString &AFilename, qint64 ASize)
   const QFileInfo info(AFilename);
   const QStorageInfo volume(info.exists() ? info.absoluteFilePath() : info.absolutePath());
   if (!volume.isValid())
-    return mrOk;
+    return mrOk; // nothing to measure: the write itself reports a full disc
+  // Room for the new file is needed whatever the volume's size; "plenty free" passed saves that could not fit.
   const qint64 free = volume.bytesAvailable();
-  if (free > ASize || free >= 10485760)
+  if (free >= ASize)
     return mrOk;
-  const auto answer = AskInMainThread(
-      QMessageBox::Critical,
+  const int answer = Ask(
       QStringLiteral("There is to few bytes free available on Volume %1\r\rThe drive has %2 bytes free,\rand at "
                      "least %3 bytes was required.\r\rTavrin also needs at least 10Mb of free\rdisc space to work "
                      "with.\r\rThe current work could not be saved.")
           .arg(volume.rootPath())
           .arg(free)
           .arg(ASize),
-      QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Cancel);
-  switch (answer) {
-  case QMessageBox::Abort: return mrAbort;
-  case QMessageBox::Retry: return mrRetry;
-  default: return mrCancel;
+      TQuestionButtons::AbortRetryCancel);
+  return answer == mrAbort || answer == mrRetry ? answer : mrCancel;
+}
+
+void TQWJAudioFileHelper::RequireDiscSpace(const QString &AFilename, qint64 ASize)
+{
+  for (;;) {
+    switch (CheckDiscSpace(AFilename, ASize)) {
+    case mrOk: return;
+    case mrRetry: continue;
+    default:
+      throw EQWJAudioFile(
+          QStringLiteral("Not enough free disc space to save \"%1\" (%2 bytes needed)").arg(AFilename).arg(ASize));
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QIODevice;
 
@@ -48,6 +49,15 @@ struct TQWJFeaturedArtistRecord
 class TQWJAudioFileHelper
 {
 public:
+  // Dialog results of the questions below, as the callers compare them.
+  enum TQWJDialogResult { mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4 };
+  // The buttons a question offers.
+  enum class TQuestionButtons { Ok, AbortRetryCancel };
+  // Shows AText to the user as an error with those buttons and answers the button chosen (a TQWJDialogResult).
+  // The user interface registers it; it is called from any thread. Without one every answer is Cancel.
+  using TUserQuestion = std::function<int(const QString &AText, TQuestionButtons AButtons)>;
+  static void SetUserQuestion(TUserQuestion AQuestion);
+
   // --- reading text
   // Bytes up to and including the first zero byte (or the end); trailing characters <= blank removed.
   static QString GetNullTerminatedString(QIODevice &AStream);
@@ -122,16 +132,17 @@ public:
   // changed. Returns false after telling the user when the permission cannot be changed.
   static bool RemoveReadOnlyAttribute(const QString &AFilename, bool &AChangedAttribute,
                                       bool &AHiddenAttributeChanged);
+  // Takes back the owner write permission that RemoveReadOnlyAttribute gave, so the file has its old mode again.
   static void RestoreReadOnlyAttribute(const QString &AFilename, bool ARestoreHidden);
-  // 1 (OK) when the volume of AFilename has room for ASize bytes or at least 10 MiB; otherwise asks the user
-  // (Abort 3, Retry 4, Cancel 2).
+  // mrOk when the volume of AFilename has room for ASize bytes; otherwise asks the user (mrAbort, mrRetry,
+  // mrCancel).
   static int CheckDiscSpace(const QString &AFilename, qint64 ASize);
+  // What a writer that makes a new file asks first: returns when there is room for ASize bytes, asks again while
+  // the user answers Retry, and raises EQWJAudioFile on Cancel or Abort.
+  static void RequireDiscSpace(const QString &AFilename, qint64 ASize);
   static QString RenameFileRemoveIllegalChars(const QString &AFilename);
   // The program's temporary folder.
   static QString GetTempPath();
 };
-
-// Dialog results of CheckDiscSpace, as the callers compare them.
-enum TQWJDialogResult { mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4 };
 
 } // namespace tavrin

@@ -225,7 +225,7 @@ TEST_F(FileEditTest, FailuresRaiseTheirOwnClassAndLeaveTheFile)
   EXPECT_EQ(StatOf(readOnly).st_mode & 07777, 0444u);
 }
 
-TEST_F(FileEditTest, ALinkIsWrittenThroughAndARewriteRemovesLeftoversOfAKilledSave)
+TEST_F(FileEditTest, ALinkIsWrittenThroughAndASaveRemovesLeftoversOfAKilledOne)
 {
   QDir().mkpath(FDir + QStringLiteral("/real"));
   const QString target = FDir + QStringLiteral("/real/song.flac");
@@ -243,20 +243,21 @@ TEST_F(FileEditTest, ALinkIsWrittenThroughAndARewriteRemovesLeftoversOfAKilledSa
   std::vector<TFileEdit> edits{{10, 2, "in"}};
   EXPECT_EQ(ApplyFileEdits(link, edits), TFileEditWay::InPlace);
   QByteArray expected = Applied(original, edits);
-  EXPECT_EQ(Entries(FDir + QStringLiteral("/real")).size(), 6); // in place leaves other files alone
-  edits = {{10, 2, "rewritten"}};
-  EXPECT_EQ(ApplyFileEdits(link, edits), TFileEditWay::Rewrite);
-  expected = Applied(expected, edits);
-
-  struct stat st;
-  ASSERT_EQ(::lstat(Native(link).constData(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(test::ReadAll(target), expected);
   QStringList left = Entries(FDir + QStringLiteral("/real"));
   left.sort();
   QStringList want = others + QStringList{QStringLiteral("song.flac")};
   want.sort();
   EXPECT_EQ(left, want);
+  edits = {{10, 2, "rewritten"}};
+  EXPECT_EQ(ApplyFileEdits(link, edits), TFileEditWay::Rewrite);
+  expected = Applied(expected, edits);
+  left = Entries(FDir + QStringLiteral("/real"));
+  left.sort();
+  EXPECT_EQ(left, want);
+  struct stat st;
+  ASSERT_EQ(::lstat(Native(link).constData(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(test::ReadAll(target), expected);
 }
 
 // A save killed between its in-place writes leaves a half-written file and its undo record; whatever reads the

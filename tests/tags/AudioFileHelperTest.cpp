@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <functional>
 #include <QFile>
@@ -184,17 +186,60 @@ TEST(AudioFileHelper, ReadOnlyFileIsMadeWritableAndRestored)
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
-  QFile::setPermissions(path, QFile::ReadOwner);
+  // Group-writable but not by its owner: afterwards exactly the old mode again.
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0464), 0);
   bool changed = false, hidden = true;
   EXPECT_TRUE(TQWJAudioFileHelper::RemoveReadOnlyAttribute(path, changed, hidden));
   EXPECT_TRUE(changed);
   EXPECT_FALSE(hidden);
   EXPECT_TRUE(QFile::permissions(path) & QFile::WriteOwner);
   TQWJAudioFileHelper::RestoreReadOnlyAttribute(path, false);
-  EXPECT_FALSE(QFile::permissions(path) & QFile::WriteOwner);
-  EXPECT_EQ(TQWJAudioFileHelper::CheckDiscSpace(path, 1), int(mrOk));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0464u);
   EXPECT_EQ(TQWJAudioFileHelper::GetFileSize(path), 0);
   EXPECT_THROW(TQWJAudioFileHelper::GetFileSize(dir.filePath(QStringLiteral("none"))), EQWJAudioFile);
   EXPECT_EQ(TQWJAudioFileHelper::RenameFileRemoveIllegalChars(QStringLiteral("/m\u00e9/a\u00e9\r\nb.mp3")),
             QStringLiteral("/m\u00e9/a_b.mp3"));
+}
+
+// A save that needs more than the volume has asks the user, however much is free; Retry asks again, Cancel and
+// Abort stop the save, and without a user interface the answer is Cancel.
+TEST(AudioFileHelper, DiscSpaceIsAskedForWhenTheNeededSizeIsNotFree)
+{
+  using H = TQWJAudioFileHelper;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("song.flac"));
+  const qint64 tooMuch = qint64(1) << 62;
+  struct Row
+  {
+    const char *Name;
+    std::vector<int> Answers; // empty: no user interface registered
+    int Asked;
+  };
+  const Row rows[] = {{"no user interface", {}, 0},
+                      {"cancel", {H::mrCancel}, 1},
+                      {"abort", {H::mrAbort}, 1},
+                      {"retry twice, then cancel", {H::mrRetry, H::mrRetry, H::mrCancel}, 3},
+                      {"an answer the box does not offer", {H::mrOk}, 1}};
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.Name);
+    int asked = 0;
+    QString text;
+    if (!row.Answers.empty())
+      H::SetUserQuestion([&](const QString &AText, H::TQuestionButtons AButtons) {
+        EXPECT_EQ(AButtons, H::TQuestionButtons::AbortRetryCancel);
+        text = AText;
+        return row.Answers.at(size_t(asked++));
+      });
+    EXPECT_EQ(H::CheckDiscSpace(path, 1), H::mrOk);
+    EXPECT_EQ(asked, 0);
+    EXPECT_THROW(H::RequireDiscSpace(path, tooMuch), EQWJAudioFile);
+    EXPECT_EQ(asked, row.Asked);
+    if (asked) {
+      EXPECT_TRUE(text.contains(QString::number(tooMuch))) << text.toStdString();
+    }
+    H::SetUserQuestion({});
+  }
+  H::RequireDiscSpace(path, 4096);
 }

@@ -1,3 +1,4 @@
+#include "common/KillLoop.h"
 #include "common/TestSupport.h"
 
 #include "tags/QWJAudioFile.h"
@@ -5,6 +6,7 @@
 #include "tags/asf/WMAManagerManaged.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -404,6 +406,63 @@ TEST_F(WMAWriter, DamagedHeadersSaveReadablyOrNotAtAll)
   }
   EXPECT_GT(checked, 0);
   EXPECT_GT(refused, 0);
+}
+
+// Saves killed at any moment leave every file with the old or the new attributes and its audio untouched, in
+// place (padding) and by rewrite.
+TEST_F(WMAWriter, KilledSavesLeaveTheOldOrTheNewAttributes)
+{
+  TKillLoop loop;
+  for (const char *kind : {"padded-extension", "padded-top", "plain"})
+    loop.Files << Copy(QString::fromLatin1(kind));
+  loop.Write = [](const QString &path, bool setB) {
+    TWMAManagerManaged manager;
+    manager.ReadFile(path);
+    manager.UpdateItem(QStringLiteral("Title"), setB ? QStringLiteral("Tag set B") : QStringLiteral("Tag set A"));
+    manager.UpdateItem(QStringLiteral("WM/Lyrics"), setB ? QString(300, QLatin1Char('b')) : QStringLiteral("a"));
+    manager.ClearAPIC();
+    TWMAPicture picture;
+    picture.MIMEType = QStringLiteral("image/png");
+    picture.Data = QByteArray(setB ? 2000 : 100, setB ? 'B' : 'A');
+    manager.AddPicture(picture);
+    manager.ApplyChanges(path);
+  };
+  loop.Read = [](const QString &path) {
+    TKillLoopState state;
+    TWMAManagerManaged manager;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !manager.ReadStream(file)) {
+      state.Error = QStringLiteral("not an ASF file");
+      return state;
+    }
+    const TWMAAttributeInternal *title = manager.GetAttributeByName(QStringLiteral("Title"));
+    const TWMAAttributeInternal *lyrics = manager.GetAttributeByName(QStringLiteral("WM/Lyrics"));
+    const int picture = manager.GetNextPictureIndex(-1);
+    const QString set = title ? title->StringContent.right(1) : QString();
+    const bool whole = lyrics && picture >= 0 &&
+                       lyrics->StringContent == (set == QLatin1String("B") ? QString(300, QLatin1Char('b')) : QStringLiteral("a")) &&
+                       manager.GetAttribute(picture)->APIC.Data.front() == set.front().toLatin1();
+    state.TagSet = whole ? set : QStringLiteral("mixed: ") + set;
+    file.seek(0);
+    const QByteArray prefix = file.read(24);
+    file.seek(qint64(qFromLittleEndian<quint64>(prefix.constData() + 16)));
+    state.Audio = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5);
+    return state;
+  };
+  QHash<QString, QByteArray> decoded;
+  for (const QString &file : loop.Files)
+    decoded[file] = AudioMd5(file);
+  loop.Finally = [&decoded](const QString &path) {
+    return AudioMd5(path) == decoded[path] ? QString() : QStringLiteral("ffmpeg decodes other audio");
+  };
+  const TKillLoopResult result = RunKillLoop(loop);
+  EXPECT_EQ(result.Failures, QStringList());
+  EXPECT_GE(result.Kills, 200);
+  EXPECT_GT(result.SeenA, 0);
+  EXPECT_GT(result.SeenB, 0);
+  // mutagen reads the files as the last save left them.
+  for (const QString &file : loop.Files)
+    EXPECT_EQ(Values(Dump(file), QStringLiteral("Title")), QStringList{QStringLiteral("text:Tag set B")});
 }
 
 } // namespace

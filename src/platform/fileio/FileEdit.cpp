@@ -382,6 +382,7 @@ TFileEditWay ApplyFileEdits(const QString &APath, const std::vector<TFileEdit> &
                             const TFileEditOptions &AOptions)
 {
   RecoverInterruptedFileEdit(APath);
+  TFileReplacer::RemoveLeftovers(APath);
   std::vector<TFileEdit> edits;
   qint64 size = 0;
   bool sameLengths = true;

@@ -30,15 +30,15 @@ struct TFileEditOptions
 enum class TFileEditWay { Unchanged, InPlace, Rewrite };
 
 // Edits sorted by offset, not overlapping, inside the file. Edits whose bytes equal the old ones are dropped;
-// when nothing is left the file is not touched (Unchanged).
+// when nothing is left the file is not touched (Unchanged). Either way a leftover temporary file of a killed
+// rewrite of this file is removed first.
 //
 // When every edit keeps its length: in place, under an undo record (the old bytes saved and fsynced in the undo
 // folder, keyed by device, inode and path; the changed bytes written and fsynced; the record removed). When the
 // record cannot be written, or there is no undo folder, the rewrite is taken.
 //
 // Otherwise a rewrite through TFileReplacer: the unchanged runs are streamed from the original, the new file
-// keeps mode, owner and extended attributes, and the time stamp unless told; a symbolic link is written through;
-// a leftover temporary file of a killed save of this file is removed first.
+// keeps mode, owner and extended attributes, and the time stamp unless told; a symbolic link is written through.
 //
 // Raises EFileOpenError when the original cannot be opened for reading or writing (a read-only file is not
 // written by either way), EFileCreateError when the new file cannot be created or renamed, EFileReplaceError for

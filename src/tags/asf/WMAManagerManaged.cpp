@@ -368,24 +368,20 @@ TFileEditWay TWMAManagerManaged::ApplyChanges(const QString &filename, const TFi
     throw EFileOpenError(QStringLiteral("Cannot open the WMA file %1: %2").arg(filename, file.errorString()));
   std::vector<TFileEdit> edits;
   qint64 newSize = 0;
-  bool grows = false;
+  bool rewrites = false;
   try {
     TASFHeaderEditor editor(file);
     editor.Replace(remove, add);
     edits = editor.Edits();
-    grows = edits.size() == 1 && edits.front().OldLength != edits.front().NewBytes.size();
+    rewrites = edits.size() == 1 && edits.front().OldLength != edits.front().NewBytes.size();
     newSize = editor.NewFileSize();
   } catch (const ETagFormat &e) {
     throw EWMAManager(QStringLiteral("The WMA file %1 cannot be written: %2").arg(filename, e.Message()));
   }
   file.close();
-  if (grows || options.ForceRewrite) {
+  if (rewrites || options.ForceRewrite) {
     // A rewrite needs room for the whole new file beside the old one.
-    int answer;
-    while ((answer = TQWJAudioFileHelper::CheckDiscSpace(filename, newSize)) == mrRetry) {
-    }
-    if (answer != mrOk)
-      throw EWMAManager(QStringLiteral("Not enough disc space to write %1").arg(filename));
+    TQWJAudioFileHelper::RequireDiscSpace(filename, newSize);
   }
   return ApplyFileEdits(filename, edits, options);
 }

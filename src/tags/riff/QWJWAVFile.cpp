@@ -1,8 +1,16 @@
 #include "tags/riff/QWJWAVFile.h"
 
+#include "tags/BinaryReader.h"
+#include "tags/QWJAudioFileHelper.h"
 #include "tags/riff/QWJWavTag.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrin {
 
@@ -52,6 +60,107 @@ void TQWJWAVFile::LoadTag(QIODevice &AStream, TQWJWavTag &ATag) const
   ATag.SetLISTSize(quint32(LISTSize()));
   ATag.LoadFromStream(AStream, FFilename, LISTPosition(), TSeekOrigin::soBeginning);
   ATag.SetExists(true);
+}
+
+namespace {
+
+QByteArray U32LE(quint32 AValue)
+{
+  char bytes[4];
+  qToLittleEndian(AValue, bytes);
+  return QByteArray(bytes, 4);
+}
+
+bool IsInfoList(QIODevice &AStream, const TRiffChunks::TChunk &AChunk)
+{
+  return AChunk.ID.compare("LIST", Qt::CaseInsensitive) == 0 && AChunk.Size >= 4 && AStream.seek(AChunk.DataPos()) &&
+         AStream.read(4).compare("INFO", Qt::CaseInsensitive) == 0;
+}
+
+// Puts AInfo (a whole LIST INFO chunk, or nothing to remove them) into the file.
+TFileEditWay WriteInfoList(const QString &AFilename, const std::optional<QByteArray> &AInfo, bool AModifyTime)
+{
+  RecoverInterruptedFileEdit(AFilename);
+  QFile file(AFilename);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(AFilename, file.errorString()));
+  TRiffChunks riff;
+  if (!riff.Load(file, 0))
+    throw EQWJAudioFile(QStringLiteral("File %1 is not a RIFF WAVE file; it is not written").arg(AFilename));
+  const qint64 fileSize = file.size();
+  const qint64 riffEnd = 8 + qint64(riff.RIFFSize);
+  const qint64 walkEnd = std::min(riffEnd, fileSize);
+  // The audio must lie whole inside what the RIFF size covers, or the walk would lose part of it.
+  const TRiffChunks::TChunk *data = nullptr;
+  for (const TRiffChunks::TChunk &chunk : riff.Chunks)
+    if (chunk.ID.compare("data", Qt::CaseInsensitive) == 0)
+      data = &chunk;
+  if (!data)
+    throw EQWJAudioFile(
+        QStringLiteral("The RIFF size of %1 ends before its audio data does; it is not written").arg(AFilename));
+  // A chunk that claims more than is there would swallow what is written after it.
+  for (const TRiffChunks::TChunk &chunk : riff.Chunks) {
+    QByteArray declared;
+    if (file.seek(chunk.Position + 4))
+      declared = file.read(4);
+    if (declared.size() != 4 || chunk.DataPos() + qint64(GetU32LE(declared.constData())) > walkEnd)
+      throw EQWJAudioFile(QStringLiteral("The chunks of %1 run past its RIFF size or its end; it is not written")
+                              .arg(AFilename));
+  }
+
+  std::vector<TFileEdit> edits;
+  std::vector<const TRiffChunks::TChunk *> lists;
+  for (const TRiffChunks::TChunk &chunk : riff.Chunks)
+    if (IsInfoList(file, chunk))
+      lists.push_back(&chunk);
+  file.close();
+  for (size_t i = 0; i < lists.size(); ++i) {
+    const qint64 end = std::min(lists[i]->End(), fileSize);
+    const bool replaced = AInfo && i + 1 == lists.size();
+    edits.push_back({lists[i]->Position, end - lists[i]->Position, replaced ? *AInfo : QByteArray()});
+  }
+  if (AInfo && lists.empty()) {
+    // After the last chunk, whose pad byte a careless writer may have left out at the end of the file.
+    const TRiffChunks::TChunk &lastChunk = riff.Chunks.back();
+    const qint64 at = std::min(lastChunk.End(), fileSize);
+    edits.push_back({at, 0, (lastChunk.End() > fileSize ? QByteArray(1, '\0') : QByteArray()) + *AInfo});
+  }
+  qint64 delta = 0;
+  for (const TFileEdit &edit : edits)
+    delta += edit.NewBytes.size() - edit.OldLength;
+  // A RIFF size that covers the whole file keeps doing so; one that leaves bytes outside keeps leaving them.
+  const qint64 newRiffSize = riffEnd >= fileSize ? fileSize + delta - 8 : qint64(riff.RIFFSize) + delta;
+  if (newRiffSize > 0xFFFFFFFFLL)
+    throw EQWJAudioFile(QStringLiteral("File %1 would grow beyond what a RIFF file can hold").arg(AFilename));
+  edits.insert(edits.begin(), {4, 4, U32LE(quint32(newRiffSize))});
+
+  TFileEditOptions options;
+  options.KeepTimeStamp = !AModifyTime;
+  if (delta != 0 || std::any_of(edits.begin(), edits.end(),
+                                [](const TFileEdit &AEdit) { return AEdit.OldLength != AEdit.NewBytes.size(); }))
+    TQWJAudioFileHelper::RequireDiscSpace(AFilename, fileSize + delta + 10485760);
+  return ApplyFileEdits(AFilename, edits, options);
+}
+
+} // namespace
+
+TFileEditWay TQWJWAVFile::SaveTag(const QString &AFilename, TQWJWavTag &AWAVTag, bool AModifyTime)
+{
+  QBuffer items;
+  items.open(QIODevice::WriteOnly);
+  AWAVTag.SaveToStream(items);
+  const qint64 size = 4 + items.data().size();
+  if (size > 0xFFFFFFF0LL)
+    throw EQWJAudioFile(QStringLiteral("The tag is too large for the WAV file %1").arg(AFilename));
+  QByteArray chunk = "LIST" + U32LE(quint32(size)) + "INFO" + items.data();
+  if (size & 1)
+    chunk.append('\0');
+  return WriteInfoList(AFilename, chunk, AModifyTime);
+}
+
+TFileEditWay TQWJWAVFile::DeleteTag(const QString &AFilename, bool AModifyTime)
+{
+  return WriteInfoList(AFilename, std::nullopt, AModifyTime);
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileio/FileEdit.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/riff/RiffChunks.h"
 
@@ -21,6 +22,15 @@ public:
   qint64 LISTSize() const { return FChunks.LISTSize; }
   const TRiffChunks &Chunks() const { return FChunks; }
   static QString GetWaveFormatName(quint16 ACompressionCode);
+
+  // Writes AWAVTag as the file's LIST INFO chunk: the one read (the last) is replaced, earlier ones go, and a
+  // file without one gets it after its last chunk. Every other chunk and byte stays, pad bytes included; the
+  // RIFF size follows. In place when the new chunk has the old one's size, otherwise a rewrite. AModifyTime
+  // false keeps the file's time stamp. Raises EQWJAudioFile, the file unchanged, for a file that is not RIFF
+  // WAVE or whose RIFF size ends before its audio data does.
+  TFileEditWay SaveTag(const QString &AFilename, TQWJWavTag &AWAVTag, bool AModifyTime);
+  // The same without LIST INFO chunk.
+  TFileEditWay DeleteTag(const QString &AFilename, bool AModifyTime);
 
 private:
   TRiffChunks FChunks;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileio/FileEdit.h"
 #include "tags/vorbis/FlacMetadata.h"
 #include "tags/QWJAbstractFile.h"
 
@@ -28,6 +29,16 @@ public:
   bool HasUnknownBlocks() const { return FMetadata.NumberOfUnknownBlocks > 0; }
   qint64 RawDataStart() const { return FMetadata.RawDataStart; }
   quint64 Samples() const { return FMetadata.Samples; }
+
+  // Writes AVorbisTag (its comments and pictures) into the file. In place when the file has no leading ID3v2 tag
+  // and its padding takes up the change: the other blocks keep their positions. Otherwise a new file: stream
+  // information, comment, pictures, 2040 bytes of padding when the file had padding or pictures are written,
+  // the other blocks in their order, the audio; a leading ID3v2 tag is left out in the same rewrite, and so is a
+  // trailing ID3v1 tag when AHasID3v1. The old comment's vendor text is kept. AModifyTime false keeps the file's
+  // time stamp. Raises EQWJAudioFile when the file is no complete FLAC stream or a block would be longer than
+  // 16,777,215 bytes (the file is then unchanged), and the file-edit errors on a failed write.
+  TFileEditWay SaveTag(const QString &AFilename, TQWJAudioFileVorbisCommentTag &AVorbisTag, bool AHasID3v1,
+                       bool AModifyTime);
 
 private:
   TFlacMetadata FMetadata;

@@ -1,5 +1,7 @@
 #include "tags/vorbis/QWJVorbisCommentField.h"
 
+#include "tags/vorbis/FlacMetadata.h"
+
 #include "tags/BinaryReader.h"
 #include "tags/TagFieldXml.h"
 #include "tags/TagText.h"
@@ -159,9 +161,8 @@ void TFLACPicture::SaveToStream(QIODevice &AStream)
     qToBigEndian(v, b);
     AStream.write(b, 4);
   };
-  const quint32 length = quint32(GetFrameSize());
-  const char header[4] = {6, char((length >> 16) & 0xFF), char((length >> 8) & 0xFF), char(length & 0xFF)};
-  AStream.write(header, 4);
+  // A block longer than its 24-bit length can say is refused, never written with the length cut.
+  AStream.write(FlacBlockHeader(TFlacMetadata::Picture, false, GetFrameSize()));
   u32(FPictureType);
   u32(quint32(FMIME.size()));
   AStream.write(FMIME);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QThread>
 #include <QWidget>
 
 #include <mutex>
@@ -92,6 +93,18 @@ int MessageDlg(const QString &AText, TMsgDlgType AType, QMessageBox::StandardBut
   r.Type = AType;
   r.Buttons = AButtons;
   return ShowMessageBox(r);
+}
+
+int MessageDlgFromAnyThread(const QString &AText, TMsgDlgType AType, QMessageBox::StandardButtons AButtons)
+{
+  if (!qApp)
+    return mrCancel;
+  if (QThread::currentThread() == qApp->thread())
+    return MessageDlg(AText, AType, AButtons);
+  int result = mrCancel;
+  QMetaObject::invokeMethod(
+      qApp, [&] { result = MessageDlg(AText, AType, AButtons); }, Qt::BlockingQueuedConnection);
+  return result;
 }
 
 QString DSACleanIdent(const QString &AText, bool AIsStorage)

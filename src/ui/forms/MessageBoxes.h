@@ -39,6 +39,9 @@ void SetMessageInterceptor(TMessageInterceptor AInterceptor);
 // A modal box; returns the modal result.
 int ShowMessageBox(const TMessageRequest &ARequest, TMessageAnswer *AAnswer = nullptr);
 int MessageDlg(const QString &AText, TMsgDlgType AType, QMessageBox::StandardButtons AButtons);
+// The same from any thread: a worker waits while the main thread shows the box. Without an application the
+// answer is Cancel.
+int MessageDlgFromAnyThread(const QString &AText, TMsgDlgType AType, QMessageBox::StandardButtons AButtons);
 
 // Don't-show-again boxes. The answer is remembered only when it is the caller's default result; another answer
 // (No where Yes is the default) shows the box again next time, so that a suppressed box never silently turns a

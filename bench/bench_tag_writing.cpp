@@ -1,0 +1,265 @@
+// Tags written per second: our writers, in place and by rewrite, beside TagLib saving the same edit and a plain
+// copy-and-fsync of the same files (the cost of any safe rewrite), one format at a time and in the same run.
+// TagLib writes into the file without fsync and, when the tag grows, shifts the rest of the file in place: it is
+// the speed of an unsafe save, the copy-and-fsync the floor of a safe rewrite.
+// Every save reads the file's tag, changes its title and writes it, as a user's edit does; successive saves
+// alternate two titles so each one changes the file.
+// Usage: bench_tag_writing [--corpus=FOLDER] [--files=N] [benchmark options]
+// The files are the reading benchmark's generated corpus (make_bench_corpus.py, N distinct files per format);
+// each benchmark works on fresh copies of them in a scratch folder.
+//
+// Adding a format: write its case (see kCases below): how its copies are prepared for each way (in place: files
+// with room for the change; rewrite: files without it, or titles that outgrow it), our save and TagLib's.
+#include "platform/fileio/FileEdit.h"
+#include "platform/fileio/FileReplacer.h"
+#include "tags/asf/ASFHeaderEditor.h"
+#include "tags/asf/ASFPropertyReader.h"
+#include "tags/asf/WMAManagerManaged.h"
+#include "tags/riff/QWJWAVFile.h"
+#include "tags/riff/QWJWavTag.h"
+#include "tags/vorbis/FlacMetadata.h"
+#include "tags/vorbis/QWJAudioFileFLACFile.h"
+#include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
+
+#include "BenchCorpus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <taglib/asffile.h>
+#include <taglib/flacfile.h>
+#include <taglib/infotag.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavrin;
+
+std::map<std::string, std::vector<QString>> g_corpus;
+QString g_scratch;
+
+// The title of save number n: two values of the same length, or two that differ by 100 bytes.
+QString Title(qint64 ASave, bool AGrow)
+{
+  if (AGrow)
+    return ASave % 2 ? QStringLiteral("Long title ") + QString(100, QLatin1Char('t')) : QStringLiteral("Short title");
+  return ASave % 2 ? QStringLiteral("Bench title B") : QStringLiteral("Bench title A");
+}
+
+// FLAC without PADDING and PICTURE blocks: no room, so every changed save makes a new file.
+void StripFlacPadding(const QString &APath)
+{
+  QFile file(APath);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  TFlacMetadata m;
+  if (!m.Load(file, 0))
+    return;
+  std::vector<const TFlacMetadata::TBlock *> keep;
+  for (const auto &block : m.Blocks)
+    if (block.Type != TFlacMetadata::Padding && block.Type != TFlacMetadata::Picture)
+      keep.push_back(&block);
+  QByteArray out = "fLaC";
+  for (size_t i = 0; i < keep.size(); ++i) {
+    file.seek(keep[i]->DataPos);
+    out += FlacBlockHeader(keep[i]->Type, i + 1 == keep.size(), keep[i]->Length) + file.read(keep[i]->Length);
+  }
+  file.seek(m.RawDataStart);
+  out += file.readAll();
+  file.close();
+  ReplaceFileContent(APath, out);
+}
+
+void SaveFlac(const QString &APath, const QString &ATitle)
+{
+  QFile file(APath);
+  file.open(QIODevice::ReadOnly);
+  TQWJAudioFileFLACFile flac;
+  flac.LoadFromStream(file, APath, 0);
+  TQWJAudioFileVorbisCommentTag tag;
+  flac.LoadVorbisTag(file, tag);
+  file.close();
+  tag.SetContentByKey("TITLE", ATitle);
+  flac.SaveTag(APath, tag, false, true);
+}
+
+void SaveFlacTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::FLAC::File file(QFile::encodeName(APath).constData());
+  file.xiphComment(true)->setTitle(TagLib::String(ATitle.toStdString(), TagLib::String::UTF8));
+  file.save();
+}
+
+void SaveWav(const QString &APath, const QString &ATitle)
+{
+  QFile file(APath);
+  file.open(QIODevice::ReadOnly);
+  TQWJWAVFile wav;
+  wav.LoadFromStream(file, APath, 0);
+  TQWJWavTag tag;
+  wav.LoadTag(file, tag);
+  file.close();
+  tag.SetContentByKey("INAM", ATitle);
+  wav.SaveTag(APath, tag, true);
+}
+
+void SaveWavTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::RIFF::WAV::File file(QFile::encodeName(APath).constData());
+  file.InfoTag()->setTitle(TagLib::String(ATitle.toStdString(), TagLib::String::UTF8));
+  file.save(TagLib::RIFF::WAV::File::Info, TagLib::File::StripNone);
+}
+
+// WMA files without padding: mutagen keeps its padding at the top of the header; without it every changed
+// save makes a new file.
+void StripAsfPadding(const QString &APath)
+{
+  QFile file(APath);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray data = file.readAll();
+  file.close();
+  if (data.size() < 30)
+    return;
+  const qint64 size = qint64(qFromLittleEndian<quint64>(data.constData() + 16));
+  QByteArray objects;
+  quint32 count = 0;
+  for (qint64 pos = 30; pos + 24 <= size;) {
+    const qint64 objectSize = qint64(qFromLittleEndian<quint64>(data.constData() + pos + 16));
+    if (objectSize < 24)
+      return;
+    if (ASFGuidToString(data.mid(pos, 16)) != QLatin1String(asfguid::Padding)) {
+      objects += data.mid(pos, objectSize);
+      ++count;
+    }
+    pos += objectSize;
+  }
+  QByteArray header = data.left(30);
+  qToLittleEndian(quint64(30 + objects.size()), header.data() + 16);
+  qToLittleEndian(count, header.data() + 24);
+  ReplaceFileContent(APath, header + objects + data.mid(size));
+}
+
+void SaveWma(const QString &APath, const QString &ATitle)
+{
+  TWMAManagerManaged manager;
+  manager.ReadFile(APath);
+  manager.UpdateItem(QStringLiteral("Title"), ATitle);
+  manager.ApplyChanges(APath);
+}
+
+void SaveWmaTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::ASF::File file(QFile::encodeName(APath).constData());
+  file.tag()->setTitle(TagLib::String(ATitle.toStdString(), TagLib::String::UTF8));
+  file.save();
+}
+
+struct TCase
+{
+  const char *Format;
+  const char *Way; // "in-place" or "rewrite"
+  bool Grow;       // titles of different lengths
+  std::function<void(const QString &)> Prepare;
+  std::function<void(const QString &, const QString &)> Ours, TagLib;
+};
+
+const std::vector<TCase> kCases = {
+    {"flac", "in-place", true, {}, SaveFlac, SaveFlacTagLib},
+    {"flac", "rewrite", true, StripFlacPadding, SaveFlac, SaveFlacTagLib},
+    // The corpus titles differ in length from the bench's: one untimed save first makes the timed ones in place.
+    {"wav", "in-place", false, [](const QString &APath) { SaveWav(APath, Title(1, false)); }, SaveWav, SaveWavTagLib},
+    {"wav", "rewrite", true, {}, SaveWav, SaveWavTagLib},
+    {"wma", "in-place", true, {}, SaveWma, SaveWmaTagLib},
+    {"wma", "rewrite", true, StripAsfPadding, SaveWma, SaveWmaTagLib},
+};
+
+// Fresh copies of the format's corpus, prepared for the case.
+std::vector<QString> Copies(const TCase &ACase)
+{
+  const QString folder = g_scratch + QLatin1Char('/') + QLatin1String(ACase.Format) + QLatin1Char('-') +
+                         QLatin1String(ACase.Way);
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  std::vector<QString> files;
+  for (const QString &source : g_corpus[ACase.Format]) {
+    const QString copy = folder + QLatin1Char('/') + QFileInfo(source).fileName();
+    QFile::copy(source, copy);
+    if (ACase.Prepare)
+      ACase.Prepare(copy);
+    files.push_back(copy);
+  }
+  return files;
+}
+
+void BM_Save(benchmark::State &state, const TCase *ACase, int AWho)
+{
+  const std::vector<QString> files = Copies(*ACase);
+  qint64 save = 0;
+  for (auto _ : state) {
+    for (const QString &file : files) {
+      const QString title = Title(save, ACase->Grow);
+      switch (AWho) {
+      case 0: ACase->Ours(file, title); break;
+      case 1: ACase->TagLib(file, title); break;
+      default: { // the floor of a safe rewrite: the whole file copied, fsynced and renamed over
+        TFileReplacer copy(file);
+        copy.CopyFromOriginal(0, QFileInfo(file).size());
+        copy.Commit();
+      }
+      }
+    }
+    ++save;
+  }
+  state.SetItemsProcessed(state.iterations() * qint64(files.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QCoreApplication app(argc, argv);
+  QString root;
+  int files = 0;
+  std::vector<char *> rest = tavrin::bench::CorpusOptions(argc, argv, root, files, 1000);
+  const QString corpus = tavrin::bench::CorpusFolder(root, files);
+  for (const TCase &c : kCases) {
+    const QDir dir(corpus + QLatin1Char('/') + QLatin1String(c.Format));
+    if (g_corpus[c.Format].empty())
+      for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        g_corpus[c.Format].push_back(dir.filePath(name));
+  }
+  // Scratch copies and undo records beside the corpus: the same disc, not a memory file system.
+  QTemporaryDir scratch(root + QStringLiteral("/scratch-XXXXXX"));
+  g_scratch = scratch.path();
+  SetFileEditUndoFolder(g_scratch + QStringLiteral("/undo"));
+  for (const TCase &c : kCases) {
+    const std::string name = std::string(c.Format) + "/" + c.Way;
+    // Saves wait for the disc (fsync): files per second of wall time, not of CPU time.
+    benchmark::RegisterBenchmark(("Ours/" + name).c_str(), BM_Save, &c, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("TagLib/" + name).c_str(), BM_Save, &c, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (std::strcmp(c.Way, "rewrite") == 0)
+      benchmark::RegisterBenchmark(("CopyAndFsync/" + std::string(c.Format)).c_str(), BM_Save, &c, 2)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+  }
+  int count = int(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
