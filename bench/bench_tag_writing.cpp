@@ -14,6 +14,9 @@
 #include "platform/fileio/FileReplacer.h"
 #include "tags/mp4/M4ATag.h"
 #include "tags/mp4/M4AWriter.h"
+#include "tags/asf/ASFHeaderEditor.h"
+#include "tags/asf/ASFPropertyReader.h"
+#include "tags/asf/WMAManagerManaged.h"
 #include "tags/riff/QWJWAVFile.h"
 #include "tags/riff/QWJWavTag.h"
 #include "tags/vorbis/FlacMetadata.h"
@@ -31,7 +34,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include <taglib/asffile.h>
 #include <taglib/flacfile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/infotag.h>
@@ -167,6 +172,51 @@ void SaveM4aTagLib(const QString &APath, const QString &ATitle)
   file.save();
 }
 
+// WMA files without padding: mutagen keeps its padding at the top of the header; without it every changed
+// save makes a new file.
+void StripAsfPadding(const QString &APath)
+{
+  QFile file(APath);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  const QByteArray data = file.readAll();
+  file.close();
+  if (data.size() < 30)
+    return;
+  const qint64 size = qint64(qFromLittleEndian<quint64>(data.constData() + 16));
+  QByteArray objects;
+  quint32 count = 0;
+  for (qint64 pos = 30; pos + 24 <= size;) {
+    const qint64 objectSize = qint64(qFromLittleEndian<quint64>(data.constData() + pos + 16));
+    if (objectSize < 24)
+      return;
+    if (ASFGuidToString(data.mid(pos, 16)) != QLatin1String(asfguid::Padding)) {
+      objects += data.mid(pos, objectSize);
+      ++count;
+    }
+    pos += objectSize;
+  }
+  QByteArray header = data.left(30);
+  qToLittleEndian(quint64(30 + objects.size()), header.data() + 16);
+  qToLittleEndian(count, header.data() + 24);
+  ReplaceFileContent(APath, header + objects + data.mid(size));
+}
+
+void SaveWma(const QString &APath, const QString &ATitle)
+{
+  TWMAManagerManaged manager;
+  manager.ReadFile(APath);
+  manager.UpdateItem(QStringLiteral("Title"), ATitle);
+  manager.ApplyChanges(APath);
+}
+
+void SaveWmaTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::ASF::File file(QFile::encodeName(APath).constData());
+  file.tag()->setTitle(TagLib::String(ATitle.toStdString(), TagLib::String::UTF8));
+  file.save();
+}
+
 struct TCase
 {
   const char *Format;
@@ -185,6 +235,8 @@ const std::vector<TCase> kCases = {
     {"ogg", "rewrite", true, {}, SaveOgg, SaveOggTagLib},
     {"m4a", "in-place", true, {}, [](const QString &p, const QString &t) { SaveM4a(p, t, false); }, SaveM4aTagLib},
     {"m4a", "rewrite", true, {}, [](const QString &p, const QString &t) { SaveM4a(p, t, true); }, SaveM4aTagLib},
+    {"wma", "in-place", true, {}, SaveWma, SaveWmaTagLib},
+    {"wma", "rewrite", true, StripAsfPadding, SaveWma, SaveWmaTagLib},
 };
 
 // Fresh copies of the format's corpus, prepared for the case.

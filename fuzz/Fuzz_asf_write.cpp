@@ -1,41 +1,20 @@
 // Saves attributes into crafted ASF files: the save either works, and the result parses strictly and a second
 // save finds nothing to change, or it is refused and the file is as it was.
+#include "FuzzSaveFile.h"
+
 #include "tags/BinaryReader.h"
 #include "tags/asf/ASFHeaderEditor.h"
 #include "tags/asf/WMAManagerManaged.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cstdlib>
-#include <unistd.h>
-
-namespace {
-
-QByteArray Read(const QString &path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   using namespace tavrin;
-  static const QString folder = [] {
-    const QString f = QDir::tempPath() + QStringLiteral("/tavrin-fuzz-asf-%1").arg(::getpid());
-    QDir().mkpath(f + QStringLiteral("/undo"));
-    SetFileEditUndoFolder(f + QStringLiteral("/undo"));
-    return f;
-  }();
-  const QString path = folder + QStringLiteral("/f.wma");
+  const QString path = fuzz::WriteInput(QStringLiteral("f.wma"), data, size);
+  if (path.isEmpty())
+    std::abort();
   const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(input) != input.size())
-      std::abort();
-  }
   // The last input byte picks the edit, so that the fuzzer reaches growing, shrinking and picture paths.
   const int choice = size ? data[size - 1] % 4 : 0;
   auto edit = [choice](TWMAManagerManaged &m) {
@@ -56,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   try {
     manager.ApplyChanges(path);
   } catch (const EWMAManager &) {
-    if (Read(path) != input)
+    if (!fuzz::Holds(path, input))
       std::abort(); // refused, yet changed
     return 0;
   }

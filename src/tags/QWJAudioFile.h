@@ -170,6 +170,11 @@ public:
   bool OldFeaturedArtistConverted() const;
   static void GetAudioStartAndEndPositionFromFile(const QString &AFilename, qint64 &AStartPos, qint64 &AEndPos);
 
+  // Writers of the master cache into the native tags: the facade's fields of the ID3v2 cache file (none when it
+  // is missing) go into the file's own tag. Every failure raises.
+  static void WriteASFTagToWMAFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
+                                               const QString &ATempPath);
+
   // The "EARData" export of every tag and the audio properties; values escaped, subtrack XML re-serialised.
   void ExportToXML(const QString &AFilename, const QString &AExternalArtistPicture,
                    const QString &AExternalAlbumPicture, const QString &ACharSet,

@@ -27,6 +27,9 @@ TOverrides &Overrides()
 void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
 {
   switch (AKind) {
+  case TCacheWriterKind::WMA:
+    TQWJAudioFile::WriteASFTagToWMAFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, QString());
+    return;
   case TCacheWriterKind::Ogg:
     return TQWJAudioFile().WriteVorbisTagToOGGFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile,
                                                                 AJob.CopyOriginalTags);
@@ -37,7 +40,6 @@ void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
                                                                  AJob.CopyOriginalTags);
   case TCacheWriterKind::MP4:
     return TQWJAudioFile().WriteM4ATagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, AJob.CopyOriginalTags);
-  case TCacheWriterKind::WMA:
   case TCacheWriterKind::Monkey:
   case TCacheWriterKind::APEv2Family:
   case TCacheWriterKind::MPEG:

@@ -32,6 +32,10 @@ QString DataPath();
 int ReplayGainMode();
 // The program's temporary folder (the global object's), or a private one (mode 0700) before it exists.
 QString TempPath();
+// Session flag: WMA files are read and written (off with the "DisableWMA" switch).
+bool WMAManagerAvailable();
+// Session copy of "ModifyTimeWhenTagging": a save gives the file a new time stamp.
+bool ModifyTimeWhenTagging();
 
 } // namespace TagSettings
 

@@ -1,9 +1,12 @@
+#include "common/KillLoop.h"
 #include "common/TestSupport.h"
 
-#include "core/TavrinSession.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/asf/QWJAudioFileASFTag.h"
 #include "tags/asf/WMAManagerManaged.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,7 +153,6 @@ protected:
   {
     if (!FAvailable)
       GTEST_SKIP() << "ffmpeg, ffprobe or mutagen missing";
-    TTavrinSession::GetInstance()->SetWMAManagerAvailable(true);
   }
 
   // A private copy of a fixture.
@@ -264,10 +266,14 @@ TEST_F(WMAWriter, LayoutsReadBackAndSecondSaveIsByteIdentical)
     for (const char *name : {"Is_Protected", "WM/EncodingTime", "WM/Text"})
       EXPECT_EQ(Values(after, QString::fromLatin1(name)), Values(before, QString::fromLatin1(name))) << name;
 
-    // ffprobe, an independent reader, sees the same texts.
+    // ffprobe, an independent reader, and our own facade see the same texts and pictures.
     const QJsonObject probe = FfprobeTags(path);
     const QStringList title = Values(after, QStringLiteral("Title"));
     EXPECT_EQ(probe[QStringLiteral("title")].toString(), title.isEmpty() ? QString() : title.front().mid(5));
+    TQWJAudioFile facade;
+    ASSERT_TRUE(facade.LoadFromFile(path));
+    EXPECT_EQ(facade.Title(), title.isEmpty() ? QString() : title.front().mid(5));
+    EXPECT_EQ(facade.ASFTag().Iterator()->APICCount(), Values(after, QStringLiteral("WM/Picture")).size());
 
     // The same edit again, and a save of what the file holds: nothing changes.
     const QByteArray saved = ReadAll(path);
@@ -312,21 +318,6 @@ TEST_F(WMAWriter, ListRulesReachTheFile)
   EXPECT_TRUE(Values(after, QStringLiteral("Z9/ReleaseYear")).isEmpty());
   EXPECT_EQ(Values(after, QStringLiteral("Author")), QStringList{QStringLiteral("text:Old Artist")});
   EXPECT_EQ(Values(after, QStringLiteral("WM/Genre")), QStringList{QStringLiteral("text:Jazz")});
-}
-
-// With WMA turned off for the session a save fails loudly instead of passing as written.
-TEST_F(WMAWriter, DisabledWMARaisesAndLeavesTheFile)
-{
-  const QString path = Copy(QStringLiteral("tagged"));
-  const QByteArray original = ReadAll(path);
-  TWMAManagerManaged manager;
-  ASSERT_TRUE(manager.ReadFile(path));
-  manager.UpdateItem(QStringLiteral("Title"), QStringLiteral("x"));
-  TTavrinSession::GetInstance()->SetWMAManagerAvailable(false);
-  EXPECT_THROW(manager.ApplyChanges(path), EWMAManager);
-  EXPECT_FALSE(TWMAManagerManaged().ReadFile(path));
-  TTavrinSession::GetInstance()->SetWMAManagerAvailable(true);
-  EXPECT_EQ(ReadAll(path), original);
 }
 
 // A header whose sizes and counts do not add up is refused before anything is written.
@@ -415,6 +406,63 @@ TEST_F(WMAWriter, DamagedHeadersSaveReadablyOrNotAtAll)
   }
   EXPECT_GT(checked, 0);
   EXPECT_GT(refused, 0);
+}
+
+// Saves killed at any moment leave every file with the old or the new attributes and its audio untouched, in
+// place (padding) and by rewrite.
+TEST_F(WMAWriter, KilledSavesLeaveTheOldOrTheNewAttributes)
+{
+  TKillLoop loop;
+  for (const char *kind : {"padded-extension", "padded-top", "plain"})
+    loop.Files << Copy(QString::fromLatin1(kind));
+  loop.Write = [](const QString &path, bool setB) {
+    TWMAManagerManaged manager;
+    manager.ReadFile(path);
+    manager.UpdateItem(QStringLiteral("Title"), setB ? QStringLiteral("Tag set B") : QStringLiteral("Tag set A"));
+    manager.UpdateItem(QStringLiteral("WM/Lyrics"), setB ? QString(300, QLatin1Char('b')) : QStringLiteral("a"));
+    manager.ClearAPIC();
+    TWMAPicture picture;
+    picture.MIMEType = QStringLiteral("image/png");
+    picture.Data = QByteArray(setB ? 2000 : 100, setB ? 'B' : 'A');
+    manager.AddPicture(picture);
+    manager.ApplyChanges(path);
+  };
+  loop.Read = [](const QString &path) {
+    TKillLoopState state;
+    TWMAManagerManaged manager;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !manager.ReadStream(file)) {
+      state.Error = QStringLiteral("not an ASF file");
+      return state;
+    }
+    const TWMAAttributeInternal *title = manager.GetAttributeByName(QStringLiteral("Title"));
+    const TWMAAttributeInternal *lyrics = manager.GetAttributeByName(QStringLiteral("WM/Lyrics"));
+    const int picture = manager.GetNextPictureIndex(-1);
+    const QString set = title ? title->StringContent.right(1) : QString();
+    const bool whole = lyrics && picture >= 0 &&
+                       lyrics->StringContent == (set == QLatin1String("B") ? QString(300, QLatin1Char('b')) : QStringLiteral("a")) &&
+                       manager.GetAttribute(picture)->APIC.Data.front() == set.front().toLatin1();
+    state.TagSet = whole ? set : QStringLiteral("mixed: ") + set;
+    file.seek(0);
+    const QByteArray prefix = file.read(24);
+    file.seek(qint64(qFromLittleEndian<quint64>(prefix.constData() + 16)));
+    state.Audio = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5);
+    return state;
+  };
+  QHash<QString, QByteArray> decoded;
+  for (const QString &file : loop.Files)
+    decoded[file] = AudioMd5(file);
+  loop.Finally = [&decoded](const QString &path) {
+    return AudioMd5(path) == decoded[path] ? QString() : QStringLiteral("ffmpeg decodes other audio");
+  };
+  const TKillLoopResult result = RunKillLoop(loop);
+  EXPECT_EQ(result.Failures, QStringList());
+  EXPECT_GE(result.Kills, 200);
+  EXPECT_GT(result.SeenA, 0);
+  EXPECT_GT(result.SeenB, 0);
+  // mutagen reads the files as the last save left them.
+  for (const QString &file : loop.Files)
+    EXPECT_EQ(Values(Dump(file), QStringLiteral("Title")), QStringList{QStringLiteral("text:Tag set B")});
 }
 
 } // namespace

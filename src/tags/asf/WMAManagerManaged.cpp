@@ -1,7 +1,7 @@
 #include "tags/asf/WMAManagerManaged.h"
 
-#include "core/TavrinSession.h"
 #include "tags/BinaryReader.h"
+#include "tags/TagSettings.h"
 #include "tags/asf/ASFHeaderEditor.h"
 #include "tags/asf/ASFPropertyReader.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
@@ -106,7 +106,7 @@ std::unique_ptr<TWMAAttributeInternal> MakeAttribute(const QString &name, int da
 
 bool TWMAManagerManaged::ReadFile(const QString &filename)
 {
-  if (!TTavrinSession::GetInstance()->WMAManagerAvailable())
+  if (!TagSettings::WMAManagerAvailable())
     return false;
   QFile file(filename);
   if (!file.open(QIODevice::ReadOnly))
@@ -335,7 +335,7 @@ QByteArray PictureValue(const TWMAPicture &picture)
 
 TFileEditWay TWMAManagerManaged::ApplyChanges(const QString &filename, const TFileEditOptions &options)
 {
-  if (!TTavrinSession::GetInstance()->WMAManagerAvailable())
+  if (!TagSettings::WMAManagerAvailable())
     throw EWMAManager(QStringLiteral("WMA files are not written in this session (DisableWMA): %1").arg(filename));
 
   QStringList remove = {QStringLiteral("WM/Picture"), QStringLiteral("WM/Track"), QStringLiteral("WM/TrackNumber"),
@@ -368,18 +368,18 @@ TFileEditWay TWMAManagerManaged::ApplyChanges(const QString &filename, const TFi
     throw EFileOpenError(QStringLiteral("Cannot open the WMA file %1: %2").arg(filename, file.errorString()));
   std::vector<TFileEdit> edits;
   qint64 newSize = 0;
-  bool grows = false;
+  bool rewrites = false;
   try {
     TASFHeaderEditor editor(file);
     editor.Replace(remove, add);
     edits = editor.Edits();
-    grows = edits.size() == 1 && edits.front().OldLength != edits.front().NewBytes.size();
+    rewrites = edits.size() == 1 && edits.front().OldLength != edits.front().NewBytes.size();
     newSize = editor.NewFileSize();
   } catch (const ETagFormat &e) {
     throw EWMAManager(QStringLiteral("The WMA file %1 cannot be written: %2").arg(filename, e.Message()));
   }
   file.close();
-  if (grows || options.ForceRewrite) {
+  if (rewrites || options.ForceRewrite) {
     // A rewrite needs room for the whole new file beside the old one.
     TQWJAudioFileHelper::RequireDiscSpace(filename, newSize);
   }
