@@ -14,7 +14,6 @@ bool StoreiTunesTags() { return TTavrinSession::GetInstance()->StoreiTunesTags()
 int ReplayGainMode() { return TTavrinSession::GetInstance()->ReplayGainMode(); }
 bool SaveAPICDescInUnicode() { return TTavrinSession::GetInstance()->SaveAPICDescInUnicode(); }
 bool WMAManagerAvailable() { return TTavrinSession::GetInstance()->WMAManagerAvailable(); }
-bool ModifyTimeWhenTagging() { return TTavrinSession::GetInstance()->ModifyTimeWhenTagging(); }
 bool SaveTDTG() { return TTavrinSession::GetInstance()->SaveTDTG(); }
 bool DeletingBPM() { return TTavrinSession::GetInstance()->DeletingBPM(); }
 bool ForceSubtrackConversion() { return TTavrinSession::GetInstance()->ForceSubtrackConversion(); }

@@ -34,8 +34,6 @@ int ReplayGainMode();
 QString TempPath();
 // Session flag: WMA files are read and written (off with the "DisableWMA" switch).
 bool WMAManagerAvailable();
-// Session copy of "ModifyTimeWhenTagging": a save gives the file a new time stamp.
-bool ModifyTimeWhenTagging();
 
 } // namespace TagSettings
 
