@@ -40,6 +40,7 @@ TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
   TQWJAudioFile expected;
   ASSERT_TRUE(expected.LoadFromFile(master));
   ASSERT_EQ(expected.Title(), QStringLiteral("Title \u00e9 \u65e5\u672c"));
+  ASSERT_EQ(expected.RecordingDate().Year, 2001);
 
   const Format formats[] = {{"a.flac", TCacheWriterKind::FLAC, true},
                             {"a.ogg", TCacheWriterKind::Ogg, false},
@@ -73,13 +74,23 @@ TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
     EXPECT_EQ(written.CurrentTrack(), 3);
     EXPECT_EQ(written.TotalTrack(), expected.TotalTrack());
     EXPECT_EQ(written.CurrentCD(), expected.CurrentCD());
-    EXPECT_EQ(written.ReleaseDate().Year, 2001);
+    EXPECT_EQ(written.RecordingDate().Year, 2001);
+    EXPECT_EQ(written.RecordingDate().Month, expected.RecordingDate().Month);
     EXPECT_EQ(written.HasPictures(), format.TakesPictures);
 
     // A second application of the same master leaves the file as it is.
     const QByteArray once = ReadAll(file);
     TagCacheWriters::Write(format.Kind, job);
-    EXPECT_EQ(ReadAll(file) == once, true);
+    const QByteArray twice = ReadAll(file);
+    EXPECT_EQ(twice.size(), once.size());
+    EXPECT_TRUE(twice == once);
+    if (twice != once && twice.size() == once.size())
+      for (qsizetype i = 0; i < once.size(); ++i)
+        if (once[i] != twice[i]) {
+          ADD_FAILURE() << "first difference at " << i << ": " << once.mid(i - 16, 48).toHex().constData() << " / "
+                        << twice.mid(i - 16, 48).toHex().constData();
+          break;
+        }
   }
 }
 

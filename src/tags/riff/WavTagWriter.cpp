@@ -18,10 +18,13 @@ void TQWJAudioFile::WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, cons
   TContainedTags present;
   source.GetTags(present);
   if (present.WAV) {
-    // With ACopyOriginalFields every INFO field stays; otherwise those the master does not own.
+    // With ACopyOriginalFields every INFO field stays; otherwise those the master does not own (a key the
+    // master writes is left to it, so that saving the same master twice gives the same chunk).
+    const QList<QByteArray> owned = NativeTagKeys(TNativeTagKind::RiffInfo);
     for (const auto &field : source.WAVTag().TagList())
       if (auto *info = dynamic_cast<const TQWJWAVCommentField *>(field.get());
-          info && info->GetExists() && (ACopyOriginalFields || info->IsCopyNeeded()))
+          info && info->GetExists() &&
+          (ACopyOriginalFields || (info->IsCopyNeeded() && !owned.contains(info->Key()))))
         tag.SetContentByKey(info->Key(), info->Content());
   }
   if (QFileInfo::exists(AID3v2CacheName)) {
