@@ -6,9 +6,9 @@ QString BinaryCollation(TDatabaseType engine)
 {
   switch (engine) {
   case dtAccess: return QStringLiteral("BINARY");
-  // MariaDB's path columns carry a binary collation of their own (no padding); naming another one here would
-  // keep the server from using their index.
-  case dtMySQL: return {};
+  // The schema's path collation (binary, no padding: "a " is not "a"); the same as the column's, so the server
+  // still uses its index.
+  case dtMySQL: return QStringLiteral("utf8mb4_nopad_bin");
   case dtMSSQL: return QStringLiteral("Latin1_General_BIN2");
   default: return {};
   }

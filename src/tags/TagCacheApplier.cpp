@@ -6,6 +6,7 @@
 #include "core/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/asf/WMAManagerManaged.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 
@@ -180,7 +181,8 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
           error.ExceptionClass = className;
           error.ExceptionFile = AFilename;
           error.CallStack = dump;
-          error.IsWMAError = className == QLatin1String("EOleException") && message.contains(QLatin1String("HRESULT: 0x"));
+          // Our ASF writer stands in for the WMA library: its failures are the WMA errors.
+          error.IsWMAError = dynamic_cast<const EWMAManager *>(&e) != nullptr;
           error.IsUnableToDelete = message.compare(QLatin1String("Error writing FLAC file (Delete old)"),
                                                    Qt::CaseInsensitive) == 0;
           error.IsFLACError = !message.contains(QLatin1String("does not contain a valid FLAC")) &&
