@@ -107,7 +107,7 @@ TEST(NativeTagKeys, MutagenMastersReadBackIntoTheSameValues)
       !HaveProgram(QStringLiteral("flac")))
     GTEST_SKIP() << "sox, flac or ffmpeg missing";
   SetSaveTDTG(true);
-  QJsonObject spec;
+  QJsonObject fieldsByKind;
   for (const KindInfo &kind : kKinds) {
     QJsonArray fields;
     int index = 10;
@@ -116,10 +116,10 @@ TEST(NativeTagKeys, MutagenMastersReadBackIntoTheSameValues)
       if (row.Key(kind.Kind))
         fields.append(MasterValue(row, index, kind.Kind));
     }
-    spec[QLatin1String(kind.Name)] = fields;
+    fieldsByKind[QLatin1String(kind.Name)] = fields;
   }
   const QString dir = MakeTempDir(QStringLiteral("native"));
-  WriteAll(dir + QStringLiteral("/fields.json"), QJsonDocument(spec).toJson());
+  WriteAll(dir + QStringLiteral("/fields.json"), QJsonDocument(fieldsByKind).toJson());
   QByteArray err;
   ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral(TAVRIN_TAGS_SOURCE_DIR "/make_native_master.py"),
                                         dir + QStringLiteral("/fields.json"), dir},
@@ -138,7 +138,7 @@ TEST(NativeTagKeys, MutagenMastersReadBackIntoTheSameValues)
           return &value;
       return nullptr;
     };
-    for (const QJsonValue &item : spec[QLatin1String(kind.Name)].toArray()) {
+    for (const QJsonValue &item : fieldsByKind[QLatin1String(kind.Name)].toArray()) {
       const QJsonArray field = item.toArray();
       const QByteArray key = field[0].toString().toLatin1();
       const QString type = field[1].toString();
