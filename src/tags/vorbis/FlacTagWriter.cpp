@@ -1,13 +1,11 @@
 // The FLAC writer of the facade: the master cache into the file's comment and picture blocks.
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
-#include "tags/NativeTagKeys.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagSettings.h"
 #include "tags/vorbis/QWJAudioFileFLACFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 
-#include <QFileInfo>
 
 namespace tavrin {
 
@@ -23,17 +21,7 @@ void TQWJAudioFile::WriteVorbisTagToFLACFileFromID3v2Tag(const QString &AFilenam
   source.GetTags(present);
   if (present.VorbisComments)
     tag.CopyFieldsFrom(source.VorbisTag(), ACopyOriginalFields);
-  if (!ACopyOriginalFields)
-    source.InvalidateTags(false, false, false, true, false);
-  if (QFileInfo::exists(AID3v2CacheName))
-    source.LoadFromFile(AID3v2CacheName);
-  TNativeFillOptions options;
-  options.KeepOriginalFields = ACopyOriginalFields;
-  for (const TNativeTagValue &value : NativeTagValues(source, TNativeTagKind::Vorbis, options)) {
-    if (value.OnlyWhenPresent && !tag.FieldByKey(value.Key))
-      continue;
-    tag.SetContentByKey(value.Key, value.Text);
-  }
+  tag.FillFromMaster(source, AID3v2CacheName, ACopyOriginalFields);
   // Every picture of the master, in frame order; the file's old pictures go.
   const TID3v2TagIterator &frames = *source.ID3v2Tag().ID3v2Iterator();
   for (qsizetype i = 0; i < frames.APICCount(); ++i)

@@ -1,11 +1,9 @@
 // The Ogg Vorbis writer of the facade: the master cache into the file's Vorbis comment.
-#include "tags/NativeTagKeys.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagSettings.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 
-#include <QFileInfo>
 
 namespace tavrin {
 
@@ -19,17 +17,7 @@ void TQWJAudioFile::WriteVorbisTagToOGGFileFromID3v2Tag(const QString &AFilename
   TQWJAudioFileVorbisCommentTag present;
   present.LoadVorbisTagsFromOggFile(AFilename);
   tag.CopyFieldsFrom(present, ACopyOriginalFields);
-  if (!ACopyOriginalFields)
-    source.InvalidateTags(false, false, false, true, false);
-  if (QFileInfo::exists(AID3v2CacheName))
-    source.LoadFromFile(AID3v2CacheName);
-  TNativeFillOptions options;
-  options.KeepOriginalFields = ACopyOriginalFields;
-  for (const TNativeTagValue &value : NativeTagValues(source, TNativeTagKind::Vorbis, options)) {
-    if (value.OnlyWhenPresent && !tag.FieldByKey(value.Key))
-      continue;
-    tag.SetContentByKey(value.Key, value.Text);
-  }
+  tag.FillFromMaster(source, AID3v2CacheName, ACopyOriginalFields);
   // Ogg files take no pictures from the master.
   TQWJAudioFileOGGVorbisFile().SaveTag(AFilename, tag, TagSettings::ModifyTimeWhenTagging());
 }

@@ -1,12 +1,15 @@
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/NativeTagKeys.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 #include "tags/vorbis/QWJVorbisCommentField.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace tavrin {
@@ -181,6 +184,22 @@ void TQWJAudioFileVorbisCommentTag::LoadPictures(QIODevice &AStream, const std::
     }
     Iterator()->AddAPICFrame(picture.get());
     FTagList.push_back(std::move(picture));
+  }
+}
+
+void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const QString &AID3v2CacheName,
+                                                   bool ACopyOriginalFields)
+{
+  if (!ACopyOriginalFields)
+    ASource.InvalidateTags(false, false, false, true, false);
+  if (QFileInfo::exists(AID3v2CacheName))
+    ASource.LoadFromFile(AID3v2CacheName);
+  TNativeFillOptions options;
+  options.KeepOriginalFields = ACopyOriginalFields;
+  for (const TNativeTagValue &value : NativeTagValues(ASource, TNativeTagKind::Vorbis, options)) {
+    if (value.OnlyWhenPresent && !FieldByKey(value.Key))
+      continue;
+    SetContentByKey(value.Key, value.Text);
   }
 }
 

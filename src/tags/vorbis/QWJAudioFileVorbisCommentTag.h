@@ -7,6 +7,7 @@
 
 namespace tavrin {
 
+class TQWJAudioFile;
 class TQWJID3v2AttachedPictureField;
 
 class TQWJVorbisCommentField;
@@ -49,6 +50,9 @@ public:
   // Copies the comments of ASource (every one with AAll, else those IsCopyNeeded keeps): a key the program
   // knows takes one field (SetContentByKey), other keys are appended one comment after another.
   void CopyFieldsFrom(const TQWJAudioFileVorbisCommentTag &ASource, bool AAll);
+  // The writers' last step: ASource (the file loaded) stops answering from its own comments unless they are all
+  // kept, takes the master cache when it exists, and its values fill the comments by the native key table.
+  void FillFromMaster(TQWJAudioFile &ASource, const QString &AID3v2CacheName, bool ACopyOriginalFields);
   // Appends a FLAC picture made from an ID3v2 picture frame.
   void AddPicture(const TQWJID3v2AttachedPictureField &APicture);
   // Appends a comment without looking for one of the same key.
