@@ -13,12 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace tavrin::test {
 
@@ -39,23 +48,81 @@ QString MakeTempDir(const QString &hint)
   return path;
 }
 
+// posix_spawn rather than QProcess: Qt starts a child with clone(CLONE_VM | CLONE_VFORK), and the child's calls
+// through ThreadSanitizer's interceptors then run on the parent thread's sanitizer state, after which the
+// sanitizer no longer sees that thread's locks and reports every later hand-over between threads as a race.
 int RunProgram(const QString &program, const QStringList &args, QByteArray *out, QByteArray *err, int timeoutMs)
 {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForStarted(10000))
+  const QByteArray file = QFile::encodeName(program);
+  std::vector<QByteArray> argBytes{file};
+  for (const QString &a : args)
+    argBytes.push_back(a.toLocal8Bit());
+  std::vector<char *> argv;
+  for (QByteArray &a : argBytes)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int outPipe[2], errPipe[2];
+  if (::pipe2(outPipe, O_CLOEXEC) != 0)
     return -1;
-  p.closeWriteChannel();
-  if (!p.waitForFinished(timeoutMs)) {
-    p.kill();
-    p.waitForFinished();
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+    ::close(outPipe[0]);
+    ::close(outPipe[1]);
     return -1;
   }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, file.constData(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  QByteArray outData, errData;
+  bool timedOut = false;
+  if (spawned == 0) {
+    QDeadlineTimer deadline(timeoutMs);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    QByteArray *sinks[2] = {&outData, &errData};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+      const qint64 left = deadline.remainingTime();
+      if (left == 0) {
+        timedOut = true;
+        break;
+      }
+      const int r = ::poll(fds, 2, left < 0 ? -1 : int(std::min<qint64>(left, 1000)));
+      if (r < 0 && errno != EINTR)
+        break;
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+          continue;
+        char buf[65536];
+        const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+        if (n > 0) {
+          sinks[i]->append(buf, n);
+        } else if (n == 0 || errno != EINTR) {
+          fds[i].fd = -1;
+        }
+      }
+    }
+  }
+  ::close(outPipe[0]);
+  ::close(errPipe[0]);
+  if (spawned != 0)
+    return -1;
+  if (timedOut)
+    ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (timedOut)
+    return -1;
   if (out)
-    *out = p.readAllStandardOutput();
+    *out = outData;
   if (err)
-    *err = p.readAllStandardError();
-  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    *err = errData;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool HaveProgram(const QString &program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
