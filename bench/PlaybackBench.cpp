@@ -15,6 +15,7 @@ extern "C" {
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -155,9 +156,15 @@ void BM_OurPathEqualizerCrossfade(benchmark::State &AState)
   SetCounters(AState, int(files.size()));
 }
 
-BENCHMARK(BM_BareDecode)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OurPath)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OurPathEqualizerCrossfade)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+// With repetitions, the minimum beside the median: on a shared machine other work only ever adds time.
+double Minimum(const std::vector<double> &AValues)
+{
+  return AValues.empty() ? 0.0 : *std::min_element(AValues.begin(), AValues.end());
+}
+
+BENCHMARK(BM_BareDecode)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_OurPath)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_OurPathEqualizerCrossfade)->DenseRange(0, 3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 } // namespace
 } // namespace tavrin

@@ -4,6 +4,7 @@
 #include "core/QWJClassHelper.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
 
 #include <QFileInfo>
@@ -262,20 +263,25 @@ void TBassPlayer::Play(const QString &AFilename)
   if (stream || (QFileInfo::exists(AFilename) && IsSupported(AFilename))) {
     FInternalState = psLoading;
     FActiveFile = AFilename;
-    const bool loaded = LoadNewSong(ActiveItem(), AFilename);
-    if (loaded)
+    // A station connects on its stream's own thread: the player stays loading until the engine's notice.
+    const bool loaded = LoadNewSong(ActiveItem(), AFilename, stream);
+    if (loaded && !stream)
       StartPlay(ActiveItem());
-    else
+    else if (!loaded)
       FInternalState = psStopped;
     DoTrackChange();
     DoStateChange();
+    if (!loaded && !stream && IsProtectedWMAFile(AFilename)) {
+      const TTavrinTranslationEngine *tm = Glo() ? Glo()->TM() : nullptr;
+      Q_EMIT InformationMessage(tm ? tm->MiscString(357) : QString());
+    }
   } else if (!QFileInfo::exists(AFilename)) {
     Q_EMIT FileNotAvailable(QStringLiteral("File \"%1\" is not available.").arg(AFilename),
                             QStringLiteral("PLAYER_FNF"));
   }
 }
 
-bool TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName)
+bool TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync)
 {
   PlayerLog(QStringLiteral("[LoadNewSong]: ") + AName);
   FLoadingSong = true;
@@ -286,12 +292,12 @@ bool TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName)
   TAudioOpenOptions options;
   QString error;
   if (AItem.IsNetStream) {
-    AItem.Stream = FEngine->CreateStream(AName, options, error);
+    AItem.Stream = AAsync ? FEngine->OpenStream(AName, options) : FEngine->CreateStream(AName, options, error);
     AItem.PreloadPoint = 0;
     AItem.SongSize = -1;
     AItem.VolumeGain = 1.0;
-    FStreamLoaded = AItem.Stream != 0;
-    if (!FStreamLoaded) {
+    FStreamLoaded = AItem.Stream != 0 && !AAsync; // an asynchronous open is loaded at its notice
+    if (!AItem.Stream) {
       FErrorMessage = QStringLiteral("Unable to load file");
       PlayerLog(QStringLiteral("Stream NOT Loaded OK: ") + error);
       return false;
@@ -407,6 +413,27 @@ void TBassPlayer::WaitFadeHeard()
 {
   if (FEngine)
     FEngine->WaitHeard(2000);
+}
+
+// The engine's answer to an asynchronous station open: it plays, or the player stops with the load error.
+void TBassPlayer::StreamLoadFinished(uint32_t AStream, bool ALoaded, const QString &AError)
+{
+  TBassAudioItem &active = ActiveItem();
+  if (AStream != active.Stream || !active.IsNetStream || FInternalState != psLoading)
+    return; // a stream given up before it connected
+  if (!ALoaded) {
+    FStreamLoaded = false;
+    FErrorMessage = QStringLiteral("Unable to load file");
+    PlayerLog(QStringLiteral("Stream NOT Loaded OK: ") + AError);
+    FreeItem(active);
+    FLoadingSong = false;
+    FInternalState = psStopped;
+    DoStateChange();
+    return;
+  }
+  FStreamLoaded = true;
+  StartPlay(active);
+  DoStateChange();
 }
 
 } // namespace tavrin

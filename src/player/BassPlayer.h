@@ -94,6 +94,8 @@ public:
   void LoadEQSettings();
   // The replay-gain factor of a file by the session's mode (1 track, 2 album, 0 off).
   static double ReadReplayGain(const QString &AFilename, int AMode);
+  // A WMA file whose tags mark it protected (it plays nowhere but where its licence is).
+  static bool IsProtectedWMAFile(const QString &AFilename);
 
   // --- Properties ------------------------------------------------------------------------------------------
   bool PauseQueued() const { return FPauseQueued; }
@@ -147,7 +149,9 @@ private:
   TRegTavrin *Reg() const;
   void DoStateChange();
   void DoVolumeChange();
-  bool LoadNewSong(TBassAudioItem &AItem, const QString &AName);
+  // AAsync (network streams): returns once the open has started; StreamLoadFinished goes on from there.
+  bool LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync = false);
+  void StreamLoadFinished(uint32_t AStream, bool ALoaded, const QString &AError);
   void StartPlay(TBassAudioItem &AItem);
   void FreeItem(TBassAudioItem &AItem);
   void FreeBothStreams();

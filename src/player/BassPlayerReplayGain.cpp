@@ -20,4 +20,14 @@ double TBassPlayer::ReadReplayGain(const QString &AFilename, int AMode)
   }
 }
 
+bool TBassPlayer::IsProtectedWMAFile(const QString &AFilename)
+{
+  try {
+    TQWJAudioFile file;
+    return file.LoadFromFile(AFilename) && file.IsProtectedFile();
+  } catch (...) {
+    return false;
+  }
+}
+
 } // namespace tavrin

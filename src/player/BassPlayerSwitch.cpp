@@ -222,6 +222,10 @@ void TBassPlayer::HandleNotice(const TAudioNotice &ANotice)
       SwitchToNextTrack();
     }
     break;
+  case TAudioNoticeKind::Loaded:
+  case TAudioNoticeKind::LoadFailed:
+    StreamLoadFinished(ANotice.Stream, ANotice.Kind == TAudioNoticeKind::Loaded, ANotice.Text);
+    break;
   case TAudioNoticeKind::Ended:
     if (ANotice.Stream == active.Stream) {
       PlayerLog(QStringLiteral("[PlayEndSync]"));

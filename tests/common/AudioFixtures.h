@@ -55,4 +55,25 @@ inline double MaxDifference(const std::vector<float> &A, const std::vector<float
   return worst;
 }
 
+// Runs of silence dropped: an output fills whatever time the stream had nothing (its start, a pause, an
+// underrun on a loaded machine, a network stream that ran dry) with zeros, and the test tones never hold 64
+// zero samples in a row.
+inline std::vector<float> WithoutSilence(const std::vector<float> &ASamples)
+{
+  constexpr size_t kRun = 64;
+  std::vector<float> out;
+  out.reserve(ASamples.size());
+  for (size_t i = 0; i < ASamples.size();) {
+    size_t j = i;
+    while (j < ASamples.size() && ASamples[j] == 0.0f)
+      ++j;
+    if (j - i < kRun)
+      out.insert(out.end(), ASamples.begin() + i, ASamples.begin() + j);
+    if (j < ASamples.size())
+      out.push_back(ASamples[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
 } // namespace tavrin::test

@@ -16,26 +16,6 @@
 namespace tavrin {
 namespace {
 
-// Runs of silence dropped: the sink fills whatever time the stream had nothing (its start, a pause, an
-// underrun on a loaded machine) with zeros, and the tone itself never holds 64 zero samples in a row.
-std::vector<float> WithoutSilence(const std::vector<float> &ASamples)
-{
-  constexpr size_t kRun = 64;
-  std::vector<float> out;
-  out.reserve(ASamples.size());
-  for (size_t i = 0; i < ASamples.size();) {
-    size_t j = i;
-    while (j < ASamples.size() && ASamples[j] == 0.0f)
-      ++j;
-    if (j - i < kRun)
-      out.insert(out.end(), ASamples.begin() + i, ASamples.begin() + j);
-    if (j < ASamples.size())
-      out.push_back(ASamples[j]);
-    i = j + 1;
-  }
-  return out;
-}
-
 class PulseAudioOutputTest : public ::testing::Test
 {
 protected:
@@ -57,7 +37,7 @@ protected:
   // Whether the whole tone arrived in the sink, in order, waiting for the sink's own clock.
   bool Arrived() const
   {
-    const std::vector<float> expected = WithoutSilence(FExpected);
+    const std::vector<float> expected = test::WithoutSilence(FExpected);
     for (int attempt = 0; attempt < 100; ++attempt) {
       QFile f(FSink);
       if (!f.open(QIODevice::ReadOnly))
@@ -65,7 +45,7 @@ protected:
       f.seek(FBefore);
       const QByteArray data = f.readAll();
       const auto *samples = reinterpret_cast<const float *>(data.constData());
-      const std::vector<float> arrived = WithoutSilence(std::vector<float>(samples, samples + data.size() / 4));
+      const std::vector<float> arrived = test::WithoutSilence(std::vector<float>(samples, samples + data.size() / 4));
       if (std::search(arrived.begin(), arrived.end(), expected.begin(), expected.end()) != arrived.end())
         return true;
       QThread::msleep(50);

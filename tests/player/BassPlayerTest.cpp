@@ -1,8 +1,10 @@
 // The built-in player on the null output, its clock faster than real time, with a real play queue.
 #include "common/AudioFixtures.h"
+#include "common/LoopbackHttpServer.h"
 
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
 #include "platform/audio/AudioOutput.h"
 #include "player/BassPlayer.h"
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cstring>
 #include <mutex>
 
 namespace tavrin {
@@ -353,6 +356,91 @@ TEST_F(BassPlayerTest, BrokenFilesInTheQueueAreSkippedAndTheQueueGoesOn)
                                               test::FfmpegDecode(Path("part2.flac"))});
   EXPECT_EQ(rig.Frames().size(), expected.size());
   EXPECT_TRUE(rig.Events.contains(QStringLiteral("change:") + Path("part2.flac")));
+}
+
+TEST_F(BassPlayerTest, ProtectedWmaThatDoesNotLoadGetsTheNotice)
+{
+  // ffmpeg's WMA; mutagen sets the protection flag; cut behind the header, a file no longer plays while its
+  // tags still read.
+  const QString wma = Path("plain.wma");
+  ASSERT_EQ(test::RunTool("ffmpeg", {"-v", "error", "-y", "-i", Path("part1.wav"), "-c:a", "wmav2", wma}), QString());
+  const QByteArray plain = test::ReadAll(wma);
+  ASSERT_GT(plain.size(), 30);
+  uint64_t headerSize = 0;
+  std::memcpy(&headerSize, plain.constData() + 16, 8); // the ASF header object's size (little-endian)
+  ASSERT_LT(headerSize, uint64_t(plain.size()));
+  const QString flag = QStringLiteral("from mutagen.asf import ASF, ASFBoolAttribute\n"
+                                      "import sys\n"
+                                      "f = ASF(sys.argv[1]); f['Is_Protected'] = [ASFBoolAttribute(True)]; f.save()\n");
+  struct Case
+  {
+    const char *Name;
+    bool Protected;
+    bool Cut;
+    bool Notice;
+  } cases[] = {{"protected, does not load", true, true, true},
+               {"unprotected, does not load", false, true, false},
+               {"protected, plays", true, false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = Path(QStringLiteral("case%1.wma").arg(int(&c - cases)));
+    test::WriteAll(file, plain);
+    if (c.Protected) {
+      ASSERT_EQ(test::RunTool(test::SystemPython(), {"-c", flag, file}), QString());
+    }
+    if (c.Cut) {
+      const QByteArray tagged = test::ReadAll(file);
+      uint64_t size = 0;
+      std::memcpy(&size, tagged.constData() + 16, 8);
+      test::WriteAll(file, tagged.left(qsizetype(size) + 50)); // the data object's head, no packets
+    }
+    PlayerRig rig;
+    QStringList notices;
+    QObject::connect(rig.Player.get(), &TBassPlayer::InformationMessage, [&](const QString &t) { notices << t; });
+    rig.Player->Play(file);
+    ASSERT_TRUE(rig.WaitStopped());
+    EXPECT_EQ(notices.size(), c.Notice ? 1 : 0);
+    if (c.Notice) {
+      EXPECT_EQ(notices.value(0), Glo()->TM() ? Glo()->TM()->MiscString(357) : QString());
+    }
+  }
+}
+
+TEST_F(BassPlayerTest, StationsLoadWithoutBlockingThePlayer)
+{
+  const QByteArray flac = test::ReadAll(Path("part1.flac"));
+  {
+    SCOPED_TRACE("loads, then plays");
+    test::LoopbackHttpServer server(flac, "200 OK", "audio/flac", /*AHeld=*/true);
+    PlayerRig rig;
+    rig.Player->Play(QStringLiteral("http://127.0.0.1:%1/live").arg(server.Port()));
+    // Back before the station has answered: loading, with the station as the active file.
+    EXPECT_EQ(rig.Player->PlayerState(), psLoading);
+    EXPECT_EQ(rig.Player->ActiveFile(), QStringLiteral("http://127.0.0.1:%1/live").arg(server.Port()));
+    server.Release();
+    EXPECT_TRUE(WaitUntil([&] { return rig.Player->PlayerState() == psPlaying; }));
+    EXPECT_TRUE(WaitUntil([&] { return !rig.Frames().empty(); }));
+    rig.Player->Stop();
+  }
+  {
+    SCOPED_TRACE("stopped while loading");
+    test::LoopbackHttpServer server(flac, "200 OK", "audio/flac", /*AHeld=*/true);
+    PlayerRig rig;
+    rig.Player->Play(QStringLiteral("http://127.0.0.1:%1/live").arg(server.Port()));
+    EXPECT_EQ(rig.Player->PlayerState(), psLoading);
+    rig.Player->Stop();
+    server.Release();
+    EXPECT_FALSE(WaitUntil([&] { return rig.Player->PlayerState() != psStopped; }, 300));
+    EXPECT_TRUE(rig.Frames().empty());
+  }
+  {
+    SCOPED_TRACE("does not answer with audio");
+    test::LoopbackHttpServer server(QByteArray("not here"), "404 Not Found", "text/plain");
+    PlayerRig rig;
+    rig.Player->Play(QStringLiteral("http://127.0.0.1:%1/live").arg(server.Port()));
+    ASSERT_TRUE(rig.WaitStopped());
+    EXPECT_TRUE(Glo()->PlayerLog().join('\n').contains(QStringLiteral("Stream NOT Loaded OK")));
+  }
 }
 
 TEST_F(BassPlayerTest, FrozenOutputGivesStageOneThenASecondFreezeSkips)

@@ -8,7 +8,10 @@
 namespace tavrin {
 
 namespace {
+// Frames the decoder writes into the ring per step (it publishes each step, so the mixer never waits long).
 constexpr int64_t kDecodeChunk = 4096;
+// The mixer re-checks a late decoder this often; the decoder's wake-up normally comes first.
+constexpr int kDecoderWaitMs = 5;
 // How long the mixer holds a dry stream's end open for the player's decision on its successor.
 constexpr int kSuccessorWaitMs = 2000;
 } // namespace
@@ -26,10 +29,15 @@ struct TAudioEngine::Stream
   // Ring buffer, guarded by RingMutex (taken after the engine's mutex, never before it).
   std::mutex RingMutex;
   std::condition_variable RingCond;
-  std::vector<float> Ring;
+  // Only the frames between Head and Tail are read: the decoder writes the free part without the lock (one
+  // writer), the mixer reads the filled part.
+  std::unique_ptr<float[]> Ring;
   int64_t Capacity = 0; // frames
+  int64_t Batch = 0;    // free frames that wake a sleeping decoder
   int64_t Head = 0;     // frames read
   int64_t Tail = 0;     // frames written
+  bool DecoderWaiting = false;
+  int64_t MixerWant = 0; // frames the mixer waits for (0: it does not)
   bool DecodeEnded = false;
   QString DecodeError;
   bool Quit = false;
@@ -111,6 +119,52 @@ std::shared_ptr<TAudioEngine::Stream> TAudioEngine::Find(THandle AStream) const
   return it == FStreams.end() ? nullptr : it->second;
 }
 
+// The stream's ring (a spare one when there is) and sizes, before anyone else sees it.
+void TAudioEngine::InitStream(Stream &s)
+{
+  s.Capacity = FBufferFrames;
+  // The decoder sleeps until a quarter of the ring is free and then fills it: few hand-offs per second.
+  s.Batch = std::min(s.Capacity, std::max(kDecodeChunk, s.Capacity / 4));
+  {
+    std::lock_guard lock(FMutex);
+    if (!FSpareRings.empty()) {
+      s.Ring = std::move(FSpareRings.back());
+      FSpareRings.pop_back();
+    }
+  }
+  if (!s.Ring)
+    s.Ring.reset(new float[size_t(s.Capacity) * kAudioChannels]);
+}
+
+TAudioEngine::THandle TAudioEngine::Register(const std::shared_ptr<Stream> &s)
+{
+  std::lock_guard lock(FMutex);
+  s->Id = FNextHandle++;
+  if (FNextHandle == 0)
+    FNextHandle = 1;
+  FStreams[s->Id] = s;
+  return s->Id;
+}
+
+// The first quarter second goes into the ring before the stream is handed out as loaded: a start never
+// begins with a stall. Runs on the thread that owns the decoder.
+void TAudioEngine::Prefill(Stream *s)
+{
+  const int64_t prefill = std::min<int64_t>(s->Capacity, kAudioRate / 4);
+  std::unique_lock ring(s->RingMutex);
+  const uint64_t generation = s->Generation;
+  while (!s->Quit && s->Generation == generation && s->Tail < prefill) {
+    const int64_t tail = s->Tail;
+    ring.unlock();
+    const int64_t n = s->Decoder->Read(s->Ring.get() + tail * kAudioChannels, std::min(kDecodeChunk, prefill - tail));
+    ring.lock();
+    if (n <= 0)
+      break;
+    if (s->Generation == generation)
+      s->Tail += n;
+  }
+}
+
 TAudioEngine::THandle TAudioEngine::CreateStream(const QString &AName, const TAudioOpenOptions &AOptions,
                                                  QString &AError)
 {
@@ -121,30 +175,61 @@ TAudioEngine::THandle TAudioEngine::CreateStream(const QString &AName, const TAu
   s->Name = AName;
   s->Network = s->Decoder->IsNetwork();
   s->LengthFrames = s->Decoder->LengthFrames();
-  s->Capacity = FBufferFrames;
-  s->Ring.resize(size_t(s->Capacity) * kAudioChannels);
   s->Meta = s->Decoder->Metadata();
-  {
-    std::lock_guard lock(FMutex);
-    s->Id = FNextHandle++;
-    if (FNextHandle == 0)
-      FNextHandle = 1;
-    FStreams[s->Id] = s;
-  }
-  // The first block is there before anyone can play the stream: a start never begins with a stall.
-  {
-    const int64_t prefill = std::min<int64_t>(s->Capacity, kAudioRate / 4);
-    while (s->Tail < prefill) {
-      const int64_t n = s->Decoder->Read(s->Ring.data() + s->Tail * kAudioChannels,
-                                         std::min(kDecodeChunk, prefill - s->Tail));
-      if (n <= 0)
-        break;
-      s->Tail += n;
-    }
-  }
+  InitStream(*s);
+  Prefill(s.get());
+  const THandle id = Register(s);
   Stream *raw = s.get();
   s->Thread = std::thread([this, raw] { DecodeLoop(raw); });
-  return s->Id;
+  return id;
+}
+
+TAudioEngine::THandle TAudioEngine::OpenStream(const QString &AName, const TAudioOpenOptions &AOptions)
+{
+  auto s = std::make_shared<Stream>();
+  s->Name = AName;
+  s->Network = TAudioDecoder::IsNetworkAddress(AName);
+  InitStream(*s);
+  const THandle id = Register(s);
+  Stream *raw = s.get();
+  s->Thread = std::thread([this, raw, AOptions] { LoadAndDecode(raw, AOptions); });
+  return id;
+}
+
+void TAudioEngine::LoadAndDecode(Stream *s, const TAudioOpenOptions &AOptions)
+{
+  QString error;
+  auto decoder = TAudioDecoder::Open(s->Name, AOptions, &s->Interrupt, error);
+  TAudioNotice notice;
+  notice.Stream = s->Id;
+  if (decoder) {
+    s->Decoder = std::move(decoder); // this thread's alone from here on
+    {
+      std::lock_guard lock(FMutex);
+      s->LengthFrames = s->Decoder->LengthFrames();
+    }
+    {
+      std::lock_guard ring(s->RingMutex);
+      s->Meta = s->Decoder->Metadata();
+    }
+    Prefill(s);
+    notice.Kind = TAudioNoticeKind::Loaded;
+  } else {
+    std::lock_guard ring(s->RingMutex);
+    s->DecodeEnded = true;
+    s->DecodeError = error;
+    notice.Kind = TAudioNoticeKind::LoadFailed;
+    notice.Text = error;
+  }
+  {
+    std::lock_guard ring(s->RingMutex);
+    if (s->Quit)
+      return; // freed while it connected: nobody waits for the outcome
+  }
+  Notify(notice);
+  FWake.notify_all();
+  if (s->Decoder)
+    DecodeLoop(s);
 }
 
 bool TAudioEngine::FreeStream(THandle AStream)
@@ -156,6 +241,7 @@ bool TAudioEngine::FreeStream(THandle AStream)
     if (!s)
       return false;
     FStreams.erase(AStream);
+    s->State = TAudioActivity::Stopped; // the mixer no longer touches it
     for (auto &[id, other] : FStreams)
       if (other->Successor == AStream)
         other->Successor = 0;
@@ -172,6 +258,13 @@ bool TAudioEngine::FreeStream(THandle AStream)
   FWake.notify_all();
   if (s->Thread.joinable())
     s->Thread.join();
+  // Kept for the next stream: a fresh ring costs page faults at its first use and a trim of the heap at
+  // its release.
+  {
+    std::lock_guard lock(FMutex);
+    if (s->Ring && FSpareRings.size() < kSpareRings)
+      FSpareRings.push_back(std::move(s->Ring));
+  }
   return true;
 }
 
@@ -181,14 +274,34 @@ bool TAudioEngine::IsValid(THandle AStream) const
   return Find(AStream) != nullptr;
 }
 
+// Called by a decoder after it added frames or ended: wakes the mixer when it waits for this stream and what
+// it waits for is there. The engine's mutex is taken on the way, so the mixer is either before its check of
+// the ring or already asleep.
+void TAudioEngine::WakeMixer(Stream *s, std::unique_lock<std::mutex> &ARing)
+{
+  const bool wake = s->MixerWant > 0 && (s->DecodeEnded || s->Buffered() >= s->MixerWant);
+  if (!wake)
+    return;
+  s->MixerWant = 0;
+  ARing.unlock();
+  {
+    std::lock_guard lock(FMutex);
+  }
+  FWake.notify_all();
+  ARing.lock();
+}
+
 void TAudioEngine::DecodeLoop(Stream *s)
 {
-  std::vector<float> chunk(size_t(kDecodeChunk) * kAudioChannels);
   std::unique_lock ring(s->RingMutex);
+  bool filling = false; // woken for a batch: go on until the ring is full
   for (;;) {
-    s->RingCond.wait(ring, [s] {
-      return s->Quit || s->SeekRequest >= 0 || (!s->DecodeEnded && s->Capacity - s->Buffered() >= kDecodeChunk);
+    s->DecoderWaiting = true;
+    s->RingCond.wait(ring, [s, &filling] {
+      return s->Quit || s->SeekRequest >= 0 ||
+             (!s->DecodeEnded && s->Capacity - s->Buffered() >= (filling ? 1 : s->Batch));
     });
+    s->DecoderWaiting = false;
     if (s->Quit)
       return;
     if (s->SeekRequest >= 0) {
@@ -197,11 +310,16 @@ void TAudioEngine::DecodeLoop(Stream *s)
       ring.unlock();
       s->Decoder->Seek(target);
       ring.lock();
+      filling = true;
       continue;
     }
     const uint64_t generation = s->Generation;
+    // Straight into the free part of the ring, up to its end.
+    const int64_t at = s->Tail % s->Capacity;
+    const int64_t room = std::min({s->Capacity - s->Buffered(), s->Capacity - at, kDecodeChunk});
+    float *target = s->Ring.get() + at * kAudioChannels;
     ring.unlock();
-    const int64_t n = s->Decoder->Read(chunk.data(), kDecodeChunk);
+    const int64_t n = s->Decoder->Read(target, room);
     const bool metaChanged = s->Decoder->TakeMetadataChanged();
     const QByteArray meta = metaChanged ? s->Decoder->Metadata() : QByteArray();
     const QString error = n < 0 ? s->Decoder->ErrorText() : QString();
@@ -218,34 +336,29 @@ void TAudioEngine::DecodeLoop(Stream *s)
     if (generation != s->Generation || s->Quit)
       continue; // a seek made this block stale
     if (n > 0) {
-      for (int64_t i = 0; i < n;) {
-        const int64_t at = s->Tail % s->Capacity;
-        const int64_t run = std::min(n - i, s->Capacity - at);
-        std::memcpy(s->Ring.data() + at * kAudioChannels, chunk.data() + i * kAudioChannels,
-                    size_t(run) * kAudioChannels * sizeof(float));
-        s->Tail += run;
-        i += run;
-      }
-      FWake.notify_all();
+      s->Tail += n;
+      filling = s->Buffered() < s->Capacity;
+      WakeMixer(s, ring);
+      continue;
     }
-    if (n <= 0) {
-      s->DecodeEnded = true;
-      s->DecodeError = error;
-      ring.unlock();
-      if (!error.isEmpty()) {
-        TAudioNotice notice;
-        notice.Kind = TAudioNoticeKind::Error;
-        notice.Stream = s->Id;
-        notice.Text = error;
-        Notify(notice);
-      }
+    filling = false;
+    s->DecodeEnded = true;
+    s->DecodeError = error;
+    WakeMixer(s, ring);
+    ring.unlock();
+    if (!error.isEmpty()) {
       TAudioNotice notice;
-      notice.Kind = TAudioNoticeKind::DecodeEnded;
+      notice.Kind = TAudioNoticeKind::Error;
       notice.Stream = s->Id;
+      notice.Text = error;
       Notify(notice);
-      FWake.notify_all();
-      ring.lock();
     }
+    TAudioNotice notice;
+    notice.Kind = TAudioNoticeKind::DecodeEnded;
+    notice.Stream = s->Id;
+    Notify(notice);
+    FWake.notify_all();
+    ring.lock();
   }
 }
 
@@ -411,6 +524,12 @@ void TAudioEngine::SetGlobalVolume(float AVolume)
 {
   std::lock_guard lock(FMutex);
   FGlobalVolume = std::clamp(AVolume, 0.0f, 1.0f);
+  // Nothing sounds, so nothing needs a ramp: a stream started next begins at this volume even when the mixer
+  // has not run since.
+  const bool sounding = std::any_of(FStreams.begin(), FStreams.end(),
+                                    [](const auto &AEntry) { return AEntry.second->State == TAudioActivity::Playing; });
+  if (!sounding)
+    FAppliedGlobalVolume = FGlobalVolume;
 }
 
 float TAudioEngine::GlobalVolume() const
@@ -559,21 +678,43 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
     bool ended = false;
     QString error;
     int64_t k = 0;
+    bool wakeDecoder = false;
+    bool waitDecoder = false;
     {
       std::lock_guard ring(cur->RingMutex);
-      k = std::min(cur->Buffered(), AFrames - got);
-      for (int64_t i = 0; i < k;) {
-        const int64_t at = cur->Head % cur->Capacity;
-        const int64_t run = std::min(k - i, cur->Capacity - at);
-        std::memcpy(block.data() + i * kAudioChannels, cur->Ring.data() + at * kAudioChannels,
-                    size_t(run) * kAudioChannels * sizeof(float));
-        cur->Head += run;
-        i += run;
+      const int64_t need = AFrames - got;
+      // A file's decoder that is merely behind is waited for until the rest of the block and more is there
+      // (half the ring): a few wake-ups per second rather than one per decoder step. A network source takes
+      // what has come.
+      if (cur->Buffered() < need && !cur->DecodeEnded && !cur->Network && MayWaitForDecoder(waitStart)) {
+        cur->MixerWant = std::min(std::max(need, cur->Capacity / 2), cur->Capacity);
+        waitDecoder = true;
+      } else {
+        cur->MixerWant = 0;
+        k = std::min(cur->Buffered(), need);
+        for (int64_t i = 0; i < k;) {
+          const int64_t at = cur->Head % cur->Capacity;
+          const int64_t run = std::min(k - i, cur->Capacity - at);
+          std::memcpy(block.data() + i * kAudioChannels, cur->Ring.get() + at * kAudioChannels,
+                      size_t(run) * kAudioChannels * sizeof(float));
+          cur->Head += run;
+          i += run;
+        }
+        ended = k == 0 && cur->DecodeEnded;
+        // A decoder woken without room for its batch would only go back to sleep.
+        wakeDecoder = k > 0 && cur->DecoderWaiting && cur->Capacity - cur->Buffered() >= cur->Batch;
       }
-      ended = k == 0 && cur->DecodeEnded;
+    }
+    if (waitDecoder) {
+      const THandle id = cur->Id;
+      FWake.wait_for(ALock, std::chrono::milliseconds(kDecoderWaitMs));
+      if (!Find(id) || FQuit)
+        return got;
+      continue;
     }
     if (k > 0) {
-      cur->RingCond.notify_all();
+      if (wakeDecoder)
+        cur->RingCond.notify_all();
       cur->Dry = false;
       ProcessBlock(*cur, block.data(), k, AStampBase + got);
       for (int64_t i = 0; i < k * kAudioChannels; ++i)
@@ -583,14 +724,6 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
       continue;
     }
     if (!ended) {
-      // A file's decoder that is merely behind is waited for; a network source that has run dry is a stall.
-      if (!cur->Network && MayWaitForDecoder(waitStart)) {
-        const THandle id = cur->Id;
-        FWake.wait_for(ALock, std::chrono::milliseconds(2));
-        if (!Find(id) || FQuit)
-          return got;
-        continue;
-      }
       cur->Dry = true; // stalled: the decoder has not caught up
       AStillPlaying = cur->State == TAudioActivity::Playing;
       return got;

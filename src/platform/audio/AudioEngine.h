@@ -28,6 +28,8 @@ enum class TAudioNoticeKind {
   DecodeEnded, // the decoder reached the end of its source (all of it is buffered now)
   Metadata,    // a network stream sent a new metadata block
   Error,       // a read or decode error ended the stream's source
+  Loaded,      // OpenStream: the source opened and its first frames are buffered
+  LoadFailed,  // OpenStream: the source did not open or gave no frames (Text says why)
 };
 
 struct TAudioNotice
@@ -59,6 +61,9 @@ public:
   // Opens the source (blocking until its first frames decode) and starts buffering it; 0 with AError on
   // failure. A new stream is stopped at frame 0 with volume 1.
   THandle CreateStream(const QString &AName, const TAudioOpenOptions &AOptions, QString &AError);
+  // Returns at once and opens the source on the stream's own thread (a network station may take seconds);
+  // Loaded or LoadFailed follows. Until Loaded the stream holds no frames. Freeing it interrupts the open.
+  THandle OpenStream(const QString &AName, const TAudioOpenOptions &AOptions);
   // Stops and closes the stream; false for an unknown handle.
   bool FreeStream(THandle AStream);
   bool IsValid(THandle AStream) const;
@@ -106,7 +111,12 @@ private:
   };
 
   std::shared_ptr<Stream> Find(THandle AStream) const;
+  void InitStream(Stream &AStream);
+  THandle Register(const std::shared_ptr<Stream> &AStream);
+  void Prefill(Stream *AStream);
+  void LoadAndDecode(Stream *AStream, const TAudioOpenOptions &AOptions);
   void DecodeLoop(Stream *AStream);
+  void WakeMixer(Stream *AStream, std::unique_lock<std::mutex> &ARing);
   void MixLoop();
   int64_t RenderStream(std::unique_lock<std::mutex> &ALock, Stream *AStream, float *AOut, int64_t AFrames,
                        int64_t AStampBase, bool &AStillPlaying);
@@ -123,6 +133,8 @@ private:
   std::condition_variable FWake;  // the mixer: something to play, a decision made, quit
   std::condition_variable FHeard; // WaitHeard
   std::map<THandle, std::shared_ptr<Stream>> FStreams;
+  static constexpr size_t kSpareRings = 2; // a crossfade frees two streams at a time
+  std::vector<std::unique_ptr<float[]>> FSpareRings;
   THandle FNextHandle = 1;
   float FGlobalVolume = 1.0f;
   float FAppliedGlobalVolume = 1.0f;
