@@ -18,6 +18,7 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/UpgradeDataModule.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileEdit.h"
@@ -86,6 +87,11 @@ void RegisterServices()
   TagUpdateServices::SetDetailUpdaterFactory([]() -> std::unique_ptr<ITagDetailUpdater> {
     return std::make_unique<TTagDetailUpdater>(TTavrinSession::GetInstance()->ConnectionParams());
   });
+
+  // The data modules that InitializeDB makes once the main data module has connected.
+  TZ9GlobalServiceFactories factories;
+  factories.ManagementDataModule = [] { return std::make_unique<TManagementDataModule>(); };
+  g.SetServiceFactories(std::move(factories));
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/Z9GlobalServices.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class TAdoConnection;
+class TAddFilesWaitThread;
+class TAdoRecordset;
+class TIntegerList;
+class TMultipleArtists;
+class TQWJAudioFile;
+
+enum TAddImportItemsType { aitUnknown, aitItunes, aitWMP, aitTracks, aitKVXImport };
+
+using TDBSetProgressValues = std::function<void(const QString &ACommand, int AMaxValue)>;
+using TDBUpdateProgressEvent = std::function<void(int APosition)>;
+
+// The one data module that turns the tags of audio files into rows of the collection database: track rows,
+// the artists of a track, album and artist rows with their summaries, subtracks, and the lists that tell the
+// caches which rows changed.
+//
+// Every statement runs on its caller's thread: on the connection the caller gives, else on that thread's own
+// connection (TDatabaseCommandHelper::CreateConnection). The shared lists below are guarded by FLock, which is
+// held only while a list is read or changed, never across a statement.
+//
+// Where the members live:
+//   ManagementDataModule.cpp       life cycle, the shared lists
+//   ManagementTrackRows.cpp        track rows from tags (SetDatabaseData and the update operations)
+//   ManagementArtists.cpp          multiple artists, the artist and genre tables, artist summaries
+//   ManagementSubtracks.cpp        subtrack rows
+//   ManagementAlbums.cpp           album rows and summaries
+class TManagementDataModule : public IManagementDataModule
+{
+public:
+  TManagementDataModule();
+  ~TManagementDataModule() override;
+  TManagementDataModule(const TManagementDataModule &) = delete;
+  TManagementDataModule &operator=(const TManagementDataModule &) = delete;
+
+  // --- Shared lists (each call takes the lock for its own moment only) ------------------------------------
+  QList<int> AffectedIDs() const;
+  void AddAffectedID(int AID);
+  void ClearAffectedIDs();
+  QStringList AffectedArtistsList() const;
+  // Adds the name unless the list holds it already (compared ignoring case).
+  void AddAffectedArtist(const QString &AArtist);
+  void ClearAffectedArtistList();
+
+  // --- Properties ------------------------------------------------------------------------------------------
+  int MultipleArtistCount() const;
+  QString LastAffectedArtistName() const;
+  int AddedFiles() const { return FAddedFiles; }
+  int LastAddedAlbumID() const;
+  void SetLastAddedAlbumID(int AValue);
+  bool LastUpdateFileHasPictures() const { return FLastUpdateFileHasPictures; }
+  void SetLastUpdateFileHasPictures(bool AValue) { FLastUpdateFileHasPictures = AValue; }
+  int LastUpdateAlbumID() const { return FLastUpdateAlbumID; }
+  void SetLastUpdateAlbumID(int AValue) { FLastUpdateAlbumID = AValue; }
+  TAddImportItemsType AddImportItemsType() const { return FAddImportItemsType; }
+  void SetAddImportItemsType(TAddImportItemsType AValue) { FAddImportItemsType = AValue; }
+  TAddFilesWaitThread *AddFilesWaitThread() const { return FAddFilesWaitThread; }
+  void SetAddFilesWaitThread(TAddFilesWaitThread *AValue) { FAddFilesWaitThread = AValue; }
+  const TDBSetProgressValues &SetProgressValues() const { return FDBSetProgressValues; }
+  void SetSetProgressValues(TDBSetProgressValues AEvent) { FDBSetProgressValues = std::move(AEvent); }
+  const TDBUpdateProgressEvent &UpdateProgressEvent() const { return FUpdateProgressEvent; }
+  void SetUpdateProgressEvent(TDBUpdateProgressEvent AEvent) { FUpdateProgressEvent = std::move(AEvent); }
+
+  // --- Track rows from tags (ManagementTrackRows.cpp) -------------------------------------------------------
+  // Rereads the file's tags and writes them into every tblDetail row of its folder and name, on ADataSet's
+  // connection, else ACommand's, else this thread's own. Answers the error text, empty when all went well; a
+  // row whose values cannot be gathered or written keeps its old values and those of its dependent rows.
+  QString DBUpdateMP3DetailByFilename(const QString &AFilename, TAdoConnection *ADataSet = nullptr,
+                                      TAdoConnection *ACommand = nullptr);
+  // Writes the tags of a tag cache file into the rows of the audio file AFilename (time stamp: the audio
+  // file's on-disk date); failures are logged, not raised.
+  void DBUpdateMP3DetailFromCacheByFilename(const QString &AFilename, const QString &ACacheFilename, bool AUpdateTags,
+                                            bool ASkipNonexisting);
+  // Writes the tags of a tag cache file into the row AID; nothing when the cache file is missing. Raises.
+  void DBUpdateMP3DetailFromCache(int AID, const QString &ACacheFilename, qint64 ACustomFileAge,
+                                  TAdoConnection *AConnection = nullptr);
+  void UpdateDatabaseDataForFiles(const QStringList &AFileList);
+  // Writes the row ADetailID (whose current values are ARow's current record) from the loaded file, with its
+  // artist links, comments, lyrics and subtracks, all or nothing. A time stamp of 0 means the file's own;
+  // AFilename is the audio file (empty for a tag cache written by id). Raises on failure.
+  void SetDatabaseData(TAdoConnection &AConnection, const TAdoRecordset &ARow, const TQWJAudioFile &AFile,
+                       qint64 AFileTimeStamp, bool AWriteTags, const QString &AFilename, int ADetailID);
+  void HandleMultipleComments(const TQWJAudioFile &AFile, int ADetailID, TAdoConnection *AConnection);
+  void DeleteCommentsForDetailID(int ADetailID, TAdoConnection *ACommand);
+
+  // --- Artists of a track, the artist and genre tables, artist summaries (ManagementArtists.cpp) ------------
+  // Replaces (AIsUpdating) or adds the track's tblArtist_x_Detail rows; every artist met, old and new, goes
+  // into the affected list.
+  void HandleMultipleArtists(int ADetailID, const TMultipleArtists &AMultipleArtists, bool AIsUpdating,
+                             TAdoConnection *AConnection);
+  // The track's artists as the multiple-artists tag text: "joining word|artist|" per artist, in order.
+  QString GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection = nullptr);
+  // New genres and artists into their tables, the artist ids of the track links, the genre styles, the
+  // picture and biography flags, then the summaries of the affected artists. Nothing while files are being
+  // added, unless the add job asks (AFromAdd).
+  void UpdateArtistAndGenreTable(TAdoConnection *ADataset, TAdoConnection *ACommand, bool AFromAdd);
+  void UpdateArtistSummaryByArtistName(const QString &AArtist, TAdoConnection *AConnection = nullptr);
+  // The artist's id (its name compared ignoring case), a row inserted when there is none; -1 on failure.
+  int GetArtistID(const QString &AName, TAdoConnection *AConnection = nullptr);
+  void AddMIBArtistBiography(const QString &AArtist, const QString &ABiography,
+                             TAdoConnection *AConnection = nullptr);
+  void UpdateArtistPictureAndBiographyFlags(TAdoConnection *ACommand);
+
+  // --- Subtracks (ManagementSubtracks.cpp) ------------------------------------------------------------------
+  // One row per subtrack of the subtrack XML, below the parent track.
+  void AddSubtracksFromXML(int AParentID, const QString &AXML, TAdoConnection *AConnection = nullptr);
+  void DeleteSubtrackRows(int AParentID, TAdoConnection *AConnection = nullptr);
+
+  // Album rows and summaries
+
+private:
+  QString DetermineArtistSortOrder(int AArtistID, const QString &AName, TAdoConnection &AConnection);
+
+  // Guards the lists and the fields that several threads read and write.
+  mutable QMutex FLock;
+
+  QList<int> FAffectedIDs;
+  // Album ids of the affected rows, filled by UpdateCache. (Held by pointer: the tag library names its own
+  // list error the same as the core's, so one unit cannot see both headers.)
+  std::unique_ptr<TIntegerList> FAffectedAlbumIDs;
+  int FMultipleArtistCount = 0;
+  // The add or import job started last; owned by the job.
+  TAddFilesWaitThread *FAddFilesWaitThread = nullptr;
+  TAddImportItemsType FAddImportItemsType = aitUnknown;
+  QStringList FAffectedArtistsList;
+  QString FLastAffectedArtistName;
+  QStringList FErrorList;
+  int FAddedFiles = 0;
+  TDBSetProgressValues FDBSetProgressValues;
+  TDBUpdateProgressEvent FUpdateProgressEvent;
+  int FLastAddedAlbumID = 0;
+  // Of the last DBUpdateMP3DetailByFilename, on the caller's thread.
+  bool FLastUpdateFileHasPictures = false;
+  int FLastUpdateAlbumID = -1;
+};
+
+// The global object's management data module (made by InitializeDB); nullptr before.
+TManagementDataModule *MMDM();
+
+} // namespace tavrin
