@@ -20,19 +20,21 @@ using namespace tavrin::test;
 
 namespace {
 
-// An MP3 file with an ID3v2 tag (title, "5/12", a release date) and an ID3v1.1 block; the block's fields and
-// track byte come from the arguments.
+// An MP3 file with an ID3v1.1 block and, when asked, an ID3v2 tag before it (title, "5/12", a release date);
+// the block's fields and track byte come from the arguments.
 const char *const kMakeMp3 = R"(
 import sys
 from mutagen import id3
-base, out, title, artist, year, track = sys.argv[1:7]
+base, out, title, artist, year, track, with_v2 = sys.argv[1:8]
 data = open(base, "rb").read()
 open(out, "wb").write(data)
-tag = id3.ID3()
-tag.add(id3.TIT2(encoding=3, text="v2 title"))
-tag.add(id3.TRCK(encoding=3, text="5/12"))
-tag.add(id3.TDRL(encoding=3, text="2001-02-03"))
-tag.save(out, v2_version=3)
+id3.delete(out)  # the encoder's own tag
+if with_v2 == "1":
+    tag = id3.ID3()
+    tag.add(id3.TIT2(encoding=3, text="v2 title"))
+    tag.add(id3.TRCK(encoding=3, text="5/12"))
+    tag.add(id3.TDRL(encoding=3, text="2001-02-03"))
+    tag.save(out, v2_version=3)
 def pad(text, n):
     return text.encode("latin-1")[:n].ljust(n, b"\0")
 block = b"TAG" + pad(title, 30) + pad(artist, 30) + pad("v1 album", 30) + pad(year, 4) + pad("v1 comment", 28)
@@ -58,13 +60,15 @@ protected:
     if (!FReady)
       GTEST_SKIP() << "ffmpeg or mutagen missing";
   }
-  static QString MakeMp3(const QString &AName, const char *ATitle, const char *AArtist, const char *AYear, int ATrack)
+  static QString MakeMp3(const QString &AName, const char *ATitle, const char *AArtist, const char *AYear, int ATrack,
+                         bool AWithID3v2 = true)
   {
     const QString out = MakeTempDir(QStringLiteral("mp3")) + QLatin1Char('/') + AName;
     QByteArray err;
     EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QString::fromLatin1(kMakeMp3), FBase, out,
                                           QString::fromLatin1(ATitle), QString::fromLatin1(AArtist),
-                                          QString::fromLatin1(AYear), QString::number(ATrack)},
+                                          QString::fromLatin1(AYear), QString::number(ATrack),
+                                          AWithID3v2 ? QStringLiteral("1") : QStringLiteral("0")},
                          nullptr, &err),
               0)
         << err.toStdString();
@@ -136,6 +140,19 @@ TEST_F(MasterRemap, CopyMasterToID3v1)
   EXPECT_EQ(read.value("TPE1").toString(), QStringLiteral("Master Artist"));
   EXPECT_EQ(read.value("TRCK").toString(), QStringLiteral("9"));
   EXPECT_EQ(read.value("TDRC").toString(), QStringLiteral("2001"));
+}
+
+// A play count into a file without an ID3v2 tag takes the ID3v1 values into the master first.
+TEST_F(MasterRemap, PlayCountFillsAMasterFromID3v1)
+{
+  TQWJAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(MakeMp3(QStringLiteral("d.mp3"), "v1 title", "v1 artist", "1999", 3, false)));
+  file.UpdatePCNT(41);
+  file.UpdatePCNT(-1);
+  EXPECT_EQ(file.ID3v2Tag().PCNTValue(), 42u);
+  EXPECT_EQ(file.ID3v2Tag().GetContentByKey("TIT2"), QStringLiteral("v1 title"));
+  EXPECT_EQ(file.ID3v2Tag().GetContentByKey("TRCK"), QStringLiteral("3"));
+  EXPECT_EQ(file.ID3v2Tag().GetContentByKey("TDRL"), QStringLiteral("1999"));
 }
 
 TEST_F(MasterRemap, MergeID3v1CacheFillsEmptyFields)
