@@ -5,7 +5,10 @@
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/asf/QWJAudioFileASFTag.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mp4/M4ATag.h"
+#include "tags/vorbis/VorbisCommentTagIterator.h"
 #include "tags/TagCacheWriters.h"
 
 #include <QDir>
@@ -34,7 +37,7 @@ QString DateText(const TQWJAudioFileDateRecord &ADate)
       .arg(ADate.Seconds);
 }
 
-// Every field the facade answers, as text.
+// Every field the facade answers, as text, and how many pictures its tags hold.
 TSnapshot Snapshot(const TQWJAudioFile &AFile)
 {
   TSnapshot s;
@@ -59,6 +62,8 @@ TSnapshot Snapshot(const TQWJAudioFile &AFile)
   s["Quality"] = QString::number(AFile.Quality());
   s["Obscure"] = QString::number(AFile.Obscure());
   s["HasPictures"] = AFile.HasPictures() ? QStringLiteral("yes") : QStringLiteral("no");
+  s["Pictures"] = QString::number(AFile.ID3v2Iterator()->APICCount() + AFile.VorbisCommentIterator()->APICCount() +
+                                  AFile.ASFIterator()->APICCount() + AFile.M4AIterator()->APICCount());
   return s;
 }
 
@@ -124,6 +129,9 @@ TEST_F(RemapCorpus, EveryFileReadsBackAsBefore)
   const TKnownDifference known[] = {
       // The MP4 writer stores the tempo as a number, 0 for none, and 0 then reads as a tempo.
       {"", "BPM"},
+      // The MP4 writer puts each cover into an item of its own; the reader lists the first item's pictures.
+      {"t.m4a", "Pictures"},
+      {"cover.m4a", "Pictures"},
   };
   int files = 0;
   QStringList differences, unexpected;
