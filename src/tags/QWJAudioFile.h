@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -13,6 +14,7 @@ class QIODevice;
 namespace tavrin {
 
 class TAbstractTagIterator;
+class TQWJAbstractTagField;
 class TID3v2TagIterator;
 class TM4AFile;
 class TM4ATag;
@@ -32,6 +34,7 @@ class TQWJAudioFileVorbisCommentTag;
 class TQWJAudioFileWavePackFile;
 class TQWJAudioFileWMAFile;
 class TQWJID3v1Tag;
+class TQWJID3v2AttachedPictureField;
 class TQWJLyrics3v2Tag;
 class TQWJWAVFile;
 class TQWJWavTag;
@@ -143,6 +146,70 @@ public:
   void AddTXXXItemToID3v2List(const QString &ADescription, const QString &AValue);
   void AddTXXXItemToID3v2List(const QString &ADescription, qint32 AValue);
   void AddCOMMItemToID3v2List(const QString &ADescription, const QString &AValue);
+  // The picture frame of that type and description (ignoring case) gets the picture of AFilename, else one is
+  // added. A picture file that cannot be read raises EQWJAudioFile and leaves the tag as it was.
+  void AddAPICItemToID3v2List(quint8 AType, const QString &ADescription, const QString &AFilename);
+  // Sets the master's play counter (-1 counts one up), filling the master from the ID3v1 tag first when the file
+  // has no ID3v2 tag.
+  void UpdatePCNT(qint32 AValue);
+  void ClearComments(bool ANativeOnly);
+  // Leaves one counter frame holding 0.
+  void ClearPCNT();
+  void ClearPictures();
+  void ClearTXXX();
+  void ClearPRIV();
+  void ClearWAVIntegerTags();
+  void ClearWavTag();
+
+  // Setters into the master (the ID3v2 tag), whatever the file's kind: they change the tag in memory only.
+#define TAVRIN_MASTER_FIELD(Name, Kind, Target) void Set##Name(const QString &AValue);
+#include "tags/QWJAudioFileMasterFields.inc"
+#undef TAVRIN_MASTER_FIELD
+  QString iTunesTSO2() const;
+  void SetLyrics(const QString &AValue);
+  // One part of "TRCK" / "TPOS" each; the other part stays.
+  void SetCurrentTrack(qint32 AValue);
+  void SetTotalTrack(qint32 AValue);
+  void SetCurrentCD(qint32 AValue);
+  void SetTotalCD(qint32 AValue);
+  void SetReleaseDate(const TQWJAudioFileDateRecord &AValue);
+  void SetRecordingDate(const TQWJAudioFileDateRecord &AValue);
+  void SetOriginalRecordingDate(const TQWJAudioFileDateRecord &AValue);
+  void SetTaggingTime(const TQWJAudioFileDateRecord &AValue);
+  // The first popularimeter's rating (another program's e-mail kept), else one of our own.
+  void SetRating(qint32 AValue);
+  void SetQuality(TTrackQuality AValue);
+  // 0 removes the user text frame.
+  void SetObscure(qint32 AValue);
+  void SetReleaseType(TReleaseType AValue);
+  void SetCustomTagField1(const QString &AValue) { SetCustomTagField(1, AValue); }
+  void SetCustomTagField2(const QString &AValue) { SetCustomTagField(2, AValue); }
+  void SetCustomTagField3(const QString &AValue) { SetCustomTagField(3, AValue); }
+  void SetCustomTagField4(const QString &AValue) { SetCustomTagField(4, AValue); }
+  void SetCustomTagField5(const QString &AValue) { SetCustomTagField(5, AValue); }
+  // "Poor copy" .. "Excellent copy" for the low seven bits 1..5, else empty text.
+  static QString QualityToText(qint32 AValue);
+  static QString NumberToText(qint32 ANumber);
+
+  // Moving values into the master and between the master and the ID3v1 tag. Every field as the getters choose
+  // it goes into the master; pictures of FLAC, WMA and MP4 files become picture frames (in memory); Vorbis
+  // comments the master has no field for become comment frames.
+  void RemapTagContentsToID3v2();
+  void RemapVorbisCommentsToID3v2();
+  void RemapVorbisPicturesToID3v2();
+  void RemapWMAPicturesToID3v2();
+  void RemapM4APicturesToID3v2();
+  void CopyID3v2ToID3v1(bool AOverwrite);
+  // From AID3Tag, or the file's own ID3v1 tag when none is given. An ID3v1 track of 0 counts as no track.
+  void CopyID3v1ToID3v2(bool AOverwrite, const TQWJID3v1Tag *AID3Tag = nullptr);
+  // Fills the empty fields from the ID3v1 tag of a cache file.
+  void MergeID3v1CacheFile(const QString &AFilename);
+  void ClearID3v1Comment();
+  void ClearID3v1Track();
+  void SetHasID3v2();
+  bool ForceSaveContentsFromID3v2() const { return FForceSaveContentsFromID3v2; }
+  // From then on the getters read the master first, as for an MPEG file.
+  void SetForceSaveContentsFromID3v2(bool AValue);
 
   // ReplayGain in the master: whether it has the user text frame, and the values of the file's own tags copied
   // into it (as "replaygain_..." frames, with an "iTunNORM" comment when asked); true when a frame was added.
@@ -259,6 +326,16 @@ private:
   void ReadTrailingTags(QIODevice &AStream, bool ASkipID3v1);
   qint64 SkipLeadingID3v2(QIODevice &AStream, bool AMarkExists);
   void ClearID3v2();
+  void SetID3v2TextFrame(const QString &AValue, const QByteArray &AFrameID);
+  void SetID3v2WebFrame(const QString &AValue, const QByteArray &AFrameID);
+  void SetTrackPart(const QByteArray &AFrameID, bool ATotal, qint32 AValue);
+  void SetDateFrame(const QByteArray &AFrameID, const TQWJAudioFileDateRecord &AValue);
+  // The picture frame of that type and description gets the picture, else one is added.
+  void AddAPICItem(quint8 AType, const QString &ADescription,
+                   const std::function<void(TQWJID3v2AttachedPictureField &)> &AFill);
+  // Removes the master's frames that APredicate picks and rebuilds every kind list.
+  void RemoveID3v2Frames(const std::function<bool(const TQWJAbstractTagField &)> &APredicate);
+  void RebuildID3v2Links();
   void FillID3v1Cache(bool AForceEmptyYear);
   void FillLyrics3Cache();
 
@@ -266,6 +343,7 @@ private:
   bool FGiveAPE2Priority;
   bool FFastScanID3v2;
   bool FOverrideReadOnly = false;
+  bool FForceSaveContentsFromID3v2 = false;
   QString FActiveFilename;
   // A leading ID3v2 tag that was passed over without reading its frames (FLAC, Musepack).
   qint64 FSkippedID3v2Size = 0;

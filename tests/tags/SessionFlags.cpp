@@ -9,5 +9,6 @@ void SetDeletingBPM(bool AValue) { TTavrinSession::GetInstance()->SetDeletingBPM
 void SetForceSubtrackConversion(bool AValue) { TTavrinSession::GetInstance()->SetForceSubtrackConversion(AValue); }
 void SetIgnoreReadOnly(bool AValue) { TTavrinSession::GetInstance()->SetIgnoreReadOnly(AValue); }
 void SetModifyTimeWhenTagging(bool AValue) { TTavrinSession::GetInstance()->SetModifyTimeWhenTagging(AValue); }
+void SetPadTrackNumbersWithZeros(bool AValue) { TTavrinSession::GetInstance()->SetPadTrackNumbersWithZeros(AValue); }
 
 } // namespace tavrin::test

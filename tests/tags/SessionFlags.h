@@ -9,5 +9,6 @@ void SetDeletingBPM(bool AValue);
 void SetForceSubtrackConversion(bool AValue);
 void SetIgnoreReadOnly(bool AValue);
 void SetModifyTimeWhenTagging(bool AValue);
+void SetPadTrackNumbersWithZeros(bool AValue);
 
 } // namespace tavrin::test

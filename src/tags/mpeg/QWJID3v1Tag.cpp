@@ -104,8 +104,9 @@ void TQWJID3v1Tag::LoadFromStream(QIODevice &AStream, const QString &, qint64, T
   } else {
     FMinVersion = 1;
     FComment->SetValue(TextUpToZero(comment.left(28)));
+    // 0 is ID3v1.1's "no track" (and what a short 1.0 comment leaves there).
     const quint8 track = quint8(comment[29]);
-    FTrack->SetValue(track == 255 ? -1 : track);
+    FTrack->SetValue(track == 255 || track == 0 ? -1 : track);
   }
   FGenre->SetGenreIndex(quint8(block[127]));
   List();
