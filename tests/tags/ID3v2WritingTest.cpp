@@ -293,6 +293,39 @@ TEST(ID3v2Writing, TextEncodingsNeverLoseCharacters)
   }
 }
 
+TEST(ID3v2Writing, UserURLsAreISO88591WhateverTheDescription)
+{
+  const QByteArray utf16Home("\xFF\xFEh\0o\0m\0e\0\0\0", 12);
+  const QByteArray url("http://example.org/");
+  QByteArray utf16Url("\xFF\xFE", 2);
+  for (const char c : url)
+    utf16Url += QByteArray(1, c) + QByteArray(1, '\0');
+  struct Case
+  {
+    const char *Name;
+    QByteArray Data; // after the frame header
+  };
+  const Case cases[] = {
+      {"ISO-8859-1 description", QByteArray("\0home\0", 6) + url},
+      {"UTF-16 description, URL as the standard has it", QByteArray(1, '\1') + utf16Home + url},
+      {"UTF-16 description and URL, as older versions wrote it", QByteArray(1, '\1') + utf16Home + utf16Url},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray frame =
+        QByteArray("WXXX") + QByteArray(3, '\0') + char(c.Data.size()) + QByteArray(2, '\0') + c.Data;
+    const QByteArray tag = QByteArray("ID3\x03\0\0\0\0\0", 9) + char(frame.size()) + frame;
+    Reread back(tag);
+    ASSERT_EQ(back.Tag.ID3v2Iterator()->WXXXCount(), 1);
+    const TQWJID3v2TXXXWXXXField *read = back.Tag.ID3v2Iterator()->GetWXXXFrame(0);
+    EXPECT_EQ(read->Description(), QStringLiteral("home"));
+    EXPECT_EQ(read->Content(), QString::fromLatin1(url));
+    // Written again with Unicode saving, only the description takes UTF-16.
+    back.Tag.SetID3v2TagModes(tmSaveUnicode);
+    EXPECT_TRUE(back.Tag.SaveToByteArray().contains(QByteArray(1, '\1') + utf16Home + url));
+  }
+}
+
 TEST(ID3v2Writing, DerivedFramesBeforeWriting)
 {
   struct Case
