@@ -263,7 +263,7 @@ TEST(ID3v2Writing, TextEncodingsNeverLoseCharacters)
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    test::SetSaveAPICDescInUnicode(true);
+    // Picture descriptions take UTF-16 only with a setting of their own: off here, and still nothing is lost.
     TFrames frames;
     frames.push_back(Text("TIT2", c.Content));
     frames.push_back(UserText(c.Content, c.Content));
@@ -275,7 +275,6 @@ TEST(ID3v2Writing, TextEncodingsNeverLoseCharacters)
     frames.push_back(std::move(lyrics));
     auto tag = MakeTag(std::move(frames), c.Unicode ? tmSaveUnicode : TID3v2TagModes());
     Reread back(tag->SaveToByteArray());
-    test::SetSaveAPICDescInUnicode(false);
     TID3v2TagIterator *it = back.Tag.ID3v2Iterator();
     const auto *title = dynamic_cast<TQWJID3v2TextField *>(back.Tag.FindTextFrame("TIT2"));
     ASSERT_TRUE(title && it->TXXXCount() == 1 && it->COMMCount() == 1 && it->APICCount() == 1 && it->USLTCount() == 1);

@@ -13,7 +13,6 @@ void SetStoreiTunesTags(bool AValue) { TTavrinSession::GetInstance()->SetStoreiT
 void SetSaveAsTrueID3v23(bool AValue) { TTavrinSession::GetInstance()->SetSaveAsTrueID3v23(AValue); }
 void SetSaveInCompatibleMode(bool AValue) { TTavrinSession::GetInstance()->SetSaveInCompatibleMode(AValue); }
 void SetSaveID3v2Unicode(bool AValue) { TTavrinSession::GetInstance()->SetSaveID3v2Unicode(AValue); }
-void SetSaveAPICDescInUnicode(bool AValue) { TTavrinSession::GetInstance()->SetSaveAPICDescInUnicode(AValue); }
 void SetPaddingSize(int AValue) { TTavrinSession::GetInstance()->SetPaddingSize(AValue); }
 
 } // namespace tavrin::test

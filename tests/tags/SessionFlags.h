@@ -14,7 +14,6 @@ void SetStoreiTunesTags(bool AValue);
 void SetSaveAsTrueID3v23(bool AValue);
 void SetSaveInCompatibleMode(bool AValue);
 void SetSaveID3v2Unicode(bool AValue);
-void SetSaveAPICDescInUnicode(bool AValue);
 void SetPaddingSize(int AValue);
 
 } // namespace tavrin::test
