@@ -221,6 +221,14 @@ TEST_F(ID3v2RoundTrip, OtherToolsReadWhatWasWritten)
       const QByteArray bytes = tag.SaveToByteArray();
       const QString file = Dir + QStringLiteral("/out-%1-%2.mp3").arg(fixture.section('.', 0, 0), mode.Name);
       WriteAll(file, bytes + original.mid(AudioStart(original)));
+      // Read back and saved again unchanged, the tag gives the same bytes.
+      TQWJAudioFileID3v2TagClass again;
+      QFile written(file);
+      ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+      again.LoadFromStream(written, file, 0, TSeekOrigin::soBeginning);
+      again.SetID3v2TagModes(mode.Modes);
+      again.SetPaddingSize(512);
+      EXPECT_TRUE(again.SaveToByteArray() == bytes) << qPrintable(fixture) << " " << mode.Name;
       saved.push_back({fixture, QLatin1String(mode.Name), file, ExpectedFrames(tag, mode.Modes),
                        mode.Modes.testFlag(tmSaveID3v24) ? '4' : '3', tag.PropertyGetter()->GetTitle(),
                        tag.PropertyGetter()->GetArtist(), tag.PropertyGetter()->GetAlbum()});
