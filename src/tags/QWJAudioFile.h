@@ -14,7 +14,6 @@ class QIODevice;
 namespace tavrin {
 
 class TAbstractTagIterator;
-class TQWJAbstractTagField;
 class TID3v2TagIterator;
 class TM4AFile;
 class TM4ATag;
@@ -65,6 +64,14 @@ public:
   void SetGiveAPE2Priority(bool AValue) { FGiveAPE2Priority = AValue; }
   bool FastScanID3v2() const { return FFastScanID3v2; }
   void SetFastScanID3v2(bool AValue) { FFastScanID3v2 = AValue; }
+  // ID3v2 save options, taken from the session at creation: the compatible form (tmCompatible), reading frames
+  // as stored (tmNoFrameConversion) and the minimum body size of a written ID3v2 tag.
+  bool SaveInCompatibleMode() const;
+  void SetSaveInCompatibleMode(bool AValue);
+  bool NoAutoConversionID3v2() const;
+  void SetNoAutoConversionID3v2(bool AValue);
+  quint32 PaddingSize() const;
+  void SetPaddingSize(quint32 AValue);
 
   TQWJAbstractFile *ActiveFileClass() const;
   bool IsUnknownFile() const;
@@ -318,9 +325,6 @@ private:
   // The picture frame of that type and description gets the picture, else one is added.
   void AddAPICItem(quint8 AType, const QString &ADescription,
                    const std::function<void(TQWJID3v2AttachedPictureField &)> &AFill);
-  // Removes the master's frames that APredicate picks and rebuilds every kind list.
-  void RemoveID3v2Frames(const std::function<bool(const TQWJAbstractTagField &)> &APredicate);
-  void RebuildID3v2Links();
   void FillID3v1Cache(bool AForceEmptyYear);
   void FillLyrics3Cache();
 

@@ -10,5 +10,11 @@ void SetForceSubtrackConversion(bool AValue) { TTavrinSession::GetInstance()->Se
 void SetIgnoreReadOnly(bool AValue) { TTavrinSession::GetInstance()->SetIgnoreReadOnly(AValue); }
 void SetModifyTimeWhenTagging(bool AValue) { TTavrinSession::GetInstance()->SetModifyTimeWhenTagging(AValue); }
 void SetPadTrackNumbersWithZeros(bool AValue) { TTavrinSession::GetInstance()->SetPadTrackNumbersWithZeros(AValue); }
+void SetStoreiTunesTags(bool AValue) { TTavrinSession::GetInstance()->SetStoreiTunesTags(AValue); }
+void SetSaveAsTrueID3v23(bool AValue) { TTavrinSession::GetInstance()->SetSaveAsTrueID3v23(AValue); }
+void SetSaveInCompatibleMode(bool AValue) { TTavrinSession::GetInstance()->SetSaveInCompatibleMode(AValue); }
+void SetSaveID3v2Unicode(bool AValue) { TTavrinSession::GetInstance()->SetSaveID3v2Unicode(AValue); }
+void SetSaveAPICDescInUnicode(bool AValue) { TTavrinSession::GetInstance()->SetSaveAPICDescInUnicode(AValue); }
+void SetPaddingSize(int AValue) { TTavrinSession::GetInstance()->SetPaddingSize(AValue); }
 
 } // namespace tavrin::test
