@@ -14,7 +14,6 @@ class QIODevice;
 namespace tavrin {
 
 class TAbstractTagIterator;
-class TQWJAbstractTagField;
 class TID3v2TagIterator;
 class TM4AFile;
 class TM4ATag;
@@ -341,9 +340,6 @@ private:
   // The picture frame of that type and description gets the picture, else one is added.
   void AddAPICItem(quint8 AType, const QString &ADescription,
                    const std::function<void(TQWJID3v2AttachedPictureField &)> &AFill);
-  // Removes the master's frames that APredicate picks and rebuilds every kind list.
-  void RemoveID3v2Frames(const std::function<bool(const TQWJAbstractTagField &)> &APredicate);
-  void RebuildID3v2Links();
   void FillID3v1Cache(bool AForceEmptyYear);
   void FillLyrics3Cache();
 

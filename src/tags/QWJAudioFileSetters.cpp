@@ -74,7 +74,7 @@ void TQWJAudioFile::SetID3v2TextFrame(const QString &AValue, const QByteArray &A
 {
   if (SetFrameByID<TQWJID3v2TextField>(FID3v2Tag->TagList(), AFrameID,
                                        [&](TQWJID3v2TextField &AFrame) { AFrame.SetContent(AValue); }))
-    RebuildID3v2Links();
+    ID3v2Iterator()->UpdateFieldLinks();
 }
 
 void TQWJAudioFile::SetID3v2WebFrame(const QString &AValue, const QByteArray &AFrameID)
@@ -83,7 +83,7 @@ void TQWJAudioFile::SetID3v2WebFrame(const QString &AValue, const QByteArray &AF
   const QByteArray url = AValue.toLatin1();
   if (SetFrameByID<TQWJID3v2WebField>(FID3v2Tag->TagList(), AFrameID,
                                       [&](TQWJID3v2WebField &AFrame) { AFrame.SetURL(url); }))
-    RebuildID3v2Links();
+    ID3v2Iterator()->UpdateFieldLinks();
 }
 
 void TQWJAudioFile::SetTrackPart(const QByteArray &AFrameID, bool ATotal, qint32 AValue)
@@ -127,24 +127,18 @@ void TQWJAudioFile::SetRating(qint32 AValue)
     auto frame = std::make_unique<TQWJID3v2POPMField>(QByteArray("POPM"), true);
     frame->SetEMail("Tavrin");
     frame->SetRating(quint8(AValue & 0xFF));
-    FID3v2Tag->TagList().push_back(std::move(frame));
+    FID3v2Tag->AddTagItem(std::move(frame));
     iterator->UpdateFieldLinks();
   }
-  RemoveID3v2Frames([](const TQWJAbstractTagField &AField) {
-    const auto *user = dynamic_cast<const TQWJID3v2TXXXWXXXField *>(&AField);
-    return user && AField.KeyIs("TXXX") &&
-           user->Description().compare(QLatin1String("#Tavrin Rating"), Qt::CaseInsensitive) == 0;
-  });
+  FID3v2Tag->DeleteTavrinRatingTXXX();
   if (AValue != 0)
     return;
   // Another program's rating words go with the rating; anything else in that comment stays.
   static const char *const words[] = {"EXCELLENT", "VERY GOOD", "GOOD", "FAIR", "POOR", "BAD TASTE"};
-  if (TQWJID3v2CommentField *comment = iterator->FindCOMMFrame(QStringLiteral("MusicMatch_Preference")))
-    for (const char *word : words)
-      if (comment->Content().toUpper() == QLatin1String(word)) {
-        comment->SetContent(QString());
-        break;
-      }
+  if (const TQWJID3v2CommentField *comment = iterator->FindCOMMFrame(QStringLiteral("MusicMatch_Preference")))
+    if (std::any_of(std::begin(words), std::end(words),
+                    [comment](const char *AWord) { return comment->Content().toUpper() == QLatin1String(AWord); }))
+      FID3v2Tag->DeleteMMJBRating();
 }
 
 void TQWJAudioFile::SetLyrics(const QString &AValue)
@@ -158,7 +152,7 @@ void TQWJAudioFile::SetLyrics(const QString &AValue)
   frame->SetLanguage("ENG");
   frame->SetDescription(QStringLiteral("Unsynchronized Lyrics"));
   frame->SetContent(AValue);
-  FID3v2Tag->TagList().push_back(std::move(frame));
+  FID3v2Tag->AddTagItem(std::move(frame));
   // Linked at once, so that the next set finds this frame rather than adding another.
   iterator->UpdateFieldLinks();
 }
@@ -191,26 +185,6 @@ void TQWJAudioFile::SetReleaseType(TReleaseType AValue)
 
 // --- frame operations
 
-void TQWJAudioFile::RebuildID3v2Links()
-{
-  // The kind lists of raw frames are only filled while loading; rebuilt here with the others, so that no list
-  // keeps a frame that was removed.
-  TID3v2TagIterator *iterator = ID3v2Iterator();
-  iterator->ClearAll();
-  for (const std::unique_ptr<TQWJAbstractTagField> &field : FID3v2Tag->TagList())
-    if (auto *raw = dynamic_cast<TQWJID3v2UndefinedField *>(field.get()))
-      iterator->AddUndefinedFrame(raw);
-  iterator->UpdateFieldLinks();
-}
-
-void TQWJAudioFile::RemoveID3v2Frames(const std::function<bool(const TQWJAbstractTagField &)> &APredicate)
-{
-  TQWJTagFieldList &list = FID3v2Tag->TagList();
-  const auto removed = std::erase_if(list, [&APredicate](const auto &AField) { return APredicate(*AField); });
-  if (removed > 0)
-    RebuildID3v2Links();
-}
-
 void TQWJAudioFile::AddAPICItem(quint8 AType, const QString &ADescription,
                                 const std::function<void(TQWJID3v2AttachedPictureField &)> &AFill)
 {
@@ -227,7 +201,7 @@ void TQWJAudioFile::AddAPICItem(quint8 AType, const QString &ADescription,
   frame->SetPictureType(AType);
   frame->SetDescription(ADescription);
   AFill(*frame);
-  FID3v2Tag->TagList().push_back(std::move(frame));
+  FID3v2Tag->AddTagItem(std::move(frame));
   iterator->UpdateFieldLinks();
 }
 
@@ -253,47 +227,39 @@ void TQWJAudioFile::UpdatePCNT(qint32 AValue)
   GetTags(tags);
   if (!tags.ID3v2)
     CopyID3v1ToID3v2(true);
-  auto *counter = dynamic_cast<TQWJID3v2PCNTField *>(FID3v2Tag->FindTextFrame("PCNT"));
-  if (!counter) {
-    auto frame = std::make_unique<TQWJID3v2PCNTField>(QByteArray("PCNT"), true);
-    counter = frame.get();
-    FID3v2Tag->TagList().push_back(std::move(frame));
-  }
-  counter->SetCounter(AValue == -1 ? counter->Counter() + 1 : quint32(qMax(AValue, 0)));
+  FID3v2Tag->SetPCNT(AValue);
 }
 
 void TQWJAudioFile::ClearComments(bool ANativeOnly)
 {
-  RemoveID3v2Frames([ANativeOnly](const TQWJAbstractTagField &AField) {
-    if (const auto *comment = dynamic_cast<const TQWJID3v2CommentField *>(&AField))
-      return !ANativeOnly || comment->IsNative();
-    const auto *user = dynamic_cast<const TQWJID3v2TXXXWXXXField *>(&AField);
-    return user && AField.KeyIs("TXXX") &&
-           user->Description().compare(QLatin1String("#Tavrin Comment"), Qt::CaseInsensitive) == 0;
-  });
+  FID3v2Tag->ClearComments(ANativeOnly);
+  FID3v2Tag->DeleteTavrinComment();
+  ID3v2Iterator()->UpdateFieldLinks();
 }
 
 void TQWJAudioFile::ClearPCNT()
 {
-  RemoveID3v2Frames([](const TQWJAbstractTagField &AField) { return AField.KeyIs("PCNT"); });
+  FID3v2Tag->ClearPCNT();
+  ID3v2Iterator()->UpdateFieldLinks();
   UpdatePCNT(0);
 }
 
 void TQWJAudioFile::ClearPictures()
 {
-  RemoveID3v2Frames([](const TQWJAbstractTagField &AField) {
-    return dynamic_cast<const TQWJID3v2AttachedPictureField *>(&AField) != nullptr;
-  });
+  FID3v2Tag->ClearPictures();
+  ID3v2Iterator()->UpdateFieldLinks();
 }
 
 void TQWJAudioFile::ClearTXXX()
 {
-  RemoveID3v2Frames([](const TQWJAbstractTagField &AField) { return AField.KeyIs("TXXX"); });
+  FID3v2Tag->ClearTXXX();
+  ID3v2Iterator()->UpdateFieldLinks();
 }
 
 void TQWJAudioFile::ClearPRIV()
 {
-  RemoveID3v2Frames([](const TQWJAbstractTagField &AField) { return AField.KeyIs("PRIV"); });
+  FID3v2Tag->ClearPRIV();
+  ID3v2Iterator()->UpdateFieldLinks();
 }
 
 void TQWJAudioFile::ClearWAVIntegerTags() { WAVTag().ClearIntegerTags(); }

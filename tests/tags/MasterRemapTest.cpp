@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -116,6 +117,19 @@ TEST_F(MasterRemap, CopyID3v1ToTheMaster)
     EXPECT_EQ(file.Comment(), QStringLiteral("v1 comment"));
     EXPECT_EQ(file.Genre(), QStringLiteral("Rock"));
   }
+  // A tag given by the caller instead of the file's own, holding a track of 0.
+  TQWJAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(MakeMp3(QStringLiteral("e.mp3"), "v1 title", "", "", 0)));
+  QByteArray block = QByteArray("TAG") + QByteArray(" given ").leftJustified(30, '\0') + QByteArray(94, '\0');
+  block += QByteArray(1, '\xFF');
+  QBuffer buffer(&block);
+  ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+  TQWJID3v1Tag given;
+  given.LoadFromStream(buffer, QString(), -128, TSeekOrigin::soEnd);
+  ASSERT_EQ(block.size(), 128);
+  file.CopyID3v1ToID3v2(true, &given);
+  EXPECT_EQ(file.ID3v2Tag().GetContentByKey("TIT2"), QStringLiteral("given"));
+  EXPECT_EQ(file.ID3v2Tag().GetContentByKey("TRCK"), QStringLiteral("5/12"));
 }
 
 // The other way, into an ID3v1 cache file that mutagen reads back.

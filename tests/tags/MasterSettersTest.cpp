@@ -48,8 +48,6 @@ protected:
   QJsonObject Saved(TQWJAudioFile &AFile, const QString &AName = QStringLiteral("out"))
   {
     const QString path = FDir + QLatin1Char('/') + AName + QStringLiteral(".ID32");
-    // Text as UTF-16, so that every character survives whatever the session's choice.
-    AFile.ID3v2Tag().SetID3v2TagModes(AFile.ID3v2Tag().ID3v2TagModes() | tmSaveUnicode);
     AFile.SaveID3v2CacheAsFile(path);
     QByteArray out, err;
     EXPECT_EQ(RunProgram(SystemPython(), {kFrames, QStringLiteral("dump"), path}, &out, &err), 0) << err.toStdString();

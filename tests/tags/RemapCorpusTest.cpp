@@ -161,8 +161,6 @@ TEST_F(RemapCorpus, EveryFileReadsBackAsBefore)
       else if (type == aftM4A)
         source.RemapM4APicturesToID3v2();
       const QString cache = work + QStringLiteral("/master.ID32");
-      // Text as UTF-16, as the session's Unicode option writes it: every character survives.
-      source.ID3v2Tag().SetID3v2TagModes(source.ID3v2Tag().ID3v2TagModes() | tmSaveUnicode);
       source.SaveID3v2CacheAsFile(cache);
 
       TQWJAudioFile after;
