@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <optional>
+
 namespace tavrin {
 
 namespace {

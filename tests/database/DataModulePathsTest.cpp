@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
