@@ -1,6 +1,7 @@
 #include "core/FileVolumeList.h"
 
 #include "core/Errors.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 
 #include <QFile>
@@ -65,20 +66,31 @@ void TFileVolumeList::GetRootDirectories(QStringList &AResult) const
 int TFileVolumeList::GetVolumeIDForPath(const QString &APath, int ADefaultVolID, bool &ANewPath) const
 {
   ANewPath = false;
-  const QString path = TQWJClassHelper::IncludeTrailingDelimiter(APath);
   qsizetype bestLength = -1;
   int bestVolume = -1;
+  // A path above registered roots (the parent of a volume's folders) belongs to their volume when they are
+  // all of one.
+  int innerVolume = -1;
+  bool innerVolumesDiffer = false;
   for (const auto &item : FList) {
     if (item->VolumeID() == -1)
       continue;
-    const QString root = TQWJClassHelper::IncludeTrailingDelimiter(item->Filename());
-    if (path.startsWith(root) && root.size() > bestLength) {
-      bestLength = root.size();
-      bestVolume = item->VolumeID();
+    const QString root = paths::WithoutTrailingSlash(item->Filename());
+    if (paths::IsSameOrInside(APath, root)) {
+      if (root.size() > bestLength) {
+        bestLength = root.size();
+        bestVolume = item->VolumeID();
+      }
+    } else if (paths::IsStrictlyInside(root, APath)) {
+      if (innerVolume != -1 && innerVolume != item->VolumeID())
+        innerVolumesDiffer = true;
+      innerVolume = item->VolumeID();
     }
   }
   if (bestLength >= 0)
     return bestVolume;
+  if (innerVolume != -1 && !innerVolumesDiffer)
+    return innerVolume;
   if (ADefaultVolID == -1 && Provider())
     ADefaultVolID = Provider()();
   ANewPath = true;

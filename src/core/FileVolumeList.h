@@ -47,9 +47,9 @@ public:
   void CopyToStrings(QStringList &AList) const;
   void GetAllUniquePaths(QStringList &AResult) const;
   void GetRootDirectories(QStringList &AResult) const;
-  // The volume of a path: that of the longest listed root holding it (a prefix ending at a folder
-  // separator) with a chosen volume. Without one, ADefaultVolID (or, when that is -1, the default volume),
-  // and ANewPath is set.
+  // The volume of a path: that of the longest listed root with a chosen volume that holds it (the path is the
+  // root or lies inside it, byte for byte); else, when roots lie inside the path and all have one volume,
+  // that volume. Otherwise ADefaultVolID (or, when that is -1, the default volume), and ANewPath is set.
   int GetVolumeIDForPath(const QString &APath, int ADefaultVolID, bool &ANewPath) const;
   void RemoveEntriesWithEmptyVolumeID();
   void SortByVolume();

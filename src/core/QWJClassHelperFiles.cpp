@@ -3,6 +3,8 @@
 
 #include "core/QWJClassHelper.h"
 
+#include "core/Paths.h"
+
 #include "platform/shell/Shell.h"
 
 #include <QDir>
@@ -41,7 +43,7 @@ QString WithSlash(const QString &path)
 
 bool IsInside(const QString &path, const QString &folder)
 {
-  return WithSlash(path).startsWith(WithSlash(folder));
+  return paths::IsSameOrInside(path, folder);
 }
 
 // Candidate names of the unique-name functions: the name itself, then "Copy of ...", then "Copy (n) of ...".
@@ -363,7 +365,7 @@ void TQWJClassHelper::FindAllLeaves(const QStringList &ASource, QStringList &ADe
   // Sorted, every folder below F follows F directly as one block, so F is a leaf when its successor is not
   // below it.
   for (qsizetype i = 0; i < folders.size(); ++i)
-    if (i + 1 == folders.size() || !folders[i + 1].startsWith(folders[i]))
+    if (i + 1 == folders.size() || !IsInside(folders[i + 1], folders[i]))
       ADestination.append(folders[i]);
 }
 

@@ -53,6 +53,8 @@ void TRegTavrinDatabaseSettings::SetRecentAccessDatabase(const QString &value)
 {
   FReg.SetPREFS_RecentAccessDatabase(value);
 }
+int TRegTavrinDatabaseSettings::ActiveAddVolumeID() { return FReg.DBE_ActiveAddVolumeID(); }
+void TRegTavrinDatabaseSettings::SetActiveAddVolumeID(int value) { FReg.SetDBE_ActiveAddVolumeID(value); }
 QString TRegTavrinDatabaseSettings::TavrinDataPath() { return TRegTavrin::GetTavrinDataPath(); }
 
 } // namespace tavrin

@@ -35,6 +35,9 @@ public:
   // "Recent Database" under Preferences\Paths: the file of the file database last used.
   QString RecentAccessDatabase();
   void SetRecentAccessDatabase(const QString &value);
+  // "ActiveAddVolumeID" under DBE: the volume new files go to (-1: none chosen).
+  int ActiveAddVolumeID();
+  void SetActiveAddVolumeID(int value);
   // The user's data folder, with a trailing "/".
   static QString TavrinDataPath();
 

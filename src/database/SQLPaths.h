@@ -14,5 +14,10 @@ namespace tavrin::sqlpaths {
 QString BinaryCollation(TDatabaseType engine);
 // `column` equals the folder or lies below it; a trailing "/" of the folder is ignored, and "/" takes all.
 TSQLCondition FolderAndBelow(TDatabaseType engine, const QString &column, const QString &folder);
+// `column` is exactly the folder (a trailing "/" of the folder ignored).
+TSQLCondition FolderIs(TDatabaseType engine, const QString &column, const QString &folder);
+// The row of one file: its folder as track rows keep it ("/" for a file in the root) and its name.
+TSQLCondition FileIs(TDatabaseType engine, const QString &pathColumn, const QString &nameColumn,
+                     const QString &fileName);
 
 } // namespace tavrin::sqlpaths

@@ -4,9 +4,14 @@
 #include "database/DatabaseConnection.h"
 #include "platform/ado/AdoConnection.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace tavrin {
+
+class TFileVolumeList;
+class TToolFileList;
 
 // One row of "show processlist", as far as the clean-up of idle sessions reads it.
 struct TMySQLProcess
@@ -65,6 +70,128 @@ public:
   QString DBECustRSFilter() const { return FDBECustRSFilter; }
   void SetDBECustRSFilter(const QString &AFilter) { FDBECustRSFilter = AFilter; }
 
+  // ---- Libraries, volumes and volume paths (TavrinDataModuleVolumes.cpp) ----
+  // Folders of track rows are kept without a trailing "/" ("/" for the root), volume paths with one; paths
+  // compare byte for byte (core/Paths.h).
+  QString GetLibraryName(int ACollectionID);
+  int GetLibraryIcon(int ACollectionID);
+  void UpdateLibraryIcon(int ALibID, int AIcon);
+  int GetLibraryID(const QString &ALibraryName);
+  int GetLibraryIDAudioFiles(const QString &ALibraryName);
+  int GetLibraryIDByVolumeID(int AVolumeID);
+  int GetFirstLibraryID();
+  void GetLibraries(int AType, QStringList &AResult);
+  void GetAllLibraries(QStringList &AResult);
+  // Through the new-library dialog (LibraryServices); -1 when it gives no name.
+  int CreateLibrary();
+  bool DeleteLibrary(int ALibID);
+  QString GetVolumeName(int AVolID);
+  QString GetVolumeName(int ALibID, int AVolID);
+  QString GetVolumeNameByDetailID(int ADetailID, int &AVolID);
+  int GetVolumeID(int ALibraryID, const QString &AVolumeName);
+  // Raises EAdoError when the volume does not exist or has no icon.
+  int GetVolumeType(int AID);
+  bool VolumeExists(int AID);
+  bool VolumeIsEmpty(int AID);
+  void GetAllVolumes(QStringList &AResult);
+  void GetAllVolumesInLibrary(int ALibID, QStringList &AResult, bool AClearList);
+  int CreateNewVolume(int ALibraryID, const QString &AName, int AIcon, bool &AError);
+  // Through the new-volume dialog (LibraryServices); -1 when it fails or gives no name.
+  int CreateVolume(int ALibraryID, int &AIconIndex, bool &AError);
+  int GetFirstVolumeID();
+  void ChangeLibraryForVolume(int AVolumeID, int ANewLibID);
+  bool DeleteVolume(int AVolID, bool AUpdate);
+  void ChangeVolumeForItem(int AID, int ANewVolumeID);
+  void ChangeVolumeForItemByFilename(const QString &AFilename, int ANewVolumeID);
+  void MoveItemsToVolume(int AVolumeID, const QString &ADetailString);
+  // The volume of the tracks in exactly that folder; -1 when none lies there.
+  int GetVolumeIDForPath(const QString &APath);
+  void AddVolumePath(int AVolID, const QString &APath);
+  void GetVolumePaths(TFileVolumeList &AList);
+  void GetVolumePaths(QStringList &AList, int AVolumeID);
+  void GetFilesForVolume(int AVolumeID, TFileVolumeList &AList);
+  // The creation day (yyyymmdd) and time (hhmmss, read as a number) that a new volume stores.
+  static void VolumeCreationStamp(const QDateTime &ANow, int &ADate, int &ATime);
+
+  // ---- Path and volume-path maintenance (TavrinDataModulePaths.cpp) ----
+  // Moves the listed tracks from one mount point to another: a folder under AOldRoot gets ANewRoot in its
+  // place; other folders stay. One transaction.
+  void ChangeDriveLetterForItems(const QString &AOldRoot, const QString &ANewRoot, const QString &AInSQL);
+  void ChangePathForItem(int ADetailID, const QString &ANewPath, int ANewVolumeID);
+  // Every track in AOldPath or below it moves to the same place under ANewPath; one transaction.
+  void ChangePathForItemsInPath(const QString &AOldPath, const QString &ANewPath);
+  void UpdatePathForAlbumItems(int AAlbumID, const QString &ANewPath);
+  // Album pictures in AOldPath or below it move to the same place under ANewPath; one transaction.
+  void UpdateAlbumPicturePaths(const QString &AOldPath, const QString &ANewPath);
+  // Merges folders (one a line) into the volume's folders and keeps only the top-most; one transaction.
+  void UpdateVolumePaths(const QString &APathList, int AVolID);
+  // The volume of a file's folder (of the folder itself when APath ends with "/").
+  int CalculateVolumeIDForPath(const QString &APath, bool &AIsNewPath);
+  int GetDefaultVolume();
+  void GetAutoSyncPaths(TFileVolumeList &AList);
+  void AddDetailIDsFromPath(const QString &APath, QList<int> &AList);
+
+  // ---- Track-row queries (TavrinDataModuleTracks.cpp) ----
+  // Id lists are text of comma-separated ids; only whole numbers in them count.
+  void DeleteSingleItem(int id);
+  void DeleteSubtracks(int AParentID);
+  void DeleteSeveralItems(const QString &AIDList);
+  // Whether a track lies in the folder or below it.
+  bool DirectoryExistsInDB(const QString &APath);
+  // The tracks in the folder (and below it when ARecursive), one line each: the name, or the full name.
+  QString GetAllFilesInPath(const QString &APath, bool ARecursive, bool AFilenamesOnly);
+  void UpdateFileName(const QString &AFilename, int AID);
+  void RemapFilename(int id, const QString &Newname);
+  void ChangeFilenames(const QString &ACurrentName, const QString &ANewName);
+  // The tracks of moved files, now all in NewPath: their folder and volume, and the folder among the volume's
+  // paths; one transaction, nothing changed on an error.
+  void BatchChangePathEx(const QList<int> &AIDList, const QString &NewPath);
+  void UpdateObscureForFileByID(int ADetailID, int AObscure);
+  void UpdateRatingForFileByID(int ADetailID, int ARating);
+  void UpdateAlbumForFileByID(int ADetailID, const QString &AAlbum);
+  void UpdateGenreForFileByID(int ADetailID, const QString &AGenre);
+  // Values for the files whose tags cannot be written: those missing on disk, or all in offline mode.
+  void UpdateObscureForUnavailableFiles(const TToolFileList &AList, int AObscure);
+  void UpdateObscureForUnavailableFiles(const QStringList &AList, int AObscure);
+  void UpdateRatingForUnavailableFiles(const TToolFileList &AList, int ARating);
+  void UpdateRatingForUnavailableFiles(const QStringList &AList, int ARating);
+  void UpdateReleaseTypeForUnavailableFiles(const TToolFileList &AList, int AReleaseType);
+  void UpdateQualityTypeForUnavailableFiles(const TToolFileList &AList, int AQuality);
+  void UpdateAlbumForUnavailableFiles(const TToolFileList &AList, const QString &AAlbum);
+  void UpdateAlbumForUnavailableFiles(const QStringList &AList, const QString &AAlbum);
+  void UpdateGenreForUnavailableFiles(const QStringList &AList, const QString &AGenre);
+  void UpdateYearForUnavailableFiles(const QStringList &AList, int AYear);
+  void UpdateArtistForUnavailableFiles(const TToolFileList &AList, const QString &AArtist);
+  QString GetLyrics(int ADetailID, bool ARemoveChars);
+  void CreateNewCategory(const QString &AName, int AParentID, int AIcon);
+  void UpdateCategory(int ACategoryID, const QString &AName, int AIcon);
+  void UpdateCategoryParentID(int ACategoryID, int ANewParentID);
+  void DeleteCategory(int ACategoryID);
+  void GetItemsInCategory(int ACategoryID, QList<int> &AList);
+  void InsertIntoCategory(int ACategoryID, int ADetailID);
+  void DeleteFromCategory(int ACategoryID, int ADetailID);
+  void DeleteFromAllCategories(int ADetailID);
+  bool AlbumHasPicture(int AAlbumID);
+  void UpdateCDID(int AAlbumID, const QString &ACDID);
+  // -1 without a row, 0 for a track without album; with AWithSubtrack a subtrack answers its parent's album.
+  // On the caller's connection, or on one of its own.
+  int GetAlbumIDForDetailItem(int AID, TAdoConnection *AConnection, bool AWithSubtrack);
+  int GetAlbumIDFromFilename(const QString &AFilename, TAdoConnection *AConnection = nullptr);
+  void GetAlbumNameAndArtistByID(int AAlbumID, QString &AName, QString &AArtist);
+  int PlayedTracksCount();
+  int GetNumberOfTracksInDB();
+  bool DBIsEmpty();
+  bool IsFavourite(int AID);
+  QString GetFirstArtist(int AID);
+  QString GetFilenameBySubtrackID(int ASubtrackID, int &ASubtrack);
+  void GetFileListFromIDList(const QList<int> &AIDIntList, QStringList &AFileList, bool AExistCheck);
+  QString GetMIBBio(int AArtistID);
+  // The artist's picture written to a file (AFilename when AForceFilename, else a new name in the temporary
+  // folder); the file's name, empty when there is no picture.
+  QString GetMIBArtistPicture(const QString &AArtist, const QString &AFilename, bool AForceFilename);
+  // The same, with the biography (left alone when the artist is unknown), the new name made with AFilePrefix.
+  QString GetMIBArtistPicture(const QString &AArtist, QString &ABiography, const QString &AFilePrefix);
+
   // Server engines.
   void CalculateDateDiff();
   int GetMSSQLVersion();
@@ -87,6 +214,10 @@ public:
                                               qint64 AMainId, const QSet<qint64> &AOwnIds);
 
 private:
+  // The engine of the main connection, for the engine-specific pieces of SQL.
+  TDatabaseType Engine() const;
+  // UpdateVolumePaths inside the caller's transaction.
+  void MergeVolumePaths(const QString &APathList, int AVolID);
   // Opens the fallback file database for this run and tells the user why (AWhy) it is needed.
   bool ConnectToCleanAccess(const QString &AWhy);
   QString FallbackDatabaseFile();

@@ -15,6 +15,8 @@ TEST(FileVolumeList, VolumeOfAPathIsThatOfTheLongestRoot)
   list.AddItem(u"/media/music/rock/new"_qs, -1, true);
   list.AddItem(u"/media/musicals"_qs, 6, false);
   list.AddItem(u"/home/a.mp3"_qs, 7, false);
+  list.AddItem(u"/srv/a/"_qs, 8, true);
+  list.AddItem(u"/srv/b"_qs, 8, true);
   const struct
   {
     const char16_t *Path;
@@ -30,7 +32,11 @@ TEST(FileVolumeList, VolumeOfAPathIsThatOfTheLongestRoot)
       {u"/home/a.mp3", -1, 7, false},
       {u"/home/a.mp3x", 9, 9, true},
       {u"/MEDIA/music/a.mp3", 7, 7, true}, // paths are compared exactly
-      {u"/media", 7, 7, true},             // a parent of roots is not inside them
+      {u"/media", 7, 7, true},             // above roots of several volumes: none of them
+      {u"/srv", 7, 8, false},              // above roots of one volume: that one
+      {u"/srv/", 7, 8, false},
+      {u"/srv/a", 7, 8, false},
+      {u"/sr", 7, 7, true},                // "/srv" is no folder of it
   };
   for (const auto &c : cases) {
     bool newPath = !c.NewPath;

@@ -52,6 +52,64 @@ TEST_P(SQLPathsTest, FolderAndBelowIsBytewise)
   }
 }
 
+// On the collection's own columns (the schema's path collation on MariaDB): the folders that a loose
+// comparison would mix up stay apart.
+TEST_P(SQLPathsTest, FolderConditionsOnTrackRows)
+{
+  if (IsSkipped())
+    return;
+  const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
+  schema::CreateSchema(*FCon, engine, schema::kCurrentMinor);
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('l')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (1, 'v')"));
+  const QString nfc = QString::fromUtf8("/Mus\xC3\xAD""c"), nfd = QString::fromUtf8("/Musi\xCC\x81""c");
+  const QStringList folders = {"/", "/Music", "/Music/Rock", "/Music2", "/Music2/x", "/music", "/music/x",
+                               nfc, nfc + "/x", nfd, nfd + "/x", "/Music ", "/Music /x", "/Music-x",
+                               "/it's", "/100%", "/100%/x", "/1000", "/a_b", "/axb", "/back\\slash", "/backxslash",
+                               "/[x]", "/[x]/y"};
+  for (const QString &folder : folders)
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename) VALUES (1, ?, 'a.mp3')"), {folder});
+  const struct
+  {
+    QString Folder;
+    QStringList Below;
+  } rows[] = {
+      {"/Music", {"/Music", "/Music/Rock"}},
+      {"/Music/", {"/Music", "/Music/Rock"}},
+      {"/music", {"/music", "/music/x"}},
+      {nfc, {nfc, nfc + "/x"}},
+      {nfd, {nfd, nfd + "/x"}},
+      {"/Music ", {"/Music ", "/Music /x"}},
+      {"/it's", {"/it's"}},
+      {"/100%", {"/100%", "/100%/x"}},
+      {"/a_b", {"/a_b"}},
+      {"/back\\slash", {"/back\\slash"}},
+      {"/[x]", {"/[x]", "/[x]/y"}},
+      {"/", folders},
+      {"//", folders},
+  };
+  const auto select = [&](const TSQLCondition &c) {
+    QStringList got;
+    for (auto rs = FCon->Query(QStringLiteral("SELECT path FROM tblDetail WHERE ") + c.SQL, c.Values); !rs->Eof(); rs->MoveNext())
+      got << rs->Field(0).toString();
+    got.sort();
+    return got;
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.Folder.toStdString());
+    QStringList expected = row.Below;
+    expected.sort();
+    EXPECT_EQ(select(sqlpaths::FolderAndBelow(engine, QStringLiteral("tblDetail.path"), row.Folder)), expected);
+    const QString exact = row.Folder.size() > 1 && row.Folder.endsWith(QLatin1Char('/')) ? row.Folder.chopped(1) : row.Folder;
+    EXPECT_EQ(select(sqlpaths::FolderIs(engine, QStringLiteral("tblDetail.path"), row.Folder)),
+              QStringList{exact == QLatin1String("//") ? QStringLiteral("/") : exact});
+    EXPECT_EQ(select(sqlpaths::FileIs(engine, QStringLiteral("path"), QStringLiteral("filename"),
+                                      (exact == QLatin1String("/") || exact == QLatin1String("//") ? QString() : exact) +
+                                          QStringLiteral("/a.mp3"))),
+              QStringList{exact == QLatin1String("//") ? QStringLiteral("/") : exact});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SQLPathsTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
