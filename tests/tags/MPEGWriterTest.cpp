@@ -415,6 +415,14 @@ TEST_F(TrailingTagWriters, APEv2Formats)
       {"WavPack with ID3v1", "plain.wv", TCacheWriterKind::APEv2Family, {}, V1("v1")},
   };
   const QString longMaster = Master(QStringLiteral("big.id3")), shortMaster = Master(QStringLiteral("fits.id3"));
+  struct TSnapshot
+  {
+    QString Path;
+    const char *Row;
+    const char *Title;
+    bool Cover;
+  };
+  std::vector<TSnapshot> snapshots;
   for (const Row &row : rows) {
     SCOPED_TRACE(row.Name);
     const QByteArray audio = Fixture(QLatin1String(row.Plain));
@@ -439,17 +447,26 @@ TEST_F(TrailingTagWriters, APEv2Formats)
       EXPECT_EQ(decoded(), md5);
       SaveAPEv2(row.Kind, path, master);
       EXPECT_TRUE(ReadAll(path) == saved) << "the second save changed the file";
-
-      const QJsonObject ape = MutagenRead({path})[path].toObject()[QStringLiteral("ape")].toObject();
-      EXPECT_TRUE(ape[QStringLiteral("Title")].toString().startsWith(QLatin1String(master == longMaster ? "New title " : "New")));
-      EXPECT_EQ(ape[QStringLiteral("Artist")].toString(), QStringLiteral("Artist"));
-      EXPECT_EQ(ape[QStringLiteral("Cover Art (Front)")].toString(),
-                row.Tail.contains("APETAGEX") ? QStringLiteral("binary:266") : QString());
+      // Each state for mutagen, read at the end in one go.
+      snapshots.push_back({Put(saved, QStringLiteral("snapshot")), row.Name, master == longMaster ? "New title " : "New",
+                           row.Tail.contains("APETAGEX")});
     }
     if (QLatin1String(row.Plain) == QLatin1String("plain.wv")) {
       QByteArray out, err;
       EXPECT_EQ(RunProgram(QStringLiteral("wvunpack"), {QStringLiteral("-v"), path}, &out, &err), 0) << err.data();
     }
+  }
+  QStringList paths;
+  for (const TSnapshot &snapshot : snapshots)
+    paths << snapshot.Path;
+  const QJsonObject read = MutagenRead(paths);
+  for (const TSnapshot &snapshot : snapshots) {
+    SCOPED_TRACE(snapshot.Row);
+    const QJsonObject ape = read[snapshot.Path].toObject()[QStringLiteral("ape")].toObject();
+    EXPECT_TRUE(ape[QStringLiteral("Title")].toString().startsWith(QLatin1String(snapshot.Title)));
+    EXPECT_EQ(ape[QStringLiteral("Artist")].toString(), QStringLiteral("Artist"));
+    EXPECT_EQ(ape[QStringLiteral("Cover Art (Front)")].toString(),
+              snapshot.Cover ? QStringLiteral("binary:266") : QString());
   }
 }
 
