@@ -470,6 +470,24 @@ TEST_F(TrailingTagWriters, APEv2Formats)
   }
 }
 
+// Items the master has no place for stay; one it sets replaces the file's item in whatever case that key is
+// spelt, rather than standing beside it.
+TEST_F(TrailingTagWriters, APEv2WriterKeepsOtherItemsAndReplacesKeysIgnoringCase)
+{
+  const QString path = Put(Fixture(QStringLiteral("plain.wv")) + Fixture(QStringLiteral("ape_others.bin")),
+                           QStringLiteral("a.wv"));
+  SaveAPEv2(TCacheWriterKind::APEv2Family, path, Master(QStringLiteral("fits.id3")));
+  const QJsonObject read = MutagenRead({path})[path].toObject();
+  const QJsonObject ape = read[QStringLiteral("ape")].toObject();
+  EXPECT_EQ(ape[QStringLiteral("Title")].toString(), QStringLiteral("New"));
+  EXPECT_EQ(ape[QStringLiteral("REPLAYGAIN_TRACK_GAIN")].toString(), QStringLiteral("-3.10 dB"));
+  EXPECT_EQ(ape[QStringLiteral("My Own Field")].toString(), QStringLiteral("mine"));
+  // mutagen folds keys that differ in case into one: the items as stored.
+  const QByteArray saved = ReadAll(path);
+  EXPECT_FALSE(saved.contains(QByteArray("TITLE\0", 6)));
+  EXPECT_EQ(saved.count(QByteArray("Title\0", 6)), 1);
+}
+
 // The ID3v1 cache given to the APEv2 writer replaces the file's own tag with its first 128 bytes.
 TEST_F(TrailingTagWriters, APEv2WriterTakesTheID3v1Cache)
 {
