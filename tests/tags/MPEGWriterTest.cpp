@@ -415,6 +415,14 @@ TEST_F(TrailingTagWriters, APEv2Formats)
       {"WavPack with ID3v1", "plain.wv", TCacheWriterKind::APEv2Family, {}, V1("v1")},
   };
   const QString longMaster = Master(QStringLiteral("big.id3")), shortMaster = Master(QStringLiteral("fits.id3"));
+  struct TSnapshot
+  {
+    QString Path;
+    const char *Row;
+    const char *Title;
+    bool Cover;
+  };
+  std::vector<TSnapshot> snapshots;
   for (const Row &row : rows) {
     SCOPED_TRACE(row.Name);
     const QByteArray audio = Fixture(QLatin1String(row.Plain));
@@ -439,18 +447,45 @@ TEST_F(TrailingTagWriters, APEv2Formats)
       EXPECT_EQ(decoded(), md5);
       SaveAPEv2(row.Kind, path, master);
       EXPECT_TRUE(ReadAll(path) == saved) << "the second save changed the file";
-
-      const QJsonObject ape = MutagenRead({path})[path].toObject()[QStringLiteral("ape")].toObject();
-      EXPECT_TRUE(ape[QStringLiteral("Title")].toString().startsWith(QLatin1String(master == longMaster ? "New title " : "New")));
-      EXPECT_EQ(ape[QStringLiteral("Artist")].toString(), QStringLiteral("Artist"));
-      EXPECT_EQ(ape[QStringLiteral("Cover Art (Front)")].toString(),
-                row.Tail.contains("APETAGEX") ? QStringLiteral("binary:266") : QString());
+      // Each state for mutagen, read at the end in one go.
+      snapshots.push_back({Put(saved, QStringLiteral("snapshot")), row.Name, master == longMaster ? "New title " : "New",
+                           row.Tail.contains("APETAGEX")});
     }
     if (QLatin1String(row.Plain) == QLatin1String("plain.wv")) {
       QByteArray out, err;
       EXPECT_EQ(RunProgram(QStringLiteral("wvunpack"), {QStringLiteral("-v"), path}, &out, &err), 0) << err.data();
     }
   }
+  QStringList paths;
+  for (const TSnapshot &snapshot : snapshots)
+    paths << snapshot.Path;
+  const QJsonObject read = MutagenRead(paths);
+  for (const TSnapshot &snapshot : snapshots) {
+    SCOPED_TRACE(snapshot.Row);
+    const QJsonObject ape = read[snapshot.Path].toObject()[QStringLiteral("ape")].toObject();
+    EXPECT_TRUE(ape[QStringLiteral("Title")].toString().startsWith(QLatin1String(snapshot.Title)));
+    EXPECT_EQ(ape[QStringLiteral("Artist")].toString(), QStringLiteral("Artist"));
+    EXPECT_EQ(ape[QStringLiteral("Cover Art (Front)")].toString(),
+              snapshot.Cover ? QStringLiteral("binary:266") : QString());
+  }
+}
+
+// Items the master has no place for stay; one it sets replaces the file's item in whatever case that key is
+// spelt, rather than standing beside it.
+TEST_F(TrailingTagWriters, APEv2WriterKeepsOtherItemsAndReplacesKeysIgnoringCase)
+{
+  const QString path = Put(Fixture(QStringLiteral("plain.wv")) + Fixture(QStringLiteral("ape_others.bin")),
+                           QStringLiteral("a.wv"));
+  SaveAPEv2(TCacheWriterKind::APEv2Family, path, Master(QStringLiteral("fits.id3")));
+  const QJsonObject read = MutagenRead({path})[path].toObject();
+  const QJsonObject ape = read[QStringLiteral("ape")].toObject();
+  EXPECT_EQ(ape[QStringLiteral("Title")].toString(), QStringLiteral("New"));
+  EXPECT_EQ(ape[QStringLiteral("REPLAYGAIN_TRACK_GAIN")].toString(), QStringLiteral("-3.10 dB"));
+  EXPECT_EQ(ape[QStringLiteral("My Own Field")].toString(), QStringLiteral("mine"));
+  // mutagen folds keys that differ in case into one: the items as stored.
+  const QByteArray saved = ReadAll(path);
+  EXPECT_FALSE(saved.contains(QByteArray("TITLE\0", 6)));
+  EXPECT_EQ(saved.count(QByteArray("Title\0", 6)), 1);
 }
 
 // The ID3v1 cache given to the APEv2 writer replaces the file's own tag with its first 128 bytes.

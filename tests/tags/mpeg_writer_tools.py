@@ -36,6 +36,13 @@ def make(out):
     ape["Title"] = "APE title"
     ape["Cover Art (Front)"] = APEValue(b"front.png\x00" + bytes(range(256)), BINARY)
     ape.save(f"{out}/ape.bin")
+    # Keys in another program's spelling, and items the master has no place for.
+    open(f"{out}/ape_others.bin", "wb").close()
+    ape = APEv2()
+    ape["TITLE"] = "Old title"
+    ape["REPLAYGAIN_TRACK_GAIN"] = "-3.10 dB"
+    ape["My Own Field"] = "mine"
+    ape.save(f"{out}/ape_others.bin")
 
 
 def read(path):
