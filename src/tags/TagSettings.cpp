@@ -20,6 +20,7 @@ bool ForceSubtrackConversion() { return TTavrinSession::GetInstance()->ForceSubt
 bool OggLibInUse() { return TTavrinSession::GetInstance()->OggLibInUse(); }
 bool ModifyTimeWhenTagging() { return TTavrinSession::GetInstance()->ModifyTimeWhenTagging(); }
 bool ForceClearWAVIntergerTags() { return TTavrinSession::GetInstance()->ForceClearWAVIntergerTags(); }
+bool IgnoreReadOnly() { return TTavrinSession::GetInstance()->IgnoreReadOnly(); }
 
 QString CustomFieldMap(int ANumber)
 {

@@ -34,6 +34,8 @@ int ReplayGainMode();
 QString TempPath();
 // Session flag: WMA files are read and written (off with the "DisableWMA" switch).
 bool WMAManagerAvailable();
+// Session copy of "Override Readonly": a read-only file is made writable for a tag save.
+bool IgnoreReadOnly();
 
 } // namespace TagSettings
 
