@@ -41,7 +41,41 @@ TQWJAudioFile::TQWJAudioFile(bool AGiveAPE2Priority, bool AFastScanID3v2, bool)
       FAPEv2Tag(std::make_unique<TQWJAPEv2Tag>()), FLyrics3Tag(std::make_unique<TQWJLyrics3v2Tag>()),
       FAPEv2Getter(std::make_unique<TQWJAudioFileAPEv2PropertyGetter>(FAPEv2Tag->TagIterator()))
 {
+  // The version-2.4 choice comes from the session, not from the caller.
+  const bool saveTrueID3v24 = !(TagSettings::SaveAsTrueID3v23() || TagSettings::SaveInCompatibleMode());
+  TID3v2TagModes modes = FID3v2Tag->ID3v2TagModes();
+  modes.setFlag(tmSaveID3v24, saveTrueID3v24);
+  if (TagSettings::SaveCompatiblePCDJBPM())
+    modes |= tmSavePCDJBPM;
+  if (TagSettings::SaveInCompatibleMode())
+    modes |= tmCompatible;
+  if (TagSettings::SaveMMJBRating())
+    modes |= tmSaveMMJBRating;
+  modes.setFlag(tmSaveOnlyDifferingSO, TagSettings::WriteOnlyDifferingSortOrder());
+  modes.setFlag(tmSaveUnicode, TagSettings::SaveID3v2Unicode());
+  FID3v2Tag->SetID3v2TagModes(modes);
+  FID3v2Tag->SetPaddingSize(TagSettings::PaddingSize());
 }
+
+bool TQWJAudioFile::SaveInCompatibleMode() const { return FID3v2Tag->ID3v2TagModes().testFlag(tmCompatible); }
+
+void TQWJAudioFile::SetSaveInCompatibleMode(bool AValue)
+{
+  FID3v2Tag->SetID3v2TagModes(FID3v2Tag->ID3v2TagModes().setFlag(tmCompatible, AValue));
+}
+
+bool TQWJAudioFile::NoAutoConversionID3v2() const
+{
+  return FID3v2Tag->ID3v2TagModes().testFlag(tmNoFrameConversion);
+}
+
+void TQWJAudioFile::SetNoAutoConversionID3v2(bool AValue)
+{
+  FID3v2Tag->SetID3v2TagModes(FID3v2Tag->ID3v2TagModes().setFlag(tmNoFrameConversion, AValue));
+}
+
+quint32 TQWJAudioFile::PaddingSize() const { return FID3v2Tag->PaddingSize(); }
+void TQWJAudioFile::SetPaddingSize(quint32 AValue) { FID3v2Tag->SetPaddingSize(AValue); }
 
 TQWJAudioFile::~TQWJAudioFile() = default;
 
@@ -98,7 +132,7 @@ void TQWJAudioFile::InvalidateTags(bool AID3v1, bool ALyrics3, bool AApe2, bool 
 void TQWJAudioFile::ClearID3v2()
 {
   FID3v2Tag->Clear();
-  FID3v2Tag->SetExists(false); // the tag class's Clear leaves the flag as it was
+  FID3v2Tag->SetExists(false);
 }
 
 bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool APropertiesOnly)

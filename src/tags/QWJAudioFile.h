@@ -63,6 +63,14 @@ public:
   void SetGiveAPE2Priority(bool AValue) { FGiveAPE2Priority = AValue; }
   bool FastScanID3v2() const { return FFastScanID3v2; }
   void SetFastScanID3v2(bool AValue) { FFastScanID3v2 = AValue; }
+  // ID3v2 save options, taken from the session at creation: the compatible form (tmCompatible), reading frames
+  // as stored (tmNoFrameConversion) and the minimum body size of a written ID3v2 tag.
+  bool SaveInCompatibleMode() const;
+  void SetSaveInCompatibleMode(bool AValue);
+  bool NoAutoConversionID3v2() const;
+  void SetNoAutoConversionID3v2(bool AValue);
+  quint32 PaddingSize() const;
+  void SetPaddingSize(quint32 AValue);
 
   TQWJAbstractFile *ActiveFileClass() const;
   bool IsUnknownFile() const;

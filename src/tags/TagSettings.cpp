@@ -21,6 +21,13 @@ bool OggLibInUse() { return TTavrinSession::GetInstance()->OggLibInUse(); }
 bool ModifyTimeWhenTagging() { return TTavrinSession::GetInstance()->ModifyTimeWhenTagging(); }
 bool ForceClearWAVIntergerTags() { return TTavrinSession::GetInstance()->ForceClearWAVIntergerTags(); }
 bool IgnoreReadOnly() { return TTavrinSession::GetInstance()->IgnoreReadOnly(); }
+bool SaveAsTrueID3v23() { return TTavrinSession::GetInstance()->SaveAsTrueID3v23(); }
+bool SaveInCompatibleMode() { return TTavrinSession::GetInstance()->SaveInCompatibleMode(); }
+bool SaveCompatiblePCDJBPM() { return TTavrinSession::GetInstance()->SaveCompatiblePCDJBPM(); }
+bool SaveMMJBRating() { return TTavrinSession::GetInstance()->SaveMMJBRating(); }
+bool WriteOnlyDifferingSortOrder() { return TTavrinSession::GetInstance()->WriteOnlyDifferingSortOrder(); }
+bool SaveID3v2Unicode() { return TTavrinSession::GetInstance()->SaveID3v2Unicode(); }
+quint32 PaddingSize() { return quint32(std::max(0, TTavrinSession::GetInstance()->PaddingSize())); }
 
 QString CustomFieldMap(int ANumber)
 {

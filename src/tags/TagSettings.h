@@ -36,6 +36,16 @@ QString TempPath();
 bool WMAManagerAvailable();
 // Session copy of "Override Readonly": a read-only file is made writable for a tag save.
 bool IgnoreReadOnly();
+// Session copies of the ID3v2 save settings a new audio file takes: "True ID3v23", "Save Tags In Compatible
+// Mode", the PCDJ tempo, the MusicMatch preference, only differing sort orders, "SaveID3v2Unicode" and the
+// padding "PadSize" (negative values count as 0).
+bool SaveAsTrueID3v23();
+bool SaveInCompatibleMode();
+bool SaveCompatiblePCDJBPM();
+bool SaveMMJBRating();
+bool WriteOnlyDifferingSortOrder();
+bool SaveID3v2Unicode();
+quint32 PaddingSize();
 
 } // namespace TagSettings
 

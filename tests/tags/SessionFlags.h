@@ -9,5 +9,11 @@ void SetDeletingBPM(bool AValue);
 void SetForceSubtrackConversion(bool AValue);
 void SetIgnoreReadOnly(bool AValue);
 void SetModifyTimeWhenTagging(bool AValue);
+void SetStoreiTunesTags(bool AValue);
+// The ID3v2 save settings a new audio file takes.
+void SetSaveAsTrueID3v23(bool AValue);
+void SetSaveInCompatibleMode(bool AValue);
+void SetSaveID3v2Unicode(bool AValue);
+void SetPaddingSize(int AValue);
 
 } // namespace tavrin::test

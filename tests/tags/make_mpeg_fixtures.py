@@ -5,6 +5,7 @@ import shutil
 import struct
 import sys
 
+from id3_bytes import syncsafe, unsynchronise
 from mutagen.apev2 import APEv2, APEValue, BINARY
 from mutagen.id3 import (APIC, COMM, ID3, PCNT, POPM, TALB, TCON, TDRC, TIT2, TPE1, TPOS, TRCK, TXXX, USLT,
                          WOAR, ID3NoHeaderError)
@@ -66,20 +67,6 @@ def describe_id3(path):
         "uslt": [u.text for u in tag.getall("USLT")],
         "woar": tag.getall("WOAR")[0].url if tag.getall("WOAR") else "",
     }
-
-
-def unsynchronise(data):
-    out_bytes = bytearray()
-    for i, b in enumerate(data):
-        out_bytes.append(b)
-        nxt = data[i + 1] if i + 1 < len(data) else 0
-        if b == 0xFF and (nxt >= 0xE0 or nxt == 0 or i + 1 == len(data)):
-            out_bytes.append(0)
-    return bytes(out_bytes)
-
-
-def syncsafe(n):
-    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
 
 
 def rewrite_tag(path, transform):

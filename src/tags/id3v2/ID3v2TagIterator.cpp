@@ -103,31 +103,31 @@ qsizetype TID3v2TagIterator::NumberOfNativeComments() const
   return std::count_if(FCOMM.begin(), FCOMM.end(), [](const TQWJID3v2CommentField *c) { return c->IsNative(); });
 }
 
+void TID3v2TagIterator::AddToKindList(TQWJAbstractTagField *AFrame)
+{
+  if (auto *apic = dynamic_cast<TQWJID3v2AttachedPictureField *>(AFrame))
+    FAPIC.push_back(apic);
+  else if (auto *comm = dynamic_cast<TQWJID3v2CommentField *>(AFrame))
+    FCOMM.push_back(comm);
+  else if (auto *uslt = dynamic_cast<TQWJID3v2USLTField *>(AFrame))
+    FUSLT.push_back(uslt);
+  else if (auto *popm = dynamic_cast<TQWJID3v2POPMField *>(AFrame))
+    FPOPM.push_back(popm);
+  else if (auto *raw = dynamic_cast<TQWJID3v2UndefinedField *>(AFrame))
+    AddUndefinedFrame(raw);
+  else if (auto *user = dynamic_cast<TQWJID3v2TXXXWXXXField *>(AFrame)) {
+    if (user->Key() == "TXXX")
+      FTXXX.push_back(user);
+    else if (user->Key() == "WXXX")
+      FWXXX.push_back(user);
+  }
+}
+
 void TID3v2TagIterator::UpdateFieldLinks()
 {
-  FAPIC.clear();
-  FCOMM.clear();
-  FTXXX.clear();
-  FUSLT.clear();
-  FWXXX.clear();
-  FPOPM.clear();
-  for (const auto &field : *FList) {
-    TQWJAbstractTagField *f = field.get();
-    if (auto *apic = dynamic_cast<TQWJID3v2AttachedPictureField *>(f))
-      FAPIC.push_back(apic);
-    else if (auto *comm = dynamic_cast<TQWJID3v2CommentField *>(f))
-      FCOMM.push_back(comm);
-    else if (auto *uslt = dynamic_cast<TQWJID3v2USLTField *>(f))
-      FUSLT.push_back(uslt);
-    else if (auto *popm = dynamic_cast<TQWJID3v2POPMField *>(f))
-      FPOPM.push_back(popm);
-    else if (auto *user = dynamic_cast<TQWJID3v2TXXXWXXXField *>(f)) {
-      if (user->Key() == "TXXX")
-        FTXXX.push_back(user);
-      else if (user->Key() == "WXXX")
-        FWXXX.push_back(user);
-    }
-  }
+  ClearAll();
+  for (const auto &field : *FList)
+    AddToKindList(field.get());
 }
 
 } // namespace tavrin

@@ -49,6 +49,8 @@ public:
 
   // Adds a raw frame to the kind list its key names, when it has one.
   void AddUndefinedFrame(TQWJID3v2UndefinedField *AFrame);
+  // Adds a frame of the list to the kind list of its class and key, when it has one.
+  void AddToKindList(TQWJAbstractTagField *AFrame);
 
   // First frame whose description equals ADescription ignoring case; nullptr when none.
   TQWJID3v2TXXXWXXXField *FindTXXXFrame(const QString &ADescription) const;
@@ -61,7 +63,7 @@ public:
   void AddAPICFrontFromFile(const QString &AFilename);
   void AddAPICArtistFromFile(const QString &AFilename, const QString &AArtist);
   qsizetype NumberOfNativeComments() const;
-  // Rebuilds the APIC, COMM, TXXX, USLT, WXXX and POPM lists from the field list.
+  // Rebuilds every kind list from the field list (after frames were deleted, added or moved).
   void UpdateFieldLinks();
 
 private:

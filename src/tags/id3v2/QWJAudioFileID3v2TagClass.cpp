@@ -66,6 +66,7 @@ void TQWJAudioFileID3v2TagClass::Clear()
 {
   ID3v2Iterator()->ClearAll();
   FTagList.clear();
+  FExists = false;
 }
 
 void TQWJAudioFileID3v2TagClass::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset,
@@ -124,24 +125,7 @@ void TQWJAudioFileID3v2TagClass::LoadFromStream(QIODevice &AStream, const QStrin
 
 void TQWJAudioFileID3v2TagClass::Keep(std::unique_ptr<TQWJAbstractTagField> AFrame)
 {
-  TID3v2TagIterator *it = ID3v2Iterator();
-  TQWJAbstractTagField *f = AFrame.get();
-  if (auto *apic = dynamic_cast<TQWJID3v2AttachedPictureField *>(f))
-    it->AddAPICFrame(apic);
-  else if (auto *comm = dynamic_cast<TQWJID3v2CommentField *>(f))
-    it->AddCOMMFrame(comm);
-  else if (auto *uslt = dynamic_cast<TQWJID3v2USLTField *>(f))
-    it->AddUSLTFrame(uslt);
-  else if (auto *popm = dynamic_cast<TQWJID3v2POPMField *>(f))
-    it->AddPOPMFrame(popm);
-  else if (auto *raw = dynamic_cast<TQWJID3v2UndefinedField *>(f))
-    it->AddUndefinedFrame(raw);
-  else if (auto *user = dynamic_cast<TQWJID3v2TXXXWXXXField *>(f)) {
-    if (user->Key() == "TXXX")
-      it->AddTXXXFrame(user);
-    else
-      it->AddWXXXFrame(user);
-  }
+  ID3v2Iterator()->AddToKindList(AFrame.get());
   FTagList.push_back(std::move(AFrame));
 }
 
@@ -527,22 +511,6 @@ quint32 TQWJAudioFileID3v2TagClass::PCNTValue() const
 QString TQWJAudioFileID3v2TagClass::iTunesTSO2() const
 {
   return GetContentByKey("TSO2");
-}
-
-void TQWJAudioFileID3v2TagClass::SaveToStream(QIODevice &AStream)
-{
-  QBuffer frames;
-  frames.open(QIODevice::WriteOnly);
-  for (const auto &field : FTagList)
-    if (auto *frame = dynamic_cast<TQWJID3v2BaseTagField *>(field.get()); frame && frame->Exists())
-      frame->SaveToStream(frames, FModes);
-  QByteArray body = frames.data();
-  FEmptyTagWritten = body.isEmpty();
-  if (body.size() < qsizetype(FPaddingSize))
-    body.append(QByteArray(qsizetype(FPaddingSize) - body.size(), '\0'));
-  FHeader.Update(body.size(), FModes);
-  FHeader.SaveToStream(AStream);
-  AStream.write(body);
 }
 
 } // namespace tavrin

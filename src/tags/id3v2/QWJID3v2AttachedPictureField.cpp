@@ -250,7 +250,8 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
 
 quint8 TQWJID3v2AttachedPictureField::SaveEncoding(TID3v2TagModes ATagModes) const
 {
-  return ATagModes.testFlag(tmSaveUnicode) && TagSettings::SaveAPICDescInUnicode() ? 1 : 0;
+  return ID3v2Text::SaveEncoding(ATagModes.testFlag(tmSaveUnicode) && TagSettings::SaveAPICDescInUnicode(),
+                                 {FDescription});
 }
 
 void TQWJID3v2AttachedPictureField::UpdateFrameSize(TID3v2TagModes ATagModes)

@@ -119,9 +119,20 @@ QByteArray TakeTerminated(const QByteArray &AData, qsizetype &APos, quint8 AEnco
   return AData.mid(start);
 }
 
-quint8 SaveEncoding(TID3v2TagModes ATagModes)
+quint8 SaveEncoding(bool AUnicode, std::initializer_list<QStringView> ATexts)
 {
-  return ATagModes.testFlag(tmSaveUnicode) ? 1 : 0;
+  if (AUnicode)
+    return 1;
+  for (const QStringView text : ATexts)
+    for (const QChar c : text)
+      if (c.unicode() > 0xFF)
+        return 1;
+  return 0;
+}
+
+quint8 SaveEncoding(TID3v2TagModes ATagModes, std::initializer_list<QStringView> ATexts)
+{
+  return SaveEncoding(ATagModes.testFlag(tmSaveUnicode), ATexts);
 }
 
 qint64 EncodedSize(const QString &AText, quint8 AEncoding, bool ATerminated)

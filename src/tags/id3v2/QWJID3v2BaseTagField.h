@@ -3,6 +3,8 @@
 #include "tags/id3v2/ID3v2FrameHeader.h"
 #include "tags/QWJAbstractTagField.h"
 
+#include <initializer_list>
+
 namespace tavrin {
 
 // Base of every ID3v2 frame. Frames are written as 2.3/2.4 frames without flags.
@@ -56,8 +58,10 @@ QString Decode(const QByteArray &ABytes, quint8 AEncoding);
 // Splits off a terminated text at APos of AData (one zero byte, or a zero unit for encoding 1) and moves APos
 // past its terminator; an unterminated text runs to the end.
 QByteArray TakeTerminated(const QByteArray &AData, qsizetype &APos, quint8 AEncoding);
-// Writes a text in encoding 1 with tmSaveUnicode, else 0; the size it takes.
-quint8 SaveEncoding(TID3v2TagModes ATagModes);
+// The encoding a frame writes its texts in: 1 (UTF-16 with BOM) when AUnicode, else 0 (ISO-8859-1) unless a
+// text holds a character ISO-8859-1 cannot, which would otherwise be lost. The size a text takes in it.
+quint8 SaveEncoding(bool AUnicode, std::initializer_list<QStringView> ATexts);
+quint8 SaveEncoding(TID3v2TagModes ATagModes, std::initializer_list<QStringView> ATexts);
 qint64 EncodedSize(const QString &AText, quint8 AEncoding, bool ATerminated);
 QString TrimmedAll(const QString &AText);
 

@@ -41,14 +41,14 @@ struct LanguageText
 // Size and bytes of what follows the header: encoding, three language bytes, terminated description, text.
 qint64 LanguageTextSize(const QString &ADescription, const QString &AContent, TID3v2TagModes ATagModes)
 {
-  const quint8 encoding = SaveEncoding(ATagModes);
+  const quint8 encoding = SaveEncoding(ATagModes, {ADescription, AContent});
   return 4 + EncodedSize(ADescription, encoding, true) + EncodedSize(AContent, encoding, false);
 }
 
 void WriteLanguageText(QIODevice &AStream, TID3v2TagModes ATagModes, const QByteArray &ALanguage,
                        const QString &ADescription, const QString &AContent)
 {
-  const quint8 encoding = SaveEncoding(ATagModes);
+  const quint8 encoding = SaveEncoding(ATagModes, {ADescription, AContent});
   AStream.putChar(char(encoding));
   AStream.write(ThreeBytes(ALanguage));
   TID3v2TagHelper::WriteEncodedStringNullterminated(AStream, ADescription, encoding);

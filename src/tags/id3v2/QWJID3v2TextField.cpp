@@ -85,7 +85,14 @@ void TQWJID3v2TextField::LoadFromStream(QIODevice &AStream, bool AUnsynchronizat
 
 QByteArray TQWJID3v2TextField::KeyToWrite(TID3v2TagModes ATagModes) const
 {
-  return FKey == "TDRC" && !ATagModes.testFlag(tmSaveID3v24) ? QByteArray("TYER") : FKey;
+  // Version 2.3 has no "TDRC"; a true 2.3 tag (not compatible) has no "TDOR" either.
+  if (ATagModes.testFlag(tmSaveID3v24))
+    return FKey;
+  if (FKey == "TDRC")
+    return QByteArray("TYER");
+  if (FKey == "TDOR" && !ATagModes.testFlag(tmCompatible))
+    return QByteArray("TORY");
+  return FKey;
 }
 
 QString TQWJID3v2TextField::ContentToWrite(TID3v2TagModes ATagModes) const
@@ -101,16 +108,18 @@ QString TQWJID3v2TextField::ContentToWrite(TID3v2TagModes ATagModes) const
 
 void TQWJID3v2TextField::UpdateFrameSize(TID3v2TagModes ATagModes)
 {
-  FFrameSize = EncodedSize(ContentToWrite(ATagModes), SaveEncoding(ATagModes), false) + 1;
+  const QString content = ContentToWrite(ATagModes);
+  FFrameSize = EncodedSize(content, SaveEncoding(ATagModes, {content}), false) + 1;
 }
 
 void TQWJID3v2TextField::SaveToStream(QIODevice &AStream, TID3v2TagModes ATagModes)
 {
   // The frame keeps its own forms: writing it twice gives the same bytes.
   TQWJID3v2BaseTagField::SaveToStream(AStream, ATagModes);
-  const quint8 encoding = SaveEncoding(ATagModes);
+  const QString content = ContentToWrite(ATagModes);
+  const quint8 encoding = SaveEncoding(ATagModes, {content});
   AStream.putChar(char(encoding));
-  TID3v2TagHelper::WriteEncodedString(AStream, ContentToWrite(ATagModes), encoding);
+  TID3v2TagHelper::WriteEncodedString(AStream, content, encoding);
 }
 
 QString TQWJID3v2TextField::ToString() const
@@ -213,24 +222,31 @@ void TQWJID3v2TXXXWXXXField::LoadFromStream(QIODevice &AStream, bool AUnsynchron
   FDescription = Decode(description, FTextEncoding);
   while (!FDescription.isEmpty() && FDescription.back().unicode() <= 32)
     FDescription.chop(1);
-  QString content = Decode(data.mid(pos), FTextEncoding);
+  // A URL is ISO-8859-1 whatever the description's encoding; one behind a byte-order mark was written in the
+  // description's encoding by older versions.
+  const QByteArray rest = data.mid(pos);
+  const bool latinURL = FKey == "WXXX" && !rest.startsWith("\xFF\xFE") && !rest.startsWith("\xFE\xFF");
+  QString content = Decode(rest, latinURL ? 0 : FTextEncoding);
   content.remove(QChar(0));
   FContent = TrimmedAll(content);
 }
 
 void TQWJID3v2TXXXWXXXField::UpdateFrameSize(TID3v2TagModes ATagModes)
 {
-  const quint8 encoding = SaveEncoding(ATagModes);
-  FFrameSize = 1 + EncodedSize(FDescription, encoding, true) + EncodedSize(FContent, encoding, false);
+  const quint8 encoding = SaveEncoding(ATagModes, {FDescription, FKey == "WXXX" ? QString() : FContent});
+  FFrameSize = 1 + EncodedSize(FDescription, encoding, true) +
+               EncodedSize(FContent, FKey == "WXXX" ? 0 : encoding, false);
 }
 
 void TQWJID3v2TXXXWXXXField::SaveToStream(QIODevice &AStream, TID3v2TagModes ATagModes)
 {
   TQWJID3v2BaseTagField::SaveToStream(AStream, ATagModes);
-  const quint8 encoding = SaveEncoding(ATagModes);
+  // The URL of a WXXX frame is ISO-8859-1: only the description takes the encoding.
+  const bool url = FKey == "WXXX";
+  const quint8 encoding = SaveEncoding(ATagModes, {FDescription, url ? QString() : FContent});
   AStream.putChar(char(encoding));
   TID3v2TagHelper::WriteEncodedStringNullterminated(AStream, FDescription, encoding);
-  TID3v2TagHelper::WriteEncodedString(AStream, FContent, encoding);
+  TID3v2TagHelper::WriteEncodedString(AStream, FContent, url ? 0 : encoding);
 }
 
 QString TQWJID3v2TXXXWXXXField::ToString() const
