@@ -62,6 +62,9 @@ public:
   bool GiveAPE2Priority() const { return FGiveAPE2Priority; }
   void SetGiveAPE2Priority(bool AValue) { FGiveAPE2Priority = AValue; }
   bool FastScanID3v2() const { return FFastScanID3v2; }
+  // The writers may make a read-only file writable for the save (and read-only again after it).
+  bool OverrideReadOnly() const { return FOverrideReadOnly; }
+  void SetOverrideReadOnly(bool AValue) { FOverrideReadOnly = AValue; }
   void SetFastScanID3v2(bool AValue) { FFastScanID3v2 = AValue; }
   // ID3v2 save options, taken from the session at creation: the compatible form (tmCompatible), reading frames
   // as stored (tmNoFrameConversion) and the minimum body size of a written ID3v2 tag.
@@ -215,6 +218,18 @@ public:
                                      bool ACopyOriginalFields);
   void WriteM4ATagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
                                      bool ACopyOriginalFields);
+  // MPEG: the ID3v2 cache in front of the audio (none named: the file's own tag stays; named but missing: the
+  // tag goes), the Lyrics3 and ID3v1 caches behind it (none: the file's own stay; the empty ID3v1 tag: removed),
+  // the file's APEv2 tag kept. Every cache is checked first; a bad one raises and the file stays as it was.
+  void ApplyID3AndLyricsTagsToMPEGFile(const QString &AFilename, const QString &AID3v2Cache,
+                                       const QString &ALyrics3Cache, const QString &AID3v1Cache);
+  // APEv2: the tag built from the master (AAPECacheName receives it), then laid behind the audio.
+  void WriteAPETagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v1CacheName,
+                                     const QString &AID3v2CacheName, const QString &AApeCacheName,
+                                     bool ACopyOriginalFields);
+  // The APEv2 cache behind the audio, with the file's Lyrics3v2 tag and the ID3v1 cache's first 128 bytes (or the
+  // file's own ID3v1 tag); a leading ID3v2 tag stays.
+  void ApplyCachedAPE2Tag(const QString &AFilename, const QString &ADI3v1CacheFile, const QString &ACacheFile);
 
   // Removing tag kinds from a file on disc. The Booleans choose the kinds; WMA, MP4 and WAV files have one kind
   // each and lose it whatever they say. A kind the file does not hold is passed over; when nothing is left to
@@ -278,6 +293,7 @@ private:
   TQWJAudioFileFileTypes FActiveFileType = aftUnknown;
   bool FGiveAPE2Priority;
   bool FFastScanID3v2;
+  bool FOverrideReadOnly = false;
   QString FActiveFilename;
   // A leading ID3v2 tag that was passed over without reading its frames (FLAC, Musepack).
   qint64 FSkippedID3v2Size = 0;

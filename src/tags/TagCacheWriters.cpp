@@ -41,9 +41,20 @@ void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
   case TCacheWriterKind::MP4:
     return TQWJAudioFile().WriteM4ATagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, AJob.CopyOriginalTags);
   case TCacheWriterKind::Monkey:
-  case TCacheWriterKind::APEv2Family:
-  case TCacheWriterKind::MPEG:
-    break;
+    return TQWJAudioFile().WriteAPETagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v1CacheFile, AJob.ID3v2CacheFile,
+                                                         AJob.APEv2CacheFile, AJob.CopyOriginalTags);
+  case TCacheWriterKind::APEv2Family: {
+    TQWJAudioFile writer;
+    writer.SetOverrideReadOnly(AJob.IgnoreReadOnly);
+    return writer.WriteAPETagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v1CacheFile, AJob.ID3v2CacheFile,
+                                                AJob.APEv2CacheFile, AJob.CopyOriginalTags);
+  }
+  case TCacheWriterKind::MPEG: {
+    TQWJAudioFile writer;
+    writer.SetOverrideReadOnly(AJob.IgnoreReadOnly);
+    return writer.ApplyID3AndLyricsTagsToMPEGFile(AJob.Filename, AJob.ID3v2CacheFile, AJob.Lyrics3CacheFile,
+                                                  AJob.ID3v1CacheFile);
+  }
   }
   throw ETagWriterMissing(QStringLiteral("Tags cannot be written into this kind of file yet (%1)").arg(AJob.Filename));
 }

@@ -11,13 +11,15 @@
 
 namespace tavrin::test {
 
-// MD5 of the decoded audio as ffmpeg prints it ("MD5=..."); empty when ffmpeg cannot decode the file.
-inline QString FfmpegAudioMd5(const QString &APath)
+// MD5 of the decoded audio as ffmpeg prints it ("MD5=..."); empty when ffmpeg cannot decode the file. AInput
+// goes before the file (decoder options).
+inline QString FfmpegAudioMd5(const QString &APath, const QStringList &AInput = {})
 {
   QByteArray out;
   RunProgram(QStringLiteral("ffmpeg"),
-             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), APath, QStringLiteral("-map"),
-              QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
+             QStringList{QStringLiteral("-v"), QStringLiteral("error")} + AInput +
+                 QStringList{QStringLiteral("-i"), APath, QStringLiteral("-map"), QStringLiteral("0:a"),
+                             QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
              &out);
   return QString::fromLatin1(out.trimmed());
 }
@@ -52,9 +54,9 @@ protected:
   {
     QHash<QString, QString> decoded;
     for (const QString &file : ALoop.Files)
-      decoded[file] = FfmpegAudioMd5(file);
+      decoded[file] = FfmpegAudioMd5(file, FDecodeOptions);
     ALoop.Finally = [&](const QString &APath) {
-      if (FfmpegAudioMd5(APath) != decoded[APath])
+      if (FfmpegAudioMd5(APath, FDecodeOptions) != decoded[APath])
         return QStringLiteral("decodes differently");
       return AAlsoFinally ? AAlsoFinally(APath) : QString();
     };
@@ -66,6 +68,8 @@ protected:
     EXPECT_EQ(QDir(FUndo).entryList(QDir::Files), QStringList());
   }
 
+  // ffmpeg's options for the kill loop's decoding.
+  static inline QStringList FDecodeOptions;
   static inline QString FDir;
   static inline QString FMissing;
   QString FUndo;

@@ -16,7 +16,7 @@ class MasterCacheApplyTest : public TTagWriterTest<MasterCacheApplyTest>
 public:
   static void SetUpTestSuite()
   {
-    FMissing = MissingTools({"sox", "flac", "oggenc", "ffmpeg"});
+    FMissing = MissingTools({"sox", "flac", "oggenc", "ffmpeg", "lame", "mpcenc", "wavpack"});
     if (!FMissing.isEmpty())
       return;
     FDir = MakeTempDir(QStringLiteral("master"));
@@ -46,22 +46,29 @@ TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
                             {"a.ogg", TCacheWriterKind::Ogg, false},
                             {"a.wav", TCacheWriterKind::Wave, false},
                             {"a.m4a", TCacheWriterKind::MP4, true},
-                            {"a.wma", TCacheWriterKind::WMA, true}};
+                            {"a.wma", TCacheWriterKind::WMA, true},
+                            {"a.mp3", TCacheWriterKind::MPEG, true},
+                            {"a.mp3", TCacheWriterKind::APEv2Family, false},
+                            {"a.mpc", TCacheWriterKind::APEv2Family, false},
+                            {"a.wv", TCacheWriterKind::APEv2Family, false}};
   for (const Format &format : formats) {
     SCOPED_TRACE(format.File);
     const QString file = MakeTempDir(QStringLiteral("apply")) + QLatin1Char('/') + QLatin1String(format.File);
     ASSERT_TRUE(QFile::copy(FDir + QLatin1Char('/') + QLatin1String(format.File), file));
-    const QString audio = FfmpegAudioMd5(file);
+    // Every decoded sample: ffmpeg trims a gapless MP3 stream or not by the bytes that follow it.
+    const QStringList untrimmed{QStringLiteral("-flags2"), QStringLiteral("+skip_manual")};
+    const QString audio = FfmpegAudioMd5(file, untrimmed);
     TCacheWriteJob job;
     job.Filename = file;
     job.ID3v2CacheFile = master;
+    job.APEv2CacheFile = file + QStringLiteral(".ape2");
     try {
       TagCacheWriters::Write(format.Kind, job);
     } catch (const ETagWriterMissing &) {
       ADD_FAILURE() << "no writer";
       continue;
     }
-    EXPECT_EQ(FfmpegAudioMd5(file), audio);
+    EXPECT_EQ(FfmpegAudioMd5(file, untrimmed), audio);
 
     TQWJAudioFile written;
     ASSERT_TRUE(written.LoadFromFile(file));

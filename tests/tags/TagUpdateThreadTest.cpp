@@ -28,6 +28,12 @@ struct TFakePlayer : IPlayerActiveFile
   QString ActiveFile() const override { return File; }
 };
 
+// An MP3 file whose ID3v2 tag claims far more than the file holds: its writer refuses it.
+QByteArray LyingID3v2Tag()
+{
+  return QByteArray("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + QByteArray(4086, '\0');
+}
+
 class TagUpdateThread : public ::testing::Test
 {
 protected:
@@ -76,7 +82,7 @@ protected:
 } // namespace
 
 // Written files lose their caches; a playing file becomes a pending job and keeps them; a read-only file is an
-// error item and keeps them; a skipped item is still reported; a format without a writer keeps its caches.
+// error item and keeps them; a skipped item is still reported; a file the writer refuses keeps its caches.
 TEST_F(TagUpdateThread, EachKindOfItem)
 {
   TToolFileList list(FDir);
@@ -86,7 +92,7 @@ TEST_F(TagUpdateThread, EachKindOfItem)
   const QString skipped = Add(list, "skipped.flac", false);
   ::chmod(QFile::encodeName(readOnly).constData(), 0444);
   const QString mpeg = FDir + QStringLiteral("/song.mp3");
-  WriteAll(mpeg, QByteArray(4096, '\0'));
+  WriteAll(mpeg, LyingID3v2Tag());
   list.AddFileEx(QString(), mpeg, QStringLiteral("{cache-mp3}"), -1, true, true, false);
   WriteMasterCache(FDir + QStringLiteral("/{cache-mp3}.ID32"), QStringLiteral("Mp3"));
 
@@ -120,7 +126,7 @@ TEST_F(TagUpdateThread, EachKindOfItem)
   EXPECT_EQ(errors[0].ExceptionFile, readOnly);
   EXPECT_EQ(errors[0].ExceptionMessage, QStringLiteral("File is read-only"));
   EXPECT_EQ(errors[1].ExceptionFile, mpeg);
-  EXPECT_EQ(errors[1].ExceptionClass, QStringLiteral("ETagWriterMissing"));
+  EXPECT_EQ(errors[1].ExceptionClass, QStringLiteral("EQWJAudioFile"));
   EXPECT_TRUE(errors[1].CallStack.startsWith(QStringLiteral("Exception whilst saving file: ") + mpeg));
   EXPECT_TRUE(errors[1].CallStack.contains(QStringLiteral("<callstack-items>")));
   EXPECT_FALSE(TagThreadState::Running());
@@ -224,7 +230,7 @@ TEST_F(TagUpdateThread, PendingSubtrackJobGoesFirstWithItsCacheNameAsGiven)
 TEST_F(TagUpdateThread, FailureWithoutErrorListLeavesADump)
 {
   const QString mpeg = FDir + QStringLiteral("/dump.mp3");
-  WriteAll(mpeg, QByteArray(4096, '\0'));
+  WriteAll(mpeg, LyingID3v2Tag());
   const QDir logs(GetLogFolder());
   const QStringList before = logs.entryList({QStringLiteral("tagexception *.txt")}, QDir::Files);
   EXPECT_FALSE(TThrededTagUpdateManager::ApplyCachedTags(mpeg, FDir + QStringLiteral("/none.ID32"), QString(), QString(),
@@ -236,5 +242,5 @@ TEST_F(TagUpdateThread, FailureWithoutErrorListLeavesADump)
   const QStringList lines = QString::fromUtf8(ReadAll(logs.filePath(after[0]))).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 4);
   EXPECT_EQ(lines[0], QStringLiteral("Exception whilst saving file: ") + mpeg);
-  EXPECT_EQ(lines[2], QStringLiteral("Exception-class: ETagWriterMissing"));
+  EXPECT_EQ(lines[2], QStringLiteral("Exception-class: EQWJAudioFile"));
 }

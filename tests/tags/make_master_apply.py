@@ -24,6 +24,9 @@ run("oggenc", "-Q", "-o", path("a.ogg"), path("tone.wav"))
 run("ffmpeg", "-v", "error", "-y", "-i", path("tone.wav"), "-c:a", "aac", "-b:a", "96k", path("a.m4a"))
 run("ffmpeg", "-v", "error", "-y", "-i", path("tone.wav"), "-c:a", "wmav2", "-b:a", "96k", path("a.wma"))
 run("cp", path("tone.wav"), path("a.wav"))
+run("lame", "--quiet", "-V", "4", path("tone.wav"), path("a.mp3"))
+run("mpcenc", "--silent", path("tone.wav"), path("a.mpc"))
+run("wavpack", "-q", path("tone.wav"), "-o", path("a.wv"))
 
 jpeg = b"\xff\xd8\xff\xe0" + bytes(range(256)) * 8 + b"\xff\xd9"
 png = b"\x89PNG\r\n\x1a\n" + bytes(range(255, -1, -1)) * 8

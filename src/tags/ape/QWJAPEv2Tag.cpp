@@ -95,6 +95,16 @@ void TQWJAPE2TextField::LoadFromStream(QIODevice &AStream, bool)
   LoadItem(AStream, std::max<qint64>(0, AStream.size() - AStream.pos()));
 }
 
+std::unique_ptr<TQWJAPE2TextField> TQWJAPE2TextField::Clone() const
+{
+  auto copy = std::make_unique<TQWJAPE2TextField>(FKey, FExists);
+  copy->FContent = FContent;
+  copy->FTagLength = FTagLength;
+  copy->FFlags = FFlags;
+  copy->FValue = FValue;
+  return copy;
+}
+
 qint64 TQWJAPE2TextField::SavedSize() const
 {
   const qint64 value = KeptAsBytes() ? FValue.size() : FContent.toUtf8().size();
@@ -251,6 +261,17 @@ void TQWJAPEv2Tag::SetContentByKey(const QByteArray &AKey, const QString &AValue
   auto item = std::make_unique<TQWJAPE2TextField>(AKey, false);
   item->SetValue(AValue);
   FTagList.push_back(std::move(item));
+}
+
+void TQWJAPEv2Tag::AddItemCopy(const TQWJAPE2TextField &AItem)
+{
+  auto copy = AItem.Clone();
+  for (auto &field : FTagList)
+    if (field->Key() == AItem.Key()) {
+      field = std::move(copy);
+      return;
+    }
+  FTagList.push_back(std::move(copy));
 }
 
 void TQWJAPEv2Tag::Clear()

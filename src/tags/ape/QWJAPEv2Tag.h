@@ -25,6 +25,8 @@ public:
   void LoadItem(QIODevice &AStream, qint64 ALimit);
   void LoadFromStream(QIODevice &AStream, bool AUnsynchronization) override;
   void SaveToStream(QIODevice &AStream) override;
+  // A field holding the same item.
+  std::unique_ptr<TQWJAPE2TextField> Clone() const;
   // Bytes the item takes when written.
   qint64 SavedSize() const;
   QString ToXML() const override;
@@ -62,6 +64,8 @@ public:
   TQWJAudioFileTrackRecord GetTrack() const;
   TQWJAudioFileTrackRecord GetCD() const;
   void SetContentByKey(const QByteArray &AKey, const QString &AValue);
+  // The item as it stands (binary ones with their bytes and flags), replacing one of the same key.
+  void AddItemCopy(const TQWJAPE2TextField &AItem);
   void Clear();
 
 private:

@@ -1,0 +1,71 @@
+// The APEv2 writer of the facade: the master cache into an APEv2 cache, and that cache laid behind the audio of
+// Monkey's Audio, Musepack, WavPack and (with APEv2 and ID3v1 for MPEG) MP3 files.
+#include "platform/fileio/FileReplacer.h"
+#include "tags/ape/QWJAPEv2Tag.h"
+#include "tags/mpeg/TagRegions.h"
+#include "tags/NativeTagKeys.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/TagSettings.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tavrin {
+
+void TQWJAudioFile::WriteAPETagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v1CacheName,
+                                                 const QString &AID3v2CacheName, const QString &AApeCacheName,
+                                                 bool ACopyOriginalFields)
+{
+  TQWJAudioFile source;
+  source.LoadFromFile(AFilename);
+  // With ACopyOriginalFields every text item stays; always those that have no place in the master, binary ones
+  // (cover art) included, which no other tag of the file would keep.
+  std::vector<std::unique_ptr<TQWJAPE2TextField>> kept;
+  if (source.APEv2Tag().Exists())
+    for (const auto &field : source.APEv2Tag().TagList()) {
+      const auto *item = static_cast<const TQWJAPE2TextField *>(field.get());
+      if (item->IsCopyNeeded() || (ACopyOriginalFields && !item->IsBinary()))
+        kept.push_back(item->Clone());
+    }
+  if (!ACopyOriginalFields)
+    source.InvalidateTags(true, false, true, false, false);
+  if (QFileInfo::exists(AID3v2CacheName))
+    source.LoadFromFile(AID3v2CacheName);
+  TNativeFillOptions options;
+  options.KeepOriginalFields = ACopyOriginalFields;
+  const QList<TNativeTagValue> values = NativeTagValues(source, TNativeTagKind::APEv2, options);
+  // An item the master sets is not kept, in whatever case its key is spelt (APEv2 keys ignore case): it would
+  // stand beside the new one, and a kept copy would move ahead of the master's items at the next save.
+  TQWJAPEv2Tag tag;
+  for (auto &item : kept)
+    if (std::none_of(values.begin(), values.end(), [&item](const TNativeTagValue &AValue) {
+          return AValue.Key.compare(item->Key(), Qt::CaseInsensitive) == 0;
+        }))
+      tag.AddItemCopy(*item);
+  for (const TNativeTagValue &value : values)
+    tag.SetContentByKey(value.Key, value.Text);
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  tag.SaveToStream(bytes);
+  ReplaceFileContent(AApeCacheName, bytes.data());
+  ApplyCachedAPE2Tag(AFilename, AID3v1CacheName, AApeCacheName);
+}
+
+void TQWJAudioFile::ApplyCachedAPE2Tag(const QString &AFilename, const QString &ADI3v1CacheFile,
+                                      const QString &ACacheFile)
+{
+  const std::optional<QByteArray> ape = ReadAPEv2Cache(ACacheFile);
+  if (!ape)
+    throw EQWJAudioFile(QStringLiteral("The APEv2 cache %1 is missing; %2 is not written").arg(ACacheFile, AFilename));
+  const std::optional<QByteArray> id3v1 = ReadID3v1Cache(ADI3v1CacheFile);
+  const TWritableForSave writable(AFilename, FOverrideReadOnly);
+  RecoverInterruptedFileEdit(AFilename);
+  const TTagRegions regions = ReadTagRegions(AFilename);
+  // A leading tag stays whether the tail grows or shrinks; so does the file's Lyrics3v2 tag.
+  LayTagRegions(AFilename, regions, regions.ID3v2, regions.ID3v2, *ape + regions.Lyrics3 + id3v1.value_or(regions.ID3v1),
+                TagSettings::ModifyTimeWhenTagging());
+}
+
+} // namespace tavrin
