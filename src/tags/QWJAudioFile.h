@@ -238,7 +238,8 @@ public:
   static void ClearTags(const QString &AFilename, bool AID3v2, bool AID3v1, bool ALyrics3, bool AAPE2, bool AVorbis,
                         bool AASF, bool AM4A, bool AWAV, bool APreserveReplayGain);
   // On the loaded file: the leading ID3v2 tag and the trailing APEv2, Lyrics3v2 and ID3v1 tags that are asked
-  // for are cut out. Raises EQWJAudioFile, the file unchanged, when the tags found overlap.
+  // for (and that its kind has) are cut out. Raises EQWJAudioFile, the file unchanged, when a tag's size reaches
+  // into another tag.
   TFileEditWay RewriteFileWithoutTags(const QString &AFilename, bool ARemoveID3v1, bool ARemoveAPEv2,
                                       bool ARemoveLyrics3, bool ARemoveID3v2);
   // On the loaded Ogg Vorbis or FLAC file: its comments go; with APreserveReplayGain the ReplayGain values and

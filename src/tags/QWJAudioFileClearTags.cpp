@@ -3,12 +3,9 @@
 #include "tags/QWJAudioFile.h"
 
 #include "tags/TagSettings.h"
-#include "tags/ape/QWJAPEv2Tag.h"
 #include "tags/asf/WMAManagerManaged.h"
-#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 #include "tags/mp4/M4AFile.h"
-#include "tags/mpeg/QWJID3v1Tag.h"
-#include "tags/mpeg/QWJLyrics3v2Tag.h"
+#include "tags/mpeg/TagRegions.h"
 #include "tags/riff/QWJWAVFile.h"
 #include "tags/vorbis/QWJAudioFileFLACFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
@@ -16,7 +13,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 
 namespace tavrin {
 
@@ -80,50 +76,27 @@ void TQWJAudioFile::ClearTags(const QString &AFilename, bool AID3v2, bool AID3v1
 TFileEditWay TQWJAudioFile::RewriteFileWithoutTags(const QString &AFilename, bool ARemoveID3v1, bool ARemoveAPEv2,
                                                    bool ARemoveLyrics3, bool ARemoveID3v2)
 {
-  QFile file(AFilename);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(AFilename, file.errorString()));
-  const qint64 fileSize = file.size();
-  // The leading tag as the file holds it, whatever the kind made of it while loading (Musepack readers pass it
-  // over); one that claims more than the file holds is no tag.
-  qint64 leading = 0;
-  if (!TQWJAudioFileID3v2TagClass::ID3v2TagExists(file, leading) || leading > fileSize)
-    leading = 0;
-  file.close();
-
-  struct TRegion
-  {
-    bool Remove;
-    qint64 Offset, Size;
-  };
-  std::vector<TRegion> trailing;
-  if (FAPEv2Tag->Exists())
-    trailing.push_back({ARemoveAPEv2, FAPEv2Tag->OffsetInStream(), FAPEv2Tag->SizeOnDisc()});
-  if (FLyrics3Tag->Exists())
-    trailing.push_back({ARemoveLyrics3, FLyrics3Tag->OffsetInStream(), FLyrics3Tag->GetSize()});
-  if (FID3v1Tag->Exists())
-    trailing.push_back({ARemoveID3v1, FID3v1Tag->OffsetInStream(), FID3v1Tag->GetSize()});
-  std::sort(trailing.begin(), trailing.end(), [](const TRegion &A, const TRegion &B) { return A.Offset < B.Offset; });
-
-  // The trailing tags were found back to back from the end; a size that reaches into the leading tag or past
-  // the file would cut audio or another tag.
+  // Where the tags lie, as the file holds them now; sizes that reach into another tag or the audio refuse.
+  // The leading tag counts whatever the kind made of it while loading (Musepack readers pass it over); the
+  // trailing kinds only where the file's kind has them.
+  const TTagRegions regions = ReadTagRegions(AFilename);
   std::vector<TFileEdit> edits;
-  if (ARemoveID3v2 && leading > 0)
-    edits.push_back({0, leading, {}});
-  qint64 end = leading;
-  for (const TRegion &region : trailing) {
-    if (region.Offset < end || region.Size <= 0 || region.Offset + region.Size > fileSize)
-      throw EQWJAudioFile(QStringLiteral("The tags of %1 overlap; nothing was removed").arg(AFilename));
-    end = region.Offset + region.Size;
-    if (region.Remove)
-      edits.push_back({region.Offset, region.Size, {}});
+  if (ARemoveID3v2 && regions.ID3v2End > 0)
+    edits.push_back({0, regions.ID3v2End, {}});
+  qint64 offset = regions.AudioEnd;
+  for (const auto &[remove, tag] : {std::pair{ARemoveAPEv2 && SupportsAPEv2(), &regions.APEv2},
+                                    std::pair{ARemoveLyrics3 && SupportsLyrics3v2(), &regions.Lyrics3},
+                                    std::pair{ARemoveID3v1 && SupportsID3v1(), &regions.ID3v1}}) {
+    if (remove && !tag->isEmpty())
+      edits.push_back({offset, tag->size(), {}});
+    offset += tag->size();
   }
   if (edits.empty())
     return TFileEditWay::Unchanged;
   qint64 removed = 0;
   for (const TFileEdit &edit : edits)
     removed += edit.OldLength;
-  TQWJAudioFileHelper::RequireDiscSpace(AFilename, fileSize - removed);
+  TQWJAudioFileHelper::RequireDiscSpace(AFilename, regions.FileSize - removed);
   return ApplyFileEdits(AFilename, edits, EditOptions());
 }
 
