@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileio/FileEdit.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFileHelper.h"
 
@@ -295,6 +296,26 @@ public:
   // The APEv2 cache behind the audio, with the file's Lyrics3v2 tag and the ID3v1 cache's first 128 bytes (or the
   // file's own ID3v1 tag); a leading ID3v2 tag stays.
   void ApplyCachedAPE2Tag(const QString &AFilename, const QString &ADI3v1CacheFile, const QString &ACacheFile);
+
+  // Removing tag kinds from a file on disc. The Booleans choose the kinds; WMA, MP4 and WAV files have one kind
+  // each and lose it whatever they say. A kind the file does not hold is passed over; when nothing is left to
+  // remove the file is not touched. The tags that stay keep their bytes and the audio is streamed; the file is
+  // either as it was or without the chosen tags, and every failure raises.
+  static void ClearTags(const QString &AFilename, bool AID3v2, bool AID3v1, bool ALyrics3, bool AAPE2, bool AVorbis,
+                        bool AASF, bool AM4A, bool AWAV, bool APreserveReplayGain);
+  // On the loaded file: the leading ID3v2 tag and the trailing APEv2, Lyrics3v2 and ID3v1 tags that are asked
+  // for (and that its kind has) are cut out. Raises EQWJAudioFile, the file unchanged, when a tag's size reaches
+  // into another tag.
+  TFileEditWay RewriteFileWithoutTags(const QString &AFilename, bool ARemoveID3v1, bool ARemoveAPEv2,
+                                      bool ARemoveLyrics3, bool ARemoveID3v2);
+  // On the loaded Ogg Vorbis or FLAC file: its comments go; with APreserveReplayGain the ReplayGain values and
+  // the comments the program does not know stay (FLAC pictures too). A FLAC file's leading ID3v2 tag goes with
+  // them; its trailing ID3v1 tag stays.
+  void ClearVorbisTagInFile(const QString &AFilename, bool APreserveReplayGain);
+  static TFileEditWay ClearWMATagInFile(const QString &AFilename);
+  // The "meta" atom becomes a "free" atom of the same size, in place: the file keeps its length.
+  static TFileEditWay ClearM4ATagInFile(const QString &AFilename);
+  static TFileEditWay ClearWAVTagInFile(const QString &AFilename);
 
   // The best front cover saved into the temporary folder; its path, or empty text when there is none.
   QString ExtractOptimalFrontPicture() const;

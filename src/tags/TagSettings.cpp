@@ -20,6 +20,7 @@ bool ForceSubtrackConversion() { return TTavrinSession::GetInstance()->ForceSubt
 bool OggLibInUse() { return TTavrinSession::GetInstance()->OggLibInUse(); }
 bool ModifyTimeWhenTagging() { return TTavrinSession::GetInstance()->ModifyTimeWhenTagging(); }
 bool ForceClearWAVIntergerTags() { return TTavrinSession::GetInstance()->ForceClearWAVIntergerTags(); }
+bool IgnoreReadOnly() { return TTavrinSession::GetInstance()->IgnoreReadOnly(); }
 bool SaveAsTrueID3v23() { return TTavrinSession::GetInstance()->SaveAsTrueID3v23(); }
 bool SaveInCompatibleMode() { return TTavrinSession::GetInstance()->SaveInCompatibleMode(); }
 bool SaveCompatiblePCDJBPM() { return TTavrinSession::GetInstance()->SaveCompatiblePCDJBPM(); }

@@ -34,6 +34,8 @@ int ReplayGainMode();
 QString TempPath();
 // Session flag: WMA files are read and written (off with the "DisableWMA" switch).
 bool WMAManagerAvailable();
+// Session copy of "Override Readonly": a read-only file is made writable for a tag save.
+bool IgnoreReadOnly();
 // Session copies of the ID3v2 save settings a new audio file takes: "True ID3v23", "Save Tags In Compatible
 // Mode", the PCDJ tempo, the MusicMatch preference, only differing sort orders, "SaveID3v2Unicode" and the
 // padding "PadSize" (negative values count as 0).

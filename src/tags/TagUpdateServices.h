@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrin {
 
@@ -80,13 +81,17 @@ public:
   virtual void Close() = 0;
 };
 
-// Stores a written file's new size, time stamp (packed date-time) and tag flags in its tblDetail row. Each
-// object owns its connection and is used by one thread.
+// The tag writers' door to the tblDetail rows. Each object owns its connection and is used by one thread.
 class ITagDetailUpdater
 {
 public:
   virtual ~ITagDetailUpdater() = default;
+  // Stores a written file's new size, time stamp (packed date-time) and tag flags in its row.
   virtual void UpdateDetail(qint32 ADatabaseID, qint64 AFileSize, qint64 AFileTimeStamp, qint32 ATags) = 0;
+  // The detail id of the file's row (its folder and name compared byte for byte), or none.
+  virtual std::optional<qint32> GetDetailIDForFile(const QString &AFilename) = 0;
+  // The stored play count of the row, or none when there is no such row.
+  virtual std::optional<qint32> GetPlaycounterForFileByID(qint32 ADetailID) = 0;
 };
 using TTagDetailUpdaterFactory = std::function<std::unique_ptr<ITagDetailUpdater>()>;
 

@@ -362,6 +362,26 @@ TFileEditWay TWMAManagerManaged::ApplyChanges(const QString &filename, const TFi
     }
   }
 
+  return WriteAttributes(filename, remove, add, options);
+}
+
+TFileEditWay TWMAManagerManaged::ClearAllTags(const QString &filename, const TFileEditOptions &options)
+{
+  if (!TagSettings::WMAManagerAvailable())
+    throw EWMAManager(QStringLiteral("WMA files are not written in this session (DisableWMA): %1").arg(filename));
+  TWMAManagerManaged read;
+  if (!read.ReadFile(filename))
+    throw EWMAManager(QStringLiteral("The WMA file %1 cannot be read").arg(filename));
+  QStringList names;
+  for (const auto &a : read.FAttributes)
+    names.append(a->Name);
+  return WriteAttributes(filename, names, {}, options);
+}
+
+TFileEditWay TWMAManagerManaged::WriteAttributes(const QString &filename, const QStringList &remove,
+                                                 const std::vector<TASFNewAttribute> &add,
+                                                 const TFileEditOptions &options)
+{
   RecoverInterruptedFileEdit(filename);
   QFile file(filename);
   if (!file.open(QIODevice::ReadOnly))

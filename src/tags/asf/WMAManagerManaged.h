@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace tavrin {
 
 class TQWJID3v2AttachedPictureField;
+struct TASFNewAttribute;
 
 // A WMA file could not be written (the header does not parse, WMA support is turned off, no room).
 TAVRIN_EXCEPTION(EWMAManager, EQWJAudioFile);
@@ -101,8 +103,14 @@ public:
   // rewritten. Raises EWMAManager when the header cannot be written (the file is then unchanged), when WMA
   // support is turned off, or when the volume has no room; the writing layer's errors pass on.
   TFileEditWay ApplyChanges(const QString &filename, const TFileEditOptions &options = {});
+  // Removes every attribute the file holds (this list is not used); the same rules and errors as ApplyChanges,
+  // and EWMAManager when the file is no ASF file.
+  static TFileEditWay ClearAllTags(const QString &filename, const TFileEditOptions &options = {});
 
 private:
+  // The file's attributes named in remove go (ignoring case), those of add are stored.
+  static TFileEditWay WriteAttributes(const QString &filename, const QStringList &remove,
+                                      const std::vector<TASFNewAttribute> &add, const TFileEditOptions &options);
   void Append(std::unique_ptr<TWMAAttributeInternal> attribute);
 
   std::vector<std::unique_ptr<TWMAAttributeInternal>> FAttributes;

@@ -28,13 +28,14 @@ void TQWJAudioFileFLACFile::LoadFromStream(QIODevice &AStream, const QString &AF
   FExists = true;
 }
 
-void TQWJAudioFileFLACFile::LoadVorbisTag(QIODevice &AStream, TQWJAudioFileVorbisCommentTag &ATag)
+void TQWJAudioFileFLACFile::LoadVorbisTag(QIODevice &AStream, TQWJAudioFileVorbisCommentTag &ATag,
+                                          bool AMergeRepeated)
 {
   if (!FExists || VorbisCommentsOffset() == -1)
     return;
   for (const TFlacMetadata::TBlock &block : FMetadata.Blocks)
     if (block.DataPos == VorbisCommentsOffset() && AStream.seek(block.DataPos))
-      ATag.LoadFromBytes(AStream.read(block.Length));
+      ATag.LoadFromBytes(AStream.read(block.Length), AMergeRepeated);
   FProfileName = QString::fromUtf8(ATag.VendorName());
   ATag.SetExists(true);
   if (HasPictures())

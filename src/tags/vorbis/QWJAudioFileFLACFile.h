@@ -16,8 +16,8 @@ class TQWJAudioFileFLACFile : public TQWJAbstractFile
 public:
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset) override;
   // After a load: the comment block and the picture blocks into ATag, the vendor as profile. Nothing when the
-  // file has no comment block.
-  void LoadVorbisTag(QIODevice &AStream, TQWJAudioFileVorbisCommentTag &ATag);
+  // file has no comment block. Writers read with AMergeRepeated false (see the comment tag).
+  void LoadVorbisTag(QIODevice &AStream, TQWJAudioFileVorbisCommentTag &ATag, bool AMergeRepeated = true);
   bool GetIsVBR() const override { return true; }
   QString GetFileType() const override { return QStringLiteral("FLAC"); }
 

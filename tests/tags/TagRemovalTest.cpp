@@ -1,0 +1,230 @@
+// Removing tag kinds from files of every format: fixtures made by the formats' tools and tagged by mutagen;
+// mutagen and ffprobe read the results, ffmpeg decodes them.
+#include "common/TagWriterTest.h"
+
+#include "tags/QWJAudioFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+const QString kScript = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/removal_fixtures.py");
+
+// What mutagen and ffprobe see in each file (removal_fixtures.py describe).
+QJsonObject Describe(const QStringList &AFiles, bool AProbe)
+{
+  QByteArray out, err;
+  QStringList args{kScript, QStringLiteral("describe")};
+  if (!AProbe)
+    args << QStringLiteral("--no-probe");
+  RunProgram(SystemPython(), args + AFiles, &out, &err, 300000);
+  const QJsonObject result = QJsonDocument::fromJson(out).object();
+  EXPECT_FALSE(result.isEmpty()) << err.constData();
+  return result;
+}
+
+class TagRemoval : public TTagWriterTest<TagRemoval>
+{
+public:
+  static void SetUpTestSuite()
+  {
+    FMissing = MissingTools({"ffmpeg", "ffprobe", "lame", "flac", "oggenc", "wavpack", "mpcenc"});
+    if (!FMissing.isEmpty())
+      return;
+    FDir = MakeTempDir(QStringLiteral("removal"));
+    const QString tone = FDir + QStringLiteral("/tone.wav");
+    const auto ffmpeg = [](const QStringList &AArgs) {
+      return RunTool(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error")} + AArgs);
+    };
+    const QString made[] = {
+        ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-ar", "44100", "-ac", "2", tone}),
+        RunTool(QStringLiteral("lame"), {"--quiet", "-b", "128", tone, FDir + QStringLiteral("/base.mp3")}),
+        RunTool(QStringLiteral("flac"), {"-s", "-o", FDir + QStringLiteral("/base.flac"), tone}),
+        RunTool(QStringLiteral("oggenc"), {"-Q", "-o", FDir + QStringLiteral("/base.ogg"), tone}),
+        RunTool(QStringLiteral("wavpack"), {"-q", tone, "-o", FDir + QStringLiteral("/base.wv")}),
+        RunTool(QStringLiteral("mpcenc"), {"--silent", tone, FDir + QStringLiteral("/base.mpc")}),
+        ffmpeg({"-i", tone, "-c:a", "aac", "-b:a", "64k", FDir + QStringLiteral("/base.m4a")}),
+        ffmpeg({"-i", tone, "-c:a", "wmav2", FDir + QStringLiteral("/base.wma")}),
+        ffmpeg({"-i", tone, "-metadata", "title=Wave title", "-metadata", "artist=Someone",
+                FDir + QStringLiteral("/tagged.wav")}),
+        RunTool(SystemPython(), {kScript, "make", FDir, TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape"}),
+    };
+    for (const QString &problem : made)
+      if (!problem.isEmpty())
+        FMissing = problem;
+  }
+
+protected:
+  static QString Path(const char *AName) { return FDir + QLatin1Char('/') + QLatin1String(AName); }
+};
+
+enum TKinds { kID3v2 = 1, kID3v1 = 2, kLyrics3 = 4, kAPEv2 = 8, kVorbis = 16, kKeepGain = 32 };
+
+void Clear(const QString &AFile, int AKinds)
+{
+  TQWJAudioFile::ClearTags(AFile, AKinds & kID3v2, AKinds & kID3v1, AKinds & kLyrics3, AKinds & kAPEv2,
+                           AKinds & kVorbis, false, false, false, AKinds & kKeepGain);
+}
+
+std::string Text(const QJsonValue &AValue)
+{
+  return QJsonDocument(QJsonArray{AValue}).toJson(QJsonDocument::Compact).toStdString();
+}
+
+} // namespace
+
+// Each row removes some kinds from a copy of a fixture: mutagen sees those gone and every other kind as it was,
+// ffprobe agrees, the audio decodes as before; where every tag goes the file is the untagged original.
+TEST_F(TagRemoval, TheChosenKindsGoAndTheRestStays)
+{
+  const QStringList keptGain{"REPLAYGAIN_TRACK_GAIN=-3.00 dB", "REPLAYGAIN_TRACK_PEAK=0.9", "MYFIELD=first",
+                             "MYFIELD=second"};
+  struct Case
+  {
+    const char *Name;
+    const char *Fixture;
+    int Kinds;
+    QStringList Gone;            // kinds mutagen must find absent or empty
+    QStringList ProbeGone;       // keys ffprobe must no longer report
+    QStringList ProbeKept;       // keys ffprobe must still report
+    QStringList VorbisLeft = {}; // the comments left when "vorbis" is gone
+    const char *Equals = nullptr;
+    QStringList Hidden = {}; // kinds kept in the file that mutagen no longer finds
+  };
+  const Case cases[] = {
+      // mutagen looks for Lyrics3v2 only in front of an ID3v1 tag: without one it misses the APEv2 tag behind
+      // the Lyrics3v2 tag (the bytes show it kept).
+      {"MP3, ID3v1 only", "all.mp3", kID3v1, {"id3v1"}, {}, {"V2ONLY"}, {}, nullptr, {"ape"}},
+      {"MP3, ID3v2 only", "all.mp3", kID3v2, {"id3v2"}, {"V2ONLY"}, {}},
+      {"MP3, APEv2 and Lyrics3", "all.mp3", kAPEv2 | kLyrics3, {"ape", "lyrics3"}, {}, {"V2ONLY"}},
+      {"MP3, every kind", "all.mp3", kID3v2 | kID3v1 | kLyrics3 | kAPEv2,
+       {"id3v2", "id3v1", "ape", "lyrics3"}, {"V2ONLY", "TITLE"}, {}, {}, "base.mp3"},
+      {"MP3, kinds it does not hold", "v2only.mp3", kID3v1 | kAPEv2 | kLyrics3 | kVorbis, {}, {}, {"V2ONLY"},
+       {}, "v2only.mp3"},
+      {"Musepack, the leading ID3v2 tag", "tagged.mpc", kID3v2, {"id3v2"}, {"V2ONLY"}, {}},
+      {"Musepack, every kind", "tagged.mpc", kID3v2 | kID3v1 | kAPEv2, {"id3v2", "id3v1", "ape"}, {}, {}, {},
+       "base.mpc"},
+      {"WavPack, APEv2 only", "tagged.wv", kAPEv2, {"ape"}, {}, {}},
+      {"WavPack, every kind", "tagged.wv", kID3v1 | kAPEv2, {"id3v1", "ape"}, {"TITLE"}, {}, {}, "base.wv"},
+      {"Monkey's Audio, every kind", "tagged.ape", kID3v1 | kAPEv2, {"id3v1", "ape"}, {}, {}, {},
+       "monkeys-audio.ape"},
+      {"FLAC, comments", "tagged.flac", kVorbis, {"vorbis", "id3v2"}, {"TITLE", "MYFIELD"}, {}},
+      {"FLAC, comments keeping ReplayGain", "tagged.flac", kVorbis | kKeepGain, {"vorbis", "id3v2"},
+       {"TITLE"}, {"REPLAYGAIN_TRACK_GAIN", "MYFIELD"}, keptGain},
+      {"FLAC, ID3v2 only", "tagged.flac", kID3v2, {"id3v2"}, {}, {"TITLE", "MYFIELD"}},
+      {"FLAC, comments and ID3v1", "tagged.flac", kVorbis | kID3v1, {"vorbis", "id3v2", "id3v1"}, {"TITLE"}, {}},
+      {"Ogg, comments", "tagged.ogg", kVorbis, {"vorbis"}, {"TITLE", "MYFIELD"}, {}},
+      {"Ogg, comments keeping ReplayGain", "tagged.ogg", kVorbis | kKeepGain, {"vorbis"}, {"TITLE"},
+       {"REPLAYGAIN_TRACK_GAIN", "MYFIELD"}, keptGain},
+      {"MP4, whatever is asked", "tagged.m4a", 0, {"mp4"}, {"TITLE", "MYFIELD"}, {}},
+      {"WMA, whatever is asked", "tagged.wma", 0, {"asf"}, {"TITLE", "MYFIELD"}, {}},
+      {"WAV, whatever is asked", "tagged.wav", 0, {}, {"TITLE", "ARTIST"}, {}},
+      {"a kind the program does not know", "all.bin", -1, {}, {}, {}, {}, "all.bin"},
+  };
+
+  QStringList fixtures, results;
+  for (const Case &c : cases) {
+    if (!fixtures.contains(Path(c.Fixture)))
+      fixtures << Path(c.Fixture);
+    results << FDir + QStringLiteral("/result %1.").arg(results.size()) + QFileInfo(Path(c.Fixture)).suffix();
+    ASSERT_TRUE(QFile::copy(Path(c.Fixture), results.last()));
+  }
+  // The formats whose tags are not cut out but written anew are checked by their decoded audio.
+  QHash<QString, QString> decoded;
+  for (const QString &fixture : fixtures)
+    if (QStringList{"flac", "ogg", "m4a", "wma", "wav"}.contains(QFileInfo(fixture).suffix()))
+      decoded[fixture] = FfmpegAudioMd5(fixture);
+  const QJsonObject before = Describe(fixtures, false);
+
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    EXPECT_NO_THROW(Clear(results[qsizetype(i)], cases[i].Kinds));
+  }
+  const QJsonObject after = Describe(results, true);
+
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case &c = cases[i];
+    SCOPED_TRACE(c.Name);
+    const QString result = results[qsizetype(i)];
+    const QJsonObject was = before[Path(c.Fixture)].toObject();
+    const QJsonObject is = after[result].toObject();
+    for (auto kind = was.begin(); kind != was.end(); ++kind) {
+      if (QStringList{"size", "probe", "regions"}.contains(kind.key()) || c.Hidden.contains(kind.key()))
+        continue;
+      SCOPED_TRACE(kind.key().toStdString());
+      const QJsonValue now = is[kind.key()];
+      if (!c.Gone.contains(kind.key())) {
+        EXPECT_EQ(Text(now), Text(kind.value()));
+      } else if (kind.key() == QLatin1String("vorbis")) {
+        // The vendor stays; pictures go with the comments unless the gain values are kept.
+        QJsonObject expected = kind.value().toObject();
+        expected[QStringLiteral("comments")] = QJsonArray::fromStringList(c.VorbisLeft);
+        if (expected.contains(QStringLiteral("pictures")) && c.VorbisLeft.isEmpty())
+          expected[QStringLiteral("pictures")] = 0;
+        EXPECT_EQ(Text(now), Text(expected));
+      } else {
+        EXPECT_TRUE(now.isNull() || now.toArray().isEmpty()) << Text(now);
+      }
+    }
+    const QJsonArray probe = is[QStringLiteral("probe")].toArray();
+    for (const QString &key : c.ProbeGone)
+      EXPECT_FALSE(probe.contains(key)) << key.toStdString();
+    for (const QString &key : c.ProbeKept)
+      EXPECT_TRUE(probe.contains(key)) << key.toStdString();
+    if (c.Equals) {
+      EXPECT_EQ(ReadAll(result), ReadAll(QString::fromLatin1(c.Equals) == QLatin1String("monkeys-audio.ape")
+                                             ? QStringLiteral(TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape")
+                                             : Path(c.Equals)));
+    }
+    // Where only leading and trailing tags go, the result is the fixture without their bytes: the audio and the
+    // other tags byte for byte. Elsewhere the audio decodes as before.
+    const QStringList regionKinds{"id3v2", "id3v1", "lyrics3", "ape"};
+    const QString suffix = QFileInfo(result).suffix();
+    if (!QStringList{"m4a", "wma", "wav"}.contains(suffix) &&
+        std::all_of(c.Gone.begin(), c.Gone.end(), [&](const QString &k) { return regionKinds.contains(k); })) {
+      QByteArray expected = ReadAll(Path(c.Fixture));
+      std::vector<std::pair<qint64, qint64>> cuts;
+      for (const QString &kind : c.Gone) {
+        const QJsonArray region = was[QStringLiteral("regions")][kind].toArray();
+        ASSERT_EQ(region.size(), 2) << kind.toStdString();
+        cuts.emplace_back(region[0].toInteger(), region[1].toInteger());
+      }
+      std::sort(cuts.rbegin(), cuts.rend());
+      for (const auto &[offset, length] : cuts)
+        expected.remove(offset, length);
+      EXPECT_EQ(ReadAll(result), expected);
+    } else {
+      ASSERT_FALSE(decoded[Path(c.Fixture)].isEmpty());
+      EXPECT_EQ(FfmpegAudioMd5(result).toStdString(), decoded[Path(c.Fixture)].toStdString());
+    }
+    if (suffix == QLatin1String("m4a")) {
+      EXPECT_EQ(QFileInfo(result).size(), QFileInfo(Path(c.Fixture)).size());
+    }
+  }
+}
+
+// A trailing tag whose size reaches into the leading ID3v2 tag would take that tag's bytes with it: refused,
+// the file as it was.
+TEST_F(TagRemoval, TagsThatOverlapAreRefused)
+{
+  const QByteArray audio = ReadAll(Path("base.mp3"));
+  // An ID3v2.3 tag of frames-free padding that happens to hold the Lyrics3 start marker.
+  QByteArray body(64, '\0');
+  body.replace(20, 11, "LYRICSBEGIN");
+  QByteArray file = QByteArray("ID3\x03\x00\x00\x00\x00\x00", 9) + char(body.size()) + body + audio;
+  const qint64 lyricsSize = file.size() - (10 + 20);
+  file += QByteArray::number(lyricsSize).rightJustified(6, '0') + "LYRICS200";
+  const QString path = FDir + QStringLiteral("/overlap.mp3");
+  WriteAll(path, file);
+  EXPECT_THROW(Clear(path, kLyrics3), EQWJAudioFile);
+  EXPECT_EQ(ReadAll(path), file);
+}
