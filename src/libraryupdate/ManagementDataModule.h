@@ -73,6 +73,66 @@ public:
   void SetUpdateProgressEvent(TDBUpdateProgressEvent AEvent) { FUpdateProgressEvent = std::move(AEvent); }
 
   // Album rows and summaries
+  // Every member runs on the connection given, else on the calling thread's own (ManagementAlbums.cpp).
+  // Recomputes the album's summary columns from its tracks. Does nothing while files are added, unless the add
+  // job itself (AFromAdd) asks. Errors are logged and the album row left as far as it got.
+  void UpdateAlbumSummaryByAlbumID(int AID, TAdoConnection *ADataset = nullptr,
+                                   TAdoConnection *ASubtrackDataset = nullptr, TAdoConnection *ACommand = nullptr,
+                                   bool AFromAdd = false);
+  void UpdateAlbumSummaryByAlbumFilename(const QString &AFilename, TAdoConnection *ACon = nullptr);
+  // Tracks of an album, a track with N subtracks counted N times.
+  int GetTotalTracksForSubtrackedAlbum(int AID, TAdoConnection *ADataset = nullptr);
+  QString DetermineAlbumArtist(int AAlbumID, TAdoConnection *ADataset = nullptr);
+  QString DetermineAlbumArtistSortOrder(int AAlbumID, TAdoConnection *ADataset = nullptr);
+  // Deletes the album rows that no track uses (not while files are added, unless AFromAdd).
+  void DeleteUnmatchedRecords(bool AFromAdd, TAdoConnection *ACon = nullptr);
+  // The folder of an album whose tracks lie in the folders P1 and P2 (P1 first in path order): their common
+  // parent when both are disc folders of it (a short last name differing only by a number), else P1.
+  static QString GetCommonAlbumPath(const QString &P1, const QString &P2);
+  // Two folders are almost the same: equal, or differing only by a disc number from 0 to 99. Byte for byte.
+  static bool AlmostSameFolder(const QString &AFolder1, const QString &AFolder2);
+  // An average track rating (0 to 255) rounded to half stars: 0, 25, 51, 76, ... 255.
+  static int RoundRatingToHalfStars(double AAverage);
+
+  // The album of that name with tracks in that folder (or an almost same one); made when ACreate, else -1.
+  int GetAlbumIDWithNamePath(const QString &AAlbum, const QString &APath, bool ACreate, TAdoConnection *ACon = nullptr);
+  static int GetNewAlbumID(TAdoConnection &AConnection);
+  int GetLastAlbumID(TAdoConnection *ACon = nullptr);
+
+  void GetAlbumIdAndGuidByName(const QString &AAlbumName, int &AID, bool AForcePicture, TAdoConnection *ACon = nullptr);
+  int AnyExistingAlbums(const QString &AAlbum, TAdoConnection *ACon = nullptr);
+  int EMptyAlbumExists(TAdoConnection *ACon = nullptr);
+  void ChangeAlbumNameByID(const QString &AAlbumName, int AID, TAdoConnection *ACon = nullptr);
+  void ChangeAlbumPathByID(const QString &APath, int AID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumNameByAlbumID(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumNameByAlbumIDFromDetail(int APictureID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumPathByAlbumID(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumPathByAlbumIDFromDetail(int AAlbumID, TAdoConnection *ACon = nullptr);
+  // The folder with a trailing "/".
+  QString GetPathForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumPathFromAlbumsByDetailID(int ADetailID, TAdoConnection *ACon = nullptr);
+  bool HasAlbumPictureByDetailID(int ADetailID, int &AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetOriginalPictureByAlbumID(int AAlbumID, TAdoConnection *ACon = nullptr);
+  // -1 and empty when there is none or the query fails.
+  int GetAlbumIDAndOriginalPicFromDetailID(int ADetailID, QString &AOriginalPicture, TAdoConnection *ACon = nullptr);
+  quint8 GetRatingForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetGenreForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetArtistForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  bool DatabaseContainsVariousArtistsAlbums(TAdoConnection *ADS = nullptr);
+  int GetAlbumIDFromDetailID(int ADetailID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumIDForDetailItem(int ADetailID, TAdoConnection *ACon = nullptr);
+  int GetAlbumIDForFilename(const QString &AFilename, TAdoConnection *ACon = nullptr);
+  void GetAlbumIDListForFileList(const QStringList &AFileList, TIntegerList &AIDList, TAdoConnection *ACon = nullptr);
+  // AIDList: track ids joined by commas; each album id once.
+  void GetAlbumIDsFromDetailIDs(const QString &AIDList, TIntegerList &AResultList, TAdoConnection *ACon = nullptr);
+  void UpdateAlbumIDForFile(int ADetailID, int AID, TAdoConnection *ACon = nullptr);
+  void UpdateAlbumIDForFile_withfilename(const QString &AFilename, int AID, TAdoConnection *ACon = nullptr);
+  void UpdateAllDetailItemsWithAlbumAndID(const TIntegerList &ADetailIDList, const QString &AAlbum, int AID,
+                                          TAdoConnection *ACon = nullptr);
+  void UpdateAllDetailItemsWithAlbumAndID_withfilename(const QStringList &AFileList, const QString &AAlbum, int AID,
+                                                       TAdoConnection *ACon = nullptr);
+  void UpdateAllDetailItemsWithAlbum(const TIntegerList &AIDList, const QString &AAlbum, TAdoConnection *ACon = nullptr);
+  void CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, bool AOverwriteNewPicture, TAdoConnection *ACon = nullptr);
 
 private:
   // Guards the lists and the fields that several threads read and write.
