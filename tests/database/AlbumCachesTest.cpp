@@ -1,8 +1,7 @@
-#include "database/DatabaseSchema.h"
+#include "database/CollectionTestDatabase.h"
 #include "database/DatabaseTestEnvironment.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/SQLDetailIDCache.h"
-#include "platform_ado/AdoTestEngines.h"
 
 #include "core/TavrinSession.h"
 
@@ -16,15 +15,14 @@ using namespace tavrin::test;
 
 namespace {
 
-class AlbumInformation : public TEngineTest
+class AlbumInformation : public TCollectionEngineTest
 {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
+    TCollectionEngineTest::SetUp();
     if (IsSkipped())
       return;
-    schema::CreateSchema(*FCon, schema::EngineOf(*FCon), schema::kCurrentMinor);
     Cache().ClearCache();
   }
   void TearDown() override { Cache().ClearCache(); }

@@ -1,7 +1,6 @@
-#include "database/DatabaseSchema.h"
+#include "database/CollectionTestDatabase.h"
 #include "database/DatabaseTestEnvironment.h"
 #include "database/TavrinDataModule.h"
-#include "platform_ado/AdoTestEngines.h"
 
 #include "core/IntegerList.h"
 #include "core/TavrinSession.h"
@@ -19,12 +18,12 @@ namespace {
 
 // A collection on each engine whose names and files hold the characters that quoting, LIKE and collations get
 // wrong, and a main data module whose lookups run on the test's connection.
-class Lookups : public TEngineTest
+class Lookups : public TCollectionEngineTest
 {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
+    TCollectionEngineTest::SetUp();
     if (IsSkipped())
       return;
     FDir = MakeTempDir(QStringLiteral("lookups"));
@@ -36,7 +35,6 @@ protected:
     WriteAll(FDir + QStringLiteral("/present.db"), QByteArray());
     DatabaseSettings().SetRecentAccessDatabase(FDir + QStringLiteral("/present.db"));
     FModule = std::make_unique<TTavrinDataModule>();
-    schema::CreateSchema(*FCon, schema::EngineOf(*FCon), schema::kCurrentMinor);
   }
   void TearDown() override { ResetDatabaseSession(); }
 
@@ -166,8 +164,10 @@ TEST_P(Lookups, MissingRowsGiveTheirDefaults)
   EXPECT_EQ(FModule->GetArtistByDetailID(99, c), QString());
   EXPECT_FALSE(FModule->AlbumWithCDIDExists(QString(), nullptr));  // no database needed
   EXPECT_EQ(FModule->GetDatabaseVersion(c), QString::fromLatin1(schema::kCurrentVersion));
-  c->Execute(QStringLiteral("DROP TABLE tblVersion"));
-  EXPECT_EQ(FModule->GetDatabaseVersion(c), QString());
+  // A database without the collection tables: the error is swallowed.
+  TTestDatabase empty(GetParam());
+  TAdoConnection emptyCon(empty.Params());
+  EXPECT_EQ(FModule->GetDatabaseVersion(&emptyCon), QString());
 }
 
 TEST_P(Lookups, AlbumListsAndTheirTextForms)

@@ -2,10 +2,11 @@
 
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
-#include "database/DatabaseSchema.h"
-#include "platform_ado/AdoTestEngines.h"
+#include "database/CollectionTestDatabase.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -62,15 +63,14 @@ TEST(AlbumRules, TheCommonFolderOfDiscFoldersIsTheirParent)
 }
 
 // Album rows over tracks written straight into the tables, on each engine.
-class AlbumRows : public TEngineTest
+class AlbumRows : public TCollectionEngineTest
 {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
+    TCollectionEngineTest::SetUp();
     if (IsSkipped())
       return;
-    schema::CreateSchema(*FCon, schema::EngineOf(*FCon), schema::kCurrentMinor);
     DbSession().SetAddingFiles(false);
   }
   void TearDown() override { DbSession().SetAddingFiles(false); }
@@ -265,13 +265,13 @@ TEST_P(AlbumRows, AlbumsAreFoundByNameIgnoringCaseAndByFolderByteForByte)
       {"percent and underscore", QStringLiteral("100%_Hits"), QStringLiteral("/m/100%_x")},
       {"non-Latin", QStringLiteral("Ärger Мумий"), QStringLiteral("/m/Ärger/CD1")},
   };
-  std::vector<int> albums;
+  std::vector<int> albums, tracks;
   for (const TCase &c : cases) {
     albums.push_back(AddAlbum(c.Album));
     TTrack t;
     t.Path = c.Path;
     t.File = QStringLiteral("it's [1].mp3");
-    AddTrack(albums.back(), t);
+    tracks.push_back(AddTrack(albums.back(), t));
   }
   for (size_t i = 0; i < cases.size(); ++i) {
     const TCase &c = cases[i];
@@ -298,8 +298,11 @@ TEST_P(AlbumRows, AlbumsAreFoundByNameIgnoringCaseAndByFolderByteForByte)
   EXPECT_EQ(FModule.GetAlbumIDForFilename(file, FCon.get()), made);
   EXPECT_EQ(FModule.GetAlbumIDForFilename(QStringLiteral("/m/O'Brien/it's [1].mp3"), FCon.get()), albums[0]);
   TIntegerList found;
-  FModule.GetAlbumIDsFromDetailIDs(QStringLiteral("1,2,2,x,3"), found, FCon.get());
-  EXPECT_EQ(found.Count(), 3);
+  FModule.GetAlbumIDsFromDetailIDs(QStringLiteral("%1,%2,%2,x,%3").arg(tracks[0]).arg(tracks[1]).arg(tracks[2]), found,
+                                   FCon.get());
+  std::vector<int32_t> foundIds = found.Values();
+  std::sort(foundIds.begin(), foundIds.end());
+  EXPECT_EQ(foundIds, (std::vector<int32_t>{albums[0], albums[1], made}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumRows, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
