@@ -73,6 +73,8 @@ public:
   void SetSetProgressValues(TDBSetProgressValues AEvent) { FDBSetProgressValues = std::move(AEvent); }
   const TDBUpdateProgressEvent &UpdateProgressEvent() const { return FUpdateProgressEvent; }
   void SetUpdateProgressEvent(TDBUpdateProgressEvent AEvent) { FUpdateProgressEvent = std::move(AEvent); }
+  // Whether an artist's sort order is made from its name (the setting "Auto Set Sort Order"; on when not given).
+  void SetAutoSetSortOrder(std::function<bool()> ASetting) { FAutoSetSortOrder = std::move(ASetting); }
 
   // --- Track rows from tags (ManagementTrackRows.cpp) -------------------------------------------------------
   // Rereads the file's tags and writes them into every tblDetail row of its folder and name, on ADataSet's
@@ -113,6 +115,15 @@ public:
   void AddMIBArtistBiography(const QString &AArtist, const QString &ABiography,
                              TAdoConnection *AConnection = nullptr);
   void UpdateArtistPictureAndBiographyFlags(TAdoConnection *ACommand);
+  // Track counts (top-level tracks) and half-star ratings (subtracks included) of every artist.
+  void UpdateAllArtistSummaries(TAdoConnection *AConnection = nullptr);
+  void AddToAffectedList(const QString &AArtist) { AddAffectedArtist(AArtist); }
+  void AddToAffectedListByID(int ADetailID, const QString &AArtist, bool AHasMultipleArtists,
+                             TAdoConnection *AConnection = nullptr);
+  void FillupAffectedArtistsByDetailIDs(const QList<int> &AIDList, TAdoConnection *AConnection = nullptr);
+  QString GetArtistNameByID(int AArtistID, TAdoConnection *AConnection = nullptr);
+  // The artist's picture file, empty when none.
+  QString GetOriginalPictureByArtistID(int AArtistID, TAdoConnection *AConnection = nullptr);
 
   // --- Subtracks (ManagementSubtracks.cpp) ------------------------------------------------------------------
   // One row per subtrack of the subtrack XML, below the parent track.
@@ -123,6 +134,10 @@ public:
 
 private:
   QString DetermineArtistSortOrder(int AArtistID, const QString &AName, TAdoConnection &AConnection);
+  // The name's sort-order form when the setting asks for it, else the name.
+  QString NameSortOrder(const QString &AName) const;
+
+  std::function<bool()> FAutoSetSortOrder;
 
   // Guards the lists and the fields that several threads read and write.
   mutable QMutex FLock;
