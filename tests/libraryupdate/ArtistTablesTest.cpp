@@ -1,12 +1,9 @@
 // The artists of a track, the artist and genre tables and the artists' summaries, on both engines.
 #include "libraryupdate/ManagementDataModule.h"
-#include "platform_ado/AdoTestEngines.h"
+#include "ManagementTestDatabase.h"
 
 #include "core/MultipleArtists.h"
 #include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
-#include "database/DatabaseEnvironment.h"
-#include "database/DatabaseSchema.h"
 
 #include <QFile>
 
@@ -15,26 +12,9 @@ using namespace tavrin::test;
 
 namespace {
 
-class ArtistTables : public TEngineTest
+class ArtistTables : public TManagementEngineTest
 {
 protected:
-  void SetUp() override
-  {
-    TEngineTest::SetUp();
-    if (IsSkipped())
-      return;
-    const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
-    schema::CreateSchema(*FCon, engine, schema::kCurrentMinor);
-    DbSession().SetDatabaseType(uint8_t(engine));
-    DbSession().SetConnectionParams(FDb->Params());
-    DbSession().SetAddingFiles(false);
-  }
-  void TearDown() override
-  {
-    DbSession().SetDatabaseType(0);
-    DbSession().SetConnectionParams(TAdoConnectParams());
-  }
-
   // A track row with its artists as the tag gives them ("|" pairs of joining word and artist).
   int AddTrack(const QString &AArtist, const QString &ASort, const QString &AMultiple, const QVariant &ARating = {},
                const QVariant &AGenre = {}, const QVariant &AParent = {})
