@@ -39,6 +39,12 @@ public:
   static TConnectionLease CreateConnection(bool AForce = false);
   static TConnectionLease CreateConnection(const TAdoConnectParams &AParams, bool AForce);
   static void FreeConnection(TConnectionLease &AConnection) { AConnection.Release(); }
+  // The caller's connection when it gives one (so its statements join the caller's transaction), else this
+  // thread's own as CreateConnection gives it.
+  static TConnectionLease UseConnection(TAdoConnection *AGiven)
+  {
+    return AGiven ? TConnectionLease::Borrow(AGiven) : CreateConnection();
+  }
 
   // A query's rows; a null connection means the main connection.
   static std::unique_ptr<TAdoRecordset> OpenDataSet(TAdoConnection *AConnection, const QString &ASQL,

@@ -1,10 +1,11 @@
 #include "libraryupdate/ManagementDataModule.h"
 
+#include "core/IntegerList.h"
 #include "core/Z9Global.h"
 
 namespace tavrin {
 
-TManagementDataModule::TManagementDataModule() = default;
+TManagementDataModule::TManagementDataModule() : FAffectedAlbumIDs(std::make_unique<TIntegerList>()) {}
 
 TManagementDataModule::~TManagementDataModule() = default;
 
@@ -43,14 +44,6 @@ void TManagementDataModule::ClearAffectedArtistList()
 {
   QMutexLocker lock(&FLock);
   FAffectedArtistsList.clear();
-}
-
-TIntegerList TManagementDataModule::AffectedAlbumIDs() const
-{
-  QMutexLocker lock(&FLock);
-  TIntegerList copy;
-  copy.Assign(FAffectedAlbumIDs);
-  return copy;
 }
 
 int TManagementDataModule::MultipleArtistCount() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/IntegerList.h"
 #include "core/Z9GlobalServices.h"
 
 #include <QList>
@@ -9,11 +8,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace tavrin {
 
 class TAdoConnection;
 class TAddFilesWaitThread;
+class TAdoRecordset;
+class TIntegerList;
+class TMultipleArtists;
 class TQWJAudioFile;
 
 enum TAddImportItemsType { aitUnknown, aitItunes, aitWMP, aitTracks, aitKVXImport };
@@ -51,7 +54,6 @@ public:
   // Adds the name unless the list holds it already (compared ignoring case).
   void AddAffectedArtist(const QString &AArtist);
   void ClearAffectedArtistList();
-  TIntegerList AffectedAlbumIDs() const;
 
   // --- Properties ------------------------------------------------------------------------------------------
   int MultipleArtistCount() const;
@@ -71,6 +73,62 @@ public:
   void SetSetProgressValues(TDBSetProgressValues AEvent) { FDBSetProgressValues = std::move(AEvent); }
   const TDBUpdateProgressEvent &UpdateProgressEvent() const { return FUpdateProgressEvent; }
   void SetUpdateProgressEvent(TDBUpdateProgressEvent AEvent) { FUpdateProgressEvent = std::move(AEvent); }
+  // Whether an artist's sort order is made from its name (the setting "Auto Set Sort Order"; on when not given).
+  void SetAutoSetSortOrder(std::function<bool()> ASetting) { FAutoSetSortOrder = std::move(ASetting); }
+
+  // --- Track rows from tags (ManagementTrackRows.cpp) -------------------------------------------------------
+  // Rereads the file's tags and writes them into every tblDetail row of its folder and name, on ADataSet's
+  // connection, else ACommand's, else this thread's own. Answers the error text, empty when all went well; a
+  // row whose values cannot be gathered or written keeps its old values and those of its dependent rows.
+  QString DBUpdateMP3DetailByFilename(const QString &AFilename, TAdoConnection *ADataSet = nullptr,
+                                      TAdoConnection *ACommand = nullptr);
+  // Writes the tags of a tag cache file into the rows of the audio file AFilename (time stamp: the audio
+  // file's on-disk date); failures are logged, not raised.
+  void DBUpdateMP3DetailFromCacheByFilename(const QString &AFilename, const QString &ACacheFilename, bool AUpdateTags,
+                                            bool ASkipNonexisting);
+  // Writes the tags of a tag cache file into the row AID; nothing when the cache file is missing. Raises.
+  void DBUpdateMP3DetailFromCache(int AID, const QString &ACacheFilename, qint64 ACustomFileAge,
+                                  TAdoConnection *AConnection = nullptr);
+  void UpdateDatabaseDataForFiles(const QStringList &AFileList);
+  // Writes the row ADetailID (whose current values are ARow's current record) from the loaded file, with its
+  // artist links, comments, lyrics and subtracks, all or nothing. A time stamp of 0 means the file's own;
+  // AFilename is the audio file (empty for a tag cache written by id). Raises on failure.
+  void SetDatabaseData(TAdoConnection &AConnection, const TAdoRecordset &ARow, const TQWJAudioFile &AFile,
+                       qint64 AFileTimeStamp, bool AWriteTags, const QString &AFilename, int ADetailID);
+  void HandleMultipleComments(const TQWJAudioFile &AFile, int ADetailID, TAdoConnection *AConnection);
+  void DeleteCommentsForDetailID(int ADetailID, TAdoConnection *ACommand);
+
+  // --- Artists of a track, the artist and genre tables, artist summaries (ManagementArtists.cpp) ------------
+  // Replaces (AIsUpdating) or adds the track's tblArtist_x_Detail rows; every artist met, old and new, goes
+  // into the affected list.
+  void HandleMultipleArtists(int ADetailID, const TMultipleArtists &AMultipleArtists, bool AIsUpdating,
+                             TAdoConnection *AConnection);
+  // The track's artists as the multiple-artists tag text: "joining word|artist|" per artist, in order.
+  QString GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection = nullptr);
+  // New genres and artists into their tables, the artist ids of the track links, the genre styles, the
+  // picture and biography flags, then the summaries of the affected artists. Nothing while files are being
+  // added, unless the add job asks (AFromAdd).
+  void UpdateArtistAndGenreTable(TAdoConnection *ADataset, TAdoConnection *ACommand, bool AFromAdd);
+  void UpdateArtistSummaryByArtistName(const QString &AArtist, TAdoConnection *AConnection = nullptr);
+  // The artist's id (its name compared ignoring case), a row inserted when there is none; -1 on failure.
+  int GetArtistID(const QString &AName, TAdoConnection *AConnection = nullptr);
+  void AddMIBArtistBiography(const QString &AArtist, const QString &ABiography,
+                             TAdoConnection *AConnection = nullptr);
+  void UpdateArtistPictureAndBiographyFlags(TAdoConnection *ACommand);
+  // Track counts (top-level tracks) and half-star ratings (subtracks included) of every artist.
+  void UpdateAllArtistSummaries(TAdoConnection *AConnection = nullptr);
+  void AddToAffectedList(const QString &AArtist) { AddAffectedArtist(AArtist); }
+  void AddToAffectedListByID(int ADetailID, const QString &AArtist, bool AHasMultipleArtists,
+                             TAdoConnection *AConnection = nullptr);
+  void FillupAffectedArtistsByDetailIDs(const QList<int> &AIDList, TAdoConnection *AConnection = nullptr);
+  QString GetArtistNameByID(int AArtistID, TAdoConnection *AConnection = nullptr);
+  // The artist's picture file, empty when none.
+  QString GetOriginalPictureByArtistID(int AArtistID, TAdoConnection *AConnection = nullptr);
+
+  // --- Subtracks (ManagementSubtracks.cpp) ------------------------------------------------------------------
+  // One row per subtrack of the subtrack XML, below the parent track.
+  void AddSubtracksFromXML(int AParentID, const QString &AXML, TAdoConnection *AConnection = nullptr);
+  void DeleteSubtrackRows(int AParentID, TAdoConnection *AConnection = nullptr);
 
   // Album rows and summaries
   // Every member runs on the connection given, else on the calling thread's own (ManagementAlbums.cpp).
@@ -135,11 +193,19 @@ public:
   void CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, bool AOverwriteNewPicture, TAdoConnection *ACon = nullptr);
 
 private:
+  QString DetermineArtistSortOrder(int AArtistID, const QString &AName, TAdoConnection &AConnection);
+  // The name's sort-order form when the setting asks for it, else the name.
+  QString NameSortOrder(const QString &AName) const;
+
+  std::function<bool()> FAutoSetSortOrder;
+
   // Guards the lists and the fields that several threads read and write.
   mutable QMutex FLock;
 
   QList<int> FAffectedIDs;
-  TIntegerList FAffectedAlbumIDs;
+  // Album ids of the affected rows, filled by UpdateCache. (Held by pointer: the tag library names its own
+  // list error the same as the core's, so one unit cannot see both headers.)
+  std::unique_ptr<TIntegerList> FAffectedAlbumIDs;
   int FMultipleArtistCount = 0;
   // The add or import job started last; owned by the job.
   TAddFilesWaitThread *FAddFilesWaitThread = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Exception.h"
+#include "core/IntegerList.h"
 #include "tags/QWJAbstractTagField.h"
 
 #include <memory>
@@ -11,8 +11,7 @@ namespace tavrin {
 // A tag's fields in file order. The tag owns them; iterators and kind lists only point into it.
 using TQWJTagFieldList = std::vector<std::unique_ptr<TQWJAbstractTagField>>;
 
-// An index outside a field list or a kind list.
-TAVRIN_EXCEPTION(EListError, Exception);
+// An index outside a field list or a kind list raises the core's EListError, the one error of every list.
 
 // Walks the field list of one tag. The cursor starts at 0, so callers call First before walking.
 class TAbstractTagIterator

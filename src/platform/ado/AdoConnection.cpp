@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include <atomic>
+
 namespace tavrin {
 
 namespace {
@@ -124,6 +126,45 @@ void TAdoConnection::RollbackTrans()
 qint64 TAdoConnection::LastInsertId()
 {
   return Driver().LastInsertId();
+}
+
+TAdoWriteScope::TAdoWriteScope(TAdoConnection &connection) : FConnection(connection)
+{
+  if (!FConnection.InTransaction()) {
+    FConnection.BeginTrans();
+    return;
+  }
+  // Nested scopes on one connection get names of their own.
+  static std::atomic<quint64> counter{0};
+  FSavepoint = QStringLiteral("tavrin_sp%1").arg(++counter);
+  FConnection.Execute(QStringLiteral("SAVEPOINT ") + FSavepoint);
+}
+
+TAdoWriteScope::~TAdoWriteScope()
+{
+  if (FDone)
+    return;
+  try {
+    if (FSavepoint.isEmpty()) {
+      if (FConnection.InTransaction())
+        FConnection.RollbackTrans();
+      else
+        FConnection.Execute(QStringLiteral("ROLLBACK"));  // a COMMIT that failed leaves the transaction open
+    } else {
+      FConnection.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + FSavepoint);
+      FConnection.Execute(QStringLiteral("RELEASE SAVEPOINT ") + FSavepoint);
+    }
+  } catch (...) {
+  }
+}
+
+void TAdoWriteScope::Commit()
+{
+  if (FSavepoint.isEmpty())
+    FConnection.CommitTrans();
+  else
+    FConnection.Execute(QStringLiteral("RELEASE SAVEPOINT ") + FSavepoint);
+  FDone = true;
 }
 
 QSet<qint64> TAdoConnection::OwnServerProcessIds()

@@ -88,4 +88,22 @@ private:
   bool FDone = false;
 };
 
+// Statements that stand or fall together: a transaction of their own, or, when the connection is already inside
+// one (a caller's chunk), a savepoint in it, so that a failure undoes only these statements and leaves the
+// caller's transaction open. Rolls back unless committed.
+class TAdoWriteScope
+{
+public:
+  explicit TAdoWriteScope(TAdoConnection &connection);
+  ~TAdoWriteScope();
+  TAdoWriteScope(const TAdoWriteScope &) = delete;
+  TAdoWriteScope &operator=(const TAdoWriteScope &) = delete;
+  void Commit();
+
+private:
+  TAdoConnection &FConnection;
+  QString FSavepoint;  // empty: a transaction of its own
+  bool FDone = false;
+};
+
 } // namespace tavrin

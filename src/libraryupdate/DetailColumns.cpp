@@ -1,0 +1,138 @@
+#include "libraryupdate/DetailColumns.h"
+
+#include "database/DatabaseSchema.h"
+#include "tags/QWJAudioFile.h"
+
+namespace tavrin {
+
+namespace {
+
+using S = TDetailTagSource;
+using N = TDetailNullRule;
+
+QString Or(const QString &AValue, const QString &AFallback)
+{
+  return AValue.isEmpty() ? AFallback : AValue;
+}
+
+#define TXT(column, expr, cut) {column, [](const S &s) -> QVariant { return expr; }, cut, N::Never}
+#define NUM(column, expr) {column, [](const S &s) -> QVariant { return expr; }, 0, N::Never}
+
+const std::vector<TDetailTagColumn> kColumns = {
+    TXT("title", s.File.Title(), 128),
+    TXT("album", s.File.Album(), 128),
+    TXT("subtitle", s.File.SubTitle(), 128),
+    TXT("remix", s.File.Remix(), 128),
+    NUM("recyear", s.File.RecordingDate().Year),
+    {"bpm", [](const S &s) -> QVariant { return s.File.BPM(); }, 0, N::NotANumber},
+    TXT("genre", s.File.Genre(), 255),
+    NUM("Current_Track", s.File.CurrentTrack()),
+    NUM("Total_Tracks", s.File.TotalTrack()),
+    NUM("Current_CD", s.File.CurrentCD()),
+    NUM("Total_CDs", s.File.TotalCD()),
+    TXT("tempo", s.File.Tempo(), 64),
+    TXT("mood", s.File.Mood(), 64),
+    TXT("preference", s.File.Preference(), 64),
+    TXT("situation", s.File.Situation(), 64),
+    TXT("AlbumArtist", s.File.AlbumArtist(), 128),
+    TXT("artistsortorder", Or(s.File.ArtistSortOrder(), s.ArtistText), 128),
+    TXT("titlesortorder", Or(s.File.TitleSortOrder(), s.File.Title()), 128),
+    TXT("albumsortorder", Or(s.File.AlbumSortOrder(), s.File.Album()), 128),
+    TXT("comment",
+        s.File.Comment().isEmpty() && s.File.HasMultipleComments() ? s.File.GetFirstNativeComment()
+                                                                    : s.File.Comment(),
+        255),
+    TXT("composer", s.File.Composer(), 128),
+    TXT("copyright", s.File.Copyright(), 64),
+    TXT("encoded_by", s.File.EncodedBy(), 64),
+    TXT("media", s.File.Media(), 64),
+    TXT("produced", s.File.ProducedNotice(), 64),
+    TXT("publisher", s.File.Publisher(), 64),
+    TXT("band_orch", s.File.BandOrchestra(), 64),
+    TXT("conductor", s.File.Conductor(), 64),
+    NUM("relyear", s.File.ReleaseDate().Year),
+    TXT("software_settings", s.File.SoftwareSettings(), 64),
+    TXT("lyricist", s.File.Lyricist(), 64),
+    TXT("AlbumSubtitle", s.File.AlbumSubtitle(), 128),
+    TXT("lang", s.File.Language(), 64),
+    TXT("org_artist", s.File.OriginalArtist(), 64),
+    TXT("org_title", s.File.OriginalTitle(), 64),
+    TXT("org_lyricist", s.File.OriginalLyricist(), 64),
+    NUM("orgyear", s.File.OriginalRecordingDate().Year),
+    {"rating", [](const S &s) -> QVariant { return s.File.Rating(); }, 0, N::OutsideRating},
+    NUM("Quality", int(s.File.Quality())),
+    TXT("PartOfSeries", s.File.PartOfSeries(), 64),
+    NUM("releasetype", int(s.File.ReleaseType())),
+    TXT("grouping", s.File.ContentGroupDescription(), kCutToColumnWidth),
+    TXT("catalog_id", s.File.CatalogNumber(), 64),
+    TXT("isrc", s.File.ISRC(), 12),
+    TXT("FileOwner", s.File.Owner(), 64),
+    NUM("Obscure", s.File.Obscure()),
+    TXT("AlbumArtistSortOrder", s.File.AlbumArtistSortOrder(), 128),
+    TXT("custom1", s.File.CustomTagField1(), 255),
+    TXT("custom2", s.File.CustomTagField2(), 255),
+    TXT("custom3", s.File.CustomTagField3(), 255),
+    TXT("custom4", s.File.CustomTagField4(), 255),
+    TXT("custom5", s.File.CustomTagField5(), 255),
+    {"PUID", [](const S &s) -> QVariant { return s.File.PUID(); }, 36, N::EmptyText},
+    NUM("PUIDChecked", s.File.PUID().trimmed().isEmpty() ? 0 : 1),
+    NUM("haslyrics", s.File.Lyrics().isEmpty() ? 0 : 1),
+};
+
+#undef TXT
+#undef NUM
+
+} // namespace
+
+int DetailColumnWidth(const char *AColumn)
+{
+  for (const schema::TColumnDef &c : schema::ColumnsAt(QStringLiteral("tblDetail"), schema::kCurrentMinor))
+    if (QString::fromLatin1(c.Name).compare(QLatin1String(AColumn), Qt::CaseInsensitive) == 0)
+      return c.Width;
+  return 0;
+}
+
+const std::vector<TDetailTagColumn> &DetailTagColumns()
+{
+  return kColumns;
+}
+
+QString CutToCharacters(const QString &AText, int ACount)
+{
+  qsizetype units = 0;
+  for (int n = 0; n < ACount && units < AText.size(); ++n)
+    units += AText.at(units).isHighSurrogate() && units + 1 < AText.size() && AText.at(units + 1).isLowSurrogate()
+                 ? 2
+                 : 1;
+  return units < AText.size() ? AText.left(units) : AText;
+}
+
+QVariant DetailTagValue(const TDetailTagColumn &AColumn, const TDetailTagSource &ASource)
+{
+  QVariant value = AColumn.Source(ASource);
+  switch (AColumn.Null) {
+  case N::Never:
+    break;
+  case N::NotANumber: {
+    bool ok = false;
+    const qint64 number = value.toString().toLongLong(&ok);
+    return ok && number >= 0 && number <= std::numeric_limits<qint32>::max() ? QVariant(qint32(number))
+                                                                             : QVariant();
+  }
+  case N::OutsideRating: {
+    const int rating = value.toInt();
+    return rating >= 1 && rating <= 255 ? QVariant(rating) : QVariant();
+  }
+  case N::EmptyText:
+    value = value.toString().trimmed();
+    if (value.toString().isEmpty())
+      return QVariant();
+    break;
+  }
+  if (AColumn.Cut != 0 && value.typeId() == QMetaType::QString)
+    value = CutToCharacters(value.toString(),
+                            AColumn.Cut == kCutToColumnWidth ? DetailColumnWidth(AColumn.Column) : AColumn.Cut);
+  return value;
+}
+
+} // namespace tavrin

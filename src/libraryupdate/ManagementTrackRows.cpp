@@ -1,0 +1,310 @@
+// Track rows from tags: the values of one tblDetail row gathered from a loaded file, then written with the rows
+// that hang off the track (artist links, comments, lyrics, subtracks) as one unit.
+#include "libraryupdate/ManagementDataModule.h"
+
+#include "core/Journal.h"
+#include "core/MultipleArtists.h"
+#include "core/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "libraryupdate/DetailColumns.h"
+#include "platform/ado/AdoConnection.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/asf/QWJAudioFileASFTag.h"
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/id3v2/QWJID3v2CommentField.h"
+#include "tags/mp4/M4ATag.h"
+#include "tags/vorbis/VorbisCommentTagIterator.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+// Folder (without its trailing "/") and name of a file, split at the last "/" only.
+void SplitFilename(const QString &AFilename, QString &APath, QString &AName)
+{
+  const qsizetype slash = AFilename.lastIndexOf(QLatin1Char('/'));
+  APath = slash > 0 ? AFilename.left(slash) : AFilename.left(slash + 1);
+  AName = AFilename.mid(slash + 1);
+}
+
+qint32 PictureCount(const TQWJAudioFile &AFile)
+{
+  qsizetype count = 0;
+  switch (AFile.ActiveFileType()) {
+  case aftMPEG:
+  case aftID3v2Cache: count = AFile.ID3v2Iterator()->APICCount(); break;
+  case aftFLAC: count = AFile.VorbisCommentIterator()->APICCount(); break;
+  case aftWMA: count = AFile.ASFIterator()->APICCount(); break;
+  case aftM4A: count = AFile.M4AIterator()->APICCount(); break;
+  default: break;
+  }
+  return count < 0 || count > 65535 ? 0 : qint32(count);
+}
+
+// The native comment frames of the file: description and content, trimmed.
+QList<QPair<QString, QString>> NativeComments(const TQWJAudioFile &AFile)
+{
+  QList<QPair<QString, QString>> comments;
+  const TID3v2TagIterator *iterator = AFile.ID3v2Iterator();
+  for (qsizetype i = 0; i < iterator->COMMCount(); ++i)
+    if (const TQWJID3v2CommentField *frame = iterator->GetCOMMFrame(i); frame && frame->IsNative())
+      comments.append({frame->Description().trimmed(), frame->Content().trimmed()});
+  return comments;
+}
+
+// Everything one track row is written with, gathered before any statement runs.
+struct TDetailRowWrite
+{
+  int DetailID = -1;
+  QList<QPair<QString, QVariant>> Values;
+  TMultipleArtists Artists;
+  QString ArtistText;
+  bool WriteComments = false;
+  QString Lyrics;
+  bool DeleteSubtracks = false;
+  QString AddSubtracks;
+
+  void Set(const QString &AColumn, const QVariant &AValue) { Values.append({AColumn, AValue}); }
+};
+
+TDetailRowWrite GatherDetailRow(const TAdoRecordset &ARow, const TQWJAudioFile &AFile, qint64 AFileTimeStamp,
+                                bool AWriteTags, const QString &AFilename, int ADetailID)
+{
+  TDetailRowWrite w;
+  w.DetailID = ADetailID;
+  const TQWJAbstractFile *format = AFile.ActiveFileClass();
+  const bool formatHasName = format && !format->Filename().isEmpty();
+  const bool exists = !AFilename.isEmpty() && QFileInfo::exists(AFilename);
+
+  if (AWriteTags)
+    w.Set(QStringLiteral("tags"), int(AFile.PresentTags()));
+  // The size on disc: some format readers count only the part they parse.
+  if (exists)
+    w.Set(QStringLiteral("filesize"), QFileInfo(AFilename).size());
+  const TQWJAudioFileFileTypes type = AFile.ActiveFileType();
+  if (format && type != aftUnknown && type != aftID3v2Cache && type != aftLyrics3Cache) {
+    w.Set(QStringLiteral("songlength"), qint64(format->Duration()));
+    w.Set(QStringLiteral("vbr_cbr"), format->IsVBR() ? 1 : 0);
+    w.Set(QStringLiteral("bitrate"), format->Bitrate());
+    w.Set(QStringLiteral("frequency"), qint64(format->SampleRate()));
+    w.Set(QStringLiteral("track_gain"), AFile.ReplayTrackGain());
+    w.Set(QStringLiteral("album_gain"), AFile.ReplayAlbumGain());
+  }
+  if (!TTavrinSession::GetInstance()->OfflineMode())
+    w.Set(QStringLiteral("pics"), PictureCount(AFile));
+
+  w.Artists.PopulateFromTagData(AFile.Artist(), AFile.ArtistSortOrder(), AFile.MultipleArtists());
+  w.ArtistText = w.Artists.ContentString();
+  w.Set(QStringLiteral("artist"), CutToCharacters(w.ArtistText, 255));
+
+  const TDetailTagSource source{AFile, w.ArtistText};
+  for (const TDetailTagColumn &column : DetailTagColumns()) {
+    w.Set(QString::fromLatin1(column.Column), DetailTagValue(column, source));
+    if (qstrcmp(column.Column, "situation") == 0) {
+      qint64 stamp = AFileTimeStamp;
+      if (stamp == 0)
+        stamp = formatHasName ? format->FileTime()
+                : !exists     ? TQWJAbstractFile::DosTime(QDateTime::currentSecsSinceEpoch())
+                              : TQWJAbstractFile::FileAge(AFilename);
+      w.Set(QStringLiteral("file_timestamp"), stamp);
+    }
+  }
+
+  w.WriteComments = AFile.HasMultipleComments();
+  w.Set(QStringLiteral("HasMultipleComments"), w.WriteComments ? 1 : 0);
+  w.Lyrics = AFile.Lyrics();
+
+  // A track keeps the subtrack rows it has while its tag still holds subtracks.
+  const QString subtracks = AFile.Subtracks();
+  int mixmaster = ARow.FieldByName(QStringLiteral("mixmaster")).toInt();
+  if (mixmaster == 1 && subtracks.isEmpty()) {
+    mixmaster = 0;
+    w.DeleteSubtracks = true;
+  }
+  if (!AFilename.isEmpty() && !subtracks.isEmpty() && mixmaster == 0) {
+    mixmaster = 1;
+    w.AddSubtracks = subtracks;
+  }
+  w.Set(QStringLiteral("mixmaster"), mixmaster);
+  w.Set(QStringLiteral("TotalArtists"), w.Artists.Count());
+  return w;
+}
+
+} // namespace
+
+void TManagementDataModule::SetDatabaseData(TAdoConnection &AConnection, const TAdoRecordset &ARow,
+                                            const TQWJAudioFile &AFile, qint64 AFileTimeStamp, bool AWriteTags,
+                                            const QString &AFilename, int ADetailID)
+{
+  if (ADetailID == -1)
+    return;
+  // Nothing is written until every value is known: a failure here leaves the row as it was.
+  const TDetailRowWrite w = GatherDetailRow(ARow, AFile, AFileTimeStamp, AWriteTags, AFilename, ADetailID);
+
+  QStringList assignments;
+  QVariantList values;
+  for (const auto &[column, value] : w.Values) {
+    assignments.append(column + QStringLiteral(" = ?"));
+    values.append(value);
+  }
+  values.append(ADetailID);
+
+  TAdoWriteScope scope(AConnection);
+  AConnection.Execute(
+      QStringLiteral("UPDATE tblDetail SET %1 WHERE detail_id = ?").arg(assignments.join(QStringLiteral(", "))),
+      values);
+  DeleteCommentsForDetailID(ADetailID, &AConnection);
+  {
+    // The lyrics are not worth the row: their failure is logged and undone alone.
+    try {
+      TAdoWriteScope lyricsScope(AConnection);
+      AConnection.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id = ?"), {ADetailID});
+      if (const QString lyrics = w.Lyrics.trimmed(); !lyrics.isEmpty())
+        AConnection.Execute(QStringLiteral("INSERT INTO tblLyrics (detail_id, lyrics) VALUES (?, ?)"),
+                            {ADetailID, lyrics});
+      lyricsScope.Commit();
+    } catch (const Exception &e) {
+      AddToLog(QStringLiteral("UpdateLyrics: %1").arg(e.Message()), elError);
+    }
+  }
+  if (w.DeleteSubtracks)
+    DeleteSubtrackRows(ADetailID, &AConnection);
+  if (!w.AddSubtracks.isEmpty())
+    AddSubtracksFromXML(ADetailID, w.AddSubtracks, &AConnection);
+  HandleMultipleArtists(ADetailID, w.Artists, true, &AConnection);
+  if (w.WriteComments)
+    HandleMultipleComments(AFile, ADetailID, &AConnection);
+  scope.Commit();
+
+  AddAffectedArtist(w.ArtistText);
+}
+
+QString TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &AFilename, TAdoConnection *ADataSet,
+                                                           TAdoConnection *ACommand)
+{
+  FLastUpdateFileHasPictures = false;
+  FLastUpdateAlbumID = -1;
+  QString result;
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(ADataSet ? ADataSet : ACommand);
+  TAdoConnection &con = *lease;
+  QString path, name;
+  SplitFilename(AFilename, path, name);
+  const std::unique_ptr<TAdoRecordset> rows =
+      con.Query(QStringLiteral("SELECT * FROM tblDetail WHERE path = ? AND filename = ?"), {path, name});
+  if (rows->Eof())
+    return result;
+
+  // One tag object serves every row of the file.
+  TQWJAudioFile file;
+  QString loadError;
+  try {
+    file.LoadFromFile(AFilename);
+  } catch (const Exception &e) {
+    loadError = QStringLiteral("SetDatabaseDataError: %1 %2").arg(e.ClassName(), e.Message());
+  }
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const int id = rows->FieldByName(QStringLiteral("detail_id")).toInt();
+    QString error = loadError;
+    if (error.isEmpty()) {
+      try {
+        FLastUpdateFileHasPictures = file.HasPictures();
+        SetDatabaseData(con, *rows, file, 0, true, AFilename, id);
+      } catch (const Exception &e) {
+        error = QStringLiteral("SetDatabaseDataError: %1 %2").arg(e.ClassName(), e.Message());
+      }
+    }
+    FLastUpdateAlbumID = rows->FieldByName(QStringLiteral("album_id")).toInt();
+    AddAffectedID(id);
+    if (!error.isEmpty()) {
+      AddToLog(error, elError);
+      result = error;
+    }
+  }
+  return result;
+}
+
+void TManagementDataModule::DBUpdateMP3DetailFromCacheByFilename(const QString &AFilename,
+                                                                 const QString &ACacheFilename, bool AUpdateTags,
+                                                                 bool ASkipNonexisting)
+{
+  if (ASkipNonexisting && !QFileInfo::exists(ACacheFilename))
+    return;
+  try {
+    TConnectionLease lease = TDatabaseCommandHelper::CreateConnection();
+    QString path, name;
+    SplitFilename(AFilename, path, name);
+    const std::unique_ptr<TAdoRecordset> rows =
+        lease->Query(QStringLiteral("SELECT * FROM tblDetail WHERE path = ? AND filename = ?"), {path, name});
+    TQWJAudioFile file;
+    if (!rows->Eof() && QFileInfo::exists(ACacheFilename))
+      file.LoadFromFile(ACacheFilename);
+    for (; !rows->Eof(); rows->MoveNext()) {
+      const int id = rows->FieldByName(QStringLiteral("detail_id")).toInt();
+      AddAffectedID(id);
+      try {
+        SetDatabaseData(*lease, *rows, file, TQWJAbstractFile::FileAge(AFilename), AUpdateTags, AFilename, id);
+      } catch (const Exception &e) {
+        AddToLog(QStringLiteral("SetDatabaseDataError: %1 %2").arg(e.ClassName(), e.Message()), elError);
+      }
+    }
+  } catch (const Exception &e) {
+    // The caller goes on with its other files; what was dropped is in the journal.
+    AddToLog(QStringLiteral("DBUpdateMP3DetailFromCacheByFilename: %1 %2").arg(e.ClassName(), e.Message()),
+             elError);
+  }
+}
+
+void TManagementDataModule::DBUpdateMP3DetailFromCache(int AID, const QString &ACacheFilename, qint64 ACustomFileAge,
+                                                       TAdoConnection *AConnection)
+{
+  if (!QFileInfo::exists(ACacheFilename))
+    return;
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  const std::unique_ptr<TAdoRecordset> row =
+      lease->Query(QStringLiteral("SELECT * FROM tblDetail WHERE detail_id = ?"), {AID});
+  AddAffectedID(AID);
+  if (row->Eof())
+    return;
+  TQWJAudioFile file;
+  file.LoadFromFile(ACacheFilename);
+  SetDatabaseData(*lease, *row, file, ACustomFileAge, false, QString(), AID);
+}
+
+void TManagementDataModule::UpdateDatabaseDataForFiles(const QStringList &AFileList)
+{
+  for (const QString &file : AFileList)
+    DBUpdateMP3DetailByFilename(file);
+  UpdateArtistAndGenreTable(nullptr, nullptr, false);
+}
+
+void TManagementDataModule::HandleMultipleComments(const TQWJAudioFile &AFile, int ADetailID,
+                                                   TAdoConnection *AConnection)
+{
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  const QList<QPair<QString, QString>> comments = NativeComments(AFile);
+  for (const auto &[description, content] : comments) {
+    try {
+      lease->Execute(
+          QStringLiteral("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)"),
+          {description, content, ADetailID});
+    } catch (const EAdoError &) {
+      AddToLog(QStringLiteral("HandleMultipleComments: cnt: %1. desc: %2, cont: %3")
+                   .arg(comments.size())
+                   .arg(description, content),
+               elInfo, true);
+    }
+  }
+}
+
+void TManagementDataModule::DeleteCommentsForDetailID(int ADetailID, TAdoConnection *ACommand)
+{
+  if (ACommand)
+    ACommand->Execute(QStringLiteral("DELETE FROM tblComments WHERE detail_id = ?"), {ADetailID});
+  else
+    TDatabaseCommandHelper::ExecSQL(QStringLiteral("DELETE FROM tblComments WHERE detail_id = ?"), {ADetailID});
+}
+
+} // namespace tavrin
