@@ -3,6 +3,7 @@
 
 #include "core/Journal.h"
 #include "core/QWJClassHelper.h"
+#include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
@@ -13,17 +14,12 @@
 #include "database/SQLLike.h"
 #include "database/TavrinDataModule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin {
 
 namespace {
-
-// The connection given, else the calling thread's own.
-TConnectionLease Caller(TAdoConnection *AGiven)
-{
-  return AGiven ? TConnectionLease::Borrow(AGiven) : TDatabaseCommandHelper::CreateConnection();
-}
 
 QString NameIs(TAdoConnection &ACon, const char *AColumn)
 {
@@ -68,20 +64,6 @@ bool IsDiscNumber(QStringView AText)
 
 } // namespace
 
-int TManagementDataModule::RoundRatingToHalfStars(double AAverage)
-{
-  double stars = AAverage / 51.0;
-  const double whole = std::trunc(stars);
-  const double fraction = stars - whole;
-  if (fraction >= 0.75)
-    stars = whole + 1;
-  else if (fraction >= 0.25)
-    stars = whole + 0.5;
-  else
-    stars = whole;
-  return int(std::trunc(std::min(stars, 5.0) * 51.0));
-}
-
 bool TManagementDataModule::AlmostSameFolder(const QString &AFolder1, const QString &AFolder2)
 {
   if (AFolder1 == AFolder2)
@@ -115,7 +97,7 @@ QString TManagementDataModule::GetCommonAlbumPath(const QString &P1, const QStri
 
 int TManagementDataModule::GetTotalTracksForSubtrackedAlbum(int AID, TAdoConnection *ADataset)
 {
-  TConnectionLease con = Caller(ADataset);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADataset);
   const QVariant v = FirstValue(*con, QStringLiteral("SELECT Count(tblAlbums.Album_ID) AS Antal FROM (tblAlbums INNER JOIN "
                                                      "tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID) LEFT JOIN "
                                                      "tblDetail as tblSubtracks ON tblDetail.Detail_ID = "
@@ -126,7 +108,7 @@ int TManagementDataModule::GetTotalTracksForSubtrackedAlbum(int AID, TAdoConnect
 
 QString TManagementDataModule::DetermineAlbumArtist(int AAlbumID, TAdoConnection *ADataset)
 {
-  TConnectionLease con = Caller(ADataset);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADataset);
   const QStringList albumArtists = DistinctTexts(
       *con,
       QStringLiteral("SELECT DISTINCT tblDetail.AlbumArtist FROM tblDetail WHERE (tblDetail.album_id=?) AND "
@@ -147,7 +129,7 @@ QString TManagementDataModule::DetermineAlbumArtist(int AAlbumID, TAdoConnection
 
 QString TManagementDataModule::DetermineAlbumArtistSortOrder(int AAlbumID, TAdoConnection *ADataset)
 {
-  TConnectionLease con = Caller(ADataset);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADataset);
   bool hadNull = false;
   const QStringList firstStep =
       DistinctTexts(*con,
@@ -178,7 +160,7 @@ void TManagementDataModule::UpdateAlbumSummaryByAlbumID(int AID, TAdoConnection 
     return;
   try {
     SetLastAddedAlbumID(AID);
-    TConnectionLease con = Caller(ADataset);
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADataset);
     TAdoConnection &command = ACommand ? *ACommand : *con;
     const QString albumArtist = DetermineAlbumArtist(AID, con.Get());
     {
@@ -239,7 +221,7 @@ void TManagementDataModule::UpdateAlbumSummaryByAlbumFilename(const QString &AFi
   TTavrinDataModule::SplitFilename(AFilename, path, name);
   QList<int> albums;
   {
-    TConnectionLease con = Caller(ACon);
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
     for (auto rs = con->Query(QStringLiteral("SELECT DISTINCT tblDetail.Album_ID FROM tblDetail WHERE path=? AND "
                                              "filename=?"),
                               {path, name});
@@ -261,7 +243,7 @@ void TManagementDataModule::DeleteUnmatchedRecords(bool AFromAdd, TAdoConnection
   if (DbSession().AddingFiles() && !AFromAdd)
     return;
   try {
-    TConnectionLease con = Caller(ACon);
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
     con->Execute(TSQLHelperManager::GetDBQDeleteUnmatchedAlbumRecords(schema::EngineOf(*con)));
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("Error deleting unmatched: %1 %2").arg(e.ClassName(), e.Message()), elError);
@@ -275,7 +257,7 @@ int TManagementDataModule::GetNewAlbumID(TAdoConnection &AConnection)
 
 int TManagementDataModule::GetLastAlbumID(TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   const qint64 id = con->LastInsertId();
   return id > 0 ? int(id) : 0;
 }
@@ -284,7 +266,7 @@ int TManagementDataModule::GetAlbumIDWithNamePath(const QString &AAlbum, const Q
                                                   TAdoConnection *ACon)
 {
   const QString album = AlbumOrEmpty(AAlbum);
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   int result = -1;
   // Rows in a fixed order, so that every engine picks the same album.
   for (auto rs = con->Query(QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblDetail.path FROM tblAlbums "
@@ -311,7 +293,7 @@ int TManagementDataModule::GetAlbumIDWithNamePath(const QString &AAlbum, const Q
 void TManagementDataModule::GetAlbumIdAndGuidByName(const QString &AAlbumName, int &AID, bool AForcePicture,
                                                     TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   QString sql = QStringLiteral("SELECT album_id FROM tblAlbums WHERE %1").arg(NameIs(*con, "albumName"));
   if (AForcePicture)
     sql += QStringLiteral(" AND AlbumPicture IS NOT NULL");
@@ -320,7 +302,7 @@ void TManagementDataModule::GetAlbumIdAndGuidByName(const QString &AAlbumName, i
 
 int TManagementDataModule::AnyExistingAlbums(const QString &AAlbum, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   return FirstValue(*con, QStringLiteral("SELECT count(album_id) FROM tblAlbums WHERE %1").arg(NameIs(*con, "AlbumName")),
                     {AlbumOrEmpty(AAlbum)})
       .toInt();
@@ -328,7 +310,7 @@ int TManagementDataModule::AnyExistingAlbums(const QString &AAlbum, TAdoConnecti
 
 int TManagementDataModule::EMptyAlbumExists(TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   const QVariant v = FirstValue(
       *con, QStringLiteral("SELECT album_id FROM tblAlbums WHERE %1").arg(NameIs(*con, "AlbumName")), {EmptyAlbum()});
   return v.isValid() ? v.toInt() : -1;
@@ -336,20 +318,20 @@ int TManagementDataModule::EMptyAlbumExists(TAdoConnection *ACon)
 
 void TManagementDataModule::ChangeAlbumNameByID(const QString &AAlbumName, int AID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   con->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName=? WHERE album_id=?"), {AlbumOrEmpty(AAlbumName), AID});
 }
 
 void TManagementDataModule::ChangeAlbumPathByID(const QString &APath, int AID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   con->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPath=? WHERE album_id=?"), {APath, AID});
 }
 
 #define TAVRIN_ALBUM_TEXT(Method, Sql)                                                                          \
   QString TManagementDataModule::Method(int AID, TAdoConnection *ACon)                                          \
   {                                                                                                            \
-    TConnectionLease con = Caller(ACon);                                                                        \
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);                                                                        \
     return FirstValue(*con, QStringLiteral(Sql), {AID}).toString();                                            \
   }
 TAVRIN_ALBUM_TEXT(GetAlbumNameByAlbumID, "SELECT DISTINCT AlbumName FROM tblAlbums WHERE album_id=?")
@@ -373,7 +355,7 @@ QString TManagementDataModule::GetPathForAlbum(int AAlbumID, TAdoConnection *ACo
 
 bool TManagementDataModule::HasAlbumPictureByDetailID(int ADetailID, int &AAlbumID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   auto rs = con->Query(QStringLiteral("SELECT tblAlbums.AlbumPicture, tblAlbums.album_id FROM tblAlbums INNER JOIN "
                                       "tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.Detail_ID=?"),
                        {ADetailID});
@@ -390,7 +372,7 @@ int TManagementDataModule::GetAlbumIDAndOriginalPicFromDetailID(int ADetailID, Q
 {
   AOriginalPicture.clear();
   try {
-    TConnectionLease con = Caller(ACon);
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
     auto rs = con->Query(QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath FROM tblAlbums INNER JOIN "
                                         "tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.Detail_ID=?"),
                          {ADetailID});
@@ -405,13 +387,13 @@ int TManagementDataModule::GetAlbumIDAndOriginalPicFromDetailID(int ADetailID, Q
 
 quint8 TManagementDataModule::GetRatingForAlbum(int AAlbumID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   return quint8(FirstValue(*con, QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE album_id=?"), {AAlbumID}).toInt());
 }
 
 QString TManagementDataModule::GetArtistForAlbum(int AAlbumID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   const QString artist =
       FirstValue(*con, QStringLiteral("SELECT tblAlbums.AlbumArtist FROM tblAlbums WHERE tblAlbums.album_id = ?"), {AAlbumID})
           .toString();
@@ -420,7 +402,7 @@ QString TManagementDataModule::GetArtistForAlbum(int AAlbumID, TAdoConnection *A
 
 bool TManagementDataModule::DatabaseContainsVariousArtistsAlbums(TAdoConnection *ADS)
 {
-  TConnectionLease con = Caller(ADS);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADS);
   return FirstValue(*con, QStringLiteral("SELECT COUNT(album_id) FROM tblAlbums WHERE %1").arg(NameIs(*con, "AlbumArtist")),
                     {VariousArtists()})
              .toInt() > 0;
@@ -428,7 +410,7 @@ bool TManagementDataModule::DatabaseContainsVariousArtistsAlbums(TAdoConnection 
 
 int TManagementDataModule::GetAlbumIDFromDetailID(int ADetailID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   return TDatabaseCommandHelper::ExecScalarCon(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id = ?"), 0,
                                                con.Get(), {ADetailID});
 }
@@ -437,7 +419,7 @@ int TManagementDataModule::GetAlbumIDForFilename(const QString &AFilename, TAdoC
 {
   QString path, name;
   TTavrinDataModule::SplitFilename(AFilename, path, name);
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   const QVariant v = FirstValue(
       *con, QStringLiteral("SELECT tblDetail.Album_ID FROM tblDetail WHERE tblDetail.path=? AND tblDetail.filename=?"),
       {path, name});
@@ -448,7 +430,7 @@ void TManagementDataModule::GetAlbumIDListForFileList(const QStringList &AFileLi
                                                       TAdoConnection *ACon)
 {
   AIDList.Clear();
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   for (const QString &file : AFileList)
     AIDList.Add(GetAlbumIDForFilename(file, con.Get()));
 }
@@ -457,7 +439,7 @@ void TManagementDataModule::GetAlbumIDsFromDetailIDs(const QString &AIDList, TIn
                                                      TAdoConnection *ACon)
 {
   AResultList.Clear();
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   for (const QString &batch : sqlids::Batches(AIDList))
     for (auto rs = con->Query(QStringLiteral("SELECT DISTINCT album_id FROM tblDetail WHERE tblDetail.detail_id IN (%1)")
                                   .arg(batch));
@@ -468,7 +450,7 @@ void TManagementDataModule::GetAlbumIDsFromDetailIDs(const QString &AIDList, TIn
 
 void TManagementDataModule::UpdateAlbumIDForFile(int ADetailID, int AID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   con->Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE Detail_ID=?"), {AID, ADetailID});
 }
 
@@ -476,14 +458,14 @@ void TManagementDataModule::UpdateAlbumIDForFile_withfilename(const QString &AFi
 {
   QString path, name;
   TTavrinDataModule::SplitFilename(AFilename, path, name);
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   con->Execute(QStringLiteral("UPDATE tblDetail SET album_id=? WHERE path=? AND filename=?"), {AID, path, name});
 }
 
 void TManagementDataModule::UpdateAllDetailItemsWithAlbumAndID(const TIntegerList &ADetailIDList, const QString &AAlbum,
                                                                int AID, TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   for (int32_t id : ADetailIDList.Values())
     con->Execute(QStringLiteral("UPDATE tblDetail SET album=?, album_id=? WHERE Detail_ID=?"), {AAlbum, AID, id});
 }
@@ -492,7 +474,7 @@ void TManagementDataModule::UpdateAllDetailItemsWithAlbumAndID_withfilename(cons
                                                                             const QString &AAlbum, int AID,
                                                                             TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   for (const QString &file : AFileList) {
     QString path, name;
     TTavrinDataModule::SplitFilename(file, path, name);
@@ -504,7 +486,7 @@ void TManagementDataModule::UpdateAllDetailItemsWithAlbumAndID_withfilename(cons
 void TManagementDataModule::UpdateAllDetailItemsWithAlbum(const TIntegerList &AIDList, const QString &AAlbum,
                                                           TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   for (int32_t id : AIDList.Values())
     con->Execute(QStringLiteral("UPDATE tblDetail SET album=? WHERE detail_id=?"), {AAlbum, id});
 }
@@ -512,7 +494,7 @@ void TManagementDataModule::UpdateAllDetailItemsWithAlbum(const TIntegerList &AI
 void TManagementDataModule::CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, bool AOverwriteNewPicture,
                                                        TAdoConnection *ACon)
 {
-  TConnectionLease con = Caller(ACon);
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
   auto old = con->Query(QStringLiteral("SELECT AlbumPicture, AlbumPicturePath FROM tblAlbums WHERE album_id=?"), {AOldID});
   if (old->Eof() || old->Field(0).isNull() || old->Field(0).toByteArray().isEmpty())
     return;

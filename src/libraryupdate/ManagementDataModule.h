@@ -149,8 +149,6 @@ public:
   static QString GetCommonAlbumPath(const QString &P1, const QString &P2);
   // Two folders are almost the same: equal, or differing only by a disc number from 0 to 99. Byte for byte.
   static bool AlmostSameFolder(const QString &AFolder1, const QString &AFolder2);
-  // An average track rating (0 to 255) rounded to half stars: 0, 25, 51, 76, ... 255.
-  static int RoundRatingToHalfStars(double AAverage);
 
   // The album of that name with tracks in that folder (or an almost same one); made when ACreate, else -1.
   int GetAlbumIDWithNamePath(const QString &AAlbum, const QString &APath, bool ACreate, TAdoConnection *ACon = nullptr);

@@ -105,14 +105,15 @@ TEST_P(AlbumInformation, RecachingThreadsAndCloningReadersRunTogether)
         failed = true;
       }
     });
-  int seen = 0;
+  // A clone is whole whenever one is had (an album may be between its removal and its new item).
+  int broken = 0;
   for (int round = 0; round < 2000; ++round)
     if (auto item = Cache().CloneItem(ids[round % ids.Count()]))
-      seen += item->AlbumArtist == QStringLiteral("Artist");
+      broken += item->AlbumArtist != QStringLiteral("Artist");
   for (auto &w : workers)
     w.join();
   EXPECT_FALSE(failed);
-  EXPECT_GT(seen, 0);
+  EXPECT_EQ(broken, 0);
   EXPECT_EQ(Cache().Count(), 50);
 }
 

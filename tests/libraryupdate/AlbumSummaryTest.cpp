@@ -1,5 +1,6 @@
 #include "libraryupdate/ManagementDataModule.h"
 
+#include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/CollectionTestDatabase.h"
@@ -29,7 +30,7 @@ TEST(AlbumRules, RatingsRoundToHalfStars)
                                            {"five stars", 255.0, 255},
                                            {"none", 0.0, 0}}) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(TManagementDataModule::RoundRatingToHalfStars(c.Average), c.Expected);
+    EXPECT_EQ(RoundRatingToHalfStars(c.Average), c.Expected);
   }
 }
 
