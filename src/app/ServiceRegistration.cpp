@@ -90,7 +90,11 @@ void RegisterServices()
 
   // The data modules that InitializeDB makes once the main data module has connected.
   TZ9GlobalServiceFactories factories;
-  factories.ManagementDataModule = [] { return std::make_unique<TManagementDataModule>(); };
+  factories.ManagementDataModule = [] {
+    auto module = std::make_unique<TManagementDataModule>();
+    module->SetAutoSetSortOrder([] { return Glo()->Reg()->DTE_AutoSetSort(); });
+    return module;
+  };
   g.SetServiceFactories(std::move(factories));
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ArtistBIOPictureCache.h"
 #include "core/IntegerList.h"
 #include "core/PlayQueueAnswers.h"
 #include "core/RegTavrin.h"
@@ -59,6 +60,8 @@ public:
   IMIBDataModule *MIBDM() const { return FMIBDataModule.get(); }
   IPluginController *PluginController() const { return FPluginController.get(); }
   IZQImportManager *ImportManager() const { return FImportManager.get(); }
+  // The biographies and pictures that track writers collect for the artist rows; made with the global object.
+  TArtistBIOPictureCache &ArtistBIOPictureCache() { return FArtistBIOPictureCache; }
   void SetServiceFactories(TZ9GlobalServiceFactories AFactories) { FServiceFactories = std::move(AFactories); }
   void InitializeDB();
   void InitializePlugins();
@@ -252,6 +255,7 @@ private:
   std::unique_ptr<IMIBDataModule> FMIBDataModule;
   std::unique_ptr<IZQImportManager> FImportManager;
   std::unique_ptr<IPluginController> FPluginController;
+  TArtistBIOPictureCache FArtistBIOPictureCache;
   std::unique_ptr<TRegTavrin> FReg;
   QString FTempPath;
   QString FActiveFile;

@@ -4,19 +4,52 @@ namespace tavrin::sqlids {
 
 namespace {
 
-QString CleanPiece(QStringView piece)
+QString JoinIds(const std::vector<qint64> &ids)
 {
-  QStringList numbers;
-  for (QStringView item : piece.split(QLatin1Char(','))) {
-    bool ok = false;
-    const qint64 id = item.trimmed().toLongLong(&ok);
-    if (ok)
-      numbers.append(QString::number(id));
-  }
-  return numbers.join(QLatin1Char(','));
+  QStringList text;
+  text.reserve(qsizetype(ids.size()));
+  for (qint64 id : ids)
+    text.append(QString::number(id));
+  return text.join(QLatin1Char(','));
 }
 
 } // namespace
+
+std::vector<qint64> ParseIds(QStringView AIds)
+{
+  std::vector<qint64> ids;
+  for (QStringView item : AIds.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const qint64 id = item.trimmed().toLongLong(&ok);
+    if (ok)
+      ids.push_back(id);
+  }
+  return ids;
+}
+
+QStringList Batches(const std::vector<int32_t> &AIds, int ABatch)
+{
+  QStringList batches, ids;
+  for (int32_t id : AIds) {
+    ids << QString::number(id);
+    if (ids.size() == ABatch) {
+      batches << ids.join(QLatin1Char(','));
+      ids.clear();
+    }
+  }
+  if (!ids.isEmpty())
+    batches << ids.join(QLatin1Char(','));
+  return batches;
+}
+
+QStringList Batches(const QString &AIds, int ABatch)
+{
+  std::vector<int32_t> ids;
+  for (qint64 id : ParseIds(AIds))
+    if (id >= INT32_MIN && id <= INT32_MAX)
+      ids.push_back(int32_t(id));
+  return Batches(ids, ABatch);
+}
 
 QStringList Pieces(const QString &ids, int position)
 {
@@ -26,7 +59,7 @@ QStringList Pieces(const QString &ids, int position)
     const qsizetype comma = rest.indexOf(QLatin1Char(','), qMax(0, position - 1));
     const QStringView piece = comma < 0 ? rest : rest.left(comma);
     rest = comma < 0 ? QStringView() : rest.mid(comma + 1);
-    const QString clean = CleanPiece(piece);
+    const QString clean = JoinIds(ParseIds(piece));
     if (!clean.isEmpty())
       pieces.append(clean);
   }

@@ -4,9 +4,7 @@
 #include "core/Journal.h"
 #include "core/MultipleArtists.h"
 #include "core/QWJClassHelper.h"
-#include "core/RegTavrin.h"
 #include "core/SubtrackManager.h"
-#include "core/Z9Global.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
@@ -98,7 +96,12 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
                             "FROM tblArtist_x_Detail LEFT JOIN tblArtists ON %1 = tblArtists.ArtistName "
                             "WHERE tblArtists.ArtistName IS NULL GROUP BY %1")
                  .arg(ci(QStringLiteral("tblArtist_x_Detail.artist"))));
-  ExecLogged(con, QStringLiteral("artist ids"), TSQLHelperManager::GetDBQUpdateArtistIDinArtistDetailNull(engine));
+  // The links find their artist by name ignoring case, as the INSERT above grouped them (the link column itself
+  // compares bytes on the file database).
+  ExecLogged(con, QStringLiteral("artist ids"),
+             QStringLiteral("UPDATE tblArtist_x_Detail SET Artist_ID = (SELECT MIN(tblArtists.Artist_ID) FROM tblArtists "
+                            "WHERE %1 = tblArtist_x_Detail.artist) WHERE Artist_ID IS NULL")
+                 .arg(ci(QStringLiteral("tblArtists.ArtistName"))));
   ExecLogged(con, QStringLiteral("genre styles"), TSQLHelperManager::GetDBQMapGenreStyleIDToGenre(engine));
   UpdateArtistPictureAndBiographyFlags(&con);
 
@@ -152,7 +155,13 @@ QString TManagementDataModule::DetermineArtistSortOrder(int AArtistID, const QSt
       {AArtistID});
   if (!sort.toString().isEmpty())
     return sort.toString();
-  return Glo()->Reg()->DTE_AutoSetSort() ? TQWJClassHelper::GetSortOrderString(AName, false) : AName;
+  return NameSortOrder(AName);
+}
+
+QString TManagementDataModule::NameSortOrder(const QString &AName) const
+{
+  const bool automatic = !FAutoSetSortOrder || FAutoSetSortOrder();
+  return automatic ? TQWJClassHelper::GetSortOrderString(AName, false) : AName;
 }
 
 void TManagementDataModule::UpdateArtistSummaryByArtistName(const QString &AArtist, TAdoConnection *AConnection)
@@ -177,7 +186,7 @@ void TManagementDataModule::UpdateArtistSummaryByArtistName(const QString &AArti
 
   QString sort;
   if (minArtists > 1 && maxArtists > 1)
-    sort = Glo()->Reg()->DTE_AutoSetSort() ? TQWJClassHelper::GetSortOrderString(AArtist, false) : AArtist;
+    sort = NameSortOrder(AArtist);
   else if (minArtists == 1 && maxArtists == 1)
     sort = maxSort;
   if (sort.isEmpty())
@@ -187,6 +196,71 @@ void TManagementDataModule::UpdateArtistSummaryByArtistName(const QString &AArti
                              "AvgRating = ? WHERE Artist_ID = ?"),
               {CutToCharacters(AArtist, 255), CutToCharacters(sort, 255), total,
                rounded == 0 ? QVariant() : QVariant(rounded), id});
+}
+
+void TManagementDataModule::UpdateAllArtistSummaries(TAdoConnection *AConnection)
+{
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  TAdoConnection &con = *lease;
+  // One statement serves every engine: a correlated count of the artist's top-level tracks.
+  con.Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = (SELECT COUNT(tblArtist_x_Detail.Artist_ID) "
+                             "FROM tblArtist_x_Detail INNER JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = "
+                             "tblDetail.Detail_ID WHERE tblDetail.Parent_Detail_ID IS NULL AND "
+                             "tblArtist_x_Detail.Artist_ID = tblArtists.Artist_ID)"));
+  con.Execute(QStringLiteral("UPDATE tblArtists SET AvgRating = NULL"));
+  // Subtracks count here, and an average that rounds to 0 is written as 0.
+  const auto rows = con.Query(QStringLiteral(
+      "SELECT tblArtist_x_Detail.Artist_ID, AVG(tblDetail.rating) FROM tblDetail INNER JOIN tblArtist_x_Detail "
+      "ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID IS NOT NULL "
+      "GROUP BY tblArtist_x_Detail.Artist_ID HAVING AVG(tblDetail.rating) IS NOT NULL"));
+  for (; !rows->Eof(); rows->MoveNext())
+    con.Execute(QStringLiteral("UPDATE tblArtists SET AvgRating = ? WHERE Artist_ID = ?"),
+                {tavrin::RoundRatingToHalfStars(rows->Field(1).toDouble()), rows->Field(0)});
+}
+
+void TManagementDataModule::AddToAffectedListByID(int ADetailID, const QString &AArtist, bool AHasMultipleArtists,
+                                                  TAdoConnection *AConnection)
+{
+  if (!AHasMultipleArtists) {
+    AddAffectedArtist(AArtist);
+    return;
+  }
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  const auto rows = lease->Query(QStringLiteral("SELECT tblArtists.ArtistName FROM tblArtists INNER JOIN "
+                                                "tblArtist_x_Detail ON tblArtists.Artist_ID = "
+                                                "tblArtist_x_Detail.Artist_ID WHERE tblArtist_x_Detail.Detail_ID = ?"),
+                                 {ADetailID});
+  for (; !rows->Eof(); rows->MoveNext())
+    AddAffectedArtist(rows->Field(0).toString());
+}
+
+void TManagementDataModule::FillupAffectedArtistsByDetailIDs(const QList<int> &AIDList, TAdoConnection *AConnection)
+{
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  // The ids are the program's own integers, in batches that keep each statement short.
+  constexpr qsizetype kBatch = 6000;
+  for (qsizetype start = 0; start < AIDList.size(); start += kBatch) {
+    QStringList ids;
+    for (int id : AIDList.mid(start, kBatch))
+      ids.append(QString::number(id));
+    const auto rows = lease->Query(
+        QStringLiteral("SELECT DISTINCT artist FROM tblArtist_x_Detail WHERE Detail_ID IN (%1)").arg(ids.join(u',')));
+    for (; !rows->Eof(); rows->MoveNext())
+      AddAffectedArtist(rows->Field(0).toString());
+  }
+}
+
+QString TManagementDataModule::GetArtistNameByID(int AArtistID, TAdoConnection *AConnection)
+{
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  return lease->Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {AArtistID}).toString();
+}
+
+QString TManagementDataModule::GetOriginalPictureByArtistID(int AArtistID, TAdoConnection *AConnection)
+{
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  return lease->Scalar(QStringLiteral("SELECT ArtistPicturePath FROM tblArtists WHERE Artist_ID = ?"), {AArtistID})
+      .toString();
 }
 
 void TManagementDataModule::AddMIBArtistBiography(const QString &AArtist, const QString &ABiography,

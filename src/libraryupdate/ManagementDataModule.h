@@ -73,6 +73,8 @@ public:
   void SetSetProgressValues(TDBSetProgressValues AEvent) { FDBSetProgressValues = std::move(AEvent); }
   const TDBUpdateProgressEvent &UpdateProgressEvent() const { return FUpdateProgressEvent; }
   void SetUpdateProgressEvent(TDBUpdateProgressEvent AEvent) { FUpdateProgressEvent = std::move(AEvent); }
+  // Whether an artist's sort order is made from its name (the setting "Auto Set Sort Order"; on when not given).
+  void SetAutoSetSortOrder(std::function<bool()> ASetting) { FAutoSetSortOrder = std::move(ASetting); }
 
   // --- Track rows from tags (ManagementTrackRows.cpp) -------------------------------------------------------
   // Rereads the file's tags and writes them into every tblDetail row of its folder and name, on ADataSet's
@@ -113,6 +115,15 @@ public:
   void AddMIBArtistBiography(const QString &AArtist, const QString &ABiography,
                              TAdoConnection *AConnection = nullptr);
   void UpdateArtistPictureAndBiographyFlags(TAdoConnection *ACommand);
+  // Track counts (top-level tracks) and half-star ratings (subtracks included) of every artist.
+  void UpdateAllArtistSummaries(TAdoConnection *AConnection = nullptr);
+  void AddToAffectedList(const QString &AArtist) { AddAffectedArtist(AArtist); }
+  void AddToAffectedListByID(int ADetailID, const QString &AArtist, bool AHasMultipleArtists,
+                             TAdoConnection *AConnection = nullptr);
+  void FillupAffectedArtistsByDetailIDs(const QList<int> &AIDList, TAdoConnection *AConnection = nullptr);
+  QString GetArtistNameByID(int AArtistID, TAdoConnection *AConnection = nullptr);
+  // The artist's picture file, empty when none.
+  QString GetOriginalPictureByArtistID(int AArtistID, TAdoConnection *AConnection = nullptr);
 
   // --- Subtracks (ManagementSubtracks.cpp) ------------------------------------------------------------------
   // One row per subtrack of the subtrack XML, below the parent track.
@@ -120,9 +131,71 @@ public:
   void DeleteSubtrackRows(int AParentID, TAdoConnection *AConnection = nullptr);
 
   // Album rows and summaries
+  // Every member runs on the connection given, else on the calling thread's own (ManagementAlbums.cpp).
+  // Recomputes the album's summary columns from its tracks. Does nothing while files are added, unless the add
+  // job itself (AFromAdd) asks. Errors are logged and the album row left as far as it got.
+  void UpdateAlbumSummaryByAlbumID(int AID, TAdoConnection *ADataset = nullptr,
+                                   TAdoConnection *ASubtrackDataset = nullptr, TAdoConnection *ACommand = nullptr,
+                                   bool AFromAdd = false);
+  void UpdateAlbumSummaryByAlbumFilename(const QString &AFilename, TAdoConnection *ACon = nullptr);
+  // Tracks of an album, a track with N subtracks counted N times.
+  int GetTotalTracksForSubtrackedAlbum(int AID, TAdoConnection *ADataset = nullptr);
+  QString DetermineAlbumArtist(int AAlbumID, TAdoConnection *ADataset = nullptr);
+  QString DetermineAlbumArtistSortOrder(int AAlbumID, TAdoConnection *ADataset = nullptr);
+  // Deletes the album rows that no track uses (not while files are added, unless AFromAdd).
+  void DeleteUnmatchedRecords(bool AFromAdd, TAdoConnection *ACon = nullptr);
+  // The folder of an album whose tracks lie in the folders P1 and P2 (P1 first in path order): their common
+  // parent when both are disc folders of it (a short last name differing only by a number), else P1.
+  static QString GetCommonAlbumPath(const QString &P1, const QString &P2);
+  // Two folders are almost the same: equal, or differing only by a disc number from 0 to 99. Byte for byte.
+  static bool AlmostSameFolder(const QString &AFolder1, const QString &AFolder2);
+
+  // The album of that name with tracks in that folder (or an almost same one); made when ACreate, else -1.
+  int GetAlbumIDWithNamePath(const QString &AAlbum, const QString &APath, bool ACreate, TAdoConnection *ACon = nullptr);
+  static int GetNewAlbumID(TAdoConnection &AConnection);
+  int GetLastAlbumID(TAdoConnection *ACon = nullptr);
+
+  void GetAlbumIdAndGuidByName(const QString &AAlbumName, int &AID, bool AForcePicture, TAdoConnection *ACon = nullptr);
+  int AnyExistingAlbums(const QString &AAlbum, TAdoConnection *ACon = nullptr);
+  int EMptyAlbumExists(TAdoConnection *ACon = nullptr);
+  void ChangeAlbumNameByID(const QString &AAlbumName, int AID, TAdoConnection *ACon = nullptr);
+  void ChangeAlbumPathByID(const QString &APath, int AID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumNameByAlbumID(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumNameByAlbumIDFromDetail(int APictureID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumPathByAlbumID(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumPathByAlbumIDFromDetail(int AAlbumID, TAdoConnection *ACon = nullptr);
+  // The folder with a trailing "/".
+  QString GetPathForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumPathFromAlbumsByDetailID(int ADetailID, TAdoConnection *ACon = nullptr);
+  bool HasAlbumPictureByDetailID(int ADetailID, int &AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetOriginalPictureByAlbumID(int AAlbumID, TAdoConnection *ACon = nullptr);
+  // -1 and empty when there is none or the query fails.
+  int GetAlbumIDAndOriginalPicFromDetailID(int ADetailID, QString &AOriginalPicture, TAdoConnection *ACon = nullptr);
+  quint8 GetRatingForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetGenreForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  QString GetArtistForAlbum(int AAlbumID, TAdoConnection *ACon = nullptr);
+  bool DatabaseContainsVariousArtistsAlbums(TAdoConnection *ADS = nullptr);
+  int GetAlbumIDFromDetailID(int ADetailID, TAdoConnection *ACon = nullptr);
+  QString GetAlbumIDForDetailItem(int ADetailID, TAdoConnection *ACon = nullptr);
+  int GetAlbumIDForFilename(const QString &AFilename, TAdoConnection *ACon = nullptr);
+  void GetAlbumIDListForFileList(const QStringList &AFileList, TIntegerList &AIDList, TAdoConnection *ACon = nullptr);
+  // AIDList: track ids joined by commas; each album id once.
+  void GetAlbumIDsFromDetailIDs(const QString &AIDList, TIntegerList &AResultList, TAdoConnection *ACon = nullptr);
+  void UpdateAlbumIDForFile(int ADetailID, int AID, TAdoConnection *ACon = nullptr);
+  void UpdateAlbumIDForFile_withfilename(const QString &AFilename, int AID, TAdoConnection *ACon = nullptr);
+  void UpdateAllDetailItemsWithAlbumAndID(const TIntegerList &ADetailIDList, const QString &AAlbum, int AID,
+                                          TAdoConnection *ACon = nullptr);
+  void UpdateAllDetailItemsWithAlbumAndID_withfilename(const QStringList &AFileList, const QString &AAlbum, int AID,
+                                                       TAdoConnection *ACon = nullptr);
+  void UpdateAllDetailItemsWithAlbum(const TIntegerList &AIDList, const QString &AAlbum, TAdoConnection *ACon = nullptr);
+  void CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, bool AOverwriteNewPicture, TAdoConnection *ACon = nullptr);
 
 private:
   QString DetermineArtistSortOrder(int AArtistID, const QString &AName, TAdoConnection &AConnection);
+  // The name's sort-order form when the setting asks for it, else the name.
+  QString NameSortOrder(const QString &AName) const;
+
+  std::function<bool()> FAutoSetSortOrder;
 
   // Guards the lists and the fields that several threads read and write.
   mutable QMutex FLock;

@@ -2,15 +2,10 @@
 // tagged and ffprobe measured (tests/libraryupdate/make_rows_corpus.py works out the expected columns).
 #include "libraryupdate/DetailColumns.h"
 #include "libraryupdate/ManagementDataModule.h"
-#include "platform_ado/AdoTestEngines.h"
+#include "ManagementTestDatabase.h"
 
 #include "core/MultipleArtists.h"
-#include "core/RegTavrin.h"
 #include "core/SubtrackManager.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
-#include "database/DatabaseEnvironment.h"
-#include "database/DatabaseSchema.h"
 #include "tags/QWJAudioFile.h"
 
 #include <QFile>
@@ -19,7 +14,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QThread>
+
 #include <cmath>
+#include <thread>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -54,27 +52,18 @@ void SplitName(const QString &AFile, QString &APath, QString &AName)
   AName = AFile.mid(slash + 1);
 }
 
-class TrackRows : public TEngineTest
+class TrackRows : public TManagementEngineTest
 {
 protected:
   void SetUp() override
   {
-    TEngineTest::SetUp();
-    if (IsSkipped())
-      return;
     for (const char *tool : {"lame", "flac", "oggenc", "ffmpeg", "ffprobe", "mpcenc", "wavpack", "sox"})
       if (!HaveProgram(QString::fromLatin1(tool)))
         GTEST_SKIP() << tool << " missing";
-    FEngine = IsMySql() ? dtMySQL : dtAccess;
-    schema::CreateSchema(*FCon, FEngine, schema::kCurrentMinor);
-    DbSession().SetDatabaseType(uint8_t(FEngine));
-    DbSession().SetConnectionParams(FDb->Params());
+    TManagementEngineTest::SetUp();
+    if (IsSkipped())
+      return;
     ASSERT_FALSE(CorpusDir().isEmpty());
-  }
-  void TearDown() override
-  {
-    DbSession().SetDatabaseType(0);
-    DbSession().SetConnectionParams(TAdoConnectParams());
   }
 
   // A row for the file, as the add-files job leaves it; answers its id.
@@ -100,7 +89,6 @@ protected:
     ASSERT_TRUE(QFile::copy(File(ASource), ATarget));
   }
 
-  TDatabaseType FEngine = dtAccess;
   TManagementDataModule FModule;
 };
 
@@ -267,6 +255,62 @@ TEST_P(TrackRows, SubtracksAreMadeKeptAndRemoved)
   FModule.DBUpdateMP3DetailFromCache(id, File("mix.mp3"), 0, FCon.get());
   EXPECT_EQ(children()->RecordCount(), 0);
   EXPECT_EQ(Row(id)->FieldByName(QStringLiteral("mixmaster")).toInt(), 0);
+}
+
+TEST_P(TrackRows, ABusyDatabaseIsWaitedForAndAWriteThatStillFailsIsReported)
+{
+  if (IsMySql())
+    GTEST_SKIP() << "the single writer of the file database";
+  const int id = AddRow(File("full.mp3"));
+  // Held for a moment: the writer waits and then writes.
+  FCon->BeginTrans();
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'held' WHERE detail_id = ?"), {id});
+  QString waited;
+  std::thread worker([&] {
+    TAdoConnection own(FDb->Params());
+    waited = FModule.DBUpdateMP3DetailByFilename(File("full.mp3"), &own);
+  });
+  QThread::msleep(300);
+  FCon->CommitTrans();
+  worker.join();
+  EXPECT_EQ(waited, QString());
+  EXPECT_EQ(Row(id)->FieldByName(QStringLiteral("title")).toString(), QStringLiteral("Plain Title"));
+
+  // Held past the busy timeout: the row stays as the holder left it and the caller is told.
+  FCon->BeginTrans();
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'held' WHERE detail_id = ?"), {id});
+  QString failed;
+  std::thread impatient([&] {
+    TAdoConnectParams params = FDb->Params();
+    params.BusyTimeoutMs = 100;
+    TAdoConnection own(params);
+    failed = FModule.DBUpdateMP3DetailByFilename(File("full.mp3"), &own);
+  });
+  impatient.join();
+  FCon->CommitTrans();
+  EXPECT_TRUE(failed.startsWith(QStringLiteral("SetDatabaseDataError: "))) << failed.toStdString();
+  EXPECT_EQ(Row(id)->FieldByName(QStringLiteral("title")).toString(), QStringLiteral("held"));
+}
+
+TEST_P(TrackRows, ATagCacheWritesTheRowsOfItsAudioFile)
+{
+  const QString target = MakeTempDir(QStringLiteral("cached")) + QStringLiteral("/song.mp3");
+  Retag("plain.mp3", target);
+  const int id = AddRow(target);
+  FModule.DBUpdateMP3DetailFromCacheByFilename(target, target + QStringLiteral(".missing"), true, true);
+  EXPECT_TRUE(Row(id)->FieldByName(QStringLiteral("title")).isNull());
+
+  FModule.DBUpdateMP3DetailFromCacheByFilename(target, File("cache.ID32"), true, true);
+  const auto row = Row(id);
+  EXPECT_EQ(row->FieldByName(QStringLiteral("composer")).toString(), QStringLiteral("Cache Composer"));
+  EXPECT_EQ(row->FieldByName(QStringLiteral("bpm")).toInt(), 90);
+  EXPECT_EQ(row->FieldByName(QStringLiteral("songlength")).toInt(), 11);  // a cache has no audio
+  EXPECT_EQ(row->FieldByName(QStringLiteral("filesize")).toLongLong(), QFileInfo(target).size());
+  const QDateTime t = QFileInfo(target).lastModified();
+  const qint64 packed = (qint64(t.date().year() - 1980) << 25) | (t.date().month() << 21) | (t.date().day() << 16) |
+                        (t.time().hour() << 11) | (t.time().minute() << 5) | (t.time().second() / 2);
+  EXPECT_EQ(row->FieldByName(QStringLiteral("file_timestamp")).toLongLong(), packed);
+  EXPECT_TRUE(FModule.AffectedIDs().contains(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TrackRows, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -1,5 +1,6 @@
 #include "ui/look/QWJGraphicHelper.h"
 
+#include "core/PictureScaler.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 
@@ -109,109 +110,26 @@ void TQWJGraphicHelper::GetAspectRect(const QRect &TargetRect, QRect &AdjRect, i
 
 QImage TQWJGraphicHelper::TriangleResample(const QImage &Source, int AWidth, int AHeight)
 {
-  if (AWidth <= 0 || AHeight <= 0 || Source.isNull())
-    return QImage();
-  const QImage src = Source.convertToFormat(QImage::Format_RGB888);
-  // Weights per destination sample along one axis, kept in 1/256 steps.
-  struct Contrib
-  {
-    int first = 0;
-    std::vector<int> w;
-  };
-  auto weights = [](int srcLen, int dstLen) {
-    std::vector<Contrib> out(dstLen);
-    const double scale = double(dstLen) / double(srcLen);
-    const double width = scale < 1.0 ? 1.0 / scale : 1.0;
-    const double fscale = scale < 1.0 ? scale : 1.0;
-    for (int i = 0; i < dstLen; ++i) {
-      const double center = (i + 0.5) / scale - 0.5;
-      const int left = int(std::floor(center - width));
-      const int right = int(std::ceil(center + width));
-      std::vector<double> raw;
-      double sum = 0;
-      for (int j = left; j <= right; ++j) {
-        const double d = std::abs(center - j) * fscale;
-        const double wt = d < 1.0 ? 1.0 - d : 0.0;
-        raw.push_back(wt);
-        sum += wt;
-      }
-      Contrib c;
-      c.first = left;
-      int isum = 0;
-      for (double wt : raw) {
-        const int iw = sum > 0 ? int(std::lround(wt / sum * 256.0)) : 0;
-        c.w.push_back(iw);
-        isum += iw;
-      }
-      // Rounding may leave the sum off 256: the largest weight takes the difference.
-      if (!c.w.empty()) {
-        auto it = std::max_element(c.w.begin(), c.w.end());
-        *it += 256 - isum;
-      }
-      out[i] = std::move(c);
-    }
-    return out;
-  };
-  const int sw = src.width(), sh = src.height();
-  const auto cx = weights(sw, AWidth);
-  const auto cy = weights(sh, AHeight);
-  std::vector<int> tmp(size_t(AWidth) * sh * 3);
-  for (int y = 0; y < sh; ++y) {
-    const uchar *line = src.constScanLine(y);
-    for (int x = 0; x < AWidth; ++x) {
-      int acc[3] = {0, 0, 0};
-      const Contrib &c = cx[x];
-      for (size_t k = 0; k < c.w.size(); ++k) {
-        const int sx = std::clamp(c.first + int(k), 0, sw - 1);
-        for (int ch = 0; ch < 3; ++ch)
-          acc[ch] += line[sx * 3 + ch] * c.w[k];
-      }
-      for (int ch = 0; ch < 3; ++ch)
-        tmp[(size_t(y) * AWidth + x) * 3 + ch] = acc[ch];
-    }
-  }
-  QImage dst(AWidth, AHeight, QImage::Format_RGB888);
-  for (int y = 0; y < AHeight; ++y) {
-    uchar *out = dst.scanLine(y);
-    const Contrib &c = cy[y];
-    for (int x = 0; x < AWidth; ++x) {
-      long acc[3] = {0, 0, 0};
-      for (size_t k = 0; k < c.w.size(); ++k) {
-        const int sy = std::clamp(c.first + int(k), 0, sh - 1);
-        for (int ch = 0; ch < 3; ++ch)
-          acc[ch] += long(tmp[(size_t(sy) * AWidth + x) * 3 + ch]) * c.w[k];
-      }
-      for (int ch = 0; ch < 3; ++ch)
-        out[x * 3 + ch] = uchar(Clamp255(int((acc[ch] + 32768) >> 16)));
-    }
-  }
-  return dst;
+  return TrianglePictureResample(Source, AWidth, AHeight);
 }
 
 void TQWJGraphicHelper::RescaleImage(const QImage &Source, QImage &Target, bool FastStretch, int AXSize,
                                      int AYSize, bool AConstrainSize, bool AForce, TColor ABGColor)
 {
+  if (AConstrainSize) {
+    Target = ScalePictureIntoBox(Source, AXSize, AYSize, ToQColor(ABGColor), FastStretch, AForce);
+    return;
+  }
   if (Source.width() <= AXSize && Source.height() <= AYSize && !AForce) {
     Target = Source;
     return;
   }
-  int w, h;
-  if (Source.width() > Source.height()) {
-    w = AXSize;
-    h = int(std::nearbyint(double(AYSize) * Source.height() / Source.width()));
-  } else {
-    h = AYSize;
-    w = int(std::nearbyint(double(AXSize) * Source.width() / Source.height()));
-  }
+  const QSize size = RescaledPictureSize(Source.size(), AXSize, AYSize);
+  const int w = size.width(), h = size.height();
   const QImage work = FastStretch ? Source.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                         .convertToFormat(QImage::Format_RGB888)
                                   : TriangleResample(Source, w, h);
-  if (AConstrainSize) {
-    Target = QImage(AXSize, AYSize, QImage::Format_RGB888);
-    Target.fill(ToQColor(ABGColor));
-    QPainter p(&Target);
-    p.drawImage((AXSize - w) / 2, (AYSize - h) / 2, work);
-  } else if (FastStretch) {
+  if (FastStretch) {
     if (Target.isNull())
       Target = QImage(w, h, QImage::Format_RGB888);
     QPainter p(&Target);

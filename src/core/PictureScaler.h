@@ -1,0 +1,29 @@
+#pragma once
+
+// Scaling of pictures below the user interface: album and artist thumbnails are made by workers as well as by
+// windows, so the one routine lives here and the graphic helper of the UI calls it.
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+namespace tavrin {
+
+// Separable triangle (bilinear) filter of radius 1, widened by the ratio when shrinking; weights in 1/256 steps.
+// The result is 24-bit.
+QImage TrianglePictureResample(const QImage &ASource, int AWidth, int AHeight);
+
+// The size a picture gets in a box: the longer side takes the box's side, the other follows in proportion
+// (rounded to nearest, halves to even). A square box keeps the aspect ratio.
+QSize RescaledPictureSize(QSize ASource, int AXSize, int AYSize);
+
+// A picture made to fit an AXSize x AYSize box: a picture that fits is returned as it is (never enlarged,
+// unless AForce); a larger one is shrunk with its aspect kept and centred on ABackground in an image of the
+// box's size. FastStretch takes the nearest pixel instead of the triangle filter.
+QImage ScalePictureIntoBox(const QImage &ASource, int AXSize, int AYSize, const QColor &ABackground,
+                           bool AFastStretch = false, bool AForce = false);
+
+// The window background colour of the running application (white without one): the background of thumbnails.
+QColor WindowBackgroundColour();
+
+} // namespace tavrin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/IntegerList.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace tavrin {
+
+class TAdoConnection;
+
+// One album's facts as the album views show them.
+class TKVXAlbumInformationItem
+{
+public:
+  QByteArray PicStream;  // the album picture's bytes, when a loader filled them
+  int AlbumID = 0;
+  QString Album;
+  QString Genre;
+  QString AlbumArtist;
+  QString Publisher;
+  int ReleaseYear = 0;
+  quint8 Rating = 0;
+  quint8 ReleaseType = 0;
+  quint8 CDs = 0;
+  qint64 Size = 0;
+  int AlbumLength = 0;
+  QString AlbumSubtitle;
+  bool IsFavourite = false;
+  int TotalItems = 0;
+  QString AlbumSortOrder;
+  QString ArtistSortOrder;
+  QString PartOfSeries;
+  QString LendOutDate;
+  QString LendOutTo;
+  QDateTime AddedDate;
+  QString OriginalPicturePath;
+
+  // Every field of ASource but the picture bytes, which stay as they are.
+  void Clone(const TKVXAlbumInformationItem &ASource);
+};
+
+// The facts of many albums at once, loaded from the album rows in batches, shared by the views and the
+// workers that write album rows. One lock guards the dictionary; the database is read outside it. Items are
+// freed only under the lock, and readers take a clone.
+class TAlbumInformationCache
+{
+public:
+  static TAlbumInformationCache &GetInstance();
+
+  void CacheItem(int AAlbumID, TAdoConnection *AConnection = nullptr);
+  // Loads the listed albums not cached yet, on AConnection or the calling thread's own connection, in
+  // statements of at most kBatchSize ids.
+  void CacheItems(const TIntegerList &AIDList, TAdoConnection *AConnection = nullptr);
+  void RemoveItemsFromCache(const TIntegerList &AIDList);
+  // After album rows changed: the listed albums are read again.
+  void Recache(const TIntegerList &AIDList, TAdoConnection *AConnection = nullptr);
+  void ClearCache();
+
+  // A copy of the album's item (its picture bytes included), or nothing when it is not cached.
+  std::unique_ptr<TKVXAlbumInformationItem> CloneItem(int AAlbumID) const;
+  // Adds an item made elsewhere (the background loader); an item of the same album is replaced.
+  void AddItem(std::unique_ptr<TKVXAlbumInformationItem> AItem);
+  bool Contains(int AAlbumID) const;
+  int Count() const;
+
+  static constexpr int kBatchSize = 6000;  // ids in one statement
+
+private:
+  mutable QMutex FLock;
+  std::map<int, std::unique_ptr<TKVXAlbumInformationItem>> FCache;
+};
+
+} // namespace tavrin

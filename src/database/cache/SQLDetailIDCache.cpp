@@ -1,0 +1,62 @@
+#include "database/cache/SQLDetailIDCache.h"
+
+#include "core/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+TSQLDetailIDCacheClass &TSQLDetailIDCacheClass::GetInstance()
+{
+  static TSQLDetailIDCacheClass instance;
+  return instance;
+}
+
+void TSQLDetailIDCacheClass::AddToCache(const QString &ASQL, const TIntegerList &AIDList)
+{
+  auto item = std::make_unique<TSQLCacheIDItem>();
+  item->SQL = ASQL;
+  item->IDList.Assign(AIDList);
+  const int type = DbSession().ActiveMusicExplorerType();
+  item->MusicExplorerType = type >= 0 && type < kMusicLibraryTypeCount ? TMusicLibraryType(type) : mltNone;
+  FCache.push_back(std::move(item));
+}
+
+const TSQLCacheIDItem *TSQLDetailIDCacheClass::GetFromCache(const QString &ASQL) const
+{
+  for (const auto &item : FCache)
+    if (item->SQL == ASQL)
+      return item.get();
+  return nullptr;
+}
+
+template <typename Pred> void TSQLDetailIDCacheClass::RemoveWhere(Pred APred)
+{
+  FCache.erase(std::remove_if(FCache.begin(), FCache.end(), [&](const auto &item) { return APred(*item); }),
+               FCache.end());
+}
+
+void TSQLDetailIDCacheClass::RemovePlaylistEntries()
+{
+  RemoveWhere([](const TSQLCacheIDItem &item) {
+    const QString upper = item.SQL.toUpper();
+    return upper.contains(QLatin1String("TBLENTRIES")) || upper.contains(QLatin1String("TBLPLAYLIST"));
+  });
+}
+
+void TSQLDetailIDCacheClass::RemoveItems(const TMusicLibraryTypes &APreserveTypes)
+{
+  RemoveWhere([&](const TSQLCacheIDItem &item) { return !APreserveTypes.test(item.MusicExplorerType); });
+}
+
+void TSQLDetailIDCacheClass::RemoveItemsByType(const TMusicLibraryTypes &ATypes)
+{
+  if (ATypes.none()) {
+    FCache.clear();
+    return;
+  }
+  RemoveWhere([&](const TSQLCacheIDItem &item) { return ATypes.test(item.MusicExplorerType); });
+}
+
+} // namespace tavrin
