@@ -30,6 +30,12 @@ void SplitFilename(const QString &AFilename, QString &APath, QString &AName)
   AName = AFilename.mid(slash + 1);
 }
 
+// The server rolled the whole transaction back (a deadlock): MariaDB says to restart it.
+bool TransactionLost(const Exception &AError)
+{
+  return AError.Message().contains(QLatin1String("try restarting transaction"), Qt::CaseInsensitive);
+}
+
 qint32 PictureCount(const TQWJAudioFile &AFile)
 {
   qsizetype count = 0;
@@ -152,12 +158,12 @@ void TManagementDataModule::SetDatabaseData(TAdoConnection &AConnection, const T
   }
   values.append(ADetailID);
 
-  TAdoWriteScope scope(AConnection);
-  AConnection.Execute(
-      QStringLiteral("UPDATE tblDetail SET %1 WHERE detail_id = ?").arg(assignments.join(QStringLiteral(", "))),
-      values);
-  DeleteCommentsForDetailID(ADetailID, &AConnection);
-  {
+  const auto write = [&] {
+    TAdoWriteScope scope(AConnection);
+    AConnection.Execute(
+        QStringLiteral("UPDATE tblDetail SET %1 WHERE detail_id = ?").arg(assignments.join(QStringLiteral(", "))),
+        values);
+    DeleteCommentsForDetailID(ADetailID, &AConnection);
     // The lyrics are not worth the row: their failure is logged and undone alone.
     try {
       TAdoWriteScope lyricsScope(AConnection);
@@ -167,17 +173,31 @@ void TManagementDataModule::SetDatabaseData(TAdoConnection &AConnection, const T
                             {ADetailID, lyrics});
       lyricsScope.Commit();
     } catch (const Exception &e) {
+      if (TransactionLost(e))
+        throw;
       AddToLog(QStringLiteral("UpdateLyrics: %1").arg(e.Message()), elError);
     }
+    if (w.DeleteSubtracks)
+      DeleteSubtrackRows(ADetailID, &AConnection);
+    if (!w.AddSubtracks.isEmpty())
+      AddSubtracksFromXML(ADetailID, w.AddSubtracks, &AConnection);
+    HandleMultipleArtists(ADetailID, w.Artists, true, &AConnection);
+    if (w.WriteComments)
+      HandleMultipleComments(AFile, ADetailID, &AConnection);
+    scope.Commit();
+  };
+  // A server that ends a transaction to break a deadlock asks for it to be run again; that is only ours to do
+  // when the transaction is ours (a caller's chunk was lost whole and the caller must hear of it).
+  const bool ownTransaction = !AConnection.InTransaction();
+  for (int attempt = 1;; ++attempt) {
+    try {
+      write();
+      break;
+    } catch (const Exception &e) {
+      if (!ownTransaction || !TransactionLost(e) || attempt == 5)
+        throw;
+    }
   }
-  if (w.DeleteSubtracks)
-    DeleteSubtrackRows(ADetailID, &AConnection);
-  if (!w.AddSubtracks.isEmpty())
-    AddSubtracksFromXML(ADetailID, w.AddSubtracks, &AConnection);
-  HandleMultipleArtists(ADetailID, w.Artists, true, &AConnection);
-  if (w.WriteComments)
-    HandleMultipleComments(AFile, ADetailID, &AConnection);
-  scope.Commit();
 
   AddAffectedArtist(w.ArtistText);
 }

@@ -292,6 +292,38 @@ TEST_P(TrackRows, ABusyDatabaseIsWaitedForAndAWriteThatStillFailsIsReported)
   EXPECT_EQ(Row(id)->FieldByName(QStringLiteral("title")).toString(), QStringLiteral("held"));
 }
 
+TEST_P(TrackRows, WorkersWritingAtOnceEachGetTheirRowsAndTheSharedListsStayWhole)
+{
+  const QString dir = MakeTempDir(QStringLiteral("workers"));
+  QStringList files;
+  QList<int> ids;
+  for (int i = 0; i < 4; ++i) {
+    files.append(dir + QStringLiteral("/w%1.mp3").arg(i));
+    Retag(i % 2 ? "feat-b.mp3" : "full.mp3", files.last());
+    ids.append(AddRow(files.last()));
+  }
+  std::vector<std::thread> workers;
+  QStringList results(files.size());
+  for (int i = 0; i < files.size(); ++i)
+    workers.emplace_back([&, i] {
+      TAdoConnection own(FDb->Params());
+      for (int round = 0; round < 3; ++round)
+        results[i] += FModule.DBUpdateMP3DetailByFilename(files[i], &own);
+    });
+  for (std::thread &w : workers)
+    w.join();
+  for (int i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(results[i], QString());
+    EXPECT_EQ(Row(ids[i])->FieldByName(QStringLiteral("title")).toString(), QStringLiteral("Plain Title"));
+    EXPECT_EQ(FModule.AffectedIDs().count(ids[i]), 3);
+  }
+  QStringList artists = FModule.AffectedArtistsList();
+  artists.sort();
+  EXPECT_EQ(artists, (QStringList{QStringLiteral("Bea"), QStringLiteral("Plain Artist"),
+                                  QStringLiteral("Plain Artist feat. Bea")}));
+}
+
 TEST_P(TrackRows, ATagCacheWritesTheRowsOfItsAudioFile)
 {
   const QString target = MakeTempDir(QStringLiteral("cached")) + QStringLiteral("/song.mp3");
