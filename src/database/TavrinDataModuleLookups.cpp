@@ -1,5 +1,6 @@
 // The one-query lookups and small updates of the main data module.
 #include "database/TavrinDataModule.h"
+#include "core/Paths.h"
 
 #include "core/IntegerList.h"
 #include "core/Journal.h"
@@ -67,15 +68,13 @@ const char *const kArtistTracks =
 
 void TTavrinDataModule::SplitFilename(const QString &AFilename, QString &APath, QString &AName)
 {
-  // Only "/" separates: a backslash or a colon is part of a Linux name.
-  const qsizetype slash = AFilename.lastIndexOf(QLatin1Char('/'));
-  APath = slash < 0 ? QString() : AFilename.left(slash);
-  AName = AFilename.mid(slash + 1);
+  APath = paths::FolderOf(AFilename);
+  AName = paths::NameOf(AFilename);
 }
 
 QString TTavrinDataModule::JoinFilename(const QString &APath, const QString &AName)
 {
-  return APath.endsWith(QLatin1Char('/')) ? APath + AName : APath + QLatin1Char('/') + AName;
+  return paths::Join(APath, AName);
 }
 
 TConnectionLease TTavrinDataModule::CallerConnection(TAdoConnection *AGiven)
