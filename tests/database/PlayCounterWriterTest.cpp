@@ -2,6 +2,10 @@
 #include "database/DatabaseSchema.h"
 #include "database/TagDetailUpdater.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "tags/PCNTUpdater.h"
+#include "tags/TagUpdateServices.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +78,84 @@ TEST_P(PlayCounterWriter, TheTwoReadsOnTheWritersConnection)
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(reader.GetPlaycounterForFileByID(c.Id), c.Count);
   }
+}
+
+namespace {
+
+// The count mutagen reads from the file's "PCNT" frame; -1 without one.
+int MutagenPlayCount(const QString &AFile)
+{
+  QByteArray out;
+  const int rc = RunProgram(QStringLiteral("/usr/bin/python3"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import sys, mutagen.id3 as m\n"
+                                            "try:\n  t = m.ID3(sys.argv[1])\nexcept m.ID3NoHeaderError:\n  t = None\n"
+                                            "f = t.getall('PCNT') if t else []\nprint(f[0].count if f else -1)"),
+                             AFile},
+                            &out);
+  EXPECT_EQ(rc, 0);
+  return out.trimmed().toInt();
+}
+
+} // namespace
+
+// The count goes into the file as stored, 0 included, by the thread and by the calling-thread procedure; a file
+// without a row is left as it was.
+TEST_P(PlayCounterWriter, TheStoredCountReachesTheFile)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = MakeTempDir(QStringLiteral("pcnt"));
+  const auto makeMp3 = [&](const QString &AName) {
+    const QString file = dir + QLatin1Char('/') + AName;
+    EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("sine=d=0.3"), QStringLiteral("-c:a"),
+                          QStringLiteral("libmp3lame"), QStringLiteral("-metadata"), QStringLiteral("title=Song"), file}),
+              0);
+    return file;
+  };
+  const QString played = makeMp3(QStringLiteral("played.mp3"));
+  const QString reset = makeMp3(QStringLiteral("reset.mp3"));
+  const QString called = makeMp3(QStringLiteral("called.mp3"));
+  const QString unknown = makeMp3(QStringLiteral("unknown.mp3"));
+  // The reset file starts with a counter of its own, which a stored 0 must clear (not turn into 1).
+  ASSERT_EQ(RunProgram(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys, mutagen.id3 as m\nt = m.ID3(sys.argv[1])\n"
+                                       "t.add(m.PCNT(count=9))\nt.save()"),
+                        reset}),
+            0);
+  ASSERT_EQ(MutagenPlayCount(reset), 9);
+  const qint32 playedId = AddRow(dir, QStringLiteral("played.mp3"), 12);
+  const qint32 resetId = AddRow(dir, QStringLiteral("reset.mp3"), 0);
+  AddRow(dir, QStringLiteral("called.mp3"), 5);
+  TagUpdateServices::SetDetailUpdaterFactory([params = FDb->Params()]() -> std::unique_ptr<ITagDetailUpdater> {
+    return std::make_unique<TTagDetailUpdater>(params);
+  });
+  const auto runThread = [&](const QString &AFile, qint32 AId) {
+    TPCNTUpdater thread(AFile, AId, dir);
+    thread.start();
+    EXPECT_TRUE(thread.wait(60000));
+    return thread.Written();
+  };
+
+  EXPECT_TRUE(runThread(played, playedId));
+  EXPECT_TRUE(runThread(reset, resetId));
+  EXPECT_TRUE(TPCNTUpdater::UpdatePlaycounter(called));
+  const QByteArray before = ReadAll(unknown);
+  EXPECT_FALSE(runThread(unknown, resetId + 100));
+  EXPECT_FALSE(TPCNTUpdater::UpdatePlaycounter(unknown));
+  TagUpdateServices::SetDetailUpdaterFactory({});
+
+  EXPECT_EQ(MutagenPlayCount(played), 12);
+  // A counter of 0 is no frame at all: the facade and mutagen read no plays.
+  EXPECT_EQ(MutagenPlayCount(reset), -1);
+  EXPECT_EQ(MutagenPlayCount(called), 5);
+  EXPECT_EQ(ReadAll(unknown), before);
+  // The row of a written file follows its new size.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT filesize FROM tblDetail WHERE detail_id = ?"), {playedId}).toLongLong(),
+            QFileInfo(played).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlayCounterWriter, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

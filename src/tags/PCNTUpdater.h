@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+namespace tavrin {
+
+class ITagDetailUpdater;
+
+// Carries a file's play count from its tblDetail row into its ID3v2 play-counter frame, through the tag caches
+// and ApplyCachedTags like every other tag edit. The count goes in as stored; a file without a row is not
+// written. The database is read and written on a connection of the writer's own.
+class TPCNTUpdater : public QThread
+{
+public:
+  // Stores the values and the session's IgnoreReadOnly; the caller starts the thread (and deletes it once
+  // finished).
+  TPCNTUpdater(const QString &AFilename, qint32 ADatabaseID, const QString &ATempPath, QObject *AParent = nullptr);
+  // The same in the calling thread, the row found by the file's name, the caches in the program's temporary
+  // folder. False when nothing was written.
+  static bool UpdatePlaycounter(const QString &AFilename);
+  // After the thread has ended: whether the file was written.
+  bool Written() const { return FWritten; }
+
+protected:
+  void run() override;
+
+private:
+  static bool WriteCount(const QString &AFilename, qint32 ADatabaseID, qint32 ACount, const QString &ATempPath,
+                         bool AIgnoreReadOnly, ITagDetailUpdater &ADatabase);
+
+  QString FFilename;
+  qint32 FDatabaseID;
+  QString FTempPath;
+  bool FIgnoreReadOnly;
+  bool FWritten = false;
+};
+
+} // namespace tavrin
