@@ -93,6 +93,7 @@ void RegisterServices()
   factories.ManagementDataModule = [] {
     auto module = std::make_unique<TManagementDataModule>();
     module->SetAutoSetSortOrder([] { return Glo()->Reg()->DTE_AutoSetSort(); });
+    module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
     return module;
   };
   g.SetServiceFactories(std::move(factories));

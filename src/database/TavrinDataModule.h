@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "database/CorvalentiDbLib.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseConnection.h"
@@ -152,6 +154,9 @@ public:
   // Replaces the track's lyrics by ALyrics trimmed (none when that is empty), on ACon or the calling thread's
   // own connection. AOverwrite does not change this.
   void UpdateLyrics(TAdoConnection *ACon, int ADetailID, const QString &ALyrics, bool AOverwrite);
+  // The statements of UpdateLyrics on the given connection; AStep hears each step for the trace.
+  static void ReplaceLyrics(TAdoConnection &ACon, int ADetailID, const QString &ALyrics,
+                            const std::function<void(const QString &)> &AStep = {});
 
   // The calling thread's connection for a lookup: the one given, the main connection on its own thread, or a
   // connection of its own.

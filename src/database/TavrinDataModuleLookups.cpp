@@ -504,6 +504,25 @@ void TTavrinDataModule::HousekeepMIBTables(TAdoConnection *ACon)
       con->Execute(sql);
 }
 
+void TTavrinDataModule::ReplaceLyrics(TAdoConnection &ACon, int ADetailID, const QString &ALyrics,
+                                      const std::function<void(const QString &)> &AStep)
+{
+  const auto step = [&](const QString &AName) {
+    if (AStep)
+      AStep(AName);
+  };
+  ACon.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id=?"), {ADetailID});
+  step(QStringLiteral("C3"));
+  const QString lyrics = ALyrics.trimmed();
+  if (!lyrics.isEmpty()) {
+    step(QStringLiteral("Has lyrics"));
+    ACon.Execute(QStringLiteral("INSERT INTO tblLyrics(detail_id, lyrics) VALUES (?, ?)"), {ADetailID, lyrics});
+    step(QStringLiteral("C4"));
+  } else {
+    step(QStringLiteral("No new lyrics"));
+  }
+}
+
 void TTavrinDataModule::UpdateLyrics(TAdoConnection *ACon, int ADetailID, const QString &ALyrics, bool AOverwrite)
 {
   Q_UNUSED(AOverwrite);
@@ -523,16 +542,7 @@ void TTavrinDataModule::UpdateLyrics(TAdoConnection *ACon, int ADetailID, const 
   TConnectionLease con = CallerConnection(ACon);
   step(QStringLiteral("C1"));
   step(QStringLiteral("C2"));
-  con->Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id=?"), {ADetailID});
-  step(QStringLiteral("C3"));
-  const QString lyrics = ALyrics.trimmed();
-  if (!lyrics.isEmpty()) {
-    step(QStringLiteral("Has lyrics"));
-    con->Execute(QStringLiteral("INSERT INTO tblLyrics(detail_id, lyrics) VALUES (?, ?)"), {ADetailID, lyrics});
-    step(QStringLiteral("C4"));
-  } else {
-    step(QStringLiteral("No new lyrics"));
-  }
+  ReplaceLyrics(*con, ADetailID, ALyrics, step);
   step(QStringLiteral("C5"));
   con.Release();
   step(QStringLiteral("C6"));

@@ -505,4 +505,11 @@ void TManagementDataModule::CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, b
                {old->Field(0).toByteArray(), old->Field(1), ANewID});
 }
 
+void TManagementDataModule::RefreshWaitingAlbums(TIntegerList &AAlbumIDs, TAdoConnection *ACon)
+{
+  for (int i = 0; i < AAlbumIDs.Count(); ++i)
+    UpdateAlbumSummaryByAlbumID(AAlbumIDs[i], ACon);
+  AAlbumIDs.Clear();
+}
+
 } // namespace tavrin

@@ -138,6 +138,8 @@ public:
                                    TAdoConnection *ASubtrackDataset = nullptr, TAdoConnection *ACommand = nullptr,
                                    bool AFromAdd = false);
   void UpdateAlbumSummaryByAlbumFilename(const QString &AFilename, TAdoConnection *ACon = nullptr);
+  // At creation: recomputes the albums an upgrade left waiting, in list order, and empties the list.
+  void RefreshWaitingAlbums(TIntegerList &AAlbumIDs, TAdoConnection *ACon = nullptr);
   // Tracks of an album, a track with N subtracks counted N times.
   int GetTotalTracksForSubtrackedAlbum(int AID, TAdoConnection *ADataset = nullptr);
   QString DetermineAlbumArtist(int AAlbumID, TAdoConnection *ADataset = nullptr);

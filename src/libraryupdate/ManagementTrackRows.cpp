@@ -5,6 +5,7 @@
 #include "core/Journal.h"
 #include "core/MultipleArtists.h"
 #include "core/TavrinSession.h"
+#include "database/TavrinDataModule.h"
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/DetailColumns.h"
 #include "platform/ado/AdoConnection.h"
@@ -167,10 +168,7 @@ void TManagementDataModule::SetDatabaseData(TAdoConnection &AConnection, const T
     // The lyrics are not worth the row: their failure is logged and undone alone.
     try {
       TAdoWriteScope lyricsScope(AConnection);
-      AConnection.Execute(QStringLiteral("DELETE FROM tblLyrics WHERE detail_id = ?"), {ADetailID});
-      if (const QString lyrics = w.Lyrics.trimmed(); !lyrics.isEmpty())
-        AConnection.Execute(QStringLiteral("INSERT INTO tblLyrics (detail_id, lyrics) VALUES (?, ?)"),
-                            {ADetailID, lyrics});
+      TTavrinDataModule::ReplaceLyrics(AConnection, ADetailID, w.Lyrics);
       lyricsScope.Commit();
     } catch (const Exception &e) {
       if (TransactionLost(e))

@@ -1,5 +1,6 @@
 #include "libraryupdate/ManagementDataModule.h"
 
+#include "core/IntegerList.h"
 #include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
@@ -188,6 +189,23 @@ TEST_P(AlbumRows, SummaryColumnsComeFromTheTracks)
   FModule.UpdateAlbumSummaryByAlbumID(bonus, FCon.get());
   EXPECT_EQ(AlbumValue(bonus, "AlbumPath").toString(), QStringLiteral("/m/A/Album/Bonus material 2001"));
   EXPECT_EQ(AlbumValue(bonus, "AlbumSortorder").toString(), QStringLiteral("Bonus, The"));
+}
+
+// Albums an upgrade left waiting are recomputed when the module is made, and the list is emptied.
+TEST_P(AlbumRows, WaitingAlbumsAreRefreshedOnce)
+{
+  const int first = AddAlbum(QStringLiteral("First"));
+  const int second = AddAlbum(QStringLiteral("Second"));
+  AddTrack(first, TTrack());
+  AddTrack(second, TTrack());
+  AddTrack(second, TTrack());
+  TIntegerList waiting;
+  waiting.Add(second);
+  waiting.Add(first);
+  FModule.RefreshWaitingAlbums(waiting, FCon.get());
+  EXPECT_EQ(waiting.Count(), 0);
+  EXPECT_EQ(AlbumValue(first, "TotalItems").toInt(), 1);
+  EXPECT_EQ(AlbumValue(second, "TotalItems").toInt(), 2);
 }
 
 TEST_P(AlbumRows, TheAlbumArtistIsTheOneArtistOrVariousArtists)
