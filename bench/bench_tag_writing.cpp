@@ -12,7 +12,13 @@
 // with room for the change; rewrite: files without it, or titles that outgrow it), our save and TagLib's.
 #include "platform/fileio/FileEdit.h"
 #include "platform/fileio/FileReplacer.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/id3v2/QWJID3v2CommentField.h"
+#include "tags/id3v2/QWJID3v2TextField.h"
 #include "tags/mp4/M4ATag.h"
+#include "tags/mpeg/TagRegions.h"
 #include "tags/mp4/M4AWriter.h"
 #include "tags/asf/ASFHeaderEditor.h"
 #include "tags/asf/ASFPropertyReader.h"
@@ -41,6 +47,9 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/infotag.h>
 #include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/popularimeterframe.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -217,6 +226,78 @@ void SaveWmaTagLib(const QString &APath, const QString &ATitle)
   file.save();
 }
 
+// MP3 through the facade's path: the file read into the master, the edit made there, the master cache written
+// and laid into the file by the MPEG writer. The rating case adds a popularimeter in an untimed first save, so
+// that the timed ones change one byte of a tag that keeps its size: in place. The title case takes the files
+// with a cover and lays the master without fitting it into the old tag's room, so that every save makes a new
+// file with the audio streamed into it (the forced rewrite of the same edit, as for MP4).
+QString Mp3Cache() { return g_scratch + QStringLiteral("/master.id32"); }
+
+quint8 RatingOf(const QString &ATitle) { return ATitle.endsWith(QLatin1Char('A')) ? 51 : 204; }
+
+void EditMp3Master(const QString &APath, const std::function<void(TQWJAudioFileID3v2TagClass &)> &AEdit)
+{
+  TQWJAudioFile file;
+  file.LoadFromFile(APath);
+  AEdit(file.ID3v2Tag());
+  file.ID3v2Tag().ID3v2Iterator()->UpdateFieldLinks();
+  file.SaveID3v2CacheAsFile(Mp3Cache());
+}
+
+void SaveMp3Rating(const QString &APath, const QString &ATitle)
+{
+  EditMp3Master(APath, [&ATitle](TQWJAudioFileID3v2TagClass &ATag) {
+    if (ATag.ID3v2Iterator()->POPMCount() == 0) {
+      auto popm = std::make_unique<TQWJID3v2POPMField>(QByteArrayLiteral("POPM"), true);
+      popm->SetEMail("Bench");
+      ATag.AddTagItem(std::move(popm));
+      ATag.ID3v2Iterator()->UpdateFieldLinks();
+    }
+    ATag.ID3v2Iterator()->GetPOPMFrame(0)->SetRating(RatingOf(ATitle));
+  });
+  TQWJAudioFile().ApplyID3AndLyricsTagsToMPEGFile(APath, Mp3Cache(), QString(), QString());
+}
+
+void SaveMp3RatingTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::MPEG::File file(QFile::encodeName(APath).constData());
+  TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
+  TagLib::ID3v2::PopularimeterFrame *popm = nullptr;
+  if (!tag->frameList("POPM").isEmpty())
+    popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame *>(tag->frameList("POPM").front());
+  if (!popm) {
+    popm = new TagLib::ID3v2::PopularimeterFrame();
+    popm->setEmail("Bench");
+    tag->addFrame(popm);
+  }
+  popm->setRating(RatingOf(ATitle));
+  file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3);
+}
+
+void SaveMp3Title(const QString &APath, const QString &ATitle)
+{
+  EditMp3Master(APath, [&ATitle](TQWJAudioFileID3v2TagClass &ATag) {
+    static_cast<TQWJID3v2TextField *>(ATag.FindTextFrame("TIT2"))->SetContent(ATitle);
+  });
+  const TTagRegions regions = ReadTagRegions(APath);
+  LayTagRegions(APath, regions, ReadID3v2Cache(Mp3Cache()).value_or(QByteArray()), std::nullopt, regions.Tail(), true);
+}
+
+void SaveMp3TitleTagLib(const QString &APath, const QString &ATitle)
+{
+  TagLib::MPEG::File file(QFile::encodeName(APath).constData());
+  file.ID3v2Tag(true)->setTitle(TagLib::String(ATitle.toStdString(), TagLib::String::UTF8));
+  file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3);
+}
+
+// The corpus files whose ID3v2 tag holds a picture.
+bool Mp3HasCover(const QString &APath)
+{
+  TQWJAudioFile file;
+  file.LoadFromFile(APath);
+  return file.ID3v2Tag().ID3v2Iterator()->APICCount() > 0;
+}
+
 struct TCase
 {
   const char *Format;
@@ -224,6 +305,7 @@ struct TCase
   bool Grow;       // titles of different lengths
   std::function<void(const QString &)> Prepare;
   std::function<void(const QString &, const QString &)> Ours, TagLib;
+  std::function<bool(const QString &)> Takes = {}; // the corpus files the case works on (all when empty)
 };
 
 const std::vector<TCase> kCases = {
@@ -237,6 +319,9 @@ const std::vector<TCase> kCases = {
     {"m4a", "rewrite", true, {}, [](const QString &p, const QString &t) { SaveM4a(p, t, true); }, SaveM4aTagLib},
     {"wma", "in-place", true, {}, SaveWma, SaveWmaTagLib},
     {"wma", "rewrite", true, StripAsfPadding, SaveWma, SaveWmaTagLib},
+    {"mp3", "in-place", false, [](const QString &APath) { SaveMp3Rating(APath, Title(1, false)); }, SaveMp3Rating,
+     SaveMp3RatingTagLib},
+    {"mp3", "rewrite", true, {}, SaveMp3Title, SaveMp3TitleTagLib, Mp3HasCover},
 };
 
 // Fresh copies of the format's corpus, prepared for the case.
@@ -248,6 +333,8 @@ std::vector<QString> Copies(const TCase &ACase)
   QDir().mkpath(folder);
   std::vector<QString> files;
   for (const QString &source : g_corpus[ACase.Format]) {
+    if (ACase.Takes && !ACase.Takes(source))
+      continue;
     const QString copy = folder + QLatin1Char('/') + QFileInfo(source).fileName();
     QFile::copy(source, copy);
     if (ACase.Prepare)
