@@ -231,11 +231,11 @@ TEST_F(MasterSetters, RatingKeepsOtherPlayersFrame)
   for (const Row &row : rows) {
     SCOPED_TRACE(row.Name);
     TQWJAudioFile master;
-    const QByteArray spec = QByteArrayLiteral(R"([["TIT2", {"encoding": 3, "text": ["t"]}], ["POPM", {"email": "player@example.org", "rating": 64, "count": 9}],
+    const QByteArray made = QByteArrayLiteral(R"([["TIT2", {"encoding": 3, "text": ["t"]}], ["POPM", {"email": "player@example.org", "rating": 64, "count": 9}],
         ["TXXX", {"encoding": 3, "desc": "#Tavrin Rating", "text": ["40"]}],
         ["COMM", {"encoding": 3, "lang": "ENG", "desc": "MusicMatch_Preference", "text": [")") +
                             row.Preference + R"("]}]])";
-    LoadMade(master, "rating", spec.constData());
+    LoadMade(master, "rating", made.constData());
     master.SetRating(row.Rating);
     const QJsonObject frames = Saved(master);
     EXPECT_FALSE(frames.contains(QStringLiteral("TXXX:#Tavrin Rating")));

@@ -9,9 +9,9 @@ import sys
 from mutagen import id3
 
 
-def make(path, spec):
+def make(path, frames):
     tag = id3.ID3()
-    for kind, fields in json.loads(spec):
+    for kind, fields in json.loads(frames):
         if isinstance(fields.get("data"), str):
             fields["data"] = fields["data"].encode("latin-1")
         tag.add(getattr(id3, kind)(**fields))
