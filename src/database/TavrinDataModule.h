@@ -308,6 +308,16 @@ public:
   static QList<qint64> SleepingProcessesToKill(const QList<TMySQLProcess> &AProcesses, const QString &ADBName,
                                               qint64 AMainId, const QSet<qint64> &AOwnIds);
 
+  // ---- Play history and play counts (TavrinDataModuleHistory.cpp) ----
+
+  // ---- Detail-item XML, artist fragments, playlist data, status-bar figures (TavrinDataModuleExport.cpp) ----
+
+  // ---- Favourites, suggestions, iPod play data, fingerprints (TavrinDataModuleFavourites.cpp) ----
+
+  // ---- Album and artist pictures (TavrinDataModulePictures.cpp) ----
+
+  // ---- Track rows: further queries (TavrinDataModuleTracks.cpp) ----
+
 private:
   // The engine of the main connection, for the engine-specific pieces of SQL.
   TDatabaseType Engine() const;

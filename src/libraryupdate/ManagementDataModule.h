@@ -192,6 +192,18 @@ public:
   void UpdateAllDetailItemsWithAlbum(const TIntegerList &AIDList, const QString &AAlbum, TAdoConnection *ACon = nullptr);
   void CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, bool AOverwriteNewPicture, TAdoConnection *ACon = nullptr);
 
+  // --- Other management queries (ManagementQueries.cpp) --------------------------------------------------------
+
+  // --- Add-files job and worker (AddFilesManager.cpp, AddFilesWorker.cpp) --------------------------------------
+
+  // --- Tag caches from the database (ManagementTagCaches.cpp) --------------------------------------------------
+
+  // --- Album-detail update (AlbumDetailUpdate.cpp) -------------------------------------------------------------
+
+  // --- Synchronisation (SyncWorker.cpp) ------------------------------------------------------------------------
+
+  // --- Subtrack items (ManagementSubtracks.cpp) ----------------------------------------------------------------
+
 private:
   QString DetermineArtistSortOrder(int AArtistID, const QString &AName, TAdoConnection &AConnection);
   // The name's sort-order form when the setting asks for it, else the name.
