@@ -11,6 +11,7 @@
 #include "core/Z9DataTypes.h"
 #include "platform/ado/AdoTypes.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,9 @@ public:
   void SetLookupPicturesInTags(bool AValue) { FLookupPicturesInTags = AValue; }
   // Threads that read files ahead of the writer (0: one per core, at most 8).
   void SetReaderThreads(int AValue) { FReaderThreads = AValue; }
+  // The background of album pictures that do not fill their square (default: the window colour, read when the
+  // job is made; a job made outside the main thread is given it).
+  void SetPictureBackground(const QColor &AValue) { FBackground = AValue; }
   // Where the add log and the failure file go (default: the program's logs folder).
   void SetLogsFolder(const QString &AValue) { FLogsFolder = AValue; }
 
@@ -135,7 +139,7 @@ public:
   // Track rows written by this job.
   int FilesAdded() const { return FFilesAdded.load(); }
 
-signals:
+Q_SIGNALS:
   // Reported in the worker thread, received queued in the owner's thread.
   void ProgressChanged(const tavrin::TAddFilesProgress &AProgress);
   // The worker has ended (completed or terminated).
@@ -160,6 +164,9 @@ private:
   bool FLookupPicturesInTags = false;
   int FReaderThreads = 0;
   QString FLogsFolder;
+  // Of the album pictures, taken in the creating thread.
+  QColor FBackground{Qt::white};
+  int FThumbnailQuality = 100;
 
   // The pause gate: the worker and its readers wait on it.
   mutable std::mutex FGateLock;
@@ -213,7 +220,7 @@ public:
   // A failure to reach the database (the worker was never made); empty otherwise.
   const QString &StartError() const { return FStartError; }
 
-signals:
+Q_SIGNALS:
   void ProgressChanged(const tavrin::TAddFilesProgress &AProgress);
   // The worker has ended and been released; received in the main thread.
   void Done();
@@ -230,6 +237,7 @@ private:
   QStringList FFoundPictures;
   QString FCDID;
   TManagementDataModule *FManagement;
+  QColor FBackground;
 
   std::mutex FLock;
   std::unique_ptr<TAddFilesManager> FWorker;  // made and released by the wait thread

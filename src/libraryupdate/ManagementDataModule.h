@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/Z9DataTypes.h"
+#include "libraryupdate/AddFilesManager.h"
 #include "core/Z9GlobalServices.h"
 
 #include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ class TAdoRecordset;
 class TIntegerList;
 class TMultipleArtists;
 struct TAddFilesProgress;
+class TFileVolumeList;
 class TQWJAudioFile;
 
 enum TAddImportItemsType { aitUnknown, aitItunes, aitWMP, aitTracks, aitKVXImport };
@@ -113,6 +116,10 @@ public:
   void SetDatabaseData(TAdoConnection &AConnection, const TAdoRecordset &ARow, const TQWJAudioFile &AFile,
                        qint64 AFileTimeStamp, bool AWriteTags, const QString &AFilename, int ADetailID);
   void HandleMultipleComments(const TQWJAudioFile &AFile, int ADetailID, TAdoConnection *AConnection);
+  // The comments as description and content (the description cut to its column's 128 characters); a row that
+  // cannot be written is logged and left out.
+  void HandleMultipleComments(const QList<QPair<QString, QString>> &AComments, int ADetailID,
+                              TAdoConnection *AConnection);
   void DeleteCommentsForDetailID(int ADetailID, TAdoConnection *ACommand);
 
   // --- Artists of a track, the artist and genre tables, artist summaries (ManagementArtists.cpp) ------------
@@ -228,6 +235,10 @@ public:
   static QString AddFilesProgressText(const TAddFilesProgress &AProgress);
   // The message of the wait thread's end: cancelled or completed.
   static QString AddFilesDoneText(bool ACancelled);
+  // Starts a wait thread for the list, kept in AddFilesWaitThread until its Done.
+  TAddFilesWaitThread *StartAddJob(const TFileVolumeList &AFileList, TAddToDBMode AMode,
+                                   const std::vector<TAddCustomHelperItemClass> &AHelperList,
+                                   const QStringList &AFoundPictures, const QString &ACDID);
 
   // --- Tag caches from the database (ManagementTagCaches.cpp) --------------------------------------------------
 
