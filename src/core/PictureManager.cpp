@@ -58,13 +58,9 @@ QString Failed(const QString &ASource, const QString &ATarget, const char *ASite
   return ASource;
 }
 
-} // namespace
-
-QString TPictureManager::ArtistPictureName(const QString &AArtist, const QString &AExtension)
+// One file-name component from a text made of tag values, with the extension.
+QString SafeComponent(QString stem, const QString &AExtension)
 {
-  QString stem = AArtist;
-  if (stem.isEmpty() && Glo())
-    stem = Glo()->EmptyArtist();
   stem.replace(QLatin1Char(':'), QLatin1Char('_'));
   stem = TQWJClassHelper::ReplaceIllegalChars(stem, QStringLiteral("_"));
   for (QChar &c : stem)
@@ -81,6 +77,65 @@ QString TPictureManager::ArtistPictureName(const QString &AArtist, const QString
       stem.chop(1);
   }
   return stem + AExtension;
+}
+
+} // namespace
+
+QString TPictureManager::ArtistPictureName(const QString &AArtist, const QString &AExtension)
+{
+  QString stem = AArtist;
+  if (stem.isEmpty() && Glo())
+    stem = Glo()->EmptyArtist();
+  return SafeComponent(stem, AExtension);
+}
+
+QString TPictureManager::AlbumPictureName(const QString &AArtist, const QString &AAlbum, const QString &AExtension)
+{
+  if (TTavrinSession::GetInstance()->RenameAlbumPicturesToFolder())
+    return SafeComponent(QStringLiteral("folder"), AExtension);
+  QString artist = AArtist, album = AAlbum;
+  if (artist.isEmpty() && Glo())
+    artist = Glo()->EmptyArtist();
+  if (album.isEmpty() && Glo())
+    album = Glo()->EmptyAlbum();
+  return SafeComponent(artist + QStringLiteral(" - ") + album, AExtension);
+}
+
+QString TPictureManager::CopyPictureFromAdd(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
+                                            const QString &AAlbumPath, bool &AError)
+{
+  AError = false;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  const TPicturesOnTagsOption mode = session->Pictures_TagMode();
+  if (mode != potExtractToAlbumFolder && mode != potExtractToCustomFolder)
+    return AFilename;
+  const QString folder =
+      mode == potExtractToAlbumFolder ? AAlbumPath : session->Pictures_TagsCustomFolder();
+  if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    AError = true;
+    return AFilename;
+  }
+  const QString suffix = QFileInfo(AFilename).suffix();
+  const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+  const QString name = AlbumPictureName(AArtist, AAlbum, ext);
+  const QString target = TQWJClassHelper::IncludeTrailingDelimiter(folder) + name;
+  const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+  if (session->OverwriteExistsingAlbumPictures()) {
+    if (QFileInfo(AFilename).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+      return target;
+    if (exists)
+      return MoveReplacing(AFilename, target) ? target : Failed(AFilename, target, "PictureManager(4)", AError);
+    return QFile::copy(AFilename, target) ? target : Failed(AFilename, target, "PictureManager(5)", AError);
+  }
+  // A free name: the copy never replaces a file, so a name taken meanwhile only moves on to the next.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString candidate = TQWJClassHelper::GetUniqueFilename(folder, name, ext, QString());
+    if (QFile::copy(AFilename, candidate))
+      return candidate;
+    if (!QFileInfo::exists(candidate))
+      break;
+  }
+  return Failed(AFilename, target, "PictureManager(5)", AError);
 }
 
 QString TPictureManager::CopyArtistPicture(const QString &AFilename, const QString &AArtist, bool &AError)

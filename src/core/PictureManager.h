@@ -14,6 +14,16 @@ public:
   // be done. On a failure the source stays where it is, AError is set and the source is answered.
   static QString CopyArtistPicture(const QString &AFilename, const QString &AArtist, bool &AError);
 
+  // Places a picture taken from the tags of an album's files by the session's Pictures_TagMode: left where it
+  // is (potDoNotExtract), or copied into the album's folder or the custom tag-picture folder under the album's
+  // picture name (overwriting an existing one only when the settings say so, else under a free name). Answers the
+  // file to use; on a failure the source, with AError set.
+  static QString CopyPictureFromAdd(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
+                                    const QString &AAlbumPath, bool &AError);
+  // The file name an album picture gets: "folder" or "artist - album", and the extension, as one safe
+  // file-name component.
+  static QString AlbumPictureName(const QString &AArtist, const QString &AAlbum, const QString &AExtension);
+
   // The file name an artist picture gets: the artist (empty: the empty-artist text) and the extension, with
   // every character that cannot stand in one file-name component replaced by "_".
   static QString ArtistPictureName(const QString &AArtist, const QString &AExtension);

@@ -1,6 +1,8 @@
 #include "core/PictureScaler.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 
@@ -123,6 +125,40 @@ QColor WindowBackgroundColour()
   if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
     return QGuiApplication::palette().color(QPalette::Base);
   return QColor(Qt::white);
+}
+
+QByteArray NormalisePictureToJpeg(const QString &AFilename, int ABox, const QColor &ABackground, bool AFillBackground,
+                                  int AQuality)
+{
+  QImageReader reader(AFilename);
+  const bool bitmap = reader.format() == "bmp";
+  // The size is known before decoding: a picture that is refused anyway is never decoded.
+  const QSize announced = reader.size();
+  if (announced.isValid() && !bitmap && qint64(announced.width()) * announced.height() > 2048LL * 2048)
+    return QByteArray();
+  QImage picture = reader.read();
+  if (picture.isNull())
+    return QByteArray();
+  const qint64 pixels = qint64(picture.width()) * picture.height();
+  if (pixels <= 24 || (!bitmap && pixels > 2048LL * 2048))
+    return QByteArray();
+  if (picture.hasAlphaChannel()) {
+    QImage flat(picture.size(), QImage::Format_RGB888);
+    flat.fill(AFillBackground ? ABackground : QColor(Qt::black));
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    picture = flat;
+  } else {
+    picture = picture.convertToFormat(QImage::Format_RGB888);
+  }
+  const QImage scaled = ScalePictureIntoBox(picture, ABox, ABox, ABackground);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  if (!scaled.save(&buffer, "JPEG", std::clamp(AQuality, 0, 100)))
+    return QByteArray();
+  return jpeg;
 }
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 // Scaling of pictures below the user interface: album and artist thumbnails are made by workers as well as by
 // windows, so the one routine lives here and the graphic helper of the UI calls it.
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -22,6 +23,13 @@ QSize RescaledPictureSize(QSize ASource, int AXSize, int AYSize);
 // box's size. FastStretch takes the nearest pixel instead of the triangle filter.
 QImage ScalePictureIntoBox(const QImage &ASource, int AXSize, int AYSize, const QColor &ABackground,
                            bool AFastStretch = false, bool AForce = false);
+
+// A picture file made into the JPEG kept with an album: decoded, refused when it has 24 pixels or fewer or (not
+// being a bitmap) more than 2048 x 2048, scaled into the ABox x ABox square on ABackground (never enlarged) and
+// encoded with AQuality. AFillBackground lays a picture with transparency on the background first; without it
+// the transparent parts are dropped. Empty when the file cannot be read or is refused.
+QByteArray NormalisePictureToJpeg(const QString &AFilename, int ABox, const QColor &ABackground, bool AFillBackground,
+                                  int AQuality);
 
 // The window background colour of the running application (white without one): the background of thumbnails.
 QColor WindowBackgroundColour();

@@ -317,6 +317,10 @@ public:
   // ---- Album and artist pictures (TavrinDataModulePictures.cpp) ----
 
   // ---- Track rows: further queries (TavrinDataModuleTracks.cpp) ----
+  // The album's CD id and review on the caller's connection (workers write them inside their own transaction).
+  static void UpdateCDID(TAdoConnection &ACon, int AAlbumID, const QString &ACDID);
+  // Writes the album's review; an existing one is replaced only with AOverwrite.
+  static void UpdateAlbumReview(TAdoConnection &ACon, int AAlbumID, const QString &AContent, bool AOverwrite);
 
 private:
   // The engine of the main connection, for the engine-specific pieces of SQL.

@@ -370,7 +370,25 @@ bool TTavrinDataModule::AlbumHasPicture(int AAlbumID)
 
 void TTavrinDataModule::UpdateCDID(int AAlbumID, const QString &ACDID)
 {
-  FConnection.Execute(QStringLiteral("UPDATE tblAlbums SET CDID = ? WHERE Album_ID = ?"), {ACDID, AAlbumID});
+  UpdateCDID(FConnection, AAlbumID, ACDID);
+}
+
+void TTavrinDataModule::UpdateCDID(TAdoConnection &ACon, int AAlbumID, const QString &ACDID)
+{
+  ACon.Execute(QStringLiteral("UPDATE tblAlbums SET CDID = ? WHERE Album_ID = ?"), {ACDID, AAlbumID});
+}
+
+void TTavrinDataModule::UpdateAlbumReview(TAdoConnection &ACon, int AAlbumID, const QString &AContent,
+                                          bool AOverwrite)
+{
+  const bool exists =
+      ACon.Scalar(QStringLiteral("SELECT Album_ID FROM tblAlbumReview WHERE Album_ID = ?"), {AAlbumID}).isValid();
+  if (!exists)
+    ACon.Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (?, ?)"),
+                 {AAlbumID, AContent});
+  else if (AOverwrite)
+    ACon.Execute(QStringLiteral("UPDATE tblAlbumReview SET AlbumReview = ? WHERE Album_ID = ?"),
+                 {AContent, AAlbumID});
 }
 
 int TTavrinDataModule::GetAlbumIDForDetailItem(int AID, TAdoConnection *AConnection, bool AWithSubtrack)

@@ -2,6 +2,11 @@
 
 #include "database/DatabaseSchema.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/asf/QWJAudioFileASFTag.h"
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/id3v2/QWJID3v2CommentField.h"
+#include "tags/mp4/M4ATag.h"
+#include "tags/vorbis/VorbisCommentTagIterator.h"
 
 namespace tavrin {
 
@@ -133,6 +138,31 @@ QVariant DetailTagValue(const TDetailTagColumn &AColumn, const TDetailTagSource 
     value = CutToCharacters(value.toString(),
                             AColumn.Cut == kCutToColumnWidth ? DetailColumnWidth(AColumn.Column) : AColumn.Cut);
   return value;
+}
+
+qint32 PictureCount(const TQWJAudioFile &AFile)
+{
+  qsizetype count = 0;
+  switch (AFile.ActiveFileType()) {
+  case aftMPEG:
+  case aftID3v2Cache: count = AFile.ID3v2Iterator()->APICCount(); break;
+  case aftFLAC: count = AFile.VorbisCommentIterator()->APICCount(); break;
+  case aftWMA: count = AFile.ASFIterator()->APICCount(); break;
+  case aftM4A: count = AFile.M4AIterator()->APICCount(); break;
+  default: break;
+  }
+  return count < 0 || count > 65535 ? 0 : qint32(count);
+}
+
+// The native comment frames of the file: description and content, trimmed.
+QList<QPair<QString, QString>> NativeComments(const TQWJAudioFile &AFile)
+{
+  QList<QPair<QString, QString>> comments;
+  const TID3v2TagIterator *iterator = AFile.ID3v2Iterator();
+  for (qsizetype i = 0; i < iterator->COMMCount(); ++i)
+    if (const TQWJID3v2CommentField *frame = iterator->GetCOMMFrame(i); frame && frame->IsNative())
+      comments.append({frame->Description().trimmed(), frame->Content().trimmed()});
+  return comments;
 }
 
 } // namespace tavrin

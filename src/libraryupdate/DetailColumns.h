@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -49,5 +51,11 @@ int DetailColumnWidth(const char *AColumn);
 // The first ACount characters (code points) of a text; a character outside the Basic Multilingual Plane is
 // never split.
 QString CutToCharacters(const QString &AText, int ACount);
+
+// The number of pictures in the file's own tag kind (0 for kinds without one, and for a count past 65535).
+qint32 PictureCount(const TQWJAudioFile &AFile);
+
+// The program's own comment frames of the file: description and content, trimmed.
+QList<QPair<QString, QString>> NativeComments(const TQWJAudioFile &AFile);
 
 } // namespace tavrin

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/Z9DataTypes.h"
+#include "libraryupdate/AddFilesManager.h"
 #include "core/Z9GlobalServices.h"
 
 #include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -17,9 +21,25 @@ class TAddFilesWaitThread;
 class TAdoRecordset;
 class TIntegerList;
 class TMultipleArtists;
+struct TAddFilesProgress;
+class TFileVolumeList;
 class TQWJAudioFile;
 
 enum TAddImportItemsType { aitUnknown, aitItunes, aitWMP, aitTracks, aitKVXImport };
+
+// One track of an import: where its file is, its audio properties and the tag cache the importer wrote for it.
+struct TAddImportItem
+{
+  QString Folder;
+  QString Filename;
+  int32_t Length = 0;
+  int64_t FileSize = 0;
+  bool IsVBR = false;
+  int32_t Bitrate = 0;
+  int32_t SampleRate = 0;
+  int32_t ItemType = 0;
+  QString CacheFilename;
+};
 
 using TDBSetProgressValues = std::function<void(const QString &ACommand, int AMaxValue)>;
 using TDBUpdateProgressEvent = std::function<void(int APosition)>;
@@ -96,6 +116,10 @@ public:
   void SetDatabaseData(TAdoConnection &AConnection, const TAdoRecordset &ARow, const TQWJAudioFile &AFile,
                        qint64 AFileTimeStamp, bool AWriteTags, const QString &AFilename, int ADetailID);
   void HandleMultipleComments(const TQWJAudioFile &AFile, int ADetailID, TAdoConnection *AConnection);
+  // The comments as description and content (the description cut to its column's 128 characters); a row that
+  // cannot be written is logged and left out.
+  void HandleMultipleComments(const QList<QPair<QString, QString>> &AComments, int ADetailID,
+                              TAdoConnection *AConnection);
   void DeleteCommentsForDetailID(int ADetailID, TAdoConnection *ACommand);
 
   // --- Artists of a track, the artist and genre tables, artist summaries (ManagementArtists.cpp) ------------
@@ -195,6 +219,26 @@ public:
   // --- Other management queries (ManagementQueries.cpp) --------------------------------------------------------
 
   // --- Add-files job and worker (AddFilesManager.cpp, AddFilesWorker.cpp) --------------------------------------
+  // Each starts an add job through a wait thread (kept in AddFilesWaitThread, freed by itself after its Done)
+  // and answers it, already started; the caller shows the progress window and connects to the thread's
+  // ProgressChanged and Done. Nothing is started for an empty list (nullptr).
+  // A plain list of audio files for one volume, with the pictures in their folders and below.
+  TAddFilesWaitThread *AddFilesToDatabase(const QStringList &AFileList, int AVolumeID);
+  // Items whose tags are in tag cache files (AFileList), with their property records, into volume AVolumeID:
+  // items without files (AIsCustomItems) or audio-CD items.
+  TAddFilesWaitThread *AddNewDatabaseItemFromCache(const QStringList &AFileList,
+                                                   const std::vector<TAddCustomHelperItemClass> &AHelperList,
+                                                   int AVolumeID, bool AIsCustomItems, const QString &ACDID);
+  // The tracks of an import: their folders are registered for the volume and searched for pictures.
+  TAddFilesWaitThread *DoAddImportTracksToVolume(const QList<TAddImportItem> &AItemList, int AVolumeID);
+  // The status text of a progress report ("Misc Strings" 180 to 185).
+  static QString AddFilesProgressText(const TAddFilesProgress &AProgress);
+  // The message of the wait thread's end: cancelled or completed.
+  static QString AddFilesDoneText(bool ACancelled);
+  // Starts a wait thread for the list, kept in AddFilesWaitThread until its Done.
+  TAddFilesWaitThread *StartAddJob(const TFileVolumeList &AFileList, TAddToDBMode AMode,
+                                   const std::vector<TAddCustomHelperItemClass> &AHelperList,
+                                   const QStringList &AFoundPictures, const QString &ACDID);
 
   // --- Tag caches from the database (ManagementTagCaches.cpp) --------------------------------------------------
 

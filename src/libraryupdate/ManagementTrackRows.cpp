@@ -10,11 +10,6 @@
 #include "libraryupdate/DetailColumns.h"
 #include "platform/ado/AdoConnection.h"
 #include "tags/QWJAudioFile.h"
-#include "tags/asf/QWJAudioFileASFTag.h"
-#include "tags/id3v2/ID3v2TagIterator.h"
-#include "tags/id3v2/QWJID3v2CommentField.h"
-#include "tags/mp4/M4ATag.h"
-#include "tags/vorbis/VorbisCommentTagIterator.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -35,31 +30,6 @@ void SplitFilename(const QString &AFilename, QString &APath, QString &AName)
 bool TransactionLost(const Exception &AError)
 {
   return AError.Message().contains(QLatin1String("try restarting transaction"), Qt::CaseInsensitive);
-}
-
-qint32 PictureCount(const TQWJAudioFile &AFile)
-{
-  qsizetype count = 0;
-  switch (AFile.ActiveFileType()) {
-  case aftMPEG:
-  case aftID3v2Cache: count = AFile.ID3v2Iterator()->APICCount(); break;
-  case aftFLAC: count = AFile.VorbisCommentIterator()->APICCount(); break;
-  case aftWMA: count = AFile.ASFIterator()->APICCount(); break;
-  case aftM4A: count = AFile.M4AIterator()->APICCount(); break;
-  default: break;
-  }
-  return count < 0 || count > 65535 ? 0 : qint32(count);
-}
-
-// The native comment frames of the file: description and content, trimmed.
-QList<QPair<QString, QString>> NativeComments(const TQWJAudioFile &AFile)
-{
-  QList<QPair<QString, QString>> comments;
-  const TID3v2TagIterator *iterator = AFile.ID3v2Iterator();
-  for (qsizetype i = 0; i < iterator->COMMCount(); ++i)
-    if (const TQWJID3v2CommentField *frame = iterator->GetCOMMFrame(i); frame && frame->IsNative())
-      comments.append({frame->Description().trimmed(), frame->Content().trimmed()});
-  return comments;
 }
 
 // Everything one track row is written with, gathered before any statement runs.
@@ -301,13 +271,19 @@ void TManagementDataModule::UpdateDatabaseDataForFiles(const QStringList &AFileL
 void TManagementDataModule::HandleMultipleComments(const TQWJAudioFile &AFile, int ADetailID,
                                                    TAdoConnection *AConnection)
 {
+  HandleMultipleComments(NativeComments(AFile), ADetailID, AConnection);
+}
+
+void TManagementDataModule::HandleMultipleComments(const QList<QPair<QString, QString>> &AComments, int ADetailID,
+                                                   TAdoConnection *AConnection)
+{
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
-  const QList<QPair<QString, QString>> comments = NativeComments(AFile);
+  const QList<QPair<QString, QString>> &comments = AComments;
   for (const auto &[description, content] : comments) {
     try {
       lease->Execute(
           QStringLiteral("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)"),
-          {description, content, ADetailID});
+          {CutToCharacters(description, 128), content, ADetailID});
     } catch (const EAdoError &) {
       AddToLog(QStringLiteral("HandleMultipleComments: cnt: %1. desc: %2, cont: %3")
                    .arg(comments.size())

@@ -1,0 +1,353 @@
+// The add-files job's life cycle: creation, start, pause gate, cancellation, end; its wait thread; and the
+// management module's starters of add and import jobs.
+#include "libraryupdate/AddFilesManager.h"
+
+#include "core/Journal.h"
+#include "core/PictureScaler.h"
+#include "core/RegTavrin.h"
+#include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
+#include "core/Z9Global.h"
+#include "database/DatabaseEnvironment.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/AddFilesWorker.h"
+#include "platform/ado/AdoConnection.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <QRegularExpression>
+
+namespace tavrin {
+
+namespace {
+
+int RegisterProgressType()
+{
+  return qRegisterMetaType<TAddFilesProgress>("tavrin::TAddFilesProgress");
+}
+
+} // namespace
+
+// ---- TAddFilesManager ---------------------------------------------------------------------------------------
+
+TAddFilesManager::TAddFilesManager(const TFileVolumeList &AFileList, const TAdoConnectParams &AConnection,
+                                   bool AChunkMode, const QString &AExcludeList, const QStringList &AFoundPictures,
+                                   TManagementDataModule *AManagement, QObject *AParent)
+  : QObject(AParent), FConnectionParams(AConnection), FChunkMode(AChunkMode), FExcludeList(AExcludeList),
+    FFoundPictures(AFoundPictures), FManagement(AManagement)
+{
+  static const int registered = RegisterProgressType();
+  Q_UNUSED(registered);
+  FFileList.CopyFrom(AFileList);
+  // The worker opens a connection of its own in its thread; this one only tells the creator now that the
+  // database cannot be reached.
+  {
+    TAdoConnection probe(AConnection);
+    probe.Open();
+  }
+  if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    FBackground = WindowBackgroundColour();
+  if (Glo() && Glo()->Reg())
+    FThumbnailQuality = int(Glo()->Reg()->DBE_ThumbnailQuality());
+  FProgress.TotalFiles = FFileList.Count();
+  // Helpers that the worker calls write their problems to the journal instead of asking the user.
+  TTavrinSession::GetInstance()->SetNoErrorDialogs(true);
+}
+
+TAddFilesManager::~TAddFilesManager()
+{
+  Terminate();
+  if (FThread.joinable())
+    FThread.join();
+}
+
+void TAddFilesManager::Start()
+{
+  if (FStarted)
+    return;
+  FStarted = true;
+  FRunning = true;
+  FThread = std::thread([this] { Run(); });
+}
+
+void TAddFilesManager::Run()
+{
+  if (!FTerminated.load()) {
+    try {
+      RunAddFilesJob(*this);
+    } catch (const Exception &e) {
+      AddToLog(QStringLiteral("AddFiles: %1 %2").arg(e.Message(), e.ClassName()), elError);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("AddFiles: %1").arg(QString::fromLocal8Bit(e.what())), elError);
+    }
+  }
+  FRunning = false;
+  Q_EMIT Finished();
+}
+
+void TAddFilesManager::Pause()
+{
+  std::lock_guard lock(FGateLock);
+  FIsPaused = true;
+}
+
+void TAddFilesManager::Unpause()
+{
+  {
+    std::lock_guard lock(FGateLock);
+    FIsPaused = false;
+  }
+  FGate.notify_all();
+}
+
+void TAddFilesManager::Terminate()
+{
+  {
+    std::lock_guard lock(FGateLock);
+    FTerminated = true;
+  }
+  FGate.notify_all();
+}
+
+bool TAddFilesManager::WaitWhilePaused()
+{
+  std::unique_lock lock(FGateLock);
+  FGate.wait(lock, [this] { return !FIsPaused.load() || FTerminated.load(); });
+  return !FTerminated.load();
+}
+
+bool TAddFilesManager::IsRunning() const
+{
+  return FRunning.load();
+}
+
+void TAddFilesManager::Wait()
+{
+  if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id())
+    FThread.join();
+}
+
+void TAddFilesManager::FreeAllocatedData()
+{
+  Wait();
+  FFoundPictures.clear();
+  FHelperList.clear();
+  FFileList.Clear();
+  TTavrinSession::GetInstance()->SetNoErrorDialogs(false);
+}
+
+void TAddFilesManager::Report(const TAddFilesProgress &AProgress)
+{
+  {
+    std::lock_guard lock(FStateLock);
+    FProgress = AProgress;
+  }
+  Q_EMIT ProgressChanged(AProgress);
+}
+
+TAddFilesProgress TAddFilesManager::Progress() const
+{
+  std::lock_guard lock(FStateLock);
+  return FProgress;
+}
+
+bool TAddFilesManager::AnyFailingFiles() const
+{
+  std::lock_guard lock(FStateLock);
+  return !FFailures.isEmpty();
+}
+
+QList<TAddFilesFailure> TAddFilesManager::Failures() const
+{
+  std::lock_guard lock(FStateLock);
+  return FFailures;
+}
+
+QString TAddFilesManager::FailingFilename() const
+{
+  std::lock_guard lock(FStateLock);
+  return FFailingFilename;
+}
+
+QString TAddFilesManager::LogFilename() const
+{
+  std::lock_guard lock(FStateLock);
+  return FLogFilename;
+}
+
+// ---- TAddFilesWaitThread ------------------------------------------------------------------------------------
+
+TAddFilesWaitThread::TAddFilesWaitThread(const TFileVolumeList &AFileList, const TAdoConnectParams &AConnection,
+                                         TAddToDBMode AAddMode,
+                                         const std::vector<TAddCustomHelperItemClass> &AHelperList,
+                                         const QString &AExcludeList, const QStringList &AFoundPictures,
+                                         const QString &ACDID, TManagementDataModule *AManagement, QObject *AParent)
+  : QObject(AParent), FConnectionParams(AConnection), FAddMode(AAddMode), FHelperList(AHelperList),
+    FExcludeList(AExcludeList), FFoundPictures(AFoundPictures), FCDID(ACDID), FManagement(AManagement)
+{
+  static const int registered = RegisterProgressType();
+  Q_UNUSED(registered);
+  FFileList.CopyFrom(AFileList);
+  FProgress.TotalFiles = FFileList.Count();
+  FBackground = WindowBackgroundColour();
+}
+
+TAddFilesWaitThread::~TAddFilesWaitThread()
+{
+  CancelThread();
+  if (FThread.joinable())
+    FThread.join();
+}
+
+void TAddFilesWaitThread::Start()
+{
+  if (FThread.joinable())
+    return;
+  FThread = std::thread([this] { Run(); });
+}
+
+void TAddFilesWaitThread::Run()
+{
+  QString startError;
+  QString failing;
+  try {
+    auto worker = std::make_unique<TAddFilesManager>(FFileList, FConnectionParams, true, FExcludeList,
+                                                     FFoundPictures, FManagement);
+    worker->SetLookupPicturesInTags(FAddMode == damItunesImport || FAddMode == damWMPImport ||
+                                    FAddMode == damKVXImport);
+    worker->SetCDID(FCDID);
+    worker->SetPictureBackground(FBackground);
+    worker->SetAddMode(FAddMode);
+    worker->SetHelperList(FHelperList);
+    // Progress reaches this object in the main thread, queued.
+    connect(worker.get(), &TAddFilesManager::ProgressChanged, this,
+            [this](const TAddFilesProgress &AProgress) {
+              FProgress = AProgress;
+              Q_EMIT ProgressChanged(AProgress);
+            },
+            Qt::QueuedConnection);
+    {
+      std::lock_guard lock(FLock);
+      FWorker = std::move(worker);
+      // A cancel that came while the worker was being made.
+      if (FCancelled.load())
+        FWorker->Terminate();
+      FWorker->Start();
+    }
+    FWorker->Wait();
+    failing = FWorker->FailingFilename();
+    FWorker->FreeAllocatedData();
+  } catch (const Exception &e) {
+    startError = e.Message();
+    AddToLog(QStringLiteral("AddFilesWaitThread: %1 %2").arg(e.Message(), e.ClassName()), elError);
+  }
+  QMetaObject::invokeMethod(this, [this, failing, startError] { WorkerEnded(failing, startError); },
+                            Qt::QueuedConnection);
+}
+
+void TAddFilesWaitThread::WorkerEnded(const QString &AFailingFilename, const QString &AStartError)
+{
+  if (FThread.joinable())
+    FThread.join();
+  {
+    std::lock_guard lock(FLock);
+    FWorker.reset();
+  }
+  FFailingFilename = AFailingFilename;
+  FStartError = AStartError;
+  Q_EMIT Done();
+}
+
+void TAddFilesWaitThread::CancelThread()
+{
+  FCancelled = true;
+  std::lock_guard lock(FLock);
+  if (FWorker)
+    FWorker->Terminate();
+}
+
+void TAddFilesWaitThread::Wait()
+{
+  if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id())
+    FThread.join();
+}
+
+// ---- Starters of the management data module --------------------------------------------------------------
+
+namespace {
+
+QString MiscText(int ANumber)
+{
+  const TZ9Global *g = Glo();
+  return g && g->TM() ? g->TM()->MiscString(ANumber) : QString();
+}
+
+// Replaces the first two "%d" (or "%s") of a translated text by the numbers.
+QString WithNumbers(QString AText, int AFirst, int ASecond)
+{
+  for (int value : {AFirst, ASecond}) {
+    const qsizetype at = AText.indexOf(QRegularExpression(QStringLiteral("%[ds]")));
+    if (at < 0)
+      break;
+    AText.replace(at, 2, QString::number(value));
+  }
+  return AText;
+}
+
+QString ExcludeList()
+{
+  return Glo() && Glo()->Reg() ? Glo()->Reg()->GetDBPicsExcludeListAsText() : QString();
+}
+
+} // namespace
+
+QString TManagementDataModule::AddFilesProgressText(const TAddFilesProgress &AProgress)
+{
+  switch (AProgress.Status) {
+  case afsAddingFiles: return WithNumbers(MiscText(180), AProgress.Iterator, AProgress.IteratorMax);
+  case afsAlbumHandling: return MiscText(181);
+  case afsLocatingPictures:
+    return AProgress.Iterator != 0 || AProgress.IteratorMax != 0
+               ? WithNumbers(MiscText(184), AProgress.Iterator, AProgress.IteratorMax)
+               : MiscText(183);
+  case afsAddingPictures: return WithNumbers(MiscText(185), AProgress.Iterator, AProgress.IteratorMax);
+  case afsUpdateAlbums: return WithNumbers(MiscText(182), AProgress.Iterator, AProgress.IteratorMax);
+  default: return QString();
+  }
+}
+
+QString TManagementDataModule::AddFilesDoneText(bool ACancelled)
+{
+  return ACancelled ? QStringLiteral("Adding of files was cancelled.") : QStringLiteral("Adding of files completed.");
+}
+
+TAddFilesWaitThread *TManagementDataModule::StartAddJob(const TFileVolumeList &AFileList, TAddToDBMode AMode,
+                                                        const std::vector<TAddCustomHelperItemClass> &AHelperList,
+                                                        const QStringList &AFoundPictures, const QString &ACDID)
+{
+  auto *job = new TAddFilesWaitThread(AFileList, DbSession().ConnectionParams(), AMode, AHelperList, ExcludeList(),
+                                      AFoundPictures, ACDID, this);
+  FAddFilesWaitThread = job;
+  QObject::connect(job, &TAddFilesWaitThread::Done, job, [this, job] {
+    if (FAddFilesWaitThread == job)
+      FAddFilesWaitThread = nullptr;
+    job->deleteLater();
+  });
+  job->Start();
+  return job;
+}
+
+TAddFilesWaitThread *TManagementDataModule::AddNewDatabaseItemFromCache(
+    const QStringList &AFileList, const std::vector<TAddCustomHelperItemClass> &AHelperList, int AVolumeID,
+    bool AIsCustomItems, const QString &ACDID)
+{
+  if (AFileList.isEmpty())
+    return nullptr;
+  TFileVolumeList list;
+  for (const QString &file : AFileList)
+    list.AddItem(file, AVolumeID, true);
+  return StartAddJob(list, AIsCustomItems ? damCustomItems : damCustomCDA, AHelperList, {}, ACDID);
+}
+
+} // namespace tavrin

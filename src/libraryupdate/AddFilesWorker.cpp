@@ -1,0 +1,1032 @@
+// The add-files worker: chunks, track rows, albums and pictures.
+//
+// A chunk is written as one transaction: its rows and album links in a first savepoint, the album summaries,
+// then its pictures and the artist and genre tables in a second savepoint, committed together at the chunk's
+// end. A kill therefore leaves whole chunks or nothing of a chunk, and the caches hear of a chunk only after
+// its commit.
+#include "libraryupdate/AddFilesWorker.h"
+
+#include "core/AlbumPictureCacheManager.h"
+#include "core/IntegerList.h"
+#include "core/Journal.h"
+#include "core/Paths.h"
+#include "core/PictureManager.h"
+#include "core/PictureScaler.h"
+#include "core/QWJClassHelper.h"
+#include "core/SubtrackManager.h"
+#include "core/TavrinSession.h"
+#include "core/Z9Global.h"
+#include "database/DatabaseSchema.h"
+#include "database/SQLHelperManager.h"
+#include "database/TavrinDataModule.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/DetailColumns.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/fileio/FileReplacer.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/QWJAbstractFile.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kChunkSize = 300;
+
+// Folder (without its trailing "/") and name, split at the last "/".
+std::pair<QString, QString> SplitPath(const QString &AFilename)
+{
+  const qsizetype slash = AFilename.lastIndexOf(QLatin1Char('/'));
+  return {slash > 0 ? AFilename.left(slash) : AFilename.left(slash + 1), AFilename.mid(slash + 1)};
+}
+
+QString FolderOf(const QString &AFilename) { return SplitPath(AFilename).first; }
+
+bool NameContainsHint(const QString &ALowerName, const QString &AArtistAlbum)
+{
+  for (const QString &hint : {AArtistAlbum, QStringLiteral("front"), QStringLiteral("f-"), QStringLiteral("cover"),
+                              QStringLiteral("_a")})
+    if (!hint.isEmpty() && ALowerName.contains(hint))
+      return true;
+  return false;
+}
+
+QString ArtistAlbumHint(const TAddedAlbum &AAlbum)
+{
+  return QStringLiteral("%1 - %2").arg(AAlbum.AlbumArtist, AAlbum.AlbumName).toLower();
+}
+
+int ItemTypeOf(TQWJAudioFileFileTypes AType)
+{
+  switch (AType) {
+  case aftMPEG: return ditMPEG;
+  case aftFLAC: return ditFLAC;
+  case aftM4A: return ditM4A;
+  case aftMPEGPlus: return ditMPEGPlus;
+  case aftOGG: return ditOggVorbis;
+  case aftWMA: return ditWMAASF;
+  case aftMonkey: return ditMonkeyAudio;
+  case aftWAVE: return ditWAVE;
+  case aftWavePack: return ditWAVEPack;
+  default: return -1;
+  }
+}
+
+bool HasHelperData(TAddToDBMode AMode)
+{
+  return AMode == damCustomCDA || AMode == damCustomItems || AMode == damItunesImport || AMode == damWMPImport ||
+         AMode == damKVXImport;
+}
+
+bool IsImport(TAddToDBMode AMode)
+{
+  return AMode == damItunesImport || AMode == damWMPImport || AMode == damKVXImport;
+}
+
+QString Stamp()
+{
+  const QString text = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  return TQWJClassHelper::ReplaceIllegalChars(text, QStringLiteral("_"));
+}
+
+// A failure line's description of an exception: its message in double quotes, " - " and its class.
+QString Described(const Exception &AError)
+{
+  return QStringLiteral("\"%1\" - %2").arg(AError.Message(), AError.ClassName());
+}
+
+// Everything a reader needs, copied once so that the readers never touch the job's settings.
+struct TReadContext
+{
+  TAddToDBMode Mode = damFiles;
+  bool MySql = false;
+  bool SaveITunesTags = false;
+  bool LookupPicturesInTags = false;
+  int PathWidth = 255;
+  int FilenameWidth = 255;
+};
+
+TAddFileRecord ReadRecord(const TReadContext &AContext, const QString &AFilename,
+                          const TAddCustomHelperItemClass *AHelper, TQWJAudioFile &AFile)
+{
+  TAddFileRecord r;
+  const auto set = [&r](const char *AColumn, const QVariant &AValue) {
+    r.Values.append({QString::fromLatin1(AColumn), AValue});
+  };
+
+  // The name must stand in the file-name encoding, or the file opened would be another one.
+  if (QFile::decodeName(QFile::encodeName(AFilename)) != AFilename) {
+    r.Failure = AFilename + QStringLiteral(": (Load: \"The name is not valid in the file-name encoding\" - EQWJAudioFile)");
+    return r;
+  }
+  const TQWJAudioFileFileTypes kind = TQWJAudioFile::FileTypeOf(AFilename);
+  if (kind == aftUnknown) {
+    r.LogLine = QStringLiteral("AddFileErr: Unknown file: (%1) ").arg(AFilename);
+    r.Failure = AFilename + QStringLiteral(": (Unknown file)");
+    return r;
+  }
+  try {
+    if (!AFile.LoadFromFile(AFilename))
+      throw EQWJAudioFile(QStringLiteral("The file cannot be opened or read (%1)").arg(AFilename));
+    if (AFile.ActiveFileType() == aftUnknown || !AFile.ActiveFileClass())
+      throw EQWJAudioFile(QStringLiteral("The file holds no audio of its kind (%1)").arg(AFilename));
+    // A file cut short before its stream header, or bytes of another kind under an audio name, loads with no
+    // audio at all: it is no track.
+    if (AContext.Mode == damFiles && AFile.ActiveFileClass()->SampleRate() == 0)
+      throw EQWJAudioFile(QStringLiteral("No audio stream was found (%1)").arg(AFilename));
+  } catch (const Exception &e) {
+    r.LogLine = QStringLiteral("AddFileErr: Gen: (%1): %2 %3").arg(AFilename, e.Message(), e.ClassName());
+    r.Failure = AFilename + QStringLiteral(": (Load: ") + Described(e) + QLatin1Char(')');
+    return r;
+  }
+
+  // File data.
+  const TAddToDBMode mode = AContext.Mode;
+  const TQWJAbstractFile *format = AFile.ActiveFileClass();
+  if (mode == damFiles) {
+    const auto [path, name] = SplitPath(AFilename);
+    if (path.size() > AContext.PathWidth || name.size() > AContext.FilenameWidth) {
+      r.Failure = AFilename + QStringLiteral(": (Add: \"The folder or name is longer than its column\" - EAdoError)");
+      return r;
+    }
+    set("path", path);
+    set("filename", name);
+    set("songlength", qint64(format->Duration()));
+    set("filesize", QFileInfo(AFilename).size());
+    set("file_timestamp", qint64(format->FileTime()));
+    set("vbr_cbr", format->IsVBR() ? 1 : 0);
+    set("bitrate", format->Bitrate());
+    set("frequency", qint64(format->SampleRate()));
+  } else if (HasHelperData(mode) && AHelper) {
+    const TAddCustomDBItemHelper &h = AHelper->Item;
+    if (h.Filename.isEmpty()) {
+      set("path", QVariant());
+      set("filename", QVariant());
+    } else {
+      const auto [path, name] = SplitPath(h.Filename);
+      set("path", path);
+      set("filename", name);
+    }
+    set("songlength", h.Length);
+    set("file_timestamp", qint64(TQWJAbstractFile::FileAge(h.Filename)));
+    set("bitrate", h.Bitrate);
+    set("frequency", h.Frequency);
+    if (IsImport(mode))
+      set("filesize", qint64(h.FileSize));
+    set("vbr_cbr", h.IsVBR ? 1 : 0);
+  }
+
+  r.Artists.PopulateFromTagData(AFile.Artist(), AFile.ArtistSortOrder(), AFile.MultipleArtists());
+  const QString artistText = r.Artists.ContentString();
+  set("artist", CutToCharacters(artistText, 255));
+  const TDetailTagSource source{AFile, artistText};
+  for (const TDetailTagColumn &column : DetailTagColumns())
+    set(column.Column, DetailTagValue(column, source));
+
+  // iTunes keeps the album artist of MP3 files in the band frame.
+  const QString upperName = AFilename.toUpper();
+  if (AContext.SaveITunesTags && (upperName.endsWith(QLatin1String(".MP3")) || upperName.endsWith(QLatin1String(".MP2")))) {
+    const QString band = AFile.BandOrchestra().isEmpty() ? AFile.AlbumArtist() : AFile.BandOrchestra();
+    const QString sort = AFile.AlbumArtistSortOrder().isEmpty() ? AFile.iTunesTSO2() : AFile.AlbumArtistSortOrder();
+    const auto text = [](const QString &AText, int ACut) {
+      const QString cut = CutToCharacters(AText.section(QChar(0), 0, 0), ACut);
+      return cut.isEmpty() ? QVariant() : QVariant(cut);
+    };
+    for (auto &[column, value] : r.Values) {
+      if (column == QLatin1String("AlbumArtist"))
+        value = text(band, 128);
+      else if (column == QLatin1String("band_orch"))
+        value = text(band, 64);
+      else if (column == QLatin1String("AlbumArtistSortOrder"))
+        value = text(sort, 128);
+    }
+  }
+
+  // Numbers and flags of an added row.
+  const QString subtracks = AFile.Subtracks();
+  QVariant rating = AFile.Rating() >= 1 && AFile.Rating() <= 255 ? QVariant(AFile.Rating()) : QVariant();
+  if (!rating.isValid() && !subtracks.isEmpty()) {
+    const int average = TSubtrackManager::CreateWithXML(subtracks).GetAverageRating();
+    if (average >= 1)
+      rating = average;
+  }
+  // The server's clean-up after each add turns ratings below 25 and a BPM of 0 into NULL.
+  if (AContext.MySql && rating.isValid() && rating.toInt() < 25)
+    rating = QVariant();
+  for (auto &[column, value] : r.Values) {
+    if (column == QLatin1String("rating"))
+      value = rating;
+    else if (column == QLatin1String("bpm") && AContext.MySql && value.isValid() && value.toInt() == 0)
+      value = QVariant();
+  }
+  // An added row keeps no empty texts: a missing tag value is NULL.
+  for (auto &[column, value] : r.Values)
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+      value = QVariant();
+  set("tags", int(AFile.PresentTags()));
+  set("HasMultipleComments", AFile.HasMultipleComments() ? 1 : 0);
+  set("AddedDate", QDateTime::currentDateTime());
+  set("PlayCounter", AFile.ActiveFileType() == aftMPEG ? qint64(AFile.ID3v2Tag().PCNTValue()) : qint64(0));
+  if (const double gain = AFile.ReplayTrackGain(); gain != 0)
+    set("track_gain", gain);
+  if (const double gain = AFile.ReplayAlbumGain(); gain != 0)
+    set("album_gain", gain);
+  set("pics", PictureCount(AFile));
+  set("mixmaster", subtracks.isEmpty() ? 0 : 1);
+  set("TotalArtists", r.Artists.Count());
+  int itemType = -1;
+  if (mode == damFiles)
+    itemType = ItemTypeOf(AFile.ActiveFileType());
+  else if (mode == damCustomCDA)
+    itemType = ditCDAudio;
+  else if (mode == damCustomItems)
+    itemType = ditCustomMedia;
+  else if (IsImport(mode) && AHelper)
+    itemType = AHelper->Item.ItemType;
+  if (itemType >= 0)
+    set("itemtype", itemType);
+
+  if (AFile.HasMultipleComments())
+    r.Comments = NativeComments(AFile);
+  r.Lyrics = AFile.Lyrics().trimmed();
+  r.Subtracks = subtracks;
+
+  // A tag picture: of the helper's own file in an import, else of the file itself when asked for.
+  r.AlbumTag = AFile.Album();
+  if (IsImport(mode) && AHelper) {
+    r.Folder = TQWJClassHelper::IncludeTrailingDelimiter(FolderOf(AHelper->Item.Filename));
+    if (QFileInfo::exists(AHelper->Item.Filename)) {
+      try {
+        TQWJAudioFile own;
+        if (own.LoadFromFile(AHelper->Item.Filename))
+          r.TagPicture = own.ExtractOptimalFrontPicture();
+      } catch (const Exception &) {
+      }
+    }
+  } else if (AContext.LookupPicturesInTags) {
+    r.Folder = TQWJClassHelper::IncludeTrailingDelimiter(FolderOf(AFilename));
+    r.TagPicture = AFile.ExtractOptimalFrontPicture();
+  }
+  return r;
+}
+
+} // namespace
+
+// ---- Chunks and picture choice -------------------------------------------------------------------------------
+
+namespace addfiles {
+
+int GetChunkEnd(const QStringList &AFolders, int AEnd)
+{
+  const int n = int(AFolders.size());
+  if (AEnd >= n)
+    return n;
+  const QString &folder = AFolders.at(AEnd);
+  if (AEnd + 1 == n)
+    return AEnd;
+  int k = AEnd + 1;
+  while (TManagementDataModule::AlmostSameFolder(AFolders.at(k), folder)) {
+    ++k;
+    if (k == n)
+      return n;
+  }
+  return k;
+}
+
+std::vector<std::pair<int, int>> Chunks(const QStringList &AFolders, bool AChunkMode)
+{
+  const int n = int(AFolders.size());
+  std::vector<std::pair<int, int>> chunks;
+  if (n == 0)
+    return chunks;
+  if (!AChunkMode)
+    return {{0, n}};
+  int start = 0;
+  int end = n <= kChunkSize ? n : GetChunkEnd(AFolders, kChunkSize);
+  while (start < n) {
+    chunks.emplace_back(start, end);
+    start = end;
+    end = end + kChunkSize > n ? n : std::min(n, GetChunkEnd(AFolders, end + kChunkSize));
+  }
+  return chunks;
+}
+
+bool SameOrInside(const QString &AFolder, const QString &AOuter)
+{
+  return paths::IsSameOrInside(AFolder, AOuter);
+}
+
+QString FindPictureInAlbumFolder(const QStringList &APictures, const TAddedAlbum &AAlbum)
+{
+  const QString hint = ArtistAlbumHint(AAlbum);
+  QString first;
+  for (const QString &picture : APictures) {
+    if (FolderOf(picture) != AAlbum.AlbumPath)
+      continue;
+    if (NameContainsHint(SplitPath(picture).second.toLower(), hint))
+      return picture;
+    if (first.isEmpty())
+      first = picture;
+  }
+  return first;
+}
+
+QString FindPictureInRelatedFolders(const QStringList &APictures, const TAddedAlbum &AAlbum)
+{
+  const QString hint = ArtistAlbumHint(AAlbum);
+  QString bestFolder, best;
+  for (const QString &picture : APictures) {
+    const QString folder = FolderOf(picture);
+    if (!SameOrInside(folder, AAlbum.AlbumPath) && !SameOrInside(AAlbum.AlbumPath, folder))
+      continue;
+    if (best.isEmpty() || folder.size() > bestFolder.size()) {
+      best = picture;
+      bestFolder = folder;
+    } else if (folder.size() == bestFolder.size() && NameContainsHint(picture.toLower(), hint)) {
+      best = picture;
+    }
+  }
+  return best;
+}
+
+} // namespace addfiles
+
+// ---- Read-ahead ----------------------------------------------------------------------------------------------
+
+TAddFilesReadAhead::TAddFilesReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead,
+                                       std::function<bool()> AGate)
+  : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate))
+{
+  for (int i = 0; i < std::max(1, AThreads); ++i)
+    FThreads.emplace_back([this] { ReaderLoop(); });
+}
+
+TAddFilesReadAhead::~TAddFilesReadAhead()
+{
+  {
+    std::lock_guard lock(FLock);
+    FStop = true;
+  }
+  FChanged.notify_all();
+  for (std::thread &t : FThreads)
+    t.join();
+  // Pictures read for files that were never written.
+  for (const auto &[index, record] : FReady)
+    if (!record.TagPicture.isEmpty())
+      QFile::remove(record.TagPicture);
+}
+
+void TAddFilesReadAhead::ReaderLoop()
+{
+  TQWJAudioFile file;
+  for (;;) {
+    int index;
+    {
+      std::unique_lock lock(FLock);
+      FChanged.wait(lock, [this] { return FStop || FNext >= FCount || FNext < FWanted + FWindow; });
+      if (FStop || FNext >= FCount)
+        return;
+      index = FNext++;
+    }
+    if (!FGate()) {
+      std::lock_guard lock(FLock);
+      FStop = true;
+      FChanged.notify_all();
+      return;
+    }
+    TAddFileRecord record;
+    try {
+      record = FRead(index, file);
+    } catch (const std::exception &e) {
+      record.Failure = QStringLiteral(": (Load: \"%1\" - std::exception)").arg(QString::fromLocal8Bit(e.what()));
+    }
+    {
+      std::lock_guard lock(FLock);
+      FReady.emplace(index, std::move(record));
+    }
+    FChanged.notify_all();
+  }
+}
+
+std::optional<TAddFileRecord> TAddFilesReadAhead::Take(int AIndex)
+{
+  std::unique_lock lock(FLock);
+  FWanted = AIndex;
+  FChanged.notify_all();
+  FChanged.wait(lock, [&] { return FReady.count(AIndex) > 0 || FStop; });
+  const auto it = FReady.find(AIndex);
+  if (it == FReady.end())
+    return std::nullopt;
+  TAddFileRecord record = std::move(it->second);
+  FReady.erase(it);
+  FWanted = AIndex + 1;
+  FChanged.notify_all();
+  return record;
+}
+
+// ---- The worker ------------------------------------------------------------------------------------------------
+
+class TAddFilesWorker
+{
+public:
+  explicit TAddFilesWorker(TAddFilesManager &AJob) : FJob(AJob), FCon(AJob.FConnectionParams) {}
+  void Execute();
+
+private:
+  bool Terminated() const { return FJob.FTerminated.load(); }
+  void Log(const QString &AText);
+  void Report(TAddFilesStatus AStatus);
+  void Fail(const QString &AFilename, const QString &ALine);
+  QString ChunkFolder(int AIndex) const;
+
+  void ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &AReader);
+  void AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader);
+  void AppendTrackRow(int AIndex, TAddFileRecord &ARecord);
+  void CollectTagPicture(TAddFileRecord &ARecord);
+  void HandleAlbums();
+  void LocatePictures();
+  void AddPictures();
+  void StoreAlbumPicture(TAddedAlbum &AAlbum, bool AKeepPath);
+  int FindAlbumTagPicture(const TAddedAlbum &AAlbum) const;
+  void AddAlbumsFrom(const QString &ASQL, const QVariantList &AValues = {});
+  // The pictures extracted from tags are temporary files: gone once their chunk is done.
+  void DropTagPictures();
+
+  TAddFilesManager &FJob;
+  TAdoConnection FCon;
+  TManagementDataModule *FModule = nullptr;
+  TDatabaseType FEngine = dtAccess;
+  TAddFilesProgress FProgress;
+  QString FLogFilename;
+  std::vector<TAddedAlbum> FAddedAlbumsList;
+  std::vector<TAddedAlbum> FAddedAlbumsListTags;
+  QStringList FFoundPictures;
+  // What the caches are told once the chunk is committed.
+  std::vector<std::pair<int, QByteArray>> FStoredPictures;
+  TIntegerList FPictureAlbumIDs;
+  int FChunkFilesAdded = 0;
+  QString FCurrentFile;
+};
+
+void TAddFilesWorker::Log(const QString &AText)
+{
+  if (!TTavrinSession::GetInstance()->DetailedLogging() || FLogFilename.isEmpty())
+    return;
+  // Appended line by line: a long job never rewrites what it has logged.
+  QFile file(FLogFilename);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    file.write(QStringLiteral("[%1]%2\n")
+                   .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), AText)
+                   .toUtf8());
+    std::lock_guard lock(FJob.FStateLock);
+    FJob.FLogFilename = FLogFilename;
+  }
+}
+
+void TAddFilesWorker::Report(TAddFilesStatus AStatus)
+{
+  FProgress.Status = AStatus;
+  FJob.Report(FProgress);
+}
+
+void TAddFilesWorker::Fail(const QString &AFilename, const QString &ALine)
+{
+  std::lock_guard lock(FJob.FStateLock);
+  FJob.FFailures.append({AFilename, ALine});
+}
+
+QString TAddFilesWorker::ChunkFolder(int AIndex) const
+{
+  if (FJob.FAddMode == damKVXImport && AIndex < int(FJob.FHelperList.size()))
+    return FolderOf(FJob.FHelperList.at(size_t(AIndex)).Item.Filename);
+  return FolderOf(FJob.FFileList.GetItem(AIndex).Filename());
+}
+
+void TAddFilesWorker::Execute()
+{
+  FModule = FJob.FManagement ? FJob.FManagement : MMDM();
+  if (!FModule)
+    throw Exception(QStringLiteral("The add-files job has no management data module"));
+  FCon.Open();
+  FEngine = schema::EngineOf(FCon);
+  const QString logs = !FJob.FLogsFolder.isEmpty() ? FJob.FLogsFolder : Glo() ? Glo()->GetLogsFolder() : QString();
+  if (!logs.isEmpty() && TTavrinSession::GetInstance()->DetailedLogging())
+    FLogFilename = TQWJClassHelper::IncludeTrailingDelimiter(logs) + QStringLiteral("add-log-") + Stamp() +
+                   QStringLiteral(".txt");
+  FFoundPictures = FJob.FFoundPictures;
+  std::sort(FFoundPictures.begin(), FFoundPictures.end());
+
+  const int n = FJob.FFileList.Count();
+  Log(QStringLiteral("---Adding Started---"));
+  Log(QStringLiteral("Total Files: %1").arg(n));
+  TTavrinSession::GetInstance()->SetFilesAdded(0);
+  FProgress.TotalFiles = n;
+
+  QStringList folders;
+  for (int i = 0; i < n; ++i)
+    folders.append(ChunkFolder(i));
+  const std::vector<std::pair<int, int>> chunks = addfiles::Chunks(folders, FJob.FChunkMode);
+
+  TReadContext context;
+  context.Mode = FJob.FAddMode;
+  context.MySql = FEngine == dtMySQL;
+  context.SaveITunesTags = TTavrinSession::GetInstance()->SaveITunestags();
+  context.LookupPicturesInTags = FJob.FLookupPicturesInTags;
+  context.PathWidth = DetailColumnWidth("path");
+  context.FilenameWidth = DetailColumnWidth("filename");
+  const int threads = FJob.FReaderThreads > 0 ? FJob.FReaderThreads
+                                              : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  TAddFilesReadAhead reader(
+      n, threads, threads * 8,
+      [this, context](int AIndex, TQWJAudioFile &AFile) {
+        const TAddCustomHelperItemClass *helper =
+            AIndex < int(FJob.FHelperList.size()) ? &FJob.FHelperList.at(size_t(AIndex)) : nullptr;
+        return ReadRecord(context, FJob.FFileList.GetItem(AIndex).Filename(), helper, AFile);
+      },
+      [this] { return FJob.WaitWhilePaused(); });
+
+  int lastEnd = 0;
+  for (const auto &[start, end] : chunks) {
+    if (Terminated() || !FJob.WaitWhilePaused())
+      break;
+    ProcessChunk(start, end, reader);
+    lastEnd = end;
+  }
+  if (FJob.FChunkMode)
+    Log(QStringLiteral("j: %1 - EndIndex. %2").arg(lastEnd).arg(n));
+  // Other writers leave MySQL ratings and BPMs that the views read as missing: cleaned once per job.
+  if (FEngine == dtMySQL && !Terminated()) {
+    try {
+      FCon.Execute(QStringLiteral("UPDATE tblDetail SET rating = NULL WHERE rating < 25"));
+      FCon.Execute(QStringLiteral("UPDATE tblDetail SET bpm = NULL WHERE bpm = 0"));
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Err: %1 %2").arg(e.Message(), e.ClassName()));
+    }
+  }
+
+  QList<TAddFilesFailure> failures;
+  {
+    std::lock_guard lock(FJob.FStateLock);
+    failures = FJob.FFailures;
+  }
+  if (!failures.isEmpty() && !logs.isEmpty()) {
+    const QString name =
+        TQWJClassHelper::IncludeTrailingDelimiter(logs) + QStringLiteral("add-fail-") + Stamp() + QStringLiteral(".txt");
+    QByteArray text;
+    for (const TAddFilesFailure &f : failures)
+      text += f.Line.toUtf8() + '\n';
+    try {
+      ReplaceFileContent(name, text);
+      std::lock_guard lock(FJob.FStateLock);
+      FJob.FFailingFilename = name;
+    } catch (const Exception &e) {
+      AddToLog(QStringLiteral("AddFiles: the failure list cannot be saved: %1").arg(e.Message()), elError);
+    }
+  }
+  DropTagPictures();
+  Log(QStringLiteral("---Adding finished---"));
+}
+
+void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &AReader)
+{
+  Log(QStringLiteral("---ProcessChunk: %1 to %2---").arg(AStart).arg(AEnd));
+  FAddedAlbumsList.clear();
+  DropTagPictures();
+  FStoredPictures.clear();
+  FPictureAlbumIDs.Clear();
+  FChunkFilesAdded = 0;
+
+  TAdoTransaction chunk(FCon);
+  {
+    TAdoWriteScope rows(FCon);
+    bool rowsWritten = false;
+    try {
+      Log(QStringLiteral("Add Files Start (tblDetail)"));
+      AddFileRows(AStart, AEnd, AReader);
+      rowsWritten = true;
+      Log(QStringLiteral("Add Files End (tblDetail)"));
+      if (!Terminated())
+        HandleAlbums();
+      rows.Commit();
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Err: %1 %2").arg(e.Message(), e.ClassName()));
+      Log(rowsWritten ? QStringLiteral("perform album handling error")
+                      : QStringLiteral("active file: %1 index: %2").arg(FCurrentFile).arg(FProgress.Iterator));
+      FChunkFilesAdded = 0;
+    }
+  }
+
+  // Album summaries.
+  FProgress.IteratorMax = int(FAddedAlbumsList.size());
+  for (size_t i = 0; i < FAddedAlbumsList.size(); ++i) {
+    FProgress.Iterator = int(i);
+    FModule->UpdateAlbumSummaryByAlbumID(FAddedAlbumsList[i].AlbumID, &FCon, &FCon, &FCon, true);
+    Report(afsUpdateAlbums);
+  }
+  Log(QStringLiteral("After album summaries"));
+
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  if (!session->StoredAlbumReview().isEmpty() && !FAddedAlbumsList.empty()) {
+    try {
+      TTavrinDataModule::UpdateAlbumReview(FCon, FAddedAlbumsList.front().AlbumID, session->StoredAlbumReview(), true);
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Err: %1 %2").arg(e.Message(), e.ClassName()));
+    }
+  }
+  session->SetStoredAlbumReview(QString());
+  Log(QStringLiteral("After album review"));
+
+  {
+    // Pictures and the artist and genre tables: undone alone on an error, and when the job is cancelled
+    // before they are complete.
+    TAdoWriteScope structure(FCon);
+    try {
+      if (!Terminated())
+        LocatePictures();
+      if (!Terminated())
+        AddPictures();
+      if (!Terminated()) {
+        Report(afsUpdateStructure);
+        try {
+          TAdoWriteScope tables(FCon);
+          FModule->UpdateArtistAndGenreTable(&FCon, &FCon, true);
+          tables.Commit();
+        } catch (const Exception &e) {
+          Log(QStringLiteral("Err: UpdateArtistGenre: %1 %2").arg(e.Message(), e.ClassName()));
+        }
+        Report(afsCommiting);
+        structure.Commit();
+      } else {
+        FStoredPictures.clear();
+        FPictureAlbumIDs.Clear();
+      }
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Err: Gen: %1 %2").arg(e.Message(), e.ClassName()));
+      FStoredPictures.clear();
+      FPictureAlbumIDs.Clear();
+    }
+  }
+
+  // One album in the chunk: an audio CD's id goes with it.
+  int cdAlbum = -1;
+  if (!FJob.FCDID.isEmpty()) {
+    QList<int> ids;
+    for (const TAddedAlbum &a : FAddedAlbumsList)
+      if (!ids.contains(a.AlbumID))
+        ids.append(a.AlbumID);
+    if (ids.size() == 1) {
+      cdAlbum = ids.first();
+      TTavrinDataModule::UpdateCDID(FCon, cdAlbum, FJob.FCDID);
+    }
+  }
+
+  chunk.Commit();
+
+  // Only now that the chunk is in the database may the caches and the session hear of it.
+  FJob.FFilesAdded += FChunkFilesAdded;
+  session->SetFilesAdded(session->FilesAdded() + FChunkFilesAdded);
+  if (cdAlbum >= 0)
+    FModule->SetLastAddedAlbumID(cdAlbum);
+  for (const auto &[album, jpeg] : FStoredPictures)
+    TAlbumPictureCacheManager::GetInstance().AddItemFromStream(jpeg, album);
+  if (FPictureAlbumIDs.Count() > 0) {
+    try {
+      TAlbumInformationCache::GetInstance().Recache(FPictureAlbumIDs, &FCon);
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Err: Recache: %1 %2").arg(e.Message(), e.ClassName()));
+    }
+  }
+}
+
+void TAddFilesWorker::AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader)
+{
+  FProgress.IteratorMax = AEnd;
+  FProgress.Status = afsAddingFiles;
+  for (int i = AStart; i < AEnd && !Terminated(); ++i) {
+    if (!FJob.WaitWhilePaused())
+      break;
+    const QString filename = FJob.FFileList.GetItem(i).Filename();
+    FProgress.TotalIterator = i;
+    FProgress.Iterator = i;
+    FCurrentFile = filename;
+    Log(QStringLiteral("Adding: Index: %1, File: %2").arg(i).arg(filename));
+    std::optional<TAddFileRecord> record = AReader.Take(i);
+    if (!record)
+      break;
+    Log(QStringLiteral("Loading file"));
+    if (!record->Failure.isEmpty()) {
+      if (!record->LogLine.isEmpty())
+        Log(record->LogLine);
+      Fail(filename, record->Failure.startsWith(QLatin1Char(':')) ? filename + record->Failure : record->Failure);
+    } else {
+      // A row that cannot be written is undone alone; the chunk goes on.
+      try {
+        TAdoWriteScope row(FCon);
+        AppendTrackRow(i, *record);
+        row.Commit();
+        ++FChunkFilesAdded;
+      } catch (const Exception &e) {
+        Log(QStringLiteral("AddToDBErr (%1): %2 %3").arg(filename, e.Message(), e.ClassName()));
+        Fail(filename, filename + QStringLiteral(": (Add: ") + Described(e) + QLatin1Char(')'));
+      }
+      CollectTagPicture(*record);
+    }
+    if (!record->TagPicture.isEmpty())
+      QFile::remove(record->TagPicture);
+    Log(QStringLiteral("File added to DB"));
+    if ((i & 3) == 3 || i + 1 == AEnd)
+      Report(afsAddingFiles);
+  }
+}
+
+void TAddFilesWorker::AppendTrackRow(int AIndex, TAddFileRecord &ARecord)
+{
+  QStringList columns{QStringLiteral("volume_id")};
+  QVariantList values{FJob.FFileList.GetItem(AIndex).VolumeID()};
+  for (const auto &[column, value] : ARecord.Values) {
+    columns.append(column);
+    values.append(value);
+  }
+  QStringList marks;
+  marks.fill(QStringLiteral("?"), columns.size());
+  FCon.Execute(QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)")
+                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               values);
+  const int id = int(FCon.LastInsertId());
+  FModule->HandleMultipleArtists(id, ARecord.Artists, false, &FCon);
+  if (!ARecord.Comments.isEmpty())
+    FModule->HandleMultipleComments(ARecord.Comments, id, &FCon);
+  if (!ARecord.Lyrics.isEmpty())
+    FCon.Execute(QStringLiteral("INSERT INTO tblLyrics (detail_id, lyrics) VALUES (?, ?)"), {id, ARecord.Lyrics});
+  if (!ARecord.Subtracks.isEmpty())
+    FModule->AddSubtracksFromXML(id, ARecord.Subtracks, &FCon);
+}
+
+void TAddFilesWorker::CollectTagPicture(TAddFileRecord &ARecord)
+{
+  if (ARecord.TagPicture.isEmpty())
+    return;
+  for (const TAddedAlbum &a : FAddedAlbumsListTags)
+    if (a.LocatedPictureAlbum == ARecord.AlbumTag && a.AlbumPath == ARecord.Folder)
+      return;
+  TAddedAlbum entry;
+  entry.AlbumPath = ARecord.Folder;
+  entry.LocatedPicture = ARecord.TagPicture;
+  entry.LocatedPictureAlbum = ARecord.AlbumTag;
+  entry.FromTags = true;
+  FAddedAlbumsListTags.push_back(entry);
+  // The entry owns the file now.
+  ARecord.TagPicture.clear();
+}
+
+int TAddFilesWorker::FindAlbumTagPicture(const TAddedAlbum &AAlbum) const
+{
+  for (size_t i = 0; i < FAddedAlbumsListTags.size(); ++i) {
+    const TAddedAlbum &entry = FAddedAlbumsListTags[i];
+    QString folder = entry.AlbumPath;
+    if (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
+      folder.chop(1);
+    if (entry.LocatedPictureAlbum.compare(AAlbum.AlbumName, Qt::CaseInsensitive) == 0 &&
+        addfiles::SameOrInside(folder, AAlbum.AlbumPath))
+      return int(i);
+  }
+  return -1;
+}
+
+void TAddFilesWorker::DropTagPictures()
+{
+  for (const TAddedAlbum &a : FAddedAlbumsListTags)
+    QFile::remove(a.LocatedPicture);
+  FAddedAlbumsListTags.clear();
+}
+
+void TAddFilesWorker::AddAlbumsFrom(const QString &ASQL, const QVariantList &AValues)
+{
+  for (auto rs = FCon.Query(ASQL, AValues); !rs->Eof(); rs->MoveNext()) {
+    TAddedAlbum a;
+    a.AlbumID = rs->Field(0).toInt();
+    a.AlbumName = rs->Field(1).toString();
+    a.AlbumPath = rs->Field(2).toString();
+    a.AlbumArtist = rs->Field(3).toString();
+    FAddedAlbumsList.push_back(a);
+  }
+}
+
+void TAddFilesWorker::HandleAlbums()
+{
+  FProgress.Iterator = 0;
+  FProgress.IteratorMax = 0;
+  Report(afsAlbumHandling);
+  const QString newTrack =
+      QStringLiteral("(((tblDetail.Parent_Detail_ID) Is Null)) AND (((tblDetail.Album_ID) Is Null))");
+  const QString join = QStringLiteral(
+      "tblDetail INNER JOIN tblAlbums ON (tblAlbums.AlbumPath = tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName)");
+  const QString linkByNameAndFolder = TSQLHelperManager::GetDBQGenericJoinUpdateQuery(
+      FEngine, QStringLiteral("tblDetail"), join, QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_id"),
+      QStringLiteral("WHERE ") + newTrack);
+
+  // 1. Existing albums of the same name and folder.
+  const size_t before = FAddedAlbumsList.size();
+  AddAlbumsFrom(QStringLiteral("SELECT tblAlbums.album_id, tblAlbums.albumname, tblAlbums.albumpath, tblAlbums.albumartist "
+                               "FROM %1 WHERE %2;")
+                    .arg(join, newTrack));
+  if (FAddedAlbumsList.size() > before)
+    FCon.Execute(linkByNameAndFolder);
+
+  // 2. Existing albums of the same name in an almost same folder.
+  {
+    auto rs = FCon.Query(QStringLiteral(
+        "SELECT DISTINCT tblDetail.Detail_ID, tblDetail.path, tblDetail.Album_ID, tblAlbums.Album_ID, "
+        "tblAlbums.AlbumName, tblDetail_1.path, tblAlbums.AlbumArtist, tblAlbums.albumpath FROM (tblDetail INNER JOIN "
+        "tblAlbums ON tblDetail.album = tblAlbums.AlbumName) INNER JOIN tblDetail AS tblDetail_1 ON "
+        "tblAlbums.Album_ID = tblDetail_1.Album_ID WHERE (((tblDetail.Album_ID) Is Null) AND "
+        "((tblDetail.Parent_Detail_ID) Is Null)) ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID, tblDetail_1.path;"));
+    QList<int> linked;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const int detail = rs->Field(0).toInt();
+      if (linked.contains(detail))
+        continue;
+      if (!TManagementDataModule::AlmostSameFolder(rs->Field(1).toString(), rs->Field(5).toString()))
+        continue;
+      const int album = rs->Field(3).toInt();
+      FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Detail_ID = ?;"), {album, detail});
+      linked.append(detail);
+      TAddedAlbum a;
+      a.AlbumID = album;
+      a.AlbumName = rs->Field(4).toString();
+      a.AlbumPath = rs->Field(5).toString();
+      a.AlbumArtist = rs->Field(6).toString();
+      FAddedAlbumsList.push_back(a);
+    }
+  }
+
+  // 3, 4. New albums of one artist and of several.
+  const QString insert = QStringLiteral(
+      "INSERT INTO tblAlbums ( AlbumName, AlbumPath, TotalItems, AlbumArtist ) SELECT tbl1.album, tbl1.path, -1 AS "
+      "Expr1, %1 FROM ( SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE "
+      "(((tblDetail.album) Is Not Null) AND ((tblDetail.path) Is Not Null) AND ((tblDetail.Parent_Detail_ID) Is Null) "
+      "AND ((tblDetail.Album_ID) Is Null)) GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist ) AS tbl1 GROUP "
+      "BY tbl1.album, tbl1.path HAVING (((Count(tbl1.artist))%2));");
+  FCon.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("=1")));
+  const QString various = Glo() ? Glo()->VariousArtists() : QStringLiteral("Various Artists");
+  FCon.Execute(insert.arg(QStringLiteral("?"), QStringLiteral(">1")), {various});
+
+  // 5. The remaining new tracks join the albums just made.
+  FCon.Execute(linkByNameAndFolder);
+
+  // 6. Albums without a name.
+  if (!Terminated()) {
+    const bool fromPath = TTavrinSession::GetInstance()->FillupEmptyAlbumsWithPath();
+    const QString empty = Glo() ? Glo()->EmptyAlbum() : QString();
+    for (auto rs = FCon.Query(QStringLiteral(
+             "SELECT Album_ID, AlbumPath FROM tblAlbums WHERE AlbumName = '' AND tblAlbums.TotalItems = -1;"));
+         !rs->Eof(); rs->MoveNext())
+      FCon.Execute(QStringLiteral("UPDATE tblAlbums Set AlbumName = ? WHERE tblAlbums.Album_ID = ?;"),
+                   {fromPath ? TQWJClassHelper::GetLastPath(rs->Field(1).toString()) : empty, rs->Field(0)});
+  }
+
+  // 7. New albums of one name in neighbouring folders (CD1, CD2) become one.
+  if (!Terminated()) {
+    auto rs = FCon.Query(QStringLiteral(
+        "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath FROM ( SELECT tblAlbums.AlbumName, "
+        "Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumName <> '' AND "
+        "tblAlbums.TotalItems = -1 GROUP BY tblAlbums.AlbumName HAVING (((Count(tblAlbums.Album_ID))>1)) ) AS tbl1 "
+        "INNER JOIN tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
+        "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath, tblAlbums.Album_ID;"));
+    int previousID = -1;
+    QString previousName, previousPath;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const int id = rs->Field(0).toInt();
+      const QString name = rs->Field(1).toString();
+      const QString path = rs->Field(2).toString();
+      if (previousID != -1 && name == previousName && TManagementDataModule::AlmostSameFolder(path, previousPath)) {
+        FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Album_ID = ?;"), {previousID, id});
+        FCon.Execute(QStringLiteral("UPDATE tblAlbums set AlbumPath = ? WHERE Album_ID = ?;"),
+                     {TManagementDataModule::GetCommonAlbumPath(previousPath, path), previousID});
+      } else {
+        previousID = id;
+      }
+      previousName = name;
+      previousPath = path;
+    }
+  }
+
+  // 8. Albums left without tracks.
+  if (!Terminated())
+    FCon.Execute(TSQLHelperManager::GetDBQDeleteUnmatchedAlbumRecords(FEngine));
+  // 9. The albums this chunk made.
+  if (!Terminated())
+    AddAlbumsFrom(QStringLiteral(
+        "SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1 ORDER BY Album_ID"));
+  // 10. Pictures found in the tags.
+  if (!FAddedAlbumsListTags.empty())
+    for (TAddedAlbum &a : FAddedAlbumsList) {
+      if (Terminated())
+        break;
+      if (const int i = FindAlbumTagPicture(a); i >= 0) {
+        a.LocatedPicture = FAddedAlbumsListTags[size_t(i)].LocatedPicture;
+        a.FromTags = true;
+      }
+    }
+}
+
+void TAddFilesWorker::LocatePictures()
+{
+  if (FJob.FAddMode == damCustomCDA || FJob.FAddMode == damCustomItems)
+    return;
+  FProgress.Iterator = 0;
+  FProgress.IteratorMax = 0;
+  Report(afsLocatingPictures);
+  const int count = int(FAddedAlbumsList.size());
+  FProgress.IteratorMax = 2 * count;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      if (Terminated() || !FJob.WaitWhilePaused())
+        return;
+      TAddedAlbum &album = FAddedAlbumsList[size_t(i)];
+      if (album.LocatedPicture.isEmpty()) {
+        if (pass == 0) {
+          album.LocatedPicture = addfiles::FindPictureInAlbumFolder(FFoundPictures, album);
+        } else {
+          const QString picture = addfiles::FindPictureInRelatedFolders(FFoundPictures, album);
+          const bool taken = std::any_of(FAddedAlbumsList.begin(), FAddedAlbumsList.end(),
+                                         [&](const TAddedAlbum &a) { return a.LocatedPicture == picture; });
+          if (!picture.isEmpty() && !taken)
+            album.LocatedPicture = picture;
+        }
+      }
+      FProgress.Iterator = i + pass * count;
+      Report(afsLocatingPictures);
+    }
+  }
+}
+
+void TAddFilesWorker::AddPictures()
+{
+  if (FJob.FAddMode == damCustomCDA || FJob.FAddMode == damCustomItems)
+    return;
+  const int withPicture = int(std::count_if(FAddedAlbumsList.begin(), FAddedAlbumsList.end(),
+                                            [](const TAddedAlbum &a) { return !a.LocatedPicture.isEmpty(); }));
+  if (withPicture == 0)
+    return;
+  FProgress.IteratorMax = withPicture + 1;
+  FProgress.Iterator = 0;
+  Report(afsAddingPictures);
+  TIntegerList ids;
+  for (TAddedAlbum &album : FAddedAlbumsList) {
+    if (Terminated() || !FJob.WaitWhilePaused())
+      return;
+    ids.Add(album.AlbumID);
+    if (album.LocatedPicture.isEmpty())
+      continue;
+    // A picture from the tags is a temporary file: its path is kept only where the settings placed a copy.
+    bool keepPath = true;
+    if (album.FromTags) {
+      bool error = false;
+      const QString placed = TPictureManager::CopyPictureFromAdd(album.LocatedPicture, album.AlbumArtist,
+                                                                 album.AlbumName, album.AlbumPath, error);
+      keepPath = !error && placed != album.LocatedPicture;
+      album.LocatedPicture = placed;
+    }
+    StoreAlbumPicture(album, keepPath);
+    ++FProgress.Iterator;
+    Report(afsAddingPictures);
+  }
+  FPictureAlbumIDs = ids;
+}
+
+void TAddFilesWorker::StoreAlbumPicture(TAddedAlbum &AAlbum, bool AKeepPath)
+{
+  if (AAlbum.LocatedPicture.isEmpty() || !QFileInfo::exists(AAlbum.LocatedPicture))
+    return;
+  const QByteArray jpeg =
+      NormalisePictureToJpeg(AAlbum.LocatedPicture, 128, FJob.FBackground, false, FJob.FThumbnailQuality);
+  if (jpeg.isEmpty())
+    return;
+  try {
+    TAdoWriteScope scope(FCon);
+    FCon.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE album_id = ?"),
+                 {AKeepPath ? QVariant(AAlbum.LocatedPicture) : QVariant(), jpeg, AAlbum.AlbumID});
+    scope.Commit();
+    FStoredPictures.emplace_back(AAlbum.AlbumID, jpeg);
+  } catch (const Exception &e) {
+    Log(QStringLiteral("Err: StoreAlbumPicture: %1 %2").arg(e.Message(), e.ClassName()));
+  }
+}
+
+void RunAddFilesJob(TAddFilesManager &AJob)
+{
+  TAddFilesWorker worker(AJob);
+  worker.Execute();
+}
+
+} // namespace tavrin

@@ -1,0 +1,337 @@
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/AddFilesWorker.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "AddFilesTestSupport.h"
+
+#include "core/AlbumPictureCacheManager.h"
+#include "core/TavrinSession.h"
+#include "database/CollectionTestDatabase.h"
+#include "database/DatabaseEnvironment.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <map>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+QStringList Folders(std::initializer_list<std::pair<int, const char *>> ARuns)
+{
+  QStringList folders;
+  for (const auto &[count, folder] : ARuns)
+    for (int i = 0; i < count; ++i)
+      folders << QString::fromLatin1(folder);
+  return folders;
+}
+
+// Folder names without digits: names differing only by a number would be disc folders of one album.
+QStringList Distinct(int ACount)
+{
+  QStringList folders;
+  for (int i = 0; i < ACount; ++i) {
+    QString name;
+    for (int n = i; name.isEmpty() || n > 0; n /= 26)
+      name.prepend(QChar(u'a' + n % 26));
+    folders << QStringLiteral("/m/") + name;
+  }
+  return folders;
+}
+
+TEST(AddFilesChunks, ChunksEndWhereTheFolderAfterThe300thEnds)
+{
+  using TChunks = std::vector<std::pair<int, int>>;
+  struct TCase
+  {
+    const char *Name;
+    QStringList Folders;
+    TChunks Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"300 files are one chunk", Distinct(300), {{0, 300}}},
+      {"301 files: the last alone", Distinct(301), {{0, 300}, {300, 301}}},
+      {"302 files in distinct folders", Distinct(302), {{0, 301}, {301, 302}}},
+      {"400 files of one folder", Folders({{400, "/m/a"}}), {{0, 400}}},
+      {"only the folder of file 300 decides",
+       Folders({{300, "/m/a"}, {10, "/m/b"}, {10, "/m/c"}}),
+       {{0, 310}, {310, 320}}},
+      {"disc folders are almost the same", Folders({{299, "/m/x"}, {5, "/m/Best/CD1"}, {5, "/m/Best/CD2"}, {2, "/m/z"}}),
+       {{0, 309}, {309, 311}}},
+      {"folders differing in case are not", Folders({{300, "/m/x"}, {2, "/m/Y"}, {2, "/m/y"}}), {{0, 302}, {302, 304}}},
+      {"nothing", QStringList(), TChunks()},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(addfiles::Chunks(c.Folders, true), c.Expected);
+  }
+  EXPECT_EQ(addfiles::Chunks(Distinct(700), false), (TChunks{{0, 700}}));
+}
+
+TEST(AddFilesPictures, TheAlbumFolderFirstThenTheDeepestRelatedFolder)
+{
+  TAddedAlbum album;
+  album.AlbumName = QStringLiteral("Album");
+  album.AlbumArtist = QStringLiteral("Artist");
+  album.AlbumPath = QStringLiteral("/music/a");
+  struct TCase
+  {
+    const char *Name;
+    QStringList Pictures;
+    QString Own, Related;
+  };
+  const std::vector<TCase> cases = {
+      // In its own folder the first named one wins; among related ones of one depth the last named one.
+      {"artist - album wins over cover and the first",
+       {"/music/a/a.jpg", "/music/a/Artist - Album.jpg", "/music/a/cover.jpg"},
+       "/music/a/Artist - Album.jpg",
+       "/music/a/cover.jpg"},
+      {"no hint: the first", {"/music/a/a.jpg", "/music/a/b.jpg"}, "/music/a/a.jpg", "/music/a/a.jpg"},
+      {"a subfolder beats the parent, whatever the names",
+       {"/music/cover.jpg", "/music/a/scans/x.jpg"},
+       "",
+       "/music/a/scans/x.jpg"},
+      {"a folder that only begins like the album's is another folder", {"/music/ab/cover.jpg"}, "", ""},
+      {"a root that the album's folder only ends with is not related", {"/a/cover.jpg"}, "", ""},
+      {"folders differing in case are others", {"/Music/A/cover.jpg"}, "", ""},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(addfiles::FindPictureInAlbumFolder(c.Pictures, album), c.Own);
+    EXPECT_EQ(addfiles::FindPictureInRelatedFolders(c.Pictures, album), c.Related);
+  }
+}
+
+// ---- Importing a generated tree -------------------------------------------------------------------------------
+
+std::map<TTestEngine, QString> &Dumps()
+{
+  static std::map<TTestEngine, QString> dumps;
+  return dumps;
+}
+
+class TAddFilesEngineTest : public TCollectionEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    TCollectionEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    FCon->Execute(QStringLiteral("DELETE FROM tblComments"));
+    FVolume = OneVolume(*FCon);
+    DbSession().SetDatabaseType(uint8_t(IsMySql() ? dtMySQL : dtAccess));
+    DbSession().SetConnectionParams(FDb->Params());
+    FLogs = MakeTempDir(QStringLiteral("logs"));
+  }
+  void TearDown() override
+  {
+    DbSession().SetDatabaseType(0);
+    DbSession().SetConnectionParams(TAdoConnectParams());
+  }
+
+  // Runs a job to its end; answers it for its figures.
+  std::unique_ptr<TAddFilesManager> Run(const QStringList &AFiles, bool ALookupTags = true,
+                                        const std::function<void(TAddFilesManager &)> &ABeforeStart = {})
+  {
+    TFileVolumeList list;
+    for (const QString &f : AFiles)
+      list.AddItem(f, FVolume, true);
+    auto job = std::make_unique<TAddFilesManager>(list, FDb->Params(), true, QString(), TreePictures(), &FModule);
+    job->SetLookupPicturesInTags(ALookupTags);
+    job->SetLogsFolder(FLogs);
+    job->SetReaderThreads(3);
+    if (ABeforeStart)
+      ABeforeStart(*job);
+    job->Start();
+    job->Wait();
+    return job;
+  }
+
+  TManagementDataModule FModule;
+  int FVolume = -1;
+  QString FLogs;
+};
+
+TEST_P(TAddFilesEngineTest, ATreeBecomesTracksAlbumsPicturesAndAFailureList)
+{
+  const QJsonObject manifest = Manifest();
+  const QStringList files = FilesToAdd(Tree(), manifest);
+  const auto job = Run(files);
+  const QString root = Tree();
+
+  // Every readable file is one track with its tags; in the failure file, exactly the files that cannot be read.
+  const QJsonArray expected = manifest.value(QStringLiteral("files")).toArray();
+  EXPECT_EQ(job->FilesAdded(), expected.size());
+  for (const QJsonValue &v : expected) {
+    const QJsonObject f = v.toObject();
+    const QString full = root + QLatin1Char('/') + f.value(QStringLiteral("path")).toString();
+    SCOPED_TRACE(full.toStdString());
+    auto rs = FCon->Query(QStringLiteral("SELECT title, album FROM tblDetail WHERE path = ? AND filename = ?"),
+                          {QFileInfo(full).path(), QFileInfo(full).fileName()});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field(0).toString(), f.value(QStringLiteral("title")).toString());
+    EXPECT_EQ(rs->Field(1).toString(), f.value(QStringLiteral("album")).toString());
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+  }
+  QStringList failed;
+  for (const QByteArray &line : ReadAll(job->FailingFilename()).split('\n'))
+    if (!line.isEmpty())
+      failed << QString::fromUtf8(line.left(line.indexOf(": (")));
+  QStringList unreadable;
+  for (const QJsonValue &v : manifest.value(QStringLiteral("unreadable")).toArray())
+    unreadable << root + QLatin1Char('/') + v.toString();
+  unreadable << files.filter(QStringLiteral("/gone-"));
+  unreadable.sort();
+  failed.sort();
+  EXPECT_EQ(failed, unreadable);
+  EXPECT_TRUE(ReadAll(job->FailingFilename()).contains(": (Load: \""));
+  EXPECT_TRUE(QFileInfo(job->FailingFilename()).fileName().startsWith(QLatin1String("add-fail-")));
+
+  // Albums: merged disc folders, the sampler under the various-artists name, each picture a 128 x 128 JPEG
+  // made from the right file.
+  for (const QJsonValue &v : manifest.value(QStringLiteral("albums")).toArray()) {
+    const QJsonObject a = v.toObject();
+    const QString name = a.value(QStringLiteral("name")).toString();
+    SCOPED_TRACE(name.toStdString());
+    auto rs = FCon->Query(QStringLiteral("SELECT AlbumPath, AlbumArtist, TotalItems, AlbumPicture, AlbumPicturePath "
+                                         "FROM tblAlbums WHERE AlbumName = ?"),
+                          {name});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field(0).toString(), root + QLatin1Char('/') + a.value(QStringLiteral("path")).toString());
+    EXPECT_EQ(rs->Field(1).toString(), a.value(QStringLiteral("artist")).toString());
+    EXPECT_EQ(rs->Field(2).toInt(), a.value(QStringLiteral("tracks")).toInt());
+    const QString picture = a.value(QStringLiteral("picture")).toString();
+    const QByteArray jpeg = rs->Field(3).toByteArray();
+    if (picture.isEmpty()) {
+      EXPECT_TRUE(rs->Field(3).isNull());
+    } else {
+      const QString file = FLogs + QStringLiteral("/album.jpg");
+      WriteAll(file, jpeg);
+      QByteArray identified;
+      ASSERT_EQ(RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file},
+                           &identified),
+                0);
+      EXPECT_EQ(identified.trimmed().toStdString(), "JPEG 128x128");
+      if (picture != QLatin1String("tags")) {
+        EXPECT_EQ(rs->Field(4).toString(), root + QLatin1Char('/') + picture);
+      } else {
+        EXPECT_TRUE(rs->Field(4).isNull()) << "a temporary file of the tags is no path to keep";
+      }
+      EXPECT_EQ(TAlbumPictureCacheManager::GetInstance().TryGetPicture(
+                    FCon->Scalar(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?"), {name}).toInt()),
+                jpeg);
+    }
+  }
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail WHERE Album_ID IS NULL AND "
+                                        "Parent_Detail_ID IS NULL")).toInt(),
+            0);
+  // The mix's subtracks, the lyrics, the program's own comments; artists and genres in their tables.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail WHERE Parent_Detail_ID IS NOT NULL")).toInt(), 2);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblLyrics")).toInt(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblComments")).toInt(), 2);
+  for (const char *artist : {"Alpha", "Beta", "Gamma", "Delta", "Eta", "Theta", "Iota", "Kappa", "Mixer"})
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblArtists WHERE ArtistName = ?"),
+                           {QString::fromLatin1(artist)}).toInt(), 1) << artist;
+  for (const char *genre : {"Rock", "Pop", "Jazz", "Blues"})
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblGenres WHERE GenreName = ?"),
+                           {QString::fromLatin1(genre)}).toInt(), 1) << genre;
+
+  Dumps()[GetParam()] = Dump(*FCon, root);
+}
+
+TEST_P(TAddFilesEngineTest, BothEnginesLeaveTheSameRows)
+{
+  if (Dumps().size() < 2)
+    GTEST_SKIP() << "needs the import on both engines";
+  EXPECT_EQ(Dumps()[TTestEngine::Sqlite], Dumps()[TTestEngine::MariaDb]);
+}
+
+TEST_P(TAddFilesEngineTest, ProgressOfThreeFilesIsReportedAfterTheLast)
+{
+  const QString root = Tree();
+  const QStringList files{root + QStringLiteral("/Misc/Sampler/01.mp3"), root + QStringLiteral("/Misc/Sampler/02.mp3"),
+                          root + QStringLiteral("/Misc/Sampler/03.mp3")};
+  QList<TAddFilesProgress> reports;
+  const auto job = Run(files, false, [&](TAddFilesManager &AJob) {
+    QObject::connect(&AJob, &TAddFilesManager::ProgressChanged, [&](const TAddFilesProgress &p) { reports << p; });
+  });
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(reports.isEmpty());
+  QStringList seen;
+  for (const TAddFilesProgress &p : reports)
+    seen << QStringLiteral("%1:%2/%3").arg(int(p.Status)).arg(p.Iterator).arg(p.IteratorMax);
+  // One report while adding (after the last file), then album handling, one album summary, the picture search
+  // (its start, then after each album in each pass), the structure and the commit with the values left by it.
+  EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), "1:2/3 2:0/0 5:0/1 3:0/0 3:0/2 3:1/2 6:1/2 7:1/2");
+  EXPECT_FALSE(job->AnyFailingFiles());
+  EXPECT_TRUE(job->FailingFilename().isEmpty());
+  // Detailed logging is off: no add log.
+  EXPECT_TRUE(QDir(FLogs).entryList({QStringLiteral("add-log-*")}).isEmpty());
+}
+
+TEST_P(TAddFilesEngineTest, PauseHoldsTheJobAndCancelKeepsOnlyWholeSteps)
+{
+  const QJsonObject manifest = Manifest();
+  const QStringList files = FilesToAdd(Tree(), manifest);
+  TFileVolumeList list;
+  for (const QString &f : files)
+    list.AddItem(f, FVolume, true);
+  TAddFilesManager job(list, FDb->Params(), true, QString(), {}, &FModule);
+  job.SetLogsFolder(FLogs);
+  std::atomic<int> reports{0};
+  QObject::connect(&job, &TAddFilesManager::ProgressChanged, [&] { ++reports; });
+  job.Pause();
+  job.Start();
+  // Paused before the first chunk: nothing is written, however long we look.
+  EXPECT_TRUE(job.IsRunning());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 0);
+  job.Terminate();
+  job.Wait();
+  EXPECT_FALSE(job.IsRunning());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 0);
+  EXPECT_EQ(job.FilesAdded(), 0);
+}
+
+TEST_P(TAddFilesEngineTest, AWaitThreadCancelledBeforeItsWorkerExistsAddsNothing)
+{
+  const QStringList files = FilesToAdd(Tree(), Manifest());
+  TFileVolumeList list;
+  for (const QString &f : files)
+    list.AddItem(f, FVolume, true);
+  TAddFilesWaitThread wait(list, FDb->Params(), damFiles, {}, QString(), {}, QString(), &FModule);
+  QSignalSpy done(&wait, &TAddFilesWaitThread::Done);
+  wait.CancelThread();
+  wait.Start();
+  ASSERT_TRUE(done.wait(20000));
+  EXPECT_TRUE(wait.Cancelled());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 0);
+  EXPECT_EQ(TManagementDataModule::AddFilesDoneText(wait.Cancelled()), QStringLiteral("Adding of files was cancelled."));
+}
+
+TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
+{
+  // The albums of a second job take up existing albums of the same name and folder.
+  const QString root = Tree();
+  const QStringList first{root + QStringLiteral("/Rock/Beta/Best/CD1/01.flac")};
+  const QStringList second{root + QStringLiteral("/Rock/Beta/Best/CD2/01.flac")};
+  Run(first, false);
+  Run(second, false);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(DISTINCT Album_ID) FROM tblDetail")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TAddFilesEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
