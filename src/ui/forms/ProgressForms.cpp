@@ -60,21 +60,6 @@ QString ThemeNameOf(const char *resource)
 std::unique_ptr<TNewProgressForm> gNewProgress;
 std::unique_ptr<TVoidProgressForm> gVoidProgress;
 
-// "%d of %d" style texts: each %d or %s takes the next argument.
-QString FormatArgs(QString text, const QStringList &args)
-{
-  for (const QString &a : args) {
-    int i = text.indexOf(QLatin1String("%d"));
-    const int s = text.indexOf(QLatin1String("%s"));
-    if (i < 0 || (s >= 0 && s < i))
-      i = s;
-    if (i < 0)
-      break;
-    text.replace(i, 2, a);
-  }
-  return text;
-}
-
 void CentreOn(QWidget *w, const QRect &area) { w->move(area.center() - QPoint(w->width() / 2, w->height() / 2)); }
 
 QLabel *Label(QWidget *parent, const char *name)
@@ -86,6 +71,22 @@ QLabel *Label(QWidget *parent, const char *name)
 }
 
 } // namespace
+
+QString FormatArgs(QString text, const QStringList &args)
+{
+  int from = 0;
+  for (const QString &a : args) {
+    int i = text.indexOf(QLatin1String("%d"), from);
+    const int s = text.indexOf(QLatin1String("%s"), from);
+    if (i < 0 || (s >= 0 && s < i))
+      i = s;
+    if (i < 0)
+      break;
+    text.replace(i, 2, a);
+    from = i + int(a.size());
+  }
+  return text;
+}
 
 const TProgressTypeInfo &ProgressTypeInfo(TProgressType AType) { return kTypes[int(AType)]; }
 int ProgressTypeCount() { return int(std::size(kTypes)); }

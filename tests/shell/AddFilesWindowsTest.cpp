@@ -1,0 +1,183 @@
+// The windows of adding files: the folder tree's check rules and the folders it hands back, the progress window
+// and the failure list.
+
+#include "shell/library/AddFilesFailureForm.h"
+#include "shell/library/AddToDBProgressForm.h"
+#include "shell/library/CheckableFolderModel.h"
+
+#include "core/TavrinTranslationEngine.h"
+#include "database/TavrinDataModule.h"
+#include "libraryupdate/ManagementDataModule.h"
+
+#include "ShellFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <map>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// root/a/{a1,a2}, root/b, root/.hidden
+QString MakeTree()
+{
+  const QString root = MakeTempDir(QStringLiteral("tree"));
+  for (const char *d : {"a/a1", "a/a2", "b", ".hidden"})
+    EXPECT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(d)));
+  return root;
+}
+
+QString Describe(const QList<TCheckableFolderModel::TCheckedFolder> &AFolders, const QString &ARoot)
+{
+  QStringList out;
+  for (const auto &f : AFolders)
+    out << QString(f.Path).replace(ARoot, QStringLiteral("R")) + (f.Recursive ? QStringLiteral("+") : QString());
+  return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST(CheckableFolderModelTest, CheckRulesAndTheFoldersToAdd)
+{
+  const QString root = MakeTree();
+  struct Row
+  {
+    const char *Name;
+    std::vector<std::pair<const char *, Qt::CheckState>> Steps; // relative to the root ("" is the root)
+    std::map<const char *, Qt::CheckState> States;
+    const char *Result; // "R/x+" recursive, "R/x" own files only
+  };
+  const Qt::CheckState C = Qt::Checked, U = Qt::Unchecked, M = Qt::PartiallyChecked;
+  const std::vector<Row> rows = {
+      {"subfolder of an unchecked folder", {{"a/a1", C}}, {{"a", U}, {"a/a1", C}, {"a/a2", U}}, "R/a/a1+"},
+      {"subfolder unchecked in a checked folder",
+       {{"a", C}, {"a/a1", U}},
+       {{"a", M}, {"a/a1", U}, {"a/a2", C}},
+       "R/a R/a/a2+"},
+      {"the last subfolder checked again", {{"a", C}, {"a/a1", U}, {"a/a1", C}}, {{"a", C}, {"a/a1", C}}, "R/a+"},
+      {"all subfolders of an unchecked folder", {{"a/a1", C}, {"a/a2", C}}, {{"a", U}}, "R/a/a1+ R/a/a2+"},
+      {"mixed walks up", {{"", C}, {"a/a1", U}}, {{"", M}, {"a", M}, {"b", C}, {"a/a2", C}}, "R R/a R/a/a2+ R/b+"},
+      {"hidden folders do not count", {{"", C}, {"b", U}, {"b", C}}, {{"", C}, {"a/a1", C}}, "R+"},
+      {"unchecking a folder unchecks all below", {{"a", C}, {"a/a1", U}, {"a", U}}, {{"a", U}, {"a/a2", U}}, ""},
+      {"a folder not loaded yet takes its parent's state", {{"a", C}}, {{"a/a1", C}, {"a/a2", C}}, "R/a+"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.Name);
+    TCheckableFolderModel model;
+    auto path = [&](const char *rel) { return *rel ? root + QLatin1Char('/') + QLatin1String(rel) : root; };
+    for (const auto &[rel, state] : row.Steps)
+      model.SetCheckState(path(rel), state);
+    for (const auto &[rel, state] : row.States)
+      EXPECT_EQ(model.CheckState(path(rel)), state) << rel;
+    EXPECT_EQ(Describe(model.TopCheckedFolders(), root).toStdString(), row.Result);
+  }
+}
+
+TEST(CheckableFolderModelTest, TheViewTogglesThroughTheModel)
+{
+  const QString root = MakeTree();
+  TCheckableFolderModel model;
+  int changes = 0;
+  model.OnChecksChanged = [&] { ++changes; };
+  const QModelIndex a = model.IndexOfPath(root + QStringLiteral("/a"));
+  ASSERT_TRUE(a.isValid());
+  EXPECT_TRUE(model.flags(a) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(model.setData(a, int(Qt::Checked), Qt::CheckStateRole));
+  EXPECT_EQ(model.data(a, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  EXPECT_EQ(model.CheckState(root + QStringLiteral("/a/a2/")), Qt::Checked) << "a trailing / names the same folder";
+  EXPECT_EQ(changes, 1);
+}
+
+namespace {
+
+void LoadNativeTexts()
+{
+  Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  ASSERT_FALSE(TTavrinTranslationEngine::GetInstance().ActionDMString(5).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class AddFilesProgressTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    LoadNativeTexts();
+  }
+};
+
+} // namespace
+
+TEST_F(AddFilesProgressTest, ProgressWindowBarsButtonsAndHide)
+{
+  QPointer<TAddToDBProgressForm> form = new TAddToDBProgressForm();
+  form->show();
+  form->SetParams(3, 10);
+  EXPECT_EQ(form->ProgressBar()->maximum(), 10);
+  EXPECT_EQ(form->TotalProgressBar()->value(), 3);
+  EXPECT_TRUE(form->CurrentStatusDynamicLabel()->text().isEmpty());
+  int cancels = 0;
+  form->SetOnCancel([&] { ++cancels; });
+  form->CancelButton()->click();
+  EXPECT_EQ(cancels, 1);
+  EXPECT_TRUE(form->isVisible()) << "Cancel only asks the job";
+
+  form->SetParams(0, -1);
+  EXPECT_FALSE(form->ProgressBar()->isVisible());
+  EXPECT_FALSE(form->CancelButton()->isVisible());
+  EXPECT_FALSE(form->CloseButton()->isVisible());
+
+  TTavrinSession::GetInstance()->SetAddToDBProgressActive(true);
+  form->CloseButtonClick();
+  EXPECT_FALSE(TTavrinSession::GetInstance()->AddToDBProgressActive());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form) << "closing frees the window";
+}
+
+TEST_F(AddFilesProgressTest, AnUncloseableWindowClosesOnlyFromTheJob)
+{
+  QPointer<TAddToDBProgressForm> form = new TAddToDBProgressForm();
+  form->SetUncloseable();
+  form->show();
+  EXPECT_FALSE(form->CancelButton()->isVisible());
+  EXPECT_FALSE(form->CloseButton()->isVisible());
+  EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
+  form->close();
+  form->reject();
+  EXPECT_TRUE(form->isVisible());
+  form->CloseFromJob();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form);
+}
+
+TEST_F(AddFilesProgressTest, FailureWindowListsTheFileAsWritten)
+{
+  const QString file = MakeTempDir() + QStringLiteral("/add-fail-x.txt");
+  const QByteArray lines = "Unable to load /m/a.mp3 - garbage\n/m/Bj\xC3\xB6rk/b.flac - gone\n";
+  WriteAll(file, lines);
+  QPointer<TAddFilesFailureForm> form = TAddFilesFailureForm::ShowFailureForm(file);
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isModal());
+  EXPECT_EQ(form->Memo()->toPlainText(), QString::fromUtf8(lines));
+  EXPECT_TRUE(form->Memo()->isReadOnly());
+  EXPECT_EQ(form->Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+  form->OKButton()->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form);
+}
