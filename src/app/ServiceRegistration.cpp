@@ -4,6 +4,7 @@
 #include "core/BugForm.h"
 #include "core/BugReporterForm.h"
 #include "core/ExternalApplicationManager.h"
+#include "core/FileVolumeList.h"
 #include "core/Journal.h"
 #include "core/ProblemReport.h"
 #include "core/RegTavrin.h"
@@ -17,6 +18,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
+#include "database/TavrinDataModule.h"
 #include "database/UpgradeDataModule.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
@@ -31,6 +33,7 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 namespace tavrin {
@@ -124,8 +127,12 @@ void RegisterServices()
   TActionDataModule::SetBugReportHandler([] { TBugReporterForm::SubmitBugReport(Glo()->Owner()); });
   // Without a reachable database the main window tells the user and the program ends with code 1.
   startup.CreateMainForm = []() -> QWidget * {
-    QWidget *form = CreateTavrinMainForm().release();
+    TTavrinMainForm *form = CreateTavrinMainForm().release();
     form->setAttribute(Qt::WA_DeleteOnClose);
+    // Files and folders listed without a volume go to the main data module's default volume (on its thread).
+    TFileVolumeList::SetDefaultVolumeProvider([main = QPointer<TTavrinMainForm>(form)] {
+      return main && main->DataModule() ? main->DataModule()->GetDefaultVolume() : -1;
+    });
     QTimer::singleShot(0, form, &OfferCrashReports);
     return form;
   };

@@ -559,15 +559,20 @@ void TTavrinDataModule::KillSleepingMySQLProcesses(const QString &ADBName, int A
 
 void TTavrinDataModule::FixMySQLNULLBugs()
 {
+  FixMySQLNULLBugs(FConnection);
+}
+
+void TTavrinDataModule::FixMySQLNULLBugs(TAdoConnection &ACon)
+{
   if (DbSession().DatabaseType() != dtMySQL || DbSession().AddingFiles())
     return;
   try {
-    FConnection.Execute(QStringLiteral("UPDATE tblDetail SET rating = NULL WHERE rating < 25"));
+    ACon.Execute(QStringLiteral("UPDATE tblDetail SET rating = NULL WHERE rating < 25"));
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("Except:FixMySQLNULLBugs: %1").arg(e.Message()), elError);
   }
   try {
-    FConnection.Execute(QStringLiteral("UPDATE tblDetail SET bpm = NULL WHERE bpm = 0"));
+    ACon.Execute(QStringLiteral("UPDATE tblDetail SET bpm = NULL WHERE bpm = 0"));
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("Except:FixMySQLNULLBugs(bpm): %1").arg(e.Message()), elError);
   }

@@ -297,6 +297,8 @@ public:
   void GetMainMySQLProcessID(const QString &ADatabaseName);
   void KillSleepingMySQLProcesses(const QString &ADBName, int ATimeout);
   void FixMySQLNULLBugs();
+  // The same on a worker's own connection.
+  static void FixMySQLNULLBugs(TAdoConnection &ACon);
   void DatabaseUpgradeProgress();
 
   // The pieces of the above that do not need a server.
@@ -321,6 +323,8 @@ public:
   static void UpdateCDID(TAdoConnection &ACon, int AAlbumID, const QString &ACDID);
   // Writes the album's review; an existing one is replaced only with AOverwrite.
   static void UpdateAlbumReview(TAdoConnection &ACon, int AAlbumID, const QString &AContent, bool AOverwrite);
+  // The stored picture file of the album of the file's track; empty when the file has no row.
+  QString GetOriginalPictureForFile(const QString &AFilename, TAdoConnection *ACon = nullptr);
 
 private:
   // The engine of the main connection, for the engine-specific pieces of SQL.

@@ -525,4 +525,18 @@ QString TTavrinDataModule::GetMIBArtistPicture(const QString &AArtist, QString &
   return name;
 }
 
+QString TTavrinDataModule::GetOriginalPictureForFile(const QString &AFilename, TAdoConnection *ACon)
+{
+  TConnectionLease con = CallerConnection(ACon);
+  const int id = GetDetailIDForFile(AFilename, con.Get());
+  if (id == -1)
+    return QString();
+  return FirstField(*con,
+                    QStringLiteral("SELECT tblAlbums.AlbumPicturePath FROM tblAlbums INNER JOIN tblDetail "
+                                   "ON tblAlbums.album_id = tblDetail.album_id WHERE tblDetail.detail_id = ?"),
+                    {id})
+      .value_or(QVariant())
+      .toString();
+}
+
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "core/Z9DataTypes.h"
 #include "libraryupdate/AddFilesManager.h"
+#include "base/Exception.h"
 #include "core/Z9GlobalServices.h"
 
 #include <QList>
@@ -24,6 +25,16 @@ class TMultipleArtists;
 struct TAddFilesProgress;
 class TFileVolumeList;
 class TQWJAudioFile;
+
+// A track id without a row in the collection.
+TAVRIN_EXCEPTION(ETrackNotFound, Exception);
+
+// What one reread of a file's rows found out.
+struct TDetailUpdateOutcome
+{
+  int AlbumID = -1;
+  bool HasPictures = false;
+};
 
 enum TAddImportItemsType { aitUnknown, aitItunes, aitWMP, aitTracks, aitKVXImport };
 
@@ -100,8 +111,10 @@ public:
   // Rereads the file's tags and writes them into every tblDetail row of its folder and name, on ADataSet's
   // connection, else ACommand's, else this thread's own. Answers the error text, empty when all went well; a
   // row whose values cannot be gathered or written keeps its old values and those of its dependent rows.
+  // AOutcome, when given, receives the album of the last row written and whether the file holds pictures: the
+  // caller's own copy of LastUpdateAlbumID and LastUpdateFileHasPictures, which other threads may overwrite.
   QString DBUpdateMP3DetailByFilename(const QString &AFilename, TAdoConnection *ADataSet = nullptr,
-                                      TAdoConnection *ACommand = nullptr);
+                                      TAdoConnection *ACommand = nullptr, TDetailUpdateOutcome *AOutcome = nullptr);
   // Writes the tags of a tag cache file into the rows of the audio file AFilename (time stamp: the audio
   // file's on-disk date); failures are logged, not raised.
   void DBUpdateMP3DetailFromCacheByFilename(const QString &AFilename, const QString &ACacheFilename, bool AUpdateTags,
@@ -241,14 +254,31 @@ public:
                                    const QStringList &AFoundPictures, const QString &ACDID);
 
   // --- Tag caches from the database (ManagementTagCaches.cpp) --------------------------------------------------
+  // Each reads the track's row on ACon, else on this thread's own connection, and raises ETrackNotFound when the
+  // id has no row (a track whose volume or library row is missing has none either).
+  // Writes the ID3v2 tag cache AFilename: the tags of ASourceFile (when given and present) with every field of
+  // the row over them, its artists, and with AIncludeLyrics its lyrics. A row value that is what the source's
+  // tag would have stored leaves the source's value (which may be longer, or a full date) in place.
+  void CreateID3v2CacheFromDatabase(const QString &AFilename, int AID, const QString &ASourceFile,
+                                    bool AIncludeLyrics, TAdoConnection *ACon = nullptr);
+  // The same over the file AAFO holds, which then loads the cache. An empty AFileName makes a new ".ID32" file
+  // in the temporary folder. Answers the cache's name.
+  QString CreateID3v2CacheFromDatabaseAsAudioFileObject(TQWJAudioFile &AAFO, int AID, const QString &AFileName,
+                                                        bool AIncludeLyrics, TAdoConnection *ACon = nullptr);
+  // Fills the empty fields of AF from the row; nothing is saved.
+  void CreateID3v2CacheFromDatabaseMergeFields(TQWJAudioFile &AF, int AID, bool AIncludeLyrics,
+                                               TAdoConnection *ACon = nullptr);
 
   // --- Album-detail update (AlbumDetailUpdate.cpp) -------------------------------------------------------------
+  // TAlbumDetailUpdateDataModule (AlbumDetailUpdate.h) regroups tracks into albums through the album members above.
 
   // --- Synchronisation (SyncWorker.cpp) ------------------------------------------------------------------------
 
   // --- Subtrack items (ManagementSubtracks.cpp) ----------------------------------------------------------------
 
 private:
+  static std::unique_ptr<TAdoRecordset> TrackRowForCache(TAdoConnection &ACon, int AID);
+  static QString LyricsForCache(TAdoConnection &ACon, int AID);
   QString DetermineArtistSortOrder(int AArtistID, const QString &AName, TAdoConnection &AConnection);
   // The name's sort-order form when the setting asks for it, else the name.
   QString NameSortOrder(const QString &AName) const;

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace tavrin {
 
@@ -171,10 +172,15 @@ void TManagementDataModule::SetDatabaseData(TAdoConnection &AConnection, const T
 }
 
 QString TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &AFilename, TAdoConnection *ADataSet,
-                                                           TAdoConnection *ACommand)
+                                                           TAdoConnection *ACommand, TDetailUpdateOutcome *AOutcome)
 {
-  FLastUpdateFileHasPictures = false;
-  FLastUpdateAlbumID = -1;
+  TDetailUpdateOutcome outcome;
+  const auto report = qScopeGuard([&] {
+    FLastUpdateFileHasPictures = outcome.HasPictures;
+    FLastUpdateAlbumID = outcome.AlbumID;
+    if (AOutcome)
+      *AOutcome = outcome;
+  });
   QString result;
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(ADataSet ? ADataSet : ACommand);
   TAdoConnection &con = *lease;
@@ -198,13 +204,13 @@ QString TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &AFilen
     QString error = loadError;
     if (error.isEmpty()) {
       try {
-        FLastUpdateFileHasPictures = file.HasPictures();
+        outcome.HasPictures = file.HasPictures();
         SetDatabaseData(con, *rows, file, 0, true, AFilename, id);
       } catch (const Exception &e) {
         error = QStringLiteral("SetDatabaseDataError: %1 %2").arg(e.ClassName(), e.Message());
       }
     }
-    FLastUpdateAlbumID = rows->FieldByName(QStringLiteral("album_id")).toInt();
+    outcome.AlbumID = rows->FieldByName(QStringLiteral("album_id")).toInt();
     AddAffectedID(id);
     if (!error.isEmpty()) {
       AddToLog(error, elError);
