@@ -6,6 +6,7 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
+#include "database/MySQLNullValues.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/SQLLike.h"
 
@@ -559,23 +560,12 @@ void TTavrinDataModule::KillSleepingMySQLProcesses(const QString &ADBName, int A
 
 void TTavrinDataModule::FixMySQLNULLBugs()
 {
-  FixMySQLNULLBugs(FConnection);
+  tavrin::FixMySQLNULLBugs(FConnection);
 }
 
 void TTavrinDataModule::FixMySQLNULLBugs(TAdoConnection &ACon)
 {
-  if (DbSession().DatabaseType() != dtMySQL || DbSession().AddingFiles())
-    return;
-  try {
-    ACon.Execute(QStringLiteral("UPDATE tblDetail SET rating = NULL WHERE rating < 25"));
-  } catch (const Exception &e) {
-    AddToLog(QStringLiteral("Except:FixMySQLNULLBugs: %1").arg(e.Message()), elError);
-  }
-  try {
-    ACon.Execute(QStringLiteral("UPDATE tblDetail SET bpm = NULL WHERE bpm = 0"));
-  } catch (const Exception &e) {
-    AddToLog(QStringLiteral("Except:FixMySQLNULLBugs(bpm): %1").arg(e.Message()), elError);
-  }
+  tavrin::FixMySQLNULLBugs(ACon);
 }
 
 void TTavrinDataModule::DatabaseUpgradeProgress()

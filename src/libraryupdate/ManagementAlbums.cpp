@@ -9,6 +9,7 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
+#include "database/MySQLNullValues.h"
 #include "database/SQLHelperManager.h"
 #include "database/SQLIdLists.h"
 #include "database/SQLLike.h"
@@ -507,6 +508,12 @@ void TManagementDataModule::CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, b
 
 void TManagementDataModule::RefreshWaitingAlbums(TIntegerList &AAlbumIDs, TAdoConnection *ACon)
 {
+  if (AAlbumIDs.Count() == 0)
+    return;
+  {
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
+    FixMySQLNULLBugs(*con);
+  }
   for (int i = 0; i < AAlbumIDs.Count(); ++i)
     UpdateAlbumSummaryByAlbumID(AAlbumIDs[i], ACon);
   AAlbumIDs.Clear();

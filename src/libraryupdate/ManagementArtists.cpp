@@ -1,17 +1,24 @@
 // The artists of a track (tblArtist_x_Detail), the artist and genre tables and the artists' summaries.
 #include "libraryupdate/ManagementDataModule.h"
 
+#include "core/ArtistBIOPictureCache.h"
 #include "core/Journal.h"
 #include "core/MultipleArtists.h"
+#include "core/PictureManager.h"
+#include "core/PictureScaler.h"
 #include "core/QWJClassHelper.h"
 #include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"
+#include "core/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLHelperManager.h"
 #include "database/SQLLike.h"
 #include "libraryupdate/DetailColumns.h"
 #include "platform/ado/AdoConnection.h"
+
+#include <QBuffer>
+#include <QImage>
 
 namespace tavrin {
 
@@ -32,6 +39,32 @@ QString NameEquals(TDatabaseType AEngine, const QString &AColumn)
 {
   return sqllike::CaseInsensitiveOperand(AEngine, AColumn) + QStringLiteral(" = ?");
 }
+
+// The artist's id by name compared ignoring case; an invalid or null value when there is no row.
+QVariant ArtistIDByName(TAdoConnection &AConnection, const QString &AArtist)
+{
+  return AConnection.Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ") +
+                                NameEquals(schema::EngineOf(AConnection), QStringLiteral("ArtistName")),
+                            {AArtist});
+}
+
+// The global biography and picture cache writes through the module that applies it.
+class TModuleArtistWriter : public IArtistBIOPictureWriter
+{
+public:
+  explicit TModuleArtistWriter(TManagementDataModule &AModule) : FModule(AModule) {}
+  void AddMIBArtistBiography(const QString &AArtist, const QString &ABiography, TAdoConnection *ADataset) override
+  {
+    FModule.AddMIBArtistBiography(AArtist, ABiography, ADataset);
+  }
+  void AddMIBArtistPicture(const QString &AArtist, const QString &AFilename, TAdoConnection *ADataset) override
+  {
+    FModule.AddMIBArtistPicture(AArtist, AFilename, ADataset);
+  }
+
+private:
+  TManagementDataModule &FModule;
+};
 
 } // namespace
 
@@ -103,6 +136,10 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
                             "WHERE %1 = tblArtist_x_Detail.artist) WHERE Artist_ID IS NULL")
                  .arg(ci(QStringLiteral("tblArtists.ArtistName"))));
   ExecLogged(con, QStringLiteral("genre styles"), TSQLHelperManager::GetDBQMapGenreStyleIDToGenre(engine));
+  if (Glo()) {
+    TModuleArtistWriter writer(*this);
+    Glo()->ArtistBIOPictureCache().ApplyToDatabase(&con, writer);
+  }
   UpdateArtistPictureAndBiographyFlags(&con);
 
   for (const QString &artist : AffectedArtistsList())
@@ -268,15 +305,45 @@ void TManagementDataModule::AddMIBArtistBiography(const QString &AArtist, const 
 {
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
   TAdoConnection &con = *lease;
-  const QVariant id =
-      con.Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ") +
-                     NameEquals(schema::EngineOf(con), QStringLiteral("ArtistName")),
-                 {AArtist});
+  const QVariant id = ArtistIDByName(con, AArtist);
   if (id.isValid() && !id.isNull())
     con.Execute(QStringLiteral("UPDATE tblArtists SET Biography = ? WHERE Artist_ID = ?"), {ABiography, id});
   else
     con.Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortOrder, Biography) VALUES (?, ?, ?)"),
                 {CutToCharacters(AArtist, 255), CutToCharacters(AArtist, 255), ABiography});
+}
+
+void TManagementDataModule::AddMIBArtistPicture(const QString &AArtist, const QString &AFilename,
+                                                TAdoConnection *AConnection)
+{
+  bool copyFailed = false;
+  const QString picture = TPictureManager::CopyArtistPicture(AFilename, AArtist, copyFailed);
+  if (copyFailed)
+    return;
+  // A picture that cannot be read or stored leaves the artist's row as it was.
+  try {
+    const QImage source(picture);
+    if (source.isNull()) {
+      AddToLog(QStringLiteral("AddMIBArtistPicture: %1 is no picture").arg(picture), elWarning);
+      return;
+    }
+    const QImage thumbnail = ScalePictureIntoBox(source.convertToFormat(QImage::Format_RGB888), 128, 128,
+                                                 WindowBackgroundColour());
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!thumbnail.save(&buffer, "JPEG", 80)) {
+      AddToLog(QStringLiteral("AddMIBArtistPicture: %1 could not be compressed").arg(picture), elWarning);
+      return;
+    }
+    TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+    const QVariant id = ArtistIDByName(*lease, AArtist);
+    if (id.isValid() && !id.isNull())
+      lease->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ?, ArtistPicturePath = ? WHERE Artist_ID = ?"),
+                     {jpeg, picture, id});
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("AddMIBArtistPicture: %1").arg(e.Message()), elError);
+  }
 }
 
 } // namespace tavrin

@@ -25,6 +25,7 @@ class TMultipleArtists;
 struct TAddFilesProgress;
 class TFileVolumeList;
 class TQWJAudioFile;
+struct TSubtrack;
 
 // A track id without a row in the collection.
 TAVRIN_EXCEPTION(ETrackNotFound, Exception);
@@ -151,6 +152,9 @@ public:
   int GetArtistID(const QString &AName, TAdoConnection *AConnection = nullptr);
   void AddMIBArtistBiography(const QString &AArtist, const QString &ABiography,
                              TAdoConnection *AConnection = nullptr);
+  // Places the picture in the artist picture store and keeps a 128 x 128 JPEG of it in the artist's row; a
+  // picture that cannot be placed, read or stored leaves the row as it was.
+  void AddMIBArtistPicture(const QString &AArtist, const QString &AFilename, TAdoConnection *AConnection = nullptr);
   void UpdateArtistPictureAndBiographyFlags(TAdoConnection *ACommand);
   // Track counts (top-level tracks) and half-star ratings (subtracks included) of every artist.
   void UpdateAllArtistSummaries(TAdoConnection *AConnection = nullptr);
@@ -275,6 +279,22 @@ public:
   // --- Synchronisation (SyncWorker.cpp) ------------------------------------------------------------------------
 
   // --- Subtrack items (ManagementSubtracks.cpp) ----------------------------------------------------------------
+  // One subtrack row below AParentID with its artist links, written together or not at all.
+  void AddSubtrackItem(const TSubtrack &AItem, int AParentID, const TMultipleArtists &AMultipleArtists,
+                       TAdoConnection *AConnection = nullptr);
+  // Rewrites the row AItem.DetailID (its parent kept; track numbers of -1 left as they are) and its artist
+  // links, together or not at all.
+  void UpdateSubtrackItem(const TSubtrack &AItem, const TMultipleArtists &AMultipleArtists,
+                          TAdoConnection *AConnection = nullptr);
+  void SetHasSubtracks(int ADetailID, bool AHasSubtracks, TAdoConnection *AConnection = nullptr);
+  // One column of subtrack AIndex + 1 (counted from 0) below every row of the file; 0 or empty is NULL.
+  void RateSubtrack(const QString &AFilename, int AIndex, quint8 ARating, TAdoConnection *AConnection = nullptr);
+  void SetSubtrackGenre(const QString &AFilename, int AIndex, const QString &AGenre,
+                        TAdoConnection *AConnection = nullptr);
+  void SetSubtrackObscure(const QString &AFilename, int AIndex, quint8 AObscure,
+                          TAdoConnection *AConnection = nullptr);
+  // Deletes the subtrack rows whose parent row is gone.
+  void DeleteUnmatchedSubtrackRecords(TAdoConnection *AConnection = nullptr);
 
 private:
   static std::unique_ptr<TAdoRecordset> TrackRowForCache(TAdoConnection &ACon, int AID);

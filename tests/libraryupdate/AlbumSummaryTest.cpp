@@ -208,6 +208,47 @@ TEST_P(AlbumRows, WaitingAlbumsAreRefreshedOnce)
   EXPECT_EQ(AlbumValue(second, "TotalItems").toInt(), 2);
 }
 
+TEST_P(AlbumRows, WaitingAlbumsFirstSweepZeroRatingsAndBpmToNullOnMySql)
+{
+  const int album = AddAlbum(QStringLiteral("Old"));
+  struct TCase
+  {
+    const char *Name;
+    bool Waiting, Adding;
+    bool Swept;
+  };
+  const std::vector<TCase> cases = {
+      {"albums waiting", true, false, IsMySql()},
+      {"no album waiting", false, false, false},
+      {"files being added", true, true, false},
+  };
+  DbSession().SetDatabaseType(uint8_t(IsMySql() ? dtMySQL : dtAccess));
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTrack low, rated;
+    low.Rating = 24;
+    rated.Rating = 25;
+    const int lowId = AddTrack(album, low);
+    const int ratedId = AddTrack(album, rated);
+    FCon->Execute(QStringLiteral("UPDATE tblDetail SET bpm = CASE WHEN detail_id = ? THEN 0 ELSE 120 END"), {lowId});
+    TIntegerList waiting;
+    if (c.Waiting)
+      waiting.Add(album);
+    DbSession().SetAddingFiles(c.Adding);
+    FModule.RefreshWaitingAlbums(waiting, FCon.get());
+    DbSession().SetAddingFiles(false);
+    const auto value = [&](int AID, const char *AColumn) {
+      return FCon->Scalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(AColumn)),
+                          {AID});
+    };
+    EXPECT_EQ(value(lowId, "rating").isNull(), c.Swept);
+    EXPECT_EQ(value(lowId, "bpm").isNull(), c.Swept);
+    EXPECT_EQ(value(ratedId, "rating").toInt(), 25);
+    EXPECT_EQ(value(ratedId, "bpm").toInt(), 120);
+  }
+  DbSession().SetDatabaseType(0);
+}
+
 TEST_P(AlbumRows, TheAlbumArtistIsTheOneArtistOrVariousArtists)
 {
   struct TCase

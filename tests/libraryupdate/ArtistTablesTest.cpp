@@ -2,9 +2,13 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "ManagementTestDatabase.h"
 
+#include "core/ArtistBIOPictureCache.h"
 #include "core/MultipleArtists.h"
 #include "core/QWJClassHelper.h"
+#include "core/TavrinSession.h"
+#include "core/Z9Global.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace tavrin;
@@ -137,6 +141,104 @@ TEST_P(ArtistTables, SubtracksCountForNobodysTotalAndNothingRunsWhileFilesAreAdd
   EXPECT_EQ(Artist(QStringLiteral("Solo"), "HasBiography").toInt(), 1);
   EXPECT_EQ(Artist(QStringLiteral("New One"), "Biography").toString(), QStringLiteral("Unknown."));
   EXPECT_TRUE(Artist(QStringLiteral("Mixer"), "HasBiography").isNull());
+}
+
+// Pictures are made by ffmpeg and the stored thumbnail read back by ImageMagick.
+TEST_P(ArtistTables, AnArtistPictureIsPlacedAndKeptAsAJpegThumbnail)
+{
+  for (const char *tool : {"/usr/bin/ffmpeg", "/usr/bin/identify"})
+    if (!QFile::exists(QString::fromLatin1(tool)))
+      GTEST_SKIP() << tool << " missing";
+  const QString dir = MakeTempDir(QStringLiteral("artistpics"));
+  const QString store = dir + QStringLiteral("/store");
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  session->SetPictures_ArtistMode(pamoExtractToFolder);
+  session->SetPictures_ArtistCustomFolder(store);
+  session->SetNoErrorDialogs(true);
+  const auto picture = [&](const QString &AName, const char *ASize) {
+    const QString file = dir + QLatin1Char('/') + AName;
+    EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("color=c=red:size=%1").arg(QLatin1String(ASize)),
+                          QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-y"), file}),
+              0);
+    return file;
+  };
+  // Format, size and estimated JPEG quality of the stored thumbnail, as ImageMagick reads it.
+  const auto thumbnail = [&](const QString &AArtist) {
+    const QVariant stored = Artist(AArtist, "ArtistPicture");
+    if (stored.isNull() || stored == QVariant(QStringLiteral("<no row>")))
+      return QStringLiteral("none");
+    const QByteArray jpeg = stored.toByteArray();
+    const QString file = dir + QStringLiteral("/thumb");
+    WriteAll(file, jpeg);
+    QByteArray out;
+    // The picture is red; the box around a shrunk one is the window colour (light).
+    RunProgram(QStringLiteral("/usr/bin/identify"),
+               {QStringLiteral("-format"),
+                QStringLiteral("%m %wx%h q%Q edge=%[fx:p{w/2,1}.intensity>0.8] red=%[fx:p{w/2,h/2}.r>0.8]"), file},
+               &out);
+    return QString::fromUtf8(out);
+  };
+  FModule.GetArtistID(QStringLiteral("Émile"), FCon.get());
+  FModule.GetArtistID(QStringLiteral("Tiny"), FCon.get());
+  FModule.GetArtistID(QStringLiteral("Kept"), FCon.get());
+
+  struct TCase
+  {
+    const char *Name;
+    QString Artist, Source, Row;
+    QString Thumbnail, PicturePath;
+  };
+  const QString text = dir + QStringLiteral("/text.jpg");
+  WriteAll(text, "no picture");
+  const std::vector<TCase> cases = {
+      {"a wide picture shrinks into the box, the name found ignoring case", QStringLiteral("ÉMILE"),
+       picture(QStringLiteral("wide.png"), "400x200"), QStringLiteral("Émile"), QStringLiteral("JPEG 128x128 q80 edge=1 red=1"),
+       store + QStringLiteral("/ÉMILE.png")},
+      {"a small picture is not enlarged", QStringLiteral("Tiny"), picture(QStringLiteral("tiny.jpg"), "64x48"),
+       QStringLiteral("Tiny"), QStringLiteral("JPEG 64x48 q80 edge=0 red=1"), store + QStringLiteral("/Tiny.jpg")},
+      {"an artist without a row gets none", QStringLiteral("Nobody"), picture(QStringLiteral("n.png"), "64x48"),
+       QStringLiteral("Nobody"), QStringLiteral("none"), QStringLiteral("<no row>")},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FModule.AddMIBArtistPicture(c.Artist, c.Source, FCon.get());
+    EXPECT_EQ(thumbnail(c.Row), c.Thumbnail);
+    EXPECT_EQ(Artist(c.Row, "ArtistPicturePath").toString(), c.PicturePath);
+  }
+  EXPECT_TRUE(QFile::exists(store + QStringLiteral("/Tiny.jpg")));
+  EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/tiny.jpg")));
+
+  // What cannot be read, or placed, leaves the row as it was.
+  FModule.AddMIBArtistPicture(QStringLiteral("Kept"), picture(QStringLiteral("kept.png"), "64x48"), FCon.get());
+  const QByteArray kept = Artist(QStringLiteral("Kept"), "ArtistPicture").toByteArray();
+  ASSERT_FALSE(kept.isEmpty());
+  session->SetOverwriteExistsingArtistPictures(true);
+  FModule.AddMIBArtistPicture(QStringLiteral("Kept"), text, FCon.get());
+  EXPECT_EQ(Artist(QStringLiteral("Kept"), "ArtistPicture").toByteArray(), kept);
+  const QString blocker = dir + QStringLiteral("/a file");
+  WriteAll(blocker, "not a folder");
+  session->SetPictures_ArtistCustomFolder(blocker + QStringLiteral("/below it"));
+  FModule.AddMIBArtistPicture(QStringLiteral("Kept"), picture(QStringLiteral("other.png"), "300x300"), FCon.get());
+  EXPECT_EQ(Artist(QStringLiteral("Kept"), "ArtistPicture").toByteArray(), kept);
+  EXPECT_EQ(Artist(QStringLiteral("Kept"), "ArtistPicturePath").toString(), store + QStringLiteral("/Kept.png"));
+
+  // The pictures and biographies that tags gave during a scan reach the rows with the artist pass.
+  session->SetPictures_ArtistCustomFolder(store);
+  CreateGlo();
+  AddTrack(QStringLiteral("Solo"), QString(), QString());
+  Glo()->ArtistBIOPictureCache().AddItem(QStringLiteral("Solo"), picture(QStringLiteral("solo.png"), "256x256"),
+                                         QStringLiteral("Born."));
+  FModule.UpdateArtistAndGenreTable(FCon.get(), nullptr, false);
+  EXPECT_EQ(thumbnail(QStringLiteral("Solo")), QStringLiteral("JPEG 128x128 q80 edge=0 red=1"));
+  EXPECT_EQ(Artist(QStringLiteral("Solo"), "HasPicture").toInt(), 1);
+  EXPECT_EQ(Artist(QStringLiteral("Solo"), "Biography").toString(), QStringLiteral("Born."));
+  EXPECT_EQ(Glo()->ArtistBIOPictureCache().Count(), 0);
+  FreeGlo();
+  session->SetPictures_ArtistMode(pamoUndefined);
+  session->SetPictures_ArtistCustomFolder(QString());
+  session->SetOverwriteExistsingArtistPictures(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistTables, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

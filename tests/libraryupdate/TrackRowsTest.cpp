@@ -185,12 +185,7 @@ TEST_P(TrackRows, AWriteThatFailsHalfWayLeavesTheOldRowsAndSaysSo)
   ASSERT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM tblLyrics WHERE detail_id = ?"), {id}).toInt(), 1);
 
   // The artist links are written after the row, the comments and the lyrics: make them fail.
-  if (IsMySql())
-    FCon->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblArtist_x_Detail FOR EACH ROW "
-                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
-  else
-    FCon->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblArtist_x_Detail "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  RefuseInsertsInto(QStringLiteral("tblArtist_x_Detail"));
   Retag("long.mp3", target);
   const QString error = FModule.DBUpdateMP3DetailByFilename(target, FCon.get());
   EXPECT_TRUE(error.startsWith(QStringLiteral("SetDatabaseDataError: "))) << error.toStdString();

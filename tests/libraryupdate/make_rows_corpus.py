@@ -2,7 +2,7 @@
 """Builds the track-row corpus in a folder and writes cases.json beside it: per file, the tblDetail columns it
 must give, worked out here from what mutagen reads back and ffprobe reports, with the row rules applied (texts
 cut by code points, NULL rules). Audio is a short tone; tags are written by mutagen (ffmpeg for RIFF INFO)."""
-import json, os, subprocess, sys
+import json, os, shutil, subprocess, sys
 
 import mutagen
 
@@ -34,6 +34,8 @@ def probe(name):
 
 
 run("sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path("tone.wav"), "synth", "3.2", "sine", "440")
+# One encode serves every MP3: each is a copy tagged on its own.
+run("lame", "--quiet", "-b", "128", path("tone.wav"), path("tone.mp3"))
 
 CJK = "\u97f3\u697d" * 70  # 140 characters of a non-Latin script
 EMOJI = "\U0001F3B5" * 130  # characters outside the Basic Multilingual Plane: 2 UTF-16 units each
@@ -84,7 +86,7 @@ def case(name, file, tags, audio=True, **extra):
 
 # --- MP3, ID3v2.4: the row rules' edge cases -------------------------------------------------------------
 def mp3(name, tags, frames):
-    run("lame", "--quiet", "-b", "128", path("tone.wav"), path(name))
+    shutil.copyfile(path("tone.mp3"), path(name))
     t = ID3()
     for f in frames:
         t.add(f)
@@ -177,7 +179,7 @@ case("cache.ID32", "cache.ID32", dict(base, composer="Cache Composer", bpm="090"
 
 # --- Files for the subtrack and artist cases (not rows of the column table) --------------------------------
 def tagged(name, frames):
-    run("lame", "--quiet", "-b", "128", path("tone.wav"), path(name))
+    shutil.copyfile(path("tone.mp3"), path(name))
     t = ID3()
     for f in base_frames + frames:
         t.add(f)
