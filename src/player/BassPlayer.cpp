@@ -216,6 +216,7 @@ void TBassPlayer::FreeItem(TBassAudioItem &AItem)
   }
   AItem.Stream = 0;
   AItem.NextTrackLoadedAndReady = false;
+  AItem.Loading = TSlotLoad::None;
 }
 
 void TBassPlayer::FreeBothStreams()
@@ -226,6 +227,9 @@ void TBassPlayer::FreeBothStreams()
   FStreamHandleA.Filename.clear();
   FStreamHandleB.Filename.clear();
   FHandoverArmed = false;
+  // Nothing is left to load or to switch to.
+  FLoadingSong = false;
+  FSwitchNextQueued = false;
 }
 
 bool TBassPlayer::CrossfadeUsableNow()
@@ -265,9 +269,11 @@ void TBassPlayer::Play(const QString &AFilename)
     FActiveFile = AFilename;
     // A station connects on its stream's own thread: the player stays loading until the engine's notice.
     const bool loaded = LoadNewSong(ActiveItem(), AFilename, stream);
-    if (loaded && !stream)
+    if (loaded && stream)
+      ActiveItem().Loading = TSlotLoad::Play;
+    else if (loaded)
       StartPlay(ActiveItem());
-    else if (!loaded)
+    else
       FInternalState = psStopped;
     DoTrackChange();
     DoStateChange();
@@ -415,24 +421,45 @@ void TBassPlayer::WaitFadeHeard()
     FEngine->WaitHeard(2000);
 }
 
-// The engine's answer to an asynchronous station open: it plays, or the player stops with the load error.
+// The engine's answer to an asynchronous station open, for the slot that waits for it.
 void TBassPlayer::StreamLoadFinished(uint32_t AStream, bool ALoaded, const QString &AError)
 {
   TBassAudioItem &active = ActiveItem();
-  if (AStream != active.Stream || !active.IsNetStream || FInternalState != psLoading)
+  TBassAudioItem &next = InactiveItem();
+  TBassAudioItem *item = AStream == 0 ? nullptr : AStream == active.Stream ? &active : AStream == next.Stream ? &next : nullptr;
+  if (!item || item->Loading == TSlotLoad::None)
     return; // a stream given up before it connected
+  const TSlotLoad load = item->Loading;
+  item->Loading = TSlotLoad::None;
+  if (load == TSlotLoad::Preload) {
+    if (ALoaded) {
+      PlayerLog(QStringLiteral("Stream Loaded OK: ") + item->Filename);
+      PreloadReady();
+    } else {
+      const QString name = item->Filename;
+      PlayerLog(QStringLiteral("Stream NOT Loaded OK: ") + AError);
+      FreeItem(*item);
+      item->Filename.clear();
+      LoadPreload(PassOverUnloadable(name, AError));
+    }
+    return;
+  }
   if (!ALoaded) {
     FStreamLoaded = false;
     FErrorMessage = QStringLiteral("Unable to load file");
     PlayerLog(QStringLiteral("Stream NOT Loaded OK: ") + AError);
-    FreeItem(active);
+    // The queue's station that the switch went on to is as missing as a next file that does not load.
+    if (load == TSlotLoad::Switch && Glo())
+      Glo()->MarkQueueFileMissing(item->Filename);
+    FreeItem(*item);
     FLoadingSong = false;
     FInternalState = psStopped;
     DoStateChange();
     return;
   }
   FStreamLoaded = true;
-  StartPlay(active);
+  FEngine->SetVolume(item->Stream, 1.0f);
+  StartPlay(*item);
   DoStateChange();
 }
 

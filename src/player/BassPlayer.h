@@ -16,6 +16,14 @@ class TRegTavrin;
 
 enum TChangeTrackDirection : uint8_t { ctdUndefined = 0, ctdNext = 1, ctdPrevious = 2 };
 
+// What a slot whose station is still connecting does once the engine says how the open went.
+enum class TSlotLoad : uint8_t {
+  None,    // nothing is loading
+  Play,    // Play: start it, or stop with the error
+  Preload, // the next track: prepare the switch, or pass over to the queue's next file
+  Switch,  // the switch has made it the playing slot: start it, or stop and mark its queue entries missing
+};
+
 // One stream slot of the built-in player. Positions count frames at 44100 Hz.
 struct TBassAudioItem
 {
@@ -28,6 +36,7 @@ struct TBassAudioItem
   QString Filename;
   double VolumeGain = 1.0;
   bool NextTrackLoadedAndReady = false;
+  TSlotLoad Loading = TSlotLoad::None;
 };
 
 struct TEQBands
@@ -152,6 +161,13 @@ private:
   // AAsync (network streams): returns once the open has started; StreamLoadFinished goes on from there.
   bool LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync = false);
   void StreamLoadFinished(uint32_t AStream, bool ALoaded, const QString &AError);
+  // Loads AName, or the queue's next file after each one that does not load, into the free slot; a station
+  // connects on its own thread and PreloadReady follows its notice.
+  void LoadPreload(QString AName);
+  void PreloadReady();
+  // A next file that did not load: reported, marked missing in the queue, and the queue's next one not yet
+  // tried in this preload (empty when none is left).
+  QString PassOverUnloadable(const QString &AName, const QString &AError);
   void StartPlay(TBassAudioItem &AItem);
   void FreeItem(TBassAudioItem &AItem);
   void FreeBothStreams();
@@ -218,6 +234,8 @@ private:
   QSet<TAudioEngine::THandle> FDecodeEnded;
   // The preload came from the preload test, so the switch checks it against the queue first.
   bool FPreloadFromTest = false;
+  // The files one preload has tried: none is tried twice.
+  QSet<QString> FPreloadTried;
   bool FHandoverArmed = false;
 };
 

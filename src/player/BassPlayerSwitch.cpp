@@ -36,7 +36,8 @@ void TBassPlayer::ComputePoints(TBassAudioItem &AItem)
 void TBassPlayer::TestIfNextSongShouldBePreloaded(int64_t APosition)
 {
   const TBassAudioItem &active = GetActiveItem();
-  if (active.IsNetStream || !active.Stream || !FEngine)
+  // A station that is still connecting as the next track is the preload already under way.
+  if (active.IsNetStream || !active.Stream || !FEngine || GetInactiveItem().Loading != TSlotLoad::None)
     return;
   PlayerLog(QStringLiteral("TestIfNextSongShouldBePreloadedPos: %1").arg(APosition));
   const TAudioActivity activity = FEngine->IsActive(active.Stream);
@@ -86,11 +87,16 @@ void TBassPlayer::PreloadNext(const QString &AFilename, bool AFromPreloadTest)
 
   FPreloadFromTest = AFromPreloadTest;
   FHandoverArmed = false;
-  QSet<QString> tried;
-  QString name = AFilename;
+  FPreloadTried.clear();
+  LoadPreload(AFilename);
+}
+
+void TBassPlayer::LoadPreload(QString AName)
+{
+  TBassAudioItem &active = ActiveItem();
   for (;;) {
-    FNextFileName = name;
-    FNoNextFile = !(TQWJClassHelper::IsStream(name) || (!name.isEmpty() && QFileInfo::exists(name)));
+    FNextFileName = AName;
+    FNoNextFile = !(TQWJClassHelper::IsStream(AName) || (!AName.isEmpty() && QFileInfo::exists(AName)));
     if (FNoNextFile) {
       PlayerLog(QStringLiteral("PreloadNextTrack: Last Track"));
       FreeItem(InactiveItem());
@@ -99,23 +105,45 @@ void TBassPlayer::PreloadNext(const QString &AFilename, bool AFromPreloadTest)
         FEngine->SetSuccessor(active.Stream, 0);
       FForcedFadeTime = 0;
       FLoadingSong = false;
+      // The playing track may have ended while the last candidate loaded: its switch (to nothing) is due.
+      if (FSwitchNextQueued) {
+        FSwitchNextQueued = false;
+        SwitchToNextTrack();
+      }
       return;
     }
     TBassAudioItem &next = InactiveItem();
-    next.IsNetStream = TQWJClassHelper::IsStream(name);
-    if (LoadNewSong(next, name))
+    next.IsNetStream = TQWJClassHelper::IsStream(AName);
+    if (next.IsNetStream) {
+      // A station may take seconds to answer: the player goes on, and the switch waits for its notice.
+      if (LoadNewSong(next, AName, true)) {
+        next.Loading = TSlotLoad::Preload;
+        return;
+      }
+    } else if (LoadNewSong(next, AName)) {
       break;
-    // A next file that cannot be loaded is reported and passed over; the queue is asked for the one after it,
-    // and no file is tried twice.
-    PlayerLog(QStringLiteral("Unable to load the next file: ") + name);
-    tried.insert(name);
-    if (Glo())
-      Glo()->MarkQueueFileMissing(name);
-    name = Glo() ? Glo()->GetNextFilename() : QString();
-    if (tried.contains(name))
-      name.clear();
+    }
+    AName = PassOverUnloadable(AName, QString()); // LoadNewSong logged why
   }
-  active.NextTrackLoadedAndReady = true;
+  PreloadReady();
+}
+
+// A next file that cannot be loaded is reported and passed over; the queue is asked for the one after it, and
+// no file is tried twice.
+QString TBassPlayer::PassOverUnloadable(const QString &AName, const QString &AError)
+{
+  PlayerLog(QStringLiteral("Unable to load the next file: ") + AName +
+            (AError.isEmpty() ? QString() : QStringLiteral(" (") + AError + QLatin1Char(')')));
+  FPreloadTried.insert(AName);
+  if (Glo())
+    Glo()->MarkQueueFileMissing(AName);
+  const QString name = Glo() ? Glo()->GetNextFilename() : QString();
+  return FPreloadTried.contains(name) ? QString() : name;
+}
+
+void TBassPlayer::PreloadReady()
+{
+  ActiveItem().NextTrackLoadedAndReady = true;
   if (!CrossfadeUsable())
     PrepareNextTrackWithoutCrossfade();
   else
@@ -182,7 +210,7 @@ void TBassPlayer::ArmHandoverIfDue()
         return;
     }
   }
-  if (!next.Stream)
+  if (!next.Stream || next.Loading != TSlotLoad::None)
     return;
   FHandoverArmed = true;
   FEngine->SetSuccessor(active.Stream, next.Stream);
@@ -241,7 +269,7 @@ void TBassPlayer::HandlePlayEndSync()
 {
   PlayerLog(QStringLiteral("[HandlePlayEndSync]"));
   TBassAudioItem &active = ActiveItem();
-  if (FLoadingSong) {
+  if (FLoadingSong || GetInactiveItem().Loading == TSlotLoad::Preload) {
     PlayerLog(QStringLiteral("Queue switch next"));
     FSwitchNextQueued = true;
   } else if (active.SwitchToNextTrackHandled) {
@@ -281,7 +309,11 @@ void TBassPlayer::SwitchToNextTrack()
         if (differ)
           PlayerLog(QStringLiteral("NextDiffer: ") + FNextFileName + QStringLiteral(" real: ") + real);
       }
-      if (differ || !active.NextTrackLoadedAndReady) {
+      if (!differ && next.Loading == TSlotLoad::Preload) {
+        // The right station is still connecting: it becomes the playing slot and starts at its notice.
+        PlayerLog(QStringLiteral("Waiting for the next stream: ") + next.Filename);
+        next.Loading = TSlotLoad::Switch;
+      } else if (differ || !active.NextTrackLoadedAndReady) {
         if (FNextFileName.isEmpty())
           FChangeTrackDirection = ctdNext;
         FNextFileName = real;
@@ -289,12 +321,16 @@ void TBassPlayer::SwitchToNextTrack()
         if (!FNoNextFile) {
           PlayerLog(QStringLiteral("Force load next song: ") + real);
           next.IsNetStream = TQWJClassHelper::IsStream(real);
-          if (LoadNewSong(next, real)) {
+          if (!LoadNewSong(next, real, next.IsNetStream)) {
+            Glo()->MarkQueueFileMissing(real);
+          } else if (next.IsNetStream) {
+            next.Loading = TSlotLoad::Switch;
+          } else {
             FEngine->SetVolume(next.Stream, 1.0f);
             StartPlay(next);
-          } else {
-            Glo()->MarkQueueFileMissing(real);
           }
+        } else {
+          FreeItem(next); // a stale preload never sounds
         }
       } else if (next.Stream) {
         FEngine->SetVolume(next.Stream, 1.0f);
@@ -347,9 +383,13 @@ void TBassPlayer::InternalEndNotification()
   ResetStallState();
   FSongPos = FOldSongPosition = 0;
   FInternalSongTimer.start();
-  // Nothing follows: the player stops, and says so before the switch's events.
+  // Nothing follows: the player stops, and says so before the switch's events; a station that still connects
+  // leaves it loading until its notice.
   if (!now.Stream && FInternalState != psStopped) {
     FInternalState = psStopped;
+    DoStateChange();
+  } else if (now.Stream && now.Loading != TSlotLoad::None && FInternalState != psLoading) {
+    FInternalState = psLoading;
     DoStateChange();
   }
   Fire(OnTrackEnded);

@@ -140,6 +140,8 @@ protected:
       run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
                      QStringLiteral("aevalsrc=%1|%1:s=44100:d=%2").arg(value, seconds), "-c:a", "pcm_f32le",
                      d + name});
+    // B again as a 16-bit FLAC for a station to send (0.25 is exact in 16 bits).
+    run("ffmpeg", {"-v", "error", "-y", "-i", d + "b.wav", "-c:a", "flac", "-sample_fmt", "s16", d + "b.flac"});
     Glo()->Session()->SetDetailedLogging(true);
   }
   static void TearDownTestSuite()
@@ -441,6 +443,111 @@ TEST_F(BassPlayerTest, StationsLoadWithoutBlockingThePlayer)
     ASSERT_TRUE(rig.WaitStopped());
     EXPECT_TRUE(Glo()->PlayerLog().join('\n').contains(QStringLiteral("Stream NOT Loaded OK")));
   }
+}
+
+// A station as the next queue entry connects on its own thread: the file before it plays on, and the switch
+// waits for the station's notice or passes over a station that does not answer with audio.
+TEST_F(BassPlayerTest, StationsPreloadWithoutBlockingTheSwitch)
+{
+  const QByteArray flac = test::ReadAll(Path("part1.flac"));
+  const std::vector<float> first = test::FfmpegDecode(Path("part0.flac"));
+  const std::vector<float> station = test::FfmpegDecode(Path("part1.flac"));
+  const std::vector<float> third = test::FfmpegDecode(Path("part2.flac"));
+  int closedPort = 0;
+  {
+    test::LoopbackHttpServer gone{QByteArray()};
+    closedPort = gone.Port(); // nothing listens there once it is gone
+  }
+  enum class Outcome { Plays, PassedOver, Stopped };
+  struct Case
+  {
+    const char *Name;
+    QByteArray Status;
+    bool Refused;   // nothing listens at the address
+    bool Held;      // the answer waits until the playing file has ended
+    bool StopWhileLoading;
+    Outcome Expect;
+  } cases[] = {
+    {"answer held past the end of the file", "200 OK", false, true, false, Outcome::Plays},
+    {"answers at once", "200 OK", false, false, false, Outcome::Plays},
+    {"connection refused", "200 OK", true, false, false, Outcome::PassedOver},
+    {"answered 404", "404 Not Found", false, false, false, Outcome::PassedOver},
+    {"stopped while it connects", "200 OK", false, true, true, Outcome::Stopped},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Glo()->ClearPlayerLog();
+    test::LoopbackHttpServer server(c.Status.startsWith("200") ? flac : QByteArray("not here"), c.Status,
+                                    c.Status.startsWith("200") ? "audio/flac" : "text/plain", c.Held);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/live").arg(c.Refused ? closedPort : server.Port());
+    PlayerRig rig;
+    rig.Enqueue({Path("part0.flac"), address, Path("part2.flac")});
+    rig.PlayFirst();
+    if (c.Held) {
+      // The file is shorter than the preload distance: the station is asked for at once. Its end comes while
+      // the station still holds its answer, and the switch waits instead of the player.
+      ASSERT_TRUE(WaitUntil([&] { return server.Requests() == 1; }));
+      ASSERT_TRUE(WaitUntil([&] { return Glo()->PlayerLog().join('\n').contains("Queue switch next"); }))
+        << Glo()->PlayerLog().join('\n').toStdString();
+      EXPECT_EQ(rig.Player->ActiveFile(), Path("part0.flac"));
+      EXPECT_TRUE(rig.Frames() == first);
+      if (c.StopWhileLoading)
+        rig.Player->Stop();
+      server.Release();
+    }
+    if (c.StopWhileLoading) {
+      EXPECT_FALSE(WaitUntil([&] { return rig.Player->PlayerState() != psStopped; }, 300));
+      EXPECT_TRUE(rig.Frames() == first);
+      EXPECT_TRUE(rig.Queue.GetEntry(1)->Exists);
+      continue;
+    }
+    ASSERT_TRUE(rig.WaitStopped()) << Glo()->PlayerLog().join('\n').toStdString();
+    // The station loads from the loopback more slowly than the null output plays: its stalls are silence.
+    const std::vector<float> heard = test::WithoutSilence(rig.Frames());
+    // The queue goes on after the station either way.
+    const std::vector<float> expected = test::WithoutSilence(
+      c.Expect == Outcome::Plays ? Concat({first, station, third}) : Concat({first, third}));
+    EXPECT_TRUE(heard == expected) << test::MaxDifference(heard, expected) << " frames " << heard.size() / 2
+                                   << " of " << expected.size() / 2;
+    EXPECT_EQ(rig.Queue.GetEntry(1)->Exists, c.Expect == Outcome::Plays);
+    EXPECT_EQ(rig.Events.contains(QStringLiteral("change:") + address), c.Expect == Outcome::Plays);
+    if (c.Expect == Outcome::PassedOver) {
+      EXPECT_TRUE(Glo()->PlayerLog().join('\n').contains(QStringLiteral("Unable to load the next file: ") + address));
+      EXPECT_TRUE(rig.Events.contains(QStringLiteral("change:") + Path("part2.flac")));
+    }
+  }
+}
+
+TEST_F(BassPlayerTest, CrossfadeIntoAStationStartsOnceItHasConnected)
+{
+  Glo()->Reg()->SetPREFS_BASSUseCrossfader(true);
+  test::LoopbackHttpServer server(test::ReadAll(Path("b.flac")), "200 OK", "audio/flac", /*AHeld=*/true);
+  const QString address = QStringLiteral("http://127.0.0.1:%1/live").arg(server.Port());
+  PlayerRig rig(10.0);
+  rig.Player->SetCrossFadeStart(10);
+  rig.Player->SetCrossfadeInterval(6);
+  rig.Enqueue({Path("a.wav"), address});
+  rig.PlayFirst();
+  // Asked for 10 s before the end; the fade waits for the answer and goes on from the position then.
+  ASSERT_TRUE(WaitUntil([&] { return server.Requests() == 1; }));
+  EXPECT_FALSE(rig.Player->IsCrossfading());
+  ASSERT_TRUE(WaitUntil([&] { return rig.Player->GetPosition() >= 8; }));
+  EXPECT_FALSE(rig.Player->IsCrossfading());
+  server.Release();
+  ASSERT_TRUE(WaitUntil([&] { return rig.Player->ActiveFile() == address; }))
+    << Glo()->PlayerLog().join('\n').toStdString();
+  ASSERT_TRUE(rig.WaitStopped());
+  const QString log = Glo()->PlayerLog().join('\n');
+  EXPECT_TRUE(log.contains("[PrepareNextTrackWithCrossfade]"));
+  // A exact until the answer came, then the fade, then the station (B) alone to its end.
+  const std::vector<float> out = rig.Frames();
+  ASSERT_GT(out.size(), size_t(16 * kAudioRate) * 2);
+  for (int64_t i = 0; i < 8 * kAudioRate; i += 441)
+    ASSERT_EQ(out[size_t(i) * 2], 0.5f) << "frame " << i;
+  const std::vector<float> sound = test::WithoutSilence(out);
+  ASSERT_GT(sound.size(), size_t(kAudioRate) * 2);
+  for (size_t i = sound.size() - size_t(kAudioRate) * 2; i < sound.size(); ++i)
+    ASSERT_EQ(sound[i], 0.25f) << "sample " << i;
 }
 
 TEST_F(BassPlayerTest, FrozenOutputGivesStageOneThenASecondFreezeSkips)
