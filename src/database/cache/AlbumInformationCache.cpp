@@ -12,12 +12,12 @@ namespace tavrin {
 
 namespace {
 
-const char *const kAlbumFacts =
-    "SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, tblAlbums.AlbumArtist, tblAlbums.Releasetype, "
+const char *const kAlbumColumns =
+    "tblAlbums.Album_ID, tblAlbums.AlbumPicturePath, tblAlbums.AlbumArtist, tblAlbums.Releasetype, "
     "tblAlbums.AvgRating, tblAlbums.ReleaseYear, tblAlbums.AlbumLabel, tblAlbums.TotalCDs, tblAlbums.TotalLength, "
     "tblAlbums.TotalSize, tblAlbums.AlbumSubtitle, tblAlbums.isfavourite, tblAlbums.AlbumName, "
     "tblAlbums.TotalItems, tblAlbums.AlbumSortorder, tblAlbums.ArtistSortOrder, tblAlbums.PartOfSeries, "
-    "tblAlbums.LendOutDate, tblAlbums.LendOutTo, tblAlbums.AddedDate FROM tblAlbums WHERE album_id IN (%1) ";
+    "tblAlbums.LendOutDate, tblAlbums.LendOutTo, tblAlbums.AddedDate";
 
 QString DisplayedAlbumArtist(const QString &AArtist)
 {
@@ -26,7 +26,16 @@ QString DisplayedAlbumArtist(const QString &AArtist)
   return AArtist.left(1).toUpper() + AArtist.mid(1);
 }
 
-std::unique_ptr<TKVXAlbumInformationItem> ItemFromRow(const TAdoRecordset &rs)
+} // namespace
+
+QString TAlbumInformationCache::SelectFacts(bool AWithPicture)
+{
+  return QStringLiteral("SELECT %1%2 FROM tblAlbums WHERE album_id IN (%3) ")
+      .arg(QLatin1String(kAlbumColumns),
+           AWithPicture ? QStringLiteral(", tblAlbums.AlbumPicture") : QString(), QStringLiteral("%1"));
+}
+
+std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromRow(const TAdoRecordset &rs)
 {
   auto item = std::make_unique<TKVXAlbumInformationItem>();
   const auto f = [&](int i) { return rs.Field(i); };
@@ -52,10 +61,10 @@ std::unique_ptr<TKVXAlbumInformationItem> ItemFromRow(const TAdoRecordset &rs)
       QLocale().toString(QDate(1899, 12, 30).addDays(f(17).toLongLong()), QLocale::ShortFormat);
   item->LendOutTo = f(18).toString();
   item->AddedDate = f(19).toDateTime();
+  if (rs.FieldCount() > 20)
+    item->PicStream = f(20).toByteArray();
   return item;
 }
-
-} // namespace
 
 void TKVXAlbumInformationItem::Clone(const TKVXAlbumInformationItem &ASource)
 {
@@ -96,7 +105,7 @@ void TAlbumInformationCache::CacheItems(const TIntegerList &AIDList, TAdoConnect
     AConnection = lease.Get();
   }
   for (const QString &ids : batches) {
-    auto rs = AConnection->Query(QString::fromLatin1(kAlbumFacts).arg(ids));
+    auto rs = AConnection->Query(SelectFacts(false).arg(ids));
     std::vector<std::unique_ptr<TKVXAlbumInformationItem>> items;
     for (; !rs->Eof(); rs->MoveNext())
       items.push_back(ItemFromRow(*rs));
@@ -146,6 +155,15 @@ void TAlbumInformationCache::AddItem(std::unique_ptr<TKVXAlbumInformationItem> A
   QMutexLocker lock(&FLock);
   const int id = AItem->AlbumID;
   FCache[id] = std::move(AItem);
+}
+
+bool TAlbumInformationCache::AddItemIfMissing(std::unique_ptr<TKVXAlbumInformationItem> AItem)
+{
+  if (!AItem)
+    return false;
+  QMutexLocker lock(&FLock);
+  const int id = AItem->AlbumID;
+  return FCache.try_emplace(id, std::move(AItem)).second;
 }
 
 bool TAlbumInformationCache::Contains(int AAlbumID) const

@@ -13,6 +13,7 @@
 namespace tavrin {
 
 class TAdoConnection;
+class TAdoRecordset;
 
 // One album's facts as the album views show them.
 class TKVXAlbumInformationItem
@@ -66,8 +67,15 @@ public:
   std::unique_ptr<TKVXAlbumInformationItem> CloneItem(int AAlbumID) const;
   // Adds an item made elsewhere (the background loader); an item of the same album is replaced.
   void AddItem(std::unique_ptr<TKVXAlbumInformationItem> AItem);
+  // The same when no item of that album is there; false, and nothing changed, when one is.
+  bool AddItemIfMissing(std::unique_ptr<TKVXAlbumInformationItem> AItem);
   bool Contains(int AAlbumID) const;
   int Count() const;
+
+  // The album rows' statement, with "%1" for the id list; with the picture as a last column when asked.
+  static QString SelectFacts(bool AWithPicture);
+  // One item from a row of that statement.
+  static std::unique_ptr<TKVXAlbumInformationItem> ItemFromRow(const TAdoRecordset &rs);
 
   static constexpr int kBatchSize = 6000;  // ids in one statement
 

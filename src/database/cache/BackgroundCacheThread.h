@@ -1,0 +1,61 @@
+#pragma once
+
+// Fills the track cache with every track row, then the album information cache with every album row and its
+// picture, while the program is idle, over a connection of its own. It only adds what a cache lacks, each test
+// and insertion under that cache's lock, and stops at a request or when the session closes.
+
+#include "core/IntegerList.h"
+#include "database/cache/TrackDictionary.h"
+
+#include <QThread>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tavrin {
+
+class TAdoConnection;
+class TAlbumInformationCache;
+
+class TBackgroundCacheThread : public QThread
+{
+  Q_OBJECT
+public:
+  static constexpr int kTrackBatch = 3000;
+  static constexpr int kAlbumBatch = 500;
+
+  // Made (not started) in the owner's thread; the connection is opened by the thread itself.
+  static std::unique_ptr<TBackgroundCacheThread> CreateThread();
+  TBackgroundCacheThread(TTrackDictionary &ATracks, TAlbumInformationCache &AAlbums);
+  ~TBackgroundCacheThread() override;
+
+  // Starts over with the track phase at the next run.
+  void ClearCache();
+  // Frees the lists and the connection; the owner calls it after the end.
+  void FreeAllocatedData();
+
+  bool DetailItemsCached() const { return FDetailItemsCached; }
+  // The index ranges of the track batches read, first and last index both included (for the tests).
+  const std::vector<std::pair<int, int>> &TrackBatches() const { return FTrackBatches; }
+  QString Failure() const { return FFailure; }
+
+protected:
+  void run() override;
+
+private:
+  bool Stopped() const;
+  bool TrackStep();
+  bool AlbumStep();
+
+  TTrackDictionary &FTracks;
+  TAlbumInformationCache &FAlbums;
+  std::unique_ptr<TAdoConnection> FCon;
+  TIntegerList FIDList;
+  int FIterator = 0;
+  bool FDetailItemsCached = false;
+  std::vector<std::pair<int, int>> FTrackBatches;
+  QString FFailure;
+};
+
+} // namespace tavrin

@@ -1,0 +1,309 @@
+#include "database/cache/TrackCacheThread.h"
+
+#include "core/Paths.h"
+#include "core/QWJClassHelper.h"
+#include "core/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseFromHelper.h"
+#include "database/VTManager.h"
+#include "platform/ado/AdoConnection.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+// Column i of the select list; the track fields are read by these positions.
+const char *const kTrackColumns[80] = {
+    "tblLibraries.LibraryName", "tblVolumes.VolumeName", "tblDetail.rating", "tblDetail.path",
+    "tblDetail.filename", "tblDetail.artist", "tblDetail.title", "tblDetail.subtitle", "tblDetail.album",
+    "tblDetail.remix", "tblDetail.recyear", "tblDetail.songlength", "tblDetail.filesize", "tblDetail.bpm",
+    "tblDetail.genre", "tblDetail.tags", "tblDetail.current_track", "tblDetail.total_tracks", "tblDetail.current_cd",
+    "tblDetail.total_cds", "tblDetail.vbr_cbr", "tblDetail.bitrate", "tblDetail.frequency", "tblDetail.tempo",
+    "tblDetail.mood", "tblDetail.preference", "tblDetail.situation", "tblDetail.artistsortorder",
+    "tblDetail.titlesortorder", "tblDetail.albumsortorder", "tblDetail.ItemType", "tblDetail.comment",
+    "tblDetail.composer", "tblDetail.copyright", "tblDetail.encoded_by", "tblDetail.media", "tblDetail.produced",
+    "tblDetail.publisher", "tblDetail.relyear", "tblDetail.software_settings", "tblDetail.lyricist",
+    "tblDetail.AlbumSubtitle", "tblDetail.lang", "tblDetail.org_artist", "tblDetail.org_title",
+    "tblDetail.org_lyricist", "tblDetail.orgyear", "tblDetail.pics", "tblDetail.band_orch", "tblDetail.conductor",
+    "tblDetail.file_timestamp", "tblDetail.mixmaster", "tblDetail.releasetype", "tblDetail.Quality",
+    "tblDetail.PartOfSeries", "tblDetail.AlbumArtist", "tblDetail.detail_id", "tblDetail.volume_id",
+    "tblDetail.album_id", "tblDetail.HasMultipleComments", "tblDetail.grouping", "tblDetail.catalog_id",
+    "tblDetail.AddedDate", "tblDetail.isrc", "tblDetail.LastPlayed", "tblDetail.PlayCounter",
+    "tblDetail.TotalArtists", "tblDetail.FileOwner", "tblDetail.Obscure", "tblDetail.AlbumArtistSortOrder",
+    "tblDetail.track_gain", "tblDetail.album_gain", "tblDetail.Custom1", "tblDetail.Custom2", "tblDetail.Custom3",
+    "tblDetail.Custom4", "tblDetail.Custom5", "tblDetail.haslyrics", "tblDetail.puid", "tblDetail.PUIDChecked",
+};
+constexpr int kDetailIdColumn = 56;
+
+// The row order a limiter asks for, by its select-by value.
+const char *const kLimiterSort[] = {nullptr,         "rating DESC", "rating",     "artist",
+                                    "album",         "title",       "genre",      "LastPlayed DESC",
+                                    "LastPlayed",    "AddedDate DESC", "AddedDate", "PlayCounter DESC",
+                                    "PlayCounter"};
+
+} // namespace
+
+QString TrackSelectList(bool ASubtrackMode)
+{
+  QStringList columns;
+  for (int i = 0; i < 80; ++i)
+    columns << (ASubtrackMode && i < 2 ? QStringLiteral("0") : QLatin1String(kTrackColumns[i]));
+  return columns.join(QStringLiteral(", "));
+}
+
+TDataCacheThread::TDataCacheThread(TAdoConnection &ACon, std::vector<int32_t> AIDList, TTrackDictionary &ACache,
+                                   bool ASubtrackMode, int AParentKey, bool AUpdateMode, const std::atomic<bool> &AStop)
+    : FCon(ACon), FIDList(std::move(AIDList)), FCache(ACache), FSubtrackMode(ASubtrackMode), FParentKey(AParentKey),
+      FUpdateMode(AUpdateMode), FStop(AStop)
+{
+}
+
+QString TDataCacheThread::GetIDListAsString(const std::vector<int32_t> &AList, int64_t AStart, int64_t AEnd)
+{
+  AStart = std::max<int64_t>(AStart, 0);
+  AEnd = std::min<int64_t>(AEnd, int64_t(AList.size()));
+  QString result;
+  for (int64_t i = AStart; i < AEnd; ++i) {
+    if (i > AStart)
+      result += QLatin1Char(',');
+    result += QString::number(AList[size_t(i)]);
+  }
+  return result;
+}
+
+bool TDataCacheThread::CheckFileExists(const TKVXTrack &AData)
+{
+  if (AData.ItemType == ditReserved_1 || AData.ItemType == ditPlaylist || AData.ItemType == ditCustomMedia ||
+      AData.ItemType > ditWAVEPack)
+    return true;
+  if (AData.Path.isEmpty())
+    return false;
+  return QFileInfo::exists(paths::Join(AData.Path, AData.FileName));
+}
+
+QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
+{
+  return TQWJClassHelper::FormatTime(i, IncludeHour);
+}
+
+void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, TKVXTrack &ATrack,
+                                                const TKVXTrack *AParent, int32_t ACurrentID, bool ASubtrackMode)
+{
+  const auto f = [&](int i) { return ADataSet.Field(i); };
+  const auto s = [&](int i) { return ADataSet.Field(i).toString(); };
+  const auto n = [&](int i) { return ADataSet.Field(i).toInt(); };
+  TKVXTrack &t = ATrack;
+  t.LibraryName = s(0);
+  t.VolumeName = s(1);
+  t.Path = s(3);
+  t.FileName = s(4);
+  t.Artist = s(5);
+  t.Title = s(6);
+  t.Subtitle = s(7);
+  t.Album = s(8);
+  t.Remix = s(9);
+  t.RecYear = n(10);
+  t.iLength = n(11);
+  t.Size = f(12).toLongLong();
+  t.BPM = s(13);
+  t.Genre = s(14);
+  t.Tags = uint8_t(n(15));
+  t.CurrentTrack = n(16);
+  t.TotalTracks = n(17);
+  t.CurrentCD = n(18);
+  t.TotalCDs = n(19);
+  t.EncodingType = uint8_t(n(20));
+  t.Bitrate = n(21);
+  t.Frequency = n(22);
+  t.Tempo = s(23);
+  t.Mood = s(24);
+  t.Preference = s(25);
+  t.Situation = s(26);
+  t.ArtistSortOrder = s(27);
+  t.TitleSortOrder = s(28);
+  t.AlbumSortOrder = s(29);
+  t.ItemType = TDatabaseItemTypes(n(30));
+  t.Comment = s(31);
+  t.Composer = s(32);
+  t.Copyright = s(33);
+  t.EncodedBy = s(34);
+  t.Media = s(35);
+  t.Produced = s(36);
+  t.Publisher = s(37);
+  t.RelYear = n(38);
+  t.SoftwareSettings = s(39);
+  t.Lyricist = s(40);
+  t.SetSubtitle = s(41);
+  t.Language = s(42);
+  t.OrgArtist = s(43);
+  t.OrgTitle = s(44);
+  t.OrgLyricist = s(45);
+  t.OrgYear = n(46);
+  t.Pics = n(47);
+  t.Band = s(48);
+  t.Conductor = s(49);
+  t.iFileAge = int32_t(f(50).toLongLong());
+  t.MixMasterID = n(51);
+  t.ReleaseType = TReleaseType(n(52));
+  t.Quality = TTrackQuality(n(53));
+  t.PartOfSeries = s(54);
+  t.AlbumArtist = s(55);
+  t.VolumeID = n(57);
+  t.Album_ID = n(58);
+  t.HasMultipleComments = n(59) != 0;
+  t.ContentGroupDescription = s(60);
+  t.CatalogNumber = s(61);
+  t.iAddedDate = f(62).toDateTime();
+  t.ISRC = s(63);
+  t.LastPlayed = f(64).toDateTime();
+  t.Playcounter = uint32_t(f(65).toLongLong());
+  t.FileOwner = s(67);
+  t.Obscure = n(68);
+  t.AlbumArtistSortOrder = s(69).isEmpty() ? t.AlbumArtist : s(69);
+  t.TrackGain = f(70).toDouble();
+  t.AlbumGain = f(71).toDouble();
+  t.Custom1 = s(72);
+  t.Custom2 = s(73);
+  t.Custom3 = s(74);
+  t.Custom4 = s(75);
+  t.Custom5 = s(76);
+  t.HasLyrics = n(77) == 1;
+  t.puid = s(78);
+  t.EntryID = ADataSet.FieldCount() > 80 ? n(80) : -1;
+
+  t.FileFormat = TQWJClassHelper::GetFileFormatByExtension(t.FileName);
+  t.AudioFormat = TQWJClassHelper::GetFileFormatStringByExtension(t.FileName);
+  t.Length = FormatTime(t.iLength, false);
+  const uint8_t browseMode = DbSession().DBBrowseMode();
+  t.FileExists = browseMode == 1 ? true : browseMode == 2 ? false : CheckFileExists(t);
+  const int32_t updated = DbSession().UpdatedRating();
+  const int rating = updated != -1 ? updated : n(2);
+  t.Rating = TQWJClassHelper::CheckRatingBounds(uint8_t(std::clamp(rating, 0, 255)));
+  t.ID = ACurrentID;
+  t.IsMix = false;
+  t.IsCover = !t.OrgArtist.isEmpty() || !t.OrgTitle.isEmpty() || !t.OrgLyricist.isEmpty() || t.OrgYear > 0;
+  if (ASubtrackMode) {
+    if (AParent) {
+      t.FileFormat = AParent->FileFormat;
+      t.ItemType = AParent->ItemType;
+      t.Bitrate = AParent->Bitrate;
+      t.ProfileName = AParent->ProfileName;
+      t.AudioFormat = AParent->AudioFormat;
+      t.Size = AParent->Size;
+      t.Frequency = AParent->Frequency;
+      t.EncodingType = AParent->EncodingType;
+    }
+    t.LibraryName.clear();
+    t.VolumeName.clear();
+    t.Path.clear();
+    t.FileName.clear();
+  }
+}
+
+void TDataCacheThread::run()
+{
+  try {
+    const TTrackPtr parent = FSubtrackMode ? FCache.Find(FParentKey) : nullptr;
+    const QString selectList = TrackSelectList(FSubtrackMode);
+    const QString statement =
+        FSubtrackMode
+            ? QStringLiteral("SELECT %1 FROM tblDetail  WHERE tblDetail.detail_id IN (%2) ORDER BY "
+                             "tblDetail.current_cd, tblDetail.current_track ")
+                  .arg(selectList)
+            : QStringLiteral("SELECT %1 %2 WHERE tblDetail.detail_id IN (%3)")
+                  .arg(selectList,
+                       TDatabaseFromHelper::GetFromArgument(selectList, true, false,
+                                                            TDatabaseType(DbSession().DatabaseType())));
+    const TQueryContentLimiter limiter = TVTManager::GetInstance().Limiter();
+    int64_t rows = 1;
+    const int64_t count = int64_t(FIDList.size());
+    for (int64_t start = 0; start < count && !FStop.load(); start += kBatchSize) {
+      const QString ids = GetIDListAsString(FIDList, start, std::min<int64_t>(start + kBatchSize, count));
+      if (ids.isEmpty())
+        continue;
+      std::unique_ptr<TAdoRecordset> rs = FCon.Query(statement.arg(ids));
+      ++FQueryCount;
+      if (limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort)))
+        rs->SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
+      for (; !rs->Eof() && !FStop.load(); rs->MoveNext()) {
+        if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
+          OnProcessItem(rows);
+        ++rows;
+        const int32_t id = rs->Field(kDetailIdColumn).toInt();
+        try {
+          if (FUpdateMode && !FCache.Contains(id))
+            continue;
+          if (!FUpdateMode && FCache.Contains(id))
+            continue;
+          auto track = std::make_shared<TKVXTrack>();
+          PopulateTrackFromDataset(*rs, *track, parent.get(), id, FSubtrackMode);
+          if (FUpdateMode)
+            FUpdated.push_back(std::move(track));
+          else
+            FCache.InsertIfMissing(id, std::move(track));
+        } catch (const std::exception &) {
+          // One row that cannot be read drops that row only.
+        }
+      }
+    }
+  } catch (const std::exception &e) {
+    FFailure = QString::fromUtf8(e.what());
+  }
+  FCon.Close();  // opened in this thread, so closed here too
+}
+
+TDataCacheWaitThread::TDataCacheWaitThread(TAdoConnection &ACon, std::vector<int32_t> AIDList,
+                                           TTrackDictionary &ACache, bool ASubtrackMode, int AParentKey,
+                                           bool AUpdateMode)
+    : FIteratorMax(int64_t(AIDList.size()))
+{
+  FWorker = std::make_unique<TDataCacheThread>(ACon, std::move(AIDList), ACache, ASubtrackMode, AParentKey,
+                                               AUpdateMode, FStop);
+  FWorker->OnProcessItem = [this](int64_t ARows) { OnInternalThreadUpdate(ARows); };
+}
+
+TDataCacheWaitThread::~TDataCacheWaitThread()
+{
+  FStop.store(true);
+  wait();
+}
+
+void TDataCacheWaitThread::SetThreadMethod(QObject *AReceiver, std::function<void(int)> AMethod)
+{
+  FReceiver = AReceiver;
+  FThreadMethod = std::move(AMethod);
+}
+
+void TDataCacheWaitThread::TerminateThread()
+{
+  bool expected = false;
+  if (FForceTerminated.compare_exchange_strong(expected, true))
+    FStop.store(true);
+}
+
+void TDataCacheWaitThread::OnInternalThreadUpdate(int64_t ARows)
+{
+  if (FIteratorMax <= 0)
+    return;
+  const double percent = double(ARows) / double(FIteratorMax) * 100.0;
+  FPercentComplete.store(percent);
+  const int whole = int(std::trunc(percent));
+  if (whole == FOldPercent)
+    return;
+  FOldPercent = whole;
+  if (FReceiver && FThreadMethod)
+    QMetaObject::invokeMethod(FReceiver, [method = FThreadMethod, whole] { method(whole); }, Qt::QueuedConnection);
+}
+
+void TDataCacheWaitThread::run()
+{
+  FWorker->start();
+  FWorker->wait();
+}
+
+} // namespace tavrin

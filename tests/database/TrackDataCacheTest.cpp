@@ -1,0 +1,464 @@
+#include "database/DataModuleFixture.h"
+#include "database/VTManager.h"
+#include "database/cache/TrackCacheThread.h"
+#include "database/cache/TrackDataCache.h"
+
+#include "core/QWJClassHelper.h"
+#include "core/TavrinSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+TDataCacheManager &Manager() { return TDataCacheManager::GetInstance(); }
+
+// What a load showed in its window.
+struct TRecordingWindow : TCacheProgressWindow
+{
+  struct TLog
+  {
+    QStringList Labels;
+    std::vector<int> Percents;
+    int Opened = 0, Closed = 0;
+    bool CancelHidden = false;
+    bool CancelOnOpen = false;
+  };
+  explicit TRecordingWindow(TLog &ALog) : Log(ALog) {}
+  void SetProgress(int APercent, const QString &ALabel) override
+  {
+    Log.Percents.push_back(APercent);
+    Log.Labels << ALabel;
+  }
+  void SetCancelHandler(std::function<void()> AHandler) override { Cancel = std::move(AHandler); }
+  void HideCancelButton() override { Log.CancelHidden = true; }
+  void Open() override
+  {
+    ++Log.Opened;
+    if (Log.CancelOnOpen)
+      Cancel();
+  }
+  void Close() override { ++Log.Closed; }
+  TLog &Log;
+  std::function<void()> Cancel;
+};
+
+class TrackCache : public DataModuleOnVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    DbSession().SetUseCache(true);
+    DbSession().SetInPlaylistMode(false);
+    DbSession().SetHardUseLimiter(false);
+    DbSession().SetDBBrowseMode(0);
+    DbSession().SetUpdatedRating(-1);
+    TVTManager::GetInstance().SetLimiter({});
+    TVTManager::GetInstance().SetReadAborted(false);
+    Manager().ClearCache();
+    Manager().SetWindowFactory([this] { return std::make_unique<TRecordingWindow>(FWindow); });
+  }
+  void TearDown() override
+  {
+    Manager().SetWindowFactory({});
+    Manager().ClearCache();
+    TVTManager::GetInstance().SetLimiter({});
+    DbSession().SetHardUseLimiter(false);
+    DbSession().SetInPlaylistMode(false);
+    DbSession().SetDBBrowseMode(0);
+    DataModuleOnVolumeTest::TearDown();
+  }
+  // Starts a request and handles events until its done call ran.
+  void Run(const std::function<void(TDataCacheManager::TDoneCall)> &ARequest)
+  {
+    bool done = false;
+    ARequest([&] { done = true; });
+    EXPECT_TRUE(Manager().IsCaching() || !done) << "the done call is queued, never made before the request returns";
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(Manager().IsCaching());
+  }
+  void Cache(const TSQLCondition &ASQL) { Run([&](auto done) { Manager().CacheEntries(ASQL, -1, done); }); }
+  void CacheAll() { Cache(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail ORDER BY detail_id"))); }
+  void Set(int AID, const QString &AAssignments, const QVariantList &AValues)
+  {
+    QVariantList values = AValues;
+    values << AID;
+    Con().Execute(QStringLiteral("UPDATE tblDetail SET %1 WHERE detail_id = ?").arg(AAssignments), values);
+  }
+  std::vector<int32_t> Roots(const TTrackNodeModel &ATree)
+  {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < ATree.ChildCount(TTrackNodeModel::kNoNode); ++i)
+      ids.push_back(ATree.Record(ATree.Child(TTrackNodeModel::kNoNode, i)).ID);
+    return ids;
+  }
+  TRecordingWindow::TLog FWindow;
+};
+
+TEST_P(TrackCache, ARowBecomesATrackWithEveryField)
+{
+  const int id = AddTrack(FVolume, QStringLiteral("/music"), QStringLiteral("song.flac"));
+  Set(id,
+      QStringLiteral("artist = ?, title = ?, album = ?, songlength = ?, filesize = ?, rating = ?, AlbumArtist = ?, "
+                     "haslyrics = 1, orgyear = 1970, PlayCounter = 7, LastPlayed = ?, puid = ?, "
+                     "Custom5 = ?, mixmaster = 1, HasMultipleComments = 2, ItemType = 1"),
+      {QStringLiteral("Artist"), QString::fromUtf8("T\xC3\xADtle & <more>"), QStringLiteral("Album"), 125,
+       qint64(5) * 1024 * 1024 * 1024, 102, QStringLiteral("Band"), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)),
+       QStringLiteral("puid-1"), QStringLiteral("c5")});
+  Cache(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail WHERE artist = ?"), {QStringLiteral("Artist")}));
+  const TTrackPtr t = Manager().GetItemByKey(id);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->ID, id);
+  EXPECT_EQ(t->LibraryName, QStringLiteral("Music"));
+  EXPECT_EQ(t->VolumeName, QStringLiteral("Disk"));
+  EXPECT_EQ(t->Path, QStringLiteral("/music"));
+  EXPECT_EQ(t->FileName, QStringLiteral("song.flac"));
+  EXPECT_EQ(t->Title, QString::fromUtf8("T\xC3\xADtle & <more>"));
+  EXPECT_EQ(t->iLength, 125);
+  EXPECT_EQ(t->Length, QStringLiteral("02:05"));
+  EXPECT_EQ(t->Size, qint64(5) * 1024 * 1024 * 1024);
+  EXPECT_EQ(t->Rating, 102);
+  EXPECT_EQ(t->AlbumArtistSortOrder, QStringLiteral("Band")) << "an empty sort order takes the album artist";
+  EXPECT_TRUE(t->HasLyrics);
+  EXPECT_TRUE(t->HasMultipleComments);
+  EXPECT_TRUE(t->IsCover);
+  EXPECT_FALSE(t->IsMix);
+  EXPECT_EQ(t->Playcounter, 7u);
+  EXPECT_EQ(t->LastPlayed.date(), QDate(2024, 5, 6));
+  EXPECT_EQ(t->puid, QStringLiteral("puid-1"));
+  EXPECT_EQ(t->Custom5, QStringLiteral("c5"));
+  EXPECT_EQ(t->EntryID, -1);
+  EXPECT_EQ(t->FileFormat, TQWJClassHelper::GetFileFormatByExtension(QStringLiteral("song.flac")));
+  EXPECT_FALSE(t->FileExists);
+  EXPECT_EQ(Manager().VisibleIDs(), std::vector<int32_t>{id});
+  EXPECT_EQ(FWindow.Opened, 1);
+  EXPECT_EQ(FWindow.Closed, 1);
+
+  // A mix master gets the placeholder child that makes it expandable.
+  TTrackNodeModel tree;
+  Manager().PopulateTree(tree, true, true);
+  ASSERT_EQ(Roots(tree), std::vector<int32_t>{id});
+  const auto root = tree.Child(TTrackNodeModel::kNoNode, 0);
+  ASSERT_EQ(tree.ChildCount(root), 1);
+  EXPECT_EQ(tree.Record(tree.Child(root, 0)).Kind, tnkSubtrack);
+  EXPECT_EQ(tree.Record(tree.Child(root, 0)).ID, 0);
+  EXPECT_TRUE(TVTManager::GetInstance().NeedToRefreshAlbumList());
+}
+
+TEST_P(TrackCache, TheBrowseModeDecidesWhetherFilesAreLookedFor)
+{
+  const QString dir = MakeTempDir(QStringLiteral("files"));
+  ASSERT_TRUE(QFile(dir + QStringLiteral("/here.mp3")).open(QIODevice::WriteOnly));
+  const int here = AddTrack(FVolume, dir, QStringLiteral("here.mp3"));
+  const int gone = AddTrack(FVolume, dir, QStringLiteral("gone.mp3"));
+  const int playlist = AddTrack(FVolume, QString(), QStringLiteral("list"));
+  Set(playlist, QStringLiteral("ItemType = ?"), {int(ditPlaylist)});
+  const struct
+  {
+    const char *Name;
+    uint8_t Mode;
+    bool Here, Gone, Playlist;
+  } kCases[] = {
+      {"looked for", 0, true, false, true},
+      {"all present", 1, true, true, true},
+      {"all missing", 2, false, false, false},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    DbSession().SetDBBrowseMode(c.Mode);
+    Manager().ClearCache();
+    CacheAll();
+    EXPECT_EQ(Manager().GetItemByKey(here)->FileExists, c.Here);
+    EXPECT_EQ(Manager().GetItemByKey(gone)->FileExists, c.Gone);
+    EXPECT_EQ(Manager().GetItemByKey(playlist)->FileExists, c.Playlist);
+  }
+}
+
+TEST_P(TrackCache, IdsAreReadInStatementsOfAtMost6000)
+{
+  AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 6001);
+  const struct
+  {
+    const char *Name;
+    int Count;
+    int Queries;
+  } kCases[] = {{"none", 0, 0}, {"one statement", 6000, 1}, {"two statements", 6001, 2}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<int32_t> ids;
+    for (int i = 1; i <= c.Count; ++i)
+      ids.push_back(i);
+    TTrackDictionary cache;
+    TAdoConnection con(DbSession().ConnectionParams());
+    std::atomic<bool> stop{false};
+    TDataCacheThread worker(con, ids, cache, false, -1, false, stop);
+    std::vector<int64_t> calls;
+    worker.OnProcessItem = [&](int64_t ARows) { calls.push_back(ARows); };
+    worker.start();
+    ASSERT_TRUE(worker.wait(60000));
+    EXPECT_EQ(worker.Failure(), QString());
+    EXPECT_EQ(worker.QueryCount(), c.Queries);
+    EXPECT_EQ(cache.Count(), c.Count);
+    if (c.Count > 0) {
+      // At the first row and every 128th after.
+      EXPECT_EQ(calls.front(), 1);
+      EXPECT_EQ(calls.at(1), 127);
+      EXPECT_EQ(calls.at(2), 255);
+    }
+  }
+}
+
+TEST_P(TrackCache, TheWindowCountsUpToBelowAHundredAndCancelKeepsWhatWasRead)
+{
+  AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 3000);
+  Manager().SetForceNoCancelButton(true);
+  CacheAll();
+  Manager().SetForceNoCancelButton(false);
+  EXPECT_TRUE(FWindow.CancelHidden);
+  ASSERT_FALSE(FWindow.Percents.empty());
+  EXPECT_TRUE(std::is_sorted(FWindow.Percents.begin(), FWindow.Percents.end()));
+  EXPECT_LE(FWindow.Percents.back(), 99);
+  EXPECT_FALSE(FWindow.Labels.contains(QStringLiteral("100% cached so far")));
+  EXPECT_EQ(FWindow.Labels.last(), QStringLiteral("%1% cached so far").arg(FWindow.Percents.back()));
+  EXPECT_EQ(Manager().Cache().Count(), 3000) << "the blank track went with the clear";
+
+  Manager().ClearCache();
+  FWindow = {};
+  FWindow.CancelOnOpen = true;
+  CacheAll();
+  EXPECT_TRUE(TVTManager::GetInstance().ReadAborted());
+  EXPECT_LT(Manager().Cache().Count(), 3000);
+  EXPECT_EQ(FWindow.Closed, 1);
+  // The ids are known; the next request reads what the cancel left out.
+  FWindow = {};
+  CacheAll();
+  EXPECT_EQ(Manager().Cache().Count(), 3000);
+}
+
+TEST_P(TrackCache, UseCacheOffPlaylistModeAndClearing)
+{
+  const int a = AddTrack(FVolume, QStringLiteral("/m"), QStringLiteral("a.mp3"));
+  const int b = AddTrack(FVolume, QStringLiteral("/m"), QStringLiteral("b.mp3"));
+  EXPECT_TRUE(Manager().GetItemByKey(0) == nullptr) << "cleared by the fixture";
+  Cache(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail WHERE detail_id = ?"), {a}));
+  DbSession().SetUseCache(false);
+  Cache(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail WHERE detail_id = ?"), {b}));
+  DbSession().SetUseCache(true);
+  EXPECT_FALSE(Manager().GetItemByKey(a)) << "without the cache only the current list stays";
+  EXPECT_TRUE(Manager().GetItemByKey(b));
+
+  // A playlist lists a track as often as it holds it; other lists once.
+  const TSQLCondition twice(QStringLiteral("SELECT detail_id, 42 FROM tblDetail UNION ALL SELECT detail_id, 43 FROM "
+                                           "tblDetail ORDER BY 2, 1"));
+  for (const bool playlist : {false, true}) {
+    SCOPED_TRACE(playlist ? "playlist" : "list");
+    DbSession().SetInPlaylistMode(playlist);
+    Manager().ClearCache();
+    Cache(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail")));
+    Cache(twice);
+    TTrackNodeModel tree;
+    Manager().PopulateTree(tree, true, false);
+    EXPECT_EQ(Roots(tree).size(), playlist ? 4u : 2u);
+    EXPECT_EQ(Manager().GetItemByKey(a)->EntryID, playlist ? 43 : -1);
+  }
+}
+
+TEST_P(TrackCache, AReloadReplacesTheTrackAndKeepsWhatReadersHold)
+{
+  const int id = AddTrack(FVolume, QStringLiteral("/old"), QStringLiteral("old.mp3"));
+  const int other = AddTrack(FVolume, QStringLiteral("/old"), QStringLiteral("other.mp3"));
+  Set(id, QStringLiteral("title = ?"), {QStringLiteral("Before")});
+  CacheAll();
+  const TTrackPtr held = Manager().GetItemByKey(id);
+  Set(id, QStringLiteral("title = ?"), {QStringLiteral("After")});
+  Run([&](auto done) { Manager().UpdateItemByID(id, done); });
+  EXPECT_EQ(held->Title, QStringLiteral("Before"));
+  EXPECT_EQ(Manager().GetItemByKey(id)->Title, QStringLiteral("After"));
+  EXPECT_EQ(FWindow.Opened, 1) << "reloads show no window";
+
+  Set(other, QStringLiteral("title = ?"), {QStringLiteral("Other")});
+  Run([&](auto done) { Manager().UpdateItemByFilename(QStringLiteral("/old/other.mp3"), done); });
+  EXPECT_EQ(Manager().GetItemByKey(other)->Title, QStringLiteral("Other"));
+  Run([&](auto done) { Manager().UpdateItemByFilename(QStringLiteral("/old/none.mp3"), done); });
+  Run([&](auto done) { Manager().UpdateAffectedIDs({id, 999999}, done); });
+  EXPECT_FALSE(Manager().GetItemByKey(999999)) << "a reload adds nothing";
+
+  // A renamed file keeps no trace of its old name.
+  Manager().UpdateFilename(QStringLiteral("/old/old.mp3"), QStringLiteral("/new/place/new.mp3"));
+  EXPECT_EQ(Manager().GetItemByKey(id)->Path, QStringLiteral("/new/place"));
+  EXPECT_EQ(Manager().GetItemByKey(id)->FileName, QStringLiteral("new.mp3"));
+  Manager().UpdatePath(other, QStringLiteral("/elsewhere"));
+  EXPECT_EQ(Manager().GetItemByKey(other)->Path, QStringLiteral("/elsewhere"));
+  Manager().RemoveItemByID(other);
+  EXPECT_FALSE(Manager().GetItemByKey(other));
+  EXPECT_EQ(held->Path, QStringLiteral("/old"));
+}
+
+TEST_P(TrackCache, SubtracksShowTheirParentsFormatAndNoFile)
+{
+  const int parent = AddTrack(FVolume, QStringLiteral("/mix"), QStringLiteral("mix.flac"));
+  Set(parent, QStringLiteral("mixmaster = 1, bitrate = 900, filesize = 12345, frequency = 48000, ItemType = 1"), {});
+  std::vector<int> children;
+  for (const auto &[cd, track] : {std::pair{1, 2}, {2, 1}, {1, 1}}) {
+    const int id = AddTrack(FVolume, QStringLiteral("/mix"), QStringLiteral("mix.flac"));
+    Set(id, QStringLiteral("Parent_Detail_ID = ?, current_cd = ?, current_track = ?, bitrate = 1, filesize = 2"),
+        {parent, cd, track});
+    children.push_back(id);
+  }
+  CacheAll();
+  Manager().RemoveItemByID(children[0]);
+  Manager().RemoveItemByID(children[1]);
+  Manager().RemoveItemByID(children[2]);
+  TTrackNodeModel tree;
+  Manager().PopulateTree(tree, true, false);
+  const auto node = tree.Child(TTrackNodeModel::kNoNode, 0);
+  ASSERT_EQ(tree.Record(node).ID, parent);
+  FWindow = {};
+  Run([&](auto done) { Manager().CacheSubtrackEntries(tree, node, parent, done); });
+  EXPECT_EQ(FWindow.Opened, 0);
+  ASSERT_EQ(tree.ChildCount(node), 3);
+  const std::vector<int> order = {children[2], children[0], children[1]};  // by CD, then track
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto &r = tree.Record(tree.Child(node, i));
+    EXPECT_EQ(r.Kind, tnkSubtrack);
+    EXPECT_EQ(r.ID, order[size_t(i)]);
+    const TTrackPtr t = Manager().GetItemByKey(r.ID);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Bitrate, 900);
+    EXPECT_EQ(t->Size, 12345);
+    EXPECT_EQ(t->Frequency, 48000);
+    EXPECT_EQ(t->Path, QString());
+    EXPECT_EQ(t->FileName, QString());
+    EXPECT_EQ(t->LibraryName, QString());
+  }
+}
+
+TEST_P(TrackCache, TheLimiterTakesTracksWhileTheTotalStaysBelowItsBound)
+{
+  const QString dir = MakeTempDir(QStringLiteral("limit"));
+  ASSERT_TRUE(QFile(dir + QStringLiteral("/2.mp3")).open(QIODevice::WriteOnly));
+  const qint64 gib = qint64(1) << 30;
+  // Lengths in seconds and sizes: the third track would not fit the bounds below, the fourth would.
+  const std::vector<std::pair<int, qint64>> rows = {{60, gib}, {60, gib}, {120, 2 * gib}, {10, 1}};
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ids.push_back(AddTrack(FVolume, dir, QStringLiteral("%1.mp3").arg(i + 1)));
+    Set(ids.back(), QStringLiteral("songlength = ?, filesize = ?"), {rows[i].first, rows[i].second});
+  }
+  CacheAll();
+  DbSession().SetHardUseLimiter(true);
+  const struct
+  {
+    const char *Name;
+    TQueryLimiterType Limiter;
+    int Value;
+    std::vector<int32_t> Expected;
+  } kCases[] = {
+      {"two songs", ltSongs, 2, {ids[0], ids[1]}},
+      {"no song limit", ltSongs, 0, ids},
+      {"three minutes", ltMinutes, 3, {ids[0], ids[1]}},
+      {"one hour", ltHours, 1, ids},
+      {"3 GiB: the 64-bit total stops at the third", ltGigabytes, 3, {ids[0], ids[1]}},
+      {"3000 GiB", ltGigabytes, 3000, ids},
+      {"2049 MiB", ltMegabytes, 2049, {ids[0], ids[1]}},
+      {"available", ltAvailable, 0, {ids[1]}},
+      {"unavailable", ltUnavailable, 0, {ids[0], ids[2], ids[3]}},
+      {"undefined", ltUndefined, 0, ids},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TVTManager::GetInstance().SetLimiter({int32_t(c.Limiter), c.Value, ltsbUndefined, true});
+    TTrackNodeModel tree;
+    Manager().PopulateTree(tree, true, false);
+    EXPECT_EQ(Roots(tree), c.Expected);
+  }
+  // At random each track comes once.
+  TVTManager::GetInstance().SetLimiter({ltSongs, 0, ltsbRandom, true});
+  TTrackNodeModel tree;
+  Manager().PopulateTree(tree, true, false);
+  std::vector<int32_t> random = Roots(tree);
+  std::sort(random.begin(), random.end());
+  EXPECT_EQ(random, ids);
+  // Switched off, the limiter's kind stays and nothing is limited.
+  TVTManager::GetInstance().ClearUseLimiter();
+  EXPECT_EQ(TVTManager::GetInstance().Limiter().Limiter, ltSongs);
+  Manager().PopulateTree(tree, true, false);
+  EXPECT_EQ(Roots(tree), ids);
+}
+
+TEST_P(TrackCache, GroupingByAColumnOfAnyCase)
+{
+  const struct
+  {
+    const char *Name, *Grouping;
+    int Year;
+  } kRows[] = {{"a.mp3", "Live", 1999}, {"b.mp3", "live", 2001}, {"c.mp3", "Live", 10}, {"", "Studio", 1999}};
+  std::vector<int32_t> ids;
+  for (const auto &r : kRows) {
+    ids.push_back(AddTrack(FVolume, QStringLiteral("/g"), QString::fromLatin1(r.Name)));
+    Set(ids.back(), QStringLiteral("grouping = ?, recyear = ?"), {QString::fromLatin1(r.Grouping), r.Year});
+  }
+  CacheAll();
+  TTrackNodeModel tree;
+  Manager().PopulateTree(tree, true, false);
+  const auto groups = [&] {
+    std::vector<std::pair<QString, std::vector<int32_t>>> result;
+    for (int i = 0; i < tree.ChildCount(TTrackNodeModel::kNoNode); ++i) {
+      const auto g = tree.Child(TTrackNodeModel::kNoNode, i);
+      EXPECT_EQ(tree.Record(g).Kind, tnkGroup);
+      EXPECT_TRUE(tree.Record(g).Expanded);
+      std::vector<int32_t> members;
+      for (int j = 0; j < tree.ChildCount(g); ++j)
+        members.push_back(tree.Record(tree.Child(g, j)).ID);
+      result.emplace_back(tree.Record(g).Caption, members);
+    }
+    return result;
+  };
+  // Keys differing in case are different groups; a track without file name is left out.
+  Manager().ApplyGrouping(tree, QStringLiteral("CN_GROUPING"), true);
+  const auto byGrouping = groups();
+  ASSERT_EQ(byGrouping.size(), 2u);
+  EXPECT_EQ(byGrouping[0].second.size() + byGrouping[1].second.size(), 3u);
+  // Numbers sort by value, here descending: 2001, 1999, 10.
+  Manager().ApplyGrouping(tree, QStringLiteral("cn_recyear"), false);
+  const auto byYear = groups();
+  ASSERT_EQ(byYear.size(), 3u);
+  EXPECT_EQ(byYear[0], std::make_pair(QStringLiteral("2001"), std::vector<int32_t>{ids[1]}));
+  EXPECT_EQ(byYear[1], std::make_pair(QStringLiteral("1999"), std::vector<int32_t>{ids[0]}));
+  EXPECT_EQ(byYear[2], std::make_pair(QStringLiteral("10"), std::vector<int32_t>{ids[2]}));
+  EXPECT_FALSE(Manager().AscendingGrouping());
+
+  Manager().RerenderTreeWithoutGrouping(tree);
+  EXPECT_EQ(Roots(tree), (std::vector<int32_t>{ids[1], ids[0], ids[2]}));
+  EXPECT_TRUE(TDataCacheManager::IsIntegerField(QStringLiteral("CN_LASTPLAYED")));
+  EXPECT_FALSE(TDataCacheManager::IsIntegerField(QStringLiteral("cn_title")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TrackCache, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+TEST(TrackCacheThreadText, IdSlicesAndTimes)
+{
+  const std::vector<int32_t> ids = {5, 6, 7, 8};
+  EXPECT_EQ(TDataCacheThread::GetIDListAsString(ids, 1, 3), QStringLiteral("6,7"));
+  EXPECT_EQ(TDataCacheThread::GetIDListAsString(ids, 3, 3), QString());
+  EXPECT_EQ(TDataCacheThread::GetIDListAsString(ids, 2, 99), QStringLiteral("7,8"));
+  EXPECT_EQ(TDataCacheThread::FormatTime(3725, true), QStringLiteral("01:02:05"));
+  EXPECT_EQ(TDataCacheThread::FormatTime(3725, false), QStringLiteral("62:05"));
+  EXPECT_EQ(TrackSelectList(true).left(6), QStringLiteral("0, 0, "));
+  EXPECT_EQ(TrackSelectList(false).count(QLatin1Char(',')), 79);
+}
+
+} // namespace
