@@ -143,7 +143,27 @@ TEST_P(ArtistTables, SubtracksCountForNobodysTotalAndNothingRunsWhileFilesAreAdd
   EXPECT_TRUE(Artist(QStringLiteral("Mixer"), "HasBiography").isNull());
 }
 
-// Pictures are made by ffmpeg and the stored thumbnail read back by ImageMagick.
+// Red pictures made by ffmpeg, once per process: wide.png (400 x 200), tiny.jpg (64 x 48), square.png (256 x 256).
+const QString &RedPictures()
+{
+  static const QString dir = [] {
+    const QString d = MakeTempDir(QStringLiteral("red"));
+    const auto output = [&d](const char *ALabel, const char *AName) {
+      return QStringList{QStringLiteral("-map"), QString::fromLatin1(ALabel), QStringLiteral("-frames:v"),
+                         QStringLiteral("1"), d + QLatin1Char('/') + QString::fromLatin1(AName)};
+    };
+    const QStringList args = QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                         QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                         QStringLiteral("color=c=red:size=400x200"), QStringLiteral("-filter_complex"),
+                                         QStringLiteral("[0]split=3[a][b][c];[b]scale=64:48[s];[c]scale=256:256[q]")} +
+                             output("[a]", "wide.png") + output("[s]", "tiny.jpg") + output("[q]", "square.png");
+    EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/ffmpeg"), args), 0);
+    return d;
+  }();
+  return dir;
+}
+
+// The stored thumbnails are read back by ImageMagick.
 TEST_P(ArtistTables, AnArtistPictureIsPlacedAndKeptAsAJpegThumbnail)
 {
   for (const char *tool : {"/usr/bin/ffmpeg", "/usr/bin/identify"})
@@ -155,30 +175,21 @@ TEST_P(ArtistTables, AnArtistPictureIsPlacedAndKeptAsAJpegThumbnail)
   session->SetPictures_ArtistMode(pamoExtractToFolder);
   session->SetPictures_ArtistCustomFolder(store);
   session->SetNoErrorDialogs(true);
-  const auto picture = [&](const QString &AName, const char *ASize) {
+  // A copy of a red picture under a name of the test's own (placing a picture moves it).
+  const auto picture = [&](const char *ASource, const QString &AName) {
     const QString file = dir + QLatin1Char('/') + AName;
-    EXPECT_EQ(RunProgram(QStringLiteral("/usr/bin/ffmpeg"),
-                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                          QStringLiteral("-i"), QStringLiteral("color=c=red:size=%1").arg(QLatin1String(ASize)),
-                          QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-y"), file}),
-              0);
+    EXPECT_TRUE(QFile::copy(RedPictures() + QLatin1Char('/') + QLatin1String(ASource), file));
     return file;
   };
-  // Format, size and estimated JPEG quality of the stored thumbnail, as ImageMagick reads it.
-  const auto thumbnail = [&](const QString &AArtist) {
-    const QVariant stored = Artist(AArtist, "ArtistPicture");
-    if (stored.isNull() || stored == QVariant(QStringLiteral("<no row>")))
-      return QStringLiteral("none");
-    const QByteArray jpeg = stored.toByteArray();
-    const QString file = dir + QStringLiteral("/thumb");
-    WriteAll(file, jpeg);
-    QByteArray out;
-    // The picture is red; the box around a shrunk one is the window colour (light).
-    RunProgram(QStringLiteral("/usr/bin/identify"),
-               {QStringLiteral("-format"),
-                QStringLiteral("%m %wx%h q%Q edge=%[fx:p{w/2,1}.intensity>0.8] red=%[fx:p{w/2,h/2}.r>0.8]"), file},
-               &out);
-    return QString::fromUtf8(out);
+  // The row's thumbnail goes to a file for one ImageMagick run at the end, with what it must read there:
+  // format, size, estimated quality, whether the box around the picture is the (light) window colour, whether
+  // the middle is red.
+  QStringList thumbnails, expected;
+  const auto checkThumbnail = [&](const QString &AArtist, const char *AExpected) {
+    const QString file = dir + QStringLiteral("/thumb-") + QString::number(thumbnails.size());
+    WriteAll(file, Artist(AArtist, "ArtistPicture").toByteArray());
+    thumbnails << file;
+    expected << AArtist + QStringLiteral(": ") + QLatin1String(AExpected);
   };
   FModule.GetArtistID(QStringLiteral("Émile"), FCon.get());
   FModule.GetArtistID(QStringLiteral("Tiny"), FCon.get());
@@ -188,50 +199,52 @@ TEST_P(ArtistTables, AnArtistPictureIsPlacedAndKeptAsAJpegThumbnail)
   {
     const char *Name;
     QString Artist, Source, Row;
-    QString Thumbnail, PicturePath;
+    const char *Thumbnail;
+    QString PicturePath;
   };
-  const QString text = dir + QStringLiteral("/text.jpg");
-  WriteAll(text, "no picture");
   const std::vector<TCase> cases = {
       {"a wide picture shrinks into the box, the name found ignoring case", QStringLiteral("ÉMILE"),
-       picture(QStringLiteral("wide.png"), "400x200"), QStringLiteral("Émile"), QStringLiteral("JPEG 128x128 q80 edge=1 red=1"),
+       picture("wide.png", QStringLiteral("wide.png")), QStringLiteral("Émile"), "JPEG 128x128 q80 edge=1 red=1",
        store + QStringLiteral("/ÉMILE.png")},
-      {"a small picture is not enlarged", QStringLiteral("Tiny"), picture(QStringLiteral("tiny.jpg"), "64x48"),
-       QStringLiteral("Tiny"), QStringLiteral("JPEG 64x48 q80 edge=0 red=1"), store + QStringLiteral("/Tiny.jpg")},
-      {"an artist without a row gets none", QStringLiteral("Nobody"), picture(QStringLiteral("n.png"), "64x48"),
-       QStringLiteral("Nobody"), QStringLiteral("none"), QStringLiteral("<no row>")},
+      {"a small picture is not enlarged", QStringLiteral("Tiny"), picture("tiny.jpg", QStringLiteral("tiny.jpg")),
+       QStringLiteral("Tiny"), "JPEG 64x48 q80 edge=0 red=1", store + QStringLiteral("/Tiny.jpg")},
+      {"an artist without a row gets none", QStringLiteral("Nobody"), picture("tiny.jpg", QStringLiteral("n.jpg")),
+       QStringLiteral("Nobody"), nullptr, QStringLiteral("<no row>")},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
     FModule.AddMIBArtistPicture(c.Artist, c.Source, FCon.get());
-    EXPECT_EQ(thumbnail(c.Row), c.Thumbnail);
+    if (c.Thumbnail)
+      checkThumbnail(c.Row, c.Thumbnail);
     EXPECT_EQ(Artist(c.Row, "ArtistPicturePath").toString(), c.PicturePath);
   }
   EXPECT_TRUE(QFile::exists(store + QStringLiteral("/Tiny.jpg")));
   EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/tiny.jpg")));
 
   // What cannot be read, or placed, leaves the row as it was.
-  FModule.AddMIBArtistPicture(QStringLiteral("Kept"), picture(QStringLiteral("kept.png"), "64x48"), FCon.get());
+  FModule.AddMIBArtistPicture(QStringLiteral("Kept"), picture("tiny.jpg", QStringLiteral("kept.jpg")), FCon.get());
   const QByteArray kept = Artist(QStringLiteral("Kept"), "ArtistPicture").toByteArray();
   ASSERT_FALSE(kept.isEmpty());
   session->SetOverwriteExistsingArtistPictures(true);
+  const QString text = dir + QStringLiteral("/text.png");
+  WriteAll(text, "no picture");
   FModule.AddMIBArtistPicture(QStringLiteral("Kept"), text, FCon.get());
   EXPECT_EQ(Artist(QStringLiteral("Kept"), "ArtistPicture").toByteArray(), kept);
   const QString blocker = dir + QStringLiteral("/a file");
   WriteAll(blocker, "not a folder");
   session->SetPictures_ArtistCustomFolder(blocker + QStringLiteral("/below it"));
-  FModule.AddMIBArtistPicture(QStringLiteral("Kept"), picture(QStringLiteral("other.png"), "300x300"), FCon.get());
+  FModule.AddMIBArtistPicture(QStringLiteral("Kept"), picture("square.png", QStringLiteral("other.png")), FCon.get());
   EXPECT_EQ(Artist(QStringLiteral("Kept"), "ArtistPicture").toByteArray(), kept);
-  EXPECT_EQ(Artist(QStringLiteral("Kept"), "ArtistPicturePath").toString(), store + QStringLiteral("/Kept.png"));
+  EXPECT_EQ(Artist(QStringLiteral("Kept"), "ArtistPicturePath").toString(), store + QStringLiteral("/Kept.jpg"));
 
   // The pictures and biographies that tags gave during a scan reach the rows with the artist pass.
   session->SetPictures_ArtistCustomFolder(store);
   CreateGlo();
   AddTrack(QStringLiteral("Solo"), QString(), QString());
-  Glo()->ArtistBIOPictureCache().AddItem(QStringLiteral("Solo"), picture(QStringLiteral("solo.png"), "256x256"),
+  Glo()->ArtistBIOPictureCache().AddItem(QStringLiteral("Solo"), picture("square.png", QStringLiteral("solo.png")),
                                          QStringLiteral("Born."));
   FModule.UpdateArtistAndGenreTable(FCon.get(), nullptr, false);
-  EXPECT_EQ(thumbnail(QStringLiteral("Solo")), QStringLiteral("JPEG 128x128 q80 edge=0 red=1"));
+  checkThumbnail(QStringLiteral("Solo"), "JPEG 128x128 q80 edge=0 red=1");
   EXPECT_EQ(Artist(QStringLiteral("Solo"), "HasPicture").toInt(), 1);
   EXPECT_EQ(Artist(QStringLiteral("Solo"), "Biography").toString(), QStringLiteral("Born."));
   EXPECT_EQ(Glo()->ArtistBIOPictureCache().Count(), 0);
@@ -239,6 +252,17 @@ TEST_P(ArtistTables, AnArtistPictureIsPlacedAndKeptAsAJpegThumbnail)
   session->SetPictures_ArtistMode(pamoUndefined);
   session->SetPictures_ArtistCustomFolder(QString());
   session->SetOverwriteExistsingArtistPictures(false);
+
+  QByteArray out;
+  RunProgram(QStringLiteral("/usr/bin/identify"),
+             QStringList{QStringLiteral("-format"),
+                         QStringLiteral("%m %wx%h q%Q edge=%[fx:p{w/2,1}.intensity>0.8] red=%[fx:p{w/2,h/2}.r>0.8]\n")} +
+                 thumbnails,
+             &out);
+  QStringList read = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < read.size() && i < expected.size(); ++i)
+    read[i] = expected[i].section(QLatin1Char(':'), 0, 0) + QStringLiteral(": ") + read[i];
+  EXPECT_EQ(read, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistTables, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
