@@ -15,22 +15,34 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
-  python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack
+  python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack locales
   musepack-tools id3v2 eyed3 pulseaudio
   xvfb xauth xdotool desktop-file-utils
 )
+
+# Locales the tests switch the program to (date and number forms).
+test_locales=(de_DE fr_FR hu_HU)
+make_locales() {
+  for l in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qx "$l.utf8" || $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  done
+}
 
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = "installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+if [ ${#missing[@]} -eq 0 ]; then
+  make_locales
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # The package lists may be missing or stale on a fresh machine.
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+make_locales

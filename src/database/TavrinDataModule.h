@@ -14,6 +14,7 @@
 namespace tavrin {
 
 class TFileVolumeList;
+struct TPlaycounterChanger;
 class TIntegerList;
 class TToolFileList;
 
@@ -311,6 +312,28 @@ public:
                                               qint64 AMainId, const QSet<qint64> &AOwnIds);
 
   // ---- Play history and play counts (TavrinDataModuleHistory.cpp) ----
+  // ADate: a day number with the time as fraction, from which the caller has taken the session's DateDiff.
+  // The play is bound as a date-time cut to whole seconds (the offset added back), so every engine stores and
+  // compares the same value whatever the locale. On ACon, else the calling thread's own connection; a failed
+  // insert is logged.
+  void AddToHistory(int ADetailID, double ADate, TAdoConnection *ACon = nullptr);
+  bool HistoryExistsForItem(int ADetailID, double ADate, TAdoConnection *ACon = nullptr);
+  // 0 for an unknown track.
+  int GetPlaycounterForFileByID(int ADetailID);
+  // Short date and long time of the locale (no time at midnight); empty when unknown or not after day 0.
+  QString GetLastPlayedForFileByID(int ADetailID);
+  // "<playing-history>", an "<entry value=...>" line per play in date order, "</playing-history>".
+  QString GetPlayingHistoryForDetailID(int ADetailID);
+  // The track's counter and last-played date reset and its history removed.
+  void ClearPlayingHistory(int AID);
+  // One play of the parent's subtrack ASubtrack (0-based) now: its counter, last-played date and a history
+  // row; APC gets the new count, the previous last play and the earliest play. Nothing while the main
+  // connection is inside a transaction.
+  void UpdateSubtrackPlaycount(int AParentID, int ASubtrack, TPlaycounterChanger &APC);
+  // The date-time a history day number stands for: the offset added back, cut to whole seconds.
+  static QDateTime HistoryDateTime(double ADate, int ADateDiff);
+  // The display form of a stored date-time (short date, long time unless it is midnight).
+  static QString PlayedDateText(const QDateTime &AWhen);
 
   // ---- Detail-item XML, artist fragments, playlist data, status-bar figures (TavrinDataModuleExport.cpp) ----
 
