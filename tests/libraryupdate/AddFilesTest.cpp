@@ -21,6 +21,8 @@
 
 #include <map>
 
+#include <unistd.h>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -329,6 +331,38 @@ TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
   Run(second, false);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 1);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(DISTINCT Album_ID) FROM tblDetail")).toInt(), 1);
+}
+
+TEST_P(TAddFilesEngineTest, FilesThatCannotBeStoredAsTheyAreAreFailuresNotRows)
+{
+  const QString dir = MakeTempDir(QStringLiteral("odd"));
+  const QByteArray tone = ReadAll(Tree() + QStringLiteral("/Misc/Sampler/01.mp3"));
+  // A folder longer than its column: never cut to another folder's name.
+  QString deep = dir;
+  while (deep.size() <= 260)
+    deep += QStringLiteral("/") + QString(60, QLatin1Char('d'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  WriteAll(deep + QStringLiteral("/deep.mp3"), tone);
+  // A name that is not valid in the file-name encoding: its decoded form names no file.
+  const QByteArray badName = QFile::encodeName(dir) + "/bad\xff.mp3";
+  {
+    QFile f;
+    ASSERT_TRUE(f.open(::fopen(badName.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    f.write(tone);
+  }
+  const QString bad = QFile::decodeName(badName);
+  const QString good = dir + QStringLiteral("/good.mp3");
+  WriteAll(good, tone);
+
+  const auto job = Run({deep + QStringLiteral("/deep.mp3"), bad, good}, false);
+  EXPECT_EQ(job->FilesAdded(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT filename FROM tblDetail")).toString(), QStringLiteral("good.mp3"));
+  QStringList failed;
+  for (const TAddFilesFailure &f : job->Failures())
+    failed << f.Filename;
+  EXPECT_EQ(failed, (QStringList{deep + QStringLiteral("/deep.mp3"), bad}));
+  // The temporary folder's clean-up cannot name it.
+  ::unlink(badName.constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TAddFilesEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
