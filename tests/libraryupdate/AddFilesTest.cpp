@@ -19,7 +19,9 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -303,6 +305,48 @@ TEST_P(TAddFilesEngineTest, PauseHoldsTheJobAndCancelKeepsOnlyWholeSteps)
   EXPECT_FALSE(job.IsRunning());
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 0);
   EXPECT_EQ(job.FilesAdded(), 0);
+}
+
+TEST_P(TAddFilesEngineTest, APauseInThePictureSearchHoldsBeforeTheNextAlbumAndUnpauseGoesOn)
+{
+  const QString root = Tree();
+  const QStringList files{root + QStringLiteral("/Rock/Alpha/First/01 Morning.mp3"),
+                          root + QStringLiteral("/Pop/Gamma/Waves/01.ogg")};
+  TFileVolumeList list;
+  for (const QString &f : files)
+    list.AddItem(f, FVolume, true);
+  TAddFilesManager job(list, FDb->Params(), true, QString(), TreePictures(), &FModule);
+  std::mutex lock;
+  std::condition_variable changed;
+  QList<TAddFilesProgress> reports;
+  // Runs in the worker: the job pauses itself at the first album of the picture search.
+  QObject::connect(
+      &job, &TAddFilesManager::ProgressChanged, &job,
+      [&](const TAddFilesProgress &p) {
+        std::lock_guard guard(lock);
+        if (p.Status == afsLocatingPictures && p.IteratorMax > 0 && reports.last().IteratorMax == 0)
+          job.Pause();
+        reports << p;
+        changed.notify_all();
+      },
+      Qt::DirectConnection);
+  job.Start();
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return job.IsPaused(); }));
+    // Held: nothing further is reported while paused.
+    const qsizetype seen = reports.size();
+    changed.wait_for(guard, std::chrono::milliseconds(300));
+    EXPECT_EQ(reports.size(), seen);
+    EXPECT_EQ(reports.last().Status, afsLocatingPictures);
+    EXPECT_EQ(reports.last().Iterator, 0);
+  }
+  job.Unpause();
+  job.Wait();
+  // The search went on with the next album: both albums have their pictures.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt(), 2);
+  std::lock_guard guard(lock);
+  EXPECT_EQ(reports.last().Status, afsCommiting);
 }
 
 TEST_P(TAddFilesEngineTest, AWaitThreadCancelledBeforeItsWorkerExistsAddsNothing)
