@@ -4,6 +4,7 @@
 #include "AddFilesTestSupport.h"
 
 #include "core/AlbumPictureCacheManager.h"
+#include "core/AudioFileTypes.h"
 #include "core/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
@@ -407,6 +408,49 @@ TEST_P(TAddFilesEngineTest, FilesThatCannotBeStoredAsTheyAreAreFailuresNotRows)
   EXPECT_EQ(failed, (QStringList{deep + QStringLiteral("/deep.mp3"), bad}));
   // The temporary folder's clean-up cannot name it.
   ::unlink(badName.constData());
+}
+
+TEST_P(TAddFilesEngineTest, AnImportRegistersItsTopFolderAndWritesTheItemsProperties)
+{
+  // The importer's tag caches: bare ID3v2 tags written by mutagen.
+  const QString dir = MakeTempDir(QStringLiteral("import"));
+  QList<TAddImportItem> items;
+  for (const auto &[folder, title] : {std::pair{QStringLiteral("/x/A/B"), QStringLiteral("Deep")},
+                                      std::pair{QStringLiteral("/x/A"), QStringLiteral("Top")}}) {
+    const QString cache = dir + QLatin1Char('/') + title + QStringLiteral(".ID32");
+    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                          QStringLiteral("import sys\nfrom mutagen.id3 import ID3, TIT2, TALB\n"
+                                                         "t = ID3(); t.add(TIT2(encoding=3, text=sys.argv[2])); "
+                                                         "t.add(TALB(encoding=3, text='Imported')); open(sys.argv[1], 'wb').close(); "
+                                                         "t.save(sys.argv[1], v2_version=3)"),
+                                          cache, title}),
+              0);
+    TAddImportItem item;
+    item.Folder = dir + folder;
+    item.Filename = title + QStringLiteral(".mp3");
+    item.Length = 200;
+    item.FileSize = 5000000000LL;
+    item.Bitrate = 320;
+    item.SampleRate = 48000;
+    item.ItemType = ditFLAC;
+    item.CacheFilename = cache;
+    items << item;
+  }
+  QStringList registered;
+  TAddFilesWaitThread *wait = FModule.DoAddImportTracksToVolume(
+      items, FVolume, [&](const QString &APaths, int) { registered << APaths.split(QLatin1Char('\n')); });
+  ASSERT_NE(wait, nullptr);
+  QSignalSpy done(wait, &TAddFilesWaitThread::Done);
+  ASSERT_TRUE(done.wait(60000));
+  EXPECT_EQ(registered, QStringList{dir + QStringLiteral("/x/A/")});
+  auto rs = FCon->Query(QStringLiteral("SELECT path, filename, title, filesize, itemtype, frequency FROM tblDetail ORDER BY title"));
+  ASSERT_EQ(rs->RecordCount(), 2);
+  EXPECT_EQ(rs->Field(0).toString(), dir + QStringLiteral("/x/A/B"));
+  EXPECT_EQ(rs->Field(1).toString(), QStringLiteral("Deep.mp3"));
+  EXPECT_EQ(rs->Field(2).toString(), QStringLiteral("Deep"));
+  EXPECT_EQ(rs->Field(3).toLongLong(), 5000000000LL);
+  EXPECT_EQ(rs->Field(4).toInt(), int(ditFLAC));
+  EXPECT_EQ(rs->Field(5).toInt(), 48000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TAddFilesEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
