@@ -10,6 +10,8 @@
 #include "core/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/RecursiveScan.h"
+#include "core/QWJClassHelper.h"
 #include "libraryupdate/AddFilesWorker.h"
 #include "platform/ado/AdoConnection.h"
 
@@ -336,6 +338,56 @@ TAddFilesWaitThread *TManagementDataModule::StartAddJob(const TFileVolumeList &A
   });
   job->Start();
   return job;
+}
+
+TAddFilesWaitThread *TManagementDataModule::AddFilesToDatabase(const QStringList &AFileList, int AVolumeID)
+{
+  if (AFileList.isEmpty())
+    return nullptr;
+  TFileVolumeList list;
+  for (const QString &file : AFileList)
+    list.AddItem(file, AVolumeID, true);
+  QStringList folders, pictures;
+  list.GetAllUniquePaths(folders);
+  TRecursiveScan::AddDirectoriesEx(QString::fromLatin1(kPictureMasks), folders, pictures);
+  FAddImportItemsType = aitTracks;
+  return StartAddJob(list, damFiles, {}, pictures, QString());
+}
+
+TAddFilesWaitThread *TManagementDataModule::DoAddImportTracksToVolume(const QList<TAddImportItem> &AItemList,
+                                                                      int AVolumeID,
+                                                                      const std::function<void(const QString &, int)> &AUpdateVolumePaths)
+{
+  if (AItemList.isEmpty())
+    return nullptr;
+  TFileVolumeList list;
+  std::vector<TAddCustomHelperItemClass> helpers;
+  QStringList folders;
+  for (const TAddImportItem &item : AItemList) {
+    list.AddItem(item.CacheFilename, AVolumeID, true);
+    const QString folder = TQWJClassHelper::IncludeTrailingDelimiter(item.Folder);
+    TAddCustomHelperItemClass helper;
+    helper.Item.Filename = folder + item.Filename;
+    helper.Item.Length = item.Length;
+    helper.Item.Bitrate = item.Bitrate;
+    helper.Item.Frequency = item.SampleRate;
+    helper.Item.ItemType = item.ItemType;
+    helper.Item.IsVBR = item.IsVBR;
+    helper.Item.FileSize = item.FileSize;
+    helpers.push_back(helper);
+    if (!folders.contains(folder))
+      folders.append(folder);
+  }
+  FAddImportItemsType = aitKVXImport;
+  // Only the top-most folders become the volume's folders.
+  QStringList roots;
+  QStringList source = folders;
+  TQWJClassHelper::FindAllRootPaths(source, roots);
+  if (AUpdateVolumePaths)
+    AUpdateVolumePaths(roots.join(QLatin1Char('\n')), AVolumeID);
+  QStringList pictures;
+  TRecursiveScan::AddDirectoriesEx(QString::fromLatin1(kPictureMasks), folders, pictures);
+  return StartAddJob(list, damKVXImport, helpers, pictures, QString());
 }
 
 TAddFilesWaitThread *TManagementDataModule::AddNewDatabaseItemFromCache(

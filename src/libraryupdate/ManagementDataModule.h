@@ -285,8 +285,10 @@ public:
   TAddFilesWaitThread *AddNewDatabaseItemFromCache(const QStringList &AFileList,
                                                    const std::vector<TAddCustomHelperItemClass> &AHelperList,
                                                    int AVolumeID, bool AIsCustomItems, const QString &ACDID);
-  // The tracks of an import: their folders are registered for the volume and searched for pictures.
-  TAddFilesWaitThread *DoAddImportTracksToVolume(const QList<TAddImportItem> &AItemList, int AVolumeID);
+  // The tracks of an import: the top-most of their folders go to AUpdateVolumePaths (the main data module's
+  // UpdateVolumePaths: folders one per line, volume), and all of them are searched for pictures.
+  TAddFilesWaitThread *DoAddImportTracksToVolume(const QList<TAddImportItem> &AItemList, int AVolumeID,
+                                                 const std::function<void(const QString &, int)> &AUpdateVolumePaths);
   // The status text of a progress report ("Misc Strings" 180 to 185).
   static QString AddFilesProgressText(const TAddFilesProgress &AProgress);
   // The message of the wait thread's end: cancelled or completed.

@@ -4,6 +4,7 @@
 #include "AddFilesTestSupport.h"
 
 #include "core/AlbumPictureCacheManager.h"
+#include "core/AudioFileTypes.h"
 #include "core/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
@@ -19,7 +20,11 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -303,6 +308,48 @@ TEST_P(TAddFilesEngineTest, PauseHoldsTheJobAndCancelKeepsOnlyWholeSteps)
   EXPECT_EQ(job.FilesAdded(), 0);
 }
 
+TEST_P(TAddFilesEngineTest, APauseInThePictureSearchHoldsBeforeTheNextAlbumAndUnpauseGoesOn)
+{
+  const QString root = Tree();
+  const QStringList files{root + QStringLiteral("/Rock/Alpha/First/01 Morning.mp3"),
+                          root + QStringLiteral("/Pop/Gamma/Waves/01.ogg")};
+  TFileVolumeList list;
+  for (const QString &f : files)
+    list.AddItem(f, FVolume, true);
+  TAddFilesManager job(list, FDb->Params(), true, QString(), TreePictures(), &FModule);
+  std::mutex lock;
+  std::condition_variable changed;
+  QList<TAddFilesProgress> reports;
+  // Runs in the worker: the job pauses itself at the first album of the picture search.
+  QObject::connect(
+      &job, &TAddFilesManager::ProgressChanged, &job,
+      [&](const TAddFilesProgress &p) {
+        std::lock_guard guard(lock);
+        if (p.Status == afsLocatingPictures && p.IteratorMax > 0 && reports.last().IteratorMax == 0)
+          job.Pause();
+        reports << p;
+        changed.notify_all();
+      },
+      Qt::DirectConnection);
+  job.Start();
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return job.IsPaused(); }));
+    // Held: nothing further is reported while paused.
+    const qsizetype seen = reports.size();
+    changed.wait_for(guard, std::chrono::milliseconds(300));
+    EXPECT_EQ(reports.size(), seen);
+    EXPECT_EQ(reports.last().Status, afsLocatingPictures);
+    EXPECT_EQ(reports.last().Iterator, 0);
+  }
+  job.Unpause();
+  job.Wait();
+  // The search went on with the next album: both albums have their pictures.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumPicture IS NOT NULL")).toInt(), 2);
+  std::lock_guard guard(lock);
+  EXPECT_EQ(reports.last().Status, afsCommiting);
+}
+
 TEST_P(TAddFilesEngineTest, AWaitThreadCancelledBeforeItsWorkerExistsAddsNothing)
 {
   const QStringList files = FilesToAdd(Tree(), Manifest());
@@ -329,6 +376,81 @@ TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
   Run(second, false);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 1);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(DISTINCT Album_ID) FROM tblDetail")).toInt(), 1);
+}
+
+TEST_P(TAddFilesEngineTest, FilesThatCannotBeStoredAsTheyAreAreFailuresNotRows)
+{
+  const QString dir = MakeTempDir(QStringLiteral("odd"));
+  const QByteArray tone = ReadAll(Tree() + QStringLiteral("/Misc/Sampler/01.mp3"));
+  // A folder longer than its column: never cut to another folder's name.
+  QString deep = dir;
+  while (deep.size() <= 260)
+    deep += QStringLiteral("/") + QString(60, QLatin1Char('d'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  WriteAll(deep + QStringLiteral("/deep.mp3"), tone);
+  // A name that is not valid in the file-name encoding: its decoded form names no file.
+  const QByteArray badName = QFile::encodeName(dir) + "/bad\xff.mp3";
+  {
+    QFile f;
+    ASSERT_TRUE(f.open(::fopen(badName.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    f.write(tone);
+  }
+  const QString bad = QFile::decodeName(badName);
+  const QString good = dir + QStringLiteral("/good.mp3");
+  WriteAll(good, tone);
+
+  const auto job = Run({deep + QStringLiteral("/deep.mp3"), bad, good}, false);
+  EXPECT_EQ(job->FilesAdded(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT filename FROM tblDetail")).toString(), QStringLiteral("good.mp3"));
+  QStringList failed;
+  for (const TAddFilesFailure &f : job->Failures())
+    failed << f.Filename;
+  EXPECT_EQ(failed, (QStringList{deep + QStringLiteral("/deep.mp3"), bad}));
+  // The temporary folder's clean-up cannot name it.
+  ::unlink(badName.constData());
+}
+
+TEST_P(TAddFilesEngineTest, AnImportRegistersItsTopFolderAndWritesTheItemsProperties)
+{
+  // The importer's tag caches: bare ID3v2 tags written by mutagen.
+  const QString dir = MakeTempDir(QStringLiteral("import"));
+  QList<TAddImportItem> items;
+  for (const auto &[folder, title] : {std::pair{QStringLiteral("/x/A/B"), QStringLiteral("Deep")},
+                                      std::pair{QStringLiteral("/x/A"), QStringLiteral("Top")}}) {
+    const QString cache = dir + QLatin1Char('/') + title + QStringLiteral(".ID32");
+    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                          QStringLiteral("import sys\nfrom mutagen.id3 import ID3, TIT2, TALB\n"
+                                                         "t = ID3(); t.add(TIT2(encoding=3, text=sys.argv[2])); "
+                                                         "t.add(TALB(encoding=3, text='Imported')); open(sys.argv[1], 'wb').close(); "
+                                                         "t.save(sys.argv[1], v2_version=3)"),
+                                          cache, title}),
+              0);
+    TAddImportItem item;
+    item.Folder = dir + folder;
+    item.Filename = title + QStringLiteral(".mp3");
+    item.Length = 200;
+    item.FileSize = 5000000000LL;
+    item.Bitrate = 320;
+    item.SampleRate = 48000;
+    item.ItemType = ditFLAC;
+    item.CacheFilename = cache;
+    items << item;
+  }
+  QStringList registered;
+  TAddFilesWaitThread *wait = FModule.DoAddImportTracksToVolume(
+      items, FVolume, [&](const QString &APaths, int) { registered << APaths.split(QLatin1Char('\n')); });
+  ASSERT_NE(wait, nullptr);
+  QSignalSpy done(wait, &TAddFilesWaitThread::Done);
+  ASSERT_TRUE(done.wait(60000));
+  EXPECT_EQ(registered, QStringList{dir + QStringLiteral("/x/A/")});
+  auto rs = FCon->Query(QStringLiteral("SELECT path, filename, title, filesize, itemtype, frequency FROM tblDetail ORDER BY title"));
+  ASSERT_EQ(rs->RecordCount(), 2);
+  EXPECT_EQ(rs->Field(0).toString(), dir + QStringLiteral("/x/A/B"));
+  EXPECT_EQ(rs->Field(1).toString(), QStringLiteral("Deep.mp3"));
+  EXPECT_EQ(rs->Field(2).toString(), QStringLiteral("Deep"));
+  EXPECT_EQ(rs->Field(3).toLongLong(), 5000000000LL);
+  EXPECT_EQ(rs->Field(4).toInt(), int(ditFLAC));
+  EXPECT_EQ(rs->Field(5).toInt(), 48000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TAddFilesEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

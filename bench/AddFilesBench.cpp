@@ -1,0 +1,187 @@
+// Adding files to a new library: files per second of the add-files job, beside the bare facade read of the
+// same files on the same number of threads, in the same run.
+//
+// The corpus (5,000 files in the eight formats, ten to an album folder with a cover) is made once by
+// tests/libraryupdate/make_add_tree.py into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench) and reused.
+// TAVRIN_BENCH_THREADS sets the reader threads (default 4). With TAVRIN_TEST_MYSQL_* set, the job also runs
+// against that MariaDB server.
+#include "core/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "platform/ado/AdoConnection.h"
+#include "tags/QWJAudioFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+using namespace tavrin;
+
+namespace {
+
+constexpr int kFiles = 5000;
+
+QString CacheFolder()
+{
+  const QByteArray env = qgetenv("TAVRIN_BENCH_CACHE");
+  return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/tavrin-bench") : QString::fromLocal8Bit(env);
+}
+
+int Threads()
+{
+  const int n = qEnvironmentVariableIntValue("TAVRIN_BENCH_THREADS");
+  return n > 0 ? n : 4;
+}
+
+struct TCorpus
+{
+  QStringList Files;
+  QStringList Pictures;
+};
+
+const TCorpus &Corpus()
+{
+  static const TCorpus corpus = [] {
+    const QString dir = CacheFolder() + QStringLiteral("/addfiles-%1").arg(kFiles);
+    if (!QDir(dir).exists()) {
+      QDir().mkpath(CacheFolder());
+      const QString tmp = dir + QStringLiteral(".tmp");
+      QDir(tmp).removeRecursively();
+      if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                            {QStringLiteral(TAVRIN_ADD_TREE_SCRIPT), tmp, QStringLiteral("--bench"),
+                             QString::number(kFiles)}) != 0 ||
+          !QDir().rename(tmp, dir))
+        std::abort();
+    }
+    TCorpus c;
+    for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+      const QString f = it.next();
+      (f.endsWith(QLatin1String(".jpg")) ? c.Pictures : c.Files) << f;
+    }
+    c.Files.sort();
+    c.Pictures.sort();
+    return c;
+  }();
+  return corpus;
+}
+
+// The facade alone: every file loaded once, the files shared out among the threads.
+void BM_BareFacadeRead(benchmark::State &state)
+{
+  const TCorpus &c = Corpus();
+  for (auto _ : state) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads(); ++t)
+      threads.emplace_back([&] {
+        TQWJAudioFile file;
+        for (int i = next++; i < c.Files.size(); i = next++) {
+          try {
+            file.LoadFromFile(c.Files.at(i));
+          } catch (const Exception &) {
+          }
+          benchmark::DoNotOptimize(file.Title());
+        }
+      });
+    for (std::thread &t : threads)
+      t.join();
+  }
+  state.SetItemsProcessed(state.iterations() * c.Files.size());
+  state.counters["threads"] = Threads();
+}
+
+void RunJob(benchmark::State &state, const TAdoConnectParams &AParams, TDatabaseType AEngine)
+{
+  const TCorpus &c = Corpus();
+  state.PauseTiming();
+  {
+    TAdoConnection con(AParams);
+    schema::CreateSchema(con, AEngine, schema::kCurrentMinor);
+    con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+    con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+  }
+  DbSession().SetDatabaseType(uint8_t(AEngine));
+  DbSession().SetConnectionParams(AParams);
+  TFileVolumeList list;
+  for (const QString &f : c.Files)
+    list.AddItem(f, 1, true);
+  TManagementDataModule module;
+  TAddFilesManager job(list, AParams, true, QString(), c.Pictures, &module);
+  job.SetReaderThreads(Threads());
+  state.ResumeTiming();
+  job.Start();
+  job.Wait();
+  state.PauseTiming();
+  if (job.FilesAdded() != c.Files.size())
+    state.SkipWithError("not every file was added");
+  state.ResumeTiming();
+}
+
+void BM_AddFilesSqlite(benchmark::State &state)
+{
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir;
+    TAdoConnectParams params;
+    params.File = dir.path() + QStringLiteral("/bench.db");
+    state.ResumeTiming();
+    RunJob(state, params, dtAccess);
+  }
+  state.SetItemsProcessed(state.iterations() * Corpus().Files.size());
+  state.counters["threads"] = Threads();
+}
+
+void BM_AddFilesMariaDb(benchmark::State &state)
+{
+  if (qEnvironmentVariableIsEmpty("TAVRIN_TEST_MYSQL_HOST")) {
+    state.SkipWithError("no MariaDB server: TAVRIN_TEST_MYSQL_HOST is not set");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    TAdoConnectParams server;
+    server.Engine = TAdoEngine::MySql;
+    server.Host = qEnvironmentVariable("TAVRIN_TEST_MYSQL_HOST");
+    server.Port = qEnvironmentVariableIntValue("TAVRIN_TEST_MYSQL_PORT");
+    server.User = qEnvironmentVariable("TAVRIN_TEST_MYSQL_USER");
+    server.Password.Set(qEnvironmentVariable("TAVRIN_TEST_MYSQL_PASSWORD"));
+    TAdoConnectParams params = server;
+    params.Database = QStringLiteral("tavrin_bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    TAdoConnection(server).Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(params.Database));
+    state.ResumeTiming();
+    RunJob(state, params, dtMySQL);
+    state.PauseTiming();
+    TAdoConnection(server).Execute(QStringLiteral("DROP DATABASE `%1`").arg(params.Database));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * Corpus().Files.size());
+  state.counters["threads"] = Threads();
+}
+
+BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_AddFilesSqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
