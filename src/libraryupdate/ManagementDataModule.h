@@ -24,6 +24,7 @@ class TMultipleArtists;
 struct TAddFilesProgress;
 class TFileVolumeList;
 class TQWJAudioFile;
+class TToolFileList;
 
 enum TAddImportItemsType { aitUnknown, aitItunes, aitWMP, aitTracks, aitKVXImport };
 
@@ -217,6 +218,44 @@ public:
   void CopyAlbumPictureToNewAlbum(int AOldID, int ANewID, bool AOverwriteNewPicture, TAdoConnection *ACon = nullptr);
 
   // --- Other management queries (ManagementQueries.cpp) --------------------------------------------------------
+  // Cache bookkeeping. After a batch of writes: UpdateCache, then UpdateAffectedAlbumCache.
+  void AddAffectedDetailID(int AID) { AddAffectedID(AID); }
+  // The albums of the affected tracks (each once, in the order met; a track without a row gives none) become
+  // the affected albums, and the affected tracks are emptied.
+  void UpdateCache(TAdoConnection *ACon = nullptr);
+  QList<int> AffectedAlbumIDs() const;
+  // Reloads the affected albums in the album information cache.
+  void UpdateAffectedAlbumCache(TAdoConnection *ACon = nullptr);
+
+  // Volumes and paths.
+  // "library, volume", the names replaced by their translated texts when empty or when there is no volume.
+  QString GetLibVolString(int AVolID, TAdoConnection *ACon = nullptr);
+  // False when a track lies in ARootPath or below it (nothing changes). Otherwise true, and with
+  // AMoveRootPath the registered folder ARootPath moves to the volume ANewVolumeID.
+  bool CheckIfAnyFilesFromRootPathExistInDetail(const QString &ARootPath, bool AMoveRootPath, int ANewVolumeID,
+                                                TAdoConnection *ACon = nullptr);
+  // Drops the registered folders that are gone from the disk, not while files are being added. A folder that
+  // is offline (its volume away or unreadable) or that still holds tracks is kept.
+  void DeleteNonExistingDirectoriesInVolumePaths(TAdoConnection *ACon = nullptr);
+
+  // Lists and single values. Full names are folder + "/" + file name.
+  void GetDetailIDListByAlbumID(int AAlbumID, TIntegerList &AList, TAdoConnection *ACon = nullptr);
+  void GetFileListForAlbum(int AAlbumID, TToolFileList &AFileList, TAdoConnection *ACon = nullptr);
+  // Appends to both lists (neither is emptied).
+  void GetFileListForAlbum(int AAlbumID, QStringList &AFileList, TIntegerList &AIDList, TAdoConnection *ACon = nullptr);
+  // Both lists emptied first; by disc and track. With ADoExistCheck only files there on disk. Without
+  // AFileList only the ids are given.
+  void GetFileListForAlbumID(int AID, QStringList *AFileList, bool ADoExistCheck, TIntegerList *AIDList,
+                             TAdoConnection *ACon = nullptr);
+  // The artist's top-level tracks (of one album); both lists emptied first.
+  void GetFileListForArtist(int AArtistID, QStringList &AFileList, TIntegerList &AIDList,
+                            TAdoConnection *ACon = nullptr);
+  void GetFileListForArtistAndAlbum(int AArtistID, int AAlbumID, QStringList &AFileList, TIntegerList &AIDList,
+                                    TAdoConnection *ACon = nullptr);
+  void GetAllFilesInDatabase(QStringList &AResultList, TAdoConnection *ACon = nullptr);
+  // The first title with that title sort order (compared as names are); empty when none.
+  QString GetTitleBySortorder(const QString &ATitleSortorder, TAdoConnection *ACon = nullptr);
+  void UpdateOrderIDForEntry(int AEntryID, int AOrderID, int APlaylistID, TAdoConnection *ACon = nullptr);
 
   // --- Add-files job and worker (AddFilesManager.cpp, AddFilesWorker.cpp) --------------------------------------
   // Each starts an add job through a wait thread (kept in AddFilesWaitThread, freed by itself after its Done)

@@ -1,0 +1,493 @@
+#include "libraryupdate/RecursiveScan.h"
+
+#include "core/Journal.h"
+#include "core/Paths.h"
+#include "core/QWJClassHelper.h"
+#include "database/DatabaseSchema.h"
+#include "database/SQLPaths.h"
+#include "platform/ado/AdoConnection.h"
+
+#include <QFile>
+#include <QMutex>
+
+#include <algorithm>
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <utility>
+
+namespace tavrin {
+
+namespace {
+
+// Kernel file systems that hold no user files; they stand in for the system folders a walk leaves alone.
+bool IsPseudoFileSystem(long type)
+{
+  static constexpr long kTypes[] = {
+      0x9fa0,     // proc
+      0x62656572, // sysfs
+      0x1cd1,     // devpts
+      0x27e0eb,   // cgroup
+      0x63677270, // cgroup2
+      0x64626720, // debugfs
+      0x74726163, // tracefs
+      0x73636673, // securityfs
+      0xcafe4a11, // bpf
+      0x6165676c, // pstore
+      0x62656570, // configfs
+      0x65735543, // fusectl
+      0x19800202, // mqueue
+      0x958458f6, // hugetlbfs
+      0x42494e4d, // binfmt_misc
+      0xf97cff8c, // selinuxfs
+      0xde5e81e4, // efivarfs
+      0x6e736673, // nsfs
+      0x50495045, // pipefs
+      0x534f434b, // sockfs
+  };
+  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool IsPseudoFolder(const QByteArray &AFolder)
+{
+  struct statfs fs{};
+  return ::statfs(AFolder.constData(), &fs) == 0 && IsPseudoFileSystem(long(fs.f_type));
+}
+
+// The names of a folder's entries ("." and ".." left out), in byte order; empty when it cannot be read.
+std::vector<QByteArray> FolderEntries(const QByteArray &AFolder)
+{
+  std::vector<QByteArray> names;
+  DIR *dir = ::opendir(AFolder.constData());
+  if (!dir)
+    return names;
+  while (const dirent *entry = ::readdir(dir)) {
+    const char *name = entry->d_name;
+    if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0)
+      names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+QByteArray ChildPath(const QByteArray &AFolder, const QByteArray &AName)
+{
+  return AFolder.endsWith('/') ? AFolder + AName : AFolder + '/' + AName;
+}
+
+QString ChildPath(const QString &AFolder, const QString &AName)
+{
+  return AFolder.endsWith(QLatin1Char('/')) ? AFolder + AName : AFolder + QLatin1Char('/') + AName;
+}
+
+// The folder as the user gave it, without trailing "/" (the root stays "/").
+QString StartFolder(const QString &APath)
+{
+  return paths::WithoutTrailingSlash(APath);
+}
+
+// The extension from the last "." of the name, "." included; empty when there is none.
+QString ExtensionOf(const QString &AName)
+{
+  const qsizetype dot = AName.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : AName.mid(dot);
+}
+
+// The masks of a mask list; none when it has no ";".
+QStringList SplitMasks(const QString &AFilter)
+{
+  QStringList masks;
+  if (!AFilter.contains(QLatin1Char(';')))
+    return masks;
+  for (const QString &part : AFilter.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString mask = part.trimmed();
+    if (!mask.isEmpty())
+      masks.append(mask);
+  }
+  return masks;
+}
+
+// "*" and "?" wildcards, ignoring case; every other character stands for itself.
+bool WildcardMatch(QStringView AMask, QStringView AName)
+{
+  qsizetype m = 0, n = 0, star = -1, mark = 0;
+  while (n < AName.size()) {
+    if (m < AMask.size() && AMask[m] == QLatin1Char('*')) {
+      star = m++;
+      mark = n;
+    } else if (m < AMask.size() &&
+               (AMask[m] == QLatin1Char('?') || AMask[m].toCaseFolded() == AName[n].toCaseFolded())) {
+      ++m;
+      ++n;
+    } else if (star >= 0) {
+      m = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (m < AMask.size() && AMask[m] == QLatin1Char('*'))
+    ++m;
+  return m == AMask.size();
+}
+
+struct TFileStat
+{
+  bool Regular = false;
+  bool Directory = false;
+  qint64 Size = 0;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+};
+
+// Follows links; false when the entry cannot be read (a dangling link, no rights).
+bool StatEntry(const QByteArray &APath, TFileStat &AStat)
+{
+  struct stat st{};
+  if (::stat(APath.constData(), &st) != 0)
+    return false;
+  AStat.Regular = S_ISREG(st.st_mode);
+  AStat.Directory = S_ISDIR(st.st_mode);
+  AStat.Size = qint64(st.st_size);
+  AStat.Device = st.st_dev;
+  AStat.Inode = st.st_ino;
+  return true;
+}
+
+bool StopAsked()
+{
+  const QThread *thread = QThread::currentThread();
+  return thread && thread->isInterruptionRequested();
+}
+
+// One walk of a folder tree: each real folder entered once, hidden and pseudo file system folders never.
+class TTreeWalk
+{
+public:
+  // AOnFile(path, name, stat) for each regular file above 0 bytes; AOnFolder(path) for each folder entered.
+  using TFileCallback = std::function<void(const QString &, const QString &)>;
+  using TFolderCallback = std::function<void(const QString &)>;
+
+  TTreeWalk(TFileCallback AOnFile, TFolderCallback AOnFolder, bool ARecursive)
+    : FOnFile(std::move(AOnFile)), FOnFolder(std::move(AOnFolder)), FRecursive(ARecursive)
+  {
+  }
+
+  void Run(const QString &AStart)
+  {
+    const QString start = StartFolder(AStart);
+    const QByteArray bytes = QFile::encodeName(start);
+    TFileStat st;
+    if (start.isEmpty() || !StatEntry(bytes, st) || !st.Directory)
+      return;
+    FSkipFiles = FSkipSystem && IsPseudoFolder(bytes);
+    FVisited.insert({st.Device, st.Inode});
+    Walk(start, bytes, st.Device);
+  }
+
+  bool FSkipSystem = false;
+
+private:
+  void Walk(const QString &AFolder, const QByteArray &ABytes, dev_t ADevice)
+  {
+    if (StopAsked())
+      return;
+    if (FOnFolder)
+      FOnFolder(AFolder);
+    for (const QByteArray &name : FolderEntries(ABytes)) {
+      const QByteArray childBytes = ChildPath(ABytes, name);
+      TFileStat st;
+      if (!StatEntry(childBytes, st))
+        continue;
+      const QString childName = QFile::decodeName(name);
+      if (st.Regular) {
+        if (st.Size > 0 && FOnFile && !FSkipFiles)
+          FOnFile(ChildPath(AFolder, childName), childName);
+      } else if (st.Directory && FRecursive && !name.startsWith('.')) {
+        if (!FVisited.insert({st.Device, st.Inode}).second)
+          continue;
+        // Only a change of device can bring a pseudo file system.
+        if (st.Device != ADevice && IsPseudoFolder(childBytes))
+          continue;
+        Walk(ChildPath(AFolder, childName), childBytes, st.Device);
+      }
+    }
+  }
+
+  TFileCallback FOnFile;
+  TFolderCallback FOnFolder;
+  bool FRecursive;
+  bool FSkipFiles = false;
+  std::set<std::pair<dev_t, ino_t>> FVisited;
+};
+
+} // namespace
+
+// ---- TRecursiveScan ----
+
+bool TRecursiveScan::IsSystemFolder(const QString &AFolder)
+{
+  return IsPseudoFolder(QFile::encodeName(AFolder));
+}
+
+void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter)
+{
+  FFileList.clear();
+  FFilter = AFilter;
+  const QStringList masks = SplitMasks(AFilter);
+  if (masks.isEmpty())
+    return;
+  const bool any = masks.contains(QStringLiteral("*.*"));
+  QSet<QString> extensions;
+  for (const QString &mask : masks)
+    if (mask.startsWith(QLatin1String("*.")) && mask != QLatin1String("*.*"))
+      extensions.insert(mask.mid(1).toUpper());
+  TTreeWalk walk(
+      [&](const QString &APathName, const QString &AName) {
+        if (any) {
+          FFileList.append(APathName);
+          return;
+        }
+        const QString ext = ExtensionOf(AName);
+        if (ext.size() > 1 && extensions.contains(ext.toUpper()))
+          FFileList.append(APathName);
+      },
+      nullptr, true);
+  walk.FSkipSystem = FSkipSystemFolders;
+  walk.Run(APath);
+}
+
+void TRecursiveScan::AddSingleDirectory(const QString &APath, const QString &AFilter)
+{
+  FFileList.clear();
+  FFilter = AFilter;
+  const QStringList masks = SplitMasks(AFilter);
+  if (masks.isEmpty())
+    return;
+  // The folder's files once, then mask by mask in list order.
+  QList<std::pair<QString, QString>> files;
+  TTreeWalk walk([&](const QString &APathName, const QString &AName) { files.append({APathName, AName}); }, nullptr,
+                 false);
+  walk.FSkipSystem = FSkipSystemFolders;
+  walk.Run(APath);
+  for (const QString &mask : masks) {
+    // "*.*" takes every file, with or without an extension.
+    const bool all = mask == QLatin1String("*.*");
+    const QString maskExt = ExtensionOf(mask);
+    for (const auto &[path, name] : files)
+      if (all || (WildcardMatch(mask, name) && ExtensionOf(name).compare(maskExt, Qt::CaseInsensitive) == 0))
+        FFileList.append(path);
+  }
+}
+
+void TRecursiveScan::ReadAllDirectories(const QString &APath)
+{
+  FFileList.clear();
+  TTreeWalk walk(nullptr, [&](const QString &AFolder) { FFileList.append(AFolder); }, true);
+  walk.Run(APath);
+}
+
+void TRecursiveScan::AddDirectoriesEx(const QString &AFilter, const QStringList &ADirList, QStringList &AResult)
+{
+  AResult.clear();
+  TRecursiveScan scan;
+  for (const QString &folder : ADirList) {
+    scan.AddDirectories(folder, AFilter);
+    AResult.append(scan.FileList());
+  }
+}
+
+void TRecursiveScan::AddDirectoryEx(const QString &APath, const QString &AFilter, QStringList &AResult)
+{
+  AResult.clear();
+  TRecursiveScan scan;
+  scan.AddSingleDirectory(APath, AFilter);
+  AResult.append(scan.FileList());
+}
+
+qint64 TRecursiveScan::SizeInKilobytes() const
+{
+  qint64 total = 0;
+  for (const QString &file : FFileList) {
+    TFileStat st;
+    if (StatEntry(QFile::encodeName(file), st) && st.Regular)
+      total += st.Size;
+  }
+  return (total + 1023) / 1024;
+}
+
+// ---- TFileAddThread ----
+
+TFileAddThread::TFileAddThread(const TFileVolumeList &ADirList, const TAdoConnectParams &AConnection,
+                               TFileVolumeList *AFileVolumeList, bool AAffectedPathsOnly,
+                               QStringList *AFoundPictures, const QString &AExcludeList, const QString &AFilterList,
+                               bool ASearchForPictures, QObject *AParent)
+  : QThread(AParent), FConnection(AConnection), FFileVolumeList(AFileVolumeList),
+    FAffectedPathsOnly(AAffectedPathsOnly), FFoundPictures(AFoundPictures),
+    FExcludeList(AExcludeList.split(QLatin1Char('\n'))), FFilterList(AFilterList),
+    FSearchForPictures(ASearchForPictures)
+{
+  FDirList.CopyFrom(ADirList);
+  for (QString &entry : FExcludeList)
+    if (entry.endsWith(QLatin1Char('\r')))
+      entry.chop(1);
+}
+
+TFileAddThread::~TFileAddThread()
+{
+  requestInterruption();
+  wait();
+}
+
+QString TFileAddThread::ErrorText() const
+{
+  // Written by the scan before it ends; read after.
+  return isRunning() ? QString() : FErrorText;
+}
+
+bool TFileAddThread::IsExcluded(const QString &APath, const QStringList &AExcludeList)
+{
+  return std::any_of(AExcludeList.cbegin(), AExcludeList.cend(),
+                     [&](const QString &entry) { return !entry.isEmpty() && APath.contains(entry); });
+}
+
+void TFileAddThread::Report()
+{
+  Q_EMIT Progress(FCounter.load(), FCurrentMax.load(), FDuplicatesFound.load());
+}
+
+void TFileAddThread::LoadAllExistingFiles()
+{
+  TAdoConnection con(FConnection);
+  for (auto rs = con.Query(QStringLiteral("SELECT path, filename FROM tblDetail")); !rs->Eof(); rs->MoveNext())
+    FExistingFileList.insert(paths::Join(rs->Field(0).toString(), rs->Field(1).toString()));
+}
+
+void TFileAddThread::LoadAffectedExistingFiles()
+{
+  QStringList folders;
+  for (int i = 0; i < FDirList.Count(); ++i)
+    folders.append(paths::WithoutTrailingSlash(FDirList.GetItem(i).Filename()));
+  folders.removeDuplicates();
+  QStringList roots;
+  TQWJClassHelper::FindAllRootPaths(folders, roots);
+  TAdoConnection con(FConnection);
+  const TDatabaseType engine = schema::EngineOf(con);
+  for (const QString &root : std::as_const(roots)) {
+    const TSQLCondition where = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), root);
+    for (auto rs = con.Query(QStringLiteral("SELECT path, filename FROM tblDetail WHERE ") + where.SQL, where.Values);
+         !rs->Eof(); rs->MoveNext())
+      FExistingFileList.insert(paths::Join(rs->Field(0).toString(), rs->Field(1).toString()));
+  }
+}
+
+void TFileAddThread::run()
+{
+  FDuplicatesFound = false;
+  try {
+    if (FAffectedPathsOnly) {
+      if (FFileVolumeList->Count() > 0)
+        return;
+      LoadAffectedExistingFiles();
+    } else {
+      LoadAllExistingFiles();
+    }
+  } catch (const std::exception &e) {
+    FErrorText = QString::fromUtf8(e.what());
+    AddToLog(QStringLiteral("AddRecScan: ") + FErrorText, elError);
+    return;
+  }
+  AddToLog(QStringLiteral("AddRecScan: ") + FFilterList);
+
+  // Each file once, byte for byte: neither one of the library's nor one taken already from another folder.
+  QSet<QString> taken;
+  TRecursiveScan scan;
+  for (int d = 0; d < FDirList.Count() && !isInterruptionRequested(); ++d) {
+    const TFileVolumeItem &dir = FDirList.GetItem(d);
+    AddToLog((dir.Recursive() ? QStringLiteral("AddRecScan - Rec: ") : QStringLiteral("AddRecScan - Sing: ")) +
+             dir.Filename());
+    if (dir.Recursive())
+      scan.AddDirectories(dir.Filename(), FFilterList);
+    else
+      scan.AddSingleDirectory(dir.Filename(), FFilterList);
+    const QStringList &found = scan.FileList();
+    FCurrentMax = int(found.size());
+    FCounter = 0;
+    Report();
+    for (int i = 0; i < found.size(); ++i) {
+      FCounter = i + 1;
+      const QString &file = found.at(i);
+      if (FExistingFileList.contains(file))
+        FDuplicatesFound = true;
+      else if (!taken.contains(file)) {
+        taken.insert(file);
+        FFileVolumeList->AddItem(file, dir.VolumeID(), true);
+      }
+      if (i == 0 || (i & 31) == 31)
+        Report();
+    }
+  }
+
+  if (!FFoundPictures || !FSearchForPictures)
+    return;
+  QSet<QString> pictures(FFoundPictures->cbegin(), FFoundPictures->cend());
+  const QString pictureMasks = QString::fromLatin1(kPictureMasks);
+  for (int d = 0; d < FDirList.Count() && !isInterruptionRequested(); ++d) {
+    const TFileVolumeItem &dir = FDirList.GetItem(d);
+    if (dir.Recursive())
+      scan.AddDirectories(dir.Filename(), pictureMasks);
+    else
+      scan.AddSingleDirectory(dir.Filename(), pictureMasks);
+    for (const QString &picture : scan.FileList())
+      if (!IsExcluded(picture, FExcludeList) && !pictures.contains(picture)) {
+        pictures.insert(picture);
+        FFoundPictures->append(picture);
+      }
+  }
+}
+
+// ---- TFileAddWaitThread ----
+
+TFileAddWaitThread::TFileAddWaitThread(const TFileVolumeList &ADirList, const TAdoConnectParams &AConnection,
+                                       TFileVolumeList *AFileVolumeList, bool AAffectedPathsOnly,
+                                       QStringList *AFoundPictures, const QString &AExcludeList,
+                                       const QString &AFilterList, bool ASearchForPictures, QObject *AParent)
+  : QObject(AParent),
+    FFileAddThread(std::make_unique<TFileAddThread>(ADirList, AConnection, AFileVolumeList, AAffectedPathsOnly,
+                                                    AFoundPictures, AExcludeList, AFilterList, ASearchForPictures))
+{
+  // Queued: the reports and the end arrive in this object's thread, in the order the scan sent them.
+  connect(FFileAddThread.get(), &TFileAddThread::Progress, this, &TFileAddWaitThread::SyncProgress,
+          Qt::QueuedConnection);
+  connect(FFileAddThread.get(), &QThread::finished, this, &TFileAddWaitThread::Terminated, Qt::QueuedConnection);
+}
+
+TFileAddWaitThread::~TFileAddWaitThread() = default;
+
+void TFileAddWaitThread::Start()
+{
+  FFileAddThread->start();
+}
+
+bool TFileAddWaitThread::Running() const
+{
+  return FFileAddThread->isRunning();
+}
+
+QString TFileAddWaitThread::ErrorText() const
+{
+  return FFileAddThread->ErrorText();
+}
+
+void TFileAddWaitThread::SyncProgress(int ACounter, int ACurrentMax, bool ADuplicatesFound)
+{
+  FIterator = ACounter;
+  FIteratorMax = ACurrentMax;
+  FDuplicatesFound = ADuplicatesFound;
+  if (FThreadMethod)
+    FThreadMethod();
+}
+
+} // namespace tavrin
