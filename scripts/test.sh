@@ -8,17 +8,19 @@ cd "$root"
 bash scripts/setup.sh
 
 jobs=${TAVRIN_JOBS:-$(nproc)}
+# Line tables are all the sanitizers' reports need; full debug information doubled the compile time of the tests.
+test_flags="-O1 -g1"
 tsan_dirs=()
 if [ "${TAVRIN_TSAN:-0}" = 1 ]; then
   # The ThreadSanitizer run: the code that threads share (settings, session, database), in a build of its own.
   build=${TAVRIN_BUILD_DIR:-build/tsan}
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$test_flags" \
     -DTAVRIN_SANITIZE=OFF -DTAVRIN_TSAN=ON -DTAVRIN_TESTS=ON >/dev/null
   tsan_dirs=(core platform_ado database)
   cmake --build "$build" -j "$jobs" $(printf -- '--target test_%s ' "${tsan_dirs[@]}")
 else
   build=${TAVRIN_BUILD_DIR:-build/test}
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$test_flags" \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_TSAN=OFF -DTAVRIN_TESTS=ON >/dev/null
   cmake --build "$build" -j "$jobs"
 fi
