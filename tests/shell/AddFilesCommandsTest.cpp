@@ -200,3 +200,48 @@ TEST_F(AddFilesCommandsTest, CancelAsksWhileTheJobWaitsNoResumesYesEnds)
       EXPECT_LT(Tracks(), 120);
   }
 }
+
+TEST_F(AddFilesCommandsTest, AGivenListRegistersTheFoldersOfEachVolumeAndListsFilesOutsideAll)
+{
+  MakeFiles(FMusic + QStringLiteral("/M1"), 1);
+  MakeFiles(FMusic + QStringLiteral("/X"), 2);
+  const int v1 = FDm->GetFirstVolumeID();
+  bool error = false;
+  const int v2 = FDm->CreateNewVolume(FDm->GetLibraryIDByVolumeID(v1), QStringLiteral("Second"), 0, error);
+  ASSERT_FALSE(error);
+  FDm->UpdateVolumePaths(FMusic + QStringLiteral("/M1/"), v1);
+
+  // Without a volume for the files outside the registered folders they are listed, the others added.
+  Commands().FileList = {FMusic + QStringLiteral("/M1/000.mp3"), FMusic + QStringLiteral("/X/000.mp3")};
+  Commands().InvokeAddToDatabase({}, true, -1);
+  ASSERT_TRUE(WaitUntilIdle());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith(TTavrinTranslationEngine::GetInstance().ActionDMString(32)));
+  EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("\n") + FMusic + QStringLiteral("/X/000.mp3")));
+  EXPECT_EQ(Tracks(), 1);
+
+  // With a default volume they go there, and their folder is registered for it; a file already in the library
+  // is left out.
+  Messages.clear();
+  Commands().FileList = {FMusic + QStringLiteral("/M1/000.mp3"), FMusic + QStringLiteral("/X/000.mp3"),
+                         FMusic + QStringLiteral("/X/001.mp3")};
+  Commands().InvokeAddToDatabase({}, true, v2);
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Tracks(), 3);
+  QStringList paths;
+  FDm->GetVolumePaths(paths, v2);
+  EXPECT_EQ(paths, QStringList{FMusic + QStringLiteral("/X/")});
+  EXPECT_EQ(FDm->DBEConnection()
+                .Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = ? AND path = ?"),
+                        {v2, FMusic + QStringLiteral("/X")})
+                .toInt(),
+            2);
+
+  // Only files already in the library: ActionDM 2, no job.
+  FEvents.Events.clear();
+  Commands().InvokeAddToDatabase({}, true, v2);
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(Messages, QStringList{TTavrinTranslationEngine::GetInstance().ActionDMString(2)});
+  EXPECT_FALSE(FEvents.Events.contains(int(heFilesAdded)));
+}
