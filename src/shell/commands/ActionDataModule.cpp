@@ -6,6 +6,7 @@
 #include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
 #include "platform/shell/Shell.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/forms/MessageBoxes.h"
@@ -112,11 +113,14 @@ void TActionDataModule::SetBugReportHandler(std::function<void()> AHandler) { Bu
 TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(AOwner)
 {
   setObjectName(QStringLiteral("ActionDataModule"));
+  FAddFiles = new TAddFilesCommands(*this, AOwner);
   TResourceDataModule *images = TResourceDataModule::Instance();
   const QHash<QString, std::function<void()>> own = {
       {QStringLiteral("ExitAction"), [this] { ExitActionExecute(); }},
       {QStringLiteral("actAbout"), [this] { actAboutExecute(); }},
       {QStringLiteral("ReportABugAction"), [this] { ReportABugActionExecute(); }},
+      {QStringLiteral("AddFilesWizardAction"), [this] { FAddFiles->AddFilesWizardActionExecute(); }},
+      {QStringLiteral("StopAddThreadAction"), [this] { FAddFiles->StopAddThreadActionExecute(); }},
       {QStringLiteral("MusicExplorerAction"), [this] { BrowserViewExecute(heChangeToMusicLibrary); }},
       {QStringLiteral("ArtistBrowserAction"), [this] { BrowserViewExecute(heChangeToArtistBrowser); }},
       {QStringLiteral("AlbumBrowserAction"), [this] { BrowserViewExecute(heChangeToAlbumBrowser); }},

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace tavrin {
 
+class TAddFilesCommands;
 class TToolFileList;
 
 // The groups of commands whose handlers run the actions.
@@ -72,6 +73,9 @@ public:
   // Whether this build runs the action's own handler (otherwise the action says it is not available yet).
   bool HasHandler(const QAction *AAction) const;
 
+  // The commands that add files to the library (AddFilesCommands.cpp).
+  TAddFilesCommands &AddFiles() const { return *FAddFiles; }
+
   // The party-mode guard that nearly every command calls first.
   bool CommandAllowed(bool AAllowOnNormalRestriction);
   // The automatic library scan is stopped while a tool window is open. No scan runs in this build yet.
@@ -113,6 +117,7 @@ private:
   void HelpTOCActionExecute();
   void OpenAddress(const QString &AAddress);
 
+  TAddFilesCommands *FAddFiles; // owned as a child
   std::vector<QAction *> FActions;
   std::vector<TActionHandlerGroup> FGroups;
   std::vector<std::function<void()>> FHandlers;

@@ -12,6 +12,7 @@
 #include "database/TavrinDataModule.h"
 #include "platform/session/SessionEnd.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewManager.h"
 #include "ui/controls/MarqueeBar.h"
@@ -197,6 +198,7 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   FActionDataModule = std::make_unique<TActionDataModule>(this);
   TActionDataModule::SetInstance(FActionDataModule.get());
   FActionDataModule->SetCloseMainWindow([this] { close(); });
+  FActionDataModule->AddFiles().SetDataModule(FDataModule.get());
   Log(QStringLiteral("WebServerDataModule"));
 
   Log(QStringLiteral("Create Capitalizer"), elInfo, true);
