@@ -1,0 +1,194 @@
+#pragma once
+
+// The synchronisation of the library with the disk: a worker thread that, for a list of library folders, rereads
+// the rows of files that changed, finds files the library does not know, moves the rows of moved files, deletes
+// the rows of files that are gone (when asked) and brings the artist, genre and album tables up to date. New
+// files are only collected; the owner hands them to the add job afterwards.
+//
+// A folder that cannot be seen as it should (missing, unreadable, an empty folder where a disk is mounted, a
+// file that cannot be looked at, or none of its rows' files there) is offline: nothing below it is deleted.
+
+#include "core/FileVolumeList.h"
+#include "platform/ado/AdoTypes.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <vector>
+
+namespace tavrin {
+
+class TAdoConnection;
+class TAlbumDetailUpdateDataModule;
+class TManagementDataModule;
+
+enum TSynchronizeOperation { soUndefined, soUpdated, soRemapped, soDeleted, soAdded };
+
+struct TSynchronizeResultItem
+{
+  QString Filename;
+  TSynchronizeOperation Operation = soUndefined;
+};
+
+// What the synchronisation did to each file, in the order it happened.
+class TSynchronizeResultList
+{
+public:
+  void AddItem(const QString &AFilename, TSynchronizeOperation AOperation) { FItems.push_back({AFilename, AOperation}); }
+  int Count() const { return int(FItems.size()); }
+  const TSynchronizeResultItem &Item(int AIndex) const { return FItems.at(size_t(AIndex)); }
+  // How many items have that operation.
+  int CountOf(TSynchronizeOperation AOperation) const;
+  // One line per item ("Updated: ", "Remapped: ", "Deleted: ", "Added: " and the file); none for soUndefined.
+  void DebugToFile(const QString &AFilename) const;
+
+private:
+  std::vector<TSynchronizeResultItem> FItems;
+};
+
+// One file: a row of the library or a file found on disk (DetailID -1).
+struct TSynchronizeItem
+{
+  QString Filename;
+  quint32 TimeStamp = 0;  // the packed local date-time of TQWJAbstractFile::FileAge
+  qint64 FileSize = 0;
+  int VolumeID = -1;
+  int DetailID = -1;
+  bool MarkedForDelete = false;
+  bool HasMultipleArtists = false;
+  QString Artist;
+  bool NeedsUpdate = false;
+  int Folder = -1;  // the index of the chosen folder it belongs to
+};
+
+enum TSynchronizeFilesStatus {
+  sfsUndefined,
+  sfsLocatingFiles,
+  sfsUpdatingFiles,
+  sfsLocatingNewFiles,
+  sfsLocatingMissingFiles,
+  sfsRemovingUnavailableFiles,
+  sfsUpdateArtistGenre,
+  sfsUpdateAlbumInfo
+};
+
+// A snapshot of the worker's position, handed to the owner's thread.
+struct TSyncProgress
+{
+  TSynchronizeFilesStatus Status = sfsUndefined;
+  int TotalIterator = 0;
+  int MaxIterator = 9;
+  int Iterator = 0;
+  int IteratorMax = 0;
+  int FoundFiles = 0;
+  int Percent = 0;
+};
+
+class TSynchronizeFilesManager : public QThread
+{
+  Q_OBJECT
+
+public:
+  // ADirectoryList: the folders (each with its volume); AConnection: the database the worker opens its own
+  // connection to; AFilterList: the ";"-separated masks of audio files. The management and album modules are
+  // only called with the worker's connection.
+  TSynchronizeFilesManager(const TFileVolumeList &ADirectoryList, const TAdoConnectParams &AConnection,
+                           const QString &AFilterList, bool AAddPicturesFromTags, bool AAddPicturesFromFolders,
+                           TManagementDataModule &AManagement, TAlbumDetailUpdateDataModule &AAlbumUpdate,
+                           QObject *AParent = nullptr);
+  // Stops a running worker and waits for it.
+  ~TSynchronizeFilesManager() override;
+
+  bool ForceSync() const { return FForceSync; }
+  void SetForceSync(bool AValue) { FForceSync = AValue; }
+  bool RemoveUnavailable() const { return FRemoveUnavailable; }
+  void SetRemoveUnavailable(bool AValue) { FRemoveUnavailable = AValue; }
+  bool AddPicturesFromTags() const { return FAddPicturesFromTags; }
+  bool AddPicturesFromFolders() const { return FAddPicturesFromFolders; }
+
+  // Safe from any thread. A paused worker waits at its next check point; Stop resumes it and ends the run
+  // there, rolling back the open transaction.
+  void Pause();
+  void Unpause();
+  bool IsPaused() const;
+  void Stop();
+
+  TSyncProgress Progress() const;
+
+  // Read after the worker has ended.
+  void GetNewFilesList(TFileVolumeList &AResult) const;
+  const TSynchronizeResultList &ResultList() const { return FResultList; }
+  // The chosen folders found offline, each with why.
+  QStringList OfflineFolders() const { return FOfflineFolders; }
+  bool AnyChanges() const { return FAnyChanges; }
+  QStringList LogLines() const { return FLog; }
+  // The folders, one a line.
+  QString PictureDirectoryList() const;
+  // Clears the session's flags of a running synchronisation.
+  void FreeAllocatedData();
+
+Q_SIGNALS:
+  // Queued to the owner's thread: per folder in steps 1 and 3, every 32nd item of the long loops, per item of
+  // steps 4 and 5, once in steps 7 and 8.
+  void ProgressChanged(const TSyncProgress &AProgress);
+
+protected:
+  void run() override;
+
+private:
+  // Waits while paused; true when the worker has been told to stop.
+  bool CheckPoint();
+  void Report();
+  void SetStep(int AStep, TSynchronizeFilesStatus AStatus);
+  void SetLoop(int AIterator, int AIteratorMax);
+  void Log(const QString &AText);
+  void FlushLog();
+
+  void LocateFiles(TAdoConnection &ACon);
+  void UpdateFiles(TAdoConnection &ACon);
+  void LocateNewFiles();
+  void MatchMovedFiles(TAdoConnection &ACon);
+  void FindOfflineFolders();
+  void RemoveUnavailableFiles(TAdoConnection &ACon);
+  void ReportAdded();
+  // Whether the folder is missing or cannot be read (errno in AError when it is).
+  static bool FolderReadable(const QString &AFolder, int *AError = nullptr);
+
+  TFileVolumeList FDirectoryList;
+  QStringList FFolders;  // the chosen folders as track rows keep them
+  TAdoConnectParams FConnectParams;
+  QString FFilterList;
+  bool FAddPicturesFromTags;
+  bool FAddPicturesFromFolders;
+  TManagementDataModule &FManagement;
+  TAlbumDetailUpdateDataModule &FAlbumUpdate;
+  bool FForceSync = false;
+  bool FRemoveUnavailable = false;
+
+  mutable QMutex FPauseLock;
+  QWaitCondition FResumed;
+  bool FPaused = false;
+
+  mutable QMutex FProgressLock;
+  TSyncProgress FProgress;
+
+  QStringList FLog;
+  QString FLogFilename;
+  bool FAnyChanges = false;
+  QStringList FUpdatedList;
+  QSet<QString> FExistingFiles;
+  std::vector<TSynchronizeItem> FUpdateList, FDeletedList, FNewFilesList;
+  // Per chosen folder: why it is offline (empty: online).
+  QStringList FOfflineReasons;
+  QStringList FOfflineFolders;
+  TSynchronizeResultList FResultList;
+};
+
+} // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::TSyncProgress)

@@ -1,0 +1,401 @@
+// The synchronisation worker over a real folder tree on the file database and MariaDB: files made by ffmpeg,
+// tagged and retagged by mutagen, moved, renamed and deleted with the file system's own calls.
+#include "libraryupdate/SyncWorker.h"
+#include "libraryupdate/SyncRunner.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
+
+#include "common/TestSupport.h"
+#include "core/JobList.h"
+#include "core/TavrinSession.h"
+#include "database/CollectionTestDatabase.h"
+#include "database/DatabaseEnvironment.h"
+#include "tags/QWJAbstractFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// Tags files: pairs of file name and title.
+const char *const kTag = R"(
+import sys
+from mutagen.id3 import ID3, TIT2, TALB, TPE1
+args = sys.argv[1:]
+for i in range(0, len(args), 2):
+    t = ID3()
+    t.add(TIT2(encoding=3, text=args[i + 1]))
+    t.add(TALB(encoding=3, text='Album'))
+    t.add(TPE1(encoding=3, text='Artist'))
+    t.save(args[i], v2_version=3)
+)";
+
+class SyncWorker : public TCollectionEngineTest
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    if (!HaveProgram(QStringLiteral("ffmpeg")))
+      return;
+    FSilence = MakeTempDir(QStringLiteral("sync")) + QStringLiteral("/silence.mp3");
+    RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                          QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                          QStringLiteral("anullsrc=r=44100:cl=mono"), QStringLiteral("-t"),
+                                          QStringLiteral("0.3"), QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                                          FSilence});
+  }
+  void SetUp() override
+  {
+    if (FSilence.isEmpty() || !QFileInfo::exists(FSilence))
+      GTEST_SKIP() << "ffmpeg could not make an MP3";
+    TCollectionEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    DbSession().SetAddingFiles(false);
+    DbSession().SetDatabaseType(uint8_t(IsMySql() ? dtMySQL : dtAccess));
+    FCon->Execute(QStringLiteral("DELETE FROM tblVolumePaths"));
+    FCon->Execute(QStringLiteral("DELETE FROM tblVolumes"));
+    FCon->Execute(QStringLiteral("DELETE FROM tblLibraries"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Library')"));
+    const qint64 library = FCon->LastInsertId();
+    for (int *volume : {&FVolume, &FFolderVolume}) {
+      FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Volume')"), {library});
+      *volume = int(FCon->LastInsertId());
+    }
+    FRoot = MakeTempDir(QStringLiteral("synctree"));
+  }
+  void TearDown() override
+  {
+    // A folder made unreadable by a test is opened again so that it can be removed.
+    if (!FRoot.isEmpty())
+      RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), FRoot});
+    DbSession().SetDatabaseType(0);
+  }
+
+  // Files under the root, tagged with their own names as titles, each with its row as the add job writes it.
+  void AddFiles(const QStringList &ARelative)
+  {
+    QStringList args{QStringLiteral("-c"), QString::fromLatin1(kTag)};
+    for (const QString &r : ARelative) {
+      const QString file = FRoot + QLatin1Char('/') + r;
+      QDir().mkpath(QFileInfo(file).path());
+      QFile::remove(file);
+      ASSERT_TRUE(QFile::copy(FSilence, file));
+      QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+      args << file << r;
+    }
+    ASSERT_EQ(RunProgram(SystemPython(), args), 0);
+    for (const QString &r : ARelative) {
+      const QString file = FRoot + QLatin1Char('/') + r;
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, volume_id) VALUES (?, ?, ?)"),
+                    {QFileInfo(file).path(), QFileInfo(file).fileName(), FVolume});
+      ASSERT_EQ(FModule.DBUpdateMP3DetailByFilename(file, FCon.get()), QString());
+    }
+  }
+  // Runs a synchronisation of the folders (relative to the root, in the folders' volume); AStopAtStep stops it
+  // there.
+  std::unique_ptr<TSynchronizeFilesManager> Sync(const QStringList &AFolders, bool ARemove = true, bool AForce = false,
+                                                 int AStopAtStep = 0)
+  {
+    TFileVolumeList folders;
+    for (const QString &f : AFolders)
+      folders.AddItem(FRoot + QLatin1Char('/') + f, FFolderVolume, true);
+    auto worker = std::make_unique<TSynchronizeFilesManager>(folders, FDb->Params(), QStringLiteral("*.MP3;"), false,
+                                                             false, FModule, FAlbums);
+    worker->SetRemoveUnavailable(ARemove);
+    worker->SetForceSync(AForce);
+    if (AStopAtStep > 0) {
+      TSynchronizeFilesManager *w = worker.get();
+      QObject::connect(w, &TSynchronizeFilesManager::ProgressChanged, w,
+                       [w, AStopAtStep](const TSyncProgress &p) {
+                         if (p.TotalIterator == AStopAtStep)
+                           w->Stop();
+                       },
+                       Qt::DirectConnection);
+    }
+    worker->start();
+    worker->wait();
+    worker->FreeAllocatedData();
+    return worker;
+  }
+  QStringList Results(const TSynchronizeFilesManager &AWorker)
+  {
+    static const char *const kNames[] = {"?", "updated", "remapped", "deleted", "added"};
+    QStringList out;
+    const TSynchronizeResultList &list = AWorker.ResultList();
+    for (int i = 0; i < list.Count(); ++i)
+      out << QString::fromLatin1(kNames[list.Item(i).Operation]) + QLatin1Char(' ') +
+                 list.Item(i).Filename.mid(FRoot.size() + 1);
+    out.sort();
+    return out;
+  }
+  int RowID(const QString &ARelative)
+  {
+    const QString file = FRoot + QLatin1Char('/') + ARelative;
+    return FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
+                        {QFileInfo(file).path(), QFileInfo(file).fileName()})
+        .toInt();
+  }
+  QVariant Column(int AID, const char *AColumn)
+  {
+    return FCon->Scalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(AColumn)), {AID});
+  }
+  int Rows() { return FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt(); }
+  QString Path(const QString &ARelative) { return FRoot + QLatin1Char('/') + ARelative; }
+  // Sets the file's modification time that many seconds from now.
+  void Age(const QString &ARelative, int ASeconds)
+  {
+    QFile f(Path(ARelative));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(ASeconds), QFileDevice::FileModificationTime));
+  }
+  QString MutagenTitle(const QString &ARelative)
+  {
+    QByteArray out;
+    RunProgram(SystemPython(),
+               {QStringLiteral("-c"), QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                                     "print(ID3(sys.argv[1])['TIT2'].text[0], end='')"),
+                Path(ARelative)},
+               &out);
+    return QString::fromUtf8(out);
+  }
+
+  static inline QString FSilence;
+  QString FRoot;
+  TManagementDataModule FModule;
+  TAlbumDetailUpdateDataModule FAlbums{FModule};
+  int FVolume = -1, FFolderVolume = -1;
+};
+
+TEST_P(SyncWorker, AnUnchangedTreeReportsNothing)
+{
+  AddFiles({QStringLiteral("Music/a/1.mp3"), QStringLiteral("Music/a/2.mp3"), QStringLiteral("Music/b/3.mp3")});
+  const auto worker = Sync({QStringLiteral("Music")});
+  EXPECT_EQ(Results(*worker), QStringList());
+  EXPECT_FALSE(worker->AnyChanges());
+  EXPECT_TRUE(worker->OfflineFolders().isEmpty());
+  EXPECT_EQ(Rows(), 3);
+}
+
+TEST_P(SyncWorker, ChangedFilesAreRereadAndNewOnesCollected)
+{
+  AddFiles({QStringLiteral("Music/a/retag.mp3"), QStringLiteral("Music/a/older-same.mp3"),
+            QStringLiteral("Music/a/older-other.mp3"), QStringLiteral("Music/a/same.mp3"),
+            QStringLiteral("Music2/untouched.mp3")});
+  const int retag = RowID(QStringLiteral("Music/a/retag.mp3"));
+  const int sibling = RowID(QStringLiteral("Music2/untouched.mp3"));
+  // Retagged by mutagen, with a newer time.
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QString::fromLatin1(kTag), Path(QStringLiteral("Music/a/retag.mp3")),
+                                        QStringLiteral("New title é")}),
+            0);
+  Age(QStringLiteral("Music/a/retag.mp3"), 10);
+  // Replaced by older copies: one of the same size, one of another size.
+  Age(QStringLiteral("Music/a/older-same.mp3"), -86400);
+  {
+    QFile f(Path(QStringLiteral("Music/a/older-other.mp3")));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray(100, '\0'));
+  }
+  Age(QStringLiteral("Music/a/older-other.mp3"), -86400);
+  // A new file, and one in the sibling folder that is not synchronised.
+  AddFiles({});
+  QDir().mkpath(Path(QStringLiteral("Music/new")));
+  QFile::copy(FSilence, Path(QStringLiteral("Music/new/fresh.mp3")));
+  QFile::copy(FSilence, Path(QStringLiteral("Music2/not-mine.mp3")));
+  QFile(Path(QStringLiteral("Music/new/empty.mp3"))).open(QIODevice::WriteOnly);
+
+  const auto worker = Sync({QStringLiteral("Music")});
+  EXPECT_EQ(Results(*worker), (QStringList{QStringLiteral("added Music/new/fresh.mp3"),
+                                           QStringLiteral("updated Music/a/older-other.mp3"),
+                                           QStringLiteral("updated Music/a/older-same.mp3"),
+                                           QStringLiteral("updated Music/a/retag.mp3")}));
+  EXPECT_EQ(Column(retag, "title").toString(), MutagenTitle(QStringLiteral("Music/a/retag.mp3")));
+  EXPECT_EQ(Column(retag, "file_timestamp").toLongLong(),
+            qint64(TQWJAbstractFile::FileAge(Path(QStringLiteral("Music/a/retag.mp3")))));
+  EXPECT_EQ(Column(RowID(QStringLiteral("Music/a/older-other.mp3")), "filesize").toLongLong(),
+            QFileInfo(Path(QStringLiteral("Music/a/older-other.mp3"))).size());
+  EXPECT_EQ(Column(sibling, "title").toString(), QStringLiteral("Music2/untouched.mp3"));
+  TFileVolumeList news;
+  worker->GetNewFilesList(news);
+  ASSERT_EQ(news.Count(), 1);
+  EXPECT_EQ(news.GetItem(0).VolumeID(), FFolderVolume);
+
+  // ForceSync rereads every file, changed or not.
+  const auto forced = Sync({QStringLiteral("Music")}, true, true);
+  EXPECT_EQ(forced->ResultList().CountOf(soUpdated), 4);
+}
+
+TEST_P(SyncWorker, MovedFilesKeepTheirRowsRenamedFilesAreDeletedAndAdded)
+{
+  AddFiles({QStringLiteral("Music/a/moved.mp3"), QStringLiteral("Music/a/renamed.mp3"),
+            QStringLiteral("Music/a/twin.mp3"), QStringLiteral("Music/b/twin.mp3"), QStringLiteral("Music/a/keep.mp3"),
+            QStringLiteral("Music/b/keep.mp3")});
+  const int moved = RowID(QStringLiteral("Music/a/moved.mp3"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 12 WHERE detail_id = ?"), {moved});
+  QDir().mkpath(Path(QStringLiteral("Music/c")));
+  ASSERT_TRUE(QFile::rename(Path(QStringLiteral("Music/a/moved.mp3")), Path(QStringLiteral("Music/c/moved.mp3"))));
+  ASSERT_TRUE(QFile::rename(Path(QStringLiteral("Music/a/renamed.mp3")), Path(QStringLiteral("Music/a/other name.mp3"))));
+  // Two rows of one name and size are gone, one file of that name turns up: one row moves, one goes.
+  ASSERT_TRUE(QFile::rename(Path(QStringLiteral("Music/a/twin.mp3")), Path(QStringLiteral("Music/c/twin.mp3"))));
+  ASSERT_TRUE(QFile::remove(Path(QStringLiteral("Music/b/twin.mp3"))));
+
+  const auto worker = Sync({QStringLiteral("Music")});
+  EXPECT_EQ(Results(*worker), (QStringList{QStringLiteral("added Music/a/other name.mp3"),
+                                           QStringLiteral("deleted Music/a/renamed.mp3"),
+                                           QStringLiteral("deleted Music/b/twin.mp3"),
+                                           QStringLiteral("remapped Music/a/moved.mp3"),
+                                           QStringLiteral("remapped Music/a/twin.mp3")}));
+  EXPECT_EQ(RowID(QStringLiteral("Music/c/moved.mp3")), moved);
+  EXPECT_EQ(Column(moved, "PlayCounter").toInt(), 12);
+  EXPECT_EQ(Column(moved, "volume_id").toInt(), FFolderVolume);
+  EXPECT_EQ(Rows(), 4);
+}
+
+TEST_P(SyncWorker, WithoutRemoveUnavailableMissingRowsStay)
+{
+  AddFiles({QStringLiteral("Music/a/1.mp3"), QStringLiteral("Music/a/2.mp3")});
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumePaths (Volume_ID, Path) VALUES (?, ?)"), {FVolume, Path(QStringLiteral("Music/gone/"))});
+  QFile::remove(Path(QStringLiteral("Music/a/1.mp3")));
+  const auto worker = Sync({QStringLiteral("Music"), QStringLiteral("Music/gone")}, false);
+  EXPECT_EQ(Results(*worker), QStringList());
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths")).toInt(), 1);
+
+  // With it, the row goes, and the volume path of a folder that is gone with nothing below it.
+  const auto removing = Sync({QStringLiteral("Music"), QStringLiteral("Music/gone")}, true);
+  EXPECT_EQ(Results(*removing), QStringList{QStringLiteral("deleted Music/a/1.mp3")});
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths")).toInt(), 0);
+}
+
+TEST_P(SyncWorker, AnOfflineFolderLosesNothing)
+{
+  struct TCase
+  {
+    const char *Name;
+    std::function<void(const QString &ARoot)> MakeOffline;
+    bool NeedsOrdinaryUser = false;
+  };
+  const std::vector<TCase> cases = {
+      {"the folder removed", [](const QString &r) { QDir(r + QStringLiteral("/Disk")).removeRecursively(); }},
+      {"every file gone",
+       [](const QString &r) {
+         for (const char *f : {"/Disk/a/1.mp3", "/Disk/a/2.mp3", "/Disk/b/3.mp3"})
+           QFile::remove(r + QString::fromLatin1(f));
+       }},
+      {"an empty mount point in place of a folder",
+       [](const QString &r) {
+         QDir(r + QStringLiteral("/Disk/a")).removeRecursively();
+         QDir().mkpath(r + QStringLiteral("/Disk/a"));
+         QFile::copy(FSilence, r + QStringLiteral("/Disk/b/new.mp3"));
+       }},
+      {"an unreadable folder",
+       [](const QString &r) { ::chmod(QFile::encodeName(r + QStringLiteral("/Disk")).constData(), 0); }, true},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.NeedsOrdinaryUser && ::geteuid() == 0)
+      continue;
+    FCon->Execute(QStringLiteral("DELETE FROM tblDetail"));
+    FCon->Execute(QStringLiteral("DELETE FROM tblVolumePaths"));
+    RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), FRoot});
+    QDir(Path(QStringLiteral("Disk"))).removeRecursively();
+    AddFiles({QStringLiteral("Disk/a/1.mp3"), QStringLiteral("Disk/a/2.mp3"), QStringLiteral("Disk/b/3.mp3")});
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumePaths (Volume_ID, Path) VALUES (?, ?)"), {FVolume, Path(QStringLiteral("Disk/"))});
+    c.MakeOffline(FRoot);
+    const auto worker = Sync({QStringLiteral("Disk")});
+    EXPECT_EQ(worker->ResultList().CountOf(soDeleted), 0);
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths")).toInt(), 1);
+    ASSERT_EQ(worker->OfflineFolders().size(), 1);
+    EXPECT_TRUE(worker->OfflineFolders().first().startsWith(Path(QStringLiteral("Disk")))) << worker->OfflineFolders().first().toStdString();
+  }
+}
+
+TEST_P(SyncWorker, AStopInAnyStepLeavesASoundDatabaseAndTheNextRunCompletes)
+{
+  for (int step = 1; step <= 8; ++step) {
+    SCOPED_TRACE(step);
+    FCon->Execute(QStringLiteral("DELETE FROM tblDetail"));
+    QDir(Path(QStringLiteral("Music"))).removeRecursively();
+    AddFiles({QStringLiteral("Music/a/retag.mp3"), QStringLiteral("Music/a/moved.mp3"), QStringLiteral("Music/a/gone.mp3")});
+    Age(QStringLiteral("Music/a/retag.mp3"), 10);
+    QDir().mkpath(Path(QStringLiteral("Music/b")));
+    QFile::rename(Path(QStringLiteral("Music/a/moved.mp3")), Path(QStringLiteral("Music/b/moved.mp3")));
+    QFile::remove(Path(QStringLiteral("Music/a/gone.mp3")));
+    const auto stopped = Sync({QStringLiteral("Music")}, true, false, step);
+    // Every row still points at one file or at none; nothing half-written.
+    EXPECT_GE(Rows(), 2);
+    const auto next = Sync({QStringLiteral("Music")});
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_NE(RowID(QStringLiteral("Music/b/moved.mp3")), 0);
+    EXPECT_EQ(Column(RowID(QStringLiteral("Music/a/retag.mp3")), "file_timestamp").toLongLong(),
+              qint64(TQWJAbstractFile::FileAge(Path(QStringLiteral("Music/a/retag.mp3")))));
+    EXPECT_EQ(Results(*Sync({QStringLiteral("Music")})), QStringList());
+  }
+}
+
+TEST_P(SyncWorker, TheRunnerRefusesWhileJobsRunAndHandsNewFilesToTheAddJob)
+{
+  AddFiles({QStringLiteral("Music/a/1.mp3")});
+  QFile::copy(FSilence, Path(QStringLiteral("Music/a/new.mp3")));
+  bool busy = true;
+  int pauses = 0, resumes = 0;
+  QStringList added;
+  TSyncRunnerServices services;
+  services.JobsAreRunning = [&] { return busy; };
+  services.PauseBackgroundCacheThread = [&] { ++pauses; };
+  services.ResumeBackgroundCacheThread = [&] { ++resumes; };
+  services.AddNewFiles = [&](const TFileVolumeList &AFiles) {
+    for (int i = 0; i < AFiles.Count(); ++i)
+      added << AFiles.GetItem(i).Filename();
+  };
+  TSyncRunner runner(FModule, FAlbums, services);
+  TFileVolumeList folders;
+  folders.AddItem(Path(QStringLiteral("Music")), FFolderVolume, true);
+  TSyncRunner::TOptions options;
+  options.FilterList = QStringLiteral("*.MP3;");
+  EXPECT_FALSE(runner.Start(folders, FDb->Params(), options));
+  EXPECT_EQ(pauses, 0);
+
+  busy = false;
+  bool finished = false;
+  QObject::connect(&runner, &TSyncRunner::Finished, &runner, [&](bool AStopped) { finished = !AStopped; });
+  ASSERT_TRUE(runner.Start(folders, FDb->Params(), options));
+  EXPECT_TRUE(TJobList::GetInstance().IsSynchronizing());
+  EXPECT_FALSE(runner.Start(folders, FDb->Params(), options)) << "one run at a time";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 60000));
+  EXPECT_FALSE(TJobList::GetInstance().IsSynchronizing());
+  EXPECT_EQ(added, QStringList{Path(QStringLiteral("Music/a/new.mp3"))});
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(resumes, 1);
+}
+
+TEST(SyncResultList, DebugToFileWritesOneLinePerOperation)
+{
+  const QString dir = MakeTempDir(QStringLiteral("syncresults"));
+  TSynchronizeResultList list;
+  list.DebugToFile(dir + QStringLiteral("/empty.txt"));
+  EXPECT_EQ(ReadAll(dir + QStringLiteral("/empty.txt")), QByteArray());
+  list.AddItem(QStringLiteral("/m/a.mp3"), soUpdated);
+  list.AddItem(QStringLiteral("/m/b.mp3"), soUndefined);
+  list.AddItem(QStringLiteral("/m/c.mp3"), soRemapped);
+  list.AddItem(QStringLiteral("/m/d.mp3"), soDeleted);
+  list.AddItem(QStringLiteral("/m/é.mp3"), soAdded);
+  list.DebugToFile(dir + QStringLiteral("/list.txt"));
+  EXPECT_EQ(QString::fromUtf8(ReadAll(dir + QStringLiteral("/list.txt"))),
+            QStringLiteral("Updated: /m/a.mp3\nRemapped: /m/c.mp3\nDeleted: /m/d.mp3\nAdded: /m/é.mp3\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SyncWorker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
