@@ -10,9 +10,12 @@
 #include "core/Z9Global.h"
 #include "database/DatabaseConnection.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/TrackDataCache.h"
 #include "platform/session/SessionEnd.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/library/BackgroundCacheRunner.h"
+#include "shell/library/CacheForm.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewManager.h"
 #include "ui/controls/MarqueeBar.h"
@@ -145,6 +148,14 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   setMinimumSize(860, 660);
   resize(1109, 624 + 68);
   BuildStatusBar();
+  FBackgroundCache = std::make_unique<TBackgroundCacheRunner>([this](bool AShow) {
+    if (QWidget *item = FMainStatusBar->findChild<QWidget *>(QStringLiteral("CacheSpTBXLabelItem")))
+      item->setVisible(AShow);
+  });
+  if (QWidget *item = FMainStatusBar->findChild<QWidget *>(QStringLiteral("CacheSpTBXLabelItem")))
+    item->hide();
+  TDataCacheManager::GetInstance().SetBackgroundCacheControl(FBackgroundCache.get());
+  TDataCacheManager::GetInstance().SetWindowFactory([this] { return std::make_unique<TCacheFormWindow>(this); });
 
   FBrowserViewAction = new QAction(QStringLiteral("Browser View"), this);
   FBrowserViewAction->setObjectName(QStringLiteral("BrowserViewAction"));
@@ -271,6 +282,9 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
 
 TTavrinMainForm::~TTavrinMainForm()
 {
+  TDataCacheManager::GetInstance().SetBackgroundCacheControl(nullptr);
+  TDataCacheManager::GetInstance().SetWindowFactory({});
+  FBackgroundCache.reset();  // stops a running thread and waits for it
   TSessionEnd::Uninstall();
   qApp->removeEventFilter(this);
   if (Glo()) {
@@ -514,6 +528,18 @@ void TTavrinMainForm::IdleTimerTimer()
         Hooks.AutoScanFolders();
     }
   }
+  if (!TJobList::GetInstance().HasRunningJobs())
+    FBackgroundCache->OnIdle();
+}
+
+void TTavrinMainForm::PauseBackgroundCacheThread()
+{
+  FBackgroundCache->PauseBackgroundCacheThread();
+}
+
+void TTavrinMainForm::ResumeBackgroundCacheThread()
+{
+  FBackgroundCache->ResumeBackgroundCacheThread();
 }
 
 void TTavrinMainForm::PendingJobTimerTimer()

@@ -24,6 +24,7 @@ class QStatusBar;
 namespace tavrin {
 
 class TActionDataModule;
+class TBackgroundCacheRunner;
 class TMarqueeBar;
 class TQWJGradientPanel;
 class TResourceDataModule;
@@ -73,6 +74,11 @@ public:
   void FormActivate();
   void QuickGuideTimerTimer();
   void IdleTimerTimer();
+  // The background cache thread: stopped and waited for before a job that needs the database for itself; after
+  // such a pause the next idle time starts a new one.
+  void PauseBackgroundCacheThread();
+  void ResumeBackgroundCacheThread();
+  TBackgroundCacheRunner *BackgroundCache() const { return FBackgroundCache.get(); }
   void PendingJobTimerTimer();
   // Restores and stores the placement (not in server mode).
   void RestorePlacement();
@@ -138,6 +144,7 @@ private:
   std::unique_ptr<TResourceDataModule> FResourceDataModule;
   std::unique_ptr<TTavrinDataModule> FDataModule;
   std::unique_ptr<TActionDataModule> FActionDataModule;
+  std::unique_ptr<TBackgroundCacheRunner> FBackgroundCache;
   TTavrinBrowserViewFrameBase *FBrowserView = nullptr; // owned; freed in the destructor
   QWidget *FClientContainerPanel = nullptr;
   TQWJGradientPanel *FPlayerBG = nullptr;
