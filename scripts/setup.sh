@@ -16,7 +16,7 @@ packages=(
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
   python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack locales
-  musepack-tools id3v2 eyed3 pulseaudio
+  musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools
   xvfb xauth xdotool desktop-file-utils
 )
 

@@ -55,6 +55,14 @@ void TRegTavrinDatabaseSettings::SetRecentAccessDatabase(const QString &value)
 }
 int TRegTavrinDatabaseSettings::ActiveAddVolumeID() { return FReg.DBE_ActiveAddVolumeID(); }
 void TRegTavrinDatabaseSettings::SetActiveAddVolumeID(int value) { FReg.SetDBE_ActiveAddVolumeID(value); }
+QString TRegTavrinDatabaseSettings::AcoustIDKey()
+{
+  return FReg.ReadStringDef(QStringLiteral("Preferences"), QStringLiteral("AcoustIDKey"), QString());
+}
+void TRegTavrinDatabaseSettings::SetAcoustIDKey(const QString &value)
+{
+  FReg.WriteStringValue(QStringLiteral("Preferences"), QStringLiteral("AcoustIDKey"), value);
+}
 QString TRegTavrinDatabaseSettings::TavrinDataPath() { return TRegTavrin::GetTavrinDataPath(); }
 
 } // namespace tavrin

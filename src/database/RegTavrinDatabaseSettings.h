@@ -38,6 +38,9 @@ public:
   // "ActiveAddVolumeID" under DBE: the volume new files go to (-1: none chosen).
   int ActiveAddVolumeID();
   void SetActiveAddVolumeID(int value);
+  // "AcoustIDKey" under Preferences: the application key of the fingerprint lookup service; empty, none.
+  QString AcoustIDKey();
+  void SetAcoustIDKey(const QString &value);
   // The user's data folder, with a trailing "/".
   static QString TavrinDataPath();
 

@@ -4,12 +4,17 @@
 
 #include "database/CorvalentiDbLib.h"
 #include "database/DatabaseCommandHelper.h"
+#include "core/SQLCondition.h"
 #include "database/DatabaseConnection.h"
+#include "database/PlaylistExportTarget.h"
 #include "platform/ado/AdoConnection.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+class QImage;
+class QIODevice;
 
 namespace tavrin {
 
@@ -336,10 +341,74 @@ public:
   static QString PlayedDateText(const QDateTime &AWhen);
 
   // ---- Detail-item XML, artist fragments, playlist data, status-bar figures (TavrinDataModuleExport.cpp) ----
+  // The file facts of a track as a FileData document, one element a line; database errors reach the caller.
+  QString ExportDetailItemToXML(int ADetailID);
+  // The type FileData names for a file: by its extension, else by the stored item type (an audio CD track).
+  static QString FileDataType(const QString &AFilename, int AItemType);
+  // The track's <artists> fragment added to ARes as one entry, its lines joined; answers the first artist's
+  // name. On AConnection when given, else this thread's own. A query that cannot be opened gives an empty
+  // fragment; any other failure adds nothing.
+  QString ExportMultipleArtistsToXML(int ADetailID, TAdoConnection *AConnection, QStringList &ARes);
+  // The fragment of the largest artist group of the tracks of that artist text (compared ignoring case), one
+  // entry a line; answers the first artist's name. Query errors reach the caller.
+  QString ExportMultipleArtistsToXMLByArtistName(const QString &AName, TAdoConnection *AConnection, QStringList &ARes);
+  // Fills the playlist from the rows of the statement, which gives the eleven columns of an entry.
+  void FillupPlaylistData(IPlaylistExportTarget &ATargetPlaylist, const QString &AExportFormat,
+                          const TSQLCondition &ASQL);
+  // The collection totals of the status bar: albums not downloaded, tracks of the albums, artists with tracks.
+  // They never raise: a failure gives 0 (or the "none" texts).
+  void GetStatusbarDataEx(int &AAlbum, int &ATrack, int &AArtists);
+  void GetStatusbarData(QString &AAlbum, QString &ATrack, QString &AArtists);
+  void GetStatusbarDataArtists(QString &AAlbum, QString &ATrack);
 
   // ---- Favourites, suggestions, iPod play data, fingerprints (TavrinDataModuleFavourites.cpp) ----
+  void InsertIntoTrackFavourites(int ADetailID);
+  void RemoveTrackFromFavourites(int ADetailID);
+  void AddAlbumToFavourites(int AAlbumID);
+  void RemoveAlbumFromFavourites(int AAlbumID);
+  void AddArtistToFavourites(int AArtistID);
+  void RemoveArtistFromFavourites(int AArtistID);
+  void GetFavouriteTrackIDs(TIntegerList &AList);
+  // XML documents of the web service, each on a connection of its own. AID -2 gives an empty text, another
+  // negative id the playing track; a track not in the database gives an empty text.
+  QString GetSuggestedTracks(int AID);
+  QString GetFavouriteTracksFromArtist();
+  QString GetFavouriteUserTracks();
+  // The link between library tracks and the track ids of an iPod's own database. Database errors of the
+  // first two are logged, not raised.
+  void UpdateIPodID(const QString &ADeviceSerial, const QString &AFilename, int ANewID);
+  void ClearIpodSyncIDS(const QString &ADeviceSerial);
+  void GetIPodSyncIDList(const QString &ADeviceSerial, TIntegerList &AList);
+  // The full file name; empty (and ADatabaseID -1) when there is none.
+  QString GetFilenameByIPodID(const QString &ADeviceSerial, int AIPodID, int &ADatabaseID);
+  QString GetFilenameByDetailID(int ADetailID);
+  // Fingerprints: the PUIDs stored for an artist's tracks, and the existing files of the artist that have none.
+  void GetPUIDsByArtistID(int AArtistID, QStringList &AResult);
+  void GetFilelistForPUIDCalculating(int AArtistID, QStringList &AList);
+  // The PUID of one file, empty when none was found. Blocks the calling thread (a worker's) until the
+  // calculation has ended.
+  QString GetPUIDForFile(const QString &AFilename);
+  // Stores the PUID and marks the track checked.
+  void UpdatePUIDForFile(int ADBID, const QString &APUID);
 
   // ---- Album and artist pictures (TavrinDataModulePictures.cpp) ----
+  // The album picture of a track file (or of an album) written to a new temporary file, which the caller owns;
+  // empty without a row or without picture bytes. AOriginalName gets the stored picture file name.
+  QString GetMIBAlbumPicture(const QString &AFilename, QString &AOriginalName, const QString &AFilePrefix);
+  QString GetMIBAlbumPictureByID(int AAlbumID, QString &AOriginalName, const QString &AFilePrefix);
+  // A 24-bit bitmap of ASize x ASize: the track's album picture (JPEG) fitted with its proportions on the window
+  // colour, or the empty-album picture.
+  void GetAlbumPictureForHintEx(int ADetailID, QIODevice &AStream, int ASize);
+  // The picture files of the playing track's album and artist, or the skin's stand-ins.
+  QString GetNowPlayingPicture();
+  QString GetActiveArtistPicture();
+  // Writes the artist's stored picture to AFilename; empties the name when there is none or it cannot be written.
+  void ExtractArtistPicture(int AArtistID, QString &AFilename, TAdoConnection *ACon = nullptr);
+  // A new file in the private temporary folder holding ABytes, created exclusively, named from the prefix
+  // (reduced to a plain name), a new GUID and ".jpg".
+  static QString SaveTemporaryPicture(const QString &APrefix, const QByteArray &ABytes);
+  // The picture drawn where an album has none.
+  static QImage EmptyAlbumPicture(int ASize);
 
   // ---- Track rows: further queries (TavrinDataModuleTracks.cpp) ----
   // The album's CD id and review on the caller's connection (workers write them inside their own transaction).

@@ -33,12 +33,6 @@ bool FileIsMissing(const QString &AFilename)
 }
 
 // A new file name in the program's temporary folder.
-QString TemporaryPictureName(const QString &APrefix)
-{
-  const QString folder = Glo() ? Glo()->GetTempPath() : QDir::tempPath();
-  return paths::Join(folder, APrefix + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".jpg"));
-}
-
 bool Unavailable(bool AMissing)
 {
   return DbSession().OfflineMode() || AMissing;
@@ -507,9 +501,10 @@ QString TTavrinDataModule::GetMIBArtistPicture(const QString &AArtist, const QSt
       return QString();
     picture = value.toByteArray();
   }
-  const QString name = AForceFilename ? AFilename : TemporaryPictureName(QString());
-  ReplaceFileContent(name, picture);
-  return name;
+  if (!AForceFilename)
+    return SaveTemporaryPicture(QString(), picture);
+  ReplaceFileContent(AFilename, picture);
+  return AFilename;
 }
 
 QString TTavrinDataModule::GetMIBArtistPicture(const QString &AArtist, QString &ABiography, const QString &AFilePrefix)
@@ -520,9 +515,7 @@ QString TTavrinDataModule::GetMIBArtistPicture(const QString &AArtist, QString &
   ABiography = rs->Field(1).toString();
   if (rs->Field(0).isNull())
     return QString();
-  const QString name = TemporaryPictureName(AFilePrefix);
-  ReplaceFileContent(name, rs->Field(0).toByteArray());
-  return name;
+  return SaveTemporaryPicture(AFilePrefix, rs->Field(0).toByteArray());
 }
 
 QString TTavrinDataModule::GetOriginalPictureForFile(const QString &AFilename, TAdoConnection *ACon)

@@ -14,6 +14,7 @@
 #include "database/SQLIdLists.h"
 #include "database/SQLLike.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/MusicExplorerCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -404,9 +405,7 @@ QString TManagementDataModule::GetArtistForAlbum(int AAlbumID, TAdoConnection *A
 bool TManagementDataModule::DatabaseContainsVariousArtistsAlbums(TAdoConnection *ADS)
 {
   TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADS);
-  return FirstValue(*con, QStringLiteral("SELECT COUNT(album_id) FROM tblAlbums WHERE %1").arg(NameIs(*con, "AlbumArtist")),
-                    {VariousArtists()})
-             .toInt() > 0;
+  return TMusicExplorerCache::DatabaseContainsVariousArtistsAlbums(*con, VariousArtists());
 }
 
 int TManagementDataModule::GetAlbumIDFromDetailID(int ADetailID, TAdoConnection *ACon)

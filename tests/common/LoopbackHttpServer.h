@@ -53,6 +53,12 @@ public:
 
   int Port() const { return FPort; }
   int Requests() const { return FRequests.load(); }
+  // The whole last request: request line, headers and body.
+  QByteArray LastRequest()
+  {
+    std::lock_guard lock(FMutex);
+    return FLastRequest;
+  }
   void Release()
   {
     {
@@ -81,18 +87,37 @@ private:
       ::close(c);
     }
   }
-  void Serve(int AClient)
+  // Reads from the client until ADone says the request is complete; false when the client went.
+  template <typename Done> bool ReadUntil(int AClient, QByteArray &ARequest, Done ADone)
   {
-    QByteArray request;
-    while (!request.contains("\r\n\r\n") && !Quitting()) {
+    while (!ADone() && !Quitting()) {
       pollfd p{AClient, POLLIN, 0};
       if (::poll(&p, 1, 20) <= 0)
         continue;
       char buf[4096];
       const ssize_t n = ::recv(AClient, buf, sizeof buf, 0);
       if (n <= 0)
-        return;
-      request.append(buf, n);
+        return false;
+      ARequest.append(buf, n);
+    }
+    return true;
+  }
+  void Serve(int AClient)
+  {
+    QByteArray request;
+    if (!ReadUntil(AClient, request, [&] { return request.contains("\r\n\r\n"); }))
+      return;
+    // The body, as long as the request says.
+    const qsizetype headEnd = request.indexOf("\r\n\r\n") + 4;
+    qsizetype length = 0;
+    for (const QByteArray &line : request.left(headEnd).split('\n'))
+      if (line.toLower().startsWith("content-length:"))
+        length = line.mid(15).trimmed().toLongLong();
+    if (!ReadUntil(AClient, request, [&] { return request.size() - headEnd >= length; }))
+      return;
+    {
+      std::lock_guard lock(FMutex);
+      FLastRequest = request;
     }
     ++FRequests;
     {
@@ -112,7 +137,7 @@ private:
     }
   }
 
-  QByteArray FBody, FStatus, FType;
+  QByteArray FBody, FStatus, FType, FLastRequest;
   int FListen = -1;
   int FPort = 0;
   std::atomic<int> FRequests{0};

@@ -2,6 +2,7 @@
 
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/cache/MusicExplorerCache.h"
 
 #include <algorithm>
 
@@ -48,15 +49,19 @@ void TSQLDetailIDCacheClass::RemovePlaylistEntries()
 void TSQLDetailIDCacheClass::RemoveItems(const TMusicLibraryTypes &APreserveTypes)
 {
   RemoveWhere([&](const TSQLCacheIDItem &item) { return !APreserveTypes.test(item.MusicExplorerType); });
+  TMusicExplorerCache::GetInstance().RemoveItems(APreserveTypes);
 }
 
 void TSQLDetailIDCacheClass::RemoveItemsByType(const TMusicLibraryTypes &ATypes)
 {
+  // The explorer's lists were read from the same rows: they go too.
   if (ATypes.none()) {
     FCache.clear();
+    TMusicExplorerCache::GetInstance().ClearCache();
     return;
   }
   RemoveWhere([&](const TSQLCacheIDItem &item) { return ATypes.test(item.MusicExplorerType); });
+  TMusicExplorerCache::GetInstance().RemoveItemsByType(ATypes);
 }
 
 } // namespace tavrin

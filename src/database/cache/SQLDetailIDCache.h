@@ -5,14 +5,10 @@
 
 #include <QString>
 
-#include <bitset>
 #include <memory>
 #include <vector>
 
 namespace tavrin {
-
-// A set of explorer node types.
-using TMusicLibraryTypes = std::bitset<kMusicLibraryTypeCount>;
 
 // The track ids one track-list query gave, with the explorer node type active when they were stored.
 struct TSQLCacheIDItem

@@ -133,6 +133,12 @@ public:
   // The statement ExpandMLNode runs for the node (empty SQL when the node has no level below it).
   static TSQLCondition ExpandStatement(const TExplorerContext &AContext, const TMusicLibraryChain &AChain,
                                        const TSQLCondition &ACustArg, TMusicLibraryType *AChildType = nullptr);
+  // "SELECT DISTINCT e FROM ... WHERE (e IS NOT NULL) AND filter ORDER BY e" over the grouping expression e of
+  // the type, the numbers 0 and -1 left out where they stand for none; the explorer cache fills its lists with it.
+  static TSQLCondition DistinctValuesStatement(const TExplorerContext &AContext, TMusicLibraryType AType,
+                                               const TSQLCondition &AFilter);
+  // The distinct folders of the tracks meeting the filter (without one: of every track with a folder), in order.
+  static TSQLCondition DistinctPathsStatement(const TExplorerContext &AContext, const TSQLCondition &AFilter);
   static TMusicLibraryNode AddMLNode(const QString &ADisplayName, int AImageIndex, int ASelectedIndex,
                                      TMusicLibraryType ANodeType, int AID, bool AHasChildren,
                                      const QString &ASortValue, bool ACheckBoxMode);

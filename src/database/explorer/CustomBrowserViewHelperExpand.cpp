@@ -390,6 +390,33 @@ TSQLCondition H::ExpandStatement(const TExplorerContext &AContext, const TMusicL
   return statement;
 }
 
+TSQLCondition H::DistinctValuesStatement(const TExplorerContext &AContext, TMusicLibraryType AType,
+                                         const TSQLCondition &AFilter)
+{
+  const QString e = getDBFieldNameForSQLQByNodeType(AContext, AType, getDBFieldNameByNodeType(AType));
+  // Bracketed, so that a filter of alternatives ("a OR b") cannot reach past the NULL test.
+  TSQLCondition filter;
+  if (!AFilter.IsEmpty()) {
+    filter += QStringLiteral("(");
+    filter += AFilter;
+    filter += QStringLiteral(")");
+  }
+  return Statement(AContext, e, WhereOf(AType, e, filter), e);
+}
+
+TSQLCondition H::DistinctPathsStatement(const TExplorerContext &AContext, const TSQLCondition &AFilter)
+{
+  TSQLCondition where(QStringLiteral("WHERE "));
+  if (AFilter.IsEmpty()) {
+    where += QStringLiteral("(tblDetail.path <> '')");
+  } else {
+    where += QStringLiteral("(");
+    where += AFilter;
+    where += QStringLiteral(")");
+  }
+  return TSQLCondition(SelectPaths(AContext, where), where.Values);
+}
+
 TExpandResult H::ExpandMLNode(const TExplorerContext &AContext, const TMusicLibraryChain &AChain,
                               const TSQLCondition &ACustArg, bool ACheckBoxMode)
 {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <bitset>
+
 namespace tavrin {
 
 enum TMusicLibraryType : quint8 {
@@ -38,6 +40,9 @@ enum TMusicLibraryType : quint8 {
 };
 
 inline constexpr int kMusicLibraryTypeCount = int(mltFavouriteArtistsRoot) + 1;
+
+// A set of explorer node types.
+using TMusicLibraryTypes = std::bitset<kMusicLibraryTypeCount>;
 
 // The data of one explorer node. ImageIndex is drawn while the node is selected, SelectedIndex while it is
 // not (the names are swapped against their use, as the tree draws them).

@@ -1,0 +1,65 @@
+#pragma once
+
+// The acoustic fingerprint ids (PUIDs) of a list of files, calculated in a thread of their own: per file a
+// notice before the calculation and one with its result, both queued to the receiver's thread. The run can be
+// paused before its next step, resumed, and ended before its next file; an ended run sends no more notices.
+
+#include <QMetaType>
+#include <QMutex>
+#include <QStringList>
+#include <QThread>
+#include <QWaitCondition>
+
+namespace tavrin {
+
+struct TPUIDNotification
+{
+  QString Filename;
+  QString Operation;
+  int CurrentIterator = 0;  // 0-based index of the file
+  int MaxIterator = 0;      // number of files
+  bool IsResult = false;
+  QString ResultingPUID;
+};
+
+class TGetPUIDWaitThread : public QThread
+{
+  Q_OBJECT
+
+public:
+  // AKey is the AcoustID application key; without one every PUID stays empty (and the journal says why).
+  TGetPUIDWaitThread(const QStringList &AFileList, const QString &AKey, QObject *AParent = nullptr);
+  ~TGetPUIDWaitThread() override;
+
+  void PauseThread();
+  void UnpauseThread();
+  void TerminateThread();
+  bool Aborted() const;
+  bool Paused() const;
+  // The PUID of the last file handled and that file (empty before the first).
+  QString PUID() const;
+  QString PUIDFilename() const;
+
+Q_SIGNALS:
+  void Notification(const tavrin::TPUIDNotification &ANotice);
+
+protected:
+  void run() override;
+
+private:
+  // Waits while paused; false when the run was ended meanwhile.
+  bool Proceed();
+  void Notify(const TPUIDNotification &ANotice);
+
+  const QStringList FFiles;
+  const QString FKey;
+  mutable QMutex FLock;
+  QWaitCondition FResumed;
+  bool FPaused = false;
+  bool FAborted = false;
+  QString FPUID, FFilename;
+};
+
+} // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::TPUIDNotification)

@@ -1,0 +1,209 @@
+// Favourite flags, the web service's suggestion documents, the link between library tracks and an iPod's
+// track ids, and acoustic fingerprints.
+#include "database/TavrinDataModule.h"
+
+#include "core/IntegerList.h"
+#include "core/Journal.h"
+#include "core/Paths.h"
+#include "core/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/ExternalDataExtractor.h"
+#include "database/NowPlayingRecord.h"
+#include "database/PUIDCalculation.h"
+#include "database/RegTavrinDatabaseSettings.h"
+
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+// One row per kind of favourite: the table and its key column.
+struct TFavouriteTable
+{
+  const char *Table, *Key;
+};
+
+constexpr TFavouriteTable kTracks{"tblDetail", "detail_id"}, kAlbums{"tblAlbums", "album_id"},
+    kArtists{"tblArtists", "artist_id"};
+
+void SetFavourite(TAdoConnection &ACon, const TFavouriteTable &ATable, int AID, bool AFavourite)
+{
+  ACon.Execute(QStringLiteral("UPDATE %1 SET isfavourite = %2 WHERE %3 = ?")
+                   .arg(QLatin1String(ATable.Table), AFavourite ? QStringLiteral("1") : QStringLiteral("NULL"),
+                        QLatin1String(ATable.Key)),
+               {AID});
+}
+
+// A document of the web service around the lines one extractor appends; the connection is the caller's own.
+QString KvxDocument(const std::function<void(TAdoConnection &, QStringList &)> &AFill)
+{
+  TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+  QStringList doc = {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<kvx status=\"ok\">")};
+  AFill(*con, doc);
+  doc << QStringLiteral("</kvx>");
+  return doc.join(QStringLiteral("\r\n"));
+}
+
+// How many tracks a suggestion list of the web service holds.
+constexpr int kWebListCount = 20;
+
+} // namespace
+
+void TTavrinDataModule::InsertIntoTrackFavourites(int ADetailID) { SetFavourite(FConnection, kTracks, ADetailID, true); }
+void TTavrinDataModule::RemoveTrackFromFavourites(int ADetailID) { SetFavourite(FConnection, kTracks, ADetailID, false); }
+void TTavrinDataModule::AddAlbumToFavourites(int AAlbumID) { SetFavourite(FConnection, kAlbums, AAlbumID, true); }
+void TTavrinDataModule::RemoveAlbumFromFavourites(int AAlbumID) { SetFavourite(FConnection, kAlbums, AAlbumID, false); }
+void TTavrinDataModule::AddArtistToFavourites(int AArtistID) { SetFavourite(FConnection, kArtists, AArtistID, true); }
+void TTavrinDataModule::RemoveArtistFromFavourites(int AArtistID)
+{
+  SetFavourite(FConnection, kArtists, AArtistID, false);
+}
+
+void TTavrinDataModule::GetFavouriteTrackIDs(TIntegerList &AList)
+{
+  AList.Clear();
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+  for (auto rs = con->Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE isfavourite = 1")); !rs->Eof();
+       rs->MoveNext())
+    AList.Add(rs->Field(0).toInt());
+}
+
+QString TTavrinDataModule::GetSuggestedTracks(int AID)
+{
+  if (AID == -2)
+    return QString();
+  int id = AID;
+  QString genre;
+  if (AID < 0) {
+    const std::shared_ptr<INowPlayingRecord> playing = NowPlayingRecord();
+    id = playing ? playing->DatabaseID() : -1;
+    genre = playing ? playing->Genre() : QString();
+  } else {
+    genre = GetGenreForDetailItem(AID);
+  }
+  if (id < 0)
+    return QString();
+  return KvxDocument([&](TAdoConnection &ACon, QStringList &ADoc) {
+    TExternalDataExtractor::GetSuggestedTracks(ACon, ADoc, id, genre, kWebListCount);
+  });
+}
+
+QString TTavrinDataModule::GetFavouriteTracksFromArtist()
+{
+  const std::shared_ptr<INowPlayingRecord> playing = NowPlayingRecord();
+  const int id = playing ? playing->DatabaseID() : -1;
+  if (id == -1)
+    return QString();
+  return KvxDocument([&](TAdoConnection &ACon, QStringList &ADoc) {
+    TExternalDataExtractor::GetFavouriteTracks(ACon, ADoc, id, DbSession().NumberOfFavouritesInNowPlaying());
+  });
+}
+
+QString TTavrinDataModule::GetFavouriteUserTracks()
+{
+  return KvxDocument(
+      [](TAdoConnection &ACon, QStringList &ADoc) { TExternalDataExtractor::GetFavouriteUserTracks(ACon, ADoc); });
+}
+
+void TTavrinDataModule::UpdateIPodID(const QString &ADeviceSerial, const QString &AFilename, int ANewID)
+{
+  try {
+    const int id = GetDetailIDForFile(AFilename);
+    // A file the library does not hold has no row to link.
+    if (id < 0)
+      return;
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+    con->Execute(QStringLiteral("INSERT INTO tblIpod (detail_id, ipod_serial, ipod_dbid) VALUES (?, ?, ?)"),
+                 {id, ADeviceSerial, ANewID});
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("The iPod id of %1 could not be stored: %2").arg(AFilename, QString::fromUtf8(e.what())),
+             elError);
+  }
+}
+
+void TTavrinDataModule::ClearIpodSyncIDS(const QString &ADeviceSerial)
+{
+  try {
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+    con->Execute(QStringLiteral("DELETE FROM tblIpod WHERE ipod_serial = ?"), {ADeviceSerial});
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("The iPod ids of a device could not be cleared: %1").arg(QString::fromUtf8(e.what())),
+             elError);
+  }
+}
+
+void TTavrinDataModule::GetIPodSyncIDList(const QString &ADeviceSerial, TIntegerList &AList)
+{
+  AList.Clear();
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+  for (auto rs = con->Query(QStringLiteral("SELECT ipod_dbid FROM tblIpod WHERE ipod_serial = ?"), {ADeviceSerial});
+       !rs->Eof(); rs->MoveNext())
+    AList.Add(rs->Field(0).toInt());
+}
+
+QString TTavrinDataModule::GetFilenameByIPodID(const QString &ADeviceSerial, int AIPodID, int &ADatabaseID)
+{
+  ADatabaseID = -1;
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+  auto rs = con->Query(QStringLiteral("SELECT tblDetail.Detail_ID, tblDetail.path, tblDetail.filename FROM tblDetail "
+                                      "INNER JOIN tblIpod ON tblDetail.Detail_ID = tblIpod.detail_id WHERE "
+                                      "tblIpod.ipod_serial = ? AND tblIpod.ipod_dbid = ?"),
+                       {ADeviceSerial, AIPodID});
+  if (rs->Eof())
+    return QString();
+  ADatabaseID = rs->Field(0).toInt();
+  return paths::Join(rs->Field(1).toString(), rs->Field(2).toString());
+}
+
+QString TTavrinDataModule::GetFilenameByDetailID(int ADetailID)
+{
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+  auto rs = con->Query(QStringLiteral("SELECT tblDetail.Detail_ID, tblDetail.path, tblDetail.filename FROM tblDetail "
+                                      "WHERE tblDetail.Detail_ID = ?"),
+                       {ADetailID});
+  return rs->Eof() ? QString() : paths::Join(rs->Field(1).toString(), rs->Field(2).toString());
+}
+
+void TTavrinDataModule::GetPUIDsByArtistID(int AArtistID, QStringList &AResult)
+{
+  AResult.clear();
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+  for (auto rs = con->Query(QStringLiteral("SELECT tblDetail.PUID FROM tblDetail INNER JOIN tblArtist_x_Detail ad ON "
+                                          "ad.Detail_ID = tblDetail.Detail_ID WHERE (ad.Artist_ID = ?) AND "
+                                          "((tblDetail.PUID IS NOT NULL) AND (tblDetail.PUID <> ''))"),
+                            {AArtistID});
+       !rs->Eof(); rs->MoveNext())
+    AResult << rs->Field(0).toString();
+}
+
+void TTavrinDataModule::GetFilelistForPUIDCalculating(int AArtistID, QStringList &AList)
+{
+  AList.clear();
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+  for (auto rs = con->Query(QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.PUID FROM "
+                                          "tblArtist_x_Detail INNER JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = "
+                                          "tblDetail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID = ?"),
+                            {AArtistID});
+       !rs->Eof(); rs->MoveNext()) {
+    const QString file = paths::Join(rs->Field(0).toString(), rs->Field(1).toString());
+    if (rs->Field(2).toString().isEmpty() && QFileInfo(file).isFile())
+      AList << file;
+  }
+}
+
+QString TTavrinDataModule::GetPUIDForFile(const QString &AFilename)
+{
+  TGetPUIDWaitThread calculation({AFilename}, TRegTavrinDatabaseSettings().AcoustIDKey());
+  calculation.start();
+  calculation.wait();
+  return calculation.PUID();
+}
+
+void TTavrinDataModule::UpdatePUIDForFile(int ADBID, const QString &APUID)
+{
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+  con->Execute(QStringLiteral("UPDATE tblDetail SET PUID = ?, PUIDChecked = 1 WHERE Detail_ID = ?"), {APUID, ADBID});
+}
+
+} // namespace tavrin
