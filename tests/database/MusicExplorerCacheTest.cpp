@@ -103,7 +103,7 @@ protected:
                                    "publisher, grouping, rating) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {FVolume, QString::fromUtf8(r.Path), QStringLiteral("f.mp3"), QString::fromUtf8(r.Title), r.Album,
                      r.RecYear, r.RelYear, r.Publisher, r.Grouping, r.Rating});
-      Con().Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist) VALUES (?, ?, '')"),
+      Con().Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES (?, ?, '', 1)"),
                     {r.Artist, Con().LastInsertId()});
     }
   }
@@ -131,7 +131,7 @@ TEST_P(MusicExplorerCacheTest, EachKeptTypeGivesItsDistinctValues)
   const TCase cases[] = {
       {"title letters, each once in upper case", mltTitleFirstLetter, {}, {"A", "B", "Z", "É", "Ö"}, false},
       {"artist letters", mltArtistFirstLetter, {}, {"A", "B"}},
-      {"album letters", mltAlbumFirstLetter, {}, {"H", "S"}},
+      {"album letters", mltAlbumFirstLetter, {}, {"H", "S"}, false},
       {"album-artist letters and the various artists", mltAlbumArtistFirstLetter, {}, {"B", "V", "Various Artists"}},
       {"recording decades without 0 and -1", mltRecYearDecade, {}, {"198", "199"}},
       {"release decades without 0 and -1", mltRelYearDecade, {}, {"199", "200"}},

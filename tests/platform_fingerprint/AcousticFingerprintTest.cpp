@@ -97,7 +97,9 @@ TEST(AcousticFingerprint, CalculatedByFpcalc)
   const auto print = Calculate(file, why);
   ASSERT_TRUE(print) << why.toStdString();
   QByteArray out;
-  ASSERT_EQ(RunProgram("fpcalc", {"--", file}, &out), 0);
+  // fpcalc may answer 3 (a decoder error at the file's end) with a full fingerprint.
+  RunProgram("fpcalc", {"--", file}, &out);
+  ASSERT_TRUE(ParseFpcalcOutput(out));
   EXPECT_EQ(*print, *ParseFpcalcOutput(out));
   EXPECT_EQ(print->Duration, 8);
   EXPECT_NE(Calculate(MakeSound(folder, "b.flac", 1000), why)->Fingerprint, print->Fingerprint);

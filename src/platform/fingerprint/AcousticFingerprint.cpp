@@ -71,13 +71,13 @@ std::optional<TFingerprint> Calculate(const QString &AFilename, QString &AWhy, i
     return std::nullopt;
   }
   const QByteArray out = fpcalc.readAllStandardOutput().left(kMaxFpcalcOutput);
-  if (fpcalc.exitStatus() != QProcess::NormalExit || fpcalc.exitCode() != 0) {
+  // fpcalc answers 3 when the decoder reports an error at the very end of a file, and still prints the
+  // fingerprint of what it read: a full answer counts, whatever the exit code.
+  auto result = fpcalc.exitStatus() == QProcess::NormalExit ? ParseFpcalcOutput(out) : std::nullopt;
+  if (!result && (fpcalc.exitStatus() != QProcess::NormalExit || fpcalc.exitCode() != 0))
     AWhy = QStringLiteral("fpcalc failed on %1: %2")
                .arg(AFilename, QString::fromLocal8Bit(fpcalc.readAllStandardError().left(500)).trimmed());
-    return std::nullopt;
-  }
-  auto result = ParseFpcalcOutput(out);
-  if (!result)
+  else if (!result)
     AWhy = QStringLiteral("fpcalc gave no fingerprint for %1").arg(AFilename);
   return result;
 }
