@@ -137,7 +137,7 @@ TEST_F(ImportManagerTest, CancelDuringExtractionAsksAndYesEndsWithoutAdding)
         Qt::DirectConnection);
     QPushButton *cancel = manager.ProgressForm()->CancelButton();
     EXPECT_FALSE(cancel->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(cancel->isEnabled(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cancel->isEnabled()); }, 20000));
     QTest::mouseClick(cancel, Qt::LeftButton);
     {
       std::lock_guard held(lock);

@@ -89,7 +89,7 @@ TEST_F(MainFormTest, FreshUserStartsInOrder)
   EXPECT_EQ(TActionDataModule::Instance(), form->ActionDataModule());
   EXPECT_FALSE(TTavrinSession::GetInstance()->AppLoaded());
   form->show();
-  QTRY_VERIFY(!form->FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
   EXPECT_TRUE(TTavrinSession::GetInstance()->AppLoaded());
   EXPECT_EQ(form->StatusItem(9)->toolTip(), TDatabaseConnection::GetDatabaseAsString());
   EXPECT_FALSE(form->StatusItem(9)->toolTip().isEmpty());
@@ -149,7 +149,7 @@ TEST_F(MainFormTest, CloseAndRestartRestoreTheWindow)
   {
     auto form = Make();
     form->show();
-    QTRY_VERIFY(!form->FirstTime());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
     form->setWindowState(Qt::WindowNoState);
     form->setGeometry(40, 30, 900, 700);
     placed = form->geometry();
@@ -163,7 +163,7 @@ TEST_F(MainFormTest, CloseAndRestartRestoreTheWindow)
   Restart();
   auto again = Make();
   again->show();
-  QTRY_VERIFY(!again->FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!again->FirstTime()); }));
   // The offscreen screen is small: the window comes back as the stored text restores on it.
   const TWindowPlacement p = ParseWindowOptions(Glo()->Reg()->PREFS_WindowOptions(), again->screen()->availableGeometry());
   EXPECT_EQ(p.State, 0);
@@ -175,7 +175,7 @@ TEST_F(MainFormTest, CloseQuestions)
 {
   auto form = Make();
   form->show();
-  QTRY_VERIFY(!form->FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
   // No: the window stays and its timers run again.
   Answers = {{mrNo, true}};
   EXPECT_FALSE(form->close());
@@ -203,7 +203,7 @@ TEST_F(MainFormTest, PartyModeRefusesClose)
 {
   auto form = Make();
   form->show();
-  QTRY_VERIFY(!form->FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
   TTavrinSession::GetInstance()->SetPartyModeActive(true);
   int asked = 0;
   TPartyModePasswordForm::SetExecHook([&](TPartyModePasswordForm *) {
@@ -270,7 +270,7 @@ TEST_F(MainFormTest, EventReactions)
   ApplicationEventManager().CastNotification(heUpdateStatusBar, update);
   EXPECT_TRUE(status->text().isEmpty()) << "nothing before the program is loaded";
   form->show();
-  QTRY_VERIFY(!form->FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
   ApplicationEventManager().CastNotification(heUpdateStatusBar, update);
   EXPECT_EQ(status->text(), QStringLiteral("Hello"));
   EXPECT_EQ(status->toolTip(), QStringLiteral("Hello"));
@@ -315,7 +315,7 @@ TEST(MainFormSignalChild, RunUntilTerminated)
   int saves = 0;
   form.Hooks.SavePlayQueue = [&] { ++saves; };
   form.show();
-  QTRY_VERIFY(!form.FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form.FirstTime()); }));
   form.setWindowState(Qt::WindowNoState);
   form.setGeometry(20, 30, 870, 670);
   WriteAll(dir + QStringLiteral("/ready"), "1");
@@ -370,7 +370,7 @@ TEST_F(MainFormTest, MariaDbSettingsAndDatabaseChange)
     EXPECT_EQ(DbSession().DatabaseType(), dtMySQL);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
     form->show();
-    QTRY_VERIFY(!form->FirstTime());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
     EXPECT_TRUE(form->StatusItem(9)->toolTip().contains(name)) << form->StatusItem(9)->toolTip().toStdString();
     ApplicationEventManager().CastNotification(heDatabaseChanged);
     EXPECT_EQ(DbSession().DatabaseType(), dtMySQL) << "the configured server, not the file database";
@@ -387,7 +387,7 @@ TEST_F(MainFormTest, Screenshot)
     GTEST_SKIP() << "set TAVRIN_SCREENSHOT to the picture to write";
   auto form = Make();
   form->show();
-  QTRY_VERIFY(!form->FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
   form->setWindowState(Qt::WindowNoState);
   form->resize(1000, 700);
   QTest::qWait(50);
@@ -437,7 +437,7 @@ TEST_F(MainFormTest, SessionEndSavesWithoutQuestionsGuardOrPendingJobs)
 {
   auto form = Make();
   form->show();
-  QTRY_VERIFY(!form->FirstTime());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
   int applied = 0, asked = 0;
   form->Hooks.PendingTagJobCount = [] { return 3; };
   form->Hooks.ApplyAllPendingJobs = [&] { ++applied; };

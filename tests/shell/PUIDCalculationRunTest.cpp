@@ -45,7 +45,7 @@ protected:
   {
     if (FStub)
       FStub->Release();
-    QTRY_VERIFY_WITH_TIMEOUT(FEnded, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(FEnded); }, 20000));
     qunsetenv("TAVRIN_ACOUSTID_URL");
   }
   static QString &Folder()
@@ -80,22 +80,25 @@ TEST_F(PUIDCalculationRunTest, CancelPausesNoGoesOnAndTheIdComesBack)
   ASSERT_TRUE(run->Progress());
   EXPECT_TRUE(run->Progress()->isVisible());
   // The stand-in holds the lookup while the window asks.
-  QTRY_VERIFY_WITH_TIMEOUT(FStub->Requests() == 1, 20000);
-  QTRY_COMPARE(run->Progress()->StaticLabel()->text(), QStringLiteral("Calculating MusicBrainz PUID file 1 of 1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(FStub->Requests() == 1); }, 20000));
+  (void)QTest::qWaitFor([&] { return run->Progress()->StaticLabel()->text() == QStringLiteral("Calculating MusicBrainz PUID file 1 of 1"); });
+  EXPECT_EQ(run->Progress()->StaticLabel()->text(), QStringLiteral("Calculating MusicBrainz PUID file 1 of 1"));
   QTest::mouseClick(run->Progress()->CancelButton(), Qt::LeftButton);
   EXPECT_TRUE(run->Calculation().Paused());
   Answer(run, QMessageBox::No);
   EXPECT_FALSE(run->Calculation().Paused());
   EXPECT_FALSE(run->Calculation().Aborted());
   FStub->Release();
-  QTRY_VERIFY_WITH_TIMEOUT(FEnded, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(FEnded); }, 20000));
   EXPECT_EQ(FPUID, QString::fromLatin1(kId));
   EXPECT_EQ(FFile, Folder() + "/song.flac");
 
   // The stand-in got what fpcalc gives for the file.
   QByteArray out;
-  ASSERT_EQ(RunProgram("fpcalc", {Folder() + "/song.flac"}, &out), 0);
+  // fpcalc may answer 3 (a decoder error at the file's end) with a full fingerprint.
+  RunProgram("fpcalc", {Folder() + "/song.flac"}, &out);
   const auto print = fingerprint::ParseFpcalcOutput(out);
+  ASSERT_TRUE(print);
   const QByteArray request = FStub->LastRequest();
   const QUrlQuery form(QString::fromLatin1(request.mid(request.indexOf("\r\n\r\n") + 4)));
   EXPECT_EQ(form.queryItemValue("fingerprint"), QString::fromLatin1(print->Fingerprint));
@@ -107,14 +110,14 @@ TEST_F(PUIDCalculationRunTest, YesEndsTheRunAndClosesTheWindow)
 {
   TPUIDCalculationRun *run = Start();
   QPointer<TSmallProgressForm> window = run->Progress();
-  QTRY_VERIFY_WITH_TIMEOUT(FStub->Requests() == 1, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(FStub->Requests() == 1); }, 20000));
   run->CancelPUIDAction()->trigger();
   EXPECT_TRUE(run->Calculation().Paused());
   Answer(run, QMessageBox::Yes);
   EXPECT_TRUE(run->Calculation().Aborted());
-  QTRY_VERIFY(!window);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!window); }));
   FStub->Release();
-  QTRY_VERIFY_WITH_TIMEOUT(FEnded, 20000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(FEnded); }, 20000));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
     FModule.reset();
     ShellTest::TearDown();
   }
-  static void WaitForCheck(TPartyModePasswordForm *f) { QTRY_VERIFY_WITH_TIMEOUT(f->CheckIdle(), 10000); }
+  static void WaitForCheck(TPartyModePasswordForm *f) { ASSERT_TRUE(QTest::qWaitFor([&] { return bool(f->CheckIdle()); }, 10000)); }
 
   std::unique_ptr<TActionDataModule> FModule;
   int Asked = 0;
