@@ -345,9 +345,11 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     // of its own.
     WalkFolder(f);
     TFolderWalk &walk = FWalks[size_t(f)];
+    FUpdateList.reserve(FUpdateList.size() + walk.Files.size());
     const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
-    for (auto rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id, "
-                                             "TotalArtists, Artist FROM tblDetail WHERE ") +
+    // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
+    for (auto rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
+                                             "FROM tblDetail WHERE ") +
                                   inFolder.SQL,
                               inFolder.Values);
          !rs->Eof(); rs->MoveNext()) {
@@ -355,29 +357,33 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         return false;
       if (rs->Field(0).isNull() || rs->Field(4).isNull())
         continue;
-      TSynchronizeItem item;
-      item.DetailID = rs->Field(5).toInt();
-      if (seen.contains(item.DetailID))
+      const QString filename = paths::Join(rs->Field(4).toString(), rs->Field(0).toString());
+      // The walk's files that have a row are not new; a row met again below a second chosen folder marks its
+      // file in that folder's walk too, and is counted once.
+      const auto walked = walk.Index.constFind(filename);
+      if (walked != walk.Index.constEnd())
+        walk.Files[size_t(*walked)].HasRow = true;
+      const int id = rs->Field(5).toInt();
+      if (seen.contains(id))
         continue;
-      seen.insert(item.DetailID);
-      item.Filename = paths::Join(rs->Field(4).toString(), rs->Field(0).toString());
+      seen.insert(id);
+      TSynchronizeItem item;
+      item.DetailID = id;
+      item.Filename = filename;
       item.TimeStamp = quint32(rs->Field(1).toLongLong());
       item.VolumeID = rs->Field(2).toInt();
       item.FileSize = rs->Field(3).toLongLong();
-      item.HasMultipleArtists = rs->Field(6).toInt() > 1;
-      item.Artist = rs->Field(7).toString();
       item.Folder = f;
-      FExistingFiles.insert(item.Filename);
       // A file the walk did not meet (a hidden folder, another extension, 0 bytes, gone) is looked at alone
-      // before it counts as missing.
+      // before it counts as missing; a row the walk cannot know of keeps its file from being taken as new.
       TStat s;
-      if (const auto it = walk.Index.constFind(item.Filename); it != walk.Index.constEnd()) {
-        TWalkedFile &walked = walk.Files[size_t(*it)];
-        walked.HasRow = true;
+      if (walked != walk.Index.constEnd()) {
+        const TWalkedFile &file = walk.Files[size_t(*walked)];
         s.Exists = true;
-        s.Size = walked.FileSize;
-        s.Stamp = walked.TimeStamp;
+        s.Size = file.FileSize;
+        s.Stamp = file.TimeStamp;
       } else {
+        FExistingFiles.insert(item.Filename);
         s = StatFile(item.Filename);
       }
       if (s.Exists) {
@@ -396,16 +402,28 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
   Log(QStringLiteral("Step 1 completed"));
 }
 
+void TSynchronizeFilesManager::LoadArtists(TAdoConnection &ACon, TSynchronizeItem &AItem)
+{
+  // Read before the row is written again: the artists it had are the ones affected.
+  if (auto rs = ACon.Query(QStringLiteral("SELECT TotalArtists, Artist FROM tblDetail WHERE detail_id = ?"),
+                           {AItem.DetailID});
+      !rs->Eof()) {
+    AItem.HasMultipleArtists = rs->Field(0).toInt() > 1;
+    AItem.Artist = rs->Field(1).toString();
+  }
+}
+
 void TSynchronizeFilesManager::UpdateFiles(TAdoConnection &ACon)
 {
   Log(QStringLiteral("UpdateFiles::Start"));
   Log(QStringLiteral("Total items to check: %1").arg(FUpdateList.size()));
   FlushLog();
   const bool completed = RunItems(int(FUpdateList.size()), TReportRate::Every32nd, &ACon, [&](int i) {
-    const TSynchronizeItem &item = FUpdateList[size_t(i)];
+    TSynchronizeItem &item = FUpdateList[size_t(i)];
     if (!FForceSync && !item.NeedsUpdate)
       return false;
     Log(QStringLiteral("Perform sync for file"));
+    LoadArtists(ACon, item);
     FAnyChanges = true;
     FResultList.AddItem(item.Filename, soUpdated);
     TDetailUpdateOutcome outcome;
@@ -631,6 +649,7 @@ void TSynchronizeFilesManager::MatchMovedFiles(TAdoConnection &ACon)
         if (detailed)
           Log(QStringLiteral("Update needed"));
         FResultList.AddItem(found.Filename, soUpdated);
+        LoadArtists(ACon, missing);
         FManagement.DBUpdateMP3DetailByFilename(found.Filename, &ACon);
         FManagement.AddToAffectedListByID(missing.DetailID, missing.Artist, missing.HasMultipleArtists, &ACon);
       } catch (const Exception &e) {

@@ -200,6 +200,7 @@ private:
   void LocateFiles(TAdoConnection &ACon);
   void WalkFolder(int AFolder);
   void UpdateFiles(TAdoConnection &ACon);
+  static void LoadArtists(TAdoConnection &ACon, TSynchronizeItem &AItem);
   void CollectAlbumPictures(TAdoConnection &ACon, const QString &AFilename, int AAlbumID, bool AHasPictures);
   void StoreAlbumPictures(TAdoConnection &ACon);
   void LocateNewFiles();

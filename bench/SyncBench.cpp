@@ -1,0 +1,192 @@
+// Synchronising an unchanged library with the disk, beside a bare walk of the same tree that looks at every
+// file once, in the same run.
+//
+// The corpus (30,000 small MP3 files, 20 to a folder in 1,500 folders, each tagged by mutagen with tags of its
+// own) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/sync-30000, and added once to a
+// file database beside it by the add-files job; both are reused.
+#include "core/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/SyncWorker.h"
+#include "platform/ado/AdoConnection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+
+using namespace tavrin;
+
+namespace {
+
+constexpr int kFolders = 1500;
+constexpr int kFilesPerFolder = 20;
+
+// Makes the tree: one short MP3 by ffmpeg, copied and given its own ID3 tag per file.
+const char *const kMakeTree = R"(
+import os, shutil, subprocess, sys
+from mutagen.id3 import ID3, TALB, TIT2, TPE1, TRCK
+out, folders, per = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+os.makedirs(out, exist_ok=True)
+source = os.path.join(out, ".source.mp3")
+subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.2",
+                "-c:a", "libmp3lame", "-b:a", "64k", source], check=True)
+for f in range(folders):
+    artist, album = "Artist %03d" % (f // 10), "Album %04d" % f
+    folder = os.path.join(out, artist, album)
+    os.makedirs(folder, exist_ok=True)
+    for t in range(per):
+        path = os.path.join(folder, "%02d Track %d.mp3" % (t + 1, f * per + t))
+        shutil.copyfile(source, path)
+        tag = ID3()
+        tag.add(TIT2(encoding=3, text="Track %d of %s" % (t + 1, album)))
+        tag.add(TPE1(encoding=3, text=artist))
+        tag.add(TALB(encoding=3, text=album))
+        tag.add(TRCK(encoding=3, text=str(t + 1)))
+        tag.save(path, v2_version=3)
+os.remove(source)
+)";
+
+QString CacheFolder()
+{
+  const QByteArray env = qgetenv("TAVRIN_BENCH_CACHE");
+  return (env.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/tavrin-bench") : QString::fromLocal8Bit(env)) +
+         QStringLiteral("/sync-%1").arg(kFolders * kFilesPerFolder);
+}
+
+QString TreeFolder() { return CacheFolder() + QStringLiteral("/tree"); }
+
+TAdoConnectParams Library()
+{
+  TAdoConnectParams params;
+  params.File = CacheFolder() + QStringLiteral("/library.db");
+  return params;
+}
+
+[[noreturn]] void Fail(const char *AWhat)
+{
+  fprintf(stderr, "SyncBench: %s\n", AWhat);
+  std::abort();
+}
+
+// The tree and its library, each made the first time and marked complete.
+void PrepareCorpus()
+{
+  DbSession().SetDatabaseType(uint8_t(dtAccess));
+  DbSession().SetConnectionParams(Library());
+  const QString treeDone = CacheFolder() + QStringLiteral("/tree.done");
+  const QString libraryDone = CacheFolder() + QStringLiteral("/library.done");
+  const auto mark = [](const QString &AFile) {
+    QFile marker(AFile);
+    if (!marker.open(QIODevice::WriteOnly))
+      Fail("the corpus could not be marked complete");
+  };
+  if (!QFile::exists(treeDone)) {
+    QDir(CacheFolder()).removeRecursively();
+    QDir().mkpath(CacheFolder());
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), QString::fromLatin1(kMakeTree), TreeFolder(),
+                           QString::number(kFolders), QString::number(kFilesPerFolder)}) != 0)
+      Fail("the tree could not be made (ffmpeg and python3-mutagen are needed)");
+    mark(treeDone);
+  }
+  if (QFile::exists(libraryDone))
+    return;
+  QFile::remove(Library().File);
+  {
+    TAdoConnection con(Library());
+    schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+    con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+    con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+  }
+  TFileVolumeList files;
+  for (QDirIterator it(TreeFolder(), {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();)
+    files.AddItem(it.next(), 1, true);
+  TManagementDataModule module;
+  TAddFilesManager job(files, Library(), true, QString(), QStringList(), &module);
+  job.Start();
+  job.Wait();
+  if (job.FilesAdded() != kFolders * kFilesPerFolder)
+    Fail("the add job did not add every file");
+  mark(libraryDone);
+}
+
+// What any synchronisation must do at least: every folder read, every file looked at once.
+qint64 BareWalk(const QByteArray &AFolder)
+{
+  qint64 files = 0;
+  DIR *dir = ::opendir(AFolder.constData());
+  if (!dir)
+    return 0;
+  while (const dirent *entry = ::readdir(dir)) {
+    if (entry->d_name[0] == '.')
+      continue;
+    const QByteArray path = AFolder + '/' + entry->d_name;
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+      continue;
+    if (S_ISDIR(st.st_mode))
+      files += BareWalk(path);
+    else if (S_ISREG(st.st_mode))
+      ++files;
+  }
+  ::closedir(dir);
+  return files;
+}
+
+void BM_BareWalkWithStat(benchmark::State &state)
+{
+  PrepareCorpus();
+  const QByteArray tree = QFile::encodeName(TreeFolder());
+  qint64 files = 0;
+  for (auto _ : state)
+    files = BareWalk(tree);
+  if (files != kFolders * kFilesPerFolder)
+    state.SkipWithError("the walk did not meet every file");
+  state.SetItemsProcessed(state.iterations() * files);
+}
+
+void BM_UnchangedSynchronisation(benchmark::State &state)
+{
+  PrepareCorpus();
+  TFileVolumeList folders;
+  folders.AddItem(TreeFolder(), 1, true);
+  TManagementDataModule module;
+  TAlbumDetailUpdateDataModule albums(module);
+  for (auto _ : state) {
+    TSynchronizeFilesManager worker(folders, Library(), QStringLiteral("*.MP3;*.FLAC;*.OGG;*.M4A;"), false, false,
+                                    module, albums);
+    worker.SetRemoveUnavailable(true);
+    worker.start();
+    worker.wait();
+    worker.FreeAllocatedData();
+    if (worker.ResultList().Count() != 0 || worker.AnyChanges())
+      state.SkipWithError("the unchanged tree was reported changed");
+  }
+  state.SetItemsProcessed(state.iterations() * kFolders * kFilesPerFolder);
+}
+
+BENCHMARK(BM_BareWalkWithStat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_UnchangedSynchronisation)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
