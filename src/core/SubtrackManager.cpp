@@ -1,6 +1,10 @@
 #include "core/SubtrackManager.h"
 
+#include "core/QWJClassHelper.h"
+#include "core/QWJXMLHelper.h"
 #include "platform/xml/Xml.h"
+
+#include <QLocale>
 
 #include <cmath>
 
@@ -71,6 +75,81 @@ void TSubtrackManager::ParseXML(const QString &AXML)
       s.MultipleArtists = QStringLiteral("|%1|%2|").arg(s.Artist, s.SecondaryArtist);
     FSubtrackList.push_back(std::move(s));
   }
+}
+
+namespace {
+
+// Element text: entities as everywhere in written XML, and without the characters XML 1.0 cannot carry (other
+// control characters, unpaired surrogates), one of which would make the whole list unreadable.
+QString ElementText(const QString &AValue)
+{
+  QString text;
+  text.reserve(AValue.size());
+  for (qsizetype i = 0; i < AValue.size(); ++i) {
+    const QChar c = AValue.at(i);
+    const ushort code = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < AValue.size() && AValue.at(i + 1).isLowSurrogate()) {
+      text += c;
+      text += AValue.at(++i);
+    } else if ((code >= 0x20 || code == 0x09 || code == 0x0A || code == 0x0D) && !c.isSurrogate() &&
+               code != 0xFFFE && code != 0xFFFF) {
+      text += c;
+    }
+  }
+  return TQWJClassHelper::ConvStr(text);
+}
+
+} // namespace
+
+QString TSubtrackManager::ToXML() const
+{
+  QStringList lines{TQWJXMLHelper::GetXMLProcessingInstruction(), QStringLiteral("<Tracks>")};
+  const auto text = [&lines](const char *AName, const QString &AValue) {
+    if (!AValue.isEmpty())
+      lines.append(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(AName), ElementText(AValue)));
+  };
+  const auto number = [&lines](const char *AName, qint64 AValue) {
+    lines.append(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(AName)).arg(AValue));
+  };
+  // "000.00" is what an unset beats-per-minute value looks like once formatted; it is not worth keeping.
+  const QString noBPM = QStringLiteral("000") + QLocale().decimalPoint() + QStringLiteral("00");
+  for (const TSubtrack &s : FSubtrackList) {
+    lines.append(QStringLiteral("<Track>"));
+    text("Artist", s.Artist);
+    text("MultipleArtists", s.MultipleArtists);
+    if (s.RecordingYear > 0)
+      number("RecordingYear", s.RecordingYear);
+    text("Remix", s.Remix);
+    text("Title", s.Title);
+    text("Subtitle", s.Subtitle);
+    if (s.CurrentCD > 0)
+      number("CurrentCD", s.CurrentCD);
+    if (s.TotalCDS > 0)
+      number("TotalCD", s.TotalCDS);
+    if (s.ReleaseYear > 0)
+      number("ReleaseYear", s.ReleaseYear);
+    if (s.BPM != noBPM)
+      text("BPM", s.BPM);
+    text("Genre", s.Genre);
+    text("Mood", s.Mood);
+    text("Preference", s.Preference);
+    text("Situation", s.Situation);
+    text("Tempo", s.Tempo);
+    text("Lyricist", s.Lyricist);
+    text("Composer", s.Composer);
+    text("Studio", s.Studio);
+    text("ProductionCredits", s.ProductionCreditsList);
+    text("MusicianCredits", s.MusicianCreditsList);
+    text("Band", s.BandOrchestra);
+    text("Conductor", s.Conductor);
+    if (s.SongLength != 0)
+      number("SongLength", s.SongLength);
+    number("Rating", s.Rating);
+    number("Obscure", s.Obscure);
+    lines.append(QStringLiteral("</Track>"));
+  }
+  lines.append(QStringLiteral("</Tracks>"));
+  return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 int TSubtrackManager::AverageRating() const

@@ -91,7 +91,7 @@ void TManagementDataModule::HandleMultipleArtists(int ADetailID, const TMultiple
   }
 }
 
-QString TManagementDataModule::GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection)
+QString TManagementDataModule::GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection, int *ACount)
 {
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
   const auto rows = lease->Query(QStringLiteral("SELECT ArtistFunction, artist FROM tblArtist_x_Detail "
@@ -101,6 +101,8 @@ QString TManagementDataModule::GetMultipleArtistStringFromDatabase(int AID, TAdo
   int count = 0;
   for (; !rows->Eof(); rows->MoveNext(), ++count)
     result += QStringLiteral("%1|%2|").arg(rows->Field(0).toString(), rows->Field(1).toString());
+  if (ACount)
+    *ACount = count;
   QMutexLocker lock(&FLock);
   FMultipleArtistCount = count;
   return result;

@@ -27,6 +27,7 @@ class TFileVolumeList;
 class TQWJAudioFile;
 class TToolFileList;
 struct TSubtrack;
+class TSubtrackManager;
 
 // A track id without a row in the collection.
 TAVRIN_EXCEPTION(ETrackNotFound, Exception);
@@ -143,7 +144,8 @@ public:
   void HandleMultipleArtists(int ADetailID, const TMultipleArtists &AMultipleArtists, bool AIsUpdating,
                              TAdoConnection *AConnection);
   // The track's artists as the multiple-artists tag text: "joining word|artist|" per artist, in order.
-  QString GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection = nullptr);
+  // ACount, when given, receives their number for this call alone (MultipleArtistCount is shared).
+  QString GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection = nullptr, int *ACount = nullptr);
   // New genres and artists into their tables, the artist ids of the track links, the genre styles, the
   // picture and biography flags, then the summaries of the affected artists. Nothing while files are being
   // added, unless the add job asks (AFromAdd).
@@ -340,6 +342,12 @@ public:
 private:
   static std::unique_ptr<TAdoRecordset> TrackRowForCache(TAdoConnection &ACon, int AID);
   static QString LyricsForCache(TAdoConnection &ACon, int AID);
+  // The subtrack list of a track from its subtrack rows, with the number of artist links of each.
+  TSubtrackManager SubtracksFromDatabase(TAdoConnection &ACon, int AParentID, std::vector<int> *AArtistLinks);
+  // The subtrack XML for a cache of the track: the rows' list, or the source tag's own text when the rows
+  // hold nothing else than that text would have stored (it keeps what the rows cannot: studio, credits,
+  // texts longer than their columns). Empty: leave the tag's text as it is.
+  QString SubtracksForCache(TAdoConnection &ACon, int AParentID, const QString &ASourceXML);
   QString DetermineArtistSortOrder(int AArtistID, const QString &AName, TAdoConnection &AConnection);
   // The name's sort-order form when the setting asks for it, else the name.
   QString NameSortOrder(const QString &AName) const;

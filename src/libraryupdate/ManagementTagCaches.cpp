@@ -4,6 +4,7 @@
 
 #include "core/MultipleArtists.h"
 #include "core/QWJClassHelper.h"
+#include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -139,7 +142,112 @@ QVariant StoredFromSource(const TCacheField &AField, const TDetailTagSource &ASo
   return {};
 }
 
+const QString kSubtrackQuery = QStringLiteral(
+    "SELECT tblDetail.artist, tblDetail.remix, tblDetail.title, tblDetail.subtitle, tblDetail.current_cd, "
+    "tblDetail.total_cds, tblDetail.relyear, tblDetail.bpm, tblDetail.genre, tblDetail.mood, tblDetail.preference, "
+    "tblDetail.situation, tblDetail.tempo, tblDetail.composer, tblDetail.band_orch, tblDetail.conductor, "
+    "tblDetail.songlength, tblDetail.rating, tblDetail.current_track, tblDetail.total_tracks, tblDetail.recyear, "
+    "tblDetail.Obscure, tblDetail.Detail_ID, tblDetail.Parent_Detail_ID, tblDetail.lyricist FROM tblDetail "
+    "WHERE tblDetail.Parent_Detail_ID = ? ORDER BY tblDetail.current_track");
+
+// The columns of a subtrack row and the fields they fill.
+struct TSubtrackText
+{
+  const char *Column;
+  QString TSubtrack::*Field;
+};
+struct TSubtrackNumber
+{
+  const char *Column;
+  int32_t TSubtrack::*Field;
+};
+const TSubtrackText kSubtrackTexts[] = {
+    {"artist", &TSubtrack::Artist},         {"remix", &TSubtrack::Remix},
+    {"title", &TSubtrack::Title},           {"subtitle", &TSubtrack::Subtitle},
+    {"genre", &TSubtrack::Genre},           {"mood", &TSubtrack::Mood},
+    {"preference", &TSubtrack::Preference}, {"situation", &TSubtrack::Situation},
+    {"tempo", &TSubtrack::Tempo},           {"lyricist", &TSubtrack::Lyricist},
+    {"composer", &TSubtrack::Composer},     {"band_orch", &TSubtrack::BandOrchestra},
+    {"conductor", &TSubtrack::Conductor}};
+const TSubtrackNumber kSubtrackNumbers[] = {
+    {"relyear", &TSubtrack::ReleaseYear},  {"current_cd", &TSubtrack::CurrentCD},
+    {"total_cds", &TSubtrack::TotalCDS},   {"songlength", &TSubtrack::SongLength},
+    {"Obscure", &TSubtrack::Obscure},      {"recyear", &TSubtrack::RecordingYear}};
+
+// A subtrack as its row would give it back had it been written from this one: the fields a row has no
+// column for dropped, texts cut to their columns, beats per minute as the whole number the column keeps.
+TSubtrack AsStoredInRow(const TSubtrack &AItem)
+{
+  TSubtrack s;
+  for (const TSubtrackText &t : kSubtrackTexts)
+    s.*t.Field = CutToCharacters(AItem.*t.Field, DetailColumnWidth(t.Column));
+  for (const TSubtrackNumber &n : kSubtrackNumbers)
+    s.*n.Field = AItem.*n.Field;
+  bool ok = false;
+  const int bpm = AItem.BPM.toInt(&ok);
+  s.BPM = ok && bpm >= 0 ? QString::number(bpm) : QString();
+  s.Rating = AItem.Rating;
+  return s;
+}
+
+// The artists of a subtrack as its links would give them: the combined list, empty for a single artist.
+QString ArtistsAsLinked(const TSubtrack &AItem)
+{
+  TMultipleArtists artists;
+  artists.PopulateFromTagData(AItem.Artist, QString(), AItem.MultipleArtists);
+  return artists.Count() == 1 ? QString() : artists.ContentString();
+}
+
 } // namespace
+
+TSubtrackManager TManagementDataModule::SubtracksFromDatabase(TAdoConnection &ACon, int AParentID,
+                                                              std::vector<int> *AArtistLinks)
+{
+  std::vector<std::pair<TSubtrack, int>> rows;
+  for (auto rs = ACon.Query(kSubtrackQuery, {AParentID}); !rs->Eof(); rs->MoveNext()) {
+    const auto field = [&rs](const char *AColumn) { return rs->FieldByName(QString::fromLatin1(AColumn)); };
+    TSubtrack s;
+    for (const TSubtrackText &t : kSubtrackTexts)
+      s.*t.Field = field(t.Column).toString();
+    for (const TSubtrackNumber &n : kSubtrackNumbers)
+      s.*n.Field = field(n.Column).toInt();
+    s.BPM = field("bpm").toString();
+    s.Rating = uint8_t(std::clamp(field("rating").toInt(), 0, 255));
+    rows.emplace_back(std::move(s), field("Detail_ID").toInt());
+  }
+  TSubtrackManager manager;
+  for (auto &[item, id] : rows) {
+    int links = 0;
+    item.MultipleArtists = GetMultipleArtistStringFromDatabase(id, &ACon, &links);
+    if (links == 1)
+      item.MultipleArtists.clear();
+    if (AArtistLinks)
+      AArtistLinks->push_back(links);
+    manager.AddSubtrack(std::move(item));
+  }
+  return manager;
+}
+
+QString TManagementDataModule::SubtracksForCache(TAdoConnection &ACon, int AParentID, const QString &ASourceXML)
+{
+  std::vector<int> links;
+  const TSubtrackManager rows = SubtracksFromDatabase(ACon, AParentID, &links);
+  // No rows under a track flagged as having them says the rows are missing, not that the file has none.
+  if (rows.SubtrackCount() == 0)
+    return QString();
+  const TSubtrackManager source = TSubtrackManager::CreateWithXML(ASourceXML);
+  bool same = source.SubtrackCount() == rows.SubtrackCount();
+  for (int i = 0; same && i < rows.SubtrackCount(); ++i) {
+    TSubtrack stored = AsStoredInRow(source.GetSubtrack(i));
+    // Rows written straight from a tag carry no artist links; only links can say the artists differ.
+    stored.MultipleArtists = links[size_t(i)] == 0 ? QString() : ArtistsAsLinked(source.GetSubtrack(i));
+    TSubtrackManager a, b;
+    a.AddSubtrack(std::move(stored));
+    b.AddSubtrack(rows.GetSubtrack(i));
+    same = a.ToXML() == b.ToXML();
+  }
+  return same ? ASourceXML : rows.ToXML();
+}
 
 std::unique_ptr<TAdoRecordset> TManagementDataModule::TrackRowForCache(TAdoConnection &ACon, int AID)
 {
@@ -190,6 +298,10 @@ void TManagementDataModule::CreateID3v2CacheFromDatabase(const QString &AFilenam
   if (file.Artist() != artists || !file.MultipleArtists().isEmpty())
     file.SetMultipleArtists(artists);
 
+  if (row->FieldByName(QStringLiteral("mixmaster")).toInt() == 1)
+    if (const QString subtracks = SubtracksForCache(*lease, AID, file.Subtracks()); !subtracks.isEmpty())
+      file.SetSubtracks(subtracks);
+
   if (AIncludeLyrics)
     if (const QString lyrics = LyricsForCache(*lease, AID); !lyrics.isEmpty())
       file.SetLyrics(lyrics);
@@ -224,6 +336,10 @@ void TManagementDataModule::CreateID3v2CacheFromDatabaseMergeFields(TQWJAudioFil
   if (AF.MultipleArtists().isEmpty())
     if (const QString artists = GetMultipleArtistStringFromDatabase(AID, lease.Get()); artists != AF.Artist())
       AF.SetMultipleArtists(artists);
+
+  if (AF.Subtracks().isEmpty() && row->FieldByName(QStringLiteral("mixmaster")).toInt() == 1)
+    if (const TSubtrackManager rows = SubtracksFromDatabase(*lease, AID, nullptr); rows.SubtrackCount() > 0)
+      AF.SetSubtracks(rows.ToXML());
 
   if (AIncludeLyrics && AF.Lyrics().isEmpty())
     if (const QString lyrics = LyricsForCache(*lease, AID); !lyrics.isEmpty())

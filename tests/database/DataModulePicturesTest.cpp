@@ -118,6 +118,49 @@ TEST_P(DataModulePicturesTest, TemporaryAlbumPictureFiles)
   EXPECT_EQ(FDm->GetMIBAlbumPictureByID(9999, original, QString()), QString());
 }
 
+TEST_P(DataModulePicturesTest, OriginalPictureOfAFileIsItsAlbumsStoredPath)
+{
+  const QByteArray jpeg = Encoded(Filled(8, 8, Qt::blue), "JPEG");
+  const QString odd = QStringLiteral("it's [1] 50% _x\\.mp3");
+  struct TCase
+  {
+    const char *Name;
+    bool Album;
+    QVariant Picture;      // the album's picture bytes
+    QVariant PicturePath;  // the album's stored picture file
+    QString Stored;        // the track's file name in /m
+    QString Asked;         // the file asked for
+    QString Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"a picture file beside the music", true, QVariant(), "/m/folder.jpg", "a.mp3", "/m/a.mp3", "/m/folder.jpg"},
+      {"a picture file and its bytes in the row", true, jpeg, "/covers/b.jpg", "b.mp3", "/m/b.mp3", "/covers/b.jpg"},
+      {"a picture only in the row, as from the tags", true, jpeg, QVariant(), "c.mp3", "/m/c.mp3", QString()},
+      {"an album without any picture", true, QVariant(), QVariant(), "d.mp3", "/m/d.mp3", QString()},
+      {"a track without an album", false, QVariant(), QVariant(), "e.mp3", "/m/e.mp3", QString()},
+      {"a file not in the collection", true, QVariant(), "/m/f.jpg", "f.mp3", "/m/missing.mp3", QString()},
+      {"a name with quote, brackets, percent, underscore and backslash", true, QVariant(), "/m/odd.jpg", odd,
+       "/m/" + odd, "/m/odd.jpg"},
+      {"the same name in a folder of another case", true, QVariant(), "/m/g.jpg", "g.mp3", "/M/g.mp3", QString()},
+      {"the same name in a sibling folder", true, QVariant(), "/m/h.jpg", "h.mp3", "/m2/h.mp3", QString()},
+      // Handed on as stored: the callers take only an absolute name of a file that is there.
+      {"a stored path that is not absolute", true, QVariant(), "C:\\Music\\cover.jpg", "i.mp3", "/m/i.mp3",
+       "C:\\Music\\cover.jpg"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    QVariant album;
+    if (c.Album) {
+      Con().Execute("INSERT INTO tblAlbums (AlbumName, AlbumPicture, AlbumPicturePath) VALUES ('a', ?, ?)",
+                    {c.Picture, c.PicturePath});
+      album = int(Con().LastInsertId());
+    }
+    AddTrack(FVolume, "/m", c.Stored, 0, album);
+    EXPECT_EQ(FDm->GetOriginalPictureForFile(c.Asked), c.Expected);
+    EXPECT_EQ(FDm->GetOriginalPictureForFile(c.Asked, &Con()), c.Expected);
+  }
+}
+
 TEST_P(DataModulePicturesTest, HintBitmapIsSquareAndFallsBackToTheEmptyAlbum)
 {
   if (!HaveProgram(QStringLiteral("file")))

@@ -237,6 +237,10 @@ TEST_P(DataModuleTracks, LyricsCategoriesAndAlbumLookups)
   QString name, artist;
   FDm->GetAlbumNameAndArtistByID(album, name, artist);
   EXPECT_EQ(name + u"/"_qs + artist, u"Blue/Joni"_qs);
+  FDm->UpdateRatingForFileByID(a, 204);
+  EXPECT_EQ(FieldOf(a, "rating").toInt(), 204);
+  FDm->UpdateRatingForFileByID(a, 0);
+  EXPECT_TRUE(FieldOf(a, "rating").isNull()) << "no rating is NULL";
   EXPECT_FALSE(FDm->AlbumHasPicture(album));
   FDm->UpdateCDID(album, u"abc"_qs);
   EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT CDID FROM tblAlbums WHERE Album_ID = ?"), {album}).toString(), u"abc"_qs);

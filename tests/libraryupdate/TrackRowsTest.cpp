@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <QThread>
 
@@ -413,6 +414,113 @@ TEST(SubtrackManager, ReadsTheSubtrackXmlAndAveragesInHalfStars)
     SCOPED_TRACE(xml.toStdString());
     EXPECT_EQ(TSubtrackManager::CreateWithXML(xml + QStringLiteral("</Tracks>")).AverageRating(), c.Average);
   }
+}
+
+TEST(SubtrackManager, WritesTheSubtrackXmlThatItReadsBack)
+{
+  const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Tracks>\r\n");
+  EXPECT_EQ(TSubtrackManager().ToXML(), head + QStringLiteral("</Tracks>\r\n"));
+  EXPECT_EQ(TSubtrackManager::CreateWithXML(TSubtrackManager().ToXML()).SubtrackCount(), 0);
+
+  // One element a line, blanks as references, unset numbers left out, rating and obscure flag always there.
+  TSubtrackManager one;
+  TSubtrack small;
+  small.Artist = QStringLiteral("A B");
+  small.Title = QStringLiteral("x<&>\"'");
+  small.ReleaseYear = -1;
+  small.SongLength = 60;
+  small.Rating = 204;
+  one.AddSubtrack(small);
+  EXPECT_EQ(one.ToXML(), head + QStringLiteral("<Track>\r\n<Artist>A&#32;B</Artist>\r\n"
+                                               "<Title>x&lt;&amp;&gt;&quot;&apos;</Title>\r\n"
+                                               "<SongLength>60</SongLength>\r\n<Rating>204</Rating>\r\n"
+                                               "<Obscure>0</Obscure>\r\n</Track>\r\n</Tracks>\r\n"));
+
+  // Every field the XML carries comes back, in list order.
+  TSubtrack full;
+  full.Artist = QStringLiteral("Ärtist  two blanks");
+  full.MultipleArtists = QStringLiteral("|Ärtist| & |Guest 🎵|");
+  full.Remix = QStringLiteral("Remix");
+  full.Title = QStringLiteral("Title 🎵 with ]]> inside");
+  full.Subtitle = QStringLiteral("Sub");
+  full.CurrentCD = 2;
+  full.TotalCDS = 3;
+  full.ReleaseYear = 1999;
+  full.RecordingYear = 1998;
+  full.BPM = QStringLiteral("128");
+  full.Genre = QStringLiteral("House");
+  full.Mood = QStringLiteral("Mood");
+  full.Preference = QStringLiteral("Pref");
+  full.Situation = QStringLiteral("Sit");
+  full.Tempo = QStringLiteral("Fast");
+  full.Lyricist = QStringLiteral("Lyr");
+  full.Composer = QStringLiteral("Comp");
+  full.Studio = QStringLiteral("Studio");
+  full.ProductionCreditsList = QStringLiteral("one\r\ntwo");
+  full.MusicianCreditsList = QStringLiteral("three\r\nfour");
+  full.BandOrchestra = QStringLiteral("Band");
+  full.Conductor = QStringLiteral("Cond");
+  full.SongLength = 321;
+  full.Rating = 255;
+  full.Obscure = 1;
+  TSubtrackManager list;
+  list.AddSubtrack(full);
+  list.AddSubtrack(small);
+  const TSubtrackManager back = TSubtrackManager::CreateWithXML(list.ToXML());
+  ASSERT_EQ(back.SubtrackCount(), 2);
+  const TSubtrack &got = back.GetSubtrack(0);
+  using TText = QString TSubtrack::*;
+  for (TText field : {&TSubtrack::Artist, &TSubtrack::MultipleArtists, &TSubtrack::Remix, &TSubtrack::Title,
+                      &TSubtrack::Subtitle, &TSubtrack::BPM, &TSubtrack::Genre, &TSubtrack::Mood,
+                      &TSubtrack::Preference, &TSubtrack::Situation, &TSubtrack::Tempo, &TSubtrack::Lyricist,
+                      &TSubtrack::Composer, &TSubtrack::Studio, &TSubtrack::ProductionCreditsList,
+                      &TSubtrack::MusicianCreditsList, &TSubtrack::BandOrchestra, &TSubtrack::Conductor})
+    EXPECT_EQ(got.*field, full.*field);
+  using TNumber = int32_t TSubtrack::*;
+  for (TNumber field : {&TSubtrack::CurrentCD, &TSubtrack::TotalCDS, &TSubtrack::ReleaseYear,
+                        &TSubtrack::RecordingYear, &TSubtrack::SongLength, &TSubtrack::Obscure})
+    EXPECT_EQ(got.*field, full.*field);
+  EXPECT_EQ(got.Rating, 255);
+  EXPECT_EQ(back.GetSubtrack(1).Title, small.Title);
+  EXPECT_EQ(back.GetSubtrack(1).ReleaseYear, -1);
+
+  struct TCase
+  {
+    const char *Name;
+    QString In;        // the subtrack XML read
+    QString Written;   // a line the written XML holds (empty: none)
+    QString Absent;    // a text it must not hold
+  };
+  const QString noBPM = QStringLiteral("000") + QLocale().decimalPoint() + QStringLiteral("00");
+  const std::vector<TCase> cases = {
+      {"a featured artist travels as multiple artists",
+       QStringLiteral("<Tracks><Track><Artist>A</Artist><FeaturedArtist>B</FeaturedArtist></Track></Tracks>"),
+       QStringLiteral("<MultipleArtists>|A|B|</MultipleArtists>"), QStringLiteral("Featured")},
+      {"an unset bpm is read but not written",
+       QStringLiteral("<Tracks><Track><BPM>%1</BPM></Track></Tracks>").arg(noBPM), QString(),
+       QStringLiteral("<BPM>")},
+      {"a length that is no number reads as none and is not written",
+       QStringLiteral("<Tracks><Track><SongLength>x</SongLength></Track></Tracks>"),
+       QStringLiteral("<Rating>0</Rating>"), QStringLiteral("<SongLength>")},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString xml = TSubtrackManager::CreateWithXML(c.In).ToXML();
+    if (!c.Written.isEmpty()) {
+      EXPECT_TRUE(xml.contains(c.Written)) << xml.toStdString();
+    }
+    if (!c.Absent.isEmpty()) {
+      EXPECT_FALSE(xml.contains(c.Absent)) << xml.toStdString();
+    }
+  }
+  // Characters XML cannot carry would make the whole list unreadable; they are left out.
+  TSubtrack control;
+  control.Title = QStringLiteral("a") + QChar(1) + QStringLiteral("b") + QChar(0xD800) + QStringLiteral("c");
+  TSubtrackManager withControl;
+  withControl.AddSubtrack(control);
+  const TSubtrackManager readBack = TSubtrackManager::CreateWithXML(withControl.ToXML());
+  ASSERT_EQ(readBack.SubtrackCount(), 1);
+  EXPECT_EQ(readBack.GetSubtrack(0).Title, QStringLiteral("abc"));
 }
 
 } // namespace
