@@ -1,5 +1,7 @@
 #include "core/AlbumPictureCacheManager.h"
 
+#include <QDeadlineTimer>
+
 namespace tavrin {
 
 TAlbumPictureCacheManager &TAlbumPictureCacheManager::GetInstance()
@@ -12,6 +14,15 @@ void TAlbumPictureCacheManager::AddItemFromStream(const QByteArray &AStream, int
 {
   QMutexLocker lock(&FLock);
   FCache.insert(AAlbumID, AStream);
+}
+
+bool TAlbumPictureCacheManager::AddItemIfMissing(const QByteArray &AStream, int AAlbumID)
+{
+  QMutexLocker lock(&FLock);
+  if (FCache.contains(AAlbumID))
+    return false;
+  FCache.insert(AAlbumID, AStream);
+  return true;
 }
 
 bool TAlbumPictureCacheManager::Contains(int AAlbumID) const
@@ -39,6 +50,34 @@ void TAlbumPictureCacheManager::ClearCache()
 {
   QMutexLocker lock(&FLock);
   FCache.clear();
+}
+
+TAlbumPictureCacheQueue &TAlbumPictureCacheQueue::GetInstance()
+{
+  static TAlbumPictureCacheQueue instance;
+  return instance;
+}
+
+bool TAlbumPictureCacheQueue::IsWorking() const
+{
+  QMutexLocker lock(&FLock);
+  return FWorking;
+}
+
+void TAlbumPictureCacheQueue::SetWorking(bool AWorking)
+{
+  QMutexLocker lock(&FLock);
+  FWorking = AWorking;
+  if (!AWorking)
+    FIdle.wakeAll();
+}
+
+bool TAlbumPictureCacheQueue::WaitWhileWorking(int AMaxMs) const
+{
+  QMutexLocker lock(&FLock);
+  if (FWorking)
+    FIdle.wait(&FLock, QDeadlineTimer(AMaxMs));
+  return !FWorking;
 }
 
 } // namespace tavrin

@@ -16,6 +16,9 @@ class IManagementDataModule
 {
 public:
   virtual ~IManagementDataModule() = default;
+  // A track whose row changed outside the module's own jobs (play data read back from a device), for the
+  // caches to reload.
+  virtual void AddAffectedDetailID(int) {}
 };
 
 // The library update's album-detail-update data module.

@@ -1,5 +1,7 @@
 #include "database/SQLIdLists.h"
 
+#include "platform/ado/AdoConnection.h"
+
 namespace tavrin::sqlids {
 
 namespace {
@@ -72,6 +74,25 @@ QStringList Pieces(const QList<int> &ids, int position)
   for (int id : ids)
     text.append(QString::number(id));
   return Pieces(text.join(QLatin1Char(',')), position);
+}
+
+int ReadRows(TAdoConnection &ACon, const QString &AStatement, const std::vector<int32_t> &AIds, int ABatch,
+             const std::function<bool()> &AStopped, const std::function<void(TAdoRecordset &)> &AEachRow,
+             const std::function<void(TAdoRecordset &)> &AOpened)
+{
+  const auto stopped = [&AStopped] { return AStopped && AStopped(); };
+  int statements = 0;
+  for (const QString &ids : Batches(AIds, ABatch)) {
+    if (stopped())
+      break;
+    std::unique_ptr<TAdoRecordset> rs = ACon.Query(AStatement.arg(ids));
+    ++statements;
+    if (AOpened)
+      AOpened(*rs);
+    for (; !rs->Eof() && !stopped(); rs->MoveNext())
+      AEachRow(*rs);
+  }
+  return statements;
 }
 
 } // namespace tavrin::sqlids

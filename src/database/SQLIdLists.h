@@ -9,7 +9,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+namespace tavrin {
+class TAdoConnection;
+class TAdoRecordset;
+} // namespace tavrin
 
 namespace tavrin::sqlids {
 
@@ -28,5 +34,13 @@ QStringList Batches(const QString &AIds, int ABatch = kBatchSize);
 QStringList Pieces(const QString &ids, int position);
 // The same for a list of numbers.
 QStringList Pieces(const QList<int> &ids, int position);
+
+// The rows of a statement for a list of ids, read in pieces: AStatement holds "%1" for a comma list of at most
+// ABatch ids and runs once per piece; AOpened sees each result before its rows (to sort it), AEachRow every row.
+// Reading ends early once AStopped answers true, asked before each statement and each row. Answers the
+// statements run.
+int ReadRows(TAdoConnection &ACon, const QString &AStatement, const std::vector<int32_t> &AIds, int ABatch,
+             const std::function<bool()> &AStopped, const std::function<void(TAdoRecordset &)> &AEachRow,
+             const std::function<void(TAdoRecordset &)> &AOpened = {});
 
 } // namespace tavrin::sqlids

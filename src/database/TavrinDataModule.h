@@ -337,6 +337,8 @@ public:
   void UpdateSubtrackPlaycount(int AParentID, int ASubtrack, TPlaycounterChanger &APC);
   // The date-time a history day number stands for: the offset added back, cut to whole seconds.
   static QDateTime HistoryDateTime(double ADate, int ADateDiff);
+  // The day number (time as fraction) of a date-time, the form AddToHistory takes.
+  static double DayNumber(const QDateTime &AWhen);
   // The display form of a stored date-time (short date, long time unless it is midnight).
   static QString PlayedDateText(const QDateTime &AWhen);
 
@@ -382,6 +384,15 @@ public:
   // The full file name; empty (and ADatabaseID -1) when there is none.
   QString GetFilenameByIPodID(const QString &ADeviceSerial, int AIPodID, int &ADatabaseID);
   QString GetFilenameByDetailID(int ADetailID);
+  // Merges the play data an iPod reports for one track (ARating is not taken over). The plays made on the device
+  // since it was last seen raise PlayCounter; a count below the stored one (a reset device) adds none. A date
+  // after day 2000 sets LastPlayed, adds a play to the history and, when later than the device's last seen one,
+  // asks for a Last.fm play. The device row, the track row and the history change in one transaction on ACon,
+  // else on the calling thread's connection. False when it failed: nothing changed, the failure is logged,
+  // ANewPlayCounter is 0 and no Last.fm play is asked for.
+  bool UpdateIPodFields(const QString &ADeviceSerial, int AID, int ARating, int APlayCounter,
+                        const QDateTime &ALastPlayed, int &ANewPlayCounter, bool &AShouldSyncToLastFm,
+                        TAdoConnection *ACon = nullptr);
   // Fingerprints: the PUIDs stored for an artist's tracks, and the existing files of the artist that have none.
   void GetPUIDsByArtistID(int AArtistID, QStringList &AResult);
   void GetFilelistForPUIDCalculating(int AArtistID, QStringList &AList);
@@ -419,6 +430,9 @@ public:
   QString GetOriginalPictureForFile(const QString &AFilename, TAdoConnection *ACon = nullptr);
 
 private:
+  // The history row of AddToHistory on ACon; failures reach the caller.
+  static void InsertHistoryRow(TAdoConnection &ACon, int ADetailID, double ADate);
+  static bool HistoryRowExists(TAdoConnection &ACon, int ADetailID, double ADate);
   // The engine of the main connection, for the engine-specific pieces of SQL.
   TDatabaseType Engine() const;
   // UpdateVolumePaths inside the caller's transaction.

@@ -6,6 +6,7 @@
 #include "core/Journal.h"
 #include "core/Paths.h"
 #include "core/TavrinSession.h"
+#include "core/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/ExternalDataExtractor.h"
 #include "database/NowPlayingRecord.h"
@@ -13,6 +14,9 @@
 #include "database/RegTavrinDatabaseSettings.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
 
 namespace tavrin {
 
@@ -163,6 +167,70 @@ QString TTavrinDataModule::GetFilenameByDetailID(int ADetailID)
                                       "WHERE tblDetail.Detail_ID = ?"),
                        {ADetailID});
   return rs->Eof() ? QString() : paths::Join(rs->Field(1).toString(), rs->Field(2).toString());
+}
+
+bool TTavrinDataModule::UpdateIPodFields(const QString &ADeviceSerial, int AID, int /*ARating*/, int APlayCounter,
+                                         const QDateTime &ALastPlayed, int &ANewPlayCounter, bool &AShouldSyncToLastFm,
+                                         TAdoConnection *ACon)
+{
+  ANewPlayCounter = 0;
+  AShouldSyncToLastFm = false;
+  // Up to day 2000 (22 June 1905) the device has no date for the last play.
+  const QDateTime dayZero(QDate(1899, 12, 30), QTime(0, 0));
+  const bool validDate = ALastPlayed.isValid() && ALastPlayed > dayZero.addDays(2000);
+  // Whole seconds, as the history keeps plays, so that the next comparison sees the value stored.
+  const QVariant deviceDate =
+      ALastPlayed.isValid() ? QVariant(HistoryDateTime(DayNumber(ALastPlayed), 0)) : QVariant(QMetaType(QMetaType::QDateTime));
+  qint64 newCounter = 0;
+  bool lastFm = false, deviceRow = false;
+  try {
+    TConnectionLease con = CallerConnection(ACon);
+    // The device row, the counter and the play stand or fall together: a half-merged track would count its
+    // plays again at the next read-back.
+    TAdoWriteScope scope(*con);
+    qint64 increase = 0;
+    const auto device =
+        con->Query(QStringLiteral("SELECT ipod_id, ipod_pcnt, ipod_lastplayed FROM tblIpod WHERE ipod_serial = ? AND "
+                                  "detail_id = ?"),
+                   {ADeviceSerial, AID});
+    if (!device->Eof()) {
+      const QVariant rowId = device->Field(0);
+      // A device that counts fewer plays than last seen was reset: it brings no plays, and counts on from here.
+      increase = std::max<qint64>(0, qint64(APlayCounter) - device->Field(1).toLongLong());
+      const QVariant seen = device->Field(2);
+      lastFm = validDate && (seen.isNull() || deviceDate.toDateTime() > seen.toDateTime());
+      con->Execute(QStringLiteral("UPDATE tblIpod SET ipod_pcnt = ?, ipod_lastplayed = ? WHERE ipod_id = ?"),
+                   {APlayCounter, deviceDate, rowId});
+      deviceRow = true;
+    }
+    const auto track = con->Query(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE Detail_ID = ?"), {AID});
+    if (!track->Eof()) {
+      newCounter = std::min<qint64>(track->Field(0).toLongLong() + increase, std::numeric_limits<int>::max());
+      if (validDate) {
+        con->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = ?, LastPlayed = ? WHERE Detail_ID = ?"),
+                     {int(newCounter), deviceDate, AID});
+        // The history adds the session's day offset back to what it is given. A device not played since the
+        // last read-back reports the same last play again: it is one play, not another.
+        const double day = DayNumber(ALastPlayed) - DbSession().DateDiff();
+        if (!HistoryRowExists(*con, AID, day))
+          InsertHistoryRow(*con, AID, day);
+      } else {
+        con->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = ? WHERE Detail_ID = ?"), {int(newCounter), AID});
+      }
+    }
+    scope.Commit();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("The iPod play data of track %1 could not be merged: %2")
+                 .arg(AID)
+                 .arg(QString::fromUtf8(e.what())),
+             elError);
+    return false;
+  }
+  ANewPlayCounter = int(newCounter);
+  AShouldSyncToLastFm = lastFm;
+  if (deviceRow && Glo() && Glo()->MMDM())
+    Glo()->MMDM()->AddAffectedDetailID(AID);
+  return true;
 }
 
 void TTavrinDataModule::GetPUIDsByArtistID(int AArtistID, QStringList &AResult)

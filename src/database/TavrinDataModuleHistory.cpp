@@ -52,24 +52,38 @@ QString TTavrinDataModule::PlayedDateText(const QDateTime &AWhen)
   return text;
 }
 
+double TTavrinDataModule::DayNumber(const QDateTime &AWhen)
+{
+  return double(QDate(1899, 12, 30).daysTo(AWhen.date())) + AWhen.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void TTavrinDataModule::InsertHistoryRow(TAdoConnection &ACon, int ADetailID, double ADate)
+{
+  ACon.Execute(QStringLiteral("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)"),
+               {ADetailID, HistoryDateTime(ADate, DbSession().DateDiff())});
+}
+
 void TTavrinDataModule::AddToHistory(int ADetailID, double ADate, TAdoConnection *ACon)
 {
-  const QDateTime played = HistoryDateTime(ADate, DbSession().DateDiff());
   try {
     TConnectionLease con = CallerConnection(ACon);
-    con->Execute(QStringLiteral("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)"), {ADetailID, played});
+    InsertHistoryRow(*con, ADetailID, ADate);
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("AddToHistory: ") + e.Message(), elError);
   }
 }
 
+bool TTavrinDataModule::HistoryRowExists(TAdoConnection &ACon, int ADetailID, double ADate)
+{
+  return !ACon.Query(QStringLiteral("SELECT detail_id FROM tblHistory WHERE detail_id = ? AND PlayedDate = ?"),
+                     {ADetailID, HistoryDateTime(ADate, DbSession().DateDiff())})
+              ->Eof();
+}
+
 bool TTavrinDataModule::HistoryExistsForItem(int ADetailID, double ADate, TAdoConnection *ACon)
 {
-  const QDateTime played = HistoryDateTime(ADate, DbSession().DateDiff());
   TConnectionLease con = CallerConnection(ACon);
-  return !con->Query(QStringLiteral("SELECT detail_id FROM tblHistory WHERE detail_id = ? AND PlayedDate = ?"),
-                     {ADetailID, played})
-              ->Eof();
+  return HistoryRowExists(*con, ADetailID, ADate);
 }
 
 int TTavrinDataModule::GetPlaycounterForFileByID(int ADetailID)

@@ -3,6 +3,7 @@
 #include "core/Journal.h"
 #include "core/QWJClassHelper.h"
 #include "core/Z9Global.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "platform/xml/Xml.h"
 #include "tags/QWJAudioFile.h"
 
@@ -443,6 +444,29 @@ QString ImportProgressText(int AState, int ACurrent, int ATotal)
   if (AState == isExtractingFiles)
     return QStringLiteral("Extracting information from item %1/%2").arg(ACurrent).arg(ATotal);
   return QString();
+}
+
+TAddFilesWaitThread *AddImportTracksToVolume(TManagementDataModule &AManagement, const TKVXImportTrackList &AItems,
+                                             int AVolumeID,
+                                             const std::function<void(const QString &, int)> &AUpdateVolumePaths)
+{
+  const auto known = [](auto AValue) { return AValue < 0 ? 0 : AValue; };
+  QList<TAddImportItem> items;
+  items.reserve(qsizetype(AItems.size()));
+  for (const auto &track : AItems) {
+    TAddImportItem item;
+    item.Folder = track->Path;
+    item.Filename = track->Filename;
+    item.Length = known(track->SongLength);
+    item.FileSize = known(track->FileSize);
+    item.IsVBR = track->IsVBR > 0;
+    item.Bitrate = known(track->Bitrate);
+    item.SampleRate = known(track->Frequency);
+    item.ItemType = track->ItemType;
+    item.CacheFilename = track->CacheName;
+    items << item;
+  }
+  return AManagement.DoAddImportTracksToVolume(items, AVolumeID, AUpdateVolumePaths);
 }
 
 // ---- TKVXImportThread ----

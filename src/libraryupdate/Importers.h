@@ -27,6 +27,9 @@ namespace xml {
 class XmlNode;
 }
 
+class TAddFilesWaitThread;
+class TManagementDataModule;
+
 struct TZQImporter
 {
   QString ImporterName;
@@ -167,6 +170,13 @@ private:
   mutable QMutex FErrorLock;
   QString FErrorText;
 };
+
+// Hands a finished run's tracks to the add job of AManagement for the volume: each track's tag cache with the
+// file facts the importer reported (a fact it did not report counts as 0). AUpdateVolumePaths records the
+// run's top-most folders for the volume. Answers the started job; nothing is started for an empty list.
+TAddFilesWaitThread *AddImportTracksToVolume(TManagementDataModule &AManagement, const TKVXImportTrackList &AItems,
+                                             int AVolumeID,
+                                             const std::function<void(const QString &, int)> &AUpdateVolumePaths);
 
 // The progress text of a report: "Importing item %d/%d" while the importer runs, "Extracting information from
 // item %d/%d" while the caches are written.

@@ -238,7 +238,7 @@ public:
 
   // --- Other management queries (ManagementQueries.cpp) --------------------------------------------------------
   // Cache bookkeeping. After a batch of writes: UpdateCache, then UpdateAffectedAlbumCache.
-  void AddAffectedDetailID(int AID) { AddAffectedID(AID); }
+  void AddAffectedDetailID(int AID) override { AddAffectedID(AID); }
   // The albums of the affected tracks (each once, in the order met; a track without a row gives none) become
   // the affected albums, and the affected tracks are emptied.
   void UpdateCache(TAdoConnection *ACon = nullptr);

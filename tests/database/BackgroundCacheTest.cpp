@@ -4,12 +4,14 @@
 #include "database/cache/ContentCache.h"
 #include "database/cache/TrackDataCache.h"
 
+#include "core/AlbumPictureCacheManager.h"
 #include "core/TavrinSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace tavrin;
@@ -29,16 +31,20 @@ protected:
     DbSession().SetDBBrowseMode(1);
     TDataCacheManager::GetInstance().ClearCache();
     TAlbumInformationCache::GetInstance().ClearCache();
+    Pictures().ClearCache();
   }
   void TearDown() override
   {
+    TAlbumPictureCacheQueue::GetInstance().SetWorking(false);
     TDataCacheManager::GetInstance().ClearCache();
     TAlbumInformationCache::GetInstance().ClearCache();
+    Pictures().ClearCache();
     DbSession().SetDBBrowseMode(0);
     DataModuleOnVolumeTest::TearDown();
   }
   static TTrackDictionary &Tracks() { return TDataCacheManager::GetInstance().Cache(); }
   static TAlbumInformationCache &Albums() { return TAlbumInformationCache::GetInstance(); }
+  static TAlbumPictureCacheManager &Pictures() { return TAlbumPictureCacheManager::GetInstance(); }
   void RunThread(TBackgroundCacheThread &AThread)
   {
     AThread.start(QThread::IdlePriority);
@@ -77,8 +83,11 @@ TEST_P(BackgroundCache, TracksInBatchesThenAlbumsWithTheirPictures)
   const int lower = AddAlbum(QStringLiteral("A"), QStringLiteral("abba"), jpeg);
   const int empty = AddAlbum(QStringLiteral("B"), QString(), QVariant());
   const int known = AddAlbum(QStringLiteral("C"), QStringLiteral("Known"), QVariant());
+  const int drawn = AddAlbum(QStringLiteral("D"), QStringLiteral("Drawn"), jpeg);
   Albums().CacheItem(known, &Con());
   Con().Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName = 'Changed' WHERE Album_ID = ?"), {known});
+  // A picture the views loaded already stays as it is.
+  Pictures().AddItemFromStream(QByteArray("mine"), drawn);
 
   auto thread = TBackgroundCacheThread::CreateThread();
   RunThread(*thread);
@@ -88,11 +97,52 @@ TEST_P(BackgroundCache, TracksInBatchesThenAlbumsWithTheirPictures)
   EXPECT_EQ(Tracks().Find(5999)->Title, QStringLiteral("Row"));
   EXPECT_EQ(Tracks().Find(6000)->ID, 6000);
 
-  EXPECT_EQ(Albums().Count(), 3);
+  EXPECT_EQ(Albums().Count(), 4);
   EXPECT_EQ(Albums().CloneItem(lower)->AlbumArtist, QStringLiteral("Abba"));
   EXPECT_EQ(Albums().CloneItem(lower)->PicStream, jpeg);
   EXPECT_TRUE(Albums().CloneItem(empty)->PicStream.isEmpty());
   EXPECT_EQ(Albums().CloneItem(known)->Album, QStringLiteral("C")) << "cached albums are not read again";
+  // The pictures of the albums it read: an album without one gets an empty entry.
+  struct TPicture
+  {
+    const char *Name;
+    int Album;
+    std::optional<QByteArray> Expected;
+  };
+  const TPicture pictures[] = {
+      {"a picture", lower, jpeg},
+      {"no picture: an empty entry", empty, QByteArray()},
+      {"an album cached before is not read", known, std::nullopt},
+      {"a picture loaded before stays", drawn, QByteArray("mine")},
+  };
+  for (const TPicture &p : pictures) {
+    SCOPED_TRACE(p.Name);
+    EXPECT_EQ(Pictures().TryGetPicture(p.Album), p.Expected);
+  }
+  thread->FreeAllocatedData();
+}
+
+TEST_P(BackgroundCache, AlbumsWaitWhileThePictureQueueLoads)
+{
+  AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 10);
+  const int album = AddAlbum(QStringLiteral("A"), QStringLiteral("a"), QByteArray("\xFF\xD8\xFF"));
+  TAlbumPictureCacheQueue &queue = TAlbumPictureCacheQueue::GetInstance();
+  queue.SetWorking(true);
+  auto thread = TBackgroundCacheThread::CreateThread();
+  thread->start(QThread::IdlePriority);
+  // The tracks are read meanwhile; the albums wait for the queue.
+  QElapsedTimer timer;
+  timer.start();
+  while (Tracks().Count() < 10 && timer.elapsed() < 60000)
+    QThread::yieldCurrentThread();
+  ASSERT_EQ(Tracks().Count(), 10);
+  EXPECT_FALSE(thread->wait(300));
+  EXPECT_EQ(Albums().Count(), 0);
+  queue.SetWorking(false);
+  ASSERT_TRUE(thread->wait(60000));
+  EXPECT_EQ(thread->Failure(), QString());
+  EXPECT_EQ(Albums().Count(), 1);
+  EXPECT_EQ(Pictures().TryGetPicture(album), QByteArray("\xFF\xD8\xFF"));
   thread->FreeAllocatedData();
 }
 

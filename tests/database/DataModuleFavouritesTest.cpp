@@ -4,11 +4,19 @@
 #include "DataModuleFixture.h"
 
 #include "core/IntegerList.h"
+#include "core/Journal.h"
+#include "core/RegTavrin.h"
+#include "core/TavrinSession.h"
+#include "core/Z9Global.h"
+#include "core/Z9GlobalServices.h"
 #include "core/WSGeneralHelper.h"
 #include "core/XmlTestSupport.h"
 #include "database/ExternalDataExtractor.h"
 #include "database/NowPlayingRecord.h"
 
+#include <QFile>
+
+#include <optional>
 #include <set>
 
 namespace tavrin::test {
@@ -219,6 +227,187 @@ TEST_P(DataModuleFavouritesTest, IPodIdLinks)
   EXPECT_EQ(ids.Count(), 1);
 }
 
+// The management module as the global object hands it out: it hears which tracks changed.
+struct TAffectedTracks : IManagementDataModule
+{
+  QList<int> *IDs;
+  explicit TAffectedTracks(QList<int> *AIDs) : IDs(AIDs) {}
+  void AddAffectedDetailID(int AID) override { *IDs << AID; }
+};
+
+class IPodPlayData : public DataModuleFavouritesTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleFavouritesTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TRegTavrin::EnsureDataFiles();
+    CreateGlo();
+    TZ9GlobalServiceFactories f;
+    f.ManagementDataModule = [this] { return std::make_unique<TAffectedTracks>(&FAffected); };
+    Glo()->SetServiceFactories(f);
+    Glo()->InitializeDB();
+  }
+  void TearDown() override
+  {
+    FreeGlo();
+    DbSession().SetDateDiff(0);
+    DataModuleFavouritesTest::TearDown();
+  }
+  void DeviceRow(const QString &ASerial, int ATrack, int ACount, const QVariant &ALastPlayed)
+  {
+    Con().Execute(QStringLiteral("INSERT INTO tblIpod (detail_id, ipod_serial, ipod_dbid, ipod_pcnt, ipod_lastplayed) "
+                                 "VALUES (?, ?, 7, ?, ?)"),
+                  {ATrack, ASerial, ACount, ALastPlayed});
+  }
+  QList<QDateTime> Plays(int ATrack)
+  {
+    QList<QDateTime> plays;
+    for (auto rs = Con().Query(QStringLiteral("SELECT PlayedDate FROM tblHistory WHERE detail_id = ?"), {ATrack});
+         !rs->Eof(); rs->MoveNext())
+      plays << rs->Field(0).toDateTime();
+    return plays;
+  }
+  QVariantList Row(const QString &ASQL, int AID)
+  {
+    QVariantList values;
+    const auto rs = Con().Query(ASQL, {AID});
+    if (!rs->Eof())
+      for (int i = 0; i < rs->FieldCount(); ++i)
+        values << rs->Field(i);
+    return values;
+  }
+  QList<int> FAffected;
+};
+
+const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
+
+TEST_P(IPodPlayData, DevicePlaysMergeIntoTheTrack)
+{
+  // The history adds the session's offset back: the play must still land on the device's date.
+  DbSession().SetDateDiff(3);
+  const QDateTime seen(QDate(2020, 1, 1), QTime(8, 0, 0));
+  const QDateTime played(QDate(2021, 3, 4), QTime(10, 11, 12, 345));
+  const QDateTime playedWhole(QDate(2021, 3, 4), QTime(10, 11, 12));
+  struct TCase
+  {
+    const char *Name;
+    std::optional<int> StoredCount; // the device row of this serial, when there is one
+    QVariant StoredDate;
+    int DeviceCount;
+    QDateTime DeviceDate;
+    int NewCount;
+    bool Played, LastFm;
+  };
+  const TCase cases[] = {
+      {"three more plays on the device", 5, seen, 8, played, 6, true, true},
+      {"a reset device adds nothing", 10, seen, 2, played, 3, true, true},
+      {"the same count and date again", 8, playedWhole, 8, played, 3, true, false},
+      {"an earlier date than last seen", 1, QDateTime(QDate(2022, 1, 1), QTime(0, 0)), 2, played, 4, true, false},
+      {"no date from the device", 1, seen, 4, QDateTime(), 6, false, false},
+      {"day 0", 1, seen, 4, kDayZero, 6, false, false},
+      {"day 2000", 1, QVariant(), 4, kDayZero.addDays(2000), 6, false, false},
+      {"day 2000 and a second", 1, QVariant(), 4, kDayZero.addDays(2000).addSecs(1), 6, true, true},
+      {"a first date on a known row", 0, QVariant(), 2, played, 5, true, true},
+      {"no row for this device", std::nullopt, QVariant(), 9, played, 3, true, false},
+  };
+  int n = 0;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int track = Track(QStringLiteral("t%1.mp3").arg(++n), "A", "g", 0);
+    // Another device's row for the same track is not this device's.
+    DeviceRow(QStringLiteral("OTHER"), track, 0, seen);
+    if (c.StoredCount)
+      DeviceRow(QStringLiteral("SER1"), track, *c.StoredCount, c.StoredDate);
+    FAffected.clear();
+    int count = -1;
+    bool lastFm = !c.LastFm;
+    ASSERT_TRUE(FDm->UpdateIPodFields(QStringLiteral("SER1"), track, 5, c.DeviceCount, c.DeviceDate, count, lastFm));
+    EXPECT_EQ(count, c.NewCount);
+    EXPECT_EQ(lastFm, c.LastFm);
+    const QVariantList row = Row(QStringLiteral("SELECT PlayCounter, LastPlayed, rating FROM tblDetail WHERE detail_id = ?"), track);
+    EXPECT_EQ(row.value(0).toInt(), c.NewCount);
+    EXPECT_EQ(row.value(2).toInt(), 0) << "the device's rating is not taken over";
+    if (c.Played) {
+      const QDateTime whole = c.DeviceDate.addMSecs(-c.DeviceDate.time().msec());
+      EXPECT_EQ(row.value(1).toDateTime(), whole);
+      EXPECT_EQ(Plays(track), QList<QDateTime>{whole});
+    } else {
+      EXPECT_TRUE(row.value(1).isNull());
+      EXPECT_TRUE(Plays(track).isEmpty());
+    }
+    const QVariantList device = Row(QStringLiteral("SELECT ipod_pcnt, ipod_lastplayed FROM tblIpod WHERE detail_id = ? "
+                                                   "AND ipod_serial = 'SER1'"),
+                                    track);
+    const QVariantList other = Row(QStringLiteral("SELECT ipod_pcnt, ipod_lastplayed FROM tblIpod WHERE detail_id = ? "
+                                                  "AND ipod_serial = 'OTHER'"),
+                                   track);
+    EXPECT_EQ(other.value(0).toInt(), 0);
+    EXPECT_EQ(other.value(1).toDateTime(), seen);
+    if (c.StoredCount) {
+      // The device's own figures are kept whatever they are, for the next read-back.
+      EXPECT_EQ(device.value(0).toInt(), c.DeviceCount);
+      if (c.DeviceDate.isValid())
+        EXPECT_EQ(device.value(1).toDateTime(), c.DeviceDate.addMSecs(-c.DeviceDate.time().msec()));
+      else
+        EXPECT_TRUE(device.value(1).isNull());
+      EXPECT_EQ(FAffected, QList<int>{track});
+    } else {
+      EXPECT_TRUE(device.isEmpty());
+      EXPECT_TRUE(FAffected.isEmpty());
+    }
+  }
+  // Read back again with nothing played since: the same play is not counted or listed twice.
+  int count = -1;
+  bool lastFm = true;
+  const int again = Track(QStringLiteral("again.mp3"), "A", "g", 0);
+  DeviceRow(QStringLiteral("SER1"), again, 5, seen);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(FDm->UpdateIPodFields(QStringLiteral("SER1"), again, 0, 7, played, count, lastFm));
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(lastFm, round == 0);
+    EXPECT_EQ(Plays(again), QList<QDateTime>{playedWhole});
+  }
+  // A track the library does not hold changes nothing and counts nothing.
+  EXPECT_TRUE(FDm->UpdateIPodFields(QStringLiteral("SER1"), 99999, 0, 4, played, count, lastFm));
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(lastFm);
+  EXPECT_TRUE(Plays(99999).isEmpty());
+}
+
+TEST_P(IPodPlayData, AFailureChangesNothingAndAsksForNoLastFmPlay)
+{
+  const QDateTime seen(QDate(2020, 1, 1), QTime(8, 0, 0));
+  const int track = Track(QStringLiteral("t.mp3"), "A", "g", 0);
+  DeviceRow(QStringLiteral("SER1"), track, 5, seen);
+  // The history refuses the play, the last of the three writes.
+  RefuseInsertsInto(QStringLiteral("tblHistory"));
+  CreateJournal(false);
+  const QString file = Journal()->FileName();
+  int count = -1;
+  bool lastFm = true;
+  EXPECT_FALSE(FDm->UpdateIPodFields(QStringLiteral("SER1"), track, 0, 9, QDateTime(QDate(2021, 3, 4), QTime(10, 0)),
+                                     count, lastFm));
+  FreeJournal(0);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(lastFm);
+  EXPECT_TRUE(FAffected.isEmpty());
+  const QVariantList device = Row(QStringLiteral("SELECT ipod_pcnt, ipod_lastplayed FROM tblIpod WHERE detail_id = ?"), track);
+  EXPECT_EQ(device.value(0).toInt(), 5);
+  EXPECT_EQ(device.value(1).toDateTime(), seen);
+  const QVariantList row = Row(QStringLiteral("SELECT PlayCounter, LastPlayed FROM tblDetail WHERE detail_id = ?"), track);
+  EXPECT_EQ(row.value(0).toInt(), 3);
+  EXPECT_TRUE(row.value(1).isNull());
+  QFile log(file);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains(QLatin1String("[Error  ] The iPod play data of track"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("refused"))) << text.toStdString();
+}
+
 TEST(WebFileTypes, ByExtensionInAnyCase)
 {
   const std::pair<const char *, int> cases[] = {
@@ -231,6 +420,7 @@ TEST(WebFileTypes, ByExtensionInAnyCase)
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Engines, IPodPlayData, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, DataModuleFavouritesTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

@@ -116,6 +116,17 @@ protected:
     return *FServices;
   }
   bool IsMySql() const { return GetParam() == TTestEngine::MariaDb; }
+  // Makes every insert into the table fail with "refused" (a trigger the next test's emptying drops).
+  void RefuseInsertsInto(const QString &ATable)
+  {
+    if (IsMySql())
+      Con().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW "
+                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
+                        .arg(ATable));
+    else
+      Con().Execute(
+          QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(ATable));
+  }
 
   int AddLibrary(const QString &AName, int AType = 0)
   {
@@ -184,7 +195,8 @@ protected:
   {
     TAdoConnection con(AParams);
     con.Execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
-    for (const char *table : {"tblLyrics", "tblCategory_x_Detail", "tblArtist_x_Detail", "tblHistory", "tblDetail",
+    for (const char *table : {"tblLyrics", "tblCategory_x_Detail", "tblArtist_x_Detail", "tblHistory", "tblIpod",
+                              "tblDetail",
                               "tblVolumePaths", "tblVolumes", "tblLibraries", "tblAlbums", "tblArtists", "tblCategories"})
       con.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
   }

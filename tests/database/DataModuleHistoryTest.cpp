@@ -244,11 +244,7 @@ TEST_P(DataModuleHistory, SubtrackPlayCounts)
 TEST_P(DataModuleHistory, AFailedInsertIsLogged)
 {
   const int track = AddTrack(FVolume, u"/m"_qs, u"a.mp3"_qs);
-  if (IsMySql())
-    Con().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblHistory FOR EACH ROW "
-                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
-  else
-    Con().Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblHistory BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  RefuseInsertsInto(QStringLiteral("tblHistory"));
   CreateJournal(false);
   const QString file = Journal()->FileName();
   FDm->AddToHistory(track, DayNumber(QDateTime(QDate(2010, 5, 3), QTime(1, 2, 3))));

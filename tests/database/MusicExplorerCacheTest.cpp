@@ -129,9 +129,10 @@ TEST_P(MusicExplorerCacheTest, EachKeptTypeGivesItsDistinctValues)
     bool Ordered = true;
   };
   const TCase cases[] = {
-      {"title letters, each once in upper case", mltTitleFirstLetter, {}, {"A", "B", "Z", "É", "Ö"}, false},
+      // SQLite orders by code point ("Z" before "a" and "É"), MariaDB by its collation: the list is in name order.
+      {"title letters, each once in upper case, in name order", mltTitleFirstLetter, {}, {"A", "B", "É", "Ö", "Z"}},
       {"artist letters", mltArtistFirstLetter, {}, {"A", "B"}},
-      {"album letters", mltAlbumFirstLetter, {}, {"H", "S"}, false},
+      {"album letters", mltAlbumFirstLetter, {}, {"H", "S"}},
       {"album-artist letters and the various artists", mltAlbumArtistFirstLetter, {}, {"B", "V", "Various Artists"}},
       {"recording decades without 0 and -1", mltRecYearDecade, {}, {"198", "199"}},
       {"release decades without 0 and -1", mltRelYearDecade, {}, {"199", "200"}},
@@ -142,6 +143,13 @@ TEST_P(MusicExplorerCacheTest, EachKeptTypeGivesItsDistinctValues)
       {"title letters with a filter", mltTitleFirstLetter, rated, {"A", "B"}},
       {"no genre categories", mltGenreCategory, {}, {}},
   };
+  // Names sort by the program's locale.
+  struct TLocaleScope
+  {
+    QLocale Before;
+    TLocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~TLocaleScope() { QLocale::setDefault(Before); }
+  } english;
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
     Cache().SetFilter(c.Filter);

@@ -1,7 +1,13 @@
 #include "libraryupdate/Importers.h"
 
+#include "AddFilesTestSupport.h"
 #include "common/TestSupport.h"
 #include "core/QWJClassHelper.h"
+#include "core/TavrinSession.h"
+#include "database/CollectionTestDatabase.h"
+#include "database/DatabaseEnvironment.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "platform/xml/Xml.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 namespace tavrin {
 namespace {
@@ -290,6 +297,110 @@ TEST_F(ImportThreadTest, APausedRunWaitsUntilResumed)
   EXPECT_TRUE(thread.wait(20000));
   EXPECT_TRUE(thread.Succeeded());
 }
+
+// The whole way of an import on each engine: the importer's items, their tag caches, then rows through the add job.
+class ImportIntoLibrary : public test::TCollectionEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    TCollectionEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    FVolume = test::OneVolume(*FCon);
+    DbSession().SetDatabaseType(uint8_t(IsMySql() ? dtMySQL : dtAccess));
+    DbSession().SetConnectionParams(FDb->Params());
+    FDir = test::MakeTempDir(QStringLiteral("impdb"));
+  }
+  void TearDown() override
+  {
+    DbSession().SetDatabaseType(0);
+    DbSession().SetConnectionParams(TAdoConnectParams());
+  }
+  QString FDir;
+  int FVolume = -1;
+};
+
+TEST_P(ImportIntoLibrary, TheImportersTracksBecomeRows)
+{
+  if (!QFile::exists(test::SystemPython()))
+    GTEST_SKIP() << "no system python";
+  const QString music = FDir + QStringLiteral("/music");
+  const QByteArray root = QFile::encodeName(music);
+  TKVXImportTrackList items;
+  TKVXImportThread run(MakeImporter(FDir, QStringLiteral("imp"),
+                                    Say("992 2") +
+                                        Track("<Path>" + root + "/Björk/Homogenic</Path><Filename>05 Jóga.flac</Filename>"
+                                              "<Artist>Björk</Artist><Title>Jóga &amp; more</Title><Album>Homogenic</Album>"
+                                              "<SongLength>305</SongLength><FileSize>5000000000</FileSize>"
+                                              "<Bitrate>900</Bitrate><Frequency>44100</Frequency><IsVBR>1</IsVBR>") +
+                                        Track("<Path>" + root + "/B</Path><Filename>b.mp3</Filename><Title>Only a title</Title>")),
+                       &items);
+  run.SetCacheFolder(FDir);
+  run.start();
+  ASSERT_TRUE(run.wait(20000));
+  ASSERT_TRUE(run.Succeeded()) << run.ErrorText().toStdString();
+  ASSERT_EQ(items.size(), 2u);
+
+  // The caches hold the item's values, as mutagen reads them.
+  QByteArray out, err;
+  ASSERT_EQ(test::RunProgram(test::SystemPython(),
+                             {QStringLiteral("-c"),
+                              QStringLiteral("import sys, mutagen.id3\nfor n in sys.argv[1:]:\n"
+                                             "  t = mutagen.id3.ID3(n)\n"
+                                             "  print('|'.join(str(t.get(k, '')) for k in ('TPE1', 'TIT2', 'TALB')))"),
+                              items[0]->CacheName, items[1]->CacheName},
+                             &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            (QStringList{QString::fromUtf8("Björk|Jóga & more|Homogenic"), QStringLiteral("|Only a title|")}));
+
+  TManagementDataModule management;
+  QStringList registered;
+  TAddFilesWaitThread *job = AddImportTracksToVolume(management, items, FVolume, [&](const QString &APaths, int AVol) {
+    EXPECT_EQ(AVol, FVolume);
+    registered << APaths.split(QLatin1Char('\n'));
+  });
+  ASSERT_NE(job, nullptr);
+  QSignalSpy done(job, &TAddFilesWaitThread::Done);
+  ASSERT_TRUE(done.wait(60000));
+  registered.sort();
+  EXPECT_EQ(registered, (QStringList{music + QStringLiteral("/B/"), music + QString::fromUtf8("/Björk/Homogenic/")}));
+
+  struct TRow
+  {
+    QString Path, Filename, Artist, Title, Album;
+    qint64 Size;
+    int Length, Bitrate, Frequency, Volume;
+  };
+  const TRow expected[] = {
+      {music + QStringLiteral("/B"), QStringLiteral("b.mp3"), QString(), QStringLiteral("Only a title"), QString(), 0,
+       0, 0, 0, FVolume},
+      {music + QString::fromUtf8("/Björk/Homogenic"), QString::fromUtf8("05 Jóga.flac"), QString::fromUtf8("Björk"),
+       QString::fromUtf8("Jóga & more"), QStringLiteral("Homogenic"), 5000000000LL, 305, 900, 44100, FVolume},
+  };
+  auto rs = FCon->Query(QStringLiteral("SELECT path, filename, artist, title, album, filesize, songlength, bitrate, "
+                                       "frequency, volume_id FROM tblDetail ORDER BY path"));
+  ASSERT_EQ(rs->RecordCount(), 2);
+  for (const TRow &row : expected) {
+    SCOPED_TRACE(row.Filename.toStdString());
+    EXPECT_EQ(rs->Field(0).toString(), row.Path);
+    EXPECT_EQ(rs->Field(1).toString(), row.Filename);
+    EXPECT_EQ(rs->Field(2).toString(), row.Artist);
+    EXPECT_EQ(rs->Field(3).toString(), row.Title);
+    EXPECT_EQ(rs->Field(4).toString(), row.Album);
+    EXPECT_EQ(rs->Field(5).toLongLong(), row.Size);
+    EXPECT_EQ(rs->Field(6).toInt(), row.Length);
+    EXPECT_EQ(rs->Field(7).toInt(), row.Bitrate);
+    EXPECT_EQ(rs->Field(8).toInt(), row.Frequency);
+    EXPECT_EQ(rs->Field(9).toInt(), row.Volume);
+    rs->MoveNext();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ImportIntoLibrary, ::testing::Values(test::TTestEngine::Sqlite, test::TTestEngine::MariaDb),
+                         test::EngineName);
 
 } // namespace
 } // namespace tavrin

@@ -1,6 +1,10 @@
 #include "shell/library/ImportManager.h"
 
+#include "ShellFixture.h"
 #include "common/TestSupport.h"
+#include "database/TavrinDataModule.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "shell/library/VolumePicker.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 
@@ -18,17 +22,52 @@
 namespace tavrin {
 namespace {
 
-QString MakeImporter(const QString &AFolder, int ATracks, const QByteArray &AEnd = "exit 0")
+QString MakeImporter(const QString &AFolder, int ATracks, const QByteArray &AEnd = "exit 0",
+                     const QByteArray &ATrackFolder = "/music/A")
 {
   QByteArray body = "#!/bin/sh\nif [ \"$1\" = --name ]; then echo Test; exit 0; fi\nprintf '992 %d\\n' " +
                     QByteArray::number(ATracks) + "\n";
   for (int i = 0; i < ATracks; ++i)
-    body += "printf '%s\\n' '993 <T><Path>/music/A</Path><Filename>" + QByteArray::number(i) +
+    body += "printf '%s\\n' '993 <T><Path>" + ATrackFolder + "</Path><Filename>" + QByteArray::number(i) +
             ".mp3</Filename><Title>t</Title></T>'\n";
   const QString path = AFolder + "/importer";
   test::WriteAll(path, body + AEnd + "\n");
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return path;
+}
+
+// Clicks Cancel once the run has reached its first item of the extraction, holding the run there until the
+// click (and the answer to the question it asks) is done.
+void CancelDuringExtraction(TKVXImportManager &AManager)
+{
+  std::mutex lock;
+  std::condition_variable answered;
+  bool clicked = false;
+  TKVXImportThread *thread = AManager.ImportThread();
+  ASSERT_TRUE(thread);
+  const QMetaObject::Connection held = QObject::connect(
+      thread, &TKVXImportThread::Progress, thread,
+      [&](int AState, int ACurrent, int) {
+        if (AState != isExtractingFiles || ACurrent != 0)
+          return;
+        std::unique_lock wait(lock);
+        answered.wait(wait, [&] { return clicked; });
+      },
+      Qt::DirectConnection);
+  QPushButton *cancel = AManager.ProgressForm()->CancelButton();
+  EXPECT_FALSE(cancel->isEnabled());
+  const bool enabled = QTest::qWaitFor([&] { return bool(cancel->isEnabled()); }, 20000);
+  if (enabled)
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  {
+    std::lock_guard done(lock);
+    clicked = true;
+  }
+  answered.notify_all();
+  ASSERT_TRUE(enabled);
+  // The run has passed the held item once its end is seen; the handler refers to this frame.
+  ASSERT_TRUE(thread->wait(20000));
+  QObject::disconnect(held);
 }
 
 class ImportManagerTest : public ::testing::Test
@@ -49,11 +88,12 @@ protected:
   {
     TKVXImportManager::TServices s;
     s.LibraryHasTracks = [AHasTracks] { return AHasTracks; };
-    s.SelectVolume = [APicked] { return APicked; };
+    s.SelectVolume = [APicked](QWidget *, std::function<void(int)> ADone) { ADone(APicked); };
     s.FirstVolume = [] { return 1; };
-    s.AddTracks = [this](TKVXImportTrackList &AItems, int AVolume) {
+    s.AddTracks = [this](TKVXImportTrackList &AItems, int AVolume) -> TAddFilesWaitThread * {
       FAddedCount = int(AItems.size());
       FAddedVolume = AVolume;
+      return nullptr;
     };
     s.CacheFolder = FDir + "/caches";
     return s;
@@ -121,29 +161,7 @@ TEST_F(ImportManagerTest, CancelDuringExtractionAsksAndYesEndsWithoutAdding)
     TKVXImportManager manager(Services(false, 1));
     QSignalSpy finished(&manager, &TKVXImportManager::Finished);
     ASSERT_TRUE(manager.Import({QStringLiteral("Test"), MakeImporter(FDir, 4), 0}));
-    // Holds the run at its first item until the user has answered.
-    std::mutex lock;
-    std::condition_variable answered;
-    bool clicked = false;
-    TKVXImportThread *thread = manager.ImportThread();
-    QObject::connect(
-        thread, &TKVXImportThread::Progress, thread,
-        [&](int AState, int ACurrent, int) {
-          if (AState != isExtractingFiles || ACurrent != 0)
-            return;
-          std::unique_lock held(lock);
-          answered.wait(held, [&] { return clicked; });
-        },
-        Qt::DirectConnection);
-    QPushButton *cancel = manager.ProgressForm()->CancelButton();
-    EXPECT_FALSE(cancel->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cancel->isEnabled()); }, 20000));
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    {
-      std::lock_guard held(lock);
-      clicked = true;
-    }
-    answered.notify_all();
+    CancelDuringExtraction(manager);
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(FMessages, QStringList{QStringLiteral("Cancel import?")});
     EXPECT_EQ(finished.first().first().toBool(), answer == mrNo);
@@ -152,5 +170,113 @@ TEST_F(ImportManagerTest, CancelDuringExtractionAsksAndYesEndsWithoutAdding)
   }
 }
 
+// The program's own services over a library database: the volume, the add job's rows, the picker.
+class ImportIntoTheLibrary : public test::ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    FDm = std::make_unique<TTavrinDataModule>();
+    ASSERT_TRUE(FDm->ConnectDBE(QString()));
+    FMm = std::make_unique<TManagementDataModule>();
+    FImporters = test::MakeTempDir(QStringLiteral("importers"));
+  }
+  void TearDown() override
+  {
+    SetSelectVolume({});
+    FMm.reset();
+    FDm.reset();
+    ShellTest::TearDown();
+  }
+  QStringList Rows()
+  {
+    QStringList rows;
+    for (auto rs = FDm->DBEConnection().Query(
+             QStringLiteral("SELECT volume_id, path, filename FROM tblDetail ORDER BY path, filename"));
+         !rs->Eof(); rs->MoveNext())
+      rows << QStringLiteral("%1 %2/%3").arg(rs->Field(0).toInt()).arg(rs->Field(1).toString(), rs->Field(2).toString());
+    return rows;
+  }
+  // Runs the importer to the end of its add job; answers whether its tracks were handed on.
+  bool Run(TKVXImportManager &AManager, const QString &AImporter, bool ACancel)
+  {
+    QSignalSpy finished(&AManager, &TKVXImportManager::Finished);
+    if (!AManager.Import({QStringLiteral("Test"), AImporter, 0}))
+      return false;
+    if (ACancel)
+      CancelDuringExtraction(AManager);
+    if (finished.isEmpty() && !finished.wait(20000))
+      return false;
+    if (TAddFilesWaitThread *job = AManager.AddJob()) {
+      QSignalSpy done(job, &TAddFilesWaitThread::Done);
+      EXPECT_TRUE(done.wait(60000));
+    }
+    return finished.first().first().toBool();
+  }
+
+  std::unique_ptr<TTavrinDataModule> FDm;
+  std::unique_ptr<TManagementDataModule> FMm;
+  QString FImporters;
+};
+
+TEST_F(ImportIntoTheLibrary, TracksReachTheVolumeThroughTheAddJobAndACancelAddsNothing)
+{
+  const QString importer = MakeImporter(FImporters, 3);
+  const TKVXImportManager::TServices services = TKVXImportManager::ProgramServices(*FDm, *FMm);
+  {
+    // Cancelled while the caches are written: no row, and no cache file left over.
+    SCOPED_TRACE("cancelled");
+    Answers << TMessageAnswer{mrYes, false};
+    TKVXImportManager manager(services);
+    EXPECT_FALSE(Run(manager, importer, true));
+    EXPECT_TRUE(manager.Cancelled());
+    EXPECT_EQ(manager.AddJob(), nullptr);
+    EXPECT_EQ(Rows(), QStringList());
+  }
+  const int first = FDm->GetFirstVolumeID();
+  {
+    // An empty library takes the first volume, without asking.
+    SCOPED_TRACE("empty library");
+    SetSelectVolume([](QWidget *, int, std::function<void(int)>) { ADD_FAILURE() << "asked for a volume"; });
+    TKVXImportManager manager(services);
+    EXPECT_TRUE(Run(manager, importer, false));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("%1 /music/A/0.mp3").arg(first),
+                                   QStringLiteral("%1 /music/A/1.mp3").arg(first),
+                                   QStringLiteral("%1 /music/A/2.mp3").arg(first)}));
+  }
+  bool error = false;
+  const int second = FDm->CreateNewVolume(FDm->GetLibraryIDByVolumeID(first), QStringLiteral("Second"), 0, error);
+  ASSERT_FALSE(error);
+  {
+    // Now the user picks the volume, with no library preselected.
+    SCOPED_TRACE("picked");
+    QList<int> asked;
+    SetSelectVolume([&](QWidget *, int ALibrary, std::function<void(int)> ADone) {
+      asked << ALibrary;
+      // The picker's window answers later, from the event loop.
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [ADone, second] { ADone(second); }, Qt::QueuedConnection);
+    });
+    TKVXImportManager manager(services);
+    EXPECT_TRUE(Run(manager, MakeImporter(FImporters, 1, "exit 0", "/music/B"), false));
+    EXPECT_EQ(asked, QList<int>{-1});
+    EXPECT_EQ(Rows().size(), 4);
+    EXPECT_TRUE(Rows().contains(QStringLiteral("%1 /music/B/0.mp3").arg(second)));
+  }
+  {
+    // No volume picked: the user is told and nothing runs.
+    SCOPED_TRACE("none picked");
+    SetSelectVolume([](QWidget *, int, std::function<void(int)> ADone) { ADone(-1); });
+    Messages.clear();
+    TKVXImportManager manager(services);
+    QSignalSpy finished(&manager, &TKVXImportManager::Finished);
+    EXPECT_FALSE(manager.Import({QStringLiteral("Test"), importer, 0}));
+    EXPECT_EQ(manager.ImportThread(), nullptr);
+    EXPECT_EQ(Messages.size(), 1);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(Rows().size(), 4);
+  }
+}
 } // namespace
 } // namespace tavrin

@@ -88,27 +88,24 @@ void TAlbumInformationCache::CacheItems(const TIntegerList &AIDList, TAdoConnect
 {
   QElapsedTimer timer;
   timer.start();
-  QStringList batches;
+  std::vector<int32_t> missing;
   {
     QMutexLocker lock(&FLock);
-    std::vector<int32_t> missing;
     for (int32_t id : AIDList.Values())
       if (!FCache.count(id))
         missing.push_back(id);
-    batches = sqlids::Batches(missing, kBatchSize);
   }
-  if (batches.isEmpty())
+  if (missing.empty())
     return;
   TConnectionLease lease;
   if (!AConnection) {
     lease = TDatabaseCommandHelper::CreateConnection();
     AConnection = lease.Get();
   }
-  for (const QString &ids : batches) {
-    auto rs = AConnection->Query(SelectFacts(false).arg(ids));
-    std::vector<std::unique_ptr<TKVXAlbumInformationItem>> items;
-    for (; !rs->Eof(); rs->MoveNext())
-      items.push_back(ItemFromRow(*rs));
+  std::vector<std::unique_ptr<TKVXAlbumInformationItem>> items;
+  sqlids::ReadRows(*AConnection, SelectFacts(false), missing, kBatchSize, {},
+                   [&items](TAdoRecordset &rs) { items.push_back(ItemFromRow(rs)); });
+  {
     QMutexLocker lock(&FLock);
     for (auto &item : items) {
       const int id = item->AlbumID;

@@ -1,9 +1,11 @@
 #include "database/cache/BackgroundCacheThread.h"
 
+#include "core/AlbumPictureCacheManager.h"
 #include "core/Journal.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/SQLIdLists.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
@@ -17,11 +19,16 @@ namespace tavrin {
 std::unique_ptr<TBackgroundCacheThread> TBackgroundCacheThread::CreateThread()
 {
   return std::make_unique<TBackgroundCacheThread>(TDataCacheManager::GetInstance().Cache(),
-                                                  TAlbumInformationCache::GetInstance());
+                                                  TAlbumInformationCache::GetInstance(),
+                                                  TAlbumPictureCacheManager::GetInstance(),
+                                                  TAlbumPictureCacheQueue::GetInstance());
 }
 
-TBackgroundCacheThread::TBackgroundCacheThread(TTrackDictionary &ATracks, TAlbumInformationCache &AAlbums)
-    : FTracks(ATracks), FAlbums(AAlbums), FCon(std::make_unique<TAdoConnection>(DbSession().ConnectionParams()))
+TBackgroundCacheThread::TBackgroundCacheThread(TTrackDictionary &ATracks, TAlbumInformationCache &AAlbums,
+                                               TAlbumPictureCacheManager &APictures,
+                                               const TAlbumPictureCacheQueue &APictureQueue)
+    : FTracks(ATracks), FAlbums(AAlbums), FPictures(APictures), FPictureQueue(APictureQueue),
+      FCon(std::make_unique<TAdoConnection>(DbSession().ConnectionParams()))
 {
 }
 
@@ -106,6 +113,12 @@ bool TBackgroundCacheThread::AlbumStep()
     if (FIDList.Count() > 0)
       return true;
   }
+  if (FPictureQueue.IsWorking()) {
+    // The views' picture loading reads the same rows: it goes first.
+    qDebug().noquote() << QStringLiteral("AlbumQueue working");
+    FPictureQueue.WaitWhileWorking(250);
+    return true;
+  }
   if (FIterator < FIDList.Count()) {
     std::vector<int32_t> batch;
     while (FIterator < FIDList.Count() && int(batch.size()) < kAlbumBatch) {
@@ -117,13 +130,19 @@ bool TBackgroundCacheThread::AlbumStep()
              elInfo, true);
     if (batch.empty())
       return true;
-    const QString ids = TDataCacheThread::GetIDListAsString(batch, 0, int64_t(batch.size()));
     std::vector<std::unique_ptr<TKVXAlbumInformationItem>> items;
-    for (auto rs = FCon->Query(TAlbumInformationCache::SelectFacts(true).arg(ids)); !rs->Eof() && !Stopped();
-         rs->MoveNext())
-      items.push_back(TAlbumInformationCache::ItemFromRow(*rs));
-    for (auto &item : items)
-      FAlbums.AddItemIfMissing(std::move(item));
+    // Once the picture queue starts loading, the rest of the batch is left out.
+    sqlids::ReadRows(
+        *FCon, TAlbumInformationCache::SelectFacts(true), batch, kAlbumBatch,
+        [this] { return Stopped() || FPictureQueue.IsWorking(); },
+        [&items](TAdoRecordset &rs) { items.push_back(TAlbumInformationCache::ItemFromRow(rs)); });
+    for (auto &item : items) {
+      const int32_t id = item->AlbumID;
+      const QByteArray picture = item->PicStream;
+      // An album without a picture gets an empty entry, so that the views do not ask for it again.
+      if (FAlbums.AddItemIfMissing(std::move(item)))
+        FPictures.AddItemIfMissing(picture, id);
+    }
     return true;
   }
   AddToLog(QStringLiteral("Album cache completed: %1").arg(FAlbums.Count()), elInfo, true);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Fills the track cache with every track row, then the album information cache with every album row and its
-// picture, while the program is idle, over a connection of its own. It only adds what a cache lacks, each test
-// and insertion under that cache's lock, and stops at a request or when the session closes.
+// Fills the track cache with every track row, then the album information cache with every album row and the
+// album picture cache with its picture, while the program is idle, over a connection of its own. It only adds
+// what a cache lacks, each test and insertion under that cache's lock, gives way to the album picture queue
+// while that loads, and stops at a request or when the session closes.
 
 #include "core/IntegerList.h"
 #include "database/cache/TrackDictionary.h"
@@ -17,6 +18,8 @@ namespace tavrin {
 
 class TAdoConnection;
 class TAlbumInformationCache;
+class TAlbumPictureCacheManager;
+class TAlbumPictureCacheQueue;
 
 class TBackgroundCacheThread : public QThread
 {
@@ -27,7 +30,8 @@ public:
 
   // Made (not started) in the owner's thread; the connection is opened by the thread itself.
   static std::unique_ptr<TBackgroundCacheThread> CreateThread();
-  TBackgroundCacheThread(TTrackDictionary &ATracks, TAlbumInformationCache &AAlbums);
+  TBackgroundCacheThread(TTrackDictionary &ATracks, TAlbumInformationCache &AAlbums,
+                         TAlbumPictureCacheManager &APictures, const TAlbumPictureCacheQueue &APictureQueue);
   ~TBackgroundCacheThread() override;
 
   // Starts over with the track phase at the next run.
@@ -50,6 +54,8 @@ private:
 
   TTrackDictionary &FTracks;
   TAlbumInformationCache &FAlbums;
+  TAlbumPictureCacheManager &FPictures;
+  const TAlbumPictureCacheQueue &FPictureQueue;
   std::unique_ptr<TAdoConnection> FCon;
   TIntegerList FIDList;
   int FIterator = 0;

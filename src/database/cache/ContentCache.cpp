@@ -1,13 +1,13 @@
 #include "database/cache/ContentCache.h"
 
 #include "core/Journal.h"
+#include "core/NameCollator.h"
 #include "core/QWJXMLHelper.h"
 #include "core/Z9Global.h"
 #include "core/xmlParserMS.h"
 #include "database/DatabaseCommandHelper.h"
 #include "platform/fileio/FileReplacer.h"
 
-#include <QCollator>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -52,20 +52,9 @@ const TContentCacheColumn kContentCacheColumns[32] = {
     {"Synchronizing Custom5", "cn_custom5", "Custom5"},
 };
 
-namespace {
-
-QCollator CaseBlindCollator()
-{
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  return collator;
-}
-
-} // namespace
-
 bool TContentCacheItem::Add(const QString &AValue)
 {
-  const QCollator collator = CaseBlindCollator();
+  const QCollator collator = NameCollator();
   const auto less = [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; };
   const auto at = std::lower_bound(FContents.begin(), FContents.end(), AValue, less);
   if (at != FContents.end() && collator.compare(*at, AValue) == 0)
@@ -76,9 +65,8 @@ bool TContentCacheItem::Add(const QString &AValue)
 
 void TContentCacheItem::Assign(QStringList AValues)
 {
-  const QCollator collator = CaseBlindCollator();
-  std::stable_sort(AValues.begin(), AValues.end(),
-                   [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+  SortNames(AValues);
+  const QCollator collator = NameCollator();
   AValues.erase(std::unique(AValues.begin(), AValues.end(),
                             [&](const QString &a, const QString &b) { return collator.compare(a, b) == 0; }),
                 AValues.end());

@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "core/Journal.h"
+#include "core/NameCollator.h"
 #include "core/Paths.h"
 #include "core/TavrinBaseEventManager.h"
 #include "database/DatabaseSchema.h"
@@ -234,6 +235,11 @@ QStringList TMusicExplorerCache::InternalCacheItems(const TExplorerContext &ACon
       values << WholeNumber(v);
     else
       values << v.toString();
+  }
+  if (IsFirstLetterType(AType)) {
+    // The engines order the letters by their own collations (SQLite by code point, so "Z" before "a" and "É";
+    // MariaDB by Unicode rules): one order for both, as the program sorts names.
+    SortNames(values);
   }
   if (AType == mltAlbumArtistFirstLetter && !AContext.VariousArtists.isEmpty() &&
       DatabaseContainsVariousArtistsAlbums(con, AContext.VariousArtists))

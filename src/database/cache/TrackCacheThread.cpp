@@ -5,6 +5,7 @@
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/SQLIdLists.h"
 #include "database/VTManager.h"
 #include "platform/ado/AdoConnection.h"
 
@@ -221,36 +222,30 @@ void TDataCacheThread::run()
                                                             TDatabaseType(DbSession().DatabaseType())));
     const TQueryContentLimiter limiter = TVTManager::GetInstance().Limiter();
     int64_t rows = 1;
-    const int64_t count = int64_t(FIDList.size());
-    for (int64_t start = 0; start < count && !FStop.load(); start += kBatchSize) {
-      const QString ids = GetIDListAsString(FIDList, start, std::min<int64_t>(start + kBatchSize, count));
-      if (ids.isEmpty())
-        continue;
-      std::unique_ptr<TAdoRecordset> rs = FCon.Query(statement.arg(ids));
-      ++FQueryCount;
-      if (limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort)))
-        rs->SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
-      for (; !rs->Eof() && !FStop.load(); rs->MoveNext()) {
-        if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
-          OnProcessItem(rows);
-        ++rows;
-        const int32_t id = rs->Field(kDetailIdColumn).toInt();
-        try {
-          if (FUpdateMode && !FCache.Contains(id))
-            continue;
-          if (!FUpdateMode && FCache.Contains(id))
-            continue;
-          auto track = std::make_shared<TKVXTrack>();
-          PopulateTrackFromDataset(*rs, *track, parent.get(), id, FSubtrackMode);
-          if (FUpdateMode)
-            FUpdated.push_back(std::move(track));
-          else
-            FCache.InsertIfMissing(id, std::move(track));
-        } catch (const std::exception &) {
-          // One row that cannot be read drops that row only.
-        }
-      }
-    }
+    FQueryCount = sqlids::ReadRows(
+        FCon, statement, FIDList, kBatchSize, [this] { return FStop.load(); },
+        [&](TAdoRecordset &rs) {
+          if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
+            OnProcessItem(rows);
+          ++rows;
+          const int32_t id = rs.Field(kDetailIdColumn).toInt();
+          try {
+            if (FCache.Contains(id) != FUpdateMode)
+              return;
+            auto track = std::make_shared<TKVXTrack>();
+            PopulateTrackFromDataset(rs, *track, parent.get(), id, FSubtrackMode);
+            if (FUpdateMode)
+              FUpdated.push_back(std::move(track));
+            else
+              FCache.InsertIfMissing(id, std::move(track));
+          } catch (const std::exception &) {
+            // One row that cannot be read drops that row only.
+          }
+        },
+        [&](TAdoRecordset &rs) {
+          if (limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort)))
+            rs.SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
+        });
   } catch (const std::exception &e) {
     FFailure = QString::fromUtf8(e.what());
   }

@@ -52,12 +52,6 @@ const TFileTypeRow kFileTypes[] = {
 
 constexpr int kMasksRole = Qt::UserRole + 1;
 
-TAddFilesDialogForm::TSelectVolume &SelectVolumeHook()
-{
-  static TAddFilesDialogForm::TSelectVolume hook;
-  return hook;
-}
-
 TAddFilesDialogForm::TShowSettings &ShowSettingsHook()
 {
   static TAddFilesDialogForm::TShowSettings hook;
@@ -90,7 +84,6 @@ QPushButton *NamedButton(QWidget *parent, const char *name, const QString &text)
 
 } // namespace
 
-void TAddFilesDialogForm::SetSelectVolume(TSelectVolume APicker) { SelectVolumeHook() = std::move(APicker); }
 void TAddFilesDialogForm::SetShowSettings(TShowSettings AShow) { ShowSettingsHook() = std::move(AShow); }
 
 TAddFilesDialogForm::TAddFilesDialogForm(TTavrinDataModule &ADataModule, TManagementDataModule &AManagement,
@@ -273,12 +266,8 @@ void TAddFilesDialogForm::ShowSelectedVolume()
 
 void TAddFilesDialogForm::SelectVolumeClick()
 {
-  if (!SelectVolumeHook()) {
-    MessageDlg(TActionDataModule::NotAvailableText(FSelectButton->text()), mtInformation, QMessageBox::Ok);
-    return;
-  }
   QPointer<TAddFilesDialogForm> self(this);
-  SelectVolumeHook()(this, FDM.GetLibraryIDByVolumeID(FSelectedVolID), [self](int AVolID) {
+  const bool shown = SelectVolume(this, FDM.GetLibraryIDByVolumeID(FSelectedVolID), [self](int AVolID) {
     if (!self)
       return;
     // Volumes may have changed in the picker.
@@ -287,6 +276,8 @@ void TAddFilesDialogForm::SelectVolumeClick()
       self->FSelectedVolID = AVolID;
     self->ValidateSelectedVolume();
   });
+  if (!shown)
+    MessageDlg(TActionDataModule::NotAvailableText(FSelectButton->text()), mtInformation, QMessageBox::Ok);
 }
 
 void TAddFilesDialogForm::SetPreselectedFolder(const QString &AFolder)

@@ -8,6 +8,7 @@
 // it closes.
 
 #include "core/FileVolumeList.h"
+#include "shell/library/VolumePicker.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <functional>
@@ -31,8 +32,8 @@ class TAddFilesDialogForm : public TUIBaseForm
 public:
   // The volume picker of database administration: given the library to preselect, it calls back with the
   // chosen volume (-1 for none). Registered by that subsystem; without it "Select..." says it is not there yet.
-  using TSelectVolume = std::function<void(QWidget *AOwner, int ALibraryID, std::function<void(int)> ADone)>;
-  static void SetSelectVolume(TSelectVolume APicker);
+  using TSelectVolume = tavrin::TSelectVolume;
+  static void SetSelectVolume(TSelectVolume APicker) { tavrin::SetSelectVolume(std::move(APicker)); }
   // The settings dialog at a page; without it "Options" says it is not there yet.
   using TShowSettings = std::function<void(int APage)>;
   static void SetShowSettings(TShowSettings AShow);

@@ -2,8 +2,12 @@
 
 #include "core/Journal.h"
 #include "core/TavrinTranslationEngine.h"
+#include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "shell/library/VolumePicker.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 
@@ -12,6 +16,24 @@
 #include <QPushButton>
 
 namespace tavrin {
+
+TKVXImportManager::TServices TKVXImportManager::ProgramServices(TTavrinDataModule &ADataModule,
+                                                               TManagementDataModule &AManagement)
+{
+  TServices s;
+  s.LibraryHasTracks = [&ADataModule] { return ADataModule.GetNumberOfTracksInDB() > 0; };
+  s.SelectVolume = [](QWidget *AOwner, std::function<void(int)> ADone) {
+    if (!tavrin::SelectVolume(AOwner, -1, ADone))
+      ADone(-1);
+  };
+  s.FirstVolume = [&ADataModule] { return ADataModule.GetFirstVolumeID(); };
+  s.AddTracks = [&ADataModule, &AManagement](TKVXImportTrackList &AItems, int AVolumeID) {
+    return AddImportTracksToVolume(AManagement, AItems, AVolumeID, [&ADataModule](const QString &APaths, int AVolID) {
+      ADataModule.UpdateVolumePaths(APaths, AVolID);
+    });
+  };
+  return s;
+}
 
 TKVXImportManager::TKVXImportManager(TServices AServices, QWidget *AOwner)
   : FServices(std::move(AServices)), FOwner(AOwner)
@@ -26,14 +48,34 @@ TKVXImportManager::~TKVXImportManager()
 
 bool TKVXImportManager::Import(const TZQImporter &AImporter)
 {
-  if (FImportThread)
+  if (FImportThread || FPicking)
     return false;
-  FVolID = FServices.LibraryHasTracks && FServices.LibraryHasTracks()
-               ? (FServices.SelectVolume ? FServices.SelectVolume() : -1)
-               : (FServices.FirstVolume ? FServices.FirstVolume() : -1);
+  if (FServices.LibraryHasTracks && FServices.LibraryHasTracks()) {
+    if (!FServices.SelectVolume) {
+      StartRun(AImporter, -1);
+      return false;
+    }
+    // The picker may answer at once or later, from its own window.
+    FPicking = true;
+    QPointer<TKVXImportManager> self(this);
+    FServices.SelectVolume(FOwner, [self, AImporter](int AVolumeID) {
+      if (self && self->FPicking)
+        self->StartRun(AImporter, AVolumeID);
+    });
+    return FPicking || FImportThread;
+  }
+  StartRun(AImporter, FServices.FirstVolume ? FServices.FirstVolume() : -1);
+  return bool(FImportThread);
+}
+
+void TKVXImportManager::StartRun(const TZQImporter &AImporter, int AVolumeID)
+{
+  FPicking = false;
+  FVolID = AVolumeID;
   if (FVolID == -1) {
     MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(298), mtInformation, QMessageBox::Ok);
-    return false;
+    Q_EMIT Finished(false);
+    return;
   }
 
   FImportThread = std::make_unique<TKVXImportThread>(AImporter.Filename, &FItemList);
@@ -52,7 +94,6 @@ bool TKVXImportManager::Import(const TZQImporter &AImporter)
   FImpStart = QDateTime::currentMSecsSinceEpoch();
   FImportThread->start();
   FProgress->open();
-  return true;
 }
 
 void TKVXImportManager::ProgressStep(int AState, int ACurrent, int ATotal)
@@ -94,7 +135,8 @@ void TKVXImportManager::DoneStep()
     return;
   }
   if (FServices.AddTracks)
-    FServices.AddTracks(FItemList, FVolID);
+    FAddJob = FServices.AddTracks(FItemList, FVolID);
+  TMusicExplorerCache::GetInstance().ClearCache();
   TAlbumInformationCache::GetInstance().ClearCache();
   TSQLDetailIDCacheClass::GetInstance().ClearCache();
   Q_EMIT Finished(true);

@@ -4,6 +4,7 @@
 // the add job. Nothing waits in a nested loop: the window opens window-modal and the run's end comes as a
 // queued call.
 
+#include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/Importers.h"
 #include "ui/forms/ProgressForms.h"
 
@@ -17,6 +18,9 @@ class QWidget;
 
 namespace tavrin {
 
+class TManagementDataModule;
+class TTavrinDataModule;
+
 class TKVXImportManager : public QObject
 {
   Q_OBJECT
@@ -25,25 +29,32 @@ public:
   // What the run needs of its surroundings, given by the caller.
   struct TServices
   {
-    // Whether the library holds tracks already; then the user picks the volume (-1: none picked), else the
-    // first volume is taken.
+    // Whether the library holds tracks already; then the user picks the volume, which is called back (-1: none
+    // picked), else the first volume is taken.
     std::function<bool()> LibraryHasTracks;
-    std::function<int()> SelectVolume;
+    std::function<void(QWidget *AOwner, std::function<void(int)> ADone)> SelectVolume;
     std::function<int()> FirstVolume;
-    // Hands the run's tracks to the add job for the volume.
-    std::function<void(TKVXImportTrackList &, int)> AddTracks;
+    // Hands the run's tracks to the add job for the volume; answers the job started (or nullptr).
+    std::function<TAddFilesWaitThread *(TKVXImportTrackList &, int)> AddTracks;
     // Where the tag caches go; the program's temporary folder when empty.
     QString CacheFolder;
   };
 
+  // The program's own: the main data module's volumes, the registered volume picker (no library preselected)
+  // and the management module's add job. Both modules outlive the manager.
+  static TServices ProgramServices(TTavrinDataModule &ADataModule, TManagementDataModule &AManagement);
+
   TKVXImportManager(TServices AServices, QWidget *AOwner = nullptr);
   ~TKVXImportManager() override;
 
-  // Starts the importer's run; false when nothing was started (no volume picked, no such importer).
+  // Starts the importer's run, once the volume is known; false when nothing was or will be started (no volume
+  // picked, a run already going on). A run that does not start still ends with Finished(false).
   bool Import(const TZQImporter &AImporter);
 
   TSmallProgressForm *ProgressForm() const { return FProgress; }
   TKVXImportThread *ImportThread() const { return FImportThread.get(); }
+  // The add job the tracks went to; it frees itself after its Done.
+  TAddFilesWaitThread *AddJob() const { return FAddJob; }
   bool Cancelled() const { return FCancelled; }
 
 Q_SIGNALS:
@@ -51,6 +62,7 @@ Q_SIGNALS:
   void Finished(bool AAdded);
 
 private:
+  void StartRun(const TZQImporter &AImporter, int AVolumeID);
   void ProgressStep(int AState, int ACurrent, int ATotal);
   void CancelStep();
   void DoneStep();
@@ -60,7 +72,9 @@ private:
   QPointer<TSmallProgressForm> FProgress;
   std::unique_ptr<TKVXImportThread> FImportThread;
   TKVXImportTrackList FItemList;
+  QPointer<TAddFilesWaitThread> FAddJob;
   int FVolID = -1;
+  bool FPicking = false;
   bool FCancelled = false;
   qint64 FImpStart = 0;
 };
