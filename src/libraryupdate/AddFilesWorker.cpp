@@ -35,6 +35,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 
 namespace tavrin {
 
@@ -450,12 +451,16 @@ private:
 
   void ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &AReader);
   void AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader);
-  void AppendTrackRow(int AIndex, TAddFileRecord &ARecord);
+  // Writes the rows of a group of files (list index and record) and their failure lines, in list order.
+  void WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARows);
+  void AppendTrackRow(int AIndex, const TAddFileRecord &ARecord);
   void CollectTagPicture(TAddFileRecord &ARecord);
   void HandleAlbums();
   void LocatePictures();
   void AddPictures();
-  void StoreAlbumPicture(TAddedAlbum &AAlbum, bool AKeepPath);
+  // The album pictures of these files scaled to the database's JPEG; a file that gives none is left out.
+  std::map<QString, QByteArray> ScalePictures(const QStringList &AFiles);
+  void StoreAlbumPicture(const TAddedAlbum &AAlbum, bool AKeepPath, const QByteArray &AJpeg);
   int FindAlbumTagPicture(const TAddedAlbum &AAlbum) const;
   void AddAlbumsFrom(const QString &ASQL, const QVariantList &AValues = {});
   // The pictures extracted from tags are temporary files: gone once their chunk is done.
@@ -474,6 +479,8 @@ private:
   std::vector<std::pair<int, QByteArray>> FStoredPictures;
   TIntegerList FPictureAlbumIDs;
   int FChunkFilesAdded = 0;
+  // Threads that read files ahead, and that scale the pictures.
+  int FThreads = 1;
   QString FCurrentFile;
 };
 
@@ -518,6 +525,11 @@ void TAddFilesWorker::Execute()
     throw Exception(QStringLiteral("The add-files job has no management data module"));
   FCon.Open();
   FEngine = schema::EngineOf(FCon);
+  // Every row is written under a savepoint of its own inside the chunk's transaction; SQLite journals the
+  // pages a savepoint changes in a temporary file once they pass 64 KiB, which wrote each page again. The
+  // chunk's journal stays in memory instead (a few MiB).
+  if (FEngine == dtAccess)
+    FCon.Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
   const QString logs = !FJob.FLogsFolder.isEmpty() ? FJob.FLogsFolder : Glo() ? Glo()->GetLogsFolder() : QString();
   if (!logs.isEmpty() && TTavrinSession::GetInstance()->DetailedLogging())
     FLogFilename = TQWJClassHelper::IncludeTrailingDelimiter(logs) + QStringLiteral("add-log-") + Stamp() +
@@ -545,6 +557,7 @@ void TAddFilesWorker::Execute()
   context.FilenameWidth = DetailColumnWidth("filename");
   const int threads = FJob.FReaderThreads > 0 ? FJob.FReaderThreads
                                               : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+  FThreads = threads;
   TAddFilesReadAhead reader(
       n, threads, threads * 8,
       [this, context](int AIndex, TQWJAudioFile &AFile) {
@@ -709,6 +722,10 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
 
 void TAddFilesWorker::AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader)
 {
+  // The rows are written in groups under one savepoint each, which costs far less than one a row; a group in
+  // which a row fails is undone and written again row by row, so that only that row is left out.
+  constexpr size_t kGroup = 32;
+  std::vector<std::pair<int, TAddFileRecord>> group;
   FProgress.IteratorMax = AEnd;
   FProgress.Status = afsAddingFiles;
   for (int i = AStart; i < AEnd && !Terminated(); ++i) {
@@ -723,32 +740,60 @@ void TAddFilesWorker::AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &ARea
     if (!record)
       break;
     Log(QStringLiteral("Loading file"));
-    if (!record->Failure.isEmpty()) {
-      if (!record->LogLine.isEmpty())
-        Log(record->LogLine);
-      Fail(filename, record->Failure.startsWith(QLatin1Char(':')) ? filename + record->Failure : record->Failure);
-    } else {
-      // A row that cannot be written is undone alone; the chunk goes on.
-      try {
-        TAdoWriteScope row(FCon);
-        AppendTrackRow(i, *record);
-        row.Commit();
-        ++FChunkFilesAdded;
-      } catch (const Exception &e) {
-        Log(QStringLiteral("AddToDBErr (%1): %2 %3").arg(filename, e.Message(), e.ClassName()));
-        Fail(filename, filename + QStringLiteral(": (Add: ") + Described(e) + QLatin1Char(')'));
-      }
-      CollectTagPicture(*record);
+    group.emplace_back(i, std::move(*record));
+    if (group.size() == kGroup || i + 1 == AEnd) {
+      WriteRows(group);
+      group.clear();
     }
-    if (!record->TagPicture.isEmpty())
-      QFile::remove(record->TagPicture);
-    Log(QStringLiteral("File added to DB"));
     if ((i & 3) == 3 || i + 1 == AEnd)
       Report(afsAddingFiles);
   }
+  WriteRows(group);
 }
 
-void TAddFilesWorker::AppendTrackRow(int AIndex, TAddFileRecord &ARecord)
+void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARows)
+{
+  if (ARows.empty())
+    return;
+  bool together = true;
+  try {
+    TAdoWriteScope rows(FCon);
+    for (const auto &[index, record] : ARows)
+      if (record.Failure.isEmpty())
+        AppendTrackRow(index, record);
+    rows.Commit();
+  } catch (const Exception &) {
+    together = false;
+  }
+  for (auto &[index, record] : ARows) {
+    const QString filename = FJob.FFileList.GetItem(index).Filename();
+    if (!record.Failure.isEmpty()) {
+      if (!record.LogLine.isEmpty())
+        Log(record.LogLine);
+      Fail(filename, record.Failure.startsWith(QLatin1Char(':')) ? filename + record.Failure : record.Failure);
+    } else {
+      if (together) {
+        ++FChunkFilesAdded;
+      } else {
+        try {
+          TAdoWriteScope row(FCon);
+          AppendTrackRow(index, record);
+          row.Commit();
+          ++FChunkFilesAdded;
+        } catch (const Exception &e) {
+          Log(QStringLiteral("AddToDBErr (%1): %2 %3").arg(filename, e.Message(), e.ClassName()));
+          Fail(filename, filename + QStringLiteral(": (Add: ") + Described(e) + QLatin1Char(')'));
+        }
+      }
+      CollectTagPicture(record);
+    }
+    if (!record.TagPicture.isEmpty())
+      QFile::remove(record.TagPicture);
+    Log(QStringLiteral("File added to DB"));
+  }
+}
+
+void TAddFilesWorker::AppendTrackRow(int AIndex, const TAddFileRecord &ARecord)
 {
   QStringList columns{QStringLiteral("volume_id")};
   QVariantList values{FJob.FFileList.GetItem(AIndex).VolumeID()};
@@ -894,26 +939,50 @@ void TAddFilesWorker::HandleAlbums()
                    {fromPath ? TQWJClassHelper::GetLastPath(rs->Field(1).toString()) : empty, rs->Field(0)});
   }
 
-  // 7. New albums of one name in neighbouring folders (CD1, CD2) become one.
+  // 7. New albums of one name in neighbouring folders (CD1, CD2) become one. The list also holds the library's
+  // albums of those names; such an album is never folded into another (it would be deleted below with its
+  // review and picture): a new album next to it is folded into it instead, and two of them stay apart.
   if (!Terminated()) {
     auto rs = FCon.Query(QStringLiteral(
-        "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath FROM ( SELECT tblAlbums.AlbumName, "
-        "Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM tblAlbums WHERE tblAlbums.AlbumName <> '' AND "
-        "tblAlbums.TotalItems = -1 GROUP BY tblAlbums.AlbumName HAVING (((Count(tblAlbums.Album_ID))>1)) ) AS tbl1 "
-        "INNER JOIN tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
+        "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath, tblAlbums.TotalItems, "
+        "tblAlbums.AlbumArtist FROM ( SELECT tblAlbums.AlbumName, Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM "
+        "tblAlbums WHERE tblAlbums.AlbumName <> '' AND tblAlbums.TotalItems = -1 GROUP BY tblAlbums.AlbumName HAVING "
+        "(((Count(tblAlbums.Album_ID))>1)) ) AS tbl1 INNER JOIN tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
         "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath, tblAlbums.Album_ID;"));
     int previousID = -1;
-    QString previousName, previousPath;
+    bool previousExisting = false;
+    QString previousName, previousPath, previousArtist;
     for (; !rs->Eof(); rs->MoveNext()) {
       const int id = rs->Field(0).toInt();
       const QString name = rs->Field(1).toString();
       const QString path = rs->Field(2).toString();
-      if (previousID != -1 && name == previousName && TManagementDataModule::AlmostSameFolder(path, previousPath)) {
-        FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Album_ID = ?;"), {previousID, id});
-        FCon.Execute(QStringLiteral("UPDATE tblAlbums set AlbumPath = ? WHERE Album_ID = ?;"),
-                     {TManagementDataModule::GetCommonAlbumPath(previousPath, path), previousID});
+      const bool existing = rs->Field(3).isNull() || rs->Field(3).toInt() != -1;
+      const QString artist = rs->Field(4).toString();
+      if (previousID != -1 && name == previousName && !(existing && previousExisting) &&
+          TManagementDataModule::AlmostSameFolder(path, previousPath)) {
+        const QString common = TManagementDataModule::GetCommonAlbumPath(previousPath, path);
+        const int into = existing ? id : previousID;
+        FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Album_ID = ?;"),
+                     {into, existing ? previousID : id});
+        FCon.Execute(QStringLiteral("UPDATE tblAlbums set AlbumPath = ? WHERE Album_ID = ?;"), {common, into});
+        if (existing || previousExisting) {
+          // A library album took new tracks: its summary and picture are seen to with this chunk's albums.
+          TAddedAlbum a;
+          a.AlbumID = into;
+          a.AlbumName = name;
+          a.AlbumPath = common;
+          a.AlbumArtist = existing ? artist : previousArtist;
+          FAddedAlbumsList.push_back(a);
+        }
+        if (existing) {
+          previousID = id;
+          previousExisting = true;
+          previousArtist = artist;
+        }
       } else {
         previousID = id;
+        previousExisting = existing;
+        previousArtist = artist;
       }
       previousName = name;
       previousPath = path;
@@ -981,43 +1050,79 @@ void TAddFilesWorker::AddPictures()
   FProgress.IteratorMax = withPicture + 1;
   FProgress.Iterator = 0;
   Report(afsAddingPictures);
-  TIntegerList ids;
-  for (TAddedAlbum &album : FAddedAlbumsList) {
-    if (Terminated() || !FJob.WaitWhilePaused())
-      return;
-    ids.Add(album.AlbumID);
+  // A picture from the tags is a temporary file: its path is kept only where the settings placed a copy.
+  std::vector<bool> keepPath(FAddedAlbumsList.size(), true);
+  QStringList files;
+  for (size_t i = 0; i < FAddedAlbumsList.size(); ++i) {
+    TAddedAlbum &album = FAddedAlbumsList[i];
     if (album.LocatedPicture.isEmpty())
       continue;
-    // A picture from the tags is a temporary file: its path is kept only where the settings placed a copy.
-    bool keepPath = true;
     if (album.FromTags) {
+      if (Terminated() || !FJob.WaitWhilePaused())
+        return;
       bool error = false;
       const QString placed = TPictureManager::CopyPictureFromAdd(album.LocatedPicture, album.AlbumArtist,
                                                                  album.AlbumName, album.AlbumPath, error);
-      keepPath = !error && placed != album.LocatedPicture;
+      keepPath[i] = !error && placed != album.LocatedPicture;
       album.LocatedPicture = placed;
     }
-    StoreAlbumPicture(album, keepPath);
+    if (!files.contains(album.LocatedPicture))
+      files.append(album.LocatedPicture);
+  }
+  const std::map<QString, QByteArray> scaled = ScalePictures(files);
+  TIntegerList ids;
+  for (size_t i = 0; i < FAddedAlbumsList.size(); ++i) {
+    if (Terminated() || !FJob.WaitWhilePaused())
+      return;
+    TAddedAlbum &album = FAddedAlbumsList[i];
+    ids.Add(album.AlbumID);
+    if (album.LocatedPicture.isEmpty())
+      continue;
+    const auto jpeg = scaled.find(album.LocatedPicture);
+    if (jpeg != scaled.end())
+      StoreAlbumPicture(album, keepPath[i], jpeg->second);
     ++FProgress.Iterator;
     Report(afsAddingPictures);
   }
   FPictureAlbumIDs = ids;
 }
 
-void TAddFilesWorker::StoreAlbumPicture(TAddedAlbum &AAlbum, bool AKeepPath)
+std::map<QString, QByteArray> TAddFilesWorker::ScalePictures(const QStringList &AFiles)
 {
-  if (AAlbum.LocatedPicture.isEmpty() || !QFileInfo::exists(AAlbum.LocatedPicture))
-    return;
-  const QByteArray jpeg =
-      NormalisePictureToJpeg(AAlbum.LocatedPicture, 128, FJob.FBackground, false, FJob.FThumbnailQuality);
-  if (jpeg.isEmpty())
-    return;
+  // Decoding and scaling is most of a picture's cost and needs no database: the files are shared out among
+  // as many threads as read the tracks; a pause holds them and a cancel ends them.
+  std::vector<QByteArray> jpegs(size_t(AFiles.size()));
+  std::atomic<qsizetype> next{0};
+  const auto work = [&] {
+    for (qsizetype i = next++; i < AFiles.size(); i = next++) {
+      if (Terminated() || !FJob.WaitWhilePaused())
+        return;
+      if (QFileInfo::exists(AFiles[i]))
+        jpegs[size_t(i)] =
+            NormalisePictureToJpeg(AFiles[i], 128, FJob.FBackground, false, FJob.FThumbnailQuality);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (qsizetype t = 1; t < std::min<qsizetype>(FThreads, AFiles.size()); ++t)
+    helpers.emplace_back(work);
+  work();
+  for (std::thread &t : helpers)
+    t.join();
+  std::map<QString, QByteArray> result;
+  for (qsizetype i = 0; i < AFiles.size(); ++i)
+    if (!jpegs[size_t(i)].isEmpty())
+      result.emplace(AFiles[i], std::move(jpegs[size_t(i)]));
+  return result;
+}
+
+void TAddFilesWorker::StoreAlbumPicture(const TAddedAlbum &AAlbum, bool AKeepPath, const QByteArray &AJpeg)
+{
   try {
     TAdoWriteScope scope(FCon);
     FCon.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE album_id = ?"),
-                 {AKeepPath ? QVariant(AAlbum.LocatedPicture) : QVariant(), jpeg, AAlbum.AlbumID});
+                 {AKeepPath ? QVariant(AAlbum.LocatedPicture) : QVariant(), AJpeg, AAlbum.AlbumID});
     scope.Commit();
-    FStoredPictures.emplace_back(AAlbum.AlbumID, jpeg);
+    FStoredPictures.emplace_back(AAlbum.AlbumID, AJpeg);
   } catch (const Exception &e) {
     Log(QStringLiteral("Err: StoreAlbumPicture: %1 %2").arg(e.Message(), e.ClassName()));
   }

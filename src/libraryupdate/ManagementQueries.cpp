@@ -15,6 +15,7 @@
 #include "database/SQLLike.h"
 #include "database/SQLPaths.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/cache/TrackDataCache.h"
 
 #include <QFileInfo>
 
@@ -54,12 +55,25 @@ void CollectFiles(TAdoConnection &ACon, const QString &ASQL, const QVariantList 
 void TManagementDataModule::UpdateCache(TAdoConnection *ACon)
 {
   const QList<int> ids = AffectedIDs();
-  // The albums come from the rows just written, which is what the track cache holds once it has reloaded them.
-  QMap<int, int> albumOf;
+  TDataCacheManager &cache = TDataCacheManager::GetInstance();
+  // The track cache reloads the tracks it holds; its load runs on a worker and is started from the cache's own
+  // thread.
   if (!ids.isEmpty()) {
+    TIntegerList reload;
+    for (int id : ids)
+      reload.Add(id);
+    QMetaObject::invokeMethod(&cache, [reload] { TDataCacheManager::GetInstance().UpdateAffectedIDs(reload); });
+  }
+  // A cached track gives the album of its row as it stands now, which is what the reload puts in the cache (the
+  // cache still holds the old record until then); a track the cache does not hold gives none.
+  std::vector<int32_t> cached;
+  for (int id : ids)
+    if (cache.Cache().Contains(id))
+      cached.push_back(id);
+  QMap<int, int> albumOf;
+  if (!cached.empty()) {
     TConnectionLease con = TDatabaseCommandHelper::UseConnection(ACon);
-    const std::vector<int32_t> idValues(ids.cbegin(), ids.cend());
-    for (const QString &inList : sqlids::Batches(idValues))
+    for (const QString &inList : sqlids::Batches(cached))
       for (auto rs = con->Query(QStringLiteral("SELECT detail_id, album_id FROM tblDetail WHERE detail_id IN (%1)")
                                     .arg(inList));
            !rs->Eof(); rs->MoveNext())

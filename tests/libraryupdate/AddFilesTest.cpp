@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <condition_variable>
@@ -376,6 +377,74 @@ TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
   Run(second, false);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 1);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(DISTINCT Album_ID) FROM tblDetail")).toInt(), 1);
+}
+
+TEST_P(TAddFilesEngineTest, NewAlbumsMergedByNameNeverSwallowALibraryAlbum)
+{
+  // Two new "Best" albums in neighbouring folders, and a library album "Best" whose folder sorts after them
+  // and neighbours them, while its track lies elsewhere (so that no new track joins it by its folder). Folding
+  // the library album into a new one would delete it, and its review with it.
+  const QString dir = MakeTempDir(QStringLiteral("merge"));
+  const QByteArray flac = ReadAll(Tree() + QStringLiteral("/Rock/Beta/Best/CD1/01.flac"));
+  QStringList files;
+  for (const char *sub : {"/Best1", "/Best2"}) {
+    ASSERT_TRUE(QDir().mkpath(dir + QLatin1String(sub)));
+    files << dir + QLatin1String(sub) + QStringLiteral("/01.flac");
+    WriteAll(files.last(), flac);
+  }
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, AlbumArtist) VALUES "
+                               "('Best', ?, 1, 'Beta')"),
+                {dir + QStringLiteral("/Best3")});
+  const int library = FCon->Scalar(QStringLiteral("SELECT Max(Album_ID) FROM tblAlbums")).toInt();
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename, album, Album_ID) VALUES (?, ?, "
+                               "'old.flac', 'Best', ?)"),
+                {FVolume, dir + QStringLiteral("/Best3/old"), library});
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (?, 'kept')"), {library});
+
+  Run(files, false);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail WHERE Album_ID = ?"), {library}).toInt(), 3);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {library})
+                .toString(),
+            QStringLiteral("kept"));
+  // Its summary counts the tracks it took.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT TotalItems FROM tblAlbums WHERE Album_ID = ?"), {library}).toInt(), 3);
+}
+
+TEST_P(TAddFilesEngineTest, ARowTheDatabaseRefusesIsLeftOutAloneAndListedInOrder)
+{
+  // The engine refuses one file's row (a trigger); the files before and after it in the same group of rows are
+  // written, the refused one leaves no row and no artist link, and the failure lines keep the list's order.
+  const QString dir = MakeTempDir(QStringLiteral("refuse"));
+  const QByteArray tone = ReadAll(Tree() + QStringLiteral("/Misc/Sampler/01.mp3"));
+  QStringList files;
+  for (int i = 1; i <= 5; ++i) {
+    files << dir + QStringLiteral("/%1.mp3").arg(i);
+    WriteAll(files.last(), i == 2 ? QByteArray(4096, 'g') : tone);
+  }
+  FCon->Execute(IsMySql() ? QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON tblDetail FOR EACH ROW BEGIN "
+                                           "IF NEW.filename = '3.mp3' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT "
+                                           "= 'refused'; END IF; END")
+                          : QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON tblDetail WHEN NEW.filename = "
+                                           "'3.mp3' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const auto dropTrigger = qScopeGuard([this] { FCon->Execute(QStringLiteral("DROP TRIGGER refuse_row")); });
+
+  const auto job = Run(files, false);
+  EXPECT_EQ(job->FilesAdded(), 3);
+  QStringList rows;
+  for (auto rs = FCon->Query(QStringLiteral("SELECT filename FROM tblDetail ORDER BY filename")); !rs->Eof();
+       rs->MoveNext())
+    rows << rs->Field(0).toString();
+  EXPECT_EQ(rows, (QStringList{"1.mp3", "4.mp3", "5.mp3"}));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblArtist_x_Detail WHERE Detail_ID NOT IN (SELECT "
+                                        "Detail_ID FROM tblDetail)")).toInt(),
+            0);
+  QStringList failed;
+  for (const TAddFilesFailure &f : job->Failures())
+    failed << f.Filename;
+  EXPECT_EQ(failed, (QStringList{files[1], files[2]}));
+  ASSERT_EQ(job->Failures().size(), 2);
+  EXPECT_TRUE(job->Failures()[1].Line.startsWith(files[2] + QStringLiteral(": (Add: \""))) << job->Failures()[1].Line.toStdString();
 }
 
 TEST_P(TAddFilesEngineTest, FilesThatCannotBeStoredAsTheyAreAreFailuresNotRows)

@@ -7,12 +7,14 @@
 #include "core/ToolFileList.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/cache/TrackDataCache.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSignalSpy>
 
 namespace tavrin {
 namespace {
@@ -73,20 +75,44 @@ protected:
   int FVolumes[2] = {0, 0};
 };
 
-TEST_P(ManagementQueriesTest, UpdateCacheTurnsTracksIntoTheirAlbumsOnce)
+TEST_P(ManagementQueriesTest, UpdateCacheReloadsCachedTracksAndTurnsThemIntoTheirAlbumsOnce)
 {
+  TDataCacheManager &cache = TDataCacheManager::GetInstance();
+  cache.ClearCache();
+  const auto guard = qScopeGuard([&] { cache.ClearCache(); });
+  const auto cacheTrack = [&](int AID, int AAlbum) {
+    auto t = std::make_shared<TKVXTrack>();
+    t->ID = AID;
+    t->Album_ID = AAlbum;
+    cache.Cache().Replace(AID, t);
+  };
   const int a1 = AddTrack("/m/A", "1.mp3", 7);
   const int b1 = AddTrack("/m/B", "1.mp3", 9);
   const int a2 = AddTrack("/m/A", "2.mp3", 7);
-  for (int id : {a1, b1, a2, 999999})
+  const int c1 = AddTrack("/m/C", "1.mp3", 11);
+  // The cache reads tracks with their library and volume.
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET volume_id = ?"), {FVolumes[0]});
+  // a1 was cached before it moved to album 7; c1 is not cached; 999999 is cached but has no row any more.
+  cacheTrack(a1, 5);
+  cacheTrack(b1, 9);
+  cacheTrack(a2, 7);
+  cacheTrack(999999, 13);
+  for (int id : {a1, b1, a2, c1, 999999})
     FModule.AddAffectedDetailID(id);
+  QSignalSpy loaded(&cache, &TDataCacheManager::LoadFinished);
   FModule.UpdateCache();
   EXPECT_EQ(FModule.AffectedAlbumIDs(), (QList<int>{7, 9}));
   EXPECT_TRUE(FModule.AffectedIDs().isEmpty());
+  // The cached tracks are reloaded from their rows; the cache takes in no track it did not hold.
+  ASSERT_TRUE(loaded.wait(10000));
+  ASSERT_TRUE(cache.GetItemByKey(a1));
+  EXPECT_EQ(cache.GetItemByKey(a1)->Album_ID, 7);
+  EXPECT_FALSE(cache.GetItemByKey(c1));
   // A second round starts afresh.
   FModule.AddAffectedDetailID(b1);
   FModule.UpdateCache(FCon.get());
   EXPECT_EQ(FModule.AffectedAlbumIDs(), QList<int>{9});
+  ASSERT_TRUE(loaded.wait(10000));
 }
 
 TEST_P(ManagementQueriesTest, FilesBelowARootAreFoundAtAFolderBoundaryOnly)

@@ -159,6 +159,43 @@ TEST(AdoSqlite, OpensInWalModeWithForeignKeysAndRejectsNonDatabases)
   EXPECT_FALSE(QFile::exists(missing.File));
 }
 
+// A statement's text is prepared once and run again: each run has its own values, sees the schema as it is
+// then, and a failed run leaves nothing behind that blocks the next or the file.
+TEST(AdoSqlite, AStatementRunAgainTakesItsOwnValuesAndTheSchemaOfTheMoment)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  const QString insert = QStringLiteral("INSERT INTO t (a) VALUES (?)");
+  const QString count = QStringLiteral("SELECT count(*) FROM t WHERE a = ?");
+  const QString all = QStringLiteral("SELECT * FROM t");
+  con.Execute(QStringLiteral("CREATE TABLE t (a INTEGER UNIQUE)"));
+  for (int i = 1; i <= 3; ++i)
+    con.Execute(insert, {i});
+  con.Execute(insert, {QVariant()});
+  EXPECT_EQ(con.Scalar(count, {2}).toInt(), 1);
+  EXPECT_EQ(con.Scalar(count, {7}).toInt(), 0);
+  EXPECT_EQ(con.Query(all)->FieldCount(), 1);
+  // A duplicate fails alone; the same text then runs with another value.
+  EXPECT_THROW(con.Execute(insert, {2}), EAdoError);
+  con.Execute(insert, {4});
+  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 5);
+  // The schema changes between two runs of one text.
+  con.Execute(QStringLiteral("ALTER TABLE t ADD COLUMN b TEXT"));
+  EXPECT_EQ(con.Query(all)->FieldCount(), 2);
+  con.Execute(QStringLiteral("DROP TABLE t"));
+  EXPECT_THROW(con.Scalar(count, {2}), EAdoError);
+  con.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+  EXPECT_EQ(con.Scalar(count, {2}).toInt(), 0);
+  // Nothing kept is still running: the file can be rebuilt, and a second connection writes beside it.
+  con.Execute(QStringLiteral("VACUUM"));
+  TAdoConnection other(db.Params());
+  other.Execute(insert, {2});
+  EXPECT_EQ(con.Scalar(count, {2}).toInt(), 1);
+  con.Close();
+  con.Open();
+  EXPECT_EQ(con.Scalar(count, {2}).toInt(), 1);
+}
+
 // The names' collation of every file-database connection: equal exactly when Qt's Unicode case folding makes
 // the texts equal, ordered as the folded texts; bytes that are not UTF-8 compare as themselves.
 TEST(AdoSqlite, TheNameCollationFoldsCaseByUnicodeRules)

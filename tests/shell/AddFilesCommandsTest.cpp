@@ -12,6 +12,7 @@
 #include "core/TavrinBaseEventManager.h"
 #include "core/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/TrackDataCache.h"
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "ShellFixture.h"
@@ -244,4 +245,34 @@ TEST_F(AddFilesCommandsTest, AGivenListRegistersTheFoldersOfEachVolumeAndListsFi
   ASSERT_TRUE(WaitUntilIdle());
   EXPECT_EQ(Messages, QStringList{TTavrinTranslationEngine::GetInstance().ActionDMString(2)});
   EXPECT_FALSE(FEvents.Events.contains(int(heFilesAdded)));
+}
+
+TEST_F(AddFilesCommandsTest, TheBackgroundCacheThreadIsPausedWhileTheJobRuns)
+{
+  // Records each call with whether files were being added then and whether the job existed.
+  struct TControl : TBackgroundCacheControl
+  {
+    TAddFilesCommands *Commands = nullptr;
+    QStringList Calls;
+    QString State() const
+    {
+      return QStringLiteral("%1 %2").arg(TTavrinSession::GetInstance()->AddingFiles() ? "adding" : "idle",
+                                         Commands->AddFilesThread() ? "job" : "no-job");
+    }
+    void PauseBackgroundCacheThread() override { Calls << QStringLiteral("pause ") + State(); }
+    void ResumeBackgroundCacheThread() override { Calls << QStringLiteral("resume ") + State(); }
+  } control;
+  control.Commands = &Commands();
+  Commands().SetBackgroundCacheControl(&control);
+  MakeFiles(FMusic + QStringLiteral("/P"), 2);
+  TFileVolumeList list;
+  for (int i = 0; i < 2; ++i)
+    list.AddItem(FMusic + QStringLiteral("/P/%1.mp3").arg(i, 3, 10, QLatin1Char('0')), FDm->GetFirstVolumeID(), true);
+  Commands().InvokeAddFilesThread(list, {}, false);
+  EXPECT_EQ(control.Calls, QStringList{QStringLiteral("pause adding no-job")}) << "paused before the job starts";
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(control.Calls, (QStringList{QStringLiteral("pause adding no-job"), QStringLiteral("resume idle job")}))
+      << "resumed once, as the job's end is handled";
+  EXPECT_EQ(Tracks(), 2);
+  Commands().SetBackgroundCacheControl(nullptr);
 }

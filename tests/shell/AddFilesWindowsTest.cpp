@@ -7,6 +7,8 @@
 
 #include "core/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/MusicExplorerCache.h"
+#include "database/explorer/CustomBrowserViewHelper.h"
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "ShellFixture.h"
@@ -142,9 +144,18 @@ TEST_F(AddFilesProgressTest, ProgressWindowBarsButtonsAndHide)
   EXPECT_FALSE(form->CancelButton()->isVisible());
   EXPECT_FALSE(form->CloseButton()->isVisible());
 
+  // "Hide" empties the music explorer cache, which then reads the files added meanwhile.
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  TExplorerContext context;
+  context.Connection = &dm.DBEConnection();
+  TMusicExplorerCache &explorer = TMusicExplorerCache::GetInstance();
+  explorer.EnsureCache(mltPath, context);
+  ASSERT_TRUE(explorer.IsCached(mltPath));
   TTavrinSession::GetInstance()->SetAddToDBProgressActive(true);
-  form->CloseButtonClick();
+  form->CloseButton()->click();
   EXPECT_FALSE(TTavrinSession::GetInstance()->AddToDBProgressActive());
+  EXPECT_FALSE(explorer.IsCached(mltPath));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(form) << "closing frees the window";
 }

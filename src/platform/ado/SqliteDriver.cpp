@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace tavrin {
 
 QVariant AdoParseDateTime(const QString &text)
@@ -196,6 +198,9 @@ public:
 
   void Close() override
   {
+    for (const TCachedStatement &c : FStatements)
+      sqlite3_finalize(c.Stmt);
+    FStatements.clear();
     if (FDb) {
       sqlite3_close_v2(FDb);
       FDb = nullptr;
@@ -212,13 +217,16 @@ public:
     const char *end = text.constData() + text.size();
     int statements = 0;
     while (tail < end) {
-      sqlite3_stmt *stmt = nullptr;
-      const char *next = nullptr;
-      if (sqlite3_prepare_v2(FDb, tail, int(end - tail), &stmt, &next) != SQLITE_OK)
+      // A text of one statement is prepared once and kept for its next run.
+      const bool whole = tail == text.constData();
+      sqlite3_stmt *stmt = whole ? TakeCached(text) : nullptr;
+      const char *next = end;
+      if (!stmt && sqlite3_prepare_v2(FDb, tail, int(end - tail), &stmt, &next) != SQLITE_OK)
         Fail();
       tail = next;
       if (!stmt)
         continue; // white space or a comment
+      const bool keep = whole && OnlySpaceLeft(next, end);
       ++statements;
       if (statements > 1 && !values.isEmpty()) {
         sqlite3_finalize(stmt);
@@ -226,11 +234,13 @@ public:
       }
       Bind(stmt, values);
       TAdoRawResult one;
+      // The columns are read after the first step: a kept statement whose tables changed is prepared again
+      // there, and "*" then stands for the columns of the moment.
+      int rc = sqlite3_step(stmt);
       const int cols = sqlite3_column_count(stmt);
       for (int c = 0; c < cols; ++c)
         one.Names << QString::fromUtf8(sqlite3_column_name(stmt, c));
-      for (;;) {
-        const int rc = sqlite3_step(stmt);
+      for (;; rc = sqlite3_step(stmt)) {
         if (rc == SQLITE_DONE)
           break;
         if (rc != SQLITE_ROW) {
@@ -246,7 +256,10 @@ public:
         one.Rows.push_back(std::move(row));
       }
       one.RowsAffected = sqlite3_changes64(FDb);
-      sqlite3_finalize(stmt);
+      if (keep)
+        KeepCached(text, stmt);
+      else
+        sqlite3_finalize(stmt);
       result = std::move(one);
     }
     return result;
@@ -256,6 +269,45 @@ public:
 
 private:
   [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(sqlite3_errmsg(FDb))); }
+
+  // Prepared statements by their text, the one used last first. A statement is taken out while it runs, so a
+  // statement that runs the same text again (from a function) prepares its own; one that fails is finalized.
+  struct TCachedStatement
+  {
+    QByteArray Sql;
+    sqlite3_stmt *Stmt;
+  };
+  static constexpr size_t kCachedStatements = 48;
+
+  static bool OnlySpaceLeft(const char *AFrom, const char *AEnd)
+  {
+    for (; AFrom < AEnd; ++AFrom)
+      if (!QChar::isSpace(uchar(*AFrom)))
+        return false;
+    return true;
+  }
+
+  sqlite3_stmt *TakeCached(const QByteArray &ASql)
+  {
+    for (auto it = FStatements.begin(); it != FStatements.end(); ++it)
+      if (it->Sql == ASql) {
+        sqlite3_stmt *stmt = it->Stmt;
+        FStatements.erase(it);
+        return stmt;
+      }
+    return nullptr;
+  }
+
+  void KeepCached(const QByteArray &ASql, sqlite3_stmt *AStmt)
+  {
+    sqlite3_reset(AStmt);
+    sqlite3_clear_bindings(AStmt);
+    FStatements.insert(FStatements.begin(), {ASql, AStmt});
+    if (FStatements.size() > kCachedStatements) {
+      sqlite3_finalize(FStatements.back().Stmt);
+      FStatements.pop_back();
+    }
+  }
 
   void Bind(sqlite3_stmt *stmt, const QVariantList &values)
   {
@@ -329,6 +381,7 @@ private:
   }
 
   sqlite3 *FDb = nullptr;
+  std::vector<TCachedStatement> FStatements;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/Z9Global.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "database/cache/TrackDataCache.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/RecursiveScan.h"
 #include "shell/commands/ActionDataModule.h"
@@ -293,6 +294,9 @@ void TAddFilesCommands::InvokeAddFilesThread(const TFileVolumeList &AList, const
       QObject::connect(push, &QAbstractButton::clicked, this, [this] { FActions.StopAddThreadAction->trigger(); });
     button->show();
   }
+  // The background cache thread reads the rows the job writes: it stops until the job has ended.
+  if (FBackgroundCache)
+    FBackgroundCache->PauseBackgroundCacheThread();
   Log(QStringLiteral("Create Thread"));
   try {
     FAddFilesThread = std::make_unique<TAddFilesManager>(AList, Session().ConnectionParams(), FChunkedAdd,
@@ -353,6 +357,8 @@ void TAddFilesCommands::OnAddFilesDone()
   if (added > 0)
     Glo()->ShowInfoPopup(ActionDM(12), ActionDM(13));
   Session().SetAddingFiles(false);
+  if (FBackgroundCache)
+    FBackgroundCache->ResumeBackgroundCacheThread();
   TSQLDetailIDCacheClass::GetInstance().ClearCache();
   TZ9Global::KillSleepingMySQLProcesses(Session().ConnectionParams().Database);
   BrowserEventManager().CastNotification(dvgRefreshViewsFromThread, QVariant(-1));

@@ -23,6 +23,7 @@ class QWidget;
 namespace tavrin {
 
 class TActionDataModule;
+class TBackgroundCacheControl;
 class TFileAddWaitThread;
 class TManagementDataModule;
 class TTavrinDataModule;
@@ -37,6 +38,8 @@ public:
   // global one).
   void SetDataModule(TTavrinDataModule *ADataModule) { FDataModule = ADataModule; }
   void SetManagement(TManagementDataModule *AManagement) { FManagement = AManagement; }
+  // The main window's background cache thread, paused while an add job runs (nullptr: there is none).
+  void SetBackgroundCacheControl(TBackgroundCacheControl *AControl) { FBackgroundCache = AControl; }
 
   // The files and folders InvokeAddToDatabase adds.
   QStringList FileList;
@@ -82,6 +85,7 @@ private:
   QPointer<QWidget> FOwner;
   TTavrinDataModule *FDataModule = nullptr;
   TManagementDataModule *FManagement = nullptr;
+  TBackgroundCacheControl *FBackgroundCache = nullptr;
 
   TFileAddWaitThread *FFileAddWaitThread = nullptr; // deleted after its end
   std::unique_ptr<TFileVolumeList> FScanResult;

@@ -1,72 +1,32 @@
 #include "shell/library/SyncProgressForm.h"
 
 #include "core/TavrinSession.h"
-#include "ui/controls/QWJGradientPanel.h"
 #include "ui/forms/MessageBoxes.h"
 
-#include <QBoxLayout>
-
-#include <algorithm>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tavrin {
 
-TSyncProgressForm::TSyncProgressForm(QWidget *AOwner) : QDialog(AOwner)
+TSyncProgressForm::TSyncProgressForm(QWidget *AOwner)
+    : TLibraryJobProgressForm(
+          AOwner, {"SyncProgressForm", QStringLiteral("Please wait - updating library"),
+                   QStringLiteral("Updating Library"), "LongLabel",
+                   QStringLiteral("Tavrin is updating your Library. You can can hide this dialogbox at any time. The "
+                                  "search will continue (although it may take more time) and any files that are found "
+                                  "will be updated to your Library."),
+                   "GroupBox1"})
 {
-  setObjectName(QStringLiteral("SyncProgressForm"));
-  setWindowTitle(QStringLiteral("Please wait - updating library"));
   setAttribute(Qt::WA_DeleteOnClose);
-  auto *layout = new QVBoxLayout(this);
-
-  FMainPanel = new TQWJGradientPanel(this);
-  FMainPanel->setObjectName(QStringLiteral("MainPanel"));
-  auto *header = new QVBoxLayout(FMainPanel);
-  const auto label = [](QWidget *AParent, const char *AName, const QString &AText) {
-    auto *l = new QLabel(AText, AParent);
-    l->setObjectName(QString::fromLatin1(AName));
-    l->setWordWrap(true);
-    return l;
-  };
-  header->addWidget(label(FMainPanel, "HeaderLabel", QStringLiteral("Updating Library")));
-  header->addWidget(label(FMainPanel, "LongLabel",
-                          QStringLiteral("Tavrin is updating your Library. You can can hide this dialogbox at any "
-                                         "time. The search will continue (although it may take more time) and any "
-                                         "files that are found will be updated to your Library.")));
-  layout->addWidget(FMainPanel);
-
-  FDone = label(this, "SyncDoneLabel", QStringLiteral("Updating performed successfully"));
+  FDone = new QLabel(QStringLiteral("Updating performed successfully"), this);
+  FDone->setObjectName(QStringLiteral("SyncDoneLabel"));
+  FDone->setWordWrap(true);
   FDone->hide();
-  layout->addWidget(FDone);
-
-  FGroup = new QGroupBox(QStringLiteral(" Progress "), this);
-  FGroup->setObjectName(QStringLiteral("GroupBox1"));
-  auto *form = new QFormLayout(FGroup);
-  FStatus = label(FGroup, "CurrentStatusDynamicLabel", QString());
-  FFound = label(FGroup, "FFDynamicLabel", QString());
-  form->addRow(QStringLiteral("Current Status:"), FStatus);
-  form->addRow(QStringLiteral("Total Progress:"), FFound);
-  FProgressBar = new QProgressBar(FGroup);
-  FProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  FTotalProgressBar = new QProgressBar(FGroup);
-  FTotalProgressBar->setObjectName(QStringLiteral("TotalProgressBar"));
-  form->addRow(FProgressBar);
-  form->addRow(FTotalProgressBar);
-  layout->addWidget(FGroup);
-
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  FCloseButton = new QPushButton(QStringLiteral("Hide"), this);
-  FCloseButton->setObjectName(QStringLiteral("CloseButton"));
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
-  buttons->addWidget(FCloseButton);
-  buttons->addWidget(FCancelButton);
-  layout->addLayout(buttons);
-  connect(FCloseButton, &QPushButton::clicked, this, &TSyncProgressForm::CloseButtonClick);
+  InsertAboveProgress(FDone);
   TranslateComponents(this);
 }
 
@@ -76,34 +36,12 @@ void TSyncProgressForm::CloseButtonClick()
   close();
 }
 
-void TSyncProgressForm::SetParams(int ACurrent, int AMax)
-{
-  if (AMax == -1) {
-    FProgressBar->hide();
-    FCloseButton->hide();
-    FCancelButton->hide();
-    return;
-  }
-  for (QProgressBar *bar : {FProgressBar, FTotalProgressBar}) {
-    bar->setMaximum(AMax);
-    bar->setValue(ACurrent);
-  }
-  FStatus->clear();
-}
-
-void TSyncProgressForm::SetUncloseable()
-{
-  setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
-  FCloseButton->hide();
-  FCancelButton->hide();
-}
-
 void TSyncProgressForm::HideControls()
 {
-  FGroup->hide();
+  ProgressGroup()->hide();
   FDone->show();
-  FCloseButton->setText(QStringLiteral("Close"));
-  FCancelButton->setEnabled(false);
+  CloseButton()->setText(QStringLiteral("Close"));
+  CancelButton()->setEnabled(false);
 }
 
 QString TSyncProgressForm::StatusText(TSynchronizeFilesStatus AStatus)
@@ -123,12 +61,12 @@ QString TSyncProgressForm::StatusText(TSynchronizeFilesStatus AStatus)
 
 void TSyncProgressForm::ShowProgress(const TSyncProgress &AProgress)
 {
-  FStatus->setText(StatusText(AProgress.Status));
-  FTotalProgressBar->setMaximum(AProgress.MaxIterator);
-  FTotalProgressBar->setValue(AProgress.TotalIterator);
-  FProgressBar->setMaximum(std::max(AProgress.IteratorMax, 1));
-  FProgressBar->setValue(std::min(AProgress.Iterator, std::max(AProgress.IteratorMax, 1)));
-  FFound->setText(AProgress.Status == sfsLocatingNewFiles
+  CurrentStatusDynamicLabel()->setText(StatusText(AProgress.Status));
+  TotalProgressBar()->setMaximum(AProgress.MaxIterator);
+  TotalProgressBar()->setValue(AProgress.TotalIterator);
+  ProgressBar()->setMaximum(std::max(AProgress.IteratorMax, 1));
+  ProgressBar()->setValue(std::min(AProgress.Iterator, std::max(AProgress.IteratorMax, 1)));
+  FFDynamicLabel()->setText(AProgress.Status == sfsLocatingNewFiles
                       ? QStringLiteral("%1 / %2 (%3%, %4 new files)")
                             .arg(AProgress.Iterator)
                             .arg(AProgress.IteratorMax)

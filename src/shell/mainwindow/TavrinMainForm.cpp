@@ -210,6 +210,7 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   TActionDataModule::SetInstance(FActionDataModule.get());
   FActionDataModule->SetCloseMainWindow([this] { close(); });
   FActionDataModule->AddFiles().SetDataModule(FDataModule.get());
+  FActionDataModule->AddFiles().SetBackgroundCacheControl(FBackgroundCache.get());
   Log(QStringLiteral("WebServerDataModule"));
 
   Log(QStringLiteral("Create Capitalizer"), elInfo, true);
@@ -284,6 +285,8 @@ TTavrinMainForm::~TTavrinMainForm()
 {
   TDataCacheManager::GetInstance().SetBackgroundCacheControl(nullptr);
   TDataCacheManager::GetInstance().SetWindowFactory({});
+  if (FActionDataModule)
+    FActionDataModule->AddFiles().SetBackgroundCacheControl(nullptr);
   FBackgroundCache.reset();  // stops a running thread and waits for it
   TSessionEnd::Uninstall();
   qApp->removeEventFilter(this);

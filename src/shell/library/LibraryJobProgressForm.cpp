@@ -1,0 +1,119 @@
+#include "shell/library/LibraryJobProgressForm.h"
+
+#include "ui/controls/QWJGradientPanel.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tavrin {
+
+namespace {
+
+QLabel *NamedLabel(QWidget *AParent, const char *AName, const QString &AText = QString())
+{
+  auto *l = new QLabel(AText, AParent);
+  l->setObjectName(QString::fromLatin1(AName));
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
+
+QProgressBar *NamedBar(QWidget *AParent, const char *AName)
+{
+  auto *b = new QProgressBar(AParent);
+  b->setObjectName(QString::fromLatin1(AName));
+  b->setTextVisible(false);
+  return b;
+}
+
+} // namespace
+
+TLibraryJobProgressForm::TLibraryJobProgressForm(QWidget *AOwner, const TTexts &ATexts) : QDialog(AOwner)
+{
+  setObjectName(QString::fromLatin1(ATexts.ObjectName));
+  setWindowTitle(ATexts.Title);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 8);
+
+  FMainPanel = new TQWJGradientPanel(this);
+  FMainPanel->setObjectName(QStringLiteral("MainPanel"));
+  FHeadingRow = new QHBoxLayout(FMainPanel);
+  auto *texts = new QVBoxLayout();
+  QLabel *heading = NamedLabel(FMainPanel, "HeaderLabel", ATexts.Heading);
+  QFont hf = heading->font();
+  hf.setPixelSize(19);
+  hf.setBold(true);
+  heading->setFont(hf);
+  QLabel *info = NamedLabel(FMainPanel, ATexts.InfoName, ATexts.Info);
+  info->setWordWrap(true);
+  texts->addWidget(heading);
+  texts->addWidget(info, 1);
+  FHeadingRow->addLayout(texts, 1);
+  outer->addWidget(FMainPanel);
+
+  FGroup = new QGroupBox(QStringLiteral(" Progress "), this);
+  FGroup->setObjectName(QString::fromLatin1(ATexts.GroupName));
+  auto *grid = new QGridLayout(FGroup);
+  grid->addWidget(NamedLabel(FGroup, "CurrentStatusLabel", QStringLiteral("Current Status:")), 0, 0, 1, 2);
+  FCurrentStatusDynamicLabel = NamedLabel(FGroup, "CurrentStatusDynamicLabel");
+  FFFDynamicLabel = NamedLabel(FGroup, "FFDynamicLabel");
+  grid->addWidget(FCurrentStatusDynamicLabel, 1, 0);
+  grid->addWidget(FFFDynamicLabel, 1, 1, Qt::AlignRight);
+  FProgressBar = NamedBar(FGroup, "ProgressBar");
+  grid->addWidget(FProgressBar, 2, 0, 1, 2);
+  grid->addWidget(NamedLabel(FGroup, "TotalProgressLabel", QStringLiteral("Total Progress:")), 3, 0, 1, 2);
+  FTotalProgressBar = NamedBar(FGroup, "TotalProgressBar");
+  grid->addWidget(FTotalProgressBar, 4, 0, 1, 2);
+  auto *groupRow = new QHBoxLayout();
+  groupRow->setContentsMargins(8, 4, 8, 0);
+  groupRow->addWidget(FGroup);
+  outer->addLayout(groupRow);
+
+  auto *buttons = new QHBoxLayout();
+  buttons->setContentsMargins(8, 0, 8, 0);
+  buttons->addStretch();
+  FCloseButton = new QPushButton(QStringLiteral("Hide"), this);
+  FCloseButton->setObjectName(QStringLiteral("CloseButton"));
+  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
+  buttons->addWidget(FCloseButton);
+  buttons->addWidget(FCancelButton);
+  outer->addLayout(buttons);
+  QObject::connect(FCloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+}
+
+void TLibraryJobProgressForm::InsertAboveProgress(QWidget *AWidget)
+{
+  auto *outer = static_cast<QVBoxLayout *>(layout());
+  AWidget->setContentsMargins(8, 4, 8, 0);
+  outer->insertWidget(outer->indexOf(FMainPanel) + 1, AWidget);
+}
+
+void TLibraryJobProgressForm::SetParams(int ACurrent, int AMax)
+{
+  if (AMax == -1) {
+    FProgressBar->hide();
+    FCloseButton->hide();
+    FCancelButton->hide();
+    return;
+  }
+  for (QProgressBar *bar : {FProgressBar, FTotalProgressBar}) {
+    bar->setMaximum(AMax);
+    bar->setValue(ACurrent);
+  }
+  FCurrentStatusDynamicLabel->clear();
+}
+
+void TLibraryJobProgressForm::SetUncloseable()
+{
+  FUncloseable = true;
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                 ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+  FCloseButton->hide();
+  FCancelButton->hide();
+}
+
+} // namespace tavrin
