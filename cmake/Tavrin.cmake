@@ -19,6 +19,14 @@ function(tavrin_use_pch target)
   endif()
 endfunction()
 
+# In the sanitized test builds the tests' own sources are compiled without optimisation and without UBSan's
+# checks: they are most of the build's compile time, and the libraries they call keep -O1 and every sanitizer.
+# AddressSanitizer (or ThreadSanitizer) stays on in the tests, so a test's own bad access is still caught.
+set(TAVRIN_TEST_SOURCE_OPTIONS "")
+if(TAVRIN_SANITIZE OR TAVRIN_TSAN)
+  set(TAVRIN_TEST_SOURCE_OPTIONS -O0 -fno-sanitize=undefined)
+endif()
+
 # Gives <target> the tests' precompiled headers, made once by a donor that links what every test links.
 function(tavrin_use_test_pch target)
   if(NOT TAVRIN_PCH)
@@ -29,6 +37,8 @@ function(tavrin_use_test_pch target)
     target_link_libraries(tavrin_pch_test PRIVATE tavrin_base GTest::gtest)
     target_include_directories(tavrin_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
     target_precompile_headers(tavrin_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinTestPrecompiled.h)
+    # The header is compiled with the options of the sources that use it.
+    target_compile_options(tavrin_pch_test PRIVATE ${TAVRIN_TEST_SOURCE_OPTIONS})
   endif()
   target_precompile_headers(${target} REUSE_FROM tavrin_pch_test)
 endfunction()
@@ -68,7 +78,7 @@ function(tavrin_test folder)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target test_${folder})
   add_executable(${target} ${_sources})
-  target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS} ${TAVRIN_TEST_SOURCE_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${target} PRIVATE tavrin_test_main ${ARG_LINKS} GTest::gtest GTest::gmock)
