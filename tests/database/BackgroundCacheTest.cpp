@@ -45,9 +45,11 @@ protected:
   static TTrackDictionary &Tracks() { return TDataCacheManager::GetInstance().Cache(); }
   static TAlbumInformationCache &Albums() { return TAlbumInformationCache::GetInstance(); }
   static TAlbumPictureCacheManager &Pictures() { return TAlbumPictureCacheManager::GetInstance(); }
+  // The program starts the thread at idle priority; here it runs at the normal one, as an idle thread gets no
+  // time at all while other tests keep every core busy.
   void RunThread(TBackgroundCacheThread &AThread)
   {
-    AThread.start(QThread::IdlePriority);
+    AThread.start();
     ASSERT_TRUE(AThread.wait(120000));
     EXPECT_EQ(AThread.Failure(), QString());
   }
@@ -129,7 +131,7 @@ TEST_P(BackgroundCache, AlbumsWaitWhileThePictureQueueLoads)
   TAlbumPictureCacheQueue &queue = TAlbumPictureCacheQueue::GetInstance();
   queue.SetWorking(true);
   auto thread = TBackgroundCacheThread::CreateThread();
-  thread->start(QThread::IdlePriority);
+  thread->start();
   // The tracks are read meanwhile; the albums wait for the queue.
   QElapsedTimer timer;
   timer.start();
@@ -195,7 +197,7 @@ TEST_P(BackgroundCache, AllCachesAtOnce)
     });
 
   auto background = TBackgroundCacheThread::CreateThread();
-  background->start(QThread::IdlePriority);
+  background->start();
   TSyncComboThread *rebuild = TSyncComboThread::CreateThread(content);
   rebuild->start();
 
