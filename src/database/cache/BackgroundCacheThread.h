@@ -7,7 +7,7 @@
 #include "core/IntegerList.h"
 #include "database/cache/TrackDictionary.h"
 
-#include <QThread>
+#include "core/WorkerThread.h"
 
 #include <memory>
 #include <utility>
@@ -18,7 +18,7 @@ namespace tavrin {
 class TAdoConnection;
 class TAlbumInformationCache;
 
-class TBackgroundCacheThread : public QThread
+class TBackgroundCacheThread : public TWorkerThread
 {
   Q_OBJECT
 public:
