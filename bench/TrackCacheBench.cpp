@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 using namespace tavrin;
@@ -27,9 +28,12 @@ using namespace tavrin::bench;
 
 namespace {
 
-// The peak resident set is reset before a run and read after it (Linux 4.0 and later).
+// The peak resident set is reset before a run and read after it (Linux 4.0 and later). What the earlier runs
+// freed is handed back first: glibc keeps it resident in the arena of the load thread that made it, and a run
+// whose thread gets another arena would count it too.
 void ResetPeakRss()
 {
+  malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 

@@ -8,7 +8,7 @@
 #include "core/IntegerList.h"
 #include "database/cache/TrackDictionary.h"
 
-#include <QThread>
+#include "core/WorkerThread.h"
 
 #include <memory>
 #include <utility>
@@ -21,7 +21,7 @@ class TAlbumInformationCache;
 class TAlbumPictureCacheManager;
 class TAlbumPictureCacheQueue;
 
-class TBackgroundCacheThread : public QThread
+class TBackgroundCacheThread : public TWorkerThread
 {
   Q_OBJECT
 public:

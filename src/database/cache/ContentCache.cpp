@@ -218,7 +218,7 @@ void TContentCacheManager::Clear()
   FUnreadableFile.clear();
 }
 
-TSyncComboThread::TSyncComboThread(TContentCacheManager &ACCM, QObject *AParent) : QThread(AParent), FCCM(ACCM) {}
+TSyncComboThread::TSyncComboThread(TContentCacheManager &ACCM, QObject *AParent) : TWorkerThread(AParent), FCCM(ACCM) {}
 
 TSyncComboThread *TSyncComboThread::CreateThread(TContentCacheManager &ACCM, QObject *AParent)
 {
@@ -236,9 +236,7 @@ void TSyncComboThread::ReportProgress(const QString &AText, int APosition, int A
   if (!FUpdateProgressEvent)
     return;
   // Runs in the thread that owns this object (the one showing the progress); the worker goes on at once.
-  QMetaObject::invokeMethod(
-      this, [event = FUpdateProgressEvent, AText, APosition, AMax] { event(AText, APosition, AMax); },
-      Qt::QueuedConnection);
+  InvokeQueued(this, [event = FUpdateProgressEvent, AText, APosition, AMax] { event(AText, APosition, AMax); });
 }
 
 void TSyncComboThread::run()

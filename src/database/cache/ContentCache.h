@@ -5,7 +5,7 @@
 
 #include <QMutex>
 #include <QStringList>
-#include <QThread>
+#include "core/WorkerThread.h"
 
 #include <functional>
 #include <map>
@@ -75,7 +75,7 @@ extern const TContentCacheColumn kContentCacheColumns[32];
 // Rebuilds the content cache from the distinct values of the track rows on a connection of its own, then saves
 // it to the default file. Progress is handed to the creating thread queued; the worker never waits for it. The
 // end is QThread::finished, also after a failure.
-class TSyncComboThread : public QThread
+class TSyncComboThread : public TWorkerThread
 {
   Q_OBJECT
 public:

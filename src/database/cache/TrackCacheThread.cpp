@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace tavrin {
 
@@ -95,9 +96,13 @@ QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
 void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, TKVXTrack &ATrack,
                                                 const TKVXTrack *AParent, int32_t ACurrentID, bool ASubtrackMode)
 {
-  const auto f = [&](int i) { return ADataSet.Field(i); };
-  const auto s = [&](int i) { return ADataSet.Field(i).toString(); };
-  const auto n = [&](int i) { return ADataSet.Field(i).toInt(); };
+  // The row is read in place, without a copy of each of its 80 values.
+  const QVariantList &row = ADataSet.Row();
+  if (row.size() < 80)
+    throw EAdoError(QStringLiteral("A track row has %1 fields, not 80").arg(row.size()));
+  const auto f = [&](int i) -> const QVariant & { return row[i]; };
+  const auto s = [&](int i) { return row[i].toString(); };
+  const auto n = [&](int i) { return row[i].toInt(); };
   TKVXTrack &t = ATrack;
   t.LibraryName = s(0);
   t.VolumeName = s(1);
@@ -175,7 +180,7 @@ void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, T
   t.Custom5 = s(76);
   t.HasLyrics = n(77) == 1;
   t.puid = s(78);
-  t.EntryID = ADataSet.FieldCount() > 80 ? n(80) : -1;
+  t.EntryID = row.size() > 80 ? n(80) : -1;
 
   t.FileFormat = TQWJClassHelper::GetFileFormatByExtension(t.FileName);
   t.AudioFormat = TQWJClassHelper::GetFileFormatStringByExtension(t.FileName);
@@ -222,30 +227,52 @@ void TDataCacheThread::run()
                                                             TDatabaseType(DbSession().DatabaseType())));
     const TQueryContentLimiter limiter = TVTManager::GetInstance().Limiter();
     int64_t rows = 1;
+    // The cache is asked once for the whole list, not once per row: a load reads only ids it lacks, an update only
+    // ids it holds. Each statement's tracks are added under one lock when the next statement opens and at the
+    // end; what another thread adds meanwhile is not replaced (InsertMissing). Also after a stop what was read
+    // stays.
+    const std::vector<int32_t> lacking = FCache.Missing(FIDList);
+    std::unordered_set<int32_t> toRead;
+    if (FUpdateMode) {
+      toRead.insert(FIDList.begin(), FIDList.end());
+      for (const int32_t id : lacking)
+        toRead.erase(id);
+    } else {
+      toRead.insert(lacking.begin(), lacking.end());
+    }
+    std::vector<TTrackPtr> read;
+    int64_t added = 0;
+    const auto keep = [&] {
+      added += int64_t(read.size());
+      if (FUpdateMode)
+        FUpdated.insert(FUpdated.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+      else
+        FCache.InsertMissing(read, std::max<int64_t>(0, int64_t(toRead.size()) - added));
+      read.clear();
+    };
     FQueryCount = sqlids::ReadRows(
         FCon, statement, FIDList, kBatchSize, [this] { return FStop.load(); },
         [&](TAdoRecordset &rs) {
           if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
             OnProcessItem(rows);
           ++rows;
-          const int32_t id = rs.Field(kDetailIdColumn).toInt();
           try {
-            if (FCache.Contains(id) != FUpdateMode)
+            const int32_t id = rs.Field(kDetailIdColumn).toInt();
+            if (!toRead.count(id))
               return;
             auto track = std::make_shared<TKVXTrack>();
             PopulateTrackFromDataset(rs, *track, parent.get(), id, FSubtrackMode);
-            if (FUpdateMode)
-              FUpdated.push_back(std::move(track));
-            else
-              FCache.InsertIfMissing(id, std::move(track));
+            read.push_back(std::move(track));
           } catch (const std::exception &) {
             // One row that cannot be read drops that row only.
           }
         },
         [&](TAdoRecordset &rs) {
+          keep();
           if (limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort)))
             rs.SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
         });
+    keep();
   } catch (const std::exception &e) {
     FFailure = QString::fromUtf8(e.what());
   }
@@ -292,7 +319,7 @@ void TDataCacheWaitThread::OnInternalThreadUpdate(int64_t ARows)
     return;
   FOldPercent = whole;
   if (FReceiver && FThreadMethod)
-    QMetaObject::invokeMethod(FReceiver, [method = FThreadMethod, whole] { method(whole); }, Qt::QueuedConnection);
+    InvokeQueued(FReceiver, [method = FThreadMethod, whole] { method(whole); });
 }
 
 void TDataCacheWaitThread::run()

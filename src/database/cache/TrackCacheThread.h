@@ -5,7 +5,7 @@
 
 #include "database/cache/TrackDictionary.h"
 
-#include <QThread>
+#include "core/WorkerThread.h"
 
 #include <atomic>
 #include <functional>
@@ -19,7 +19,7 @@ class TAdoRecordset;
 // The 80 columns a track is read from; in subtrack mode the library and volume names are the constants 0, 0.
 QString TrackSelectList(bool ASubtrackMode);
 
-class TDataCacheThread : public QThread
+class TDataCacheThread : public TWorkerThread
 {
   Q_OBJECT
 public:
@@ -63,7 +63,7 @@ private:
 
 // Runs the worker and reports its progress as whole percentages, one call per change, queued to AReceiver's
 // thread. Ends when the worker ends.
-class TDataCacheWaitThread : public QThread
+class TDataCacheWaitThread : public TWorkerThread
 {
   Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "database/cache/TrackDictionary.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 TTrackPtr TTrackDictionary::Find(int32_t AID) const
@@ -19,6 +21,16 @@ bool TTrackDictionary::InsertIfMissing(int32_t AID, TTrackPtr ATrack)
 {
   QMutexLocker lock(&FLock);
   return FMap.try_emplace(AID, std::move(ATrack)).second;
+}
+
+void TTrackDictionary::InsertMissing(const std::vector<TTrackPtr> &ATracks, int64_t AExpected)
+{
+  QMutexLocker lock(&FLock);
+  const size_t wanted = FMap.size() + size_t(std::max<int64_t>(AExpected, int64_t(ATracks.size())));
+  if (wanted > FMap.bucket_count() * FMap.max_load_factor())
+    FMap.reserve(wanted);
+  for (const TTrackPtr &track : ATracks)
+    FMap.try_emplace(track->ID, track);
 }
 
 void TTrackDictionary::Replace(int32_t AID, TTrackPtr ATrack)

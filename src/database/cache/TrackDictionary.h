@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace tavrin {
 
@@ -22,6 +23,9 @@ public:
   bool Contains(int32_t AID) const;
   // False, and nothing changed, when the id is already cached.
   bool InsertIfMissing(int32_t AID, TTrackPtr ATrack);
+  // InsertIfMissing for each track under its ID, all under one lock, with room made first for AExpected more
+  // tracks (a load's remaining rows) so that the map grows once.
+  void InsertMissing(const std::vector<TTrackPtr> &ATracks, int64_t AExpected = 0);
   void Replace(int32_t AID, TTrackPtr ATrack);
   // Replaces only an entry that is there.
   bool ReplaceExisting(int32_t AID, TTrackPtr ATrack);
