@@ -233,11 +233,6 @@ bool TSynchronizeFilesManager::IsPaused() const
 void TSynchronizeFilesManager::Stop()
 {
   requestInterruption();
-  {
-    QMutexLocker lock(&FWalkerLock);
-    if (FWalker)
-      FWalker->requestInterruption();
-  }
   Unpause();
 }
 
@@ -326,34 +321,6 @@ bool TSynchronizeFilesManager::RunItems(int ACount, TReportRate ARate, TAdoConne
   return !stopped;
 }
 
-// The walk of one chosen folder in a thread of its own, for as long as this object lives; a stop of the worker
-// reaches it too.
-class TSynchronizeFilesManager::TFolderWalker
-{
-public:
-  TFolderWalker(TSynchronizeFilesManager &AOwner, int AFolder)
-    : FOwner(AOwner), FThread(QThread::create([&AOwner, AFolder] { AOwner.WalkFolder(AFolder); }))
-  {
-    QMutexLocker lock(&FOwner.FWalkerLock);
-    FOwner.FWalker = FThread.get();
-    if (FOwner.isInterruptionRequested())
-      FThread->requestInterruption();
-    FThread->start();
-  }
-  ~TFolderWalker()
-  {
-    FThread->wait();
-    QMutexLocker lock(&FOwner.FWalkerLock);
-    FOwner.FWalker = nullptr;
-  }
-  TFolderWalker(const TFolderWalker &) = delete;
-  TFolderWalker &operator=(const TFolderWalker &) = delete;
-
-private:
-  TSynchronizeFilesManager &FOwner;
-  std::unique_ptr<QThread> FThread;
-};
-
 void TSynchronizeFilesManager::WalkFolder(int AFolder)
 {
   TFolderWalk &walk = FWalks[size_t(AFolder)];
@@ -375,20 +342,17 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     const QString &folder = FFolders[f];
     Log(QStringLiteral("AddAllFilesFromPath: ") + folder);
     // One walk serves this step and the search for new files: a row's file that the walk met needs no look
-    // of its own. The walk reads the disk in a thread of its own while this one reads the rows.
-    std::unique_ptr<TAdoRecordset> rs;
-    {
-      TFolderWalker walker(*this, f);
-      const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
-      // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
-      rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
-                                     "FROM tblDetail WHERE ") +
-                          inFolder.SQL,
-                      inFolder.Values);
-    }
+    // of its own.
+    WalkFolder(f);
     TFolderWalk &walk = FWalks[size_t(f)];
     FUpdateList.reserve(FUpdateList.size() + walk.Files.size());
-    for (; !rs->Eof(); rs->MoveNext()) {
+    const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
+    // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
+    for (auto rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
+                                             "FROM tblDetail WHERE ") +
+                                  inFolder.SQL,
+                              inFolder.Values);
+         !rs->Eof(); rs->MoveNext()) {
       if (CheckPoint())
         return false;
       if (rs->Field(0).isNull() || rs->Field(4).isNull())

@@ -182,7 +182,6 @@ private:
     QHash<QString, int> Index;
   };
   enum class TReportRate { Never, EveryItem, Every32nd };
-  class TFolderWalker;
 
   // Waits while paused; true when the worker has been told to stop.
   bool CheckPoint();
@@ -223,10 +222,6 @@ private:
   TAlbumDetailUpdateDataModule &FAlbumUpdate;
   bool FForceSync = false;
   bool FRemoveUnavailable = false;
-
-  // The thread walking a folder in step 1, told of a stop.
-  QMutex FWalkerLock;
-  QThread *FWalker = nullptr;
 
   mutable QMutex FPauseLock;
   QWaitCondition FResumed;
