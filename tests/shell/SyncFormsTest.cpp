@@ -202,4 +202,38 @@ TEST_F(SyncForms, TheProgressWindowShowsTheRunAndHidesWithoutStoppingIt)
   EXPECT_TRUE(form.isNull());
 }
 
+// Writes pictures of the dialog and of the progress window, sync-dialog.png and sync-progress.png (run by hand
+// under xvfb-run with QT_QPA_PLATFORM=xcb and TAVRIN_SCREENSHOT_DIR=<folder>).
+TEST_F(SyncForms, Screenshots)
+{
+  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+  if (dir.isEmpty())
+    GTEST_SKIP() << "set TAVRIN_SCREENSHOT_DIR to the folder for the pictures";
+  QPointer<TSynchronizeFilesForm> form = Open();
+  QTreeWidgetItem *m = Root(form, "/m");
+  ASSERT_TRUE(m);
+  m->setExpanded(true);
+  m->child(2)->setExpanded(true);
+  m->child(2)->setCheckState(0, Qt::Checked);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QTest::qWait(100);
+  EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/sync-dialog.png")));
+  QTest::mouseClick(form->CancelButton(), Qt::LeftButton);
+
+  QPointer<TSyncProgressForm> progress = new TSyncProgressForm;
+  progress->open();
+  TSyncProgress p;
+  p.Status = sfsUpdatingFiles;
+  p.TotalIterator = 2;
+  p.Iterator = 1234;
+  p.IteratorMax = 30000;
+  p.FoundFiles = 17;
+  progress->ShowProgress(p);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  QTest::qWait(100);
+  EXPECT_TRUE(progress->grab().save(dir + QStringLiteral("/sync-progress.png")));
+  delete progress;
+}
+
 } // namespace
