@@ -138,6 +138,7 @@ struct TFileStat
   bool Regular = false;
   bool Directory = false;
   qint64 Size = 0;
+  qint64 Modified = 0;
   dev_t Device = 0;
   ino_t Inode = 0;
 };
@@ -151,6 +152,7 @@ bool StatEntry(const QByteArray &APath, TFileStat &AStat)
   AStat.Regular = S_ISREG(st.st_mode);
   AStat.Directory = S_ISDIR(st.st_mode);
   AStat.Size = qint64(st.st_size);
+  AStat.Modified = qint64(st.st_mtime);
   AStat.Device = st.st_dev;
   AStat.Inode = st.st_ino;
   return true;
@@ -167,7 +169,7 @@ class TTreeWalk
 {
 public:
   // AOnFile(path, name, stat) for each regular file above 0 bytes; AOnFolder(path) for each folder entered.
-  using TFileCallback = std::function<void(const QString &, const QString &)>;
+  using TFileCallback = std::function<void(const QString &, const QString &, const TFileStat &)>;
   using TFolderCallback = std::function<void(const QString &)>;
 
   TTreeWalk(TFileCallback AOnFile, TFolderCallback AOnFolder, bool ARecursive)
@@ -204,7 +206,7 @@ private:
       const QString childName = QFile::decodeName(name);
       if (st.Regular) {
         if (st.Size > 0 && FOnFile && !FSkipFiles)
-          FOnFile(ChildPath(AFolder, childName), childName);
+          FOnFile(ChildPath(AFolder, childName), childName, st);
       } else if (st.Directory && FRecursive && !name.startsWith('.')) {
         if (!FVisited.insert({st.Device, st.Inode}).second)
           continue;
@@ -245,14 +247,13 @@ void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter
     if (mask.startsWith(QLatin1String("*.")) && mask != QLatin1String("*.*"))
       extensions.insert(mask.mid(1).toUpper());
   TTreeWalk walk(
-      [&](const QString &APathName, const QString &AName) {
-        if (any) {
-          FFileList.append(APathName);
+      [&](const QString &APathName, const QString &AName, const TFileStat &AStat) {
+        const QString ext = any ? QString() : ExtensionOf(AName);
+        if (!any && !(ext.size() > 1 && extensions.contains(ext.toUpper())))
           return;
-        }
-        const QString ext = ExtensionOf(AName);
-        if (ext.size() > 1 && extensions.contains(ext.toUpper()))
-          FFileList.append(APathName);
+        FFileList.append(APathName);
+        if (FOnFileCollected)
+          FOnFileCollected(APathName, AStat.Size, AStat.Modified);
       },
       nullptr, true);
   walk.FSkipSystem = FSkipSystemFolders;
@@ -268,8 +269,9 @@ void TRecursiveScan::AddSingleDirectory(const QString &APath, const QString &AFi
     return;
   // The folder's files once, then mask by mask in list order.
   QList<std::pair<QString, QString>> files;
-  TTreeWalk walk([&](const QString &APathName, const QString &AName) { files.append({APathName, AName}); }, nullptr,
-                 false);
+  TTreeWalk walk(
+      [&](const QString &APathName, const QString &AName, const TFileStat &) { files.append({APathName, AName}); },
+      nullptr, false);
   walk.FSkipSystem = FSkipSystemFolders;
   walk.Run(APath);
   for (const QString &mask : masks) {

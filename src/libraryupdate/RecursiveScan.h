@@ -44,6 +44,10 @@ public:
   // Empties the list, then collects the matching files of APath and all its subfolders, depth first, each
   // folder's entries in byte order of their names and a subfolder walked where it stands among them.
   void AddDirectories(const QString &APath, const QString &AFilter);
+  // Called by AddDirectories for each file it collects, with what the walk's own look at the file saw (bytes,
+  // modification time in seconds since the epoch), so that a caller need not look at every file again.
+  using TFileCollected = std::function<void(const QString &APath, qint64 ASize, qint64 AModified)>;
+  void SetOnFileCollected(TFileCollected AValue) { FOnFileCollected = std::move(AValue); }
   // Empties the list, then collects the matching files of APath alone, mask by mask. Here a mask matches a
   // name by wildcards ("vis_*.dll") and its extension must equal the mask's ("*.htm" takes no ".html");
   // "*.*" takes every file.
@@ -66,6 +70,7 @@ private:
   QStringList FFileList;
   QString FFilter;
   bool FSkipSystemFolders = false;
+  TFileCollected FOnFileCollected;
 };
 
 // The scan that runs before an add job: walks the chosen folders for audio files of the masks, keeps those not

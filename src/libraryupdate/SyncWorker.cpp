@@ -1,49 +1,61 @@
 #include "libraryupdate/SyncWorker.h"
 
+#include "core/AlbumPictureCacheManager.h"
+#include "core/FolderAvailability.h"
+#include "core/IntegerList.h"
 #include "core/Journal.h"
 #include "core/Paths.h"
+#include "core/PictureManager.h"
+#include "core/PictureScaler.h"
+#include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLPaths.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/AlbumInformationCache.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAbstractFile.h"
+#include "tags/QWJAudioFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavrin {
 
 namespace {
 
-// Pieces of work commit when they reach this many items or this age, so that the main thread can write
-// between them.
+// Pieces of work commit when they reach this many written items or this age since their first write, so that
+// the main thread can write between them.
 constexpr int kPieceItems = 200;
 constexpr qint64 kPieceMilliseconds = 1000;
+// The album pictures are kept at this size.
+constexpr int kAlbumPictureBox = 128;
 
 // A transaction cut into bounded pieces. A stop rolls back the open piece; an exception leaves it to the
 // destructor, which rolls it back.
 class TBoundedTransaction
 {
 public:
-  explicit TBoundedTransaction(TAdoConnection &ACon) : FCon(ACon)
+  TBoundedTransaction(TAdoConnection &ACon, const std::function<void()> &AOnCommit)
+    : FCon(ACon), FOnCommit(AOnCommit)
   {
     FCon.BeginTrans();
-    FAge.start();
   }
   ~TBoundedTransaction()
   {
@@ -56,15 +68,16 @@ public:
   }
   TBoundedTransaction(const TBoundedTransaction &) = delete;
   TBoundedTransaction &operator=(const TBoundedTransaction &) = delete;
-  // After each item.
-  void Tick()
+  // After each item; the age counts from the piece's first write, so a long run of items that write nothing
+  // keeps no piece open either.
+  void Tick(bool AWrote)
   {
-    if (++FItems < kPieceItems && FAge.elapsed() < kPieceMilliseconds)
+    if (AWrote && FItems++ == 0)
+      FAge.start();
+    if (FItems == 0 || (FItems < kPieceItems && FAge.elapsed() < kPieceMilliseconds))
       return;
-    FCon.CommitTrans();
+    Commit();
     FCon.BeginTrans();
-    FItems = 0;
-    FAge.restart();
   }
   void Finish(bool AStopped)
   {
@@ -73,11 +86,20 @@ public:
     if (AStopped)
       FCon.RollbackTrans();
     else
-      FCon.CommitTrans();
+      Commit();
   }
 
 private:
+  void Commit()
+  {
+    FCon.CommitTrans();
+    FItems = 0;
+    if (FOnCommit)
+      FOnCommit();
+  }
+
   TAdoConnection &FCon;
+  const std::function<void()> &FOnCommit;
   QElapsedTimer FAge;
   int FItems = 0;
 };
@@ -88,7 +110,6 @@ struct TStat
   int Error = 0;  // errno when the file could not be looked at
   qint64 Size = 0;
   quint32 Stamp = 0;
-  bool IsDir = false;
 };
 
 TStat StatFile(const QString &AFilename)
@@ -102,40 +123,11 @@ TStat StatFile(const QString &AFilename)
   s.Exists = true;
   s.Size = qint64(st.st_size);
   s.Stamp = TQWJAbstractFile::DosTime(st.st_mtime);
-  s.IsDir = S_ISDIR(st.st_mode);
   return s;
 }
 
 // A missing file is one the file system says is not there; any other failure means it cannot be seen.
 bool IsMissingError(int AError) { return AError == ENOENT || AError == ENOTDIR; }
-
-bool FolderIsEmpty(const QString &AFolder)
-{
-  DIR *dir = ::opendir(QFile::encodeName(AFolder).constData());
-  if (!dir)
-    return true;
-  bool empty = true;
-  while (const dirent *entry = ::readdir(dir)) {
-    if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0) {
-      empty = false;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return empty;
-}
-
-// The nearest folder above the path that exists.
-QString NearestExistingFolder(QString APath)
-{
-  while (APath != QStringLiteral("/") && !APath.isEmpty()) {
-    APath = paths::FolderOf(paths::WithoutTrailingSlash(APath));
-    const TStat s = StatFile(APath);
-    if (s.Exists && s.IsDir)
-      return APath;
-  }
-  return QStringLiteral("/");
-}
 
 // Whether a name survives the round trip through the file system's encoding: a name that is not valid UTF-8
 // would never be found again under the text it is stored as.
@@ -145,56 +137,23 @@ bool IsValidName(const QString &AFilename)
          QFile::decodeName(QFile::encodeName(AFilename)) == AFilename;
 }
 
-// The lower-case extensions of a ";"-separated mask list ("*.MP3;*.FLAC;"); "*" for "*.*".
-QSet<QString> MaskExtensions(const QString &AFilterList)
-{
-  QSet<QString> extensions;
-  for (const QString &mask : AFilterList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-    if (mask.startsWith(QStringLiteral("*.")))
-      extensions.insert(mask.mid(2).toLower());
-  return extensions;
-}
-
-// The files of the masks in the folder and below it: regular files, links followed, each real folder entered
-// once, hidden folders left out.
-void WalkFolder(const QString &AFolder, const QSet<QString> &AExtensions, QSet<QPair<dev_t, ino_t>> &ASeen,
-                QStringList &AFiles)
-{
-  const QByteArray encoded = QFile::encodeName(AFolder);
-  struct stat own;
-  if (::stat(encoded.constData(), &own) != 0 || ASeen.contains({own.st_dev, own.st_ino}))
-    return;
-  ASeen.insert({own.st_dev, own.st_ino});
-  DIR *dir = ::opendir(encoded.constData());
-  if (!dir)
-    return;
-  QStringList folders;
-  while (const dirent *entry = ::readdir(dir)) {
-    if (entry->d_name[0] == '.')
-      continue;
-    const QString name = QFile::decodeName(entry->d_name);
-    const QString path = paths::Join(AFolder, name);
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN || type == DT_LNK) {
-      struct stat st;
-      if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        continue;
-      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-    }
-    if (type == DT_DIR) {
-      folders.append(path);
-    } else if (type == DT_REG) {
-      const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-      if (AExtensions.contains(QStringLiteral("*")) || (dot > 0 && AExtensions.contains(name.mid(dot + 1).toLower())))
-        AFiles.append(path);
-    }
-  }
-  ::closedir(dir);
-  for (const QString &folder : std::as_const(folders))
-    WalkFolder(folder, AExtensions, ASeen, AFiles);
-}
-
 } // namespace
+
+void TNewAlbumPictureList::AddItem(int AAlbumID, const QString &APicture, bool AIsNew, bool AFromTags)
+{
+  if (!FFirstOfAlbum.contains(AAlbumID))
+    FFirstOfAlbum.insert(AAlbumID, int(FItems.size()));
+  FItems.push_back({AAlbumID, APicture, AIsNew, AFromTags});
+}
+
+bool TNewAlbumPictureList::AlbumIsInList(int AAlbumID, bool &AHasPicture) const
+{
+  const auto it = FFirstOfAlbum.constFind(AAlbumID);
+  if (it == FFirstOfAlbum.constEnd())
+    return false;
+  AHasPicture = !FItems.at(size_t(*it)).PictureFilename.isEmpty();
+  return true;
+}
 
 int TSynchronizeResultList::CountOf(TSynchronizeOperation AOperation) const
 {
@@ -226,6 +185,12 @@ TSynchronizeFilesManager::TSynchronizeFilesManager(const TFileVolumeList &ADirec
   for (int i = 0; i < FDirectoryList.Count(); ++i)
     FFolders.append(paths::WithoutTrailingSlash(FDirectoryList.GetItem(i).Filename()));
   FOfflineReasons = QStringList(FFolders.size(), QString());
+  // The pictures are scaled on the worker; the window colour and the setting are read here, in the owner's
+  // thread.
+  if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    FPictureBackground = WindowBackgroundColour();
+  if (Glo() && Glo()->Reg())
+    FThumbnailQuality = int(Glo()->Reg()->DBE_ThumbnailQuality());
   FManagement.ClearAffectedArtistList();
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
   FLogFilename = (Glo() ? Glo()->GetLogsFolder() : QDir::tempPath() + QLatin1Char('/')) + QStringLiteral("synk-log-") +
@@ -332,31 +297,54 @@ void TSynchronizeFilesManager::GetNewFilesList(TFileVolumeList &AResult) const
     AResult.AddItem(item.Filename, item.VolumeID, true);
 }
 
-bool TSynchronizeFilesManager::FolderReadable(const QString &AFolder, int *AError)
+bool TSynchronizeFilesManager::RunItems(int ACount, TReportRate ARate, TAdoConnection *ACon,
+                                        const std::function<bool(int)> &AItem, const std::function<void()> &AOnCommit)
 {
-  const TStat s = StatFile(AFolder);
-  int error = s.Error;
-  if (s.Exists && !s.IsDir)
-    error = ENOTDIR;
-  else if (s.Exists && ::access(QFile::encodeName(AFolder).constData(), R_OK | X_OK) != 0)
-    error = errno;
-  if (AError)
-    *AError = error;
-  return error == 0;
+  std::optional<TBoundedTransaction> transaction;
+  if (ACon)
+    transaction.emplace(*ACon, AOnCommit);
+  SetLoop(0, ACount);
+  bool stopped = false;
+  for (int i = 0; i < ACount; ++i) {
+    if ((stopped = CheckPoint()))
+      break;
+    SetLoop(i + 1, ACount);
+    if (ARate == TReportRate::EveryItem || (ARate == TReportRate::Every32nd && (i == 0 || (i + 1) % 32 == 31)))
+      Report();
+    const bool wrote = AItem(i);
+    if (transaction)
+      transaction->Tick(wrote);
+  }
+  stopped = stopped || CheckPoint();
+  if (transaction)
+    transaction->Finish(stopped);
+  return !stopped;
+}
+
+void TSynchronizeFilesManager::WalkFolder(int AFolder)
+{
+  TFolderWalk &walk = FWalks[size_t(AFolder)];
+  TRecursiveScan scan;
+  scan.SetSkipSystemFolders(true);
+  scan.SetOnFileCollected([&walk](const QString &APath, qint64 ASize, qint64 AModified) {
+    walk.Index.insert(APath, int(walk.Files.size()));
+    walk.Files.push_back({APath, ASize, TQWJAbstractFile::DosTime(time_t(AModified)), false});
+  });
+  scan.AddDirectories(paths::WithTrailingSlash(FFolders[AFolder]), FFilterList);
 }
 
 void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
 {
   const TDatabaseType engine = schema::EngineOf(ACon);
   QSet<int> seen;
-  SetLoop(0, int(FFolders.size()));
-  for (int f = 0; f < FFolders.size(); ++f) {
-    if (CheckPoint())
-      return;
-    SetLoop(f + 1, int(FFolders.size()));
-    Report();
+  FWalks.assign(size_t(FFolders.size()), TFolderWalk());
+  RunItems(int(FFolders.size()), TReportRate::EveryItem, nullptr, [&](int f) {
     const QString &folder = FFolders[f];
     Log(QStringLiteral("AddAllFilesFromPath: ") + folder);
+    // One walk serves this step and the search for new files: a row's file that the walk met needs no look
+    // of its own.
+    WalkFolder(f);
+    TFolderWalk &walk = FWalks[size_t(f)];
     const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
     for (auto rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id, "
                                              "TotalArtists, Artist FROM tblDetail WHERE ") +
@@ -364,7 +352,7 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
                               inFolder.Values);
          !rs->Eof(); rs->MoveNext()) {
       if (CheckPoint())
-        return;
+        return false;
       if (rs->Field(0).isNull() || rs->Field(4).isNull())
         continue;
       TSynchronizeItem item;
@@ -380,7 +368,18 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       item.Artist = rs->Field(7).toString();
       item.Folder = f;
       FExistingFiles.insert(item.Filename);
-      const TStat s = StatFile(item.Filename);
+      // A file the walk did not meet (a hidden folder, another extension, 0 bytes, gone) is looked at alone
+      // before it counts as missing.
+      TStat s;
+      if (const auto it = walk.Index.constFind(item.Filename); it != walk.Index.constEnd()) {
+        TWalkedFile &walked = walk.Files[size_t(*it)];
+        walked.HasRow = true;
+        s.Exists = true;
+        s.Size = walked.FileSize;
+        s.Stamp = walked.TimeStamp;
+      } else {
+        s = StatFile(item.Filename);
+      }
       if (s.Exists) {
         // A file replaced by an older copy has an older stamp: any difference of stamp or size counts.
         item.NeedsUpdate = item.TimeStamp != s.Stamp || item.FileSize != s.Size;
@@ -392,7 +391,8 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
                                  .arg(item.Filename, QString::fromLocal8Bit(strerror(s.Error)));
       }
     }
-  }
+    return false;
+  });
   Log(QStringLiteral("Step 1 completed"));
 }
 
@@ -401,25 +401,19 @@ void TSynchronizeFilesManager::UpdateFiles(TAdoConnection &ACon)
   Log(QStringLiteral("UpdateFiles::Start"));
   Log(QStringLiteral("Total items to check: %1").arg(FUpdateList.size()));
   FlushLog();
-  TBoundedTransaction transaction(ACon);
-  const int count = int(FUpdateList.size());
-  SetLoop(0, count);
-  bool stopped = false;
-  for (int i = 0; i < count; ++i) {
-    if ((stopped = CheckPoint()))
-      break;
-    SetLoop(i + 1, count);
-    if (i + 1 == 1 || (i + 1) % 32 == 31)
-      Report();
+  const bool completed = RunItems(int(FUpdateList.size()), TReportRate::Every32nd, &ACon, [&](int i) {
     const TSynchronizeItem &item = FUpdateList[size_t(i)];
     if (!FForceSync && !item.NeedsUpdate)
-      continue;
+      return false;
     Log(QStringLiteral("Perform sync for file"));
     FAnyChanges = true;
     FResultList.AddItem(item.Filename, soUpdated);
     TDetailUpdateOutcome outcome;
     const QString result = FManagement.DBUpdateMP3DetailByFilename(item.Filename, &ACon, nullptr, &outcome);
     Log(QStringLiteral("Database updated"));
+    CollectAlbumPictures(ACon, item.Filename, outcome.AlbumID, outcome.HasPictures);
+    Log(QStringLiteral("AlbumPictures handled"));
+    FlushLog();
     FUpdatedList.append(item.Filename);
     if (TTavrinSession::GetInstance()->DetailedLogging()) {
       Log(QStringLiteral("Update File: %1 db-ts: %2, file-ts: %3")
@@ -429,9 +423,125 @@ void TSynchronizeFilesManager::UpdateFiles(TAdoConnection &ACon)
       Log(QStringLiteral("Res: ") + result);
     }
     FManagement.AddToAffectedListByID(item.DetailID, item.Artist, item.HasMultipleArtists, &ACon);
-    transaction.Tick();
+    return true;
+  });
+  if (completed)
+    StoreAlbumPictures(ACon);
+}
+
+void TSynchronizeFilesManager::CollectAlbumPictures(TAdoConnection &ACon, const QString &AFilename, int AAlbumID,
+                                                    bool AHasPictures)
+{
+  // A row in no album reads as album 0.
+  if (AAlbumID <= 0 || (!FAddPicturesFromTags && !FAddPicturesFromFolders))
+    return;
+  bool hasPicture = false;
+  if (FNewAlbumPictureList.AlbumIsInList(AAlbumID, hasPicture))
+    return;
+  QString storedPicture, albumPath;
+  if (auto rs = ACon.Query(QStringLiteral("SELECT AlbumPicturePath, AlbumPath FROM tblAlbums WHERE Album_ID = ?"),
+                           {AAlbumID});
+      !rs->Eof()) {
+    storedPicture = rs->Field(0).toString();
+    albumPath = rs->Field(1).toString();
   }
-  transaction.Finish(stopped || CheckPoint());
+  if (AHasPictures && FAddPicturesFromTags) {
+    if (!storedPicture.isEmpty() && QFileInfo::exists(storedPicture)) {
+      FNewAlbumPictureList.AddItem(AAlbumID, storedPicture, false, false);
+      return;
+    }
+    QString extracted;
+    try {
+      TQWJAudioFile file;
+      if (file.LoadFromFile(AFilename))
+        extracted = file.ExtractOptimalFrontPicture();
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Picture from tags: %1 %2").arg(e.ClassName(), e.Message()));
+    }
+    if (!extracted.isEmpty())
+      FExtractedPictures.append(extracted);
+    FNewAlbumPictureList.AddItem(AAlbumID, extracted, true, true);
+    return;
+  }
+  if (!FAddPicturesFromFolders)
+    return;
+  if (!storedPicture.isEmpty()) {
+    FNewAlbumPictureList.AddItem(AAlbumID, storedPicture, false, false);
+    return;
+  }
+  TRecursiveScan scan;
+  if (!albumPath.isEmpty())
+    scan.AddDirectories(albumPath, QString::fromLatin1(kPictureMasks));
+  // A picture found in the folders is the user's own file: it is stored where it is, never placed (copied
+  // or moved) as a picture out of the tags is.
+  FNewAlbumPictureList.AddItem(AAlbumID, scan.FileList().value(0), true, false);
+}
+
+void TSynchronizeFilesManager::StoreAlbumPictures(TAdoConnection &ACon)
+{
+  // The caches hear of a picture only once its piece is committed.
+  std::vector<std::pair<int, QByteArray>> pending;
+  const auto committed = [this, &pending, &ACon] {
+    TIntegerList ids;
+    for (const auto &[album, jpeg] : pending) {
+      TAlbumPictureCacheManager::GetInstance().AddItemFromStream(jpeg, album);
+      ids.Add(album);
+    }
+    pending.clear();
+    try {
+      if (ids.Count() > 0)
+        TAlbumInformationCache::GetInstance().Recache(ids, &ACon);
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Album information: %1 %2").arg(e.ClassName(), e.Message()));
+    }
+  };
+  RunItems(
+      FNewAlbumPictureList.Count(), TReportRate::Never, &ACon,
+      [&](int i) {
+        const TNewAlbumPictureItem &item = FNewAlbumPictureList.Item(i);
+        if (!item.IsNew || item.PictureFilename.isEmpty())
+          return false;
+        try {
+          QString picture = item.PictureFilename;
+          bool keepPath = true;
+          if (item.FromTags) {
+            QString name, artist, folder;
+            if (auto rs = ACon.Query(
+                    QStringLiteral("SELECT AlbumName, AlbumArtist, AlbumPath FROM tblAlbums WHERE Album_ID = ?"),
+                    {item.AlbumID});
+                !rs->Eof()) {
+              name = rs->Field(0).toString();
+              artist = rs->Field(1).toString();
+              folder = rs->Field(2).toString();
+            }
+            // The temporary file is kept as the album's picture path only where the settings placed a copy.
+            bool error = false;
+            const QString placed = TPictureManager::CopyPictureFromAdd(picture, artist, name, folder, error);
+            keepPath = !error && placed != picture;
+            picture = placed;
+          }
+          const QByteArray jpeg =
+              NormalisePictureToJpeg(picture, kAlbumPictureBox, FPictureBackground, false, FThumbnailQuality);
+          if (jpeg.isEmpty())
+            return false;
+          if (ACon.Execute(
+                  QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE album_id = ?"),
+                  {keepPath ? QVariant(picture) : QVariant(), jpeg, item.AlbumID}) > 0)
+            pending.emplace_back(item.AlbumID, jpeg);
+          return true;
+        } catch (const Exception &e) {
+          Log(QStringLiteral("Album picture %1: %2 %3").arg(item.AlbumID).arg(e.ClassName(), e.Message()));
+          return false;
+        }
+      },
+      committed);
+}
+
+void TSynchronizeFilesManager::DropExtractedPictures()
+{
+  for (const QString &file : std::as_const(FExtractedPictures))
+    QFile::remove(file);
+  FExtractedPictures.clear();
 }
 
 void TSynchronizeFilesManager::LocateNewFiles()
@@ -442,47 +552,36 @@ void TSynchronizeFilesManager::LocateNewFiles()
     Log(FDirectoryList.ToText());
     FlushLog();
   }
-  SetLoop(0, int(FFolders.size()));
-  for (int f = 0; f < FFolders.size(); ++f) {
-    if (CheckPoint())
-      return;
-    SetLoop(f + 1, int(FFolders.size()));
-    Report();
-    QStringList found;
-    QSet<QPair<dev_t, ino_t>> seen;
-    WalkFolder(FFolders[f], MaskExtensions(FFilterList), seen, found);
+  RunItems(int(FFolders.size()), TReportRate::EveryItem, nullptr, [&](int f) {
+    const std::vector<TWalkedFile> &found = FWalks[size_t(f)].Files;
     QElapsedTimer ticks;
     ticks.start();
-    for (qsizetype i = 0; i < found.size(); ++i) {
+    for (size_t i = 0; i < found.size(); ++i) {
       if (CheckPoint())
-        return;
+        return false;
       {
         QMutexLocker lock(&FProgressLock);
-        FProgress.Percent = int(i * 100 / found.size());
+        FProgress.Percent = int(qint64(i) * 100 / qint64(found.size()));
       }
-      const QString &file = found[i];
-      if (FExistingFiles.contains(file))
+      const TWalkedFile &file = found[i];
+      if (file.HasRow || FExistingFiles.contains(file.Filename))
         continue;
-      if (!IsValidName(file)) {
-        Log(QStringLiteral("Found new file: ") + file + QStringLiteral(" but its name is not valid UTF-8"));
-        AddToLog(QStringLiteral("Synchronisation: a file name that is not valid UTF-8 is left out: ") + file, elError);
-        continue;
-      }
-      const TStat s = StatFile(file);
-      if (!s.Exists || s.Size == 0) {
-        if (detailed)
-          Log(QStringLiteral("Found new file: ") + file + QStringLiteral(" but excluded because of path length"));
+      if (!IsValidName(file.Filename)) {
+        Log(QStringLiteral("Found new file: ") + file.Filename + QStringLiteral(" but its name is not valid UTF-8"));
+        AddToLog(QStringLiteral("Synchronisation: a file name that is not valid UTF-8 is left out: ") + file.Filename,
+                 elError);
         continue;
       }
+      // The walk takes no file of 0 bytes.
       TSynchronizeItem item;
-      item.Filename = file;
-      item.TimeStamp = s.Stamp;
-      item.FileSize = s.Size;
+      item.Filename = file.Filename;
+      item.TimeStamp = file.TimeStamp;
+      item.FileSize = file.FileSize;
       item.VolumeID = FDirectoryList.GetItem(f).VolumeID();
       item.Folder = f;
       FNewFilesList.push_back(std::move(item));
       // One file met below two chosen folders is new once.
-      FExistingFiles.insert(file);
+      FExistingFiles.insert(file.Filename);
       {
         QMutexLocker lock(&FProgressLock);
         FProgress.FoundFiles = int(FNewFilesList.size());
@@ -490,10 +589,12 @@ void TSynchronizeFilesManager::LocateNewFiles()
       if (FNewFilesList.size() % 32 == 31)
         Report();
       if (detailed)
-        Log(QStringLiteral("Found new file: ") + file);
+        Log(QStringLiteral("Found new file: ") + file.Filename);
     }
     Log(QStringLiteral("Total ticks: %1").arg(ticks.elapsed()));
-  }
+    return false;
+  });
+  FWalks.clear();
 }
 
 void TSynchronizeFilesManager::MatchMovedFiles(TAdoConnection &ACon)
@@ -504,19 +605,11 @@ void TSynchronizeFilesManager::MatchMovedFiles(TAdoConnection &ACon)
   for (size_t i = 0; i < FNewFilesList.size(); ++i)
     candidates[{paths::NameOf(FNewFilesList[i].Filename), FNewFilesList[i].FileSize}].append(i);
 
-  TBoundedTransaction transaction(ACon);
-  const int count = int(FDeletedList.size());
-  SetLoop(0, count);
-  bool stopped = false;
-  for (int m = 0; m < count; ++m) {
-    if ((stopped = CheckPoint()))
-      break;
-    SetLoop(m + 1, count);
-    Report();
+  RunItems(int(FDeletedList.size()), TReportRate::EveryItem, &ACon, [&](int m) {
     TSynchronizeItem &missing = FDeletedList[size_t(m)];
     auto it = candidates.find({paths::NameOf(missing.Filename), missing.FileSize});
     if (it == candidates.end() || it->isEmpty())
-      continue;
+      return false;
     TSynchronizeItem &found = FNewFilesList[it->takeFirst()];
     if (detailed) {
       Log(QStringLiteral("Match-item: new: ") + found.Filename + QStringLiteral(" old: ") + missing.Filename);
@@ -547,9 +640,8 @@ void TSynchronizeFilesManager::MatchMovedFiles(TAdoConnection &ACon)
     }
     missing.MarkedForDelete = true;
     found.MarkedForDelete = true;
-    transaction.Tick();
-  }
-  transaction.Finish(stopped || CheckPoint());
+    return true;
+  });
   const auto marked = [](const TSynchronizeItem &i) { return i.MarkedForDelete; };
   std::erase_if(FDeletedList, marked);
   std::erase_if(FNewFilesList, marked);
@@ -562,26 +654,37 @@ void TSynchronizeFilesManager::FindOfflineFolders()
     ++present[size_t(item.Folder)];
   for (const TSynchronizeItem &item : FDeletedList)
     ++missing[size_t(item.Folder)];
-  QHash<QString, bool> emptyAbove;
   for (int f = 0; f < FFolders.size(); ++f) {
     QString &reason = FOfflineReasons[f];
-    int error = 0;
-    if (reason.isEmpty() && !FolderReadable(FFolders[f], &error))
-      reason = QStringLiteral("the folder is missing or cannot be read (%1)").arg(QString::fromLocal8Bit(strerror(error)));
+    if (reason.isEmpty()) {
+      switch (paths::FolderState(FFolders[f])) {
+      case paths::TFolderState::fsPresent:
+        break;
+      case paths::TFolderState::fsGone:
+        reason = QStringLiteral("the folder is missing");
+        break;
+      case paths::TFolderState::fsOffline:
+        reason = QStringLiteral("the folder cannot be read, or its disk is not there");
+        break;
+      }
+    }
     if (reason.isEmpty() && missing[size_t(f)] > 0 && present[size_t(f)] == 0)
       reason = QStringLiteral("none of its files is there");
   }
-  // An empty folder above a missing file is what an unmounted disk leaves behind.
+  // A missing file below an empty or unreadable folder is what an unmounted disk leaves behind. The answer
+  // depends only on the file's folder.
+  QHash<QString, bool> offlineBelow;
   for (const TSynchronizeItem &item : FDeletedList) {
     QString &reason = FOfflineReasons[item.Folder];
     if (!reason.isEmpty())
       continue;
-    const QString above = NearestExistingFolder(item.Filename);
-    auto it = emptyAbove.find(above);
-    if (it == emptyAbove.end())
-      it = emptyAbove.insert(above, FolderIsEmpty(above));
+    const QString folder = paths::FolderOf(item.Filename);
+    auto it = offlineBelow.find(folder);
+    if (it == offlineBelow.end())
+      it = offlineBelow.insert(folder, paths::FolderState(item.Filename) == paths::TFolderState::fsOffline);
     if (*it)
-      reason = QStringLiteral("%1 is empty, as an unmounted disk leaves it").arg(above);
+      reason = QStringLiteral("%1 is missing below an empty or unreadable folder, as an unmounted disk leaves it")
+                   .arg(item.Filename);
   }
   for (int f = 0; f < FFolders.size(); ++f) {
     if (FOfflineReasons[f].isEmpty())
@@ -598,59 +701,41 @@ void TSynchronizeFilesManager::FindOfflineFolders()
 
 void TSynchronizeFilesManager::RemoveUnavailableFiles(TAdoConnection &ACon)
 {
-  bool stopped = false;
-  {
-    TBoundedTransaction transaction(ACon);
-    const int count = int(FDeletedList.size());
-    SetLoop(0, count);
-    for (int i = 0; i < count; ++i) {
-      if ((stopped = CheckPoint()))
-        break;
-      SetLoop(i + 1, count);
-      Report();
-      const TSynchronizeItem &item = FDeletedList[size_t(i)];
-      if (!FOfflineReasons[item.Folder].isEmpty())
-        continue;
-      if (TTavrinSession::GetInstance()->DetailedLogging())
-        Log(QStringLiteral("Deleting file: ") + item.Filename);
-      ACon.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {item.DetailID});
-      FAnyChanges = true;
-      FResultList.AddItem(item.Filename, soDeleted);
-      transaction.Tick();
-    }
-    transaction.Finish(stopped || CheckPoint());
-  }
-  if (stopped || CheckPoint())
+  const bool completed = RunItems(int(FDeletedList.size()), TReportRate::EveryItem, &ACon, [&](int i) {
+    const TSynchronizeItem &item = FDeletedList[size_t(i)];
+    if (!FOfflineReasons[item.Folder].isEmpty())
+      return false;
+    if (TTavrinSession::GetInstance()->DetailedLogging())
+      Log(QStringLiteral("Deleting file: ") + item.Filename);
+    ACon.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {item.DetailID});
+    FAnyChanges = true;
+    FResultList.AddItem(item.Filename, soDeleted);
+    return true;
+  });
+  if (!completed)
     return;
 
   // A volume path goes only when its folder is gone from a disk that is there and no row lies below it.
   const TDatabaseType engine = schema::EngineOf(ACon);
-  TBoundedTransaction transaction(ACon);
-  for (int f = 0; f < FFolders.size(); ++f) {
-    if ((stopped = CheckPoint()))
-      break;
-    Report();
+  RunItems(int(FFolders.size()), TReportRate::EveryItem, &ACon, [&](int f) {
     const QString &folder = FFolders[f];
-    const TStat s = StatFile(folder);
-    if (s.Exists || !IsMissingError(s.Error) || FolderIsEmpty(NearestExistingFolder(folder)))
-      continue;
+    if (paths::FolderState(folder) != paths::TFolderState::fsGone)
+      return false;
     const TSQLCondition below = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
     if (ACon.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE ") + below.SQL, below.Values).toInt() > 0)
-      continue;
+      return false;
     ACon.Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE Path = ? OR Path = ?"),
                  {paths::WithTrailingSlash(folder), folder});
-    transaction.Tick();
-  }
-  transaction.Finish(stopped || CheckPoint());
+    return true;
+  });
 }
 
 void TSynchronizeFilesManager::ReportAdded()
 {
-  for (const TSynchronizeItem &item : FNewFilesList) {
-    if (CheckPoint())
-      return;
-    FResultList.AddItem(item.Filename, soAdded);
-  }
+  RunItems(int(FNewFilesList.size()), TReportRate::Never, nullptr, [&](int i) {
+    FResultList.AddItem(FNewFilesList[size_t(i)].Filename, soAdded);
+    return false;
+  });
 }
 
 void TSynchronizeFilesManager::run()
@@ -724,6 +809,7 @@ void TSynchronizeFilesManager::run()
     FlushLog();
     AddToLog(QStringLiteral("Synchronisation: %1 %2").arg(e.ClassName(), e.Message()), elError);
   }
+  DropExtractedPictures();
   Log(QStringLiteral("Step 9 - Synchronization done"));
   Log(QString());
   FlushLog();

@@ -11,6 +11,8 @@
 #include "core/FileVolumeList.h"
 #include "platform/ado/AdoTypes.h"
 
+#include <QColor>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -19,6 +21,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace tavrin {
@@ -64,6 +67,30 @@ struct TSynchronizeItem
   QString Artist;
   bool NeedsUpdate = false;
   int Folder = -1;  // the index of the chosen folder it belongs to
+};
+
+// An album picture waiting to be stored at the end of the update step.
+struct TNewAlbumPictureItem
+{
+  int AlbumID = -1;
+  QString PictureFilename;
+  bool IsNew = false;
+  bool FromTags = false;  // a picture taken from the tags: placed by the tag-picture settings first
+};
+
+// The album pictures of one run; an album counts as handled once it has an item, even one without a picture.
+class TNewAlbumPictureList
+{
+public:
+  void AddItem(int AAlbumID, const QString &APicture, bool AIsNew, bool AFromTags);
+  int Count() const { return int(FItems.size()); }
+  const TNewAlbumPictureItem &Item(int AIndex) const { return FItems.at(size_t(AIndex)); }
+  // Whether the album has an item; AHasPicture then says whether its first item names a picture.
+  bool AlbumIsInList(int AAlbumID, bool &AHasPicture) const;
+
+private:
+  std::vector<TNewAlbumPictureItem> FItems;
+  QHash<int, int> FFirstOfAlbum;
 };
 
 enum TSynchronizeFilesStatus {
@@ -141,8 +168,29 @@ protected:
   void run() override;
 
 private:
+  // A file the walk of a chosen folder met, with what it saw of it.
+  struct TWalkedFile
+  {
+    QString Filename;
+    qint64 FileSize = 0;
+    quint32 TimeStamp = 0;
+    bool HasRow = false;
+  };
+  struct TFolderWalk
+  {
+    std::vector<TWalkedFile> Files;
+    QHash<QString, int> Index;
+  };
+  enum class TReportRate { Never, EveryItem, Every32nd };
+
   // Waits while paused; true when the worker has been told to stop.
   bool CheckPoint();
+  // One loop of a step over ACount items: a check point before each item, the position set and progress
+  // reported at ARate, and with ACon the items' writes in bounded transaction pieces (AItem answers whether it
+  // wrote; AOnCommit runs after each piece is committed). A stop rolls back the open piece. True when the loop
+  // ran to its end.
+  bool RunItems(int ACount, TReportRate ARate, TAdoConnection *ACon, const std::function<bool(int)> &AItem,
+                const std::function<void()> &AOnCommit = {});
   void Report();
   void SetStep(int AStep, TSynchronizeFilesStatus AStatus);
   void SetLoop(int AIterator, int AIteratorMax);
@@ -150,14 +198,16 @@ private:
   void FlushLog();
 
   void LocateFiles(TAdoConnection &ACon);
+  void WalkFolder(int AFolder);
   void UpdateFiles(TAdoConnection &ACon);
+  void CollectAlbumPictures(TAdoConnection &ACon, const QString &AFilename, int AAlbumID, bool AHasPictures);
+  void StoreAlbumPictures(TAdoConnection &ACon);
   void LocateNewFiles();
   void MatchMovedFiles(TAdoConnection &ACon);
   void FindOfflineFolders();
   void RemoveUnavailableFiles(TAdoConnection &ACon);
   void ReportAdded();
-  // Whether the folder is missing or cannot be read (errno in AError when it is).
-  static bool FolderReadable(const QString &AFolder, int *AError = nullptr);
+  void DropExtractedPictures();
 
   TFileVolumeList FDirectoryList;
   QStringList FFolders;  // the chosen folders as track rows keep them
@@ -165,6 +215,8 @@ private:
   QString FFilterList;
   bool FAddPicturesFromTags;
   bool FAddPicturesFromFolders;
+  QColor FPictureBackground{Qt::white};
+  int FThumbnailQuality = 100;
   TManagementDataModule &FManagement;
   TAlbumDetailUpdateDataModule &FAlbumUpdate;
   bool FForceSync = false;
@@ -183,6 +235,11 @@ private:
   QStringList FUpdatedList;
   QSet<QString> FExistingFiles;
   std::vector<TSynchronizeItem> FUpdateList, FDeletedList, FNewFilesList;
+  // Per chosen folder: its files as the one walk of step 1 found them; step 3 takes the new ones from it.
+  std::vector<TFolderWalk> FWalks;
+  TNewAlbumPictureList FNewAlbumPictureList;
+  // Pictures taken out of tags into temporary files: removed when the run ends.
+  QStringList FExtractedPictures;
   // Per chosen folder: why it is offline (empty: online).
   QStringList FOfflineReasons;
   QStringList FOfflineFolders;

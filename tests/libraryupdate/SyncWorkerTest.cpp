@@ -6,16 +6,19 @@
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "common/TestSupport.h"
+#include "core/AlbumPictureCacheManager.h"
 #include "core/JobList.h"
 #include "core/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
 #include "tags/QWJAbstractFile.h"
+#include "tags/TagSettings.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -36,6 +39,21 @@ for i in range(0, len(args), 2):
     t.add(TIT2(encoding=3, text=args[i + 1]))
     t.add(TALB(encoding=3, text='Album'))
     t.add(TPE1(encoding=3, text='Artist'))
+    t.save(args[i], v2_version=3)
+)";
+
+// Tags files of one album each: file name, album, and a JPEG to embed as the front cover or "".
+const char *const kTagAlbum = R"(
+import sys
+from mutagen.id3 import ID3, TIT2, TALB, TPE1, APIC
+args = sys.argv[1:]
+for i in range(0, len(args), 3):
+    t = ID3()
+    t.add(TIT2(encoding=3, text='Title'))
+    t.add(TALB(encoding=3, text=args[i + 1]))
+    t.add(TPE1(encoding=3, text='Artist'))
+    if args[i + 2]:
+        t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', data=open(args[i + 2], 'rb').read()))
     t.save(args[i], v2_version=3)
 )";
 
@@ -104,13 +122,14 @@ protected:
   // Runs a synchronisation of the folders (relative to the root, in the folders' volume); AStopAtStep stops it
   // there.
   std::unique_ptr<TSynchronizeFilesManager> Sync(const QStringList &AFolders, bool ARemove = true, bool AForce = false,
-                                                 int AStopAtStep = 0)
+                                                 int AStopAtStep = 0, bool ATagPictures = false,
+                                                 bool AFolderPictures = false)
   {
     TFileVolumeList folders;
     for (const QString &f : AFolders)
       folders.AddItem(FRoot + QLatin1Char('/') + f, FFolderVolume, true);
-    auto worker = std::make_unique<TSynchronizeFilesManager>(folders, FDb->Params(), QStringLiteral("*.MP3;"), false,
-                                                             false, FModule, FAlbums);
+    auto worker = std::make_unique<TSynchronizeFilesManager>(folders, FDb->Params(), QStringLiteral("*.MP3;"),
+                                                             ATagPictures, AFolderPictures, FModule, FAlbums);
     worker->SetRemoveUnavailable(ARemove);
     worker->SetForceSync(AForce);
     if (AStopAtStep > 0) {
@@ -167,6 +186,28 @@ protected:
                 Path(ARelative)},
                &out);
     return QString::fromUtf8(out);
+  }
+
+  // A picture made by ffmpeg.
+  static QString Picture(const QString &AFile, const char *ASize, const char *AColour)
+  {
+    QDir().mkpath(QFileInfo(AFile).path());
+    RunProgram(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("color=c=%1:s=%2").arg(QLatin1String(AColour), QLatin1String(ASize)),
+                QStringLiteral("-frames:v"), QStringLiteral("1"), AFile});
+    return AFile;
+  }
+  // ImageMagick's word on a picture: "JPEG 128x128".
+  QString Identify(const QByteArray &AData)
+  {
+    const QString file = FRoot + QStringLiteral("/identify.bin");
+    WriteAll(file, AData);
+    QByteArray out;
+    RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file}, &out);
+    QFile::remove(file);
+    return QString::fromUtf8(out.trimmed());
   }
 
   static inline QString FSilence;
@@ -319,6 +360,161 @@ TEST_P(SyncWorker, AnOfflineFolderLosesNothing)
     ASSERT_EQ(worker->OfflineFolders().size(), 1);
     EXPECT_TRUE(worker->OfflineFolders().first().startsWith(Path(QStringLiteral("Disk")))) << worker->OfflineFolders().first().toStdString();
   }
+}
+
+TEST_P(SyncWorker, RereadFilesGiveTheirAlbumsPicturesFromTagsOrFolders)
+{
+  if (!HaveProgram(QStringLiteral("identify")))
+    GTEST_SKIP() << "ImageMagick's identify is missing";
+  // Albums of one folder each: a cover in the tags, a picture in a subfolder, a picture already kept, nothing.
+  const QString cover = Picture(FRoot + QStringLiteral("/src/cover.jpg"), "300x200", "red");
+  const QString kept = Picture(FRoot + QStringLiteral("/src/kept.jpg"), "64x64", "green");
+  const QString scan = Picture(Path(QStringLiteral("Music/folder/scans/front.png")), "200x300", "blue");
+  QStringList args{QStringLiteral("-c"), QString::fromLatin1(kTagAlbum)};
+  const std::vector<std::tuple<QString, QString, QString>> files = {
+      {QStringLiteral("Music/tags/1.mp3"), QStringLiteral("Tags"), cover},
+      {QStringLiteral("Music/tags/2.mp3"), QStringLiteral("Tags"), QString()},
+      {QStringLiteral("Music/folder/1.mp3"), QStringLiteral("Folder"), QString()},
+      {QStringLiteral("Music/kept/1.mp3"), QStringLiteral("Kept"), cover},
+      {QStringLiteral("Music/none/1.mp3"), QStringLiteral("None"), QString()}};
+  for (const auto &[file, album, picture] : files) {
+    QDir().mkpath(QFileInfo(Path(file)).path());
+    ASSERT_TRUE(QFile::copy(FSilence, Path(file)));
+    QFile(Path(file)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    args << Path(file) << album << picture;
+  }
+  ASSERT_EQ(RunProgram(SystemPython(), args), 0);
+  // Rows in their albums, as the add job leaves them.
+  for (const auto &[file, album, picture] : files) {
+    const QString folder = QFileInfo(Path(file)).path();
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, volume_id, album_id) VALUES (?, ?, ?, ?)"),
+                  {folder, QFileInfo(Path(file)).fileName(), FVolume,
+                   FModule.GetAlbumIDWithNamePath(album, folder, true, FCon.get())});
+    ASSERT_EQ(FModule.DBUpdateMP3DetailByFilename(Path(file), FCon.get()), QString());
+  }
+  const auto album = [&](const char *AName) {
+    return FCon->Scalar(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?"), {QString::fromLatin1(AName)})
+        .toInt();
+  };
+  const auto albumPicture = [&](const char *AName) {
+    return FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE AlbumName = ?"),
+                        {QString::fromLatin1(AName)})
+        .toByteArray();
+  };
+  const auto albumPicturePath = [&](const char *AName) {
+    return FCon->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE AlbumName = ?"),
+                        {QString::fromLatin1(AName)});
+  };
+  ASSERT_GT(album("Tags"), 0);
+
+  struct TCase
+  {
+    const char *Name;
+    bool Tags, Folders;
+    TPicturesOnTagsOption Mode;
+    QString TagsPath;  // the path kept for the album of the tags' cover; empty: none
+    bool FolderStored;
+  };
+  const QString placed = Path(QStringLiteral("Music/tags/Artist - Tags.jpg"));
+  const std::vector<TCase> cases = {
+      {"tags and folders, tag pictures left where they are", true, true, potDoNotExtract, QString(), true},
+      {"tags only, tag pictures placed in the album folder", true, false, potExtractToAlbumFolder, placed, false},
+      {"folders only", false, true, potDoNotExtract, QString(), true},
+  };
+  const TPicturesOnTagsOption mode = TTavrinSession::GetInstance()->Pictures_TagMode();
+  const bool overwrite = TTavrinSession::GetInstance()->OverwriteExistsingAlbumPictures();
+  const bool folderName = TTavrinSession::GetInstance()->RenameAlbumPicturesToFolder();
+  TTavrinSession::GetInstance()->SetOverwriteExistsingAlbumPictures(true);
+  TTavrinSession::GetInstance()->SetRenameAlbumPicturesToFolder(false);
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(placed);
+    FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = NULL"));
+    FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ? WHERE AlbumName = 'Kept'"), {kept});
+    TAlbumPictureCacheManager::GetInstance().ClearCache();
+    TTavrinSession::GetInstance()->SetPictures_TagMode(c.Mode);
+
+    const auto worker = Sync({QStringLiteral("Music")}, true, true, 0, c.Tags, c.Folders);
+    EXPECT_EQ(worker->ResultList().CountOf(soUpdated), int(files.size()));
+
+    // The cover out of the tags, scaled on a square.
+    const QByteArray tags = albumPicture("Tags");
+    if (c.Tags) {
+      EXPECT_EQ(Identify(tags), QStringLiteral("JPEG 128x128"));
+      EXPECT_EQ(TAlbumPictureCacheManager::GetInstance().TryGetPicture(album("Tags")), tags);
+      if (c.TagsPath.isEmpty()) {
+        EXPECT_TRUE(albumPicturePath("Tags").isNull()) << "a temporary file is no path to keep";
+      } else {
+        EXPECT_EQ(albumPicturePath("Tags").toString(), c.TagsPath);
+        EXPECT_EQ(QFileInfo(c.TagsPath).size(), QFileInfo(cover).size());
+      }
+    } else {
+      EXPECT_TRUE(tags.isEmpty());
+    }
+    // The folder's picture is stored with its own path, and stays the only file in its folder.
+    const QByteArray folder = albumPicture("Folder");
+    if (c.FolderStored) {
+      EXPECT_EQ(Identify(folder), QStringLiteral("JPEG 128x128"));
+      EXPECT_EQ(albumPicturePath("Folder").toString(), scan);
+      EXPECT_EQ(QDir(Path(QStringLiteral("Music/folder/scans"))).entryList(QDir::Files), QStringList{QStringLiteral("front.png")});
+      EXPECT_EQ(TAlbumPictureCacheManager::GetInstance().TryGetPicture(album("Folder")), folder);
+    } else {
+      EXPECT_TRUE(folder.isEmpty());
+    }
+    // An album with a picture kept already, and one without any picture, are left alone.
+    EXPECT_TRUE(albumPicture("Kept").isEmpty());
+    EXPECT_EQ(albumPicturePath("Kept").toString(), kept);
+    EXPECT_TRUE(albumPicture("None").isEmpty());
+    EXPECT_FALSE(TAlbumPictureCacheManager::GetInstance().Contains(album("None")));
+    // The covers taken out of the tags into temporary files are gone.
+    const QByteArray coverBytes = ReadAll(cover);
+    for (const QString &f : QDir(TagSettings::TempPath()).entryList(QDir::Files))
+      EXPECT_NE(ReadAll(TagSettings::TempPath() + QLatin1Char('/') + f), coverBytes) << f.toStdString();
+  }
+  TTavrinSession::GetInstance()->SetPictures_TagMode(mode);
+  TTavrinSession::GetInstance()->SetOverwriteExistsingAlbumPictures(overwrite);
+  TTavrinSession::GetInstance()->SetRenameAlbumPicturesToFolder(folderName);
+}
+
+// A disk of its own, really unmounted: a tmpfs in a private mount namespace. The test runs itself again under
+// "unshare -rm" and skips where the machine allows no such namespace.
+TEST_P(SyncWorker, AnUnmountedDiskLosesNothing)
+{
+  if (IsMySql())
+    GTEST_SKIP() << "the mount's part does not depend on the engine; it runs on the file database";
+  if (qEnvironmentVariableIsEmpty("TAVRIN_SYNC_MOUNT_NAMESPACE")) {
+    if (!HaveProgram(QStringLiteral("unshare")) ||
+        RunProgram(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) != 0)
+      GTEST_SKIP() << "no private mount namespace here (unshare -rm failed)";
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVRIN_SYNC_MOUNT_NAMESPACE"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                 QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
+                                                            QLatin1String(info->name()))});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return;
+  }
+  const QString disk = Path(QStringLiteral("Disk"));
+  QDir().mkpath(disk);
+  ASSERT_EQ(RunProgram(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), disk}), 0);
+  AddFiles({QStringLiteral("Disk/a/1.mp3"), QStringLiteral("Disk/a/2.mp3"), QStringLiteral("Disk/b/3.mp3")});
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumePaths (Volume_ID, Path) VALUES (?, ?)"), {FVolume, disk + QLatin1Char('/')});
+  EXPECT_EQ(Results(*Sync({QStringLiteral("Disk"), QStringLiteral("Disk/a")})), QStringList());
+  ASSERT_EQ(RunProgram(QStringLiteral("umount"), {disk}), 0);
+
+  const auto worker = Sync({QStringLiteral("Disk"), QStringLiteral("Disk/a")});
+  EXPECT_EQ(Results(*worker), QStringList());
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths")).toInt(), 1);
+  EXPECT_EQ(worker->OfflineFolders().size(), 2) << worker->OfflineFolders().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(SyncWorker, AStopInAnyStepLeavesASoundDatabaseAndTheNextRunCompletes)
