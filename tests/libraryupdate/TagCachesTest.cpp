@@ -122,6 +122,9 @@ protected:
     const qint64 library = FCon->LastInsertId();
     FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Volume')"), {library});
     FVolume = int(FCon->LastInsertId());
+    // The caches are read as version 2.4 tags. The setting's default (compatible mode: a version 2.3 tag whose
+    // "TYER" holds the full date) comes in once another suite of this process has loaded the settings.
+    TTavrinSession::GetInstance()->SetSaveInCompatibleMode(false);
   }
 
   // A copy of the silent MP3 tagged like kTagSource.
