@@ -137,6 +137,15 @@ bool WaitForFile(const QString &path)
   return QFile::exists(path);
 }
 
+bool MakeSilentMp3(const QString &file)
+{
+  return RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                               QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                               QStringLiteral("anullsrc=r=44100:cl=mono"), QStringLiteral("-t"),
+                                               QStringLiteral("0.3"), QStringLiteral("-c:a"),
+                                               QStringLiteral("libmp3lame"), file}) == 0;
+}
+
 namespace {
 
 void PointFoldersAt(const QString &folder)

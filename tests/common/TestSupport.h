@@ -24,6 +24,9 @@ int RunProgram(const QString &program, const QStringList &args, QByteArray *out 
 // True when the program is found on PATH.
 bool HaveProgram(const QString &program);
 
+// Writes 0.3 s of mono silence as an MP3 (ffmpeg, LAME) to file; true when ffmpeg made it.
+bool MakeSilentMp3(const QString &file);
+
 // Debian's Python with its modules (mutagen and others); the first python3 on PATH may be another one.
 QString SystemPython();
 

@@ -65,11 +65,7 @@ protected:
     if (!HaveProgram(QStringLiteral("ffmpeg")))
       return;
     FSilence = MakeTempDir(QStringLiteral("sync")) + QStringLiteral("/silence.mp3");
-    RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                                          QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                          QStringLiteral("anullsrc=r=44100:cl=mono"), QStringLiteral("-t"),
-                                          QStringLiteral("0.3"), QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
-                                          FSilence});
+    MakeSilentMp3(FSilence);
   }
   void SetUp() override
   {

@@ -102,11 +102,7 @@ protected:
       return;
     FDir = MakeTempDir(QStringLiteral("tagcaches"));
     FSilence = FDir + QStringLiteral("/silence.mp3");
-    RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                                          QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                          QStringLiteral("anullsrc=r=44100:cl=mono"), QStringLiteral("-t"),
-                                          QStringLiteral("0.3"), QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
-                                          FSilence});
+    MakeSilentMp3(FSilence);
   }
   void SetUp() override
   {
