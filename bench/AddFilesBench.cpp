@@ -101,16 +101,22 @@ void BM_BareFacadeRead(benchmark::State &state)
   state.counters["threads"] = Threads();
 }
 
-void RunJob(benchmark::State &state, const TAdoConnectParams &AParams, TDatabaseType AEngine)
+// A new library with one volume, in a new database.
+void MakeLibrary(const TAdoConnectParams &AParams, TDatabaseType AEngine)
+{
+  TAdoConnection con(AParams);
+  schema::CreateSchema(con, AEngine, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+  con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+}
+
+// The add-files job over the corpus; only the job itself is timed when a state is given.
+void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabaseType AEngine)
 {
   const TCorpus &c = Corpus();
-  state.PauseTiming();
-  {
-    TAdoConnection con(AParams);
-    schema::CreateSchema(con, AEngine, schema::kCurrentMinor);
-    con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
-    con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
-  }
+  if (state)
+    state->PauseTiming();
+  MakeLibrary(AParams, AEngine);
   DbSession().SetDatabaseType(uint8_t(AEngine));
   DbSession().SetConnectionParams(AParams);
   TFileVolumeList list;
@@ -119,13 +125,15 @@ void RunJob(benchmark::State &state, const TAdoConnectParams &AParams, TDatabase
   TManagementDataModule module;
   TAddFilesManager job(list, AParams, true, QString(), c.Pictures, &module);
   job.SetReaderThreads(Threads());
-  state.ResumeTiming();
+  if (state)
+    state->ResumeTiming();
   job.Start();
   job.Wait();
-  state.PauseTiming();
-  if (job.FilesAdded() != c.Files.size())
-    state.SkipWithError("not every file was added");
-  state.ResumeTiming();
+  if (job.FilesAdded() != c.Files.size()) {
+    if (!state)
+      std::abort();
+    state->SkipWithError("not every file was added");
+  }
 }
 
 void BM_AddFilesSqlite(benchmark::State &state)
@@ -136,10 +144,55 @@ void BM_AddFilesSqlite(benchmark::State &state)
     TAdoConnectParams params;
     params.File = dir.path() + QStringLiteral("/bench.db");
     state.ResumeTiming();
-    RunJob(state, params, dtAccess);
+    Import(&state, params, dtAccess);
   }
   state.SetItemsProcessed(state.iterations() * Corpus().Files.size());
   state.counters["threads"] = Threads();
+}
+
+// The floor under any import into the file database: the same track rows, as the job stored them, inserted
+// again into a new database by one prepared statement in one transaction, with nothing else (no albums,
+// artists, pictures or reading). The track table's indexes make most of it.
+void BM_TrackRowsAloneSqlite(benchmark::State &state)
+{
+  QTemporaryDir dir;
+  TAdoConnectParams first;
+  first.File = dir.path() + QStringLiteral("/first.db");
+  Import(nullptr, first, dtAccess);
+  QString sql;
+  std::vector<QVariantList> rows;
+  {
+    TAdoConnection con(first);
+    auto rs = con.Query(QStringLiteral("SELECT * FROM tblDetail ORDER BY Detail_ID"));
+    QStringList columns, marks;
+    for (int c = 0; c < rs->FieldCount(); ++c)
+      if (rs->FieldName(c).compare(QLatin1String("Album_ID"), Qt::CaseInsensitive) != 0) {
+        columns << rs->FieldName(c);
+        marks << QStringLiteral("?");
+      }
+    sql = QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
+    for (; !rs->Eof(); rs->MoveNext()) {
+      QVariantList row;
+      for (int c = 0; c < rs->FieldCount(); ++c)
+        if (rs->FieldName(c).compare(QLatin1String("Album_ID"), Qt::CaseInsensitive) != 0)
+          row << rs->Field(c);
+      rows.push_back(std::move(row));
+    }
+  }
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TAdoConnectParams params;
+    params.File = dir.path() + QStringLiteral("/again-%1.db").arg(++round);
+    MakeLibrary(params, dtAccess);
+    TAdoConnection con(params);
+    state.ResumeTiming();
+    TAdoTransaction transaction(con);
+    for (const QVariantList &row : rows)
+      con.Execute(sql, row);
+    transaction.Commit();
+  }
+  state.SetItemsProcessed(state.iterations() * qint64(rows.size()));
 }
 
 void BM_AddFilesMariaDb(benchmark::State &state)
@@ -162,7 +215,7 @@ void BM_AddFilesMariaDb(benchmark::State &state)
     params.Database = QStringLiteral("tavrin_bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
     TAdoConnection(server).Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(params.Database));
     state.ResumeTiming();
-    RunJob(state, params, dtMySQL);
+    Import(&state, params, dtMySQL);
     state.PauseTiming();
     TAdoConnection(server).Execute(QStringLiteral("DROP DATABASE `%1`").arg(params.Database));
     state.ResumeTiming();
@@ -173,6 +226,7 @@ void BM_AddFilesMariaDb(benchmark::State &state)
 
 BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_AddFilesSqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_TrackRowsAloneSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -36,12 +36,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace tavrin {
 
 namespace {
 
 constexpr int kChunkSize = 300;
+// How far the readers may run ahead of the file being written: far enough to keep reading while the worker
+// handles a chunk's albums and pictures.
+constexpr int kReadAhead = 512;
 
 // Folder (without its trailing "/") and name, split at the last "/".
 std::pair<QString, QString> SplitPath(const QString &AFilename)
@@ -114,14 +118,41 @@ struct TReadContext
   bool LookupPicturesInTags = false;
   int PathWidth = 255;
   int FilenameWidth = 255;
+  // Where the album pictures of the files read are scaled ahead; none when the job stores no pictures.
+  TAlbumPicturesAhead *Pictures = nullptr;
 };
 
-TAddFileRecord ReadRecord(const TReadContext &AContext, const QString &AFilename,
+QVariant ValueOf(const QList<QPair<QString, QVariant>> &AValues, QLatin1String AColumn)
+{
+  for (const auto &[column, value] : AValues)
+    if (column == AColumn)
+      return value;
+  return QVariant();
+}
+
+// The track row's insert statement: the volume first, then the values in the order they were set.
+void MakeRowStatement(TAddFileRecord &ARecord, int AVolumeID, const QList<QPair<QString, QVariant>> &AValues)
+{
+  QString columns = QStringLiteral("volume_id");
+  QString marks = QStringLiteral("?");
+  ARecord.RowValues.reserve(AValues.size() + 1);
+  ARecord.RowValues.append(AVolumeID);
+  for (const auto &[column, value] : AValues) {
+    columns += QStringLiteral(", ") + column;
+    marks += QStringLiteral(", ?");
+    ARecord.RowValues.append(value);
+  }
+  ARecord.RowSql = QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns, marks);
+}
+
+TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QString &AFilename, int AVolumeID,
                           const TAddCustomHelperItemClass *AHelper, TQWJAudioFile &AFile)
 {
   TAddFileRecord r;
-  const auto set = [&r](const char *AColumn, const QVariant &AValue) {
-    r.Values.append({QString::fromLatin1(AColumn), AValue});
+  QList<QPair<QString, QVariant>> values;
+  values.reserve(80);
+  const auto set = [&values](const char *AColumn, const QVariant &AValue) {
+    values.append({QString::fromLatin1(AColumn), AValue});
   };
 
   // The name must stand in the file-name encoding, or the file opened would be another one.
@@ -202,7 +233,7 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, const QString &AFilename
       const QString cut = CutToCharacters(AText.section(QChar(0), 0, 0), ACut);
       return cut.isEmpty() ? QVariant() : QVariant(cut);
     };
-    for (auto &[column, value] : r.Values) {
+    for (auto &[column, value] : values) {
       if (column == QLatin1String("AlbumArtist"))
         value = text(band, 128);
       else if (column == QLatin1String("band_orch"))
@@ -223,14 +254,14 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, const QString &AFilename
   // The server's clean-up after each add turns ratings below 25 and a BPM of 0 into NULL.
   if (AContext.MySql && rating.isValid() && rating.toInt() < 25)
     rating = QVariant();
-  for (auto &[column, value] : r.Values) {
+  for (auto &[column, value] : values) {
     if (column == QLatin1String("rating"))
       value = rating;
     else if (column == QLatin1String("bpm") && AContext.MySql && value.isValid() && value.toInt() == 0)
       value = QVariant();
   }
   // An added row keeps no empty texts: a missing tag value is NULL.
-  for (auto &[column, value] : r.Values)
+  for (auto &[column, value] : values)
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
       value = QVariant();
   set("tags", int(AFile.PresentTags()));
@@ -277,6 +308,14 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, const QString &AFilename
     r.Folder = TQWJClassHelper::IncludeTrailingDelimiter(FolderOf(AFilename));
     r.TagPicture = AFile.ExtractOptimalFrontPicture();
   }
+  // The album this row will join most likely takes the picture of its folder: scaled here, while the worker
+  // writes. An album with a tag picture takes that one.
+  const QVariant album = ValueOf(values, QLatin1String("album"));
+  const QVariant path = ValueOf(values, QLatin1String("path"));
+  if (AContext.Pictures && r.TagPicture.isEmpty() && !album.isNull() && !path.isNull())
+    AContext.Pictures->Anticipate(AIndex, path.toString(), ValueOf(values, QLatin1String("artist")).toString(),
+                                  album.toString());
+  MakeRowStatement(r, AVolumeID, values);
   return r;
 }
 
@@ -364,8 +403,9 @@ QString FindPictureInRelatedFolders(const QStringList &APictures, const TAddedAl
 // ---- Read-ahead ----------------------------------------------------------------------------------------------
 
 TAddFilesReadAhead::TAddFilesReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead,
-                                       std::function<bool()> AGate)
-  : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate))
+                                       std::function<bool()> AGate, std::function<void()> ABetween)
+  : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate)),
+    FBetween(std::move(ABetween))
 {
   for (int i = 0; i < std::max(1, AThreads); ++i)
     FThreads.emplace_back([this] { ReaderLoop(); });
@@ -415,6 +455,8 @@ void TAddFilesReadAhead::ReaderLoop()
       FReady.emplace(index, std::move(record));
     }
     FChanged.notify_all();
+    if (FBetween)
+      FBetween();
   }
 }
 
@@ -432,6 +474,94 @@ std::optional<TAddFileRecord> TAddFilesReadAhead::Take(int AIndex)
   FWanted = AIndex + 1;
   FChanged.notify_all();
   return record;
+}
+
+TAlbumPicturesAhead::TAlbumPicturesAhead(const QStringList &APictures, TScaleFunction AScale)
+  : FScale(std::move(AScale))
+{
+  for (const QString &picture : APictures)
+    FByFolder[FolderOf(picture)].append(picture);
+}
+
+QStringList TAlbumPicturesAhead::InFolder(const QString &AFolder) const
+{
+  const auto it = FByFolder.find(AFolder);
+  return it == FByFolder.end() ? QStringList() : it->second;
+}
+
+void TAlbumPicturesAhead::Anticipate(int AIndex, const QString &AFolder, const QString &AAlbumArtist,
+                                     const QString &AAlbumName)
+{
+  const auto folder = FByFolder.find(AFolder);
+  if (folder == FByFolder.end())
+    return;
+  TAddedAlbum album;
+  album.AlbumPath = AFolder;
+  album.AlbumArtist = AAlbumArtist;
+  album.AlbumName = AAlbumName;
+  const QString picture = addfiles::FindPictureInAlbumFolder(folder->second, album);
+  if (picture.isEmpty())
+    return;
+  std::lock_guard lock(FLock);
+  const auto [entry, added] = FEntries.try_emplace(picture);
+  entry->second.LastIndex = std::max(entry->second.LastIndex, AIndex);
+  if (added)
+    FInLine.push_back(picture);
+}
+
+void TAlbumPicturesAhead::ScaleNext()
+{
+  QString picture;
+  {
+    std::lock_guard lock(FLock);
+    while (!FInLine.empty() && picture.isEmpty()) {
+      const auto it = FEntries.find(FInLine.front());
+      if (it != FEntries.end() && it->second.State == TState::InLine) {
+        it->second.State = TState::Scaling;
+        picture = it->first;
+      }
+      FInLine.pop_front();
+    }
+  }
+  if (!picture.isEmpty())
+    Scale(picture);
+}
+
+QByteArray TAlbumPicturesAhead::Scale(const QString &APicture)
+{
+  QByteArray jpeg = FScale(APicture);
+  {
+    std::lock_guard lock(FLock);
+    TEntry &entry = FEntries[APicture];
+    entry.Jpeg = jpeg;
+    entry.State = TState::Done;
+  }
+  FScaled.notify_all();
+  return jpeg;
+}
+
+std::optional<QByteArray> TAlbumPicturesAhead::Take(const QString &APicture)
+{
+  std::unique_lock lock(FLock);
+  const auto it = FEntries.find(APicture);
+  if (it == FEntries.end())
+    return std::nullopt;
+  if (it->second.State == TState::InLine) {
+    // Not reached by the readers yet: scaled here rather than waited for.
+    it->second.State = TState::Scaling;
+    lock.unlock();
+    return Scale(APicture);
+  }
+  FScaled.wait(lock, [&] { return it->second.State == TState::Done; });
+  return it->second.Jpeg;
+}
+
+void TAlbumPicturesAhead::Forget(int AIndex)
+{
+  std::lock_guard lock(FLock);
+  std::erase_if(FEntries, [&](const auto &AEntry) {
+    return AEntry.second.State != TState::Scaling && AEntry.second.LastIndex < AIndex;
+  });
 }
 
 // ---- The worker ------------------------------------------------------------------------------------------------
@@ -453,13 +583,14 @@ private:
   void AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader);
   // Writes the rows of a group of files (list index and record) and their failure lines, in list order.
   void WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARows);
-  void AppendTrackRow(int AIndex, const TAddFileRecord &ARecord);
+  void AppendTrackRow(const TAddFileRecord &ARecord);
   void CollectTagPicture(TAddFileRecord &ARecord);
   void HandleAlbums();
   void LocatePictures();
   void AddPictures();
   // The album pictures of these files scaled to the database's JPEG; a file that gives none is left out.
   std::map<QString, QByteArray> ScalePictures(const QStringList &AFiles);
+  QByteArray ScalePicture(const QString &AFile) const;
   void StoreAlbumPicture(const TAddedAlbum &AAlbum, bool AKeepPath, const QByteArray &AJpeg);
   int FindAlbumTagPicture(const TAddedAlbum &AAlbum) const;
   void AddAlbumsFrom(const QString &ASQL, const QVariantList &AValues = {});
@@ -481,6 +612,8 @@ private:
   int FChunkFilesAdded = 0;
   // Threads that read files ahead, and that scale the pictures.
   int FThreads = 1;
+  // The found pictures by folder, and those scaled ahead by the readers.
+  std::unique_ptr<TAlbumPicturesAhead> FPicturesAhead;
   QString FCurrentFile;
 };
 
@@ -525,17 +658,28 @@ void TAddFilesWorker::Execute()
     throw Exception(QStringLiteral("The add-files job has no management data module"));
   FCon.Open();
   FEngine = schema::EngineOf(FCon);
-  // Every row is written under a savepoint of its own inside the chunk's transaction; SQLite journals the
-  // pages a savepoint changes in a temporary file once they pass 64 KiB, which wrote each page again. The
-  // chunk's journal stays in memory instead (a few MiB).
-  if (FEngine == dtAccess)
+  if (FEngine == dtAccess) {
+    // Rows are written under savepoints inside the chunk's transaction; SQLite journals the pages a savepoint
+    // changes in a temporary file once they pass 64 KiB, which wrote each page again. The chunk's journal stays
+    // in memory instead (a few MiB).
     FCon.Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // Each chunk changes pages of every index of the track table: a page cache that holds them all (64 MiB
+    // at most) reads none twice.
+    FCon.Execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    // In WAL mode a commit that is not synced may be lost to a power cut, never half written: the chunk is
+    // added again by the next add. Checkpoints come every 40 MiB of log rather than 4, so that a page that
+    // every chunk changes is copied into the database once rather than after every other chunk.
+    FCon.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    FCon.Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
+  }
   const QString logs = !FJob.FLogsFolder.isEmpty() ? FJob.FLogsFolder : Glo() ? Glo()->GetLogsFolder() : QString();
   if (!logs.isEmpty() && TTavrinSession::GetInstance()->DetailedLogging())
     FLogFilename = TQWJClassHelper::IncludeTrailingDelimiter(logs) + QStringLiteral("add-log-") + Stamp() +
                    QStringLiteral(".txt");
   FFoundPictures = FJob.FFoundPictures;
   std::sort(FFoundPictures.begin(), FFoundPictures.end());
+  FPicturesAhead = std::make_unique<TAlbumPicturesAhead>(
+      FFoundPictures, [this](const QString &APicture) { return ScalePicture(APicture); });
 
   const int n = FJob.FFileList.Count();
   Log(QStringLiteral("---Adding Started---"));
@@ -555,23 +699,27 @@ void TAddFilesWorker::Execute()
   context.LookupPicturesInTags = FJob.FLookupPicturesInTags;
   context.PathWidth = DetailColumnWidth("path");
   context.FilenameWidth = DetailColumnWidth("filename");
+  if (!FFoundPictures.isEmpty() && FJob.FAddMode != damCustomCDA && FJob.FAddMode != damCustomItems)
+    context.Pictures = FPicturesAhead.get();
   const int threads = FJob.FReaderThreads > 0 ? FJob.FReaderThreads
                                               : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
   FThreads = threads;
   TAddFilesReadAhead reader(
-      n, threads, threads * 8,
+      n, threads, kReadAhead,
       [this, context](int AIndex, TQWJAudioFile &AFile) {
         const TAddCustomHelperItemClass *helper =
             AIndex < int(FJob.FHelperList.size()) ? &FJob.FHelperList.at(size_t(AIndex)) : nullptr;
-        return ReadRecord(context, FJob.FFileList.GetItem(AIndex).Filename(), helper, AFile);
+        const auto &item = FJob.FFileList.GetItem(AIndex);
+        return ReadRecord(context, AIndex, item.Filename(), item.VolumeID(), helper, AFile);
       },
-      [this] { return FJob.WaitWhilePaused(); });
+      [this] { return FJob.WaitWhilePaused(); }, [this] { FPicturesAhead->ScaleNext(); });
 
   int lastEnd = 0;
   for (const auto &[start, end] : chunks) {
     if (Terminated() || !FJob.WaitWhilePaused())
       break;
     ProcessChunk(start, end, reader);
+    FPicturesAhead->Forget(end);
     lastEnd = end;
   }
   if (FJob.FChunkMode)
@@ -760,7 +908,7 @@ void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARo
     TAdoWriteScope rows(FCon);
     for (const auto &[index, record] : ARows)
       if (record.Failure.isEmpty())
-        AppendTrackRow(index, record);
+        AppendTrackRow(record);
     rows.Commit();
   } catch (const Exception &) {
     together = false;
@@ -777,7 +925,7 @@ void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARo
       } else {
         try {
           TAdoWriteScope row(FCon);
-          AppendTrackRow(index, record);
+          AppendTrackRow(record);
           row.Commit();
           ++FChunkFilesAdded;
         } catch (const Exception &e) {
@@ -793,19 +941,9 @@ void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARo
   }
 }
 
-void TAddFilesWorker::AppendTrackRow(int AIndex, const TAddFileRecord &ARecord)
+void TAddFilesWorker::AppendTrackRow(const TAddFileRecord &ARecord)
 {
-  QStringList columns{QStringLiteral("volume_id")};
-  QVariantList values{FJob.FFileList.GetItem(AIndex).VolumeID()};
-  for (const auto &[column, value] : ARecord.Values) {
-    columns.append(column);
-    values.append(value);
-  }
-  QStringList marks;
-  marks.fill(QStringLiteral("?"), columns.size());
-  FCon.Execute(QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)")
-                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               values);
+  FCon.Execute(ARecord.RowSql, ARecord.RowValues);
   const int id = int(FCon.LastInsertId());
   FModule->HandleMultipleArtists(id, ARecord.Artists, false, &FCon);
   if (!ARecord.Comments.isEmpty())
@@ -871,8 +1009,11 @@ void TAddFilesWorker::HandleAlbums()
   FProgress.Iterator = 0;
   FProgress.IteratorMax = 0;
   Report(afsAlbumHandling);
+  // A new track is one without an album. Every track without a parent has a NULL there too, so the unary "+"
+  // keeps the parent column's index out of these statements: through it, each chunk read every track of the
+  // library, not just its own new ones.
   const QString newTrack =
-      QStringLiteral("(((tblDetail.Parent_Detail_ID) Is Null)) AND (((tblDetail.Album_ID) Is Null))");
+      QStringLiteral("(((+tblDetail.Parent_Detail_ID) Is Null)) AND (((tblDetail.Album_ID) Is Null))");
   const QString join = QStringLiteral(
       "tblDetail INNER JOIN tblAlbums ON (tblAlbums.AlbumPath = tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName)");
   const QString linkByNameAndFolder = TSQLHelperManager::GetDBQGenericJoinUpdateQuery(
@@ -894,7 +1035,7 @@ void TAddFilesWorker::HandleAlbums()
         "tblAlbums.AlbumName, tblDetail_1.path, tblAlbums.AlbumArtist, tblAlbums.albumpath FROM (tblDetail INNER JOIN "
         "tblAlbums ON tblDetail.album = tblAlbums.AlbumName) INNER JOIN tblDetail AS tblDetail_1 ON "
         "tblAlbums.Album_ID = tblDetail_1.Album_ID WHERE (((tblDetail.Album_ID) Is Null) AND "
-        "((tblDetail.Parent_Detail_ID) Is Null)) ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID, tblDetail_1.path;"));
+        "((+tblDetail.Parent_Detail_ID) Is Null)) ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID, tblDetail_1.path;"));
     QList<int> linked;
     for (; !rs->Eof(); rs->MoveNext()) {
       const int detail = rs->Field(0).toInt();
@@ -918,7 +1059,7 @@ void TAddFilesWorker::HandleAlbums()
   const QString insert = QStringLiteral(
       "INSERT INTO tblAlbums ( AlbumName, AlbumPath, TotalItems, AlbumArtist ) SELECT tbl1.album, tbl1.path, -1 AS "
       "Expr1, %1 FROM ( SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE "
-      "(((tblDetail.album) Is Not Null) AND ((tblDetail.path) Is Not Null) AND ((tblDetail.Parent_Detail_ID) Is Null) "
+      "(((tblDetail.album) Is Not Null) AND ((tblDetail.path) Is Not Null) AND ((+tblDetail.Parent_Detail_ID) Is Null) "
       "AND ((tblDetail.Album_ID) Is Null)) GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist ) AS tbl1 GROUP "
       "BY tbl1.album, tbl1.path HAVING (((Count(tbl1.artist))%2));");
   FCon.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("=1")));
@@ -1024,7 +1165,7 @@ void TAddFilesWorker::LocatePictures()
       TAddedAlbum &album = FAddedAlbumsList[size_t(i)];
       if (album.LocatedPicture.isEmpty()) {
         if (pass == 0) {
-          album.LocatedPicture = addfiles::FindPictureInAlbumFolder(FFoundPictures, album);
+          album.LocatedPicture = addfiles::FindPictureInAlbumFolder(FPicturesAhead->InFolder(album.AlbumPath), album);
         } else {
           const QString picture = addfiles::FindPictureInRelatedFolders(FFoundPictures, album);
           const bool taken = std::any_of(FAddedAlbumsList.begin(), FAddedAlbumsList.end(),
@@ -1091,28 +1232,43 @@ std::map<QString, QByteArray> TAddFilesWorker::ScalePictures(const QStringList &
 {
   // Decoding and scaling is most of a picture's cost and needs no database: the files are shared out among
   // as many threads as read the tracks; a pause holds them and a cancel ends them.
-  std::vector<QByteArray> jpegs(size_t(AFiles.size()));
+  // Most were scaled ahead by the readers.
+  std::map<QString, QByteArray> result;
+  QStringList left;
+  for (const QString &file : AFiles) {
+    if (std::optional<QByteArray> jpeg = FPicturesAhead->Take(file)) {
+      if (!jpeg->isEmpty())
+        result.emplace(file, std::move(*jpeg));
+    } else {
+      left.append(file);
+    }
+  }
+  std::vector<QByteArray> jpegs(size_t(left.size()));
   std::atomic<qsizetype> next{0};
   const auto work = [&] {
-    for (qsizetype i = next++; i < AFiles.size(); i = next++) {
+    for (qsizetype i = next++; i < left.size(); i = next++) {
       if (Terminated() || !FJob.WaitWhilePaused())
         return;
-      if (QFileInfo::exists(AFiles[i]))
-        jpegs[size_t(i)] =
-            NormalisePictureToJpeg(AFiles[i], 128, FJob.FBackground, false, FJob.FThumbnailQuality);
+      jpegs[size_t(i)] = ScalePicture(left[i]);
     }
   };
   std::vector<std::thread> helpers;
-  for (qsizetype t = 1; t < std::min<qsizetype>(FThreads, AFiles.size()); ++t)
+  for (qsizetype t = 1; t < std::min<qsizetype>(FThreads, left.size()); ++t)
     helpers.emplace_back(work);
   work();
   for (std::thread &t : helpers)
     t.join();
-  std::map<QString, QByteArray> result;
-  for (qsizetype i = 0; i < AFiles.size(); ++i)
+  for (qsizetype i = 0; i < left.size(); ++i)
     if (!jpegs[size_t(i)].isEmpty())
-      result.emplace(AFiles[i], std::move(jpegs[size_t(i)]));
+      result.emplace(left[i], std::move(jpegs[size_t(i)]));
   return result;
+}
+
+QByteArray TAddFilesWorker::ScalePicture(const QString &AFile) const
+{
+  if (Terminated() || !QFileInfo::exists(AFile))
+    return QByteArray();
+  return NormalisePictureToJpeg(AFile, 128, FJob.FBackground, false, FJob.FThumbnailQuality);
 }
 
 void TAddFilesWorker::StoreAlbumPicture(const TAddedAlbum &AAlbum, bool AKeepPath, const QByteArray &AJpeg)

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,7 +33,9 @@ struct TAddFileRecord
   // Empty when the file was read; else the failure line, and the journal line.
   QString Failure;
   QString LogLine;
-  QList<QPair<QString, QVariant>> Values;
+  // The row's insert statement and its values, made on the reading thread.
+  QString RowSql;
+  QVariantList RowValues;
   TMultipleArtists Artists;
   QList<QPair<QString, QString>> Comments;
   QString Lyrics;
@@ -79,7 +82,9 @@ class TAddFilesReadAhead
 {
 public:
   using TReadFunction = std::function<TAddFileRecord(int AIndex, TQWJAudioFile &AFile)>;
-  TAddFilesReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead, std::function<bool()> AGate);
+  // ABetween, when given, runs on a reader after each record it has handed over.
+  TAddFilesReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead, std::function<bool()> AGate,
+                     std::function<void()> ABetween = {});
   ~TAddFilesReadAhead();
   TAddFilesReadAhead(const TAddFilesReadAhead &) = delete;
   TAddFilesReadAhead &operator=(const TAddFilesReadAhead &) = delete;
@@ -94,6 +99,7 @@ private:
   const int FWindow;
   TReadFunction FRead;
   std::function<bool()> FGate;
+  std::function<void()> FBetween;
   std::mutex FLock;
   std::condition_variable FChanged;
   int FNext = 0;
@@ -101,6 +107,48 @@ private:
   bool FStop = false;
   std::map<int, TAddFileRecord> FReady;
   std::vector<std::thread> FThreads;
+};
+
+// Album pictures scaled ahead on the reading threads. A reader that has read a file asks for the picture that
+// the file's album would take from its own folder, and scales it there while the worker writes rows; the worker
+// takes the result when it stores the chunk's pictures, and scales itself whatever was not foreseen.
+class TAlbumPicturesAhead
+{
+public:
+  using TScaleFunction = std::function<QByteArray(const QString &APicture)>;
+  // APictures sorted, as the worker keeps them.
+  TAlbumPicturesAhead(const QStringList &APictures, TScaleFunction AScale);
+
+  // The pictures found in this folder (without its trailing "/"), in their sorted order.
+  QStringList InFolder(const QString &AFolder) const;
+  // Called by a reader once file AIndex is read: the picture of an album of this name and artist in this folder
+  // is put in line to be scaled unless it is already.
+  void Anticipate(int AIndex, const QString &AFolder, const QString &AAlbumArtist, const QString &AAlbumName);
+  // Called by a reader between files: scales the next picture in line, if any.
+  void ScaleNext();
+  // The scaled picture (empty when it gives none): scaled here when still in line, waited for when under way;
+  // nothing when it was never foreseen.
+  std::optional<QByteArray> Take(const QString &APicture);
+  // Forgets the pictures foreseen only for files before AIndex.
+  void Forget(int AIndex);
+
+private:
+  enum class TState { InLine, Scaling, Done };
+  struct TEntry
+  {
+    TState State = TState::InLine;
+    QByteArray Jpeg;
+    int LastIndex = 0;
+  };
+  // Scales an entry taken out of line (state Scaling) and marks it done.
+  QByteArray Scale(const QString &APicture);
+
+  std::map<QString, QStringList> FByFolder;
+  TScaleFunction FScale;
+  std::mutex FLock;
+  std::condition_variable FScaled;
+  std::map<QString, TEntry> FEntries;
+  std::deque<QString> FInLine;
 };
 
 // Runs the job of one TAddFilesManager in the calling (worker) thread.

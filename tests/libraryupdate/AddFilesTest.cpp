@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -115,6 +116,61 @@ TEST(AddFilesPictures, TheAlbumFolderFirstThenTheDeepestRelatedFolder)
     EXPECT_EQ(addfiles::FindPictureInAlbumFolder(c.Pictures, album), c.Own);
     EXPECT_EQ(addfiles::FindPictureInRelatedFolders(c.Pictures, album), c.Related);
   }
+}
+
+TEST(AddFilesPictures, PicturesScaledAheadAreScaledOnceAndHandedOverOnce)
+{
+  const QStringList pictures = {"/m/a/Alpha - First.jpg", "/m/a/cover.jpg", "/m/ab/cover.jpg", "/m/b/cover.jpg"};
+  std::mutex lock;
+  std::map<QString, int> scaled;
+  TAlbumPicturesAhead ahead(pictures, [&](const QString &APicture) {
+    std::lock_guard guard(lock);
+    ++scaled[APicture];
+    return APicture.toUtf8();
+  });
+  EXPECT_EQ(ahead.InFolder(QStringLiteral("/m/a")), QStringList({"/m/a/Alpha - First.jpg", "/m/a/cover.jpg"}));
+  EXPECT_TRUE(ahead.InFolder(QStringLiteral("/m")).isEmpty());
+
+  // Three files of one album, one of another album in the same folder that its name picks, one in a folder
+  // without pictures.
+  ahead.Anticipate(0, QStringLiteral("/m/a"), QStringLiteral("Alpha"), QStringLiteral("First"));
+  ahead.Anticipate(1, QStringLiteral("/m/a"), QStringLiteral("Alpha"), QStringLiteral("First"));
+  ahead.Anticipate(2, QStringLiteral("/m/a"), QStringLiteral("Beta"), QStringLiteral("Other"));
+  ahead.Anticipate(3, QStringLiteral("/m/c"), QStringLiteral("Beta"), QStringLiteral("Other"));
+  ahead.Anticipate(7, QStringLiteral("/m/b"), QStringLiteral("Gamma"), QStringLiteral("Third"));
+  ahead.ScaleNext();
+  EXPECT_EQ(scaled, (std::map<QString, int>{{"/m/a/Alpha - First.jpg", 1}}));
+
+  // Taken when done; still in line: scaled by the taker; never foreseen: nothing.
+  EXPECT_EQ(ahead.Take(QStringLiteral("/m/a/Alpha - First.jpg")), QByteArray("/m/a/Alpha - First.jpg"));
+  EXPECT_EQ(ahead.Take(QStringLiteral("/m/a/cover.jpg")), QByteArray("/m/a/cover.jpg"));
+  EXPECT_EQ(ahead.Take(QStringLiteral("/m/ab/cover.jpg")), std::nullopt);
+  ahead.ScaleNext(); // the one left in line
+  EXPECT_EQ(scaled, (std::map<QString, int>{{"/m/a/Alpha - First.jpg", 1}, {"/m/a/cover.jpg", 1}, {"/m/b/cover.jpg", 1}}));
+
+  // Forgotten once the files that foresaw them are written; a picture foreseen by a later file is kept.
+  ahead.Forget(3);
+  EXPECT_EQ(ahead.Take(QStringLiteral("/m/a/cover.jpg")), std::nullopt);
+  EXPECT_EQ(ahead.Take(QStringLiteral("/m/b/cover.jpg")), QByteArray("/m/b/cover.jpg"));
+}
+
+TEST(AddFilesPictures, TakingAPictureUnderWayWaitsForItsScaling)
+{
+  std::promise<void> started, release;
+  std::shared_future<void> go = release.get_future().share();
+  TAlbumPicturesAhead ahead({"/m/a/cover.jpg"}, [&](const QString &) {
+    started.set_value();
+    go.wait();
+    return QByteArray("jpeg");
+  });
+  ahead.Anticipate(0, QStringLiteral("/m/a"), QString(), QStringLiteral("A"));
+  std::thread reader([&] { ahead.ScaleNext(); });
+  started.get_future().wait();
+  auto taken = std::async(std::launch::async, [&] { return ahead.Take(QStringLiteral("/m/a/cover.jpg")); });
+  EXPECT_EQ(taken.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  release.set_value();
+  EXPECT_EQ(taken.get(), QByteArray("jpeg"));
+  reader.join();
 }
 
 // ---- Importing a generated tree -------------------------------------------------------------------------------
