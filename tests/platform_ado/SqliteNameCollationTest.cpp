@@ -104,6 +104,8 @@ TEST(SqliteNameCollation, OrdersNamedPairsAsTheFirstForm)
       {"both empty", "", ""},
       {"ASCII against letters beyond it", "Zoe", "Zoë"},
       {"letters beside brackets in ASCII order", "a_", "A["},
+      {"letters at the ends of the alphabet", "AZaz", "azAZ"},
+      {"signs just outside the letters", "@[`{", "`{@["},
       {"accent differs in case", "Beyoncé", "BEYONCÉ"},
       {"accent differs in its last byte", "café", "cafè"},
       {"sharp s and ss", "Straße", "STRASSE"},

@@ -78,6 +78,14 @@ int CompareFolded(void *, int lengthA, const void *a, int lengthB, const void *b
     return c < 0x110000 ? QChar::toCaseFolded(c) : c;
   };
   while (pa < endA && pb < endB) {
+    if ((*pa | *pb) < 0x80) {
+      // Both ASCII, most names: compared with A-Z folded, without decoding.
+      const unsigned x = *pa++, y = *pb++;
+      const unsigned fx = x | (unsigned(x - 'A' < 26u) << 5), fy = y | (unsigned(y - 'A' < 26u) << 5);
+      if (fx != fy)
+        return fx < fy ? -1 : 1;
+      continue;
+    }
     const char32_t ca = NextCodePoint(pa, endA);
     const char32_t cb = NextCodePoint(pb, endB);
     if (ca != cb) {
