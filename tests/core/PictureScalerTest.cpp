@@ -1,6 +1,11 @@
 #include "core/PictureScaler.h"
+#include "core/ReferencePictureScaler.h"
 
 #include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace tavrin;
 
@@ -46,6 +51,105 @@ TEST(PictureScaler, LargePicturesShrinkIntoTheBoxCentredAndSmallOnesStayAsTheyAr
     }
   }
   EXPECT_TRUE(ScalePictureIntoBox(QImage(), 128, 128, back).isNull());
+}
+
+// A picture whose every pixel differs from its neighbours in each channel (noise over gradients), so that a
+// wrong weight, tap or channel shows; alpha varies too where the format has it.
+QImage PatternPicture(int AWidth, int AHeight, QImage::Format AFormat)
+{
+  QImage picture(AWidth, AHeight, QImage::Format_ARGB32);
+  quint32 seed = 0x9E3779B9u ^ quint32(AWidth * 7919 + AHeight);
+  for (int y = 0; y < AHeight; ++y)
+    for (int x = 0; x < AWidth; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int noise = int(seed >> 26);  // 0..63
+      const int r = (x * 255 / std::max(AWidth - 1, 1) + noise) & 0xFF;
+      const int g = (y * 255 / std::max(AHeight - 1, 1) + 3 * noise) & 0xFF;
+      const int b = ((x + y) * 5 + int(seed >> 24)) & 0xFF;
+      const int a = 64 + int((seed >> 8) & 0xBF);
+      picture.setPixel(x, y, qRgba(r, g, b, a));
+    }
+  return picture.convertToFormat(AFormat);
+}
+
+TEST(PictureScaler, TriangleResampleGivesThePixelsOfTheFirstForm)
+{
+  struct TCase
+  {
+    const char *Name;
+    QSize Source;
+    QSize Target;
+    QImage::Format Format;
+  };
+  const TCase cases[] = {
+      {"cover shrunk into the album box", {420, 420}, {128, 128}, QImage::Format_RGB32},
+      {"odd sizes shrunk", {331, 257}, {128, 99}, QImage::Format_RGB888},
+      {"enlarged", {7, 5}, {29, 13}, QImage::Format_RGB888},
+      {"enlarged one way, shrunk the other", {10, 300}, {41, 17}, QImage::Format_RGB32},
+      {"one pixel wide", {1, 50}, {1, 20}, QImage::Format_RGB888},
+      {"one pixel made larger", {1, 1}, {3, 4}, QImage::Format_RGB32},
+      {"tall", {20, 400}, {6, 128}, QImage::Format_RGB888},
+      {"wide", {400, 20}, {128, 6}, QImage::Format_RGB32},
+      {"same size", {50, 37}, {50, 37}, QImage::Format_RGB888},
+      {"large ratio", {2000, 9}, {3, 2}, QImage::Format_RGB888},
+      {"with alpha", {60, 40}, {33, 22}, QImage::Format_ARGB32},
+      {"premultiplied alpha", {61, 45}, {32, 23}, QImage::Format_ARGB32_Premultiplied},
+      {"grey", {90, 70}, {31, 24}, QImage::Format_Grayscale8},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QImage source = PatternPicture(c.Source.width(), c.Source.height(), c.Format);
+    const QImage out = TrianglePictureResample(source, c.Target.width(), c.Target.height());
+    const QImage expected = tavrin::reference::TriangleResample(source, c.Target.width(), c.Target.height());
+    ASSERT_EQ(out.format(), QImage::Format_RGB888);
+    ASSERT_EQ(out.size(), c.Target);
+    EXPECT_TRUE(out == expected);
+  }
+  EXPECT_TRUE(TrianglePictureResample(QImage(), 10, 10).isNull());
+  EXPECT_TRUE(TrianglePictureResample(PatternPicture(5, 5, QImage::Format_RGB32), 0, 10).isNull());
+}
+
+// The album JPEGs are the same bytes as those the first form of the scaler made (digests taken from it), so a
+// faster scaler changes no stored picture.
+TEST(PictureScaler, AlbumJpegsKeepTheirBytes)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct TCase
+  {
+    const char *Name;
+    const char *File;
+    QSize Size;
+    QImage::Format Format;
+    bool FillBackground;
+    const char *Sha1;
+  };
+  const TCase cases[] = {
+      {"photo-like cover", "cover.jpg", {420, 380}, QImage::Format_RGB32, false,
+       "e3fe996bca588b809654c956abfa7df76f4c928c"},
+      {"grey cover", "grey.jpg", {333, 333}, QImage::Format_Grayscale8, false,
+       "813b411e7a8fc2c42eae29645c4ec205724c55bc"},
+      {"wide picture", "wide.png", {500, 137}, QImage::Format_RGB888, false,
+       "5ea4233a4974c15dcd8377fa5d8c0ab906c82712"},
+      {"tall bitmap", "tall.bmp", {90, 700}, QImage::Format_RGB32, false,
+       "46444a78b69e869c178bf9a19321de14f247bcf3"},
+      {"picture that fits", "small.png", {100, 90}, QImage::Format_RGB32, false,
+       "e48914e67633bd896860aa14895470ab711cc2c9"},
+      {"transparency dropped", "alpha.png", {300, 200}, QImage::Format_ARGB32, false,
+       "013ea4592aeb3c6204c96329f52c8a7affded96d"},
+      {"transparency on the background", "alpha.png", {300, 200}, QImage::Format_ARGB32, true,
+       "ad64e4d974a9135deb1d864d0fce8f0bdafc59a5"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = dir.filePath(QString::fromLatin1(c.File));
+    if (!QFile::exists(file)) {
+      ASSERT_TRUE(PatternPicture(c.Size.width(), c.Size.height(), c.Format).save(file, nullptr, 92));
+    }
+    const QByteArray jpeg = NormalisePictureToJpeg(file, 128, QColor(200, 210, 220), c.FillBackground, 85);
+    ASSERT_FALSE(jpeg.isEmpty());
+    EXPECT_EQ(QCryptographicHash::hash(jpeg, QCryptographicHash::Sha1).toHex().toStdString(), c.Sha1);
+  }
 }
 
 } // namespace
