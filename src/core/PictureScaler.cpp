@@ -117,18 +117,22 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
   const int rowBytes = ASource.width() * TLayout::Size;
   std::vector<TSum> column(static_cast<size_t>(rowBytes));
   const auto round = [](TAcc ASum) { return uchar(std::clamp<TAcc>((ASum + 32768) >> 16, 0, 255)); };
-  for (int y = 0; y < ADest.height(); ++y) {
+  // Plain pointers and sizes in locals: the byte stores below could otherwise alias them and force reloads.
+  const TSum *sums = column.data();
+  const int *start = AX.Start.data(), *index = AX.Index.data(), *weight = AX.Weight.data();
+  const int width = ADest.width(), height = ADest.height();
+  for (int y = 0; y < height; ++y) {
     const int first = AY.Start[y], last = AY.Start[y + 1];
     if (first == last)
       std::fill(column.begin(), column.end(), TSum(0));
     for (int k = first; k < last; ++k)
       AddWeightedRow(column.data(), ASource.constScanLine(AY.Index[k]), AY.Weight[k], rowBytes, k == first);
     uchar *out = ADest.scanLine(y);
-    for (int x = 0; x < ADest.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       TAcc r = 0, g = 0, b = 0;
-      for (int k = AX.Start[x], end = AX.Start[x + 1]; k < end; ++k) {
-        const TSum *p = column.data() + AX.Index[k] * TLayout::Size;
-        const TAcc w = AX.Weight[k];
+      for (int k = start[x], end = start[x + 1]; k < end; ++k) {
+        const TSum *p = sums + index[k] * TLayout::Size;
+        const TAcc w = weight[k];
         r += p[TLayout::Red] * w;
         g += p[TLayout::Green] * w;
         b += p[TLayout::Blue] * w;
