@@ -301,6 +301,21 @@ TEST(AdoMariaDb, KnowsTheServerSessionsItOpened)
   }
 }
 
+// A procedure answers with several results, of which a run reads the first; the rest must not stand in the way
+// of the next statement, nor of the same call again.
+TEST(AdoMariaDb, AProcedureOfSeveralResultsLeavesTheConnectionUsable)
+{
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set";
+  TTestDatabase db(TTestEngine::MariaDb);
+  TAdoConnection con(db.Params());
+  con.Execute(QStringLiteral("CREATE PROCEDURE two(x INT) BEGIN SELECT x; SELECT x + 1; END"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(con.Scalar(QStringLiteral("CALL two(?)"), {i}).toInt(), i);
+    EXPECT_EQ(con.Scalar(QStringLiteral("SELECT ? * 2"), {i}).toInt(), 2 * i);
+  }
+}
+
 TEST(AdoSecret, KeepsNoReadableCopy)
 {
   TAdoSecret s(QStringLiteral("hunter2-geheim"));

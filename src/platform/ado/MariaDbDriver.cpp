@@ -365,6 +365,11 @@ private:
 
   void KeepCached(const QByteArray &ASql, MYSQL_STMT *AStmt)
   {
+    if (mysql_stmt_more_results(AStmt)) {
+      // Further results (of a procedure) would be in the way of the next statement; closing discards them.
+      mysql_stmt_close(AStmt);
+      return;
+    }
     FStatements.insert(FStatements.begin(), {ASql, AStmt});
     if (FStatements.size() > kCachedStatements) {
       mysql_stmt_close(FStatements.back().Stmt);
