@@ -159,9 +159,13 @@ private:
     return result;
   }
 
-  // Parameter buffers of one run; they must outlive mysql_stmt_execute.
+  // Parameter buffers of one run; they must outlive mysql_stmt_execute. The binds point into the other
+  // members, so a copy would point into the original.
   struct TParams
   {
+    TParams(const TParams &) = delete;
+    TParams &operator=(const TParams &) = delete;
+
     std::vector<MYSQL_BIND> Binds;
     std::vector<QByteArray> Texts;
     std::vector<long long> Ints;
