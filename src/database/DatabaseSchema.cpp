@@ -493,11 +493,27 @@ std::vector<TForeignKeyDef> ForeignKeysAt(const QString &table, int minor)
   return out;
 }
 
+namespace {
+
+// InnoDB indexes the column of a foreign key by itself when the key is added; a column without a key there
+// needs the index all the same (tblDetail.Album_ID is looked up on every album of an add).
+bool IndexedByForeignKey(const TIndexDef &index, int minor)
+{
+  for (const TForeignKeyDef &f : kForeignKeys)
+    if (qstricmp(f.Table, index.Table) == 0 && qstricmp(f.Column, index.Column) == 0 &&
+        InVersion(f.Since, f.Until, minor))
+      return true;
+  return false;
+}
+
+} // namespace
+
 std::vector<TIndexDef> IndexesAt(const QString &table, int minor, TDatabaseType engine)
 {
   std::vector<TIndexDef> out;
   for (const TIndexDef &i : kIndexes)
-    if (SameName(i.Table, table) && InVersion(i.Since, i.Until, minor) && (!i.KeyIndex || engine != dtMySQL))
+    if (SameName(i.Table, table) && InVersion(i.Since, i.Until, minor) &&
+        !(i.KeyIndex && engine == dtMySQL && IndexedByForeignKey(i, minor)))
       out.push_back(i);
   return out;
 }

@@ -58,7 +58,7 @@ struct TIndexDef
   const char *Name;
   const char *Table;
   const char *Column;
-  bool KeyIndex;      // the index of a foreign key: made on the file database and SQL Server only
+  bool KeyIndex;      // the index of a key column: left out on MySQL where a foreign key there indexes it
   int Since;
   int Until;
 };

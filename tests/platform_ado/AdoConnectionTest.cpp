@@ -134,6 +134,51 @@ TEST_P(AdoEngineTest, ScriptsRunStatementByStatement)
   EXPECT_EQ(FCon->Execute(QStringLiteral("UPDATE t SET v = v + 10")), 2);
 }
 
+// Statements with values are prepared once per connection and run again: each run has its own values and
+// sees the tables as they are then, changed on this connection or on another, and a failed run leaves the
+// text usable.
+TEST_P(AdoEngineTest, AStatementRunAgainSeesTheTablesOfTheMoment)
+{
+  const QString insert = QStringLiteral("INSERT INTO t (a) VALUES (?)");
+  const QString count = QStringLiteral("SELECT count(*) FROM t WHERE a = ?");
+  const QString all = QStringLiteral("SELECT * FROM t WHERE a >= ? ORDER BY a");
+  FCon->Execute(QStringLiteral("CREATE TABLE t (id %1, a INT UNIQUE)").arg(AutoKey()));
+  for (int i = 1; i <= 3; ++i) {
+    FCon->Execute(insert, {i});
+    EXPECT_EQ(FCon->LastInsertId(), i);
+  }
+  EXPECT_EQ(FCon->Scalar(count, {2}).toInt(), 1);
+  EXPECT_EQ(FCon->Scalar(count, {7}).toInt(), 0);
+  EXPECT_THROW(FCon->Execute(insert, {2}), EAdoError);
+  FCon->Execute(insert, {4});
+  EXPECT_EQ(FCon->Scalar(count, {4}).toInt(), 1);
+  EXPECT_EQ(FCon->Query(all, {0})->FieldCount(), 2);
+
+  // More columns, added here and then by another connection.
+  FCon->Execute(QStringLiteral("ALTER TABLE t ADD COLUMN b VARCHAR(10)"));
+  EXPECT_EQ(FCon->Query(all, {0})->FieldCount(), 3);
+  TAdoConnection other(FDb->Params());
+  other.Execute(QStringLiteral("ALTER TABLE t ADD COLUMN c VARCHAR(10)"));
+  other.Execute(QStringLiteral("UPDATE t SET c = 'x'"));
+  auto rows = FCon->Query(all, {4});
+  ASSERT_EQ(rows->FieldCount(), 4);
+  EXPECT_EQ(rows->FieldByName(QStringLiteral("c")).toString(), QStringLiteral("x"));
+
+  // Gone, then made anew with another type in the same place.
+  FCon->Execute(QStringLiteral("DROP TABLE t"));
+  EXPECT_THROW(FCon->Scalar(count, {2}), EAdoError);
+  FCon->Execute(QStringLiteral("CREATE TABLE t (a VARCHAR(10))"));
+  FCon->Execute(insert, {QStringLiteral("07")});
+  rows = FCon->Query(all, {QStringLiteral("0")});
+  ASSERT_EQ(rows->FieldCount(), 1);
+  EXPECT_EQ(rows->Field(0), QVariant(QStringLiteral("07")));
+
+  // Many other texts in between leave the first one working.
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT ? + %1").arg(i), {1}).toInt(), i + 1);
+  EXPECT_EQ(FCon->Scalar(count, {QStringLiteral("07")}).toInt(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AdoEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
@@ -253,6 +298,21 @@ TEST(AdoMariaDb, KnowsTheServerSessionsItOpened)
   } catch (const EAdoError &e) {
     EXPECT_TRUE(e.Message().contains(QLatin1String("denied"), Qt::CaseInsensitive)) << e.what();
     EXPECT_FALSE(e.Message().contains(QLatin1String("not the password")));
+  }
+}
+
+// A procedure answers with several results, of which a run reads the first; the rest must not stand in the way
+// of the next statement, nor of the same call again.
+TEST(AdoMariaDb, AProcedureOfSeveralResultsLeavesTheConnectionUsable)
+{
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set";
+  TTestDatabase db(TTestEngine::MariaDb);
+  TAdoConnection con(db.Params());
+  con.Execute(QStringLiteral("CREATE PROCEDURE two(x INT) BEGIN SELECT x; SELECT x + 1; END"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(con.Scalar(QStringLiteral("CALL two(?)"), {i}).toInt(), i);
+    EXPECT_EQ(con.Scalar(QStringLiteral("SELECT ? * 2"), {i}).toInt(), 2 * i);
   }
 }
 

@@ -5,9 +5,13 @@
 
 #include <QDateTime>
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -91,6 +95,9 @@ public:
 
   void Close() override
   {
+    for (const TCachedStatement &c : FStatements)
+      mysql_stmt_close(c.Stmt);
+    FStatements.clear();
     if (FDb) {
       mysql_close(FDb);
       FDb = nullptr;
@@ -152,91 +159,129 @@ private:
     return result;
   }
 
-  TAdoRawResult RunPrepared(const QString &sql, const QVariantList &values, bool wantRows)
+  // Parameter buffers of one run; they must outlive mysql_stmt_execute. The binds point into the other
+  // members, so a copy would point into the original.
+  struct TParams
   {
-    MYSQL_STMT *stmt = mysql_stmt_init(FDb);
-    if (!stmt)
-      Fail();
-    struct Guard
-    {
-      MYSQL_STMT *s;
-      ~Guard() { mysql_stmt_close(s); }
-    } guard{stmt};
-    auto failStmt = [&]() { throw EAdoError(QString::fromUtf8(mysql_stmt_error(stmt))); };
-    const QByteArray text = sql.toUtf8();
-    if (mysql_stmt_prepare(stmt, text.constData(), (unsigned long)text.size()) != 0)
-      failStmt();
-    if (mysql_stmt_param_count(stmt) != (unsigned long)values.size())
-      throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
-                          .arg(mysql_stmt_param_count(stmt))
-                          .arg(values.size()));
+    TParams(const TParams &) = delete;
+    TParams &operator=(const TParams &) = delete;
 
-    // Parameter buffers; they must outlive mysql_stmt_execute.
-    std::vector<MYSQL_BIND> binds(size_t(values.size()));
-    std::vector<QByteArray> texts(size_t(values.size()));
-    std::vector<long long> ints(size_t(values.size()));
-    std::vector<double> reals(size_t(values.size()));
-    std::vector<MYSQL_TIME> times(size_t(values.size()));
-    std::vector<my_bool> nulls(size_t(values.size()));
-    for (size_t i = 0; i < binds.size(); ++i) {
-      MYSQL_BIND &b = binds[i];
-      std::memset(&b, 0, sizeof b);
-      const QVariant &v = values[qsizetype(i)];
-      if (!v.isValid() || v.isNull()) {
-        nulls[i] = 1;
-        b.buffer_type = MYSQL_TYPE_NULL;
-        b.is_null = &nulls[i];
-        continue;
-      }
-      switch (AdoValueKind(v)) {
-      case TAdoValueKind::Integer:
-        ints[i] = v.toLongLong();
-        b.buffer_type = MYSQL_TYPE_LONGLONG;
-        b.buffer = &ints[i];
-        break;
-      case TAdoValueKind::Real:
-        reals[i] = v.toDouble();
-        b.buffer_type = MYSQL_TYPE_DOUBLE;
-        b.buffer = &reals[i];
-        break;
-      case TAdoValueKind::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        MYSQL_TIME &t = times[i];
-        std::memset(&t, 0, sizeof t);
-        t.year = unsigned(dt.date().year());
-        t.month = unsigned(dt.date().month());
-        t.day = unsigned(dt.date().day());
-        t.hour = unsigned(dt.time().hour());
-        t.minute = unsigned(dt.time().minute());
-        t.second = unsigned(dt.time().second());
-        t.time_type = MYSQL_TIMESTAMP_DATETIME;
-        b.buffer_type = MYSQL_TYPE_DATETIME;
-        b.buffer = &t;
-        break;
-      }
-      case TAdoValueKind::Bytes:
-        texts[i] = v.toByteArray();
-        b.buffer_type = MYSQL_TYPE_BLOB;
-        b.buffer = texts[i].data();
-        b.buffer_length = (unsigned long)texts[i].size();
-        break;
-      default:
-        texts[i] = v.toString().toUtf8();
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = texts[i].data();
-        b.buffer_length = (unsigned long)texts[i].size();
-        break;
+    std::vector<MYSQL_BIND> Binds;
+    std::vector<QByteArray> Texts;
+    std::vector<long long> Ints;
+    std::vector<double> Reals;
+    std::vector<MYSQL_TIME> Times;
+    std::vector<my_bool> Nulls;
+
+    explicit TParams(const QVariantList &values)
+        : Binds(size_t(values.size())), Texts(Binds.size()), Ints(Binds.size()), Reals(Binds.size()),
+          Times(Binds.size()), Nulls(Binds.size())
+    {
+      for (size_t i = 0; i < Binds.size(); ++i) {
+        MYSQL_BIND &b = Binds[i];
+        std::memset(&b, 0, sizeof b);
+        const QVariant &v = values[qsizetype(i)];
+        if (!v.isValid() || v.isNull()) {
+          Nulls[i] = 1;
+          b.buffer_type = MYSQL_TYPE_NULL;
+          b.is_null = &Nulls[i];
+          continue;
+        }
+        switch (AdoValueKind(v)) {
+        case TAdoValueKind::Integer:
+          Ints[i] = v.toLongLong();
+          b.buffer_type = MYSQL_TYPE_LONGLONG;
+          b.buffer = &Ints[i];
+          break;
+        case TAdoValueKind::Real:
+          Reals[i] = v.toDouble();
+          b.buffer_type = MYSQL_TYPE_DOUBLE;
+          b.buffer = &Reals[i];
+          break;
+        case TAdoValueKind::DateTime: {
+          const QDateTime dt = v.toDateTime();
+          MYSQL_TIME &t = Times[i];
+          std::memset(&t, 0, sizeof t);
+          t.year = unsigned(dt.date().year());
+          t.month = unsigned(dt.date().month());
+          t.day = unsigned(dt.date().day());
+          t.hour = unsigned(dt.time().hour());
+          t.minute = unsigned(dt.time().minute());
+          t.second = unsigned(dt.time().second());
+          t.time_type = MYSQL_TIMESTAMP_DATETIME;
+          b.buffer_type = MYSQL_TYPE_DATETIME;
+          b.buffer = &t;
+          break;
+        }
+        case TAdoValueKind::Bytes:
+          Texts[i] = v.toByteArray();
+          b.buffer_type = MYSQL_TYPE_BLOB;
+          b.buffer = Texts[i].data();
+          b.buffer_length = (unsigned long)Texts[i].size();
+          break;
+        default:
+          Texts[i] = v.toString().toUtf8();
+          b.buffer_type = MYSQL_TYPE_STRING;
+          b.buffer = Texts[i].data();
+          b.buffer_length = (unsigned long)Texts[i].size();
+          break;
+        }
       }
     }
-    if (!binds.empty() && mysql_stmt_bind_param(stmt, binds.data()) != 0)
-      failStmt();
-    if (mysql_stmt_execute(stmt) != 0)
-      failStmt();
+  };
+
+  // Closes the statement unless it goes back into the cache.
+  struct TStmtGuard
+  {
+    MYSQL_STMT *Stmt = nullptr;
+    ~TStmtGuard()
+    {
+      if (Stmt)
+        mysql_stmt_close(Stmt);
+    }
+    MYSQL_STMT *Release() { return std::exchange(Stmt, nullptr); }
+  };
+
+  static bool BindAndExecute(MYSQL_STMT *stmt, TParams &params)
+  {
+    return (params.Binds.empty() || mysql_stmt_bind_param(stmt, params.Binds.data()) == 0) &&
+           mysql_stmt_execute(stmt) == 0;
+  }
+
+  TAdoRawResult RunPrepared(const QString &sql, const QVariantList &values, bool wantRows)
+  {
+    const QByteArray text = sql.toUtf8();
+    TParams params(values);
+    TStmtGuard guard{TakeCached(text)};
+    if (guard.Stmt && !BindAndExecute(guard.Stmt, params)) {
+      // A kept statement whose tables changed shape since it was prepared is prepared anew; the server
+      // refuses it, or the client when its columns differ, before anything was changed.
+      const unsigned int error = mysql_stmt_errno(guard.Stmt);
+      if (error != CR_NEW_STMT_METADATA && error != ER_NEED_REPREPARE)
+        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)));
+      mysql_stmt_close(guard.Release());
+    }
+    if (!guard.Stmt) {
+      guard.Stmt = mysql_stmt_init(FDb);
+      if (!guard.Stmt)
+        Fail();
+      if (mysql_stmt_prepare(guard.Stmt, text.constData(), (unsigned long)text.size()) != 0)
+        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)));
+      if (mysql_stmt_param_count(guard.Stmt) != (unsigned long)values.size())
+        throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
+                            .arg(mysql_stmt_param_count(guard.Stmt))
+                            .arg(values.size()));
+      if (!BindAndExecute(guard.Stmt, params))
+        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)));
+    }
+    MYSQL_STMT *stmt = guard.Stmt;
+    auto failStmt = [&]() { throw EAdoError(QString::fromUtf8(mysql_stmt_error(stmt))); };
 
     TAdoRawResult result;
     MYSQL_RES *meta = mysql_stmt_result_metadata(stmt);
     if (!meta) {
       result.RowsAffected = qint64(mysql_stmt_affected_rows(stmt));
+      KeepCached(text, guard.Release());
       return result;
     }
     struct MetaGuard
@@ -297,9 +342,46 @@ private:
         result.Rows.push_back(std::move(row));
     }
     result.RowsAffected = qint64(result.Rows.size());
+    KeepCached(text, guard.Release());
     return result;
   }
 
+  // Prepared statements by their text, the one used last first: a statement run again costs one round trip
+  // instead of three (prepare, execute, close). A statement is taken out while it runs; one that fails is
+  // closed.
+  struct TCachedStatement
+  {
+    QByteArray Sql;
+    MYSQL_STMT *Stmt;
+  };
+  static constexpr size_t kCachedStatements = 48;
+
+  MYSQL_STMT *TakeCached(const QByteArray &ASql)
+  {
+    for (auto it = FStatements.begin(); it != FStatements.end(); ++it)
+      if (it->Sql == ASql) {
+        MYSQL_STMT *stmt = it->Stmt;
+        FStatements.erase(it);
+        return stmt;
+      }
+    return nullptr;
+  }
+
+  void KeepCached(const QByteArray &ASql, MYSQL_STMT *AStmt)
+  {
+    if (mysql_stmt_more_results(AStmt)) {
+      // Further results (of a procedure) would be in the way of the next statement; closing discards them.
+      mysql_stmt_close(AStmt);
+      return;
+    }
+    FStatements.insert(FStatements.begin(), {ASql, AStmt});
+    if (FStatements.size() > kCachedStatements) {
+      mysql_stmt_close(FStatements.back().Stmt);
+      FStatements.pop_back();
+    }
+  }
+
+  std::vector<TCachedStatement> FStatements;
   MYSQL *FDb = nullptr;
 };
 

@@ -1,0 +1,59 @@
+#include "database/CollectionTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// Every column the schema indexes leads an index in the made database, read from the engine's own catalogue:
+// on MySQL either one of ours or the one InnoDB makes for a foreign key.
+class SchemaIndexes : public TCollectionEngineTest
+{
+protected:
+  // "table.column" of the first column of every index, in lower case.
+  QSet<QString> LeadingColumns()
+  {
+    QSet<QString> out;
+    if (IsMySql()) {
+      for (auto rs = FCon->Query(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                                                "WHERE TABLE_SCHEMA = DATABASE() AND SEQ_IN_INDEX = 1"));
+           !rs->Eof(); rs->MoveNext())
+        out.insert((rs->Field(0).toString() + QLatin1Char('.') + rs->Field(1).toString()).toLower());
+      return out;
+    }
+    for (const QString &t : schema::TablesAt(schema::kCurrentMinor)) {
+      QStringList indexes;
+      for (auto rs = FCon->Query(QStringLiteral("PRAGMA index_list(%1)").arg(t)); !rs->Eof(); rs->MoveNext())
+        indexes << rs->FieldByName(QStringLiteral("name")).toString();
+      for (const QString &i : indexes)
+        for (auto rs = FCon->Query(QStringLiteral("PRAGMA index_info(%1)").arg(i)); !rs->Eof(); rs->MoveNext())
+          if (rs->FieldByName(QStringLiteral("seqno")).toInt() == 0)
+            out.insert((t + QLatin1Char('.') + rs->FieldByName(QStringLiteral("name")).toString()).toLower());
+    }
+    return out;
+  }
+};
+
+TEST_P(SchemaIndexes, EveryIndexedColumnLeadsAnIndex)
+{
+  const QSet<QString> have = LeadingColumns();
+  QSet<QString> wanted;
+  for (const schema::TIndexDef &i : schema::Indexes())
+    if (schema::InVersion(i.Since, i.Until, schema::kCurrentMinor)) {
+      const QString column = (QLatin1String(i.Table) + QLatin1Char('.') + QLatin1String(i.Column)).toLower();
+      wanted.insert(column);
+      SCOPED_TRACE(i.Name);
+      EXPECT_TRUE(have.contains(column)) << column.toStdString();
+    }
+  // The album look-ups of adding files; it has no foreign key on MySQL.
+  EXPECT_TRUE(wanted.contains(QStringLiteral("tbldetail.album_id")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaIndexes, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
