@@ -1030,12 +1030,15 @@ void TAddFilesWorker::HandleAlbums()
 
   // 2. Existing albums of the same name in an almost same folder.
   {
+    // MySQL's statistics count every track without an album as one value and start the join from the whole
+    // library; the join order as written starts from the chunk's new tracks.
     auto rs = FCon.Query(QStringLiteral(
-        "SELECT DISTINCT tblDetail.Detail_ID, tblDetail.path, tblDetail.Album_ID, tblAlbums.Album_ID, "
+        "SELECT DISTINCT %1tblDetail.Detail_ID, tblDetail.path, tblDetail.Album_ID, tblAlbums.Album_ID, "
         "tblAlbums.AlbumName, tblDetail_1.path, tblAlbums.AlbumArtist, tblAlbums.albumpath FROM (tblDetail INNER JOIN "
         "tblAlbums ON tblDetail.album = tblAlbums.AlbumName) INNER JOIN tblDetail AS tblDetail_1 ON "
         "tblAlbums.Album_ID = tblDetail_1.Album_ID WHERE (((tblDetail.Album_ID) Is Null) AND "
-        "((+tblDetail.Parent_Detail_ID) Is Null)) ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID, tblDetail_1.path;"));
+        "((+tblDetail.Parent_Detail_ID) Is Null)) ORDER BY tblDetail.Detail_ID, tblAlbums.Album_ID, tblDetail_1.path;")
+                             .arg(FEngine == dtMySQL ? QStringLiteral("STRAIGHT_JOIN ") : QString()));
     QList<int> linked;
     for (; !rs->Eof(); rs->MoveNext()) {
       const int detail = rs->Field(0).toInt();

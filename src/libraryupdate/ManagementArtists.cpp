@@ -132,11 +132,12 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
                             "WHERE tblArtists.ArtistName IS NULL GROUP BY %1")
                  .arg(ci(QStringLiteral("tblArtist_x_Detail.artist"))));
   // The links find their artist by name ignoring case, as the INSERT above grouped them (the link column itself
-  // compares bytes on the file database).
+  // compares bytes on the file database). The collation stands on the link's side: on MySQL a collation said on
+  // the artist column keeps its index out, and every new link read every artist.
   ExecLogged(con, QStringLiteral("artist ids"),
              QStringLiteral("UPDATE tblArtist_x_Detail SET Artist_ID = (SELECT MIN(tblArtists.Artist_ID) FROM tblArtists "
-                            "WHERE %1 = tblArtist_x_Detail.artist) WHERE Artist_ID IS NULL")
-                 .arg(ci(QStringLiteral("tblArtists.ArtistName"))));
+                            "WHERE tblArtists.ArtistName = %1) WHERE Artist_ID IS NULL")
+                 .arg(ci(QStringLiteral("tblArtist_x_Detail.artist"))));
   ExecLogged(con, QStringLiteral("genre styles"), TSQLHelperManager::GetDBQMapGenreStyleIDToGenre(engine));
   if (Glo()) {
     TModuleArtistWriter writer(*this);
