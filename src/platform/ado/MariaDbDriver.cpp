@@ -2,6 +2,7 @@
 // statement protocol, so a value never becomes SQL text; statements without values use the text protocol
 // (some of them, such as SHOW and KILL, cannot be prepared on every server).
 #include "platform/ado/AdoDriver.h"
+#include "platform/ado/StatementCache.h"
 
 #include <QDateTime>
 
@@ -95,9 +96,7 @@ public:
 
   void Close() override
   {
-    for (const TCachedStatement &c : FStatements)
-      mysql_stmt_close(c.Stmt);
-    FStatements.clear();
+    FStatements.Clear();
     if (FDb) {
       mysql_close(FDb);
       FDb = nullptr;
@@ -252,7 +251,7 @@ private:
   {
     const QByteArray text = sql.toUtf8();
     TParams params(values);
-    TStmtGuard guard{TakeCached(text)};
+    TStmtGuard guard{FStatements.Take(text)};
     if (guard.Stmt && !BindAndExecute(guard.Stmt, params)) {
       // A kept statement whose tables changed shape since it was prepared is prepared anew; the server
       // refuses it, or the client when its columns differ, before anything was changed.
@@ -346,27 +345,7 @@ private:
     return result;
   }
 
-  // Prepared statements by their text, the one used last first: a statement run again costs one round trip
-  // instead of three (prepare, execute, close). A statement is taken out while it runs; one that fails is
-  // closed.
-  struct TCachedStatement
-  {
-    QByteArray Sql;
-    MYSQL_STMT *Stmt;
-  };
-  static constexpr size_t kCachedStatements = 48;
-
-  MYSQL_STMT *TakeCached(const QByteArray &ASql)
-  {
-    for (auto it = FStatements.begin(); it != FStatements.end(); ++it)
-      if (it->Sql == ASql) {
-        MYSQL_STMT *stmt = it->Stmt;
-        FStatements.erase(it);
-        return stmt;
-      }
-    return nullptr;
-  }
-
+  // A statement run again costs one round trip instead of three (prepare, execute, close).
   void KeepCached(const QByteArray &ASql, MYSQL_STMT *AStmt)
   {
     if (mysql_stmt_more_results(AStmt)) {
@@ -374,14 +353,10 @@ private:
       mysql_stmt_close(AStmt);
       return;
     }
-    FStatements.insert(FStatements.begin(), {ASql, AStmt});
-    if (FStatements.size() > kCachedStatements) {
-      mysql_stmt_close(FStatements.back().Stmt);
-      FStatements.pop_back();
-    }
+    FStatements.Keep(ASql, AStmt);
   }
 
-  std::vector<TCachedStatement> FStatements;
+  TStatementCache<MYSQL_STMT, mysql_stmt_close> FStatements;
   MYSQL *FDb = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // The file database: SQLite in WAL mode with a busy timeout and foreign keys on.
 #include "platform/ado/AdoDriver.h"
+#include "platform/ado/StatementCache.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -232,9 +233,7 @@ public:
 
   void Close() override
   {
-    for (const TCachedStatement &c : FStatements)
-      sqlite3_finalize(c.Stmt);
-    FStatements.clear();
+    FStatements.Clear();
     if (FDb) {
       sqlite3_close_v2(FDb);
       FDb = nullptr;
@@ -253,7 +252,7 @@ public:
     while (tail < end) {
       // A text of one statement is prepared once and kept for its next run.
       const bool whole = tail == text.constData();
-      sqlite3_stmt *stmt = whole ? TakeCached(text) : nullptr;
+      sqlite3_stmt *stmt = whole ? FStatements.Take(text) : nullptr;
       const char *next = end;
       if (!stmt && sqlite3_prepare_v2(FDb, tail, int(end - tail), &stmt, &next) != SQLITE_OK)
         Fail();
@@ -304,15 +303,6 @@ public:
 private:
   [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(sqlite3_errmsg(FDb))); }
 
-  // Prepared statements by their text, the one used last first. A statement is taken out while it runs, so a
-  // statement that runs the same text again (from a function) prepares its own; one that fails is finalized.
-  struct TCachedStatement
-  {
-    QByteArray Sql;
-    sqlite3_stmt *Stmt;
-  };
-  static constexpr size_t kCachedStatements = 48;
-
   static bool OnlySpaceLeft(const char *AFrom, const char *AEnd)
   {
     for (; AFrom < AEnd; ++AFrom)
@@ -321,26 +311,11 @@ private:
     return true;
   }
 
-  sqlite3_stmt *TakeCached(const QByteArray &ASql)
-  {
-    for (auto it = FStatements.begin(); it != FStatements.end(); ++it)
-      if (it->Sql == ASql) {
-        sqlite3_stmt *stmt = it->Stmt;
-        FStatements.erase(it);
-        return stmt;
-      }
-    return nullptr;
-  }
-
   void KeepCached(const QByteArray &ASql, sqlite3_stmt *AStmt)
   {
     sqlite3_reset(AStmt);
     sqlite3_clear_bindings(AStmt);
-    FStatements.insert(FStatements.begin(), {ASql, AStmt});
-    if (FStatements.size() > kCachedStatements) {
-      sqlite3_finalize(FStatements.back().Stmt);
-      FStatements.pop_back();
-    }
+    FStatements.Keep(ASql, AStmt);
   }
 
   void Bind(sqlite3_stmt *stmt, const QVariantList &values)
@@ -415,7 +390,7 @@ private:
   }
 
   sqlite3 *FDb = nullptr;
-  std::vector<TCachedStatement> FStatements;
+  TStatementCache<sqlite3_stmt, sqlite3_finalize> FStatements;
 };
 
 } // namespace
