@@ -162,6 +162,7 @@ void TUpgradeDataModule::UpgradeDataBase(TAdoConnection &AConnection)
   TUpgradeDataModule module(AConnection);
   module.PerformDBUpgrade();
   module.ApplyTextCollations();
+  module.AddMissingIndexes();
   module.DeleteUnmatchedRecords();
 }
 
@@ -278,6 +279,28 @@ void TUpgradeDataModule::ApplyTextCollations()
     }
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("Text collations: ") + e.Message(), elError);
+  }
+}
+
+void TUpgradeDataModule::AddMissingIndexes()
+{
+  try {
+    if (FEngine != dtMySQL || DBVersion() != QLatin1String(kCurrentVersion))
+      return;
+    QSet<QString> have;
+    for (auto rs = FConnection.Query(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM "
+                                                    "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()"));
+         !rs->Eof(); rs->MoveNext())
+      have.insert((rs->Field(0).toString() + QLatin1Char('.') + rs->Field(1).toString()).toLower());
+    for (const QString &t : TablesAt(kCurrentMinor))
+      for (const TIndexDef &i : IndexesAt(t, kCurrentMinor, FEngine))
+        if (!have.contains((t + QLatin1Char('.') + QLatin1String(i.Name)).toLower())) {
+          AddToLog(QStringLiteral("Indexes: adding %1 on %2 (%3)").arg(QLatin1String(i.Name), t, QLatin1String(i.Column)),
+                   elInfo);
+          Exec(IndexSql(i));
+        }
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("Indexes: ") + e.Message(), elError);
   }
 }
 

@@ -41,6 +41,9 @@ public:
   // Gives the name and path columns of a current database their collations (databases made before they had
   // them), keeping every row. Failures are logged; the database stays usable as it was.
   void ApplyTextCollations();
+  // Makes the indexes of the current schema that a MySQL database lacks (earlier builds made none on the key
+  // columns that no foreign key covers there). Failures are logged.
+  void AddMissingIndexes();
 
   // Runs the one step from "2.<from>" to the next version (as the chain does); for tests of a single step.
   void RunStep(int from);

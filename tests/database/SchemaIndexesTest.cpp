@@ -1,4 +1,5 @@
 #include "database/CollectionTestDatabase.h"
+#include "database/UpgradeDataModule.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,17 @@ TEST_P(SchemaIndexes, EveryIndexedColumnLeadsAnIndex)
     }
   // The album look-ups of adding files; it has no foreign key on MySQL.
   EXPECT_TRUE(wanted.contains(QStringLiteral("tbldetail.album_id")));
+}
+
+// A MySQL database made before the album column had its index gets it when it is opened.
+TEST_P(SchemaIndexes, AnIndexMissingOnMySqlIsMadeWhenTheDatabaseIsOpened)
+{
+  if (!IsMySql())
+    GTEST_SKIP() << "the file database has always had every index";
+  FCon->Execute(QStringLiteral("DROP INDEX idx_FK_tblDetail_tblAlbums ON tblDetail"));
+  ASSERT_FALSE(LeadingColumns().contains(QStringLiteral("tbldetail.album_id")));
+  TUpgradeDataModule::UpgradeDataBase(*FCon);
+  EXPECT_TRUE(LeadingColumns().contains(QStringLiteral("tbldetail.album_id")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaIndexes, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
