@@ -203,12 +203,3 @@ BENCHMARK_CAPTURE(Explorer, MariaDb_Folder, dtMySQL, TNode::Folder)->Unit(benchm
 BENCHMARK_CAPTURE(ByHand, MariaDb_Folder, dtMySQL, TNode::Folder)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -167,12 +167,3 @@ BENCHMARK(BM_ResampleCoversFirstForm)->Unit(benchmark::kMillisecond)->MinTime(2.
 BENCHMARK(BM_ResampleCovers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

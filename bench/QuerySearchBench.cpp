@@ -122,12 +122,3 @@ BENCHMARK(BM_PlainScan_File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAll_MariaDb)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

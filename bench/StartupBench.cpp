@@ -6,8 +6,6 @@
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
-#include "database/DatabaseEnvironment.h"
-#include "database/RegTavrinDatabaseSettings.h"
 #include "platform/registry/RegistryHives.h"
 #include "shell/ShellServices.h"
 #include "shell/mainwindow/TavrinMainForm.h"
@@ -42,8 +40,6 @@ void StartOnce()
 {
   TRegTavrin::EnsureDataFiles();
   CreateGlo();
-  SetDatabaseSettingsStore(std::make_unique<TRegTavrinDatabaseSettings>(*Glo()->Reg()));
-  DbSession() = TDatabaseSession();
   {
     TTavrinMainForm form;
     form.show();
@@ -51,8 +47,6 @@ void StartOnce()
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     benchmark::DoNotOptimize(form.winId());
   }
-  SetDatabaseSettingsStore(nullptr);
-  DbSession() = TDatabaseSession();
   FreeGlo();
   TTavrinSession::FreeInstance();
 }

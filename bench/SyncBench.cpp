@@ -181,12 +181,3 @@ BENCHMARK(BM_BareWalkWithStat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Use
 BENCHMARK(BM_UnchangedSynchronisation)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -137,12 +137,3 @@ BENCHMARK_CAPTURE(CacheAndPopulate, BrowseMode0_FilesLookedFor, 0)->Unit(benchma
 BENCHMARK_CAPTURE(CacheAndPopulate, BrowseMode1, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
