@@ -44,8 +44,9 @@ namespace {
 
 constexpr int kChunkSize = 300;
 // How far the readers may run ahead of the file being written: far enough to keep reading while the worker
-// handles a chunk's albums and pictures.
-constexpr int kReadAhead = 512;
+// handles a chunk's albums and pictures (a longer window measured slower, and with pictures looked up in tags
+// each record ahead may hold an extracted picture in a temporary file).
+constexpr int kReadAhead = 256;
 
 // Folder (without its trailing "/") and name, split at the last "/".
 std::pair<QString, QString> SplitPath(const QString &AFilename)
