@@ -151,8 +151,8 @@ void BM_AddFilesSqlite(benchmark::State &state)
 }
 
 // The floor under any import into the file database: the same track rows, as the job stored them, inserted
-// again into a new database by one prepared statement in one transaction, with nothing else (no albums,
-// artists, pictures or reading). The track table's indexes make most of it.
+// again into a new database by one prepared statement, in one transaction or in pieces of the add job's chunk
+// size, with nothing else (no albums, artists, pictures or reading). The track table's indexes make most of it.
 void BM_TrackRowsAloneSqlite(benchmark::State &state)
 {
   QTemporaryDir dir;
@@ -187,10 +187,14 @@ void BM_TrackRowsAloneSqlite(benchmark::State &state)
     MakeLibrary(params, dtAccess);
     TAdoConnection con(params);
     state.ResumeTiming();
-    TAdoTransaction transaction(con);
-    for (const QVariantList &row : rows)
-      con.Execute(sql, row);
-    transaction.Commit();
+    // Committed in pieces of the given size, as the add job commits a chunk of 300 files at a time; 0: all at once.
+    const size_t piece = state.range(0) > 0 ? size_t(state.range(0)) : rows.size();
+    for (size_t start = 0; start < rows.size(); start += piece) {
+      TAdoTransaction transaction(con);
+      for (size_t i = start; i < std::min(rows.size(), start + piece); ++i)
+        con.Execute(sql, rows[i]);
+      transaction.Commit();
+    }
   }
   state.SetItemsProcessed(state.iterations() * qint64(rows.size()));
 }
@@ -226,7 +230,7 @@ void BM_AddFilesMariaDb(benchmark::State &state)
 
 BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_AddFilesSqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_TrackRowsAloneSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TrackRowsAloneSqlite)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
