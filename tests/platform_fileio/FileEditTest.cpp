@@ -88,6 +88,7 @@ protected:
   void TearDown() override
   {
     SetFileEditInPlaceHook({});
+    SetFileEditBeforeWriteHook({});
     SetFileEditUndoFolder(QString());
   }
 
@@ -340,6 +341,130 @@ TEST_F(FileEditTest, ASaveKilledBetweenItsWritesIsUndone)
     }
     EXPECT_EQ(Entries(FUndo), QStringList());
   }
+}
+
+// Another program moves a file over the one being saved, or changes it, after the save read it: the save is
+// refused and what is there now keeps every byte.
+TEST_F(FileEditTest, AFileReplacedOrChangedAfterTheReadIsRefusedAndLeftAlone)
+{
+  const QByteArray original = Original(200000);
+  const QByteArray replacement = Original(400000).mid(7);
+  const QString path = FDir + QStringLiteral("/song.mp3");
+  const QString other = FDir + QStringLiteral("/other.mp3");
+  enum Change { MovedOver, ChangedInPlace, MovedOverBeforeTheCall };
+  struct Row
+  {
+    const char *Name;
+    std::vector<TFileEdit> Edits;
+    Change What;
+  };
+  const std::vector<Row> rows = {
+      {"moved over, in place", {{10, 4, "TAG!"}, {150000, 3, "abc"}}, MovedOver},
+      {"moved over, rewrite", {{10, 4, "longer tag"}}, MovedOver},
+      {"changed in place, in place", {{10, 4, "TAG!"}}, ChangedInPlace},
+      {"changed in place, rewrite", {{10, 4, "longer tag"}}, ChangedInPlace},
+      {"moved over after the caller read it, in place", {{10, 4, "TAG!"}}, MovedOverBeforeTheCall},
+      {"moved over after the caller read it, rewrite", {{10, 4, "longer tag"}}, MovedOverBeforeTheCall},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.Name);
+    test::WriteAll(path, original);
+    QByteArray expected = replacement;
+    TFileEditOptions options;
+    auto change = [&] {
+      if (row.What == ChangedInPlace) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("appended");
+        expected = original + "appended";
+        return;
+      }
+      test::WriteAll(other, replacement);
+      ASSERT_EQ(::rename(Native(other).constData(), Native(path).constData()), 0);
+    };
+    if (row.What == MovedOverBeforeTheCall) {
+      QFile read(path);
+      ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+      options.Expected = FileIdentityOf(read.handle());
+      ASSERT_TRUE(options.Expected);
+      read.close();
+      change();
+    } else {
+      SetFileEditBeforeWriteHook(change);
+    }
+
+    EXPECT_THROW(ApplyFileEdits(path, row.Edits, options), EFileChangedError);
+
+    SetFileEditBeforeWriteHook({});
+    EXPECT_EQ(test::ReadAll(path), expected);
+    EXPECT_EQ(Entries(FDir), QStringList{QStringLiteral("song.mp3")});
+    EXPECT_EQ(Entries(FUndo), QStringList());
+  }
+  // The file as it was read is saved.
+  test::WriteAll(path, original);
+  QFile read(path);
+  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+  const TFileEditOptions options{.Expected = FileIdentityOf(read.handle())};
+  read.close();
+  EXPECT_EQ(ApplyFileEdits(path, {{10, 4, "TAG!"}}, options), TFileEditWay::InPlace);
+  EXPECT_EQ(test::ReadAll(path), Applied(original, {{10, 4, "TAG!"}}));
+}
+
+// Read-only is the owner's write permission missing, whoever runs the program: root is refused like anyone.
+TEST_F(FileEditTest, AFileWithoutTheOwnersWritePermissionIsRefusedWhoeverRuns)
+{
+  const QByteArray original = Original(100000);
+  const QString path = FDir + QStringLiteral("/song.mp3");
+  test::WriteAll(path, original);
+  ASSERT_EQ(::chmod(Native(path).constData(), 0444), 0);
+  EXPECT_THROW(ApplyFileEdits(path, {{0, 3, "abc"}}), EFileOpenError);
+  EXPECT_THROW(ApplyFileEdits(path, {{0, 3, "abcd"}}), EFileOpenError);
+  EXPECT_THROW(RewriteFile(path, [](TFileReplacer &AFile) { AFile.Write("new"); }), EFileOpenError);
+  // Nothing to change needs no permission.
+  EXPECT_EQ(ApplyFileEdits(path, {{0, 3, original.left(3)}}), TFileEditWay::Unchanged);
+  EXPECT_EQ(test::ReadAll(path), original);
+  EXPECT_EQ(StatOf(path).st_mode & 07777, 0444u);
+  EXPECT_EQ(Entries(FDir), QStringList{QStringLiteral("song.mp3")});
+}
+
+// The copy of a private file is private while it is written; a rewrite killed on the way leaves its temporary
+// file only until the next start.
+TEST_F(FileEditTest, ARewriteIsPrivateWhileWrittenAndAKilledOneIsCleanedAtTheNextStart)
+{
+  const QByteArray original = Original(300000);
+  const QString path = FDir + QStringLiteral("/song.ogg");
+  test::WriteAll(path, original);
+  ASSERT_EQ(::chmod(Native(path).constData(), 0600), 0);
+  const mode_t umask = ::umask(0);
+  ::umask(umask);
+  unsigned modeWhileWritten = 0;
+  RewriteFile(path, [&](TFileReplacer &AFile) {
+    AFile.CopyFromOriginal(0, 1000);
+    struct stat st;
+    ASSERT_EQ(::stat(AFile.TemporaryPath().constData(), &st), 0);
+    modeWhileWritten = st.st_mode & 07777;
+    AFile.CopyFromOriginal(1000, original.size() - 1000);
+  });
+  EXPECT_EQ(modeWhileWritten, 0600u);
+  EXPECT_EQ(test::ReadAll(path), original);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RewriteFile(path, [&](TFileReplacer &AFile) {
+      AFile.CopyFromOriginal(0, 1000);
+      ::raise(SIGKILL);
+    });
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(Entries(FDir).size(), 2);
+  RecoverInterruptedFileEdits();
+  EXPECT_EQ(Entries(FDir), QStringList{QStringLiteral("song.ogg")});
+  EXPECT_EQ(Entries(FUndo), QStringList());
+  EXPECT_EQ(test::ReadAll(path), original);
 }
 
 } // namespace

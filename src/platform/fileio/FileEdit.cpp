@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@ namespace {
 // touched) is known and dropped.
 const QByteArray kRecordMagic = QByteArrayLiteral("TAVRIN-UNDO 1\n");
 const QByteArray kRecordSuffix = QByteArrayLiteral(".undo");
+const QByteArray kNoteSuffix = QByteArrayLiteral(".rewrite");
 constexpr int kHashLength = 20;
 
 std::mutex &Lock()
@@ -43,6 +45,12 @@ QByteArray &UndoFolder()
 std::function<void(int)> &InPlaceHook()
 {
   static std::function<void(int)> hook;
+  return hook;
+}
+
+std::function<void()> &BeforeWriteHook()
+{
+  static std::function<void()> hook;
   return hook;
 }
 
@@ -68,9 +76,9 @@ struct TRecord
   std::vector<TFileEdit> OldBytes; // NewBytes holds the old bytes here
 };
 
-QByteArray RecordName(quint64 ADevice, quint64 AInode)
+QByteArray RecordName(quint64 ADevice, quint64 AInode, const QByteArray &ASuffix = kRecordSuffix)
 {
-  return QByteArray::number(ADevice, 16) + '-' + QByteArray::number(AInode, 16) + kRecordSuffix;
+  return QByteArray::number(ADevice, 16) + '-' + QByteArray::number(AInode, 16) + ASuffix;
 }
 
 void PutU64(QByteArray &AOut, quint64 AValue)
@@ -286,7 +294,9 @@ void CheckEdits(const QString &APath, const std::vector<TFileEdit> &AEdits, qint
   }
 }
 
-// Writes and fsyncs the record of an in-place edit; false (and nothing left behind) when it cannot.
+// Writes and syncs the record of an in-place edit; false (and nothing left behind) when it cannot. One
+// fdatasync: it also makes the new record's name durable on the journalling file systems this runs on, and the
+// removal's folder sync puts both name changes on the disc.
 bool WriteRecord(const QByteArray &ARecordPath, const TRecord &ARecord)
 {
   const QByteArray folder = UndoFolder();
@@ -296,77 +306,112 @@ bool WriteRecord(const QByteArray &ARecordPath, const TRecord &ARecord)
   TFd fd(::open(ARecordPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (fd.Get() < 0)
     return false;
-  if (!WriteWhole(fd.Get(), Serialise(ARecord)) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+  if (!WriteWhole(fd.Get(), Serialise(ARecord)) || ::fdatasync(fd.Get()) != 0 || !fd.Close()) {
     ::unlink(ARecordPath.constData());
     return false;
   }
-  SyncFolder(folder);
   return true;
 }
 
-// The in-place way; false when the undo record cannot be written (the caller rewrites instead).
-bool EditInPlace(const QString &APath, const std::vector<TFileEdit> &AEdits, const TFileEditOptions &AOptions)
+void RemoveRecord(const QByteArray &ARecordPath)
+{
+  ::unlink(ARecordPath.constData());
+  SyncFolder(UndoFolder());
+}
+
+TFileIdentity IdentityOf(const struct stat &st)
+{
+  return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+          qint64(st.st_mtim.tv_nsec)};
+}
+
+// The file being edited, opened once: every read, the in-place writes and the rewrite's copy go through FFd.
+struct TOpenedFile
+{
+  QString Path;      // as given, for messages
+  QByteArray Native; // a symbolic link's target
+  std::unique_ptr<TFd> Fd;
+  struct stat Stat {};
+  int WriteError = 0; // why it could not be opened for writing, when it could only be read
+};
+
+TOpenedFile OpenForEdit(const QString &APath, const TFileEditOptions &AOptions)
+{
+  TOpenedFile file;
+  file.Path = APath;
+  file.Native = Resolved(APath);
+  file.Fd = std::make_unique<TFd>(::open(file.Native.constData(), O_RDWR | O_CLOEXEC));
+  if (file.Fd->Get() < 0) {
+    // An edit that changes nothing needs no write permission: the refusal waits until something is written.
+    file.WriteError = errno;
+    file.Fd = std::make_unique<TFd>(::open(file.Native.constData(), O_RDONLY | O_CLOEXEC));
+  }
+  if (file.Fd->Get() < 0 || ::fstat(file.Fd->Get(), &file.Stat) != 0) {
+    const int error = errno;
+    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(APath, ErrnoText(error)));
+  }
+  if (AOptions.Expected && *AOptions.Expected != IdentityOf(file.Stat))
+    throw EFileChangedError(
+        QStringLiteral("Cannot save file \"%1\": another program replaced or changed it since it was read").arg(APath));
+  return file;
+}
+
+// Raises unless the opened file may be written and is still what its path names, as it was opened.
+void CheckBeforeWriting(const TOpenedFile &AFile)
+{
+  if (AFile.WriteError != 0)
+    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\" for writing: %2")
+                             .arg(AFile.Path, ErrnoText(AFile.WriteError)));
+  // Read-only is the owner's write permission missing, whoever runs the program (root may write any file).
+  if (!(AFile.Stat.st_mode & S_IWUSR))
+    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\" for writing: %2").arg(AFile.Path, ErrnoText(EACCES)));
+  struct stat now, opened;
+  if (::stat(AFile.Native.constData(), &now) != 0 || ::fstat(AFile.Fd->Get(), &opened) != 0 ||
+      IdentityOf(now) != IdentityOf(AFile.Stat) || IdentityOf(opened) != IdentityOf(AFile.Stat))
+    throw EFileChangedError(
+        QStringLiteral("Cannot save file \"%1\": another program replaced or changed it meanwhile").arg(AFile.Path));
+}
+
+// The in-place way, AOld holding the bytes that AEdits replace; false when the undo record cannot be written (the
+// caller rewrites instead).
+bool EditInPlace(const TOpenedFile &AFile, const std::vector<TFileEdit> &AEdits, std::vector<TFileEdit> AOld,
+                 const TFileEditOptions &AOptions)
 {
   std::lock_guard guard(Lock());
   if (UndoFolder().isEmpty())
     return false;
-  const QByteArray path = Resolved(APath);
-  TFd fd(::open(path.constData(), O_RDWR | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    const int error = errno;
-    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\" for writing: %2").arg(APath, ErrnoText(error)));
-  }
-  struct stat st;
-  if (::fstat(fd.Get(), &st) != 0)
-    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(APath, ErrnoText(errno)));
+  const int fd = AFile.Fd->Get();
+  const struct stat &st = AFile.Stat;
   TRecord record;
   record.Device = quint64(st.st_dev);
   record.Inode = quint64(st.st_ino);
   record.Size = st.st_size;
   record.Accessed = st.st_atim;
   record.Modified = st.st_mtim;
-  record.Path = path;
-  for (const TFileEdit &edit : AEdits) {
-    TFileEdit old{edit.Offset, edit.OldLength, QByteArray(edit.OldLength, '\0')};
-    if (!ReadAt(fd.Get(), old.NewBytes.data(), old.OldLength, old.Offset))
-      throw EFileReplaceError(QStringLiteral("Cannot read file \"%1\": %2").arg(APath, ErrnoText(errno)));
-    record.OldBytes.push_back(std::move(old));
-  }
+  record.Path = AFile.Native;
+  record.OldBytes = std::move(AOld);
   const QByteArray recordPath = UndoFolder() + '/' + RecordName(record.Device, record.Inode);
   if (!WriteRecord(recordPath, record))
     return false;
   bool written = true;
   for (size_t i = 0; written && i < AEdits.size(); ++i) {
-    written = WriteAt(fd.Get(), AEdits[i].NewBytes.constData(), AEdits[i].NewBytes.size(), AEdits[i].Offset);
+    written = WriteAt(fd, AEdits[i].NewBytes.constData(), AEdits[i].NewBytes.size(), AEdits[i].Offset);
     if (InPlaceHook())
       InPlaceHook()(int(i));
   }
   if (written && AOptions.KeepTimeStamp) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    written = ::futimens(fd.Get(), times) == 0;
+    written = ::futimens(fd, times) == 0;
   }
-  written = written && ::fsync(fd.Get()) == 0;
+  written = written && ::fsync(fd) == 0;
   if (!written) {
     const int error = errno;
-    if (WriteBack(fd.Get(), record))
-      ::unlink(recordPath.constData()); // otherwise the record stays for the next attempt
-    throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": %2").arg(APath, ErrnoText(error)));
+    if (WriteBack(fd, record))
+      RemoveRecord(recordPath); // otherwise the record stays for the next attempt
+    throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFile.Path, ErrnoText(error)));
   }
-  fd.Close();
-  ::unlink(recordPath.constData());
+  RemoveRecord(recordPath);
   return true;
-}
-
-// Raises EFileOpenError unless the file can be opened for writing: a rename would otherwise replace a file that
-// the user may not write.
-void CheckWritable(const QString &APath)
-{
-  const int fd = ::open(QFile::encodeName(APath).constData(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\" for writing: %2").arg(APath, ErrnoText(error)));
-  }
-  ::close(fd);
 }
 
 TFileReplaceOptions ReplaceOptions(const TFileEditOptions &AOptions)
@@ -376,44 +421,89 @@ TFileReplaceOptions ReplaceOptions(const TFileEditOptions &AOptions)
   return options;
 }
 
+// A note in the undo folder naming the file while a rewrite of it runs, so that the next start removes the
+// temporary file of a rewrite that was killed. Not synced: a kill keeps it, and after a power loss the next save
+// of that file still removes what is left.
+class TRewriteNote
+{
+public:
+  explicit TRewriteNote(const TOpenedFile &AFile)
+  {
+    std::lock_guard guard(Lock());
+    const QByteArray folder = UndoFolder();
+    if (folder.isEmpty() || !QDir().mkpath(QFile::decodeName(folder)))
+      return;
+    FPath = folder + '/' + RecordName(quint64(AFile.Stat.st_dev), quint64(AFile.Stat.st_ino), kNoteSuffix);
+    TFd fd(::open(FPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (fd.Get() < 0 || !WriteWhole(fd.Get(), AFile.Native)) {
+      ::unlink(FPath.constData());
+      FPath.clear();
+    }
+  }
+  ~TRewriteNote()
+  {
+    if (!FPath.isEmpty())
+      ::unlink(FPath.constData());
+  }
+  TRewriteNote(const TRewriteNote &) = delete;
+  TRewriteNote &operator=(const TRewriteNote &) = delete;
+
+private:
+  QByteArray FPath;
+};
+
+void Rewrite(const TOpenedFile &AFile, const std::function<void(TFileReplacer &)> &AWrite,
+             const TFileEditOptions &AOptions)
+{
+  const TRewriteNote note(AFile);
+  TFileReplacer file(AFile.Path, ReplaceOptions(AOptions));
+  file.UseOriginal(AFile.Fd->Get());
+  AWrite(file);
+  file.Commit();
+}
+
 } // namespace
+
+std::optional<TFileIdentity> FileIdentityOf(int AFd)
+{
+  struct stat st;
+  if (AFd < 0 || ::fstat(AFd, &st) != 0)
+    return std::nullopt;
+  return IdentityOf(st);
+}
 
 TFileEditWay ApplyFileEdits(const QString &APath, const std::vector<TFileEdit> &AEdits,
                             const TFileEditOptions &AOptions)
 {
   RecoverInterruptedFileEdit(APath);
   TFileReplacer::RemoveLeftovers(APath);
-  std::vector<TFileEdit> edits;
-  qint64 size = 0;
+  const TOpenedFile file = OpenForEdit(APath, AOptions);
+  const qint64 size = file.Stat.st_size;
+  CheckEdits(APath, AEdits, size);
+  std::vector<TFileEdit> edits, old;
   bool sameLengths = true;
-  {
-    TFd fd(::open(QFile::encodeName(APath).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat st;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
-      const int error = errno;
-      throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(APath, ErrnoText(error)));
+  for (const TFileEdit &edit : AEdits) {
+    if (edit.OldLength == edit.NewBytes.size()) {
+      TFileEdit was{edit.Offset, edit.OldLength, QByteArray(edit.OldLength, '\0')};
+      if (!ReadAt(file.Fd->Get(), was.NewBytes.data(), was.NewBytes.size(), edit.Offset))
+        throw EFileReplaceError(QStringLiteral("Cannot read file \"%1\": %2").arg(APath, ErrnoText(errno)));
+      if (was.NewBytes == edit.NewBytes)
+        continue;
+      old.push_back(std::move(was));
+    } else {
+      sameLengths = false;
     }
-    size = st.st_size;
-    CheckEdits(APath, AEdits, size);
-    for (const TFileEdit &edit : AEdits) {
-      if (edit.OldLength == edit.NewBytes.size()) {
-        QByteArray old(edit.OldLength, '\0');
-        if (!ReadAt(fd.Get(), old.data(), old.size(), edit.Offset))
-          throw EFileReplaceError(QStringLiteral("Cannot read file \"%1\": %2").arg(APath, ErrnoText(errno)));
-        if (old == edit.NewBytes)
-          continue;
-      } else {
-        sameLengths = false;
-      }
-      edits.push_back(edit);
-    }
+    edits.push_back(edit);
   }
   if (edits.empty())
     return TFileEditWay::Unchanged;
-  if (sameLengths && !AOptions.ForceRewrite && EditInPlace(APath, edits, AOptions))
+  if (BeforeWriteHook())
+    BeforeWriteHook()();
+  CheckBeforeWriting(file);
+  if (sameLengths && !AOptions.ForceRewrite && EditInPlace(file, edits, std::move(old), AOptions))
     return TFileEditWay::InPlace;
-  RewriteFile(
-      APath,
+  Rewrite(
+      file,
       [&](TFileReplacer &AFile) {
         qint64 pos = 0;
         for (const TFileEdit &edit : edits) {
@@ -431,14 +521,14 @@ void RewriteFile(const QString &APath, const std::function<void(TFileReplacer &)
                  const TFileEditOptions &AOptions)
 {
   RecoverInterruptedFileEdit(APath);
-  CheckWritable(APath);
   TFileReplacer::RemoveLeftovers(APath);
-  TFileReplacer file(APath, ReplaceOptions(AOptions));
-  AWrite(file);
-  file.Commit();
+  const TOpenedFile file = OpenForEdit(APath, AOptions);
+  CheckBeforeWriting(file);
+  Rewrite(file, AWrite, AOptions);
 }
 
 void SetFileEditInPlaceHook(std::function<void(int)> AHook) { InPlaceHook() = std::move(AHook); }
+void SetFileEditBeforeWriteHook(std::function<void()> AHook) { BeforeWriteHook() = std::move(AHook); }
 
 void SetFileEditUndoFolder(const QString &AFolder)
 {
@@ -458,14 +548,29 @@ void RecoverInterruptedFileEdits()
   const QByteArray folder = UndoFolder();
   if (folder.isEmpty())
     return;
-  std::vector<QByteArray> records;
+  std::vector<QByteArray> records, notes;
   if (DIR *dir = ::opendir(folder.constData())) {
     while (const dirent *entry = ::readdir(dir)) {
       const QByteArray name(entry->d_name);
       if (name.endsWith(kRecordSuffix))
         records.push_back(folder + '/' + name);
+      else if (name.endsWith(kNoteSuffix))
+        notes.push_back(folder + '/' + name);
     }
     ::closedir(dir);
+  }
+  for (const QByteArray &note : notes) {
+    // A rewrite that was killed: its temporary file goes, once its folder can be seen (the volume may be offline).
+    QFile file(QFile::decodeName(note));
+    const QByteArray path = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    struct stat st;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash > 0 && ::stat(path.left(slash).constData(), &st) != 0)
+      continue;
+    if (!path.isEmpty())
+      TFileReplacer::RemoveLeftovers(QFile::decodeName(path));
+    ::unlink(note.constData());
   }
   for (const QByteArray &record : records) {
     try {

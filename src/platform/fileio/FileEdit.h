@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -21,14 +22,35 @@ struct TFileEdit
   QByteArray NewBytes;
 };
 
+// What tells one file from another, and one state of it from the next: a file swapped in under the same name
+// differs in device or inode, one changed in place in size or modification time.
+struct TFileIdentity
+{
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  qint64 Size = 0;
+  qint64 ModifiedSeconds = 0;
+  qint64 ModifiedNanoseconds = 0;
+  friend bool operator==(const TFileIdentity &, const TFileIdentity &) = default;
+};
+
+// The identity of an open file (a descriptor, such as QFile::handle()); nothing when it cannot be asked.
+std::optional<TFileIdentity> FileIdentityOf(int AFd);
+
 struct TFileEditOptions
 {
   bool KeepTimeStamp = true; // false when the session's ModifyTimeWhenTagging is on
   bool ForceRewrite = false; // take the rewrite even when every edit keeps its length
+  // The file as the caller read it to work out the edits; a file that is no longer that one is refused.
+  std::optional<TFileIdentity> Expected;
 };
 
 enum class TFileEditWay { Unchanged, InPlace, Rewrite };
 
+// The file is opened once, and every read and write goes through that descriptor. The file must still be the one
+// the caller read (AOptions.Expected) and the one the path names when the writing starts; otherwise
+// EFileChangedError is raised and nothing is written.
+//
 // Edits sorted by offset, not overlapping, inside the file. Edits whose bytes equal the old ones are dropped;
 // when nothing is left the file is not touched (Unchanged). Either way a leftover temporary file of a killed
 // rewrite of this file is removed first.
@@ -40,8 +62,8 @@ enum class TFileEditWay { Unchanged, InPlace, Rewrite };
 // Otherwise a rewrite through TFileReplacer: the unchanged runs are streamed from the original, the new file
 // keeps mode, owner and extended attributes, and the time stamp unless told; a symbolic link is written through.
 //
-// Raises EFileOpenError when the original cannot be opened for reading or writing (a read-only file is not
-// written by either way), EFileCreateError when the new file cannot be created or renamed, EFileReplaceError for
+// Raises EFileOpenError when the original cannot be opened for reading or writing (a read-only file, one whose
+// owner lacks the write permission, is not written by either way, whoever runs the program), EFileCreateError when the new file cannot be created or renamed, EFileReplaceError for
 // any other failure; the file is then as it was.
 TFileEditWay ApplyFileEdits(const QString &APath, const std::vector<TFileEdit> &AEdits,
                             const TFileEditOptions &AOptions = {});
@@ -58,7 +80,7 @@ void SetFileEditUndoFolder(const QString &AFolder);
 QString FileEditUndoFolder();
 // Plays back every record in the undo folder (the old bytes restored, the record removed). A record whose file
 // is missing is kept (its volume may be offline); one whose file was since replaced or changed in size is
-// dropped without touching that file.
+// dropped without touching that file. Temporary files of rewrites that were killed are removed too.
 void RecoverInterruptedFileEdits();
 // The same for the record of this one file, if any. Every writer calls it before it reads a file for writing
 // (ApplyFileEdits and RewriteFile call it themselves first).

@@ -119,7 +119,14 @@ TFileReplacer::TFileReplacer(const QString &APath, const TFileReplaceOptions &AO
   FNativeFolder = NativeFolder(FNativePath);
   if (FOptions.CreateFolder && !QDir().mkpath(QFile::decodeName(FNativeFolder)))
     throw EFileCreateError(QStringLiteral("Cannot create the folder \"%1\"").arg(QFile::decodeName(FNativeFolder)));
-  const mode_t mode = FOptions.Mode ? mode_t(*FOptions.Mode) : 0666;
+  // The original's permissions from the start: a file readable by its owner alone must not have a copy that
+  // others can read while it is written. The umask only takes bits away.
+  mode_t mode = 0666;
+  struct stat original;
+  if (FOptions.Mode)
+    mode = mode_t(*FOptions.Mode);
+  else if (::stat(FNativePath.constData(), &original) == 0)
+    mode = original.st_mode & 0777;
   for (int attempt = 0; FFd < 0; ++attempt) {
     FTemporary = TemporaryName(FNativeFolder, FNativePath);
     FFd = ::open(FTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -130,6 +137,17 @@ TFileReplacer::TFileReplacer(const QString &APath, const TFileReplaceOptions &AO
       throw EFileCreateError(QStringLiteral("Cannot create file \"%1\": %2").arg(FPath, ErrnoText(error)));
     }
   }
+}
+
+void TFileReplacer::UseOriginal(int AFd)
+{
+  const int fd = ::fcntl(AFd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0)
+    Fail(QStringLiteral("Cannot read file"), errno, TFailure::Open);
+  if (FOriginalFd >= 0)
+    ::close(FOriginalFd);
+  FOriginalFd = fd;
+  FCheckOriginal = true;
 }
 
 void TFileReplacer::RemoveLeftovers(const QString &APath)
@@ -237,7 +255,7 @@ void TFileReplacer::FinishTemporary()
   if (FDone)
     throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": it is closed").arg(FPath));
   struct stat original;
-  if (::stat(FNativePath.constData(), &original) == 0) {
+  if (FCheckOriginal ? ::fstat(FOriginalFd, &original) == 0 : ::stat(FNativePath.constData(), &original) == 0) {
     // Owner first: changing it may clear the set-id bits that the mode below puts back.
     if (::fchown(FFd, original.st_uid, original.st_gid) != 0)
       (void)::fchown(FFd, uid_t(-1), original.st_gid); // only root gives a file away; a group of ours may do
@@ -274,6 +292,18 @@ void TFileReplacer::SyncFolder() const
 void TFileReplacer::Commit()
 {
   FinishTemporary();
+  if (FCheckOriginal) {
+    // Whatever took the original's place while the copy was made is not ours to replace.
+    struct stat now, read;
+    const bool same = ::stat(FNativePath.constData(), &now) == 0 && ::fstat(FOriginalFd, &read) == 0 &&
+                      now.st_dev == read.st_dev && now.st_ino == read.st_ino && now.st_size == read.st_size &&
+                      now.st_mtim.tv_sec == read.st_mtim.tv_sec && now.st_mtim.tv_nsec == read.st_mtim.tv_nsec;
+    if (!same) {
+      Discard();
+      throw EFileChangedError(
+          QStringLiteral("Cannot save file \"%1\": another program replaced or changed it meanwhile").arg(FPath));
+    }
+  }
   if (::rename(FTemporary.constData(), FNativePath.constData()) != 0)
     Fail(QStringLiteral("Cannot replace file"), errno, TFailure::Create);
   FTemporary.clear();

@@ -14,11 +14,14 @@ TAVRIN_EXCEPTION(EFileReplaceError, Exception);
 TAVRIN_EXCEPTION(EFileOpenError, EFileReplaceError);
 // The new file could not be created or renamed over the original.
 TAVRIN_EXCEPTION(EFileCreateError, EFileReplaceError);
+// The file is no longer the one that was read (replaced, moved or changed by another program meanwhile).
+TAVRIN_EXCEPTION(EFileChangedError, EFileReplaceError);
 
 struct TFileReplaceOptions
 {
   // The new file's mode when set (for files that must stay private whatever they were). Otherwise the new file
-  // takes the original's mode, or 0666 less the umask when there is no original.
+  // takes the original's mode (from its creation on, so a private file's copy is never readable by others), or
+  // 0666 less the umask when there is no original.
   std::optional<unsigned> Mode;
   // Creates the folder and its parents when missing.
   bool CreateFolder = false;
@@ -54,6 +57,12 @@ public:
   // when there is no original or it holds fewer bytes.
   void CopyFromOriginal(qint64 AOffset, qint64 ALength);
 
+  // Reads the original through this open descriptor of it (duplicated) instead of opening its path, and makes
+  // Commit refuse (EFileChangedError, nothing replaced) when the path no longer names that file as it was.
+  void UseOriginal(int AFd);
+  // The temporary file being written (empty once committed or discarded).
+  const QByteArray &TemporaryPath() const { return FTemporary; }
+
   // Removes what replacements of this file that were killed before their commit left behind.
   static void RemoveLeftovers(const QString &APath);
 
@@ -81,6 +90,7 @@ private:
   qint64 FWritten = 0;
   bool FDone = false;
   bool FGivenIsLink = false;
+  bool FCheckOriginal = false;
 };
 
 // Replaces the file's content with AContent (see TFileReplacer).
