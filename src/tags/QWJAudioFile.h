@@ -41,6 +41,9 @@ class TQWJWavTag;
 class TVorbisCommentTagIterator;
 class TWMATagIterator;
 
+// How tag cache files are written: they live only from an edit to the save that uses them, so without fsync.
+TFileReplaceOptions CacheFileOptions();
+
 // The one object through which the program reads the tags and audio properties of an audio file: one reader
 // per format, one tag object per tag kind, the file's kind decided from its extension, and getters that pick
 // among the tags by a fixed order per kind.

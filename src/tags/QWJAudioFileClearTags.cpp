@@ -12,6 +12,7 @@
 #include "tags/vorbis/RemoveOggVorbisTagsHelper.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 
 namespace tavrin {
@@ -30,6 +31,9 @@ TFileEditOptions EditOptions()
 void TQWJAudioFile::ClearTags(const QString &AFilename, bool AID3v2, bool AID3v1, bool ALyrics3, bool AAPE2,
                               bool AVorbis, bool, bool, bool, bool APreserveReplayGain)
 {
+  // A read-only file is refused as a save refuses it, whoever runs the program (root could write it).
+  if (QFileInfo::exists(AFilename))
+    TWritableForSave(AFilename, false);
   // Offsets are taken from the file as the last finished write left it.
   RecoverInterruptedFileEdit(AFilename);
   const TQWJAudioFileFileTypes type = FileTypeOf(AFilename);
@@ -97,7 +101,9 @@ TFileEditWay TQWJAudioFile::RewriteFileWithoutTags(const QString &AFilename, boo
   for (const TFileEdit &edit : edits)
     removed += edit.OldLength;
   TQWJAudioFileHelper::RequireDiscSpace(AFilename, regions.FileSize - removed);
-  return ApplyFileEdits(AFilename, edits, EditOptions());
+  TFileEditOptions options = EditOptions();
+  options.Expected = regions.Identity;
+  return ApplyFileEdits(AFilename, edits, options);
 }
 
 void TQWJAudioFile::ClearVorbisTagInFile(const QString &AFilename, bool APreserveReplayGain)
@@ -139,8 +145,10 @@ TFileEditWay TQWJAudioFile::ClearM4ATagInFile(const QString &AFilename)
   const TM4AAtom *meta = m4a.TagAtom();
   if (!meta)
     return TFileEditWay::Unchanged;
+  TFileEditOptions options = EditOptions();
+  options.Expected = FileIdentityOf(file.handle());
   file.close();
-  return ApplyFileEdits(AFilename, TM4AFile::ConvertAtomToFree(*meta), EditOptions());
+  return ApplyFileEdits(AFilename, TM4AFile::ConvertAtomToFree(*meta), options);
 }
 
 TFileEditWay TQWJAudioFile::ClearWAVTagInFile(const QString &AFilename)

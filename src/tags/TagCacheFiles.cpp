@@ -13,6 +13,15 @@
 
 namespace tavrin {
 
+TFileReplaceOptions CacheFileOptions()
+{
+  // A cache lives from the edit to the save that lays it into the audio file, both in this run: no fsync, so a
+  // save costs the syncs of the audio file's own write alone.
+  TFileReplaceOptions options;
+  options.Sync = false;
+  return options;
+}
+
 namespace {
 
 // The tag is written into memory first, so a failing tag leaves nothing behind; the bytes then replace the file
@@ -26,7 +35,7 @@ void WriteCache(const QString &AFilename, const std::function<bool(QIODevice &)>
       QFile::remove(AFilename);
       return;
     }
-    ReplaceFileContent(AFilename, buffer.data());
+    ReplaceFileContent(AFilename, buffer.data(), CacheFileOptions());
   } catch (...) {
     QFile::remove(AFilename);
     throw;

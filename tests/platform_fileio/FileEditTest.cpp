@@ -410,23 +410,6 @@ TEST_F(FileEditTest, AFileReplacedOrChangedAfterTheReadIsRefusedAndLeftAlone)
   EXPECT_EQ(test::ReadAll(path), Applied(original, {{10, 4, "TAG!"}}));
 }
 
-// Read-only is the owner's write permission missing, whoever runs the program: root is refused like anyone.
-TEST_F(FileEditTest, AFileWithoutTheOwnersWritePermissionIsRefusedWhoeverRuns)
-{
-  const QByteArray original = Original(100000);
-  const QString path = FDir + QStringLiteral("/song.mp3");
-  test::WriteAll(path, original);
-  ASSERT_EQ(::chmod(Native(path).constData(), 0444), 0);
-  EXPECT_THROW(ApplyFileEdits(path, {{0, 3, "abc"}}), EFileOpenError);
-  EXPECT_THROW(ApplyFileEdits(path, {{0, 3, "abcd"}}), EFileOpenError);
-  EXPECT_THROW(RewriteFile(path, [](TFileReplacer &AFile) { AFile.Write("new"); }), EFileOpenError);
-  // Nothing to change needs no permission.
-  EXPECT_EQ(ApplyFileEdits(path, {{0, 3, original.left(3)}}), TFileEditWay::Unchanged);
-  EXPECT_EQ(test::ReadAll(path), original);
-  EXPECT_EQ(StatOf(path).st_mode & 07777, 0444u);
-  EXPECT_EQ(Entries(FDir), QStringList{QStringLiteral("song.mp3")});
-}
-
 // The copy of a private file is private while it is written; a rewrite killed on the way leaves its temporary
 // file only until the next start.
 TEST_F(FileEditTest, ARewriteIsPrivateWhileWrittenAndAKilledOneIsCleanedAtTheNextStart)

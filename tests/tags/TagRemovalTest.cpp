@@ -11,6 +11,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -227,4 +228,21 @@ TEST_F(TagRemoval, TagsThatOverlapAreRefused)
   WriteAll(path, file);
   EXPECT_THROW(Clear(path, kLyrics3), EQWJAudioFile);
   EXPECT_EQ(ReadAll(path), file);
+}
+
+// Read-only is the owner's write permission missing, whoever runs the program: removing tags from such a file is
+// refused as a save is, also for root (who could write it), and the file stays as it was.
+TEST_F(TagRemoval, AReadOnlyFileIsRefusedWhoeverRuns)
+{
+  for (const char *fixture : {"all.mp3", "tagged.flac", "tagged.ogg", "tagged.m4a"}) {
+    SCOPED_TRACE(fixture);
+    const QString path = FDir + QStringLiteral("/readonly-") + QLatin1String(fixture);
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(Path(fixture), path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_THROW(Clear(path, kID3v2 | kID3v1 | kLyrics3 | kAPEv2 | kVorbis), EFileOpenError);
+    EXPECT_EQ(ReadAll(path), ReadAll(Path(fixture)));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+  }
 }

@@ -362,9 +362,6 @@ void CheckBeforeWriting(const TOpenedFile &AFile)
   if (AFile.WriteError != 0)
     throw EFileOpenError(QStringLiteral("Cannot open file \"%1\" for writing: %2")
                              .arg(AFile.Path, ErrnoText(AFile.WriteError)));
-  // Read-only is the owner's write permission missing, whoever runs the program (root may write any file).
-  if (!(AFile.Stat.st_mode & S_IWUSR))
-    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\" for writing: %2").arg(AFile.Path, ErrnoText(EACCES)));
   struct stat now, opened;
   if (::stat(AFile.Native.constData(), &now) != 0 || ::fstat(AFile.Fd->Get(), &opened) != 0 ||
       IdentityOf(now) != IdentityOf(AFile.Stat) || IdentityOf(opened) != IdentityOf(AFile.Stat))

@@ -62,8 +62,8 @@ enum class TFileEditWay { Unchanged, InPlace, Rewrite };
 // Otherwise a rewrite through TFileReplacer: the unchanged runs are streamed from the original, the new file
 // keeps mode, owner and extended attributes, and the time stamp unless told; a symbolic link is written through.
 //
-// Raises EFileOpenError when the original cannot be opened for reading or writing (a read-only file, one whose
-// owner lacks the write permission, is not written by either way, whoever runs the program), EFileCreateError when the new file cannot be created or renamed, EFileReplaceError for
+// Raises EFileOpenError when the original cannot be opened for reading or writing (a read-only file is not
+// written by either way), EFileCreateError when the new file cannot be created or renamed, EFileReplaceError for
 // any other failure; the file is then as it was.
 TFileEditWay ApplyFileEdits(const QString &APath, const std::vector<TFileEdit> &AEdits,
                             const TFileEditOptions &AOptions = {});

@@ -271,7 +271,7 @@ void TFileReplacer::FinishTemporary()
   // open() applied the umask (right for a new file without a mode asked for); a mode asked for is meant as given.
   if (FOptions.Mode && ::fchmod(FFd, mode_t(*FOptions.Mode)) != 0)
     Fail(QStringLiteral("Cannot write file"), errno);
-  if (::fsync(FFd) != 0)
+  if (FOptions.Sync && ::fsync(FFd) != 0)
     Fail(QStringLiteral("Cannot write file"), errno);
   const int fd = FFd;
   FFd = -1;
@@ -281,6 +281,8 @@ void TFileReplacer::FinishTemporary()
 
 void TFileReplacer::SyncFolder() const
 {
+  if (!FOptions.Sync)
+    return;
   // The rename reaches the disc only with the folder.
   const int dirFd = ::open(FNativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {

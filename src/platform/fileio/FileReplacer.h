@@ -27,6 +27,9 @@ struct TFileReplaceOptions
   bool CreateFolder = false;
   // The new file takes the original's access and modification times.
   bool KeepTimeStamp = false;
+  // false for working files that live no longer than the run that writes them (tag caches): nothing is fsynced.
+  // A kill still leaves the old or the new file; a power loss may lose it, with the run that would use it.
+  bool Sync = true;
 };
 
 // The one way a file's content is replaced: the new content goes to a temporary file created exclusively in the

@@ -398,12 +398,14 @@ TFileEditWay TWMAManagerManaged::WriteAttributes(const QString &filename, const 
   } catch (const ETagFormat &e) {
     throw EWMAManager(QStringLiteral("The WMA file %1 cannot be written: %2").arg(filename, e.Message()));
   }
+  TFileEditOptions checked = options;
+  checked.Expected = FileIdentityOf(file.handle());
   file.close();
   if (rewrites || options.ForceRewrite) {
     // A rewrite needs room for the whole new file beside the old one.
     TQWJAudioFileHelper::RequireDiscSpace(filename, newSize);
   }
-  return ApplyFileEdits(filename, edits, options);
+  return ApplyFileEdits(filename, edits, checked);
 }
 
 } // namespace tavrin

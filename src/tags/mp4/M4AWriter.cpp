@@ -140,11 +140,13 @@ TFileEditWay TM4AWriter::SaveTag(const QString &APath, const std::function<void(
   for (const TFileEdit &edit : edits)
     grown += edit.NewBytes.size() - edit.OldLength;
   const qint64 needed = file.size() + grown;
+  TFileEditOptions options = AOptions;
+  options.Expected = FileIdentityOf(file.handle());
   file.close();
   // A rewrite needs room for the whole new file beside the old one.
   if (grown != 0 || AOptions.ForceRewrite)
     TQWJAudioFileHelper::RequireDiscSpace(APath, needed);
-  return ApplyFileEdits(APath, edits, AOptions);
+  return ApplyFileEdits(APath, edits, options);
 }
 
 } // namespace tavrin

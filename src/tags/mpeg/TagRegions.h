@@ -24,6 +24,8 @@ struct TTagRegions
   QByteArray APEv2;
   QByteArray Lyrics3;
   QByteArray ID3v1;
+  // The file as it was read: a save refuses a file that is no longer this one.
+  std::optional<TFileIdentity> Identity;
 
   QByteArray Tail() const { return APEv2 + Lyrics3 + ID3v1; }
 };

@@ -119,6 +119,7 @@ TFileEditWay TQWJAudioFileFLACFile::SaveTag(const QString &AFilename, TQWJAudioF
 
   TFileEditOptions options;
   options.KeepTimeStamp = !AModifyTime;
+  options.Expected = FileIdentityOf(file.handle());
   std::optional<std::vector<TFileEdit>> edits;
   if (id3v2Size == 0 && !dropID3v1)
     edits = PlanFlacInPlace(metadata, tags);
