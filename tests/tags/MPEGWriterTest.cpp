@@ -129,6 +129,8 @@ protected:
         FMissing = Sh(QString::fromLatin1(tool), args);
     if (FMissing.isEmpty())
       FMissing = Sh(SystemPython(), {Tools, "make", FDir});
+    // No encoder of Monkey's Audio here: a small file made by its own encoder.
+    QFile::copy(QStringLiteral(TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape"), FDir + "/plain.ape");
   }
 
   static QByteArray Fixture(const QString &AName) { return ReadAll(FDir + QLatin1Char('/') + AName); }
@@ -225,6 +227,13 @@ TEST_F(TrailingTagWriters, MPEGLayouts)
        TCache::Of(newV1), fits, newV1, TWay::Rewrite, "New"},
       {"nothing new", padded, ape + oldV1, TCache::Of(padded), none, TCache::Of(oldV1), padded, ape + oldV1,
        TWay::Unchanged, "Old"},
+      // Another program's tag in front of the first: both are the leading region, replaced or removed as one.
+      {"two leading tags replaced by one", small + fits23, oldV1, TCache::Of(big), none, none, big, oldV1,
+       TWay::Rewrite, "New title "},
+      {"two leading tags, the new one within their room", small + padded, oldV1, TCache::Of(fits), none, none,
+       Fitted(fits, 64, small.size() + padded.size()), oldV1, TWay::InPlace, "New"},
+      {"two leading tags, master cache missing: both go", small + fits23, oldV1, missing, none, none, {}, oldV1,
+       TWay::Rewrite, nullptr},
   };
   const QString audio = FfmpegAudioMd5(FDir + QStringLiteral("/plain.mp3"), FDecodeOptions);
   ASSERT_FALSE(audio.isEmpty());
@@ -393,9 +402,10 @@ TEST_F(TrailingTagWriters, PastFourGiBInPlaceAndTheDiscSpaceQuestion)
   }
 }
 
-// The APEv2 writer on MP3 (APEv2 and ID3v1 instead of ID3v2), Musepack and WavPack: the decoded audio stays, a
-// leading ID3v2 tag stays whether the tail grows or shrinks, the file's own ID3v1 and Lyrics3 tags and the
-// APEv2 items the master has no place for (cover art) stay, and a second save changes nothing.
+// The APEv2 writer on MP3 (APEv2 and ID3v1 instead of ID3v2), Musepack, WavPack and Monkey's Audio: the decoded
+// audio stays, a leading ID3v2 tag goes (its old values would answer before the new APEv2 tag's), the file's own
+// ID3v1 and Lyrics3 tags and the APEv2 items the master has no place for (cover art) stay, our reader and mutagen
+// read the new title, and a second save changes nothing.
 TEST_F(TrailingTagWriters, APEv2Formats)
 {
   const QByteArray padded = Fixture(QStringLiteral("padded.id3")), oldApe = Fixture(QStringLiteral("ape.bin"));
@@ -413,6 +423,8 @@ TEST_F(TrailingTagWriters, APEv2Formats)
       {"Musepack", "plain.mpc", TCacheWriterKind::APEv2Family, {}, oldApe},
       {"WavPack", "plain.wv", TCacheWriterKind::APEv2Family, {}, oldApe},
       {"WavPack with ID3v1", "plain.wv", TCacheWriterKind::APEv2Family, {}, V1("v1")},
+      {"WavPack with an ID3v2 tag in front", "plain.wv", TCacheWriterKind::APEv2Family, padded, oldApe},
+      {"Monkey's Audio with an ID3v2 tag in front", "plain.ape", TCacheWriterKind::APEv2Family, padded, oldApe},
   };
   const QString longMaster = Master(QStringLiteral("big.id3")), shortMaster = Master(QStringLiteral("fits.id3"));
   struct TSnapshot
@@ -438,10 +450,14 @@ TEST_F(TrailingTagWriters, APEv2Formats)
     for (const QString &master : {longMaster, shortMaster, longMaster}) {
       SaveAPEv2(row.Kind, path, master);
       const QByteArray saved = ReadAll(path);
-      EXPECT_TRUE(saved.startsWith(row.Lead + audio));
+      EXPECT_TRUE(saved.startsWith(audio));
       const TTagRegions regions = ReadTagRegions(path);
-      EXPECT_EQ(regions.ID3v2End, row.Lead.size());
-      EXPECT_EQ(regions.AudioEnd, row.Lead.size() + audio.size());
+      EXPECT_EQ(regions.ID3v2End, 0);
+      EXPECT_EQ(regions.AudioEnd, audio.size());
+      TQWJAudioFile ours;
+      ASSERT_TRUE(ours.LoadFromFile(path));
+      EXPECT_TRUE(ours.Title().startsWith(master == longMaster ? QStringLiteral("New title ") : QStringLiteral("New")))
+          << qPrintable(ours.Title());
       EXPECT_TRUE(regions.Lyrics3 == old.Lyrics3);
       EXPECT_TRUE(regions.ID3v1 == old.ID3v1);
       EXPECT_EQ(decoded(), md5);

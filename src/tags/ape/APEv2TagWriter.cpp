@@ -49,7 +49,7 @@ void TQWJAudioFile::WriteAPETagToFileFromID3v2Tag(const QString &AFilename, cons
   QBuffer bytes;
   bytes.open(QIODevice::WriteOnly);
   tag.SaveToStream(bytes);
-  ReplaceFileContent(AApeCacheName, bytes.data());
+  ReplaceFileContent(AApeCacheName, bytes.data(), CacheFileOptions());
   ApplyCachedAPE2Tag(AFilename, AID3v1CacheName, AApeCacheName);
 }
 
@@ -63,8 +63,12 @@ void TQWJAudioFile::ApplyCachedAPE2Tag(const QString &AFilename, const QString &
   const TWritableForSave writable(AFilename, FOverrideReadOnly);
   RecoverInterruptedFileEdit(AFilename);
   const TTagRegions regions = ReadTagRegions(AFilename);
-  // A leading tag stays whether the tail grows or shrinks; so does the file's Lyrics3v2 tag.
-  LayTagRegions(AFilename, regions, regions.ID3v2, regions.ID3v2, *ape + regions.Lyrics3 + id3v1.value_or(regions.ID3v1),
+  // The APEv2 tag takes the place of a leading ID3v2 tag, which goes: the readers ask ID3v2 first, so the old
+  // values would still answer after the save. The file's Lyrics3v2 tag stays.
+  std::optional<QByteArray> noLead;
+  if (regions.ID3v2End == 0)
+    noLead = QByteArray();
+  LayTagRegions(AFilename, regions, QByteArray(), noLead, *ape + regions.Lyrics3 + id3v1.value_or(regions.ID3v1),
                 TagSettings::ModifyTimeWhenTagging());
 }
 

@@ -105,11 +105,16 @@ TTagRegions ReadTagRegions(const QString &APath)
     throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(APath, file.errorString()));
   TTagRegions regions;
   regions.FileSize = file.size();
-  const QByteArray head = file.read(10);
-  const qint64 leading = ID3v2Length(head);
-  if (leading > regions.FileSize)
-    Refuse(QStringLiteral("The ID3v2 tag claims more bytes than the file holds"), APath);
-  regions.ID3v2End = std::max<qint64>(leading, 0);
+  regions.Identity = FileIdentityOf(file.handle());
+  // Tags that follow each other at the start are one region: some programs put theirs in front of the one
+  // there, and a save that replaced only the first would leave the next to answer.
+  for (qint64 leading = 0; regions.FileSize - regions.ID3v2End >= 10; regions.ID3v2End += leading) {
+    leading = ID3v2Length(ReadAt(file, regions.ID3v2End, 10));
+    if (leading < 0)
+      break;
+    if (leading > regions.FileSize - regions.ID3v2End)
+      Refuse(QStringLiteral("The ID3v2 tag claims more bytes than the file holds"), APath);
+  }
   regions.ID3v2 = ReadAt(file, 0, regions.ID3v2End);
 
   // From the end: ID3v1, then Lyrics3v2 before it, then APEv2 before that, none reaching into the ID3v2 tag.
@@ -256,6 +261,7 @@ TFileEditWay LayTagRegions(const QString &APath, const TTagRegions &ARegions, co
   const bool tailSame = ATail == oldTail;
   TFileEditOptions options;
   options.KeepTimeStamp = !AModifyTime;
+  options.Expected = ARegions.Identity;
   std::vector<TFileEdit> edits;
   if (AFittedLead && ATail.size() == oldTail.size() && (leadSame || tailSame)) {
     edits = {{0, ARegions.ID3v2End, *AFittedLead}, {ARegions.AudioEnd, oldTail.size(), ATail}};
