@@ -149,6 +149,17 @@ QJsonObject Sorted(QJsonObject AView)
   return AView;
 }
 
+// The tag of AFile read into ATag and saved in AModes.
+QByteArray LoadAndSave(TQWJAudioFileID3v2TagClass &ATag, const QString &AFile, TID3v2TagModes AModes, int APadding)
+{
+  QFile in(AFile);
+  EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(AFile);
+  ATag.LoadFromStream(in, AFile, 0, TSeekOrigin::soBeginning);
+  ATag.SetID3v2TagModes(AModes);
+  ATag.SetPaddingSize(APadding);
+  return ATag.SaveToByteArray();
+}
+
 qint64 AudioStart(const QByteArray &AFile)
 {
   if (!AFile.startsWith("ID3"))
@@ -212,23 +223,13 @@ TEST_F(ID3v2RoundTrip, OtherToolsReadWhatWasWritten)
     const QByteArray original = ReadAll(Dir + QLatin1Char('/') + fixture);
     for (const Mode &mode : Modes) {
       TQWJAudioFileID3v2TagClass tag;
-      QFile in(Dir + QLatin1Char('/') + fixture);
-      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-      tag.LoadFromStream(in, fixture, 0, TSeekOrigin::soBeginning);
+      const QByteArray bytes = LoadAndSave(tag, Dir + QLatin1Char('/') + fixture, mode.Modes, 512);
       ASSERT_TRUE(tag.Exists()) << qPrintable(fixture);
-      tag.SetID3v2TagModes(mode.Modes);
-      tag.SetPaddingSize(512);
-      const QByteArray bytes = tag.SaveToByteArray();
       const QString file = Dir + QStringLiteral("/out-%1-%2.mp3").arg(fixture.section('.', 0, 0), mode.Name);
       WriteAll(file, bytes + original.mid(AudioStart(original)));
       // Read back and saved again unchanged, the tag gives the same bytes.
       TQWJAudioFileID3v2TagClass again;
-      QFile written(file);
-      ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-      again.LoadFromStream(written, file, 0, TSeekOrigin::soBeginning);
-      again.SetID3v2TagModes(mode.Modes);
-      again.SetPaddingSize(512);
-      EXPECT_TRUE(again.SaveToByteArray() == bytes) << qPrintable(fixture) << " " << mode.Name;
+      EXPECT_TRUE(LoadAndSave(again, file, mode.Modes, 512) == bytes) << qPrintable(fixture) << " " << mode.Name;
       saved.push_back({fixture, QLatin1String(mode.Name), file, ExpectedFrames(tag, mode.Modes),
                        mode.Modes.testFlag(tmSaveID3v24) ? '4' : '3', tag.PropertyGetter()->GetTitle(),
                        tag.PropertyGetter()->GetArtist(), tag.PropertyGetter()->GetAlbum()});
@@ -311,6 +312,97 @@ TEST_F(ID3v2RoundTrip, MasterCacheGivesTheSameFields)
         EXPECT_TRUE(back.Title().contains(QStringLiteral("\u6771\u4eac")));
       }
     }
+  }
+}
+
+// A 2.2 tag as iTunes writes it: lyrics, sort orders, the encoder's settings, volume adjustment, a play counter, a
+// user text and the compilation flag. Saved as 2.3 and 2.4, every frame that those versions know comes out as
+// mutagen reads it there, the compilation flag as the release type, and a second save gives the same bytes.
+TEST_F(ID3v2RoundTrip, AVersion22TagKeepsEveryFrameTheLaterVersionsKnow)
+{
+  const auto frame = [](const char *AKey, const QByteArray &AData) {
+    const quint32 size = quint32(AData.size());
+    return QByteArray(AKey, 3) + char(size >> 16) + char(size >> 8) + char(size) + AData;
+  };
+  const QByteArray body =
+      frame("TT2", QByteArray("\0Song", 5)) + frame("TP1", QByteArray("\0Artist", 7)) +
+      frame("TCP", QByteArray("\0" "1", 2)) + frame("ULT", QByteArray("\0eng\0These are the lyrics", 25)) +
+      frame("TST", QByteArray("\0Song, The", 10)) + frame("TSA", QByteArray("\0Album, The", 11)) +
+      frame("TSP", QByteArray("\0Artist, The", 12)) + frame("TS2", QByteArray("\0Band, The", 10)) +
+      frame("TSC", QByteArray("\0Composer, The", 14)) + frame("TSS", QByteArray("\0iTunes v7.0", 12)) +
+      frame("RVA", QByteArray("\x03\x10\x01\x00\x02\x00\x10\x00\x20\x00", 10)) +
+      frame("CNT", QByteArray("\0\0\0\x07", 4)) + frame("TXX", QByteArray("\0Key\0Value", 10)) +
+      frame("WXX", QByteArray("\0Home\0https://example.org/", 26)) + QByteArray(64, '\0');
+  QByteArray tag = QByteArray("ID3\x02\0\0", 6);
+  for (int shift = 21; shift >= 0; shift -= 7)
+    tag += char((body.size() >> shift) & 0x7F);
+  tag += body;
+  const QByteArray base = ReadAll(Dir + QStringLiteral("/base.mp3"));
+  const QByteArray audio = base.mid(AudioStart(base));
+  const QString source = Dir + QStringLiteral("/itunes22.mp3");
+  WriteAll(source, tag + audio);
+
+  QStringList files;
+  // The compatible 2.3 mode keeps the sort orders that a true 2.3 tag leaves out (see MasterCacheGivesTheSameFields).
+  for (const Mode &mode : {Modes[2], Modes[4]}) {
+    SCOPED_TRACE(mode.Name);
+    TQWJAudioFileID3v2TagClass read, again;
+    const QByteArray saved = LoadAndSave(read, source, mode.Modes, 256);
+    const QString file = Dir + QStringLiteral("/itunes22-%1.mp3").arg(QLatin1String(mode.Name));
+    WriteAll(file, saved + audio);
+    EXPECT_TRUE(LoadAndSave(again, file, mode.Modes, 256) == saved) << "the second save changed the tag";
+    files << file;
+  }
+  const char *script = R"(
+import json, sys
+from mutagen.id3 import ID3
+out = {}
+for path in sys.argv[1:]:
+    tag = ID3(path, translate=False)
+    frames = {}
+    for f in tag.values():
+        if f.FrameID in ("USLT", "TXXX", "WXXX"):
+            value = [f.desc, f.url if f.FrameID == "WXXX" else str(f)]
+        elif f.FrameID == "PCNT":
+            value = f.count
+        elif f.FrameID == "RVAD":
+            value = 1
+        else:
+            value = str(f)
+        frames.setdefault(f.FrameID, []).append(value)
+    out[path] = {"frames": frames, "unknown": len(tag.unknown_frames)}
+print(json.dumps(out))
+)";
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(SystemPython(), QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + files, &out,
+                       &err),
+            0)
+      << err.constData();
+  const QJsonObject dump = QJsonDocument::fromJson(out).object();
+  for (const QString &file : files) {
+    SCOPED_TRACE(qPrintable(file));
+    const QJsonObject frames = dump[file].toObject()[QStringLiteral("frames")].toObject();
+    const auto text = [&](const char *AKey) { return frames[QLatin1String(AKey)].toArray().first().toString(); };
+    EXPECT_EQ(text("TIT2"), QStringLiteral("Song"));
+    EXPECT_EQ(text("TSOT"), QStringLiteral("Song, The"));
+    EXPECT_EQ(text("TSOA"), QStringLiteral("Album, The"));
+    EXPECT_EQ(text("TSOP"), QStringLiteral("Artist, The"));
+    EXPECT_EQ(text("TSO2"), QStringLiteral("Band, The"));
+    EXPECT_EQ(text("TSOC"), QStringLiteral("Composer, The"));
+    EXPECT_EQ(text("TSSE"), QStringLiteral("iTunes v7.0"));
+    EXPECT_EQ(frames[QStringLiteral("USLT")].toArray().first().toArray().at(1).toString(),
+              QStringLiteral("These are the lyrics"));
+    EXPECT_EQ(frames[QStringLiteral("PCNT")].toArray().first().toInt(), 7);
+    EXPECT_EQ(frames[QStringLiteral("WXXX")].toArray().first().toArray().at(1).toString(),
+              QStringLiteral("https://example.org/"));
+    EXPECT_EQ(frames[QStringLiteral("RVAD")].toArray().size(), 1);
+    // The user text and the compilation flag as the release type (8), each a whole frame.
+    QStringList userTexts;
+    for (const QJsonValue &value : frames[QStringLiteral("TXXX")].toArray())
+      userTexts << value.toArray().at(0).toString() + QLatin1Char('=') + value.toArray().at(1).toString();
+    userTexts.sort();
+    EXPECT_EQ(userTexts, (QStringList{QStringLiteral("#Tavrin2 ReleaseType=8"), QStringLiteral("Key=Value")}));
+    EXPECT_EQ(dump[file].toObject()[QStringLiteral("unknown")].toInt(), 0);
   }
 }
 

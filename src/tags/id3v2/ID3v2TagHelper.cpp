@@ -26,6 +26,18 @@ const KeyPair ID3v22Keys[] = {
     {"TOR", "TDOR"}, {"TCP", "TXXX"}, {"PIC", "APIC"},
 };
 
+// The other 2.2 frames that 2.3/2.4 know under a longer id, with the same layout: user texts and links, lyrics,
+// counters, iTunes' sort orders, the encoder settings (TSS, which the table above leaves out), volume adjustment.
+const KeyPair ID3v22OtherKeys[] = {
+    {"TXX", "TXXX"}, {"WXX", "WXXX"}, {"WAF", "WOAF"}, {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"},
+    {"WCP", "WCOP"}, {"WPB", "WPUB"}, {"ULT", "USLT"}, {"SLT", "SYLT"}, {"CNT", "PCNT"}, {"POP", "POPM"},
+    {"UFI", "UFID"}, {"GEO", "GEOB"}, {"STC", "SYTC"}, {"ETC", "ETCO"}, {"MLL", "MLLT"}, {"REV", "RVRB"},
+    {"BUF", "RBUF"}, {"CRA", "AENC"}, {"RVA", "RVAD"}, {"EQU", "EQUA"}, {"IPL", "TIPL"}, {"TSS", "TSSE"},
+    {"TST", "TSOT"}, {"TSA", "TSOA"}, {"TSP", "TSOP"}, {"TS2", "TSO2"}, {"TSC", "TSOC"}, {"TDA", "TDAT"},
+    {"TIM", "TIME"}, {"TRD", "TRDA"}, {"TSI", "TSIZ"}, {"TLE", "TLEN"}, {"TLA", "TLAN"}, {"TKE", "TKEY"},
+    {"TFT", "TFLT"}, {"TDY", "TDLY"}, {"TRC", "TSRC"},
+};
+
 const char *const TextFrames[] = {
     "TALB", "TBPM", "TCOM", "TCON", "TCOP", "TCMP", "TDEN", "TDLY", "TDOR", "TDRC", "TDRL", "TDTG",
     "TENC", "TEXT", "TFLT", "TIPL", "TIT1", "TIT2", "TIT3", "TKEY", "TLAN", "TLEN", "TMCL", "TMED",
@@ -67,9 +79,18 @@ QByteArray TID3v2TagHelper::ConvertID3v22Key(const QByteArray &AKey)
   return {};
 }
 
+QByteArray TID3v2TagHelper::ConvertOtherID3v22Key(const QByteArray &AKey)
+{
+  for (const auto &pair : ID3v22OtherKeys)
+    if (AKey == pair.From)
+      return QByteArray(pair.To);
+  return {};
+}
+
 bool TID3v2TagHelper::IsID3v22TextFrame(const QByteArray &AKey)
 {
-  return AKey != "TSS" && AKey != "PIC" && !ConvertID3v22Key(AKey).isEmpty();
+  // TCP is the compilation flag: the tag reader turns it into its release type, not a text frame.
+  return AKey != "TSS" && AKey != "PIC" && AKey != "TCP" && !ConvertID3v22Key(AKey).isEmpty();
 }
 
 bool TID3v2TagHelper::IsID3v2TextFrame(const QByteArray &AKey) { return InList(TextFrames, AKey); }

@@ -30,6 +30,9 @@ class TID3v2TagHelper
 public:
   // The 2.3/2.4 id of a 2.2 id; empty for any other id.
   static QByteArray ConvertID3v22Key(const QByteArray &AKey);
+  // The 2.3/2.4 id of a 2.2 frame outside that table whose layout 2.3/2.4 keep (lyrics, user texts, links,
+  // counters, sort orders and the like); empty for any other id.
+  static QByteArray ConvertOtherID3v22Key(const QByteArray &AKey);
   static bool IsID3v22TextFrame(const QByteArray &AKey);
   static bool IsID3v2TextFrame(const QByteArray &AKey);
   static bool IsID3v2WebFrame(const QByteArray &AKey);

@@ -383,6 +383,27 @@ void TQWJAudioFileID3v2TagClass::LoadID3v22Frames(QIODevice &AStream)
       frame->LoadFromStreamID3v22(buffer);
       frame->SetOffsetInStream(dataStart + 10);
       Keep(std::move(frame));
+    } else if (const QByteArray target = TID3v2TagHelper::ConvertOtherID3v22Key(key); !target.isEmpty()) {
+      // Read as the 2.3/2.4 frame it becomes, so that a save keeps it and the next read finds the same.
+      TID3v2FrameHeader keyed(target);
+      keyed.SetSize(size);
+      std::unique_ptr<TQWJID3v2BaseTagField> frame;
+      if (target == "TXXX" || target == "WXXX")
+        frame = std::make_unique<TQWJID3v2TXXXWXXXField>(keyed, QByteArray());
+      else if (target == "USLT")
+        frame = std::make_unique<TQWJID3v2USLTField>(keyed, QByteArray());
+      else if (target == "POPM")
+        frame = std::make_unique<TQWJID3v2POPMField>(keyed, QByteArray());
+      else if (target == "PCNT")
+        frame = std::make_unique<TQWJID3v2PCNTField>(keyed, QByteArray());
+      else if (TID3v2TagHelper::IsID3v2TextFrame(target))
+        frame = std::make_unique<TQWJID3v2TextField>(keyed, QByteArray());
+      else if (TID3v2TagHelper::IsID3v2WebFrame(target))
+        frame = std::make_unique<TQWJID3v2WebField>(keyed, QByteArray());
+      else
+        frame = std::make_unique<TQWJID3v2UndefinedField>(keyed, QByteArray());
+      LoadFrameFrom(*frame, data, dataStart + 10, false);
+      Keep(std::move(frame));
     }
     pos = dataStart + size;
   }
