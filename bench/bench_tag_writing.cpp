@@ -1,5 +1,6 @@
 // Tags written per second: our writers, in place and by rewrite, beside TagLib saving the same edit and a plain
-// copy-and-fsync of the same files (the cost of any safe rewrite), one format at a time and in the same run.
+// copy-and-fsync of the same files (the cost of any safe rewrite), one format at a time and in the same run; for
+// MP3 also on files of 8 MB, where an in-place save must cost clearly less than a rewrite.
 // TagLib writes into the file without fsync and, when the tag grows, shifts the rest of the file in place: it is
 // the speed of an unsafe save, the copy-and-fsync the floor of a safe rewrite.
 // Every save reads the file's tag, changes its title and writes it, as a user's edit does; successive saves
@@ -53,6 +54,7 @@
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -306,7 +308,14 @@ struct TCase
   std::function<void(const QString &)> Prepare;
   std::function<void(const QString &, const QString &)> Ours, TagLib;
   std::function<bool(const QString &)> Takes = {}; // the corpus files the case works on (all when empty)
+  // Large files: the first Files of the corpus of format Source, each grown to Size bytes (zeros behind the
+  // audio, no trailing tag), so that the in-place save and the rewrite are seen where the rewrite costs most.
+  const char *Source = nullptr;
+  qint64 Size = 0;
+  size_t Files = 0;
 };
+
+constexpr qint64 kLarge = qint64(8) << 20;
 
 const std::vector<TCase> kCases = {
     {"flac", "in-place", true, {}, SaveFlac, SaveFlacTagLib},
@@ -322,6 +331,9 @@ const std::vector<TCase> kCases = {
     {"mp3", "in-place", false, [](const QString &APath) { SaveMp3Rating(APath, Title(1, false)); }, SaveMp3Rating,
      SaveMp3RatingTagLib},
     {"mp3", "rewrite", true, {}, SaveMp3Title, SaveMp3TitleTagLib, Mp3HasCover},
+    {"mp3-8MB", "in-place", false, [](const QString &APath) { SaveMp3Rating(APath, Title(1, false)); }, SaveMp3Rating,
+     SaveMp3RatingTagLib, {}, "mp3", kLarge, 40},
+    {"mp3-8MB", "rewrite", true, {}, SaveMp3Title, SaveMp3TitleTagLib, Mp3HasCover, "mp3", kLarge, 40},
 };
 
 // Fresh copies of the format's corpus, prepared for the case.
@@ -332,11 +344,21 @@ std::vector<QString> Copies(const TCase &ACase)
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
   std::vector<QString> files;
-  for (const QString &source : g_corpus[ACase.Format]) {
+  for (const QString &source : g_corpus[ACase.Source ? ACase.Source : ACase.Format]) {
     if (ACase.Takes && !ACase.Takes(source))
       continue;
+    if (ACase.Files && files.size() >= ACase.Files)
+      break;
     const QString copy = folder + QLatin1Char('/') + QFileInfo(source).fileName();
     QFile::copy(source, copy);
+    if (ACase.Size) {
+      const TTagRegions regions = ReadTagRegions(copy);
+      QFile grown(copy);
+      grown.open(QIODevice::ReadWrite);
+      grown.resize(regions.AudioEnd);
+      grown.resize(std::max(ACase.Size, regions.AudioEnd));
+      grown.close();
+    }
     if (ACase.Prepare)
       ACase.Prepare(copy);
     files.push_back(copy);
@@ -376,10 +398,11 @@ int main(int argc, char **argv)
   std::vector<char *> rest = tavrin::bench::CorpusOptions(argc, argv, root, files, 1000);
   const QString corpus = tavrin::bench::CorpusFolder(root, files);
   for (const TCase &c : kCases) {
-    const QDir dir(corpus + QLatin1Char('/') + QLatin1String(c.Format));
-    if (g_corpus[c.Format].empty())
+    const char *format = c.Source ? c.Source : c.Format;
+    const QDir dir(corpus + QLatin1Char('/') + QLatin1String(format));
+    if (g_corpus[format].empty())
       for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
-        g_corpus[c.Format].push_back(dir.filePath(name));
+        g_corpus[format].push_back(dir.filePath(name));
   }
   // Scratch copies and undo records beside the corpus: the same disc, not a memory file system.
   QTemporaryDir scratch(root + QStringLiteral("/scratch-XXXXXX"));
