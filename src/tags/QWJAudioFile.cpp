@@ -148,20 +148,27 @@ bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool AProper
   for (const std::unique_ptr<TQWJAbstractFile> &reader : FReaders)
     if (reader)
       reader->SetExists(false);
-  // Every load starts from empty tags: a reader that finds no tag of its kind leaves its object alone, and the
-  // getters answer from whatever the object holds, so the last file's values would answer for this one.
-  InvalidateTags(true, true, true, true, true);
-  if (FM4ATag)
-    FM4ATag->Clear();
-  if (FASFTag)
-    FASFTag->Clear();
-  if (FWAVTag)
-    FWAVTag->Clear();
+  // Every load of a file starts from empty tags: a reader that finds no tag of its kind leaves its object
+  // alone, and the getters answer from whatever the object holds, so the last file's values would answer for
+  // this one. A tag cache is the exception: it is laid over the file loaded before it on purpose (the writers'
+  // master answers first, the file's own tags behind it).
+  const bool cache = FActiveFileType == aftID3v2Cache || FActiveFileType == aftLyrics3Cache;
+  if (!cache) {
+    InvalidateTags(true, true, true, true, true);
+    if (FM4ATag)
+      FM4ATag->Clear();
+    if (FASFTag)
+      FASFTag->Clear();
+    if (FWAVTag)
+      FWAVTag->Clear();
+  }
   for (TQWJAbstractTagClass *tag :
-       {static_cast<TQWJAbstractTagClass *>(FID3v1Tag.get()), static_cast<TQWJAbstractTagClass *>(FLyrics3Tag.get()),
-        static_cast<TQWJAbstractTagClass *>(FAPEv2Tag.get()), static_cast<TQWJAbstractTagClass *>(FVorbisTag.get()),
-        static_cast<TQWJAbstractTagClass *>(FM4ATag.get()), static_cast<TQWJAbstractTagClass *>(FWAVTag.get()),
-        static_cast<TQWJAbstractTagClass *>(FASFTag.get())})
+       {static_cast<TQWJAbstractTagClass *>(FVorbisTag.get()), static_cast<TQWJAbstractTagClass *>(FM4ATag.get()),
+        static_cast<TQWJAbstractTagClass *>(FWAVTag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FID3v1Tag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FLyrics3Tag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FAPEv2Tag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FASFTag.get())})
     if (tag)
       tag->SetExists(false);
 
