@@ -60,9 +60,10 @@ TEST(AudioFileFacade, EveryFormatReadsBackWhatMutagenAndFfprobeReport)
     QString FileType;
   };
   const Case cases[] = {
-      {"t.flac", aftFLAC, "title", "artist", "album", "Flac Band", "Rock", 3, -1, 1, 2001, -1, true, true, "FLAC"},
-      {"t.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, false, false, "OGG"},
-      {"big.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, false, false, "OGG"},
+      // the FLAC file's total is its TRACKTOTAL; the Ogg files' covers are METADATA_BLOCK_PICTURE comments
+      {"t.flac", aftFLAC, "title", "artist", "album", "Flac Band", "Rock", 3, 12, 1, 2001, -1, true, true, "FLAC"},
+      {"t.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, true, false, "OGG"},
+      {"big.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, true, false, "OGG"},
       {"t.m4a", aftM4A, "\u00A9nam", "\u00A9ART", "\u00A9alb", "Mp4 Band", "Pop", 7, 11, 2, 2010, -1, true, false,
        "M4A"},
       {"t.wma", aftWMA, "Title", "Author", "WM/AlbumTitle", "Wma Band", "Blues", 9, -1, -1, -1, 2004, true, false,
