@@ -148,9 +148,27 @@ bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool AProper
   for (const std::unique_ptr<TQWJAbstractFile> &reader : FReaders)
     if (reader)
       reader->SetExists(false);
-  for (TQWJAbstractTagClass *tag : {static_cast<TQWJAbstractTagClass *>(FVorbisTag.get()),
-                                    static_cast<TQWJAbstractTagClass *>(FM4ATag.get()),
-                                    static_cast<TQWJAbstractTagClass *>(FWAVTag.get())})
+  // Every load of a file starts from empty tags: a reader that finds no tag of its kind leaves its object
+  // alone, and the getters answer from whatever the object holds, so the last file's values would answer for
+  // this one. A tag cache is the exception: it is laid over the file loaded before it on purpose (the writers'
+  // master answers first, the file's own tags behind it).
+  const bool cache = FActiveFileType == aftID3v2Cache || FActiveFileType == aftLyrics3Cache;
+  if (!cache) {
+    InvalidateTags(true, true, true, true, true);
+    if (FM4ATag)
+      FM4ATag->Clear();
+    if (FASFTag)
+      FASFTag->Clear();
+    if (FWAVTag)
+      FWAVTag->Clear();
+  }
+  for (TQWJAbstractTagClass *tag :
+       {static_cast<TQWJAbstractTagClass *>(FVorbisTag.get()), static_cast<TQWJAbstractTagClass *>(FM4ATag.get()),
+        static_cast<TQWJAbstractTagClass *>(FWAVTag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FID3v1Tag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FLyrics3Tag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FAPEv2Tag.get()),
+        static_cast<TQWJAbstractTagClass *>(cache ? nullptr : FASFTag.get())})
     if (tag)
       tag->SetExists(false);
 
@@ -251,8 +269,14 @@ void TQWJAudioFile::ReadFormat(QIODevice &AStream, bool APropertiesOnly)
     auto &wave = Reader<TQWJWAVFile>(rdWAVE);
     AStream.seek(0);
     wave.LoadFromStream(AStream, name, 0);
-    if (tags)
+    if (tags) {
       wave.LoadTag(AStream, WAVTag());
+      // Several programs tag WAV files with an ID3v2 tag in an "id3 " chunk, beside the INFO list or alone.
+      if (wave.ID3v2Position() > 0) {
+        FID3v2Tag->SetFastDecoding(FFastScanID3v2);
+        FID3v2Tag->LoadFromStream(AStream, name, wave.ID3v2Position(), TSeekOrigin::soBeginning);
+      }
+    }
     reader = &wave;
     break;
   }
@@ -414,7 +438,7 @@ QString TQWJAudioFile::GetOptimalTextContent(TTextGetter AGetter, const char *AL
   case aftOGG: case aftFLAC: order = {srcVorbis}; break;
   case aftWMA: order = {srcASF}; break;
   case aftM4A: order = {srcMP4}; break;
-  case aftWAVE: order = {srcWAVE}; break;
+  case aftWAVE: order = {srcWAVE, srcID3v2}; break;
   case aftLyrics3Cache: order = {srcLyrics3}; break;
   default: return {};
   }
@@ -461,7 +485,7 @@ TQWJAudioFileDateRecord TQWJAudioFile::GetOptimalDateContent(TDateGetter AGetter
   case aftWMA: order = {srcASF}; break;
   case aftOGG: case aftFLAC: order = {srcVorbis}; break;
   case aftM4A: order = {srcMP4}; break;
-  case aftWAVE: order = {srcWAVE}; break;
+  case aftWAVE: order = {srcWAVE, srcID3v2}; break;
   case aftID3v2Cache: order = {srcID3v2, srcAPEv2, srcASF, srcVorbis, srcMP4, srcWAVE}; break;
   default: order = FGiveAPE2Priority ? QList<TSource>{srcAPEv2, srcID3v2} : QList<TSource>{srcID3v2, srcAPEv2};
   }
@@ -503,7 +527,7 @@ QList<TQWJAudioFile::TSource> TQWJAudioFile::NumericOrder() const
   case aftOGG: case aftFLAC: return {srcVorbis};
   case aftWMA: return {srcASF};
   case aftM4A: return {srcMP4};
-  case aftWAVE: return {srcWAVE};
+  case aftWAVE: return {srcWAVE, srcID3v2};
   case aftID3v2Cache: return {srcID3v2, srcAPEv2, srcMP4, srcVorbis, srcASF};
   default: return FGiveAPE2Priority ? QList<TSource>{srcAPEv2, srcID3v2} : QList<TSource>{srcID3v2, srcAPEv2};
   }

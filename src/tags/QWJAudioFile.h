@@ -301,7 +301,7 @@ public:
   void ApplyCachedAPE2Tag(const QString &AFilename, const QString &ADI3v1CacheFile, const QString &ACacheFile);
 
   // Removing tag kinds from a file on disc. The Booleans choose the kinds; WMA, MP4 and WAV files have one kind
-  // each and lose it whatever they say. A kind the file does not hold is passed over; when nothing is left to
+  // each and lose it whatever they say (a WAV file's INFO list and "id3 " chunk both). A kind the file does not hold is passed over; when nothing is left to
   // remove the file is not touched. The tags that stay keep their bytes and the audio is streamed; the file is
   // either as it was or without the chosen tags, and every failure raises.
   static void ClearTags(const QString &AFilename, bool AID3v2, bool AID3v1, bool ALyrics3, bool AAPE2, bool AVorbis,
@@ -318,6 +318,7 @@ public:
   static TFileEditWay ClearWMATagInFile(const QString &AFilename);
   // The "meta" atom becomes a "free" atom of the same size, in place: the file keeps its length.
   static TFileEditWay ClearM4ATagInFile(const QString &AFilename);
+  // The INFO list goes, and the "id3 " chunk with it.
   static TFileEditWay ClearWAVTagInFile(const QString &AFilename);
 
   // The best front cover saved into the temporary folder; its path, or empty text when there is none.

@@ -153,7 +153,7 @@ TFileEditWay TQWJAudioFile::ClearM4ATagInFile(const QString &AFilename)
 
 TFileEditWay TQWJAudioFile::ClearWAVTagInFile(const QString &AFilename)
 {
-  return TQWJWAVFile().DeleteTag(AFilename, TagSettings::ModifyTimeWhenTagging());
+  return TQWJWAVFile().DeleteTag(AFilename, TagSettings::ModifyTimeWhenTagging(), true);
 }
 
 } // namespace tavrin

@@ -32,11 +32,14 @@ TTagFileStream::TOpenResult TTagFileStream::Open(const QString &AFilename)
 {
   close();
   const QByteArray path = QFile::encodeName(AFilename);
-  FFd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO or a device under a library file's name would otherwise block the open
+  // until a writer comes, out of reach of any stop. Only a regular file is read, and its reads never wait, so
+  // the flag goes again once the type is known.
+  FFd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (FFd < 0)
     return errno == ENOENT || errno == ENOTDIR ? orMissing : orFailed;
   struct stat info;
-  if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(FFd, F_SETFL, 0) != 0) {
     close();
     return orFailed;
   }

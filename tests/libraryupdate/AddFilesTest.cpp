@@ -2,6 +2,7 @@
 #include "libraryupdate/AddFilesWorker.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "AddFilesTestSupport.h"
+#include "FifoWatchdog.h"
 
 #include "core/AlbumPictureCacheManager.h"
 #include "core/AudioFileTypes.h"
@@ -317,6 +318,66 @@ TEST_P(TAddFilesEngineTest, BothEnginesLeaveTheSameRows)
   if (Dumps().size() < 2)
     GTEST_SKIP() << "needs the import on both engines";
   EXPECT_EQ(Dumps()[TTestEngine::Sqlite], Dumps()[TTestEngine::MariaDb]);
+}
+
+// Each reader thread keeps one facade: a file without tags read after a tagged one must not take its tags, and
+// which reader gets which file must not matter.
+TEST_P(TAddFilesEngineTest, TwoImportsOfAMixedTreeWithSeveralReadersGiveTheSameRows)
+{
+  const QString root = MakeTempDir(QStringLiteral("mixedtree")) + QStringLiteral("/music");
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral(TAVRIN_ADD_TREE_SCRIPT), root, QStringLiteral("--mixed")},
+                       nullptr, &err, 180000),
+            0)
+      << err.constData();
+  const QJsonArray expected =
+      QJsonDocument::fromJson(ReadAll(root + QStringLiteral("/manifest.json"))).object()[QStringLiteral("files")].toArray();
+  QStringList files;
+  for (const QJsonValue &v : expected)
+    files << root + QLatin1Char('/') + v[QStringLiteral("path")].toString();
+  QString dumps[2];
+  for (QString &dump : dumps) {
+    if (&dump != &dumps[0]) {
+      EmptyCollection(*FCon, IsMySql());
+      FVolume = OneVolume(*FCon);
+    }
+    const auto job = Run(files, false);
+    EXPECT_EQ(job->FilesAdded(), files.size());
+    for (const QJsonValue &v : expected) {
+      const QString full = root + QLatin1Char('/') + v[QStringLiteral("path")].toString();
+      SCOPED_TRACE(full.toStdString());
+      auto rs = FCon->Query(QStringLiteral("SELECT title, artist, album FROM tblDetail WHERE path = ? AND filename = ?"),
+                            {QFileInfo(full).path(), QFileInfo(full).fileName()});
+      ASSERT_FALSE(rs->Eof());
+      if (v[QStringLiteral("bare")].toBool()) {
+        EXPECT_FALSE(rs->Field(0).toString().startsWith(QLatin1String("Tagged "))) << rs->Field(0).toString().toStdString();
+        EXPECT_FALSE(rs->Field(1).toString().startsWith(QLatin1String("Artist "))) << rs->Field(1).toString().toStdString();
+        EXPECT_FALSE(rs->Field(2).toString().startsWith(QLatin1String("Album "))) << rs->Field(2).toString().toStdString();
+      } else {
+        EXPECT_EQ(rs->Field(0).toString(), v[QStringLiteral("title")].toString());
+        EXPECT_EQ(rs->Field(1).toString(), v[QStringLiteral("artist")].toString());
+        EXPECT_EQ(rs->Field(2).toString(), v[QStringLiteral("album")].toString());
+      }
+    }
+    dump = Dump(*FCon, root);
+  }
+  EXPECT_EQ(dumps[0].toStdString(), dumps[1].toStdString());
+}
+
+// A FIFO under an audio file's name is never opened for a read that waits: it is a failure line, the other files
+// are added and the job ends.
+TEST_P(TAddFilesEngineTest, AFifoInTheListIsAFailureAndTheJobEnds)
+{
+  const QString fifo = MakeTempDir(QStringLiteral("fifo")) + QStringLiteral("/pipe.mp3");
+  ASSERT_EQ(RunProgram(QStringLiteral("mkfifo"), {fifo}), 0);
+  const QString root = Tree();
+  const QStringList files{root + QStringLiteral("/Misc/Sampler/01.mp3"), fifo,
+                          root + QStringLiteral("/Misc/Sampler/02.mp3")};
+  std::unique_ptr<TAddFilesManager> job;
+  EXPECT_FALSE(HungOnFifo(fifo, [&] { job = Run(files, false); }));
+  ASSERT_TRUE(job);
+  EXPECT_EQ(job->FilesAdded(), 2);
+  EXPECT_TRUE(ReadAll(job->FailingFilename()).contains(QFile::encodeName(fifo)));
 }
 
 TEST_P(TAddFilesEngineTest, ProgressOfThreeFilesIsReportedAfterTheLast)

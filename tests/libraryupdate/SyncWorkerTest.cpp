@@ -5,6 +5,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 
+#include "FifoWatchdog.h"
 #include "common/TestSupport.h"
 #include "core/AlbumPictureCacheManager.h"
 #include "core/JobList.h"
@@ -533,6 +534,22 @@ TEST_P(SyncWorker, AStopInAnyStepLeavesASoundDatabaseAndTheNextRunCompletes)
     EXPECT_EQ(Column(RowID(QStringLiteral("Music/a/retag.mp3")), "file_timestamp").toLongLong(),
               qint64(TQWJAbstractFile::FileAge(Path(QStringLiteral("Music/a/retag.mp3")))));
     EXPECT_EQ(Results(*Sync({QStringLiteral("Music")})), QStringList());
+  }
+}
+
+// A library file replaced by a FIFO of its name: neither a full run nor a run stopped in any step waits on it.
+TEST_P(SyncWorker, AFifoUnderALibraryFilesNameNeverHoldsTheRun)
+{
+  AddFiles({QStringLiteral("Music/a/1.mp3"), QStringLiteral("Music/a/pipe.mp3")});
+  const QString fifo = Path(QStringLiteral("Music/a/pipe.mp3"));
+  ASSERT_TRUE(QFile::remove(fifo));
+  ASSERT_EQ(RunProgram(QStringLiteral("mkfifo"), {fifo}), 0);
+  for (int step = 0; step <= 8; ++step) {
+    SCOPED_TRACE(step);
+    std::unique_ptr<TSynchronizeFilesManager> worker;
+    EXPECT_FALSE(HungOnFifo(fifo, [&] { worker = Sync({QStringLiteral("Music")}, false, true, step); }));
+    ASSERT_TRUE(worker);
+    EXPECT_NE(RowID(QStringLiteral("Music/a/1.mp3")), 0);
   }
 }
 

@@ -3,6 +3,9 @@
 
   make_add_tree.py OUT            the test tree: albums in the eight formats, pictures, broken files
   make_add_tree.py OUT --bench N  N files in album folders of ten tracks, the eight formats in turn, a cover each
+  make_add_tree.py OUT --mixed    per format a tagged file, then one without any tag of the format's kind (a FLAC
+                                  file without comment block, an MP4 file without "udta", an Ogg file whose comment
+                                  header is damaged, the encoders' own output for the rest), in turn
 
 Audio is a short tone encoded once per format by the formats' own tools; every file is a copy of its format's
 tone given tags of its own by mutagen, so no two files are alike. Pictures are made by ffmpeg."""
@@ -17,6 +20,7 @@ from mutagen.oggvorbis import OggVorbis
 
 out = sys.argv[1]
 bench = len(sys.argv) > 3 and sys.argv[2] == "--bench"
+mixed = len(sys.argv) > 2 and sys.argv[2] == "--mixed"
 os.makedirs(out, exist_ok=True)
 work = os.path.join(out, ".work")
 os.makedirs(work, exist_ok=True)
@@ -137,6 +141,54 @@ if bench:
         tagged(os.path.join(out, folder, "%02d Track.%s" % (track + 1, ext)), ext, "Track %d of %d" % (track + 1, album_no),
                "Artist %03d" % (album_no // 7), "Album %04d" % album_no, track + 1)
     shutil.rmtree(work)
+    sys.exit(0)
+
+def ogg_crc(page):
+    crc = 0
+    for byte in page:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def bare(path, ext):
+    """A copy of the format's tone that holds no tag of the format's own kind."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copyfile(sources[ext], path)
+    if ext == "flac":
+        run("metaflac", "--remove", "--block-type=VORBIS_COMMENT", path)
+    elif ext == "m4a":
+        data = bytearray(open(path, "rb").read())
+        at = data.find(b"udta")
+        assert at > 0
+        data[at:at + 4] = b"free"
+        open(path, "wb").write(bytes(data))
+    elif ext == "ogg":
+        # The second page starts with the comment header: its packet type made another, the checksum made anew.
+        data = bytearray(open(path, "rb").read())
+        second = data.find(b"OggS", 4)
+        segments = data[second + 26]
+        body = second + 27 + segments
+        assert data[body:body + 7] == b"\x03vorbis"
+        data[body + 1:body + 7] = b"VORBIS"
+        end = body + sum(data[second + 27:body])
+        data[second + 22:second + 26] = b"\0\0\0\0"
+        data[second + 22:second + 26] = struct.pack("<I", ogg_crc(bytes(data[second:end])))
+        open(path, "wb").write(bytes(data))
+
+
+if mixed:
+    for i, ext in enumerate(["mp3", "flac", "ogg", "m4a", "wma", "wav", "mpc", "wv"]):
+        for n in range(2):
+            rel = "Mixed/%02d %s.%s" % (i * 4 + n * 2 + 1, "tagged", ext)
+            add(rel, ext, "Tagged %s %d" % (ext, n), "Artist %s" % ext, "Album %s" % ext, n + 1)
+            rel = "Mixed/%02d %s.%s" % (i * 4 + n * 2 + 2, "bare", ext)
+            bare(os.path.join(out, rel), ext)
+            manifest["files"].append({"path": rel, "title": "", "artist": "", "album": "", "bare": True})
+    shutil.rmtree(work)
+    with open(os.path.join(out, "manifest.json"), "w", encoding="utf-8") as f:
+        json.dump(manifest, f, ensure_ascii=False, indent=1)
     sys.exit(0)
 
 cover = os.path.join(work, "embedded.jpg")

@@ -4,8 +4,12 @@
 #include "tags/ape/QWJAPEv2Tag.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -56,9 +60,10 @@ TEST(AudioFileFacade, EveryFormatReadsBackWhatMutagenAndFfprobeReport)
     QString FileType;
   };
   const Case cases[] = {
-      {"t.flac", aftFLAC, "title", "artist", "album", "Flac Band", "Rock", 3, -1, 1, 2001, -1, true, true, "FLAC"},
-      {"t.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, false, false, "OGG"},
-      {"big.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, false, false, "OGG"},
+      // the FLAC file's total is its TRACKTOTAL; the Ogg files' covers are METADATA_BLOCK_PICTURE comments
+      {"t.flac", aftFLAC, "title", "artist", "album", "Flac Band", "Rock", 3, 12, 1, 2001, -1, true, true, "FLAC"},
+      {"t.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, true, false, "OGG"},
+      {"big.ogg", aftOGG, "title", "artist", "album", "", "Jazz", 5, 9, -1, 1987, -1, true, false, "OGG"},
       {"t.m4a", aftM4A, "\u00A9nam", "\u00A9ART", "\u00A9alb", "Mp4 Band", "Pop", 7, 11, 2, 2010, -1, true, false,
        "M4A"},
       {"t.wma", aftWMA, "Title", "Author", "WM/AlbumTitle", "Wma Band", "Blues", 9, -1, -1, -1, 2004, true, false,
@@ -218,4 +223,46 @@ TEST(AudioFileFacade, FileKindsMissingFilesAndReuse)
   ASSERT_TRUE(facade.LoadFromFile(FormatCorpus::Get().Path(QStringLiteral("t.m4a"))));
   EXPECT_EQ(facade.Title(), QStringLiteral("Mp4 Title"));
   EXPECT_EQ(facade.PresentTags(), 1);
+}
+
+// One facade reading a tagged file and then one without any tag of its format's kind (the add job's readers
+// keep one facade each): the second answers as a facade that never read the first.
+TEST(AudioFileFacade, AFileWithoutTagsReadAfterATaggedOneAnswersNothingOfIt)
+{
+  const QString dir = MakeTempDir(QStringLiteral("mixed"));
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/libraryupdate/make_add_tree.py"), dir,
+                        QStringLiteral("--mixed")},
+                       nullptr, &err, 180000),
+            0)
+      << err.constData();
+  const QJsonArray files =
+      QJsonDocument::fromJson(ReadAll(dir + QStringLiteral("/manifest.json"))).object()[QStringLiteral("files")].toArray();
+  ASSERT_EQ(files.size(), 32);
+  TQWJAudioFile reused;
+  for (const QJsonValue &entry : files) {
+    const QJsonObject f = entry.toObject();
+    const QString path = dir + QLatin1Char('/') + f[QStringLiteral("path")].toString();
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_TRUE(reused.LoadFromFile(path));
+    TQWJAudioFile fresh;
+    ASSERT_TRUE(fresh.LoadFromFile(path));
+    EXPECT_EQ(reused.Title(), f[QStringLiteral("title")].toString());
+    EXPECT_EQ(reused.Artist(), f[QStringLiteral("artist")].toString());
+    EXPECT_EQ(reused.Album(), f[QStringLiteral("album")].toString());
+    EXPECT_EQ(reused.Title(), fresh.Title());
+    EXPECT_EQ(reused.Genre(), fresh.Genre());
+    EXPECT_EQ(reused.CurrentTrack(), fresh.CurrentTrack());
+    EXPECT_EQ(reused.TotalTrack(), fresh.TotalTrack());
+    EXPECT_EQ(reused.HasPictures(), fresh.HasPictures());
+    EXPECT_EQ(reused.PresentTags(), fresh.PresentTags());
+    TContainedTags reusedTags, freshTags;
+    reused.GetTags(reusedTags);
+    fresh.GetTags(freshTags);
+    EXPECT_EQ(std::make_tuple(reusedTags.ID3v2, reusedTags.ID3v1, reusedTags.APEv2, reusedTags.VorbisComments,
+                              reusedTags.M4A, reusedTags.WMA, reusedTags.WAV),
+              std::make_tuple(freshTags.ID3v2, freshTags.ID3v1, freshTags.APEv2, freshTags.VorbisComments,
+                              freshTags.M4A, freshTags.WMA, freshTags.WAV));
+  }
 }

@@ -45,6 +45,8 @@ TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
   const Format formats[] = {{"a.flac", TCacheWriterKind::FLAC, true},
                             {"a.ogg", TCacheWriterKind::Ogg, false},
                             {"a.wav", TCacheWriterKind::Wave, false},
+                            // the "id3 " chunk takes the master, pictures and all
+                            {"id3.wav", TCacheWriterKind::Wave, true},
                             {"a.m4a", TCacheWriterKind::MP4, true},
                             {"a.wma", TCacheWriterKind::WMA, true},
                             {"a.mp3", TCacheWriterKind::MPEG, true},
@@ -84,6 +86,16 @@ TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
     EXPECT_EQ(written.RecordingDate().Year, 2001);
     EXPECT_EQ(written.RecordingDate().Month, expected.RecordingDate().Month);
     EXPECT_EQ(written.HasPictures(), format.TakesPictures);
+    if (QLatin1String(format.File) == QLatin1String("id3.wav")) {
+      // what mutagen reads of a WAV file: its "id3 " chunk
+      EXPECT_EQ(RunTool(SystemPython(), {QStringLiteral("-c"),
+                                         QStringLiteral("import sys, mutagen.wave\n"
+                                                        "tags = mutagen.wave.WAVE(sys.argv[1]).tags\n"
+                                                        "assert str(tags['TIT2']) == sys.argv[2], tags.pprint()\n"
+                                                        "assert len(tags.getall('APIC')) == 2"),
+                                         file, expected.Title()}),
+                QString());
+    }
 
     // A second application of the same master leaves the file as it is.
     const QByteArray once = ReadAll(file);

@@ -2,6 +2,8 @@
 // time (make_realworld_fixtures.py) and read through the facade; mutagen and ffprobe read the same files.
 #include "common/TestSupport.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/vorbis/QWJVorbisCommentField.h"
+#include "tags/vorbis/VorbisCommentTagIterator.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +35,26 @@ protected:
   static QJsonObject Oracle(const char *name) { return Expected[QLatin1String(name)].toObject(); }
   // Whole seconds as the readers give them, from the oracle's length in seconds.
   static quint32 Seconds(double length) { return quint32(std::lround(length)); }
+  // Title, artist and album as the oracle's tags hold them (empty where they hold none).
+  static void ExpectNames(const TQWJAudioFile &facade, const QJsonObject &tags)
+  {
+    EXPECT_EQ(facade.Title(), tags[QStringLiteral("title")].toString());
+    EXPECT_EQ(facade.Artist(), tags[QStringLiteral("artist")].toString());
+    EXPECT_EQ(facade.Album(), tags[QStringLiteral("album")].toString());
+  }
+  // The file read through a facade is audio of the oracle's rate and channels, and of its length when given.
+  static void ExpectStream(const char *name, const char *lengthKey = nullptr)
+  {
+    const QJsonObject oracle = Oracle(name);
+    TQWJAudioFile facade;
+    ASSERT_TRUE(facade.LoadFromFile(Path(name)));
+    ASSERT_FALSE(facade.IsUnknownFile());
+    EXPECT_EQ(facade.ActiveFileClass()->SampleRate(), quint32(oracle[QStringLiteral("sample_rate")].toInt()));
+    EXPECT_EQ(facade.ActiveFileClass()->Channels(), quint8(oracle[QStringLiteral("channels")].toInt()));
+    if (lengthKey) {
+      EXPECT_EQ(facade.ActiveFileClass()->Duration(), Seconds(oracle[QLatin1String(lengthKey)].toDouble()));
+    }
+  }
 
   static inline QString Dir;
   static inline QJsonObject Expected;
@@ -158,10 +180,75 @@ TEST_F(RealWorldFiles, FlacCommentBlockShorterThanItsCommentsKeepsWhatFits)
   ASSERT_TRUE(facade.LoadFromFile(Path("short.flac")));
   ASSERT_FALSE(facade.IsUnknownFile());
   EXPECT_EQ(facade.ActiveFileClass()->SampleRate(), quint32(oracle[QStringLiteral("sample_rate")].toInt()));
-  EXPECT_EQ(facade.Title(), tags[QStringLiteral("title")].toString());
-  EXPECT_EQ(facade.Artist(), tags[QStringLiteral("artist")].toString());
-  EXPECT_EQ(facade.Album(), tags[QStringLiteral("album")].toString());
+  ExpectNames(facade, tags);
   EXPECT_TRUE(facade.Comment().isEmpty());
+}
+
+TEST_F(RealWorldFiles, WavTaggedOnlyInAnId3ChunkReadsThatTag)
+{
+  const QJsonObject tags = Oracle("id3.wav")[QStringLiteral("tags")].toObject();
+  TQWJAudioFile facade;
+  ASSERT_TRUE(facade.LoadFromFile(Path("id3.wav")));
+  ASSERT_FALSE(facade.IsUnknownFile());
+  ExpectNames(facade, tags);
+  EXPECT_EQ(QStringLiteral("%1/%2").arg(facade.CurrentTrack()).arg(facade.TotalTrack()),
+            tags[QStringLiteral("track")].toString());
+  EXPECT_EQ(facade.ActiveFileClass()->SampleRate(), 44100u);
+}
+
+TEST_F(RealWorldFiles, WavWhoseRiffSizeIsTooSmallIsReadToTheFilesEnd)
+{
+  ExpectStream("shortriff.wav", "duration");
+}
+
+TEST_F(RealWorldFiles, OggLowerCaseFieldsAndPictureCommentsAreRead)
+{
+  // "lower.ogg": lower-case names, a small lower-case picture comment, the comment packet ending on the page
+  // where the setup packet starts; "cover.ogg": a front cover in METADATA_BLOCK_PICTURE.
+  for (const char *name : {"lower.ogg", "cover.ogg"}) {
+    SCOPED_TRACE(name);
+    const QJsonObject oracle = Oracle(name);
+    const QJsonObject tags = oracle[QStringLiteral("tags")].toObject();
+    TQWJAudioFile facade;
+    ASSERT_TRUE(facade.LoadFromFile(Path(name)));
+    ASSERT_FALSE(facade.IsUnknownFile());
+    ExpectNames(facade, tags);
+    EXPECT_TRUE(facade.HasPictures());
+    ASSERT_EQ(facade.VorbisCommentIterator()->APICCount(), oracle[QStringLiteral("pictures")].toInt());
+    EXPECT_EQ(facade.VorbisCommentIterator()->GetAPICFrame(0)->PictureType(), 3u);
+  }
+}
+
+TEST_F(RealWorldFiles, FlacLastCommentBlockShorterThanItsCommentsIsReadByTheirOwnLengths)
+{
+  const QJsonObject oracle = Oracle("last48.flac");
+  const QJsonObject tags = oracle[QStringLiteral("tags")].toObject();
+  TQWJAudioFile facade;
+  ASSERT_TRUE(facade.LoadFromFile(Path("last48.flac")));
+  ASSERT_FALSE(facade.IsUnknownFile());
+  EXPECT_EQ(facade.ActiveFileClass()->SampleRate(), quint32(oracle[QStringLiteral("sample_rate")].toInt()));
+  ExpectNames(facade, tags);
+  EXPECT_EQ(facade.Comment(), tags[QStringLiteral("comment")].toString());
+}
+
+TEST_F(RealWorldFiles, FlacTotalsInFieldsOfTheirOwnAreRead)
+{
+  for (const char *name : {"tracktotal.flac", "totaltracks.flac"}) {
+    SCOPED_TRACE(name);
+    const QJsonObject tags = Oracle(name)[QStringLiteral("tags")].toObject();
+    TQWJAudioFile facade;
+    ASSERT_TRUE(facade.LoadFromFile(Path(name)));
+    EXPECT_EQ(facade.CurrentTrack(), tags[QStringLiteral("tracknumber")].toString().toInt());
+    const bool own = name[1] == 'r'; // "TRACKTOTAL" and "DISCTOTAL", else "TOTALTRACKS" and "TOTALDISCS"
+    EXPECT_EQ(facade.TotalTrack(), tags[QLatin1String(own ? "tracktotal" : "totaltracks")].toString().toInt());
+    EXPECT_EQ(facade.CurrentCD(), tags[QStringLiteral("discnumber")].toString().toInt());
+    EXPECT_EQ(facade.TotalCD(), tags[QLatin1String(own ? "disctotal" : "totaldiscs")].toString().toInt());
+  }
+}
+
+TEST_F(RealWorldFiles, DsdWavPackRunsAtTheRateItsDsdFlagGives)
+{
+  ExpectStream("dsd.wv", "length");
 }
 
 } // namespace

@@ -129,6 +129,7 @@ TEST_F(TagRemoval, TheChosenKindsGoAndTheRestStays)
       {"MP4, whatever is asked", "tagged.m4a", 0, {"mp4"}, {"TITLE", "MYFIELD"}, {}},
       {"WMA, whatever is asked", "tagged.wma", 0, {"asf"}, {"TITLE", "MYFIELD"}, {}},
       {"WAV, whatever is asked", "tagged.wav", 0, {}, {"TITLE", "ARTIST"}, {}},
+      {"WAV, its INFO list and its id3 chunk", "both.wav", 0, {"id3v2"}, {"TITLE", "ARTIST"}, {}},
       {"a kind the program does not know", "all.bin", -1, {}, {}, {}, {}, "all.bin"},
   };
 

@@ -7,13 +7,15 @@ import json, os, shutil, struct, subprocess, sys
 import mutagen
 from mutagen.apev2 import APEv2
 from mutagen.asf import ASF
-from mutagen.flac import FLAC
-from mutagen.id3 import CHAP, CTOC, ID3, TIT2, TPE1, CTOCFlags
+from mutagen.flac import FLAC, Picture
+from mutagen.id3 import APIC, CHAP, CTOC, ID3, TALB, TIT2, TPE1, TRCK, CTOCFlags
 from mutagen.mp3 import MP3
 from mutagen.mp4 import MP4
 from mutagen.musepack import Musepack
 from mutagen.oggvorbis import OggVorbis
+from mutagen.wave import WAVE
 from mutagen.wavpack import WavPack
+import base64
 
 out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
@@ -165,5 +167,100 @@ while True:
 raw[pos + 1:pos + 4] = (length - 20).to_bytes(3, "big")
 open(path("short.flac"), "wb").write(bytes(raw))
 result["short.flac"] = {"tags": kept, "sample_rate": rate}
+
+# A WAV file tagged only in an "id3 " chunk, as mutagen and several other programs tag WAV files.
+shutil.copyfile(path("tone.wav"), path("id3.wav"))
+w = WAVE(path("id3.wav"))
+w.add_tags()
+w.tags.add(TIT2(encoding=3, text="Chunk Title"))
+w.tags.add(TPE1(encoding=3, text="Chunk Artist"))
+w.tags.add(TALB(encoding=3, text="Chunk Album"))
+w.tags.add(TRCK(encoding=3, text="7/9"))
+w.save()
+w = WAVE(path("id3.wav"))
+result["id3.wav"] = {"tags": {"title": str(w.tags["TIT2"]), "artist": str(w.tags["TPE1"]),
+                              "album": str(w.tags["TALB"]), "track": str(w.tags["TRCK"])}}
+
+# A WAV file whose RIFF size was written before the audio was known: it says 8.
+riff = bytearray(wav)
+riff[4:8] = struct.pack("<I", 8)
+open(path("shortriff.wav"), "wb").write(bytes(riff))
+_, streams = probe("shortriff.wav")
+result["shortriff.wav"] = {"sample_rate": int(streams[0]["sample_rate"]), "channels": streams[0]["channels"],
+                           "duration": float(streams[0]["duration"])}
+
+# Ogg Vorbis with lower-case field names and a small lower-case picture comment: mutagen lays the comment
+# packet so that it ends on the page where the setup packet starts.
+small = Picture()
+small.type, small.mime, small.data = 3, "image/png", b"\x89PNG\r\n\x1a\n" + b"p" * 60
+run("oggenc", "-Q", "-q", "1", "-o", path("lower.ogg"), path("tone.wav"))
+o = OggVorbis(path("lower.ogg"))
+o.tags.clear()
+o.tags.extend([("title", "Small Title"), ("artist", "Small Artist"), ("album", "Small Album"),
+               ("metadata_block_picture", base64.b64encode(small.write()).decode("ascii"))])
+o.save()
+o = OggVorbis(path("lower.ogg"))
+result["lower.ogg"] = {"tags": {k: v for k, v in o.tags}, "pictures": 1}
+# A front cover in "METADATA_BLOCK_PICTURE", as mutagen's documentation writes it.
+run("ffmpeg", "-y", "-f", "lavfi", "-i", "color=c=red:s=32x24", "-frames:v", "1", path("cover.jpg"))
+cover = Picture()
+cover.type, cover.mime, cover.width, cover.height, cover.depth = 3, "image/jpeg", 32, 24, 24
+cover.data = open(path("cover.jpg"), "rb").read()
+run("oggenc", "-Q", "-q", "1", "-o", path("cover.ogg"), path("tone.wav"))
+o = OggVorbis(path("cover.ogg"))
+o["TITLE"] = "Covered"
+o["METADATA_BLOCK_PICTURE"] = [base64.b64encode(cover.write()).decode("ascii")]
+o.save()
+result["cover.ogg"] = {"tags": {k.lower(): v for k, v in OggVorbis(path("cover.ogg")).tags}, "pictures": 1}
+
+# A FLAC file whose comment block, the last one, declares 48 bytes while its comments run to several hundred
+# (an old encoder's fault); mutagen reads the comments by their own lengths.
+run("flac", "-s", "-f", "-o", path("last48.flac"), path("tone.wav"))
+f = FLAC(path("last48.flac"))
+f.tags.clear()
+f.tags.extend([("TITLE", "Long Title"), ("ARTIST", "Long Artist"), ("ALBUM", "Long Album"),
+               ("COMMENT", "n" * 300)])
+f.save(padding=lambda info: 0)
+raw = bytearray(open(path("last48.flac"), "rb").read())
+blocks, pos = [], 4
+while True:
+    head = raw[pos]
+    length = int.from_bytes(raw[pos + 1:pos + 4], "big")
+    blocks.append((head & 0x7F, bytes(raw[pos + 4:pos + 4 + length])))
+    pos += 4 + length
+    if head & 0x80:
+        break
+frames = bytes(raw[pos:])
+kept = [b for b in blocks if b[0] not in (1, 4)]
+comment = next(b for b in blocks if b[0] == 4)[1]
+assert len(comment) > 300
+out_bytes = b"fLaC"
+for kind, data in kept:
+    out_bytes += bytes([kind]) + len(data).to_bytes(3, "big") + data
+out_bytes += bytes([0x84]) + (48).to_bytes(3, "big") + comment + frames
+open(path("last48.flac"), "wb").write(out_bytes)
+f = FLAC(path("last48.flac"))
+result["last48.flac"] = {"tags": {k.lower(): v for k, v in f.tags}, "sample_rate": f.info.sample_rate}
+
+# FLAC files that give the track total a field of its own.
+for name, key in (("tracktotal.flac", "TRACKTOTAL"), ("totaltracks.flac", "TOTALTRACKS")):
+    run("flac", "-s", "-f", "-o", path(name), path("tone.wav"))
+    f = FLAC(path(name))
+    f["TRACKNUMBER"], f[key], f["DISCNUMBER"], f["DISCTOTAL" if key == "TRACKTOTAL" else "TOTALDISCS"] = "3", "5", "1", "2"
+    f.save()
+    result[name] = {"tags": {k.lower(): v for k, v in FLAC(path(name)).tags}}
+
+# DSD audio in WavPack: a DSF file of DSD64 (2,822,400 one-bit samples a second), encoded by wavpack.
+blocks, block_size, channels = 173, 4096, 2
+per_channel = blocks * block_size
+body = bytes([0x69]) * (per_channel * channels)
+fmt = struct.pack("<IIIIIIQII", 1, 0, 2, channels, 2822400, 1, per_channel * 8, block_size, 0)
+fmt_chunk = b"fmt " + struct.pack("<Q", 12 + len(fmt)) + fmt
+data_chunk = b"data" + struct.pack("<Q", 12 + len(body)) + body
+open(path("dsd.dsf"), "wb").write(b"DSD " + struct.pack("<QQQ", 28, 28 + len(fmt_chunk) + len(data_chunk), 0) +
+                                  fmt_chunk + data_chunk)
+run("wavpack", "-q", "-y", path("dsd.dsf"), "-o", path("dsd.wv"))
+info = WavPack(path("dsd.wv")).info
+result["dsd.wv"] = {"sample_rate": info.sample_rate, "length": info.length, "channels": info.channels}
 
 json.dump(result, sys.stdout, indent=1)

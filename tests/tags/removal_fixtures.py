@@ -1,6 +1,6 @@
 """Fixtures for removing tag kinds, and what mutagen and ffprobe see in a file.
 
-make DIR MONKEY: tags the plain files in DIR (base.mp3, base.flac, base.ogg, base.m4a, base.wma, base.wav,
+make DIR MONKEY: tags the plain files in DIR (base.mp3, base.flac, base.ogg, base.m4a, base.wma, tagged.wav,
     base.wv, base.mpc, made by the formats' own tools) and a copy of the Monkey's Audio file MONKEY into tagged
     fixtures, each kind with a key of its own.
 describe [--no-probe] FILE...: prints, as JSON, for each file what mutagen reads per tag kind (None when the kind is
@@ -19,6 +19,7 @@ from mutagen.flac import FLAC, Picture
 from mutagen.id3 import APIC, COMM, ID3, ID3NoHeaderError, TALB, TIT2, TPE1, TXXX
 from mutagen.mp4 import MP4
 from mutagen.oggvorbis import OggVorbis
+from mutagen.wave import WAVE
 
 JPEG = b"\xff\xd8\xff\xe0" + bytes(range(256)) * 4 + b"\xff\xd9"
 COMMENTS = [("TITLE", "Vorbis title"), ("ARTIST", "Someone"), ("REPLAYGAIN_TRACK_GAIN", "-3.00 dB"),
@@ -116,6 +117,14 @@ def make(folder, monkey):
     asf["MYFIELD"] = ["mine"]
     asf.save()
 
+    # A WAV file with an INFO list (ffmpeg's) and an "id3 " chunk (mutagen's) beside it.
+    path = copy(folder, "tagged.wav", "both.wav")
+    wave = WAVE(path)
+    wave.add_tags()
+    wave.tags.add(TIT2(encoding=3, text="Chunk title"))
+    wave.tags.add(TPE1(encoding=3, text="Chunk artist"))
+    wave.save()
+
 
 def raw_trailing(data):
     v1 = data[-128:] if len(data) >= 128 and data[-128:-125] == b"TAG" else None
@@ -192,6 +201,9 @@ def describe(path, probe):
         result["mp4"] = sorted(f"{k}={[value(x) for x in v]}" for k, v in (MP4(path).tags or {}).items())
     elif kind == "wma":
         result["asf"] = sorted(f"{k}={[value(x) for x in v]}" for k, v in ASF(path).tags.items())
+    elif kind == "wav":
+        tags = WAVE(path).tags
+        result["id3v2"] = sorted(f.pprint() for f in tags.values()) if tags else None
     if probe:
         result["probe"] = probe_keys(path)
     return result

@@ -36,13 +36,19 @@ void TQWJAudioFileASFTag::LoadFromStream(QIODevice &AStream, const QString &, qi
   LoadFromManager(manager);
 }
 
-void TQWJAudioFileASFTag::LoadFromManager(const TWMAManagerManaged &AManager)
+void TQWJAudioFileASFTag::Clear()
 {
   FIsProtected = false;
   Iterator()->ClearAll();
   FTagList.clear();
   FPictures.clear();
   FUserTexts.clear();
+  FExists = false;
+}
+
+void TQWJAudioFileASFTag::LoadFromManager(const TWMAManagerManaged &AManager)
+{
+  Clear();
   FExists = AManager.AnyTags();
   for (int i = 0; i < AManager.AttributeCount(); ++i) {
     const TWMAAttributeInternal &a = *AManager.GetAttribute(i);

@@ -64,6 +64,8 @@ public:
   // Reads the attributes of the stream (the file name is kept only for messages).
   void LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset, TSeekOrigin AOrigin) override;
   void LoadFromManager(const TWMAManagerManaged &AManager);
+  // Every attribute gone, as before a load.
+  void Clear();
   void SaveToStream(QIODevice &) override {}
   QString GetContentByKey(const QByteArray &) const override { return {}; }
   qint32 GetContentByKeyAsInteger(const QByteArray &) const override { return -1; }

@@ -337,11 +337,17 @@ void TM4ATag::SaveToStream(QIODevice &AStream)
   H::WriteString(AStream, QByteArray(qsizetype(PaddingSize() - 8), '\0'));
 }
 
-void TM4ATag::LoadFromStream(QIODevice &AStream, const QString &, qint64 AOffset, TSeekOrigin AOrigin)
+void TM4ATag::Clear()
 {
   FFreeSize = 0;
+  FTagSize = 0;
   FTagList.clear();
   Iterator()->ClearAll();
+}
+
+void TM4ATag::LoadFromStream(QIODevice &AStream, const QString &, qint64 AOffset, TSeekOrigin AOrigin)
+{
+  Clear();
   TBinaryReader r(AStream);
   const qint64 meta = (AOrigin == TSeekOrigin::soCurrent ? r.Pos() : AOrigin == TSeekOrigin::soEnd ? r.Size() : 0) +
                       AOffset - 8;

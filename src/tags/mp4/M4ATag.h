@@ -153,6 +153,8 @@ public:
   // Removes the first item of each key that the master tag rewrites.
   void PrepareForSave();
   void ClearSubtracks() { RemoveAtom("sutr"); }
+  // Every item gone, as before a load.
+  void Clear();
 
   // The size of the item list atom and of the "meta" atom that SaveToStream writes.
   qint64 ItemListSize() const;

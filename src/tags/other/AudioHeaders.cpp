@@ -103,24 +103,38 @@ double WavPackSamples(TBinaryReader &r, const char *firstBlock)
   }
 }
 
+// What the sub-blocks of a first block say about the rate: a rate outside the table (ID_SAMPLE_RATE), and for
+// DSD audio the power of two that the stored rate is multiplied by (the first byte of ID_DSD_BLOCK).
+struct TWavPackRateInfo
+{
+  quint32 CustomRate = 0;
+  int DsdPower = -1;
+};
+
 // A block without the RIFF header of its source (as other encoders write them): the block header alone
 // gives rate, channels, sample size and length.
-void ReadWavPackBlockOnly(TBinaryReader &r, const QByteArray &block, TWavPackHeader &h)
+void ReadWavPackBlockOnly(TBinaryReader &r, const QByteArray &block, const TWavPackRateInfo &rate, TWavPackHeader &h)
 {
   static const quint32 rates[] = {6000,  8000,  9600,  11025, 12000, 16000, 22050, 24000,
                                   32000, 44100, 48000, 64000, 88200, 96000, 192000};
   const char *p = block.constData();
   const quint32 flags = GetU32LE(p + 24);
   const quint32 rateIndex = (flags >> 23) & 15;
-  if (rateIndex >= std::size(rates))
+  quint32 sampleRate = rateIndex < std::size(rates) ? rates[rateIndex] : rate.CustomRate;
+  if (sampleRate == 0)
     return;
+  // DSD is stored a byte of eight 1-bit samples a channel at a rate divided down by a power of two: the rate
+  // of those bytes is the stored one times 2^power (DSD64: 88,200 x 4 = 352,800 bytes a second).
+  const bool dsd = (flags & 0x80000000u) != 0;
+  if (dsd)
+    sampleRate <<= rate.DsdPower >= 0 && rate.DsdPower <= 8 ? rate.DsdPower : 2;
   const double samples = WavPackSamples(r, p);
   if (samples == 0)
     return;
   h.BlockVersion = GetU16LE(p + 8);
-  h.SampleRate = rates[rateIndex];
+  h.SampleRate = sampleRate;
   h.Channels = (flags & 4) ? 1 : 2;
-  h.BitsPerSample = int((flags & 3) + 1) * 8;
+  h.BitsPerSample = dsd ? 1 : int((flags & 3) + 1) * 8;
   h.Hybrid = (flags & 8) != 0;
   h.Duration = samples / h.SampleRate;
   h.Bitrate = double(h.FileSize) * 8 / (h.Duration * 1000);
@@ -285,6 +299,7 @@ TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
       return h;
     const qint64 blockEnd = qMin<qint64>(r.Size(), offset + 8 + qint64(GetU32LE(first.constData() + 4)));
     qint64 riff = -1;
+    TWavPackRateInfo rate;
     while (r.Pos() + 2 <= blockEnd) {
       const quint8 id = r.U8();
       qint64 size = (id & 0x80) ? qint64(r.U8()) | (qint64(r.U8()) << 8) | (qint64(r.U8()) << 16) : r.U8();
@@ -295,10 +310,20 @@ TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
       }
       if (size > blockEnd - r.Pos())
         break;
+      if ((id & 0x3F) == 0x27 && size >= 3) {
+        const QByteArray value = r.Read(size);
+        rate.CustomRate = quint32(quint8(value[0])) | quint32(quint8(value[1])) << 8 |
+                          quint32(quint8(value[2])) << 16 | (size >= 4 ? quint32(quint8(value[3]) & 0x7F) << 24 : 0);
+        continue;
+      }
+      if ((id & 0x3F) == 0x0E && size >= 1) {
+        rate.DsdPower = r.U8();
+        size -= 1;
+      }
       r.Skip(size);
     }
     if (riff < 0) {
-      ReadWavPackBlockOnly(r, first, h);
+      ReadWavPackBlockOnly(r, first, rate, h);
       return h;
     }
     r.Seek(riff);

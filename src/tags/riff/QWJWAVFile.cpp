@@ -77,8 +77,23 @@ bool IsInfoList(QIODevice &AStream, const TRiffChunks::TChunk &AChunk)
          AStream.read(4).compare("INFO", Qt::CaseInsensitive) == 0;
 }
 
-// Puts AInfo (a whole LIST INFO chunk, or nothing to remove them) into the file.
-TFileEditWay WriteInfoList(const QString &AFilename, const std::optional<QByteArray> &AInfo, bool AModifyTime)
+bool IsID3Chunk(const TRiffChunks::TChunk &AChunk) { return AChunk.ID.compare("id3 ", Qt::CaseInsensitive) == 0; }
+
+// A whole chunk of that id around AData, its pad byte included.
+QByteArray WholeChunk(const QByteArray &AId, const QByteArray &AData)
+{
+  QByteArray chunk = AId + U32LE(quint32(AData.size())) + AData;
+  if (AData.size() & 1)
+    chunk.append('\0');
+  return chunk;
+}
+
+// Puts the tag chunks into the file: AInfo a whole LIST INFO chunk, or nothing to remove them; AID3 the data
+// of the "id3 " chunk, empty to remove it, nothing to leave it as it is. The last chunk of a kind is the one
+// replaced, earlier ones go; an INFO list the file lacks goes after its last chunk, an "id3 " chunk it lacks
+// is not added (the INFO list is the file's own tag).
+TFileEditWay WriteTagChunks(const QString &AFilename, const std::optional<QByteArray> &AInfo,
+                            const std::optional<QByteArray> &AID3, bool AModifyTime)
 {
   RecoverInterruptedFileEdit(AFilename);
   QFile file(AFilename);
@@ -109,15 +124,25 @@ TFileEditWay WriteInfoList(const QString &AFilename, const std::optional<QByteAr
   }
 
   std::vector<TFileEdit> edits;
-  std::vector<const TRiffChunks::TChunk *> lists;
-  for (const TRiffChunks::TChunk &chunk : riff.Chunks)
+  std::vector<const TRiffChunks::TChunk *> lists, id3s;
+  for (const TRiffChunks::TChunk &chunk : riff.Chunks) {
     if (IsInfoList(file, chunk))
       lists.push_back(&chunk);
+    else if (IsID3Chunk(chunk))
+      id3s.push_back(&chunk);
+  }
   file.close();
-  for (size_t i = 0; i < lists.size(); ++i) {
-    const qint64 end = std::min(lists[i]->End(), fileSize);
-    const bool replaced = AInfo && i + 1 == lists.size();
-    edits.push_back({lists[i]->Position, end - lists[i]->Position, replaced ? *AInfo : QByteArray()});
+  const auto replace = [&](const std::vector<const TRiffChunks::TChunk *> &AChunks, const QByteArray *ANew) {
+    for (size_t i = 0; i < AChunks.size(); ++i) {
+      const qint64 end = std::min(AChunks[i]->End(), fileSize);
+      const bool replaced = ANew && i + 1 == AChunks.size();
+      edits.push_back({AChunks[i]->Position, end - AChunks[i]->Position, replaced ? *ANew : QByteArray()});
+    }
+  };
+  replace(lists, AInfo ? &*AInfo : nullptr);
+  if (AID3) {
+    const QByteArray id3 = AID3->isEmpty() ? QByteArray() : WholeChunk(id3s.empty() ? "id3 " : id3s.back()->ID, *AID3);
+    replace(id3s, AID3->isEmpty() ? nullptr : &id3);
   }
   if (AInfo && lists.empty()) {
     // After the last chunk, whose pad byte a careless writer may have left out at the end of the file.
@@ -125,6 +150,8 @@ TFileEditWay WriteInfoList(const QString &AFilename, const std::optional<QByteAr
     const qint64 at = std::min(lastChunk.End(), fileSize);
     edits.push_back({at, 0, (lastChunk.End() > fileSize ? QByteArray(1, '\0') : QByteArray()) + *AInfo});
   }
+  std::sort(edits.begin(), edits.end(),
+            [](const TFileEdit &A, const TFileEdit &B) { return A.Offset < B.Offset; });
   qint64 delta = 0;
   for (const TFileEdit &edit : edits)
     delta += edit.NewBytes.size() - edit.OldLength;
@@ -144,7 +171,8 @@ TFileEditWay WriteInfoList(const QString &AFilename, const std::optional<QByteAr
 
 } // namespace
 
-TFileEditWay TQWJWAVFile::SaveTag(const QString &AFilename, TQWJWavTag &AWAVTag, bool AModifyTime)
+TFileEditWay TQWJWAVFile::SaveTag(const QString &AFilename, TQWJWavTag &AWAVTag, bool AModifyTime,
+                                  const std::optional<QByteArray> &AID3v2)
 {
   QBuffer items;
   items.open(QIODevice::WriteOnly);
@@ -152,15 +180,13 @@ TFileEditWay TQWJWAVFile::SaveTag(const QString &AFilename, TQWJWavTag &AWAVTag,
   const qint64 size = 4 + items.data().size();
   if (size > 0xFFFFFFF0LL)
     throw EQWJAudioFile(QStringLiteral("The tag is too large for the WAV file %1").arg(AFilename));
-  QByteArray chunk = "LIST" + U32LE(quint32(size)) + "INFO" + items.data();
-  if (size & 1)
-    chunk.append('\0');
-  return WriteInfoList(AFilename, chunk, AModifyTime);
+  return WriteTagChunks(AFilename, WholeChunk("LIST", "INFO" + items.data()), AID3v2, AModifyTime);
 }
 
-TFileEditWay TQWJWAVFile::DeleteTag(const QString &AFilename, bool AModifyTime)
+TFileEditWay TQWJWAVFile::DeleteTag(const QString &AFilename, bool AModifyTime, bool AWithID3v2)
 {
-  return WriteInfoList(AFilename, std::nullopt, AModifyTime);
+  return WriteTagChunks(AFilename, std::nullopt, AWithID3v2 ? std::optional<QByteArray>(QByteArray()) : std::nullopt,
+                        AModifyTime);
 }
 
 } // namespace tavrin

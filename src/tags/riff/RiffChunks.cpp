@@ -15,9 +15,11 @@ bool TRiffChunks::Load(QIODevice &stream, qint64 offset)
     Valid = head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
     if (!Valid)
       return false;
-    // The RIFF size bounds the walk, but never beyond the file itself.
-    const qint64 end = qMin<qint64>(r.Size(), offset + 8 + qint64(RIFFSize));
-    while (r.Pos() + 8 <= end) {
+    // The RIFF size bounds the walk, but never beyond the file itself. A size written before the audio was
+    // known (8, or 0) ends before the "data" chunk: then the chunks go on up to the file's end.
+    const qint64 riffEnd = qMin<qint64>(r.Size(), offset + 8 + qint64(RIFFSize));
+    const auto end = [&] { return DataSize < 0 ? r.Size() : riffEnd; };
+    while (r.Pos() + 8 <= end()) {
       TChunk chunk;
       chunk.Position = r.Pos();
       chunk.ID = r.Read(4);
@@ -35,6 +37,8 @@ bool TRiffChunks::Load(QIODevice &stream, qint64 offset)
         HasFormat = true;
       } else if (id == "data") {
         DataSize = chunk.Size;
+      } else if (id == "id3 ") {
+        ID3Position = chunk.DataPos();
       } else if (id == "list" && chunk.Size >= 4) {
         if (r.Read(4).toUpper() == "INFO") {
           LISTPosition = r.Pos();

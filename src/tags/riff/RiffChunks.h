@@ -37,9 +37,11 @@ struct TRiffChunks
   qint64 DataSize = -1;       // of the "data" chunk, cut to what the file holds
   qint64 LISTPosition = 0;    // just after "INFO" of the last LIST INFO chunk, 0 when none
   qint64 LISTSize = 0;        // that chunk's size field (counting "INFO")
+  qint64 ID3Position = 0;     // the data of the last "id3 " chunk (an ID3v2 tag), 0 when none
 
-  // Walks the chunks from offset. Chunk ids are compared ignoring case. A chunk that runs past the end of
-  // the file ends the walk (its size is cut to what is there).
+  // Walks the chunks from offset, up to the RIFF size's end, or on to the file's end while no "data" chunk
+  // has been met (a RIFF size too small). Chunk ids are compared ignoring case. A chunk that runs past the end
+  // of the file ends the walk (its size is cut to what is there).
   bool Load(QIODevice &stream, qint64 offset = 0);
 };
 

@@ -4,6 +4,7 @@
 #include "tags/riff/QWJWAVFile.h"
 #include "tags/riff/QWJWavTag.h"
 #include "tags/TagSettings.h"
+#include "tags/mpeg/TagRegions.h"
 
 #include <QFileInfo>
 
@@ -39,7 +40,12 @@ void TQWJAudioFile::WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, cons
   options.KeepOriginalFields = ACopyOriginalFields;
   for (const TNativeTagValue &value : NativeTagValues(source, TNativeTagKind::RiffInfo, options))
     tag.SetContentByKey(value.Key, value.Text);
-  TQWJWAVFile().SaveTag(AFilename, tag, TagSettings::ModifyTimeWhenTagging());
+  // An "id3 " chunk the file has takes the master as it stands, as an MPEG file's ID3v2 tag does; without a
+  // master it goes. Other readers answer from it first, so it must not keep the old values.
+  std::optional<QByteArray> id3v2;
+  if (present.ID3v2)
+    id3v2 = ReadID3v2Cache(AID3v2CacheName).value_or(QByteArray());
+  TQWJWAVFile().SaveTag(AFilename, tag, TagSettings::ModifyTimeWhenTagging(), id3v2);
 }
 
 } // namespace tavrin

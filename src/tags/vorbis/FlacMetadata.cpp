@@ -5,6 +5,36 @@
 
 namespace tavrin {
 
+namespace {
+
+// Whether a FLAC frame header starts at APos (its 14-bit sync code).
+bool FrameAt(TBinaryReader &r, qint64 APos)
+{
+  if (APos + 2 > r.Size())
+    return false;
+  r.Seek(APos);
+  const quint8 first = r.U8();
+  return first == 0xFF && (r.U8() & 0xFE) == 0xF8;
+}
+
+// The length of the Vorbis comment at APos as its own vendor and comment lengths give it; -1 when they run
+// past the stream.
+qint64 CommentExtent(TBinaryReader &r, qint64 APos)
+{
+  r.Seek(APos);
+  r.Skip(r.U32LE());
+  const quint32 count = r.U32LE();
+  for (quint32 i = 0; i < count; ++i) {
+    const quint32 length = r.U32LE();
+    if (length > r.Left())
+      return -1;
+    r.Skip(length);
+  }
+  return r.Pos() - APos;
+}
+
+} // namespace
+
 bool TFlacMetadata::Load(QIODevice &stream, qint64 offset)
 {
   *this = TFlacMetadata();
@@ -46,6 +76,19 @@ bool TFlacMetadata::Load(QIODevice &stream, qint64 offset)
         break;
       case VorbisComment:
         VorbisCommentsOffset = block.DataPos;
+        // An old encoder wrote the last block's header with a length shorter than its comments: when no
+        // frame starts where the length ends, and the comments' own lengths end right where one does, they
+        // are the block.
+        if (block.Last && !FrameAt(r, block.DataPos + block.Length)) {
+          qint64 extent = -1;
+          try {
+            extent = CommentExtent(r, block.DataPos);
+          } catch (const ETagFormat &) {
+          }
+          if (extent > block.Length && FrameAt(r, block.DataPos + extent))
+            block.Length = extent;
+        }
+        r.Seek(block.DataPos);
         break;
       case Padding:
         PaddingOffset = block.DataPos;

@@ -31,6 +31,8 @@ void TQWJAudioFileFLACFile::LoadFromStream(QIODevice &AStream, const QString &AF
 void TQWJAudioFileFLACFile::LoadVorbisTag(QIODevice &AStream, TQWJAudioFileVorbisCommentTag &ATag,
                                           bool AMergeRepeated)
 {
+  ATag.ClearFields();
+  ATag.SetExists(false);
   if (!FExists || VorbisCommentsOffset() == -1)
     return;
   for (const TFlacMetadata::TBlock &block : FMetadata.Blocks)

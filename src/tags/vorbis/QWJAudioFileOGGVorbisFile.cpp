@@ -159,6 +159,9 @@ void TQWJAudioFileOGGVorbisFile::LoadFromStream(QIODevice &AStream, const QStrin
 
 void TQWJAudioFileOGGVorbisFile::LoadVorbisTag(TQWJAudioFileVorbisCommentTag &ATag)
 {
+  // A file without a comment header has no comments, whatever the tag held before.
+  ATag.ClearFields();
+  ATag.SetExists(false);
   if (!FExists || FVorbisCommentsOffset < 0)
     return;
   // The page reader joined the packet over its pages, so it is read in one go.
@@ -169,6 +172,7 @@ void TQWJAudioFileOGGVorbisFile::LoadVorbisTag(TQWJAudioFileVorbisCommentTag &AT
   }
   FProfileName = QString::fromUtf8(ATag.VendorName());
   ATag.SetExists(true);
+  ATag.LoadCommentPictures();
 }
 
 } // namespace tavrin

@@ -149,6 +149,31 @@ void TQWJAudioFileVorbisCommentPropertyGetter::LoadContentListsFromFile(const QS
   }
 }
 
+qint32 TQWJAudioFileVorbisCommentPropertyGetter::TotalOf(TTagProperty AProperty,
+                                                        std::initializer_list<const char *> AOwnKeys)
+{
+  const qint32 total = Track(AProperty).Total;
+  if (total > 0)
+    return total;
+  for (const char *key : AOwnKeys) {
+    bool ok = false;
+    const qint32 value = GetContentForKey(QByteArray(key)).trimmed().toInt(&ok);
+    if (ok && value > 0)
+      return value;
+  }
+  return total;
+}
+
+qint32 TQWJAudioFileVorbisCommentPropertyGetter::GetTotalTrack()
+{
+  return TotalOf(TTagProperty::TotalTrack, {"TRACKTOTAL", "TOTALTRACKS"});
+}
+
+qint32 TQWJAudioFileVorbisCommentPropertyGetter::GetTotalCD()
+{
+  return TotalOf(TTagProperty::TotalCD, {"DISCTOTAL", "TOTALDISCS"});
+}
+
 void TQWJAudioFileVorbisCommentPropertyGetter::GetContentLists(QStringList &AResult) const
 {
   AResult.clear();

@@ -24,6 +24,13 @@ public:
 
   // Only "Z9_FEAT_ARTIST", whatever the file says.
   QString GetFeaturedArtist() override { return GetContentForKey("Z9_FEAT_ARTIST"); }
+  // The total of "n/m" in the track (disc) number, else the field of its own that most taggers write it to:
+  // "TRACKTOTAL" or "TOTALTRACKS" ("DISCTOTAL" or "TOTALDISCS").
+  qint32 GetTotalTrack() override;
+  qint32 GetTotalCD() override;
+
+private:
+  qint32 TotalOf(TTagProperty AProperty, std::initializer_list<const char *> AOwnKeys);
 };
 
 } // namespace tavrin

@@ -187,6 +187,28 @@ void TQWJAudioFileVorbisCommentTag::LoadPictures(QIODevice &AStream, const std::
   }
 }
 
+void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
+{
+  std::vector<std::unique_ptr<TFLACPicture>> pictures;
+  for (const auto &field : FTagList) {
+    const auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get());
+    if (!comment || !comment->KeyIs("METADATA_BLOCK_PICTURE"))
+      continue;
+    auto picture = std::make_unique<TFLACPicture>();
+    try {
+      picture->LoadFromBytes(QByteArray::fromBase64(comment->Content().toLatin1()));
+    } catch (const ETagFormat &) {
+      continue; // not a picture block
+    }
+    if (picture->GetExists())
+      pictures.push_back(std::move(picture));
+  }
+  for (auto &picture : pictures) {
+    Iterator()->AddAPICFrame(picture.get());
+    FTagList.push_back(std::move(picture));
+  }
+}
+
 void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const QString &AID3v2CacheName,
                                                    bool ACopyOriginalFields)
 {
