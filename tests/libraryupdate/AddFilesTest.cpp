@@ -3,6 +3,9 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "AddFilesTestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/AlbumPictureCacheManager.h"
 #include "core/AudioFileTypes.h"
 #include "core/TavrinSession.h"
@@ -532,6 +535,43 @@ TEST_P(TAddFilesEngineTest, FilesThatCannotBeStoredAsTheyAreAreFailuresNotRows)
     failed << f.Filename;
   EXPECT_EQ(failed, (QStringList{deep + QStringLiteral("/deep.mp3"), bad}));
   // The temporary folder's clean-up cannot name it.
+  ::unlink(badName.constData());
+}
+
+// Each file that cannot be added gets a failure line that says what is wrong with it, never a bare "File not
+// found" for a file that is there.
+TEST_P(TAddFilesEngineTest, FailureLinesSayWhatIsWrongWithTheFile)
+{
+  const QString dir = MakeTempDir(QStringLiteral("why"));
+  const QByteArray tone = ReadAll(Tree() + QStringLiteral("/Misc/Sampler/01.mp3"));
+  const QByteArray badName = QFile::encodeName(dir) + "/bad\xff.mp3";
+  {
+    QFile f;
+    ASSERT_TRUE(f.open(::fopen(badName.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    f.write(tone);
+  }
+  const QString bad = QFile::decodeName(badName);
+  ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/folder.mp3")));
+  WriteAll(dir + QStringLiteral("/empty.mp3"), QByteArray());
+  // A folder deeper than the system lets a path name, as the scan hands it on.
+  QString deep = dir;
+  for (int i = 0; i < 20; ++i)
+    deep += QLatin1Char('/') + QString(250, QLatin1Char('d'));
+  const QString good = dir + QStringLiteral("/good.mp3");
+  WriteAll(good, tone);
+
+  const auto job = Run({bad, dir + QStringLiteral("/folder.mp3"), dir + QStringLiteral("/empty.mp3"), deep, good}, false);
+  EXPECT_EQ(job->FilesAdded(), 1);
+  QStringList lines;
+  for (const TAddFilesFailure &f : job->Failures())
+    lines << f.Line;
+  ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("not valid UTF-8"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("It is a folder, not a file"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("The file is empty"))) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].contains(QString::fromLocal8Bit(::strerror(ENAMETOOLONG)))) << lines[3].toStdString();
+  for (const QString &line : std::as_const(lines))
+    EXPECT_FALSE(line.contains(QStringLiteral("File not found"))) << line.toStdString();
   ::unlink(badName.constData());
 }
 
