@@ -8,6 +8,7 @@
 #include "database/TavrinDataModule.h"
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/DetailColumns.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "platform/ado/AdoConnection.h"
 #include "tags/QWJAudioFile.h"
 

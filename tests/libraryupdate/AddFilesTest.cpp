@@ -562,16 +562,20 @@ TEST_P(TAddFilesEngineTest, FailureLinesSayWhatIsWrongWithTheFile)
 
   const auto job = Run({bad, dir + QStringLiteral("/folder.mp3"), dir + QStringLiteral("/empty.mp3"), deep, good}, false);
   EXPECT_EQ(job->FilesAdded(), 1);
-  QStringList lines;
+  std::map<QString, QString> lines;
   for (const TAddFilesFailure &f : job->Failures())
-    lines << f.Line;
-  ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(lines[0].contains(QStringLiteral("not valid UTF-8"))) << lines[0].toStdString();
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("It is a folder, not a file"))) << lines[1].toStdString();
-  EXPECT_TRUE(lines[2].contains(QStringLiteral("The file is empty"))) << lines[2].toStdString();
-  EXPECT_TRUE(lines[3].contains(QString::fromLocal8Bit(::strerror(ENAMETOOLONG)))) << lines[3].toStdString();
-  for (const QString &line : std::as_const(lines))
+    lines[f.Filename] = f.Line;
+  ASSERT_EQ(lines.size(), 4u);
+  const std::vector<std::pair<QString, QString>> expected = {
+      {bad, QStringLiteral("not valid UTF-8")},
+      {dir + QStringLiteral("/folder.mp3"), QStringLiteral("It is a folder, not a file")},
+      {dir + QStringLiteral("/empty.mp3"), QStringLiteral("The file is empty")},
+      {deep, QString::fromLocal8Bit(::strerror(ENAMETOOLONG))}};
+  for (const auto &[file, why] : expected) {
+    const QString line = lines[file];
+    EXPECT_TRUE(line.startsWith(file + QStringLiteral(": (")) && line.contains(why)) << line.toStdString();
     EXPECT_FALSE(line.contains(QStringLiteral("File not found"))) << line.toStdString();
+  }
   ::unlink(badName.constData());
 }
 

@@ -6,11 +6,14 @@
 #include "database/CollectionTestDatabase.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include <sys/stat.h>
@@ -58,11 +61,12 @@ protected:
       return -1;
     return child.exitCode();
   }
-  // One line per row: where its file is and what the tags gave it.
+  // One line per track row (subtracks aside): where its file is and what the tags gave it.
   std::set<QString> Tracks()
   {
     std::set<QString> tracks;
-    for (auto rs = FCon->Query(QStringLiteral("SELECT path, filename, title, artist, album, genre, songlength FROM tblDetail"));
+    for (auto rs = FCon->Query(QStringLiteral("SELECT path, filename, title, artist, album, genre, songlength FROM tblDetail "
+                                              "WHERE Parent_Detail_ID IS NULL"));
          !rs->Eof(); rs->MoveNext()) {
       QStringList v;
       for (int i = 0; i < rs->FieldCount(); ++i)

@@ -593,20 +593,20 @@ TEST_P(SyncWorker, AChangedFileThatCannotBeReadKeepsItsRowAndTheLogSaysWhy)
       c.Spoil(Path(c.File));
 
     const auto worker = Sync({QStringLiteral("Music")});
-    QStringList report;
-    report << Results(*worker).join(QLatin1Char(','));
+    QStringList lines;
+    lines << Results(*worker).join(QLatin1Char(','));
     for (const TCase &c : cases) {
       const int id = RowID(c.File);
       const bool kept = Column(id, "title").toString() == c.File && Column(id, "artist").toString() == QStringLiteral("Artist");
-      const QStringList lines = worker->NotUpdatedFiles().filter(Path(c.File));
-      const bool said = lines.size() == 1 && lines.first().contains(c.Why);
-      report << QStringLiteral("%1 %2 %3").arg(c.File, kept ? QStringLiteral("kept") : QStringLiteral("emptied"),
-                                               said ? QStringLiteral("said why") : lines.join(QLatin1Char('|')));
+      const QStringList notUpdated = worker->NotUpdatedFiles().filter(Path(c.File));
+      const bool said = notUpdated.size() == 1 && notUpdated.first().contains(c.Why);
+      lines << QStringLiteral("%1 %2 %3").arg(c.File, kept ? QStringLiteral("kept") : QStringLiteral("emptied"),
+                                               said ? QStringLiteral("said why") : notUpdated.join(QLatin1Char('|')));
     }
-    report << QStringLiteral("empty artists %1")
+    lines << QStringLiteral("empty artists %1")
                   .arg(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = '' OR ArtistName IS NULL")).toInt());
     RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), FRoot});
-    return report.join(QLatin1Char(';'));
+    return lines.join(QLatin1Char(';'));
   });
   if (!report)
     GTEST_SKIP() << "no ordinary user to run as";
