@@ -23,6 +23,7 @@
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/DetailColumns.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
@@ -156,19 +157,33 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
     values.append({QString::fromLatin1(AColumn), AValue});
   };
 
-  // The name must stand in the file-name encoding, or the file opened would be another one.
-  if (QFile::decodeName(QFile::encodeName(AFilename)) != AFilename) {
-    r.Failure = AFilename + QStringLiteral(": (Load: \"The name is not valid in the file-name encoding\" - EQWJAudioFile)");
+  const auto unreadable = [&](const QString &AReason) {
+    r.LogLine = QStringLiteral("AddFileErr: Gen: (%1): %2").arg(AFilename, AReason);
+    r.Failure = AFilename + QStringLiteral(": (Load: \"%1\" - EQWJAudioFile)").arg(AReason);
+  };
+  // The name must stand for the bytes on disk, or the file opened would be none or another one.
+  if (!IsFaithfulFileName(AFilename)) {
+    unreadable(UnreadableReason(AFilename));
     return r;
   }
   const TQWJAudioFileFileTypes kind = TQWJAudioFile::FileTypeOf(AFilename);
   if (kind == aftUnknown) {
+    // The scan hands over folders and entries it could not read, to be listed with their reason.
+    if (const QString why = UnreadableReason(AFilename); !why.isEmpty()) {
+      unreadable(why);
+      return r;
+    }
     r.LogLine = QStringLiteral("AddFileErr: Unknown file: (%1) ").arg(AFilename);
     r.Failure = AFilename + QStringLiteral(": (Unknown file)");
     return r;
   }
   try {
-    if (!AFile.LoadFromFile(AFilename))
+    const bool loaded = AFile.LoadFromFile(AFilename);
+    // A file that gave nothing says why when the reason lies outside its content (a folder, no rights, empty).
+    if (!loaded || !AFile.ActiveFileClass() || AFile.ActiveFileClass()->SampleRate() == 0)
+      if (const QString why = UnreadableReason(AFilename); !why.isEmpty())
+        throw EQWJAudioFile(QStringLiteral("%1 (%2)").arg(why, AFilename));
+    if (!loaded)
       throw EQWJAudioFile(QStringLiteral("The file cannot be opened or read (%1)").arg(AFilename));
     if (AFile.ActiveFileType() == aftUnknown || !AFile.ActiveFileClass())
       throw EQWJAudioFile(QStringLiteral("The file holds no audio of its kind (%1)").arg(AFilename));

@@ -8,6 +8,7 @@
 #include "database/TavrinDataModule.h"
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/DetailColumns.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "platform/ado/AdoConnection.h"
 #include "tags/QWJAudioFile.h"
 
@@ -191,11 +192,16 @@ QString TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &AFilen
   if (rows->Eof())
     return result;
 
-  // One tag object serves every row of the file.
+  // One tag object serves every row of the file. A file that cannot be read (no rights, a folder or pipe in
+  // its place, cut to nothing) leaves its rows as they are: empty tags would wipe what they hold.
   TQWJAudioFile file;
   QString loadError;
   try {
-    file.LoadFromFile(AFilename);
+    const bool loaded = file.LoadFromFile(AFilename);
+    const QString why = UnreadableReason(AFilename);
+    if (!why.isEmpty() || !loaded)
+      loadError = QStringLiteral("The file cannot be read, its row is kept: %1 (%2)")
+                      .arg(why.isEmpty() ? QStringLiteral("it cannot be opened or read") : why, AFilename);
   } catch (const Exception &e) {
     loadError = QStringLiteral("SetDatabaseDataError: %1 %2").arg(e.ClassName(), e.Message());
   }

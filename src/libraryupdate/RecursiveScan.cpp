@@ -11,7 +11,11 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -55,18 +59,30 @@ bool IsPseudoFolder(const QByteArray &AFolder)
   return ::statfs(AFolder.constData(), &fs) == 0 && IsPseudoFileSystem(long(fs.f_type));
 }
 
-// The names of a folder's entries ("." and ".." left out), in byte order; empty when it cannot be read.
-std::vector<QByteArray> FolderEntries(const QByteArray &AFolder)
+QString ErrorText(int AError)
+{
+  return QString::fromLocal8Bit(::strerror(AError));
+}
+
+// The names of a folder's entries ("." and ".." left out), in byte order; empty with AError set when it
+// cannot be read.
+std::vector<QByteArray> FolderEntries(const QByteArray &AFolder, int &AError)
 {
   std::vector<QByteArray> names;
+  AError = 0;
   DIR *dir = ::opendir(AFolder.constData());
-  if (!dir)
+  if (!dir) {
+    AError = errno;
     return names;
+  }
+  errno = 0;
   while (const dirent *entry = ::readdir(dir)) {
     const char *name = entry->d_name;
     if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0)
       names.emplace_back(name);
+    errno = 0;
   }
+  AError = errno;
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
@@ -143,7 +159,7 @@ struct TFileStat
   ino_t Inode = 0;
 };
 
-// Follows links; false when the entry cannot be read (a dangling link, no rights).
+// Follows links; false with errno set when the entry cannot be read (a dangling link, no rights).
 bool StatEntry(const QByteArray &APath, TFileStat &AStat)
 {
   struct stat st{};
@@ -182,7 +198,13 @@ public:
     const QString start = StartFolder(AStart);
     const QByteArray bytes = QFile::encodeName(start);
     TFileStat st;
-    if (start.isEmpty() || !StatEntry(bytes, st) || !st.Directory)
+    if (start.isEmpty())
+      return;
+    if (!StatEntry(bytes, st)) {
+      Skipped(start, errno);
+      return;
+    }
+    if (!st.Directory)
       return;
     FSkipFiles = FSkipSystem && IsPseudoFolder(bytes);
     FVisited.insert({st.Device, st.Inode});
@@ -190,20 +212,34 @@ public:
   }
 
   bool FSkipSystem = false;
+  TRecursiveScan::TEntrySkipped FOnSkipped;
 
 private:
+  // A missing entry (a dangling link, a file gone since the folder was read) is nothing to report.
+  void Skipped(const QString &APath, int AError)
+  {
+    if (FOnSkipped && AError != ENOENT)
+      FOnSkipped(APath, ErrorText(AError));
+  }
+
   void Walk(const QString &AFolder, const QByteArray &ABytes, dev_t ADevice)
   {
     if (StopAsked())
       return;
     if (FOnFolder)
       FOnFolder(AFolder);
-    for (const QByteArray &name : FolderEntries(ABytes)) {
+    int error = 0;
+    const std::vector<QByteArray> names = FolderEntries(ABytes, error);
+    if (error != 0 && FOnSkipped)
+      FOnSkipped(AFolder, QStringLiteral("The folder cannot be read: ") + ErrorText(error));
+    for (const QByteArray &name : names) {
       const QByteArray childBytes = ChildPath(ABytes, name);
-      TFileStat st;
-      if (!StatEntry(childBytes, st))
-        continue;
       const QString childName = QFile::decodeName(name);
+      TFileStat st;
+      if (!StatEntry(childBytes, st)) {
+        Skipped(ChildPath(AFolder, childName), errno);
+        continue;
+      }
       if (st.Regular) {
         if (st.Size > 0 && FOnFile && !FSkipFiles)
           FOnFile(ChildPath(AFolder, childName), childName, st);
@@ -226,6 +262,46 @@ private:
 };
 
 } // namespace
+
+// ---- Names and files that cannot be read ----
+
+bool IsFaithfulFileName(const QString &AFilename)
+{
+  return !AFilename.contains(QChar::ReplacementCharacter) &&
+         QFile::decodeName(QFile::encodeName(AFilename)) == AFilename;
+}
+
+QString UnreadableReason(const QString &AFilename)
+{
+  if (!IsFaithfulFileName(AFilename))
+    return QStringLiteral("The name is not valid UTF-8: the file system's bytes cannot be given back");
+  const QByteArray path = QFile::encodeName(AFilename);
+  struct stat st{};
+  if (::stat(path.constData(), &st) != 0)
+    return ErrorText(errno);
+  if (S_ISDIR(st.st_mode)) {
+    if (DIR *dir = ::opendir(path.constData())) {
+      ::closedir(dir);
+      return QStringLiteral("It is a folder, not a file");
+    }
+    return QStringLiteral("The folder cannot be read: ") + ErrorText(errno);
+  }
+  if (!S_ISREG(st.st_mode))
+    return QStringLiteral("It is not a regular file (a pipe, socket or device)");
+  if (st.st_size == 0)
+    return QStringLiteral("The file is empty");
+  // Non-blocking, so that a file turned into a pipe since the look above cannot hold the caller.
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return QStringLiteral("The file cannot be opened: ") + ErrorText(errno);
+  char byte = 0;
+  const ssize_t got = ::pread(fd, &byte, 1, 0);
+  const int error = errno;
+  ::close(fd);
+  if (got < 0)
+    return QStringLiteral("The file cannot be read: ") + ErrorText(error);
+  return QString();
+}
 
 // ---- TRecursiveScan ----
 
@@ -257,6 +333,7 @@ void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter
       },
       nullptr, true);
   walk.FSkipSystem = FSkipSystemFolders;
+  walk.FOnSkipped = FOnEntrySkipped;
   walk.Run(APath);
 }
 
@@ -273,6 +350,7 @@ void TRecursiveScan::AddSingleDirectory(const QString &APath, const QString &AFi
       [&](const QString &APathName, const QString &AName, const TFileStat &) { files.append({APathName, AName}); },
       nullptr, false);
   walk.FSkipSystem = FSkipSystemFolders;
+  walk.FOnSkipped = FOnEntrySkipped;
   walk.Run(APath);
   for (const QString &mask : masks) {
     // "*.*" takes every file, with or without an extension.
@@ -408,6 +486,15 @@ void TFileAddThread::run()
   TRecursiveScan scan;
   for (int d = 0; d < FDirList.Count() && !isInterruptionRequested(); ++d) {
     const TFileVolumeItem &dir = FDirList.GetItem(d);
+    // A folder or entry the walk cannot read goes to the add job like a file: the job gives it its failure
+    // line, with the reason, so that nothing is passed over without a word.
+    scan.SetOnEntrySkipped([&](const QString &APath, const QString &AReason) {
+      AddToLog(QStringLiteral("AddRecScan: %1 is passed over: %2").arg(APath, AReason), elWarning);
+      if (!taken.contains(APath)) {
+        taken.insert(APath);
+        FFileVolumeList->AddItem(APath, dir.VolumeID(), true);
+      }
+    });
     AddToLog((dir.Recursive() ? QStringLiteral("AddRecScan - Rec: ") : QStringLiteral("AddRecScan - Sing: ")) +
              dir.Filename());
     if (dir.Recursive())
@@ -434,6 +521,7 @@ void TFileAddThread::run()
 
   if (!FFoundPictures || !FSearchForPictures)
     return;
+  scan.SetOnEntrySkipped(nullptr);
   QSet<QString> pictures(FFoundPictures->cbegin(), FFoundPictures->cend());
   const QString pictureMasks = QString::fromLatin1(kPictureMasks);
   for (int d = 0; d < FDirList.Count() && !isInterruptionRequested(); ++d) {

@@ -26,6 +26,14 @@ namespace tavrin {
 // The picture files searched beside the audio files.
 inline constexpr const char *kPictureMasks = "*.jpg;*.jpe;*.jpeg;*.png;*.gif;*.bmp";
 
+// Whether a name the walk decoded still stands for the bytes on disk. A name that is not valid UTF-8 decodes
+// with replacement characters, and the text then names no file (or another one).
+bool IsFaithfulFileName(const QString &AFilename);
+// Why a file cannot be read as an audio file, as a line for the user: a name that is not valid UTF-8, a path
+// the system refuses (too long, no rights on a folder above it), a folder (readable or not), something that
+// is not a regular file, an empty file, or the error of opening or reading it. Empty when it can be read.
+QString UnreadableReason(const QString &AFilename);
+
 class TRecursiveScan
 {
 public:
@@ -48,6 +56,11 @@ public:
   // modification time in seconds since the epoch), so that a caller need not look at every file again.
   using TFileCollected = std::function<void(const QString &APath, qint64 ASize, qint64 AModified)>;
   void SetOnFileCollected(TFileCollected AValue) { FOnFileCollected = std::move(AValue); }
+  // Called by AddDirectories for each folder it cannot read and each entry it cannot look at (a path longer
+  // than the system allows, no rights, a link loop; a dangling link is no file and is passed over), with the
+  // reason. Without it they are passed over without a word.
+  using TEntrySkipped = std::function<void(const QString &APath, const QString &AReason)>;
+  void SetOnEntrySkipped(TEntrySkipped AValue) { FOnEntrySkipped = std::move(AValue); }
   // Empties the list, then collects the matching files of APath alone, mask by mask. Here a mask matches a
   // name by wildcards ("vis_*.dll") and its extension must equal the mask's ("*.htm" takes no ".html");
   // "*.*" takes every file.
@@ -71,6 +84,7 @@ private:
   QString FFilter;
   bool FSkipSystemFolders = false;
   TFileCollected FOnFileCollected;
+  TEntrySkipped FOnEntrySkipped;
 };
 
 // The scan that runs before an add job: walks the chosen folders for audio files of the masks, keeps those not

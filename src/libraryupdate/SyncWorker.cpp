@@ -129,14 +129,6 @@ TStat StatFile(const QString &AFilename)
 // A missing file is one the file system says is not there; any other failure means it cannot be seen.
 bool IsMissingError(int AError) { return AError == ENOENT || AError == ENOTDIR; }
 
-// Whether a name survives the round trip through the file system's encoding: a name that is not valid UTF-8
-// would never be found again under the text it is stored as.
-bool IsValidName(const QString &AFilename)
-{
-  return !AFilename.contains(QChar::ReplacementCharacter) &&
-         QFile::decodeName(QFile::encodeName(AFilename)) == AFilename;
-}
-
 } // namespace
 
 void TNewAlbumPictureList::AddItem(int AAlbumID, const QString &APicture, bool AIsNew, bool AFromTags)
@@ -274,6 +266,14 @@ void TSynchronizeFilesManager::Log(const QString &AText)
   FLog.append(QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(Qt::ISODate), AText));
 }
 
+void TSynchronizeFilesManager::NotUpdated(const QString &AFilename, const QString &AWhy)
+{
+  const QString text = QStringLiteral("Not updated: %1: %2").arg(AFilename, AWhy);
+  Log(text);
+  FNotUpdated.append(text);
+  FlushLog();
+}
+
 void TSynchronizeFilesManager::FlushLog()
 {
   if (!TTavrinSession::GetInstance()->DetailedLogging())
@@ -329,6 +329,11 @@ void TSynchronizeFilesManager::WalkFolder(int AFolder)
   scan.SetOnFileCollected([&walk](const QString &APath, qint64 ASize, qint64 AModified) {
     walk.Index.insert(APath, int(walk.Files.size()));
     walk.Files.push_back({APath, ASize, TQWJAbstractFile::DosTime(time_t(AModified)), false});
+  });
+  scan.SetOnEntrySkipped([this](const QString &APath, const QString &AReason) {
+    const QString text = QStringLiteral("%1 is passed over: %2").arg(APath, AReason);
+    Log(text);
+    AddToLog(QStringLiteral("Synchronisation: ") + text, elWarning);
   });
   scan.AddDirectories(paths::WithTrailingSlash(FFolders[AFolder]), FFilterList);
 }
@@ -424,10 +429,15 @@ void TSynchronizeFilesManager::UpdateFiles(TAdoConnection &ACon)
       return false;
     Log(QStringLiteral("Perform sync for file"));
     LoadArtists(ACon, item);
-    FAnyChanges = true;
-    FResultList.AddItem(item.Filename, soUpdated);
     TDetailUpdateOutcome outcome;
     const QString result = FManagement.DBUpdateMP3DetailByFilename(item.Filename, &ACon, nullptr, &outcome);
+    if (!result.isEmpty()) {
+      // The row keeps what it had; the next run tries again, since its stamp still differs.
+      NotUpdated(item.Filename, result);
+      return false;
+    }
+    FAnyChanges = true;
+    FResultList.AddItem(item.Filename, soUpdated);
     Log(QStringLiteral("Database updated"));
     CollectAlbumPictures(ACon, item.Filename, outcome.AlbumID, outcome.HasPictures);
     Log(QStringLiteral("AlbumPictures handled"));
@@ -584,7 +594,7 @@ void TSynchronizeFilesManager::LocateNewFiles()
       const TWalkedFile &file = found[i];
       if (file.HasRow || FExistingFiles.contains(file.Filename))
         continue;
-      if (!IsValidName(file.Filename)) {
+      if (!IsFaithfulFileName(file.Filename)) {
         Log(QStringLiteral("Found new file: ") + file.Filename + QStringLiteral(" but its name is not valid UTF-8"));
         AddToLog(QStringLiteral("Synchronisation: a file name that is not valid UTF-8 is left out: ") + file.Filename,
                  elError);
@@ -625,6 +635,9 @@ void TSynchronizeFilesManager::MatchMovedFiles(TAdoConnection &ACon)
 
   RunItems(int(FDeletedList.size()), TReportRate::EveryItem, &ACon, [&](int m) {
     TSynchronizeItem &missing = FDeletedList[size_t(m)];
+    // A row below an offline folder waits for its disk.
+    if (!FOfflineReasons[missing.Folder].isEmpty())
+      return false;
     auto it = candidates.find({paths::NameOf(missing.Filename), missing.FileSize});
     if (it == candidates.end() || it->isEmpty())
       return false;
@@ -648,10 +661,14 @@ void TSynchronizeFilesManager::MatchMovedFiles(TAdoConnection &ACon)
       try {
         if (detailed)
           Log(QStringLiteral("Update needed"));
-        FResultList.AddItem(found.Filename, soUpdated);
         LoadArtists(ACon, missing);
-        FManagement.DBUpdateMP3DetailByFilename(found.Filename, &ACon);
-        FManagement.AddToAffectedListByID(missing.DetailID, missing.Artist, missing.HasMultipleArtists, &ACon);
+        if (const QString result = FManagement.DBUpdateMP3DetailByFilename(found.Filename, &ACon);
+            !result.isEmpty()) {
+          NotUpdated(found.Filename, result);
+        } else {
+          FResultList.AddItem(found.Filename, soUpdated);
+          FManagement.AddToAffectedListByID(missing.DetailID, missing.Artist, missing.HasMultipleArtists, &ACon);
+        }
       } catch (const Exception &e) {
         Log(QStringLiteral("M2 Exception: %1 Msg: %2").arg(e.ClassName(), e.Message()));
         FlushLog();
@@ -787,16 +804,17 @@ void TSynchronizeFilesManager::run()
     endStep();
 
     step(4, sfsLocatingMissingFiles, QStringLiteral("Step 4 - Match new files with removed files"));
-    if (!CheckPoint())
+    // Offline folders are judged first: the rows of an unmounted disk are not moved onto copies elsewhere.
+    if (!CheckPoint()) {
+      FindOfflineFolders();
       MatchMovedFiles(con);
+    }
     endStep();
 
     step(5, sfsRemovingUnavailableFiles,
          QStringLiteral("Step 5 - Remove files that no longer exists and are not matched"));
-    if (!CheckPoint() && FRemoveUnavailable) {
-      FindOfflineFolders();
+    if (!CheckPoint() && FRemoveUnavailable)
       RemoveUnavailableFiles(con);
-    }
     endStep();
 
     step(6, sfsRemovingUnavailableFiles,

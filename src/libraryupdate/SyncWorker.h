@@ -154,6 +154,8 @@ public:
   QStringList OfflineFolders() const { return FOfflineFolders; }
   bool AnyChanges() const { return FAnyChanges; }
   QStringList LogLines() const { return FLog; }
+  // The changed files whose rows were kept because they could not be read or written, each with why.
+  QStringList NotUpdatedFiles() const { return FNotUpdated; }
   // The folders, one a line.
   QString PictureDirectoryList() const;
   // Clears the session's flags of a running synchronisation.
@@ -196,6 +198,7 @@ private:
   void SetLoop(int AIterator, int AIteratorMax);
   void Log(const QString &AText);
   void FlushLog();
+  void NotUpdated(const QString &AFilename, const QString &AWhy);
 
   void LocateFiles(TAdoConnection &ACon);
   void WalkFolder(int AFolder);
@@ -231,6 +234,7 @@ private:
   TSyncProgress FProgress;
 
   QStringList FLog;
+  QStringList FNotUpdated;
   QString FLogFilename;
   bool FAnyChanges = false;
   QStringList FUpdatedList;

@@ -4,6 +4,9 @@
 #include "AddFilesTestSupport.h"
 #include "FifoWatchdog.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/AlbumPictureCacheManager.h"
 #include "core/AudioFileTypes.h"
 #include "core/TavrinSession.h"
@@ -593,6 +596,47 @@ TEST_P(TAddFilesEngineTest, FilesThatCannotBeStoredAsTheyAreAreFailuresNotRows)
     failed << f.Filename;
   EXPECT_EQ(failed, (QStringList{deep + QStringLiteral("/deep.mp3"), bad}));
   // The temporary folder's clean-up cannot name it.
+  ::unlink(badName.constData());
+}
+
+// Each file that cannot be added gets a failure line that says what is wrong with it, never a bare "File not
+// found" for a file that is there.
+TEST_P(TAddFilesEngineTest, FailureLinesSayWhatIsWrongWithTheFile)
+{
+  const QString dir = MakeTempDir(QStringLiteral("why"));
+  const QByteArray tone = ReadAll(Tree() + QStringLiteral("/Misc/Sampler/01.mp3"));
+  const QByteArray badName = QFile::encodeName(dir) + "/bad\xff.mp3";
+  {
+    QFile f;
+    ASSERT_TRUE(f.open(::fopen(badName.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    f.write(tone);
+  }
+  const QString bad = QFile::decodeName(badName);
+  ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/folder.mp3")));
+  WriteAll(dir + QStringLiteral("/empty.mp3"), QByteArray());
+  // A folder deeper than the system lets a path name, as the scan hands it on.
+  QString deep = dir;
+  for (int i = 0; i < 20; ++i)
+    deep += QLatin1Char('/') + QString(250, QLatin1Char('d'));
+  const QString good = dir + QStringLiteral("/good.mp3");
+  WriteAll(good, tone);
+
+  const auto job = Run({bad, dir + QStringLiteral("/folder.mp3"), dir + QStringLiteral("/empty.mp3"), deep, good}, false);
+  EXPECT_EQ(job->FilesAdded(), 1);
+  std::map<QString, QString> lines;
+  for (const TAddFilesFailure &f : job->Failures())
+    lines[f.Filename] = f.Line;
+  ASSERT_EQ(lines.size(), 4u);
+  const std::vector<std::pair<QString, QString>> expected = {
+      {bad, QStringLiteral("not valid UTF-8")},
+      {dir + QStringLiteral("/folder.mp3"), QStringLiteral("It is a folder, not a file")},
+      {dir + QStringLiteral("/empty.mp3"), QStringLiteral("The file is empty")},
+      {deep, QString::fromLocal8Bit(::strerror(ENAMETOOLONG))}};
+  for (const auto &[file, why] : expected) {
+    const QString line = lines[file];
+    EXPECT_TRUE(line.startsWith(file + QStringLiteral(": (")) && line.contains(why)) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("File not found"))) << line.toStdString();
+  }
   ::unlink(badName.constData());
 }
 

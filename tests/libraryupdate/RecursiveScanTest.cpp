@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,6 +246,40 @@ TEST_F(ScanTree, AnUnreadableFolderAddsNothingAndTheWalkGoesOn)
   if (!report)
     GTEST_SKIP() << "no ordinary user to run as";
   EXPECT_EQ(*report, QStringLiteral("a/1.mp3,c/3.mp3"));
+}
+
+// What the walk cannot read it reports with the reason, each once: a folder without rights and a path longer
+// than the system allows; a dangling link is no file and goes without a word.
+TEST_F(ScanTree, FoldersAndPathsTheWalkCannotReadAreReportedWithTheirReason)
+{
+  const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
+    Touch(folder + "/a/1.mp3");
+    Touch(folder + "/b/2.mp3");
+    ::chmod(QFile::encodeName(folder + "/b").constData(), 0);
+    ::symlink("nowhere.mp3", QFile::encodeName(folder + "/a/dangling.mp3").constData());
+    // Made by Python one folder at a time: no path names the deepest ones.
+    QDir().mkpath(folder + "/c");
+    test::RunProgram(test::SystemPython(),
+                     {QStringLiteral("-c"), QStringLiteral("import os, sys\nos.chdir(sys.argv[1])\n"
+                                                           "for i in range(20):\n    os.mkdir('d' * 250)\n"
+                                                           "    os.chdir('d' * 250)\nopen('deep.mp3', 'w').write('x')"),
+                      folder + "/c"});
+    QStringList skipped;
+    TRecursiveScan scan;
+    scan.SetOnEntrySkipped([&](const QString &APath, const QString &AReason) {
+      skipped << QStringLiteral("%1: %2").arg(APath.mid(folder.size() + 1).left(20), AReason);
+    });
+    scan.AddDirectories(folder, QStringLiteral("*.mp3;"));
+    ::chmod(QFile::encodeName(folder + "/b").constData(), 0700);
+    test::RunProgram(test::SystemPython(), {QStringLiteral("-c"), QStringLiteral("import shutil, sys\nshutil.rmtree(sys.argv[1])"),
+                                            folder + "/c"});
+    return (Relative(folder, scan.FileList()) + skipped).join(QLatin1Char(','));
+  });
+  if (!report)
+    GTEST_SKIP() << "no ordinary user to run as";
+  const QString d(20 - 2, QLatin1Char('d'));
+  EXPECT_EQ(*report, QStringLiteral("a/1.mp3,b: The folder cannot be read: %1,c/%2: %3")
+                         .arg(QString::fromLocal8Bit(::strerror(EACCES)), d, QString::fromLocal8Bit(::strerror(ENAMETOOLONG))));
 }
 
 TEST(FileAddThreadExclude, EntriesAreFoundAsWrittenAndEmptyOnesNeverMatch)

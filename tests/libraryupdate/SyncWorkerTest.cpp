@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,6 +207,33 @@ protected:
     RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file}, &out);
     QFile::remove(file);
     return QString::fromUtf8(out.trimmed());
+  }
+
+  // Outside the private mount namespace: runs this test again inside one (under "unshare -rm") and checks that
+  // it passed, or skips where the machine allows none. AInside says whether this is the run inside; when it is
+  // not, the caller returns.
+  void RunInMountNamespace(bool &AInside)
+  {
+    AInside = !qEnvironmentVariableIsEmpty("TAVRIN_SYNC_MOUNT_NAMESPACE");
+    if (AInside)
+      return;
+    if (!HaveProgram(QStringLiteral("unshare")) ||
+        RunProgram(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) != 0)
+      GTEST_SKIP() << "no private mount namespace here (unshare -rm failed)";
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVRIN_SYNC_MOUNT_NAMESPACE"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                 QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
+                                                            QLatin1String(info->name()))});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
   }
 
   static inline QString FSilence;
@@ -479,26 +508,10 @@ TEST_P(SyncWorker, AnUnmountedDiskLosesNothing)
 {
   if (IsMySql())
     GTEST_SKIP() << "the mount's part does not depend on the engine; it runs on the file database";
-  if (qEnvironmentVariableIsEmpty("TAVRIN_SYNC_MOUNT_NAMESPACE")) {
-    if (!HaveProgram(QStringLiteral("unshare")) ||
-        RunProgram(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) != 0)
-      GTEST_SKIP() << "no private mount namespace here (unshare -rm failed)";
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAVRIN_SYNC_MOUNT_NAMESPACE"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("unshare"),
-                {QStringLiteral("-rm"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                 QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
-                                                            QLatin1String(info->name()))});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  bool inside = false;
+  RunInMountNamespace(inside);
+  if (!inside)
     return;
-  }
   const QString disk = Path(QStringLiteral("Disk"));
   QDir().mkpath(disk);
   ASSERT_EQ(RunProgram(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), disk}), 0);
@@ -512,6 +525,139 @@ TEST_P(SyncWorker, AnUnmountedDiskLosesNothing)
   EXPECT_EQ(Rows(), 3);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblVolumePaths")).toInt(), 1);
   EXPECT_EQ(worker->OfflineFolders().size(), 2) << worker->OfflineFolders().join(QLatin1Char('\n')).toStdString();
+}
+
+// The rows of a disk that is not mounted wait for it: copies of its files elsewhere in the chosen folders (same
+// name and size) are new files, never the place the rows moved to.
+TEST_P(SyncWorker, AnUnmountedDisksRowsAreNotMovedOntoCopiesElsewhere)
+{
+  if (IsMySql())
+    GTEST_SKIP() << "the mount's part does not depend on the engine; it runs on the file database";
+  bool inside = false;
+  RunInMountNamespace(inside);
+  if (!inside)
+    return;
+  const QString disk = Path(QStringLiteral("Disk"));
+  QDir().mkpath(disk);
+  ASSERT_EQ(RunProgram(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), disk}), 0);
+  AddFiles({QStringLiteral("Disk/a/1.mp3"), QStringLiteral("Disk/a/2.mp3"), QStringLiteral("Music/own.mp3")});
+  const int first = RowID(QStringLiteral("Disk/a/1.mp3"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 7 WHERE detail_id = ?"), {first});
+  QDir().mkpath(Path(QStringLiteral("Music/copy")));
+  ASSERT_TRUE(QFile::copy(Path(QStringLiteral("Disk/a/1.mp3")), Path(QStringLiteral("Music/copy/1.mp3"))));
+  ASSERT_EQ(RunProgram(QStringLiteral("umount"), {disk}), 0);
+
+  const auto worker = Sync({QStringLiteral("Disk"), QStringLiteral("Music")});
+  EXPECT_EQ(Results(*worker), QStringList{QStringLiteral("added Music/copy/1.mp3")});
+  EXPECT_EQ(RowID(QStringLiteral("Disk/a/1.mp3")), first);
+  EXPECT_EQ(Column(first, "PlayCounter").toInt(), 7);
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(worker->OfflineFolders().size(), 1) << worker->OfflineFolders().join(QLatin1Char('\n')).toStdString();
+}
+
+// A file that changed and then cannot be read keeps its row as it was, is not reported updated, and the log
+// says why; a readable changed file beside it is reread. No rights hold only for an ordinary user: as root
+// the test runs again as one.
+TEST_P(SyncWorker, AChangedFileThatCannotBeReadKeepsItsRowAndTheLogSaysWhy)
+{
+  const std::optional<QString> report = RunAsOrdinaryUser([this](const QString &) {
+    struct TCase
+    {
+      QString File;
+      std::function<void(const QString &)> Spoil;
+      QString Why;
+    };
+    const std::vector<TCase> cases = {
+        {QStringLiteral("Music/no-rights.mp3"),
+         [](const QString &f) { ::chmod(QFile::encodeName(f).constData(), 0); }, QStringLiteral("Permission denied")},
+        {QStringLiteral("Music/folder.mp3"),
+         [](const QString &f) {
+           QFile::remove(f);
+           QDir().mkpath(f);
+         },
+         QStringLiteral("It is a folder, not a file")},
+        {QStringLiteral("Music/cut.mp3"), [](const QString &f) { QFile(f).resize(0); },
+         QStringLiteral("The file is empty")},
+    };
+    QStringList files{QStringLiteral("Music/fine.mp3")};
+    for (const TCase &c : cases)
+      files << c.File;
+    AddFiles(files);
+    // Each retagged by mutagen with a newer time, then spoilt.
+    QStringList retag{QStringLiteral("-c"), QString::fromLatin1(kTag)};
+    for (const QString &f : std::as_const(files))
+      retag << Path(f) << QStringLiteral("Retagged");
+    RunProgram(SystemPython(), retag);
+    for (const QString &f : std::as_const(files))
+      Age(f, 10);
+    for (const TCase &c : cases)
+      c.Spoil(Path(c.File));
+
+    const auto worker = Sync({QStringLiteral("Music")});
+    QStringList lines;
+    lines << Results(*worker).join(QLatin1Char(','));
+    for (const TCase &c : cases) {
+      const int id = RowID(c.File);
+      const bool kept = Column(id, "title").toString() == c.File && Column(id, "artist").toString() == QStringLiteral("Artist");
+      const QStringList notUpdated = worker->NotUpdatedFiles().filter(Path(c.File));
+      const bool said = notUpdated.size() == 1 && notUpdated.first().contains(c.Why);
+      lines << QStringLiteral("%1 %2 %3").arg(c.File, kept ? QStringLiteral("kept") : QStringLiteral("emptied"),
+                                               said ? QStringLiteral("said why") : notUpdated.join(QLatin1Char('|')));
+    }
+    lines << QStringLiteral("empty artists %1")
+                  .arg(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = '' OR ArtistName IS NULL")).toInt());
+    RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), FRoot});
+    return lines.join(QLatin1Char(';'));
+  });
+  if (!report)
+    GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(*report, QStringLiteral("updated Music/fine.mp3;Music/no-rights.mp3 kept said why;"
+                                    "Music/folder.mp3 kept said why;Music/cut.mp3 kept said why;"
+                                    "empty artists 0"));
+}
+
+// The name collation the schema names is the program's own: SQLite's shell checks, vacuums and sorts a synchronised
+// library only with the collation extension loaded, and sorts names as the program does.
+TEST_P(SyncWorker, SqlitesShellChecksAndVacuumsTheLibraryWithTheCollationExtension)
+{
+  if (IsMySql())
+    GTEST_SKIP() << "the collation extension is for the file database";
+  if (!HaveProgram(QStringLiteral("sqlite3")))
+    GTEST_SKIP() << "no sqlite3 shell";
+  AddFiles({QStringLiteral("Music/a/1.mp3"), QStringLiteral("Music/b/2.mp3")});
+  Age(QStringLiteral("Music/a/1.mp3"), 10);
+  ASSERT_EQ(Results(*Sync({QStringLiteral("Music")})), QStringList{QStringLiteral("updated Music/a/1.mp3")});
+  // Names whose order depends on the folding beyond ASCII, in the artists' name index.
+  for (const char *name : {"Émile", "zoë", "Ärzte", "alpha", "ÉMILIE", "Zoe"})
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES (?)"), {QString::fromUtf8(name)});
+  QStringList ours;
+  for (auto rs = FCon->Query(QStringLiteral("SELECT ArtistName FROM tblArtists ORDER BY ArtistName")); !rs->Eof();
+       rs->MoveNext())
+    ours << rs->Field(0).toString();
+  FCon.reset();
+
+  const QString file = FDb->Params().File;
+  const auto shell = [&](bool AExtension, const char *ASql, QByteArray *AOut, QByteArray *AErr) {
+    QStringList args;
+    if (AExtension)
+      args << QStringLiteral("-cmd") << QStringLiteral(".load %1").arg(QStringLiteral(TAVRIN_SQLITE_COLLATION));
+    return RunProgram(QStringLiteral("sqlite3"), args << file << QString::fromLatin1(ASql), AOut, AErr);
+  };
+  QByteArray out, err;
+  EXPECT_NE(shell(false, "PRAGMA integrity_check", &out, &err), 0);
+  EXPECT_TRUE(err.contains("no such collation sequence: UNICODE_NOCASE")) << err.toStdString();
+
+  out.clear();
+  err.clear();
+  ASSERT_EQ(shell(true, "PRAGMA integrity_check", &out, &err), 0) << err.toStdString();
+  EXPECT_EQ(out.trimmed(), QByteArray("ok"));
+  ASSERT_EQ(shell(true, "VACUUM", &out, &err), 0) << err.toStdString();
+  out.clear();
+  ASSERT_EQ(shell(true, "PRAGMA integrity_check; SELECT ArtistName FROM tblArtists ORDER BY ArtistName", &out, &err), 0)
+      << err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')), QStringList{QStringLiteral("ok")} + ours);
+  FCon = std::make_unique<TAdoConnection>(FDb->Params());
+  EXPECT_EQ(Rows(), 2);
 }
 
 TEST_P(SyncWorker, AStopInAnyStepLeavesASoundDatabaseAndTheNextRunCompletes)

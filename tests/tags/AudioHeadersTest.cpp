@@ -136,6 +136,22 @@ TEST(AudioHeaders, MonkeysAudioHeader)
   EXPECT_FALSE(ReadMonkeyHeader(*huge, 0).Valid);
 }
 
+// A header whose length its file's bytes cannot hold at any bit rate the format reaches gives no length.
+TEST(AudioHeaders, ALengthTheFileCannotHoldIsNoLength)
+{
+  // 176 bytes that claim 58 years (1,100,000,000 frames of 73,728 samples at 44.1 kHz).
+  auto device = Device(Monkey(2000, 73728, 1000, 1100000000));
+  const TMonkeyHeader h = ReadMonkeyHeader(*device, 0);
+  ASSERT_TRUE(h.Valid);
+  EXPECT_EQ(h.Duration, 0);
+  EXPECT_EQ(RecalculateLosslessBitrate(h, 0, 0, 0), 0);
+  // Musepack of 4,000,000,000 frames in 32 bytes.
+  auto mpc = Device(MPC7(4000000000u, 0xA, true));
+  const TMPCHeader m = ReadMPCHeader(*mpc, 0);
+  ASSERT_TRUE(m.Valid);
+  EXPECT_EQ(m.Duration, 0);
+}
+
 // Lengths from damaged headers turn into whole seconds without an undefined conversion: beyond the range
 // they give the largest duration.
 TEST(AudioHeaders, DurationsOfAnyLengthAreWholeSeconds)

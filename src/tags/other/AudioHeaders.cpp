@@ -141,9 +141,7 @@ void ReadWavPackBlockOnly(TBinaryReader &r, const QByteArray &block, const TWavP
   h.Valid = true;
 }
 
-} // namespace
-
-TMPCHeader ReadMPCHeader(QIODevice &stream, qint64 offset)
+TMPCHeader ReadMPCHeaderRaw(QIODevice &stream, qint64 offset)
 {
   TMPCHeader h;
   TBinaryReader r(stream);
@@ -190,6 +188,7 @@ TMPCHeader ReadMPCHeader(QIODevice &stream, qint64 offset)
   }
   return h;
 }
+} // namespace
 
 int TMPCHeader::RecalculateBitrate(qint64 id3v2Size, qint64 ape2Size, qint64 id3v1Size) const
 {
@@ -202,7 +201,8 @@ int TMPCHeader::RecalculateBitrate(qint64 id3v2Size, qint64 ape2Size, qint64 id3
   return int(rate);
 }
 
-TMonkeyHeader ReadMonkeyHeader(QIODevice &stream, qint64 offset)
+namespace {
+TMonkeyHeader ReadMonkeyHeaderRaw(QIODevice &stream, qint64 offset)
 {
   TMonkeyHeader h;
   TBinaryReader r(stream);
@@ -260,6 +260,7 @@ TMonkeyHeader ReadMonkeyHeader(QIODevice &stream, qint64 offset)
   }
   return h;
 }
+} // namespace
 
 bool ApplyHeaderInfo(TQWJAbstractFile &AFile, const TAudioHeaderInfo &AInfo, bool ABitrate)
 {
@@ -284,7 +285,8 @@ int RecalculateLosslessBitrate(const TAudioHeaderInfo &info, qint64 id3v2Size, q
   return int(std::nearbyint(double(info.FileSize - id3v2Size - ape2Size - id3v1Size) * 8 / info.Duration / 1000));
 }
 
-TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
+namespace {
+TWavPackHeader ReadWavPackHeaderRaw(QIODevice &stream, qint64 offset)
 {
   TWavPackHeader h;
   TBinaryReader r(stream);
@@ -382,6 +384,42 @@ TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
     h.ProfileName = QString::number(h.BlockVersion);
   }
   return h;
+}
+} // namespace
+
+namespace {
+
+// Bits a second below which none of these formats goes, with room to spare: on digital silence Musepack keeps
+// about 60 and WavPack about 120, and a Monkey's Audio frame of up to 1,179,648 samples keeps at least its
+// 32-bit check sum.
+constexpr double kLowestBitsPerSecond = 0.1;
+
+// A header that claims more time than its file's bytes can hold at that rate is damaged (a 184-byte file of
+// 58 years): it gives no length, and no bit rate made from one.
+template <class THeader> THeader WithPossibleLength(THeader AHeader)
+{
+  if (AHeader.Duration > 0 && AHeader.Duration * kLowestBitsPerSecond > double(AHeader.FileSize) * 8) {
+    AHeader.Duration = 0;
+    AHeader.Bitrate = 0;
+  }
+  return AHeader;
+}
+
+} // namespace
+
+TMPCHeader ReadMPCHeader(QIODevice &stream, qint64 offset)
+{
+  return WithPossibleLength(ReadMPCHeaderRaw(stream, offset));
+}
+
+TMonkeyHeader ReadMonkeyHeader(QIODevice &stream, qint64 offset)
+{
+  return WithPossibleLength(ReadMonkeyHeaderRaw(stream, offset));
+}
+
+TWavPackHeader ReadWavPackHeader(QIODevice &stream, qint64 offset)
+{
+  return WithPossibleLength(ReadWavPackHeaderRaw(stream, offset));
 }
 
 } // namespace tavrin

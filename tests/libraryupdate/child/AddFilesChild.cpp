@@ -1,13 +1,17 @@
-// A process that adds a list of files to a collection database and ends: the add-files kill test runs it and
-// kills it at random moments. Files already in the library are left out, as the scan leaves them out.
+// A process that adds a list of files to a collection database, or synchronises a folder, and ends: the kill
+// tests run it and kill it at random moments. Files already in the library are left out, as the scan leaves
+// them out.
 //
 //   addfiles_child --sqlite FILE | --mysql DATABASE   (server login from TAVRIN_TEST_MYSQL_*)
 //                  --volume ID --list FILE --pictures FILE
+//   addfiles_child --sqlite FILE | --mysql DATABASE --volume ID --sync FOLDER   (missing files' rows removed)
 #include "core/TavrinSession.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/SyncWorker.h"
 #include "platform/ado/AdoConnection.h"
 
 #include <QCoreApplication>
@@ -55,6 +59,19 @@ int main(int argc, char **argv)
   DbSession().SetDatabaseType(uint8_t(params.Engine == TAdoEngine::MySql ? dtMySQL : dtAccess));
   DbSession().SetConnectionParams(params);
   try {
+    if (const QString folder = value("--sync"); !folder.isEmpty()) {
+      TFileVolumeList folders;
+      folders.AddItem(folder, value("--volume").toInt(), true);
+      TManagementDataModule module;
+      TAlbumDetailUpdateDataModule albums(module);
+      TSynchronizeFilesManager sync(folders, params, QStringLiteral("*.MP3;*.FLAC;*.OGG;*.M4A;*.WMA;*.WAV;*.WV;*.MPC;*.APE;"),
+                                    false, false, module, albums);
+      sync.SetRemoveUnavailable(true);
+      sync.start();
+      sync.wait();
+      sync.FreeAllocatedData();
+      return 0;
+    }
     QSet<QString> present;
     {
       TAdoConnection con(params);

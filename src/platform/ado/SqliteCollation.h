@@ -1,0 +1,13 @@
+#pragma once
+
+// The file database's collation of names (kSqliteNameCollation): names compare ignoring case by Unicode's case
+// folding (SQLite's own NOCASE folds only ASCII). The order is that of the folded code points, so equal names
+// sort together and an index serves both equality and ranges. A byte that does not start valid UTF-8 stands
+// for itself, above every character. In SQLite's collation signature; it uses no SQLite call, so that the
+// loadable extension can be built from this same code.
+
+namespace tavrin {
+
+int SqliteCompareFolded(void *, int lengthA, const void *a, int lengthB, const void *b);
+
+} // namespace tavrin
