@@ -62,8 +62,8 @@ TEST(SplashFormTest, AnotherWindowOfTheProgramThatShowsHidesTheSplashForGood)
   TSplashForm *splash = CreateSplash();
   splash->Execute();
   ASSERT_TRUE(splash->isVisible());
-  QWidget child(splash);
-  child.show();
+  auto *child = new QWidget(splash);
+  child->show();
   EXPECT_TRUE(splash->isVisible()) << "its own parts are no other window";
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrin"), QStringLiteral("A start-up problem"));
   box.show();
