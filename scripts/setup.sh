@@ -17,7 +17,7 @@ packages=(
   mariadb-server mariadb-client sqlite3 dbus libxml2-utils xsltproc
   python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack locales
   musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools
-  xvfb xauth xdotool desktop-file-utils
+  xvfb xauth xdotool desktop-file-utils openbox x11-utils
 )
 
 # Locales the tests switch the program to (date and number forms).

@@ -32,9 +32,12 @@
 #include "tags/QWJAudioFileHelper.h"
 #include "ui/forms/MessageBoxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+
+#include <atomic>
 
 namespace tavrin {
 
@@ -63,11 +66,20 @@ void RegisterServices()
   TZ9Global &g = *Glo();
   // Message boxes of the database layer and the settings store, and the tool-window look of core's windows.
   InstallShellServices();
-  // Problems met while loading the settings files are written once to the journal.
-  for (const QString &problem : TRegistryHives::Instance().Problems())
+  // Problems of the settings files go to the journal, and the user sees them once: those met while loading in
+  // one box now (the settings start from their defaults, which the user would otherwise take for a loss), the
+  // first one met while saving in the background in a box of its own on the main thread.
+  const QStringList loadProblems = TRegistryHives::Instance().Problems();
+  for (const QString &problem : loadProblems)
     AddToLog(QStringLiteral("Settings: ") + problem, elError);
+  if (!loadProblems.isEmpty())
+    MessageDlg(loadProblems.join(QStringLiteral("\n\n")), mtError, QMessageBox::Ok);
   TRegistryHives::Instance().SetProblemHandler([](const QString &problem) {
     AddToLog(QStringLiteral("Settings: ") + problem, elError);
+    static std::atomic_bool shown = false;
+    if (!shown.exchange(true) && qApp)
+      QMetaObject::invokeMethod(
+          qApp, [problem] { MessageDlg(problem, mtError, QMessageBox::Ok); }, Qt::QueuedConnection);
   });
 
   // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.

@@ -15,15 +15,13 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/ipc/SingleInstance.h"
 #include "platform/registry/RegistryHives.h"
+#include "platform/session/SessionEnd.h"
 
 #include <QFile>
 #include <QMessageBox>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace tavrin;
@@ -48,32 +46,22 @@ void DisplayCheck(QtMsgType type, const QMessageLogContext &context, const QStri
     gPreviousHandler(type, context, message);
 }
 
-// The session ending (SIGTERM, SIGINT) closes the program as its own exit would: the message loop ends and
-// the settings and the journal are written. The handler only writes a byte; the loop does the rest.
-int gTerminatePipe[2] = {-1, -1};
-
-void OnTerminateSignal(int)
+// The session ending (SIGTERM, SIGINT, SIGHUP, the desktop's logout) while start-up still runs: a box or dialog
+// waiting for an answer, or a step between two. No loop of ours is there to leave, so the program ends here as
+// a stopped start does (exit code 1), with the journal and the settings written. Once the main window exists
+// it installs its own handler, which closes it as the user's exit would.
+void StopStartOnSessionEnd()
 {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(gTerminatePipe[0], &byte, 1);
-}
-
-void QuitOnTerminateSignals(QObject *parent)
-{
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gTerminatePipe) != 0)
-    return;
-  auto *notifier = new QSocketNotifier(gTerminatePipe[1], QSocketNotifier::Read, parent);
-  QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
-    char byte;
-    [[maybe_unused]] const ssize_t n = ::read(gTerminatePipe[1], &byte, 1);
-    QApplication::quit();
-  });
-  struct sigaction action{};
-  action.sa_handler = OnTerminateSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
+  AddToLog(QStringLiteral("Start-up stopped: the session ends"), elError);
+  FreeSplash();
+  FreeJournal(1);
+  try {
+    TRegistryHives::Instance().Flush();
+  } catch (const Exception &) {
+    // Settings that cannot be written now are no reason to stay.
+  }
+  std::fflush(nullptr);
+  ::_exit(1);
 }
 
 bool HaveDisplay()
@@ -213,7 +201,7 @@ int main(int argc, char **argv)
       AddToLog(instance.Problem() + QStringLiteral("; running as the first instance"));
     TCrashHandler::Install(Glo()->GetLogsFolder() + QStringLiteral("crashes"));
     instance.SetHandOverHandler(RestoreMainWindow);
-    QuitOnTerminateSignals(&app);
+    TSessionEnd::Install(&StopStartOnSessionEnd);
     RegisterServices();
     exitCode = MainBlock(accountResult);
   }

@@ -5,6 +5,7 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -290,6 +291,46 @@ const TFrameActionRow kFrameActions[] = {
     {"RefreshAction", "Refresh", QKeyCombination(), bsvUndefined},
 };
 
+// A menu that has no items yet shows one disabled item that says so: an empty menu does not open at all, which
+// looks like a fault. The item hides as soon as the menu has an item of its own to show.
+class TEmptyMenuItem : public QObject
+{
+public:
+  explicit TEmptyMenuItem(QMenu *AMenu) : QObject(AMenu), FMenu(AMenu)
+  {
+    // Owned here, not by the menu: a menu that is cleared and filled again keeps it.
+    FItem = new QAction(QStringLiteral("(No items yet)"), this);
+    FItem->setObjectName(AMenu->objectName() + QStringLiteral("EmptyItem"));
+    FItem->setEnabled(false);
+    AMenu->installEventFilter(this);
+    QObject::connect(AMenu, &QMenu::aboutToShow, this, [this] { Update(); });
+    Update();
+  }
+
+  bool eventFilter(QObject *, QEvent *e) override
+  {
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::ActionAdded || t == QEvent::ActionRemoved || t == QEvent::ActionChanged) &&
+        static_cast<QActionEvent *>(e)->action() != FItem)
+      Update();
+    return false;
+  }
+
+private:
+  void Update()
+  {
+    bool any = false;
+    for (QAction *a : FMenu->actions())
+      any = any || (a != FItem && a->isVisible() && !a->isSeparator());
+    if (!FMenu->actions().contains(FItem))
+      FMenu->addAction(FItem);
+    FItem->setVisible(!any);
+  }
+
+  QMenu *FMenu;
+  QAction *FItem;
+};
+
 // A menu item with a caption of its own that runs a command and follows its state.
 QAction *Proxy(QObject *owner, QAction *command, const QString &caption)
 {
@@ -349,9 +390,9 @@ QAction *TTavrinBrowserViewFrame::AddFrameAction(const char *AName, const char *
       // The view is chosen; its page is not there yet.
       FActiveSubView = view;
       FNotBuilt->setText(QStringLiteral("The view \"%1\" is not built yet.").arg(a->text().remove(QLatin1Char('&'))));
-    } else {
-      MessageDlg(TActionDataModule::NotAvailableText(a->text()), mtInformation, QMessageBox::Ok);
     }
+    // Key, menu or event: whoever asks for a command without its window hears so, the same way every time.
+    MessageDlg(TActionDataModule::NotAvailableText(a->text()), mtInformation, QMessageBox::Ok);
   });
   return a;
 }
@@ -395,6 +436,8 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
     item->setProperty("BoundCommand", command);
     parent->addAction(item);
   }
+  for (QMenu *menu : std::as_const(FSubMenus))
+    new TEmptyMenuItem(menu);
 }
 
 } // namespace tavrin

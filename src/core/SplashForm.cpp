@@ -4,6 +4,7 @@
 #include "core/QWJClassHelper.h"
 #include "core/SmallRoutines.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -58,6 +59,8 @@ TSplashForm::TSplashForm(QWidget *owner)
   FBase = SplashPicture();
   setFixedSize(FBase.size());
   RepaintPicture();
+  if (qApp)
+    qApp->installEventFilter(this);
   AddToLog(QStringLiteral("CreateSplash: End"), elInfo, true);
 }
 
@@ -113,6 +116,17 @@ void TSplashForm::RepaintPicture()
   PaintStrip(FStatusLabel, StatusStripWidth, FStatusLabel->text(), Qt::AlignLeft | Qt::AlignTop, false);
   PaintStrip(FBuildLabel, FBuildLabel->width(), FBuildLabel->text(), Qt::AlignRight | Qt::AlignTop, true);
   update();
+}
+
+bool TSplashForm::eventFilter(QObject *watched, QEvent *event)
+{
+  // Another window of the program shows (a message, a dialog, the main window): the splash gives way for good.
+  if (event->type() == QEvent::Show && watched != this && isVisible()) {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (w && w->isWindow() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+      hide();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TSplashForm::paintEvent(QPaintEvent *)

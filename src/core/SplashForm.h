@@ -8,7 +8,9 @@
 namespace tavrin {
 
 // The borderless start-up window: the splash picture with the version and the current start-up step painted
-// into it. Made by the start-up manager as the process-wide splash, freed by the main window once it shows.
+// into it. Made by the start-up manager as the process-wide splash and freed when start-up ends, whichever way
+// it ends. It stays above the program's other windows only until one of them shows: a box or the main window
+// that opens meanwhile must not sit hidden under it.
 class TSplashForm : public QWidget
 {
 public:
@@ -33,6 +35,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void PaintStrip(QLabel *label, int stripWidth, const QString &text, Qt::Alignment alignment, bool elide);
@@ -51,7 +54,7 @@ private:
 TSplashForm *Splash();
 // Makes and shows the process-wide splash (replacing none that exists).
 TSplashForm *CreateSplash();
-// Frees the process-wide splash; the main window calls it once it is shown.
+// Frees the process-wide splash; start-up calls it when it ends, on every path.
 void FreeSplash();
 
 } // namespace tavrin

@@ -291,6 +291,11 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
 {
   TZ9Global &g = *Glo();
   AddToLog(QStringLiteral("TStartupManager.StartupApplication"), elBegin);
+  // However start-up ends (a box that stops it, an exception, the main window's loop), the splash goes with it.
+  struct TSplashEnd
+  {
+    ~TSplashEnd() { FreeSplash(); }
+  } splashEnd;
   const QScreen *screen = QGuiApplication::primaryScreen();
   AddToLog(QStringLiteral("PPI: ") + QString::number(screen ? qRound(screen->logicalDotsPerInch()) : 96));
 
@@ -423,6 +428,8 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
 
   AddToLog(QStringLiteral("Init instance"), elBegin);
   DoInitInstance();
+  // Start-up ends here: the main window takes the splash's place.
+  FreeSplash();
   if (QWidget *form = g.Owner())
     form->show();
   AddToLog(QStringLiteral("Before Application.Run"));

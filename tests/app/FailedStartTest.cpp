@@ -59,6 +59,14 @@ protected:
     return press.waitForFinished(20000) && press.exitCode() == 0;
   }
 
+  // A normal first start, which makes the user's settings, ended by the session.
+  static void FirstStart(TProgramRun &run)
+  {
+    run.Start();
+    ASSERT_TRUE(run.WaitForJournal(QStringLiteral("Before Application.Run")));
+    ASSERT_EQ(run.Stop(SIGTERM), 0);
+  }
+
   // Points the user's language setting of a child's folders at a file that is not XML.
   static void BreakLanguageFile(const QString &home)
   {
@@ -89,11 +97,8 @@ TEST_F(FailedStartTest, TheFirstFailureAsksForDetailedLoggingTheNextShowsTheJour
 {
   if (Display.isEmpty())
     GTEST_SKIP() << "no Xvfb or xdotool";
-  // A normal first start makes the user's settings.
   TProgramRun warm(Bus->Address(), QString());
-  warm.Start();
-  ASSERT_TRUE(warm.WaitForJournal(QStringLiteral("Before Application.Run")));
-  ASSERT_EQ(warm.Stop(SIGTERM), 0);
+  ASSERT_NO_FATAL_FAILURE(FirstStart(warm));
   BreakLanguageFile(warm.Home());
   const QString journalName = QDir(warm.LogsFolder()).entryList({QStringLiteral("*.mjf")}).value(0);
   QFile::remove(warm.LogsFolder() + QLatin1Char('/') + journalName);
@@ -115,6 +120,41 @@ TEST_F(FailedStartTest, TheFirstFailureAsksForDetailedLoggingTheNextShowsTheJour
   EXPECT_TRUE(detailed->JournalText().contains(QStringLiteral("Language Manager"))) << "detail lines now";
   const QString copy = QString::fromUtf8(ReadAll(warm.LogsFolder() + QLatin1Char('/') + journalName + QLatin1Char('~')));
   EXPECT_TRUE(copy.contains(QStringLiteral("General Error: "))) << "the dialog's copy of the journal";
+}
+
+TEST_F(FailedStartTest, SigtermDuringAStartUpBoxOrDialogEndsTheProgramAsAStoppedStart)
+{
+  TProgramRun warm(Bus->Address(), QString());
+  ASSERT_NO_FATAL_FAILURE(FirstStart(warm));
+  BreakLanguageFile(warm.Home());
+  // The first failing start shows the box asking for a restart, the next one the dialog with the journal copy;
+  // neither is answered: the session ends under them.
+  for (const char *what : {"box", "dialog"}) {
+    SCOPED_TRACE(what);
+    for (const QString &name : QDir(warm.LogsFolder()).entryList({QStringLiteral("*.mjf")}))
+      QFile::remove(warm.LogsFolder() + QLatin1Char('/') + name);
+    TProgramRun failing(Bus->Address(), warm.Home());
+    failing.Start();
+    ASSERT_TRUE(failing.WaitForJournal(QStringLiteral("General Error: "))) << qPrintable(failing.JournalText());
+    EXPECT_EQ(failing.Stop(SIGTERM), 1) << "-2: the signal was lost and the program had to be killed";
+    EXPECT_TRUE(failing.JournalText().contains(QStringLiteral("Start-up stopped: the session ends")));
+  }
+}
+
+TEST_F(FailedStartTest, ADamagedSettingsFileIsShownOnceOnScreen)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  TProgramRun warm(Bus->Address(), QString());
+  ASSERT_NO_FATAL_FAILURE(FirstStart(warm));
+  WriteAll(warm.Home() + QStringLiteral("/config/tavrin/user.hive"), "not a settings file\n");
+
+  std::unique_ptr<TProgramRun> run(OnDisplay(warm.Home()));
+  run->Start();
+  EXPECT_TRUE(AnswerWindow(QStringLiteral("^Tavrin$"), QStringLiteral("Return"))) << "no box told the user";
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Before Application.Run"))) << qPrintable(run->JournalText());
+  EXPECT_TRUE(run->JournalText().contains(QStringLiteral("Settings: The settings file")));
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 
 } // namespace

@@ -48,14 +48,7 @@ protected:
   // Runs a tool on the display; its standard output, or nothing when it failed.
   std::optional<QString> Tool(const QString &program, const QStringList &args)
   {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), Display);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("timeout"), QStringList{QStringLiteral("30"), program} + args);
-    if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-      return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return DisplayTool(Display, program, args);
   }
 
   // The child's visible window, waited for; empty when none mapped.

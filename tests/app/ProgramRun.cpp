@@ -131,6 +131,54 @@ void StopXvfb(QProcess *&x)
   x = nullptr;
 }
 
+std::optional<QString> DisplayTool(const QString &display, const QString &program, const QStringList &args)
+{
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("timeout"), QStringList{QStringLiteral("30"), program} + args);
+  if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool StartWindowManager(QProcess *&wm, const QString &display)
+{
+  if (display.isEmpty() || !HaveProgram(QStringLiteral("openbox")) || !HaveProgram(QStringLiteral("xprop")))
+    return false;
+  wm = new QProcess();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  wm->setProcessEnvironment(env);
+  wm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+  if (!wm->waitForStarted(10000))
+    return false;
+  // The manager announces itself on the root window once it runs.
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 20000) {
+    const QString out = DisplayTool(display, QStringLiteral("xprop"),
+                                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                            .value_or(QString());
+    if (out.contains(QStringLiteral("window id")))
+      return true;
+    if (wm->waitForFinished(100))
+      return false;
+  }
+  return false;
+}
+
+void StopWindowManager(QProcess *&wm)
+{
+  if (!wm)
+    return;
+  wm->terminate();
+  wm->waitForFinished(5000);
+  delete wm;
+  wm = nullptr;
+}
+
 QString MissingInOrder(const QString &journal, const QStringList &needles)
 {
   qsizetype from = 0;

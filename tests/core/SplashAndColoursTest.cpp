@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -54,6 +55,23 @@ TEST(SplashFormTest, TheVersionHasItsPlaceAndTheGlobalSplashIsForgottenWhenFreed
   EXPECT_FALSE(splash->ClientID().isEmpty());
   FreeSplash();
   EXPECT_EQ(Splash(), nullptr);
+}
+
+TEST(SplashFormTest, AnotherWindowOfTheProgramThatShowsHidesTheSplashForGood)
+{
+  TSplashForm *splash = CreateSplash();
+  splash->Execute();
+  ASSERT_TRUE(splash->isVisible());
+  auto *child = new QWidget(splash);
+  child->show();
+  EXPECT_TRUE(splash->isVisible()) << "its own parts are no other window";
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrin"), QStringLiteral("A start-up problem"));
+  box.show();
+  EXPECT_FALSE(splash->isVisible()) << "the box would open under a splash that stays above every window";
+  box.hide();
+  splash->SetStatusText(QStringLiteral("Loading translation"));
+  EXPECT_FALSE(splash->isVisible()) << "a later start-up step does not bring it back";
+  FreeSplash();
 }
 
 TEST(ColourHelpersTest, ArithmeticFollowsTheTable)

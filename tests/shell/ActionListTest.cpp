@@ -188,6 +188,8 @@ TEST_F(ActionListTest, EveryMenuItemIsBound)
         walk(a->menu());
         continue;
       }
+      if (a->objectName().endsWith(QStringLiteral("EmptyItem")))
+        continue; // the "no items yet" line of a menu that has none
       ++items;
       const QString command = a->property("BoundCommand").toString();
       SCOPED_TRACE(command.toStdString());
@@ -232,4 +234,54 @@ TEST_F(ActionListTest, CoreWindowsTakeTheToolWindowLook)
   SetFormLookHandler({});
   SetDatabaseUserInterface(nullptr);
   TRegTavrin::SetErrorBoxHandler({});
+}
+
+TEST_F(ActionListTest, AMenuWithoutItemsSaysSoInADisabledItemUntilItHasOne)
+{
+  QWidget window;
+  TActionDataModule m(&window);
+  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(CreateTavrinBrowserViewFrame(m));
+  auto *f = static_cast<TTavrinBrowserViewFrame *>(frame.get());
+  auto shown = [](QMenu *menu) {
+    QStringList texts;
+    for (QAction *a : menu->actions())
+      if (a->isVisible() && !a->isSeparator())
+        texts << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    return texts;
+  };
+  for (const char *name : {"BSTBXSubmenuItem", "AddToPlaylisTSpTBXSubmenuItem", "ImportMMSpTBXSubmenuItem"}) {
+    SCOPED_TRACE(name);
+    QMenu *menu = f->SubMenu(QString::fromLatin1(name));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(shown(menu), QStringList{QStringLiteral("(No items yet) (disabled)")});
+    EXPECT_FALSE(menu->isEmpty()) << "an empty menu does not open";
+  }
+  // A menu filled later shows its own items only.
+  QMenu *playlists = f->SubMenu(QStringLiteral("AddToPlaylisTSpTBXSubmenuItem"));
+  playlists->addAction(QStringLiteral("Party"));
+  EXPECT_EQ(shown(playlists), QStringList{QStringLiteral("Party")});
+  playlists->clear();
+  EXPECT_EQ(shown(playlists), QStringList{QStringLiteral("(No items yet) (disabled)")}) << "emptied again";
+  // Menus that have items show no such line.
+  EXPECT_FALSE(shown(f->SubMenu(QStringLiteral("HelpSubmenuItem"))).join(QLatin1Char('|')).contains(QStringLiteral("No items")));
+}
+
+TEST_F(ActionListTest, ViewsNotBuiltSayTheSameAsEveryOtherCommandWithoutItsWindow)
+{
+  QWidget window;
+  TActionDataModule m(&window);
+  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(CreateTavrinBrowserViewFrame(m));
+  for (const char *name : {"CustomBrowserViewAction", "ArtistBrowserAction", "AlbumBrowserAction", "MIBViewAction",
+                           "PlaylistViewAction", "SimpleSearchAction", "LeftSidebarAction", "RefreshAction"}) {
+    SCOPED_TRACE(name);
+    Messages.clear();
+    QAction *a = frame->FrameAction(QString::fromLatin1(name));
+    ASSERT_TRUE(a);
+    a->trigger();
+    EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(a->text())});
+  }
+  // The command module's own view commands reach the same message through the main window's event.
+  Messages.clear();
+  m.FileListTaggerAction->trigger();
+  EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(m.FileListTaggerAction->text())});
 }

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -142,8 +144,14 @@ TEST_F(AddFilesCommandsTest, WizardAddsTheNewFilesAndThenFindsThemAllPresent)
   TTavrinSession::GetInstance()->SetPartyModeActive(true);
   ASSERT_TRUE(WaitUntilIdle());
   TTavrinSession::GetInstance()->SetPartyModeActive(false);
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(progress);
+  // However short the job, its window stays a moment with what it did, then goes by itself.
+  ASSERT_TRUE(progress);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_TRUE(progress->CurrentStatusDynamicLabel()->text().contains(QStringLiteral(": 3 files")))
+      << progress->CurrentStatusDynamicLabel()->text().toStdString();
+  EXPECT_FALSE(progress->CancelButton()->isVisible());
+  EXPECT_EQ(progress->TotalProgressBar()->value(), progress->TotalProgressBar()->maximum());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !progress; }, 2 * TAddToDBProgressForm::EndShownMs));
   EXPECT_EQ(Tracks(), 3);
   EXPECT_FALSE(TTavrinSession::GetInstance()->AddingFiles());
   EXPECT_FALSE(TJobList::GetInstance().IsAddingFiles());

@@ -458,3 +458,19 @@ TEST_F(MainFormTest, SessionEndSavesWithoutQuestionsGuardOrPendingJobs)
   TPartyModePasswordForm::SetExecHook({});
   TTavrinSession::GetInstance()->SetPartyModeActive(false);
 }
+
+TEST_F(MainFormTest, TheStatusBarTotalsAreShownAndFollowFilesAdded)
+{
+  auto form = Make();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
+  auto *totals = qobject_cast<QLabel *>(form->StatusItem(1));
+  ASSERT_NE(totals, nullptr);
+  EXPECT_EQ(totals->text(), QStringLiteral("0 tracks, 0 albums, 0 artists"));
+  TAdoConnection &con = form->DataModule()->DBEConnection();
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, TotalItems, Downloaded) VALUES ('First', 3, 0)"));
+  con.Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, TotalItems) VALUES ('Band', 3)"));
+  ApplicationEventManager().CastNotification(heFilesAdded, QVariant(-1));
+  EXPECT_EQ(totals->text(), QStringLiteral("3 tracks, 1 albums, 1 artists"));
+}
+

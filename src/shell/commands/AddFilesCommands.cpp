@@ -343,8 +343,10 @@ void TAddFilesCommands::UpdateAddFilesProgress(const TAddFilesProgress &AProgres
 
 void TAddFilesCommands::OnAddFilesDone()
 {
+  const int added = FAddFilesThread ? FAddFilesThread->FilesAdded() : 0;
+  const bool failures = FAddFilesThread && FAddFilesThread->AnyFailingFiles();
   if (FAddToDBProgressForm) {
-    FAddToDBProgressForm->CloseFromJob();
+    FAddToDBProgressForm->ShowEnd(FormatArgs(ActionDM(failures ? 15 : 14), {Num(added)}));
     FAddToDBProgressForm = nullptr;
   }
   TJobList::GetInstance().RemoveJob(jtAddingFiles, QString());
@@ -353,7 +355,6 @@ void TAddFilesCommands::OnAddFilesDone()
     QObject::disconnect(button, nullptr, this, nullptr);
     button->hide();
   }
-  const int added = FAddFilesThread ? FAddFilesThread->FilesAdded() : 0;
   if (added > 0)
     Glo()->ShowInfoPopup(ActionDM(12), ActionDM(13));
   Session().SetAddingFiles(false);
@@ -363,7 +364,7 @@ void TAddFilesCommands::OnAddFilesDone()
   TZ9Global::KillSleepingMySQLProcesses(Session().ConnectionParams().Database);
   BrowserEventManager().CastNotification(dvgRefreshViewsFromThread, QVariant(-1));
   FAddThreadActive = false;
-  if (FAddFilesThread && FAddFilesThread->AnyFailingFiles()) {
+  if (failures) {
     Session().SetUnableToAddFilesDialogShown(true);
     TAddFilesFailureForm *form = TAddFilesFailureForm::ShowFailureForm(FAddFilesThread->FailingFilename(), FOwner);
     QObject::connect(form, &QObject::destroyed, this, [] { Session().SetUnableToAddFilesDialogShown(false); });

@@ -12,7 +12,9 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tavrin {
 
@@ -61,6 +63,16 @@ void TAddToDBProgressForm::CloseButtonClick()
 }
 
 void TAddToDBProgressForm::CloseFromJob() { Dismiss(); }
+
+void TAddToDBProgressForm::ShowEnd(const QString &AText)
+{
+  CurrentStatusDynamicLabel()->setText(AText);
+  FFDynamicLabel()->clear();
+  for (QProgressBar *bar : {ProgressBar(), TotalProgressBar()})
+    bar->setValue(bar->maximum());
+  CancelButton()->hide();
+  QTimer::singleShot(EndShownMs, this, [this] { Dismiss(); });
+}
 
 void TAddToDBProgressForm::Dismiss()
 {

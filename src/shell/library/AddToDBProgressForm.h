@@ -22,6 +22,10 @@ public:
   void SetOnCancel(std::function<void()> AOnCancel) { FOnCancel = std::move(AOnCancel); }
   // The command module's own close at the end of the job (also when uncloseable); the window deletes itself.
   void CloseFromJob();
+  // The end of the job: the window shows what the job did (AText), its bars full and no Cancel, and closes
+  // itself after a moment, so that even a job of a few files is seen to have run.
+  void ShowEnd(const QString &AText);
+  static constexpr int EndShownMs = 2500;
 
   QLabel *ProgressImage() const { return FProgressImage; }
 

@@ -145,7 +145,12 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   playerLayout->addWidget(FInternalPlayerEmbedPanel);
   centralLayout->addWidget(FPlayerBG);
   setCentralWidget(central);
-  setMinimumSize(860, 660);
+  // The client panel and the player band may shrink below their own sizes: the minimum is the window's.
+  FClientContainerPanel->setMinimumSize(0, 0);
+  if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    setMinimumSize(MinimumSizeFor(screen->availableGeometry().size()));
+  else
+    setMinimumSize(MinimumSizeFor(QSize(860, 660)));
   resize(1109, 624 + 68);
   BuildStatusBar();
   FBackgroundCache = std::make_unique<TBackgroundCacheRunner>([this](bool AShow) {
@@ -279,6 +284,11 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   // Logout and termination signals save what closing saves, without questions.
   TSessionEnd::Install([this] { SessionEnding(); });
   Log(QStringLiteral("MainFormConstructor"), elEnd);
+}
+
+QSize TTavrinMainForm::MinimumSizeFor(const QSize &ASpace)
+{
+  return QSize(860, 660).boundedTo(ASpace);
 }
 
 TTavrinMainForm::~TTavrinMainForm()
@@ -465,6 +475,7 @@ void TTavrinMainForm::FormActivate()
     }
     if (QWidget *db = StatusItem(9))
       db->setToolTip(TDatabaseConnection::GetDatabaseAsString());
+    UpdateGeneralStatusbar();
     FPendingJobTimer.start();
     if (Reg().PREFS_PlayerScrollTitle())
       FTitleScrollTimer.start();
@@ -698,6 +709,20 @@ void TTavrinMainForm::UpdateStatusBarItem(int AIndex, const QString &AText, int 
   FMainStatusBar->update();
 }
 
+void TTavrinMainForm::UpdateGeneralStatusbar()
+{
+  if (!FDataModule)
+    return;
+  int albums = 0, tracks = 0, artists = 0;
+  FDataModule->GetStatusbarDataEx(albums, tracks, artists);
+  const TBrowserSubViews view = FBrowserView ? FBrowserView->ActiveSubView() : bsvUndefined;
+  QString text = TTavrinTranslationEngine::GetInstance().ViewString(view == bsvAlbumBrowser ? 33 : 31);
+  if (text.isEmpty())
+    text = QStringLiteral("%d tracks, %d albums, %d artists");
+  UpdateStatusBarItem(1, FormatArgs(text, {QString::number(tracks), QString::number(albums), QString::number(artists)}),
+                      -1);
+}
+
 void TTavrinMainForm::SwitchToFrameView(const char *AFrameAction, bool AOnlyIfNotSearch)
 {
   if (!FBrowserView)
@@ -806,6 +831,7 @@ void TTavrinMainForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AVa
     if (FBrowserView)
       FBrowserView->DelegateEvent(AEventType, AValue, AObject);
     break;
+  case heFilesAdded: UpdateGeneralStatusbar(); break;
   case peProgressLostFocus: TNewProgressForm::ReinitProgress(); break;
   default: break;
   }

@@ -87,6 +87,11 @@ public:
   // content cache, placement, last view, the running flag and session files are saved; pending tag jobs are not
   // applied.
   void SessionEnding();
+  // The collection's totals (tracks, albums, artists) in status panel 1; after start-up and after files were added.
+  void UpdateGeneralStatusbar();
+  // The smallest size the window takes: its designed minimum, as far as the screen's free area (ASpace) allows,
+  // so that at a large scaling the window still fits and its panels give way.
+  static QSize MinimumSizeFor(const QSize &ASpace);
 
   TMainFormHooks Hooks;
   TActionDataModule *ActionDataModule() const { return FActionDataModule.get(); }

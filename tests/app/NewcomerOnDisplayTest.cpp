@@ -1,0 +1,250 @@
+// The program as a newcomer meets it, on a virtual X display with a window manager (openbox), as a desktop runs
+// it: the splash is gone once the main window shows, every key of the command table answers with a window (its
+// own, or the message that it is not there yet), and at 200 % on a 1920 x 1080 screen the window fits.
+#include "app/ProgramRun.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+class NewcomerOnDisplayTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    Bus = new TPrivateBus();
+    Display = StartXvfb(X, QStringLiteral("1920x1080x24"));
+    if (!StartWindowManager(Wm, Display))
+      Display.clear();
+  }
+  static void TearDownTestSuite()
+  {
+    StopWindowManager(Wm);
+    StopXvfb(X);
+    delete Bus;
+    Bus = nullptr;
+  }
+
+  std::unique_ptr<TProgramRun> OnDisplay()
+  {
+    auto run = std::make_unique<TProgramRun>(Bus->Address(), QString());
+    run->UseDisplay(Display);
+    return run;
+  }
+
+  std::optional<QString> Tool(const QString &program, const QStringList &args)
+  {
+    return DisplayTool(Display, program, args);
+  }
+
+  // The program's windows that are mapped now.
+  QSet<QString> VisibleWindows(TProgramRun &run)
+  {
+    QSet<QString> windows;
+    const QString out = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--pid"),
+                                                          QString::number(run.Process().processId())})
+                            .value_or(QString());
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      windows.insert(line.trimmed());
+    return windows;
+  }
+
+  // The main window, once start-up has ended.
+  QString MainWindow(TProgramRun &run)
+  {
+    if (!run.WaitForJournal(QStringLiteral("] Activate - Elapsed")))
+      return QString();
+    return Tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(run.Process().processId()), QStringLiteral("--name"), QStringLiteral("^Tavrin")})
+        .value_or(QString())
+        .split(QLatin1Char('\n'))
+        .first()
+        .trimmed();
+  }
+
+  QString WindowType(const QString &window)
+  {
+    return Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+        .value_or(QString());
+  }
+
+  // Waits until a window of the program other than those given is mapped; empty when none came in 15 s.
+  QString WaitForNewWindow(TProgramRun &run, const QSet<QString> &known)
+  {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+      for (const QString &w : VisibleWindows(run))
+        if (!known.contains(w))
+          return w;
+      if (run.Process().waitForFinished(100))
+        break;
+    }
+    return QString();
+  }
+
+  bool WaitUntilGone(TProgramRun &run, const QString &window)
+  {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+      if (!VisibleWindows(run).contains(window))
+        return true;
+      run.Process().waitForFinished(100);
+    }
+    return false;
+  }
+
+  QRect Geometry(const QString &window)
+  {
+    const QString out =
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).value_or(QString());
+    QRect r;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+      const int v = line.section(QLatin1Char('='), 1).toInt();
+      if (line.startsWith(QLatin1String("WIDTH=")))
+        r.setWidth(v);
+      else if (line.startsWith(QLatin1String("HEIGHT=")))
+        r.setHeight(v);
+    }
+    return r;
+  }
+
+  static TPrivateBus *Bus;
+  static QProcess *X;
+  static QProcess *Wm;
+  static QString Display;
+};
+TPrivateBus *NewcomerOnDisplayTest::Bus = nullptr;
+QProcess *NewcomerOnDisplayTest::X = nullptr;
+QProcess *NewcomerOnDisplayTest::Wm = nullptr;
+QString NewcomerOnDisplayTest::Display;
+
+// A key of the command table as xdotool names it ("Shift+Ctrl+Ins" -> "shift+ctrl+Insert").
+QString XdotoolKey(const QString &shortcut)
+{
+  QStringList parts;
+  for (const QString &part : shortcut.split(QLatin1Char('+'))) {
+    if (part == QLatin1String("Ctrl") || part == QLatin1String("Shift") || part == QLatin1String("Alt"))
+      parts << part.toLower();
+    else if (part == QLatin1String("Ins"))
+      parts << QStringLiteral("Insert");
+    else if (part.size() == 1)
+      parts << part.toLower();
+    else
+      parts << part;
+  }
+  return parts.join(QLatin1Char('+'));
+}
+
+// Every key of the command table whose command can run (a command designed without a handler stays disabled),
+// and the keys of the browser frame's own commands; read from the sources, as a reader of the menus would.
+QStringList CommandKeys()
+{
+  QStringList keys;
+  const QString table =
+      QString::fromUtf8(ReadAll(QStringLiteral(TAVRIN_SOURCE_DIR "/src/shell/commands/ActionTable.inc")));
+  static const QRegularExpression row(
+      QString::fromLatin1(R"re(TAVRIN_ACTION\((\w+), "[^"]*", "[^"]*", "([^"]+)", -?\d+, (\w+)\))re"));
+  for (auto it = row.globalMatch(table); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(3) != QLatin1String("NoHandler"))
+      keys << XdotoolKey(m.captured(2));
+  }
+  const QString frame =
+      QString::fromUtf8(ReadAll(QStringLiteral(TAVRIN_SOURCE_DIR "/src/browser/TavrinBrowserViewFrame.cpp")));
+  static const QRegularExpression frameKey(QString::fromLatin1(R"re(QKeyCombination\((Qt::CTRL \| )?Qt::Key_(F\d+)\))re"));
+  for (auto it = frameKey.globalMatch(frame); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    keys << (m.captured(1).isEmpty() ? QString() : QStringLiteral("ctrl+")) + m.captured(2);
+  }
+  keys << QStringLiteral("F5"); // the main window gives the frame's Refresh its key
+  return keys;
+}
+
+TEST_F(NewcomerOnDisplayTest, NoSplashIsMappedOnceTheMainWindowShows)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
+  std::unique_ptr<TProgramRun> run = OnDisplay();
+  run->Start();
+  const QString main = MainWindow(*run);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(run->JournalText());
+  // The main window's first paint and a round trip through the server, then every mapped window is looked at.
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), main});
+  const QSet<QString> windows = VisibleWindows(*run);
+  EXPECT_TRUE(windows.contains(main));
+  for (const QString &w : windows)
+    EXPECT_FALSE(WindowType(w).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_SPLASH")))
+        << "a splash is still mapped: window " << qPrintable(w);
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+TEST_F(NewcomerOnDisplayTest, EveryKeyOfTheCommandTableAnswersWithAWindow)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
+  const QStringList keys = CommandKeys();
+  ASSERT_GT(keys.size(), 20) << "the tables were not read";
+  std::unique_ptr<TProgramRun> run = OnDisplay();
+  run->Start();
+  const QString main = MainWindow(*run);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(run->JournalText());
+  const QSet<QString> before = VisibleWindows(*run);
+  QStringList silent, stuck;
+  for (const QString &key : keys) {
+    SCOPED_TRACE(key.toStdString());
+    ASSERT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}).has_value());
+    ASSERT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}).has_value());
+    const QString answer = WaitForNewWindow(*run, before);
+    if (answer.isEmpty()) {
+      silent << key;
+      continue;
+    }
+    // The message or the command's window closes with Escape.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), answer});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    if (!WaitUntilGone(*run, answer))
+      stuck << key;
+  }
+  EXPECT_TRUE(silent.isEmpty()) << "keys that did nothing: " << qPrintable(silent.join(QStringLiteral(", ")));
+  EXPECT_TRUE(stuck.isEmpty()) << "windows that Escape did not close: " << qPrintable(stuck.join(QStringLiteral(", ")));
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+TEST_F(NewcomerOnDisplayTest, AtTwiceTheScaleTheMainWindowFitsAFullHdScreen)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
+  std::unique_ptr<TProgramRun> run = OnDisplay();
+  run->Environment().insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  run->Process().setProcessEnvironment(run->Environment());
+  run->Start();
+  const QString main = MainWindow(*run);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(run->JournalText());
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), main});
+  const QRect g = Geometry(main);
+  EXPECT_GT(g.width(), 0);
+  EXPECT_LE(g.width(), 1920) << g.width() << "x" << g.height();
+  EXPECT_LE(g.height(), 1080) << g.width() << "x" << g.height();
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+} // namespace
+} // namespace tavrin::test
