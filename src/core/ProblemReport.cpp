@@ -6,6 +6,7 @@
 #include "core/SmallRoutines.h"
 #include "core/Z9Global.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/fileio/FileReplacer.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,7 +20,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QWidget>
 
@@ -73,12 +73,15 @@ QString TTakeScreenshot::TakeScreenshot()
   QString dat = png.fileName();
   dat.chop(4);
   dat += QStringLiteral(".dat");
-  QSaveFile mime(dat);
   QFile source(png.fileName());
-  if (!source.open(QIODevice::ReadOnly) || !mime.open(QIODevice::WriteOnly))
+  if (!source.open(QIODevice::ReadOnly))
     return QString();
-  mime.write(MimeBase64(source.readAll()));
-  return mime.commit() ? dat : QString();
+  try {
+    ReplaceFileContent(dat, MimeBase64(source.readAll()));
+  } catch (const EFileReplaceError &) {
+    return QString(); // a report without its screenshot is still sent
+  }
+  return dat;
 }
 
 QString TTakeScreenshot::GetFileAsMIME(const QString &AFile)

@@ -1,6 +1,7 @@
 #include "core/ToolFileList.h"
 
 #include "core/Errors.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
@@ -54,7 +55,7 @@ TToolFileList::TToolFileList() : TToolFileList(Glo() ? Glo()->GetTempPath() : QS
 }
 
 TToolFileList::TToolFileList(const QString &ATempDir)
-  : FTempDir(TQWJClassHelper::IncludeTrailingDelimiter(ATempDir))
+  : FTempDir(paths::WithTrailingSlash(ATempDir))
 {
 }
 

@@ -6,13 +6,13 @@
 #include "database/DatabaseSchema.h"
 #include "database/GenreStyleResources.h"
 #include "database/SQLHelperManager.h"
+#include "platform/xml/Xml.h"
 #include "tags/QWJAudioFileHelper.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -776,13 +776,11 @@ void TUpgradeDataModule::FillGenreStyles()
   };
   auto read = [](const QByteArray &xml, const QString &element, const QString &a1, const QString &a2) {
     QList<TItem> items;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-      if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
-        items.append({reader.attributes().value(a1).toString(), reader.attributes().value(a2).toString()});
-    }
-    if (reader.hasError())
-      return QList<TItem>(); // a resource that does not parse adds nothing
+    xml::XmlDocument doc;
+    if (!doc.LoadBytes(xml))
+      return items; // a resource that does not parse adds nothing
+    for (const xml::XmlNode &node : doc.SelectNodes(QStringLiteral("//") + element))
+      items.append({node.Attribute(a1), a2.isEmpty() ? QString() : node.Attribute(a2)});
     return items;
   };
   const QList<TItem> categories = read(DefaultStylesXml(), QStringLiteral("category"), QStringLiteral("name"), QString());
