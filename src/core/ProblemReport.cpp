@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpMultiPart>
@@ -64,7 +63,7 @@ QString TTakeScreenshot::TakeScreenshot()
     for (QWidget *w : windows)
       p.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
   }
-  const QString folder = Glo() ? Glo()->GetTempPath() : QDir::tempPath() + QLatin1Char('/');
+  const QString folder = TempFolder();
   QTemporaryFile png(folder + TReportFacts::TimeStampedName(QStringLiteral("%1-XXXXXX.png")));
   png.setAutoRemove(false);
   if (!png.open() || !shot.save(&png, "PNG"))

@@ -48,10 +48,8 @@ void TToolFileList::SetUserInterface(TUserInterface AInterface)
   UserInterface() = std::move(AInterface);
 }
 
-TToolFileList::TToolFileList() : TToolFileList(Glo() ? Glo()->GetTempPath() : QString())
+TToolFileList::TToolFileList() : TToolFileList(TempFolder())
 {
-  if (!Glo())
-    throw Exception(QStringLiteral("The tool file list needs the global object's temporary folder"));
 }
 
 TToolFileList::TToolFileList(const QString &ATempDir)

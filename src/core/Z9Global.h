@@ -236,7 +236,6 @@ public:
 
 private:
   void CreateTempFolder();
-  void CopySettingsToSession();
   QString TemplateFolder(const QString &subFolder, bool trailingSlash) const;
   void DeleteTempFiles(const QStringList &patterns) const;
 
@@ -275,5 +274,10 @@ private:
 TZ9Global *Glo();
 void CreateGlo();
 void FreeGlo();
+
+// The program's private temporary folder, with its "/": the global object's, or before it and in tools and tests
+// without it a private folder below the user's cache folder. The one answer to "where do temporary files go"
+// (the log folder's is GetLogFolder in core/Journal.h).
+QString TempFolder();
 
 } // namespace tavrin

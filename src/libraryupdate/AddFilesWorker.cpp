@@ -665,7 +665,7 @@ void TAddFilesWorker::Execute()
     FCon.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
     FCon.Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
   }
-  const QString logs = !FJob.FLogsFolder.isEmpty() ? FJob.FLogsFolder : Glo() ? Glo()->GetLogsFolder() : QString();
+  const QString logs = !FJob.FLogsFolder.isEmpty() ? FJob.FLogsFolder : GetLogFolder();
   if (!logs.isEmpty() && TTavrinSession::GetInstance()->DetailedLogging())
     FLogFilename = paths::WithTrailingSlash(logs) + QStringLiteral("add-log-") + Stamp() +
                    QStringLiteral(".txt");
