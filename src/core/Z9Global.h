@@ -38,6 +38,10 @@ public:
   // --- Shared services -------------------------------------------------------------------------------------
   TRegTavrin *Reg() const { return FReg.get(); }
   TTavrinSession *Session() const { return FSession; }
+  // The one copy of settings into the session, where the most-read ones are kept for every thread: run when the
+  // global object is made and whenever settings are applied (heSettingsChanged). A session value that mirrors a
+  // setting is written nowhere else, so a changed setting reaches every reader through this call.
+  void ApplySettingsToSession();
   // The translation engine (no language loaded until the start-up manager loads one).
   TTavrinTranslationEngine *TM() const { return FTM.get(); }
   TAbstractPlayer *Player() const { return FPlayerRef; }

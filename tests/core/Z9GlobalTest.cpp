@@ -1,7 +1,10 @@
 #include "core/Journal.h"
 #include "core/PasswordProtection.h"
+#include "core/RegTavrin.h"
 #include "core/RegistryAccountManager.h"
 #include "core/TavrinBaseEventManager.h"
+#include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
 
 #include "common/TestSupport.h"
@@ -171,6 +174,36 @@ TEST_F(Z9GlobalTest, SessionCopiesOfSettings)
   Glo()->SetPlayer(player, true, false);
   EXPECT_TRUE(s.UsingInternalPlayer());
   EXPECT_FALSE(s.WinampInUse());
+  Glo()->SetPlayer(nullptr);
+}
+
+// Settings changed after the start reach the session's readers once they are applied, and only then; what a
+// handed-over player says stays.
+TEST_F(Z9GlobalTest, AppliedSettingsReachTheSessionsReaders)
+{
+  Start();
+  TRegTavrin &reg = *Glo()->Reg();
+  const TTavrinSession &s = *Glo()->Session();
+  const TTavrinTranslationEngine &texts = TTavrinTranslationEngine::GetInstance();
+  reg.SetCustom1FieldName(QStringLiteral("Mood"));
+  reg.SetPREFS_PadSize(4096);
+  reg.SetDBE_BrowseMode(2);
+  reg.SetDTE_ExtPicApp(QStringLiteral("/usr/bin/gimp"));
+  reg.SetDTE_UseExtPicApp(true);
+  reg.SetPREFS_PlayerType(1);
+  EXPECT_NE(texts.AFEDBEString(83), QStringLiteral("Mood"));
+  EXPECT_FALSE(s.OfflineMode());
+
+  int standIn = 0;
+  Glo()->SetPlayer(reinterpret_cast<TAbstractPlayer *>(&standIn), false, true); // only stored, never used
+  Glo()->ApplySettingsToSession();
+  EXPECT_EQ(texts.AFEDBEString(83), QStringLiteral("Mood"));
+  EXPECT_EQ(s.PaddingSize(), 4096);
+  EXPECT_TRUE(s.OfflineMode());
+  EXPECT_EQ(s.DBBrowseMode(), 2);
+  EXPECT_EQ(s.ExternalPictureEditApplication(), QStringLiteral("/usr/bin/gimp"));
+  EXPECT_FALSE(s.UsingInternalPlayer());
+  EXPECT_TRUE(s.WinampInUse());
   Glo()->SetPlayer(nullptr);
 }
 

@@ -712,6 +712,7 @@ void TTavrinMainForm::SwitchToFrameView(const char *AFrameAction, bool AOnlyIfNo
 
 void TTavrinMainForm::ApplySettings()
 {
+  Glo()->ApplySettingsToSession();
   if (Reg().PREFS_PlayerScrollTitle())
     FTitleScrollTimer.start();
   else {
