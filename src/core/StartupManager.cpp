@@ -388,6 +388,7 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
       if (g.Session()->DotNet35Installed() && StartupServices().RefreshIPodDevices)
         StartupServices().RefreshIPodDevices();
     } catch (const Exception &) {
+      // the device list stays empty; start-up goes on
     }
     AddToLog(QStringLiteral("iPod manager - test done"), elInfo, true);
   }

@@ -40,6 +40,7 @@ void SaveLines(const QString &fileName, const QStringList &lines)
   try {
     TQWJXMLHelper::SaveUTF8Doc(fileName, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), false);
   } catch (const Exception &) {
+    // see above: the previous log file stays
   }
 }
 
@@ -222,7 +223,7 @@ void TZ9Global::ApplySettingsToSession()
     RegisterSecret(secret);
 }
 
-void TZ9Global::SetPlayer(TAbstractPlayer *Value, bool AInternalPlayer, bool AWinamp)
+void TZ9Global::SetPlayer(QObject *Value, bool AInternalPlayer, bool AWinamp)
 {
   FPlayerRef = Value;
   FSession->SetUsingInternalPlayer(Value && AInternalPlayer);

@@ -17,12 +17,11 @@
 #include <memory>
 
 class QAction;
+class QObject;
 class QStatusBar;
 class QWidget;
 
 namespace tavrin {
-
-class TAbstractPlayer;
 
 // The one application object: it owns the settings store, the in-memory logs and the program's folders, and is
 // the way every part of the program reaches the shared services. Made once at start (CreateGlo) and freed at
@@ -44,11 +43,13 @@ public:
   void ApplySettingsToSession();
   // The translation engine (no language loaded until the start-up manager loads one).
   TTavrinTranslationEngine *TM() const { return FTM.get(); }
-  TAbstractPlayer *Player() const { return FPlayerRef; }
+  // The active player, held only as an object: its class lives in the player layer above core, which casts
+  // it back (qobject_cast<TAbstractPlayer *>) where it needs more.
+  QObject *Player() const { return FPlayerRef; }
   // Logical comparison of names, or nothing when the system lacks it.
   TXPSorter *XPSortObj() const { return FXPSortObj.get(); }
   // Stores the player; the session's built-in-player and Winamp flags follow the object, as its kind says.
-  void SetPlayer(TAbstractPlayer *Value, bool AInternalPlayer = false, bool AWinamp = false);
+  void SetPlayer(QObject *Value, bool AInternalPlayer = false, bool AWinamp = false);
   // The play queue's answers to the player (next and previous file, a file that failed to load).
   void SetPlayQueue(IPlayQueueAnswers *AQueue) { FPlayQueue = AQueue; }
   void MarkQueueFileMissing(const QString &AFilename) const
@@ -248,7 +249,7 @@ private:
   QString FStoredSelectArgs;
   TTavrinSession *FSession = nullptr;
   std::unique_ptr<TTavrinTranslationEngine> FTM;
-  TAbstractPlayer *FPlayerRef = nullptr;
+  QObject *FPlayerRef = nullptr;
   IPlayQueueAnswers *FPlayQueue = nullptr;
   std::unique_ptr<TXPSorter> FXPSortObj;
   TZ9GlobalServiceFactories FServiceFactories;

@@ -117,6 +117,7 @@ void TZ9Global::DeleteTempFiles(const QStringList &patterns) const
     for (const QFileInfo &file : files)
       QFile::remove(file.filePath()); // a link goes, not what it points to; failures are left alone
   } catch (...) {
+    // clean-up only: what stays is removed next time
   }
 }
 

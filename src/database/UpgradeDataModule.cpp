@@ -217,6 +217,7 @@ void TUpgradeDataModule::PerformDBUpgrade()
     try {
       version = DBVersion();
     } catch (const Exception &) {
+      // the version stays unknown in the report of the first failure
     }
     AddToLog(QStringLiteral("Upgrade exception: %1 Cls: %2 DBVersion: %3").arg(e.Message(), e.ClassName(), version), elError);
   }
@@ -398,6 +399,7 @@ void TUpgradeDataModule::ApplyRemovals(int from, int to)
         try {
           Exec(QStringLiteral("ALTER TABLE %1 DROP FOREIGN KEY %2").arg(t, Name(k.Name)));
         } catch (const EAdoError &) {
+          // already gone: nothing to drop
         }
       } else {
         Exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t, Name(k.Name)));
@@ -541,6 +543,7 @@ void TUpgradeDataModule::StepData(int to, int phase, TStepData &data)
           Exec(QStringLiteral("UPDATE tblDetail SET LastPlayed = ? WHERE Detail_ID = ?"),
                {when, rs->FieldByName(QStringLiteral("Detail_ID"))});
         } catch (const EAdoError &) {
+          // a row that takes no date keeps none; the rest are converted
         }
       }
     }

@@ -295,6 +295,7 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
         if (own.LoadFromFile(AHelper->Item.Filename))
           r.TagPicture = own.ExtractOptimalFrontPicture();
       } catch (const Exception &) {
+        // a file whose tags cannot be read is added without a tag picture
       }
     }
   } else if (AContext.LookupPicturesInTags) {

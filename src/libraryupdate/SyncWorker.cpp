@@ -62,6 +62,7 @@ public:
       try {
         FCon.RollbackTrans();
       } catch (...) {
+        // a destructor must not throw; a lost connection has no transaction left
       }
     }
   }

@@ -169,9 +169,8 @@ TEST_F(Z9GlobalTest, SessionCopiesOfSettings)
   Glo()->SetPlayer(nullptr, false, true);
   EXPECT_FALSE(s.WinampInUse());
   EXPECT_FALSE(s.UsingInternalPlayer());
-  int standIn = 0;
-  auto *player = reinterpret_cast<TAbstractPlayer *>(&standIn); // only stored, never used
-  Glo()->SetPlayer(player, true, false);
+  QObject standIn; // only stored, never used
+  Glo()->SetPlayer(&standIn, true, false);
   EXPECT_TRUE(s.UsingInternalPlayer());
   EXPECT_FALSE(s.WinampInUse());
   Glo()->SetPlayer(nullptr);
@@ -194,8 +193,8 @@ TEST_F(Z9GlobalTest, AppliedSettingsReachTheSessionsReaders)
   EXPECT_NE(texts.AFEDBEString(83), QStringLiteral("Mood"));
   EXPECT_FALSE(s.OfflineMode());
 
-  int standIn = 0;
-  Glo()->SetPlayer(reinterpret_cast<TAbstractPlayer *>(&standIn), false, true); // only stored, never used
+  QObject standIn; // only stored, never used
+  Glo()->SetPlayer(&standIn, false, true);
   Glo()->ApplySettingsToSession();
   EXPECT_EQ(texts.AFEDBEString(83), QStringLiteral("Mood"));
   EXPECT_EQ(s.PaddingSize(), 4096);
@@ -383,11 +382,13 @@ TEST_F(Z9GlobalTest, Launching)
 
   // A program gets the parameters as its arguments, with no shell in between.
   const QString script = folder + QStringLiteral("/record.sh");
-  test::WriteAll(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+  // The list is written aside and renamed into place, so it is complete once it is there.
+  test::WriteAll(script, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n"
+                         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args.part\"\n"
+                         "mv \"$d/args.part\" \"$d/args.txt\"\n");
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
   EXPECT_TRUE(TZ9Global::ExecuteDocument(script, QStringLiteral("one \"two words\" ;rm")));
   ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
-  QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), QByteArray("one\ntwo words\n;rm\n"));
 
   // The external picture editor gets the picture's name as one argument.
@@ -396,7 +397,6 @@ TEST_F(Z9GlobalTest, Launching)
   const QString picture = folder + QStringLiteral("/my cover $(x).jpg");
   EXPECT_TRUE(Glo()->EditPicture(picture));
   ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
-  QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), picture.toUtf8() + "\n");
   Glo()->Session()->SetExternalPictureEditApplication(folder + QStringLiteral("/missing"));
   desktop.Urls.clear();

@@ -294,6 +294,7 @@ TTavrinMainForm::~TTavrinMainForm()
     try {
       Reg().SetPREFS_QBMode(int(FContextBrowseMode));
     } catch (const std::exception &) {
+      // closing goes on; the mode is only remembered for the next start
     }
   }
   TNewProgressForm::DeleteProgress();
@@ -605,6 +606,7 @@ void TTavrinMainForm::closeEvent(QCloseEvent *e)
       FBrowserView->DisableMessageHandlers();
       handlersStopped = true;
     } catch (const std::exception &) {
+      // handlersStopped stays false and they are not started again
     }
   }
   if (!CloseQuestions()) {

@@ -172,6 +172,7 @@ void TNewProgressForm::ShowProgressDialog(int AMax, TProgressType AType, bool AS
   try {
     f->FillByType(AType);
   } catch (const std::exception &) {
+    // the window shows without its kind's texts
   }
   f->FProgressBar->setMaximum(AMax);
   f->FProgressBar->setValue(0);
@@ -267,6 +268,7 @@ void TVoidProgressForm::ShowProgressDialog(TProgressType AType, TNotifyEvent ACa
     try {
       f->FillByType(AType);
     } catch (const std::exception &) {
+      // the window shows without its kind's texts
     }
   }
   f->FCancelButton->setVisible(bool(ACancelEvent));
