@@ -43,7 +43,7 @@ void TFileVolumeList::CopyToStrings(QStringList &AList) const
 {
   AList.clear();
   for (const auto &item : FList)
-    AList.append(TQWJClassHelper::IncludeTrailingDelimiter(item->Filename()));
+    AList.append(paths::WithTrailingSlash(item->Filename()));
 }
 
 void TFileVolumeList::GetAllUniquePaths(QStringList &AResult) const

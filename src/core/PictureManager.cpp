@@ -1,9 +1,11 @@
 #include "core/PictureManager.h"
 
 #include "core/Journal.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/ReportBoxes.h"
 #include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
 #include "platform/fileio/FileReplacer.h"
 
@@ -49,7 +51,7 @@ QString Failed(const QString &ASource, const QString &ATarget, const char *ASite
   if (!session->NoErrorDialogs() && qobject_cast<QApplication *>(QCoreApplication::instance())) {
     const TZ9Global *g = Glo();
     QString text = g && g->TM() ? g->TM()->MiscString(564) : QString();
-    text = text.contains(QLatin1String("%s")) ? QString(text).replace(QLatin1String("%s"), ATarget)
+    text = text.contains(QLatin1String("%s")) ? FillTemplate(text, {ATarget})
                                                 : QStringLiteral("The picture could not be placed as %1").arg(ATarget);
     // Workers place pictures too: the box is shown by the main thread, never waited for.
     QMetaObject::invokeMethod(qApp, [text] { ShowReportAnswer(nullptr, text, true); }, Qt::QueuedConnection);
@@ -118,7 +120,7 @@ QString TPictureManager::CopyPictureFromAdd(const QString &AFilename, const QStr
   const QString suffix = QFileInfo(AFilename).suffix();
   const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
   const QString name = AlbumPictureName(AArtist, AAlbum, ext);
-  const QString target = TQWJClassHelper::IncludeTrailingDelimiter(folder) + name;
+  const QString target = paths::WithTrailingSlash(folder) + name;
   const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
   if (session->OverwriteExistsingAlbumPictures()) {
     if (QFileInfo(AFilename).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
@@ -151,7 +153,7 @@ QString TPictureManager::CopyArtistPicture(const QString &AFilename, const QStri
   }
   const QFileInfo source(AFilename);
   const QString suffix = source.suffix();
-  const QString target = TQWJClassHelper::IncludeTrailingDelimiter(folder) +
+  const QString target = paths::WithTrailingSlash(folder) +
                          ArtistPictureName(AArtist, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
   const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
   if (session->OverwriteExistsingArtistPictures()) {

@@ -6,10 +6,10 @@
 #include "core/SmallRoutines.h"
 #include "core/Z9Global.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/fileio/FileReplacer.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpMultiPart>
@@ -19,7 +19,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QWidget>
 
@@ -64,7 +63,7 @@ QString TTakeScreenshot::TakeScreenshot()
     for (QWidget *w : windows)
       p.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
   }
-  const QString folder = Glo() ? Glo()->GetTempPath() : QDir::tempPath() + QLatin1Char('/');
+  const QString folder = TempFolder();
   QTemporaryFile png(folder + TReportFacts::TimeStampedName(QStringLiteral("%1-XXXXXX.png")));
   png.setAutoRemove(false);
   if (!png.open() || !shot.save(&png, "PNG"))
@@ -73,12 +72,15 @@ QString TTakeScreenshot::TakeScreenshot()
   QString dat = png.fileName();
   dat.chop(4);
   dat += QStringLiteral(".dat");
-  QSaveFile mime(dat);
   QFile source(png.fileName());
-  if (!source.open(QIODevice::ReadOnly) || !mime.open(QIODevice::WriteOnly))
+  if (!source.open(QIODevice::ReadOnly))
     return QString();
-  mime.write(MimeBase64(source.readAll()));
-  return mime.commit() ? dat : QString();
+  try {
+    ReplaceFileContent(dat, MimeBase64(source.readAll()));
+  } catch (const EFileReplaceError &) {
+    return QString(); // a report without its screenshot is still sent
+  }
+  return dat;
 }
 
 QString TTakeScreenshot::GetFileAsMIME(const QString &AFile)

@@ -147,8 +147,8 @@ public:
   static QString GetShortFilename(const QString &AFilename);
   static QString GetLongFilename(const QString &AFilename);
   static QString ReplaceIllegalChars(const QString &s, const QString &AReplacement);
-  // The path with one "/" at its end; the folder part of a path up to and including its last "/".
-  static QString IncludeTrailingDelimiter(const QString &APath);
+  // The folder part of a path up to and including its last "/" (a folder with one "/" at its end is
+  // paths::WithTrailingSlash).
   static QString ExtractFilePath(const QString &APath);
   // The extension of a file name when it is a real one (".flac"), else empty ("Mr. Big" has none).
   static QString RealExtension(const QString &AFilename);

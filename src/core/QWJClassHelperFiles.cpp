@@ -36,11 +36,6 @@ const char *const kKnownExtensions[] = {
     "nfo", "ini", "dat", "db", "id32", "id31", "ape2", "l3",
 };
 
-QString WithSlash(const QString &path)
-{
-  return TQWJClassHelper::IncludeTrailingDelimiter(path);
-}
-
 bool IsInside(const QString &path, const QString &folder)
 {
   return paths::IsSameOrInside(path, folder);
@@ -59,7 +54,7 @@ QString Candidate(const QString &directory, const QString &prefix, const QString
     name = QStringLiteral("Copy of ") + base;
   else
     name = QStringLiteral("Copy (%1) of %2").arg(attempt - 1).arg(base);
-  return WithSlash(directory) + prefix + name + defaultExt;
+  return paths::WithTrailingSlash(directory) + prefix + name + defaultExt;
 }
 
 QString FirstFree(const QString &directory, const QString &prefix, const QString &filename,
@@ -88,7 +83,7 @@ bool CopyTree(const QString &from, const QString &to, bool overwrite)
   const QFileInfoList entries =
       QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo &entry : entries) {
-    const QString target = WithSlash(to) + entry.fileName();
+    const QString target = paths::WithTrailingSlash(to) + entry.fileName();
     if (entry.isDir() && !entry.isSymLink()) {
       ok = CopyTree(entry.filePath(), target, overwrite) && ok;
     } else {
@@ -241,11 +236,6 @@ QString TQWJClassHelper::ReplaceIllegalChars(const QString &s, const QString &AR
   return result;
 }
 
-QString TQWJClassHelper::IncludeTrailingDelimiter(const QString &APath)
-{
-  return APath.endsWith(QLatin1Char('/')) ? APath : APath + QLatin1Char('/');
-}
-
 QString TQWJClassHelper::ExtractFilePath(const QString &APath)
 {
   return APath.left(APath.lastIndexOf(QLatin1Char('/')) + 1);
@@ -300,7 +290,7 @@ QString TQWJClassHelper::GenerateNameFilename(const QString &AFilename)
   const QString ext = RealExtension(name);
   const QString base = name.left(name.size() - ext.size());
   for (int n = 1;; ++n) {
-    const QString candidate = WithSlash(info.path()) + QStringLiteral("Copy (%1) Of %2").arg(n).arg(base) + ext;
+    const QString candidate = paths::WithTrailingSlash(info.path()) + QStringLiteral("Copy (%1) Of %2").arg(n).arg(base) + ext;
     if (!QFileInfo::exists(candidate))
       return candidate;
   }
@@ -358,7 +348,7 @@ void TQWJClassHelper::FindAllLeaves(const QStringList &ASource, QStringList &ADe
 {
   QStringList folders;
   for (const QString &folder : ASource)
-    folders.append(WithSlash(folder));
+    folders.append(paths::WithTrailingSlash(folder));
   folders.sort();
   folders.removeDuplicates();
   ADestination.clear();
@@ -387,7 +377,7 @@ bool TQWJClassHelper::SHFile_DirOperations(const QString &Action, bool RenameOnC
     return !QFileInfo::exists(target) && QDir().rename(source, target);
   // Into an existing folder the source goes as a sub-folder of its own name; otherwise it becomes ToDir.
   if (QFileInfo(target).isDir())
-    target = WithSlash(target) + from.fileName();
+    target = paths::WithTrailingSlash(target) + from.fileName();
   if (target == source || IsInside(target, source))
     return false;
   if (QFileInfo::exists(target) && RenameOnCollision) {
@@ -431,7 +421,7 @@ void TQWJClassHelper::CopyFolderContents(const QString &ASource, const QString &
   for (const QFileInfo &file : files) {
     if (ASkipDB && file.fileName() == QStringLiteral("systemdb2007.dat"))
       continue;
-    const QString target = WithSlash(ADestination) + file.fileName();
+    const QString target = paths::WithTrailingSlash(ADestination) + file.fileName();
     if (QFileInfo::exists(target))
       continue; // an existing target is never overwritten, whatever ASkipExisting says
     Q_UNUSED(ASkipExisting);
@@ -446,12 +436,12 @@ QString TQWJClassHelper::DesktopPath()
 
 QString TQWJClassHelper::MyDocumentsPath()
 {
-  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  return paths::WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QString TQWJClassHelper::MyMusicPath()
 {
-  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+  return paths::WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
 }
 
 QString TQWJClassHelper::MyMusicKVXPath()

@@ -266,6 +266,7 @@ void TRegTavrin::RecreateRegistry()
   try {
     FReg->CloseKey();
   } catch (...) {
+    // the store is reopened below whatever closing said
   }
   FReg = std::make_unique<TRegistry>(HKEY_CURRENT_USER);
 }

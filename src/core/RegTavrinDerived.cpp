@@ -40,6 +40,7 @@ void ReplaceFile(const QString &path, const QByteArray &content)
   try {
     ReplaceFileContent(path, content, {.CreateFolder = true});
   } catch (const EFileReplaceError &) {
+    // see above: shown when the template is opened
   }
 }
 

@@ -205,7 +205,7 @@ void TSaveWizardTemplateDialogForm::DeleteSelected()
     return;
   const QString caption = selected.first()->text(0);
   QString question = Texts().MiscString(243);
-  question = question.contains(QLatin1String("%s")) ? question.replace(QLatin1String("%s"), caption)
+  question = question.contains(QLatin1String("%s")) ? FillTemplate(question, {caption})
                                                     : question + QLatin1Char(' ') + caption;
   if (!FConfirm || !FConfirm(question))
     return;

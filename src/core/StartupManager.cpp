@@ -10,6 +10,7 @@
 #include "core/RegTavrin.h"
 #include "core/SplashForm.h"
 #include "core/Z9Global.h"
+#include "platform/fileio/FileReplacer.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScreen>
 
 namespace tavrin {
@@ -82,12 +82,15 @@ QMap<QString, QByteArray> ReadManifest(const QString &file)
 
 void WriteManifest(const QString &file, const QMap<QString, QByteArray> &entries)
 {
-  QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly))
-    return;
+  QByteArray text;
   for (auto it = entries.begin(); it != entries.end(); ++it)
-    f.write(it.value() + ' ' + QFile::encodeName(it.key()) + '\n');
-  f.commit();
+    text += it.value() + ' ' + QFile::encodeName(it.key()) + '\n';
+  try {
+    ReplaceFileContent(file, text);
+  } catch (const EFileReplaceError &e) {
+    // Without the manifest the next start compares the files again and copies only what differs.
+    AddToLog(QStringLiteral("Manifest not written: ") + e.Message());
+  }
 }
 
 bool CopyOver(const QString &from, const QString &to)
@@ -95,13 +98,12 @@ bool CopyOver(const QString &from, const QString &to)
   QFile source(from);
   if (!source.open(QIODevice::ReadOnly))
     return false;
-  QDir().mkpath(QFileInfo(to).absolutePath());
-  QSaveFile target(to);
-  if (!target.open(QIODevice::WriteOnly))
+  try {
+    ReplaceFileContent(to, source.readAll(), {.CreateFolder = true});
+  } catch (const EFileReplaceError &e) {
+    AddToLog(QStringLiteral("Copy failed: ") + e.Message());
     return false;
-  const QByteArray bytes = source.readAll();
-  if (target.write(bytes) != bytes.size() || !target.commit())
-    return false;
+  }
   // The copy takes the source's time, so the next start sees them equal and leaves it alone.
   QFile copy(to);
   if (copy.open(QIODevice::ReadWrite))
@@ -246,13 +248,15 @@ void TStartupManager::PrepareFN2TSettings(const QString &folder)
     QFile::remove(settings);
     QFile::rename(old, AsideName(old));
   }
-  QSaveFile f(settings);
-  QDir().mkpath(folder);
-  if (f.open(QIODevice::WriteOnly) && f.write(s.FN2TDefaults) == s.FN2TDefaults.size() && f.commit()) {
-    AddToLog(QStringLiteral("FN2T LoadTemplateFile"));
-    s.LoadFN2TSettings(settings);
-    AddToLog(QStringLiteral("FN2T After LoadTemplateFile"));
+  try {
+    ReplaceFileContent(settings, s.FN2TDefaults, {.CreateFolder = true});
+  } catch (const EFileReplaceError &e) {
+    AddToLog(QStringLiteral("FN2T defaults not written: ") + e.Message());
+    return;
   }
+  AddToLog(QStringLiteral("FN2T LoadTemplateFile"));
+  s.LoadFN2TSettings(settings);
+  AddToLog(QStringLiteral("FN2T After LoadTemplateFile"));
 }
 
 void TStartupManager::ConvertLegacyDatabase(const QString &dataFolder)
@@ -389,6 +393,7 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
       if (g.Session()->DotNet35Installed() && StartupServices().RefreshIPodDevices)
         StartupServices().RefreshIPodDevices();
     } catch (const Exception &) {
+      // the device list stays empty; start-up goes on
     }
     AddToLog(QStringLiteral("iPod manager - test done"), elInfo, true);
   }

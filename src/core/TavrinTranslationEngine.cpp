@@ -16,6 +16,36 @@ std::atomic<const TTavrinTranslationEngine *> GInstance{nullptr};
 
 } // namespace
 
+QString FillTemplate(const QString &ATemplate, const QStringList &AArgs)
+{
+  QString result;
+  result.reserve(ATemplate.size());
+  qsizetype next = 0;
+  for (qsizetype i = 0; i < ATemplate.size(); ++i) {
+    const QChar c = ATemplate[i];
+    if (c != QLatin1Char('%') || i + 1 >= ATemplate.size()) {
+      result += c;
+      continue;
+    }
+    if (ATemplate[i + 1] == QLatin1Char('%')) {
+      result += QLatin1Char('%');
+      ++i;
+      continue;
+    }
+    qsizetype j = i + 1;
+    while (j < ATemplate.size() &&
+           (ATemplate[j].isDigit() || ATemplate[j] == QLatin1Char('.') || ATemplate[j] == QLatin1Char('-')))
+      ++j;
+    if (j < ATemplate.size() && next < AArgs.size() && QStringLiteral("sdfgux").contains(ATemplate[j].toLower())) {
+      result += AArgs[next++];
+      i = j;
+      continue;
+    }
+    result += c;
+  }
+  return result;
+}
+
 const TTavrinTranslationEngine &TTavrinTranslationEngine::GetInstance()
 {
   static const TTavrinTranslationEngine empty;

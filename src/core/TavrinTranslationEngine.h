@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace tavrin {
 
@@ -73,6 +74,12 @@ TAVRIN_EXCEPTION(ETranslationError, Exception);
   X(RSBString, "RSB")                                                                                          \
   X(AlbumBrowserNameString, "AlbumBrowserNames")                                                               \
   X(DeviceSyncString, "DeviceSync")
+
+// Fills a translated template: each "%d" or "%s" (flags, width and precision allowed, as in "%.2d") takes the
+// next argument in order, and "%%" is a percent sign. The wording lives in the language files, so specifiers are
+// only counted, never trusted: an argument's own text is never read again, and a specifier with no argument left
+// stays as written.
+QString FillTemplate(const QString &ATemplate, const QStringList &AArgs);
 
 class TTavrinTranslationEngine
 {

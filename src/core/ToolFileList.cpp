@@ -1,6 +1,7 @@
 #include "core/ToolFileList.h"
 
 #include "core/Errors.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
@@ -47,14 +48,12 @@ void TToolFileList::SetUserInterface(TUserInterface AInterface)
   UserInterface() = std::move(AInterface);
 }
 
-TToolFileList::TToolFileList() : TToolFileList(Glo() ? Glo()->GetTempPath() : QString())
+TToolFileList::TToolFileList() : TToolFileList(TempFolder())
 {
-  if (!Glo())
-    throw Exception(QStringLiteral("The tool file list needs the global object's temporary folder"));
 }
 
 TToolFileList::TToolFileList(const QString &ATempDir)
-  : FTempDir(TQWJClassHelper::IncludeTrailingDelimiter(ATempDir))
+  : FTempDir(paths::WithTrailingSlash(ATempDir))
 {
 }
 

@@ -43,7 +43,7 @@ public:
   };
   static void SetUserInterface(TUserInterface AInterface);
 
-  // Tag cache files are named in the program's private temporary folder (the global object's), or in ATempDir.
+  // Tag cache files are named in the program's private temporary folder (TempFolder()), or in ATempDir.
   TToolFileList();
   explicit TToolFileList(const QString &ATempDir);
 

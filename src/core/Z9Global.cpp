@@ -40,6 +40,7 @@ void SaveLines(const QString &fileName, const QStringList &lines)
   try {
     TQWJXMLHelper::SaveUTF8Doc(fileName, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), false);
   } catch (const Exception &) {
+    // see above: the previous log file stays
   }
 }
 
@@ -62,7 +63,14 @@ TZ9Global::TZ9Global()
   FReg = std::make_unique<TRegTavrin>();
   CreateTempFolder();
   FSession = TTavrinSession::GetInstance();
-  CopySettingsToSession();
+  if (TXPSorter::XPSortingAvailable())
+    FXPSortObj = std::make_unique<TXPSorter>();
+  SetSorter(FXPSortObj.get());
+  if (!FXPSortObj)
+    FReg->SetPREFS_UseXPSorting(0);
+  ApplySettingsToSession();
+  // Until a player is handed over (SetPlayer), the player type setting says which one it will be.
+  FSession->SetUsingInternalPlayer(FReg->PREFS_PlayerType() == 1);
   FTM = std::make_unique<TTavrinTranslationEngine>();
   TTavrinTranslationEngine::SetInstance(FTM.get());
 }
@@ -82,11 +90,11 @@ TZ9Global::~TZ9Global()
   FReg.reset();
 }
 
-void TZ9Global::CopySettingsToSession()
+void TZ9Global::ApplySettingsToSession()
 {
   TTavrinSession &s = *FSession;
   TRegTavrin &r = *FReg;
-  // Copies of the most-read settings, taken once: session value <- setting.
+  // The session's copies of the most-read settings: session value <- setting.
 #define COPY(SessionName, Setting) s.Set##SessionName(static_cast<decltype(s.SessionName())>(r.Setting()))
   COPY(ArtistAlbumArtistMode, AlbumArtistModeActive);
   COPY(AlbumViewOddEvenColoring, AlbumViewUseOddEvenColoring);
@@ -174,7 +182,6 @@ void TZ9Global::CopySettingsToSession()
   COPY(UpdateMSNPicture, PREFS_UpdatePictureMSN);
   COPY(BASSUseAccurateVBR, PREFS_BASSAccurateVBR);
   COPY(BASSCrossfadeOnDoubleClick, PREFS_BASSCrossfadeOnDoubleClick);
-  s.SetUsingInternalPlayer(r.PREFS_PlayerType() == 1);
   COPY(ProxyAddress, PREFS_ProxyAdress);
   COPY(ProxyUsername, PREFS_ProxyUsername);
   COPY(ProxyPassword, PREFS_ProxyPwd);
@@ -209,19 +216,14 @@ void TZ9Global::CopySettingsToSession()
   COPY(CustField4Map, Custom4FieldMap);
   COPY(CustField5Map, Custom5FieldMap);
 #undef COPY
-  if (TXPSorter::XPSortingAvailable())
-    FXPSortObj = std::make_unique<TXPSorter>();
-  SetSorter(FXPSortObj.get());
-  if (!FXPSortObj)
-    r.SetPREFS_UseXPSorting(0);
-  s.SetUseXPSorting(r.PREFS_UseXPSorting() == 2);
+  s.SetUseXPSorting(FXPSortObj && r.PREFS_UseXPSorting() == 2);
 
   // The passwords live in memory only; should one ever be part of a log line, it is masked there.
   for (const QString &secret : {s.LastFMPassword(), s.TwitterPassword(), s.ProxyPassword()})
     RegisterSecret(secret);
 }
 
-void TZ9Global::SetPlayer(TAbstractPlayer *Value, bool AInternalPlayer, bool AWinamp)
+void TZ9Global::SetPlayer(QObject *Value, bool AInternalPlayer, bool AWinamp)
 {
   FPlayerRef = Value;
   FSession->SetUsingInternalPlayer(Value && AInternalPlayer);

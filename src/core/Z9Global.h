@@ -17,12 +17,11 @@
 #include <memory>
 
 class QAction;
+class QObject;
 class QStatusBar;
 class QWidget;
 
 namespace tavrin {
-
-class TAbstractPlayer;
 
 // The one application object: it owns the settings store, the in-memory logs and the program's folders, and is
 // the way every part of the program reaches the shared services. Made once at start (CreateGlo) and freed at
@@ -38,13 +37,19 @@ public:
   // --- Shared services -------------------------------------------------------------------------------------
   TRegTavrin *Reg() const { return FReg.get(); }
   TTavrinSession *Session() const { return FSession; }
+  // The one copy of settings into the session, where the most-read ones are kept for every thread: run when the
+  // global object is made and whenever settings are applied (heSettingsChanged). A session value that mirrors a
+  // setting is written nowhere else, so a changed setting reaches every reader through this call.
+  void ApplySettingsToSession();
   // The translation engine (no language loaded until the start-up manager loads one).
   TTavrinTranslationEngine *TM() const { return FTM.get(); }
-  TAbstractPlayer *Player() const { return FPlayerRef; }
+  // The active player, held only as an object: its class lives in the player layer above core, which casts
+  // it back (qobject_cast<TAbstractPlayer *>) where it needs more.
+  QObject *Player() const { return FPlayerRef; }
   // Logical comparison of names, or nothing when the system lacks it.
   TXPSorter *XPSortObj() const { return FXPSortObj.get(); }
   // Stores the player; the session's built-in-player and Winamp flags follow the object, as its kind says.
-  void SetPlayer(TAbstractPlayer *Value, bool AInternalPlayer = false, bool AWinamp = false);
+  void SetPlayer(QObject *Value, bool AInternalPlayer = false, bool AWinamp = false);
   // The play queue's answers to the player (next and previous file, a file that failed to load).
   void SetPlayQueue(IPlayQueueAnswers *AQueue) { FPlayQueue = AQueue; }
   void MarkQueueFileMissing(const QString &AFilename) const
@@ -236,7 +241,6 @@ public:
 
 private:
   void CreateTempFolder();
-  void CopySettingsToSession();
   QString TemplateFolder(const QString &subFolder, bool trailingSlash) const;
   void DeleteTempFiles(const QStringList &patterns) const;
 
@@ -245,7 +249,7 @@ private:
   QString FStoredSelectArgs;
   TTavrinSession *FSession = nullptr;
   std::unique_ptr<TTavrinTranslationEngine> FTM;
-  TAbstractPlayer *FPlayerRef = nullptr;
+  QObject *FPlayerRef = nullptr;
   IPlayQueueAnswers *FPlayQueue = nullptr;
   std::unique_ptr<TXPSorter> FXPSortObj;
   TZ9GlobalServiceFactories FServiceFactories;
@@ -275,5 +279,10 @@ private:
 TZ9Global *Glo();
 void CreateGlo();
 void FreeGlo();
+
+// The program's private temporary folder, with its "/": the global object's, or before it and in tools and tests
+// without it a private folder below the user's cache folder. The one answer to "where do temporary files go"
+// (the log folder's is GetLogFolder in core/Journal.h).
+QString TempFolder();
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 // The program's folders, temporary files, web addresses and launching of documents and programs.
 #include "base/Exception.h"
 #include "core/Journal.h"
+#include "core/Paths.h"
 #include "core/Z9Global.h"
 #include "platform/registry/RegistryHives.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -26,12 +28,7 @@ namespace {
 const QString kBaseURL = QStringLiteral("https://tavrin.example.org");
 const QString kReferrer = QStringLiteral("?ref=tavrin7");
 
-QString WithSlash(QString folder)
-{
-  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-    folder += QLatin1Char('/');
-  return folder;
-}
+using paths::WithTrailingSlash;
 
 // Takes an existing folder only when it is a real folder of ours (no link) and makes it private again.
 bool AdoptPrivateFolder(const QString &path)
@@ -64,11 +61,21 @@ QString MakePrivateFolder(const QString &base)
 
 } // namespace
 
+QString TempFolder()
+{
+  if (const TZ9Global *global = Glo(); global && !global->GetTempPath().isEmpty())
+    return global->GetTempPath();
+  QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  if (base.isEmpty())
+    base = QDir::tempPath();
+  return MakePrivateFolder(WithTrailingSlash(base));
+}
+
 void TZ9Global::CreateTempFolder()
 {
-  FTempPath = MakePrivateFolder(WithSlash(FReg->PREFS_TempDirectory()));
+  FTempPath = MakePrivateFolder(WithTrailingSlash(FReg->PREFS_TempDirectory()));
   if (FTempPath.isEmpty())
-    FTempPath = MakePrivateFolder(WithSlash(QDir::tempPath()));
+    FTempPath = MakePrivateFolder(WithTrailingSlash(QDir::tempPath()));
   if (FTempPath.isEmpty())
     throw Exception(QStringLiteral("The temporary folder below %1 cannot be created.").arg(FReg->PREFS_TempDirectory()));
 }
@@ -110,6 +117,7 @@ void TZ9Global::DeleteTempFiles(const QStringList &patterns) const
     for (const QFileInfo &file : files)
       QFile::remove(file.filePath()); // a link goes, not what it points to; failures are left alone
   } catch (...) {
+    // clean-up only: what stays is removed next time
   }
 }
 
@@ -149,7 +157,7 @@ QString TZ9Global::GetExtractedPicturesPath() const
   return TRegTavrin::GetMyPicturesPath();
 }
 
-QString TZ9Global::GetTemplateRoot() const { return WithSlash(FReg->PREFS_TemplateRoot()); }
+QString TZ9Global::GetTemplateRoot() const { return WithTrailingSlash(FReg->PREFS_TemplateRoot()); }
 
 QString TZ9Global::TemplateFolder(const QString &subFolder, bool trailingSlash) const
 {

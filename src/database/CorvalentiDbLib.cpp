@@ -5,9 +5,9 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/UpgradeDataModule.h"
+#include "platform/xml/Xml.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 
 namespace tavrin {
 
@@ -81,21 +81,12 @@ bool TCorvalentiDbLib::CreateMYSQLDatabase(const QString &ADatabaseName, const Q
 QStringList TCorvalentiDbLib::ParseDatabaseList(const QString &AXml)
 {
   QStringList names;
-  QXmlStreamReader reader(AXml);
-  int depth = 0;
-  while (!reader.atEnd()) {
-    const auto token = reader.readNext();
-    if (token == QXmlStreamReader::StartElement) {
-      ++depth;
-      if (depth == 2) {
-        names << reader.readElementText(QXmlStreamReader::IncludeChildElements); // reads past its end
-        --depth;
-      }
-    } else if (token == QXmlStreamReader::EndElement) {
-      --depth;
-    }
-  }
-  return reader.hasError() ? QStringList() : names;
+  xml::XmlDocument doc;
+  if (!doc.LoadXml(AXml))
+    return names;
+  for (const xml::XmlNode &node : doc.DocumentElement().ChildElements())
+    names << node.Text();
+  return names;
 }
 
 QString TCorvalentiDbLib::ListDatabases(TDatabaseType AType, const QString &AServerName, const QString &AUserName,

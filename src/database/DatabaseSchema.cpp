@@ -610,6 +610,7 @@ QString FirstKnownCollation(TAdoConnection &connection, const QStringList &wante
       connection.Scalar(QStringLiteral("SELECT _utf8mb4'a' COLLATE %1").arg(name));
       return name;
     } catch (const Exception &) {
+      // this server lacks the collation: try the next
     }
   }
   return QString();

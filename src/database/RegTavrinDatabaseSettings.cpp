@@ -26,6 +26,7 @@ std::optional<int> TRegTavrinDatabaseSettings::DatabaseType()
     if (r.ValueExists(QStringLiteral("DatabaseType")))
       value = r.ReadInteger(QStringLiteral("DatabaseType")) & 0xFF;
   } catch (const Exception &) {
+    // an unreadable value counts as none
   }
   r.CloseKey();
   return value;

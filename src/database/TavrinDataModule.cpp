@@ -106,6 +106,7 @@ TTavrinDataModule::~TTavrinDataModule()
   try {
     FConnection.Close();
   } catch (...) {
+    // a destructor must not throw; the server ends the session itself
   }
   AddToLog(QStringLiteral("Tavrin DataModule Destructor"), elEnd);
 }
@@ -257,6 +258,7 @@ bool TTavrinDataModule::ConnectDBE(const QString &AFilename)
         try {
           CalculateDateDiff();
         } catch (const Exception &) {
+          // without the offset dates are shown as the server keeps them
         }
       } else {
         AddToLog(QStringLiteral("Fail: ConnectToCleanAccess DB"), elError);
@@ -290,6 +292,7 @@ QString TTavrinDataModule::FallbackDatabaseFile()
       if (empty)
         return path;
     } catch (const Exception &) {
+      // a database that cannot be read is not taken as empty
     }
   }
   const QString path = folder.filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".db"));
@@ -503,11 +506,13 @@ void TTavrinDataModule::RestoreMSSQLDatabase(const QString &ADBServer, const QSt
         if (rs->FieldByName(QStringLiteral("dbname")).toString().compare(ADBName, Qt::CaseInsensitive) == 0)
           sessions << rs->FieldByName(QStringLiteral("spid")).toLongLong();
     } catch (const Exception &) {
+      // no session list: nothing to end
     }
     for (qint64 id : sessions) {
       try {
         FRestoreConnection.Execute(QStringLiteral("KILL %1").arg(id));
       } catch (const Exception &) {
+        // a session that ended meanwhile needs no KILL
       }
     }
   }

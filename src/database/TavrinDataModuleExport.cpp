@@ -68,7 +68,7 @@ QString StatusText(TAdoConnection &ACon, const char *ASQL, int AText, int ANoneT
   auto rs = ACon.Query(QLatin1String(ASQL));
   if (rs->Eof())
     return tr.MiscString(ANoneText);
-  return tr.MiscString(AText).replace(QLatin1String("%d"), QString::number(rs->Field(0).toLongLong()));
+  return FillTemplate(tr.MiscString(AText), {QString::number(rs->Field(0).toLongLong())});
 }
 
 } // namespace

@@ -49,7 +49,7 @@ bool ReadAlbumPicture(TAdoConnection &ACon, const QString &ASQL, const QVariantL
 
 QString TTavrinDataModule::SaveTemporaryPicture(const QString &APrefix, const QByteArray &ABytes)
 {
-  const QString folder = Glo() ? Glo()->GetTempPath() : QDir::tempPath();
+  const QString folder = TempFolder();
   // The prefix comes from callers' data: it names no folder.
   QString prefix = APrefix;
   prefix.replace(QLatin1Char('/'), QLatin1Char('_'));

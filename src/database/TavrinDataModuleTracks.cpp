@@ -84,6 +84,7 @@ void TTavrinDataModule::DeleteSeveralItems(const QString &AIDList)
       try {
         KillSleepingMySQLProcesses(FConnection.Params().Database, 0);
       } catch (const Exception &) {
+        // only a clean-up of idle sessions; the deletion itself is done
       }
     }
   }

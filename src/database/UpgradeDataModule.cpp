@@ -6,13 +6,13 @@
 #include "database/DatabaseSchema.h"
 #include "database/GenreStyleResources.h"
 #include "database/SQLHelperManager.h"
+#include "platform/xml/Xml.h"
 #include "tags/QWJAudioFileHelper.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -217,6 +217,7 @@ void TUpgradeDataModule::PerformDBUpgrade()
     try {
       version = DBVersion();
     } catch (const Exception &) {
+      // the version stays unknown in the report of the first failure
     }
     AddToLog(QStringLiteral("Upgrade exception: %1 Cls: %2 DBVersion: %3").arg(e.Message(), e.ClassName(), version), elError);
   }
@@ -398,6 +399,7 @@ void TUpgradeDataModule::ApplyRemovals(int from, int to)
         try {
           Exec(QStringLiteral("ALTER TABLE %1 DROP FOREIGN KEY %2").arg(t, Name(k.Name)));
         } catch (const EAdoError &) {
+          // already gone: nothing to drop
         }
       } else {
         Exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t, Name(k.Name)));
@@ -541,6 +543,7 @@ void TUpgradeDataModule::StepData(int to, int phase, TStepData &data)
           Exec(QStringLiteral("UPDATE tblDetail SET LastPlayed = ? WHERE Detail_ID = ?"),
                {when, rs->FieldByName(QStringLiteral("Detail_ID"))});
         } catch (const EAdoError &) {
+          // a row that takes no date keeps none; the rest are converted
         }
       }
     }
@@ -776,13 +779,11 @@ void TUpgradeDataModule::FillGenreStyles()
   };
   auto read = [](const QByteArray &xml, const QString &element, const QString &a1, const QString &a2) {
     QList<TItem> items;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-      if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
-        items.append({reader.attributes().value(a1).toString(), reader.attributes().value(a2).toString()});
-    }
-    if (reader.hasError())
-      return QList<TItem>(); // a resource that does not parse adds nothing
+    xml::XmlDocument doc;
+    if (!doc.LoadBytes(xml))
+      return items; // a resource that does not parse adds nothing
+    for (const xml::XmlNode &node : doc.SelectNodes(QStringLiteral("//") + element))
+      items.append({node.Attribute(a1), a2.isEmpty() ? QString() : node.Attribute(a2)});
     return items;
   };
   const QList<TItem> categories = read(DefaultStylesXml(), QStringLiteral("category"), QStringLiteral("name"), QString());

@@ -11,6 +11,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/RecursiveScan.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "libraryupdate/AddFilesWorker.h"
 #include "platform/ado/AdoConnection.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <QRegularExpression>
 
 namespace tavrin {
 
@@ -285,18 +285,6 @@ QString MiscText(int ANumber)
   return g && g->TM() ? g->TM()->MiscString(ANumber) : QString();
 }
 
-// Replaces the first two "%d" (or "%s") of a translated text by the numbers.
-QString WithNumbers(QString AText, int AFirst, int ASecond)
-{
-  for (int value : {AFirst, ASecond}) {
-    const qsizetype at = AText.indexOf(QRegularExpression(QStringLiteral("%[ds]")));
-    if (at < 0)
-      break;
-    AText.replace(at, 2, QString::number(value));
-  }
-  return AText;
-}
-
 QString ExcludeList()
 {
   return Glo() && Glo()->Reg() ? Glo()->Reg()->GetDBPicsExcludeListAsText() : QString();
@@ -306,15 +294,16 @@ QString ExcludeList()
 
 QString TManagementDataModule::AddFilesProgressText(const TAddFilesProgress &AProgress)
 {
+  const auto ofCount = [](const TAddFilesProgress &p, const QString &text) {
+    return FillTemplate(text, {QString::number(p.Iterator), QString::number(p.IteratorMax)});
+  };
   switch (AProgress.Status) {
-  case afsAddingFiles: return WithNumbers(MiscText(180), AProgress.Iterator, AProgress.IteratorMax);
+  case afsAddingFiles: return ofCount(AProgress, MiscText(180));
   case afsAlbumHandling: return MiscText(181);
   case afsLocatingPictures:
-    return AProgress.Iterator != 0 || AProgress.IteratorMax != 0
-               ? WithNumbers(MiscText(184), AProgress.Iterator, AProgress.IteratorMax)
-               : MiscText(183);
-  case afsAddingPictures: return WithNumbers(MiscText(185), AProgress.Iterator, AProgress.IteratorMax);
-  case afsUpdateAlbums: return WithNumbers(MiscText(182), AProgress.Iterator, AProgress.IteratorMax);
+    return AProgress.Iterator != 0 || AProgress.IteratorMax != 0 ? ofCount(AProgress, MiscText(184)) : MiscText(183);
+  case afsAddingPictures: return ofCount(AProgress, MiscText(185));
+  case afsUpdateAlbums: return ofCount(AProgress, MiscText(182));
   default: return QString();
   }
 }
@@ -365,7 +354,7 @@ TAddFilesWaitThread *TManagementDataModule::DoAddImportTracksToVolume(const QLis
   QStringList folders;
   for (const TAddImportItem &item : AItemList) {
     list.AddItem(item.CacheFilename, AVolumeID, true);
-    const QString folder = TQWJClassHelper::IncludeTrailingDelimiter(item.Folder);
+    const QString folder = paths::WithTrailingSlash(item.Folder);
     TAddCustomHelperItemClass helper;
     helper.Item.Filename = folder + item.Filename;
     helper.Item.Length = item.Length;

@@ -49,14 +49,7 @@ constexpr int kChunkSize = 300;
 // each record ahead may hold an extracted picture in a temporary file).
 constexpr int kReadAhead = 256;
 
-// Folder (without its trailing "/") and name, split at the last "/".
-std::pair<QString, QString> SplitPath(const QString &AFilename)
-{
-  const qsizetype slash = AFilename.lastIndexOf(QLatin1Char('/'));
-  return {slash > 0 ? AFilename.left(slash) : AFilename.left(slash + 1), AFilename.mid(slash + 1)};
-}
-
-QString FolderOf(const QString &AFilename) { return SplitPath(AFilename).first; }
+using paths::FolderOf;
 
 bool NameContainsHint(const QString &ALowerName, const QString &AArtistAlbum)
 {
@@ -201,7 +194,7 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
   const TAddToDBMode mode = AContext.Mode;
   const TQWJAbstractFile *format = AFile.ActiveFileClass();
   if (mode == damFiles) {
-    const auto [path, name] = SplitPath(AFilename);
+    const QString path = FolderOf(AFilename), name = paths::NameOf(AFilename);
     if (path.size() > AContext.PathWidth || name.size() > AContext.FilenameWidth) {
       r.Failure = AFilename + QStringLiteral(": (Add: \"The folder or name is longer than its column\" - EAdoError)");
       return r;
@@ -220,9 +213,8 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
       set("path", QVariant());
       set("filename", QVariant());
     } else {
-      const auto [path, name] = SplitPath(h.Filename);
-      set("path", path);
-      set("filename", name);
+      set("path", FolderOf(h.Filename));
+      set("filename", paths::NameOf(h.Filename));
     }
     set("songlength", h.Length);
     set("file_timestamp", qint64(TQWJAbstractFile::FileAge(h.Filename)));
@@ -311,17 +303,18 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
   // A tag picture: of the helper's own file in an import, else of the file itself when asked for.
   r.AlbumTag = AFile.Album();
   if (IsImport(mode) && AHelper) {
-    r.Folder = TQWJClassHelper::IncludeTrailingDelimiter(FolderOf(AHelper->Item.Filename));
+    r.Folder = paths::WithTrailingSlash(FolderOf(AHelper->Item.Filename));
     if (QFileInfo::exists(AHelper->Item.Filename)) {
       try {
         TQWJAudioFile own;
         if (own.LoadFromFile(AHelper->Item.Filename))
           r.TagPicture = own.ExtractOptimalFrontPicture();
       } catch (const Exception &) {
+        // a file whose tags cannot be read is added without a tag picture
       }
     }
   } else if (AContext.LookupPicturesInTags) {
-    r.Folder = TQWJClassHelper::IncludeTrailingDelimiter(FolderOf(AFilename));
+    r.Folder = paths::WithTrailingSlash(FolderOf(AFilename));
     r.TagPicture = AFile.ExtractOptimalFrontPicture();
   }
   // The album this row will join most likely takes the picture of its folder: scaled here, while the worker
@@ -388,7 +381,7 @@ QString FindPictureInAlbumFolder(const QStringList &APictures, const TAddedAlbum
   for (const QString &picture : APictures) {
     if (FolderOf(picture) != AAlbum.AlbumPath)
       continue;
-    if (NameContainsHint(SplitPath(picture).second.toLower(), hint))
+    if (NameContainsHint(paths::NameOf(picture).toLower(), hint))
       return picture;
     if (first.isEmpty())
       first = picture;
@@ -688,9 +681,9 @@ void TAddFilesWorker::Execute()
     FCon.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
     FCon.Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
   }
-  const QString logs = !FJob.FLogsFolder.isEmpty() ? FJob.FLogsFolder : Glo() ? Glo()->GetLogsFolder() : QString();
+  const QString logs = !FJob.FLogsFolder.isEmpty() ? FJob.FLogsFolder : GetLogFolder();
   if (!logs.isEmpty() && TTavrinSession::GetInstance()->DetailedLogging())
-    FLogFilename = TQWJClassHelper::IncludeTrailingDelimiter(logs) + QStringLiteral("add-log-") + Stamp() +
+    FLogFilename = paths::WithTrailingSlash(logs) + QStringLiteral("add-log-") + Stamp() +
                    QStringLiteral(".txt");
   FFoundPictures = FJob.FFoundPictures;
   std::sort(FFoundPictures.begin(), FFoundPictures.end());
@@ -757,7 +750,7 @@ void TAddFilesWorker::Execute()
   }
   if (!failures.isEmpty() && !logs.isEmpty()) {
     const QString name =
-        TQWJClassHelper::IncludeTrailingDelimiter(logs) + QStringLiteral("add-fail-") + Stamp() + QStringLiteral(".txt");
+        paths::WithTrailingSlash(logs) + QStringLiteral("add-fail-") + Stamp() + QStringLiteral(".txt");
     QByteArray text;
     for (const TAddFilesFailure &f : failures)
       text += f.Line.toUtf8() + '\n';

@@ -1,6 +1,7 @@
 #include "libraryupdate/Importers.h"
 
 #include "core/Journal.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/Z9Global.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -341,7 +342,7 @@ bool TKVXImportTrack::ParseXMLItem(const xml::XmlNode &AItem, QString *AError)
 
 QString TKVXImportTrack::FullFilename() const
 {
-  return TQWJClassHelper::IncludeTrailingDelimiter(Path) + Filename;
+  return paths::WithTrailingSlash(Path) + Filename;
 }
 
 // ---- Running an importer ----

@@ -2,6 +2,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "core/Journal.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"
@@ -352,7 +353,7 @@ TAVRIN_ALBUM_TEXT(GetAlbumIDForDetailItem, "SELECT tblAlbums.album_id FROM tblAl
 QString TManagementDataModule::GetPathForAlbum(int AAlbumID, TAdoConnection *ACon)
 {
   const QString path = GetAlbumPathByAlbumIDFromDetail(AAlbumID, ACon);
-  return path.isEmpty() ? path : TQWJClassHelper::IncludeTrailingDelimiter(path);
+  return path.isEmpty() ? path : paths::WithTrailingSlash(path);
 }
 
 bool TManagementDataModule::HasAlbumPictureByDetailID(int ADetailID, int &AAlbumID, TAdoConnection *ACon)

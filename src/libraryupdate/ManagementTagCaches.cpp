@@ -12,7 +12,6 @@
 #include "platform/ado/AdoConnection.h"
 #include "tags/QWJAudioFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -316,7 +315,7 @@ QString TManagementDataModule::CreateID3v2CacheFromDatabaseAsAudioFileObject(TQW
 {
   QString cache = AFileName;
   if (cache.isEmpty()) {
-    const QString temp = Glo() ? Glo()->GetTempPath() : QDir::tempPath() + QLatin1Char('/');
+    const QString temp = TempFolder();
     cache = temp + TQWJClassHelper::GetNewGUID() + QStringLiteral(".ID32");
   }
   CreateID3v2CacheFromDatabase(cache, AID, AAFO.ActiveFilename(), AIncludeLyrics, ACon);

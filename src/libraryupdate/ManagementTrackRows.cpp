@@ -4,6 +4,7 @@
 
 #include "core/Journal.h"
 #include "core/MultipleArtists.h"
+#include "core/Paths.h"
 #include "core/TavrinSession.h"
 #include "database/TavrinDataModule.h"
 #include "database/DatabaseCommandHelper.h"
@@ -19,14 +20,6 @@
 namespace tavrin {
 
 namespace {
-
-// Folder (without its trailing "/") and name of a file, split at the last "/" only.
-void SplitFilename(const QString &AFilename, QString &APath, QString &AName)
-{
-  const qsizetype slash = AFilename.lastIndexOf(QLatin1Char('/'));
-  APath = slash > 0 ? AFilename.left(slash) : AFilename.left(slash + 1);
-  AName = AFilename.mid(slash + 1);
-}
 
 // The server rolled the whole transaction back (a deadlock): MariaDB says to restart it.
 bool TransactionLost(const Exception &AError)
@@ -185,8 +178,7 @@ QString TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &AFilen
   QString result;
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(ADataSet ? ADataSet : ACommand);
   TAdoConnection &con = *lease;
-  QString path, name;
-  SplitFilename(AFilename, path, name);
+  const QString path = paths::FolderOf(AFilename), name = paths::NameOf(AFilename);
   const std::unique_ptr<TAdoRecordset> rows =
       con.Query(QStringLiteral("SELECT * FROM tblDetail WHERE path = ? AND filename = ?"), {path, name});
   if (rows->Eof())
@@ -234,8 +226,7 @@ void TManagementDataModule::DBUpdateMP3DetailFromCacheByFilename(const QString &
     return;
   try {
     TConnectionLease lease = TDatabaseCommandHelper::CreateConnection();
-    QString path, name;
-    SplitFilename(AFilename, path, name);
+    const QString path = paths::FolderOf(AFilename), name = paths::NameOf(AFilename);
     const std::unique_ptr<TAdoRecordset> rows =
         lease->Query(QStringLiteral("SELECT * FROM tblDetail WHERE path = ? AND filename = ?"), {path, name});
     TQWJAudioFile file;

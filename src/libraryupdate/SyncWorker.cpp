@@ -24,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +62,7 @@ public:
       try {
         FCon.RollbackTrans();
       } catch (...) {
+        // a destructor must not throw; a lost connection has no transaction left
       }
     }
   }
@@ -185,7 +185,7 @@ TSynchronizeFilesManager::TSynchronizeFilesManager(const TFileVolumeList &ADirec
     FThumbnailQuality = int(Glo()->Reg()->DBE_ThumbnailQuality());
   FManagement.ClearAffectedArtistList();
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-  FLogFilename = (Glo() ? Glo()->GetLogsFolder() : QDir::tempPath() + QLatin1Char('/')) + QStringLiteral("synk-log-") +
+  FLogFilename = GetLogFolder() + QStringLiteral("synk-log-") +
                  stamp + QStringLiteral(".txt");
   TTavrinSession::GetInstance()->SetSyncThreadRunning(true);
   TTavrinSession::GetInstance()->SetNoErrorDialogs(true);

@@ -113,6 +113,7 @@ void TAbstractPlayer::PlayTimerFired()
   try {
     InternalTimerTick();
   } catch (...) {
+    // see above: the next tick runs normally
   }
 }
 

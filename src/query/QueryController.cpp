@@ -151,7 +151,7 @@ void TQueryController::CheckBrackets(const TQueryContext &context)
       if (entry->FieldType() == qdtOpenPara)
         ++depth;
       else if (entry->FieldType() == qdtClosePara && --depth < 0) {
-        message = context.Translation().QueryBuilderString(21).replace(QLatin1String("%d"), QString::number(row));
+        message = FillTemplate(context.Translation().QueryBuilderString(21), {QString::number(row)});
         break;
       }
     }

@@ -17,36 +17,6 @@ namespace {
 
 using P = TQueryPredicate;
 
-// Fills a translated template: each "%" specifier takes the next argument in order ("%%" is a percent
-// sign). The wording lives in the language files, so the specifiers are only counted, never trusted.
-QString FillTemplate(const QString &tpl, const QStringList &args)
-{
-  QString result;
-  int next = 0;
-  for (qsizetype i = 0; i < tpl.size(); ++i) {
-    const QChar c = tpl[i];
-    if (c != QLatin1Char('%') || i + 1 >= tpl.size()) {
-      result += c;
-      continue;
-    }
-    if (tpl[i + 1] == QLatin1Char('%')) {
-      result += QLatin1Char('%');
-      ++i;
-      continue;
-    }
-    qsizetype j = i + 1;
-    while (j < tpl.size() && (tpl[j].isDigit() || tpl[j] == QLatin1Char('.') || tpl[j] == QLatin1Char('-')))
-      ++j;
-    if (j < tpl.size() && QStringLiteral("sdfgux").contains(tpl[j].toLower())) {
-      result += args.value(next++);
-      i = j;
-      continue;
-    }
-    result += c;
-  }
-  return result;
-}
-
 QString QB(const TQueryContext &context, int index)
 {
   return context.Translation().QueryBuilderString(index);

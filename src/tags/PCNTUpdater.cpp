@@ -1,7 +1,7 @@
 #include "tags/PCNTUpdater.h"
 
 #include "core/Journal.h"
-#include "core/QWJClassHelper.h"
+#include "core/Paths.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagSettings.h"
 #include "tags/TagUpdateServices.h"
@@ -50,7 +50,7 @@ bool TPCNTUpdater::UpdatePlaycounter(const QString &AFilename)
 bool TPCNTUpdater::WriteCount(const QString &AFilename, qint32 ADatabaseID, qint32 ACount, const QString &ATempPath,
                               bool AIgnoreReadOnly, ITagDetailUpdater &ADatabase)
 {
-  const QString base = TQWJClassHelper::IncludeTrailingDelimiter(ATempPath) + QUuid::createUuid().toString();
+  const QString base = paths::WithTrailingSlash(ATempPath) + QUuid::createUuid().toString();
   const QString master = base + QStringLiteral(".id32");
   QString id3v1, lyrics3;
   {

@@ -4,6 +4,7 @@
 #include "core/Journal.h"
 #include "core/QWJClassHelper.h"
 #include "core/QWJXMLHelper.h"
+#include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/asf/WMAManagerManaged.h"
@@ -15,10 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
 
 namespace tavrin {
 
@@ -52,32 +49,22 @@ QString APEv2CacheOf(const QString &AID3v2CacheFile)
   return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".ape2");
 }
 
-// Unit, class, procedure of one return address.
+// Unit, class, procedure of one frame.
 struct TStackEntry
 {
   QString Unit, Class, Procedure;
 };
 
-TStackEntry Symbolise(void *AAddress)
+TStackEntry ToStackEntry(const TCrashHandler::TFrame &AFrame)
 {
-  TStackEntry entry;
-  Dl_info info{};
-  if (!::dladdr(AAddress, &info) || !info.dli_fname)
-    return entry;
-  entry.Unit = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
-  if (!info.dli_sname)
-    return entry;
-  int status = 0;
-  char *demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-  QString name = QString::fromLocal8Bit(status == 0 && demangled ? demangled : info.dli_sname);
-  std::free(demangled);
-  name = name.left(name.indexOf(QLatin1Char('(')) < 0 ? name.size() : name.indexOf(QLatin1Char('(')));
-  const qsizetype scope = name.lastIndexOf(QStringLiteral("::"));
+  TStackEntry entry{AFrame.Module, QString(), AFrame.Function};
+  const qsizetype parameters = entry.Procedure.indexOf(QLatin1Char('('));
+  if (parameters >= 0)
+    entry.Procedure.truncate(parameters);
+  const qsizetype scope = entry.Procedure.lastIndexOf(QStringLiteral("::"));
   if (scope >= 0) {
-    entry.Class = name.left(scope);
-    entry.Procedure = name.mid(scope + 2);
-  } else {
-    entry.Procedure = name;
+    entry.Class = entry.Procedure.left(scope);
+    entry.Procedure = entry.Procedure.mid(scope + 2);
   }
   return entry;
 }
@@ -93,12 +80,8 @@ QString TThrededTagUpdateManager::DumpCallstack(const QString &AFilename, const 
   QStringList lines;
   lines << QStringLiteral("Exception whilst saving file: ") + AFilename << QStringLiteral("Exception: ") + AMessage
         << QStringLiteral("Exception-class: ") + AClass << QStringLiteral("<callstack-items>");
-  void *frames[64];
-  const int count = ::backtrace(frames, 64);
-  for (int i = 0; i < count; ++i) {
-    const TStackEntry entry = Symbolise(frames[i]);
-    if (entry.Unit.isEmpty())
-      continue;
+  for (const TCrashHandler::TFrame &frame : TCrashHandler::CurrentFrames()) {
+    const TStackEntry entry = ToStackEntry(frame);
     lines << QStringLiteral("<item>")
           << QStringLiteral("<unitname>%1</unitname>").arg(TQWJXMLHelper::PrepareXMLString(entry.Unit))
           << QStringLiteral("<class>%1</class>").arg(TQWJXMLHelper::PrepareXMLString(entry.Class))

@@ -4,9 +4,6 @@
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 namespace tavrin::TagSettings {
 
 bool PadTrackNumbersWithZeros() { return TTavrinSession::GetInstance()->PadTrackNumbersWithZeros(); }
@@ -46,16 +43,7 @@ QString DataPath() { return TRegTavrin::GetTavrinDataPath(); }
 
 QString TempPath()
 {
-  // The program's own temporary folder once the global object exists; a private one before (tests, tools).
-  if (const TZ9Global *global = Glo(); global && !global->GetTempPath().isEmpty())
-    return global->GetTempPath();
-  QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (base.isEmpty())
-    base = QDir::tempPath();
-  const QString path = base + QStringLiteral("/tavrin-temp");
-  QDir().mkpath(path);
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return path;
+  return TempFolder();
 }
 
 } // namespace tavrin::TagSettings

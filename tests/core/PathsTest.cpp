@@ -62,7 +62,8 @@ TEST(Paths, StoredFormsOfFoldersAndFiles)
       {u"/Music"_qs, u"/Music"_qs, u"/Music/"_qs},
       {u"/Music//"_qs, u"/Music"_qs, u"/Music/"_qs},
       {u"/Music "_qs, u"/Music "_qs, u"/Music /"_qs}, // blanks are part of the name
-      {QString(), QString(), QString()},
+      {u"rel/dir"_qs, u"rel/dir"_qs, u"rel/dir/"_qs}, // the temporary and log folders the jobs join names to
+      {QString(), QString(), QString()},             // no folder gets no "/": a name joined to it stays as given
   };
   for (const auto &f : folders) {
     SCOPED_TRACE(f.In.toStdString());
@@ -78,12 +79,17 @@ TEST(Paths, StoredFormsOfFoldersAndFiles)
       {u"/Music/Rock/a b.mp3"_qs, u"/Music/Rock"_qs, u"a b.mp3"_qs},
       {u"/Music /x"_qs, u"/Music "_qs, u"x"_qs},
       {u"a.mp3"_qs, QString(), u"a.mp3"_qs},
+      // A doubled slash gives the folder as track rows keep it, so the add job, the track-row readers and the
+      // look-ups (which all split through here) find the same row.
+      {u"/Music//a.mp3"_qs, u"/Music"_qs, u"a.mp3"_qs},
+      {u"//a.mp3"_qs, u"/"_qs, u"a.mp3"_qs},
+      {u"/Music/"_qs, u"/Music"_qs, QString()},
   };
   for (const auto &f : files) {
     SCOPED_TRACE(f.File.toStdString());
     EXPECT_EQ(paths::FolderOf(f.File), f.Folder);
     EXPECT_EQ(paths::NameOf(f.File), f.Name);
-    if (!f.Folder.isEmpty()) {
+    if (!f.Folder.isEmpty() && !f.File.contains(u"//"_qs) && !f.Name.isEmpty()) {
       EXPECT_EQ(paths::Join(f.Folder, f.Name), f.File);
     }
   }

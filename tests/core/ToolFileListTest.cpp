@@ -166,7 +166,13 @@ TEST_F(ToolFileList, FoldersWithoutWriteAccessAreAskedAbout)
 
 TEST_F(ToolFileList, CacheFilesLiveInTheProgramsTemporaryFolder)
 {
-  EXPECT_THROW(TToolFileList(), Exception);
+  {
+    // Without the global object the cache files go to the one temporary folder all helpers use then.
+    TToolFileList list;
+    list.AddFile(FDir + u"/a.mp3"_qs, 1, false);
+    ASSERT_FALSE(TempFolder().isEmpty());
+    EXPECT_EQ(list.GetID3v1CacheFilename(0), TempFolder() + list.GetCacheName(0) + u".ID31"_qs);
+  }
   CreateGlo();
   {
     TToolFileList list;

@@ -228,3 +228,37 @@ TEST(TranslationClass, CaptionsFieldsAndEnglishNames)
   EXPECT_EQ(fields.size(), 44);
   EXPECT_FALSE(fields.contains("Artist"));
 }
+
+// One filler serves every translated "%d"/"%s" template; the rows include the texts its former callers filled
+// (progress counts, query descriptions, status counts, confirmations).
+TEST(FillTemplateTest, FillsSpecifiersInOrder)
+{
+  const struct
+  {
+    const char *tpl;
+    QStringList args;
+    const char *expected;
+  } kCases[] = {
+      {"%d of %d", {"3", "10"}, "3 of 10"},
+      {"Adding files: %d of %d (%d files in all)", {"1", "2", "300"}, "Adding files: 1 of 2 (300 files in all)"},
+      {"%d albums", {"12"}, "12 albums"},
+      {"The closing bracket in row %d has no opening bracket.", {"4"}, "The closing bracket in row 4 has no opening bracket."},
+      {"\"%s\" is not available in this version yet.", {"Burn"}, "\"Burn\" is not available in this version yet."},
+      {"%s is between %s and %s", {"Year", "1990", "1999"}, "Year is between 1990 and 1999"},
+      // Flags, width and precision are counted like the plain forms.
+      {"%s at %.2d:00", {"Hour", "07"}, "Hour at 07:00"},
+      {"%-5s|", {"a"}, "a|"},
+      // "%%" is a percent sign and takes no argument.
+      {"%d%% done", {"50"}, "50% done"},
+      // An argument's own text is never read again.
+      {"%s and %s", {"%d", "x"}, "%d and x"},
+      // A specifier with no argument left, or of no known kind, stays as written; spare arguments are dropped.
+      {"%d of %d", {"3"}, "3 of %d"},
+      {"100% sure %q", {"x"}, "100% sure %q"},
+      {"no specifier", {"x"}, "no specifier"},
+      {"ends with %", {}, "ends with %"},
+      {"", {"x"}, ""},
+  };
+  for (const auto &c : kCases)
+    EXPECT_EQ(FillTemplate(QString::fromUtf8(c.tpl), c.args), QString::fromUtf8(c.expected)) << c.tpl;
+}

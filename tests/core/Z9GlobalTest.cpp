@@ -1,7 +1,10 @@
 #include "core/Journal.h"
 #include "core/PasswordProtection.h"
+#include "core/RegTavrin.h"
 #include "core/RegistryAccountManager.h"
 #include "core/TavrinBaseEventManager.h"
+#include "core/TavrinSession.h"
+#include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
 
 #include "common/TestSupport.h"
@@ -166,11 +169,40 @@ TEST_F(Z9GlobalTest, SessionCopiesOfSettings)
   Glo()->SetPlayer(nullptr, false, true);
   EXPECT_FALSE(s.WinampInUse());
   EXPECT_FALSE(s.UsingInternalPlayer());
-  int standIn = 0;
-  auto *player = reinterpret_cast<TAbstractPlayer *>(&standIn); // only stored, never used
-  Glo()->SetPlayer(player, true, false);
+  QObject standIn; // only stored, never used
+  Glo()->SetPlayer(&standIn, true, false);
   EXPECT_TRUE(s.UsingInternalPlayer());
   EXPECT_FALSE(s.WinampInUse());
+  Glo()->SetPlayer(nullptr);
+}
+
+// Settings changed after the start reach the session's readers once they are applied, and only then; what a
+// handed-over player says stays.
+TEST_F(Z9GlobalTest, AppliedSettingsReachTheSessionsReaders)
+{
+  Start();
+  TRegTavrin &reg = *Glo()->Reg();
+  const TTavrinSession &s = *Glo()->Session();
+  const TTavrinTranslationEngine &texts = TTavrinTranslationEngine::GetInstance();
+  reg.SetCustom1FieldName(QStringLiteral("Mood"));
+  reg.SetPREFS_PadSize(4096);
+  reg.SetDBE_BrowseMode(2);
+  reg.SetDTE_ExtPicApp(QStringLiteral("/usr/bin/gimp"));
+  reg.SetDTE_UseExtPicApp(true);
+  reg.SetPREFS_PlayerType(1);
+  EXPECT_NE(texts.AFEDBEString(83), QStringLiteral("Mood"));
+  EXPECT_FALSE(s.OfflineMode());
+
+  QObject standIn; // only stored, never used
+  Glo()->SetPlayer(&standIn, false, true);
+  Glo()->ApplySettingsToSession();
+  EXPECT_EQ(texts.AFEDBEString(83), QStringLiteral("Mood"));
+  EXPECT_EQ(s.PaddingSize(), 4096);
+  EXPECT_TRUE(s.OfflineMode());
+  EXPECT_EQ(s.DBBrowseMode(), 2);
+  EXPECT_EQ(s.ExternalPictureEditApplication(), QStringLiteral("/usr/bin/gimp"));
+  EXPECT_FALSE(s.UsingInternalPlayer());
+  EXPECT_TRUE(s.WinampInUse());
   Glo()->SetPlayer(nullptr);
 }
 
@@ -350,11 +382,13 @@ TEST_F(Z9GlobalTest, Launching)
 
   // A program gets the parameters as its arguments, with no shell in between.
   const QString script = folder + QStringLiteral("/record.sh");
-  test::WriteAll(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+  // The list is written aside and renamed into place, so it is complete once it is there.
+  test::WriteAll(script, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\n"
+                         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args.part\"\n"
+                         "mv \"$d/args.part\" \"$d/args.txt\"\n");
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
   EXPECT_TRUE(TZ9Global::ExecuteDocument(script, QStringLiteral("one \"two words\" ;rm")));
   ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
-  QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), QByteArray("one\ntwo words\n;rm\n"));
 
   // The external picture editor gets the picture's name as one argument.
@@ -363,7 +397,6 @@ TEST_F(Z9GlobalTest, Launching)
   const QString picture = folder + QStringLiteral("/my cover $(x).jpg");
   EXPECT_TRUE(Glo()->EditPicture(picture));
   ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
-  QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), picture.toUtf8() + "\n");
   Glo()->Session()->SetExternalPictureEditApplication(folder + QStringLiteral("/missing"));
   desktop.Urls.clear();

@@ -367,3 +367,12 @@ TEST(TavrinDataModuleServer, SqlServerTextsQuoteNamesAndFiles)
 }
 
 } // namespace
+
+TEST(CorvalentiDbLibList, TheNamesAreTheTextsOfTheRootsChildren)
+{
+  EXPECT_EQ(TCorvalentiDbLib::ParseDatabaseList(
+                QStringLiteral("<?xml version=\"1.0\"?><list><db>Music</db><db>R&amp;B <b>2</b></db><db/></list>")),
+            QStringList({QStringLiteral("Music"), QStringLiteral("R&B 2"), QString()}));
+  EXPECT_EQ(TCorvalentiDbLib::ParseDatabaseList(QStringLiteral("<list><db>Music</db>")), QStringList());
+  EXPECT_EQ(TCorvalentiDbLib::ParseDatabaseList(QString()), QStringList());
+}

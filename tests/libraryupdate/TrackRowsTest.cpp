@@ -17,8 +17,13 @@
 
 #include <QThread>
 
+#include <QDeadlineTimer>
+
+#include <atomic>
 #include <cmath>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -262,11 +267,22 @@ TEST_P(TrackRows, ABusyDatabaseIsWaitedForAndAWriteThatStillFailsIsReported)
   FCon->BeginTrans();
   FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'held' WHERE detail_id = ?"), {id});
   QString waited;
+  std::atomic<pid_t> workerTid{0};
   std::thread worker([&] {
     TAdoConnection own(FDb->Params());
+    workerTid = ::gettid();
     waited = FModule.DBUpdateMP3DetailByFilename(File("full.mp3"), &own);
   });
-  QThread::msleep(300);
+  // The lock is let go once the writer sleeps in SQLite's busy wait (a timed sleep in the kernel; lock waits of
+  // our own are futex waits), so the wait itself is what the test goes through.
+  const QDeadlineTimer deadline(5000);
+  while (!deadline.hasExpired()) {
+    const pid_t tid = workerTid.load();
+    QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(tid));
+    if (tid != 0 && wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("nanosleep"))
+      break;
+    std::this_thread::yield();
+  }
   FCon->CommitTrans();
   worker.join();
   EXPECT_EQ(waited, QString());

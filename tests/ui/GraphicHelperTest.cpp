@@ -1,4 +1,5 @@
 #include "ui/look/QWJGraphicHelper.h"
+#include "ui/look/QWJGraphicHelperTesting.h"
 
 #include "common/TestSupport.h"
 
@@ -115,9 +116,9 @@ protected:
   void SetUp() override
   {
     FTemp = MakeTempDir();
-    TQWJGraphicHelper::SetTempFolderForTests(FTemp);
+    SetGraphicHelperTempFolder(FTemp);
   }
-  void TearDown() override { TQWJGraphicHelper::SetTempFolderForTests(QString()); }
+  void TearDown() override { SetGraphicHelperTempFolder(QString()); }
   QString FTemp;
 };
 

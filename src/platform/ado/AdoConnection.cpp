@@ -23,6 +23,7 @@ TAdoConnection::~TAdoConnection()
   try {
     Close();
   } catch (...) {
+    // a destructor must not throw; the driver frees the handle whatever Close says
   }
 }
 
@@ -155,6 +156,7 @@ TAdoWriteScope::~TAdoWriteScope()
       FConnection.Execute(QStringLiteral("RELEASE SAVEPOINT ") + FSavepoint);
     }
   } catch (...) {
+    // a destructor must not throw: it runs while the failure that left the scope unwinds
   }
 }
 

@@ -74,6 +74,7 @@ public:
       try {
         FConnection.RollbackTrans();
       } catch (...) {
+        // a destructor must not throw; a connection that failed has no transaction left
       }
     }
   }

@@ -229,6 +229,7 @@ public:
         if (!r.Rows.empty() && !r.Rows.front().isEmpty())
           return r.Rows.front().front().toLongLong();
       } catch (const EAdoError &) {
+        // this engine lacks the function: try the next
       }
     }
     return -1;

@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -221,6 +223,21 @@ QString TCrashHandler::Symbolise(void *const *frames, int count)
   for (int i = 0; i < count; ++i)
     out << QString::fromLocal8Bit(lines.get()[i]);
   return DemangleLines(out.join(QLatin1Char('\n')));
+}
+
+QList<TCrashHandler::TFrame> TCrashHandler::CurrentFrames(int skip)
+{
+  void *frames[MaxFrames];
+  const int count = ::backtrace(frames, MaxFrames);
+  QList<TFrame> out;
+  for (int i = std::min(count, skip + 1); i < count; ++i) { // leave out this function too
+    Dl_info info{};
+    if (!::dladdr(frames[i], &info) || !info.dli_fname)
+      continue;
+    out.append({QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName(),
+                info.dli_sname ? Demangle(QString::fromLocal8Bit(info.dli_sname)) : QString()});
+  }
+  return out;
 }
 
 QString TCrashHandler::CurrentStack(int skip)

@@ -32,6 +32,14 @@ public:
   static QString Symbolise(void *const *frames, int count);
   // Demangles the names in lines written by backtrace_symbols ("binary(_ZN...+0x1f) [0x...]").
   static QString DemangleLines(const QString &text);
+
+  // One frame of the current call stack: the file name of its binary and its demangled function (empty when
+  // the binary does not export the symbol). Frames outside any binary are left out.
+  struct TFrame
+  {
+    QString Module, Function;
+  };
+  static QList<TFrame> CurrentFrames(int skip = 0);
 };
 
 } // namespace tavrin

@@ -108,6 +108,7 @@ void ReaderError(void *arg, xmlErrorPtr e)
   try {
     st->Handler->Error(pe);
   } catch (...) {
+    // a handler's error report must not unwind through libxml2; the parse result says what failed
   }
 }
 

@@ -247,7 +247,7 @@ QString TActionDataModule::NotAvailableText(const QString &ACaption)
     text = QStringLiteral("\"%s\" is not available in this version yet.");
   QString caption = ACaption;
   caption.remove(QLatin1Char('&'));
-  return text.replace(QLatin1String("%s"), caption);
+  return FillTemplate(text, {caption});
 }
 
 void TActionDataModule::ShowNotAvailable(const QAction *AAction)

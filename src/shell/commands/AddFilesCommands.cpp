@@ -66,14 +66,14 @@ QString TAddFilesCommands::StatusText(const TAddFilesProgress &AProgress, bool A
   const TAddFilesProgress &p = AProgress;
   switch (p.Status) {
   case afsAddingFiles:
-    return AChunked ? FormatArgs(ActionDM(25), {Num(p.Iterator), Num(p.IteratorMax), Num(p.TotalFiles)})
-                    : FormatArgs(ActionDM(26), {Num(p.Iterator), Num(p.IteratorMax)});
+    return AChunked ? FillTemplate(ActionDM(25), {Num(p.Iterator), Num(p.IteratorMax), Num(p.TotalFiles)})
+                    : FillTemplate(ActionDM(26), {Num(p.Iterator), Num(p.IteratorMax)});
   case afsAlbumHandling: return ActionDM(27);
   case afsLocatingPictures:
-    return p.Iterator != 0 || p.IteratorMax != 0 ? FormatArgs(ActionDM(30), {Num(p.Iterator), Num(p.IteratorMax)})
+    return p.Iterator != 0 || p.IteratorMax != 0 ? FillTemplate(ActionDM(30), {Num(p.Iterator), Num(p.IteratorMax)})
                                                  : ActionDM(29);
-  case afsAddingPictures: return FormatArgs(ActionDM(31), {Num(p.Iterator), Num(p.IteratorMax)});
-  case afsUpdateAlbums: return FormatArgs(ActionDM(28), {Num(p.Iterator), Num(p.IteratorMax)});
+  case afsAddingPictures: return FillTemplate(ActionDM(31), {Num(p.Iterator), Num(p.IteratorMax)});
+  case afsUpdateAlbums: return FillTemplate(ActionDM(28), {Num(p.Iterator), Num(p.IteratorMax)});
   case afsUpdateStructure: return ActionDM(46);
   case afsCommiting: return ActionDM(47);
   case afsUndefined: break;
@@ -137,7 +137,7 @@ void TAddFilesCommands::OnAddingFilesProgress()
 {
   if (FSmallProgress && FFileAddWaitThread)
     FSmallProgress->StaticLabel()->setText(
-        FormatArgs(ActionDM(6), {Num(FFileAddWaitThread->Iterator()), Num(FFileAddWaitThread->IteratorMax())}));
+        FillTemplate(ActionDM(6), {Num(FFileAddWaitThread->Iterator()), Num(FFileAddWaitThread->IteratorMax())}));
 }
 
 void TAddFilesCommands::OnScanDone()
@@ -338,7 +338,7 @@ void TAddFilesCommands::UpdateAddFilesProgress(const TAddFilesProgress &AProgres
   form->ProgressBar()->setValue(AProgress.Iterator);
   form->TotalProgressBar()->setValue(AProgress.TotalIterator);
   form->FFDynamicLabel()->setText(
-      FormatArgs(ActionDM(26), {Num(AProgress.TotalIterator + 1), Num(form->TotalProgressBar()->maximum())}));
+      FillTemplate(ActionDM(26), {Num(AProgress.TotalIterator + 1), Num(form->TotalProgressBar()->maximum())}));
 }
 
 void TAddFilesCommands::OnAddFilesDone()

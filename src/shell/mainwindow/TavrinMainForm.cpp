@@ -304,6 +304,7 @@ TTavrinMainForm::~TTavrinMainForm()
     try {
       Reg().SetPREFS_QBMode(int(FContextBrowseMode));
     } catch (const std::exception &) {
+      // closing goes on; the mode is only remembered for the next start
     }
   }
   TNewProgressForm::DeleteProgress();
@@ -616,6 +617,7 @@ void TTavrinMainForm::closeEvent(QCloseEvent *e)
       FBrowserView->DisableMessageHandlers();
       handlersStopped = true;
     } catch (const std::exception &) {
+      // handlersStopped stays false and they are not started again
     }
   }
   if (!CloseQuestions()) {
@@ -737,6 +739,7 @@ void TTavrinMainForm::SwitchToFrameView(const char *AFrameAction, bool AOnlyIfNo
 
 void TTavrinMainForm::ApplySettings()
 {
+  Glo()->ApplySettingsToSession();
   if (Reg().PREFS_PlayerScrollTitle())
     FTitleScrollTimer.start();
   else {

@@ -78,6 +78,7 @@ void TASFPropertyReader::LoadFromStream(QIODevice &stream)
       reader.Seek(start + frame.ObjectSize);
     }
   } catch (const ETagFormat &) {
+    // a truncated header: the properties read so far stand
   }
 }
 

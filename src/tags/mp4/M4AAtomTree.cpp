@@ -67,6 +67,7 @@ void TM4AAtomTree::ReadProperties(TBinaryReader &reader, bool loadChunkOffsets)
       reader.Seek(qint64(atom->DataOffset()));
       read(atom->End());
     } catch (const ETagFormat &) {
+      // a truncated atom: the children read so far stand
     }
   };
   within(FindAtomByName("mvhd"), [&](quint64 end) {

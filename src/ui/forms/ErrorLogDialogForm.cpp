@@ -1,11 +1,12 @@
 #include "ui/forms/ErrorLogDialogForm.h"
 
+#include "platform/fileio/FileReplacer.h"
+
 #include <QBoxLayout>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBrowser>
 
 namespace tavrin {
@@ -70,11 +71,12 @@ void TErrorLogDialogForm::SetInfoMode(const QString &ACaption, const QString &AT
 
 bool TErrorLogDialogForm::SaveLog(const QString &AFilename) const
 {
-  QSaveFile out(AFilename);
-  if (!out.open(QIODevice::WriteOnly))
-    return false;
-  out.write(FPage.isEmpty() ? FBrowser->toHtml().toUtf8() : FPage);
-  return out.commit();
+  try {
+    ReplaceFileContent(AFilename, FPage.isEmpty() ? FBrowser->toHtml().toUtf8() : FPage);
+    return true;
+  } catch (const EFileReplaceError &) {
+    return false; // the answer is the report
+  }
 }
 
 } // namespace tavrin

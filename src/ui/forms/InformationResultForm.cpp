@@ -1,6 +1,7 @@
 #include "ui/forms/InformationResultForm.h"
 
 #include "core/TavrinTranslationEngine.h"
+#include "platform/fileio/FileReplacer.h"
 #include "ui/look/ResourceDataModule.h"
 #include "ui/look/TavrinStyleManager.h"
 
@@ -10,7 +11,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -172,12 +172,15 @@ QStringList TInformationResultForm::SaveLines() const
 
 bool TInformationResultForm::SaveToFile(const QString &AFilename) const
 {
-  QSaveFile out(AFilename);
-  if (!out.open(QIODevice::WriteOnly))
-    return false;
+  QByteArray text;
   for (const QString &line : SaveLines())
-    out.write((line + QLatin1Char('\n')).toUtf8());
-  return out.commit();
+    text += (line + QLatin1Char('\n')).toUtf8();
+  try {
+    ReplaceFileContent(AFilename, text);
+    return true;
+  } catch (const EFileReplaceError &) {
+    return false; // the answer is the report
+  }
 }
 
 void TInformationResultForm::DisplayMTPResult(const QList<TInformationItem> &AList, const TInformationSummary &ASummary)

@@ -72,22 +72,6 @@ QLabel *Label(QWidget *parent, const char *name)
 
 } // namespace
 
-QString FormatArgs(QString text, const QStringList &args)
-{
-  int from = 0;
-  for (const QString &a : args) {
-    int i = text.indexOf(QLatin1String("%d"), from);
-    const int s = text.indexOf(QLatin1String("%s"), from);
-    if (i < 0 || (s >= 0 && s < i))
-      i = s;
-    if (i < 0)
-      break;
-    text.replace(i, 2, a);
-    from = i + int(a.size());
-  }
-  return text;
-}
-
 const TProgressTypeInfo &ProgressTypeInfo(TProgressType AType) { return kTypes[int(AType)]; }
 int ProgressTypeCount() { return int(std::size(kTypes)); }
 
@@ -188,6 +172,7 @@ void TNewProgressForm::ShowProgressDialog(int AMax, TProgressType AType, bool AS
   try {
     f->FillByType(AType);
   } catch (const std::exception &) {
+    // the window shows without its kind's texts
   }
   f->FProgressBar->setMaximum(AMax);
   f->FProgressBar->setValue(0);
@@ -203,7 +188,7 @@ void TNewProgressForm::UpdateProgress(const QString &AFilename)
     return;
   f->FProgressBar->setValue(f->FProgressBar->value() + 1);
   f->FFileCounterLabel->setText(
-      FormatArgs(TTavrinTranslationEngine::GetInstance().MiscString(8),
+      FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(8),
                  {QString::number(f->FProgressBar->value()), QString::number(f->FProgressBar->maximum())}));
   f->FFilenameLabel->setText(AFilename);
   f->FFileCounterLabel->update();
@@ -283,6 +268,7 @@ void TVoidProgressForm::ShowProgressDialog(TProgressType AType, TNotifyEvent ACa
     try {
       f->FillByType(AType);
     } catch (const std::exception &) {
+      // the window shows without its kind's texts
     }
   }
   f->FCancelButton->setVisible(bool(ACancelEvent));

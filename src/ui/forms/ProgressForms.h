@@ -82,10 +82,6 @@ int ProgressTypeCount();
 
 using TNotifyEvent = std::function<void()>;
 
-// Fills a translated "%d of %d" style text: each %d or %s takes the next argument, in order (an argument's own
-// text is never read again).
-QString FormatArgs(QString AText, const QStringList &AArgs);
-
 // The header the two shared windows have in common: picture, headline and explanation by kind.
 class TProgressHeaderForm : public QDialog
 {

@@ -1,4 +1,5 @@
 #include "ui/look/QWJGraphicHelper.h"
+#include "ui/look/QWJGraphicHelperTesting.h"
 
 #include "core/PictureScaler.h"
 #include "core/TavrinSession.h"
@@ -180,12 +181,10 @@ QString TQWJGraphicHelper::TempFolder()
   QMutexLocker l(&gTempLock);
   if (!gTempFolder.isEmpty())
     return gTempFolder;
-  if (TZ9Global *g = Glo())
-    return g->GetTempPath();
-  return QDir::tempPath() + QLatin1Char('/');
+  return tavrin::TempFolder();
 }
 
-void TQWJGraphicHelper::SetTempFolderForTests(const QString &AFolder)
+void SetGraphicHelperTempFolder(const QString &AFolder)
 {
   QMutexLocker l(&gTempLock);
   gTempFolder = AFolder;

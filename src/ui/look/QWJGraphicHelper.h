@@ -62,9 +62,9 @@ public:
   static QString ReplaceIllegalChars(const QString &s, const QString &AReplacement);
   static QString GetUniqueFilename(const QString &ADirectory, const QString &AFilename, const QString &APrefix,
                                    const QString &ADefaultExt);
-  // Where converted copies go; the global object's temporary folder unless a test sets another.
+  // Where converted copies go: the program's temporary folder unless a test sets another
+  // (ui/look/QWJGraphicHelperTesting.h).
   static QString TempFolder();
-  static void SetTempFolderForTests(const QString &AFolder);
 
   // Colour.
   static THSVRec RGBtoHSV(const TRGBrec &Inrec);

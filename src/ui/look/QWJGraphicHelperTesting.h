@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrin {
+
+// For tests: the folder TQWJGraphicHelper::TempFolder answers in place of the program's temporary folder. Empty
+// to clear.
+void SetGraphicHelperTempFolder(const QString &AFolder);
+
+} // namespace tavrin
