@@ -6,7 +6,9 @@ set(TAVRIN_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 # all libraries and once for all tests (each set is built by a small donor target and reused by the others).
 option(TAVRIN_PCH "Precompile the common headers" ON)
 if(TAVRIN_PCH)
-  file(WRITE ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp "// The donor of a precompiled header compiles nothing else.\n")
+  # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp
+       CONTENT "// The donor of a precompiled header compiles nothing else.\n")
   add_library(tavrin_pch_lib STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
   target_link_libraries(tavrin_pch_lib PRIVATE tavrin_base)
   target_precompile_headers(tavrin_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
