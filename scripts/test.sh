@@ -8,6 +8,17 @@ cd "$root"
 bash scripts/setup.sh
 
 jobs=${TAVRIN_JOBS:-$(nproc)}
+# The log ends with the wall time of the build and of the test run, so that every CI log shows what a change cost.
+started=$(date +%s)
+built=
+clock() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+report_times() {
+  local now
+  now=$(date +%s)
+  if [ -n "$built" ]; then
+    echo "test.sh: build $(clock $((built - started))), test run $(clock $((now - built))), in all $(clock $((now - started)))"
+  fi
+}
 # Line tables are all the sanitizers' reports need; full debug information doubled the compile time of the tests.
 test_flags="-O1 -g1"
 tsan_dirs=()
@@ -25,12 +36,14 @@ else
     -DTAVRIN_SANITIZE=ON -DTAVRIN_TSAN=OFF -DTAVRIN_TESTS=ON >/dev/null
   cmake --build "$build" -j "$jobs"
 fi
+built=$(date +%s)
 
 services=$(mktemp -d /tmp/tavrin-services-XXXXXX)
 cleanup() {
   bash scripts/mariadb-test-server.sh stop "$services/mariadb" || true
   bash scripts/pulseaudio-test-server.sh stop "$services/pulse" || true
   rm -rf "$services"
+  report_times
 }
 trap cleanup EXIT
 eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
