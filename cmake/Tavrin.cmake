@@ -99,10 +99,12 @@ function(tavrin_library target)
   tavrin_use_pch(${target})
 endfunction()
 
-# tavrin_test(<folder> [LINKS <targets...>]): one GoogleTest executable of every .cpp in the calling folder,
-# each test suite registered with ctest. The shared main sets up private XDG folders and a Qt application.
+# tavrin_test(<folder> [LINKS <targets...>] [FIRST <suites...>]): one GoogleTest executable of every .cpp in the
+# calling folder, each test suite registered with ctest. The shared main sets up private XDG folders and a Qt
+# application. FIRST names the suites that take much longer than the others: ctest starts them first, so that no
+# core is left waiting for one of them at the end of the run.
 function(tavrin_test folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;FIRST" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target test_${folder})
   add_executable(${target} ${_sources})
@@ -115,7 +117,7 @@ function(tavrin_test folder)
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${_suites} -D LABEL=${folder}
-            -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
+            "-DFIRST=${ARG_FIRST}" -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
     BYPRODUCTS ${_suites} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
 endfunction()
