@@ -350,11 +350,12 @@ TEST_F(Z9GlobalTest, Launching)
 
   // A program gets the parameters as its arguments, with no shell in between.
   const QString script = folder + QStringLiteral("/record.sh");
-  test::WriteAll(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+  // The list is written aside and renamed into place, so that it is whole once it is there.
+  test::WriteAll(script, "#!/bin/sh\nd=$(dirname \"$0\")\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/args.part\"\n"
+                         "mv \"$d/args.part\" \"$d/args.txt\"\n");
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
   EXPECT_TRUE(TZ9Global::ExecuteDocument(script, QStringLiteral("one \"two words\" ;rm")));
   ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
-  QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), QByteArray("one\ntwo words\n;rm\n"));
 
   // The external picture editor gets the picture's name as one argument.
@@ -363,7 +364,6 @@ TEST_F(Z9GlobalTest, Launching)
   const QString picture = folder + QStringLiteral("/my cover $(x).jpg");
   EXPECT_TRUE(Glo()->EditPicture(picture));
   ASSERT_TRUE(test::WaitForFile(folder + QStringLiteral("/args.txt")));
-  QThread::msleep(100);
   EXPECT_EQ(test::ReadAll(folder + QStringLiteral("/args.txt")), picture.toUtf8() + "\n");
   Glo()->Session()->SetExternalPictureEditApplication(folder + QStringLiteral("/missing"));
   desktop.Urls.clear();
