@@ -66,8 +66,4 @@ if [ ${#tsan_dirs[@]} -gt 0 ]; then
   done
   exit $status
 fi
-# A failing suite runs once more before it counts: the real-time audio suites (PulseAudio output, formats) failed
-# now and then on a loaded machine; two causes were found and mended (a tail shorter than the device's buffer
-# after an underrun, silence filled in for a decoder that was only late), and the retry stays until loaded runs
-# have shown no other. The first failure's output stays in the log.
-dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "$@"
+dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"
