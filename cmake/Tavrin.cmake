@@ -2,11 +2,38 @@
 
 set(TAVRIN_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
+# The test builds link the project's libraries as shared libraries: each of the many test executables then links
+# only its own objects, not hundreds of megabytes of instrumented archives. The program's Release build and the
+# benchmarks keep static libraries (nothing to install beside the binary).
+option(TAVRIN_SHARED_LIBS "Build the project's libraries as shared libraries" ${TAVRIN_TESTS})
+if(TAVRIN_SHARED_LIBS)
+  set(TAVRIN_LIBRARY_TYPE SHARED)
+else()
+  set(TAVRIN_LIBRARY_TYPE STATIC)
+endif()
+
+# The fastest linker at hand (mold, else lld): links are a large part of a test build's time.
+set(TAVRIN_LINKER "auto" CACHE STRING "Linker for -fuse-ld= (auto: mold, else lld, else the compiler's default)")
+if(TAVRIN_LINKER STREQUAL "auto")
+  include(CheckLinkerFlag)
+  foreach(_ld mold lld)
+    check_linker_flag(CXX -fuse-ld=${_ld} TAVRIN_HAS_LD_${_ld})
+    if(TAVRIN_HAS_LD_${_ld})
+      add_link_options(-fuse-ld=${_ld})
+      break()
+    endif()
+  endforeach()
+elseif(TAVRIN_LINKER)
+  add_link_options(-fuse-ld=${TAVRIN_LINKER})
+endif()
+
 # Precompiled headers: the standard, Qt and GoogleTest headers that nearly every source parses, compiled once for
 # all libraries and once for all tests (each set is built by a small donor target and reused by the others).
 option(TAVRIN_PCH "Precompile the common headers" ON)
 if(TAVRIN_PCH)
-  file(WRITE ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp "// The donor of a precompiled header compiles nothing else.\n")
+  # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp
+       CONTENT "// The donor of a precompiled header compiles nothing else.\n")
   add_library(tavrin_pch_lib STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
   target_link_libraries(tavrin_pch_lib PRIVATE tavrin_base)
   target_precompile_headers(tavrin_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
@@ -58,23 +85,26 @@ function(tavrin_expose target scope)
   target_include_directories(${target} ${scope} ${_root})
 endfunction()
 
-# tavrin_library(<target> [LINKS <targets...>]): a static library of every source in the calling folder and its
-# subfolders. LINKS are the libraries it depends on: their headers are the only ones it sees besides its own.
+# tavrin_library(<target> [LINKS <targets...>]): a library (static, or shared in the test builds) of every source
+# in the calling folder and its subfolders. LINKS are the libraries it depends on: their headers are the only ones
+# it sees besides its own.
 function(tavrin_library target)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.inc)
-  add_library(${target} STATIC ${_sources})
+  add_library(${target} ${TAVRIN_LIBRARY_TYPE} ${_sources})
   tavrin_expose(${target} PUBLIC)
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
   target_link_libraries(${target} PUBLIC tavrin_base ${ARG_LINKS})
   tavrin_use_pch(${target})
 endfunction()
 
-# tavrin_test(<folder> [LINKS <targets...>]): one GoogleTest executable of every .cpp in the calling folder,
-# each test suite registered with ctest. The shared main sets up private XDG folders and a Qt application.
+# tavrin_test(<folder> [LINKS <targets...>] [FIRST <suites...>]): one GoogleTest executable of every .cpp in the
+# calling folder, each test suite registered with ctest. The shared main sets up private XDG folders and a Qt
+# application. FIRST names the suites that take much longer than the others: ctest starts them first, so that no
+# core is left waiting for one of them at the end of the run.
 function(tavrin_test folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;FIRST" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(target test_${folder})
   add_executable(${target} ${_sources})
@@ -87,7 +117,7 @@ function(tavrin_test folder)
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${_suites} -D LABEL=${folder}
-            -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
+            "-DFIRST=${ARG_FIRST}" -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
     BYPRODUCTS ${_suites} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
 endfunction()

@@ -1,6 +1,7 @@
 # Run at build time after a test executable is linked: lists its tests and writes one ctest test per test
 # suite, so that a suite's shared fixtures are made once and suites still run in parallel.
-# Variables: EXE (the executable), OUT (the ctest file to write), LABEL.
+# Variables: EXE (the executable), OUT (the ctest file to write), LABEL, FIRST (the suites that ctest starts first).
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${EXE} --gtest_list_tests
   OUTPUT_VARIABLE _out RESULT_VARIABLE _rc TIMEOUT 120)
 if(NOT _rc EQUAL 0)
@@ -12,7 +13,12 @@ foreach(_line IN LISTS _lines)
   if(_line MATCHES "^([^ #][^ ]*)\\.")
     set(_suite "${CMAKE_MATCH_1}")
     string(APPEND _script "add_test([=[${_suite}]=] [=[${EXE}]=] [=[--gtest_filter=${_suite}.*]=])\n")
-    string(APPEND _script "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${LABEL})\n")
+    set(_cost "")
+    if(_suite IN_LIST FIRST)
+      # ctest starts the costliest tests first (until a run has measured them).
+      set(_cost " COST 1000")
+    endif()
+    string(APPEND _script "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${LABEL}${_cost})\n")
   endif()
 endforeach()
 file(WRITE "${OUT}" "${_script}")

@@ -8,6 +8,17 @@ cd "$root"
 bash scripts/setup.sh
 
 jobs=${TAVRIN_JOBS:-$(nproc)}
+# The log ends with the wall time of the build and of the test run, so that every CI log shows what a change cost.
+started=$(date +%s)
+built=
+clock() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+report_times() {
+  local now
+  now=$(date +%s)
+  if [ -n "$built" ]; then
+    echo "test.sh: build $(clock $((built - started))), test run $(clock $((now - built))), in all $(clock $((now - started)))"
+  fi
+}
 # Line tables are all the sanitizers' reports need; full debug information doubled the compile time of the tests.
 test_flags="-O1 -g1"
 tsan_dirs=()
@@ -25,12 +36,14 @@ else
     -DTAVRIN_SANITIZE=ON -DTAVRIN_TSAN=OFF -DTAVRIN_TESTS=ON >/dev/null
   cmake --build "$build" -j "$jobs"
 fi
+built=$(date +%s)
 
 services=$(mktemp -d /tmp/tavrin-services-XXXXXX)
 cleanup() {
   bash scripts/mariadb-test-server.sh stop "$services/mariadb" || true
   bash scripts/pulseaudio-test-server.sh stop "$services/pulse" || true
   rm -rf "$services"
+  report_times
 }
 trap cleanup EXIT
 eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
@@ -53,8 +66,4 @@ if [ ${#tsan_dirs[@]} -gt 0 ]; then
   done
   exit $status
 fi
-# A failing suite runs once more before it counts: the real-time audio suites (PulseAudio output, formats) failed
-# now and then on a loaded machine; two causes were found and mended (a tail shorter than the device's buffer
-# after an underrun, silence filled in for a decoder that was only late), and the retry stays until loaded runs
-# have shown no other. The first failure's output stays in the log.
-dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "$@"
+dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"
