@@ -100,10 +100,12 @@ void BM_BareDecode(benchmark::State &AState)
 // second stream crossfading under it the whole time.
 void PlayThrough(const QStringList &AFiles, bool AEffects)
 {
-  TAudioEngine engine(std::make_unique<TNullAudioOutput>(0.0), 500);
+  // Declared before the engine, so that they outlive its threads: the mixer may still be handing out the
+  // second stream's end when the first one's has let this function return.
   std::mutex m;
   std::condition_variable cv;
   std::set<uint32_t> ended; // both streams of a crossfade end, in either order
+  TAudioEngine engine(std::make_unique<TNullAudioOutput>(0.0), 500);
   engine.SetNoticeHandler([&](const TAudioNotice &n) {
     if (n.Kind == TAudioNoticeKind::Ended) {
       std::lock_guard lock(m);

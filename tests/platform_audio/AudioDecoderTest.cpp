@@ -301,5 +301,38 @@ TEST_F(AudioFormatsTest, EqualizerBandsMatchSoxEqualizer)
   EXPECT_LE(test::MaxDifference(capture.Frames(), sox), 2e-4);
 }
 
+// Two streams at once, each through all ten bands and the gain stage, crossfading, round after round on fresh
+// engines (as the playback benchmark does): both ends come every time, and the sanitizer builds see no fault.
+TEST_F(AudioFormatsTest, CrossfadesWithTheEqualizerRunCleanRoundAfterRound)
+{
+  const char *const files[] = {"aac.m4a", "x.ogg", "vbr.mp3", "s16.flac"};
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE(round);
+    // Before the engine, so that it outlives the engine's threads.
+    EndWaiter waiter;
+    TAudioEngine engine(std::make_unique<TNullAudioOutput>(0.0), 500);
+    engine.SetNoticeHandler([&](const TAudioNotice &n) { waiter(n); });
+    QString error;
+    const auto a = engine.CreateStream(Path(files[round % 4]), {}, error);
+    const auto b = engine.CreateStream(Path(files[(round + 1) % 4]), {}, error);
+    ASSERT_TRUE(a && b) << error.toStdString();
+    for (const auto s : {a, b}) {
+      for (int band = 0; band < 10; ++band)
+        engine.SetEqBand(s, band, {float(80 * (band + 1) * (band + 1)), 4.0f, float(band % 2 ? 6 : -6)});
+      engine.SetEqualizer(s, true);
+      engine.SetGain(s, 0.8f);
+    }
+    engine.SetVolume(b, 0.0f);
+    engine.SlideVolume(b, 1.0f, 1500);
+    engine.SlideVolume(a, 0.0f, 1500);
+    engine.Play(b, false);
+    engine.Play(a, false);
+    ASSERT_TRUE(waiter.WaitFor(TAudioNoticeKind::Ended, a));
+    ASSERT_TRUE(waiter.WaitFor(TAudioNoticeKind::Ended, b));
+    EXPECT_TRUE(engine.FreeStream(a));
+    EXPECT_TRUE(engine.FreeStream(b));
+  }
+}
+
 } // namespace
 } // namespace tavrin

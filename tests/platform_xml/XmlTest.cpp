@@ -68,6 +68,40 @@ TEST(XmlReader, EntitiesAreNotExpanded)
   }
 }
 
+// Reading an attribute expands the entity references in it, at a cost that grows with the square of their
+// number: documents that declare entities are refused, by the reader and the DOM alike. A document type
+// without them is read as before.
+TEST(XmlReader, DocumentsDeclaringEntitiesAreRefused)
+{
+  const QByteArray uses = QByteArray("&e;").repeated(20000);
+  const QByteArray declared[] = {
+      "<!DOCTYPE a [<!ENTITY e '" + QByteArray(50000, 'x') + "'>]><a v='" + uses + "'/>",
+      "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>",
+      "<!DOCTYPE a [<!ENTITY % p 'x'>]><a/>",
+  };
+  for (const QByteArray &doc : declared) {
+    SCOPED_TRACE(doc.left(40).toStdString());
+    Recorder r;
+    ParseError e;
+    EXPECT_FALSE(SaxParse(doc, r, &e));
+    EXPECT_TRUE(e.Fatal);
+    EXPECT_TRUE(e.Message.contains(QLatin1String("entities"))) << e.Message.toStdString();
+    EXPECT_FALSE(r.Events.contains(QLatin1String("<a v=") + QString(uses)));
+    XmlDocument d;
+    EXPECT_FALSE(d.LoadBytes(doc));
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_TRUE(d.LastError().Message.contains(QLatin1String("entities"))) << d.LastError().Message.toStdString();
+  }
+  const QByteArray plain = "<?xml version='1.0'?><!DOCTYPE a SYSTEM 'a.dtd' [<!ELEMENT a ANY>]><a v='1'>t</a>";
+  Recorder r;
+  ParseError e;
+  EXPECT_TRUE(SaxParse(plain, r, &e)) << e.Message.toStdString();
+  EXPECT_EQ(r.Events, (QStringList{"<a v=1", "T:t", "/a"}));
+  XmlDocument d;
+  ASSERT_TRUE(d.LoadBytes(plain));
+  EXPECT_EQ(d.DocumentElement().Attribute("v"), QStringLiteral("1"));
+}
+
 TEST(XmlReader, HandlerExceptionStopsTheParse)
 {
   struct Thrower : Recorder

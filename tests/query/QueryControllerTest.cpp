@@ -355,6 +355,20 @@ TEST_F(QueryFileTest, CraftedFilesAreRefusedWholeOrMatchedLiterally)
   TQueryContentLimiter limiter;
   EXPECT_FALSE(c.LoadQuery(MakeTempDir() + QStringLiteral("/missing.xml"), limiter));
 
+  {
+    // 110 KB: one entity used 20,000 times in a value, which took minutes to expand when it was read.
+    const QString path = MakeTempDir() + QStringLiteral("/entities.xml");
+    WriteAll(path, "<?xml version=\"1.0\"?>\r\n<!DOCTYPE template [<!ENTITY e \"" + QByteArray(50000, 'x') +
+                       "\">]>\r\n<template id=\"#Tavrin2_dbq\" description=\"d\" version=\"1\">\r\n"
+                       "<helptext content=\"\"/>\r\n<combine value=\"0\"/>\r\n<subtracks value=\"0\"/>\r\n<fields>\r\n"
+                       "<field type=\"1\" name=\"tblDetail.title\" argument=\"0\" value=\"" +
+                       QByteArray("&e;").repeated(20000) + "\"/>\r\n</fields>\r\n</template>");
+    Seed(c);
+    EXPECT_FALSE(c.LoadQuery(path, limiter));
+    ASSERT_EQ(c.Fields().size(), 1u);
+    c.ClearFields();
+  }
+
   // Values holding SQL or a backslash before a quote are only values.
   TQueryTestLibrary &lib = TQueryTestLibrary::Of(TTestEngine::Sqlite);
   TQueryContext context;

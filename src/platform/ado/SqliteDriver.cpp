@@ -25,58 +25,100 @@ QVariant AdoParseDateTime(const QString &text)
 namespace {
 
 // A LIKE that folds case beyond ASCII, as the name collation does (SQLite's own folds only ASCII).
-inline int CodeOf(char c)
-{
-  return uchar(c);
-}
-inline int CodeOf(QChar c)
-{
-  return c.unicode();
-}
 
-// LIKE over case-folded text: "%" any run, "_" one character, `escape` takes the next character literally.
-// T is a view of characters; Step gives the length of the character at a position (surrogate pairs and
-// UTF-8 sequences count as one).
-template <class T, class Step>
-bool FoldedLike(const T &pattern, qsizetype p, const T &text, qsizetype t, int escape, Step step)
+// ASCII bytes as they are stored, A-Z read as a-z: most rows are matched without a copy.
+struct TAsciiFolded
 {
-  while (p < qsizetype(pattern.size())) {
-    const int c = CodeOf(pattern[p]);
-    if (c == escape && p + 1 < qsizetype(pattern.size())) {
-      if (t >= qsizetype(text.size()) || text[t] != pattern[p + 1])
-        return false;
-      p += 2;
-      ++t;
-    } else if (c == '%') {
-      while (p < qsizetype(pattern.size()) && CodeOf(pattern[p]) == '%')
-        ++p;
-      if (p == qsizetype(pattern.size()))
-        return true;
-      for (qsizetype k = t; k <= qsizetype(text.size()); ++k)
-        if (FoldedLike(pattern, p, text, k, escape, step))
+  const unsigned char *Data;
+  qsizetype Size;
+  static int Fold(unsigned c) { return int(c | (unsigned(c - 'A' < 26u) << 5)); }
+  qsizetype size() const { return Size; }
+  int operator[](qsizetype i) const { return Fold(Data[i]); }
+  qsizetype Step(qsizetype) const { return 1; }
+};
+
+// Case-folded UTF-16, where a surrogate pair is one character.
+struct TUtf16Folded
+{
+  const QString &Text;
+  qsizetype size() const { return Text.size(); }
+  int operator[](qsizetype i) const { return Text[i].unicode(); }
+  qsizetype Step(qsizetype at) const { return Text[at].isHighSurrogate() && at + 1 < Text.size() ? 2 : 1; }
+};
+
+// LIKE over folded text: "%" any run, "_" one character, `escape` takes the next character literally (a lone
+// escape at the end stands for itself). Greedy, with one back-up point: the part of the pattern after the
+// last "%" seen is tried at each later start in the text. Trying every split of every "%" took exponential
+// time on patterns such as "%e%e%e%zq"; the first place where a part matches is never worse than a later
+// one, since the "%" after it takes up whatever lies between.
+template <class View>
+bool FoldedLike(const View &pattern, const View &text, int escape)
+{
+  const qsizetype pn = pattern.size(), tn = text.size();
+  qsizetype p = 0, t = 0;
+  qsizetype starP = -1; // the pattern just after the last "%" (-1: none yet)
+  qsizetype starT = 0;  // where in the text that part is being tried
+  int first = -1;       // the plain character that part starts with (-1: it starts with "_")
+  // Moves starT to the next place that can start the part; false when there is none.
+  const auto seek = [&] {
+    if (first >= 0)
+      while (starT < tn && text[starT] != first)
+        ++starT;
+    return first < 0 || starT < tn;
+  };
+  for (;;) {
+    if (p < pn) {
+      const int c = pattern[p];
+      if (c == escape && p + 1 < pn) {
+        if (t < tn && text[t] == pattern[p + 1]) {
+          p += 2;
+          ++t;
+          continue;
+        }
+      } else if (c == '%') {
+        while (p < pn && pattern[p] == '%')
+          ++p;
+        if (p == pn)
           return true;
-      return false;
-    } else if (c == '_') {
-      if (t >= qsizetype(text.size()))
-        return false;
-      t += step(text, t);
-      ++p;
-    } else {
-      if (t >= qsizetype(text.size()) || text[t] != pattern[p])
-        return false;
-      ++p;
-      ++t;
+        starP = p;
+        starT = t;
+        const int next = pattern[p];
+        first = next == escape && p + 1 < pn ? pattern[p + 1] : next == '_' ? -1 : next;
+        if (!seek())
+          return false;
+        t = starT;
+        continue;
+      } else if (c == '_') {
+        if (t < tn) {
+          t += text.Step(t);
+          ++p;
+          continue;
+        }
+      } else if (t < tn && text[t] == c) {
+        ++p;
+        ++t;
+        continue;
+      }
+    } else if (t == tn) {
+      return true;
     }
+    // A mismatch, or text left over: the part after the last "%" starts one position later.
+    if (starP < 0 || starT >= tn)
+      return false;
+    ++starT;
+    if (!seek())
+      return false;
+    p = starP;
+    t = starT;
   }
-  return t == qsizetype(text.size());
 }
 
 bool IsAscii(const unsigned char *data, int size)
 {
+  unsigned char any = 0; // no early exit: the loop vectorises
   for (int i = 0; i < size; ++i)
-    if (data[i] >= 0x80)
-      return false;
-  return true;
+    any |= data[i];
+  return any < 0x80;
 }
 
 void FoldingLike(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -87,38 +129,30 @@ void FoldingLike(sqlite3_context *context, int argc, sqlite3_value **argv)
   const int patternSize = sqlite3_value_bytes(argv[0]);
   const unsigned char *textData = sqlite3_value_text(argv[1]);
   const int textSize = sqlite3_value_bytes(argv[1]);
+  const unsigned char *escapeData = argc == 3 ? sqlite3_value_text(argv[2]) : nullptr;
+  const int escapeSize = argc == 3 ? sqlite3_value_bytes(argv[2]) : 0;
+  const bool asciiEscape = !escapeData || (escapeSize == 1 && escapeData[0] < 0x80);
+  if (asciiEscape && IsAscii(patternData, patternSize) && IsAscii(textData, textSize)) {
+    // Most rows: ASCII folds by itself, without decoding or copying.
+    const int escape = escapeData ? TAsciiFolded::Fold(escapeData[0]) : -1;
+    const bool match = FoldedLike(TAsciiFolded{patternData, patternSize}, TAsciiFolded{textData, textSize}, escape);
+    sqlite3_result_int(context, match ? 1 : 0);
+    return;
+  }
   int escape = -1;
-  QString escapeText;
-  if (argc == 3) {
-    escapeText = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])),
-                                   sqlite3_value_bytes(argv[2]));
+  if (escapeData) {
+    const QString escapeText =
+        QString::fromUtf8(reinterpret_cast<const char *>(escapeData), escapeSize).toCaseFolded();
     if (escapeText.size() != 1) {
       sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
       return;
     }
-  }
-  if (IsAscii(patternData, patternSize) && IsAscii(textData, textSize) &&
-      (escapeText.isEmpty() || escapeText[0].unicode() < 0x80)) {
-    // Most rows: ASCII folds by itself, without decoding.
-    QByteArray pattern(reinterpret_cast<const char *>(patternData), patternSize);
-    QByteArray text(reinterpret_cast<const char *>(textData), textSize);
-    pattern = pattern.toLower();
-    text = text.toLower();
-    if (!escapeText.isEmpty())
-      escape = QChar(escapeText[0]).toLower().unicode();
-    const auto one = [](const QByteArray &, qsizetype) { return qsizetype(1); };
-    sqlite3_result_int(context, FoldedLike(pattern, 0, text, 0, escape, one) ? 1 : 0);
-    return;
+    escape = escapeText[0].unicode();
   }
   const QString pattern =
       QString::fromUtf8(reinterpret_cast<const char *>(patternData), patternSize).toCaseFolded();
   const QString text = QString::fromUtf8(reinterpret_cast<const char *>(textData), textSize).toCaseFolded();
-  if (!escapeText.isEmpty())
-    escape = escapeText.toCaseFolded()[0].unicode();
-  const auto step = [](const QString &s, qsizetype at) {
-    return qsizetype(s[at].isHighSurrogate() && at + 1 < s.size() ? 2 : 1);
-  };
-  sqlite3_result_int(context, FoldedLike(pattern, 0, text, 0, escape, step) ? 1 : 0);
+  sqlite3_result_int(context, FoldedLike(TUtf16Folded{pattern}, TUtf16Folded{text}, escape) ? 1 : 0);
 }
 
 class TSqliteDriver final : public TAdoDriver

@@ -99,6 +99,10 @@ struct TAudioDecoder::Impl
   AVChannelLayout SwrLayout{};
   std::vector<float> Pending; // converted frames not yet read
   size_t PendingPos = 0;      // in floats
+  // Read's free space: a frame that fits goes there straight, not through Pending.
+  float *Direct = nullptr;
+  int64_t DirectRoom = 0; // frames
+  int64_t DirectGot = 0;  // frames
   bool InputEnded = false;
   bool SwrFlushed = false;
   bool Finished = false;
@@ -367,6 +371,16 @@ bool TAudioDecoder::ConvertFrame()
   const int outMax = swr_get_out_samples(d.Swr, inCount);
   if (outMax <= 0)
     return false;
+  if (d.Direct && d.Pending.size() == d.PendingPos && outMax <= d.DirectRoom) {
+    uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Direct)};
+    const int got = swr_convert(d.Swr, out, outMax, inPlanes.data(), inCount);
+    if (got < 0) {
+      FError = AvErrorText(got);
+      return false;
+    }
+    d.DirectGot = got;
+    return got > 0;
+  }
   if (d.PendingPos > 0) {
     d.Pending.erase(d.Pending.begin(), d.Pending.begin() + int64_t(d.PendingPos));
     d.PendingPos = 0;
@@ -471,7 +485,13 @@ int64_t TAudioDecoder::Read(float *AOut, int64_t AFrames)
     if (avail == 0) {
       d.Pending.clear();
       d.PendingPos = 0;
-      if (!DecodeMore())
+      d.Direct = AOut + done * kAudioChannels;
+      d.DirectRoom = AFrames - done;
+      d.DirectGot = 0;
+      const bool more = DecodeMore();
+      d.Direct = nullptr;
+      done += d.DirectGot;
+      if (!more)
         break;
       continue;
     }

@@ -614,6 +614,12 @@ bool TAudioEngine::SetSuccessorPending(THandle AFrom, bool APending)
   return true;
 }
 
+// Whether ProcessBlock would leave the stream's frames as they are. Called with FMutex held.
+bool TAudioEngine::NeedsNoProcessing(const Stream &s)
+{
+  return !s.EqOn.load() && s.Gain.load() == 1.0f && !s.Sliding && s.Volume == 1.0f;
+}
+
 // Equalizer, gain stage and the stream's volume on one block of its frames; AGlobalFrame is the block's
 // first frame on the output's count (slides run on it).
 void TAudioEngine::ProcessBlock(Stream &s, float *ABlock, int64_t ACount, int64_t AGlobalFrame)
@@ -678,6 +684,7 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
     bool ended = false;
     QString error;
     int64_t k = 0;
+    bool plain = false;
     bool wakeDecoder = false;
     bool waitDecoder = false;
     {
@@ -692,11 +699,19 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
       } else {
         cur->MixerWant = 0;
         k = std::min(cur->Buffered(), need);
+        plain = NeedsNoProcessing(*cur);
         for (int64_t i = 0; i < k;) {
           const int64_t at = cur->Head % cur->Capacity;
           const int64_t run = std::min(k - i, cur->Capacity - at);
-          std::memcpy(block.data() + i * kAudioChannels, cur->Ring.get() + at * kAudioChannels,
-                      size_t(run) * kAudioChannels * sizeof(float));
+          const float *from = cur->Ring.get() + at * kAudioChannels;
+          if (plain) {
+            // Nothing to apply: summed straight from the ring.
+            float *to = AOut + (got + i) * kAudioChannels;
+            for (int64_t j = 0; j < run * kAudioChannels; ++j)
+              to[j] += from[j];
+          } else {
+            std::memcpy(block.data() + i * kAudioChannels, from, size_t(run) * kAudioChannels * sizeof(float));
+          }
           cur->Head += run;
           i += run;
         }
@@ -716,9 +731,11 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
       if (wakeDecoder)
         cur->RingCond.notify_all();
       cur->Dry = false;
-      ProcessBlock(*cur, block.data(), k, AStampBase + got);
-      for (int64_t i = 0; i < k * kAudioChannels; ++i)
-        AOut[got * kAudioChannels + i] += block[size_t(i)];
+      if (!plain) {
+        ProcessBlock(*cur, block.data(), k, AStampBase + got);
+        for (int64_t i = 0; i < k * kAudioChannels; ++i)
+          AOut[got * kAudioChannels + i] += block[size_t(i)];
+      }
       cur->MixedPos += k;
       got += k;
       continue;
@@ -852,10 +869,12 @@ void TAudioEngine::MixLoop()
     const int64_t count = anyStillPlaying ? n : produced;
     const float from = FAppliedGlobalVolume;
     const float to = FGlobalVolume;
-    for (int64_t i = 0; i < count; ++i) {
-      const float v = from == to ? to : from + (to - from) * float(i + 1) / float(count);
-      mix[size_t(i) * 2] *= v;
-      mix[size_t(i) * 2 + 1] *= v;
+    if (from != to || to != 1.0f) {
+      for (int64_t i = 0; i < count; ++i) {
+        const float v = from == to ? to : from + (to - from) * float(i + 1) / float(count);
+        mix[size_t(i) * 2] *= v;
+        mix[size_t(i) * 2 + 1] *= v;
+      }
     }
     FAppliedGlobalVolume = to;
     if (count == 0)

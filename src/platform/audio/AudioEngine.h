@@ -121,6 +121,7 @@ private:
   int64_t RenderStream(std::unique_lock<std::mutex> &ALock, Stream *AStream, float *AOut, int64_t AFrames,
                        int64_t AStampBase, bool &AStillPlaying);
   void ProcessBlock(Stream &AStream, float *ABlock, int64_t ACount, int64_t AGlobalFrame);
+  static bool NeedsNoProcessing(const Stream &AStream);
   void Notify(const TAudioNotice &ANotice);
   void DispatchDue(std::unique_lock<std::mutex> &ALock, int64_t AQueued);
   bool MayWaitForDecoder(std::chrono::steady_clock::time_point AStart) const;

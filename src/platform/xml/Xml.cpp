@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <libxml/hash.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
@@ -86,6 +87,23 @@ ParseError ToParseError(const xmlError *e)
 
 void IgnoreError(void *, xmlErrorPtr) {}
 
+// Documents that declare entities are refused. Their values are never expanded into text, but reading an
+// attribute expands the references in it, and a small file with one entity used thousands of times made that
+// take minutes and hundreds of megabytes. Nothing the program reads needs them.
+bool DeclaresEntities(xmlDocPtr doc)
+{
+  const xmlDtdPtr dtd = doc ? doc->intSubset : nullptr;
+  if (!dtd)
+    return false;
+  const auto any = [](void *table) { return table && xmlHashSize(static_cast<xmlHashTablePtr>(table)) > 0; };
+  return any(dtd->entities) || any(dtd->pentities);
+}
+
+QString EntitiesRefused()
+{
+  return QStringLiteral("the document declares entities, which are not accepted");
+}
+
 void IgnoreGeneric(void *, const char *, ...) {}
 
 struct ReaderState
@@ -125,6 +143,7 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
   xmlTextReaderSetStructuredErrorHandler(reader, ReaderError, &st);
   int rc = 1;
   QString thrown;
+  xmlDocPtr owned = nullptr;
   try {
     while ((rc = xmlTextReaderRead(reader)) == 1) {
       switch (xmlTextReaderNodeType(reader)) {
@@ -156,6 +175,14 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
       default:
         break;  // comments, processing instructions, unexpanded entity references
       }
+      // The document type comes before any element, its declarations all read.
+      // The reader leaves a document it has handed out to us to free.
+      if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_DOCUMENT_TYPE && !owned &&
+          DeclaresEntities(owned = xmlTextReaderCurrentDoc(reader))) {
+        thrown = EntitiesRefused();
+        rc = -1;
+        break;
+      }
     }
   } catch (const std::exception &e) {
     thrown = QString::fromUtf8(e.what());
@@ -165,6 +192,8 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
     rc = -1;
   }
   xmlFreeTextReader(reader);
+  if (owned)
+    xmlFreeDoc(owned);
   if (rc == 0 && !st.HaveFatal)
     return true;
   if (error) {
@@ -408,6 +437,12 @@ bool XmlDocument::Adopt(void *doc, void *ctxtPtr)
   auto ctxt = static_cast<xmlParserCtxtPtr>(ctxtPtr);
   FData = std::make_shared<DocumentData>();
   FError = ParseError{};
+  if (doc && ctxt->wellFormed && DeclaresEntities(static_cast<xmlDocPtr>(doc))) {
+    xmlFreeDoc(static_cast<xmlDocPtr>(doc));
+    FError.Fatal = true;
+    FError.Message = EntitiesRefused();
+    return false;
+  }
   if (doc && ctxt->wellFormed) {
     FData->Doc = static_cast<xmlDocPtr>(doc);
     return true;
