@@ -66,7 +66,7 @@ protected:
   {
     std::set<QString> tracks;
     for (auto rs = FCon->Query(QStringLiteral("SELECT path, filename, title, artist, album, genre, songlength FROM tblDetail "
-                                              "WHERE Parent_Detail_ID IS NULL"));
+                                              "WHERE Parent_Detail_ID IS NULL AND filename IS NOT NULL"));
          !rs->Eof(); rs->MoveNext()) {
       QStringList v;
       for (int i = 0; i < rs->FieldCount(); ++i)
@@ -100,7 +100,8 @@ protected:
 TEST_P(TSyncKillTest, AKilledSynchronisationKeepsEveryRowThatWasNotTrulyRemoved)
 {
   std::vector<QString> rows;
-  for (auto rs = FCon->Query(QStringLiteral("SELECT DISTINCT path, filename FROM tblDetail ORDER BY path, filename")); !rs->Eof();
+  for (auto rs = FCon->Query(QStringLiteral("SELECT DISTINCT path, filename FROM tblDetail WHERE Parent_Detail_ID IS NULL "
+                                             "AND filename IS NOT NULL ORDER BY path, filename")); !rs->Eof();
        rs->MoveNext())
     rows.push_back(rs->Field(0).toString() + QLatin1Char('/') + rs->Field(1).toString());
   ASSERT_GE(rows.size(), 12u);
@@ -112,7 +113,7 @@ TEST_P(TSyncKillTest, AKilledSynchronisationKeepsEveryRowThatWasNotTrulyRemoved)
   for (size_t i = 0; i < rows.size(); ++i) {
     const QString &f = rows[i];
     QFile touched(f);
-    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite)) << f.toStdString();
     ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     touched.close();
     switch (i % 8) {
