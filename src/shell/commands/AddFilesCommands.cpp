@@ -346,7 +346,7 @@ void TAddFilesCommands::OnAddFilesDone()
   const int added = FAddFilesThread ? FAddFilesThread->FilesAdded() : 0;
   const bool failures = FAddFilesThread && FAddFilesThread->AnyFailingFiles();
   if (FAddToDBProgressForm) {
-    FAddToDBProgressForm->ShowEnd(FormatArgs(ActionDM(failures ? 15 : 14), {Num(added)}));
+    FAddToDBProgressForm->ShowEnd(FillTemplate(ActionDM(failures ? 15 : 14), {Num(added)}));
     FAddToDBProgressForm = nullptr;
   }
   TJobList::GetInstance().RemoveJob(jtAddingFiles, QString());

@@ -721,7 +721,7 @@ void TTavrinMainForm::UpdateGeneralStatusbar()
   QString text = TTavrinTranslationEngine::GetInstance().ViewString(view == bsvAlbumBrowser ? 33 : 31);
   if (text.isEmpty())
     text = QStringLiteral("%d tracks, %d albums, %d artists");
-  UpdateStatusBarItem(1, FormatArgs(text, {QString::number(tracks), QString::number(albums), QString::number(artists)}),
+  UpdateStatusBarItem(1, FillTemplate(text, {QString::number(tracks), QString::number(albums), QString::number(artists)}),
                       -1);
 }
 
