@@ -249,6 +249,9 @@ bool TQueryController::LoadQuery(const QString &AFilename, TQueryContentLimiter 
   xml::XmlDocument doc;
   if (!doc.LoadFile(AFilename) || doc.IsEmpty())
     return refuse(doc.LastError().Message.isEmpty() ? QStringLiteral("empty") : doc.LastError().Message);
+  // Reading the attributes would expand the entities' references: one used thousands of times takes minutes.
+  if (doc.DeclaresEntities())
+    return refuse(QStringLiteral("the document declares entities, which are not accepted"));
 
   const xml::XmlNode root = doc.DocumentElement();
   // Elements only: the white space between them does not count when they are taken by position.

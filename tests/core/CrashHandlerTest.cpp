@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QObject>
@@ -10,7 +12,7 @@ using namespace tavrin;
 
 namespace {
 
-// The frames of a call made from inside Qt's signal dispatch: the first is this executable, and Qt's own frames
+// The frames of a call made from inside Qt's signal dispatch: this executable's among them, and Qt's own frames
 // carry their binary's name and the demangled C++ name that the tag-save dump splits into class and procedure.
 TEST(CrashHandler, CurrentFramesNameTheBinaryAndTheDemangledFunction)
 {
@@ -20,7 +22,9 @@ TEST(CrashHandler, CurrentFramesNameTheBinaryAndTheDemangledFunction)
   sender.setObjectName(QStringLiteral("x"));
 
   ASSERT_FALSE(frames.isEmpty());
-  EXPECT_EQ(frames.first().Module, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+  // The handler may live in a shared library of the test build; the frames below it are this executable's.
+  const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const TCrashHandler::TFrame &f) { return f.Module == self; }));
   bool qtFrame = false;
   for (const TCrashHandler::TFrame &frame : frames) {
     EXPECT_FALSE(frame.Module.isEmpty());

@@ -65,7 +65,6 @@ protected:
   {
     return AddTrack(FVolume, QStringLiteral("/m"), AName, 0, AAlbum);
   }
-  static QString TempFolder() { return Glo() ? Glo()->GetTempPath() : QDir::tempPath(); }
   QString Hint(int ADetailID, int ASize, QImage *AImage = nullptr)
   {
     QByteArray bytes;
@@ -103,7 +102,7 @@ TEST_P(DataModulePicturesTest, TemporaryAlbumPictureFiles)
   EXPECT_NE(first, second);
   for (const QString &file : {first, second}) {
     SCOPED_TRACE(file.toStdString());
-    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(TempFolder()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(TempFolder()).absolutePath());
     EXPECT_TRUE(file.endsWith(".jpg"));
     EXPECT_EQ(ReadAll(file), jpeg);
     QFile::remove(file);

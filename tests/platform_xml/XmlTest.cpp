@@ -69,9 +69,9 @@ TEST(XmlReader, EntitiesAreNotExpanded)
 }
 
 // Reading an attribute expands the entity references in it, at a cost that grows with the square of their
-// number: documents that declare entities are refused, by the reader and the DOM alike. A document type
-// without them is read as before.
-TEST(XmlReader, DocumentsDeclaringEntitiesAreRefused)
+// number: a document loads declared entities unexpanded and says that they are declared, for a loader of outside
+// files to refuse. A document type without them is read as before.
+TEST(XmlReader, DocumentsSayWhetherTheyDeclareEntities)
 {
   const QByteArray uses = QByteArray("&e;").repeated(20000);
   const QByteArray declared[] = {
@@ -81,16 +81,9 @@ TEST(XmlReader, DocumentsDeclaringEntitiesAreRefused)
   };
   for (const QByteArray &doc : declared) {
     SCOPED_TRACE(doc.left(40).toStdString());
-    Recorder r;
-    ParseError e;
-    EXPECT_FALSE(SaxParse(doc, r, &e));
-    EXPECT_TRUE(e.Fatal);
-    EXPECT_TRUE(e.Message.contains(QLatin1String("entities"))) << e.Message.toStdString();
-    EXPECT_FALSE(r.Events.contains(QLatin1String("<a v=") + QString(uses)));
     XmlDocument d;
-    EXPECT_FALSE(d.LoadBytes(doc));
-    EXPECT_TRUE(d.IsEmpty());
-    EXPECT_TRUE(d.LastError().Message.contains(QLatin1String("entities"))) << d.LastError().Message.toStdString();
+    ASSERT_TRUE(d.LoadBytes(doc));
+    EXPECT_TRUE(d.DeclaresEntities());
   }
   const QByteArray plain = "<?xml version='1.0'?><!DOCTYPE a SYSTEM 'a.dtd' [<!ELEMENT a ANY>]><a v='1'>t</a>";
   Recorder r;
@@ -100,6 +93,7 @@ TEST(XmlReader, DocumentsDeclaringEntitiesAreRefused)
   XmlDocument d;
   ASSERT_TRUE(d.LoadBytes(plain));
   EXPECT_EQ(d.DocumentElement().Attribute("v"), QStringLiteral("1"));
+  EXPECT_FALSE(d.DeclaresEntities());
 }
 
 TEST(XmlReader, HandlerExceptionStopsTheParse)

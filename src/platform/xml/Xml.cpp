@@ -87,9 +87,9 @@ ParseError ToParseError(const xmlError *e)
 
 void IgnoreError(void *, xmlErrorPtr) {}
 
-// Documents that declare entities are refused. Their values are never expanded into text, but reading an
-// attribute expands the references in it, and a small file with one entity used thousands of times made that
-// take minutes and hundreds of megabytes. Nothing the program reads needs them.
+// Entities are never expanded into text, but reading an attribute expands the references in it, and a small file
+// with one entity used thousands of times made that take minutes and hundreds of megabytes: loaders of outside
+// files that read attributes ask whether a document declares any.
 bool DeclaresEntities(xmlDocPtr doc)
 {
   const xmlDtdPtr dtd = doc ? doc->intSubset : nullptr;
@@ -97,11 +97,6 @@ bool DeclaresEntities(xmlDocPtr doc)
     return false;
   const auto any = [](void *table) { return table && xmlHashSize(static_cast<xmlHashTablePtr>(table)) > 0; };
   return any(dtd->entities) || any(dtd->pentities);
-}
-
-QString EntitiesRefused()
-{
-  return QStringLiteral("the document declares entities, which are not accepted");
 }
 
 void IgnoreGeneric(void *, const char *, ...) {}
@@ -143,7 +138,6 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
   xmlTextReaderSetStructuredErrorHandler(reader, ReaderError, &st);
   int rc = 1;
   QString thrown;
-  xmlDocPtr owned = nullptr;
   try {
     while ((rc = xmlTextReaderRead(reader)) == 1) {
       switch (xmlTextReaderNodeType(reader)) {
@@ -175,14 +169,6 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
       default:
         break;  // comments, processing instructions, unexpanded entity references
       }
-      // The document type comes before any element, its declarations all read.
-      // The reader leaves a document it has handed out to us to free.
-      if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_DOCUMENT_TYPE && !owned &&
-          DeclaresEntities(owned = xmlTextReaderCurrentDoc(reader))) {
-        thrown = EntitiesRefused();
-        rc = -1;
-        break;
-      }
     }
   } catch (const std::exception &e) {
     thrown = QString::fromUtf8(e.what());
@@ -192,8 +178,6 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
     rc = -1;
   }
   xmlFreeTextReader(reader);
-  if (owned)
-    xmlFreeDoc(owned);
   if (rc == 0 && !st.HaveFatal)
     return true;
   if (error) {
@@ -437,12 +421,6 @@ bool XmlDocument::Adopt(void *doc, void *ctxtPtr)
   auto ctxt = static_cast<xmlParserCtxtPtr>(ctxtPtr);
   FData = std::make_shared<DocumentData>();
   FError = ParseError{};
-  if (doc && ctxt->wellFormed && DeclaresEntities(static_cast<xmlDocPtr>(doc))) {
-    xmlFreeDoc(static_cast<xmlDocPtr>(doc));
-    FError.Fatal = true;
-    FError.Message = EntitiesRefused();
-    return false;
-  }
   if (doc && ctxt->wellFormed) {
     FData->Doc = static_cast<xmlDocPtr>(doc);
     return true;
@@ -693,6 +671,11 @@ QByteArray XslTemplate::Transform(const XmlDocument &source, const QList<xml::At
   if (failed)
     throw EXmlError(sink.Text.isEmpty() ? QStringLiteral("the transformation failed") : sink.Text.trimmed());
   return out;
+}
+
+bool XmlDocument::DeclaresEntities() const
+{
+  return FData && ::tavrin::xml::DeclaresEntities(FData->Doc);
 }
 
 } // namespace tavrin::xml

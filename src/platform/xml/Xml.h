@@ -106,6 +106,9 @@ public:
   const ParseError &LastError() const { return FError; }
 
   bool IsEmpty() const;
+  // True when the document type declares entities. A document keeps their references unexpanded, but reading an
+  // attribute expands them; a loader of outside files that reads attributes refuses such a document.
+  bool DeclaresEntities() const;
   XmlNode DocumentElement() const;
   // Creates a new document with this root element, replacing the content.
   XmlNode CreateRoot(const QString &name);
