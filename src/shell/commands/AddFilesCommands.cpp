@@ -57,6 +57,9 @@ TAddFilesCommands::~TAddFilesCommands()
     FAddFilesThread->Terminate();
   }
   delete FFileAddWaitThread;
+  // Their windows go with them, whether the job's end is still to come or being shown.
+  delete FAddToDBProgressForm.data();
+  delete FEndingProgressForm.data();
 }
 
 TManagementDataModule *TAddFilesCommands::Management() const { return FManagement ? FManagement : MMDM(); }
@@ -278,6 +281,8 @@ void TAddFilesCommands::InvokeAddFilesThread(const TFileVolumeList &AList, const
   TJobList::GetInstance().AddJobItem(jtAddingFiles, QString(), QString());
   if (!NoVerbose && showProgress) {
     Session().SetAddToDBProgressActive(true);
+    // A new job's window takes the place of the last one's end.
+    delete FEndingProgressForm.data();
     FAddToDBProgressForm = new TAddToDBProgressForm(FOwner);
     FAddToDBProgressForm->SetParams(0, AList.Count());
     if (AModal)
@@ -347,6 +352,8 @@ void TAddFilesCommands::OnAddFilesDone()
   const bool failures = FAddFilesThread && FAddFilesThread->AnyFailingFiles();
   if (FAddToDBProgressForm) {
     FAddToDBProgressForm->ShowEnd(FillTemplate(ActionDM(failures ? 15 : 14), {Num(added)}));
+    delete FEndingProgressForm.data();
+    FEndingProgressForm = FAddToDBProgressForm;
     FAddToDBProgressForm = nullptr;
   }
   TJobList::GetInstance().RemoveJob(jtAddingFiles, QString());

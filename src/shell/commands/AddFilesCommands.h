@@ -93,6 +93,8 @@ private:
   std::unique_ptr<TAddFilesManager> FAddFilesThread;
   QPointer<TSmallProgressForm> FSmallProgress;
   QPointer<TAddToDBProgressForm> FAddToDBProgressForm;
+  // The progress window while it shows the job's end; it closes itself, or goes with the commands.
+  QPointer<TAddToDBProgressForm> FEndingProgressForm;
   QPointer<QWidget> FFailureForm;
   bool FAddThreadActive = false;
   bool FChunkedAdd = true;
