@@ -9,11 +9,18 @@
 // The files are the reading benchmark's generated corpus (make_bench_corpus.py, N distinct files per format);
 // each benchmark works on fresh copies of them in a scratch folder.
 //
+// Direct/ and Cached/ compare the two ways an edit made in the facade reaches the file, in the same run: the
+// master handed to the writer (TThrededTagUpdateManager::ApplyTags with a job holding the loaded facade) and the
+// master written as cache files that the writer reads back (ApplyCachedTags), for a play-counter change as
+// TPCNTUpdater makes it and for a title change.
+//
 // Adding a format: write its case (see kCases below): how its copies are prepared for each way (in place: files
 // with room for the change; rewrite: files without it, or titles that outgrow it), our save and TagLib's.
 #include "platform/fileio/FileEdit.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
+#include "tags/ThrededTagUpdateManager.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 #include "tags/id3v2/QWJID3v2CommentField.h"
@@ -300,6 +307,72 @@ bool Mp3HasCover(const QString &APath)
   return file.ID3v2Tag().ID3v2Iterator()->APICCount() > 0;
 }
 
+// The play-counter change of TPCNTUpdater: the file's facade, its counter set, is the master; the ID3v1 and
+// Lyrics3v2 tags the file has are filled from it. The cached way is that writer as it was: up to three cache files.
+qint32 CountOf(const QString &ATitle) { return ATitle.endsWith(QLatin1Char('A')) ? 5 : 6; }
+
+void PlayCountDirect(const QString &APath, const QString &ATitle)
+{
+  TQWJAudioFile file;
+  file.LoadFromFile(APath);
+  file.UpdatePCNT(CountOf(ATitle));
+  TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(APath, file, true, true), -1, false, nullptr, false,
+                                      nullptr);
+}
+
+void PlayCountCached(const QString &APath, const QString &ATitle)
+{
+  const QString base = g_scratch + QStringLiteral("/pcnt");
+  const QString master = base + QStringLiteral(".id32");
+  QString id3v1, lyrics3;
+  {
+    TQWJAudioFile file;
+    file.LoadFromFile(APath);
+    file.UpdatePCNT(CountOf(ATitle));
+    file.SaveID3v2CacheAsFile(master);
+    TContainedTags present;
+    file.GetTags(present);
+    if (present.ID3v1) {
+      id3v1 = base + QStringLiteral(".id31");
+      file.SaveID3v1CacheAsFile(id3v1);
+    }
+    if (present.Lyrics3v2) {
+      lyrics3 = base + QStringLiteral(".L32");
+      file.SaveLyrics3v2CacheAsFile(lyrics3);
+    }
+  }
+  TThrededTagUpdateManager::ApplyCachedTags(APath, master, id3v1, lyrics3, -1, false, false, nullptr, true, false,
+                                            nullptr);
+}
+
+// A title edit in the facade: the file read, its native tag mapped into the master, the title set there.
+void EditTitle(TQWJAudioFile &AFile, const QString &APath, const QString &ATitle)
+{
+  AFile.LoadFromFile(APath);
+  AFile.RemapTagContentsToID3v2();
+  AFile.SetTitle(ATitle);
+}
+
+void TitleDirect(const QString &APath, const QString &ATitle)
+{
+  TQWJAudioFile file;
+  EditTitle(file, APath, ATitle);
+  TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(APath, file, false, true), -1, false, nullptr, false,
+                                      nullptr);
+}
+
+void TitleCached(const QString &APath, const QString &ATitle)
+{
+  const QString master = g_scratch + QStringLiteral("/title.id32");
+  {
+    TQWJAudioFile file;
+    EditTitle(file, APath, ATitle);
+    file.SaveID3v2CacheAsFile(master);
+  }
+  TThrededTagUpdateManager::ApplyCachedTags(APath, master, QString(), QString(), -1, false, false, nullptr, true,
+                                            false, nullptr);
+}
+
 struct TCase
 {
   const char *Format;
@@ -334,6 +407,13 @@ const std::vector<TCase> kCases = {
     {"mp3-8MB", "in-place", false, [](const QString &APath) { SaveMp3Rating(APath, Title(1, false)); }, SaveMp3Rating,
      SaveMp3RatingTagLib, {}, "mp3", kLarge, 40},
     {"mp3-8MB", "rewrite", true, {}, SaveMp3Title, SaveMp3TitleTagLib, Mp3HasCover, "mp3", kLarge, 40},
+};
+
+// The direct and the cached way of the same edit: Ours is the direct way, TagLib the cached one.
+const std::vector<TCase> kWays = {
+    {"mp3", "play-counter", false, {}, PlayCountDirect, PlayCountCached},
+    {"m4a", "title", true, {}, TitleDirect, TitleCached},
+    {"flac", "title", true, {}, TitleDirect, TitleCached},
 };
 
 // Fresh copies of the format's corpus, prepared for the case.
@@ -397,7 +477,13 @@ int main(int argc, char **argv)
   int files = 0;
   std::vector<char *> rest = tavrin::bench::CorpusOptions(argc, argv, root, files, 1000);
   const QString corpus = tavrin::bench::CorpusFolder(root, files);
-  for (const TCase &c : kCases) {
+  std::vector<const TCase *> all;
+  for (const TCase &c : kCases)
+    all.push_back(&c);
+  for (const TCase &c : kWays)
+    all.push_back(&c);
+  for (const TCase *each : all) {
+    const TCase &c = *each;
     const char *format = c.Source ? c.Source : c.Format;
     const QDir dir(corpus + QLatin1Char('/') + QLatin1String(format));
     if (g_corpus[format].empty())
@@ -417,6 +503,11 @@ int main(int argc, char **argv)
       benchmark::RegisterBenchmark(("CopyAndFsync/" + std::string(c.Format)).c_str(), BM_Save, &c, 2)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
+  }
+  for (const TCase &c : kWays) {
+    const std::string name = std::string(c.Format) + "/" + c.Way;
+    benchmark::RegisterBenchmark(("Direct/" + name).c_str(), BM_Save, &c, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("Cached/" + name).c_str(), BM_Save, &c, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   int count = int(rest.size());
   benchmark::Initialize(&count, rest.data());

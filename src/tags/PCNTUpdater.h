@@ -7,17 +7,17 @@ namespace tavrin {
 
 class ITagDetailUpdater;
 
-// Carries a file's play count from its tblDetail row into its ID3v2 play-counter frame, through the tag caches
-// and ApplyCachedTags like every other tag edit. The count goes in as stored; a file without a row is not
-// written. The database is read and written on a connection of the writer's own.
+// Carries a file's play count from its tblDetail row into its ID3v2 play-counter frame, through ApplyTags like
+// every other tag edit, on the direct path: the loaded file is the master and no cache file is written. The
+// count goes in as stored; a file without a row is not written. The database is read and written on a
+// connection of the writer's own.
 class TPCNTUpdater : public QThread
 {
 public:
   // Stores the values and the session's IgnoreReadOnly; the caller starts the thread (and deletes it once
-  // finished).
+  // finished). The temporary folder is not used since no cache file is written.
   TPCNTUpdater(const QString &AFilename, qint32 ADatabaseID, const QString &ATempPath, QObject *AParent = nullptr);
-  // The same in the calling thread, the row found by the file's name, the caches in the program's temporary
-  // folder. False when nothing was written.
+  // The same in the calling thread, the row found by the file's name. False when nothing was written.
   static bool UpdatePlaycounter(const QString &AFilename);
   // After the thread has ended: whether the file was written.
   bool Written() const { return FWritten; }
@@ -26,12 +26,11 @@ protected:
   void run() override;
 
 private:
-  static bool WriteCount(const QString &AFilename, qint32 ADatabaseID, qint32 ACount, const QString &ATempPath,
-                         bool AIgnoreReadOnly, ITagDetailUpdater &ADatabase);
+  static bool WriteCount(const QString &AFilename, qint32 ADatabaseID, qint32 ACount, bool AIgnoreReadOnly,
+                         ITagDetailUpdater &ADatabase);
 
   QString FFilename;
   qint32 FDatabaseID;
-  QString FTempPath;
   bool FIgnoreReadOnly;
   bool FWritten = false;
 };

@@ -28,6 +28,8 @@
 #include "tags/riff/QWJWAVFile.h"
 #include "tags/riff/QWJWavTag.h"
 
+#include <QBuffer>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -142,8 +144,23 @@ bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool AProper
   const TTagFileStream::TOpenResult opened = file.Open(AFilename);
   if (opened == TTagFileStream::orMissing)
     throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(AFilename));
+  return LoadStream(file, opened == TTagFileStream::orOpened, AFilename, FileTypeOf(AFilename), ASkipID3v1,
+                    APropertiesOnly);
+}
+
+void TQWJAudioFile::LoadID3v2Cache(const QByteArray &ATag, const QString &AName)
+{
+  QBuffer stream;
+  stream.setData(ATag);
+  stream.open(QIODevice::ReadOnly);
+  LoadStream(stream, true, AName, aftID3v2Cache, false, false);
+}
+
+bool TQWJAudioFile::LoadStream(QIODevice &file, bool AOpened, const QString &AFilename,
+                               TQWJAudioFileFileTypes AFileType, bool ASkipID3v1, bool APropertiesOnly)
+{
   FActiveFilename = AFilename;
-  FActiveFileType = FileTypeOf(AFilename);
+  FActiveFileType = AFileType;
   FSkippedID3v2Size = 0;
   for (const std::unique_ptr<TQWJAbstractFile> &reader : FReaders)
     if (reader)
@@ -172,7 +189,7 @@ bool TQWJAudioFile::Load(const QString &AFilename, bool ASkipID3v1, bool AProper
     if (tag)
       tag->SetExists(false);
 
-  if (opened != TTagFileStream::orOpened)
+  if (!AOpened)
     return false;
   if (SupportsID3v2()) {
     FID3v2Tag->SetFastDecoding(APropertiesOnly || FFastScanID3v2);

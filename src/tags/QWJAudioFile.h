@@ -4,11 +4,13 @@
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFileHelper.h"
 
+#include <QByteArray>
 #include <QList>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -251,11 +253,6 @@ public:
   bool OldFeaturedArtistConverted() const;
   static void GetAudioStartAndEndPositionFromFile(const QString &AFilename, qint64 &AStartPos, qint64 &AEndPos);
 
-  // Writers of the master cache into the native tags: the facade's fields of the ID3v2 cache file (none when it
-  // is missing) go into the file's own tag. Every failure raises.
-  static void WriteASFTagToWMAFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
-                                               const QString &ATempPath);
-
   // The "EARData" export of every tag and the audio properties; values escaped, subtrack XML re-serialised.
   void ExportToXML(const QString &AFilename, const QString &AExternalArtistPicture,
                    const QString &AExternalAlbumPicture, const QString &ACharSet,
@@ -269,6 +266,14 @@ public:
   // from the master first (ID3v1 unless AUseCustomData); an ID3v1 track above 255 is left out.
   void SaveID3v2CacheAsFile(const QString &AFilename);
   void SaveID3v2Cache(QIODevice &AStream);
+  // The bytes SaveID3v2CacheAsFile would write; none for a master it would leave no file for.
+  std::optional<QByteArray> ID3v2CacheBytes();
+  // The bytes SaveID3v1CacheAsFile (filled from the master) and SaveLyrics3v2CacheAsFile would write.
+  QByteArray ID3v1CacheBytes();
+  QByteArray Lyrics3v2CacheBytes();
+  // Lays an ID3v2 master over the loaded file as LoadFromFile does with a ".ID32" cache holding ATag: the
+  // writers' direct path, with no file between the edit and the save. AName stands for the cache's name.
+  void LoadID3v2Cache(const QByteArray &ATag, const QString &AName);
   void SaveID3v1CacheAsFile(const QString &AFilename, bool AUseCustomData = false, bool AForceEmptyYear = false);
   void SaveID3v1Cache(QIODevice &AStream);
   void SaveAPE2CacheAsFile(const QString &AFilename);
@@ -276,26 +281,15 @@ public:
   void SaveLyrics3v2CacheAsFile(const QString &AFilename);
   void SaveLyrics3v2Cache(QIODevice &AStream);
 
-  // Writers of the master cache into the native tags: each fills the file's native tag from the master cache
-  // (AID3v2CacheName, when it exists) and writes it; with ACopyOriginalFields the file's other native fields
-  // stay, else only those the master does not own. Failures raise.
+  // The format writers are functions of their folders over a write job (tags/TagCacheWriters.h); these take
+  // cache files by name, for the callers that hold names: the Ogg, MP4 and MPEG writers, the MPEG one with this
+  // facade's OverrideReadOnly.
   void WriteVorbisTagToOGGFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
                                            bool ACopyOriginalFields);
-  void WriteVorbisTagToFLACFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
-                                            bool ACopyOriginalFields);
-  void WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
-                                     bool ACopyOriginalFields);
   void WriteM4ATagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
                                      bool ACopyOriginalFields);
-  // MPEG: the ID3v2 cache in front of the audio (none named: the file's own tag stays; named but missing: the
-  // tag goes), the Lyrics3 and ID3v1 caches behind it (none: the file's own stay; the empty ID3v1 tag: removed),
-  // the file's APEv2 tag kept. Every cache is checked first; a bad one raises and the file stays as it was.
   void ApplyID3AndLyricsTagsToMPEGFile(const QString &AFilename, const QString &AID3v2Cache,
                                        const QString &ALyrics3Cache, const QString &AID3v1Cache);
-  // APEv2: the tag built from the master (AAPECacheName receives it), then laid behind the audio.
-  void WriteAPETagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v1CacheName,
-                                     const QString &AID3v2CacheName, const QString &AApeCacheName,
-                                     bool ACopyOriginalFields);
   // The APEv2 cache behind the audio, with the file's Lyrics3v2 tag and the ID3v1 cache's first 128 bytes (or the
   // file's own ID3v1 tag); a leading ID3v2 tag stays.
   void ApplyCachedAPE2Tag(const QString &AFilename, const QString &ADI3v1CacheFile, const QString &ACacheFile);
@@ -354,6 +348,8 @@ private:
   template <class T> static T &Made(std::unique_ptr<T> &AObject);
 
   bool Load(const QString &AFilename, bool ASkipID3v1, bool APropertiesOnly);
+  bool LoadStream(QIODevice &AStream, bool AOpened, const QString &AFilename, TQWJAudioFileFileTypes AFileType,
+                  bool ASkipID3v1, bool APropertiesOnly);
   void ReadFormat(QIODevice &AStream, bool APropertiesOnly);
   void ReadTrailingTags(QIODevice &AStream, bool ASkipID3v1);
   qint64 SkipLeadingID3v2(QIODevice &AStream, bool AMarkExists);

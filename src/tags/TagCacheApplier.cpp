@@ -8,7 +8,6 @@
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/asf/WMAManagerManaged.h"
-#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 
 #include <QDateTime>
@@ -112,21 +111,25 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
                                                ITagDetailUpdater *ACommand, bool ACopyOriginalTags, bool AVerbose,
                                                QList<TTagSaveError> *AErrorList)
 {
+  TCacheWriteJob job = TCacheWriteJob::OfCaches(AFilename, AID3v2CacheFile, ACopyOriginalTags);
+  job.ID3v1CacheFile = AID3v1CacheFile;
+  job.Lyrics3CacheFile = ALyrics3CacheFile;
+  job.APEv2CacheFile = APEv2CacheOf(AID3v2CacheFile);
+  job.IgnoreReadOnly = AIgnoreReadOnly;
+  return ApplyTags(job, ADatabaseID, AUseAPE2AndID3v2, ACommand, AVerbose, AErrorList);
+}
+
+bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &job, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
+                                         ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList)
+{
+  const QString &AFilename = job.Filename;
+  const bool AIgnoreReadOnly = job.IgnoreReadOnly;
   tLastSaveOpenFailed = false;
   tLastSaveCreateFailed = false;
   if (TQWJClassHelper::IsCDAFile(AFilename))
     return true;
 
   const TCacheWriterKind kind = WriterKind(AFilename, AUseAPE2AndID3v2);
-  TCacheWriteJob job;
-  job.Filename = AFilename;
-  job.ID3v2CacheFile = AID3v2CacheFile;
-  job.ID3v1CacheFile = AID3v1CacheFile;
-  job.Lyrics3CacheFile = ALyrics3CacheFile;
-  job.APEv2CacheFile = APEv2CacheOf(AID3v2CacheFile);
-  job.CopyOriginalTags = ACopyOriginalTags;
-  job.IgnoreReadOnly = AIgnoreReadOnly;
-
   bool result = true;
   bool readOnly = false;
   bool handled = false;
@@ -181,7 +184,7 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
   if (result) {
     AddToLog(QStringLiteral("Result OK"), elInfo, true);
     // Every cache of the set goes, the APEv2 one included: a kept cache would be applied again later.
-    for (const QString &cache : {AID3v2CacheFile, AID3v1CacheFile, ALyrics3CacheFile, job.APEv2CacheFile})
+    for (const QString &cache : {job.ID3v2CacheFile, job.ID3v1CacheFile, job.Lyrics3CacheFile, job.APEv2CacheFile})
       if (!cache.isEmpty() && QFile::exists(cache))
         QFile::remove(cache);
     AddToLog(QStringLiteral("Update DB"), elInfo, true);

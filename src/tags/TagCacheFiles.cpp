@@ -49,10 +49,40 @@ void TQWJAudioFile::SaveID3v2Cache(QIODevice &AStream) { FID3v2Tag->SaveToStream
 void TQWJAudioFile::SaveID3v2CacheAsFile(const QString &AFilename)
 {
   WriteCache(AFilename, [this](QIODevice &AStream) {
-    SaveID3v2Cache(AStream);
-    // A header alone, or a tag whose frames were all empty, is no master.
-    return AStream.size() != 10 && !FID3v2Tag->EmptyTagWritten();
+    const std::optional<QByteArray> tag = ID3v2CacheBytes();
+    if (tag)
+      AStream.write(*tag);
+    return tag.has_value();
   });
+}
+
+std::optional<QByteArray> TQWJAudioFile::ID3v2CacheBytes()
+{
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  SaveID3v2Cache(buffer);
+  // A header alone, or a tag whose frames were all empty, is no master.
+  if (buffer.size() == 10 || FID3v2Tag->EmptyTagWritten())
+    return std::nullopt;
+  return buffer.data();
+}
+
+QByteArray TQWJAudioFile::ID3v1CacheBytes()
+{
+  FillID3v1Cache(false);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  SaveID3v1Cache(buffer);
+  return buffer.data();
+}
+
+QByteArray TQWJAudioFile::Lyrics3v2CacheBytes()
+{
+  FillLyrics3Cache();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  SaveLyrics3v2Cache(buffer);
+  return buffer.data();
 }
 
 void TQWJAudioFile::FillID3v1Cache(bool AForceEmptyYear)

@@ -1,11 +1,78 @@
 #include "tags/TagCacheWriters.h"
 
 #include "tags/QWJAudioFile.h"
+#include "tags/mpeg/TagRegions.h"
+
+#include <QFileInfo>
 
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <map>
+
+namespace tavrin {
+
+TCacheWriteJob TCacheWriteJob::OfCaches(const QString &AFilename, const QString &AID3v2CacheFile,
+                                        bool ACopyOriginalTags)
+{
+  TCacheWriteJob job;
+  job.Filename = AFilename;
+  job.ID3v2CacheFile = AID3v2CacheFile;
+  job.CopyOriginalTags = ACopyOriginalTags;
+  return job;
+}
+
+TCacheWriteJob TCacheWriteJob::OfMaster(const QString &AFilename, TQWJAudioFile &AMaster, bool ATrailingTags,
+                                        bool ACopyOriginalTags)
+{
+  TCacheWriteJob job;
+  job.Filename = AFilename;
+  job.Master = &AMaster;
+  if (ATrailingTags) {
+    TContainedTags present;
+    AMaster.GetTags(present);
+    job.MasterID3v1 = present.ID3v1;
+    job.MasterLyrics3 = present.Lyrics3v2;
+  }
+  job.CopyOriginalTags = ACopyOriginalTags;
+  return job;
+}
+
+std::optional<QByteArray> TCacheWriteJob::ID3v2() const
+{
+  return Master ? Master->ID3v2CacheBytes() : ReadID3v2Cache(ID3v2CacheFile);
+}
+
+std::optional<QByteArray> TCacheWriteJob::ID3v1() const
+{
+  if (Master && MasterID3v1)
+    return Master->ID3v1CacheBytes();
+  return ReadID3v1Cache(ID3v1CacheFile);
+}
+
+std::optional<QByteArray> TCacheWriteJob::Lyrics3() const
+{
+  if (Master && MasterLyrics3)
+    return Master->Lyrics3v2CacheBytes();
+  return ReadLyrics3Cache(Lyrics3CacheFile);
+}
+
+bool TCacheWriteJob::LayMaster(TQWJAudioFile &ASource) const
+{
+  if (Master) {
+    const std::optional<QByteArray> tag = Master->ID3v2CacheBytes();
+    if (tag)
+      ASource.LoadID3v2Cache(*tag, Filename);
+    return tag.has_value();
+  }
+  // The cache file is laid unchecked, as a loaded audio file is read: whatever of it parses.
+  if (!QFileInfo::exists(ID3v2CacheFile))
+    return false;
+  ASource.LoadFromFile(ID3v2CacheFile);
+  return true;
+}
+
+} // namespace tavrin
 
 namespace tavrin::TagCacheWriters {
 
@@ -27,34 +94,19 @@ TOverrides &Overrides()
 void BuiltIn(TCacheWriterKind AKind, const TCacheWriteJob &AJob)
 {
   switch (AKind) {
-  case TCacheWriterKind::WMA:
-    TQWJAudioFile::WriteASFTagToWMAFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, QString());
-    return;
-  case TCacheWriterKind::Ogg:
-    return TQWJAudioFile().WriteVorbisTagToOGGFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile,
-                                                                AJob.CopyOriginalTags);
-  case TCacheWriterKind::Wave:
-    return TQWJAudioFile().WriteTagToWAVFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, AJob.CopyOriginalTags);
-  case TCacheWriterKind::FLAC:
-    return TQWJAudioFile().WriteVorbisTagToFLACFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile,
-                                                                 AJob.CopyOriginalTags);
-  case TCacheWriterKind::MP4:
-    return TQWJAudioFile().WriteM4ATagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v2CacheFile, AJob.CopyOriginalTags);
-  case TCacheWriterKind::Monkey:
-    return TQWJAudioFile().WriteAPETagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v1CacheFile, AJob.ID3v2CacheFile,
-                                                         AJob.APEv2CacheFile, AJob.CopyOriginalTags);
-  case TCacheWriterKind::APEv2Family: {
-    TQWJAudioFile writer;
-    writer.SetOverrideReadOnly(AJob.IgnoreReadOnly);
-    return writer.WriteAPETagToFileFromID3v2Tag(AJob.Filename, AJob.ID3v1CacheFile, AJob.ID3v2CacheFile,
-                                                AJob.APEv2CacheFile, AJob.CopyOriginalTags);
+  case TCacheWriterKind::WMA: return WriteWMATag(AJob);
+  case TCacheWriterKind::Ogg: return WriteOggVorbisTag(AJob);
+  case TCacheWriterKind::Wave: return WriteWavTag(AJob);
+  case TCacheWriterKind::FLAC: return WriteFlacTag(AJob);
+  case TCacheWriterKind::MP4: return WriteM4ATag(AJob);
+  case TCacheWriterKind::Monkey: {
+    // Monkey's Audio files are not made writable for the save, whatever the job says.
+    TCacheWriteJob job = AJob;
+    job.IgnoreReadOnly = false;
+    return WriteAPEv2Tag(job);
   }
-  case TCacheWriterKind::MPEG: {
-    TQWJAudioFile writer;
-    writer.SetOverrideReadOnly(AJob.IgnoreReadOnly);
-    return writer.ApplyID3AndLyricsTagsToMPEGFile(AJob.Filename, AJob.ID3v2CacheFile, AJob.Lyrics3CacheFile,
-                                                  AJob.ID3v1CacheFile);
-  }
+  case TCacheWriterKind::APEv2Family: return WriteAPEv2Tag(AJob);
+  case TCacheWriterKind::MPEG: return WriteMPEGTags(AJob);
   }
   throw ETagWriterMissing(QStringLiteral("Tags cannot be written into this kind of file yet (%1)").arg(AJob.Filename));
 }

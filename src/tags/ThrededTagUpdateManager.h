@@ -3,6 +3,7 @@
 // Applying the tag caches of audio files: one file (ApplyCachedTags), a list in a thread of its own, a list in
 // the calling thread, and a waiter for a running tag thread.
 
+#include "tags/TagCacheWriters.h"
 #include "tags/TagUpdateServices.h"
 
 #include <QMutex>
@@ -29,6 +30,11 @@ public:
                               const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile, qint32 ADatabaseID,
                               bool AUseAPE2AndID3v2, bool AIgnoreReadOnly, ITagDetailUpdater *ACommand,
                               bool ACopyOriginalTags, bool AVerbose, QList<TTagSaveError> *AErrorList);
+  // The same for a job: cache files by name, or the master the caller holds (the direct path, which writes no
+  // cache file and so leaves none behind when the save fails). The job's CopyOriginalTags and IgnoreReadOnly
+  // stand for the arguments above.
+  static bool ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
+                        ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList);
   // Why the calling thread's last ApplyCachedTags failed: the file could not be opened / a new file could not
   // be created. Such files become pending jobs.
   static bool LastSaveOpenFailed();

@@ -1,23 +1,43 @@
-// The APEv2 writer of the facade: the master cache into an APEv2 cache, and that cache laid behind the audio of
-// Monkey's Audio, Musepack, WavPack and (with APEv2 and ID3v1 for MPEG) MP3 files.
+// The APEv2 writer: the master into an APEv2 tag, laid behind the audio of Monkey's Audio, Musepack, WavPack and
+// (with APEv2 and ID3v1 for MPEG) MP3 files.
 #include "platform/fileio/FileReplacer.h"
 #include "tags/ape/QWJAPEv2Tag.h"
 #include "tags/mpeg/TagRegions.h"
 #include "tags/NativeTagKeys.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace tavrin {
 
-void TQWJAudioFile::WriteAPETagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v1CacheName,
-                                                 const QString &AID3v2CacheName, const QString &AApeCacheName,
-                                                 bool ACopyOriginalFields)
+namespace {
+
+// The APEv2 tag behind the audio, with the file's Lyrics3v2 tag and AID3v1 (or the file's own ID3v1 tag).
+void LayAPEv2Tag(const QString &AFilename, const QByteArray &AApe, const std::optional<QByteArray> &AID3v1,
+                 bool AIgnoreReadOnly)
 {
+  const TWritableForSave writable(AFilename, AIgnoreReadOnly);
+  RecoverInterruptedFileEdit(AFilename);
+  const TTagRegions regions = ReadTagRegions(AFilename);
+  // The APEv2 tag takes the place of a leading ID3v2 tag, which goes: the readers ask ID3v2 first, so the old
+  // values would still answer after the save. The file's Lyrics3v2 tag stays.
+  std::optional<QByteArray> noLead;
+  if (regions.ID3v2End == 0)
+    noLead = QByteArray();
+  LayTagRegions(AFilename, regions, QByteArray(), noLead, AApe + regions.Lyrics3 + AID3v1.value_or(regions.ID3v1),
+                TagSettings::ModifyTimeWhenTagging());
+}
+
+} // namespace
+
+void WriteAPEv2Tag(const TCacheWriteJob &AJob)
+{
+  const QString &AFilename = AJob.Filename;
+  const bool ACopyOriginalFields = AJob.CopyOriginalTags;
   TQWJAudioFile source;
   source.LoadFromFile(AFilename);
   // With ACopyOriginalFields every text item stays; always those that have no place in the master, binary ones
@@ -31,8 +51,7 @@ void TQWJAudioFile::WriteAPETagToFileFromID3v2Tag(const QString &AFilename, cons
     }
   if (!ACopyOriginalFields)
     source.InvalidateTags(true, false, true, false, false);
-  if (QFileInfo::exists(AID3v2CacheName))
-    source.LoadFromFile(AID3v2CacheName);
+  AJob.LayMaster(source);
   TNativeFillOptions options;
   options.KeepOriginalFields = ACopyOriginalFields;
   const QList<TNativeTagValue> values = NativeTagValues(source, TNativeTagKind::APEv2, options);
@@ -49,8 +68,8 @@ void TQWJAudioFile::WriteAPETagToFileFromID3v2Tag(const QString &AFilename, cons
   QBuffer bytes;
   bytes.open(QIODevice::WriteOnly);
   tag.SaveToStream(bytes);
-  ReplaceFileContent(AApeCacheName, bytes.data(), CacheFileOptions());
-  ApplyCachedAPE2Tag(AFilename, AID3v1CacheName, AApeCacheName);
+  // The tag goes into the file from memory: no cache file stands between building it and laying it.
+  LayAPEv2Tag(AFilename, bytes.data(), AJob.ID3v1(), AJob.IgnoreReadOnly);
 }
 
 void TQWJAudioFile::ApplyCachedAPE2Tag(const QString &AFilename, const QString &ADI3v1CacheFile,
@@ -59,17 +78,7 @@ void TQWJAudioFile::ApplyCachedAPE2Tag(const QString &AFilename, const QString &
   const std::optional<QByteArray> ape = ReadAPEv2Cache(ACacheFile);
   if (!ape)
     throw EQWJAudioFile(QStringLiteral("The APEv2 cache %1 is missing; %2 is not written").arg(ACacheFile, AFilename));
-  const std::optional<QByteArray> id3v1 = ReadID3v1Cache(ADI3v1CacheFile);
-  const TWritableForSave writable(AFilename, FOverrideReadOnly);
-  RecoverInterruptedFileEdit(AFilename);
-  const TTagRegions regions = ReadTagRegions(AFilename);
-  // The APEv2 tag takes the place of a leading ID3v2 tag, which goes: the readers ask ID3v2 first, so the old
-  // values would still answer after the save. The file's Lyrics3v2 tag stays.
-  std::optional<QByteArray> noLead;
-  if (regions.ID3v2End == 0)
-    noLead = QByteArray();
-  LayTagRegions(AFilename, regions, QByteArray(), noLead, *ape + regions.Lyrics3 + id3v1.value_or(regions.ID3v1),
-                TagSettings::ModifyTimeWhenTagging());
+  LayAPEv2Tag(AFilename, *ape, ReadID3v1Cache(ADI3v1CacheFile), FOverrideReadOnly);
 }
 
 } // namespace tavrin

@@ -1,23 +1,21 @@
 #include "tags/QWJAudioFile.h"
 
 #include "tags/NativeTagKeys.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 #include "tags/asf/WMAManagerManaged.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 
-#include <QFile>
-
 namespace tavrin {
 
-void TQWJAudioFile::WriteASFTagToWMAFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
-                                                     const QString &)
+void WriteWMATag(const TCacheWriteJob &AJob)
 {
+  const QString &AFilename = AJob.Filename;
   if (!TagSettings::WMAManagerAvailable())
     throw EWMAManager(QStringLiteral("WMA files are not written in this session (DisableWMA): %1").arg(AFilename));
   TQWJAudioFile source;
-  if (QFile::exists(AID3v2CacheName))
-    source.LoadFromFile(AID3v2CacheName);
+  AJob.LayMaster(source);
   // The file as it is now: an interrupted in-place save of it is played back first.
   RecoverInterruptedFileEdit(AFilename);
   TWMAManagerManaged manager;

@@ -1,23 +1,28 @@
-// The MP4 writer of the facade: the master cache into the file's item list.
+// The MP4 writer: the master into the file's item list.
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 #include "tags/mp4/M4ATag.h"
 #include "tags/mp4/M4AWriter.h"
 #include "tags/NativeTagKeys.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
-
-#include <QFileInfo>
 
 namespace tavrin {
 
 void TQWJAudioFile::WriteM4ATagToFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
                                                   bool ACopyOriginalFields)
 {
-  // Every value comes from the master alone: without a cache file, every item the master owns is emptied.
+  WriteM4ATag(TCacheWriteJob::OfCaches(AFilename, AID3v2CacheName, ACopyOriginalFields));
+}
+
+void WriteM4ATag(const TCacheWriteJob &AJob)
+{
+  const QString &AFilename = AJob.Filename;
+  const bool ACopyOriginalFields = AJob.CopyOriginalTags;
+  // Every value comes from the master alone: without one, every item the master owns is emptied.
   TQWJAudioFile source;
-  if (QFileInfo::exists(AID3v2CacheName))
-    source.LoadFromFile(AID3v2CacheName);
+  AJob.LayMaster(source);
   TNativeFillOptions options;
   options.KeepOriginalFields = ACopyOriginalFields;
   const QList<TNativeTagValue> values = NativeTagValues(source, TNativeTagKind::MP4, options);

@@ -1,7 +1,8 @@
-// The MPEG writer of the facade: the ID3v2, Lyrics3 and ID3v1 caches laid around the audio of an MPEG file.
+// The MPEG writer: the ID3v2, Lyrics3 and ID3v1 tags of the master laid around the audio of an MPEG file.
 #include "core/Journal.h"
 #include "tags/mpeg/TagRegions.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 
 namespace tavrin {
@@ -9,21 +10,31 @@ namespace tavrin {
 void TQWJAudioFile::ApplyID3AndLyricsTagsToMPEGFile(const QString &AFilename, const QString &AID3v2Cache,
                                                    const QString &ALyrics3Cache, const QString &AID3v1Cache)
 {
+  TCacheWriteJob job = TCacheWriteJob::OfCaches(AFilename, AID3v2Cache, false);
+  job.Lyrics3CacheFile = ALyrics3Cache;
+  job.ID3v1CacheFile = AID3v1Cache;
+  job.IgnoreReadOnly = FOverrideReadOnly;
+  WriteMPEGTags(job);
+}
+
+void WriteMPEGTags(const TCacheWriteJob &AJob)
+{
+  const QString &AFilename = AJob.Filename;
   AddToLog(QStringLiteral("ApplyID3AndLyricsTagsToMPEGFile::Start"), elInfo, true);
   // Every cache is checked before the file is looked at: a bad one leaves the file as it was.
-  const std::optional<QByteArray> id3v2 = ReadID3v2Cache(AID3v2Cache);
-  const std::optional<QByteArray> lyrics3 = ReadLyrics3Cache(ALyrics3Cache);
-  const std::optional<QByteArray> id3v1 = ReadID3v1Cache(AID3v1Cache);
-  const TWritableForSave writable(AFilename, FOverrideReadOnly);
+  const std::optional<QByteArray> id3v2 = AJob.ID3v2();
+  const std::optional<QByteArray> lyrics3 = AJob.Lyrics3();
+  const std::optional<QByteArray> id3v1 = AJob.ID3v1();
+  const TWritableForSave writable(AFilename, AJob.IgnoreReadOnly);
   AddToLog(QStringLiteral("ReadOnly handling"), elInfo, true);
   // A save killed in place is played back first, so the regions read are the file's own.
   RecoverInterruptedFileEdit(AFilename);
   const TTagRegions regions = ReadTagRegions(AFilename);
 
-  // The master: its cache; kept as it stands when no cache is named; removed when the named cache is missing.
+  // The master: its tag; kept as it stands when none is named; removed when the named one is missing or empty.
   QByteArray lead;
   std::optional<QByteArray> fitted;
-  if (AID3v2Cache.isEmpty()) {
+  if (!AJob.HasID3v2Master()) {
     AddToLog(QStringLiteral("Preserve ID3v2"), elInfo, true);
     lead = regions.ID3v2;
     fitted = lead;

@@ -1,18 +1,18 @@
-// The WAV writer of the facade: the master cache into the file's RIFF INFO list.
+// The WAV writer: the master into the file's RIFF INFO list.
 #include "tags/NativeTagKeys.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/riff/QWJWAVFile.h"
 #include "tags/riff/QWJWavTag.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 #include "tags/mpeg/TagRegions.h"
 
-#include <QFileInfo>
-
 namespace tavrin {
 
-void TQWJAudioFile::WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
-                                                 bool ACopyOriginalFields)
+void WriteWavTag(const TCacheWriteJob &AJob)
 {
+  const QString &AFilename = AJob.Filename;
+  const bool ACopyOriginalFields = AJob.CopyOriginalTags;
   TQWJAudioFile source;
   TQWJWavTag tag;
   source.LoadFromFile(AFilename);
@@ -28,8 +28,7 @@ void TQWJAudioFile::WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, cons
           (ACopyOriginalFields || (info->IsCopyNeeded() && !owned.contains(info->Key()))))
         tag.SetContentByKey(info->Key(), info->Content());
   }
-  if (QFileInfo::exists(AID3v2CacheName)) {
-    source.LoadFromFile(AID3v2CacheName);
+  if (AJob.LayMaster(source)) {
     if (TagSettings::ForceClearWAVIntergerTags())
       source.WAVTag().ClearIntegerTags();
   } else {
@@ -44,7 +43,7 @@ void TQWJAudioFile::WriteTagToWAVFileFromID3v2Tag(const QString &AFilename, cons
   // master it goes. Other readers answer from it first, so it must not keep the old values.
   std::optional<QByteArray> id3v2;
   if (present.ID3v2)
-    id3v2 = ReadID3v2Cache(AID3v2CacheName).value_or(QByteArray());
+    id3v2 = AJob.ID3v2().value_or(QByteArray());
   TQWJWAVFile().SaveTag(AFilename, tag, TagSettings::ModifyTimeWhenTagging(), id3v2);
 }
 

@@ -1,7 +1,8 @@
-// The FLAC writer of the facade: the master cache into the file's comment and picture blocks.
+// The FLAC writer: the master into the file's comment and picture blocks.
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 #include "tags/vorbis/QWJAudioFileFLACFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
@@ -9,9 +10,10 @@
 
 namespace tavrin {
 
-void TQWJAudioFile::WriteVorbisTagToFLACFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
-                                                        bool ACopyOriginalFields)
+void WriteFlacTag(const TCacheWriteJob &AJob)
 {
+  const QString &AFilename = AJob.Filename;
+  const bool ACopyOriginalFields = AJob.CopyOriginalTags;
   // A leading ID3v2 tag is left out by the save itself, in the same single rewrite.
   TQWJAudioFile source;
   TQWJAudioFileVorbisCommentTag tag;
@@ -21,7 +23,7 @@ void TQWJAudioFile::WriteVorbisTagToFLACFileFromID3v2Tag(const QString &AFilenam
   source.GetTags(present);
   if (present.VorbisComments)
     tag.CopyFieldsFrom(source.VorbisTag(), ACopyOriginalFields);
-  tag.FillFromMaster(source, AID3v2CacheName, ACopyOriginalFields);
+  tag.FillFromMaster(source, AJob);
   // Every picture of the master, in frame order; the file's old pictures go.
   const TID3v2TagIterator &frames = *source.ID3v2Tag().ID3v2Iterator();
   for (qsizetype i = 0; i < frames.APICCount(); ++i)

@@ -1,5 +1,6 @@
-// The Ogg Vorbis writer of the facade: the master cache into the file's Vorbis comment.
+// The Ogg Vorbis writer: the master into the file's Vorbis comment.
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
@@ -10,6 +11,13 @@ namespace tavrin {
 void TQWJAudioFile::WriteVorbisTagToOGGFileFromID3v2Tag(const QString &AFilename, const QString &AID3v2CacheName,
                                                        bool ACopyOriginalFields)
 {
+  WriteOggVorbisTag(TCacheWriteJob::OfCaches(AFilename, AID3v2CacheName, ACopyOriginalFields));
+}
+
+void WriteOggVorbisTag(const TCacheWriteJob &AJob)
+{
+  const QString &AFilename = AJob.Filename;
+  const bool ACopyOriginalFields = AJob.CopyOriginalTags;
   TQWJAudioFile source;
   TQWJAudioFileVorbisCommentTag tag;
   source.LoadFromFile(AFilename);
@@ -17,7 +25,7 @@ void TQWJAudioFile::WriteVorbisTagToOGGFileFromID3v2Tag(const QString &AFilename
   TQWJAudioFileVorbisCommentTag present;
   present.LoadVorbisTagsFromOggFile(AFilename);
   tag.CopyFieldsFrom(present, ACopyOriginalFields);
-  tag.FillFromMaster(source, AID3v2CacheName, ACopyOriginalFields);
+  tag.FillFromMaster(source, AJob);
   // Ogg files take no pictures from the master.
   TQWJAudioFileOGGVorbisFile().SaveTag(AFilename, tag, TagSettings::ModifyTimeWhenTagging());
 }

@@ -3,13 +3,13 @@
 #include "tags/BinaryReader.h"
 #include "tags/NativeTagKeys.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 #include "tags/vorbis/QWJVorbisCommentField.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 namespace tavrin {
@@ -209,13 +209,12 @@ void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
   }
 }
 
-void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const QString &AID3v2CacheName,
-                                                   bool ACopyOriginalFields)
+void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const TCacheWriteJob &AJob)
 {
+  const bool ACopyOriginalFields = AJob.CopyOriginalTags;
   if (!ACopyOriginalFields)
     ASource.InvalidateTags(false, false, false, true, false);
-  if (QFileInfo::exists(AID3v2CacheName))
-    ASource.LoadFromFile(AID3v2CacheName);
+  AJob.LayMaster(ASource);
   TNativeFillOptions options;
   options.KeepOriginalFields = ACopyOriginalFields;
   for (const TNativeTagValue &value : NativeTagValues(ASource, TNativeTagKind::Vorbis, options)) {

@@ -8,6 +8,7 @@
 namespace tavrin {
 
 class TQWJAudioFile;
+struct TCacheWriteJob;
 class TQWJID3v2AttachedPictureField;
 
 class TQWJVorbisCommentField;
@@ -54,8 +55,9 @@ public:
   // knows takes one field (SetContentByKey), other keys are appended one comment after another.
   void CopyFieldsFrom(const TQWJAudioFileVorbisCommentTag &ASource, bool AAll);
   // The writers' last step: ASource (the file loaded) stops answering from its own comments unless they are all
-  // kept, takes the master cache when it exists, and its values fill the comments by the native key table.
-  void FillFromMaster(TQWJAudioFile &ASource, const QString &AID3v2CacheName, bool ACopyOriginalFields);
+  // kept (the job's CopyOriginalTags), takes the job's master when there is one, and its values fill the comments
+  // by the native key table.
+  void FillFromMaster(TQWJAudioFile &ASource, const TCacheWriteJob &AJob);
   // Appends a FLAC picture made from an ID3v2 picture frame.
   void AddPicture(const TQWJID3v2AttachedPictureField &APicture);
   // Appends a comment without looking for one of the same key.
