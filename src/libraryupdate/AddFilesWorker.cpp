@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 namespace tavrin {
@@ -117,37 +118,37 @@ struct TReadContext
   TAlbumPicturesAhead *Pictures = nullptr;
 };
 
-QVariant ValueOf(const QList<QPair<QString, QVariant>> &AValues, QLatin1String AColumn)
-{
-  for (const auto &[column, value] : AValues)
-    if (column == AColumn)
-      return value;
-  return QVariant();
-}
+using TRowValues = QList<QPair<const char *, QVariant>>;
 
 // The track row's insert statement: the volume first, then the values in the order they were set.
-void MakeRowStatement(TAddFileRecord &ARecord, int AVolumeID, const QList<QPair<QString, QVariant>> &AValues)
+void MakeRowStatement(TAddFileRecord &ARecord, int AVolumeID, const TRowValues &AValues)
 {
   QString columns = QStringLiteral("volume_id");
   QString marks = QStringLiteral("?");
   ARecord.RowValues.reserve(AValues.size() + 1);
   ARecord.RowValues.append(AVolumeID);
   for (const auto &[column, value] : AValues) {
-    columns += QStringLiteral(", ") + column;
+    columns += QStringLiteral(", ") + QLatin1String(column);
     marks += QStringLiteral(", ?");
     ARecord.RowValues.append(value);
   }
   ARecord.RowSql = QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns, marks);
 }
 
+bool IsColumn(const TDetailTagColumn &AColumn, const char *AName) { return std::strcmp(AColumn.Column, AName) == 0; }
+
 TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QString &AFilename, int AVolumeID,
                           const TAddCustomHelperItemClass *AHelper, TQWJAudioFile &AFile)
 {
   TAddFileRecord r;
-  QList<QPair<QString, QVariant>> values;
+  TRowValues values;
   values.reserve(80);
+  // Each value is decided once, here: an added row keeps no empty texts, a missing tag value is NULL.
   const auto set = [&values](const char *AColumn, const QVariant &AValue) {
-    values.append({QString::fromLatin1(AColumn), AValue});
+    if (AValue.typeId() == QMetaType::QString && AValue.toString().isEmpty())
+      values.append({AColumn, QVariant()});
+    else
+      values.append({AColumn, AValue});
   };
 
   const auto unreadable = [&](const QString &AReason) {
@@ -193,6 +194,8 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
   // File data.
   const TAddToDBMode mode = AContext.Mode;
   const TQWJAbstractFile *format = AFile.ActiveFileClass();
+  // The path, album and artist of the row, as stored: the album picture scaled ahead is looked up by them.
+  QVariant rowPath, rowAlbum, rowArtist;
   if (mode == damFiles) {
     const QString path = FolderOf(AFilename), name = paths::NameOf(AFilename);
     if (path.size() > AContext.PathWidth || name.size() > AContext.FilenameWidth) {
@@ -200,6 +203,7 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
       return r;
     }
     set("path", path);
+    rowPath = values.constLast().second;
     set("filename", name);
     set("songlength", qint64(format->Duration()));
     set("filesize", QFileInfo(AFilename).size());
@@ -214,6 +218,7 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
       set("filename", QVariant());
     } else {
       set("path", FolderOf(h.Filename));
+      rowPath = values.constLast().second;
       set("filename", paths::NameOf(h.Filename));
     }
     set("songlength", h.Length);
@@ -228,30 +233,23 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
   r.Artists.PopulateFromTagData(AFile.Artist(), AFile.ArtistSortOrder(), AFile.MultipleArtists());
   const QString artistText = r.Artists.ContentString();
   set("artist", CutToCharacters(artistText, 255));
-  const TDetailTagSource source{AFile, artistText};
-  for (const TDetailTagColumn &column : DetailTagColumns())
-    set(column.Column, DetailTagValue(column, source));
+  rowArtist = values.constLast().second;
 
-  // iTunes keeps the album artist of MP3 files in the band frame.
+  // The add job's own rules over the column table: iTunes keeps the album artist of MP3 files in the band frame;
+  // a row's rating falls back to its subtracks' average; the server's clean-up after each add turns ratings
+  // below 25 and a BPM of 0 into NULL.
   const QString upperName = AFilename.toUpper();
-  if (AContext.SaveITunesTags && (upperName.endsWith(QLatin1String(".MP3")) || upperName.endsWith(QLatin1String(".MP2")))) {
-    const QString band = AFile.BandOrchestra().isEmpty() ? AFile.AlbumArtist() : AFile.BandOrchestra();
-    const QString sort = AFile.AlbumArtistSortOrder().isEmpty() ? AFile.iTunesTSO2() : AFile.AlbumArtistSortOrder();
-    const auto text = [](const QString &AText, int ACut) {
-      const QString cut = CutToCharacters(AText.section(QChar(0), 0, 0), ACut);
-      return cut.isEmpty() ? QVariant() : QVariant(cut);
-    };
-    for (auto &[column, value] : values) {
-      if (column == QLatin1String("AlbumArtist"))
-        value = text(band, 128);
-      else if (column == QLatin1String("band_orch"))
-        value = text(band, 64);
-      else if (column == QLatin1String("AlbumArtistSortOrder"))
-        value = text(sort, 128);
-    }
+  const bool iTunes =
+      AContext.SaveITunesTags && (upperName.endsWith(QLatin1String(".MP3")) || upperName.endsWith(QLatin1String(".MP2")));
+  QString band, bandSort;
+  if (iTunes) {
+    band = AFile.BandOrchestra().isEmpty() ? AFile.AlbumArtist() : AFile.BandOrchestra();
+    bandSort = AFile.AlbumArtistSortOrder().isEmpty() ? AFile.iTunesTSO2() : AFile.AlbumArtistSortOrder();
   }
-
-  // Numbers and flags of an added row.
+  const auto bandText = [](const QString &AText, int ACut) {
+    const QString cut = CutToCharacters(AText.section(QChar(0), 0, 0), ACut);
+    return cut.isEmpty() ? QVariant() : QVariant(cut);
+  };
   const QString subtracks = AFile.Subtracks();
   QVariant rating = AFile.Rating() >= 1 && AFile.Rating() <= 255 ? QVariant(AFile.Rating()) : QVariant();
   if (!rating.isValid() && !subtracks.isEmpty()) {
@@ -259,19 +257,29 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
     if (average >= 1)
       rating = average;
   }
-  // The server's clean-up after each add turns ratings below 25 and a BPM of 0 into NULL.
   if (AContext.MySql && rating.isValid() && rating.toInt() < 25)
     rating = QVariant();
-  for (auto &[column, value] : values) {
-    if (column == QLatin1String("rating"))
+
+  const TDetailTagSource source{AFile, artistText};
+  for (const TDetailTagColumn &column : DetailTagColumns()) {
+    QVariant value;
+    if (iTunes && IsColumn(column, "AlbumArtist"))
+      value = bandText(band, 128);
+    else if (iTunes && IsColumn(column, "band_orch"))
+      value = bandText(band, 64);
+    else if (iTunes && IsColumn(column, "AlbumArtistSortOrder"))
+      value = bandText(bandSort, 128);
+    else if (IsColumn(column, "rating"))
       value = rating;
-    else if (column == QLatin1String("bpm") && AContext.MySql && value.isValid() && value.toInt() == 0)
+    else
+      value = DetailTagValue(column, source);
+    if (AContext.MySql && IsColumn(column, "bpm") && value.isValid() && value.toInt() == 0)
       value = QVariant();
+    set(column.Column, value);
+    if (IsColumn(column, "album"))
+      rowAlbum = values.constLast().second;
   }
-  // An added row keeps no empty texts: a missing tag value is NULL.
-  for (auto &[column, value] : values)
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
-      value = QVariant();
+
   set("tags", int(AFile.PresentTags()));
   set("HasMultipleComments", AFile.HasMultipleComments() ? 1 : 0);
   set("AddedDate", QDateTime::currentDateTime());
@@ -319,11 +327,8 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
   }
   // The album this row will join most likely takes the picture of its folder: scaled here, while the worker
   // writes. An album with a tag picture takes that one.
-  const QVariant album = ValueOf(values, QLatin1String("album"));
-  const QVariant path = ValueOf(values, QLatin1String("path"));
-  if (AContext.Pictures && r.TagPicture.isEmpty() && !album.isNull() && !path.isNull())
-    AContext.Pictures->Anticipate(AIndex, path.toString(), ValueOf(values, QLatin1String("artist")).toString(),
-                                  album.toString());
+  if (AContext.Pictures && r.TagPicture.isEmpty() && !rowAlbum.isNull() && !rowPath.isNull())
+    AContext.Pictures->Anticipate(AIndex, rowPath.toString(), rowArtist.toString(), rowAlbum.toString());
   MakeRowStatement(r, AVolumeID, values);
   return r;
 }
