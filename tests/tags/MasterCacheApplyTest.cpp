@@ -3,8 +3,11 @@
 #include "common/TestSupport.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
+#include "tags/ThrededTagUpdateManager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -110,6 +113,72 @@ TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
                         << twice.mid(i - 16, 48).toHex().constData();
           break;
         }
+  }
+}
+
+// The direct path (the edited facade handed to the writer) leaves each file exactly as the cache files of the
+// same edit do, trailing ID3v1 and Lyrics3v2 tags included, and writes no cache file.
+TEST_F(MasterCacheApplyTest, TheDirectPathWritesWhatTheCacheFilesWrite)
+{
+  const struct
+  {
+    const char *File;
+    bool APEv2;
+  } formats[] = {{"a.flac", false}, {"a.ogg", false}, {"a.wav", false}, {"id3.wav", false}, {"a.m4a", false},
+                 {"a.wma", false},  {"a.mp3", false}, {"a.mp3", true},   {"a.mpc", false},   {"a.wv", false}};
+  const auto edit = [](TQWJAudioFile &AFile, const QString &APath) {
+    ASSERT_TRUE(AFile.LoadFromFile(APath));
+    AFile.RemapTagContentsToID3v2();
+    AFile.SetTitle(QStringLiteral("Direct \u00e9 \u65e5"));
+    AFile.SetArtist(QString());
+    AFile.UpdatePCNT(7);
+  };
+  for (const auto &format : formats) {
+    SCOPED_TRACE(std::string(format.File) + (format.APEv2 ? " APEv2" : ""));
+    const QString source = FDir + QLatin1Char('/') + QLatin1String(format.File);
+    const QString caches = MakeTempDir(QStringLiteral("caches"));
+    const QString cached = MakeTempDir(QStringLiteral("cached")) + QLatin1Char('/') + QLatin1String(format.File);
+    const QString direct = MakeTempDir(QStringLiteral("direct")) + QLatin1Char('/') + QLatin1String(format.File);
+    ASSERT_TRUE(QFile::copy(source, cached));
+    ASSERT_TRUE(QFile::copy(source, direct));
+    // The MP3 fixture gets an ID3v1 tag, so that the trailing tags are filled from the master too.
+    if (QLatin1String(format.File) == QLatin1String("a.mp3"))
+      for (const QString &file : {cached, direct})
+        ASSERT_EQ(RunTool(SystemPython(), {QStringLiteral("-c"),
+                                           QStringLiteral("import sys, mutagen.id3 as m\n"
+                                                          "try:\n    t = m.ID3(sys.argv[1])\n"
+                                                          "except m.ID3NoHeaderError:\n    t = m.ID3()\n"
+                                                          "t.add(m.TIT2(text='v1'))\n"
+                                                          "t.save(sys.argv[1], v1=2)"),
+                                           file}),
+                  QString());
+
+    QString id3v1, lyrics3;
+    {
+      TQWJAudioFile file;
+      edit(file, cached);
+      file.SaveID3v2CacheAsFile(caches + QStringLiteral("/m.ID32"));
+      TContainedTags present;
+      file.GetTags(present);
+      if (present.ID3v1)
+        file.SaveID3v1CacheAsFile(id3v1 = caches + QStringLiteral("/m.ID31"));
+      if (present.Lyrics3v2)
+        file.SaveLyrics3v2CacheAsFile(lyrics3 = caches + QStringLiteral("/m.LYR"));
+    }
+    ASSERT_TRUE(TThrededTagUpdateManager::ApplyCachedTags(cached, caches + QStringLiteral("/m.ID32"), id3v1, lyrics3,
+                                                          -1, format.APEv2, false, nullptr, true, false, nullptr));
+    {
+      TQWJAudioFile file;
+      edit(file, direct);
+      ASSERT_TRUE(TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(direct, file, true, true), -1,
+                                                      format.APEv2, nullptr, false, nullptr));
+    }
+    EXPECT_TRUE(ReadAll(direct) == ReadAll(cached));
+    TQWJAudioFile written;
+    ASSERT_TRUE(written.LoadFromFile(direct));
+    EXPECT_EQ(written.Title(), QStringLiteral("Direct \u00e9 \u65e5"));
+    EXPECT_TRUE(QDir(caches).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(QFileInfo(direct).path()).entryList(QDir::Files), QStringList{QLatin1String(format.File)});
   }
 }
 
