@@ -24,7 +24,7 @@ void SetActive(bool AActive)
 } // namespace
 
 TMusicExplorerCacheThread::TMusicExplorerCacheThread(TExplorerContext AContext, QObject *AParent)
-    : QThread(AParent), FContext(std::move(AContext))
+    : TWorkerThread(AParent), FContext(std::move(AContext))
 {
   // Pointers into the main thread's objects stay there; the value queries need none of them.
   FContext.Connection = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/TavrinEventListener.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
+#include "core/WorkerThread.h"
 
 #include <QThread>
 
@@ -13,7 +14,7 @@
 
 namespace tavrin {
 
-class TMusicExplorerCacheThread : public QThread
+class TMusicExplorerCacheThread : public TWorkerThread
 {
   Q_OBJECT
 

@@ -8,7 +8,7 @@
 namespace tavrin {
 
 TGetPUIDWaitThread::TGetPUIDWaitThread(const QStringList &AFileList, const QString &AKey, QObject *AParent)
-    : QThread(AParent), FFiles(AFileList), FKey(AKey)
+    : TWorkerThread(AParent), FFiles(AFileList), FKey(AKey)
 {
   qRegisterMetaType<TPUIDNotification>();
 }

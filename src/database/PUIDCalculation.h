@@ -4,6 +4,8 @@
 // notice before the calculation and one with its result, both queued to the receiver's thread. The run can be
 // paused before its next step, resumed, and ended before its next file; an ended run sends no more notices.
 
+#include "core/WorkerThread.h"
+
 #include <QMetaType>
 #include <QMutex>
 #include <QStringList>
@@ -22,7 +24,7 @@ struct TPUIDNotification
   QString ResultingPUID;
 };
 
-class TGetPUIDWaitThread : public QThread
+class TGetPUIDWaitThread : public TWorkerThread
 {
   Q_OBJECT
 

@@ -1,5 +1,5 @@
-// The add-files job's life cycle: creation, start, pause gate, cancellation, end; its wait thread; and the
-// management module's starters of add and import jobs.
+// The add-files job's life cycle: creation, start, pause gate, cancellation, end; the job of the small progress
+// window; and the management module's starters of add and import jobs.
 #include "libraryupdate/AddFilesManager.h"
 
 #include "core/Journal.h"
@@ -7,6 +7,7 @@
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
+#include "core/WorkerThread.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -29,6 +30,19 @@ int RegisterProgressType()
   return qRegisterMetaType<TAddFilesProgress>("tavrin::TAddFilesProgress");
 }
 
+// The worker's thread: one function, with the hand-off marks of every worker.
+class TAddFilesThread : public TWorkerThread
+{
+public:
+  explicit TAddFilesThread(std::function<void()> ARun) : FRun(std::move(ARun)) {}
+
+protected:
+  void run() override { FRun(); }
+
+private:
+  std::function<void()> FRun;
+};
+
 } // namespace
 
 // ---- TAddFilesManager ---------------------------------------------------------------------------------------
@@ -36,15 +50,31 @@ int RegisterProgressType()
 TAddFilesManager::TAddFilesManager(const TFileVolumeList &AFileList, const TAdoConnectParams &AConnection,
                                    bool AChunkMode, const QString &AExcludeList, const QStringList &AFoundPictures,
                                    TManagementDataModule *AManagement, QObject *AParent)
+  : TAddFilesManager(true, AFileList, AConnection, AChunkMode, AExcludeList, AFoundPictures, AManagement, AParent)
+{
+}
+
+TAddFilesManager::TAddFilesManager(TConnectInWorker, const TFileVolumeList &AFileList,
+                                   const TAdoConnectParams &AConnection, bool AChunkMode, const QString &AExcludeList,
+                                   const QStringList &AFoundPictures, TManagementDataModule *AManagement,
+                                   QObject *AParent)
+  : TAddFilesManager(false, AFileList, AConnection, AChunkMode, AExcludeList, AFoundPictures, AManagement, AParent)
+{
+}
+
+TAddFilesManager::TAddFilesManager(bool AConnectNow, const TFileVolumeList &AFileList,
+                                   const TAdoConnectParams &AConnection, bool AChunkMode, const QString &AExcludeList,
+                                   const QStringList &AFoundPictures, TManagementDataModule *AManagement,
+                                   QObject *AParent)
   : QObject(AParent), FConnectionParams(AConnection), FChunkMode(AChunkMode), FExcludeList(AExcludeList),
-    FFoundPictures(AFoundPictures), FManagement(AManagement)
+    FFoundPictures(AFoundPictures), FManagement(AManagement), FConnectInWorker(!AConnectNow)
 {
   static const int registered = RegisterProgressType();
   Q_UNUSED(registered);
   FFileList.CopyFrom(AFileList);
   // The worker opens a connection of its own in its thread; this one only tells the creator now that the
   // database cannot be reached.
-  {
+  if (AConnectNow) {
     TAdoConnection probe(AConnection);
     probe.Open();
   }
@@ -60,8 +90,7 @@ TAddFilesManager::TAddFilesManager(const TFileVolumeList &AFileList, const TAdoC
 TAddFilesManager::~TAddFilesManager()
 {
   Terminate();
-  if (FThread.joinable())
-    FThread.join();
+  Wait();
 }
 
 void TAddFilesManager::Start()
@@ -70,12 +99,23 @@ void TAddFilesManager::Start()
     return;
   FStarted = true;
   FRunning = true;
-  FThread = std::thread([this] { Run(); });
+  FThread = std::make_unique<TAddFilesThread>([this] { Run(); });
+  FThread->start();
 }
 
 void TAddFilesManager::Run()
 {
-  if (!FTerminated.load()) {
+  if (!FTerminated.load() && FConnectInWorker) {
+    try {
+      TAdoConnection probe(FConnectionParams);
+      probe.Open();
+    } catch (const Exception &e) {
+      AddToLog(QStringLiteral("AddFilesWaitThread: %1 %2").arg(e.Message(), e.ClassName()), elError);
+      std::lock_guard lock(FStateLock);
+      FStartError = e.Message();
+    }
+  }
+  if (!FTerminated.load() && StartError().isEmpty()) {
     try {
       RunAddFilesJob(*this);
     } catch (const Exception &e) {
@@ -126,8 +166,14 @@ bool TAddFilesManager::IsRunning() const
 
 void TAddFilesManager::Wait()
 {
-  if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id())
-    FThread.join();
+  if (FThread && FThread.get() != QThread::currentThread())
+    static_cast<TAddFilesThread &>(*FThread).wait();
+}
+
+QString TAddFilesManager::StartError() const
+{
+  std::lock_guard lock(FStateLock);
+  return FStartError;
 }
 
 void TAddFilesManager::FreeAllocatedData()
@@ -185,94 +231,59 @@ TAddFilesWaitThread::TAddFilesWaitThread(const TFileVolumeList &AFileList, const
                                          const std::vector<TAddCustomHelperItemClass> &AHelperList,
                                          const QString &AExcludeList, const QStringList &AFoundPictures,
                                          const QString &ACDID, TManagementDataModule *AManagement, QObject *AParent)
-  : QObject(AParent), FConnectionParams(AConnection), FAddMode(AAddMode), FHelperList(AHelperList),
-    FExcludeList(AExcludeList), FFoundPictures(AFoundPictures), FCDID(ACDID), FManagement(AManagement)
+  : QObject(AParent), FAddMode(AAddMode),
+    FWorker(std::make_unique<TAddFilesManager>(TAddFilesManager::TConnectInWorker{}, AFileList, AConnection, true,
+                                               AExcludeList, AFoundPictures, AManagement))
 {
-  static const int registered = RegisterProgressType();
-  Q_UNUSED(registered);
-  FFileList.CopyFrom(AFileList);
-  FProgress.TotalFiles = FFileList.Count();
-  FBackground = WindowBackgroundColour();
+  FWorker->SetLookupPicturesInTags(AAddMode == damItunesImport || AAddMode == damWMPImport ||
+                                   AAddMode == damKVXImport);
+  FWorker->SetCDID(ACDID);
+  FWorker->SetAddMode(AAddMode);
+  FWorker->SetHelperList(AHelperList);
+  FProgress.TotalFiles = FWorker->TotalFiles();
+  // Both come from the worker's thread and reach this object in its own, queued.
+  connect(FWorker.get(), &TAddFilesManager::ProgressChanged, this,
+          [this](const TAddFilesProgress &AProgress) {
+            FProgress = AProgress;
+            Q_EMIT ProgressChanged(AProgress);
+          },
+          Qt::QueuedConnection);
+  connect(FWorker.get(), &TAddFilesManager::Finished, this, &TAddFilesWaitThread::WorkerEnded, Qt::QueuedConnection);
 }
 
 TAddFilesWaitThread::~TAddFilesWaitThread()
 {
   CancelThread();
-  if (FThread.joinable())
-    FThread.join();
 }
 
 void TAddFilesWaitThread::Start()
 {
-  if (FThread.joinable())
+  if (FWorker)
+    FWorker->Start();
+}
+
+void TAddFilesWaitThread::WorkerEnded()
+{
+  if (!FWorker)
     return;
-  FThread = std::thread([this] { Run(); });
-}
-
-void TAddFilesWaitThread::Run()
-{
-  QString startError;
-  QString failing;
-  try {
-    auto worker = std::make_unique<TAddFilesManager>(FFileList, FConnectionParams, true, FExcludeList,
-                                                     FFoundPictures, FManagement);
-    worker->SetLookupPicturesInTags(FAddMode == damItunesImport || FAddMode == damWMPImport ||
-                                    FAddMode == damKVXImport);
-    worker->SetCDID(FCDID);
-    worker->SetPictureBackground(FBackground);
-    worker->SetAddMode(FAddMode);
-    worker->SetHelperList(FHelperList);
-    // Progress reaches this object in the main thread, queued.
-    connect(worker.get(), &TAddFilesManager::ProgressChanged, this,
-            [this](const TAddFilesProgress &AProgress) {
-              FProgress = AProgress;
-              Q_EMIT ProgressChanged(AProgress);
-            },
-            Qt::QueuedConnection);
-    {
-      std::lock_guard lock(FLock);
-      FWorker = std::move(worker);
-      // A cancel that came while the worker was being made.
-      if (FCancelled.load())
-        FWorker->Terminate();
-      FWorker->Start();
-    }
-    FWorker->Wait();
-    failing = FWorker->FailingFilename();
-    FWorker->FreeAllocatedData();
-  } catch (const Exception &e) {
-    startError = e.Message();
-    AddToLog(QStringLiteral("AddFilesWaitThread: %1 %2").arg(e.Message(), e.ClassName()), elError);
-  }
-  QMetaObject::invokeMethod(this, [this, failing, startError] { WorkerEnded(failing, startError); },
-                            Qt::QueuedConnection);
-}
-
-void TAddFilesWaitThread::WorkerEnded(const QString &AFailingFilename, const QString &AStartError)
-{
-  if (FThread.joinable())
-    FThread.join();
-  {
-    std::lock_guard lock(FLock);
-    FWorker.reset();
-  }
-  FFailingFilename = AFailingFilename;
-  FStartError = AStartError;
+  FFailingFilename = FWorker->FailingFilename();
+  FStartError = FWorker->StartError();
+  FWorker->FreeAllocatedData();
+  FWorker.reset();
   Q_EMIT Done();
 }
 
 void TAddFilesWaitThread::CancelThread()
 {
   FCancelled = true;
-  std::lock_guard lock(FLock);
   if (FWorker)
     FWorker->Terminate();
 }
 
 void TAddFilesWaitThread::Wait()
 {
-  if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id())
-    FThread.join();
+  if (FWorker)
+    FWorker->Wait();
 }
 
 // ---- Starters of the management data module --------------------------------------------------------------

@@ -15,12 +15,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tavrin {
@@ -81,6 +81,12 @@ public:
   TAddFilesManager(const TFileVolumeList &AFileList, const TAdoConnectParams &AConnection, bool AChunkMode,
                    const QString &AExcludeList, const QStringList &AFoundPictures,
                    TManagementDataModule *AManagement = nullptr, QObject *AParent = nullptr);
+  // The same without the check in the creating thread: the worker connects first in its own thread, and a
+  // failure to connect ends it at once with StartError set.
+  struct TConnectInWorker {};
+  TAddFilesManager(TConnectInWorker, const TFileVolumeList &AFileList, const TAdoConnectParams &AConnection,
+                   bool AChunkMode, const QString &AExcludeList, const QStringList &AFoundPictures,
+                   TManagementDataModule *AManagement = nullptr, QObject *AParent = nullptr);
   // Asks a running worker to end and waits for it.
   ~TAddFilesManager() override;
   TAddFilesManager(const TAddFilesManager &) = delete;
@@ -138,6 +144,9 @@ public:
   QString LogFilename() const;
   // Track rows written by this job.
   int FilesAdded() const { return FFilesAdded.load(); }
+  // After the end of a worker that connects in its own thread: why it could not reach the database (empty
+  // when it could).
+  QString StartError() const;
 
 Q_SIGNALS:
   // Reported in the worker thread, received queued in the owner's thread.
@@ -147,6 +156,9 @@ Q_SIGNALS:
 
 private:
   friend class TAddFilesWorker;
+  TAddFilesManager(bool AConnectNow, const TFileVolumeList &AFileList, const TAdoConnectParams &AConnection,
+                   bool AChunkMode, const QString &AExcludeList, const QStringList &AFoundPictures,
+                   TManagementDataModule *AManagement, QObject *AParent);
   void Report(const TAddFilesProgress &AProgress);
   // Blocks while paused; false when the worker is asked to end.
   bool WaitWhilePaused();
@@ -180,14 +192,17 @@ private:
   QString FFailingFilename;
   QString FLogFilename;
   std::atomic<int> FFilesAdded{0};
+  bool FConnectInWorker = false;
+  QString FStartError;
 
-  std::thread FThread;
+  std::unique_ptr<QThread> FThread;  // a TWorkerThread running Run
   std::atomic<bool> FRunning{false};
   bool FStarted = false;
 };
 
-// Runs the worker for owners that show a small progress window: it makes the worker in a thread of its own,
-// passes on a cancel that came before the worker existed, and reports the end to the main thread.
+// Runs the worker for owners that show a small progress window: the worker connects in its own thread (the
+// owner's thread never waits for the database), a cancel before the start keeps it from doing anything, and its
+// progress and end reach the owner's thread by queued signals. No thread of its own: the name is the old one.
 class TAddFilesWaitThread : public QObject
 {
   Q_OBJECT
@@ -226,26 +241,14 @@ Q_SIGNALS:
   void Done();
 
 private:
-  void Run();
-  void WorkerEnded(const QString &AFailingFilename, const QString &AStartError);
+  void WorkerEnded();
 
-  TFileVolumeList FFileList;
-  TAdoConnectParams FConnectionParams;
   TAddToDBMode FAddMode;
-  std::vector<TAddCustomHelperItemClass> FHelperList;
-  QString FExcludeList;
-  QStringList FFoundPictures;
-  QString FCDID;
-  TManagementDataModule *FManagement;
-  QColor FBackground;
-
-  std::mutex FLock;
-  std::unique_ptr<TAddFilesManager> FWorker;  // made and released by the wait thread
+  std::unique_ptr<TAddFilesManager> FWorker;  // made with the job, released at its end
   std::atomic<bool> FCancelled{false};
   TAddFilesProgress FProgress;
   QString FFailingFilename;
   QString FStartError;
-  std::thread FThread;
 };
 
 } // namespace tavrin

@@ -473,7 +473,7 @@ TAddFilesWaitThread *AddImportTracksToVolume(TManagementDataModule &AManagement,
 // ---- TKVXImportThread ----
 
 TKVXImportThread::TKVXImportThread(const QString &AImporter, TKVXImportTrackList *AItemList, QObject *AParent)
-  : QThread(AParent), FImporter(AImporter), FItemList(AItemList)
+  : TWorkerThread(AParent), FImporter(AImporter), FItemList(AItemList)
 {
 }
 

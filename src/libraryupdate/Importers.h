@@ -9,6 +9,8 @@
 // numbers are checked, a track's folder is absolute without "..", its file name one name. A run that stays
 // silent for a minute is ended. A failed run hands nothing on.
 
+#include "core/WorkerThread.h"
+
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -110,7 +112,7 @@ bool ImportDataUsingImporter(const QString &AFilename, const std::function<void(
 // The import run: the importer, then the tag cache of each reported track (the item's values in an ID3v2
 // tag cache file). Pausing stops the run at its next message or item; a cancel is honoured from the
 // extraction on. Progress reaches the owner's thread as queued signals.
-class TKVXImportThread : public QThread
+class TKVXImportThread : public TWorkerThread
 {
   Q_OBJECT
 

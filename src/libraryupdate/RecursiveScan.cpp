@@ -404,7 +404,7 @@ TFileAddThread::TFileAddThread(const TFileVolumeList &ADirList, const TAdoConnec
                                TFileVolumeList *AFileVolumeList, bool AAffectedPathsOnly,
                                QStringList *AFoundPictures, const QString &AExcludeList, const QString &AFilterList,
                                bool ASearchForPictures, QObject *AParent)
-  : QThread(AParent), FConnection(AConnection), FFileVolumeList(AFileVolumeList),
+  : TWorkerThread(AParent), FConnection(AConnection), FFileVolumeList(AFileVolumeList),
     FAffectedPathsOnly(AAffectedPathsOnly), FFoundPictures(AFoundPictures),
     FExcludeList(AExcludeList.split(QLatin1Char('\n'))), FFilterList(AFilterList),
     FSearchForPictures(ASearchForPictures)

@@ -10,6 +10,7 @@
 
 #include "core/FileVolumeList.h"
 #include "platform/ado/AdoTypes.h"
+#include "core/WorkerThread.h"
 
 #include <QObject>
 #include <QSet>
@@ -94,7 +95,7 @@ private:
 // Runs in its own thread with its own database connection; progress reaches the owner's thread as queued
 // signals. The output lists belong to the owner, are written only by the scan while it runs, and must
 // outlive it.
-class TFileAddThread : public QThread
+class TFileAddThread : public TWorkerThread
 {
   Q_OBJECT
 

@@ -168,7 +168,7 @@ TSynchronizeFilesManager::TSynchronizeFilesManager(const TFileVolumeList &ADirec
                                                    bool AAddPicturesFromTags, bool AAddPicturesFromFolders,
                                                    TManagementDataModule &AManagement,
                                                    TAlbumDetailUpdateDataModule &AAlbumUpdate, QObject *AParent)
-  : QThread(AParent), FConnectParams(AConnection), FFilterList(AFilterList),
+  : TWorkerThread(AParent), FConnectParams(AConnection), FFilterList(AFilterList),
     FAddPicturesFromTags(AAddPicturesFromTags), FAddPicturesFromFolders(AAddPicturesFromFolders),
     FManagement(AManagement), FAlbumUpdate(AAlbumUpdate)
 {

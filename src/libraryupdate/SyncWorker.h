@@ -10,6 +10,7 @@
 
 #include "core/FileVolumeList.h"
 #include "platform/ado/AdoTypes.h"
+#include "core/WorkerThread.h"
 
 #include <QColor>
 #include <QHash>
@@ -116,7 +117,7 @@ struct TSyncProgress
   int Percent = 0;
 };
 
-class TSynchronizeFilesManager : public QThread
+class TSynchronizeFilesManager : public TWorkerThread
 {
   Q_OBJECT
 
