@@ -317,10 +317,9 @@ public:
                                               qint64 AMainId, const QSet<qint64> &AOwnIds);
 
   // ---- Play history and play counts (TavrinDataModuleHistory.cpp) ----
-  // ADate: a day number with the time as fraction, from which the caller has taken the session's DateDiff.
-  // The play is bound as a date-time cut to whole seconds (the offset added back), so every engine stores and
-  // compares the same value whatever the locale. On ACon, else the calling thread's own connection; a failed
-  // insert is logged.
+  // The functions of database/PlayHistory.h (which new code calls with its own connection) on ACon, else the
+  // calling thread's own connection. ADate: a day number with the time as fraction, from which the caller has
+  // taken the session's DateDiff. A failed insert is logged.
   void AddToHistory(int ADetailID, double ADate, TAdoConnection *ACon = nullptr);
   bool HistoryExistsForItem(int ADetailID, double ADate, TAdoConnection *ACon = nullptr);
   // 0 for an unknown track.
@@ -364,6 +363,8 @@ public:
   void GetStatusbarDataArtists(QString &AAlbum, QString &ATrack);
 
   // ---- Favourites, suggestions, iPod play data, fingerprints (TavrinDataModuleFavourites.cpp) ----
+  // The favourite flags are database/Favourites.h (which new code calls with its own connection) on the main
+  // connection.
   void InsertIntoTrackFavourites(int ADetailID);
   void RemoveTrackFromFavourites(int ADetailID);
   void AddAlbumToFavourites(int AAlbumID);
@@ -430,9 +431,6 @@ public:
   QString GetOriginalPictureForFile(const QString &AFilename, TAdoConnection *ACon = nullptr);
 
 private:
-  // The history row of AddToHistory on ACon; failures reach the caller.
-  static void InsertHistoryRow(TAdoConnection &ACon, int ADetailID, double ADate);
-  static bool HistoryRowExists(TAdoConnection &ACon, int ADetailID, double ADate);
   // The engine of the main connection, for the engine-specific pieces of SQL.
   TDatabaseType Engine() const;
   // UpdateVolumePaths inside the caller's transaction.

@@ -9,7 +9,9 @@
 #include "core/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/ExternalDataExtractor.h"
+#include "database/Favourites.h"
 #include "database/NowPlayingRecord.h"
+#include "database/PlayHistory.h"
 #include "database/PUIDCalculation.h"
 #include "database/RegTavrinDatabaseSettings.h"
 
@@ -22,22 +24,7 @@ namespace tavrin {
 
 namespace {
 
-// One row per kind of favourite: the table and its key column.
-struct TFavouriteTable
-{
-  const char *Table, *Key;
-};
-
-constexpr TFavouriteTable kTracks{"tblDetail", "detail_id"}, kAlbums{"tblAlbums", "album_id"},
-    kArtists{"tblArtists", "artist_id"};
-
-void SetFavourite(TAdoConnection &ACon, const TFavouriteTable &ATable, int AID, bool AFavourite)
-{
-  ACon.Execute(QStringLiteral("UPDATE %1 SET isfavourite = %2 WHERE %3 = ?")
-                   .arg(QLatin1String(ATable.Table), AFavourite ? QStringLiteral("1") : QStringLiteral("NULL"),
-                        QLatin1String(ATable.Key)),
-               {AID});
-}
+using favourites::TKind;
 
 // A document of the web service around the lines one extractor appends; the connection is the caller's own.
 QString KvxDocument(const std::function<void(TAdoConnection &, QStringList &)> &AFill)
@@ -54,23 +41,36 @@ constexpr int kWebListCount = 20;
 
 } // namespace
 
-void TTavrinDataModule::InsertIntoTrackFavourites(int ADetailID) { SetFavourite(FConnection, kTracks, ADetailID, true); }
-void TTavrinDataModule::RemoveTrackFromFavourites(int ADetailID) { SetFavourite(FConnection, kTracks, ADetailID, false); }
-void TTavrinDataModule::AddAlbumToFavourites(int AAlbumID) { SetFavourite(FConnection, kAlbums, AAlbumID, true); }
-void TTavrinDataModule::RemoveAlbumFromFavourites(int AAlbumID) { SetFavourite(FConnection, kAlbums, AAlbumID, false); }
-void TTavrinDataModule::AddArtistToFavourites(int AArtistID) { SetFavourite(FConnection, kArtists, AArtistID, true); }
+// The favourite flags: database/Favourites.h on the main connection.
+void TTavrinDataModule::InsertIntoTrackFavourites(int ADetailID)
+{
+  favourites::Set(FConnection, TKind::Track, ADetailID, true);
+}
+void TTavrinDataModule::RemoveTrackFromFavourites(int ADetailID)
+{
+  favourites::Set(FConnection, TKind::Track, ADetailID, false);
+}
+void TTavrinDataModule::AddAlbumToFavourites(int AAlbumID)
+{
+  favourites::Set(FConnection, TKind::Album, AAlbumID, true);
+}
+void TTavrinDataModule::RemoveAlbumFromFavourites(int AAlbumID)
+{
+  favourites::Set(FConnection, TKind::Album, AAlbumID, false);
+}
+void TTavrinDataModule::AddArtistToFavourites(int AArtistID)
+{
+  favourites::Set(FConnection, TKind::Artist, AArtistID, true);
+}
 void TTavrinDataModule::RemoveArtistFromFavourites(int AArtistID)
 {
-  SetFavourite(FConnection, kArtists, AArtistID, false);
+  favourites::Set(FConnection, TKind::Artist, AArtistID, false);
 }
 
 void TTavrinDataModule::GetFavouriteTrackIDs(TIntegerList &AList)
 {
-  AList.Clear();
   TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
-  for (auto rs = con->Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE isfavourite = 1")); !rs->Eof();
-       rs->MoveNext())
-    AList.Add(rs->Field(0).toInt());
+  favourites::TrackIDs(*con, AList);
 }
 
 QString TTavrinDataModule::GetSuggestedTracks(int AID)
@@ -212,8 +212,8 @@ bool TTavrinDataModule::UpdateIPodFields(const QString &ADeviceSerial, int AID, 
         // The history adds the session's day offset back to what it is given. A device not played since the
         // last read-back reports the same last play again: it is one play, not another.
         const double day = DayNumber(ALastPlayed) - DbSession().DateDiff();
-        if (!HistoryRowExists(*con, AID, day))
-          InsertHistoryRow(*con, AID, day);
+        if (!playhistory::Exists(*con, AID, day))
+          playhistory::Add(*con, AID, day);
       } else {
         con->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = ? WHERE Detail_ID = ?"), {int(newCounter), AID});
       }

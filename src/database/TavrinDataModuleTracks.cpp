@@ -15,6 +15,7 @@
 #include "database/DatabaseSchema.h"
 #include "database/SQLIdLists.h"
 #include "database/SQLPaths.h"
+#include "database/Favourites.h"
 #include "platform/fileio/FileReplacer.h"
 
 #include <QDir>
@@ -446,10 +447,7 @@ bool TTavrinDataModule::DBIsEmpty()
   return FConnection.Scalar(QStringLiteral("SELECT COUNT(detail_id) FROM tblDetail")).toInt() == 0;
 }
 
-bool TTavrinDataModule::IsFavourite(int AID)
-{
-  return FConnection.Scalar(QStringLiteral("SELECT isfavourite FROM tblDetail WHERE detail_id = ?"), {AID}).toInt() == 1;
-}
+bool TTavrinDataModule::IsFavourite(int AID) { return favourites::IsTrackFavourite(FConnection, AID); }
 
 QString TTavrinDataModule::GetFirstArtist(int AID)
 {

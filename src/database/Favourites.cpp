@@ -1,0 +1,50 @@
+#include "database/Favourites.h"
+
+#include "core/IntegerList.h"
+#include "platform/ado/AdoConnection.h"
+
+namespace tavrin::favourites {
+
+namespace {
+
+// One row per kind of favourite: the table and its key column.
+struct TFavouriteTable
+{
+  const char *Table, *Key;
+};
+
+TFavouriteTable TableOf(TKind AKind)
+{
+  switch (AKind) {
+  case TKind::Album: return {"tblAlbums", "album_id"};
+  case TKind::Artist: return {"tblArtists", "artist_id"};
+  case TKind::Track: break;
+  }
+  return {"tblDetail", "detail_id"};
+}
+
+} // namespace
+
+void Set(TAdoConnection &ACon, TKind AKind, int AID, bool AFavourite)
+{
+  const TFavouriteTable table = TableOf(AKind);
+  ACon.Execute(QStringLiteral("UPDATE %1 SET isfavourite = %2 WHERE %3 = ?")
+                   .arg(QLatin1String(table.Table), AFavourite ? QStringLiteral("1") : QStringLiteral("NULL"),
+                        QLatin1String(table.Key)),
+               {AID});
+}
+
+bool IsTrackFavourite(TAdoConnection &ACon, int ADetailID)
+{
+  return ACon.Scalar(QStringLiteral("SELECT isfavourite FROM tblDetail WHERE detail_id = ?"), {ADetailID}).toInt() == 1;
+}
+
+void TrackIDs(TAdoConnection &ACon, TIntegerList &AList)
+{
+  AList.Clear();
+  for (auto rs = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE isfavourite = 1")); !rs->Eof();
+       rs->MoveNext())
+    AList.Add(rs->Field(0).toInt());
+}
+
+} // namespace tavrin::favourites
