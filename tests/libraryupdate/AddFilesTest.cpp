@@ -12,6 +12,7 @@
 #include "core/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
+#include "tags/QWJAudioFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -485,6 +487,76 @@ TEST_P(TAddFilesEngineTest, AWaitThreadCancelledBeforeItsWorkerExistsAddsNothing
   EXPECT_TRUE(wait.Cancelled());
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 0);
   EXPECT_EQ(TManagementDataModule::AddFilesDoneText(wait.Cancelled()), QStringLiteral("Adding of files was cancelled."));
+}
+
+// The add job's own rules over the column table: with iTunes tags on, an MP3's album artist and its sort order
+// come from the band frame (and TSO2); a rating below 25 and a BPM of 0 are NULL on the server, as its clean-up
+// after an add leaves them; an empty text is NULL on both engines.
+TEST_P(TAddFilesEngineTest, TheJobsOwnRulesOverTheColumnTable)
+{
+  const QStringList mp3s = FilesToAdd(Tree(), Manifest()).filter(QRegularExpression(QStringLiteral("\\.mp3$")));
+  ASSERT_FALSE(mp3s.isEmpty());
+  const QString file = MakeTempDir(QStringLiteral("itunes")) + QStringLiteral("/band.mp3");
+  ASSERT_TRUE(QFile::copy(mp3s.first(), file));
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys, mutagen.id3 as m\n"
+                                       "t = m.ID3()\n"
+                                       "t.add(m.TIT2(text='Song')); t.add(m.TPE1(text='Artist'))\n"
+                                       "t.add(m.TALB(text='Album')); t.add(m.TPE2(text='Band'))\n"
+                                       "t.add(m.TSO2(text='Band sort')); t.add(m.TBPM(text='0'))\n"
+                                       "t.add(m.TIT3(text=''))\n"
+                                       "t.add(m.POPM(email='Bench', rating=10))\n"
+                                       "t.save(sys.argv[1])"),
+                        file}),
+            0);
+  TQWJAudioFile tags;
+  ASSERT_TRUE(tags.LoadFromFile(file));
+  const int rating = tags.Rating();
+  ASSERT_TRUE(rating >= 1 && rating < 25) << rating;
+
+  TTavrinSession::GetInstance()->SetSaveITunestags(true);
+  const auto restore = qScopeGuard([] { TTavrinSession::GetInstance()->SetSaveITunestags(false); });
+  Run({file}, false);
+  auto rs = FCon->Query(QStringLiteral("SELECT AlbumArtist, band_orch, AlbumArtistSortOrder, bpm, rating, subtitle, "
+                                       "title FROM tblDetail WHERE filename = 'band.mp3'"));
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Field(0).toString(), QStringLiteral("Band"));
+  EXPECT_EQ(rs->Field(1).toString(), QStringLiteral("Band"));
+  EXPECT_EQ(rs->Field(2).toString(), QStringLiteral("Band sort"));
+  if (IsMySql()) {
+    EXPECT_TRUE(rs->Field(3).isNull());
+    EXPECT_TRUE(rs->Field(4).isNull());
+  } else {
+    EXPECT_EQ(rs->Field(3).toInt(), 0);
+    EXPECT_FALSE(rs->Field(3).isNull());
+    EXPECT_EQ(rs->Field(4).toInt(), rating);
+  }
+  EXPECT_TRUE(rs->Field(5).isNull());
+  EXPECT_EQ(rs->Field(6).toString(), QStringLiteral("Song"));
+}
+
+// A database that cannot be reached: the job is made and started without waiting for it (the worker connects
+// in its own thread), and ends at once with the reason; nothing is added.
+TEST_P(TAddFilesEngineTest, AWaitThreadThatCannotReachTheDatabaseEndsWithTheReason)
+{
+  TFileVolumeList list;
+  list.AddItem(FilesToAdd(Tree(), Manifest()).first(), FVolume, true);
+  TAdoConnectParams unreachable = FDb->Params();
+  if (unreachable.Engine == TAdoEngine::Sqlite) {
+    unreachable.File = MakeTempDir(QStringLiteral("none")) + QStringLiteral("/missing/collection.db");
+    unreachable.CreateFile = false;
+  } else {
+    unreachable.Host = QStringLiteral("127.0.0.1");
+    unreachable.Port = 1;
+  }
+  TAddFilesWaitThread wait(list, unreachable, damFiles, {}, QString(), {}, QString(), &FModule);
+  QSignalSpy done(&wait, &TAddFilesWaitThread::Done);
+  wait.Start();
+  ASSERT_TRUE(done.wait(20000));
+  EXPECT_FALSE(wait.StartError().isEmpty());
+  EXPECT_FALSE(wait.Cancelled());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 0);
 }
 
 TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
