@@ -156,9 +156,10 @@ void TQWJAudioFile::LoadID3v2Cache(const QByteArray &ATag, const QString &AName)
   LoadStream(stream, true, AName, aftID3v2Cache, false, false);
 }
 
-bool TQWJAudioFile::LoadStream(QIODevice &file, bool AOpened, const QString &AFilename,
+bool TQWJAudioFile::LoadStream(QIODevice &AStream, bool AOpened, const QString &AFilename,
                                TQWJAudioFileFileTypes AFileType, bool ASkipID3v1, bool APropertiesOnly)
 {
+  QIODevice &file = AStream;
   FActiveFilename = AFilename;
   FActiveFileType = AFileType;
   FSkippedID3v2Size = 0;

@@ -119,11 +119,11 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
   return ApplyTags(job, ADatabaseID, AUseAPE2AndID3v2, ACommand, AVerbose, AErrorList);
 }
 
-bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &job, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
+bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                                          ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList)
 {
-  const QString &AFilename = job.Filename;
-  const bool AIgnoreReadOnly = job.IgnoreReadOnly;
+  const QString &AFilename = AJob.Filename;
+  const bool AIgnoreReadOnly = AJob.IgnoreReadOnly;
   tLastSaveOpenFailed = false;
   tLastSaveCreateFailed = false;
   if (TQWJClassHelper::IsCDAFile(AFilename))
@@ -146,7 +146,7 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &job, qint32 AData
     try {
       if (kind == TCacheWriterKind::MPEG)
         AddToLog(QStringLiteral("ApplyID3AndLyricsTagsToMPEGFile: ") + AFilename, elInfo);
-      TagCacheWriters::Write(kind, job);
+      TagCacheWriters::Write(kind, AJob);
       if (kind == TCacheWriterKind::MPEG)
         AddToLog(QStringLiteral("Tags Applied"), elInfo, true);
     } catch (const Exception &e) {
@@ -184,7 +184,7 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &job, qint32 AData
   if (result) {
     AddToLog(QStringLiteral("Result OK"), elInfo, true);
     // Every cache of the set goes, the APEv2 one included: a kept cache would be applied again later.
-    for (const QString &cache : {job.ID3v2CacheFile, job.ID3v1CacheFile, job.Lyrics3CacheFile, job.APEv2CacheFile})
+    for (const QString &cache : {AJob.ID3v2CacheFile, AJob.ID3v1CacheFile, AJob.Lyrics3CacheFile, AJob.APEv2CacheFile})
       if (!cache.isEmpty() && QFile::exists(cache))
         QFile::remove(cache);
     AddToLog(QStringLiteral("Update DB"), elInfo, true);
