@@ -142,8 +142,8 @@ TEST_F(MasterCacheApplyTest, TheDirectPathWritesWhatTheCacheFilesWrite)
     ASSERT_TRUE(QFile::copy(source, cached));
     ASSERT_TRUE(QFile::copy(source, direct));
     // The MP3 fixture gets an ID3v1 tag, so that the trailing tags are filled from the master too.
-    if (QLatin1String(format.File) == QLatin1String("a.mp3"))
-      for (const QString &file : {cached, direct})
+    if (QLatin1String(format.File) == QLatin1String("a.mp3")) {
+      for (const QString &file : {cached, direct}) {
         ASSERT_EQ(RunTool(SystemPython(), {QStringLiteral("-c"),
                                            QStringLiteral("import sys, mutagen.id3 as m\n"
                                                           "try:\n    t = m.ID3(sys.argv[1])\n"
@@ -152,6 +152,8 @@ TEST_F(MasterCacheApplyTest, TheDirectPathWritesWhatTheCacheFilesWrite)
                                                           "t.save(sys.argv[1], v1=2)"),
                                            file}),
                   QString());
+      }
+    }
 
     QString id3v1, lyrics3;
     {
