@@ -3,6 +3,7 @@
 #include "ui/controls/QWJHTMLColorEditEx.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/controls/QWJURLLabel.h"
+#include "ui/look/QWJGraphicHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,18 @@ TEST(URLLabel, HoverSwapsTheLookAndBack)
   QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(l);
   EXPECT_EQ(iface->role(), QAccessible::Link);
   EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Visit"));
+}
+
+TEST(SpinEdit, ArrowLooksWithAndWithoutThemes)
+{
+  TQWJSpinEditXP s;
+  TTimerSpeedButton *up = s.SpinButton()->UpButton();
+  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  const QImage classic = up->Render();
+  // The glyph's apex pixel (our own picture, dark grey) sits in the arrow's middle.
+  const QImage &glyph = up->Glyph;
+  const QPoint origin((up->width() - glyph.width()) / 2, (up->height() - glyph.height()) / 2);
+  EXPECT_EQ(classic.pixelColor(origin + QPoint(3, 1)), glyph.pixelColor(3, 1));
+  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  EXPECT_NE(up->Render(), classic);
 }

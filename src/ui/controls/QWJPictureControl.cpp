@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 
 namespace tavrin {
