@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include <memory>
+#include <utility>
 #include <vector>
 
 using namespace tavrin;
@@ -75,8 +75,8 @@ public:
 class TestWizard : public TAbstractWizardDialog
 {
 public:
-  explicit TestWizard(const QString &name = QStringLiteral("TestWizardDialog"))
-      : TAbstractWizardDialog(nullptr, name, QStringLiteral("Test wizard"))
+  explicit TestWizard(const QString &name = QStringLiteral("TestWizardDialog"), bool lastStepIsProgress = false)
+      : TAbstractWizardDialog(nullptr, name, QStringLiteral("Test wizard"), lastStepIsProgress)
   {
     Start = new TestPage(this, QStringLiteral("StartPage"), kNoStep, 1);
     Options = new ValidatingPage(this, QStringLiteral("OptionsPage"), 0, 2);
@@ -93,6 +93,7 @@ public:
   void FinishWizard() override
   {
     ++Finishes;
+    ButtonsAtFinish = {PreviousButton()->isEnabled(), NextButton()->isEnabled()};
     if (DoWork) {
       SetProcessed(true);
       CloseWizard();
@@ -103,6 +104,7 @@ public:
   WheelPage *Last;
   int Nexts = 0, Backs = 0, Finishes = 0;
   bool DoWork = false;
+  std::pair<bool, bool> ButtonsAtFinish;
 };
 
 // Counts how often a widget is hidden.
@@ -305,6 +307,15 @@ TEST_F(WizardTest, EndIndexFinishesWithoutEmbeddingAndNextAgainCloses)
       EXPECT_EQ(w.Finishes, 1);
     }
   }
+  // With the last step as a progress page, the page stays while the work runs and nothing leads away.
+  {
+    TestWizard progress(QStringLiteral("ProgressWizard"), true);
+    progress.show();
+    progress.GotoStep(4);
+    progress.Next();
+    EXPECT_EQ(progress.ButtonsAtFinish, std::make_pair(false, false));
+    EXPECT_TRUE(progress.Last->isVisible());
+  }
   // FinishState forces the caption, and false recomputes it from the page.
   TestWizard w;
   w.show();
@@ -369,6 +380,44 @@ TEST_F(WizardTest, EscapeCancelsUntilDefaultButtonsAreDisabled)
   EXPECT_TRUE(w.isVisible());
   QTest::keyClick(w.CancelButton(), Qt::Key_Space);
   EXPECT_FALSE(w.isVisible()) << "the Cancel button itself still cancels";
+}
+
+TEST_F(WizardTest, BaseTextsFirstThenTheWizardsOwn)
+{
+  const QString file = test::MakeTempDir() + QStringLiteral("/lang.xml");
+  test::WriteAll(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<project id="#Tavrin2_translation_file" description="Test" version="1.0">
+  <forms>
+    <form name="AbstractWizardDialog" caption="" hint="">
+      <objects>
+        <object name="PreviousButton"><attributes><Caption>Base back</Caption></attributes></object>
+        <object name="CancelButton"><attributes><Caption>Base cancel</Caption></attributes></object>
+      </objects>
+    </form>
+    <form name="TestWizardDialog" caption="Own caption" hint="">
+      <objects>
+        <object name="PreviousButton"><attributes><Caption>Own back</Caption></attributes></object>
+      </objects>
+    </form>
+  </forms>
+  <categories>
+    <category name="Misc Strings">
+      <string index="34">Done</string>
+    </category>
+  </categories>
+</project>
+)");
+  TTavrinTranslationEngine texts;
+  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), file);
+  TTavrinTranslationEngine::SetInstance(&texts);
+  TestWizard w;
+  EXPECT_EQ(w.CancelButton()->text(), QStringLiteral("Base cancel"));
+  EXPECT_EQ(w.PreviousButton()->text(), QStringLiteral("Own back"));
+  EXPECT_EQ(w.TopTitleLabel()->text(), QStringLiteral("Own caption")) << "the header shows the translated caption";
+  w.show();
+  w.GotoStep(4);
+  EXPECT_EQ(w.NextButton()->text(), QStringLiteral("Done"));
+  EXPECT_EQ(w.Last->GetWizardMainForm(), static_cast<IWizardMainForm *>(&w));
 }
 
 TEST_F(WizardTest, SizeRememberedUnderFormsEx)

@@ -58,8 +58,9 @@ TAbstractWizardDialog::TAbstractWizardDialog(QWidget *AOwner, const QString &ANa
   TQWJStyleManager::GetInstance()->ApplyWindowFont(this);
   ApplyFormLook();
   // The base's entry first, so that every wizard shares the texts of the buttons, then the wizard's own.
-  TTavrinTranslationEngine::GetInstance().TranslateByName(this, QStringLiteral("AbstractWizardDialog"));
-  TranslateComponents(this);
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  tm.TranslateByName(this, QStringLiteral("AbstractWizardDialog"));
+  tm.Translate(this);
   TopTitleLabel()->setText(windowTitle());
   RestoreSavedSize();
 }
@@ -342,7 +343,7 @@ TAbstractWizardPageFrame::TAbstractWizardPageFrame(QWidget *AOwner, const QStrin
   setVisible(false);
   if (AOwner)
     TQWJStyleManager::GetInstance()->ApplyStyleToControls(AOwner, hhLeaveAsIs);
-  TranslateComponents(this);
+  TTavrinTranslationEngine::GetInstance().Translate(this);
 }
 
 IWizardMainForm *TAbstractWizardPageFrame::GetWizardMainForm() const

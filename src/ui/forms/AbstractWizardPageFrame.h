@@ -61,7 +61,8 @@ class TAbstractWizardPageFrame : public QScrollArea
 public:
   // AOwner is the wizard dialog, which owns the page; the page stays hidden until a step shows it. AName is the
   // component name: steps find the page by it, and translation goes by it. A subclass that adds translated
-  // controls calls TranslateComponents(this) once they exist.
+  // controls translates itself again once they exist
+  // (TTavrinTranslationEngine::Translate).
   TAbstractWizardPageFrame(QWidget *AOwner, const QString &AName);
 
   virtual void ShowTask() {}
