@@ -253,22 +253,52 @@ bool TAbstractWizardDialog::IsActiveStep(const QString &AName) const
   return FActiveFrame && FActiveFrame->objectName() == AName;
 }
 
-void TAbstractWizardDialog::BackState(bool AValue) { FPreviousButton->setEnabled(AValue); }
-void TAbstractWizardDialog::NextState(bool AValue) { FNextButton->setEnabled(AValue); }
-void TAbstractWizardDialog::SetCancelState(bool AValue) { FCancelButton->setEnabled(AValue); }
-bool TAbstractWizardDialog::CurrentNextState() const { return FNextButton->isEnabled(); }
-QAbstractButton *TAbstractWizardDialog::NextButtonRef() const { return FNextButton; }
-QAbstractButton *TAbstractWizardDialog::BackButtonRef() const { return FPreviousButton; }
-QAbstractButton *TAbstractWizardDialog::CancelButtonRef() const { return FCancelButton; }
-void TAbstractWizardDialog::UpdateInfoCaption(const QString &AText) { TopTitleLabel()->setText(AText); }
-void TAbstractWizardDialog::UpdateExtraCaption(const QString &AText) { TopInfoLabel()->setText(AText); }
-void TAbstractWizardDialog::CloseWizard() { close(); }
+void TAbstractWizardDialog::BackState(bool AValue)
+{
+  FPreviousButton->setEnabled(AValue);
+}
+void TAbstractWizardDialog::NextState(bool AValue)
+{
+  FNextButton->setEnabled(AValue);
+}
+void TAbstractWizardDialog::SetCancelState(bool AValue)
+{
+  FCancelButton->setEnabled(AValue);
+}
+bool TAbstractWizardDialog::CurrentNextState() const
+{
+  return FNextButton->isEnabled();
+}
+QAbstractButton *TAbstractWizardDialog::NextButtonRef() const
+{
+  return FNextButton;
+}
+QAbstractButton *TAbstractWizardDialog::BackButtonRef() const
+{
+  return FPreviousButton;
+}
+QAbstractButton *TAbstractWizardDialog::CancelButtonRef() const
+{
+  return FCancelButton;
+}
+void TAbstractWizardDialog::UpdateInfoCaption(const QString &AText)
+{
+  TopTitleLabel()->setText(AText);
+}
+void TAbstractWizardDialog::UpdateExtraCaption(const QString &AText)
+{
+  TopInfoLabel()->setText(AText);
+}
+void TAbstractWizardDialog::CloseWizard()
+{
+  close();
+}
 
 void TAbstractWizardDialog::FinishState(bool AValue)
 {
   const bool finish =
-      AValue || (HasStep(FFrameIndex) &&
-                 FRegisteredFrames[static_cast<size_t>(FFrameIndex)].FFrame->GetNextStep() == kWizardEnd);
+      AValue ||
+      (HasStep(FFrameIndex) && FRegisteredFrames[static_cast<size_t>(FFrameIndex)].FFrame->GetNextStep() == kWizardEnd);
   FNextButton->setText(NextCaption(finish));
 }
 
@@ -291,7 +321,10 @@ void TAbstractWizardDialog::DisableDefaultButtons()
   }
 }
 
-void TAbstractWizardDialog::ApplyVisualSettings() { ApplyTitleLook(); }
+void TAbstractWizardDialog::ApplyVisualSettings()
+{
+  ApplyTitleLook();
+}
 
 void TAbstractWizardDialog::MouseWheel(int ADelta)
 {

@@ -20,7 +20,11 @@ namespace tavrin {
 
 class TQWJBitBtn;
 
-enum TWizardDirection { wdBack, wdNext };
+enum TWizardDirection
+{
+  wdBack,
+  wdNext
+};
 
 struct TWizardFrame
 {
