@@ -8,6 +8,7 @@
 #include "ui/forms/ProgressForms.h"
 #include "ui/forms/UIBaseForm.h"
 
+#include "FreshSettings.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,7 @@ class FormsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    const QString dir = test::MakeTempDir();
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
-      qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
-    TRegistryHives::Instance().Reload();
+    test::UseFreshSettings();
   }
   void TearDown() override { SetMessageInterceptor({}); }
 

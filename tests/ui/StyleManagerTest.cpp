@@ -4,6 +4,7 @@
 #include "ui/look/ResourceDataModule.h"
 #include "ui/look/TavrinStyleManager.h"
 
+#include "FreshSettings.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,7 @@ class StyleTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    const QString dir = test::MakeTempDir();
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
-      qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
-    TRegistryHives::Instance().Reload();
+    test::UseFreshSettings();
   }
   static void Write(const char *key, const char *name, const QVariant &v)
   {

@@ -116,24 +116,36 @@ void TUIBaseForm::AfterConstruction()
   if (FConstructed)
     return;
   FConstructed = true;
+  ApplyFormLook();
+  TranslateComponents(this);
+  ApplyTitleLook();
+  FToolNameLabel->setText(windowTitle());
+  RestoreSavedSize();
+  if (objectName() != QLatin1String("StartupErrorForm") && AutoScanKiller())
+    AutoScanKiller()();
+}
+
+void TUIBaseForm::ApplyFormLook()
+{
   FTopHeader->IsNavBar = true;
   FBackground->SetIsRibbon(true);
   TQWJStyleManager *sm = TQWJStyleManager::GetInstance();
   sm->ApplyStyleToControls(this, hhLeaveAsIs);
   SetWindowColour(this, sm->DialogColor());
-  TranslateComponents(this);
-  sm->ApplyTitleUI(FToolNameLabel, FHeaderInfoLabel);
-  FToolNameLabel->setText(windowTitle());
+}
+
+void TUIBaseForm::ApplyTitleLook()
+{
+  TQWJStyleManager::GetInstance()->ApplyTitleUI(FToolNameLabel, FHeaderInfoLabel);
   if (!TQWJGraphicHelper::ThemesEnabled()) {
     FToolNameLabel->setAttribute(Qt::WA_TranslucentBackground);
     FHeaderInfoLabel->setAttribute(Qt::WA_TranslucentBackground);
     FToolNameLabel->setAutoFillBackground(false);
     FHeaderInfoLabel->setAutoFillBackground(false);
   }
-  RestoreSize(this);
-  if (objectName() != QLatin1String("StartupErrorForm") && AutoScanKiller())
-    AutoScanKiller()();
 }
+
+void TUIBaseForm::RestoreSavedSize() { RestoreSize(this); }
 
 TUIBaseForm::~TUIBaseForm()
 {

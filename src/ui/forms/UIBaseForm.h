@@ -44,6 +44,14 @@ public:
   // What the opening of a tool window stops: the automatic library scan. The command module registers it.
   static void SetAutoScanKiller(std::function<void()> AKiller);
 
+protected:
+  // The steps of AfterConstruction that windows with their own construction order (the wizard) share:
+  // header and background styles, control styles and window colour; the title look of the two header labels;
+  // the saved size.
+  void ApplyFormLook();
+  void ApplyTitleLook();
+  void RestoreSavedSize();
+
 private:
   TQWJGradientPanel *FTopHeader, *FBackground, *FBorderPanel, *FBottomBorderPanel;
   QLabel *FToolNameLabel, *FHeaderInfoLabel;

@@ -507,7 +507,11 @@ void TQWJGraphicHelper::SetPixel(QPainter &DC, int X, int Y, TColor Color)
 
 QImage TQWJGraphicHelper::LoadPNGResource(const QString &AName)
 {
-  // Program pictures come from the icon theme under the names the resource images list gives.
+  // The program's own pictures are compiled in; the rest come from the icon theme under the names the resource
+  // images list gives.
+  QImage own(QStringLiteral(":/pictures/%1.png").arg(AName));
+  if (!own.isNull())
+    return own;
   const QIcon icon = QIcon::fromTheme(AName);
   if (icon.isNull())
     throw std::runtime_error("Resource not found: " + AName.toStdString());

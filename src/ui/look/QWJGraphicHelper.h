@@ -90,7 +90,7 @@ public:
   static void DrawLineEx(QPainter &DC, int X1, int Y1, int X2, int Y2, TColor Color);
   static void SetPixel(QPainter &DC, int X, int Y, TColor Color);
 
-  // Program pictures: themed icons stand in for the PNG resources of the original.
+  // Program pictures: our own compiled-in pictures (":/pictures/"), else the icon theme's icon of that name.
   static QImage LoadPNGResource(const QString &AName);
   static bool ThemesAvailableOnSystem() { return true; }
   static bool ThemesEnabled();

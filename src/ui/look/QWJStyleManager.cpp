@@ -40,6 +40,15 @@ TQWJStyleManager *TQWJStyleManager::GetInstance()
 
 void TQWJStyleManager::FreeInstance() { gStyleManager.reset(); }
 
+void TQWJStyleManager::ApplyWindowFont(QWidget *AControl) const
+{
+  QFont f = AControl->font();
+  f.setFamily(FWindowFont.family());
+  if (FWindowFont.pointSize() > 0)
+    f.setPointSize(FWindowFont.pointSize());
+  AControl->setFont(f);
+}
+
 int TQWJStyleManager::ScreenPPI()
 {
   // QT_FONT_DPI sets the logical density on every platform plug-in, the offscreen one included.

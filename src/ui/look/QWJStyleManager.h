@@ -27,6 +27,8 @@ public:
   // Toolbars and menus use Qt's own drawing (Fusion stands in for the skin): nothing to hook.
   void ApplySpTBXStyles(QObject *) {}
   void ApplyTitleUI(QLabel *ATitle, QLabel *AHeader);
+  // The window font's name and size on one control (the own controls' default font).
+  void ApplyWindowFont(QWidget *AControl) const;
 
   QString WindowFontName() const { return FWindowFont.family(); }
   int WindowFontSize() const { return FWindowFont.pointSize(); }
