@@ -4,8 +4,8 @@
 
 #include "database/TavrinDataModule.h"
 
-#include "core/Journal.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinSession.h"
 #include "core/Z9DataTypes.h"
 #include "database/DatabaseEnvironment.h"

@@ -1,9 +1,9 @@
 // Applying the tag caches of one audio file, and the dump of a failed save.
 #include "tags/ThrededTagUpdateManager.h"
 
-#include "core/Journal.h"
-#include "core/QWJClassHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "foundation/QWJXMLHelper.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
@@ -114,7 +114,7 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
 {
   tLastSaveOpenFailed = false;
   tLastSaveCreateFailed = false;
-  if (TQWJClassHelper::IsCDAFile(AFilename))
+  if (TQWJClassHelperBase::IsCDAFile(AFilename))
     return true;
 
   const TCacheWriterKind kind = WriterKind(AFilename, AUseAPE2AndID3v2);
@@ -137,7 +137,7 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
   if (!check.Possible) {
     result = false;
   } else if ((kind == TCacheWriterKind::Ogg && TagSettings::OggLibInUse()) ||
-             (kind == TCacheWriterKind::MP4 && TQWJClassHelper::IsFileInUse(AFilename))) {
+             (kind == TCacheWriterKind::MP4 && TQWJClassHelperBase::IsFileInUse(AFilename))) {
     result = false;
   } else {
     try {
