@@ -108,7 +108,7 @@ endfunction()
 # tavrin_test(<folder> [LINKS <targets...>] [FIRST <suites...>] [CORE_MAIN | GLOBAL_MAIN]): one GoogleTest
 # executable of every .cpp in the calling folder, each test suite registered with ctest. The shared main sets up
 # private XDG folders and a Qt application: a Widgets one; with GLOBAL_MAIN also the global object, which the
-# program always has (the folders at and above core); a Qt Core one with CORE_MAIN (below core: no Gui, no Widgets). FIRST names the suites that take much longer than the others: ctest starts them first, so that no
+# program always has; a Qt Core one with CORE_MAIN (below core: no Gui, no Widgets). FIRST names the suites that take much longer than the others: ctest starts them first, so that no
 # core is left waiting for one of them at the end of the run.
 function(tavrin_test folder)
   cmake_parse_arguments(ARG "CORE_MAIN;GLOBAL_MAIN" "" "LINKS;FIRST" ${ARGN})

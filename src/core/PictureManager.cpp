@@ -1,7 +1,7 @@
 #include "core/PictureManager.h"
 
-#include "foundation/Journal.h"
-#include "foundation/Paths.h"
+#include "core/Journal.h"
+#include "core/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/ReportBoxes.h"
 #include "core/TavrinSession.h"
@@ -49,7 +49,8 @@ QString Failed(const QString &ASource, const QString &ATarget, const char *ASite
   AddToLog(QString::fromLatin1(ASite), elInfo, true);
   TTavrinSession *session = TTavrinSession::GetInstance();
   if (!session->NoErrorDialogs() && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-    QString text = Glo()->TM()->MiscString(564);
+    const TZ9Global *g = Glo();
+    QString text = g && g->TM() ? g->TM()->MiscString(564) : QString();
     text = text.contains(QLatin1String("%s")) ? FillTemplate(text, {ATarget})
                                                 : QStringLiteral("The picture could not be placed as %1").arg(ATarget);
     // Workers place pictures too: the box is shown by the main thread, never waited for.

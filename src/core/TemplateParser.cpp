@@ -1,7 +1,7 @@
 #include "core/TemplateParser.h"
 
 #include "base/Exception.h"
-#include "foundation/QWJXMLHelper.h"
+#include "core/QWJXMLHelper.h"
 #include "core/Z9Global.h"
 #include "platform/xml/Xml.h"
 
@@ -120,10 +120,10 @@ QString TTemplateParser::KindFolder(TTemplateType type, const QString &callerFol
   Locations &l = TheLocations();
   QMutexLocker guard(&l.Lock);
   QString base;
-  // Locations set explicitly win; otherwise the global object's.
+  // Locations set explicitly win; otherwise the global object's, once it exists.
   switch (k.Base) {
   case TTemplateBase::None: return QString();
-  case TTemplateBase::TemplateRoot: base = !l.TemplateRoot.isEmpty() ? l.TemplateRoot : Glo()->GetTemplateRoot(); break;
+  case TTemplateBase::TemplateRoot: base = !l.TemplateRoot.isEmpty() ? l.TemplateRoot : Glo() ? Glo()->GetTemplateRoot() : QString(); break;
   case TTemplateBase::ProgramFolder:
     base = !l.ProgramFolder.isEmpty() ? l.ProgramFolder : TZ9Global::GetProgramFolder();
     break;

@@ -1,4 +1,4 @@
-// The global object of a test process at or above core: made by the main after the application, as the program
+// The global object of a test process (GLOBAL_MAIN): made by the main after the application, as the program
 // makes it, and made again after a test or suite that freed it, so that every test finds one. Tests of the
 // start-up make it again themselves from their own settings (CreateGlo replaces the one there is).
 #include "core/RegTavrin.h"

@@ -32,7 +32,10 @@ void SetWindowColour(QWidget *w, TColor c)
 
 void RestoreSize(QWidget *w)
 {
-  Glo()->Reg()->SetFormDimensions(w);
+  if (TZ9Global *g = Glo())
+    g->Reg()->SetFormDimensions(w);
+  else
+    TRegTavrin().SetFormDimensions(w);
 }
 
 } // namespace
@@ -135,7 +138,10 @@ void TUIBaseForm::AfterConstruction()
 TUIBaseForm::~TUIBaseForm()
 {
   try {
-    Glo()->Reg()->StoreFormDimensions(this);
+    if (TZ9Global *g = Glo())
+      g->Reg()->StoreFormDimensions(this);
+    else
+      TRegTavrin().StoreFormDimensions(this);
   } catch (const std::exception &) {
     // A window closes even when its size cannot be stored.
   }
