@@ -105,19 +105,26 @@ function(tavrin_library target)
   endif()
 endfunction()
 
-# tavrin_test(<folder> [LINKS <targets...>] [FIRST <suites...>]): one GoogleTest executable of every .cpp in the
-# calling folder, each test suite registered with ctest. The shared main sets up private XDG folders and a Qt
-# application. FIRST names the suites that take much longer than the others: ctest starts them first, so that no
+# tavrin_test(<folder> [LINKS <targets...>] [FIRST <suites...>] [CORE_MAIN | GLOBAL_MAIN]): one GoogleTest
+# executable of every .cpp in the calling folder, each test suite registered with ctest. The shared main sets up
+# private XDG folders and a Qt application: a Widgets one; with GLOBAL_MAIN also the global object, which the
+# program always has; a Qt Core one with CORE_MAIN (below core: no Gui, no Widgets). FIRST names the suites that take much longer than the others: ctest starts them first, so that no
 # core is left waiting for one of them at the end of the run.
 function(tavrin_test folder)
-  cmake_parse_arguments(ARG "" "" "LINKS;FIRST" ${ARGN})
+  cmake_parse_arguments(ARG "CORE_MAIN;GLOBAL_MAIN" "" "LINKS;FIRST" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(_main tavrin_test_main)
+  if(ARG_CORE_MAIN)
+    set(_main tavrin_test_main_core)
+  elseif(ARG_GLOBAL_MAIN)
+    set(_main tavrin_test_main_global)
+  endif()
   set(target test_${folder})
   add_executable(${target} ${_sources})
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS} ${TAVRIN_TEST_SOURCE_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  target_link_libraries(${target} PRIVATE tavrin_test_main ${ARG_LINKS} GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${_main} ${ARG_LINKS} GTest::gtest GTest::gmock)
   tavrin_use_test_pch(${target})
   # One ctest test per test suite (not per test): a suite's shared fixtures are made once per process.
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)

@@ -1,5 +1,5 @@
-#include "core/QWJXMLHelper.h"
-#include "core/xmlParserMS.h"
+#include "foundation/QWJXMLHelper.h"
+#include "foundation/xmlParserMS.h"
 #include "platform/xml/Xml.h"
 
 #include <cstdlib>

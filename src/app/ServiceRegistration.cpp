@@ -1,18 +1,18 @@
 #include "app/ServiceRegistration.h"
 
 #include "browser/TavrinBrowserViewFrame.h"
-#include "core/BugForm.h"
-#include "core/BugReporterForm.h"
+#include "ui/forms/BugForm.h"
+#include "ui/forms/BugReporterForm.h"
 #include "core/ExternalApplicationManager.h"
 #include "core/FileVolumeList.h"
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/ProblemReport.h"
 #include "core/RegTavrin.h"
 #include "core/SplashForm.h"
 #include "core/StartupManager.h"
 #include "core/TavrinSession.h"
 #include "core/TemplateParser.h"
-#include "core/ToolFileList.h"
+#include "tags/ToolFileList.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
@@ -29,10 +29,12 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -58,6 +60,19 @@ QString TestDataAccess()
   }
   return QString();
 }
+
+// The tag library's pictures measured by Qt's image readers (a FLAC picture block made from another tag's picture).
+class TQImagePictureMeasurer : public TPictureMeasurer
+{
+public:
+  TPictureSize Measure(const QByteArray &AData) const override
+  {
+    const QImage image = QImage::fromData(AData);
+    if (image.isNull())
+      return {};
+    return {quint32(image.width()), quint32(image.height()), image.depth()};
+  }
+};
 
 } // namespace
 
@@ -85,6 +100,7 @@ void RegisterServices()
   // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.
   SetFileEditUndoFolder(g.GetDataFolder() + QStringLiteral("Undo"));
   RecoverInterruptedFileEdits();
+  SetPictureMeasurer(std::make_unique<TQImagePictureMeasurer>());
   // The tag writers' questions (a full disc, a write-protected file), shown by the main thread.
   TQWJAudioFileHelper::SetUserQuestion([](const QString &text, TQWJAudioFileHelper::TQuestionButtons buttons) {
     const bool retry = buttons == TQWJAudioFileHelper::TQuestionButtons::AbortRetryCancel;

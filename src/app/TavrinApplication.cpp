@@ -1,7 +1,7 @@
 #include "app/TavrinApplication.h"
 
-#include "core/BugForm.h"
-#include "core/Journal.h"
+#include "ui/forms/BugForm.h"
+#include "foundation/Journal.h"
 
 namespace tavrin {
 

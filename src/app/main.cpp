@@ -3,11 +3,11 @@
 #include "app/ServiceRegistration.h"
 #include "app/TavrinApplication.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/RegTavrin.h"
 #include "core/RegistryAccountManager.h"
 #include "core/SplashForm.h"
-#include "core/StartupErrorForm.h"
+#include "ui/forms/StartupErrorForm.h"
 #include "core/StartupManager.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/TavrinSession.h"
@@ -104,7 +104,7 @@ void ShowErrorBox(const QString &text) { QMessageBox::critical(nullptr, QStringL
 
 void RestoreMainWindow()
 {
-  QWidget *form = Glo() ? Glo()->Owner() : nullptr;
+  QWidget *form = Glo()->Owner();
   if (!form)
     return;
   if (form->isMinimized())

@@ -1,6 +1,6 @@
 #include "browser/MusicExplorerCacheThread.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/MusicExplorerCache.h"

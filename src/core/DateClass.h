@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "core/DumpRegistry.h"
 
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/RegTavrin.h"
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 #include "platform/registry/Registry.h"
 #include "platform/xml/Xml.h"
 

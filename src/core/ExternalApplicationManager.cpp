@@ -1,7 +1,7 @@
 #include "core/ExternalApplicationManager.h"
 
-#include "core/Errors.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Errors.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/Z9Global.h"
 #include "platform/xml/Xml.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/fileio/FileReplacer.h"
 
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 #include "core/MSXMLHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/RegTavrin.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "core/FileVerifier.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/MSXMLHelper.h"
 #include "core/RegTavrin.h"
 

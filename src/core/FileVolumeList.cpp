@@ -1,7 +1,7 @@
 #include "core/FileVolumeList.h"
 
-#include "core/Errors.h"
-#include "core/Paths.h"
+#include "foundation/Errors.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 
 #include <QFile>

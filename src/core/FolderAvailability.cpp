@@ -1,6 +1,6 @@
 #include "core/FolderAvailability.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 
 #include <QFile>
 

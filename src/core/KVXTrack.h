@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AudioFileTypes.h"
+#include "foundation/AudioFileTypes.h"
 
 #include <QDateTime>
 #include <QString>

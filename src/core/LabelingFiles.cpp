@@ -1,7 +1,7 @@
 #include "core/LabelingFiles.h"
 
-#include "core/Errors.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Errors.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinTranslationEngine.h"
 
 #include <QDir>

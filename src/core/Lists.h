@@ -3,7 +3,7 @@
 // Translated names of the stored codes of ratings, picture types, release types, qualities and obscure
 // levels; the position in a list is the code. The names come from the language files.
 
-#include "core/IntegerList.h"  // EListError
+#include "foundation/IntegerList.h"  // EListError
 
 #include <QString>
 #include <QStringList>

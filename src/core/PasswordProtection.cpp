@@ -1,6 +1,6 @@
 #include "core/PasswordProtection.h"
 
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 #include "platform/fileio/FileReplacer.h"
 
 #include <QCoreApplication>

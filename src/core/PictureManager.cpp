@@ -1,7 +1,7 @@
 #include "core/PictureManager.h"
 
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/ReportBoxes.h"
 #include "core/TavrinSession.h"

@@ -1,9 +1,10 @@
 #include "core/ProblemReport.h"
+#include "foundation/UserFolders.h"
 
 #include "core/ActiveViewQueries.h"
 #include "core/LanguageManager.h"
 #include "core/QWJClassHelper.h"
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 #include "core/Z9Global.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileReplacer.h"
@@ -114,7 +115,7 @@ QString TReportFacts::ViewName()
   case bsvAlbumBrowser:
     return QStringLiteral("Album Browser");
   case bsvCustomBrowser: {
-    const int view = Glo() ? int(Glo()->Session()->MusicExplorerView()) : 0;
+    const int view = int(Glo()->Session()->MusicExplorerView());
     static const char *const names[] = {"Music Explorer (Database)", "Music Explorer (File Browser)",
                                         "Music Explorer (iPod)"};
     return view >= 1 && view <= 3 ? QString::fromLatin1(names[view - 1])
@@ -136,7 +137,7 @@ QString TReportFacts::ViewName()
 QString TReportFacts::ContentModeName()
 {
   static const char *const names[] = {"Track Details", "Album Details", "Album Thumbnails", "Coverflow"};
-  const int mode = Glo() ? int(Glo()->Session()->TracklistViewMode()) : -1;
+  const int mode = int(Glo()->Session()->TracklistViewMode());
   return mode >= 0 && mode <= 3 ? QString::fromLatin1(names[mode]) : QString();
 }
 
@@ -147,7 +148,7 @@ QString TReportFacts::Language()
 
 QUrl TReportFacts::ServiceUrl()
 {
-  const QUrl url(Glo() ? Glo()->Reg()->PREFS_ReportServiceURL() : QString(), QUrl::StrictMode);
+  const QUrl url(Glo()->Reg()->PREFS_ReportServiceURL(), QUrl::StrictMode);
   if (url.scheme() == QLatin1String("https"))
     return url;
   // Plain http only where nothing leaves the machine.
@@ -184,7 +185,7 @@ void TReportPoster::Post(const QUrl &url, const QList<QPair<QString, QByteArray>
     Q_EMIT Finished(QStringLiteral("Unspecified error."), true);
     return;
   }
-  if (Glo() && !Glo()->Session()->ProxyAddress().isEmpty()) {
+  if (!Glo()->Session()->ProxyAddress().isEmpty()) {
     const TTavrinSession &s = *Glo()->Session();
     FManager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, s.ProxyAddress(), quint16(s.ProxyPort()),
                                      s.ProxyUsername(), s.ProxyPassword()));

@@ -3,8 +3,9 @@
 // TQWJClassHelper: the static helpers shared by the whole program, in groups. Each group keeps its code in its
 // own QWJClassHelper<Group>.cpp; the declarations stay in small separate blocks below.
 
-#include "core/AudioFileTypes.h"
-#include "core/Errors.h"
+#include "foundation/AudioFileTypes.h"
+#include "foundation/Errors.h"
+#include "foundation/QWJClassHelperBase.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -41,35 +42,10 @@ struct TPlaylistExportData
 
 enum class TPlayerDisplayMode { pdmRemainingTotal, pdmElapsedTotal, pdmElapsedRemaining };
 
-class TQWJClassHelper
+class TQWJClassHelper : public TQWJClassHelperBase
 {
 public:
   TQWJClassHelper() = delete;
-
-  // ---- File types and audio-file tests (QWJClassHelperFileTypes.cpp) ----
-  // Every test looks at the extension of the file-name part only, compared in upper case; a name without
-  // an extension matches nothing.
-  static bool IsMPEGFile(const QString &Filename);
-  static bool IsM4AFile(const QString &Filename);
-  static bool IsMPEGPlusFile(const QString &Filename);
-  static bool IsFLACFile(const QString &Filename);
-  static bool IsAPEFile(const QString &Filename);
-  static bool IsOggFile(const QString &Filename);
-  static bool IsWMAFile(const QString &Filename);
-  static bool IsWAVEFile(const QString &Filename);
-  static bool IsWAVPackFile(const QString &Filename);
-  static bool IsCDAFile(const QString &Filename);
-  static bool CurrentFileIsCDAFile(const QString &Filename);
-  static bool IsPlaylist(const QString &Filename);
-  static bool ValidAudioFile(const QString &Filename);
-  static bool SupportsID3v1(const QString &AFilename);
-  static bool SupportsID3v2(const QString &AFilename);
-  static bool IsStream(const QString &AFilename);
-  static TQWJAudioFileFileTypes GetFileFormatByExtension(const QString &AFilename);
-  static QString GetFileFormatStringByExtension(const QString &AFilename);
-  static int GetDatabaseFileTypeFromExtension(const QString &AFilename);
-  // ADrive is a folder ending with "/": true when its "track01.cda" is a RIFF CDDA file.
-  static bool IsAudioCD(const QString &ADrive);
 
   // ---- Strings and text (QWJClassHelperStrings.cpp) ----
   static QString GetTitleString(const QString &ATitle, const QString &ASubtitle, const QString &ARemix);
@@ -107,14 +83,12 @@ public:
   static QString ReportPadStringLeft(const QString &AString, int ALength);
   static void GetWindowSize(const QString &AString, int &l, int &t, int &w, int &h);
   static QString ExtractVideoURL(const QString &AURL);
-  static QString GetNewGUID();
 
   // ---- Ratings, times and numbers (QWJClassHelperNumbers.cpp) ----
   static uint8_t DownsizeRating(uint8_t ARating);
   static uint8_t UpsizeRating(uint8_t ARating);
   static uint8_t DownsizeObscure(uint8_t AObscure);
   static uint8_t UpsizeObscure(uint8_t AObscure);
-  static uint8_t CheckRatingBounds(uint8_t ARating);
   static QString FormatTime(int64_t i, bool IncludeHour);
   static QString FriendlyDisplayTime(int64_t i);
   static QString FormatDisplayTime(const QString &AElapsed, const QString &ATotal, const QString &ARemaining,
@@ -135,30 +109,15 @@ public:
   static int Min(int A, int B);
 
   // ---- Files, folders, paths and processes (QWJClassHelperFiles.cpp) ----
-  static int64_t GetFileSize(const QString &AFilename);
   static bool IsReadOnly(const QString &AFilename);
   static bool IsRemoteDrive(const QString &AFilename);
   static bool IsRemovableDrive(const QString &AFilename);
-  static bool IsFileInUse(const QString &AFilename);
   static QDateTime FileLastModified(const QString &TheFile);
   static QDateTime GetCreatedFileDate(const QString &AFilename);
   static bool SetCreatedFileDate(const QString &AFilename, const QDateTime &ADate);
   static QString GetFileAgeString(int32_t i);
   static QString GetShortFilename(const QString &AFilename);
   static QString GetLongFilename(const QString &AFilename);
-  static QString ReplaceIllegalChars(const QString &s, const QString &AReplacement);
-  // The folder part of a path up to and including its last "/" (a folder with one "/" at its end is
-  // paths::WithTrailingSlash).
-  static QString ExtractFilePath(const QString &APath);
-  // The extension of a file name when it is a real one (".flac"), else empty ("Mr. Big" has none).
-  static QString RealExtension(const QString &AFilename);
-  static QString GetUniqueFilename(const QString &ADirectory, const QString &AFilename, const QString &ADefaultExt,
-                                   const QString &APrefix);
-  static QString GetUniqueFilenameByList(const QStringList &AList, const QString &ADirectory,
-                                         const QString &AFilename, const QString &ADefaultExt,
-                                         const QString &APrefix);
-  static QString GetUniqueFilenameForce(const QString &ADirectory, const QString &AFilename,
-                                        const QString &ADefaultExt);
   static QString GenerateNameFilename(const QString &AFilename);
   static QString GetLastPath(const QString &APath);
   static QString GetLastDir(const QString &ADir);

@@ -3,7 +3,7 @@
 
 #include "core/QWJClassHelper.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 
 #include "platform/shell/Shell.h"
 
@@ -27,45 +27,9 @@ namespace tavrin {
 
 namespace {
 
-// Extensions that name a real file type. Anything else after the last dot ("Mr. Big", "Vol. 2") is part of
-// the name.
-const char *const kKnownExtensions[] = {
-    "mp3", "mp2", "mp1", "mpa", "ogg", "oga", "opus", "flac", "fla", "mpc", "mp+", "mpp", "ape", "mac", "wv",
-    "wav", "wma", "asf", "wmv", "m4a", "m4b", "m4p", "mp4", "aac", "aif", "aiff", "m3u", "m3u8", "pls", "xspf",
-    "wpl", "xml", "xsl", "jpg", "jpeg", "jpe", "png", "gif", "bmp", "txt", "log", "csv", "htm", "html", "cue",
-    "nfo", "ini", "dat", "db", "id32", "id31", "ape2", "l3",
-};
-
 bool IsInside(const QString &path, const QString &folder)
 {
   return paths::IsSameOrInside(path, folder);
-}
-
-// Candidate names of the unique-name functions: the name itself, then "Copy of ...", then "Copy (n) of ...".
-QString Candidate(const QString &directory, const QString &prefix, const QString &cleanName,
-                  const QString &defaultExt, int attempt)
-{
-  const QString ext = TQWJClassHelper::RealExtension(cleanName);
-  const QString base = cleanName.left(cleanName.size() - ext.size());
-  QString name;
-  if (attempt == 0)
-    name = base;
-  else if (attempt == 1)
-    name = QStringLiteral("Copy of ") + base;
-  else
-    name = QStringLiteral("Copy (%1) of %2").arg(attempt - 1).arg(base);
-  return paths::WithTrailingSlash(directory) + prefix + name + defaultExt;
-}
-
-QString FirstFree(const QString &directory, const QString &prefix, const QString &filename,
-                  const QString &defaultExt, const std::function<bool(const QString &)> &taken, int firstAttempt)
-{
-  const QString clean = TQWJClassHelper::ReplaceIllegalChars(filename, QStringLiteral("_"));
-  for (int attempt = firstAttempt;; ++attempt) {
-    const QString candidate = Candidate(directory, prefix, clean, defaultExt, attempt);
-    if (!taken(candidate))
-      return candidate;
-  }
 }
 
 QDateTime TwoSecondResolution(const QDateTime &time)
@@ -125,14 +89,6 @@ bool RunAndWait(const QString &program, const QStringList &arguments, const QStr
 
 } // namespace
 
-int64_t TQWJClassHelper::GetFileSize(const QString &AFilename)
-{
-  QFile file(AFilename);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFilename, file.errorString()));
-  return file.size();
-}
-
 bool TQWJClassHelper::IsReadOnly(const QString &AFilename)
 {
   const QFileInfo info(AFilename);
@@ -164,22 +120,6 @@ bool TQWJClassHelper::IsRemovableDrive(const QString &AFilename)
       return file.readAll().trimmed() == "1";
   }
   return false;
-}
-
-bool TQWJClassHelper::IsFileInUse(const QString &AFilename)
-{
-  if (!QFileInfo::exists(AFilename))
-    return false;
-  const int fd = ::open(QFile::encodeName(AFilename).constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0)
-    return true;
-  // Linux has no sharing modes: another program that holds the file says so with a lock.
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-  ::close(fd);
-  return locked;
 }
 
 QDateTime TQWJClassHelper::FileLastModified(const QString &TheFile)
@@ -226,59 +166,6 @@ QString TQWJClassHelper::GetShortFilename(const QString &AFilename)
 QString TQWJClassHelper::GetLongFilename(const QString &AFilename)
 {
   return AFilename;
-}
-
-QString TQWJClassHelper::ReplaceIllegalChars(const QString &s, const QString &AReplacement)
-{
-  QString result = s;
-  for (const char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'})
-    result.replace(QLatin1Char(c), AReplacement);
-  return result;
-}
-
-QString TQWJClassHelper::ExtractFilePath(const QString &APath)
-{
-  return APath.left(APath.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString TQWJClassHelper::RealExtension(const QString &AFilename)
-{
-  const QString name = AFilename.mid(AFilename.lastIndexOf(QLatin1Char('/')) + 1);
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot <= 0)
-    return QString();
-  const QString ext = name.mid(dot + 1);
-  for (const char *known : kKnownExtensions)
-    if (ext.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
-      return name.mid(dot);
-  return QString();
-}
-
-QString TQWJClassHelper::GetUniqueFilename(const QString &ADirectory, const QString &AFilename,
-                                           const QString &ADefaultExt, const QString &APrefix)
-{
-  return FirstFree(ADirectory, APrefix, AFilename, ADefaultExt,
-                   [](const QString &candidate) { return QFileInfo::exists(candidate); }, 0);
-}
-
-QString TQWJClassHelper::GetUniqueFilenameByList(const QStringList &AList, const QString &ADirectory,
-                                                 const QString &AFilename, const QString &ADefaultExt,
-                                                 const QString &APrefix)
-{
-  return FirstFree(ADirectory, APrefix, AFilename, ADefaultExt,
-                   [&](const QString &candidate) { return AList.contains(candidate); }, 0);
-}
-
-QString TQWJClassHelper::GetUniqueFilenameForce(const QString &ADirectory, const QString &AFilename,
-                                                const QString &ADefaultExt)
-{
-  const auto exists = [](const QString &candidate) { return QFileInfo::exists(candidate); };
-  const QString first = FirstFree(ADirectory, QString(), AFilename, ADefaultExt, [](const QString &) { return false; }, 0);
-  if (!exists(first))
-    return first;
-  const QString aside = FirstFree(ADirectory, QString(), AFilename, ADefaultExt, exists, 1);
-  QFile::rename(first, aside);
-  return first;
 }
 
 QString TQWJClassHelper::GenerateNameFilename(const QString &AFilename)

@@ -11,8 +11,7 @@ namespace tavrin {
 
 namespace {
 
-// The eleven stored steps of ratings and obscure levels (step i is i * 25.5 rounded down).
-constexpr std::array<uint8_t, 11> kRatingSteps = {0, 25, 51, 76, 102, 127, 153, 178, 204, 229, 255};
+constexpr const auto &kRatingSteps = TQWJClassHelperBase::RatingSteps;
 
 uint8_t Downsize(uint8_t stored)
 {
@@ -71,18 +70,6 @@ uint8_t TQWJClassHelper::DownsizeObscure(uint8_t AObscure)
 uint8_t TQWJClassHelper::UpsizeObscure(uint8_t AObscure)
 {
   return Upsize(AObscure);
-}
-
-uint8_t TQWJClassHelper::CheckRatingBounds(uint8_t ARating)
-{
-  const bool isStep = std::find(kRatingSteps.begin(), kRatingSteps.end(), ARating) != kRatingSteps.end();
-  if (isStep)
-    return ARating;
-  const int target = std::min(int(ARating) + 5, 255);
-  for (const uint8_t step : kRatingSteps)
-    if (step >= target)
-      return step;
-  return 255;
 }
 
 QString TQWJClassHelper::FormatTime(int64_t i, bool IncludeHour)

@@ -2,7 +2,7 @@
 
 #include "core/QWJClassHelper.h"
 
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 #include "core/TavrinSession.h"
 
 #include <QUuid>
@@ -415,11 +415,6 @@ QString TQWJClassHelper::ExtractVideoURL(const QString &AURL)
   if (equals < 0)
     return QString();
   return AURL.left(slash) + QStringLiteral("v/") + AURL.mid(equals + 1);
-}
-
-QString TQWJClassHelper::GetNewGUID()
-{
-  return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
 } // namespace tavrin

@@ -1,9 +1,9 @@
 #include "core/RTTranslationManager.h"
 
-#include "core/Journal.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinTranslationEngine.h"
-#include "core/xmlParserMS.h"
+#include "foundation/xmlParserMS.h"
 
 namespace tavrin {
 

@@ -1,4 +1,5 @@
 #include "core/RegTavrin.h"
+#include "foundation/UserFolders.h"
 
 #include "core/PasswordProtection.h"
 
@@ -512,24 +513,14 @@ QString TRegTavrin::getStrValue(int number, const QStringList &lines)
   return QString();
 }
 
-QString TRegTavrin::GetUserBasePath(bool rootOnly)
-{
-  QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty())
-    base = QDir::homePath() + QStringLiteral("/.local/share");
-  base = TrimDir(base) + QStringLiteral("Corvalenti Software/");
-  return rootOnly ? base : base + QStringLiteral("Tavrin 7/");
-}
+QString TRegTavrin::GetUserBasePath(bool rootOnly) { return UserBasePath(rootOnly); }
 
 QString TRegTavrin::GetBasePath()
 {
   return TrimDir(TRegistryHives::MachineDir() + QStringLiteral("/data")) + QStringLiteral("Corvalenti Software/Tavrin 7/");
 }
 
-QString TRegTavrin::GetTavrinDataPath()
-{
-  return GetUserBasePath(false) + QStringLiteral("Data/");
-}
+QString TRegTavrin::GetTavrinDataPath() { return TavrinDataPath(); }
 
 int TRegTavrin::GetBuildType()
 {

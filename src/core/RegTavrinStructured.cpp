@@ -1,6 +1,6 @@
 // Settings kept as small lists in one value: toolbar layouts, music explorer levels, form sizes, the picture
 // exclude list.
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/RegTavrin.h"
 
 #include <QGuiApplication>

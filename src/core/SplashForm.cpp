@@ -1,8 +1,8 @@
 #include "core/SplashForm.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/QWJClassHelper.h"
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "core/StartupManager.h"
 
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 #include "core/ExternalApplicationManager.h"
 #include "core/ExtractArtistsListHandler.h"
 #include "core/FileVerifier.h"
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/LabelingFiles.h"
 #include "core/LanguageManager.h"
 #include "core/RegTavrin.h"
@@ -36,11 +36,7 @@ void Box(const QString &text)
     QMessageBox::critical(nullptr, QApplication::applicationName(), text);
 }
 
-void SplashText(const QString &text)
-{
-  if (Glo())
-    Glo()->UpdateSplashText(text);
-}
+void SplashText(const QString &text) { Glo()->UpdateSplashText(text); }
 
 struct TComponentRow
 {
@@ -286,8 +282,7 @@ void TStartupManager::DoInitInstance()
 {
   AddToLog(QStringLiteral("DoInitInstance"), elBegin);
   QWidget *form = StartupServices().CreateMainForm ? StartupServices().CreateMainForm() : nullptr;
-  if (Glo())
-    Glo()->SetOwner(form);
+  Glo()->SetOwner(form);
   AddToLog(QStringLiteral("DoInitInstance"), elEnd);
 }
 

@@ -1,7 +1,7 @@
 #include "core/SubtrackManager.h"
 
 #include "core/QWJClassHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "platform/xml/Xml.h"
 
 #include <QLocale>

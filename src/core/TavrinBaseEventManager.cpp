@@ -1,7 +1,7 @@
 #include "core/TavrinBaseEventManager.h"
 
 #include "base/Exception.h"
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

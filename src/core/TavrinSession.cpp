@@ -46,6 +46,8 @@ bool TTavrinSession::FindCmdLineSwitch(const QStringList &arguments, const QStri
 
 TTavrinSession::TTavrinSession(const QStringList &arguments)
 {
+  // The tag library's values belong to the process; a new session starts them afresh, as it does its own.
+  TagSessionValues().Reset();
   SetIsServerMode(FindCmdLineSwitch(arguments, QStringLiteral("SERVERMODE")));
   SetDisableThreadedSave(FindCmdLineSwitch(arguments, QStringLiteral("DISABLE_THREADS")));
   FMyComputerName = QSysInfo::machineHostName();

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
+#include "foundation/SessionField.h"
+#include "foundation/TagSessionValues.h"
 #include "core/Z9DataTypes.h"
 #include "platform/ado/AdoTypes.h"
 
@@ -19,44 +21,6 @@
 class QWidget;
 
 namespace tavrin {
-
-namespace detail {
-
-// A session value shared between threads: atomic when it fits, otherwise guarded and copied out.
-template <typename T, bool Atomic = std::is_arithmetic_v<T> || std::is_enum_v<T>>
-class TSessionField
-{
-public:
-  explicit TSessionField(T start) : FValue(start) {}
-  T Get() const { return FValue.load(std::memory_order_relaxed); }
-  void Set(T value) { FValue.store(value, std::memory_order_relaxed); }
-
-private:
-  std::atomic<T> FValue;
-};
-
-template <typename T>
-class TSessionField<T, false>
-{
-public:
-  explicit TSessionField(T start) : FValue(std::move(start)) {}
-  T Get() const
-  {
-    QMutexLocker lock(&FLock);
-    return FValue;
-  }
-  void Set(const T &value)
-  {
-    QMutexLocker lock(&FLock);
-    FValue = value;
-  }
-
-private:
-  mutable QMutex FLock;
-  T FValue;
-};
-
-} // namespace detail
 
 // The process-wide run-time state: command-line switches and probes taken at start, copies of the most-read
 // settings, and the flags that windows, views and worker threads share while the program runs.
@@ -78,6 +42,12 @@ public:
   void Set##Name(const Type &value) { F##Name.Set(value); }
 #include "core/TavrinSessionProperties.inc"
 #undef TAVRIN_SESSION
+  // The values the tag library reads live below it, in TagSessionValues(); the session reads through.
+#define TAVRIN_TAG_SESSION(Type, Name, Start)                                                                  \
+  Type Name() const { return TagSessionValues().Name(); }                                                      \
+  void Set##Name(const Type &value) { TagSessionValues().Set##Name(value); }
+#include "foundation/TagSessionValues.inc"
+#undef TAVRIN_TAG_SESSION
 
   QString MyComputerName() const { return FMyComputerName; }
   uint8_t HoverAlpha() const { return FHoverAlpha; }

@@ -1,7 +1,7 @@
 #include "core/TavrinTranslationEngine.h"
 
-#include "core/Errors.h"
-#include "core/Journal.h"
+#include "foundation/Errors.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Translation of windows: texts set by object and property names from the form entries of the language files.
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinTranslationEngine.h"
 
 #include <QAbstractItemModel>

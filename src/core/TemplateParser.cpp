@@ -1,7 +1,7 @@
 #include "core/TemplateParser.h"
 
 #include "base/Exception.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/Z9Global.h"
 #include "platform/xml/Xml.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SQLCondition.h"
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/KVXTrack.h"
 
 #include <QDateTime>

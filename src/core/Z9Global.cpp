@@ -1,11 +1,12 @@
 #include "core/Z9Global.h"
+#include "foundation/UserFolders.h"
 
 #include "core/ActiveViewQueries.h"
-#include "core/JobList.h"
-#include "core/Journal.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/JobList.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinBaseEventManager.h"
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 #include "core/SplashForm.h"
 #include "core/Z9DataTypes.h"
 
@@ -50,8 +51,9 @@ TZ9Global *Glo() { return gGlo.get(); }
 
 void CreateGlo()
 {
-  if (!gGlo)
-    gGlo = std::make_unique<TZ9Global>();
+  // The program makes it once; a test of the start-up makes it again from its own settings, the old one gone first.
+  gGlo.reset();
+  gGlo = std::make_unique<TZ9Global>();
 }
 
 void FreeGlo() { gGlo.reset(); }

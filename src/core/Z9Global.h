@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ArtistBIOPictureCache.h"
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/PlayQueueAnswers.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
@@ -275,14 +275,10 @@ private:
   bool FMDACNotOK = false;
 };
 
-// The global object, or nothing before CreateGlo and after FreeGlo.
+// The global object. Every program and test process has one from its start (the program's main and the test main
+// call CreateGlo) to its end (FreeGlo), so callers do not guard it. CreateGlo replaces one that exists.
 TZ9Global *Glo();
 void CreateGlo();
 void FreeGlo();
-
-// The program's private temporary folder, with its "/": the global object's, or before it and in tools and tests
-// without it a private folder below the user's cache folder. The one answer to "where do temporary files go"
-// (the log folder's is GetLogFolder in core/Journal.h).
-QString TempFolder();
 
 } // namespace tavrin

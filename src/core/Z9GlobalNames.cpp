@@ -1,6 +1,6 @@
 #include "core/Z9GlobalNames.h"
 
-#include "core/FileKinds.h"
+#include "foundation/FileKinds.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/XPSorter.h"

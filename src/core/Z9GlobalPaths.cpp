@@ -1,8 +1,9 @@
 // The program's folders, temporary files, web addresses and launching of documents and programs.
 #include "base/Exception.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/Z9Global.h"
+#include "foundation/UserFolders.h"
 #include "platform/registry/RegistryHives.h"
 
 #include "platform/shell/Shell.h"
@@ -15,10 +16,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 
-#include <cerrno>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace tavrin {
@@ -30,52 +29,13 @@ const QString kReferrer = QStringLiteral("?ref=tavrin7");
 
 using paths::WithTrailingSlash;
 
-// Takes an existing folder only when it is a real folder of ours (no link) and makes it private again.
-bool AdoptPrivateFolder(const QString &path)
-{
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  struct stat st{};
-  const bool ours = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-                    ((st.st_mode & 0777) == 0700 || ::fchmod(fd, 0700) == 0);
-  ::close(fd);
-  return ours;
-}
-
-// The program's own folder below the configured temporary folder: "tavrin-<uid>", mode 0700. When that name
-// is taken by something that is not ours, a new unique folder is made instead.
-QString MakePrivateFolder(const QString &base)
-{
-  if (base.isEmpty() || !QDir().mkpath(base))
-    return QString();
-  const QString path = base + QStringLiteral("tavrin-%1").arg(::geteuid());
-  const QByteArray native = QFile::encodeName(path);
-  if ((::mkdir(native.constData(), 0700) == 0 || errno == EEXIST) && AdoptPrivateFolder(path))
-    return path + QLatin1Char('/');
-  QByteArray pattern = native + "-XXXXXX";
-  if (::mkdtemp(pattern.data()))
-    return QFile::decodeName(pattern) + QLatin1Char('/');
-  return QString();
-}
-
 } // namespace
-
-QString TempFolder()
-{
-  if (const TZ9Global *global = Glo(); global && !global->GetTempPath().isEmpty())
-    return global->GetTempPath();
-  QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  if (base.isEmpty())
-    base = QDir::tempPath();
-  return MakePrivateFolder(WithTrailingSlash(base));
-}
 
 void TZ9Global::CreateTempFolder()
 {
-  FTempPath = MakePrivateFolder(WithTrailingSlash(FReg->PREFS_TempDirectory()));
+  FTempPath = MakeTempFolderBelow(FReg->PREFS_TempDirectory());
   if (FTempPath.isEmpty())
-    FTempPath = MakePrivateFolder(WithTrailingSlash(QDir::tempPath()));
+    FTempPath = MakeTempFolderBelow(QDir::tempPath());
   if (FTempPath.isEmpty())
     throw Exception(QStringLiteral("The temporary folder below %1 cannot be created.").arg(FReg->PREFS_TempDirectory()));
 }

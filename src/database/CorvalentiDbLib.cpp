@@ -1,6 +1,6 @@
 #include "database/CorvalentiDbLib.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"

@@ -1,6 +1,6 @@
 #include "database/DatabaseEnvironment.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
 #include "database/RegTavrinDatabaseSettings.h"
 

@@ -1,9 +1,9 @@
 #include "database/ExternalDataExtractor.h"
 
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/WSGeneralHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"

@@ -1,6 +1,6 @@
 #include "database/Favourites.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "platform/ado/AdoConnection.h"
 
 namespace tavrin::favourites {

@@ -1,6 +1,6 @@
 #include "database/MySQLNullValues.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"

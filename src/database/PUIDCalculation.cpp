@@ -1,6 +1,6 @@
 #include "database/PUIDCalculation.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "platform/fingerprint/AcousticFingerprint.h"
 
 #include <QMutexLocker>

@@ -3,8 +3,8 @@
 
 #include "database/PlayHistory.h"
 
-#include "core/Journal.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinSession.h"
 #include "core/Z9DataTypes.h"
 #include "database/DatabaseEnvironment.h"

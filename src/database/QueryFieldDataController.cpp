@@ -1,6 +1,6 @@
 #include "database/QueryFieldDataController.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
 

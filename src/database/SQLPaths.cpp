@@ -1,6 +1,6 @@
 #include "database/SQLPaths.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 
 namespace tavrin::sqlpaths {
 

@@ -1,6 +1,6 @@
 #include "database/TavrinDataModule.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"

@@ -173,7 +173,7 @@ public:
 
   // ---- Libraries, volumes and volume paths (TavrinDataModuleVolumes.cpp) ----
   // Folders of track rows are kept without a trailing "/" ("/" for the root), volume paths with one; paths
-  // compare byte for byte (core/Paths.h).
+  // compare byte for byte (foundation/Paths.h).
   QString GetLibraryName(int ACollectionID);
   int GetLibraryIcon(int ACollectionID);
   void UpdateLibraryIcon(int ALibID, int AIcon);

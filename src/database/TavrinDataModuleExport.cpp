@@ -2,11 +2,11 @@
 // and the web service, playlist export entries, and the collection totals of the status bar.
 #include "database/TavrinDataModule.h"
 
-#include "core/AudioFileTypes.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/AudioFileTypes.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinTranslationEngine.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"

@@ -2,9 +2,9 @@
 // track ids, and acoustic fingerprints.
 #include "database/TavrinDataModule.h"
 
-#include "core/IntegerList.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/IntegerList.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseEnvironment.h"

@@ -3,7 +3,7 @@
 
 #include "database/TavrinDataModule.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "database/PlayHistory.h"
 
 namespace tavrin {

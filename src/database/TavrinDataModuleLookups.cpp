@@ -1,11 +1,11 @@
 // The one-query lookups and small updates of the main data module.
 #include "database/TavrinDataModule.h"
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 
-#include "core/IntegerList.h"
-#include "core/Journal.h"
+#include "foundation/IntegerList.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
-#include "core/ToolFileList.h"
+#include "tags/ToolFileList.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"

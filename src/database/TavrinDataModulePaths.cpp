@@ -1,11 +1,11 @@
 // Path and volume-path maintenance of the main data module. Folders are compared byte for byte and only a
-// leading folder is ever replaced (core/Paths.h); each change of several rows is one transaction.
+// leading folder is ever replaced (foundation/Paths.h); each change of several rows is one transaction.
 
 #include "database/TavrinDataModule.h"
 
 #include "core/FileVolumeList.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/LibraryServices.h"

@@ -1,10 +1,11 @@
 // Album and artist pictures as the views need them: temporary JPEG files, the square bitmap of the now-playing
 // alert, and the picture files of what plays for the web service.
 #include "database/TavrinDataModule.h"
+#include "foundation/UserFolders.h"
 
 #include "base/Exception.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/PictureScaler.h"
 #include "core/Z9Global.h"
 #include "database/NowPlayingRecord.h"

@@ -4,11 +4,11 @@
 
 #include "database/TavrinDataModule.h"
 
-#include "core/JobList.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/JobList.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/TavrinSession.h"
-#include "core/ToolFileList.h"
+#include "tags/ToolFileList.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"

@@ -3,9 +3,9 @@
 #include "database/TavrinDataModule.h"
 
 #include "core/FileVolumeList.h"
-#include "core/JobList.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/JobList.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"

@@ -2,7 +2,7 @@
 // window; and the management module's starters of add and import jobs.
 #include "libraryupdate/AddFilesManager.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/PictureScaler.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
@@ -12,7 +12,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/RecursiveScan.h"
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "libraryupdate/AddFilesWorker.h"
 #include "platform/ado/AdoConnection.h"

@@ -7,9 +7,9 @@
 #include "libraryupdate/AddFilesWorker.h"
 
 #include "core/AlbumPictureCacheManager.h"
-#include "core/IntegerList.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/IntegerList.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/PictureManager.h"
 #include "core/PictureScaler.h"
 #include "core/QWJClassHelper.h"

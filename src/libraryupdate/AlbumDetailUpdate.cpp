@@ -1,6 +1,6 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/TavrinSession.h"

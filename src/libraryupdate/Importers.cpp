@@ -1,7 +1,7 @@
 #include "libraryupdate/Importers.h"
 
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/Z9Global.h"
 #include "libraryupdate/ManagementDataModule.h"

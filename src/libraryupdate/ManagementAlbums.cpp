@@ -1,8 +1,8 @@
 // Album rows and album summaries of the management data module.
 #include "libraryupdate/ManagementDataModule.h"
 
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"

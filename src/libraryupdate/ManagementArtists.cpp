@@ -2,7 +2,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "core/ArtistBIOPictureCache.h"
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/MultipleArtists.h"
 #include "core/PictureManager.h"
 #include "core/PictureScaler.h"

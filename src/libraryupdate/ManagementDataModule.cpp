@@ -1,6 +1,6 @@
 #include "libraryupdate/ManagementDataModule.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/Z9Global.h"
 
 namespace tavrin {

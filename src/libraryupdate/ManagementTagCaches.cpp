@@ -1,6 +1,7 @@
 // Tag data built from a track's database row: an ID3v2 tag cache written from the row over the file's own tags,
 // and the empty fields of a loaded tag filled from it.
 #include "libraryupdate/ManagementDataModule.h"
+#include "foundation/UserFolders.h"
 
 #include "core/MultipleArtists.h"
 #include "core/QWJClassHelper.h"

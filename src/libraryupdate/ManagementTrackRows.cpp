@@ -2,9 +2,9 @@
 // that hang off the track (artist links, comments, lyrics, subtracks) as one unit.
 #include "libraryupdate/ManagementDataModule.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/MultipleArtists.h"
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 #include "core/TavrinSession.h"
 #include "database/TavrinDataModule.h"
 #include "database/DatabaseCommandHelper.h"

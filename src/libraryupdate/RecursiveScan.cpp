@@ -1,7 +1,7 @@
 #include "libraryupdate/RecursiveScan.h"
 
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLPaths.h"

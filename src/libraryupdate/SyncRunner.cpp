@@ -1,6 +1,6 @@
 #include "libraryupdate/SyncRunner.h"
 
-#include "core/JobList.h"
+#include "foundation/JobList.h"
 
 namespace tavrin {
 

@@ -2,9 +2,9 @@
 
 #include "core/AlbumPictureCacheManager.h"
 #include "core/FolderAvailability.h"
-#include "core/IntegerList.h"
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/IntegerList.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/PictureManager.h"
 #include "core/PictureScaler.h"
 #include "core/RegTavrin.h"

@@ -1,6 +1,6 @@
 #include "playlists/NowPlayingList.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"

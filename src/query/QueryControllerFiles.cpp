@@ -2,9 +2,9 @@
 
 #include "query/QueryController.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/Lists.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinTranslationEngine.h"
 #include "platform/xml/Xml.h"
 #include "query/QueryTextOptionValues.h"

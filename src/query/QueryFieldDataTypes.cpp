@@ -1,9 +1,9 @@
 #include "query/QueryFieldDataTypes.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/Lists.h"
 #include "core/QWJClassHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
 #include "platform/ado/AdoConnection.h"

@@ -1,6 +1,6 @@
 #include "query/QueryTextOptionValues.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/Lists.h"
 #include "core/TavrinTranslationEngine.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "tags/QWJAbstractTagField.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
 #include "tags/PCNTUpdater.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagSettings.h"
 #include "tags/TagUpdateServices.h"

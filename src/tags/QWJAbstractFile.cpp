@@ -1,6 +1,6 @@
 #include "tags/QWJAbstractFile.h"
 
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "tags/TagFileStream.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "tags/QWJAbstractTagField.h"
 
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 
 #include <cxxabi.h>
 

@@ -1,6 +1,6 @@
 #include "tags/QWJAudioFile.h"
 
-#include "core/FileKinds.h"
+#include "foundation/FileKinds.h"
 
 #include "tags/BinaryReader.h"
 #include "tags/RatingSnap.h"

@@ -2,7 +2,7 @@
 // ReplayGain carried into the master, derived fallbacks, tag sizes, the XML export and the best front cover.
 #include "tags/QWJAudioFile.h"
 
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "platform/xml/Xml.h"
 #include "tags/TagSettings.h"
 #include "tags/ape/QWJAPEv2Tag.h"

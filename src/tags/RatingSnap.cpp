@@ -1,6 +1,6 @@
 #include "tags/RatingSnap.h"
 
-#include "core/QWJClassHelper.h"
+#include "foundation/QWJClassHelperBase.h"
 
 namespace tavrin {
 
@@ -8,7 +8,7 @@ quint8 SnapRating(qint32 ARating)
 {
   if (ARating < 0 || ARating > 255)
     ARating = 0;
-  return TQWJClassHelper::CheckRatingBounds(quint8(ARating));
+  return TQWJClassHelperBase::CheckRatingBounds(quint8(ARating));
 }
 
 } // namespace tavrin

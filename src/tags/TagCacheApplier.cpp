@@ -1,9 +1,9 @@
 // Applying the tag caches of one audio file, and the dump of a failed save.
 #include "tags/ThrededTagUpdateManager.h"
 
-#include "core/Journal.h"
-#include "core/QWJClassHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "foundation/QWJXMLHelper.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
@@ -126,7 +126,7 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
   const bool AIgnoreReadOnly = AJob.IgnoreReadOnly;
   tLastSaveOpenFailed = false;
   tLastSaveCreateFailed = false;
-  if (TQWJClassHelper::IsCDAFile(AFilename))
+  if (TQWJClassHelperBase::IsCDAFile(AFilename))
     return true;
 
   const TCacheWriterKind kind = WriterKind(AFilename, AUseAPE2AndID3v2);
@@ -140,7 +140,7 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
   if (!check.Possible) {
     result = false;
   } else if ((kind == TCacheWriterKind::Ogg && TagSettings::OggLibInUse()) ||
-             (kind == TCacheWriterKind::MP4 && TQWJClassHelper::IsFileInUse(AFilename))) {
+             (kind == TCacheWriterKind::MP4 && TQWJClassHelperBase::IsFileInUse(AFilename))) {
     result = false;
   } else {
     try {

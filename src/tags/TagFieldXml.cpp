@@ -1,6 +1,6 @@
 #include "tags/TagFieldXml.h"
 
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "platform/xml/Xml.h"
 
 namespace tavrin {

@@ -1,49 +1,45 @@
 #include "tags/TagSettings.h"
 
-#include "core/RegTavrin.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "foundation/TagSessionValues.h"
+#include "foundation/UserFolders.h"
 
 namespace tavrin::TagSettings {
 
-bool PadTrackNumbersWithZeros() { return TTavrinSession::GetInstance()->PadTrackNumbersWithZeros(); }
-bool StoreiTunesTags() { return TTavrinSession::GetInstance()->StoreiTunesTags(); }
-int ReplayGainMode() { return TTavrinSession::GetInstance()->ReplayGainMode(); }
-bool SaveAPICDescInUnicode() { return TTavrinSession::GetInstance()->SaveAPICDescInUnicode(); }
-bool WMAManagerAvailable() { return TTavrinSession::GetInstance()->WMAManagerAvailable(); }
-bool SaveTDTG() { return TTavrinSession::GetInstance()->SaveTDTG(); }
-bool DeletingBPM() { return TTavrinSession::GetInstance()->DeletingBPM(); }
-bool ForceSubtrackConversion() { return TTavrinSession::GetInstance()->ForceSubtrackConversion(); }
-bool OggLibInUse() { return TTavrinSession::GetInstance()->OggLibInUse(); }
-bool ModifyTimeWhenTagging() { return TTavrinSession::GetInstance()->ModifyTimeWhenTagging(); }
-bool ForceClearWAVIntergerTags() { return TTavrinSession::GetInstance()->ForceClearWAVIntergerTags(); }
-bool IgnoreReadOnly() { return TTavrinSession::GetInstance()->IgnoreReadOnly(); }
-bool SaveAsTrueID3v23() { return TTavrinSession::GetInstance()->SaveAsTrueID3v23(); }
-bool SaveInCompatibleMode() { return TTavrinSession::GetInstance()->SaveInCompatibleMode(); }
-bool SaveCompatiblePCDJBPM() { return TTavrinSession::GetInstance()->SaveCompatiblePCDJBPM(); }
-bool SaveMMJBRating() { return TTavrinSession::GetInstance()->SaveMMJBRating(); }
-bool WriteOnlyDifferingSortOrder() { return TTavrinSession::GetInstance()->WriteOnlyDifferingSortOrder(); }
-bool SaveID3v2Unicode() { return TTavrinSession::GetInstance()->SaveID3v2Unicode(); }
-quint32 PaddingSize() { return quint32(std::max(0, TTavrinSession::GetInstance()->PaddingSize())); }
+bool PadTrackNumbersWithZeros() { return TagSessionValues().PadTrackNumbersWithZeros(); }
+bool StoreiTunesTags() { return TagSessionValues().StoreiTunesTags(); }
+int ReplayGainMode() { return TagSessionValues().ReplayGainMode(); }
+bool SaveAPICDescInUnicode() { return TagSessionValues().SaveAPICDescInUnicode(); }
+bool WMAManagerAvailable() { return TagSessionValues().WMAManagerAvailable(); }
+bool SaveTDTG() { return TagSessionValues().SaveTDTG(); }
+bool DeletingBPM() { return TagSessionValues().DeletingBPM(); }
+bool ForceSubtrackConversion() { return TagSessionValues().ForceSubtrackConversion(); }
+bool OggLibInUse() { return TagSessionValues().OggLibInUse(); }
+bool ModifyTimeWhenTagging() { return TagSessionValues().ModifyTimeWhenTagging(); }
+bool ForceClearWAVIntergerTags() { return TagSessionValues().ForceClearWAVIntergerTags(); }
+bool IgnoreReadOnly() { return TagSessionValues().IgnoreReadOnly(); }
+bool SaveAsTrueID3v23() { return TagSessionValues().SaveAsTrueID3v23(); }
+bool SaveInCompatibleMode() { return TagSessionValues().SaveInCompatibleMode(); }
+bool SaveCompatiblePCDJBPM() { return TagSessionValues().SaveCompatiblePCDJBPM(); }
+bool SaveMMJBRating() { return TagSessionValues().SaveMMJBRating(); }
+bool WriteOnlyDifferingSortOrder() { return TagSessionValues().WriteOnlyDifferingSortOrder(); }
+bool SaveID3v2Unicode() { return TagSessionValues().SaveID3v2Unicode(); }
+quint32 PaddingSize() { return quint32(std::max(0, TagSessionValues().PaddingSize())); }
 
 QString CustomFieldMap(int ANumber)
 {
-  const TTavrinSession *session = TTavrinSession::GetInstance();
+  const TTagSessionValues &session = TagSessionValues();
   switch (ANumber) {
-  case 1: return session->CustField1Map();
-  case 2: return session->CustField2Map();
-  case 3: return session->CustField3Map();
-  case 4: return session->CustField4Map();
-  case 5: return session->CustField5Map();
+  case 1: return session.CustField1Map();
+  case 2: return session.CustField2Map();
+  case 3: return session.CustField3Map();
+  case 4: return session.CustField4Map();
+  case 5: return session.CustField5Map();
   default: return {};
   }
 }
 
-QString DataPath() { return TRegTavrin::GetTavrinDataPath(); }
+QString DataPath() { return TavrinDataPath(); }
 
-QString TempPath()
-{
-  return TempFolder();
-}
+QString TempPath() { return TempFolder(); }
 
 } // namespace tavrin::TagSettings

@@ -4,7 +4,8 @@
 
 namespace tavrin {
 
-// The few session settings and the folder the tag readers consult, in one place.
+// The few session settings and the folder the tag readers consult, in one place: the values live in
+// TagSessionValues() (foundation), which the program's session reads through.
 namespace TagSettings {
 
 // Session copy of "PadTrackNumbersTags".
@@ -30,7 +31,7 @@ bool ForceClearWAVIntergerTags();
 QString DataPath();
 // Session copy of "BASS ReplayGain Mode": 0 off, 1 track gain, 2 album gain.
 int ReplayGainMode();
-// The program's temporary folder (the global object's), or a private one (mode 0700) before it exists.
+// The program's temporary folder: TempFolder() (foundation/UserFolders.h).
 QString TempPath();
 // Session flag: WMA files are read and written (off with the "DisableWMA" switch).
 bool WMAManagerAvailable();

@@ -1,9 +1,9 @@
 // The tag-update thread, the list applier of the calling thread, and the waiter for a running tag thread.
 #include "tags/ThrededTagUpdateManager.h"
 
-#include "core/JobList.h"
-#include "core/TavrinSession.h"
-#include "core/ToolFileList.h"
+#include "foundation/JobList.h"
+#include "foundation/TagSessionValues.h"
+#include "tags/ToolFileList.h"
 #include "tags/TagSettings.h"
 
 #include <QFileInfo>
@@ -39,16 +39,16 @@ namespace TagThreadState {
 void SetRunning(bool ARunning)
 {
   QMutexLocker lock(&ThreadState().Lock);
-  TTavrinSession::GetInstance()->SetTagThreadRunning(ARunning);
+  TagSessionValues().SetTagThreadRunning(ARunning);
   ThreadState().Changed.wakeAll();
 }
 
-bool Running() { return TTavrinSession::GetInstance()->TagThreadRunning(); }
+bool Running() { return TagSessionValues().TagThreadRunning(); }
 
 void WaitUntilIdle()
 {
   QMutexLocker lock(&ThreadState().Lock);
-  while (TTavrinSession::GetInstance()->TagThreadRunning())
+  while (TagSessionValues().TagThreadRunning())
     ThreadState().Changed.wait(&ThreadState().Lock);
 }
 
@@ -63,7 +63,7 @@ void TWaitForTagThread::run()
       ThreadMethod();
       lock.relock();
     }
-    if (!TTavrinSession::GetInstance()->TagThreadRunning())
+    if (!TagSessionValues().TagThreadRunning())
       break;
     ThreadState().Changed.wait(&ThreadState().Lock);
   }
@@ -186,14 +186,14 @@ void TThrededTagUpdateManager::run()
     Q_EMIT UpdateProgress(i, file);
   }
   Q_EMIT DeleteProgress();
-  TTavrinSession::GetInstance()->SetDeletingBPM(false);
+  TagSessionValues().SetDeletingBPM(false);
 }
 
 QList<TTagSaveError> TNonThreadedTagManager::ApplyTagsFromFilelist(const TToolFileList &AFileList, bool AProgress)
 {
-  const TTavrinSession *session = TTavrinSession::GetInstance();
-  const bool ignoreReadOnly = session->IgnoreReadOnly();
-  const bool useAPE2 = session->UseAPE2AndID3v1();
+  const TTagSessionValues &session = TagSessionValues();
+  const bool ignoreReadOnly = session.IgnoreReadOnly();
+  const bool useAPE2 = session.UseAPE2AndID3v1();
   const std::shared_ptr<ITagProgress> progress = AProgress ? TagUpdateServices::Progress() : nullptr;
   if (progress)
     progress->Show(AFileList.Count());

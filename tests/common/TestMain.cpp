@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef TAVRIN_TEST_CORE_APPLICATION
+#include <QCoreApplication>
+#else
 #include <QApplication>
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -12,6 +16,10 @@
 
 namespace tavrin::test {
 void SetProcessRoot(const QString &root);
+#ifdef TAVRIN_TEST_GLOBAL
+void MakeProcessGlobal();
+void FreeProcessGlobal();
+#endif
 }
 
 int main(int argc, char **argv)
@@ -35,7 +43,18 @@ int main(int argc, char **argv)
   if (!getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+#ifdef TAVRIN_TEST_CORE_APPLICATION
+  QCoreApplication app(argc, argv);
+#else
   QApplication app(argc, argv);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
+#ifdef TAVRIN_TEST_GLOBAL
+  tavrin::test::MakeProcessGlobal();
+  const int result = RUN_ALL_TESTS();
+  tavrin::test::FreeProcessGlobal();
+  return result;
+#else
   return RUN_ALL_TESTS();
+#endif
 }

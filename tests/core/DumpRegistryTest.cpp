@@ -1,6 +1,6 @@
 #include "core/DumpRegistry.h"
 #include "core/RegTavrin.h"
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 #include "platform/registry/Registry.h"
 #include "XmlTestSupport.h"
 

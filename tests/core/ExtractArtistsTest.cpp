@@ -1,7 +1,7 @@
 #include "core/ExtractArtists.h"
 #include "core/ExtractArtistsListHandler.h"
 
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 
 #include "common/TestSupport.h"
 

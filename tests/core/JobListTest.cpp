@@ -1,4 +1,4 @@
-#include "core/JobList.h"
+#include "foundation/JobList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 
 #include "common/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 #include "core/LabelingFiles.h"
 #include "core/TavrinTranslationEngine.h"
 #include "XmlTestSupport.h"

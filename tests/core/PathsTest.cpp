@@ -1,4 +1,4 @@
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 
 #include "common/TestSupport.h"
 

@@ -1,5 +1,6 @@
-#include "core/QWJXMLHelper.h"
-#include "core/xmlParserMS.h"
+#include "foundation/QWJXMLHelper.h"
+#include "core/HTMLDocs.h"
+#include "foundation/xmlParserMS.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -145,13 +146,13 @@ TEST(QWJXMLHelper, HtmlAndSearchHelpers)
   H::FlattenHTMLDoc(html, true);
   EXPECT_EQ(html, (QStringList{"bold <A href=x>y", "itz"}));
 
-  const QString page = H::MakeHTMLDocWS("<p>x</p>");
+  const QString page = htmldocs::MakeHTMLDocWS("<p>x</p>");
   EXPECT_TRUE(page.startsWith("<html>"));
   EXPECT_TRUE(page.contains("font-family: Myriad, Arial; font-size: 9pt;"));
   EXPECT_TRUE(page.endsWith("<body id=bodyElement>\r\n<p>x</p></body></html>"));
   const QString file = test::MakeTempDir() + "/page.html";
   QStringList frag{U8("<p>é</p>")};
-  H::MakeHTMLDoc(frag, file);
+  htmldocs::MakeHTMLDoc(frag, file);
   const QByteArray saved = test::ReadAll(file);
   EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF<html>"));
   EXPECT_EQ(H::ReadUTF8Doc(file), frag.join("\r\n"));

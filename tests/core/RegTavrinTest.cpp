@@ -1,7 +1,7 @@
 #include "core/PasswordProtection.h"
 #include "core/RegTavrin.h"
 
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 #include "core/RegTavrinTestFixture.h"
 
 #include <gtest/gtest.h>

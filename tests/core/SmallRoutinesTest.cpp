@@ -1,4 +1,4 @@
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 #include "core/XPSorter.h"
 #include "common/TestSupport.h"
 

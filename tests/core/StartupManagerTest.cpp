@@ -1,7 +1,7 @@
 #include "core/StartupManager.h"
 
 #include "common/TestSupport.h"
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "core/TavrinSession.h"
+#include "foundation/TagSessionValues.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,28 @@ TEST(TavrinSession, SingletonAndSharedFlags)
     t.join();
   EXPECT_EQ(s->FilesAdded(), 1999);
   TTavrinSession::FreeInstance();
+}
+
+// The values the tag library reads have one home below core; the session's getters and setters reach them, and a
+// new session starts them from their defaults as it does its own values.
+TEST(TavrinSession, TagValuesLiveBelowTheSessionAndANewSessionStartsThemAfresh)
+{
+  TTavrinSession s(Args({}));
+  s.SetSaveTDTG(true);
+  s.SetPaddingSize(4096);
+  s.SetCustField2Map(QStringLiteral("MOOD"));
+  EXPECT_TRUE(TagSessionValues().SaveTDTG());
+  EXPECT_EQ(TagSessionValues().PaddingSize(), 4096);
+  EXPECT_EQ(TagSessionValues().CustField2Map(), QStringLiteral("MOOD"));
+  TagSessionValues().SetIgnoreReadOnly(true);
+  EXPECT_TRUE(s.IgnoreReadOnly());
+
+  TTavrinSession fresh(Args({"-DisableWMA"}));
+  EXPECT_FALSE(TagSessionValues().SaveTDTG());
+  EXPECT_EQ(TagSessionValues().PaddingSize(), 0);
+  EXPECT_TRUE(TagSessionValues().CustField2Map().isEmpty());
+  EXPECT_FALSE(TagSessionValues().IgnoreReadOnly());
+  EXPECT_FALSE(TagSessionValues().WMAManagerAvailable());
+  TTavrinSession plain(Args({}));
+  EXPECT_TRUE(TagSessionValues().WMAManagerAvailable());
 }

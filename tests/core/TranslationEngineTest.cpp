@@ -1,4 +1,4 @@
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 #include "core/Lists.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"

@@ -1,4 +1,4 @@
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinTranslationEngine.h"
 
 #include "common/TestSupport.h"

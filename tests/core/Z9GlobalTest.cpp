@@ -1,4 +1,4 @@
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/PasswordProtection.h"
 #include "core/RegTavrin.h"
 #include "core/RegistryAccountManager.h"
@@ -6,6 +6,7 @@
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
+#include "foundation/UserFolders.h"
 
 #include "common/TestSupport.h"
 #include "common/UrlRecorder.h"
@@ -223,6 +224,11 @@ TEST_F(Z9GlobalTest, PrivateTemporaryFolderAndItsCleanup)
   ASSERT_EQ(lstat(QFile::encodeName(temp.chopped(1)).constData(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // The one answer to "where do temporary files go" (tool lists' tag caches, pictures, reports) is this folder.
+  EXPECT_EQ(TempFolder(), temp);
+  // The global object carries the name helpers.
+  Glo()->InitializeDB();
+  EXPECT_EQ(Glo()->DBToAlbum(Glo()->AlbumToDB(QString())), QString());
 
   const struct {
     const char *name;

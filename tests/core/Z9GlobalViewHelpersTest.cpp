@@ -1,5 +1,5 @@
 #include "core/ActiveViewQueries.h"
-#include "core/JobList.h"
+#include "foundation/JobList.h"
 #include "core/PasswordProtection.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"

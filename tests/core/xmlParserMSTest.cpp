@@ -1,5 +1,5 @@
 #include "core/MSXMLHelper.h"
-#include "core/xmlParserMS.h"
+#include "foundation/xmlParserMS.h"
 
 #include <gtest/gtest.h>
 

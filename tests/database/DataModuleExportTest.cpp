@@ -4,7 +4,7 @@
 
 #include "DataModuleFixture.h"
 
-#include "core/AudioFileTypes.h"
+#include "foundation/AudioFileTypes.h"
 #include "core/XmlTestSupport.h"
 #include "query/QueryTestLibrary.h"
 

@@ -3,8 +3,8 @@
 
 #include "DataModuleFixture.h"
 
-#include "core/IntegerList.h"
-#include "core/Journal.h"
+#include "foundation/IntegerList.h"
+#include "foundation/Journal.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"

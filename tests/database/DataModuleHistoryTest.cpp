@@ -1,6 +1,6 @@
 // Play history and play counts on both engines: plays bound as date-times are found again whatever the locale.
-#include "core/Journal.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/TavrinSession.h"
 #include "core/Z9DataTypes.h"
 #include "database/DataModuleFixture.h"

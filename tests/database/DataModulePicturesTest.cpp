@@ -2,6 +2,7 @@
 // bitmap (checked by file(1)), and the pictures of what plays, through a stand-in of the player's record.
 
 #include "DataModuleFixture.h"
+#include "foundation/UserFolders.h"
 
 #include "core/PictureScaler.h"
 #include "core/Z9Global.h"

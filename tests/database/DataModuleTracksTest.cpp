@@ -1,6 +1,6 @@
-#include "core/JobList.h"
+#include "foundation/JobList.h"
 #include "core/TavrinSession.h"
-#include "core/ToolFileList.h"
+#include "tags/ToolFileList.h"
 #include "database/DataModuleFixture.h"
 
 #include <gtest/gtest.h>

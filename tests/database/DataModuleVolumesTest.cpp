@@ -1,5 +1,5 @@
 #include "core/FileVolumeList.h"
-#include "core/JobList.h"
+#include "foundation/JobList.h"
 #include "database/DataModuleFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "database/DatabaseTestEnvironment.h"
 #include "database/TavrinDataModule.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/TavrinSession.h"
-#include "core/ToolFileList.h"
+#include "tags/ToolFileList.h"
 #include "core/Z9Global.h"
 #include "platform/registry/RegistryHives.h"
 

@@ -1,7 +1,7 @@
 #include "database/TagDetailUpdater.h"
 #include "platform_ado/AdoTestEngines.h"
 
-#include "core/ToolFileList.h"
+#include "tags/ToolFileList.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/ThrededTagUpdateManager.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/AlbumPictureCacheManager.h"
-#include "core/AudioFileTypes.h"
+#include "foundation/AudioFileTypes.h"
 #include "core/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"

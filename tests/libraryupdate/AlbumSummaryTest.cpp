@@ -1,6 +1,6 @@
 #include "libraryupdate/ManagementDataModule.h"
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/SubtrackManager.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"

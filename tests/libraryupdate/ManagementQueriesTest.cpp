@@ -1,10 +1,10 @@
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "common/TestSupport.h"
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"
-#include "core/ToolFileList.h"
+#include "tags/ToolFileList.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/TrackDataCache.h"

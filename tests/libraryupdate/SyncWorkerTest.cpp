@@ -8,7 +8,7 @@
 #include "FifoWatchdog.h"
 #include "common/TestSupport.h"
 #include "core/AlbumPictureCacheManager.h"
-#include "core/JobList.h"
+#include "foundation/JobList.h"
 #include "core/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"

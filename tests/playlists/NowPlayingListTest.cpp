@@ -1,7 +1,7 @@
 #include "playlists/NowPlayingList.h"
 
 #include "common/TestSupport.h"
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"

@@ -1,4 +1,4 @@
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "database/QueryFieldDataController.h"
 #include "query/QueryTestLibrary.h"
 

@@ -8,7 +8,7 @@
 #include "shell/library/AddToDBProgressForm.h"
 #include "shell/library/CheckableFolderModel.h"
 
-#include "core/JobList.h"
+#include "foundation/JobList.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"

@@ -4,7 +4,7 @@
 // settings on the settings store, the browser frame's factory registered, message boxes answered by the test.
 
 #include "browser/TavrinBrowserViewFrame.h"
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/PasswordProtection.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinBaseEventManager.h"

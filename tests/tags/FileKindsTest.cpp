@@ -1,4 +1,4 @@
-#include "core/QWJClassHelper.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "tags/QWJAudioFile.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +40,9 @@ TEST(FileKinds, TheFacadeAndTheClassHelperAgree)
   for (const auto &row : rows) {
     SCOPED_TRACE(row.Name);
     const QString name = QString::fromLatin1(row.Name);
-    EXPECT_EQ(TQWJClassHelper::GetFileFormatByExtension(name), row.Helper);
+    EXPECT_EQ(TQWJClassHelperBase::GetFileFormatByExtension(name), row.Helper);
     EXPECT_EQ(TQWJAudioFile::FileTypeOf(name), row.Facade);
-    EXPECT_EQ(TQWJClassHelper::IsMPEGFile(name), row.Helper == aftMPEG);
+    EXPECT_EQ(TQWJClassHelperBase::IsMPEGFile(name), row.Helper == aftMPEG);
   }
 }
 

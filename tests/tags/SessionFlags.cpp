@@ -1,19 +1,19 @@
 #include "SessionFlags.h"
 
-#include "core/TavrinSession.h"
+#include "foundation/TagSessionValues.h"
 
 namespace tavrin::test {
 
-void SetSaveTDTG(bool AValue) { TTavrinSession::GetInstance()->SetSaveTDTG(AValue); }
-void SetDeletingBPM(bool AValue) { TTavrinSession::GetInstance()->SetDeletingBPM(AValue); }
-void SetForceSubtrackConversion(bool AValue) { TTavrinSession::GetInstance()->SetForceSubtrackConversion(AValue); }
-void SetIgnoreReadOnly(bool AValue) { TTavrinSession::GetInstance()->SetIgnoreReadOnly(AValue); }
-void SetModifyTimeWhenTagging(bool AValue) { TTavrinSession::GetInstance()->SetModifyTimeWhenTagging(AValue); }
-void SetPadTrackNumbersWithZeros(bool AValue) { TTavrinSession::GetInstance()->SetPadTrackNumbersWithZeros(AValue); }
-void SetStoreiTunesTags(bool AValue) { TTavrinSession::GetInstance()->SetStoreiTunesTags(AValue); }
-void SetSaveAsTrueID3v23(bool AValue) { TTavrinSession::GetInstance()->SetSaveAsTrueID3v23(AValue); }
-void SetSaveInCompatibleMode(bool AValue) { TTavrinSession::GetInstance()->SetSaveInCompatibleMode(AValue); }
-void SetSaveID3v2Unicode(bool AValue) { TTavrinSession::GetInstance()->SetSaveID3v2Unicode(AValue); }
-void SetPaddingSize(int AValue) { TTavrinSession::GetInstance()->SetPaddingSize(AValue); }
+void SetSaveTDTG(bool AValue) { TagSessionValues().SetSaveTDTG(AValue); }
+void SetDeletingBPM(bool AValue) { TagSessionValues().SetDeletingBPM(AValue); }
+void SetForceSubtrackConversion(bool AValue) { TagSessionValues().SetForceSubtrackConversion(AValue); }
+void SetIgnoreReadOnly(bool AValue) { TagSessionValues().SetIgnoreReadOnly(AValue); }
+void SetModifyTimeWhenTagging(bool AValue) { TagSessionValues().SetModifyTimeWhenTagging(AValue); }
+void SetPadTrackNumbersWithZeros(bool AValue) { TagSessionValues().SetPadTrackNumbersWithZeros(AValue); }
+void SetStoreiTunesTags(bool AValue) { TagSessionValues().SetStoreiTunesTags(AValue); }
+void SetSaveAsTrueID3v23(bool AValue) { TagSessionValues().SetSaveAsTrueID3v23(AValue); }
+void SetSaveInCompatibleMode(bool AValue) { TagSessionValues().SetSaveInCompatibleMode(AValue); }
+void SetSaveID3v2Unicode(bool AValue) { TagSessionValues().SetSaveID3v2Unicode(AValue); }
+void SetPaddingSize(int AValue) { TagSessionValues().SetPaddingSize(AValue); }
 
 } // namespace tavrin::test

@@ -2,9 +2,9 @@
 #include "TagApplyFixtures.h"
 #include "common/TestSupport.h"
 
-#include "core/JobList.h"
-#include "core/Journal.h"
-#include "core/ToolFileList.h"
+#include "foundation/JobList.h"
+#include "foundation/Journal.h"
+#include "tags/ToolFileList.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/ThrededTagUpdateManager.h"
 

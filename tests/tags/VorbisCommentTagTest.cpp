@@ -7,7 +7,6 @@
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
 #include "tags/vorbis/QWJVorbisCommentField.h"
 
-#include "core/RegTavrin.h"
 
 #include <QDir>
 #include <QFile>

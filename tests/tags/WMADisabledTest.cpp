@@ -1,7 +1,7 @@
 // Kept apart from the writer's other tests: the session's header and the facade's cannot share a file.
 #include "common/TestSupport.h"
 
-#include "core/TavrinSession.h"
+#include "foundation/TagSessionValues.h"
 #include "platform/fileio/FileEdit.h"
 #include "tags/asf/WMAManagerManaged.h"
 
@@ -23,10 +23,10 @@ TEST(WMADisabled, SaveRaisesAndLeavesTheFile)
   TWMAManagerManaged manager;
   ASSERT_TRUE(manager.ReadFile(path));
   manager.UpdateItem(QStringLiteral("Title"), QStringLiteral("x"));
-  TTavrinSession::GetInstance()->SetWMAManagerAvailable(false);
+  TagSessionValues().SetWMAManagerAvailable(false);
   EXPECT_THROW(manager.ApplyChanges(path), EWMAManager);
   EXPECT_FALSE(TWMAManagerManaged().ReadFile(path));
-  TTavrinSession::GetInstance()->SetWMAManagerAvailable(true);
+  TagSessionValues().SetWMAManagerAvailable(true);
   EXPECT_EQ(ReadAll(path), original);
   // Turned on again, the same list is written.
   EXPECT_NE(manager.ApplyChanges(path), TFileEditWay::Unchanged);

@@ -1,6 +1,6 @@
 #include "database/cache/AlbumInformationCache.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/SQLIdLists.h"

@@ -1,7 +1,7 @@
 #include "database/cache/BackgroundCacheThread.h"
 
 #include "core/AlbumPictureCacheManager.h"
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseFromHelper.h"

@@ -5,7 +5,7 @@
 // what a cache lacks, each test and insertion under that cache's lock, gives way to the album picture queue
 // while that loads, and stops at a request or when the session closes.
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "database/cache/TrackDictionary.h"
 
 #include "core/WorkerThread.h"

@@ -1,10 +1,10 @@
 #include "database/cache/ContentCache.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/NameCollator.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 #include "core/Z9Global.h"
-#include "core/xmlParserMS.h"
+#include "foundation/xmlParserMS.h"
 #include "database/DatabaseCommandHelper.h"
 #include "platform/fileio/FileReplacer.h"
 

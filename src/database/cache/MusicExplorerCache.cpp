@@ -1,9 +1,9 @@
 #include "database/cache/MusicExplorerCache.h"
 
 #include "base/Exception.h"
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/NameCollator.h"
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 #include "core/TavrinBaseEventManager.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"

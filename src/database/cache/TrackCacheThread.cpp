@@ -1,6 +1,6 @@
 #include "database/cache/TrackCacheThread.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"

@@ -1,7 +1,7 @@
 #include "database/cache/TrackDataCache.h"
 
-#include "core/Journal.h"
-#include "core/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"

@@ -5,7 +5,7 @@
 // (PopulateTree) and read a node's track by its id (GetItemByKey). Missing rows are loaded by a worker; the
 // caller learns of the end through a done call queued to the main thread, in which it draws its list.
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/SQLCondition.h"
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"

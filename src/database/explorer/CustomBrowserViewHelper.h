@@ -9,7 +9,7 @@
 //   CustomBrowserViewHelperExpand.cpp the children of a node, the favourites, folders and drives with a filter
 // Conditions carry their values: captions, names and paths never enter the SQL text.
 
-#include "core/IntegerList.h"
+#include "foundation/IntegerList.h"
 #include "core/SQLCondition.h"
 #include "core/Z9DataTypes.h"
 #include "database/DatabaseConnection.h"

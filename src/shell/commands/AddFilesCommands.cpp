@@ -1,7 +1,7 @@
 #include "shell/commands/AddFilesCommands.h"
 
-#include "core/JobList.h"
-#include "core/Paths.h"
+#include "foundation/JobList.h"
+#include "foundation/Paths.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"

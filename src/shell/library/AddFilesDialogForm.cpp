@@ -1,6 +1,6 @@
 #include "shell/library/AddFilesDialogForm.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 #include "core/QWJClassHelper.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"

@@ -1,6 +1,6 @@
 #include "shell/library/CheckableFolderModel.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 
 #include <QDir>
 #include <QFileSystemModel>

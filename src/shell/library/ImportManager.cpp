@@ -1,6 +1,6 @@
 #include "shell/library/ImportManager.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"

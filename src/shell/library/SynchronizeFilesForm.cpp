@@ -1,6 +1,6 @@
 #include "shell/library/SynchronizeFilesForm.h"
 
-#include "core/Paths.h"
+#include "foundation/Paths.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinSession.h"
 #include "core/TavrinTranslationEngine.h"

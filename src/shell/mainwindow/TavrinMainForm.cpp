@@ -1,7 +1,7 @@
 #include "shell/mainwindow/TavrinMainForm.h"
 
-#include "core/JobList.h"
-#include "core/Journal.h"
+#include "foundation/JobList.h"
+#include "foundation/Journal.h"
 #include "core/RegTavrin.h"
 #include "core/TavrinBaseEventManager.h"
 #include "core/TavrinSession.h"

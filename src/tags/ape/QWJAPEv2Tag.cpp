@@ -3,7 +3,7 @@
 #include "tags/TagFieldXml.h"
 
 #include "tags/id3v2/QWJID3v2TextField.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 
 #include <QBuffer>
 #include <QtEndian>

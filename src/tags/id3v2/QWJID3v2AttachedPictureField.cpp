@@ -1,9 +1,9 @@
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
-#include "core/QWJClassHelper.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,7 +240,7 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
   for (QChar &c : name)
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('"'))
       c = QLatin1Char('_');
-  const QString path = TQWJClassHelper::GetUniqueFilename(APath, name, QLatin1Char('.') + FileExtension(), APrefix);
+  const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, QLatin1Char('.') + FileExtension(), APrefix);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     throw EQWJAudioFile(QStringLiteral("Cannot create file (%1)").arg(path));

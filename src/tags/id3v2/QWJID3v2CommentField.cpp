@@ -1,7 +1,7 @@
 #include "tags/id3v2/QWJID3v2CommentField.h"
 
 #include "tags/QWJAudioFileHelper.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 
 #include <QIODevice>
 

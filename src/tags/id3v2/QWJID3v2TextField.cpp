@@ -4,7 +4,7 @@
 
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 
 #include <QBuffer>
 

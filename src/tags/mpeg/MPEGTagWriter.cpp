@@ -1,5 +1,5 @@
 // The MPEG writer: the ID3v2, Lyrics3 and ID3v1 tags of the master laid around the audio of an MPEG file.
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "tags/mpeg/TagRegions.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"

@@ -1,6 +1,6 @@
 #include "tags/mpeg/QWJLyrics3v2Tag.h"
 
-#include "core/QWJXMLHelper.h"
+#include "foundation/QWJXMLHelper.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 
-#include "core/QWJXMLHelper.h"
-#include "core/xmlParserMS.h"
+#include "foundation/QWJXMLHelper.h"
+#include "foundation/xmlParserMS.h"
 #include "tags/TagSettings.h"
 
 #include <QFile>

@@ -5,11 +5,11 @@
 #include "tags/BinaryReader.h"
 #include "tags/TagFieldXml.h"
 #include "tags/TagText.h"
+#include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QtEndian>
 
 #include <algorithm>
@@ -192,11 +192,12 @@ void TFLACPicture::AssignFromAPIC(const TQWJID3v2AttachedPictureField &APIC)
   FPictureData = APIC.PictureData();
   const QString ext = GetFileExtension();
   if (ext == QLatin1String("jpg") || ext == QLatin1String("png") || ext == QLatin1String("bmp")) {
-    const QImage image = QImage::fromData(FPictureData);
-    if (!image.isNull()) {
-      FWidth = quint32(image.width());
-      FHeight = quint32(image.height());
-      FColorDepth = image.depth();
+    // A picture that cannot be measured leaves the values as they were.
+    const TPictureSize size = PictureMeasurer().Measure(FPictureData);
+    if (size.Width > 0 && size.Height > 0) {
+      FWidth = size.Width;
+      FHeight = size.Height;
+      FColorDepth = size.ColorDepth;
     }
   }
 }

@@ -1,6 +1,6 @@
 #include "ui/forms/AboutForm.h"
 
-#include "core/SmallRoutines.h"
+#include "foundation/SmallRoutines.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJStyleManager.h"
 

@@ -1,4 +1,5 @@
 #include "ui/look/QWJGraphicHelper.h"
+#include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelperTesting.h"
 
 #include "core/PictureScaler.h"

@@ -1,6 +1,6 @@
 #include "ui/look/QWJStyleManager.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 
 #include <QAbstractButton>
 #include <QApplication>

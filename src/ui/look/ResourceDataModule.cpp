@@ -1,6 +1,6 @@
 #include "ui/look/ResourceDataModule.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/TavrinSession.h"
 #include "core/Z9Global.h"
 

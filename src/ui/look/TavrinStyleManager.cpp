@@ -1,6 +1,6 @@
 #include "ui/look/TavrinStyleManager.h"
 
-#include "core/Journal.h"
+#include "foundation/Journal.h"
 #include "core/RegTavrin.h"
 #include "platform/registry/Registry.h"
 #include "ui/look/QWJStyleManager.h"

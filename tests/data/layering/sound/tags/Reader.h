@@ -1,3 +1,3 @@
 #pragma once
-#include "core/Settings.h"
+#include "foundation/Text.h"
 #include "base/Exception.h"

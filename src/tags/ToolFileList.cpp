@@ -1,0 +1,285 @@
+#include "tags/ToolFileList.h"
+
+#include "foundation/Errors.h"
+#include "foundation/Paths.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "foundation/TagSessionValues.h"
+#include "foundation/UserFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace tavrin {
+
+namespace {
+
+TToolFileList::TUserInterface &UserInterface()
+{
+  static TToolFileList::TUserInterface ui;
+  return ui;
+}
+
+std::unique_ptr<TFileListItemEx> MakeItem(const QString &oldName, const QString &name, const QString &cacheName,
+                                          int id, bool modified, bool exists, bool copyOriginal)
+{
+  auto item = std::make_unique<TFileListItemEx>();
+  item->OldFilename = oldName;
+  item->Filename = name;
+  item->CacheFilename = cacheName;
+  item->DatabaseID = id;
+  item->Modified = modified;
+  item->Exists = exists;
+  item->CopyOriginalContents = copyOriginal;
+  return item;
+}
+
+std::unique_ptr<TFileListItemEx> CopyOf(const TFileListItemEx &source)
+{
+  // The new volume fields stay behind: they belong to the move that filled them.
+  return MakeItem(source.OldFilename, source.Filename, source.CacheFilename, source.DatabaseID, source.Modified,
+                  source.Exists, source.CopyOriginalContents);
+}
+
+} // namespace
+
+void TToolFileList::SetUserInterface(TUserInterface AInterface)
+{
+  UserInterface() = std::move(AInterface);
+}
+
+TToolFileList::TToolFileList() : TToolFileList(TempFolder())
+{
+}
+
+TToolFileList::TToolFileList(const QString &ATempDir)
+  : FTempDir(paths::WithTrailingSlash(ATempDir))
+{
+}
+
+void TToolFileList::CheckIndex(int Index) const
+{
+  if (Index < 0 || Index >= Count())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+}
+
+TFileListItemEx &TToolFileList::GetItem(int Index) const
+{
+  CheckIndex(Index);
+  return *FItemList[size_t(Index)];
+}
+
+QString TToolFileList::CachePath(int Index, const char *ext) const
+{
+  return FTempDir + GetItem(Index).CacheFilename + QLatin1String(ext);
+}
+
+int64_t TToolFileList::SizeInKilobytes() const
+{
+  int64_t total = 0;
+  for (const auto &item : FItemList)
+    total += TQWJClassHelperBase::GetFileSize(item->Filename);
+  return total / 1024;
+}
+
+void TToolFileList::AddFile(const QString &AFilename, int ADBID, bool ACopyOriginal)
+{
+  if (ContainsFile(AFilename, ADBID))
+    return;
+  if (!TagSessionValues().WMAManagerAvailable() && TQWJClassHelperBase::IsWMAFile(AFilename)) {
+    if (!FWMAWarningShown && UserInterface().ShowWMAWarning)
+      UserInterface().ShowWMAWarning();
+    FWMAWarningShown = true;
+    return;
+  }
+  FItemList.push_back(MakeItem(QString(), AFilename, TQWJClassHelperBase::GetNewGUID(), ADBID, false,
+                               QFileInfo::exists(AFilename), ACopyOriginal));
+}
+
+void TToolFileList::AddFileEx(const QString &AOldFilename, const QString &AFilename, const QString &ACacheName,
+                              int ADatabaseID, bool AModified, bool AExists, bool ACopyOriginal)
+{
+  FItemList.push_back(MakeItem(AOldFilename, AFilename, ACacheName, ADatabaseID, AModified, AExists, ACopyOriginal));
+}
+
+void TToolFileList::InsertItem(const QString &AOldFilename, const QString &AFilename, const QString &ACacheName,
+                               int ADatabaseID, bool AModified, bool AExists, bool ACopyOriginal, int AIndex)
+{
+  if (AIndex < 0 || AIndex > Count())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+  FItemList.insert(FItemList.begin() + AIndex,
+                   MakeItem(AOldFilename, AFilename, ACacheName, ADatabaseID, AModified, AExists, ACopyOriginal));
+}
+
+void TToolFileList::AddItem(std::unique_ptr<TFileListItemEx> AItem)
+{
+  FItemList.push_back(std::move(AItem));
+}
+
+void TToolFileList::CopyFromItem(const TFileListItemEx &AItem)
+{
+  FItemList.push_back(CopyOf(AItem));
+}
+
+void TToolFileList::CopyFrom(const TToolFileList &AFileList, bool AOnlyModified)
+{
+  if (&AFileList == this) {
+    if (AOnlyModified)
+      std::erase_if(FItemList, [](const auto &item) { return !item->Modified; });
+    return;
+  }
+  FItemList.clear();
+  for (const auto &item : AFileList.FItemList)
+    if (!AOnlyModified || item->Modified)
+      CopyFromItem(*item);
+}
+
+void TToolFileList::AddFrom(const TToolFileList &AFileList)
+{
+  const size_t count = AFileList.FItemList.size(); // the list may be this one
+  for (size_t i = 0; i < count; ++i)
+    CopyFromItem(*AFileList.FItemList[i]);
+}
+
+void TToolFileList::ClearList()
+{
+  FItemList.clear();
+  FWMAWarningShown = false;
+}
+
+void TToolFileList::DeleteFile(int AIndex)
+{
+  CheckIndex(AIndex);
+  FItemList.erase(FItemList.begin() + AIndex);
+}
+
+void TToolFileList::MoveUp(int AIndex)
+{
+  CheckIndex(AIndex);
+  CheckIndex(AIndex - 1);
+  std::swap(FItemList[size_t(AIndex)], FItemList[size_t(AIndex - 1)]);
+}
+
+void TToolFileList::MoveDown(int AIndex)
+{
+  CheckIndex(AIndex);
+  CheckIndex(AIndex + 1);
+  std::swap(FItemList[size_t(AIndex)], FItemList[size_t(AIndex + 1)]);
+}
+
+QString TToolFileList::GetFilePathFromList(int AIndex) const
+{
+  return TQWJClassHelperBase::ExtractFilePath(GetItem(AIndex).Filename);
+}
+
+void TToolFileList::UpdateFilenames(int AIndex, const QString &AOldFilename, const QString &ANewFilename)
+{
+  TFileListItemEx &item = GetItem(AIndex);
+  item.OldFilename = AOldFilename;
+  item.Filename = ANewFilename;
+}
+
+int TToolFileList::FindIndexByFileName(const QString &AFilename) const
+{
+  for (int i = 0; i < Count(); ++i)
+    if (FItemList[size_t(i)]->OldFilename == AFilename)
+      return i;
+  return -1;
+}
+
+int TToolFileList::FindIndexByNewFileName(const QString &AFilename) const
+{
+  for (int i = 0; i < Count(); ++i)
+    if (FItemList[size_t(i)]->Filename == AFilename)
+      return i;
+  return -1;
+}
+
+bool TToolFileList::ContainsFile(const QString &AFilename, int ADatabaseID) const
+{
+  return std::any_of(FItemList.begin(), FItemList.end(), [&](const auto &item) {
+    return item->Filename == AFilename && item->DatabaseID == ADatabaseID;
+  });
+}
+
+void TToolFileList::GetFileList(QStringList &AList) const
+{
+  AList.clear();
+  for (const auto &item : FItemList)
+    AList.append(item->Filename);
+}
+
+void TToolFileList::GetIDList(TIntegerList &AList) const
+{
+  AList.Clear();
+  for (const auto &item : FItemList)
+    AList.Add(item->DatabaseID);
+}
+
+QList<int> TToolFileList::GetDatabaseIDList() const
+{
+  QList<int> ids;
+  for (const auto &item : FItemList)
+    ids.append(item->DatabaseID);
+  return ids;
+}
+
+QString TToolFileList::GetIDListAsString() const
+{
+  QStringList ids;
+  for (const auto &item : FItemList)
+    ids.append(QString::number(item->DatabaseID));
+  return ids.join(QLatin1Char(','));
+}
+
+QString TToolFileList::GetFileListAsString() const
+{
+  QString text;
+  for (const auto &item : FItemList)
+    text += item->Filename + QStringLiteral("\r\n");
+  while (!text.isEmpty() && text.back().isSpace())
+    text.chop(1);
+  return text;
+}
+
+void TToolFileList::GetDistinctPaths(QStringList &AList) const
+{
+  AList.clear();
+  for (const auto &item : FItemList) {
+    const QString folder = TQWJClassHelperBase::ExtractFilePath(item->Filename);
+    if (!AList.contains(folder))
+      AList.append(folder);
+  }
+}
+
+void TToolFileList::DebugToFile(const QString &AFilename) const
+{
+  QFile file(AFilename);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFilename, file.errorString()));
+  for (const auto &item : FItemList)
+    file.write(QStringLiteral("%1 - %2\n").arg(item->Filename).arg(item->DatabaseID).toUtf8());
+}
+
+void TToolFileList::UACCheckUniqueFolders(bool &AContinue) const
+{
+  AContinue = true;
+  if (TagSessionValues().OfflineMode())
+    return;
+  QStringList folders, notWritable;
+  GetDistinctPaths(folders);
+  for (const QString &folder : std::as_const(folders)) {
+    if (!QFileInfo(folder).isDir())
+      continue;
+    // A new file of a name of its own, created exclusively, so that nothing of the user's is replaced.
+    QTemporaryFile probe(folder + QStringLiteral(".tavrin-write-test-XXXXXX"));
+    if (!probe.open())
+      notWritable.append(folder);
+  }
+  if (notWritable.isEmpty())
+    return;
+  const auto &ask = UserInterface().ConfirmFoldersWithoutWriteAccess;
+  AContinue = ask ? ask(notWritable) : false;
+}
+
+} // namespace tavrin

@@ -1,0 +1,177 @@
+#include "tags/ToolFileList.h"
+
+#include "foundation/Errors.h"
+#include "foundation/TagSessionValues.h"
+#include "foundation/UserFolders.h"
+
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+class ToolFileList : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    FDir = test::MakeTempDir();
+    TagSessionValues().SetWMAManagerAvailable(true);
+    TagSessionValues().SetOfflineMode(false);
+  }
+  void TearDown() override { TToolFileList::SetUserInterface({}); }
+  QString FDir;
+};
+
+TEST_F(ToolFileList, AddingKeepsOneEntryPerFileAndId)
+{
+  TToolFileList list(FDir);
+  test::WriteAll(FDir + u"/a.mp3"_qs, "a");
+  list.AddFile(FDir + u"/a.mp3"_qs, 12, true);
+  list.AddFile(FDir + u"/a.mp3"_qs, 12, false);
+  list.AddFile(FDir + u"/a.mp3"_qs, 7, false);
+  list.AddFile(FDir + u"/missing.mp3"_qs, 3, false);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_TRUE(list.GetExists(0));
+  EXPECT_FALSE(list.GetExists(2));
+  EXPECT_TRUE(list.GetCopyOriginalContents(0));
+  EXPECT_FALSE(list.GetModified(0));
+  EXPECT_EQ(list.GetCacheName(0).size(), 38);
+  EXPECT_NE(list.GetCacheName(0), list.GetCacheName(1));
+  EXPECT_EQ(list.GetID3v2CacheFilename(0), FDir + u"/"_qs + list.GetCacheName(0) + u".ID32"_qs);
+  EXPECT_EQ(list.GetAPE2CacheFilename(1), FDir + u"/"_qs + list.GetCacheName(1) + u".APE2"_qs);
+  EXPECT_EQ(list.GetIDListAsString(), u"12,7,3"_qs);
+  EXPECT_EQ(list.GetFilePathFromList(0), FDir + u"/"_qs);
+  EXPECT_EQ(list.Text(), FDir + u"/a.mp3\r\n"_qs + FDir + u"/a.mp3\r\n"_qs + FDir + u"/missing.mp3"_qs);
+  TIntegerList ids;
+  list.GetIDList(ids);
+  EXPECT_EQ(ids.CommaString(), u"12,7,3"_qs);
+  EXPECT_EQ(list.GetDatabaseIDList(), (QList<int>{12, 7, 3}));
+  QStringList paths;
+  list.GetDistinctPaths(paths);
+  EXPECT_EQ(paths, QStringList{FDir + u"/"_qs});
+
+  EXPECT_EQ(TToolFileList(FDir).GetIDListAsString(), QString());
+  EXPECT_EQ(TToolFileList(FDir).GetFileListAsString(), QString());
+  EXPECT_THROW(list.GetFilename(3), EListError);
+  EXPECT_THROW(list.DeleteFile(-1), EListError);
+  EXPECT_THROW(list.MoveUp(0), EListError);
+}
+
+TEST_F(ToolFileList, WmaFilesAreRefusedWithOneWarningPerFill)
+{
+  int warnings = 0;
+  TToolFileList::SetUserInterface({[&] { ++warnings; }, nullptr});
+  TagSessionValues().SetWMAManagerAvailable(false);
+  TToolFileList list(FDir);
+  for (const char16_t *name : {u"/1.wma", u"/2.WMA", u"/3.wma"})
+    list.AddFile(FDir + QString::fromUtf16(name), 1, false);
+  list.AddFile(FDir + u"/4.mp3"_qs, 1, false);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(warnings, 1);
+  list.ClearList();
+  list.AddFile(FDir + u"/5.wma"_qs, 1, false);
+  EXPECT_EQ(warnings, 2);
+  TagSessionValues().SetWMAManagerAvailable(true);
+  list.AddFile(FDir + u"/5.wma"_qs, 1, false);
+  EXPECT_EQ(list.Count(), 1);
+}
+
+TEST_F(ToolFileList, RenamesCopiesAndOrder)
+{
+  TToolFileList list(FDir);
+  list.AddFileEx(QString(), u"/m/a.mp3"_qs, u"{A}"_qs, 1, false, true, false);
+  list.AddFileEx(QString(), u"/m/b.mp3"_qs, u"{B}"_qs, 2, false, true, true);
+  list.InsertItem(QString(), u"/m/c.mp3"_qs, u"{C}"_qs, 3, false, true, false, 0);
+  EXPECT_EQ(list.GetIDListAsString(), u"3,1,2"_qs);
+  list.MoveDown(0);
+  list.MoveUp(2);
+  EXPECT_EQ(list.GetIDListAsString(), u"1,2,3"_qs);
+
+  EXPECT_EQ(list.FindIndexByFileName(u"/m/a.mp3"_qs), -1); // no previous name yet
+  list.UpdateFilenames(0, u"/m/a.mp3"_qs, u"/n/A.mp3"_qs);
+  list.SetModified(0, true);
+  list.SetNewVolumeID(0, 9);
+  EXPECT_EQ(list.FindIndexByFileName(u"/m/a.mp3"_qs), 0);
+  EXPECT_EQ(list.FindIndexByNewFileName(u"/n/A.mp3"_qs), 0);
+  EXPECT_EQ(list.FindIndexByNewFileName(u"/n/a.mp3"_qs), -1);
+  EXPECT_TRUE(list.ContainsFile(u"/m/b.mp3"_qs, 2));
+  EXPECT_FALSE(list.ContainsFile(u"/m/b.mp3"_qs, 3));
+
+  TToolFileList copy(FDir);
+  copy.CopyFrom(list, true);
+  ASSERT_EQ(copy.Count(), 1);
+  EXPECT_EQ(copy.GetOldFilename(0), u"/m/a.mp3"_qs);
+  EXPECT_EQ(copy.GetCacheName(0), u"{A}"_qs);
+  EXPECT_EQ(copy.GetNewVolumeID(0), 0); // the move's volume is not carried along
+  copy.AddFrom(copy);
+  EXPECT_EQ(copy.Count(), 2);
+  list.SetModified(0, false);
+  copy.CopyFrom(list, true);
+  EXPECT_EQ(copy.Count(), 0);
+  copy.CopyFrom(list, false);
+  EXPECT_EQ(copy.Count(), 3);
+  copy.DeleteFile(1);
+  EXPECT_EQ(copy.GetIDListAsString(), u"1,3"_qs);
+
+  const QString debug = FDir + u"/debug.txt"_qs;
+  copy.DebugToFile(debug);
+  EXPECT_EQ(test::ReadAll(debug), QByteArray("/n/A.mp3 - 1\n/m/c.mp3 - 3\n"));
+}
+
+TEST_F(ToolFileList, SizeAddsUpLargeFiles)
+{
+  TToolFileList list(FDir);
+  for (const char16_t *name : {u"/big1.flac", u"/big2.flac"}) {
+    QFile file(FDir + QString::fromUtf16(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(int64_t(3) << 30)); // sparse
+    list.AddFile(file.fileName(), 1, false);
+  }
+  EXPECT_EQ(list.SizeInKilobytes(), int64_t(6) << 20);
+  list.AddFileEx(QString(), FDir + u"/gone.flac"_qs, u"{X}"_qs, 2, false, false, false);
+  EXPECT_THROW(list.SizeInKilobytes(), EFileError);
+}
+
+TEST_F(ToolFileList, FoldersWithoutWriteAccessAreAskedAbout)
+{
+  TToolFileList list(FDir);
+  list.AddFileEx(QString(), FDir + u"/a.mp3"_qs, u"{A}"_qs, 1, false, true, false);
+  bool goOn = false;
+  list.UACCheckUniqueFolders(goOn);
+  EXPECT_TRUE(goOn);
+  EXPECT_TRUE(QDir(FDir).entryList(QDir::Files | QDir::Hidden).isEmpty()); // the probe is gone again
+
+  // Nothing may create a file in /proc, not even root.
+  list.AddFileEx(QString(), u"/proc/a.mp3"_qs, u"{B}"_qs, 2, false, true, false);
+  QStringList asked;
+  TToolFileList::SetUserInterface({nullptr, [&](const QStringList &folders) {
+                                     asked = folders;
+                                     return true;
+                                   }});
+  list.UACCheckUniqueFolders(goOn);
+  EXPECT_TRUE(goOn);
+  EXPECT_EQ(asked, QStringList{u"/proc/"_qs});
+  TToolFileList::SetUserInterface({});
+  list.UACCheckUniqueFolders(goOn);
+  EXPECT_FALSE(goOn); // nobody to ask: the tool does not go on
+  TagSessionValues().SetOfflineMode(true);
+  list.UACCheckUniqueFolders(goOn);
+  EXPECT_TRUE(goOn);
+}
+
+TEST_F(ToolFileList, CacheFilesLiveInTheProgramsTemporaryFolder)
+{
+  // The one temporary folder all helpers use (the global object's once it exists: Z9GlobalTest).
+  TToolFileList list;
+  list.AddFile(FDir + u"/a.mp3"_qs, 1, false);
+  ASSERT_FALSE(TempFolder().isEmpty());
+  EXPECT_EQ(list.GetID3v1CacheFilename(0), TempFolder() + list.GetCacheName(0) + u".ID31"_qs);
+}
+
+} // namespace
+} // namespace tavrin
