@@ -17,13 +17,13 @@ namespace {
 
 using TMaker = std::function<std::unique_ptr<TAbstractQueryField>()>;
 
-TMaker Text(const char *column, quint8 argument, const QString &content)
+TMaker TextCondition(const char *column, quint8 argument, const QString &content)
 {
   return [=] { return MakeText(column, argument, content); };
 }
 
 template <class T>
-TMaker Two(const char *column, quint8 argument, int v1, int v2 = 0)
+TMaker TwoCondition(const char *column, quint8 argument, int v1, int v2 = 0)
 {
   return [=] { return MakeTwo<T>(column, argument, v1, v2); };
 }
@@ -74,38 +74,38 @@ const std::vector<TCase> &Cases()
 {
   static const std::vector<TCase> cases = {
       // Text: case folds in every script, accents count, wildcards typed by the user stay wildcards.
-      {"artist contains folded", Text("tblDetail.artist", qtaContains, QStringLiteral("BRIEN")), {1}},
-      {"artist is apostrophe", Text("tblDetail.artist", qtaIs, QStringLiteral("o'brien")), {1}},
-      {"artist is cyrillic other case", Text("tblDetail.artist", qtaIs, QStringLiteral("ПЁТР")), {2}},
-      {"artist is accent counts", Text("tblDetail.artist", qtaIs, QStringLiteral("ärzte")), {4}},
-      {"artist is not keeps NULL and others", Text("tblDetail.artist", qtaIsNot, QStringLiteral("arzte")), {1, 2, 3, 4}},
-      {"artist is CJK", Text("tblDetail.artist", qtaIs, QStringLiteral("東京")), {3}},
-      {"title contains emoji", Text("tblDetail.title", qtaContains, QStringLiteral("🎵")), {3}},
-      {"title contains percent wildcard", Text("tblDetail.title", qtaContains, QStringLiteral("100%pure")), {1}},
-      {"title is with underscore", Text("tblDetail.title", qtaIs, QStringLiteral("a_b")), {2}},
-      {"title starts with folded umlaut", Text("tblDetail.title", qtaStartsWith, QStringLiteral("üNÏ")), {5}},
-      {"album backslash literal", Text("tblDetail.album", qtaIs, QStringLiteral("back\\slash")), {1}},
-      {"album contains backslash", Text("tblDetail.album", qtaContains, QStringLiteral("k\\S")), {1}},
-      {"album bracket literal", Text("tblDetail.album", qtaStartsWith, QStringLiteral("[br")), {2}},
-      {"album escape character literal", Text("tblDetail.album", qtaEndsWith, QStringLiteral("g!")), {3}},
-      {"album does not contain keeps NULL", Text("tblDetail.album", qtaDoesNotContain, QStringLiteral("!")), {1, 2, 4, 5}},
-      {"comment is empty: NULL and ''", Text("tblDetail.comment", qtaIsEmpty, {}), {2, 3}},
-      {"comment is not empty", Text("tblDetail.comment", qtaIsNotEmpty, {}), {1, 4, 5}},
-      {"comment contains backslash", Text("tblDetail.comment", qtaContains, QStringLiteral("\\")), {5}},
-      {"path contains folds case", Text("tblDetail.path", qtaContains, QStringLiteral("ROCK")), {1, 2}},
-      {"filename is folds case", Text("tblDetail.filename", qtaIs, QStringLiteral("b.mp3")), {2}},
-      {"publisher with escape character", Text("tblDetail.publisher", qtaIs, QStringLiteral("label!")), {1}},
-      {"lyrics contain", Text("tblLyrics.Lyrics", qtaContains, QStringLiteral("love")), {1}},
-      {"lyrics empty is only missing", Text("tblLyrics.Lyrics", qtaIsEmpty, {}), {3, 4, 5}},
-      {"album artist", Text("tblAlbums.AlbumArtist", qtaIs, QStringLiteral("VARIOUS")), {1}},
-      {"country accent", Text("tblCountries.CountryName", qtaIs, QStringLiteral("éire")), {1}},
-      {"country cyrillic", Text("tblCountries.CountryName", qtaContains, QStringLiteral("РОСС")), {2}},
-      {"genre style", Text("tblGenreStyles.genre_style_name", qtaIs, QStringLiteral("hard rock")), {1, 2}},
-      {"genre category", Text("tblGenreCategories.genre_style_name", qtaContains, QStringLiteral("guitar")), {1, 2}},
-      {"library", Text("tblLibraries.LibraryName", qtaIs, QStringLiteral("main")), {1, 2, 3, 4, 5}},
-      {"born name", Text("tblArtists.BornName", qtaIs, QStringLiteral("SEÁN")), {1}},
-      {"lent out to", Text("tblAlbums.LendOutTo", qtaIs, QStringLiteral("ann")), {1}},
-      {"featured artist yields nothing", Text("tblDetail.featured_artist", qtaContains, QStringLiteral("x")), {1, 2, 3, 4, 5}},
+      {"artist contains folded", TextCondition("tblDetail.artist", qtaContains, QStringLiteral("BRIEN")), {1}},
+      {"artist is apostrophe", TextCondition("tblDetail.artist", qtaIs, QStringLiteral("o'brien")), {1}},
+      {"artist is cyrillic other case", TextCondition("tblDetail.artist", qtaIs, QStringLiteral("ПЁТР")), {2}},
+      {"artist is accent counts", TextCondition("tblDetail.artist", qtaIs, QStringLiteral("ärzte")), {4}},
+      {"artist is not keeps NULL and others", TextCondition("tblDetail.artist", qtaIsNot, QStringLiteral("arzte")), {1, 2, 3, 4}},
+      {"artist is CJK", TextCondition("tblDetail.artist", qtaIs, QStringLiteral("東京")), {3}},
+      {"title contains emoji", TextCondition("tblDetail.title", qtaContains, QStringLiteral("🎵")), {3}},
+      {"title contains percent wildcard", TextCondition("tblDetail.title", qtaContains, QStringLiteral("100%pure")), {1}},
+      {"title is with underscore", TextCondition("tblDetail.title", qtaIs, QStringLiteral("a_b")), {2}},
+      {"title starts with folded umlaut", TextCondition("tblDetail.title", qtaStartsWith, QStringLiteral("üNÏ")), {5}},
+      {"album backslash literal", TextCondition("tblDetail.album", qtaIs, QStringLiteral("back\\slash")), {1}},
+      {"album contains backslash", TextCondition("tblDetail.album", qtaContains, QStringLiteral("k\\S")), {1}},
+      {"album bracket literal", TextCondition("tblDetail.album", qtaStartsWith, QStringLiteral("[br")), {2}},
+      {"album escape character literal", TextCondition("tblDetail.album", qtaEndsWith, QStringLiteral("g!")), {3}},
+      {"album does not contain keeps NULL", TextCondition("tblDetail.album", qtaDoesNotContain, QStringLiteral("!")), {1, 2, 4, 5}},
+      {"comment is empty: NULL and ''", TextCondition("tblDetail.comment", qtaIsEmpty, {}), {2, 3}},
+      {"comment is not empty", TextCondition("tblDetail.comment", qtaIsNotEmpty, {}), {1, 4, 5}},
+      {"comment contains backslash", TextCondition("tblDetail.comment", qtaContains, QStringLiteral("\\")), {5}},
+      {"path contains folds case", TextCondition("tblDetail.path", qtaContains, QStringLiteral("ROCK")), {1, 2}},
+      {"filename is folds case", TextCondition("tblDetail.filename", qtaIs, QStringLiteral("b.mp3")), {2}},
+      {"publisher with escape character", TextCondition("tblDetail.publisher", qtaIs, QStringLiteral("label!")), {1}},
+      {"lyrics contain", TextCondition("tblLyrics.Lyrics", qtaContains, QStringLiteral("love")), {1}},
+      {"lyrics empty is only missing", TextCondition("tblLyrics.Lyrics", qtaIsEmpty, {}), {3, 4, 5}},
+      {"album artist", TextCondition("tblAlbums.AlbumArtist", qtaIs, QStringLiteral("VARIOUS")), {1}},
+      {"country accent", TextCondition("tblCountries.CountryName", qtaIs, QStringLiteral("éire")), {1}},
+      {"country cyrillic", TextCondition("tblCountries.CountryName", qtaContains, QStringLiteral("РОСС")), {2}},
+      {"genre style", TextCondition("tblGenreStyles.genre_style_name", qtaIs, QStringLiteral("hard rock")), {1, 2}},
+      {"genre category", TextCondition("tblGenreCategories.genre_style_name", qtaContains, QStringLiteral("guitar")), {1, 2}},
+      {"library", TextCondition("tblLibraries.LibraryName", qtaIs, QStringLiteral("main")), {1, 2, 3, 4, 5}},
+      {"born name", TextCondition("tblArtists.BornName", qtaIs, QStringLiteral("SEÁN")), {1}},
+      {"lent out to", TextCondition("tblAlbums.LendOutTo", qtaIs, QStringLiteral("ann")), {1}},
+      {"featured artist yields nothing", TextCondition("tblDetail.featured_artist", qtaContains, QStringLiteral("x")), {1, 2, 3, 4, 5}},
       // Values: play count (P), bpm (B), track numbers and years (Z), gains, plain.
       {"play count is 0 with NULL", Two<TValueQueryField>("tblDetail.PlayCounter", qvaIs, 0), {1, 2}},
       {"play count is not 0", Two<TValueQueryField>("tblDetail.PlayCounter", qvaIsNot, 0), {3, 4, 5}},
