@@ -1,13 +1,12 @@
 #include "tags/QWJDateHelperClass.h"
 
 #include "base/Exception.h"
+#include "core/Errors.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 namespace tavrin {
-
-TAVRIN_EXCEPTION(EConvertError, Exception);
 
 namespace {
 
