@@ -73,6 +73,27 @@ function(tavrin_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM tavrin_pch_test)
 endfunction()
 
+# Unity builds: each library's and each test's sources are compiled in batches, one translation unit per batch,
+# so that the precompiled header is loaded and the headers outside it are parsed once per batch instead of once per
+# source. The sources of a batch share one translation unit: their file-local names (anonymous namespaces, static
+# functions, macros left defined) must differ across the library or test folder. A source that cannot take part is
+# excluded in its folder's CMakeLists.txt:
+#   set_source_files_properties(Foo.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+option(TAVRIN_UNITY "Compile the libraries' and tests' sources in batches (unity build)" ON)
+set(TAVRIN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+if(TAVRIN_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC warns when a type of an included file uses an anonymous namespace, meant for headers; in a batch every
+  # source is an included file.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
+# Makes <target> a unity build when TAVRIN_UNITY is on.
+function(tavrin_unity target)
+  if(TAVRIN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVRIN_UNITY_BATCH})
+  endif()
+endfunction()
+
 # tavrin_expose(<target> <PUBLIC|INTERFACE>): makes the calling folder's headers visible to <target> and to whoever
 # links it, and to nobody else. Includes name a header from src/ ("core/RegTavrin.h"), so each library gets a
 # folder of its own holding one link to its source folder; a library sees the headers of what it links, never
@@ -100,6 +121,7 @@ function(tavrin_library target)
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
   target_link_libraries(${target} PUBLIC tavrin_base ${ARG_LINKS})
   tavrin_use_pch(${target})
+  tavrin_unity(${target})
   if(TAVRIN_SHARED_LIBS)
     install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tavrin)
   endif()
@@ -126,6 +148,7 @@ function(tavrin_test folder)
     TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${target} PRIVATE ${_main} ${ARG_LINKS} GTest::gtest GTest::gmock)
   tavrin_use_test_pch(${target})
+  tavrin_unity(${target})
   # One ctest test per test suite (not per test): a suite's shared fixtures are made once per process.
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -143,7 +166,13 @@ function(tavrin_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE;SEEDS" "LINKS" ${ARGN})
   if(TAVRIN_TESTS)
     set(target seedrun_${name})
-    add_executable(${target} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/FuzzSeedRunner.cpp)
+    if(NOT TARGET tavrin_fuzz_seed_runner)
+      # The seed runner's main is the same for every target: compiled once.
+      add_library(tavrin_fuzz_seed_runner OBJECT ${CMAKE_SOURCE_DIR}/fuzz/FuzzSeedRunner.cpp)
+      target_compile_options(tavrin_fuzz_seed_runner PRIVATE ${TAVRIN_WARNINGS})
+      set_target_properties(tavrin_fuzz_seed_runner PROPERTIES AUTOMOC OFF)
+    endif()
+    add_executable(${target} ${ARG_SOURCE} $<TARGET_OBJECTS:tavrin_fuzz_seed_runner>)
     target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_LINKS})
     add_test(NAME fuzz_seeds_${name} COMMAND ${target} ${ARG_SEEDS})

@@ -11,7 +11,7 @@ namespace tavrin {
 
 namespace {
 
-const QString Preferences = QStringLiteral("Preferences");
+const QString kPreferences = QStringLiteral("Preferences");
 
 // Numbers separated by ";"; parts that are not whole numbers are skipped one by one.
 void ParseNumbers(const QString &text, TIntegerList &list)
@@ -58,10 +58,10 @@ int FormLine(const QStringList &lines, int index)
 void TRegTavrin::GetToolbarData(int view, TIntegerList &ids, TIntegerList &captions)
 {
   const bool standard = view == 1 || view == 2 || view == 3 || view == 4 || view == 6;
-  ParseNumbers(ReadStringDef(KeyPath(Preferences), QStringLiteral("kvx7maintoolbar_%1").arg(view),
+  ParseNumbers(ReadStringDef(KeyPath(kPreferences), QStringLiteral("kvx7maintoolbar_%1").arg(view),
                              standard ? QStringLiteral("2;10;9999;1;9999;3;9999;19;21") : QString()),
                ids);
-  ParseNumbers(ReadStringDef(KeyPath(Preferences), QStringLiteral("kvx7maintoolbar_text_%1").arg(view),
+  ParseNumbers(ReadStringDef(KeyPath(kPreferences), QStringLiteral("kvx7maintoolbar_text_%1").arg(view),
                              QStringLiteral("1;1;0;1;0;1;0;1;1")),
                captions);
 }
@@ -69,8 +69,8 @@ void TRegTavrin::GetToolbarData(int view, TIntegerList &ids, TIntegerList &capti
 void TRegTavrin::SetToolbarData(int view, const TIntegerList &ids, const TIntegerList &captions)
 {
   std::lock_guard l(Lock());
-  WriteStringValue(KeyPath(Preferences), QStringLiteral("kvx7maintoolbar_%1").arg(view), JoinNumbers(ids));
-  WriteStringValue(KeyPath(Preferences), QStringLiteral("kvx7maintoolbar_text_%1").arg(view), JoinNumbers(captions));
+  WriteStringValue(KeyPath(kPreferences), QStringLiteral("kvx7maintoolbar_%1").arg(view), JoinNumbers(ids));
+  WriteStringValue(KeyPath(kPreferences), QStringLiteral("kvx7maintoolbar_text_%1").arg(view), JoinNumbers(captions));
 }
 
 void TRegTavrin::GetMusicLibraryNodeContents(int rootType, TIntegerList &list)

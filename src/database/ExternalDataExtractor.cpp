@@ -18,7 +18,7 @@ namespace tavrin {
 
 namespace {
 
-const char *const kTrackColumns =
+const char *const kExportTrackColumns =
     "tblDetail.Detail_ID, tblDetail.PlayCounter, tblDetail.rating, tblDetail.artist, tblDetail.title, "
     "tblDetail.subtitle, tblDetail.remix, tblDetail.path, tblDetail.filename, tblDetail.album, tblDetail.bpm, "
     "tblDetail.genre, tblDetail.songlength, tblDetail.relyear, tblDetail.recyear, tblDetail.Obscure, tblDetail.mood, "
@@ -29,7 +29,7 @@ QString TrueFalse(bool AValue)
   return AValue ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// One track in the web service's form, from a row of kTrackColumns.
+// One track in the web service's form, from a row of kExportTrackColumns.
 QString WebTrack(const QVariantList &ARow, bool AForceFavourite)
 {
   const auto text = [&](int AIndex) { return ARow.at(AIndex).toString(); };
@@ -83,7 +83,7 @@ void TExternalDataExtractor::GetSuggestedTracks(TAdoConnection &AConnection, QSt
           "AS related UNION SELECT * FROM (SELECT %1 FROM tblDetail WHERE (%2 = ?) AND (tblDetail.parent_detail_id IS "
           "NULL) AND (tblDetail.artist <> '') AND (tblDetail.title <> '') AND ((tblDetail.rating >= 153) OR "
           "(tblDetail.rating = 0)) LIMIT 50) AS samegenre")
-          .arg(QLatin1String(kTrackColumns), genreIs);
+          .arg(QLatin1String(kExportTrackColumns), genreIs);
   const auto rows = Rows(AConnection, sql, {ADetailID, AGenre}, "suggested tracks");
   if (!rows || rows->isEmpty())
     return;
@@ -110,7 +110,7 @@ void TExternalDataExtractor::GetFavouriteTracks(TAdoConnection &AConnection, QSt
                      "tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID IN (SELECT ad.Artist_ID FROM "
                      "tblArtist_x_Detail AS ad WHERE ad.Detail_ID = ?) ORDER BY tblDetail.rating DESC, "
                      "tblDetail.PlayCounter DESC LIMIT 50")
-          .arg(QLatin1String(kTrackColumns));
+          .arg(QLatin1String(kExportTrackColumns));
   const auto rows = Rows(AConnection, sql, {ADetailID}, "favourite tracks of the artists");
   if (!rows)
     return;
@@ -124,7 +124,7 @@ void TExternalDataExtractor::GetFavouriteUserTracks(TAdoConnection &AConnection,
 {
   const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM tblDetail WHERE tblDetail.isfavourite = 1 ORDER BY "
                                      "tblDetail.rating DESC, tblDetail.PlayCounter DESC LIMIT 500")
-                          .arg(QLatin1String(kTrackColumns));
+                          .arg(QLatin1String(kExportTrackColumns));
   const auto rows = Rows(AConnection, sql, {}, "favourite tracks");
   if (!rows)
     return;

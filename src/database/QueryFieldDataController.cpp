@@ -27,7 +27,7 @@ struct TCatalogueRow
 };
 
 // In the order of construction; the list is sorted by caption afterwards.
-const TCatalogueRow kRows[] = {
+const TCatalogueRow kCatalogueRows[] = {
     {kNoCaption, "", qdtUndefined, "", true, false, false},
     {1, "", qdtRating, "tblDetail.rating", true, true, false},
     {2, "", qdtText, "tblDetail.path", true, false, false},
@@ -155,7 +155,7 @@ const TQueryFieldDataController &TQueryFieldDataController::GetInstance()
 void TQueryFieldDataController::Build(TQueryListType AListType, const TTavrinTranslationEngine &engine,
                                       const QStringList &customNames)
 {
-  for (const TCatalogueRow &row : kRows) {
+  for (const TCatalogueRow &row : kCatalogueRows) {
     if (row.BuilderOnly && AListType != qltQueryBuilder)
       continue;
     QString caption;
@@ -246,7 +246,7 @@ QString TQueryFieldDataController::GetFieldList(bool AExcludeEmpty) const
 
 QString TQueryFieldDataController::CatalogueColumn(const QString &AName, TQueryDataType AType)
 {
-  for (const TCatalogueRow &row : kRows)
+  for (const TCatalogueRow &row : kCatalogueRows)
     if (row.Kind == AType && AType != qdtOpenPara && AType != qdtClosePara && AType != qdtUndefined &&
         AName.compare(QLatin1String(row.Column), Qt::CaseInsensitive) == 0)
       return QString::fromLatin1(row.Column);

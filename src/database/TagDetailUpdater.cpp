@@ -5,7 +5,7 @@ namespace tavrin {
 namespace {
 
 // The first column of the first row; none without a row (a NULL value reads 0).
-std::optional<qint32> FirstValue(TAdoConnection &AConnection, const QString &ASql, const QVariantList &AValues)
+std::optional<qint32> FirstNumber(TAdoConnection &AConnection, const QString &ASql, const QVariantList &AValues)
 {
   const std::unique_ptr<TAdoRecordset> rows = AConnection.Query(ASql, AValues);
   if (rows->Eof())
@@ -25,13 +25,13 @@ std::optional<qint32> TTagDetailUpdater::GetDetailIDForFile(const QString &AFile
 {
   // Rows keep the folder without its closing "/" and the name apart.
   const qsizetype slash = AFilename.lastIndexOf(QLatin1Char('/'));
-  return FirstValue(FConnection, QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
+  return FirstNumber(FConnection, QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
                     {AFilename.left(qMax<qsizetype>(slash, 0)), AFilename.mid(slash + 1)});
 }
 
 std::optional<qint32> TTagDetailUpdater::GetPlaycounterForFileByID(qint32 ADetailID)
 {
-  return FirstValue(FConnection, QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE detail_id = ?"), {ADetailID});
+  return FirstNumber(FConnection, QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE detail_id = ?"), {ADetailID});
 }
 
 } // namespace tavrin

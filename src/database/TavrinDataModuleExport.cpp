@@ -47,7 +47,7 @@ QString ArtistLine(const QVariant &AID, const QVariant &AName, const QVariant &A
       .arg(X(AName.toString()), X(AFunction.toString()));
 }
 
-QVariant FirstValue(TAdoConnection &ACon, const QString &ASQL)
+QVariant CountValue(TAdoConnection &ACon, const QString &ASQL)
 {
   auto rs = ACon.Query(ASQL);
   return rs->Eof() ? QVariant() : rs->Field(0);
@@ -217,9 +217,9 @@ void TTavrinDataModule::GetStatusbarDataEx(int &AAlbum, int &ATrack, int &AArtis
   AAlbum = ATrack = AArtists = 0;
   try {
     TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
-    const int albums = FirstValue(*con, QLatin1String(kAlbumCount)).toInt();
-    const int tracks = FirstValue(*con, QLatin1String(kTrackSum)).toInt();
-    const int artists = FirstValue(*con, QLatin1String(kArtistCount)).toInt();
+    const int albums = CountValue(*con, QLatin1String(kAlbumCount)).toInt();
+    const int tracks = CountValue(*con, QLatin1String(kTrackSum)).toInt();
+    const int artists = CountValue(*con, QLatin1String(kArtistCount)).toInt();
     AAlbum = albums;
     ATrack = tracks;
     AArtists = artists;

@@ -21,8 +21,8 @@ namespace tavrin {
 
 namespace {
 
-QString EmptyAlbum() { return Glo() ? Glo()->EmptyAlbum() : QString(); }
-QString DBToAlbum(const QString &AName) { return AName == EmptyAlbum() ? QString() : AName; }
+QString EmptyAlbumName() { return Glo() ? Glo()->EmptyAlbum() : QString(); }
+QString DBToAlbum(const QString &AName) { return AName == EmptyAlbumName() ? QString() : AName; }
 
 // Album texts compare ignoring case, and an album stored as NULL is the empty text.
 bool SameAlbumText(const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
@@ -109,12 +109,12 @@ void TAlbumDetailUpdateDataModule::RegroupByName(TAdoConnection &ACon, const QLi
       const TNameGroup &tracks = groups.first();
       QString name = tracks.Name;
       if (name.isEmpty()) {
-        if (SameAlbumText(albumName, EmptyAlbum()))
-          name = EmptyAlbum();
+        if (SameAlbumText(albumName, EmptyAlbumName()))
+          name = EmptyAlbumName();
         else if (TTavrinSession::GetInstance()->FillupEmptyAlbumsWithPath())
           name = TQWJClassHelper::GetLastPath(FManagement.GetPathForAlbum(album, &ACon));
         else
-          name = EmptyAlbum();
+          name = EmptyAlbumName();
       }
       const int existing = SameAlbumText(name, albumName)
                                ? -1
@@ -139,7 +139,7 @@ void TAlbumDetailUpdateDataModule::RegroupByName(TAdoConnection &ACon, const QLi
 int TAlbumDetailUpdateDataModule::OtherAlbumInFolder(TAdoConnection &ACon, const QString &AName, const QString &AFolder,
                                                      int AExcept)
 {
-  const QString album = AName.isEmpty() ? EmptyAlbum() : AName;
+  const QString album = AName.isEmpty() ? EmptyAlbumName() : AName;
   int result = -1;
   for (auto rs = ACon.Query(QStringLiteral("SELECT tblAlbums.Album_ID, tblDetail.path FROM tblAlbums INNER JOIN tblDetail "
                                            "ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE %1 = ? AND "

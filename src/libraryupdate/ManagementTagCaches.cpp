@@ -32,7 +32,7 @@ struct TCacheField
   bool (*Empty)(const TQWJAudioFile &);
 };
 
-TQWJAudioFileDateRecord YearOnly(int AYear)
+TQWJAudioFileDateRecord YearOnlyDate(int AYear)
 {
   TQWJAudioFileDateRecord d;
   d.Year = AYear;
@@ -47,7 +47,7 @@ TQWJAudioFileDateRecord YearOnly(int AYear)
   {column, TCacheFieldKind::Number, [](TQWJAudioFile &f, const QVariant &v) { f.Set##Prop(v.toInt()); },         \
    [](const TQWJAudioFile &f) { return f.Prop() < 1; }}
 #define YEAR(column, Prop)                                                                                     \
-  {column, TCacheFieldKind::Year, [](TQWJAudioFile &f, const QVariant &v) { f.Set##Prop(YearOnly(v.toInt())); }, \
+  {column, TCacheFieldKind::Year, [](TQWJAudioFile &f, const QVariant &v) { f.Set##Prop(YearOnlyDate(v.toInt())); }, \
    [](const TQWJAudioFile &f) { return f.Prop().Year < 1; }}
 #define ENUMERATION(column, Prop, Type, Undefined)                                                             \
   {column, TCacheFieldKind::Number, [](TQWJAudioFile &f, const QVariant &v) { f.Set##Prop(Type(v.toInt())); },   \

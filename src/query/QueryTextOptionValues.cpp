@@ -10,7 +10,7 @@ namespace tavrin {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kLineBreak = QStringLiteral("\r\n");
 
 // The "Formats" strings behind the eleven choices (item types 0, 1, 2, 3, 5, 6, 7, 9, 10, 11, 12).
 const int kFormatStrings[] = {1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13};
@@ -20,7 +20,7 @@ QString Hours(const char *format)
   QStringList lines;
   for (int h = 0; h < 24; ++h)
     lines << QString::asprintf(format, h);
-  return lines.join(kCrLf);
+  return lines.join(kLineBreak);
 }
 
 } // namespace
@@ -62,7 +62,7 @@ QString TQueryTextOptionValues::GetFormatContents(const TTavrinTranslationEngine
   QStringList lines;
   for (const int n : kFormatStrings)
     lines << tm.FormatString(n);
-  return lines.join(kCrLf);
+  return lines.join(kLineBreak);
 }
 
 QString TQueryTextOptionValues::GetFormatName(const TTavrinTranslationEngine &tm, int AIndex)
@@ -84,7 +84,7 @@ QString TQueryTextOptionValues::GetHoursEnd()
 
 QString TQueryTextOptionValues::WeekdayName(const TTavrinTranslationEngine &tm, int ADay)
 {
-  const QStringList days = GetWeekdays(tm).split(kCrLf);
+  const QStringList days = GetWeekdays(tm).split(kLineBreak);
   if (ADay < 0 || ADay >= days.size())
     return QStringLiteral("Undefined Weekday");
   return days[ADay];

@@ -1,13 +1,12 @@
 #include "tags/QWJDateHelperClass.h"
 
 #include "base/Exception.h"
+#include "core/Errors.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 namespace tavrin {
-
-TAVRIN_EXCEPTION(EConvertError, Exception);
 
 namespace {
 
@@ -19,7 +18,7 @@ QChar LocaleDateSeparator(const QString &AFormat)
   return QLatin1Char('/');
 }
 
-int ToIntOr(const QString &AText, int ADefault)
+int DateIntOr(const QString &AText, int ADefault)
 {
   bool ok = false;
   const int value = AText.toInt(&ok);
@@ -122,16 +121,16 @@ void TQWJDateHelperClass::ParseStringToISO8601Date(const QString &AString, bool 
   fill(FMinute, now.time().minute(), true);
   fill(FSecond, now.time().second(), true);
 
-  int year = ToIntOr(FYear, 0);
+  int year = DateIntOr(FYear, 0);
   if (year > 9999)
     FYear = QStringLiteral("9999");
   else if (year < 1)
     FYear = QStringLiteral("0000");
-  year = ToIntOr(FYear, 0);
-  int month = ToIntOr(FMonth, 0);
+  year = DateIntOr(FYear, 0);
+  int month = DateIntOr(FMonth, 0);
   month = month > 12 ? 12 : month < 1 ? 1 : month;
   FMonth = two(month);
-  int day = ToIntOr(FDay, 0);
+  int day = DateIntOr(FDay, 0);
   if (day <= 0)
     day = 1;
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -153,7 +152,7 @@ QString TQWJDateHelperClass::ConvertDateToStr(const QDate &ADate)
 
 int TQWJDateHelperClass::ConvertDateToInt(const QDate &ADate)
 {
-  return ToIntOr(ConvertDateToStr(ADate), 0);
+  return DateIntOr(ConvertDateToStr(ADate), 0);
 }
 
 QDate TQWJDateHelperClass::ConvertStrToDate(const QString &s) const
@@ -167,7 +166,7 @@ QDate TQWJDateHelperClass::ConvertStrToDate(const QString &s) const
     else if (FMask[i] == QLatin1Char('D'))
       d += s[i];
   }
-  const QDate date(ToIntOr(y, 2001), ToIntOr(m, 1), ToIntOr(d, 1));
+  const QDate date(DateIntOr(y, 2001), DateIntOr(m, 1), DateIntOr(d, 1));
   if (!date.isValid())
     throw EConvertError(QStringLiteral("Invalid argument to date encode"));
   return date;

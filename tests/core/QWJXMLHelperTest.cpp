@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 using namespace tavrin;
-using H = TQWJXMLHelper;
+using XmlH = TQWJXMLHelper;
 
 namespace {
 
@@ -47,38 +47,38 @@ TEST(QWJXMLHelper, PrepareXMLStringCases)
       {Units({u'x', 0xD83C}), false, false, false, "x"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(H::PrepareXMLString(c.In, c.Backslash, c.Space, c.Utf8), c.Out) << c.In.toStdString();
-  EXPECT_EQ(H::PrepareXMLString(QByteArray("caf\xE9"), false, false), "caf&#233;");
-  EXPECT_EQ(H::PrepareXMLString(QByteArray("caf\xC3\xA9"), false, true), "caf&#233;");
+    EXPECT_EQ(XmlH::PrepareXMLString(c.In, c.Backslash, c.Space, c.Utf8), c.Out) << c.In.toStdString();
+  EXPECT_EQ(XmlH::PrepareXMLString(QByteArray("caf\xE9"), false, false), "caf&#233;");
+  EXPECT_EQ(XmlH::PrepareXMLString(QByteArray("caf\xC3\xA9"), false, true), "caf&#233;");
 }
 
 TEST(QWJXMLHelper, UnprepareIsTheInverse)
 {
   const QString samples[] = {U8("a&b<c>\"'@ é ü 日本 🎵 &amp;lt;"), "C:\\Music\\\\x", "  two  spaces "};
   for (const QString &s : samples) {
-    EXPECT_EQ(H::UnPrepareXMLString(H::PrepareXMLString(s)), s);
-    EXPECT_EQ(H::UnPrepareXMLString(H::PrepareXMLString(s, true, true), true), s);
+    EXPECT_EQ(XmlH::UnPrepareXMLString(XmlH::PrepareXMLString(s)), s);
+    EXPECT_EQ(XmlH::UnPrepareXMLString(XmlH::PrepareXMLString(s, true, true), true), s);
   }
-  EXPECT_EQ(H::UnPrepareXMLString("&amp;lt;"), "&lt;");
+  EXPECT_EQ(XmlH::UnPrepareXMLString("&amp;lt;"), "&lt;");
   // A backslash pair that was never doubled stays a pair.
-  EXPECT_EQ(H::UnPrepareXMLString("\\\\server"), "\\\\server");
-  EXPECT_EQ(H::UnPrepareXMLString("&#x41;&#9999999999; &bogus; &#;"), "A&#9999999999; &bogus; &#;");
+  EXPECT_EQ(XmlH::UnPrepareXMLString("\\\\server"), "\\\\server");
+  EXPECT_EQ(XmlH::UnPrepareXMLString("&#x41;&#9999999999; &bogus; &#;"), "A&#9999999999; &bogus; &#;");
 }
 
 TEST(QWJXMLHelper, LinesAndBreaks)
 {
-  EXPECT_EQ(H::PrepareXMLStringWithBR("line1\r\nline2\nx\ry\t"), "line1&lt;br/&gt;line2\nx\ry");
+  EXPECT_EQ(XmlH::PrepareXMLStringWithBR("line1\r\nline2\nx\ry\t"), "line1&lt;br/&gt;line2\nx\ry");
   QStringList l;
-  H::AddStringToList(l, "v", true, "x<y");
-  H::AddStringToList(l, "v", true, "a]]>b");
-  H::AddStringToList(l, "v", false, "x<y");
-  H::AddIntToList(l, "n", -5);
-  H::AddBoolToList(l, "b", true);
-  H::AddStringToListNoPreserve(l, "p", "a\r\nb");
+  XmlH::AddStringToList(l, "v", true, "x<y");
+  XmlH::AddStringToList(l, "v", true, "a]]>b");
+  XmlH::AddStringToList(l, "v", false, "x<y");
+  XmlH::AddIntToList(l, "n", -5);
+  XmlH::AddBoolToList(l, "b", true);
+  XmlH::AddStringToListNoPreserve(l, "p", "a\r\nb");
   EXPECT_EQ(l, (QStringList{"<v><![CDATA[x<y]]></v>", "<v><![CDATA[a]]]]><![CDATA[>b]]></v>", "<v>x&lt;y</v>",
                             "<n>-5</n>", "<b>true</b>", "<p>a&lt;br/&gt;b</p>"}));
-  EXPECT_EQ(H::StringToUTF8XML(U8("a\x01<é\r\n") + QChar(0), false), U8("a&lt;é\r\n&amp;#0;"));
-  EXPECT_EQ(H::StringToUTF8XML("a\r\nb", true), "ab");
+  EXPECT_EQ(XmlH::StringToUTF8XML(U8("a\x01<é\r\n") + QChar(0), false), U8("a&lt;é\r\n&amp;#0;"));
+  EXPECT_EQ(XmlH::StringToUTF8XML("a\r\nb", true), "ab");
 }
 
 // Every writer builds its files from these pieces: whatever the values hold, the file must be well formed
@@ -87,12 +87,12 @@ TEST(QWJXMLHelper, WrittenValuesSurviveXmllintAndReadBack)
 {
   const QString values[] = {U8("emoji 🎵🎸 and 日本"), "end ]]> of cdata", "a & b < c > d", "quotes \" and '",
                             QString("ctl\x01\x02\x1F") + QChar(0) + "x", U8("bj\xC3\xB6rk @home")};
-  QStringList lines{H::GetXMLProcessingInstruction(), "<root>"};
+  QStringList lines{XmlH::GetXMLProcessingInstruction(), "<root>"};
   for (const QString &v : values) {
-    H::AddStringToList(lines, "e", false, v);
-    H::AddStringToList(lines, "c", true, v);
-    lines << QStringLiteral("<a v=\"%1\"/>").arg(H::PrepareXMLString(v));
-    lines << QStringLiteral("<u>%1</u>").arg(H::StringToUTF8XML(v, true));
+    XmlH::AddStringToList(lines, "e", false, v);
+    XmlH::AddStringToList(lines, "c", true, v);
+    lines << QStringLiteral("<a v=\"%1\"/>").arg(XmlH::PrepareXMLString(v));
+    lines << QStringLiteral("<u>%1</u>").arg(XmlH::StringToUTF8XML(v, true));
   }
   lines << "</root>";
   const QString path = test::MakeTempDir() + "/values.xml";
@@ -114,36 +114,36 @@ TEST(QWJXMLHelper, WrittenValuesSurviveXmllintAndReadBack)
 
 TEST(QWJXMLHelper, Utf8Coding)
 {
-  EXPECT_EQ(H::EncodeUTF8(U8("é")), Units({0xC3, 0xA9}));
-  EXPECT_EQ(H::EncodeUTF8(U8("🎵")), Units({0xF0, 0x9F, 0x8E, 0xB5}));
+  EXPECT_EQ(XmlH::EncodeUTF8(U8("é")), Units({0xC3, 0xA9}));
+  EXPECT_EQ(XmlH::EncodeUTF8(U8("🎵")), Units({0xF0, 0x9F, 0x8E, 0xB5}));
   for (const QString &s : {U8("é"), U8("日本🎵x"), QString()})
-    EXPECT_EQ(H::DecodeUTF8(H::EncodeUTF8(s)), s);
-  EXPECT_EQ(H::DecodeUTF8(Units({0xC3, u'A'})), "");
-  EXPECT_EQ(H::DecodeUTF8(Units({u'o', u'k', 0xE6, 0x97})), "ok");     // cut off
-  EXPECT_EQ(H::DecodeUTF8(Units({u'a', 0xC0, 0x80, u'b'})), "a");      // overlong form
-  EXPECT_EQ(H::DecodeUTF8(Units({u'a', 0xED, 0xA0, 0x80})), "a");      // encoded surrogate
+    EXPECT_EQ(XmlH::DecodeUTF8(XmlH::EncodeUTF8(s)), s);
+  EXPECT_EQ(XmlH::DecodeUTF8(Units({0xC3, u'A'})), "");
+  EXPECT_EQ(XmlH::DecodeUTF8(Units({u'o', u'k', 0xE6, 0x97})), "ok");     // cut off
+  EXPECT_EQ(XmlH::DecodeUTF8(Units({u'a', 0xC0, 0x80, u'b'})), "a");      // overlong form
+  EXPECT_EQ(XmlH::DecodeUTF8(Units({u'a', 0xED, 0xA0, 0x80})), "a");      // encoded surrogate
 }
 
 TEST(QWJXMLHelper, UrlComponentEncoding)
 {
-  EXPECT_EQ(H::EncodeUTF8URL(U8("a b#é")), "a%20b%23%C3%A9");
-  EXPECT_EQ(H::EncodeUTF8URL(U8("a b#é"), true), "a+b%23%C3%A9");
-  EXPECT_EQ(H::EncodeUTF8URL("x&y=z?/+%~._-"), "x%26y%3Dz%3F%2F%2B%25~._-");
-  EXPECT_EQ(H::EncodeUTF8URL(U8("🎵")), "%F0%9F%8E%B5");
+  EXPECT_EQ(XmlH::EncodeUTF8URL(U8("a b#é")), "a%20b%23%C3%A9");
+  EXPECT_EQ(XmlH::EncodeUTF8URL(U8("a b#é"), true), "a+b%23%C3%A9");
+  EXPECT_EQ(XmlH::EncodeUTF8URL("x&y=z?/+%~._-"), "x%26y%3Dz%3F%2F%2B%25~._-");
+  EXPECT_EQ(XmlH::EncodeUTF8URL(U8("🎵")), "%F0%9F%8E%B5");
 }
 
 TEST(QWJXMLHelper, HtmlAndSearchHelpers)
 {
-  EXPECT_EQ(H::WSToHTMLEx(U8("aé")), "a%E9");
-  EXPECT_EQ(H::WSToHTML(QString("a") + QChar(26) + "b"), "a b");
-  EXPECT_EQ(H::WSToHTML(Units({0xFF, 0xFE, 150, 0x263A})), Units({0xFF, 0xFE}) + "-&#9786;");
-  EXPECT_EQ(H::GetSearchExpression("Hi"), "72,105");
-  EXPECT_EQ(H::ParseSearchExpression("%72,105%"), "%Hi%");
-  EXPECT_EQ(H::ParseSearchExpression(H::GetSearchExpression(U8("🎵x"))), U8("%🎵x%"));
-  EXPECT_EQ(H::ParseSearchExpression(""), "%%");
-  EXPECT_THROW(H::ParseSearchExpression("%7a%"), EConvertError);
+  EXPECT_EQ(XmlH::WSToHTMLEx(U8("aé")), "a%E9");
+  EXPECT_EQ(XmlH::WSToHTML(QString("a") + QChar(26) + "b"), "a b");
+  EXPECT_EQ(XmlH::WSToHTML(Units({0xFF, 0xFE, 150, 0x263A})), Units({0xFF, 0xFE}) + "-&#9786;");
+  EXPECT_EQ(XmlH::GetSearchExpression("Hi"), "72,105");
+  EXPECT_EQ(XmlH::ParseSearchExpression("%72,105%"), "%Hi%");
+  EXPECT_EQ(XmlH::ParseSearchExpression(XmlH::GetSearchExpression(U8("🎵x"))), U8("%🎵x%"));
+  EXPECT_EQ(XmlH::ParseSearchExpression(""), "%%");
+  EXPECT_THROW(XmlH::ParseSearchExpression("%7a%"), EConvertError);
   QStringList html{"<b>bold</b> <A href=x>y</A>", "<i>it</i><a>z</a>"};
-  H::FlattenHTMLDoc(html, true);
+  XmlH::FlattenHTMLDoc(html, true);
   EXPECT_EQ(html, (QStringList{"bold <A href=x>y", "itz"}));
 
   const QString page = htmldocs::MakeHTMLDocWS("<p>x</p>");
@@ -155,7 +155,7 @@ TEST(QWJXMLHelper, HtmlAndSearchHelpers)
   htmldocs::MakeHTMLDoc(frag, file);
   const QByteArray saved = test::ReadAll(file);
   EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF<html>"));
-  EXPECT_EQ(H::ReadUTF8Doc(file), frag.join("\r\n"));
+  EXPECT_EQ(XmlH::ReadUTF8Doc(file), frag.join("\r\n"));
 }
 
 TEST(QWJXMLHelper, ReadUTF8DocByBom)
@@ -166,20 +166,20 @@ TEST(QWJXMLHelper, ReadUTF8DocByBom)
   test::WriteAll(dir + "/c", "caf\xC3\xA9");
   test::WriteAll(dir + "/d", "caf\xE9");
   for (const char *f : {"a", "b", "c", "d"})
-    EXPECT_EQ(H::ReadUTF8Doc(dir + "/" + f), U8("café")) << f;
-  EXPECT_THROW(H::ReadUTF8Doc(dir + "/missing"), EFileError);
+    EXPECT_EQ(XmlH::ReadUTF8Doc(dir + "/" + f), U8("café")) << f;
+  EXPECT_THROW(XmlH::ReadUTF8Doc(dir + "/missing"), EFileError);
 }
 
 TEST(QWJXMLHelper, ByteOrderMarkInsideAValueSurvives)
 {
   // U+FEFF is an ordinary character inside a value; only a file's first character is a byte-order mark.
   const QString value = QString(QChar(0xFEFF));
-  const QString escaped = H::PrepareXMLString(value);
-  EXPECT_EQ(H::UnPrepareXMLString(escaped), value);
+  const QString escaped = XmlH::PrepareXMLString(value);
+  EXPECT_EQ(XmlH::UnPrepareXMLString(escaped), value);
   TxmlParserMS parser;
   auto root = parser.Parse(QStringLiteral("<a v=\"%1\">%1</a>").arg(escaped));
   ASSERT_TRUE(root);
   EXPECT_EQ(root->Value(), value);
   EXPECT_EQ(root->GetAttribute(QStringLiteral("v")), value);
-  EXPECT_EQ(H::DecodeUTF8(H::EncodeUTF8(value)), value);
+  EXPECT_EQ(XmlH::DecodeUTF8(XmlH::EncodeUTF8(value)), value);
 }

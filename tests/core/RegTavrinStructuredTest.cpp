@@ -10,7 +10,7 @@ namespace {
 
 using RegTavrinStructuredTest = test::StoreTest;
 
-QList<int> Items(const TIntegerList &list)
+QList<int> ListItems(const TIntegerList &list)
 {
   QList<int> items;
   for (int i = 0; i < list.Count(); ++i)
@@ -23,10 +23,10 @@ TEST_F(RegTavrinStructuredTest, ToolbarLayouts)
   TRegTavrin store;
   TIntegerList ids, captions;
   store.GetToolbarData(1, ids, captions);
-  EXPECT_EQ(Items(ids), (QList<int>{2, 10, 9999, 1, 9999, 3, 9999, 19, 21}));
-  EXPECT_EQ(Items(captions), (QList<int>{1, 1, 0, 1, 0, 1, 0, 1, 1}));
+  EXPECT_EQ(ListItems(ids), (QList<int>{2, 10, 9999, 1, 9999, 3, 9999, 19, 21}));
+  EXPECT_EQ(ListItems(captions), (QList<int>{1, 1, 0, 1, 0, 1, 0, 1, 1}));
   store.GetToolbarData(5, ids, captions);
-  EXPECT_EQ(Items(ids), QList<int>{});
+  EXPECT_EQ(ListItems(ids), QList<int>{});
   EXPECT_EQ(captions.Count(), 9);
 
   // Empty lists are stored as two empty texts and read back empty.
@@ -47,8 +47,8 @@ TEST_F(RegTavrinStructuredTest, ToolbarLayouts)
   EXPECT_EQ(store.ReadStringDef(TRegTavrin::KeyPath("Preferences"), QStringLiteral("kvx7maintoolbar_6"), "x"),
             QStringLiteral("4;9999"));
   store.GetToolbarData(6, ids, captions);
-  EXPECT_EQ(Items(ids), (QList<int>{4, 9999}));
-  EXPECT_EQ(Items(captions), (QList<int>{1, 0}));
+  EXPECT_EQ(ListItems(ids), (QList<int>{4, 9999}));
+  EXPECT_EQ(ListItems(captions), (QList<int>{1, 0}));
 }
 
 TEST_F(RegTavrinStructuredTest, MusicExplorerLevels)
@@ -61,12 +61,12 @@ TEST_F(RegTavrinStructuredTest, MusicExplorerLevels)
   } defaults[] = {{70, {59, 4, 7}}, {73, {62, 63, 13, 4, 7}}, {142, {143, 43, 7}}, {126, {}}};
   for (const auto &d : defaults) {
     store.GetMusicLibraryNodeContents(d.root, levels);
-    EXPECT_EQ(Items(levels), d.expected) << d.root;
+    EXPECT_EQ(ListItems(levels), d.expected) << d.root;
   }
   // Entries that are not numbers are skipped one by one.
   store.WriteStringValue(TRegTavrin::KeyPath("MusicLibrary"), QStringLiteral("mlroot_70"), QStringLiteral("59;word;7"));
   store.GetMusicLibraryNodeContents(70, levels);
-  EXPECT_EQ(Items(levels), (QList<int>{59, 7}));
+  EXPECT_EQ(ListItems(levels), (QList<int>{59, 7}));
   levels.Add(13);
   store.SetMusicLibraryNodeContents(70, levels);
   EXPECT_EQ(store.ReadStringDef(TRegTavrin::KeyPath("MusicLibrary"), QStringLiteral("mlroot_70"), QString()),

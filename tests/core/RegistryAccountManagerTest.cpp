@@ -10,7 +10,7 @@ namespace tavrin {
 namespace {
 
 const QString Maker = QStringLiteral("\\Software\\Corvalenti Software");
-const QString Prefs = TRegTavrin::KeyPath(QStringLiteral("Preferences"));
+const QString kPrefsKey = TRegTavrin::KeyPath(QStringLiteral("Preferences"));
 const QString PathsKey = TRegTavrin::KeyPath(QStringLiteral("Preferences\\Paths"));
 
 class RegistryAccountManagerTest : public test::StoreTest
@@ -32,7 +32,7 @@ protected:
     TRegistry m(HKEY_LOCAL_MACHINE);
     m.OpenKey(Maker, true);
     m.WriteString(QStringLiteral("InstallDir"), installDir);
-    m.OpenKey(Prefs, true);
+    m.OpenKey(kPrefsKey, true);
     m.WriteString(QStringLiteral("Language File"), FMachineFolder);
     m.WriteInteger(QStringLiteral("Last View"), 5);
     m.WriteExpandString(QStringLiteral("Home"), QStringLiteral("%HOME%"));
@@ -73,14 +73,14 @@ TEST_F(RegistryAccountManagerTest, NewUserGetsTextAndNumbersOnly)
   Install(QStringLiteral("/opt/tavrin"));
   EXPECT_TRUE(TRegistryAccountManager::MainKeyExists());
   EXPECT_TRUE(TRegistryAccountManager::ValidateCurrentAccount());
-  EXPECT_EQ(User(Prefs, QStringLiteral("Language File")), FMachineFolder);
-  EXPECT_EQ(User(Prefs, QStringLiteral("Last View")), QStringLiteral("5"));
-  EXPECT_EQ(User(Prefs, QStringLiteral("Home")), QStringLiteral("%HOME%"));
+  EXPECT_EQ(User(kPrefsKey, QStringLiteral("Language File")), FMachineFolder);
+  EXPECT_EQ(User(kPrefsKey, QStringLiteral("Last View")), QStringLiteral("5"));
+  EXPECT_EQ(User(kPrefsKey, QStringLiteral("Home")), QStringLiteral("%HOME%"));
   TRegistry u;
-  u.OpenKeyReadOnly(Prefs);
+  u.OpenKeyReadOnly(kPrefsKey);
   EXPECT_EQ(u.GetDataType(QStringLiteral("Home")), rdExpandString);
-  EXPECT_EQ(User(Prefs, QStringLiteral("DatabasePassword")), QStringLiteral("<missing>"));
-  EXPECT_EQ(User(Prefs, QStringLiteral("NextUpdateCheck")), QStringLiteral("<missing>"));
+  EXPECT_EQ(User(kPrefsKey, QStringLiteral("DatabasePassword")), QStringLiteral("<missing>"));
+  EXPECT_EQ(User(kPrefsKey, QStringLiteral("NextUpdateCheck")), QStringLiteral("<missing>"));
   EXPECT_EQ(User(PathsKey, QStringLiteral("Other Folder")), FMachineFolder);
   // Only the product key is copied; the maker's key is the user's own.
   EXPECT_EQ(User(Maker, QStringLiteral("InstallDir")), QStringLiteral("<missing>"));
@@ -108,13 +108,13 @@ TEST_F(RegistryAccountManagerTest, WhatTheUserHasStaysUnlessItIsAPathGoneOrMoved
     SetUser(Maker, QStringLiteral("InstallDir"), c.userInstall);
     SetUser(PathsKey, QStringLiteral("Recent Database"), c.recentDatabase);
     SetUser(PathsKey, QStringLiteral("Other Folder"), userFolder); // not a path value: always kept
-    SetUser(Prefs, QStringLiteral("Last View"), QStringLiteral("mine"));
+    SetUser(kPrefsKey, QStringLiteral("Last View"), QStringLiteral("mine"));
     EXPECT_FALSE(TRegistryAccountManager::ValidateCurrentAccount()) << c.what;
     EXPECT_EQ(User(PathsKey, QStringLiteral("Recent Database")), c.machineWins ? FMachineFolder : c.recentDatabase)
         << c.what;
     EXPECT_EQ(User(PathsKey, QStringLiteral("Other Folder")), userFolder) << c.what;
-    EXPECT_EQ(User(Prefs, QStringLiteral("Last View")), QStringLiteral("mine")) << c.what;
-    EXPECT_EQ(User(Prefs, QStringLiteral("Language File")), FMachineFolder) << c.what; // was missing
+    EXPECT_EQ(User(kPrefsKey, QStringLiteral("Last View")), QStringLiteral("mine")) << c.what;
+    EXPECT_EQ(User(kPrefsKey, QStringLiteral("Language File")), FMachineFolder) << c.what; // was missing
   }
 }
 

@@ -59,7 +59,7 @@ protected:
   }
 };
 
-const QString kAwkward = QString::fromUtf8("a&b <c> \"q\" 'x' ]]> @ é 🎵");
+const QString kAwkwardExport = QString::fromUtf8("a&b <c> \"q\" 'x' ]]> @ é 🎵");
 
 TEST_P(DataModuleExportTest, FileDataDocument)
 {
@@ -78,7 +78,7 @@ TEST_P(DataModuleExportTest, FileDataDocument)
       {"custom media is no CD", "/cd", "Track 1", int(ditCustomMedia), 0, "", "/cd", "Track 1", "00:00"},
       {"wave", "/m", "b.wav", int(ditWAVE), 1, "", "/m", "b.wav", "00:01"},
       {"no folder, negative length", "", "x.ogg", 0, -5, "OGG", "N/A", "x.ogg", "00:00"},
-      {"awkward names", "/m/" + kAwkward, kAwkward + ".m4b", 0, 600, "M4A", "/m/" + kAwkward, kAwkward + ".m4b", "10:00"},
+      {"awkward names", "/m/" + kAwkwardExport, kAwkwardExport + ".m4b", 0, 600, "M4A", "/m/" + kAwkwardExport, kAwkwardExport + ".m4b", "10:00"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -100,14 +100,14 @@ TEST_P(DataModuleExportTest, ArtistFragments)
 {
   const int track = AddTrackRow("/m", "a.mp3");
   const int lone = AddTrackRow("/m", "b.mp3");
-  const int first = AddArtistRow(kAwkward), second = AddArtistRow("Émile\x01");
+  const int first = AddArtistRow(kAwkwardExport), second = AddArtistRow("Émile\x01");
   Link(track, second, QString::fromUtf8("Émile\x01"), "feat.", 2);
-  Link(track, first, kAwkward, "<main>", 1);
+  Link(track, first, kAwkwardExport, "<main>", 1);
 
   QStringList res;
-  EXPECT_EQ(FDm->ExportMultipleArtistsToXML(track, nullptr, res), kAwkward);
+  EXPECT_EQ(FDm->ExportMultipleArtistsToXML(track, nullptr, res), kAwkwardExport);
   ASSERT_EQ(res.size(), 1);
-  EXPECT_EQ(XmllintXPath(res[0], "string(/artists/artist[1]/@name)"), kAwkward);
+  EXPECT_EQ(XmllintXPath(res[0], "string(/artists/artist[1]/@name)"), kAwkwardExport);
   EXPECT_EQ(XmllintXPath(res[0], "string(/artists/artist[1]/@function)"), "<main>");
   EXPECT_EQ(XmllintXPath(res[0], "string(/artists/artist[1]/@id)"), QString::number(first));
   // The control character is dropped; the accent is a character reference.
@@ -121,7 +121,7 @@ TEST_P(DataModuleExportTest, ArtistFragments)
   // On a connection of the caller's.
   TConnectionLease own = TDatabaseCommandHelper::CreateConnection(true);
   res.clear();
-  EXPECT_EQ(FDm->ExportMultipleArtistsToXML(track, own.Get(), res), kAwkward);
+  EXPECT_EQ(FDm->ExportMultipleArtistsToXML(track, own.Get(), res), kAwkwardExport);
 }
 
 TEST_P(DataModuleExportTest, ArtistFragmentByArtistText)

@@ -15,7 +15,7 @@
 namespace tavrin::test {
 namespace {
 
-struct TPlaying : INowPlayingRecord
+struct TPictureNowPlaying : INowPlayingRecord
 {
   int ID = -1;
   QString File, SubtrackArtist;
@@ -211,7 +211,7 @@ TEST_P(DataModulePicturesTest, PicturesOfWhatPlays)
   // Nothing registered, or nothing from the database playing.
   EXPECT_EQ(FDm->GetNowPlayingPicture(), noAlbum);
   EXPECT_EQ(FDm->GetActiveArtistPicture(), QString());
-  auto playing = std::make_shared<TPlaying>();
+  auto playing = std::make_shared<TPictureNowPlaying>();
   SetNowPlayingRecord(playing);
   EXPECT_EQ(FDm->GetNowPlayingPicture(), noAlbum);
   EXPECT_EQ(FDm->GetActiveArtistPicture(), QString());

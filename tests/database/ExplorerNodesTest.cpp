@@ -16,9 +16,9 @@ namespace tavrin::test {
 namespace {
 
 using H = TCustomBrowserViewHelper;
-using Ids = std::set<int>;
+using TrackIds = std::set<int>;
 
-TMusicLibraryNode N(TMusicLibraryType type, const QString &caption = QString(), int id = -1,
+TMusicLibraryNode Node(TMusicLibraryType type, const QString &caption = QString(), int id = -1,
                     const QString &sortValue = QString())
 {
   TMusicLibraryNode n;
@@ -52,15 +52,15 @@ TExplorerContext Context(TQueryTestLibrary &lib)
   return c;
 }
 
-Ids Range(int from, int to)
+TrackIds Range(int from, int to)
 {
-  Ids ids;
+  TrackIds ids;
   for (int i = from; i <= to; ++i)
     ids.insert(i);
   return ids;
 }
 
-Ids Join(Ids a, const Ids &b)
+TrackIds Join(TrackIds a, const TrackIds &b)
 {
   a.insert(b.begin(), b.end());
   return a;
@@ -71,7 +71,7 @@ struct TNodeCase
   const char *Name;
   TMusicLibraryChain Chain;
   bool Recursion;
-  std::optional<Ids> Expected;  // nullopt: the node stands for no tracks (empty condition)
+  std::optional<TrackIds> Expected;  // nullopt: the node stands for no tracks (empty condition)
   TSQLCondition Filter = {};
   QList<int> Levels = {};  // the root's levels when not the default
   bool SortOrder = false;
@@ -79,130 +79,130 @@ struct TNodeCase
 
 std::vector<TNodeCase> NodeCases()
 {
-  const auto artistRoot = N(mltArtistRoot);
-  const auto letterB = N(mltArtistFirstLetter, "B");
-  const auto bjork = N(mltArtist, "Björk", 101);
-  const auto aaRoot = N(mltAlbumArtistRoot);
-  const auto va = N(mltAlbumArtist, "VARIOUS ARTISTS");
-  const auto computer = N(mltMyComputerRoot);
-  const auto m = N(mltPath, "/m");
-  const auto folder = [&](const char *name) { return TMusicLibraryChain{computer, m, N(mltPath, name)}; };
-  const auto fileYear = [](int y) { return N(mltFileDateYear, QString::number(y), y); };
-  const auto history = N(mltPlayingHistoryRoot);
-  const auto added = N(mltAddedDateRoot);
+  const auto artistRoot = Node(mltArtistRoot);
+  const auto letterB = Node(mltArtistFirstLetter, "B");
+  const auto bjork = Node(mltArtist, "Björk", 101);
+  const auto aaRoot = Node(mltAlbumArtistRoot);
+  const auto va = Node(mltAlbumArtist, "VARIOUS ARTISTS");
+  const auto computer = Node(mltMyComputerRoot);
+  const auto m = Node(mltPath, "/m");
+  const auto folder = [&](const char *name) { return TMusicLibraryChain{computer, m, Node(mltPath, name)}; };
+  const auto fileYear = [](int y) { return Node(mltFileDateYear, QString::number(y), y); };
+  const auto history = Node(mltPlayingHistoryRoot);
+  const auto added = Node(mltAddedDateRoot);
   const TSQLCondition rating255(QStringLiteral("tblDetail.rating = ?"), {255});
-  const Ids abba = Join({102}, Range(105, 111));
-  const Ids allWithPath = Join(Range(1, 5), Range(100, 111));
+  const TrackIds abba = Join({102}, Range(105, 111));
+  const TrackIds allWithPath = Join(Range(1, 5), Range(100, 111));
   return {
       // Default levels of the artist root: letter, artist, album.
-      {"artist letter B", {artistRoot, letterB}, true, Ids{100, 103, 104}},
+      {"artist letter B", {artistRoot, letterB}, true, TrackIds{100, 103, 104}},
       {"artist letter B without recursion", {artistRoot, letterB}, false, std::nullopt},
-      {"artist letter outside the BMP", {artistRoot, N(mltArtistFirstLetter, "𝄞")}, true, Ids{101}},
-      {"artist letter Ä is not A", {artistRoot, N(mltArtistFirstLetter, "ä")}, true, Ids{4}},
-      {"artist letter A", {artistRoot, N(mltArtistFirstLetter, "A")}, true, Join({5}, abba)},
-      {"artist letter A with a filter", {artistRoot, N(mltArtistFirstLetter, "A")}, true, Ids{106, 111},
+      {"artist letter outside the BMP", {artistRoot, Node(mltArtistFirstLetter, "𝄞")}, true, TrackIds{101}},
+      {"artist letter Ä is not A", {artistRoot, Node(mltArtistFirstLetter, "ä")}, true, TrackIds{4}},
+      {"artist letter A", {artistRoot, Node(mltArtistFirstLetter, "A")}, true, Join({5}, abba)},
+      {"artist letter A with a filter", {artistRoot, Node(mltArtistFirstLetter, "A")}, true, TrackIds{106, 111},
        TSQLCondition(QStringLiteral("tblDetail.title = ?"), {QStringLiteral("SOS")})},
-      {"artist", {artistRoot, letterB, bjork}, true, Ids{100, 103, 104}},
-      {"album leaf", {artistRoot, letterB, bjork, N(mltAlbum, "Solo", 102)}, false, Ids{103}},
-      {"album of the same name", {artistRoot, letterB, bjork, N(mltAlbum, "Solo", 103)}, false, Ids{104}},
-      {"album leaf with a filter", {artistRoot, letterB, bjork, N(mltAlbum, "Hits", 100)}, false, Ids{100}, rating255},
-      {"artist sort-order letter", {artistRoot, N(mltArtistFirstLetter, "C")}, true, Ids{101}, {}, {}, true},
-      {"caption holding SQL", {artistRoot, N(mltArtistFirstLetter, "x' OR 1=1 --")}, true, Ids{}},
+      {"artist", {artistRoot, letterB, bjork}, true, TrackIds{100, 103, 104}},
+      {"album leaf", {artistRoot, letterB, bjork, Node(mltAlbum, "Solo", 102)}, false, TrackIds{103}},
+      {"album of the same name", {artistRoot, letterB, bjork, Node(mltAlbum, "Solo", 103)}, false, TrackIds{104}},
+      {"album leaf with a filter", {artistRoot, letterB, bjork, Node(mltAlbum, "Hits", 100)}, false, TrackIds{100}, rating255},
+      {"artist sort-order letter", {artistRoot, Node(mltArtistFirstLetter, "C")}, true, TrackIds{101}, {}, {}, true},
+      {"caption holding SQL", {artistRoot, Node(mltArtistFirstLetter, "x' OR 1=1 --")}, true, TrackIds{}},
       // Album-artist root with the various-artists node beside the letters.
-      {"various-artists node", {aaRoot, va}, true, Ids{100, 101, 102}},
+      {"various-artists node", {aaRoot, va}, true, TrackIds{100, 101, 102}},
       {"various-artists node without recursion", {aaRoot, va}, false, std::nullopt},
-      {"album below the various-artists node", {aaRoot, va, N(mltAlbum, "Hits", 100)}, false, Ids{100, 101}},
-      {"album artist under a letter", {aaRoot, N(mltAlbumArtistFirstLetter, "B"), N(mltAlbumArtist, "björk")}, true,
-       Ids{103, 104}},
+      {"album below the various-artists node", {aaRoot, va, Node(mltAlbum, "Hits", 100)}, false, TrackIds{100, 101}},
+      {"album artist under a letter", {aaRoot, Node(mltAlbumArtistFirstLetter, "B"), Node(mltAlbumArtist, "björk")}, true,
+       TrackIds{103, 104}},
       // Genre root: category, style, genre (names compared ignoring case, also against tblGenres).
-      {"genre category", {N(mltGenreRoot), N(mltGenreCategory, "guitar music")}, true, Ids{1, 2, 102}},
-      {"genre", {N(mltGenreRoot), N(mltGenreCategory, "Guitar Music"), N(mltGenreStyle, "Hard Rock"), N(mltGenre, "ROCK")},
-       true, Ids{1, 2, 102}},
-      {"recording decade", {N(mltRecYearRoot), N(mltRecYearDecade, "1980's", 1980)}, true, Ids{100, 101, 102}},
-      {"recording year", {N(mltRecYearRoot), N(mltRecYearDecade, "1980's", 1980), N(mltRecYear, "1987", 1987)}, true,
-       Ids{100}},
-      {"rating 10", {N(mltRatingRoot), N(mltRating, "", 10)}, true, Ids{3, 100}},
-      {"rating 1", {N(mltRatingRoot), N(mltRating, "", 1)}, true, Ids{5, 102}},
-      {"quality leaf", {N(mltQualityRoot), N(mltQuality, "Excellent", 5)}, false, Ids{3, 100}},
-      {"library", {N(mltLibraryVolumeRoot), N(mltLibrary, "archive", 2)}, true, Range(100, 111)},
-      {"volume", {N(mltLibraryVolumeRoot), N(mltLibrary, "Archive", 2), N(mltVolume, "usb", 2)}, true, Range(100, 111)},
-      {"added date at midnight", {N(mltUserDefinedRoot), N(mltAddedDate, "", DayNumber(2026, 1, 1))}, true, Ids{101}},
-      {"added date a second before", {N(mltUserDefinedRoot), N(mltAddedDate, "", DayNumber(2025, 12, 31))}, true, Ids{100}},
-      {"has lyrics: no or unknown", {N(mltUserDefinedRoot3), N(mltHasLyrics, "No", 0)}, false,
+      {"genre category", {Node(mltGenreRoot), Node(mltGenreCategory, "guitar music")}, true, TrackIds{1, 2, 102}},
+      {"genre", {Node(mltGenreRoot), Node(mltGenreCategory, "Guitar Music"), Node(mltGenreStyle, "Hard Rock"), Node(mltGenre, "ROCK")},
+       true, TrackIds{1, 2, 102}},
+      {"recording decade", {Node(mltRecYearRoot), Node(mltRecYearDecade, "1980's", 1980)}, true, TrackIds{100, 101, 102}},
+      {"recording year", {Node(mltRecYearRoot), Node(mltRecYearDecade, "1980's", 1980), Node(mltRecYear, "1987", 1987)}, true,
+       TrackIds{100}},
+      {"rating 10", {Node(mltRatingRoot), Node(mltRating, "", 10)}, true, TrackIds{3, 100}},
+      {"rating 1", {Node(mltRatingRoot), Node(mltRating, "", 1)}, true, TrackIds{5, 102}},
+      {"quality leaf", {Node(mltQualityRoot), Node(mltQuality, "Excellent", 5)}, false, TrackIds{3, 100}},
+      {"library", {Node(mltLibraryVolumeRoot), Node(mltLibrary, "archive", 2)}, true, Range(100, 111)},
+      {"volume", {Node(mltLibraryVolumeRoot), Node(mltLibrary, "Archive", 2), Node(mltVolume, "usb", 2)}, true, Range(100, 111)},
+      {"added date at midnight", {Node(mltUserDefinedRoot), Node(mltAddedDate, "", DayNumber(2026, 1, 1))}, true, TrackIds{101}},
+      {"added date a second before", {Node(mltUserDefinedRoot), Node(mltAddedDate, "", DayNumber(2025, 12, 31))}, true, TrackIds{100}},
+      {"has lyrics: no or unknown", {Node(mltUserDefinedRoot3), Node(mltHasLyrics, "No", 0)}, false,
        Join({2, 3, 4, 5}, Range(100, 111)), {}, {mltHasLyrics}},
-      {"has lyrics: yes", {N(mltUserDefinedRoot3), N(mltHasLyrics, "Yes", 1)}, false, Ids{1}, {}, {mltHasLyrics}},
+      {"has lyrics: yes", {Node(mltUserDefinedRoot3), Node(mltHasLyrics, "Yes", 1)}, false, TrackIds{1}, {}, {mltHasLyrics}},
       {"level deeper than the root's list keeps its ancestors' tests",
-       {N(mltUserDefinedRoot3), N(mltHasLyrics, "Yes", 1), N(mltArtist, "x", 1)}, true, Ids{1}, {}, {mltHasLyrics}},
+       {Node(mltUserDefinedRoot3), Node(mltHasLyrics, "Yes", 1), Node(mltArtist, "x", 1)}, true, TrackIds{1}, {}, {mltHasLyrics}},
       // Folders: byte for byte, wildcards and quotes are characters.
-      {"folder and below", folder("rock"), true, Ids{2, 100}},
-      {"folder alone", folder("rock"), false, Ids{2}},
-      {"folder with %", folder("100%"), true, Ids{102}},
-      {"folder with _", folder("a_b"), true, Ids{105}},
-      {"folder with brackets", folder("[x]"), true, Ids{107}},
-      {"folder with quote and backslash", folder("it's\\odd"), true, Ids{104}},
-      {"folder in upper case", {computer, N(mltPath, "/M")}, true, Ids{108}},
-      {"volume root", {computer, N(mltPath, "/")}, true, allWithPath},
+      {"folder and below", folder("rock"), true, TrackIds{2, 100}},
+      {"folder alone", folder("rock"), false, TrackIds{2}},
+      {"folder with %", folder("100%"), true, TrackIds{102}},
+      {"folder with _", folder("a_b"), true, TrackIds{105}},
+      {"folder with brackets", folder("[x]"), true, TrackIds{107}},
+      {"folder with quote and backslash", folder("it's\\odd"), true, TrackIds{104}},
+      {"folder in upper case", {computer, Node(mltPath, "/M")}, true, TrackIds{108}},
+      {"volume root", {computer, Node(mltPath, "/")}, true, allWithPath},
       {"folder /m", {computer, m}, true, Join(Join(Range(1, 5), Range(100, 107)), {111})},
-      {"folder with a filter", folder("rock"), true, Ids{100}, rating255},
-      {"unavailable drive", {N(mltUnavailableItemsRoot), N(mltUnavailableItemsDrive, "USB (/m/rock)")}, true, Ids{2, 100}},
+      {"folder with a filter", folder("rock"), true, TrackIds{100}, rating255},
+      {"unavailable drive", {Node(mltUnavailableItemsRoot), Node(mltUnavailableItemsDrive, "USB (/m/rock)")}, true, TrackIds{2, 100}},
       // Categories: a loop ends.
-      {"category loop", {N(mltUserCategoriesRoot), N(mltCategory, "Loop A", 10)}, true, Ids{100, 101, 102}},
-      {"category alone", {N(mltUserCategoriesRoot), N(mltCategory, "Loop A", 10)}, false, Ids{100}},
-      {"category with a filter", {N(mltUserCategoriesRoot), N(mltCategory, "Favs", 1)}, false, Ids{3}, rating255},
+      {"category loop", {Node(mltUserCategoriesRoot), Node(mltCategory, "Loop A", 10)}, true, TrackIds{100, 101, 102}},
+      {"category alone", {Node(mltUserCategoriesRoot), Node(mltCategory, "Loop A", 10)}, false, TrackIds{100}},
+      {"category with a filter", {Node(mltUserCategoriesRoot), Node(mltCategory, "Favs", 1)}, false, TrackIds{3}, rating255},
       // File dates: unsigned, also from 2044 on.
-      {"file year 2043", {N(mltFileDateRoot), fileYear(2043)}, true, Ids{100}},
-      {"file year 2044", {N(mltFileDateRoot), fileYear(2044)}, true, Ids{101}},
-      {"file year 2100", {N(mltFileDateRoot), fileYear(2100)}, true, Ids{105}},
-      {"file year without recursion", {N(mltFileDateRoot), fileYear(2026)}, false, std::nullopt},
-      {"file month January", {N(mltFileDateRoot), fileYear(2026), N(mltFileDateMonth, "", 1)}, true, Ids{102}},
-      {"file month December", {N(mltFileDateRoot), fileYear(2043), N(mltFileDateMonth, "", 12)}, true, Ids{100}},
-      {"file day", {N(mltFileDateRoot), fileYear(2026), N(mltFileDateMonth, "", 2), N(mltFileDateDay, "", 1)}, false,
-       Ids{103}},
-      {"file day at the year's end", {N(mltFileDateRoot), fileYear(2025), N(mltFileDateMonth, "", 12), N(mltFileDateDay, "", 31)},
-       false, Ids{104}},
+      {"file year 2043", {Node(mltFileDateRoot), fileYear(2043)}, true, TrackIds{100}},
+      {"file year 2044", {Node(mltFileDateRoot), fileYear(2044)}, true, TrackIds{101}},
+      {"file year 2100", {Node(mltFileDateRoot), fileYear(2100)}, true, TrackIds{105}},
+      {"file year without recursion", {Node(mltFileDateRoot), fileYear(2026)}, false, std::nullopt},
+      {"file month January", {Node(mltFileDateRoot), fileYear(2026), Node(mltFileDateMonth, "", 1)}, true, TrackIds{102}},
+      {"file month December", {Node(mltFileDateRoot), fileYear(2043), Node(mltFileDateMonth, "", 12)}, true, TrackIds{100}},
+      {"file day", {Node(mltFileDateRoot), fileYear(2026), Node(mltFileDateMonth, "", 2), Node(mltFileDateDay, "", 1)}, false,
+       TrackIds{103}},
+      {"file day at the year's end", {Node(mltFileDateRoot), fileYear(2025), Node(mltFileDateMonth, "", 12), Node(mltFileDateDay, "", 31)},
+       false, TrackIds{104}},
       // Play history and added dates.
-      {"history year", {history, N(mltPlayingHistoryYear, "", 2026)}, true, Ids{1, 3, 100, 101, 102}},
-      {"history year without recursion", {history, N(mltPlayingHistoryYear, "", 2026)}, false, std::nullopt},
-      {"history month", {history, N(mltPlayingHistoryYear, "", 2026), N(mltPlayingHistoryMonth, "", 1)}, true,
-       Ids{1, 3, 100, 101}},
+      {"history year", {history, Node(mltPlayingHistoryYear, "", 2026)}, true, TrackIds{1, 3, 100, 101, 102}},
+      {"history year without recursion", {history, Node(mltPlayingHistoryYear, "", 2026)}, false, std::nullopt},
+      {"history month", {history, Node(mltPlayingHistoryYear, "", 2026), Node(mltPlayingHistoryMonth, "", 1)}, true,
+       TrackIds{1, 3, 100, 101}},
       {"history day at midnight",
-       {history, N(mltPlayingHistoryYear, "", 2026), N(mltPlayingHistoryMonth, "", 2), N(mltPlayingHistoryDay, "", 1)},
-       false, Ids{102}},
-      {"added year", {added, N(mltAddedDateYear, "", 2026)}, true, Ids{1, 2, 3, 5, 101, 102}},
-      {"added month", {added, N(mltAddedDateYear, "", 2025), N(mltAddedDateMonth, "", 12)}, true, Ids{100}},
-      {"added day", {added, N(mltAddedDateYear, "", 2026), N(mltAddedDateMonth, "", 1), N(mltAddedDateDay, "", 1)},
-       false, Ids{101}},
+       {history, Node(mltPlayingHistoryYear, "", 2026), Node(mltPlayingHistoryMonth, "", 2), Node(mltPlayingHistoryDay, "", 1)},
+       false, TrackIds{102}},
+      {"added year", {added, Node(mltAddedDateYear, "", 2026)}, true, TrackIds{1, 2, 3, 5, 101, 102}},
+      {"added month", {added, Node(mltAddedDateYear, "", 2025), Node(mltAddedDateMonth, "", 12)}, true, TrackIds{100}},
+      {"added day", {added, Node(mltAddedDateYear, "", 2026), Node(mltAddedDateMonth, "", 1), Node(mltAddedDateDay, "", 1)},
+       false, TrackIds{101}},
       // Untagged fields.
-      {"untagged title", {N(mltUntaggedItemsRoot), N(mltUntaggedTitle)}, false, Ids{4}},
-      {"untagged genre", {N(mltUntaggedItemsRoot), N(mltUntaggedGenre)}, false, Ids{4, 5}},
-      {"untagged rating", {N(mltUntaggedItemsRoot), N(mltUntaggedRating)}, false, Join({2, 101, 104}, Range(105, 111))},
-      {"untagged recording year", {N(mltUntaggedItemsRoot), N(mltUntaggedRecYear)}, false, Join({2, 3, 104}, Range(105, 111))},
-      {"untagged rating with a filter", {N(mltUntaggedItemsRoot), N(mltUntaggedRating)}, false, Ids{106, 111},
+      {"untagged title", {Node(mltUntaggedItemsRoot), Node(mltUntaggedTitle)}, false, TrackIds{4}},
+      {"untagged genre", {Node(mltUntaggedItemsRoot), Node(mltUntaggedGenre)}, false, TrackIds{4, 5}},
+      {"untagged rating", {Node(mltUntaggedItemsRoot), Node(mltUntaggedRating)}, false, Join({2, 101, 104}, Range(105, 111))},
+      {"untagged recording year", {Node(mltUntaggedItemsRoot), Node(mltUntaggedRecYear)}, false, Join({2, 3, 104}, Range(105, 111))},
+      {"untagged rating with a filter", {Node(mltUntaggedItemsRoot), Node(mltUntaggedRating)}, false, TrackIds{106, 111},
        TSQLCondition(QStringLiteral("tblDetail.title = ?"), {QStringLiteral("SOS")})},
       // Artist relations.
-      {"relations artist", {N(mltArtistRelationsRoot), N(mltRelationsArtist, "O'Brien", 1)}, true, Ids{1}},
-      {"relations artist without recursion", {N(mltArtistRelationsRoot), N(mltRelationsArtist, "O'Brien", 1)}, false,
+      {"relations artist", {Node(mltArtistRelationsRoot), Node(mltRelationsArtist, "O'Brien", 1)}, true, TrackIds{1}},
+      {"relations artist without recursion", {Node(mltArtistRelationsRoot), Node(mltRelationsArtist, "O'Brien", 1)}, false,
        std::nullopt},
-      {"relations album", {N(mltArtistRelationsRoot), N(mltRelationsArtist, "O'Brien", 1), N(mltRelationsRelatedArtistAlbum, "", 1)},
-       false, Ids{1}},
+      {"relations album", {Node(mltArtistRelationsRoot), Node(mltRelationsArtist, "O'Brien", 1), Node(mltRelationsRelatedArtistAlbum, "", 1)},
+       false, TrackIds{1}},
       // Genres without category.
-      {"genres without category", {N(mltGenreRoot), N(mltUncategorizedGenres)}, true, Ids{3, 100, 101, 104}},
-      {"genre without category", {N(mltGenreRoot), N(mltUncategorizedGenres), N(mltUncategorizedGenresChild, "JAZZ")}, false,
-       Ids{3, 104}},
+      {"genres without category", {Node(mltGenreRoot), Node(mltUncategorizedGenres)}, true, TrackIds{3, 100, 101, 104}},
+      {"genre without category", {Node(mltGenreRoot), Node(mltUncategorizedGenres), Node(mltUncategorizedGenresChild, "JAZZ")}, false,
+       TrackIds{3, 104}},
       // Whole library and favourites.
-      {"entire library with a filter", {N(mltEntireLibrary)}, true, Ids{3, 100}, rating255},
-      {"entire library", {N(mltEntireLibrary)}, true, std::nullopt},
-      {"favourite tracks", {N(mltFavouriteRoot), N(mltFavouriteTracksRoot)}, true, Ids{100, 101}},
-      {"favourite albums", {N(mltFavouriteRoot), N(mltFavouriteAlbumsRoot)}, true, Ids{1, 100, 101, 103, 104}},
-      {"favourite artists", {N(mltFavouriteRoot), N(mltFavouriteArtistsRoot)}, true, Ids{1, 100, 103, 104}},
-      {"favourite track letter", {N(mltFavouriteRoot), N(mltFavouriteTracksRoot), N(mltFavouriteTracksFirstLetter, "z")},
-       true, Ids{100, 101}},
-      {"favourite artist", {N(mltFavouriteRoot), N(mltFavouriteArtistsRoot), N(mltFavouriteArtistsItem, "Björk", 101)},
-       true, Ids{100, 103, 104}},
-      {"favourite album", {N(mltFavouriteRoot), N(mltFavouriteAlbumsRoot), N(mltFavouriteAlbumsItem, "Hits", 100)}, true,
-       Ids{100, 101}},
+      {"entire library with a filter", {Node(mltEntireLibrary)}, true, TrackIds{3, 100}, rating255},
+      {"entire library", {Node(mltEntireLibrary)}, true, std::nullopt},
+      {"favourite tracks", {Node(mltFavouriteRoot), Node(mltFavouriteTracksRoot)}, true, TrackIds{100, 101}},
+      {"favourite albums", {Node(mltFavouriteRoot), Node(mltFavouriteAlbumsRoot)}, true, TrackIds{1, 100, 101, 103, 104}},
+      {"favourite artists", {Node(mltFavouriteRoot), Node(mltFavouriteArtistsRoot)}, true, TrackIds{1, 100, 103, 104}},
+      {"favourite track letter", {Node(mltFavouriteRoot), Node(mltFavouriteTracksRoot), Node(mltFavouriteTracksFirstLetter, "z")},
+       true, TrackIds{100, 101}},
+      {"favourite artist", {Node(mltFavouriteRoot), Node(mltFavouriteArtistsRoot), Node(mltFavouriteArtistsItem, "Björk", 101)},
+       true, TrackIds{100, 103, 104}},
+      {"favourite album", {Node(mltFavouriteRoot), Node(mltFavouriteAlbumsRoot), Node(mltFavouriteAlbumsItem, "Hits", 100)}, true,
+       TrackIds{100, 101}},
       {"root of a customisable list", {artistRoot}, true, std::nullopt},
-      {"duplicates root", {N(mltDuplicatesRoot)}, true, std::nullopt},
+      {"duplicates root", {Node(mltDuplicatesRoot)}, true, std::nullopt},
   };
 }
 
@@ -263,9 +263,9 @@ TEST_P(ExplorerNodes, SelectionRootAsksItsCallback)
   TSQLCondition sub;
   TQueryContentLimiter limiter;
   const TSQLCondition chosen(QStringLiteral("tblDetail.Detail_ID = ?"), {3});
-  EXPECT_EQ(H::GetFileListSQL(Ctx(), {N(mltSelectionRoot)}, {}, force, true, sub, limiter, [&] { return chosen; }),
+  EXPECT_EQ(H::GetFileListSQL(Ctx(), {Node(mltSelectionRoot)}, {}, force, true, sub, limiter, [&] { return chosen; }),
             chosen);
-  EXPECT_TRUE(H::GetFileListSQL(Ctx(), {N(mltSelectionRoot)}, {}, force, true, sub, limiter).IsEmpty());
+  EXPECT_TRUE(H::GetFileListSQL(Ctx(), {Node(mltSelectionRoot)}, {}, force, true, sub, limiter).IsEmpty());
 }
 
 TEST_P(ExplorerNodes, DuplicatesAreCompleteStatements)
@@ -275,16 +275,16 @@ TEST_P(ExplorerNodes, DuplicatesAreCompleteStatements)
     const char *Name;
     int Criterion;
     TSQLCondition Filter;
-    std::optional<Ids> Expected;
+    std::optional<TrackIds> Expected;
   };
   const TCase cases[] = {
-      {"same file", 0, {}, Ids{106, 111}},
-      {"artist and title", 1, {}, Ids{106, 111}},
-      {"artist, title and remix (no remix)", 2, {}, Ids{}},
-      {"title and length (no length)", 4, {}, Ids{}},
-      {"same file with a filter", 0, TSQLCondition(QStringLiteral("tblDetail.Detail_ID <> ?"), {111}), Ids{}},
+      {"same file", 0, {}, TrackIds{106, 111}},
+      {"artist and title", 1, {}, TrackIds{106, 111}},
+      {"artist, title and remix (no remix)", 2, {}, TrackIds{}},
+      {"title and length (no length)", 4, {}, TrackIds{}},
+      {"same file with a filter", 0, TSQLCondition(QStringLiteral("tblDetail.Detail_ID <> ?"), {111}), TrackIds{}},
       {"same file with a filter that keeps both", 0, TSQLCondition(QStringLiteral("tblDetail.title = ?"), {QStringLiteral("SOS")}),
-       Ids{106, 111}},
+       TrackIds{106, 111}},
       {"unknown criterion", 9, {}, std::nullopt},
   };
   for (const TCase &c : cases) {
@@ -292,7 +292,7 @@ TEST_P(ExplorerNodes, DuplicatesAreCompleteStatements)
     bool force = false;
     TSQLCondition sub;
     TQueryContentLimiter limiter;
-    const TSQLCondition sql = H::GetFileListSQL(Ctx(), {N(mltDuplicatesRoot), N(mltDuplicateItem, "", c.Criterion)},
+    const TSQLCondition sql = H::GetFileListSQL(Ctx(), {Node(mltDuplicatesRoot), Node(mltDuplicateItem, "", c.Criterion)},
                                                 c.Filter, force, true, sub, limiter);
     EXPECT_TRUE(force);
     if (!c.Expected) {
@@ -310,7 +310,7 @@ TEST_P(ExplorerNodes, HistoryDeletesRemoveExactlyTheirRows)
   {
     const char *Name;
     TSQLCondition Statement;
-    Ids Removed;
+    TrackIds Removed;
   };
   const TDatabaseType e = FLib->Type();
   const TCase cases[] = {
@@ -321,13 +321,13 @@ TEST_P(ExplorerNodes, HistoryDeletesRemoveExactlyTheirRows)
       {"a year without plays", H::GetTimelineYearQueryDelete(e, 1999), {}},
   };
   const QString all = QStringLiteral("SELECT History_ID FROM tblHistory");
-  const Ids before = FLib->Ids(all);
+  const TrackIds before = FLib->Ids(all);
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
     TAdoTransaction transaction(FLib->Connection());
     FLib->Connection().Execute(c.Statement.SQL, c.Statement.Values);
-    Ids removed;
-    const Ids after = FLib->Ids(all);
+    TrackIds removed;
+    const TrackIds after = FLib->Ids(all);
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::inserter(removed, removed.end()));
     EXPECT_EQ(removed, c.Removed);
   }

@@ -21,7 +21,7 @@ namespace {
 using test::MakeTempDir;
 using test::WriteAll;
 
-void Touch(const QString &path, const QByteArray &data = QByteArrayLiteral("data"))
+void TouchFile(const QString &path, const QByteArray &data = QByteArrayLiteral("data"))
 {
   QDir().mkpath(QFileInfo(path).absolutePath());
   WriteAll(path, data);
@@ -56,20 +56,20 @@ protected:
   {
     Root = new QString(MakeTempDir(QStringLiteral("scan")));
     const QString &r = *Root;
-    Touch(r + "/a.mp3");
-    Touch(r + "/A.mp3");
-    Touch(r + "/b.MP3");
-    Touch(r + "/notes.txt");
-    Touch(r + "/.hidden.mp3");
-    Touch(r + "/empty.mp3", QByteArray());
-    Touch(r + "/noext");
-    Touch(r + "/Album/CD1/01 One.mp3");
-    Touch(r + "/Album/CD2/01 Two.flac");
-    Touch(r + "/Album/cover.jpg");
-    Touch(r + "/Album/Scans/back.JPEG");
-    Touch(r + "/.git/objects/x.mp3");
-    Touch(r + QString::fromUtf8("/Björk – Homogenic/05 Jóga.mp3"));
-    Touch(r + "/50%_off [x]/t.mp3");
+    TouchFile(r + "/a.mp3");
+    TouchFile(r + "/A.mp3");
+    TouchFile(r + "/b.MP3");
+    TouchFile(r + "/notes.txt");
+    TouchFile(r + "/.hidden.mp3");
+    TouchFile(r + "/empty.mp3", QByteArray());
+    TouchFile(r + "/noext");
+    TouchFile(r + "/Album/CD1/01 One.mp3");
+    TouchFile(r + "/Album/CD2/01 Two.flac");
+    TouchFile(r + "/Album/cover.jpg");
+    TouchFile(r + "/Album/Scans/back.JPEG");
+    TouchFile(r + "/.git/objects/x.mp3");
+    TouchFile(r + QString::fromUtf8("/Björk – Homogenic/05 Jóga.mp3"));
+    TouchFile(r + "/50%_off [x]/t.mp3");
     ASSERT_EQ(::mkfifo(QFile::encodeName(r + "/x.mp3").constData(), 0600), 0);
     Link(r + "/Album", r + "/Album/CD1/loop");
     Link(r + "/a.mp3", r + "/link-to-a.mp3");
@@ -143,9 +143,9 @@ TEST_F(ScanTree, AddDirectoriesSelectsWhatFindSelects)
 TEST_F(ScanTree, AFolderIsWalkedDepthFirstAndOnceWhateverLeadsToItTwice)
 {
   const QString r = MakeTempDir(QStringLiteral("twice"));
-  Touch(r + "/a/1.mp3");
-  Touch(r + "/b/2.mp3");
-  Touch(r + "/c.mp3");
+  TouchFile(r + "/a/1.mp3");
+  TouchFile(r + "/b/2.mp3");
+  TouchFile(r + "/c.mp3");
   Link(r + "/a", r + "/b/again");
   Link(r, r + "/b/up");
   TRecursiveScan scan;
@@ -157,8 +157,8 @@ TEST_F(ScanTree, AddSingleDirectoryMatchesWholeMasksAndExtensions)
 {
   const QString r = MakeTempDir(QStringLiteral("single"));
   for (const char *name : {"vis_milk.dll", "VIS_AVS.DLL", "other.dll", "page.htm", "page.html", "sub/vis_x.dll"})
-    Touch(r + "/" + name);
-  Touch(r + "/vis_empty.dll", QByteArray());
+    TouchFile(r + "/" + name);
+  TouchFile(r + "/vis_empty.dll", QByteArray());
   struct Case
   {
     const char *name;
@@ -223,8 +223,8 @@ TEST_F(ScanTree, SizeInKilobytesRoundsUpWholeKibibytes)
   TRecursiveScan scan;
   EXPECT_EQ(scan.SizeInKilobytes(), 0);
   const QString r = MakeTempDir(QStringLiteral("size"));
-  Touch(r + "/a.bin", QByteArray(1024, 'x'));
-  Touch(r + "/b.bin", QByteArray(1, 'x'));
+  TouchFile(r + "/a.bin", QByteArray(1024, 'x'));
+  TouchFile(r + "/b.bin", QByteArray(1, 'x'));
   scan.AddDirectories(r, QStringLiteral("*.bin;"));
   EXPECT_EQ(scan.SizeInKilobytes(), 2);
   QFile::remove(r + "/b.bin");
@@ -234,9 +234,9 @@ TEST_F(ScanTree, SizeInKilobytesRoundsUpWholeKibibytes)
 TEST_F(ScanTree, AnUnreadableFolderAddsNothingAndTheWalkGoesOn)
 {
   const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
-    Touch(folder + "/a/1.mp3");
-    Touch(folder + "/b/2.mp3");
-    Touch(folder + "/c/3.mp3");
+    TouchFile(folder + "/a/1.mp3");
+    TouchFile(folder + "/b/2.mp3");
+    TouchFile(folder + "/c/3.mp3");
     ::chmod(QFile::encodeName(folder + "/b").constData(), 0);
     TRecursiveScan scan;
     scan.AddDirectories(folder, QStringLiteral("*.mp3;"));
@@ -253,8 +253,8 @@ TEST_F(ScanTree, AnUnreadableFolderAddsNothingAndTheWalkGoesOn)
 TEST_F(ScanTree, FoldersAndPathsTheWalkCannotReadAreReportedWithTheirReason)
 {
   const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
-    Touch(folder + "/a/1.mp3");
-    Touch(folder + "/b/2.mp3");
+    TouchFile(folder + "/a/1.mp3");
+    TouchFile(folder + "/b/2.mp3");
     ::chmod(QFile::encodeName(folder + "/b").constData(), 0);
     ::symlink("nowhere.mp3", QFile::encodeName(folder + "/a/dangling.mp3").constData());
     // Made by Python one folder at a time: no path names the deepest ones.

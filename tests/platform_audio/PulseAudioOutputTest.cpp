@@ -59,7 +59,7 @@ protected:
   qint64 FBefore = 0;
 };
 
-struct EndWaiter
+struct OutputEndWaiter
 {
   std::mutex Mutex;
   std::condition_variable Cond;
@@ -86,7 +86,7 @@ TEST_F(PulseAudioOutputTest, WhatWePlayArrivesExact)
   ASSERT_TRUE(output) << error.toStdString();
   {
     TAudioEngine engine(std::move(output), 500);
-    EndWaiter waiter;
+    OutputEndWaiter waiter;
     engine.SetNoticeHandler([&](const TAudioNotice &n) { waiter(n); });
     const auto h = engine.CreateStream(FFile, {}, error);
     ASSERT_NE(h, 0u) << error.toStdString();
@@ -106,7 +106,7 @@ TEST_F(PulseAudioOutputTest, TailAfterAnUnderrunIsHeardAndEnds)
   ASSERT_TRUE(output) << error.toStdString();
   {
     TAudioEngine engine(std::move(output), kBufferMs);
-    EndWaiter waiter;
+    OutputEndWaiter waiter;
     engine.SetNoticeHandler([&](const TAudioNotice &n) { waiter(n); });
     const auto h = engine.CreateStream(FFile, {}, error);
     ASSERT_NE(h, 0u) << error.toStdString();

@@ -17,12 +17,12 @@
 namespace tavrin {
 namespace {
 
-QByteArray Native(const QString &path) { return QFile::encodeName(path); }
+QByteArray NativePath(const QString &path) { return QFile::encodeName(path); }
 
 unsigned ModeOf(const QString &path)
 {
   struct stat st;
-  return ::stat(Native(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+  return ::stat(NativePath(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
 }
 
 // Everything in the folder but the names given.
@@ -57,7 +57,7 @@ TEST(FileReplacerTest, AKilledWriterLeavesTheOldOrTheNewFile)
   const QString dir = test::MakeTempDir();
   const QString path = dir + QStringLiteral("/settings.xml");
   test::WriteAll(path, Version(0));
-  ASSERT_EQ(::chmod(Native(path).constData(), 0640), 0);
+  ASSERT_EQ(::chmod(NativePath(path).constData(), 0640), 0);
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
     const pid_t child = fork();
@@ -81,11 +81,11 @@ TEST(FileReplacerTest, ACleanReplaceKeepsModeOwnerAndAttributesAndLeavesNothingB
   const QString dir = test::MakeTempDir();
   const QString path = dir + QStringLiteral("/song.mp3");
   test::WriteAll(path, "old");
-  ASSERT_EQ(::chmod(Native(path).constData(), 0604), 0);
-  const bool haveXattr = ::setxattr(Native(path).constData(), "user.tavrin.test", "kept", 4, 0) == 0;
+  ASSERT_EQ(::chmod(NativePath(path).constData(), 0604), 0);
+  const bool haveXattr = ::setxattr(NativePath(path).constData(), "user.tavrin.test", "kept", 4, 0) == 0;
   const bool root = ::geteuid() == 0;
   if (root) {
-    ASSERT_EQ(::chown(Native(path).constData(), 4321, 4322), 0);
+    ASSERT_EQ(::chown(NativePath(path).constData(), 4321, 4322), 0);
   }
 
   ReplaceFileContent(path, "new content");
@@ -94,14 +94,14 @@ TEST(FileReplacerTest, ACleanReplaceKeepsModeOwnerAndAttributesAndLeavesNothingB
   EXPECT_EQ(ModeOf(path), 0604u);
   EXPECT_EQ(Others(dir, {QStringLiteral("song.mp3")}), QStringList());
   struct stat st;
-  ASSERT_EQ(::stat(Native(path).constData(), &st), 0);
+  ASSERT_EQ(::stat(NativePath(path).constData(), &st), 0);
   if (root) {
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4322u);
   }
   if (haveXattr) {
     char value[16] = {};
-    EXPECT_EQ(::getxattr(Native(path).constData(), "user.tavrin.test", value, sizeof value), 4);
+    EXPECT_EQ(::getxattr(NativePath(path).constData(), "user.tavrin.test", value, sizeof value), 4);
     EXPECT_STREQ(value, "kept");
   } else {
     std::printf("extended attributes not supported here; that part is not checked\n");
@@ -122,7 +122,7 @@ TEST(FileReplacerTest, NewFilesTakeTheUmaskOrTheModeAskedFor)
   // A mode asked for wins over the original's: a private file stays private.
   const QString hive = dir + QStringLiteral("/user.hive");
   test::WriteAll(hive, "old");
-  ASSERT_EQ(::chmod(Native(hive).constData(), 0666), 0);
+  ASSERT_EQ(::chmod(NativePath(hive).constData(), 0666), 0);
   ReplaceFileContent(hive, "new", {.Mode = 0600});
   EXPECT_EQ(ModeOf(hive), 0600u);
 
@@ -179,10 +179,10 @@ TEST(FileReplacerTest, ALinkKeepsPointingAtTheReplacedFile)
   const QString target = dir + QStringLiteral("/real/file.xml");
   const QString link = dir + QStringLiteral("/link.xml");
   test::WriteAll(target, "old");
-  ASSERT_EQ(::symlink(Native(target).constData(), Native(link).constData()), 0);
+  ASSERT_EQ(::symlink(NativePath(target).constData(), NativePath(link).constData()), 0);
   ReplaceFileContent(link, "new");
   struct stat st;
-  ASSERT_EQ(::lstat(Native(link).constData(), &st), 0);
+  ASSERT_EQ(::lstat(NativePath(link).constData(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(test::ReadAll(target), "new");
   EXPECT_EQ(Others(dir + QStringLiteral("/real"), {QStringLiteral("file.xml")}), QStringList());
@@ -199,7 +199,7 @@ TEST(FileReplacerTest, CreatingNeverReplaces)
 
   // A link there counts as a file, even a dangling one.
   const QString link = dir + QStringLiteral("/dangling.key");
-  ASSERT_EQ(::symlink("nowhere", Native(link).constData()), 0);
+  ASSERT_EQ(::symlink("nowhere", NativePath(link).constData()), 0);
   EXPECT_FALSE(CreateFileContent(link, "x"));
   EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/nowhere")));
   EXPECT_EQ(Others(dir, {QStringLiteral("password.key"), QStringLiteral("dangling.key")}), QStringList());
@@ -212,7 +212,7 @@ TEST(FileReplacerTest, AnUnwritableFolderFailsWithoutTouchingTheFile)
     const QString dir = test::MakeTempDir();
     const QString path = dir + QStringLiteral("/locked.xml");
     test::WriteAll(path, "old");
-    ASSERT_EQ(::chmod(Native(dir).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(NativePath(dir).constData(), 0555), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -227,7 +227,7 @@ TEST(FileReplacerTest, AnUnwritableFolderFailsWithoutTouchingTheFile)
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    ::chmod(Native(dir).constData(), 0755);
+    ::chmod(NativePath(dir).constData(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(test::ReadAll(path), "old");
@@ -236,9 +236,9 @@ TEST(FileReplacerTest, AnUnwritableFolderFailsWithoutTouchingTheFile)
   const QString dir = test::MakeTempDir();
   const QString path = dir + QStringLiteral("/locked.xml");
   test::WriteAll(path, "old");
-  ASSERT_EQ(::chmod(Native(dir).constData(), 0555), 0);
+  ASSERT_EQ(::chmod(NativePath(dir).constData(), 0555), 0);
   EXPECT_THROW(ReplaceFileContent(path, "new"), EFileReplaceError);
-  ::chmod(Native(dir).constData(), 0755);
+  ::chmod(NativePath(dir).constData(), 0755);
   EXPECT_EQ(test::ReadAll(path), "old");
 }
 

@@ -103,7 +103,7 @@ TEST(CheckableFolderModelTest, TheViewTogglesThroughTheModel)
 
 namespace {
 
-void LoadNativeTexts()
+void LoadNativeWindowTexts()
 {
   Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
   ASSERT_FALSE(TTavrinTranslationEngine::GetInstance().ActionDMString(5).isEmpty());
@@ -119,7 +119,7 @@ protected:
   void SetUp() override
   {
     ShellTest::SetUp();
-    LoadNativeTexts();
+    LoadNativeWindowTexts();
   }
 };
 

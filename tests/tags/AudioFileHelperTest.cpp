@@ -14,7 +14,7 @@ using namespace tavrin;
 
 namespace {
 
-QBuffer *Bytes(const QByteArray &data)
+QBuffer *BufferOf(const QByteArray &data)
 {
   static QBuffer buffer;
   buffer.close();
@@ -143,15 +143,15 @@ TEST(AudioFileHelper, SizesAndStreams)
   sink.open(QIODevice::WriteOnly);
   EXPECT_THROW(TQWJAudioFileHelper::WriteSyncSafeInteger(sink, 1u << 28), EQWJAudioFile);
 
-  EXPECT_EQ(TQWJAudioFileHelper::GetID3v2SyncSafeSizeFromStream(*Bytes(QByteArray("\x00\x00\x02\x01", 4))), 257u);
+  EXPECT_EQ(TQWJAudioFileHelper::GetID3v2SyncSafeSizeFromStream(*BufferOf(QByteArray("\x00\x00\x02\x01", 4))), 257u);
   QByteArray raw;
-  EXPECT_EQ(TQWJAudioFileHelper::GetID3v2SizeFromStream(*Bytes("TIT2"), raw), 0x54495432u);
+  EXPECT_EQ(TQWJAudioFileHelper::GetID3v2SizeFromStream(*BufferOf("TIT2"), raw), 0x54495432u);
   EXPECT_EQ(raw, QByteArray("TIT2"));
   // Short data reads as zeros, never beyond the end.
-  EXPECT_EQ(TQWJAudioFileHelper::GetID3v22SizeFromStream(*Bytes(QByteArray("\x01", 1))), 0x010000u);
-  EXPECT_EQ(TQWJAudioFileHelper::GetFixedSizeString(*Bytes("ab"), 4), QStringLiteral("ab") + QChar(0) + QChar(0));
+  EXPECT_EQ(TQWJAudioFileHelper::GetID3v22SizeFromStream(*BufferOf(QByteArray("\x01", 1))), 0x010000u);
+  EXPECT_EQ(TQWJAudioFileHelper::GetFixedSizeString(*BufferOf("ab"), 4), QStringLiteral("ab") + QChar(0) + QChar(0));
 
-  QBuffer *b = Bytes(QByteArray("abc \0def", 8));
+  QBuffer *b = BufferOf(QByteArray("abc \0def", 8));
   EXPECT_EQ(TQWJAudioFileHelper::GetNullTerminatedString(*b), QStringLiteral("abc"));
   EXPECT_EQ(b->pos(), 5);
   EXPECT_EQ(TQWJAudioFileHelper::GetNullTerminatedString(*b), QStringLiteral("def"));
@@ -169,14 +169,14 @@ TEST(AudioFileHelper, FixedSizeUnicodeText)
       {QByteArray("\x41\x00\x42\x00", 4), 0, QString(), 2},
   };
   for (const auto &c : cases) {
-    QBuffer *b = Bytes(c.data);
+    QBuffer *b = BufferOf(c.data);
     EXPECT_EQ(TQWJAudioFileHelper::GetFixedSizeUnicodeString(*b, c.data.size(), c.tagSize), c.text);
     EXPECT_EQ(b->pos(), c.consumed);
   }
-  QBuffer *b = Bytes(QByteArray("\x41\x00\x42\x00\x43", 5));
+  QBuffer *b = BufferOf(QByteArray("\x41\x00\x42\x00\x43", 5));
   EXPECT_EQ(TQWJAudioFileHelper::GetFixedSizeUnicodeString(*b, 5, true, false), QStringLiteral("AB"));
   EXPECT_EQ(b->pos(), 5);
-  EXPECT_TRUE(TQWJAudioFileHelper::IsUnicodeNULL(*Bytes(QByteArray("\xFF\xFE\0\0", 4))));
+  EXPECT_TRUE(TQWJAudioFileHelper::IsUnicodeNULL(*BufferOf(QByteArray("\xFF\xFE\0\0", 4))));
 }
 
 TEST(AudioFileHelper, ReadOnlyFileIsMadeWritableAndRestored)

@@ -60,7 +60,7 @@ std::unique_ptr<TQWJID3v2POPMField> Rating(quint8 ARating)
 }
 
 // A tag holding the frames, with its kind lists built as the reader would.
-std::unique_ptr<TQWJAudioFileID3v2TagClass> MakeTag(TFrames AFrames, TID3v2TagModes AModes = {}, quint32 APadding = 0)
+std::unique_ptr<TQWJAudioFileID3v2TagClass> MakeID3v2Tag(TFrames AFrames, TID3v2TagModes AModes = {}, quint32 APadding = 0)
 {
   auto tag = std::make_unique<TQWJAudioFileID3v2TagClass>();
   for (auto &frame : AFrames)
@@ -157,7 +157,7 @@ TEST(ID3v2Writing, SizesPaddingAndEmptyTags)
     SCOPED_TRACE(c.Name);
     TFrames frames;
     frames.push_back(Text("TIT2", c.Content));
-    auto tag = MakeTag(std::move(frames), {}, c.Padding);
+    auto tag = MakeID3v2Tag(std::move(frames), {}, c.Padding);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     out.write("xy"); // the tag is written where the stream stands
@@ -180,7 +180,7 @@ TEST(ID3v2Writing, SizesPaddingAndEmptyTags)
   }
 
   // A tag without frames writes nothing at all.
-  auto none = MakeTag({}, {}, 2048);
+  auto none = MakeID3v2Tag({}, {}, 2048);
   QBuffer out;
   out.open(QIODevice::WriteOnly);
   none->SaveToStream(out);
@@ -201,7 +201,7 @@ TEST(ID3v2Writing, TagsOf256MiBAreRefusedBeforeAnythingIsWritten)
     frames.push_back(Picture(type, QString(), QByteArray::fromRawData(data.constData(), size - pictureFrame)));
     left -= size;
   }
-  auto tag = MakeTag(std::move(frames), tmSaveID3v24);
+  auto tag = MakeID3v2Tag(std::move(frames), tmSaveID3v24);
   TCountingDevice out;
   EXPECT_THROW(tag->SaveToStream(out), EQWJAudioFile);
   EXPECT_EQ(out.Written, 0);
@@ -233,7 +233,7 @@ TEST(ID3v2Writing, VersionsAndTheirFrameForms)
       frames.push_back(Text(key.toLatin1().constData(), key == QLatin1String("TMCL") || key == QLatin1String("TIPL")
                                                             ? QStringLiteral("a") + QChar(0) + QStringLiteral("b")
                                                             : QStringLiteral("2001")));
-    auto tag = MakeTag(std::move(frames), c.Modes);
+    auto tag = MakeID3v2Tag(std::move(frames), c.Modes);
     const QByteArray bytes = tag->SaveToByteArray();
     EXPECT_EQ(bytes[3], c.Version);
     EXPECT_EQ(bytes[5], 0); // neither unsynchronised nor with an extended header
@@ -273,7 +273,7 @@ TEST(ID3v2Writing, TextEncodingsNeverLoseCharacters)
     lyrics->SetDescription(c.Content);
     lyrics->SetContent(c.Content);
     frames.push_back(std::move(lyrics));
-    auto tag = MakeTag(std::move(frames), c.Unicode ? tmSaveUnicode : TID3v2TagModes());
+    auto tag = MakeID3v2Tag(std::move(frames), c.Unicode ? tmSaveUnicode : TID3v2TagModes());
     Reread back(tag->SaveToByteArray());
     TID3v2TagIterator *it = back.Tag.ID3v2Iterator();
     const auto *title = dynamic_cast<TQWJID3v2TextField *>(back.Tag.FindTextFrame("TIT2"));
@@ -470,7 +470,7 @@ TEST(ID3v2Writing, DerivedFramesBeforeWriting)
     test::SetStoreiTunesTags(c.ITunes);
     TFrames frames;
     c.Fill(frames);
-    auto tag = MakeTag(std::move(frames), c.Modes);
+    auto tag = MakeID3v2Tag(std::move(frames), c.Modes);
     const QByteArray bytes = tag->SaveToByteArray();
     test::SetStoreiTunesTags(false);
     c.Check(Reread(bytes));
@@ -496,7 +496,7 @@ TEST(ID3v2Writing, EditOperations)
     auto counter = std::make_unique<TQWJID3v2PCNTField>(QByteArray("PCNT"), true);
     counter->SetCounter(7);
     frames.push_back(std::move(counter)); // the last frame of the list
-    return MakeTag(std::move(frames), tmSaveID3v24);
+    return MakeID3v2Tag(std::move(frames), tmSaveID3v24);
   };
   const auto keys = [](const TQWJAudioFileID3v2TagClass &ATag) {
     QStringList result;
@@ -573,7 +573,7 @@ TEST(ID3v2Writing, EditOperations)
                                   {"kept at its top", {0xFFFFFFFF, -1}, 0xFFFFFFFF}};
   for (const CounterCase &c : counters) {
     SCOPED_TRACE(c.Name);
-    auto tag = MakeTag({});
+    auto tag = MakeID3v2Tag({});
     for (const qint64 value : c.Calls)
       tag->SetPCNT(value);
     EXPECT_EQ(tag->PCNTValue(), c.Result);

@@ -16,21 +16,21 @@ using namespace tavrin::test;
 
 namespace {
 
-QByteArray Atom(const QByteArray &name, const QByteArray &body)
+QByteArray MakeAtom(const QByteArray &name, const QByteArray &body)
 {
   return Bytes().U32BE(quint32(8 + body.size())).Raw(name).Raw(body).Data;
 }
 
 QByteArray Data(quint32 type, const QByteArray &value)
 {
-  return Atom("data", Bytes().U32BE(type).U32BE(0).Raw(value).Data);
+  return MakeAtom("data", Bytes().U32BE(type).U32BE(0).Raw(value).Data);
 }
 
 // A "meta" atom (at offset 0) holding a handler and the items.
 QByteArray Meta(const QByteArray &items)
 {
-  return Atom("meta", Bytes().U32BE(0).Raw(Atom("hdlr", QByteArray(25, '\0'))).Raw(Atom("ilst", items)).Data +
-                          Atom("free", QByteArray(10, '\0')));
+  return MakeAtom("meta", Bytes().U32BE(0).Raw(MakeAtom("hdlr", QByteArray(25, '\0'))).Raw(MakeAtom("ilst", items)).Data +
+                          MakeAtom("free", QByteArray(10, '\0')));
 }
 
 } // namespace
@@ -79,12 +79,12 @@ TEST(M4ATag, ItemsOfATaggedFileMatchMutagen)
 
 TEST(M4ATag, ItemKindsAndTheirEdgeCases)
 {
-  const QByteArray items = Atom("\xA9nam", Data(1, "First")) + Atom("\xA9nam", Data(1, "Second")) +
-                           Atom("rati", Data(21, Bytes().U16BE(3).Data)) + Atom("gnre", Data(0, Bytes().U16BE(18).Data)) +
-                           Atom("trkn", Data(0, Bytes().U16BE(0).U16BE(40000).U16BE(12).U16BE(0).Data)) +
-                           Atom("cpil", Data(21, "\x01")) +
-                           Atom("covr", Data(14, QByteArray(70, 'p')) + Data(13, QByteArray(80, 'j'))) +
-                           Atom("zzzz", "raw") + Atom("\xA9" "ART", Data(1, "Artist"));
+  const QByteArray items = MakeAtom("\xA9nam", Data(1, "First")) + MakeAtom("\xA9nam", Data(1, "Second")) +
+                           MakeAtom("rati", Data(21, Bytes().U16BE(3).Data)) + MakeAtom("gnre", Data(0, Bytes().U16BE(18).Data)) +
+                           MakeAtom("trkn", Data(0, Bytes().U16BE(0).U16BE(40000).U16BE(12).U16BE(0).Data)) +
+                           MakeAtom("cpil", Data(21, "\x01")) +
+                           MakeAtom("covr", Data(14, QByteArray(70, 'p')) + Data(13, QByteArray(80, 'j'))) +
+                           MakeAtom("zzzz", "raw") + MakeAtom("\xA9" "ART", Data(1, "Artist"));
   auto device = Device(Meta(items));
   TM4ATag tag;
   tag.LoadFromStream(*device, QString(), 8, TSeekOrigin::soBeginning);
@@ -104,7 +104,7 @@ TEST(M4ATag, ItemKindsAndTheirEdgeCases)
   EXPECT_EQ(tag.FreeSize(), 18u);
 
   // An item that claims more than its list ends the list; what came before stays.
-  QByteArray lying = Atom("\xA9nam", Data(1, "Kept")) + Bytes().U32BE(0x10000).Raw("\xA9" "ART").Raw("xx").Data;
+  QByteArray lying = MakeAtom("\xA9nam", Data(1, "Kept")) + Bytes().U32BE(0x10000).Raw("\xA9" "ART").Raw("xx").Data;
   auto bad = Device(Meta(lying));
   TM4ATag cut;
   cut.LoadFromStream(*bad, QString(), 8, TSeekOrigin::soBeginning);
@@ -122,10 +122,10 @@ TEST(M4ATag, SavedItemsReadBackAndSizesAddUp)
   EXPECT_EQ(empty.MetaDataSize(), 54 + 2048);
 
   // Every kind of item, the freeform one first in the list but last in the file.
-  const QByteArray freeform = Atom("mean", QByteArray(4, '\0') + "com.apple.iTunes") +
-                              Atom("name", QByteArray(4, '\0') + "replaygain_track_gain") + Data(1, "-3.10 dB");
-  auto device = Device(Meta(Atom("----", freeform) + Atom("muar", Data(0, "Many")) + Atom("zcf1", Data(0, "Mine")) +
-                            Atom("\xA9nam", Data(1, "Old")) + Atom("zzzz", "raw!")));
+  const QByteArray freeform = MakeAtom("mean", QByteArray(4, '\0') + "com.apple.iTunes") +
+                              MakeAtom("name", QByteArray(4, '\0') + "replaygain_track_gain") + Data(1, "-3.10 dB");
+  auto device = Device(Meta(MakeAtom("----", freeform) + MakeAtom("muar", Data(0, "Many")) + MakeAtom("zcf1", Data(0, "Mine")) +
+                            MakeAtom("\xA9nam", Data(1, "Old")) + MakeAtom("zzzz", "raw!")));
   TM4ATag tag;
   tag.LoadFromStream(*device, QString(), 8, TSeekOrigin::soBeginning);
   tag.PrepareForSave();
@@ -193,15 +193,15 @@ TEST(M4ATag, ChunkOffsetsBehindTheItemsMoveOrTheSaveIsRefused)
     body.U32BE(0).U32BE(quint32(offsets.size()));
     for (quint64 offset : offsets)
       name == "co64" ? body.U64BE(offset) : body.U32BE(quint32(offset));
-    return Atom(name, body.Data);
+    return MakeAtom(name, body.Data);
   };
-  const QByteArray meta = Atom("meta", Bytes().U32BE(0).Raw(Atom("hdlr", QByteArray(25, '\0'))).Raw(Atom("ilst", {})).Data);
+  const QByteArray meta = MakeAtom("meta", Bytes().U32BE(0).Raw(MakeAtom("hdlr", QByteArray(25, '\0'))).Raw(MakeAtom("ilst", {})).Data);
   for (const QByteArray &name : {QByteArray("stco"), QByteArray("co64")}) {
     SCOPED_TRACE(name.toStdString());
-    const QByteArray stbl = Atom("stbl", table(name, {20, 0xFFFFFFF0}));
+    const QByteArray stbl = MakeAtom("stbl", table(name, {20, 0xFFFFFFF0}));
     const QByteArray moov =
-        Atom("moov", Atom("trak", Atom("mdia", Atom("minf", stbl))) + Atom("udta", meta));
-    const QByteArray file = Atom("ftyp", "M4A ") + moov + Atom("mdat", "audio");
+        MakeAtom("moov", MakeAtom("trak", MakeAtom("mdia", MakeAtom("minf", stbl))) + MakeAtom("udta", meta));
+    const QByteArray file = MakeAtom("ftyp", "M4A ") + moov + MakeAtom("mdat", "audio");
     auto device = Device(file);
     TM4AFile m4a;
     m4a.LoadSTCO = true;

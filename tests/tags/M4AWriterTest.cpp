@@ -76,7 +76,7 @@ QJsonObject Probe(const QString &AFile)
   return QJsonDocument::fromJson(out).object();
 }
 
-QJsonObject Mutagen(const QStringList &AFiles)
+QJsonObject MutagenM4A(const QStringList &AFiles)
 {
   QByteArray out, err;
   const int rc = RunProgram(SystemPython(), QStringList{kTools, QStringLiteral("dump")} + AFiles, &out, &err);
@@ -278,7 +278,7 @@ TEST_F(M4AWriter, EveryLayoutKeepsItsAudioAndChaptersThroughGrowingAndShrinkingS
     }
   }
   auto check = [&](const TValues &values) {
-    const QJsonObject dump = Mutagen(files);
+    const QJsonObject dump = MutagenM4A(files);
     const QMap<QString, QByteArray> after = StreamChecksums(files);
     for (size_t i = 0; i < std::size(layouts); ++i) {
       SCOPED_TRACE(layouts[i].Name);
@@ -331,7 +331,7 @@ TEST_F(M4AWriter, FilesWithoutAPlaceForItemsOrWithFragmentsAreRefusedAndLeftAlon
   }
   const QByteArray streams = StreamChecksums({freed})[freed];
   EXPECT_NE(Save(freed, values), TFileEditWay::Unchanged);
-  values.Expect(freed, Mutagen({freed})[freed].toObject(), Probe(freed));
+  values.Expect(freed, MutagenM4A({freed})[freed].toObject(), Probe(freed));
   EXPECT_EQ(StreamChecksums({freed})[freed], streams);
 
   const struct
@@ -423,7 +423,7 @@ t.save(sys.argv[1])
 
   // Every picture of the master, in its frame order, as mutagen sees them.
   const TID3v2TagIterator &frames = *cached.ID3v2Tag().ID3v2Iterator();
-  const QJsonArray covers = Mutagen({file})[file][QStringLiteral("tags")][QStringLiteral("covr")].toArray();
+  const QJsonArray covers = MutagenM4A({file})[file][QStringLiteral("tags")][QStringLiteral("covr")].toArray();
   ASSERT_EQ(covers.size(), 2);
   ASSERT_EQ(frames.APICCount(), 2);
   for (int i = 0; i < 2; ++i) {

@@ -126,7 +126,7 @@ QStringList VorbisCommentList(const QString &APath)
 }
 
 // What mutagen reads: vendor and comments in file order.
-QJsonObject Mutagen(const QString &APath)
+QJsonObject MutagenOgg(const QString &APath)
 {
   QByteArray out, err;
   const int code = RunProgram(SystemPython(),
@@ -160,7 +160,7 @@ TComments ToComments(const QJsonArray &AArray)
   return comments;
 }
 
-QStringList Lines(const TComments &AComments)
+QStringList CommentLines(const TComments &AComments)
 {
   QStringList lines;
   for (const auto &[key, value] : AComments)
@@ -168,7 +168,7 @@ QStringList Lines(const TComments &AComments)
   return lines;
 }
 
-void Save(const QString &APath, const TComments &AComments)
+void SaveOgg(const QString &APath, const TComments &AComments)
 {
   TQWJAudioFileVorbisCommentTag tag;
   for (const auto &[key, value] : AComments)
@@ -283,14 +283,14 @@ TEST_F(OggVorbisWriter, CommentGrowsOverSeveralPagesAndBack)
     const QString path = Copy(source, QStringLiteral("song.ogg"));
     const QByteArray original = ReadAll(path);
     const QByteArray md5 = source == FPlain ? FPlainMd5 : AudioMd5(path);
-    const QString vendor = Mutagen(path)[QStringLiteral("vendor")].toString();
+    const QString vendor = MutagenOgg(path)[QStringLiteral("vendor")].toString();
     const std::vector<TPage> audio = AudioPages(original);
     for (const Case &step : steps) {
       SCOPED_TRACE(step.Label);
       SCOPED_TRACE(source.toStdString());
-      Save(path, step.Comments);
-      EXPECT_EQ(VorbisCommentList(path), Lines(step.Comments));
-      const QJsonObject mutagen = Mutagen(path);
+      SaveOgg(path, step.Comments);
+      EXPECT_EQ(VorbisCommentList(path), CommentLines(step.Comments));
+      const QJsonObject mutagen = MutagenOgg(path);
       EXPECT_EQ(mutagen[QStringLiteral("vendor")].toString(), vendor);
       EXPECT_EQ(ToComments(mutagen[QStringLiteral("tags")].toArray()), step.Comments);
       if (source != chained)
@@ -334,7 +334,7 @@ TEST_F(OggVorbisWriter, SecondSaveLeavesTheFileAlone)
 {
   const QString path = Copy(FPlain, QStringLiteral("again.ogg"));
   const TComments comments = {{"TITLE", "T\u00EDtulo"}, {"ARTIST", "A"}, {"ARTIST", "B"}, {"DATE", "2001"}};
-  Save(path, comments);
+  SaveOgg(path, comments);
   QByteArray out;
   ASSERT_EQ(RunProgram(QStringLiteral("ffprobe"),
                        {"-v", "error", "-show_entries", "stream_tags", "-of", "json", path}, &out),
@@ -348,7 +348,7 @@ TEST_F(OggVorbisWriter, SecondSaveLeavesTheFileAlone)
   const QByteArray first = ReadAll(path);
   struct stat before {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-  Save(path, comments);
+  SaveOgg(path, comments);
   TQWJAudioFileVorbisCommentTag unchanged;
   unchanged.LoadVorbisTagsFromOggFile(path);
   TQWJAudioFileOGGVorbisFile().SaveTag(path, unchanged, true);
@@ -392,7 +392,7 @@ TEST_F(OggVorbisWriter, LeadingID3v2TagStaysInFront)
   const QByteArray before = ReadAll(path);
   const qint64 tagSize = before.indexOf("OggS");
   ASSERT_GT(tagSize, 10);
-  Save(path, {{"TITLE", QString(100000, QLatin1Char('t'))}});
+  SaveOgg(path, {{"TITLE", QString(100000, QLatin1Char('t'))}});
   const QByteArray after = ReadAll(path);
   EXPECT_EQ(after.left(tagSize), before.left(tagSize));
   const QString bare = FDir + QStringLiteral("/bare.ogg");
@@ -439,7 +439,7 @@ TEST_F(OggVorbisWriter, FilesWithoutACommentHeaderAreRefused)
     SCOPED_TRACE(c.Label);
     const QString path = Copy(FPlain, QStringLiteral("refused.ogg"));
     WriteAll(path, c.Data);
-    EXPECT_THROW(Save(path, {{"TITLE", "x"}}), Exception);
+    EXPECT_THROW(SaveOgg(path, {{"TITLE", "x"}}), Exception);
     EXPECT_THROW(TRemoveOggVorbisTagsHelper::DeleteOggVorbisTags(path), Exception);
     EXPECT_EQ(ReadAll(path), c.Data);
   }
@@ -464,7 +464,7 @@ TEST_F(OggVorbisWriter, RemovingTheComments)
     const QString path = Copy(FPlain, QStringLiteral("remove.ogg"));
     TRemoveOggVorbisTagsHelper::DeleteOggVorbisTags(path, c.PreserveReplayGain);
     EXPECT_EQ(VorbisCommentList(path), c.Left);
-    EXPECT_EQ(Mutagen(path)[QStringLiteral("vendor")], Mutagen(FPlain)[QStringLiteral("vendor")]);
+    EXPECT_EQ(MutagenOgg(path)[QStringLiteral("vendor")], MutagenOgg(FPlain)[QStringLiteral("vendor")]);
     ExpectOgginfoClean(path);
     EXPECT_EQ(AudioMd5(path), FPlainMd5);
   }
@@ -521,7 +521,7 @@ TEST_F(OggVorbisWriter, MasterCacheIsWrittenIntoTheComment)
     written.sort();
     EXPECT_EQ(written, (QStringList{"ALBUM=Master \u00C1lbum", "ARTIST=Master Artist", "MYFIELD=first",
                                     "MYFIELD=second", "REPLAYGAIN_TRACK_GAIN=-3.00 dB", "TITLE=Master Title"}));
-    EXPECT_EQ(Mutagen(path)[QStringLiteral("vendor")], Mutagen(FPlain)[QStringLiteral("vendor")]);
+    EXPECT_EQ(MutagenOgg(path)[QStringLiteral("vendor")], MutagenOgg(FPlain)[QStringLiteral("vendor")]);
     ExpectOgginfoClean(path);
   }
 }
@@ -572,7 +572,7 @@ TEST_F(OggVorbisWriter, KilledSavesLeaveTheOldOrTheNewComment)
   }
   EXPECT_EQ(kills, 200);
   // One more save clears what the last kill left; the file is then alone in its folder.
-  Save(path, {{"TITLE", "final"}});
+  SaveOgg(path, {{"TITLE", "final"}});
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("killed.ogg")});
   EXPECT_EQ(VorbisCommentList(path), QStringList{QStringLiteral("TITLE=final")});
   ExpectOgginfoClean(path);

@@ -76,7 +76,7 @@ void Clear(const QString &AFile, int AKinds)
                            AKinds & kVorbis, false, false, false, AKinds & kKeepGain);
 }
 
-std::string Text(const QJsonValue &AValue)
+std::string JsonText(const QJsonValue &AValue)
 {
   return QJsonDocument(QJsonArray{AValue}).toJson(QJsonDocument::Compact).toStdString();
 }
@@ -165,16 +165,16 @@ TEST_F(TagRemoval, TheChosenKindsGoAndTheRestStays)
       SCOPED_TRACE(kind.key().toStdString());
       const QJsonValue now = is[kind.key()];
       if (!c.Gone.contains(kind.key())) {
-        EXPECT_EQ(Text(now), Text(kind.value()));
+        EXPECT_EQ(JsonText(now), JsonText(kind.value()));
       } else if (kind.key() == QLatin1String("vorbis")) {
         // The vendor stays; pictures go with the comments unless the gain values are kept.
         QJsonObject expected = kind.value().toObject();
         expected[QStringLiteral("comments")] = QJsonArray::fromStringList(c.VorbisLeft);
         if (expected.contains(QStringLiteral("pictures")) && c.VorbisLeft.isEmpty())
           expected[QStringLiteral("pictures")] = 0;
-        EXPECT_EQ(Text(now), Text(expected));
+        EXPECT_EQ(JsonText(now), JsonText(expected));
       } else {
-        EXPECT_TRUE(now.isNull() || now.toArray().isEmpty()) << Text(now);
+        EXPECT_TRUE(now.isNull() || now.toArray().isEmpty()) << JsonText(now);
       }
     }
     const QJsonArray probe = is[QStringLiteral("probe")].toArray();

@@ -17,17 +17,17 @@ using namespace tavrin::test;
 
 namespace {
 
-const char *const kScript = TAVRIN_SOURCE_DIR "/tests/tags/asf_fixture.py";
+const char *const kFixtureScript = TAVRIN_SOURCE_DIR "/tests/tags/asf_fixture.py";
 
 
 QJsonObject MutagenTags(const QString &APath)
 {
   QByteArray out;
-  RunProgram(SystemPython(), {QString::fromLatin1(kScript), QStringLiteral("dump"), APath}, &out);
+  RunProgram(SystemPython(), {QString::fromLatin1(kFixtureScript), QStringLiteral("dump"), APath}, &out);
   return QJsonDocument::fromJson(out).object()[QStringLiteral("tags")].toObject();
 }
 
-QString Text(const QJsonObject &ATags, const char *AName)
+QString TagText(const QJsonObject &ATags, const char *AName)
 {
   const QJsonArray values = ATags[QLatin1String(AName)].toArray();
   return values.isEmpty() ? QStringLiteral("<none>") : values[0].toArray()[1].toString();
@@ -69,7 +69,7 @@ TEST(WMACacheWriter, MasterCacheReplacesTheAttributesAndPictures)
   for (const Row &row : rows) {
     SCOPED_TRACE(row.Label);
     const QString wma = dir + QLatin1Char('/') + QLatin1String(row.Fixture) + QStringLiteral(".wma");
-    ASSERT_EQ(RunProgram(SystemPython(), {QString::fromLatin1(kScript), QStringLiteral("make"), wma,
+    ASSERT_EQ(RunProgram(SystemPython(), {QString::fromLatin1(kFixtureScript), QStringLiteral("make"), wma,
                                           QLatin1String(row.Fixture)}),
               0);
     const QString master = wma + QStringLiteral(".ID32");
@@ -97,22 +97,22 @@ TEST(WMACacheWriter, MasterCacheReplacesTheAttributesAndPictures)
     ASSERT_EQ(pictures.size(), row.Pictures);
     ASSERT_EQ(facade.ASFTag().Iterator()->APICCount(), row.Pictures);
     if (row.Pictures == 0) {
-      EXPECT_EQ(Text(tags, "Title"), QStringLiteral("Only Title"));
+      EXPECT_EQ(TagText(tags, "Title"), QStringLiteral("Only Title"));
       EXPECT_EQ(facade.Title(), QStringLiteral("Only Title"));
       for (const char *gone : {"Author", "WM/AlbumTitle", "WM/Genre"})
-        EXPECT_EQ(Text(tags, gone), QStringLiteral("<none>")) << gone;
+        EXPECT_EQ(TagText(tags, gone), QStringLiteral("<none>")) << gone;
       continue;
     }
-    EXPECT_EQ(Text(tags, "Title"), QStringLiteral("Master Title"));
-    EXPECT_EQ(Text(tags, "Author"), QStringLiteral("Master Artist"));
-    EXPECT_EQ(Text(tags, "WM/AlbumTitle"), QStringLiteral("Master Album"));
-    EXPECT_EQ(Text(tags, "WM/Genre"), QStringLiteral("Jazz"));
+    EXPECT_EQ(TagText(tags, "Title"), QStringLiteral("Master Title"));
+    EXPECT_EQ(TagText(tags, "Author"), QStringLiteral("Master Artist"));
+    EXPECT_EQ(TagText(tags, "WM/AlbumTitle"), QStringLiteral("Master Album"));
+    EXPECT_EQ(TagText(tags, "WM/Genre"), QStringLiteral("Jazz"));
     EXPECT_EQ(tags[QStringLiteral("WM/Genre")].toArray().size(), 1);
-    EXPECT_EQ(Text(tags, "WM/Composer"), QStringLiteral("Composer"));
-    EXPECT_TRUE(Text(tags, "WM/TrackNumber").startsWith(QLatin1Char('3'))) << Text(tags, "WM/TrackNumber").toStdString();
-    EXPECT_EQ(Text(tags, "Z9/ReleaseYear"), Text(tags, "WM/Year"));
-    EXPECT_TRUE(Text(tags, "WM/Year").startsWith(QStringLiteral("2004"))) << Text(tags, "WM/Year").toStdString();
-    EXPECT_EQ(Text(tags, "WM/Track"), QStringLiteral("<none>"));
+    EXPECT_EQ(TagText(tags, "WM/Composer"), QStringLiteral("Composer"));
+    EXPECT_TRUE(TagText(tags, "WM/TrackNumber").startsWith(QLatin1Char('3'))) << TagText(tags, "WM/TrackNumber").toStdString();
+    EXPECT_EQ(TagText(tags, "Z9/ReleaseYear"), TagText(tags, "WM/Year"));
+    EXPECT_TRUE(TagText(tags, "WM/Year").startsWith(QStringLiteral("2004"))) << TagText(tags, "WM/Year").toStdString();
+    EXPECT_EQ(TagText(tags, "WM/Track"), QStringLiteral("<none>"));
     // Both pictures, in the master's order (the big one puts both into the Metadata Library).
     EXPECT_EQ(QByteArray::fromHex(pictures[0].toArray()[1].toString().toLatin1()).right(front.size()), front);
     EXPECT_EQ(QByteArray::fromHex(pictures[1].toArray()[1].toString().toLatin1()).right(back.size()), back);

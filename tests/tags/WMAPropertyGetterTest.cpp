@@ -15,7 +15,7 @@ struct Attribute
   qint32 Number;
 };
 
-std::unique_ptr<TQWJAudioFileASFTag> Tag(const QList<Attribute> &attributes)
+std::unique_ptr<TQWJAudioFileASFTag> AsfTag(const QList<Attribute> &attributes)
 {
   TWMAManagerManaged manager;
   for (const Attribute &a : attributes) {
@@ -53,14 +53,14 @@ TEST(WMAPropertyGetter, NumbersTextsAndTheirFallbacks)
       {"year as text", {{"WM/Year", wmaString, QStringLiteral("2004"), 0}}, -1, -1, 0, 2004},
   };
   for (const Case &c : cases) {
-    auto tag = Tag(c.Attributes);
+    auto tag = AsfTag(c.Attributes);
     TQWJAudioFileAbstractPropertyGetter &g = *tag->PropertyGetter();
     EXPECT_EQ(g.GetCurrentTrack(), c.Track) << c.Label;
     EXPECT_EQ(g.GetTotalTrack(), c.Total) << c.Label;
     EXPECT_EQ(g.GetRating(), c.Rating) << c.Label;
     EXPECT_EQ(g.GetReleaseDate().Year, c.Year) << c.Label;
   }
-  auto tag = Tag({{"WM/AlbumArtist", wmaString, QString(), 0},
+  auto tag = AsfTag({{"WM/AlbumArtist", wmaString, QString(), 0},
                   {"Z9/AlbumArtist", wmaString, QStringLiteral("Band"), 0},
                   {"Is_Protected", wmaBool, {}, 1},
                   {"Title", wmaDWord, {}, 5}});

@@ -37,7 +37,7 @@ QJsonObject Dump(const QString &path)
 }
 
 // The decoded audio's checksum: tags must never change what plays.
-QByteArray AudioMd5(const QString &path)
+QByteArray WmaAudioMd5(const QString &path)
 {
   QByteArray out;
   RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
@@ -102,7 +102,7 @@ QByteArray RandomBytes(qsizetype size, quint32 seed)
   return data;
 }
 
-std::unique_ptr<TQWJID3v2AttachedPictureField> Picture(int type, const QByteArray &mime, const QString &description,
+std::unique_ptr<TQWJID3v2AttachedPictureField> WmaPicture(int type, const QByteArray &mime, const QString &description,
                                                        const QByteArray &data)
 {
   auto picture = std::make_unique<TQWJID3v2AttachedPictureField>(QByteArray("APIC"), true);
@@ -117,7 +117,7 @@ quint32 GetCount(const QByteArray &header) { return qFromLittleEndian<quint32>(h
 
 using TEdit = std::function<void(TWMAManagerManaged &)>;
 
-TFileEditWay Save(const QString &path, const TEdit &edit)
+TFileEditWay SaveWma(const QString &path, const TEdit &edit)
 {
   TWMAManagerManaged manager;
   EXPECT_TRUE(manager.ReadFile(path));
@@ -202,8 +202,8 @@ TEST_F(WMAWriter, LayoutsReadBackAndSecondSaveIsByteIdentical)
       {"header grown by a 200 KB picture and long lyrics", "tagged",
        [&](TWMAManagerManaged &m) {
          m.ClearAPIC();
-         m.AddPictureFromAPIC(*Picture(3, "image/png", QStringLiteral("Front"), bigPicture));
-         m.AddPictureFromAPIC(*Picture(4, "image/jpeg", QStringLiteral("Back"), QByteArray(100, 'j')));
+         m.AddPictureFromAPIC(*WmaPicture(3, "image/png", QStringLiteral("Front"), bigPicture));
+         m.AddPictureFromAPIC(*WmaPicture(4, "image/jpeg", QStringLiteral("Back"), QByteArray(100, 'j')));
          m.UpdateItem(QStringLiteral("WM/Lyrics"), longLyrics);
        },
        TFileEditWay::Rewrite,
@@ -248,14 +248,14 @@ TEST_F(WMAWriter, LayoutsReadBackAndSecondSaveIsByteIdentical)
     SCOPED_TRACE(c.Label);
     const QString path = Copy(QString::fromLatin1(c.Fixture));
     const QJsonObject before = Dump(path);
-    const QByteArray audio = AudioMd5(path);
+    const QByteArray audio = WmaAudioMd5(path);
     ASSERT_FALSE(audio.isEmpty());
     const qint64 oldSize = QFileInfo(path).size();
 
-    EXPECT_EQ(Save(path, c.Edit), c.Way);
+    EXPECT_EQ(SaveWma(path, c.Edit), c.Way);
     const QJsonObject after = Dump(path);
     c.Check(before, after);
-    EXPECT_EQ(AudioMd5(path), audio);
+    EXPECT_EQ(WmaAudioMd5(path), audio);
     const QJsonObject header = after[QStringLiteral("header")].toObject();
     if (c.Way == TFileEditWay::InPlace)
       EXPECT_EQ(QFileInfo(path).size(), oldSize);
@@ -277,8 +277,8 @@ TEST_F(WMAWriter, LayoutsReadBackAndSecondSaveIsByteIdentical)
 
     // The same edit again, and a save of what the file holds: nothing changes.
     const QByteArray saved = ReadAll(path);
-    EXPECT_EQ(Save(path, c.Edit), TFileEditWay::Unchanged);
-    EXPECT_EQ(Save(path, [](TWMAManagerManaged &) {}), TFileEditWay::Unchanged);
+    EXPECT_EQ(SaveWma(path, c.Edit), TFileEditWay::Unchanged);
+    EXPECT_EQ(SaveWma(path, [](TWMAManagerManaged &) {}), TFileEditWay::Unchanged);
     EXPECT_EQ(ReadAll(path), saved);
   }
 }
@@ -288,7 +288,7 @@ TEST_F(WMAWriter, LayoutsReadBackAndSecondSaveIsByteIdentical)
 TEST_F(WMAWriter, ListRulesReachTheFile)
 {
   const QString path = Copy(QStringLiteral("legacy"));
-  EXPECT_NE(Save(path, [](TWMAManagerManaged &) {}), TFileEditWay::Unchanged);
+  EXPECT_NE(SaveWma(path, [](TWMAManagerManaged &) {}), TFileEditWay::Unchanged);
   QJsonObject after = Dump(path);
   EXPECT_EQ(Values(after, QStringLiteral("WM/TrackNumber")), QStringList{QStringLiteral("text:7")});
   EXPECT_TRUE(Values(after, QStringLiteral("WM/Track")).isEmpty());
@@ -298,7 +298,7 @@ TEST_F(WMAWriter, ListRulesReachTheFile)
   EXPECT_EQ(Values(after, QStringLiteral("Is_Protected")), QStringList{QStringLiteral("bool:false")});
 
   // A date into a numeric year becomes a text; both genres set alike are stored once.
-  EXPECT_NE(Save(path,
+  EXPECT_NE(SaveWma(path,
                  [](TWMAManagerManaged &m) {
                    m.UpdateItem(QStringLiteral("WM/Year"), QStringLiteral("2001"));
                    m.UpdateItem(QStringLiteral("wm/genre"), QStringLiteral("Jazz"));
@@ -451,9 +451,9 @@ TEST_F(WMAWriter, KilledSavesLeaveTheOldOrTheNewAttributes)
   };
   QHash<QString, QByteArray> decoded;
   for (const QString &file : loop.Files)
-    decoded[file] = AudioMd5(file);
+    decoded[file] = WmaAudioMd5(file);
   loop.Finally = [&decoded](const QString &path) {
-    return AudioMd5(path) == decoded[path] ? QString() : QStringLiteral("ffmpeg decodes other audio");
+    return WmaAudioMd5(path) == decoded[path] ? QString() : QStringLiteral("ffmpeg decodes other audio");
   };
   const TKillLoopResult result = RunKillLoop(loop);
   EXPECT_EQ(result.Failures, QStringList());

@@ -28,12 +28,12 @@ QByteArray U32LE(quint32 v)
   return QByteArray(b, 4);
 }
 
-QByteArray Chunk(const QByteArray &AId, const QByteArray &AData)
+QByteArray WavChunk(const QByteArray &AId, const QByteArray &AData)
 {
   return AId + U32LE(quint32(AData.size())) + AData + (AData.size() % 2 ? QByteArray(1, '\0') : QByteArray());
 }
 
-QByteArray Riff(const QByteArrayList &AChunks)
+QByteArray WavRiff(const QByteArrayList &AChunks)
 {
   const QByteArray body = "WAVE" + AChunks.join();
   return "RIFF" + U32LE(quint32(body.size())) + body;
@@ -42,7 +42,7 @@ QByteArray Riff(const QByteArrayList &AChunks)
 // An INFO list of one title item.
 QByteArray InfoList(const QByteArray &ATitle)
 {
-  return Chunk("LIST", "INFO" + Chunk("INAM", ATitle + '\0'));
+  return WavChunk("LIST", "INFO" + WavChunk("INAM", ATitle + '\0'));
 }
 
 struct TChunkView
@@ -80,7 +80,7 @@ QByteArray DataOf(const QByteArray &AFile)
   return {};
 }
 
-std::unique_ptr<TQWJWavTag> MakeTag(const QString &ATitle, const QString &AArtist)
+std::unique_ptr<TQWJWavTag> MakeWavTag(const QString &ATitle, const QString &AArtist)
 {
   auto tag = std::make_unique<TQWJWavTag>();
   tag->SetContentByKey("INAM", ATitle);
@@ -89,7 +89,7 @@ std::unique_ptr<TQWJWavTag> MakeTag(const QString &ATitle, const QString &AArtis
   return tag;
 }
 
-QJsonObject FfprobeTags(const QString &APath)
+QJsonObject WavFfprobeTags(const QString &APath)
 {
   QByteArray out;
   RunProgram(QStringLiteral("ffprobe"),
@@ -169,15 +169,15 @@ TEST_F(WavWriterTest, LayoutsKeepEveryOtherChunkAndReadBackInFfprobe)
   const std::vector<Row> rows = {
       {"LIST before data, as ffmpeg writes it", Source(QStringLiteral("listfirst.wav")),
        {"fmt ", "LIST:INFO", "data"}},
-      {"LIST after data", Riff({Chunk("fmt ", fmt), Chunk("data", data), InfoList("Old")}),
+      {"LIST after data", WavRiff({WavChunk("fmt ", fmt), WavChunk("data", data), InfoList("Old")}),
        {"fmt ", "data", "LIST:INFO"}},
-      {"odd data chunk and its pad byte", Riff({Chunk("fmt ", oddFmt), Chunk("data", oddData), InfoList("Old")}),
+      {"odd data chunk and its pad byte", WavRiff({WavChunk("fmt ", oddFmt), WavChunk("data", oddData), InfoList("Old")}),
        {"fmt ", "data", "LIST:INFO"}},
       {"no LIST yet", plain, {"fmt ", "data", "LIST:INFO"}},
       {"an id3 chunk stays", ReadAll(withId3), {"fmt ", "data", "id3 ", "LIST:INFO"}},
-      {"two INFO lists become one", Riff({Chunk("fmt ", fmt), InfoList("First"), Chunk("data", data), InfoList("Last")}),
+      {"two INFO lists become one", WavRiff({WavChunk("fmt ", fmt), InfoList("First"), WavChunk("data", data), InfoList("Last")}),
        {"fmt ", "data", "LIST:INFO"}},
-      {"another LIST stays", Riff({Chunk("fmt ", fmt), Chunk("LIST", "adtlxyz"), Chunk("data", data)}),
+      {"another LIST stays", WavRiff({WavChunk("fmt ", fmt), WavChunk("LIST", "adtlxyz"), WavChunk("data", data)}),
        {"fmt ", "LIST:adtl", "data", "LIST:INFO"}},
   };
   for (const Row &row : rows) {
@@ -190,7 +190,7 @@ TEST_F(WavWriterTest, LayoutsKeepEveryOtherChunkAndReadBackInFfprobe)
       if (!(chunk.Id == "LIST" && chunk.Data.startsWith("INFO")))
         others << chunk.Id + chunk.Data;
 
-    auto tag = MakeTag(QStringLiteral("Title A"), QStringLiteral("Art\u00efst"));
+    auto tag = MakeWavTag(QStringLiteral("Title A"), QStringLiteral("Art\u00efst"));
     TQWJWAVFile wav;
     EXPECT_EQ(wav.SaveTag(path, *tag, false), TFileEditWay::Rewrite);
 
@@ -203,16 +203,16 @@ TEST_F(WavWriterTest, LayoutsKeepEveryOtherChunkAndReadBackInFfprobe)
         kept << chunk.Id + chunk.Data;
     EXPECT_EQ(kept, others);
     EXPECT_EQ(FfmpegAudioMd5(path), audio);
-    const QJsonObject tags = FfprobeTags(path);
+    const QJsonObject tags = WavFfprobeTags(path);
     EXPECT_EQ(tags[QStringLiteral("title")].toString(), QStringLiteral("Title A"));
     EXPECT_EQ(tags[QStringLiteral("artist")].toString(), QStringLiteral("Art\u00efst"));
     EXPECT_EQ(tags[QStringLiteral("album")].toString(), QStringLiteral("Alb\u00fcm"));
 
     // The same values again change nothing; values of the same size go in place.
-    EXPECT_EQ(wav.SaveTag(path, *MakeTag(QStringLiteral("Title A"), QStringLiteral("Art\u00efst")), false),
+    EXPECT_EQ(wav.SaveTag(path, *MakeWavTag(QStringLiteral("Title A"), QStringLiteral("Art\u00efst")), false),
               TFileEditWay::Unchanged);
     EXPECT_EQ(ReadAll(path), saved);
-    EXPECT_EQ(wav.SaveTag(path, *MakeTag(QStringLiteral("Title B"), QStringLiteral("Art\u00efst")), false),
+    EXPECT_EQ(wav.SaveTag(path, *MakeWavTag(QStringLiteral("Title B"), QStringLiteral("Art\u00efst")), false),
               TFileEditWay::InPlace);
     const QByteArray inPlace = ReadAll(path);
     EXPECT_EQ(inPlace.size(), saved.size());
@@ -243,7 +243,7 @@ TEST_F(WavWriterTest, AFileWhoseRiffSizeEndsBeforeItsAudioIsNotWritten)
   QByteArray cut = plain.left(plain.size() - 10);                         // the data chunk runs past the end
   const std::pair<const char *, QByteArray> cases[] = {
       {"RIFF size inside the data chunk", shortRiff},
-      {"RIFF size before the data chunk", Riff({Chunk("fmt ", FmtOf(plain))}) + Chunk("data", DataOf(plain))},
+      {"RIFF size before the data chunk", WavRiff({WavChunk("fmt ", FmtOf(plain))}) + WavChunk("data", DataOf(plain))},
       {"data cut short", cut},
       {"not RIFF WAVE", "RIFX" + plain.mid(4)},
   };
@@ -251,7 +251,7 @@ TEST_F(WavWriterTest, AFileWhoseRiffSizeEndsBeforeItsAudioIsNotWritten)
     SCOPED_TRACE(name);
     const QString path = Place(bytes);
     TQWJWAVFile wav;
-    EXPECT_THROW(wav.SaveTag(path, *MakeTag(QStringLiteral("T"), QStringLiteral("A")), false), EQWJAudioFile);
+    EXPECT_THROW(wav.SaveTag(path, *MakeWavTag(QStringLiteral("T"), QStringLiteral("A")), false), EQWJAudioFile);
     EXPECT_THROW(wav.DeleteTag(path, false), EQWJAudioFile);
     EXPECT_EQ(ReadAll(path), bytes);
   }
@@ -262,15 +262,15 @@ TEST_F(WavWriterTest, AKilledSaveLeavesTheOldOrTheNewTags)
   const QByteArray plain = Source(QStringLiteral("plain.wav"));
   TKillLoop loop;
   // One file whose two tag sets differ in size (rewrites), one whose sets have the same size (in place).
-  loop.Files = {Place(Riff({Chunk("fmt ", FmtOf(plain)), Chunk("data", DataOf(plain))}), QStringLiteral("grow.wav")),
-                Place(Riff({Chunk("fmt ", FmtOf(plain)), InfoList("x"), Chunk("data", DataOf(plain))}),
+  loop.Files = {Place(WavRiff({WavChunk("fmt ", FmtOf(plain)), WavChunk("data", DataOf(plain))}), QStringLiteral("grow.wav")),
+                Place(WavRiff({WavChunk("fmt ", FmtOf(plain)), InfoList("x"), WavChunk("data", DataOf(plain))}),
                       QStringLiteral("same.wav"))};
   const QString same = loop.Files[1];
   loop.Write = [same](const QString &APath, bool ASetB) {
     const bool grow = APath != same;
     TQWJWAVFile wav;
     wav.SaveTag(APath,
-                *MakeTag(ASetB ? QStringLiteral("B") : QStringLiteral("A"),
+                *MakeWavTag(ASetB ? QStringLiteral("B") : QStringLiteral("A"),
                          ASetB && grow ? QString(500, QLatin1Char('b')) : QStringLiteral("artist")),
                 false);
   };

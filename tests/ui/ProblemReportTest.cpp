@@ -80,10 +80,14 @@ protected:
   }
   void TearDown() override
   {
-    // The report windows and their answer boxes are the program's top-level windows; close what is left.
+    // The report windows and their answer boxes are the program's top-level windows; close what is left. An
+    // answer box is also its report window's child and goes with it, so each is looked at again before it is deleted.
+    QList<QPointer<QWidget>> left;
     for (QWidget *w : QApplication::topLevelWidgets())
       if (w != &FWindow)
-        delete w;
+        left.append(w);
+    for (const QPointer<QWidget> &w : left)
+      delete w.data();
   }
 
   // The posts the service received, each its fields in order.

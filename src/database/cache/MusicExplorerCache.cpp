@@ -18,7 +18,7 @@ namespace tavrin {
 
 namespace {
 
-TAdoConnection &ConnectionOf(const TExplorerContext &AContext)
+TAdoConnection &CacheConnectionOf(const TExplorerContext &AContext)
 {
   if (!AContext.Connection)
     throw Exception(QStringLiteral("Filling the music explorer cache needs the database."));
@@ -217,7 +217,7 @@ void TMusicExplorerCache::SetMountPointsSource(std::function<QStringList()> ASou
 QStringList TMusicExplorerCache::InternalCacheItems(const TExplorerContext &AContext, TMusicLibraryType AType,
                                                     const TSQLCondition &AFilter)
 {
-  TAdoConnection &con = ConnectionOf(AContext);
+  TAdoConnection &con = CacheConnectionOf(AContext);
   const TSQLCondition statement = TCustomBrowserViewHelper::DistinctValuesStatement(AContext, AType, AFilter);
   const bool decade = AType == mltRecYearDecade || AType == mltRelYearDecade;
   QStringList values;
@@ -250,7 +250,7 @@ QStringList TMusicExplorerCache::InternalCacheItems(const TExplorerContext &ACon
 QStringList TMusicExplorerCache::InternalCachePaths(const TExplorerContext &AContext, const TSQLCondition &AFilter,
                                                     const QStringList &AMountPoints, QStringList &ADrivesCache)
 {
-  TAdoConnection &con = ConnectionOf(AContext);
+  TAdoConnection &con = CacheConnectionOf(AContext);
   const TSQLCondition statement = TCustomBrowserViewHelper::DistinctPathsStatement(AContext, AFilter);
   QStringList folders;
   ADrivesCache.clear();

@@ -54,7 +54,7 @@ std::function<void()> &BeforeWriteHook()
   return hook;
 }
 
-QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString ErrnoMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray Resolved(const QString &APath)
 {
@@ -263,7 +263,7 @@ TPlayback PlayBack(const QByteArray &ARecordPath, const QByteArray &ATarget)
   if (fd.Get() < 0 || !WriteBack(fd.Get(), *record)) {
     const int error = errno;
     throw EFileOpenError(QStringLiteral("Cannot restore file \"%1\" after an interrupted save: %2")
-                             .arg(QFile::decodeName(target), ErrnoText(error)));
+                             .arg(QFile::decodeName(target), ErrnoMessage(error)));
   }
   fd.Close();
   ::unlink(ARecordPath.constData());
@@ -348,7 +348,7 @@ TOpenedFile OpenForEdit(const QString &APath, const TFileEditOptions &AOptions)
   }
   if (file.Fd->Get() < 0 || ::fstat(file.Fd->Get(), &file.Stat) != 0) {
     const int error = errno;
-    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(APath, ErrnoText(error)));
+    throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(APath, ErrnoMessage(error)));
   }
   if (AOptions.Expected && *AOptions.Expected != IdentityOf(file.Stat))
     throw EFileChangedError(
@@ -361,7 +361,7 @@ void CheckBeforeWriting(const TOpenedFile &AFile)
 {
   if (AFile.WriteError != 0)
     throw EFileOpenError(QStringLiteral("Cannot open file \"%1\" for writing: %2")
-                             .arg(AFile.Path, ErrnoText(AFile.WriteError)));
+                             .arg(AFile.Path, ErrnoMessage(AFile.WriteError)));
   struct stat now, opened;
   if (::stat(AFile.Native.constData(), &now) != 0 || ::fstat(AFile.Fd->Get(), &opened) != 0 ||
       IdentityOf(now) != IdentityOf(AFile.Stat) || IdentityOf(opened) != IdentityOf(AFile.Stat))
@@ -405,7 +405,7 @@ bool EditInPlace(const TOpenedFile &AFile, const std::vector<TFileEdit> &AEdits,
     const int error = errno;
     if (WriteBack(fd, record))
       RemoveRecord(recordPath); // otherwise the record stays for the next attempt
-    throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFile.Path, ErrnoText(error)));
+    throw EFileReplaceError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFile.Path, ErrnoMessage(error)));
   }
   RemoveRecord(recordPath);
   return true;
@@ -483,7 +483,7 @@ TFileEditWay ApplyFileEdits(const QString &APath, const std::vector<TFileEdit> &
     if (edit.OldLength == edit.NewBytes.size()) {
       TFileEdit was{edit.Offset, edit.OldLength, QByteArray(edit.OldLength, '\0')};
       if (!ReadAt(file.Fd->Get(), was.NewBytes.data(), was.NewBytes.size(), edit.Offset))
-        throw EFileReplaceError(QStringLiteral("Cannot read file \"%1\": %2").arg(APath, ErrnoText(errno)));
+        throw EFileReplaceError(QStringLiteral("Cannot read file \"%1\": %2").arg(APath, ErrnoMessage(errno)));
       if (was.NewBytes == edit.NewBytes)
         continue;
       old.push_back(std::move(was));

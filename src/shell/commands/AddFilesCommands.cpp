@@ -34,13 +34,13 @@ namespace {
 QString ActionDM(int AIndex) { return TTavrinTranslationEngine::GetInstance().ActionDMString(AIndex); }
 QString Num(int AValue) { return QString::number(AValue); }
 
-void Log(const QString &AText)
+void AddLog(const QString &AText)
 {
   if (TZ9Global *g = Glo())
     g->AddToLog(AText, true);
 }
 
-TTavrinSession &Session() { return *TTavrinSession::GetInstance(); }
+TTavrinSession &TheSession() { return *TTavrinSession::GetInstance(); }
 
 } // namespace
 
@@ -121,7 +121,7 @@ void TAddFilesCommands::StartScan(const TFileVolumeList &ADirList, bool AAffecte
   FScanPictures = std::make_unique<QStringList>();
   FDuplicatesFound = false;
   FFileAddWaitThread =
-      new TFileAddWaitThread(ADirList, Session().ConnectionParams(), FScanResult.get(), AAffectedPathsOnly,
+      new TFileAddWaitThread(ADirList, TheSession().ConnectionParams(), FScanResult.get(), AAffectedPathsOnly,
                              FScanPictures.get(), AExcludeList, Glo()->Reg()->AddFileTypeList(), APictures);
   FFileAddWaitThread->SetThreadMethod([this] { OnAddingFilesProgress(); });
   QObject::connect(FFileAddWaitThread, &TFileAddWaitThread::Terminated, this, [this, AThen = std::move(AThen)] {
@@ -149,7 +149,7 @@ void TAddFilesCommands::OnScanDone()
     FSmallProgress->close();
   FDuplicatesFound = FFileAddWaitThread->DuplicatesFound();
   if (!FFileAddWaitThread->ErrorText().isEmpty())
-    Log(QStringLiteral("AddRecScan: ") + FFileAddWaitThread->ErrorText());
+    AddLog(QStringLiteral("AddRecScan: ") + FFileAddWaitThread->ErrorText());
   FFileAddWaitThread->deleteLater();
   FFileAddWaitThread = nullptr;
   Glo()->UpdateStatusBar(QString(), 2, -1);
@@ -157,7 +157,7 @@ void TAddFilesCommands::OnScanDone()
 
 void TAddFilesCommands::AfterWizardScan()
 {
-  Log(QStringLiteral("After file adding"));
+  AddLog(QStringLiteral("After file adding"));
   NoVerbose = false;
   if (FScanResult->Count() == 0) {
     FAddThreadActive = false;
@@ -165,7 +165,7 @@ void TAddFilesCommands::AfterWizardScan()
     MessageDlg(ActionDM(FDuplicatesFound ? 2 : 33), mtInformation, QMessageBox::Ok);
     return;
   }
-  Log(QStringLiteral("Invoke Add"));
+  AddLog(QStringLiteral("Invoke Add"));
   InvokeAddFilesThread(*FScanResult, *FScanPictures, false);
 }
 
@@ -277,10 +277,10 @@ void TAddFilesCommands::InvokeAddFilesThread(const TFileVolumeList &AList, const
 {
   TRegTavrin *reg = Glo()->Reg();
   const bool showProgress = reg->PREFS_ShowAddProgress();
-  Log(QStringLiteral("InvokeAddFilesThread (enter)"));
+  AddLog(QStringLiteral("InvokeAddFilesThread (enter)"));
   TJobList::GetInstance().AddJobItem(jtAddingFiles, QString(), QString());
   if (!NoVerbose && showProgress) {
-    Session().SetAddToDBProgressActive(true);
+    TheSession().SetAddToDBProgressActive(true);
     // A new job's window takes the place of the last one's end.
     delete FEndingProgressForm.data();
     FAddToDBProgressForm = new TAddToDBProgressForm(FOwner);
@@ -289,10 +289,10 @@ void TAddFilesCommands::InvokeAddFilesThread(const TFileVolumeList &AList, const
       FAddToDBProgressForm->SetUncloseable();
     FAddToDBProgressForm->SetOnCancel([this] { FActions.StopAddThreadAction->trigger(); });
   } else {
-    Session().SetAddToDBProgressActive(false);
+    TheSession().SetAddToDBProgressActive(false);
   }
   FChunkedAdd = reg->PREFS_AddToDBChunks();
-  Session().SetAddingFiles(true);
+  TheSession().SetAddingFiles(true);
   if (QWidget *button = Glo()->StatusbarButton()) {
     QObject::disconnect(button, nullptr, this, nullptr);
     if (auto *push = qobject_cast<QAbstractButton *>(button))
@@ -302,19 +302,19 @@ void TAddFilesCommands::InvokeAddFilesThread(const TFileVolumeList &AList, const
   // The background cache thread reads the rows the job writes: it stops until the job has ended.
   if (FBackgroundCache)
     FBackgroundCache->PauseBackgroundCacheThread();
-  Log(QStringLiteral("Create Thread"));
+  AddLog(QStringLiteral("Create Thread"));
   try {
-    FAddFilesThread = std::make_unique<TAddFilesManager>(AList, Session().ConnectionParams(), FChunkedAdd,
+    FAddFilesThread = std::make_unique<TAddFilesManager>(AList, TheSession().ConnectionParams(), FChunkedAdd,
                                                          reg->GetDBPicsExcludeListAsText(), AFoundPictures,
                                                          Management());
   } catch (const Exception &e) {
     // No worker: the adding ends at once with its normal closing steps.
-    Log(QStringLiteral("Create Thread: ") + e.Message());
+    AddLog(QStringLiteral("Create Thread: ") + e.Message());
     MessageDlg(e.Message(), mtError, QMessageBox::Ok);
     OnAddFilesDone();
     return;
   }
-  Log(QStringLiteral("After Create Thread"));
+  AddLog(QStringLiteral("After Create Thread"));
   FAddFilesThread->SetLookupPicturesInTags(reg->DBE_AddDBLookForAPIC());
   if (ReaderThreads > 0)
     FAddFilesThread->SetReaderThreads(ReaderThreads);
@@ -323,12 +323,12 @@ void TAddFilesCommands::InvokeAddFilesThread(const TFileVolumeList &AList, const
   QObject::connect(FAddFilesThread.get(), &TAddFilesManager::Finished, this, [this] { OnAddFilesDone(); });
   FAddFilesThread->Start();
   if (FAddToDBProgressForm) {
-    Log(QStringLiteral("Show modal"));
+    AddLog(QStringLiteral("Show modal"));
     FAddToDBProgressForm->setWindowModality(FOwner ? Qt::WindowModal : Qt::ApplicationModal);
     FAddToDBProgressForm->open();
   }
   NoVerbose = false;
-  Log(QStringLiteral("InvokeAddFilesThread (leave)"));
+  AddLog(QStringLiteral("InvokeAddFilesThread (leave)"));
 }
 
 void TAddFilesCommands::UpdateAddFilesProgress(const TAddFilesProgress &AProgress)
@@ -336,7 +336,7 @@ void TAddFilesCommands::UpdateAddFilesProgress(const TAddFilesProgress &AProgres
   const QString text = StatusText(AProgress, FChunkedAdd);
   Glo()->UpdateStatusBar(text, 2, -1);
   TAddToDBProgressForm *form = FAddToDBProgressForm;
-  if (!Session().AddToDBProgressActive() || !form)
+  if (!TheSession().AddToDBProgressActive() || !form)
     return;
   form->CurrentStatusDynamicLabel()->setText(text);
   form->ProgressBar()->setMaximum(AProgress.IteratorMax);
@@ -364,17 +364,17 @@ void TAddFilesCommands::OnAddFilesDone()
   }
   if (added > 0)
     Glo()->ShowInfoPopup(ActionDM(12), ActionDM(13));
-  Session().SetAddingFiles(false);
+  TheSession().SetAddingFiles(false);
   if (FBackgroundCache)
     FBackgroundCache->ResumeBackgroundCacheThread();
   TSQLDetailIDCacheClass::GetInstance().ClearCache();
-  TZ9Global::KillSleepingMySQLProcesses(Session().ConnectionParams().Database);
+  TZ9Global::KillSleepingMySQLProcesses(TheSession().ConnectionParams().Database);
   BrowserEventManager().CastNotification(dvgRefreshViewsFromThread, QVariant(-1));
   FAddThreadActive = false;
   if (failures) {
-    Session().SetUnableToAddFilesDialogShown(true);
+    TheSession().SetUnableToAddFilesDialogShown(true);
     TAddFilesFailureForm *form = TAddFilesFailureForm::ShowFailureForm(FAddFilesThread->FailingFilename(), FOwner);
-    QObject::connect(form, &QObject::destroyed, this, [] { Session().SetUnableToAddFilesDialogShown(false); });
+    QObject::connect(form, &QObject::destroyed, this, [] { TheSession().SetUnableToAddFilesDialogShown(false); });
     FFailureForm = form;
   }
   if (FAddFilesThread) {
@@ -387,27 +387,27 @@ void TAddFilesCommands::OnAddFilesDone()
 
 void TAddFilesCommands::StopAddThreadActionExecute()
 {
-  Log(QStringLiteral("StopAddThreadActionExecute (enter)"));
+  AddLog(QStringLiteral("StopAddThreadActionExecute (enter)"));
   if (!FAddFilesThread) {
-    Log(QStringLiteral("StopAddThreadActionExecute (leave)"));
+    AddLog(QStringLiteral("StopAddThreadActionExecute (leave)"));
     return;
   }
   FAddFilesThread->Pause();
-  Log(QStringLiteral("Suspended"));
+  AddLog(QStringLiteral("Suspended"));
   const int answer = MessageDlg(ActionDM(5), mtConfirmation, QMessageBox::Yes | QMessageBox::No);
   // The job may have ended meanwhile (it was between two steps when paused).
   if (FAddFilesThread) {
     if (answer == mrYes) {
       FAddFilesThread->Unpause();
-      Log(QStringLiteral("MrYes: Terminate"));
+      AddLog(QStringLiteral("MrYes: Terminate"));
       FAddFilesThread->Terminate();
-      Log(QStringLiteral("MrYes: Resume"));
+      AddLog(QStringLiteral("MrYes: Resume"));
     } else {
-      Log(QStringLiteral("MrNo: Resume"));
+      AddLog(QStringLiteral("MrNo: Resume"));
       FAddFilesThread->Unpause();
     }
   }
-  Log(QStringLiteral("StopAddThreadActionExecute (leave)"));
+  AddLog(QStringLiteral("StopAddThreadActionExecute (leave)"));
 }
 
 void TAddFilesCommands::PauseAddThread()

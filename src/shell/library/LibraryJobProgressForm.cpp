@@ -13,7 +13,7 @@ namespace tavrin {
 
 namespace {
 
-QLabel *NamedLabel(QWidget *AParent, const char *AName, const QString &AText = QString())
+QLabel *JobLabel(QWidget *AParent, const char *AName, const QString &AText = QString())
 {
   auto *l = new QLabel(AText, AParent);
   l->setObjectName(QString::fromLatin1(AName));
@@ -42,12 +42,12 @@ TLibraryJobProgressForm::TLibraryJobProgressForm(QWidget *AOwner, const TTexts &
   FMainPanel->setObjectName(QStringLiteral("MainPanel"));
   FHeadingRow = new QHBoxLayout(FMainPanel);
   auto *texts = new QVBoxLayout();
-  QLabel *heading = NamedLabel(FMainPanel, "HeaderLabel", ATexts.Heading);
+  QLabel *heading = JobLabel(FMainPanel, "HeaderLabel", ATexts.Heading);
   QFont hf = heading->font();
   hf.setPixelSize(19);
   hf.setBold(true);
   heading->setFont(hf);
-  QLabel *info = NamedLabel(FMainPanel, ATexts.InfoName, ATexts.Info);
+  QLabel *info = JobLabel(FMainPanel, ATexts.InfoName, ATexts.Info);
   info->setWordWrap(true);
   texts->addWidget(heading);
   texts->addWidget(info, 1);
@@ -57,14 +57,14 @@ TLibraryJobProgressForm::TLibraryJobProgressForm(QWidget *AOwner, const TTexts &
   FGroup = new QGroupBox(QStringLiteral(" Progress "), this);
   FGroup->setObjectName(QString::fromLatin1(ATexts.GroupName));
   auto *grid = new QGridLayout(FGroup);
-  grid->addWidget(NamedLabel(FGroup, "CurrentStatusLabel", QStringLiteral("Current Status:")), 0, 0, 1, 2);
-  FCurrentStatusDynamicLabel = NamedLabel(FGroup, "CurrentStatusDynamicLabel");
-  FFFDynamicLabel = NamedLabel(FGroup, "FFDynamicLabel");
+  grid->addWidget(JobLabel(FGroup, "CurrentStatusLabel", QStringLiteral("Current Status:")), 0, 0, 1, 2);
+  FCurrentStatusDynamicLabel = JobLabel(FGroup, "CurrentStatusDynamicLabel");
+  FFFDynamicLabel = JobLabel(FGroup, "FFDynamicLabel");
   grid->addWidget(FCurrentStatusDynamicLabel, 1, 0);
   grid->addWidget(FFFDynamicLabel, 1, 1, Qt::AlignRight);
   FProgressBar = NamedBar(FGroup, "ProgressBar");
   grid->addWidget(FProgressBar, 2, 0, 1, 2);
-  grid->addWidget(NamedLabel(FGroup, "TotalProgressLabel", QStringLiteral("Total Progress:")), 3, 0, 1, 2);
+  grid->addWidget(JobLabel(FGroup, "TotalProgressLabel", QStringLiteral("Total Progress:")), 3, 0, 1, 2);
   FTotalProgressBar = NamedBar(FGroup, "TotalProgressBar");
   grid->addWidget(FTotalProgressBar, 4, 0, 1, 2);
   auto *groupRow = new QHBoxLayout();

@@ -33,13 +33,13 @@ struct TSyncFileType
   const char *Masks;
   int Image;
 };
-const TSyncFileType kFileTypes[] = {
+const TSyncFileType kSyncFileTypes[] = {
     {1, "*.MP3;*.MP2", 422},          {2, "*.FLAC;*.FLA", 420}, {3, "*.M4A;*.M4P;*.MP4;*.M4B", 421},
     {6, "*.MPC;*.MP+", 423},          {7, "*.OGG", 424},        {8, "*.WMA", 427},
     {10, "*.APE", 417},               {12, "*.WAV;*.WAVE", 425}, {13, "*.WV;*.WVC", 426},
 };
 
-std::function<void(int)> &ShowSettingsHook()
+std::function<void(int)> &SyncShowSettingsHook()
 {
   static std::function<void(int)> hook;
   return hook;
@@ -53,7 +53,7 @@ QString Text(QString (TTavrinTranslationEngine::*AGetter)(int) const, int ANumbe
 
 } // namespace
 
-void TSynchronizeFilesForm::SetShowSettings(std::function<void(int)> AShow) { ShowSettingsHook() = std::move(AShow); }
+void TSynchronizeFilesForm::SetShowSettings(std::function<void(int)> AShow) { SyncShowSettingsHook() = std::move(AShow); }
 
 TSynchronizeFilesForm::TSynchronizeFilesForm(QWidget *AOwner, TAdoConnection &ACon, TRegTavrin &AReg)
   : TUIBaseForm(AOwner, QStringLiteral("SynchronizeFilesForm")), FCon(ACon), FReg(AReg)
@@ -135,8 +135,8 @@ TSynchronizeFilesForm::TSynchronizeFilesForm(QWidget *AOwner, TAdoConnection &AC
   FCancelButton = button("CancelButton", "Cancel");
   connect(FAdvancedButton, &QPushButton::clicked, this, &TSynchronizeFilesForm::AdvancedButtonClick);
   connect(FSettingsButton, &QPushButton::clicked, this, [] {
-    if (ShowSettingsHook())
-      ShowSettingsHook()(15);
+    if (SyncShowSettingsHook())
+      SyncShowSettingsHook()(15);
   });
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -225,7 +225,7 @@ void TSynchronizeFilesForm::FillTypeList()
   const QString stored = FReg.AddFileTypeList();
   const bool wmaAvailable = TTavrinSession::GetInstance()->WMAManagerAvailable();
   bool warn = false;
-  for (const TSyncFileType &type : kFileTypes) {
+  for (const TSyncFileType &type : kSyncFileTypes) {
     const QString masks = QString::fromLatin1(type.Masks);
     const QString shown = masks.toLower().replace(QLatin1Char(';'), QStringLiteral(", "));
     const QString name = Text(&TTavrinTranslationEngine::FormatString, type.Format, "");

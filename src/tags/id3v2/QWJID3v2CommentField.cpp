@@ -11,7 +11,7 @@ using namespace ID3v2Text;
 
 namespace {
 
-QString KeyText(const QByteArray &AKey) { return QString::fromLatin1(AKey); }
+QString FrameKeyText(const QByteArray &AKey) { return QString::fromLatin1(AKey); }
 
 QByteArray ThreeBytes(QByteArray ALanguage)
 {
@@ -140,7 +140,7 @@ QString TQWJID3v2CommentField::ToString() const
 {
   return QStringLiteral("Key: %1, Language: %2, Description: %3, Content: %4, IsMediaMonkey: %5, IsMMJB: %6, "
                         "Class: %7, Exists: %8, IsNative: %9")
-      .arg(KeyText(FKey), QString::fromLatin1(FLanguage), FDescription, FContent,
+      .arg(FrameKeyText(FKey), QString::fromLatin1(FLanguage), FDescription, FContent,
            BoolToStr(IsMediaMonkeyFrame()), BoolToStr(IsMusicMatchFrame()), ClassName(), BoolToStr(Exists()),
            BoolToStr(IsNative()));
 }
@@ -150,7 +150,7 @@ QString TQWJID3v2CommentField::ToXML() const
   if (!Exists())
     return {};
   return QStringLiteral("  <TagField name=\"%1\" description=\"%2\" content=\"%3\"/>")
-      .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(FDescription.toUpper()), TQWJXMLHelper::PrepareXMLStringWithBR(FContent));
+      .arg(FrameKeyText(FKey), TQWJXMLHelper::PrepareXMLString(FDescription.toUpper()), TQWJXMLHelper::PrepareXMLStringWithBR(FContent));
 }
 
 // --- lyrics
@@ -194,7 +194,7 @@ void TQWJID3v2USLTField::SaveToStream(QIODevice &AStream, TID3v2TagModes ATagMod
 QString TQWJID3v2USLTField::ToString() const
 {
   return QStringLiteral("Key: %1, Language: %2, Description: %3, Content: %4, Class: %5, Exists: %6")
-      .arg(KeyText(FKey), QString::fromLatin1(FLanguage), FDescription, FContent, ClassName(),
+      .arg(FrameKeyText(FKey), QString::fromLatin1(FLanguage), FDescription, FContent, ClassName(),
            BoolToStr(Exists()));
 }
 
@@ -203,7 +203,7 @@ QString TQWJID3v2USLTField::ToXML() const
   if (!Exists())
     return {};
   return QStringLiteral("  <TagField name=\"%1\" language=\"%2\" description=\"%3\" content=\"%4\"/>")
-      .arg(KeyText(FKey), TQWJXMLHelper::PrepareXMLString(QString::fromLatin1(FLanguage)), TQWJXMLHelper::PrepareXMLString(FDescription),
+      .arg(FrameKeyText(FKey), TQWJXMLHelper::PrepareXMLString(QString::fromLatin1(FLanguage)), TQWJXMLHelper::PrepareXMLString(FDescription),
            TQWJXMLHelper::PrepareXMLStringWithBR(FContent));
 }
 
@@ -238,7 +238,7 @@ void TQWJID3v2POPMField::SaveToStream(QIODevice &AStream, TID3v2TagModes ATagMod
 QString TQWJID3v2POPMField::ToString() const
 {
   return QStringLiteral("Key: %1, EMail: %2, Rating: %3, Counter-len: %4, Class: %5, Exists: %6")
-      .arg(KeyText(FKey), QString::fromLatin1(FEMail))
+      .arg(FrameKeyText(FKey), QString::fromLatin1(FEMail))
       .arg(FRating)
       .arg(FCounter.size())
       .arg(ClassName(), BoolToStr(Exists()));
@@ -271,7 +271,7 @@ void TQWJID3v2PCNTField::SaveToStream(QIODevice &AStream, TID3v2TagModes ATagMod
 QString TQWJID3v2PCNTField::ToString() const
 {
   return QStringLiteral("Key: %1, Counter: %2, Class: %3, Exists: %4")
-      .arg(KeyText(FKey))
+      .arg(FrameKeyText(FKey))
       .arg(FCounter)
       .arg(ClassName(), BoolToStr(Exists()));
 }
@@ -280,7 +280,7 @@ QString TQWJID3v2PCNTField::ToXML() const
 {
   if (!Exists())
     return {};
-  return QStringLiteral("  <TagField name=\"%1\" counter=\"%2\"/>").arg(KeyText(FKey)).arg(FCounter);
+  return QStringLiteral("  <TagField name=\"%1\" counter=\"%2\"/>").arg(FrameKeyText(FKey)).arg(FCounter);
 }
 
 // --- raw frames
@@ -300,7 +300,7 @@ void TQWJID3v2UndefinedField::SaveToStream(QIODevice &AStream, TID3v2TagModes AT
 QString TQWJID3v2UndefinedField::ToString() const
 {
   return QStringLiteral("Key: %1, Datalength: %2, Class: %3, Exists: %4")
-      .arg(KeyText(FKey))
+      .arg(FrameKeyText(FKey))
       .arg(FData.size())
       .arg(ClassName(), BoolToStr(Exists()));
 }

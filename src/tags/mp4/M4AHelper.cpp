@@ -12,7 +12,7 @@ namespace tavrin {
 
 namespace {
 
-template <size_t N> bool InTable(const char *const (&table)[N], const QByteArray &name)
+template <size_t N> bool InAtomTable(const char *const (&table)[N], const QByteArray &name)
 {
   return std::any_of(std::begin(table), std::end(table), [&](const char *entry) { return name == entry; });
 }
@@ -47,11 +47,11 @@ const struct
 
 } // namespace
 
-bool TM4AHelper::IsContainerAtom(const QByteArray &name) { return InTable(kContainers, name); }
-bool TM4AHelper::IsKnownAtom(const QByteArray &name) { return InTable(kKnown, name); }
-bool TM4AHelper::IsTextAtom(const QByteArray &name) { return InTable(kText, name); }
-bool TM4AHelper::IsInteger16Atom(const QByteArray &name) { return InTable(kInteger16, name); }
-bool TM4AHelper::IsTrackAtom(const QByteArray &name) { return InTable(kTrack, name); }
+bool TM4AHelper::IsContainerAtom(const QByteArray &name) { return InAtomTable(kContainers, name); }
+bool TM4AHelper::IsKnownAtom(const QByteArray &name) { return InAtomTable(kKnown, name); }
+bool TM4AHelper::IsTextAtom(const QByteArray &name) { return InAtomTable(kText, name); }
+bool TM4AHelper::IsInteger16Atom(const QByteArray &name) { return InAtomTable(kInteger16, name); }
+bool TM4AHelper::IsTrackAtom(const QByteArray &name) { return InAtomTable(kTrack, name); }
 bool TM4AHelper::IsBooleanAtom(const QByteArray &name) { return name == "cpil"; }
 bool TM4AHelper::IsPictureAtom(const QByteArray &name) { return name == "covr"; }
 

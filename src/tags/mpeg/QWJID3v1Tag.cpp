@@ -9,7 +9,7 @@ namespace tavrin {
 namespace {
 
 // The table never changes: one for every tag read, not one built per tag.
-const TGenreObject &Genres()
+const TGenreObject &ID3v1Genres()
 {
   static const TGenreObject genres;
   return genres;
@@ -20,13 +20,13 @@ const TGenreObject &Genres()
 void TQWJID3v1GenreField::SetGenreIndex(quint8 AValue)
 {
   FGenreIndex = AValue;
-  FContent = Genres().GetGenre(AValue);
+  FContent = ID3v1Genres().GetGenre(AValue);
 }
 
 void TQWJID3v1GenreField::SetValue(const QString &AValue)
 {
   FContent = AValue;
-  FGenreIndex = Genres().GetIndex(AValue);
+  FGenreIndex = ID3v1Genres().GetIndex(AValue);
 }
 
 TQWJID3v1Tag::TQWJID3v1Tag()

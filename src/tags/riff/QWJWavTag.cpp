@@ -22,7 +22,7 @@ const char *const kKnownKeys[] = {"INAM", "IPRD", "TRKN", "IART", "ICMS", "ICMT"
                                   "ORTI", "ORAR", "WART", "WAFL", "ILNG", "OLYR", "TDTG", "QUAL", "ORGY", "ALBI",
                                   "WCOM", "CGDE", "IPRO", "WPUB", "WRST", "TIPL", "TMCL"};
 
-template <size_t N> bool InTable(const char *const (&table)[N], const QByteArray &key)
+template <size_t N> bool InWavTable(const char *const (&table)[N], const QByteArray &key)
 {
   return std::any_of(std::begin(table), std::end(table), [&](const char *entry) { return key == entry; });
 }
@@ -32,7 +32,7 @@ template <size_t N> bool InTable(const char *const (&table)[N], const QByteArray
 
 bool TQWJWAVCommentField::GetExists() const
 {
-  if (InTable(kIntegerKeys, FKey))
+  if (InWavTable(kIntegerKeys, FKey))
     return !FContent.isEmpty() && FContent != QLatin1String("0");
   return !FContent.isEmpty();
 }
@@ -65,7 +65,7 @@ qint64 TQWJWAVCommentField::Size() const
 
 bool TQWJWAVCommentField::IsCopyNeeded() const
 {
-  return FKey.compare("SBTR", Qt::CaseInsensitive) == 0 || !InTable(kKnownKeys, FKey);
+  return FKey.compare("SBTR", Qt::CaseInsensitive) == 0 || !InWavTable(kKnownKeys, FKey);
 }
 
 QString TQWJWAVCommentField::ToXML() const

@@ -17,7 +17,7 @@
 namespace tavrin {
 
 namespace {
-void (*gShowHook)(TInformationResultForm *) = nullptr;
+void (*gResultShowHook)(TInformationResultForm *) = nullptr;
 
 QWidget *NumberPanel(QWidget *parent, const QStringList &captions, QList<QLabel *> &numbers)
 {
@@ -34,7 +34,7 @@ QWidget *NumberPanel(QWidget *parent, const QStringList &captions, QList<QLabel 
 int PictureOf(TInformationResultType t) { return t == irtWarning ? 325 : t == irtError ? 326 : 324; }
 } // namespace
 
-void TInformationResultForm::SetShowHook(void (*AHook)(TInformationResultForm *)) { gShowHook = AHook; }
+void TInformationResultForm::SetShowHook(void (*AHook)(TInformationResultForm *)) { gResultShowHook = AHook; }
 
 TInformationResultForm::TInformationResultForm(QWidget *owner)
     : TUIBaseForm(owner, QStringLiteral("InformationResultForm"))
@@ -187,7 +187,7 @@ void TInformationResultForm::DisplayMTPResult(const QList<TInformationItem> &ALi
 {
   TInformationResultForm form;
   form.FillMTP(AList, ASummary);
-  gShowHook ? gShowHook(&form) : void(form.exec());
+  gResultShowHook ? gResultShowHook(&form) : void(form.exec());
 }
 
 void TInformationResultForm::DisplayCopyResult(const QList<TInformationItem> &AList,
@@ -195,7 +195,7 @@ void TInformationResultForm::DisplayCopyResult(const QList<TInformationItem> &AL
 {
   TInformationResultForm form;
   form.FillCopy(AList, ASummary);
-  gShowHook ? gShowHook(&form) : void(form.exec());
+  gResultShowHook ? gResultShowHook(&form) : void(form.exec());
 }
 
 } // namespace tavrin

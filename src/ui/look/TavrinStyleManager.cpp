@@ -13,7 +13,7 @@
 namespace tavrin {
 
 namespace {
-std::unique_ptr<TTavrinStyleManager> gInstance;
+std::unique_ptr<TTavrinStyleManager> gTavrinStyleManager;
 
 // One integer value of an open key into a colour. Missing, wrongly typed or unreadable values keep the
 // colour: the journal says which.
@@ -35,14 +35,14 @@ void ReadColour(TRegistry &reg, const QString &name, TColor &target, bool onlyIf
 
 TTavrinStyleManager *TTavrinStyleManager::GetInstance()
 {
-  if (!gInstance) {
-    gInstance.reset(new TTavrinStyleManager());
-    gInstance->UpdateSettings();
+  if (!gTavrinStyleManager) {
+    gTavrinStyleManager.reset(new TTavrinStyleManager());
+    gTavrinStyleManager->UpdateSettings();
   }
-  return gInstance.get();
+  return gTavrinStyleManager.get();
 }
 
-void TTavrinStyleManager::FreeInstance() { gInstance.reset(); }
+void TTavrinStyleManager::FreeInstance() { gTavrinStyleManager.reset(); }
 
 TTavrinStyleManager::TTavrinStyleManager()
 {
