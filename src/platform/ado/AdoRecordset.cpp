@@ -1,9 +1,12 @@
 #include "platform/ado/AdoRecordset.h"
 
+#include "platform/ado/AdoDriver.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tavrin {
@@ -341,7 +344,208 @@ TAdoRowPredicate AdoParseCriteria(const QString &criteria, const QStringList &fi
   return TParser(criteria, fieldNames).Parse();
 }
 
-TAdoRecordset::TAdoRecordset(TAdoRawResult raw) : FNames(std::move(raw.Names)), FRows(std::move(raw.Rows))
+void TAdoRowStore::AppendTag(TTag ATag)
+{
+  FScratch.push_back(char(ATag));
+}
+
+void TAdoRowStore::AppendBytes(const void *AData, size_t ASize)
+{
+  const char *p = static_cast<const char *>(AData);
+  FScratch.insert(FScratch.end(), p, p + ASize);
+}
+
+void TAdoRowStore::AppendText(TTag ATag, QByteArrayView AText)
+{
+  AppendTag(ATag);
+  const uint32_t size = uint32_t(AText.size());
+  AppendBytes(&size, sizeof size);
+  AppendBytes(AText.data(), size_t(AText.size()));
+}
+
+// Moves the row built in the scratch buffer into the blocks.
+void TAdoRowStore::Commit()
+{
+  constexpr size_t kBlock = size_t(1) << 20;
+  if (FScratch.size() > FFree) {
+    const size_t size = std::max(kBlock, FScratch.size());
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    FNext = FBlocks.back().get();
+    FFree = size;
+  }
+  std::memcpy(FNext, FScratch.data(), FScratch.size());
+  FRows.push_back(FNext);
+  FNext += FScratch.size();
+  FFree -= FScratch.size();
+  FScratch.clear();
+}
+
+void TAdoRowStore::Add(const TAdoRow &ARow)
+{
+  if (ARow.HoldsValues()) {
+    QVariantList values;
+    for (int c = 0; c < ARow.ColumnCount(); ++c)
+      values << ARow.Value(c);
+    Add(values);
+    return;
+  }
+  const uint32_t count = uint32_t(ARow.ColumnCount());
+  AppendBytes(&count, sizeof count);
+  for (int c = 0; c < int(count); ++c) {
+    switch (ARow.Kind(c)) {
+    case TAdoValueKind::Null:
+      AppendTag(tagNull);
+      break;
+    case TAdoValueKind::Integer: {
+      const qint64 value = ARow.Int64(c);
+      AppendTag(tagInteger);
+      AppendBytes(&value, sizeof value);
+      break;
+    }
+    case TAdoValueKind::Real: {
+      const double value = ARow.Real(c);
+      AppendTag(tagReal);
+      AppendBytes(&value, sizeof value);
+      break;
+    }
+    case TAdoValueKind::Text:
+      AppendText(tagText, ARow.Utf8(c));
+      break;
+    case TAdoValueKind::Bytes:
+      AppendText(tagBytes, ARow.Utf8(c));
+      break;
+    case TAdoValueKind::DateTime:
+      AppendText(tagDateText, ARow.Utf8(c));
+      break;
+    }
+  }
+  Commit();
+}
+
+void TAdoRowStore::Add(const QVariantList &AValues)
+{
+  const uint32_t count = uint32_t(AValues.size());
+  AppendBytes(&count, sizeof count);
+  for (const QVariant &v : AValues) {
+    // Only the types the packed form gives back as they were; the others are kept as they came.
+    if (!v.isValid()) {
+      AppendTag(tagNull);
+    } else if (v.typeId() == QMetaType::LongLong && !v.isNull()) {
+      const qint64 value = v.toLongLong();
+      AppendTag(tagInteger);
+      AppendBytes(&value, sizeof value);
+    } else if (v.typeId() == QMetaType::Double && !v.isNull()) {
+      const double value = v.toDouble();
+      AppendTag(tagReal);
+      AppendBytes(&value, sizeof value);
+    } else {
+      const uint32_t index = uint32_t(FVariants.size());
+      FVariants.push_back(v);
+      AppendTag(tagVariant);
+      AppendBytes(&index, sizeof index);
+    }
+  }
+  Commit();
+}
+
+int TAdoRowStore::ColumnCount(qint64 ARow) const
+{
+  uint32_t count;
+  std::memcpy(&count, FRows[size_t(ARow)], sizeof count);
+  return int(count);
+}
+
+const char *TAdoRowStore::Cell(qint64 ARow, int AColumn) const
+{
+  const int count = ColumnCount(ARow);
+  if (AColumn < 0 || AColumn >= count)
+    throw EAdoError(QStringLiteral("No field number %1").arg(AColumn));
+  const char *row = FRows[size_t(ARow)];
+  if (FOffsetsRow != ARow) {
+    // One pass over the row finds every value, so that reading each field of a row costs one step each.
+    FOffsets.resize(size_t(count));
+    const char *p = row + sizeof(uint32_t);
+    for (int c = 0; c < count; ++c) {
+      FOffsets[size_t(c)] = uint32_t(p - row);
+      switch (TTag(*p++)) {
+      case tagInteger:
+      case tagReal:
+        p += 8;
+        break;
+      case tagText:
+      case tagBytes:
+      case tagDateText: {
+        uint32_t size;
+        std::memcpy(&size, p, sizeof size);
+        p += sizeof size + size;
+        break;
+      }
+      case tagVariant:
+        p += sizeof(uint32_t);
+        break;
+      default:
+        break;
+      }
+    }
+    FOffsetsRow = ARow;
+  }
+  return row + FOffsets[size_t(AColumn)];
+}
+
+QVariant TAdoRowStore::Value(qint64 ARow, int AColumn) const
+{
+  const char *p = Cell(ARow, AColumn);
+  const TTag tag = TTag(*p++);
+  switch (tag) {
+  case tagInteger: {
+    qint64 value;
+    std::memcpy(&value, p, sizeof value);
+    return QVariant(value);
+  }
+  case tagReal: {
+    double value;
+    std::memcpy(&value, p, sizeof value);
+    return QVariant(value);
+  }
+  case tagText:
+  case tagBytes:
+  case tagDateText: {
+    uint32_t size;
+    std::memcpy(&size, p, sizeof size);
+    const QByteArrayView bytes(p + sizeof size, qsizetype(size));
+    if (tag == tagBytes)
+      return QVariant(bytes.toByteArray());
+    const QString text = QString::fromUtf8(bytes);
+    return tag == tagText ? QVariant(text) : AdoParseDateTime(text);
+  }
+  case tagVariant: {
+    uint32_t index;
+    std::memcpy(&index, p, sizeof index);
+    return FVariants[index];
+  }
+  default:
+    return QVariant();
+  }
+}
+
+QVariantList TAdoRowStore::Values(qint64 ARow) const
+{
+  QVariantList values;
+  const int count = ColumnCount(ARow);
+  values.reserve(count);
+  for (int c = 0; c < count; ++c)
+    values << Value(ARow, c);
+  return values;
+}
+
+TAdoRecordset::TAdoRecordset(TAdoRawResult raw) : FNames(std::move(raw.Names))
+{
+  for (const QVariantList &row : raw.Rows)
+    FRows.Add(row);
+  Rebuild();
+}
+
+TAdoRecordset::TAdoRecordset(QStringList ANames, TAdoRowStore ARows) : FNames(std::move(ANames)), FRows(std::move(ARows))
 {
   Rebuild();
 }
@@ -354,19 +558,26 @@ int TAdoRecordset::FieldIndex(const QString &name) const
   return -1;
 }
 
-const QVariantList &TAdoRecordset::Row() const
+qint64 TAdoRecordset::CurrentRow() const
 {
   if (Bof() || Eof())
     throw EAdoError(QStringLiteral("Either BOF or EOF is true, or the current record has been deleted."));
-  return FRows[size_t(FView[size_t(FPos)])];
+  return FView[size_t(FPos)];
+}
+
+const QVariantList &TAdoRecordset::Row() const
+{
+  const qint64 row = CurrentRow();
+  if (FRowCopyOf != row) {
+    FRowCopy = FRows.Values(row);
+    FRowCopyOf = row;
+  }
+  return FRowCopy;
 }
 
 QVariant TAdoRecordset::Field(int index) const
 {
-  const QVariantList &row = Row();
-  if (index < 0 || index >= row.size())
-    throw EAdoError(QStringLiteral("No field number %1").arg(index));
-  return row[index];
+  return FRows.Value(CurrentRow(), index);
 }
 
 QVariant TAdoRecordset::FieldByName(const QString &name) const
@@ -423,9 +634,9 @@ void TAdoRecordset::Rebuild()
   TAdoRowPredicate keep;
   if (!FFilter.isEmpty())
     keep = AdoParseCriteria(FFilter, FNames);
-  for (size_t i = 0; i < FRows.size(); ++i)
-    if (!keep || keep(FRows[i]))
-      FView.push_back(qint64(i));
+  for (qint64 i = 0; i < FRows.Count(); ++i)
+    if (!keep || keep(FRows.Values(i)))
+      FView.push_back(i);
   if (!FSort.isEmpty()) {
     struct TKey
     {
@@ -451,11 +662,19 @@ void TAdoRecordset::Rebuild()
         throw EAdoError(QStringLiteral("Cannot sort on the unknown field '%1'").arg(part));
       keys.push_back({index, desc});
     }
+    // The sort values are read out once; the rows are packed.
+    std::vector<std::vector<QVariant>> values(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      values[k].resize(size_t(FRows.Count()));
+      for (const qint64 row : FView)
+        values[k][size_t(row)] = FRows.Value(row, keys[k].Index);
+    }
     std::stable_sort(FView.begin(), FView.end(), [&](qint64 x, qint64 y) {
-      for (const TKey &k : keys) {
-        const int c = AdoCompareValues(FRows[size_t(x)][k.Index], FRows[size_t(y)][k.Index]);
+      for (size_t k = 0; k < keys.size(); ++k) {
+        const int c = AdoCompareValues(values[k][size_t(x)], values[k][size_t(y)]);
+        const TKey &key = keys[k];
         if (c != 0)
-          return k.Desc ? c > 0 : c < 0;
+          return key.Desc ? c > 0 : c < 0;
       }
       return false;
     });
@@ -469,14 +688,14 @@ bool TAdoRecordset::Find(const QString &criteria, qint64 skip, bool forward)
   qint64 pos = FPos + (forward ? skip : -skip);
   if (forward) {
     for (pos = qMax<qint64>(pos, 0); pos < qint64(FView.size()); ++pos)
-      if (match(FRows[size_t(FView[size_t(pos)])])) {
+      if (match(FRows.Values(FView[size_t(pos)]))) {
         FPos = pos;
         return true;
       }
     FPos = qint64(FView.size());
   } else {
     for (pos = qMin<qint64>(pos, qint64(FView.size()) - 1); pos >= 0; --pos)
-      if (match(FRows[size_t(FView[size_t(pos)])])) {
+      if (match(FRows.Values(FView[size_t(pos)]))) {
         FPos = pos;
         return true;
       }
