@@ -186,7 +186,8 @@ void SqliteFloor(benchmark::State &state, TLibrary &ALibrary)
   const QByteArray file = QFile::encodeName(ALibrary.Params.File);
   Measure(state, [&] {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Unlocked, as the layer opens its connections (each belongs to one thread).
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
       qFatal("%s", sqlite3_errmsg(db));
@@ -293,17 +294,16 @@ void ForwardRead(benchmark::State &state, TDatabaseType AEngine)
     int64_t rows = 0;
     con.ReadRows(sql, {}, [&](const TAdoRow &ARow) {
       for (int c = 0; c < 80; ++c) {
-        switch (ARow.Kind(c)) {
+        const TAdoCell cell = ARow.Cell(c);
+        switch (cell.Kind) {
         case TAdoValueKind::Integer:
-          row.Numbers[size_t(c)] = ARow.Int64(c);
+          row.Numbers[size_t(c)] = cell.Int;
           break;
         case TAdoValueKind::Real:
-          row.Reals[size_t(c)] = ARow.Real(c);
+          row.Reals[size_t(c)] = cell.Real;
           break;
-        default: {
-          const QByteArrayView text = ARow.Utf8(c);
-          row.Texts[size_t(c)].assign(text.data(), size_t(text.size()));
-        }
+        default:
+          row.Texts[size_t(c)].assign(cell.Bytes.data(), size_t(cell.Bytes.size()));
         }
       }
       benchmark::DoNotOptimize(row);
@@ -332,14 +332,16 @@ void RecordSet(benchmark::State &state, TDatabaseType AEngine)
   });
 }
 
+// CPU is the whole process's (the load runs on its own thread): on a shared machine it shows the work where the
+// wall time also shows the waits for a core.
+#define TAVRIN_ENGINE_BENCHMARK(function, name, ...)                                                             \
+  BENCHMARK_CAPTURE(function, name, __VA_ARGS__)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()
 #define TAVRIN_ENGINE_BENCHMARKS(engine, name)                                                                  \
-  BENCHMARK_CAPTURE(Floor, name, engine)->Unit(benchmark::kMillisecond)->Iterations(3);                           \
-  BENCHMARK_CAPTURE(ForwardRead, name, engine)->Unit(benchmark::kMillisecond)->Iterations(3);                     \
-  BENCHMARK_CAPTURE(RecordSet, name, engine)->Unit(benchmark::kMillisecond)->Iterations(3);                       \
-  BENCHMARK_CAPTURE(CacheAndPopulate, name##_BrowseMode0_FilesLookedFor, engine, 0)                               \
-      ->Unit(benchmark::kMillisecond)                                                                             \
-      ->Iterations(3);                                                                                            \
-  BENCHMARK_CAPTURE(CacheAndPopulate, name##_BrowseMode1, engine, 1)->Unit(benchmark::kMillisecond)->Iterations(3)
+  TAVRIN_ENGINE_BENCHMARK(Floor, name, engine);                                                                 \
+  TAVRIN_ENGINE_BENCHMARK(ForwardRead, name, engine);                                                           \
+  TAVRIN_ENGINE_BENCHMARK(RecordSet, name, engine);                                                             \
+  TAVRIN_ENGINE_BENCHMARK(CacheAndPopulate, name##_BrowseMode0_FilesLookedFor, engine, 0);                      \
+  TAVRIN_ENGINE_BENCHMARK(CacheAndPopulate, name##_BrowseMode1, engine, 1)
 
 TAVRIN_ENGINE_BENCHMARKS(dtAccess, Sqlite);
 TAVRIN_ENGINE_BENCHMARKS(dtMySQL, MariaDb);

@@ -160,12 +160,13 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   // Texts that repeat from row to row share one block; the others (names of files, titles, comments) get their own.
   QByteArray converted;
   const auto bytes = [&](int i) -> QByteArrayView {
-    switch (ARow.Kind(i)) {
+    const TAdoCell cell = ARow.Cell(i);
+    switch (cell.Kind) {
     case TAdoValueKind::Null:
       return {};
     case TAdoValueKind::Text:
     case TAdoValueKind::Bytes:
-      return ARow.Utf8(i);
+      return cell.Bytes;
     default:
       converted = ARow.Text(i).toUtf8();  // a number or a date where a text was expected
       return converted;

@@ -71,5 +71,6 @@ inline QString AdoDateTimeText(const QDateTime &dt)
   return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 QVariant AdoParseDateTime(const QString &text);
+QVariant AdoParseDateTime(QByteArrayView AText);
 
 } // namespace tavrin

@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tavrin {
@@ -321,6 +324,13 @@ int AdoCompareValues(const QVariant &a, const QVariant &b)
   const bool na = IsNull(a), nb = IsNull(b);
   if (na || nb)
     return na == nb ? 0 : (na ? -1 : 1);
+  const TAdoValueKind ka = AdoValueKind(a), kb = AdoValueKind(b);
+  if (ka == TAdoValueKind::Integer && kb == TAdoValueKind::Integer && a.typeId() != QMetaType::ULongLong &&
+      b.typeId() != QMetaType::ULongLong) {
+    // As integers: above 2^53 two of them can be one double.
+    const qint64 x = a.toLongLong(), y = b.toLongLong();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
   if (IsNumber(a) && IsNumber(b)) {
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -355,30 +365,54 @@ void TAdoRowStore::AppendBytes(const void *AData, size_t ASize)
   FScratch.insert(FScratch.end(), p, p + ASize);
 }
 
-void TAdoRowStore::AppendText(TTag ATag, QByteArrayView AText)
+char *TAdoRowStore::Reserve(size_t ASize)
 {
-  AppendTag(ATag);
-  const uint32_t size = uint32_t(AText.size());
-  AppendBytes(&size, sizeof size);
-  AppendBytes(AText.data(), size_t(AText.size()));
+  if (ASize > FFree) {
+    // Blocks grow from 16 kB (most results are a few rows) to 2 MB. A block of 2 MB is placed on a 2 MB boundary
+    // and offered to the kernel as one huge page: a result of 100,000 rows then costs some twenty page faults, not
+    // ten thousand, and the faults were most of the cost of holding the rows.
+    constexpr size_t kFirst = size_t(16) << 10, kHuge = size_t(2) << 20;
+    const size_t grown = kFirst << std::min<size_t>(FBlocks.size(), 7);
+    if (ASize > kHuge) {
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(ASize));
+      FNext = FBlocks.back().get();
+      FFree = ASize;
+    } else if (grown < kHuge) {
+      const size_t size = std::max(grown, ASize);
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+      FNext = FBlocks.back().get();
+      FFree = size;
+    } else {
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(2 * kHuge));
+      const auto start = reinterpret_cast<uintptr_t>(FBlocks.back().get());
+      FNext = FBlocks.back().get() + ((kHuge - start % kHuge) % kHuge);
+      FFree = kHuge;
+      madvise(FNext, kHuge, MADV_HUGEPAGE);
+    }
+  }
+  char *row = FNext;
+  FRows.push_back(row);
+  FNext += ASize;
+  FFree -= ASize;
+  return row;
 }
 
 // Moves the row built in the scratch buffer into the blocks.
 void TAdoRowStore::Commit()
 {
-  constexpr size_t kBlock = size_t(1) << 20;
-  if (FScratch.size() > FFree) {
-    const size_t size = std::max(kBlock, FScratch.size());
-    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-    FNext = FBlocks.back().get();
-    FFree = size;
-  }
-  std::memcpy(FNext, FScratch.data(), FScratch.size());
-  FRows.push_back(FNext);
-  FNext += FScratch.size();
-  FFree -= FScratch.size();
+  std::memcpy(Reserve(FScratch.size()), FScratch.data(), FScratch.size());
   FScratch.clear();
 }
+
+namespace {
+
+template <class T> char *Put(char *AAt, const T &AValue)
+{
+  std::memcpy(AAt, &AValue, sizeof AValue);
+  return AAt + sizeof AValue;
+}
+
+} // namespace
 
 void TAdoRowStore::Add(const TAdoRow &ARow)
 {
@@ -389,37 +423,49 @@ void TAdoRowStore::Add(const TAdoRow &ARow)
     Add(values);
     return;
   }
+  // Each value is asked for once; its size is known before anything is written, and the row is written in place.
   const uint32_t count = uint32_t(ARow.ColumnCount());
-  AppendBytes(&count, sizeof count);
-  for (int c = 0; c < int(count); ++c) {
-    switch (ARow.Kind(c)) {
+  FCells.resize(count);
+  size_t size = sizeof count;
+  for (uint32_t c = 0; c < count; ++c) {
+    const TAdoCell &cell = FCells[c] = ARow.Cell(int(c));
+    switch (cell.Kind) {
     case TAdoValueKind::Null:
-      AppendTag(tagNull);
+      size += 1;
       break;
-    case TAdoValueKind::Integer: {
-      const qint64 value = ARow.Int64(c);
-      AppendTag(tagInteger);
-      AppendBytes(&value, sizeof value);
+    case TAdoValueKind::Integer:
+    case TAdoValueKind::Real:
+      size += 1 + 8;
       break;
-    }
-    case TAdoValueKind::Real: {
-      const double value = ARow.Real(c);
-      AppendTag(tagReal);
-      AppendBytes(&value, sizeof value);
-      break;
-    }
-    case TAdoValueKind::Text:
-      AppendText(tagText, ARow.Utf8(c));
-      break;
-    case TAdoValueKind::Bytes:
-      AppendText(tagBytes, ARow.Utf8(c));
-      break;
-    case TAdoValueKind::DateTime:
-      AppendText(tagDateText, ARow.Utf8(c));
-      break;
+    default:
+      if (size_t(cell.Bytes.size()) > std::numeric_limits<uint32_t>::max())
+        throw EAdoError(QStringLiteral("A value of %1 bytes is too large to hold").arg(cell.Bytes.size()));
+      size += 1 + sizeof(uint32_t) + size_t(cell.Bytes.size());
     }
   }
-  Commit();
+  char *p = Put(Reserve(size), count);
+  for (const TAdoCell &cell : FCells) {
+    switch (cell.Kind) {
+    case TAdoValueKind::Null:
+      *p++ = tagNull;
+      break;
+    case TAdoValueKind::Integer:
+      *p++ = tagInteger;
+      p = Put(p, qint64(cell.Int));
+      break;
+    case TAdoValueKind::Real:
+      *p++ = tagReal;
+      p = Put(p, cell.Real);
+      break;
+    default: {
+      *p++ = cell.Kind == TAdoValueKind::Bytes ? tagBytes : cell.Kind == TAdoValueKind::DateTime ? tagDateText : tagText;
+      p = Put(p, uint32_t(cell.Bytes.size()));
+      if (!cell.Bytes.isEmpty())
+        std::memcpy(p, cell.Bytes.data(), size_t(cell.Bytes.size()));
+      p += cell.Bytes.size();
+    }
+    }
+  }
 }
 
 void TAdoRowStore::Add(const QVariantList &AValues)
@@ -515,8 +561,7 @@ QVariant TAdoRowStore::Value(qint64 ARow, int AColumn) const
     const QByteArrayView bytes(p + sizeof size, qsizetype(size));
     if (tag == tagBytes)
       return QVariant(bytes.toByteArray());
-    const QString text = QString::fromUtf8(bytes);
-    return tag == tagText ? QVariant(text) : AdoParseDateTime(text);
+    return tag == tagText ? QVariant(QString::fromUtf8(bytes)) : AdoParseDateTime(bytes);
   }
   case tagVariant: {
     uint32_t index;

@@ -39,7 +39,7 @@ private:
   enum TTag : char { tagNull, tagInteger, tagReal, tagText, tagBytes, tagDateText, tagVariant };
   void AppendTag(TTag ATag);
   void AppendBytes(const void *AData, size_t ASize);
-  void AppendText(TTag ATag, QByteArrayView AText);
+  char *Reserve(size_t ASize);
   void Commit();
   const char *Cell(qint64 ARow, int AColumn) const;
 
@@ -49,6 +49,7 @@ private:
   std::vector<const char *> FRows;
   std::vector<QVariant> FVariants;
   std::vector<char> FScratch;
+  std::vector<TAdoCell> FCells;
   // Where each value of the row read last starts.
   mutable qint64 FOffsetsRow = -1;
   mutable std::vector<uint32_t> FOffsets;

@@ -9,6 +9,16 @@
 
 namespace tavrin {
 
+// One value of a row as the engine holds it: its kind, and the number or the bytes (text, date text or blob) it
+// carries. Use the bytes before the next call on the row: a row of QVariants makes them for each call.
+struct TAdoCell
+{
+  TAdoValueKind Kind = TAdoValueKind::Null;
+  qint64 Int = 0;
+  double Real = 0;
+  QByteArrayView Bytes;
+};
+
 // One row of a forward-only read, straight from the engine's statement: columns by index, each converted only
 // when asked and only to what is asked. Text stays the engine's UTF-8 until a caller wants a QString. A row is
 // valid only inside the call that receives it.
@@ -25,9 +35,29 @@ public:
   virtual QVariant Value(int AIndex) const = 0;
   // The bytes of a text, date or blob value as the engine hands them; empty for the others.
   virtual QByteArrayView Utf8(int AIndex) const = 0;
-  // An integer value as it is; anything else as Value() converts it (0 for NULL).
+  // The value's kind and content in one call, without a conversion: what a reader that takes every column wants.
+  // Integer and Real fill Int or Real; Text, DateTime and Bytes fill Bytes.
+  virtual TAdoCell Cell(int AIndex) const
+  {
+    TAdoCell cell;
+    cell.Kind = Kind(AIndex);
+    switch (cell.Kind) {
+    case TAdoValueKind::Integer:
+      cell.Int = Int64(AIndex);
+      break;
+    case TAdoValueKind::Real:
+      cell.Real = Value(AIndex).toDouble();
+      break;
+    case TAdoValueKind::Null:
+      break;
+    default:
+      cell.Bytes = Utf8(AIndex);
+    }
+    return cell;
+  }
   // True for a row of QVariants: its values are kept as they are rather than packed.
   virtual bool HoldsValues() const { return false; }
+  // An integer value as it is; anything else as Value() converts it (0 for NULL).
   virtual qint64 Int64(int AIndex) const
   {
     return Kind(AIndex) == TAdoValueKind::Null ? 0 : Value(AIndex).toLongLong();

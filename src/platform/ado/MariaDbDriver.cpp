@@ -62,7 +62,7 @@ QVariant ConvertText(const char *data, unsigned long length, const MYSQL_FIELD &
   case TAdoValueKind::Real:
     return QVariant(raw.toDouble());
   case TAdoValueKind::DateTime:
-    return AdoParseDateTime(QString::fromLatin1(raw));
+    return AdoParseDateTime(QByteArrayView(raw));
   case TAdoValueKind::Bytes:
     return QVariant(raw);
   default:
@@ -96,6 +96,26 @@ public:
   {
     Check(AIndex);
     return FData[AIndex] ? FKinds[size_t(AIndex)] : TAdoValueKind::Null;
+  }
+  TAdoCell Cell(int AIndex) const override
+  {
+    TAdoCell cell;
+    cell.Kind = Kind(AIndex);
+    const char *data = FData[AIndex];
+    const unsigned long length = FLengths[AIndex];
+    switch (cell.Kind) {
+    case TAdoValueKind::Null:
+      break;
+    case TAdoValueKind::Integer:
+      std::from_chars(data, data + length, cell.Int);
+      break;
+    case TAdoValueKind::Real:
+      std::from_chars(data, data + length, cell.Real);
+      break;
+    default:
+      cell.Bytes = QByteArrayView(data, qsizetype(length));
+    }
+    return cell;
   }
   qint64 Int64(int AIndex) const override
   {

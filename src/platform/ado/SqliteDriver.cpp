@@ -15,6 +15,33 @@
 
 namespace tavrin {
 
+QVariant AdoParseDateTime(QByteArrayView AText)
+{
+  // "yyyy-MM-dd HH:mm:ss" (what every engine hands over) read digit by digit: a format parse per value cost more
+  // than the rest of a row. Anything else takes the general way.
+  const auto digits = [&](qsizetype AFrom, qsizetype ACount) {
+    int value = 0;
+    for (qsizetype i = AFrom; i < AFrom + ACount; ++i) {
+      const char c = AText[i];
+      if (c < '0' || c > '9')
+        return -1;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  if (AText.size() >= 19 && AText[4] == '-' && AText[7] == '-' && AText[10] == ' ' && AText[13] == ':' &&
+      AText[16] == ':') {
+    const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2);
+    const int h = digits(11, 2), m = digits(14, 2), sec = digits(17, 2);
+    if (y >= 0 && mo >= 0 && d >= 0 && QDate::isValid(y, mo, d) && QTime::isValid(h, m, sec, 0)) {
+      const QDateTime dt(QDate(y, mo, d), QTime(h, m, sec));
+      if (dt.isValid())
+        return dt;
+    }
+  }
+  return AdoParseDateTime(QString::fromUtf8(AText));
+}
+
 QVariant AdoParseDateTime(const QString &text)
 {
   QDateTime dt = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -191,6 +218,37 @@ public:
       return TAdoValueKind::Null;
     }
   }
+  TAdoCell Cell(int AIndex) const override
+  {
+    // One call for the type and one for the value (two for a text's bytes), as a reader of the C API makes them.
+    TAdoCell cell;
+    Check(AIndex);
+    switch (sqlite3_column_type(FStmt, AIndex)) {
+    case SQLITE_INTEGER:
+      cell.Kind = TAdoValueKind::Integer;
+      cell.Int = sqlite3_column_int64(FStmt, AIndex);
+      break;
+    case SQLITE_FLOAT:
+      cell.Kind = TAdoValueKind::Real;
+      cell.Real = sqlite3_column_double(FStmt, AIndex);
+      break;
+    case SQLITE_BLOB: {
+      cell.Kind = TAdoValueKind::Bytes;
+      const auto *p = static_cast<const char *>(sqlite3_column_blob(FStmt, AIndex));
+      cell.Bytes = QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+      break;
+    }
+    case SQLITE_TEXT: {
+      cell.Kind = FDateColumn[size_t(AIndex)] ? TAdoValueKind::DateTime : TAdoValueKind::Text;
+      const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, AIndex));
+      cell.Bytes = QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+      break;
+    }
+    default:
+      break;
+    }
+    return cell;
+  }
   qint64 Int64(int AIndex) const override
   {
     switch (Kind(AIndex)) {
@@ -230,7 +288,7 @@ public:
     case TAdoValueKind::Text:
       return QVariant(QString::fromUtf8(Utf8(AIndex)));
     case TAdoValueKind::DateTime:
-      return AdoParseDateTime(QString::fromUtf8(Utf8(AIndex)));
+      return AdoParseDateTime(Utf8(AIndex));
     default:
       return QVariant();
     }
@@ -256,7 +314,9 @@ public:
   void Open(const TAdoConnectParams &params) override
   {
     Close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // A connection belongs to the thread that opened it (TAdoConnection refuses any other), so SQLite need not
+    // lock it on every call: each column read of a row would take and give back its mutex.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (params.CreateFile)
       flags |= SQLITE_OPEN_CREATE;
     const QByteArray name = QFile::encodeName(params.File);
