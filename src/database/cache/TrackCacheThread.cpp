@@ -174,7 +174,10 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   };
   const auto s = [&](int i) { return AContext.Texts.Get(bytes(i)); };
   const auto u = [&](int i) { return TSharedText::FromUtf8(bytes(i)); };
-  const auto n = [&](int i) { return ARow.Int(i); };
+  const auto n = [&](int i) {
+    const TAdoCell cell = ARow.Cell(i);
+    return cell.Kind == TAdoValueKind::Integer ? int(cell.Int) : ARow.Int(i);
+  };
   TKVXTrack &t = ATrack;
   t.LibraryName = s(0);
   t.VolumeName = s(1);
@@ -340,9 +343,14 @@ void TDataCacheThread::run()
           chunk = std::make_shared<TKVXTrack[]>(kChunk);
           used = 0;
         }
+        // A chunk's tracks are made empty; one is filled once, or emptied again when its row cannot be read.
         TKVXTrack &track = chunk[used];
-        track = TKVXTrack();
-        PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, context);
+        try {
+          PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, context);
+        } catch (...) {
+          track = TKVXTrack();
+          throw;
+        }
         read.push_back(TTrackPtr(chunk, &chunk[used++]));
       } catch (const std::exception &) {
         // One row that cannot be read drops that row only.

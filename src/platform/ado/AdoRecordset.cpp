@@ -503,12 +503,10 @@ int TAdoRowStore::ColumnCount(qint64 ARow) const
 
 const char *TAdoRowStore::Cell(qint64 ARow, int AColumn) const
 {
-  const int count = ColumnCount(ARow);
-  if (AColumn < 0 || AColumn >= count)
-    throw EAdoError(QStringLiteral("No field number %1").arg(AColumn));
   const char *row = FRows[size_t(ARow)];
   if (FOffsetsRow != ARow) {
     // One pass over the row finds every value, so that reading each field of a row costs one step each.
+    const int count = ColumnCount(ARow);
     FOffsets.resize(size_t(count));
     const char *p = row + sizeof(uint32_t);
     for (int c = 0; c < count; ++c) {
@@ -535,6 +533,8 @@ const char *TAdoRowStore::Cell(qint64 ARow, int AColumn) const
     }
     FOffsetsRow = ARow;
   }
+  if (AColumn < 0 || size_t(AColumn) >= FOffsets.size())
+    throw EAdoError(QStringLiteral("No field number %1").arg(AColumn));
   return row + FOffsets[size_t(AColumn)];
 }
 
