@@ -1,7 +1,10 @@
 // The track cache over the query engine's library of 100,000 tracks whose files exist (empty) in a temporary
 // folder: CacheEntries for the whole list (every row read by the load worker) and PopulateTree of all its
-// nodes, with the files looked for (browse mode 0) and without (browse mode 1), beside a bare read of the same
-// 80 columns through the ADO layer, in the same run. Time per run and the peak resident memory of each run.
+// nodes, with the files looked for (browse mode 0) and without (browse mode 1). Beside it, in the same run and on
+// the same database: the floor, the same 80 columns of every row read with the engine's C API alone into a plain
+// struct; the forward-only read of the ADO layer into the same struct; and a record set over all the rows. On
+// the file database always, on MariaDB too when the test server is running (TAVRIN_TEST_MYSQL_*). Time per run
+// and the peak resident memory of each run.
 
 #include "BenchCorpus.h"
 
@@ -11,6 +14,7 @@
 #include "database/DatabaseFromHelper.h"
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
+#include "platform/ado/AdoRow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +23,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <mysql.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <charconv>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <string>
 
@@ -54,86 +64,286 @@ struct TLibrary
   std::unique_ptr<TAdoConnection> Main;
 };
 
-TLibrary &Library()
+TLibrary *MakeLibrary(TDatabaseType AEngine)
 {
-  static TLibrary *library = [] {
-    auto *l = new TLibrary;
+  auto *l = new TLibrary;
+  std::unique_ptr<TAdoConnection> con;
+  if (AEngine == dtAccess) {
     l->Params.File = l->Folder.path() + QStringLiteral("/collection.db");
-    TAdoConnection con(l->Params);
-    Fill(con, dtAccess);
-    // The paths move under the temporary folder, where each file exists, empty.
-    con.Execute(QStringLiteral("UPDATE tblDetail SET path = ? || path"), {l->Folder.path()});
-    con.Execute(QStringLiteral("ANALYZE"));
-    for (auto rs = con.Query(QStringLiteral("SELECT path, filename FROM tblDetail")); !rs->Eof(); rs->MoveNext()) {
-      const QString folder = rs->Field(0).toString();
-      QDir().mkpath(folder);
-      if (!QFile(folder + QLatin1Char('/') + rs->Field(1).toString()).open(QIODevice::WriteOnly))
-        qFatal("cannot make the library's files");
+    con = std::make_unique<TAdoConnection>(l->Params);
+  } else {
+    con.reset(NewMariaDatabase(QStringLiteral("tavrin_bench_track_cache")));
+    if (!con) {
+      delete l;
+      return nullptr;
     }
-    con.Close();
-    TTavrinSession &s = DbSession();
-    s.SetDatabaseType(dtAccess);
+    l->Params = con->Params();
+  }
+  Fill(*con, AEngine);
+  // The paths move under the temporary folder, where each file exists, empty.
+  con->Execute(AEngine == dtAccess ? QStringLiteral("UPDATE tblDetail SET path = ? || path")
+                                   : QStringLiteral("UPDATE tblDetail SET path = CONCAT(?, path)"),
+               {l->Folder.path()});
+  con->Execute(AEngine == dtAccess ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE TABLE tblDetail"));
+  for (auto rs = con->Query(QStringLiteral("SELECT path, filename FROM tblDetail")); !rs->Eof(); rs->MoveNext()) {
+    const QString folder = rs->Field(0).toString();
+    QDir().mkpath(folder);
+    if (!QFile(folder + QLatin1Char('/') + rs->Field(1).toString()).open(QIODevice::WriteOnly))
+      qFatal("cannot make the library's files");
+  }
+  con->Close();
+  return l;
+}
+
+// The library on an engine, made once, and made the session's database.
+TLibrary *Library(TDatabaseType AEngine)
+{
+  static TLibrary *file = MakeLibrary(dtAccess);
+  static TLibrary *maria = MakeLibrary(dtMySQL);
+  TLibrary *l = AEngine == dtAccess ? file : maria;
+  if (!l)
+    return nullptr;
+  TTavrinSession &s = DbSession();
+  if (s.DatabaseType() != AEngine || !l->Main) {
+    s.SetDatabaseType(AEngine);
     s.SetConnectionParams(l->Params);
     s.SetUseCache(true);
-    l->Main = std::make_unique<TAdoConnection>(l->Params);
+    if (!l->Main)
+      l->Main = std::make_unique<TAdoConnection>(l->Params);
     TDatabaseCommandHelper::SetMainConnection(l->Main.get());
-    return l;
-  }();
-  return *library;
-}
-
-void CacheAndPopulate(benchmark::State &state, int ABrowseMode)
-{
-  Library();
-  DbSession().SetDBBrowseMode(uint8_t(ABrowseMode));
-  TDataCacheManager &manager = TDataCacheManager::GetInstance();
-  const TSQLCondition all(QStringLiteral("SELECT tblDetail.detail_id FROM tblDetail ORDER BY tblDetail.artist"));
-  double peak = 0;
-  int64_t nodes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    manager.ClearCache();
-    ResetPeakRss();
-    state.ResumeTiming();
-    bool done = false;
-    manager.CacheEntries(all, -1, [&] { done = true; });
-    while (!done)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    TTrackNodeModel tree;
-    manager.PopulateTree(tree, true, false);
-    nodes = tree.ChildCount(TTrackNodeModel::kNoNode);
-    peak = std::max(peak, PeakRssMb());
+    TDataCacheManager::GetInstance().ClearCache();
   }
-  state.counters["tracks"] = double(nodes);
-  state.counters["peak_rss_MB"] = peak;
+  return l;
 }
 
-// The same 80 columns of every row read through the ADO layer into values, nothing kept.
-void BareRead(benchmark::State &state)
+bool Skip(benchmark::State &state, TLibrary *ALibrary)
 {
-  TLibrary &l = Library();
-  const QString list = TrackSelectList(false);
-  const QString sql = QStringLiteral("SELECT %1 %2").arg(list, TDatabaseFromHelper::GetFromArgument(list, true, false));
+  if (ALibrary)
+    return false;
+  state.SkipWithError("no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set");
+  return true;
+}
+
+// Runs AOnce, which answers the rows it read, once per iteration, with the peak resident memory reset before.
+template <class TOnce> void Measure(benchmark::State &state, TOnce AOnce, const std::function<void()> &ABefore = {})
+{
   double peak = 0;
   int64_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    if (ABefore)
+      ABefore();
     ResetPeakRss();
     state.ResumeTiming();
-    TAdoConnection con(l.Params);
-    auto rs = con.Query(sql);
-    rows = 0;
-    for (; !rs->Eof(); rs->MoveNext(), ++rows)
-      for (int i = 0; i < 80; ++i)
-        benchmark::DoNotOptimize(rs->Field(i));
+    rows = AOnce();
     peak = std::max(peak, PeakRssMb());
   }
   state.counters["tracks"] = double(rows);
   state.counters["peak_rss_MB"] = peak;
 }
 
-BENCHMARK(BareRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CacheAndPopulate, BrowseMode0_FilesLookedFor, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(CacheAndPopulate, BrowseMode1, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+void CacheAndPopulate(benchmark::State &state, TDatabaseType AEngine, int ABrowseMode)
+{
+  if (Skip(state, Library(AEngine)))
+    return;
+  DbSession().SetDBBrowseMode(uint8_t(ABrowseMode));
+  TDataCacheManager &manager = TDataCacheManager::GetInstance();
+  const TSQLCondition all(QStringLiteral("SELECT tblDetail.detail_id FROM tblDetail ORDER BY tblDetail.artist"));
+  Measure(
+      state,
+      [&] {
+        bool done = false;
+        manager.CacheEntries(all, -1, [&] { done = true; });
+        while (!done)
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        TTrackNodeModel tree;
+        manager.PopulateTree(tree, true, false);
+        return int64_t(tree.ChildCount(TTrackNodeModel::kNoNode));
+      },
+      [&] { manager.ClearCache(); });
+}
+
+QByteArray TrackSelect(TDatabaseType AEngine)
+{
+  const QString list = TrackSelectList(false);
+  return QStringLiteral("SELECT %1 %2")
+      .arg(list, TDatabaseFromHelper::GetFromArgument(list, true, false, AEngine))
+      .toUtf8();
+}
+
+// What the floor and the forward-only read fill for each row: numbers as numbers, texts as bytes.
+struct TPlainRow
+{
+  std::array<int64_t, 80> Numbers{};
+  std::array<double, 80> Reals{};
+  std::array<std::string, 80> Texts;
+};
+
+// The floor on the file database: prepare, step and the column calls, nothing else.
+void SqliteFloor(benchmark::State &state, TLibrary &ALibrary)
+{
+  const QByteArray sql = TrackSelect(dtAccess);
+  const QByteArray file = QFile::encodeName(ALibrary.Params.File);
+  Measure(state, [&] {
+    sqlite3 *db = nullptr;
+    // Unlocked, as the layer opens its connections (each belongs to one thread).
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+      qFatal("%s", sqlite3_errmsg(db));
+    TPlainRow row;
+    int64_t rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < 80; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+          row.Numbers[size_t(c)] = sqlite3_column_int64(stmt, c);
+          break;
+        case SQLITE_FLOAT:
+          row.Reals[size_t(c)] = sqlite3_column_double(stmt, c);
+          break;
+        case SQLITE_TEXT:
+          row.Texts[size_t(c)].assign(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                      size_t(sqlite3_column_bytes(stmt, c)));
+          break;
+        default:
+          row.Texts[size_t(c)].clear();
+        }
+      }
+      benchmark::DoNotOptimize(row);
+      ++rows;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return rows;
+  });
+}
+
+// The floor on MariaDB: the text protocol's query, stored result and fetched rows, numbers parsed.
+void MariaFloor(benchmark::State &state, TLibrary &ALibrary)
+{
+  const QByteArray sql = TrackSelect(dtMySQL);
+  const TAdoConnectParams &p = ALibrary.Params;
+  const QByteArray host = p.Host.toUtf8(), user = p.User.toUtf8(), password = p.Password.Reveal().toUtf8(),
+                   database = p.Database.toUtf8();
+  Measure(state, [&] {
+    MYSQL *db = mysql_init(nullptr);
+    mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(db, host.constData(), user.constData(), password.constData(), database.constData(),
+                            unsigned(p.Port), nullptr, 0) ||
+        mysql_real_query(db, sql.constData(), (unsigned long)sql.size()) != 0)
+      qFatal("%s", mysql_error(db));
+    MYSQL_RES *res = mysql_store_result(db);
+    MYSQL_FIELD *fields = mysql_fetch_fields(res);
+    TPlainRow row;
+    int64_t rows = 0;
+    while (MYSQL_ROW values = mysql_fetch_row(res)) {
+      const unsigned long *lengths = mysql_fetch_lengths(res);
+      for (int c = 0; c < 80; ++c) {
+        const char *v = values[c];
+        if (!v) {
+          row.Texts[size_t(c)].clear();
+          continue;
+        }
+        switch (fields[c].type) {
+        case MYSQL_TYPE_TINY:
+        case MYSQL_TYPE_SHORT:
+        case MYSQL_TYPE_LONG:
+        case MYSQL_TYPE_INT24:
+        case MYSQL_TYPE_LONGLONG:
+          std::from_chars(v, v + lengths[c], row.Numbers[size_t(c)]);
+          break;
+        case MYSQL_TYPE_FLOAT:
+        case MYSQL_TYPE_DOUBLE:
+          std::from_chars(v, v + lengths[c], row.Reals[size_t(c)]);
+          break;
+        default:
+          row.Texts[size_t(c)].assign(v, lengths[c]);
+        }
+      }
+      benchmark::DoNotOptimize(row);
+      ++rows;
+    }
+    mysql_free_result(res);
+    mysql_close(db);
+    return rows;
+  });
+}
+
+void Floor(benchmark::State &state, TDatabaseType AEngine)
+{
+  TLibrary *l = Library(AEngine);
+  if (Skip(state, l))
+    return;
+  if (AEngine == dtAccess)
+    SqliteFloor(state, *l);
+  else
+    MariaFloor(state, *l);
+}
+
+// The ADO layer's forward-only read of the same rows into the same struct.
+void ForwardRead(benchmark::State &state, TDatabaseType AEngine)
+{
+  TLibrary *l = Library(AEngine);
+  if (Skip(state, l))
+    return;
+  const QString sql = QString::fromUtf8(TrackSelect(AEngine));
+  Measure(state, [&] {
+    TAdoConnection con(l->Params);
+    TPlainRow row;
+    int64_t rows = 0;
+    con.ReadRows(sql, {}, [&](const TAdoRow &ARow) {
+      for (int c = 0; c < 80; ++c) {
+        const TAdoCell cell = ARow.Cell(c);
+        switch (cell.Kind) {
+        case TAdoValueKind::Integer:
+          row.Numbers[size_t(c)] = cell.Int;
+          break;
+        case TAdoValueKind::Real:
+          row.Reals[size_t(c)] = cell.Real;
+          break;
+        default:
+          row.Texts[size_t(c)].assign(cell.Bytes.data(), size_t(cell.Bytes.size()));
+        }
+      }
+      benchmark::DoNotOptimize(row);
+      ++rows;
+      return true;
+    });
+    return rows;
+  });
+}
+
+// The same 80 columns of every row held in a record set and read through it into values, nothing kept.
+void RecordSet(benchmark::State &state, TDatabaseType AEngine)
+{
+  TLibrary *l = Library(AEngine);
+  if (Skip(state, l))
+    return;
+  const QString sql = QString::fromUtf8(TrackSelect(AEngine));
+  Measure(state, [&] {
+    TAdoConnection con(l->Params);
+    auto rs = con.Query(sql);
+    int64_t rows = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++rows)
+      for (int i = 0; i < 80; ++i)
+        benchmark::DoNotOptimize(rs->Field(i));
+    return rows;
+  });
+}
+
+// CPU is the whole process's (the load runs on its own thread): on a shared machine it shows the work where the
+// wall time also shows the waits for a core.
+#define TAVRIN_ENGINE_BENCHMARK(function, name, ...)                                                             \
+  BENCHMARK_CAPTURE(function, name, __VA_ARGS__)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()
+#define TAVRIN_ENGINE_BENCHMARKS(engine, name)                                                                  \
+  TAVRIN_ENGINE_BENCHMARK(Floor, name, engine);                                                                 \
+  TAVRIN_ENGINE_BENCHMARK(ForwardRead, name, engine);                                                           \
+  TAVRIN_ENGINE_BENCHMARK(RecordSet, name, engine);                                                             \
+  TAVRIN_ENGINE_BENCHMARK(CacheAndPopulate, name##_BrowseMode0_FilesLookedFor, engine, 0);                      \
+  TAVRIN_ENGINE_BENCHMARK(CacheAndPopulate, name##_BrowseMode1, engine, 1)
+
+TAVRIN_ENGINE_BENCHMARKS(dtAccess, Sqlite);
+TAVRIN_ENGINE_BENCHMARKS(dtMySQL, MariaDb);
 
 } // namespace

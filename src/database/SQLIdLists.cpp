@@ -95,4 +95,26 @@ int ReadRows(TAdoConnection &ACon, const QString &AStatement, const std::vector<
   return statements;
 }
 
+int StreamRows(TAdoConnection &ACon, const QString &AStatement, const std::vector<int32_t> &AIds, int ABatch,
+               const std::function<bool()> &AStopped, const std::function<void(const TAdoRow &)> &AEachRow,
+               const std::function<void()> &AOpened)
+{
+  const auto stopped = [&AStopped] { return AStopped && AStopped(); };
+  int statements = 0;
+  for (const QString &ids : Batches(AIds, ABatch)) {
+    if (stopped())
+      break;
+    if (AOpened)
+      AOpened();
+    ++statements;
+    ACon.ReadRows(AStatement.arg(ids), {}, [&](const TAdoRow &ARow) {
+      if (stopped())
+        return false;
+      AEachRow(ARow);
+      return true;
+    });
+  }
+  return statements;
+}
+
 } // namespace tavrin::sqlids

@@ -15,6 +15,7 @@
 namespace tavrin {
 class TAdoConnection;
 class TAdoRecordset;
+class TAdoRow;
 } // namespace tavrin
 
 namespace tavrin::sqlids {
@@ -42,5 +43,10 @@ QStringList Pieces(const QList<int> &ids, int position);
 int ReadRows(TAdoConnection &ACon, const QString &AStatement, const std::vector<int32_t> &AIds, int ABatch,
              const std::function<bool()> &AStopped, const std::function<void(TAdoRecordset &)> &AEachRow,
              const std::function<void(TAdoRecordset &)> &AOpened = {});
+// The same read forward only: each row goes to AEachRow straight from the statement, and nothing is held.
+// AOpened runs before each statement.
+int StreamRows(TAdoConnection &ACon, const QString &AStatement, const std::vector<int32_t> &AIds, int ABatch,
+               const std::function<bool()> &AStopped, const std::function<void(const TAdoRow &)> &AEachRow,
+               const std::function<void()> &AOpened = {});
 
 } // namespace tavrin::sqlids

@@ -1,7 +1,7 @@
 #include "tags/QWJDateHelperClass.h"
 
 #include "base/Exception.h"
-#include "core/Errors.h"
+#include "foundation/Errors.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -186,6 +186,37 @@ TEST_P(TrackCache, TheBrowseModeDecidesWhetherFilesAreLookedFor)
   }
 }
 
+// A load keeps one block for a text that repeats from row to row, and looks files up by the stored bytes of
+// names outside ASCII, in a folder given with a trailing slash too.
+TEST_P(TrackCache, TracksOfOneLoadShareRepeatedTextsAndFindFilesByTheirStoredNames)
+{
+  const QString dir = MakeTempDir(QStringLiteral("shared"));
+  const QString name = QString::fromUtf8("Bj\xC3\xB6rk \xE6\x9D\xB1\xE4\xBA\xAC.flac");
+  ASSERT_TRUE(QFile(dir + QLatin1Char('/') + name).open(QIODevice::WriteOnly));
+  const int first = AddTrack(FVolume, dir, name);
+  const int second = AddTrack(FVolume, dir + QLatin1Char('/'), QStringLiteral("missing.flac"));
+  const int third = AddTrack(FVolume, dir + QStringLiteral("//"), name);
+  for (const int id : {first, second, third})
+    Set(id, QStringLiteral("artist = ?, album = ?, genre = ?, title = ?"),
+        {QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Jazz"), QStringLiteral("Same title")});
+  CacheAll();
+  const TTrackPtr a = Manager().GetItemByKey(first), b = Manager().GetItemByKey(second),
+                  c = Manager().GetItemByKey(third);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->Artist.Utf8().data(), b->Artist.Utf8().data());
+  EXPECT_EQ(a->Album.Utf8().data(), c->Album.Utf8().data());
+  EXPECT_EQ(a->Genre.Utf8().data(), c->Genre.Utf8().data());
+  EXPECT_EQ(a->LibraryName.Utf8().data(), b->LibraryName.Utf8().data());
+  EXPECT_EQ(a->Genre, QStringLiteral("Jazz"));
+  EXPECT_EQ(a->Title, c->Title);
+  EXPECT_EQ(a->FileName, name);
+  EXPECT_EQ(a->AudioFormat, c->AudioFormat);
+  EXPECT_EQ(a->FileFormat, aftFLAC);
+  EXPECT_TRUE(a->FileExists);
+  EXPECT_FALSE(b->FileExists);
+  EXPECT_TRUE(c->FileExists);
+}
+
 TEST_P(TrackCache, IdsAreReadInStatementsOfAtMost6000)
 {
   AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 6001);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QThread>
 
+#include <limits>
 #include <memory>
 
 using namespace tavrin;
@@ -169,6 +171,130 @@ TEST_P(AdoRecordsetTest, FindAndPagesWalkTheCurrentView)
   rs->SetFilter(QStringLiteral("id = 99"));
   EXPECT_EQ(rs->PageCount(), 0);
   EXPECT_TRUE(rs->Eof());
+}
+
+// A record set holds its rows packed in blocks: every kind of value must come back as the engine gave it, in any
+// order of reading, when rows span blocks, when one row is larger than a block, and after the filter and sort.
+TEST_P(AdoRecordsetTest, HoldsEveryKindOfValueAcrossItsBlocks)
+{
+  const QString blob = IsMySql() ? QStringLiteral("LONGBLOB") : QStringLiteral("BLOB");
+  const QString text = IsMySql() ? QStringLiteral("LONGTEXT") : QStringLiteral("TEXT");
+  FCon->Execute(QStringLiteral("CREATE TABLE vals (id INT PRIMARY KEY, big BIGINT NULL, real_value DOUBLE NULL, "
+                               "name %1 NULL, data %2 NULL, added DATETIME NULL)")
+                    .arg(text, blob));
+  const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+  const QByteArray bytes("\x00\xff\xfe\x80 not UTF-8 \x00", 16);
+  struct TCase
+  {
+    QVariant Big, Real, Name, Data, Added;
+  };
+  // Some 3 MB of rows in all; one value alone is larger than a block of a megabyte.
+  const auto at = [&](int id) -> TCase {
+    switch (id % 5) {
+    case 0:
+      return {};
+    case 1:
+      return {std::numeric_limits<qint64>::max() - id, 1.5, withNul, bytes,
+              QDateTime(QDate(2021, 6, 1), QTime(8, 30, 0))};
+    case 2:
+      return {std::numeric_limits<qint64>::min() + id, -0.25, QStringLiteral("Björk 東京 %1").arg(id), QByteArray(),
+              QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))};
+    case 3:
+      return {qint64(1) << 40, 0.0, QString(700 + id % 300, QChar(0x00E9)), QByteArray(1000 + id % 7, char(id)),
+              QVariant()};
+    default:
+      return {qint64(id), QVariant(), QVariant(), id == 4 ? QByteArray(1536 * 1024, 'x') : QByteArray("\0", 1),
+              QVariant()};
+    }
+  };
+  constexpr int kRows = 2000;
+  FCon->BeginTrans();
+  for (int id = 0; id < kRows; ++id) {
+    const TCase c = at(id);
+    FCon->Execute(QStringLiteral("INSERT INTO vals VALUES (?, ?, ?, ?, ?, ?)"), {id, c.Big, c.Real, c.Name, c.Data, c.Added});
+  }
+  FCon->CommitTrans();
+
+  const auto check = [&](const TAdoRecordset &rs) {
+    const int id = rs.Field(0).toInt();
+    const TCase c = at(id);
+    SCOPED_TRACE(testing::Message() << "row " << id);
+    const QVariantList expected = {qint64(id), c.Big, c.Real, c.Name, c.Data, c.Added};
+    for (int f = 0; f < 6; ++f) {
+      const QVariant v = rs.Field(f);
+      EXPECT_EQ(v.isNull(), expected[f].isNull()) << "field " << f;
+      if (expected[f].isNull())
+        continue;
+      switch (f) {
+      case 0:
+      case 1:
+        EXPECT_EQ(v.typeId(), QMetaType::LongLong);
+        EXPECT_EQ(v.toLongLong(), expected[f].toLongLong()) << "field " << f;
+        break;
+      case 2:
+        EXPECT_EQ(v.toDouble(), expected[f].toDouble());
+        break;
+      case 3:
+        EXPECT_EQ(v.typeId(), QMetaType::QString);
+        EXPECT_EQ(v.toString(), expected[f].toString());
+        break;
+      case 4:
+        EXPECT_EQ(v.typeId(), QMetaType::QByteArray);
+        EXPECT_EQ(v.toByteArray(), expected[f].toByteArray());
+        break;
+      default:
+        EXPECT_EQ(v.toDateTime(), expected[f].toDateTime());
+      }
+    }
+    EXPECT_EQ(rs.Row(), (QVariantList{rs.Field(0), rs.Field(1), rs.Field(2), rs.Field(3), rs.Field(4), rs.Field(5)}));
+  };
+
+  auto rs = FCon->Query(QStringLiteral("SELECT * FROM vals ORDER BY id"));
+  ASSERT_EQ(rs->RecordCount(), kRows);
+  // Forwards, backwards and jumping: each row's values are found wherever the row before it was.
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+    check(*rs);
+  for (rs->MoveLast(); !rs->Bof(); rs->MovePrevious())
+    check(*rs);
+  for (const qint64 position : {qint64(kRows), qint64(1), qint64(5), qint64(kRows / 2), qint64(4)}) {
+    rs->SetAbsolutePosition(position);
+    check(*rs);
+  }
+  rs->SetFilter(QStringLiteral("big <> NULL AND name <> NULL"));
+  rs->SetSort(QStringLiteral("big DESC"));
+  qint64 seen = 0;
+  qint64 last = std::numeric_limits<qint64>::max();
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++seen) {
+    check(*rs);
+    EXPECT_LE(rs->Field(1).toLongLong(), last);
+    last = rs->Field(1).toLongLong();
+  }
+  EXPECT_EQ(seen, 3 * kRows / 5);
+  // A record set handed on keeps its rows.
+  TAdoRecordset moved(std::move(*rs));
+  rs.reset();
+  moved.SetFilter(QString());
+  moved.SetSort(QString());
+  moved.SetAbsolutePosition(5);
+  check(moved);
+}
+
+TEST_P(AdoRecordsetTest, AQueryWhoseTableChangedHoldsTheColumnsOfTheMoment)
+{
+  const QString sql = QStringLiteral("SELECT * FROM tracks WHERE id = ?");
+  auto before = FCon->Query(sql, {2});
+  ASSERT_EQ(before->FieldCount(), 6);
+  FCon->Execute(QStringLiteral("ALTER TABLE tracks ADD COLUMN extra VARCHAR(10) NULL"));
+  FCon->Execute(QStringLiteral("UPDATE tracks SET extra = 'x'"));
+  auto after = FCon->Query(sql, {2});
+  ASSERT_EQ(after->FieldCount(), 7);
+  EXPECT_EQ(after->FieldByName(QStringLiteral("extra")).toString(), QStringLiteral("x"));
+  EXPECT_EQ(after->FieldByName(QStringLiteral("title")).toString(), QStringLiteral("Nothing Compares"));
+  // The record set read before the change keeps the rows it read.
+  EXPECT_EQ(before->FieldByName(QStringLiteral("title")).toString(), QStringLiteral("Nothing Compares"));
+  EXPECT_THROW(before->FieldByName(QStringLiteral("extra")), EAdoError);
+  FCon->Execute(QStringLiteral("DROP TABLE tracks"));
+  EXPECT_THROW(FCon->Query(sql, {2}), EAdoError);
 }
 
 // Criteria come from saved queries: nesting is bounded and long chains are no deeper than short ones, so no

@@ -10,6 +10,7 @@
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -76,17 +77,20 @@ bool TBackgroundCacheThread::TrackStep()
                             .arg(selectList, TDatabaseFromHelper::GetFromArgument(
                                                  selectList, true, false, TDatabaseType(DbSession().DatabaseType())));
     std::vector<TTrackPtr> batch;
-    auto rs = FCon->Query(sql, {FIDList[first], FIDList[last]});
-    for (; !rs->Eof() && !Stopped(); rs->MoveNext()) {
-      const int32_t id = rs->Field(56).toInt();
+    TDataCacheThread::TRowContext context;
+    FCon->ReadRows(sql, {FIDList[first], FIDList[last]}, [&](const TAdoRow &ARow) {
+      if (Stopped())
+        return false;
+      const int32_t id = ARow.Int(56);
       try {
         auto track = std::make_shared<TKVXTrack>();
-        TDataCacheThread::PopulateTrackFromDataset(*rs, *track, nullptr, id, false);
+        TDataCacheThread::PopulateTrackFromRow(ARow, *track, nullptr, id, false, context);
         batch.push_back(std::move(track));
       } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("(DataCacheThread)E: %1, id: %2").arg(QString::fromUtf8(e.what())).arg(id);
       }
-    }
+      return true;
+    });
     for (TTrackPtr &track : batch) {
       const int32_t id = track->ID;
       FTracks.InsertIfMissing(id, std::move(track));

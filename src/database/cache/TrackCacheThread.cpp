@@ -8,8 +8,11 @@
 #include "database/SQLIdLists.h"
 #include "database/VTManager.h"
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
 
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +88,7 @@ bool TDataCacheThread::CheckFileExists(const TKVXTrack &AData)
     return true;
   if (AData.Path.isEmpty())
     return false;
-  return QFileInfo::exists(paths::Join(AData.Path, AData.FileName));
+  return FileExists(AData.Path.Utf8(), AData.FileName.Utf8());
 }
 
 QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
@@ -93,29 +96,101 @@ QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
   return TQWJClassHelper::FormatTime(i, IncludeHour);
 }
 
+TDataCacheThread::TRowContext::TRowContext()
+    : BrowseMode(DbSession().DBBrowseMode()), UpdatedRating(DbSession().UpdatedRating())
+{
+}
+
+const TDataCacheThread::TRowContext::TFormat &TDataCacheThread::TRowContext::FormatOf(QByteArrayView AFileName)
+{
+  // The extension as FileKindExtension takes it: from the last dot, unless a slash follows.
+  const qsizetype dot = AFileName.lastIndexOf('.');
+  const QByteArray key =
+      dot < 0 || AFileName.indexOf('/', dot) >= 0 ? QByteArray() : AFileName.sliced(dot).toByteArray();
+  auto it = Formats.find(key);
+  if (it == Formats.end()) {
+    const QString name = QString::fromUtf8(key);
+    it = Formats.insert(key, {TQWJClassHelper::GetFileFormatByExtension(name),
+                              Texts.Get(TQWJClassHelper::GetFileFormatStringByExtension(name).toUtf8())});
+  }
+  return it.value();
+}
+
+const TSharedText &TDataCacheThread::TRowContext::LengthOf(int32_t ASeconds)
+{
+  auto it = Lengths.find(ASeconds);
+  if (it == Lengths.end())
+    it = Lengths.insert(ASeconds, TSharedText(FormatTime(ASeconds, false)));
+  return it.value();
+}
+
 void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, TKVXTrack &ATrack,
                                                 const TKVXTrack *AParent, int32_t ACurrentID, bool ASubtrackMode)
 {
-  // The row is read in place, without a copy of each of its 80 values.
-  const QVariantList &row = ADataSet.Row();
-  if (row.size() < 80)
-    throw EAdoError(QStringLiteral("A track row has %1 fields, not 80").arg(row.size()));
-  const auto f = [&](int i) -> const QVariant & { return row[i]; };
-  const auto s = [&](int i) { return row[i].toString(); };
-  const auto n = [&](int i) { return row[i].toInt(); };
+  const QStringList names = [&] {
+    QStringList list;
+    for (int i = 0; i < ADataSet.FieldCount(); ++i)
+      list << ADataSet.FieldName(i);
+    return list;
+  }();
+  TRowContext context;
+  PopulateTrackFromRow(TAdoVariantRow(names, ADataSet.Row()), ATrack, AParent, ACurrentID, ASubtrackMode, context);
+}
+
+bool TDataCacheThread::FileExists(QByteArrayView APath, QByteArrayView AFileName)
+{
+  // The stored texts are the names' own bytes (UTF-8): joined as paths::Join does, without a QString on the way.
+  QByteArray full;
+  full.reserve(APath.size() + 1 + AFileName.size());
+  full.append(APath);
+  while (full.size() > 1 && full.endsWith('/'))
+    full.chop(1);
+  if (full != "/")
+    full.append('/');
+  full.append(AFileName);
+  struct stat info;
+  return ::stat(full.constData(), &info) == 0;
+}
+
+void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATrack, const TKVXTrack *AParent,
+                                            int32_t ACurrentID, bool ASubtrackMode, TRowContext &AContext)
+{
+  if (ARow.ColumnCount() < 80)
+    throw EAdoError(QStringLiteral("A track row has %1 fields, not 80").arg(ARow.ColumnCount()));
+  // Texts that repeat from row to row share one block; the others (names of files, titles, comments) get their own.
+  QByteArray converted;
+  const auto bytes = [&](int i) -> QByteArrayView {
+    const TAdoCell cell = ARow.Cell(i);
+    switch (cell.Kind) {
+    case TAdoValueKind::Null:
+      return {};
+    case TAdoValueKind::Text:
+    case TAdoValueKind::Bytes:
+      return cell.Bytes;
+    default:
+      converted = ARow.Text(i).toUtf8();  // a number or a date where a text was expected
+      return converted;
+    }
+  };
+  const auto s = [&](int i) { return AContext.Texts.Get(bytes(i)); };
+  const auto u = [&](int i) { return TSharedText::FromUtf8(bytes(i)); };
+  const auto n = [&](int i) {
+    const TAdoCell cell = ARow.Cell(i);
+    return cell.Kind == TAdoValueKind::Integer ? int(cell.Int) : ARow.Int(i);
+  };
   TKVXTrack &t = ATrack;
   t.LibraryName = s(0);
   t.VolumeName = s(1);
   t.Path = s(3);
-  t.FileName = s(4);
+  t.FileName = u(4);
   t.Artist = s(5);
-  t.Title = s(6);
+  t.Title = u(6);
   t.Subtitle = s(7);
   t.Album = s(8);
   t.Remix = s(9);
   t.RecYear = n(10);
   t.iLength = n(11);
-  t.Size = f(12).toLongLong();
+  t.Size = ARow.Int64(12);
   t.BPM = s(13);
   t.Genre = s(14);
   t.Tags = uint8_t(n(15));
@@ -131,10 +206,10 @@ void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, T
   t.Preference = s(25);
   t.Situation = s(26);
   t.ArtistSortOrder = s(27);
-  t.TitleSortOrder = s(28);
+  t.TitleSortOrder = u(28);
   t.AlbumSortOrder = s(29);
   t.ItemType = TDatabaseItemTypes(n(30));
-  t.Comment = s(31);
+  t.Comment = u(31);
   t.Composer = s(32);
   t.Copyright = s(33);
   t.EncodedBy = s(34);
@@ -147,13 +222,13 @@ void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, T
   t.SetSubtitle = s(41);
   t.Language = s(42);
   t.OrgArtist = s(43);
-  t.OrgTitle = s(44);
+  t.OrgTitle = u(44);
   t.OrgLyricist = s(45);
   t.OrgYear = n(46);
   t.Pics = n(47);
   t.Band = s(48);
   t.Conductor = s(49);
-  t.iFileAge = int32_t(f(50).toLongLong());
+  t.iFileAge = int32_t(ARow.Int64(50));
   t.MixMasterID = n(51);
   t.ReleaseType = TReleaseType(n(52));
   t.Quality = TTrackQuality(n(53));
@@ -164,30 +239,31 @@ void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, T
   t.HasMultipleComments = n(59) != 0;
   t.ContentGroupDescription = s(60);
   t.CatalogNumber = s(61);
-  t.iAddedDate = f(62).toDateTime();
-  t.ISRC = s(63);
-  t.LastPlayed = f(64).toDateTime();
-  t.Playcounter = uint32_t(f(65).toLongLong());
+  t.iAddedDate = ARow.DateTime(62);
+  t.ISRC = u(63);
+  t.LastPlayed = ARow.DateTime(64);
+  t.Playcounter = uint32_t(ARow.Int64(65));
   t.FileOwner = s(67);
   t.Obscure = n(68);
-  t.AlbumArtistSortOrder = s(69).isEmpty() ? t.AlbumArtist : s(69);
-  t.TrackGain = f(70).toDouble();
-  t.AlbumGain = f(71).toDouble();
+  t.AlbumArtistSortOrder = bytes(69).isEmpty() ? t.AlbumArtist : s(69);
+  t.TrackGain = ARow.Real(70);
+  t.AlbumGain = ARow.Real(71);
   t.Custom1 = s(72);
   t.Custom2 = s(73);
   t.Custom3 = s(74);
   t.Custom4 = s(75);
   t.Custom5 = s(76);
   t.HasLyrics = n(77) == 1;
-  t.puid = s(78);
-  t.EntryID = row.size() > 80 ? n(80) : -1;
+  t.puid = u(78);
+  t.EntryID = ARow.ColumnCount() > 80 ? n(80) : -1;
 
-  t.FileFormat = TQWJClassHelper::GetFileFormatByExtension(t.FileName);
-  t.AudioFormat = TQWJClassHelper::GetFileFormatStringByExtension(t.FileName);
-  t.Length = FormatTime(t.iLength, false);
-  const uint8_t browseMode = DbSession().DBBrowseMode();
+  const TRowContext::TFormat &format = AContext.FormatOf(t.FileName.Utf8());
+  t.FileFormat = format.Type;
+  t.AudioFormat = format.Name;
+  t.Length = AContext.LengthOf(t.iLength);
+  const uint8_t browseMode = AContext.BrowseMode;
   t.FileExists = browseMode == 1 ? true : browseMode == 2 ? false : CheckFileExists(t);
-  const int32_t updated = DbSession().UpdatedRating();
+  const int32_t updated = AContext.UpdatedRating;
   const int rating = updated != -1 ? updated : n(2);
   t.Rating = TQWJClassHelper::CheckRatingBounds(uint8_t(std::clamp(rating, 0, 255)));
   t.ID = ACurrentID;
@@ -204,10 +280,10 @@ void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, T
       t.Frequency = AParent->Frequency;
       t.EncodingType = AParent->EncodingType;
     }
-    t.LibraryName.clear();
-    t.VolumeName.clear();
-    t.Path.clear();
-    t.FileName.clear();
+    t.LibraryName = {};
+    t.VolumeName = {};
+    t.Path = {};
+    t.FileName = {};
   }
 }
 
@@ -250,28 +326,54 @@ void TDataCacheThread::run()
         FCache.InsertMissing(read, std::max<int64_t>(0, int64_t(toRead.size()) - added));
       read.clear();
     };
-    FQueryCount = sqlids::ReadRows(
-        FCon, statement, FIDList, kBatchSize, [this] { return FStop.load(); },
-        [&](TAdoRecordset &rs) {
-          if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
-            OnProcessItem(rows);
-          ++rows;
-          try {
-            const int32_t id = rs.Field(kDetailIdColumn).toInt();
-            if (!toRead.count(id))
-              return;
-            auto track = std::make_shared<TKVXTrack>();
-            PopulateTrackFromDataset(rs, *track, parent.get(), id, FSubtrackMode);
-            read.push_back(std::move(track));
-          } catch (const std::exception &) {
-            // One row that cannot be read drops that row only.
-          }
-        },
-        [&](TAdoRecordset &rs) {
-          keep();
-          if (limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort)))
+    // Tracks are made in arrays: one heap block for many rows, each track's pointer sharing its array's count.
+    constexpr size_t kChunk = 1024;
+    std::shared_ptr<TKVXTrack[]> chunk;
+    size_t used = kChunk;
+    TRowContext context;
+    const auto readRow = [&](const TAdoRow &ARow) {
+      if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
+        OnProcessItem(rows);
+      ++rows;
+      try {
+        const int32_t id = ARow.Int(kDetailIdColumn);
+        if (!toRead.count(id))
+          return;
+        if (used == kChunk) {
+          chunk = std::make_shared<TKVXTrack[]>(kChunk);
+          used = 0;
+        }
+        // A chunk's tracks are made empty; one is filled once, or emptied again when its row cannot be read.
+        TKVXTrack &track = chunk[used];
+        try {
+          PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, context);
+        } catch (...) {
+          track = TKVXTrack();
+          throw;
+        }
+        read.push_back(TTrackPtr(chunk, &chunk[used++]));
+      } catch (const std::exception &) {
+        // One row that cannot be read drops that row only.
+      }
+    };
+    const bool sorted = limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort));
+    if (sorted) {
+      // The limiter's order is the record set's sort of each statement's rows.
+      QStringList names;
+      FQueryCount = sqlids::ReadRows(
+          FCon, statement, FIDList, kBatchSize, [this] { return FStop.load(); },
+          [&](TAdoRecordset &rs) { readRow(TAdoVariantRow(names, rs.Row())); },
+          [&](TAdoRecordset &rs) {
+            keep();
+            names.clear();
+            for (int i = 0; i < rs.FieldCount(); ++i)
+              names << rs.FieldName(i);
             rs.SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
-        });
+          });
+    } else {
+      FQueryCount = sqlids::StreamRows(FCon, statement, FIDList, kBatchSize, [this] { return FStop.load(); }, readRow,
+                                       keep);
+    }
     keep();
   } catch (const std::exception &e) {
     FFailure = QString::fromUtf8(e.what());

@@ -7,6 +7,8 @@
 
 #include "core/WorkerThread.h"
 
+#include <QHash>
+
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -15,6 +17,7 @@ namespace tavrin {
 
 class TAdoConnection;
 class TAdoRecordset;
+class TAdoRow;
 
 // The 80 columns a track is read from; in subtrack mode the library and volume names are the constants 0, 0.
 QString TrackSelectList(bool ASubtrackMode);
@@ -44,6 +47,30 @@ public:
   // Fills ATrack from the current row of a result read with TrackSelectList.
   static void PopulateTrackFromDataset(const TAdoRecordset &ADataSet, TKVXTrack &ATrack, const TKVXTrack *AParent,
                                        int32_t ACurrentID, bool ASubtrackMode);
+  // What the rows of one load share: one block per distinct text of the columns that repeat, the kind and display
+  // name of each file extension and the text of each length, each worked out once.
+  struct TRowContext
+  {
+    struct TFormat
+    {
+      TQWJAudioFileFileTypes Type = aftUnknown;
+      TSharedText Name;
+    };
+    TRowContext();
+    const TFormat &FormatOf(QByteArrayView AFileName);
+    const TSharedText &LengthOf(int32_t ASeconds);
+
+    TSharedTextPool Texts;
+    QHash<QByteArray, TFormat> Formats;
+    QHash<int32_t, TSharedText> Lengths;
+    uint8_t BrowseMode;
+    int32_t UpdatedRating;
+  };
+  // The same straight from a statement's row; AContext is shared by the rows of one load.
+  static void PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATrack, const TKVXTrack *AParent,
+                                   int32_t ACurrentID, bool ASubtrackMode, TRowContext &AContext);
+  // Whether the file AFileName in the folder APath (stored texts) exists.
+  static bool FileExists(QByteArrayView APath, QByteArrayView AFileName);
 
 protected:
   void run() override;

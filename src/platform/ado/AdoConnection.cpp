@@ -89,7 +89,54 @@ qint64 TAdoConnection::Execute(const QString &sql, const QVariantList &values)
 
 std::unique_ptr<TAdoRecordset> TAdoConnection::Query(const QString &sql, const QVariantList &values)
 {
-  return std::make_unique<TAdoRecordset>(Driver().Run(sql, values, true));
+  // The rows are packed as the engine hands them over; each value is converted when it is read.
+  struct TSink final : TAdoRowSink
+  {
+    QStringList Names;
+    TAdoRowStore Rows;
+    void Columns(const TAdoRow &AColumns) override
+    {
+      Names.clear();
+      Rows = TAdoRowStore();
+      for (int c = 0; c < AColumns.ColumnCount(); ++c)
+        Names << AColumns.ColumnName(c);
+    }
+    bool Row(const TAdoRow &ARow) override
+    {
+      Rows.Add(ARow);
+      return true;
+    }
+  } sink;
+  Driver().Read(sql, values, sink);
+  return std::make_unique<TAdoRecordset>(std::move(sink.Names), std::move(sink.Rows));
+}
+
+void TAdoConnection::ReadRows(const QString &sql, const QVariantList &values, TAdoRowSink &ASink)
+{
+  Driver().Read(sql, values, ASink);
+}
+
+void TAdoConnection::ReadRows(const QString &sql, const QVariantList &values,
+                              const std::function<bool(const TAdoRow &)> &AEach)
+{
+  struct TSink final : TAdoRowSink
+  {
+    const std::function<bool(const TAdoRow &)> &Each;
+    explicit TSink(const std::function<bool(const TAdoRow &)> &AEach) : Each(AEach) {}
+    bool Row(const TAdoRow &ARow) override { return Each(ARow); }
+  } sink(AEach);
+  ReadRows(sql, values, sink);
+}
+
+qint64 TAdoDriver::Read(const QString &sql, const QVariantList &values, TAdoRowSink &ASink)
+{
+  const TAdoRawResult result = Run(sql, values, true);
+  const QVariantList none;
+  ASink.Columns(TAdoVariantRow(result.Names, none));
+  for (const QVariantList &row : result.Rows)
+    if (!ASink.Row(TAdoVariantRow(result.Names, row)))
+      break;
+  return result.RowsAffected;
 }
 
 QVariant TAdoConnection::Scalar(const QString &sql, const QVariantList &values)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/ado/AdoRecordset.h"
+#include "platform/ado/AdoRow.h"
 #include "platform/ado/AdoTypes.h"
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -37,6 +39,10 @@ public:
   qint64 Execute(const QString &sql, const QVariantList &values = {});
   // Runs a query and hands its rows to a client-side record set.
   std::unique_ptr<TAdoRecordset> Query(const QString &sql, const QVariantList &values = {});
+  // Runs a query and hands its rows one at a time, as the engine steps through them, to ASink (or AEach, which
+  // answers false to stop); nothing is held. The read for callers that fill records of their own.
+  void ReadRows(const QString &sql, const QVariantList &values, TAdoRowSink &ASink);
+  void ReadRows(const QString &sql, const QVariantList &values, const std::function<bool(const TAdoRow &)> &AEach);
   // The first field of the first row; an invalid QVariant when there is no row.
   QVariant Scalar(const QString &sql, const QVariantList &values = {});
 

@@ -1,9 +1,15 @@
 #include "platform/ado/AdoRecordset.h"
 
+#include "platform/ado/AdoDriver.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tavrin {
@@ -318,6 +324,13 @@ int AdoCompareValues(const QVariant &a, const QVariant &b)
   const bool na = IsNull(a), nb = IsNull(b);
   if (na || nb)
     return na == nb ? 0 : (na ? -1 : 1);
+  const TAdoValueKind ka = AdoValueKind(a), kb = AdoValueKind(b);
+  if (ka == TAdoValueKind::Integer && kb == TAdoValueKind::Integer && a.typeId() != QMetaType::ULongLong &&
+      b.typeId() != QMetaType::ULongLong) {
+    // As integers: above 2^53 two of them can be one double.
+    const qint64 x = a.toLongLong(), y = b.toLongLong();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
   if (IsNumber(a) && IsNumber(b)) {
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -341,7 +354,243 @@ TAdoRowPredicate AdoParseCriteria(const QString &criteria, const QStringList &fi
   return TParser(criteria, fieldNames).Parse();
 }
 
-TAdoRecordset::TAdoRecordset(TAdoRawResult raw) : FNames(std::move(raw.Names)), FRows(std::move(raw.Rows))
+void TAdoRowStore::AppendTag(TTag ATag)
+{
+  FScratch.push_back(char(ATag));
+}
+
+void TAdoRowStore::AppendBytes(const void *AData, size_t ASize)
+{
+  const char *p = static_cast<const char *>(AData);
+  FScratch.insert(FScratch.end(), p, p + ASize);
+}
+
+char *TAdoRowStore::Reserve(size_t ASize)
+{
+  if (ASize > FFree) {
+    // Blocks grow from 16 kB (most results are a few rows) to 2 MB. A block of 2 MB is placed on a 2 MB boundary
+    // and offered to the kernel as one huge page: a result of 100,000 rows then costs some twenty page faults, not
+    // ten thousand, and the faults were most of the cost of holding the rows.
+    constexpr size_t kFirst = size_t(16) << 10, kHuge = size_t(2) << 20;
+    const size_t grown = kFirst << std::min<size_t>(FBlocks.size(), 7);
+    if (ASize > kHuge) {
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(ASize));
+      FNext = FBlocks.back().get();
+      FFree = ASize;
+    } else if (grown < kHuge) {
+      const size_t size = std::max(grown, ASize);
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+      FNext = FBlocks.back().get();
+      FFree = size;
+    } else {
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(2 * kHuge));
+      const auto start = reinterpret_cast<uintptr_t>(FBlocks.back().get());
+      FNext = FBlocks.back().get() + ((kHuge - start % kHuge) % kHuge);
+      FFree = kHuge;
+      madvise(FNext, kHuge, MADV_HUGEPAGE);
+    }
+  }
+  char *row = FNext;
+  FRows.push_back(row);
+  FNext += ASize;
+  FFree -= ASize;
+  return row;
+}
+
+// Moves the row built in the scratch buffer into the blocks.
+void TAdoRowStore::Commit()
+{
+  std::memcpy(Reserve(FScratch.size()), FScratch.data(), FScratch.size());
+  FScratch.clear();
+}
+
+namespace {
+
+template <class T> char *Put(char *AAt, const T &AValue)
+{
+  std::memcpy(AAt, &AValue, sizeof AValue);
+  return AAt + sizeof AValue;
+}
+
+} // namespace
+
+void TAdoRowStore::Add(const TAdoRow &ARow)
+{
+  if (ARow.HoldsValues()) {
+    QVariantList values;
+    for (int c = 0; c < ARow.ColumnCount(); ++c)
+      values << ARow.Value(c);
+    Add(values);
+    return;
+  }
+  // Each value is asked for once; its size is known before anything is written, and the row is written in place.
+  const uint32_t count = uint32_t(ARow.ColumnCount());
+  FCells.resize(count);
+  size_t size = sizeof count;
+  for (uint32_t c = 0; c < count; ++c) {
+    const TAdoCell &cell = FCells[c] = ARow.Cell(int(c));
+    switch (cell.Kind) {
+    case TAdoValueKind::Null:
+      size += 1;
+      break;
+    case TAdoValueKind::Integer:
+    case TAdoValueKind::Real:
+      size += 1 + 8;
+      break;
+    default:
+      if (size_t(cell.Bytes.size()) > std::numeric_limits<uint32_t>::max())
+        throw EAdoError(QStringLiteral("A value of %1 bytes is too large to hold").arg(cell.Bytes.size()));
+      size += 1 + sizeof(uint32_t) + size_t(cell.Bytes.size());
+    }
+  }
+  char *p = Put(Reserve(size), count);
+  for (const TAdoCell &cell : FCells) {
+    switch (cell.Kind) {
+    case TAdoValueKind::Null:
+      *p++ = tagNull;
+      break;
+    case TAdoValueKind::Integer:
+      *p++ = tagInteger;
+      p = Put(p, qint64(cell.Int));
+      break;
+    case TAdoValueKind::Real:
+      *p++ = tagReal;
+      p = Put(p, cell.Real);
+      break;
+    default: {
+      *p++ = cell.Kind == TAdoValueKind::Bytes ? tagBytes : cell.Kind == TAdoValueKind::DateTime ? tagDateText : tagText;
+      p = Put(p, uint32_t(cell.Bytes.size()));
+      if (!cell.Bytes.isEmpty())
+        std::memcpy(p, cell.Bytes.data(), size_t(cell.Bytes.size()));
+      p += cell.Bytes.size();
+    }
+    }
+  }
+}
+
+void TAdoRowStore::Add(const QVariantList &AValues)
+{
+  const uint32_t count = uint32_t(AValues.size());
+  AppendBytes(&count, sizeof count);
+  for (const QVariant &v : AValues) {
+    // Only the types the packed form gives back as they were; the others are kept as they came.
+    if (!v.isValid()) {
+      AppendTag(tagNull);
+    } else if (v.typeId() == QMetaType::LongLong && !v.isNull()) {
+      const qint64 value = v.toLongLong();
+      AppendTag(tagInteger);
+      AppendBytes(&value, sizeof value);
+    } else if (v.typeId() == QMetaType::Double && !v.isNull()) {
+      const double value = v.toDouble();
+      AppendTag(tagReal);
+      AppendBytes(&value, sizeof value);
+    } else {
+      const uint32_t index = uint32_t(FVariants.size());
+      FVariants.push_back(v);
+      AppendTag(tagVariant);
+      AppendBytes(&index, sizeof index);
+    }
+  }
+  Commit();
+}
+
+int TAdoRowStore::ColumnCount(qint64 ARow) const
+{
+  uint32_t count;
+  std::memcpy(&count, FRows[size_t(ARow)], sizeof count);
+  return int(count);
+}
+
+const char *TAdoRowStore::Cell(qint64 ARow, int AColumn) const
+{
+  const char *row = FRows[size_t(ARow)];
+  if (FOffsetsRow != ARow) {
+    // One pass over the row finds every value, so that reading each field of a row costs one step each.
+    const int count = ColumnCount(ARow);
+    FOffsets.resize(size_t(count));
+    const char *p = row + sizeof(uint32_t);
+    for (int c = 0; c < count; ++c) {
+      FOffsets[size_t(c)] = uint32_t(p - row);
+      switch (TTag(*p++)) {
+      case tagInteger:
+      case tagReal:
+        p += 8;
+        break;
+      case tagText:
+      case tagBytes:
+      case tagDateText: {
+        uint32_t size;
+        std::memcpy(&size, p, sizeof size);
+        p += sizeof size + size;
+        break;
+      }
+      case tagVariant:
+        p += sizeof(uint32_t);
+        break;
+      default:
+        break;
+      }
+    }
+    FOffsetsRow = ARow;
+  }
+  if (AColumn < 0 || size_t(AColumn) >= FOffsets.size())
+    throw EAdoError(QStringLiteral("No field number %1").arg(AColumn));
+  return row + FOffsets[size_t(AColumn)];
+}
+
+QVariant TAdoRowStore::Value(qint64 ARow, int AColumn) const
+{
+  const char *p = Cell(ARow, AColumn);
+  const TTag tag = TTag(*p++);
+  switch (tag) {
+  case tagInteger: {
+    qint64 value;
+    std::memcpy(&value, p, sizeof value);
+    return QVariant(value);
+  }
+  case tagReal: {
+    double value;
+    std::memcpy(&value, p, sizeof value);
+    return QVariant(value);
+  }
+  case tagText:
+  case tagBytes:
+  case tagDateText: {
+    uint32_t size;
+    std::memcpy(&size, p, sizeof size);
+    const QByteArrayView bytes(p + sizeof size, qsizetype(size));
+    if (tag == tagBytes)
+      return QVariant(bytes.toByteArray());
+    return tag == tagText ? QVariant(QString::fromUtf8(bytes)) : AdoParseDateTime(bytes);
+  }
+  case tagVariant: {
+    uint32_t index;
+    std::memcpy(&index, p, sizeof index);
+    return FVariants[index];
+  }
+  default:
+    return QVariant();
+  }
+}
+
+QVariantList TAdoRowStore::Values(qint64 ARow) const
+{
+  QVariantList values;
+  const int count = ColumnCount(ARow);
+  values.reserve(count);
+  for (int c = 0; c < count; ++c)
+    values << Value(ARow, c);
+  return values;
+}
+
+TAdoRecordset::TAdoRecordset(TAdoRawResult raw) : FNames(std::move(raw.Names))
+{
+  for (const QVariantList &row : raw.Rows)
+    FRows.Add(row);
+  Rebuild();
+}
+
+TAdoRecordset::TAdoRecordset(QStringList ANames, TAdoRowStore ARows) : FNames(std::move(ANames)), FRows(std::move(ARows))
 {
   Rebuild();
 }
@@ -354,19 +603,26 @@ int TAdoRecordset::FieldIndex(const QString &name) const
   return -1;
 }
 
-const QVariantList &TAdoRecordset::Row() const
+qint64 TAdoRecordset::CurrentRow() const
 {
   if (Bof() || Eof())
     throw EAdoError(QStringLiteral("Either BOF or EOF is true, or the current record has been deleted."));
-  return FRows[size_t(FView[size_t(FPos)])];
+  return FView[size_t(FPos)];
+}
+
+const QVariantList &TAdoRecordset::Row() const
+{
+  const qint64 row = CurrentRow();
+  if (FRowCopyOf != row) {
+    FRowCopy = FRows.Values(row);
+    FRowCopyOf = row;
+  }
+  return FRowCopy;
 }
 
 QVariant TAdoRecordset::Field(int index) const
 {
-  const QVariantList &row = Row();
-  if (index < 0 || index >= row.size())
-    throw EAdoError(QStringLiteral("No field number %1").arg(index));
-  return row[index];
+  return FRows.Value(CurrentRow(), index);
 }
 
 QVariant TAdoRecordset::FieldByName(const QString &name) const
@@ -423,9 +679,9 @@ void TAdoRecordset::Rebuild()
   TAdoRowPredicate keep;
   if (!FFilter.isEmpty())
     keep = AdoParseCriteria(FFilter, FNames);
-  for (size_t i = 0; i < FRows.size(); ++i)
-    if (!keep || keep(FRows[i]))
-      FView.push_back(qint64(i));
+  for (qint64 i = 0; i < FRows.Count(); ++i)
+    if (!keep || keep(FRows.Values(i)))
+      FView.push_back(i);
   if (!FSort.isEmpty()) {
     struct TKey
     {
@@ -451,11 +707,19 @@ void TAdoRecordset::Rebuild()
         throw EAdoError(QStringLiteral("Cannot sort on the unknown field '%1'").arg(part));
       keys.push_back({index, desc});
     }
+    // The sort values are read out once; the rows are packed.
+    std::vector<std::vector<QVariant>> values(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      values[k].resize(size_t(FRows.Count()));
+      for (const qint64 row : FView)
+        values[k][size_t(row)] = FRows.Value(row, keys[k].Index);
+    }
     std::stable_sort(FView.begin(), FView.end(), [&](qint64 x, qint64 y) {
-      for (const TKey &k : keys) {
-        const int c = AdoCompareValues(FRows[size_t(x)][k.Index], FRows[size_t(y)][k.Index]);
+      for (size_t k = 0; k < keys.size(); ++k) {
+        const int c = AdoCompareValues(values[k][size_t(x)], values[k][size_t(y)]);
+        const TKey &key = keys[k];
         if (c != 0)
-          return k.Desc ? c > 0 : c < 0;
+          return key.Desc ? c > 0 : c < 0;
       }
       return false;
     });
@@ -469,14 +733,14 @@ bool TAdoRecordset::Find(const QString &criteria, qint64 skip, bool forward)
   qint64 pos = FPos + (forward ? skip : -skip);
   if (forward) {
     for (pos = qMax<qint64>(pos, 0); pos < qint64(FView.size()); ++pos)
-      if (match(FRows[size_t(FView[size_t(pos)])])) {
+      if (match(FRows.Values(FView[size_t(pos)]))) {
         FPos = pos;
         return true;
       }
     FPos = qint64(FView.size());
   } else {
     for (pos = qMin<qint64>(pos, qint64(FView.size()) - 1); pos >= 0; --pos)
-      if (match(FRows[size_t(FView[size_t(pos)])])) {
+      if (match(FRows.Values(FView[size_t(pos)]))) {
         FPos = pos;
         return true;
       }

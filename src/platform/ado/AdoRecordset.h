@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/ado/AdoRow.h"
 #include "platform/ado/AdoTypes.h"
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace tavrin {
@@ -19,12 +21,47 @@ int AdoCompareValues(const QVariant &a, const QVariant &b);
 using TAdoRowPredicate = std::function<bool(const QVariantList &row)>;
 TAdoRowPredicate AdoParseCriteria(const QString &criteria, const QStringList &fieldNames);
 
+// The rows of a result packed as the engine handed them, in blocks of a megabyte: per value a kind byte and its
+// bytes (numbers as they are, texts and blobs as their length and the engine's bytes). A value becomes a QVariant
+// only when it is read; values that came as QVariants of other types are kept as they came.
+class TAdoRowStore
+{
+public:
+  void Add(const TAdoRow &ARow);
+  void Add(const QVariantList &AValues);
+  qint64 Count() const { return qint64(FRows.size()); }
+  int ColumnCount(qint64 ARow) const;
+  // Raises EAdoError for a column the row lacks.
+  QVariant Value(qint64 ARow, int AColumn) const;
+  QVariantList Values(qint64 ARow) const;
+
+private:
+  enum TTag : char { tagNull, tagInteger, tagReal, tagText, tagBytes, tagDateText, tagVariant };
+  void AppendTag(TTag ATag);
+  void AppendBytes(const void *AData, size_t ASize);
+  char *Reserve(size_t ASize);
+  void Commit();
+  const char *Cell(qint64 ARow, int AColumn) const;
+
+  std::vector<std::unique_ptr<char[]>> FBlocks;
+  char *FNext = nullptr;
+  size_t FFree = 0;
+  std::vector<const char *> FRows;
+  std::vector<QVariant> FVariants;
+  std::vector<char> FScratch;
+  std::vector<TAdoCell> FCells;
+  // Where each value of the row read last starts.
+  mutable qint64 FOffsetsRow = -1;
+  mutable std::vector<uint32_t> FOffsets;
+};
+
 // The rows of one query, held by the client, with a cursor over them: fields by name, a filter, a sort
 // order, Find and pages. Filter and Sort act on the held rows and never run the query again.
 class TAdoRecordset
 {
 public:
   explicit TAdoRecordset(TAdoRawResult raw);
+  TAdoRecordset(QStringList ANames, TAdoRowStore ARows);
 
   int FieldCount() const { return int(FNames.size()); }
   QString FieldName(int index) const { return FNames.value(index); }
@@ -62,10 +99,14 @@ public:
 
 private:
   void Rebuild();
+  qint64 CurrentRow() const;
 
   QStringList FNames;
-  std::vector<QVariantList> FRows;
+  TAdoRowStore FRows;
   std::vector<qint64> FView;
+  // The current row's values, made when Row() is asked for.
+  mutable qint64 FRowCopyOf = -1;
+  mutable QVariantList FRowCopy;
   qint64 FPos = 0;
   QString FFilter;
   QString FSort;

@@ -10,6 +10,7 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <charconv>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -18,11 +19,9 @@ namespace tavrin {
 
 namespace {
 
-QVariant ConvertText(const char *data, unsigned long length, const MYSQL_FIELD &field)
+// What a column's value is: the server hands every value over as text (or bytes).
+TAdoValueKind FieldKind(const MYSQL_FIELD &field)
 {
-  if (!data)
-    return QVariant();
-  const QByteArray raw(data, qsizetype(length));
   switch (field.type) {
   case MYSQL_TYPE_TINY:
   case MYSQL_TYPE_SHORT:
@@ -30,29 +29,138 @@ QVariant ConvertText(const char *data, unsigned long length, const MYSQL_FIELD &
   case MYSQL_TYPE_INT24:
   case MYSQL_TYPE_LONGLONG:
   case MYSQL_TYPE_YEAR:
-    return QVariant(raw.toLongLong());
+    return TAdoValueKind::Integer;
   case MYSQL_TYPE_FLOAT:
   case MYSQL_TYPE_DOUBLE:
   case MYSQL_TYPE_DECIMAL:
   case MYSQL_TYPE_NEWDECIMAL:
-    return QVariant(raw.toDouble());
+    return TAdoValueKind::Real;
   case MYSQL_TYPE_DATETIME:
   case MYSQL_TYPE_TIMESTAMP:
   case MYSQL_TYPE_DATE:
-    return AdoParseDateTime(QString::fromLatin1(raw));
+    return TAdoValueKind::DateTime;
   case MYSQL_TYPE_TINY_BLOB:
   case MYSQL_TYPE_MEDIUM_BLOB:
   case MYSQL_TYPE_LONG_BLOB:
   case MYSQL_TYPE_BLOB:
   case MYSQL_TYPE_STRING:
   case MYSQL_TYPE_VAR_STRING:
-    if (field.charsetnr == 63) // binary
-      return QVariant(raw);
-    return QVariant(QString::fromUtf8(raw));
+    return field.charsetnr == 63 ? TAdoValueKind::Bytes : TAdoValueKind::Text;
+  default:
+    return TAdoValueKind::Text;
+  }
+}
+
+QVariant ConvertText(const char *data, unsigned long length, const MYSQL_FIELD &field)
+{
+  if (!data)
+    return QVariant();
+  const QByteArray raw(data, qsizetype(length));
+  switch (FieldKind(field)) {
+  case TAdoValueKind::Integer:
+    return QVariant(raw.toLongLong());
+  case TAdoValueKind::Real:
+    return QVariant(raw.toDouble());
+  case TAdoValueKind::DateTime:
+    return AdoParseDateTime(QByteArrayView(raw));
+  case TAdoValueKind::Bytes:
+    return QVariant(raw);
   default:
     return QVariant(QString::fromUtf8(raw));
   }
 }
+
+// A row of either protocol: every value is the server's text (or bytes), a null pointer for NULL.
+class TMariaRow final : public TAdoRow
+{
+public:
+  TMariaRow(const MYSQL_FIELD *AFields, unsigned ACount) : FFields(AFields), FCount(int(ACount))
+  {
+    FKinds.reserve(ACount);
+    for (unsigned c = 0; c < ACount; ++c)
+      FKinds.push_back(FieldKind(AFields[c]));
+  }
+  void Set(const char *const *AData, const unsigned long *ALengths)
+  {
+    FData = AData;
+    FLengths = ALengths;
+  }
+
+  int ColumnCount() const override { return FCount; }
+  QString ColumnName(int AIndex) const override
+  {
+    Check(AIndex);
+    return QString::fromUtf8(FFields[AIndex].name);
+  }
+  TAdoValueKind Kind(int AIndex) const override
+  {
+    Check(AIndex);
+    return FData[AIndex] ? FKinds[size_t(AIndex)] : TAdoValueKind::Null;
+  }
+  TAdoCell Cell(int AIndex) const override
+  {
+    TAdoCell cell;
+    cell.Kind = Kind(AIndex);
+    const char *data = FData[AIndex];
+    const unsigned long length = FLengths[AIndex];
+    switch (cell.Kind) {
+    case TAdoValueKind::Null:
+      break;
+    case TAdoValueKind::Integer:
+      std::from_chars(data, data + length, cell.Int);
+      break;
+    case TAdoValueKind::Real:
+      std::from_chars(data, data + length, cell.Real);
+      break;
+    default:
+      cell.Bytes = QByteArrayView(data, qsizetype(length));
+    }
+    return cell;
+  }
+  qint64 Int64(int AIndex) const override
+  {
+    switch (Kind(AIndex)) {
+    case TAdoValueKind::Null:
+      return 0;
+    case TAdoValueKind::Integer: {
+      qint64 value = 0;
+      std::from_chars(FData[AIndex], FData[AIndex] + FLengths[AIndex], value);
+      return value;
+    }
+    default:
+      return Value(AIndex).toLongLong();
+    }
+  }
+  QByteArrayView Utf8(int AIndex) const override
+  {
+    switch (Kind(AIndex)) {
+    case TAdoValueKind::Text:
+    case TAdoValueKind::DateTime:
+    case TAdoValueKind::Bytes:
+      return QByteArrayView(FData[AIndex], qsizetype(FLengths[AIndex]));
+    default:
+      return {};
+    }
+  }
+  QVariant Value(int AIndex) const override
+  {
+    Check(AIndex);
+    return ConvertText(FData[AIndex], FLengths[AIndex], FFields[AIndex]);
+  }
+
+private:
+  void Check(int AIndex) const
+  {
+    if (AIndex < 0 || AIndex >= FCount)
+      throw EAdoError(QStringLiteral("There is no field %1").arg(AIndex));
+  }
+
+  const MYSQL_FIELD *FFields;
+  int FCount;
+  std::vector<TAdoValueKind> FKinds;
+  const char *const *FData = nullptr;
+  const unsigned long *FLengths = nullptr;
+};
 
 class TMariaDbDriver final : public TAdoDriver
 {
@@ -105,57 +213,67 @@ public:
 
   TAdoRawResult Run(const QString &sql, const QVariantList &values, bool wantRows) override
   {
+    TAdoCollectingSink sink(wantRows);
+    sink.Result.RowsAffected = Read(sql, values, sink);
+    // A result's rows count as affected only where they were kept.
+    if (!wantRows && !sink.Result.Names.isEmpty())
+      sink.Result.RowsAffected = 0;
+    return std::move(sink.Result);
+  }
+
+  qint64 Read(const QString &sql, const QVariantList &values, TAdoRowSink &ASink) override
+  {
     if (!FDb)
       throw EAdoError(QStringLiteral("The connection is closed"));
-    return values.isEmpty() ? RunText(sql, wantRows) : RunPrepared(sql, values, wantRows);
+    return values.isEmpty() ? RunText(sql, ASink) : RunPrepared(sql, values, ASink);
   }
 
   qint64 LastInsertId() override { return FDb ? qint64(mysql_insert_id(FDb)) : -1; }
   qint64 ServerProcessId() override { return FDb ? qint64(mysql_thread_id(FDb)) : -1; }
-  void Begin() override { RunText(QStringLiteral("START TRANSACTION"), false); }
+  void Begin() override { Run(QStringLiteral("START TRANSACTION"), {}, false); }
 
 private:
   [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(mysql_error(FDb))); }
 
-  TAdoRawResult RunText(const QString &sql, bool wantRows)
+  // Answers the rows of the last result, or the rows the last statement changed.
+  qint64 RunText(const QString &sql, TAdoRowSink &ASink)
   {
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(FDb, text.constData(), (unsigned long)text.size()) != 0)
       Fail();
-    TAdoRawResult result;
+    qint64 affected = 0;
     for (;;) {
       MYSQL_RES *res = mysql_store_result(FDb);
-      TAdoRawResult one;
       if (res) {
-        const unsigned n = mysql_num_fields(res);
-        MYSQL_FIELD *fields = mysql_fetch_fields(res);
-        for (unsigned c = 0; c < n; ++c)
-          one.Names << QString::fromUtf8(fields[c].name);
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-          if (!wantRows)
+        struct TResGuard
+        {
+          MYSQL_RES *Res;
+          ~TResGuard() { mysql_free_result(Res); }
+        } resGuard{res};
+        TMariaRow row(mysql_fetch_fields(res), mysql_num_fields(res));
+        ASink.Columns(row);
+        affected = 0;
+        bool more = true;
+        while (MYSQL_ROW values = mysql_fetch_row(res)) {
+          ++affected;
+          if (!more)
             continue;
-          unsigned long *lengths = mysql_fetch_lengths(res);
-          QVariantList r;
-          r.reserve(n);
-          for (unsigned c = 0; c < n; ++c)
-            r << ConvertText(row[c], lengths[c], fields[c]);
-          one.Rows.push_back(std::move(r));
+          row.Set(values, mysql_fetch_lengths(res));
+          more = ASink.Row(row);
         }
-        mysql_free_result(res);
-        one.RowsAffected = qint64(one.Rows.size());
       } else if (mysql_field_count(FDb) != 0) {
         Fail();
       } else {
-        one.RowsAffected = qint64(mysql_affected_rows(FDb));
+        ASink.Columns(TMariaRow(nullptr, 0));  // the result is this statement's, without rows
+        affected = qint64(mysql_affected_rows(FDb));
       }
-      result = std::move(one);
       const int more = mysql_next_result(FDb);
       if (more > 0)
         Fail();
       if (more < 0)
         break;
     }
-    return result;
+    return affected;
   }
 
   // Parameter buffers of one run; they must outlive mysql_stmt_execute. The binds point into the other
@@ -247,7 +365,7 @@ private:
            mysql_stmt_execute(stmt) == 0;
   }
 
-  TAdoRawResult RunPrepared(const QString &sql, const QVariantList &values, bool wantRows)
+  qint64 RunPrepared(const QString &sql, const QVariantList &values, TAdoRowSink &ASink)
   {
     const QByteArray text = sql.toUtf8();
     TParams params(values);
@@ -276,12 +394,11 @@ private:
     MYSQL_STMT *stmt = guard.Stmt;
     auto failStmt = [&]() { throw EAdoError(QString::fromUtf8(mysql_stmt_error(stmt))); };
 
-    TAdoRawResult result;
     MYSQL_RES *meta = mysql_stmt_result_metadata(stmt);
     if (!meta) {
-      result.RowsAffected = qint64(mysql_stmt_affected_rows(stmt));
+      const qint64 affected = qint64(mysql_stmt_affected_rows(stmt));
       KeepCached(text, guard.Release());
-      return result;
+      return affected;
     }
     struct MetaGuard
     {
@@ -289,14 +406,15 @@ private:
       ~MetaGuard() { mysql_free_result(m); }
     } metaGuard{meta};
     const unsigned n = mysql_num_fields(meta);
-    MYSQL_FIELD *fields = mysql_fetch_fields(meta);
-    for (unsigned c = 0; c < n; ++c)
-      result.Names << QString::fromUtf8(fields[c].name);
+    TMariaRow row(mysql_fetch_fields(meta), n);
+    ASink.Columns(row);
     // Every column arrives as text (or bytes) and is converted like the text protocol's values.
     std::vector<MYSQL_BIND> out(n);
     std::vector<QByteArray> buffers(n, QByteArray(256, Qt::Uninitialized));
+    std::vector<QByteArray> longer(n);
     std::vector<unsigned long> lengths(n);
     std::vector<my_bool> isNull(n), errors(n);
+    std::vector<const char *> data(n);
     for (unsigned c = 0; c < n; ++c) {
       std::memset(&out[c], 0, sizeof(MYSQL_BIND));
       out[c].buffer_type = MYSQL_TYPE_STRING;
@@ -308,41 +426,40 @@ private:
     }
     if (mysql_stmt_bind_result(stmt, out.data()) != 0)
       failStmt();
+    qint64 rows = 0;
+    bool more = true;
     for (;;) {
       const int rc = mysql_stmt_fetch(stmt);
       if (rc == MYSQL_NO_DATA)
         break;
       if (rc == 1)
         failStmt();
-      QVariantList row;
-      row.reserve(n);
+      ++rows;
+      if (!more)
+        continue;
       for (unsigned c = 0; c < n; ++c) {
         if (isNull[c]) {
-          row << QVariant();
-          continue;
-        }
-        QByteArray value;
-        if (lengths[c] > (unsigned long)buffers[c].size()) {
+          data[c] = nullptr;
+        } else if (lengths[c] > (unsigned long)buffers[c].size()) {
           // Longer than the buffer: fetch the whole column separately.
-          value = QByteArray(qsizetype(lengths[c]), Qt::Uninitialized);
+          longer[c] = QByteArray(qsizetype(lengths[c]), Qt::Uninitialized);
           MYSQL_BIND one;
           std::memset(&one, 0, sizeof one);
           one.buffer_type = MYSQL_TYPE_STRING;
-          one.buffer = value.data();
+          one.buffer = longer[c].data();
           one.buffer_length = lengths[c];
           if (mysql_stmt_fetch_column(stmt, &one, c, 0) != 0)
             failStmt();
+          data[c] = longer[c].constData();
         } else {
-          value = QByteArray(buffers[c].constData(), qsizetype(lengths[c]));
+          data[c] = buffers[c].constData();
         }
-        row << (wantRows ? ConvertText(value.constData(), (unsigned long)value.size(), fields[c]) : QVariant());
       }
-      if (wantRows)
-        result.Rows.push_back(std::move(row));
+      row.Set(data.data(), lengths.data());
+      more = ASink.Row(row);
     }
-    result.RowsAffected = qint64(result.Rows.size());
     KeepCached(text, guard.Release());
-    return result;
+    return rows;
   }
 
   // A statement run again costs one round trip instead of three (prepare, execute, close).

@@ -10,9 +10,37 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
+
+QVariant AdoParseDateTime(QByteArrayView AText)
+{
+  // "yyyy-MM-dd HH:mm:ss" (what every engine hands over) read digit by digit: a format parse per value cost more
+  // than the rest of a row. Anything else takes the general way.
+  const auto digits = [&](qsizetype AFrom, qsizetype ACount) {
+    int value = 0;
+    for (qsizetype i = AFrom; i < AFrom + ACount; ++i) {
+      const char c = AText[i];
+      if (c < '0' || c > '9')
+        return -1;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  if (AText.size() >= 19 && AText[4] == '-' && AText[7] == '-' && AText[10] == ' ' && AText[13] == ':' &&
+      AText[16] == ':') {
+    const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2);
+    const int h = digits(11, 2), m = digits(14, 2), sec = digits(17, 2);
+    if (y >= 0 && mo >= 0 && d >= 0 && QDate::isValid(y, mo, d) && QTime::isValid(h, m, sec, 0)) {
+      const QDateTime dt(QDate(y, mo, d), QTime(h, m, sec));
+      if (dt.isValid())
+        return dt;
+    }
+  }
+  return AdoParseDateTime(QString::fromUtf8(AText));
+}
 
 QVariant AdoParseDateTime(const QString &text)
 {
@@ -155,6 +183,129 @@ void FoldingLike(sqlite3_context *context, int argc, sqlite3_value **argv)
   sqlite3_result_int(context, FoldedLike(TUtf16Folded{pattern}, TUtf16Folded{text}, escape) ? 1 : 0);
 }
 
+// The current row of a stepped statement. The text of a column declared as a date is a date-time.
+class TSqliteRow final : public TAdoRow
+{
+public:
+  explicit TSqliteRow(sqlite3_stmt *AStmt) : FStmt(AStmt), FCount(sqlite3_column_count(AStmt))
+  {
+    FDateColumn.resize(size_t(FCount));
+    for (int c = 0; c < FCount; ++c) {
+      const char *decl = sqlite3_column_decltype(AStmt, c);
+      FDateColumn[size_t(c)] = decl && QByteArray(decl).toUpper().contains("DATE");
+    }
+  }
+
+  int ColumnCount() const override { return FCount; }
+  QString ColumnName(int AIndex) const override
+  {
+    Check(AIndex);
+    return QString::fromUtf8(sqlite3_column_name(FStmt, AIndex));
+  }
+  TAdoValueKind Kind(int AIndex) const override
+  {
+    Check(AIndex);
+    switch (sqlite3_column_type(FStmt, AIndex)) {
+    case SQLITE_INTEGER:
+      return TAdoValueKind::Integer;
+    case SQLITE_FLOAT:
+      return TAdoValueKind::Real;
+    case SQLITE_BLOB:
+      return TAdoValueKind::Bytes;
+    case SQLITE_TEXT:
+      return FDateColumn[size_t(AIndex)] ? TAdoValueKind::DateTime : TAdoValueKind::Text;
+    default:
+      return TAdoValueKind::Null;
+    }
+  }
+  TAdoCell Cell(int AIndex) const override
+  {
+    // One call for the type and one for the value (two for a text's bytes), as a reader of the C API makes them.
+    TAdoCell cell;
+    Check(AIndex);
+    switch (sqlite3_column_type(FStmt, AIndex)) {
+    case SQLITE_INTEGER:
+      cell.Kind = TAdoValueKind::Integer;
+      cell.Int = sqlite3_column_int64(FStmt, AIndex);
+      break;
+    case SQLITE_FLOAT:
+      cell.Kind = TAdoValueKind::Real;
+      cell.Real = sqlite3_column_double(FStmt, AIndex);
+      break;
+    case SQLITE_BLOB: {
+      cell.Kind = TAdoValueKind::Bytes;
+      const auto *p = static_cast<const char *>(sqlite3_column_blob(FStmt, AIndex));
+      cell.Bytes = QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+      break;
+    }
+    case SQLITE_TEXT: {
+      cell.Kind = FDateColumn[size_t(AIndex)] ? TAdoValueKind::DateTime : TAdoValueKind::Text;
+      const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, AIndex));
+      cell.Bytes = QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+      break;
+    }
+    default:
+      break;
+    }
+    return cell;
+  }
+  qint64 Int64(int AIndex) const override
+  {
+    switch (Kind(AIndex)) {
+    case TAdoValueKind::Integer:
+      return sqlite3_column_int64(FStmt, AIndex);
+    case TAdoValueKind::Null:
+      return 0;
+    default:
+      return Value(AIndex).toLongLong();
+    }
+  }
+  QByteArrayView Utf8(int AIndex) const override
+  {
+    switch (Kind(AIndex)) {
+    case TAdoValueKind::Text:
+    case TAdoValueKind::DateTime: {
+      const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, AIndex));
+      return QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+    }
+    case TAdoValueKind::Bytes: {
+      const auto *p = static_cast<const char *>(sqlite3_column_blob(FStmt, AIndex));
+      return QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+    }
+    default:
+      return {};
+    }
+  }
+  QVariant Value(int AIndex) const override
+  {
+    switch (Kind(AIndex)) {
+    case TAdoValueKind::Integer:
+      return QVariant(qint64(sqlite3_column_int64(FStmt, AIndex)));
+    case TAdoValueKind::Real:
+      return QVariant(sqlite3_column_double(FStmt, AIndex));
+    case TAdoValueKind::Bytes:
+      return QVariant(Utf8(AIndex).toByteArray());
+    case TAdoValueKind::Text:
+      return QVariant(QString::fromUtf8(Utf8(AIndex)));
+    case TAdoValueKind::DateTime:
+      return AdoParseDateTime(Utf8(AIndex));
+    default:
+      return QVariant();
+    }
+  }
+
+private:
+  void Check(int AIndex) const
+  {
+    if (AIndex < 0 || AIndex >= FCount)
+      throw EAdoError(QStringLiteral("There is no field %1").arg(AIndex));
+  }
+
+  sqlite3_stmt *FStmt;
+  int FCount;
+  std::vector<bool> FDateColumn;
+};
+
 class TSqliteDriver final : public TAdoDriver
 {
 public:
@@ -163,7 +314,9 @@ public:
   void Open(const TAdoConnectParams &params) override
   {
     Close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // A connection belongs to the thread that opened it (TAdoConnection refuses any other), so SQLite need not
+    // lock it on every call: each column read of a row would take and give back its mutex.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (params.CreateFile)
       flags |= SQLITE_OPEN_CREATE;
     const QByteArray name = QFile::encodeName(params.File);
@@ -200,66 +353,82 @@ public:
 
   TAdoRawResult Run(const QString &sql, const QVariantList &values, bool wantRows) override
   {
-    if (!FDb)
-      throw EAdoError(QStringLiteral("The connection is closed"));
-    TAdoRawResult result;
-    const QByteArray text = sql.toUtf8();
-    const char *tail = text.constData();
-    const char *end = text.constData() + text.size();
-    int statements = 0;
-    while (tail < end) {
-      // A text of one statement is prepared once and kept for its next run.
-      const bool whole = tail == text.constData();
-      sqlite3_stmt *stmt = whole ? FStatements.Take(text) : nullptr;
-      const char *next = end;
-      if (!stmt && sqlite3_prepare_v2(FDb, tail, int(end - tail), &stmt, &next) != SQLITE_OK)
-        Fail();
-      tail = next;
-      if (!stmt)
-        continue; // white space or a comment
-      const bool keep = whole && OnlySpaceLeft(next, end);
-      ++statements;
-      if (statements > 1 && !values.isEmpty()) {
-        sqlite3_finalize(stmt);
-        throw EAdoError(QStringLiteral("A statement with values must stand alone"));
-      }
-      Bind(stmt, values);
-      TAdoRawResult one;
-      // The columns are read after the first step: a kept statement whose tables changed is prepared again
-      // there, and "*" then stands for the columns of the moment.
-      int rc = sqlite3_step(stmt);
-      const int cols = sqlite3_column_count(stmt);
-      for (int c = 0; c < cols; ++c)
-        one.Names << QString::fromUtf8(sqlite3_column_name(stmt, c));
-      for (;; rc = sqlite3_step(stmt)) {
-        if (rc == SQLITE_DONE)
-          break;
-        if (rc != SQLITE_ROW) {
-          sqlite3_finalize(stmt);
-          Fail();
-        }
-        if (!wantRows)
-          continue;
-        QVariantList row;
-        row.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-          row << Column(stmt, c);
-        one.Rows.push_back(std::move(row));
-      }
-      one.RowsAffected = sqlite3_changes64(FDb);
-      if (keep)
-        KeepCached(text, stmt);
-      else
-        sqlite3_finalize(stmt);
-      result = std::move(one);
-    }
-    return result;
+    TAdoCollectingSink sink(wantRows);
+    sink.Result.RowsAffected = Exec(sql, values, &sink);
+    return std::move(sink.Result);
+  }
+
+  qint64 Read(const QString &sql, const QVariantList &values, TAdoRowSink &ASink) override
+  {
+    return Exec(sql, values, &ASink);
   }
 
   qint64 LastInsertId() override { return FDb ? sqlite3_last_insert_rowid(FDb) : -1; }
 
 private:
   [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(sqlite3_errmsg(FDb))); }
+
+  // Finalizes a statement unless it was handed back to the cache (a sink that throws leaves no statement open).
+  struct TStmtGuard
+  {
+    sqlite3_stmt *Stmt = nullptr;
+    ~TStmtGuard()
+    {
+      if (Stmt)
+        sqlite3_finalize(Stmt);
+    }
+    sqlite3_stmt *Release() { return std::exchange(Stmt, nullptr); }
+  };
+
+  // Runs each statement of the text; the rows of each go to ASink (none when it is null, though every statement
+  // still runs to its end). Answers the rows the last statement changed.
+  qint64 Exec(const QString &sql, const QVariantList &values, TAdoRowSink *ASink)
+  {
+    if (!FDb)
+      throw EAdoError(QStringLiteral("The connection is closed"));
+    const QByteArray text = sql.toUtf8();
+    const char *tail = text.constData();
+    const char *end = text.constData() + text.size();
+    int statements = 0;
+    qint64 changes = 0;
+    while (tail < end) {
+      // A text of one statement is prepared once and kept for its next run.
+      const bool whole = tail == text.constData();
+      TStmtGuard guard{whole ? FStatements.Take(text) : nullptr};
+      const char *next = end;
+      if (!guard.Stmt && sqlite3_prepare_v2(FDb, tail, int(end - tail), &guard.Stmt, &next) != SQLITE_OK)
+        Fail();
+      tail = next;
+      if (!guard.Stmt)
+        continue; // white space or a comment
+      sqlite3_stmt *stmt = guard.Stmt;
+      const bool keep = whole && OnlySpaceLeft(next, end);
+      ++statements;
+      if (statements > 1 && !values.isEmpty())
+        throw EAdoError(QStringLiteral("A statement with values must stand alone"));
+      Bind(stmt, values);
+      // The columns are read after the first step: a kept statement whose tables changed is prepared again
+      // there, and "*" then stands for the columns of the moment.
+      int rc = sqlite3_step(stmt);
+      TSqliteRow row(stmt);
+      if (ASink)
+        ASink->Columns(row);
+      bool more = true;
+      for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
+        if (rc != SQLITE_ROW)
+          Fail();
+        if (ASink && more && !ASink->Row(row)) {
+          more = false;
+          if (keep)
+            break; // a script's statement still runs to its end
+        }
+      }
+      changes = sqlite3_changes64(FDb);
+      if (keep)
+        KeepCached(text, guard.Release());
+    }
+    return changes;
+  }
 
   static bool OnlySpaceLeft(const char *AFrom, const char *AEnd)
   {
@@ -279,7 +448,6 @@ private:
   void Bind(sqlite3_stmt *stmt, const QVariantList &values)
   {
     if (sqlite3_bind_parameter_count(stmt) != values.size()) {
-      sqlite3_finalize(stmt);
       throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
                           .arg(sqlite3_bind_parameter_count(stmt))
                           .arg(values.size()));
@@ -316,34 +484,8 @@ private:
         }
         }
       }
-      if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+      if (rc != SQLITE_OK)
         Fail();
-      }
-    }
-  }
-
-  static QVariant Column(sqlite3_stmt *stmt, int c)
-  {
-    switch (sqlite3_column_type(stmt, c)) {
-    case SQLITE_INTEGER:
-      return QVariant(qint64(sqlite3_column_int64(stmt, c)));
-    case SQLITE_FLOAT:
-      return QVariant(sqlite3_column_double(stmt, c));
-    case SQLITE_BLOB: {
-      const void *p = sqlite3_column_blob(stmt, c);
-      return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(stmt, c)));
-    }
-    case SQLITE_TEXT: {
-      const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                             sqlite3_column_bytes(stmt, c));
-      const char *decl = sqlite3_column_decltype(stmt, c);
-      if (decl && QByteArray(decl).toUpper().contains("DATE"))
-        return AdoParseDateTime(text);
-      return QVariant(text);
-    }
-    default:
-      return QVariant();
     }
   }
 
