@@ -8,6 +8,11 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=$1 logs=$2 program=$3
 shift 3
+# A folder of its own per batch: a second batch writing the same run logs would hide the first one's reports.
+if [ -e "$logs" ]; then
+  echo "$logs exists; give each batch a new folder" >&2
+  exit 2
+fi
 mkdir -p "$logs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
@@ -18,7 +23,7 @@ for ((i = 1; i <= runs; ++i)); do
   log="$logs/run-$i.log"
   "$program" "$@" >"$log" 2>&1
   status=$?
-  if [ $status -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|WARNING: ThreadSanitizer|tcache|free\(\)|malloc\(\)|corrupted' "$log"; then
+  if [ $status -ne 0 ] || [ ! -s "$log" ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|WARNING: ThreadSanitizer|tcache|free\(\)|malloc\(\)|corrupted' "$log"; then
     failed=$((failed + 1))
     echo "run $i: status $status, see $log"
   else
