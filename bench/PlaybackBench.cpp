@@ -11,14 +11,21 @@ extern "C" {
 }
 
 #include <QDir>
-#include <QProcess>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <vector>
+
+extern char **environ;
 
 namespace tavrin {
 namespace {
@@ -26,6 +33,24 @@ namespace {
 constexpr int kFilesPerFormat = 8;
 constexpr int kSecondsPerFile = 10;
 const char *const kFormats[] = {"mp3", "flac", "ogg", "m4a"};
+
+// Runs a tool and waits for it. posix_spawn rather than QProcess: Qt starts a child with
+// clone(CLONE_VM | CLONE_VFORK), and under ThreadSanitizer the child's calls through its interceptors run on this
+// thread's sanitizer state, after which the sanitizer no longer sees this thread's locks and reports every
+// later hand-over to the engine's threads as a race.
+void Run(const char *AProgram, const QStringList &AArgs)
+{
+  std::vector<QByteArray> bytes{QByteArray(AProgram)};
+  for (const QString &a : AArgs)
+    bytes.push_back(QFile::encodeName(a));
+  std::vector<char *> argv;
+  for (QByteArray &b : bytes)
+    argv.push_back(b.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, AProgram, nullptr, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, nullptr, 0);
+}
 
 struct Corpus
 {
@@ -36,14 +61,14 @@ struct Corpus
     for (int i = 0; i < kFilesPerFormat; ++i) {
       // Each file its own signal: a sweep, a tone and noise in proportions of its own.
       const QString wav = Dir.path() + QStringLiteral("/s%1.wav").arg(i);
-      QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
+      Run("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
                                 QString::number(kSecondsPerFile), "sine", QStringLiteral("%1-%2").arg(80 + 37 * i).arg(4000 + 500 * i),
                                 "pinknoise", "sine", QString::number(220 + 55 * i), "gain", "-9"});
       const QString base = Dir.path() + QStringLiteral("/s%1.").arg(i);
-      QProcess::execute("lame", {"--quiet", "-V", "2", wav, base + "mp3"});
-      QProcess::execute("flac", {"-s", "-f", "-o", base + "flac", wav});
-      QProcess::execute("oggenc", {"-Q", "-o", base + "ogg", wav});
-      QProcess::execute("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "aac", base + "m4a"});
+      Run("lame", {"--quiet", "-V", "2", wav, base + "mp3"});
+      Run("flac", {"-s", "-f", "-o", base + "flac", wav});
+      Run("oggenc", {"-Q", "-o", base + "ogg", wav});
+      Run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "aac", base + "m4a"});
       for (int f = 0; f < 4; ++f)
         Files[f] << base + QLatin1String(kFormats[f]);
     }
@@ -81,19 +106,32 @@ void BareDecode(const QString &AFile)
   avformat_close_input(&fmt);
 }
 
-void SetCounters(benchmark::State &AState, int AFiles)
+// Context switches of the whole process so far, every thread's: on a virtual machine each hand-off between the
+// decoder and mixer threads costs as much as decoding a few milliseconds of audio.
+long ContextSwitches()
 {
-  AState.counters["audio_s"] = benchmark::Counter(double(AFiles) * kSecondsPerFile, benchmark::Counter::kIsIterationInvariantRate);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+void SetCounters(benchmark::State &AState, int AFiles, long ASwitchesBefore)
+{
+  const double audioSeconds = double(AFiles) * kSecondsPerFile;
+  AState.counters["audio_s"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  AState.counters["switches_per_audio_s"] =
+    double(ContextSwitches() - ASwitchesBefore) / (audioSeconds * double(std::max<int64_t>(1, AState.iterations())));
 }
 
 void BM_BareDecode(benchmark::State &AState)
 {
   const QStringList &files = TheCorpus().Files[AState.range(0)];
+  const long switches = ContextSwitches();
   for (auto _ : AState)
     for (const QString &f : files)
       BareDecode(f);
   AState.SetLabel(kFormats[AState.range(0)]);
-  SetCounters(AState, int(files.size()));
+  SetCounters(AState, int(files.size()), switches);
 }
 
 // Plays every file of the format through the engine; with AEffects each one with all ten bands and a
@@ -143,19 +181,21 @@ void PlayThrough(const QStringList &AFiles, bool AEffects)
 void BM_OurPath(benchmark::State &AState)
 {
   const QStringList &files = TheCorpus().Files[AState.range(0)];
+  const long switches = ContextSwitches();
   for (auto _ : AState)
     PlayThrough(files, false);
   AState.SetLabel(kFormats[AState.range(0)]);
-  SetCounters(AState, int(files.size()));
+  SetCounters(AState, int(files.size()), switches);
 }
 
 void BM_OurPathEqualizerCrossfade(benchmark::State &AState)
 {
   const QStringList &files = TheCorpus().Files[AState.range(0)];
+  const long switches = ContextSwitches();
   for (auto _ : AState)
     PlayThrough(files, true);
   AState.SetLabel(kFormats[AState.range(0)]);
-  SetCounters(AState, int(files.size()));
+  SetCounters(AState, int(files.size()), switches);
 }
 
 // With repetitions, the minimum beside the median: on a shared machine other work only ever adds time.

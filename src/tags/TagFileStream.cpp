@@ -56,10 +56,10 @@ TTagFileStream::TOpenResult TTagFileStream::Open(const QString &AFilename)
     close();
     return orFailed;
   }
-  if (FSize > kHeadSize) {
-    const qint64 start = qMax(kHeadSize, FSize - kTailSize);
-    Fill(FTail, start, FSize - start);
-  }
+  // The tail is read at the first read that reaches it: formats with nothing behind their audio (ASF, MP4
+  // with its "moov" in front, WAV) never pay for it.
+  FTailStart = FSize > kHeadSize ? qMax(kHeadSize, FSize - kTailSize) : FSize;
+  FTailTried = false;
   QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   return orOpened;
 }
@@ -111,12 +111,16 @@ qint64 TTagFileStream::readData(char *AData, qint64 AMaxSize)
   qint64 done = 0;
   qint64 at = pos();
   while (done < AMaxSize && at < FSize) {
+    if (at >= FTailStart && !FTailTried) {
+      FTailTried = true;
+      Fill(FTail, FTailStart, FSize - FTailStart);
+    }
     const TBlock *from = FHead.Holds(at) ? &FHead : FTail.Holds(at) ? &FTail : FWindow.Holds(at) ? &FWindow : nullptr;
     if (!from) {
-      // A window from here, not reaching into the tail that is already read.
+      // A window from here, not reaching into the tail, which is read whole.
       qint64 length = qMax(kWindowSize, AMaxSize - done);
-      if (FTail.Length > 0 && at < FTail.Start)
-        length = qMin(length, FTail.Start - at);
+      if (at < FTailStart)
+        length = qMin(length, FTailStart - at);
       if (!Fill(FWindow, at, qMin(length, FSize - at)) || FWindow.Length == 0)
         return done > 0 ? done : -1;
       from = &FWindow;

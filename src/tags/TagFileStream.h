@@ -7,8 +7,8 @@
 namespace tavrin {
 
 // A read-only view of an audio file for the tag readers. Tags and headers sit at the start and at the end of
-// a file, so the file is opened and measured once (one fstat), its head and its tail are read in one read
-// each, and the readers' many small reads and seeks are served from memory. A read elsewhere (a tag larger
+// a file, so the file is opened and measured once (one fstat), its head and (at the first read there) its tail
+// are read in one read each, and the readers' many small reads and seeks are served from memory. A read elsewhere (a tag larger
 // than the head, audio in the middle) reads a window there with pread and keeps it for the reads that follow.
 // The buffers belong to the thread and are reused from file to file.
 class TTagFileStream : public QIODevice
@@ -52,6 +52,8 @@ private:
   qint64 FModified = 0;
   mutable qint64 FDosTime = -1;
   TBlock FHead, FTail, FWindow;
+  qint64 FTailStart = 0; // where the tail begins (FSize: the head holds the whole file)
+  bool FTailTried = false;
 };
 
 } // namespace tavrin

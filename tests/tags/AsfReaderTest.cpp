@@ -128,6 +128,24 @@ TEST(AsfReader, PropertiesAndAttributesOfAnEncodedFileMatchMutagen)
   EXPECT_EQ(front.Data.size(), valueSize - 5 - 2 * 10 - 2 * 6);
 }
 
+// The text form of every GUID the readers compare with, and of bytes that differ everywhere, goes there and back
+// through QUuid's parser: the first three groups little-endian, upper case, no braces.
+TEST(AsfReader, GuidTextsMatchTheirBytes)
+{
+  for (const char *text : {asfguid::Header, asfguid::FileProperties, asfguid::StreamProperties, asfguid::CodecList,
+                           asfguid::CodecListReserved, asfguid::AudioMedia, asfguid::ContentDescription,
+                           asfguid::ExtendedContentDescription, asfguid::HeaderExtension, asfguid::Metadata,
+                           asfguid::MetadataLibrary})
+    EXPECT_EQ(ASFGuidToString(ASFGuidBytes(text)), QLatin1String(text));
+  QByteArray bytes;
+  for (int i = 0; i < 16; ++i)
+    bytes.append(char(0x0F + 0x10 * i + i));
+  const QString text = ASFGuidToString(bytes);
+  EXPECT_EQ(text, text.toUpper());
+  EXPECT_EQ(ASFGuidBytes(text.toLatin1().constData()), bytes);
+  EXPECT_TRUE(ASFGuidToString(bytes.left(15)).isEmpty());
+}
+
 TEST(AsfReader, DurationSubtractsThePrerollAndTheCodecDescriptionFillsTheGaps)
 {
   // 200 s of play with 3 s of preroll; no stream properties, so the description gives rate and channels.

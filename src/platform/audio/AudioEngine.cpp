@@ -123,8 +123,9 @@ std::shared_ptr<TAudioEngine::Stream> TAudioEngine::Find(THandle AStream) const
 void TAudioEngine::InitStream(Stream &s)
 {
   s.Capacity = FBufferFrames;
-  // The decoder sleeps until a quarter of the ring is free and then fills it: few hand-offs per second.
-  s.Batch = std::min(s.Capacity, std::max(kDecodeChunk, s.Capacity / 4));
+  // The decoder sleeps until half the ring is free and then fills it: few hand-offs per second, each of which
+  // costs a pair of context switches (as much as decoding a few milliseconds of AAC on a virtual machine).
+  s.Batch = std::min(s.Capacity, std::max(kDecodeChunk, s.Capacity / 2));
   {
     std::lock_guard lock(FMutex);
     if (!FSpareRings.empty()) {
@@ -691,10 +692,10 @@ int64_t TAudioEngine::RenderStream(std::unique_lock<std::mutex> &ALock, Stream *
       std::lock_guard ring(cur->RingMutex);
       const int64_t need = AFrames - got;
       // A file's decoder that is merely behind is waited for until the rest of the block and more is there
-      // (half the ring): a few wake-ups per second rather than one per decoder step. A network source takes
-      // what has come.
+      // (three quarters of the ring): a few wake-ups per second rather than one per decoder step. A network
+      // source takes what has come.
       if (cur->Buffered() < need && !cur->DecodeEnded && !cur->Network && MayWaitForDecoder(waitStart)) {
-        cur->MixerWant = std::min(std::max(need, cur->Capacity / 2), cur->Capacity);
+        cur->MixerWant = std::min(std::max(need, cur->Capacity * 3 / 4), cur->Capacity);
         waitDecoder = true;
       } else {
         cur->MixerWant = 0;

@@ -14,13 +14,21 @@ QString ASFGuidToString(const QByteArray &b)
 {
   if (b.size() != 16)
     return {};
-  const char *p = b.constData();
-  QString s = QStringLiteral("%1-%2-%3-")
-                  .arg(GetU32LE(p), 8, 16, QLatin1Char('0'))
-                  .arg(GetU16LE(p + 4), 4, 16, QLatin1Char('0'))
-                  .arg(GetU16LE(p + 6), 4, 16, QLatin1Char('0'));
-  s += QString::fromLatin1(b.mid(8, 2).toHex()) + QLatin1Char('-') + QString::fromLatin1(b.mid(10, 6).toHex());
-  return s.toUpper();
+  // Written out by hand: every object of every header read is named this way, and formatting through
+  // QString::arg cost more than the rest of the walk.
+  static const char digits[] = "0123456789ABCDEF";
+  const auto *p = reinterpret_cast<const uchar *>(b.constData());
+  // The first three fields are little-endian numbers, the last two bytes as they stand.
+  static const int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  char text[36];
+  int at = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10)
+      text[at++] = '-';
+    text[at++] = digits[p[order[i]] >> 4];
+    text[at++] = digits[p[order[i]] & 15];
+  }
+  return QString::fromLatin1(text, 36);
 }
 
 QByteArray ASFGuidBytes(const char *text)
