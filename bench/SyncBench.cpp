@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
 using namespace tavrin;
 
@@ -122,6 +123,15 @@ void PrepareCorpus()
   mark(libraryDone);
 }
 
+// The CPU time of the whole process (every thread) in milliseconds: on a machine shared with other work the
+// wall time of a run depends on the neighbours, its CPU time much less.
+double ProcessCpuMs()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 // What any synchronisation must do at least: every folder read, every file looked at once.
 qint64 BareWalk(const QByteArray &AFolder)
 {
@@ -150,8 +160,10 @@ void BM_BareWalkWithStat(benchmark::State &state)
   PrepareCorpus();
   const QByteArray tree = QFile::encodeName(TreeFolder());
   qint64 files = 0;
+  const double cpu = ProcessCpuMs();
   for (auto _ : state)
     files = BareWalk(tree);
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / double(state.iterations());
   if (files != kFolders * kFilesPerFolder)
     state.SkipWithError("the walk did not meet every file");
   state.SetItemsProcessed(state.iterations() * files);
@@ -164,6 +176,7 @@ void BM_UnchangedSynchronisation(benchmark::State &state)
   folders.AddItem(TreeFolder(), 1, true);
   TManagementDataModule module;
   TAlbumDetailUpdateDataModule albums(module);
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     TSynchronizeFilesManager worker(folders, Library(), QStringLiteral("*.MP3;*.FLAC;*.OGG;*.M4A;"), false, false,
                                     module, albums);
@@ -174,6 +187,7 @@ void BM_UnchangedSynchronisation(benchmark::State &state)
     if (worker.ResultList().Count() != 0 || worker.AnyChanges())
       state.SkipWithError("the unchanged tree was reported changed");
   }
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * kFolders * kFilesPerFolder);
 }
 

@@ -64,30 +64,6 @@ QString ErrorText(int AError)
   return QString::fromLocal8Bit(::strerror(AError));
 }
 
-// The names of a folder's entries ("." and ".." left out), in byte order; empty with AError set when it
-// cannot be read.
-std::vector<QByteArray> FolderEntries(const QByteArray &AFolder, int &AError)
-{
-  std::vector<QByteArray> names;
-  AError = 0;
-  DIR *dir = ::opendir(AFolder.constData());
-  if (!dir) {
-    AError = errno;
-    return names;
-  }
-  errno = 0;
-  while (const dirent *entry = ::readdir(dir)) {
-    const char *name = entry->d_name;
-    if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0)
-      names.emplace_back(name);
-    errno = 0;
-  }
-  AError = errno;
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 QByteArray ChildPath(const QByteArray &AFolder, const QByteArray &AName)
 {
   return AFolder.endsWith('/') ? AFolder + AName : AFolder + '/' + AName;
@@ -159,19 +135,74 @@ struct TFileStat
   ino_t Inode = 0;
 };
 
-// Follows links; false with errno set when the entry cannot be read (a dangling link, no rights).
-bool StatEntry(const QByteArray &APath, TFileStat &AStat)
+void TakeStat(const struct stat &st, TFileStat &AStat)
 {
-  struct stat st{};
-  if (::stat(APath.constData(), &st) != 0)
-    return false;
   AStat.Regular = S_ISREG(st.st_mode);
   AStat.Directory = S_ISDIR(st.st_mode);
   AStat.Size = qint64(st.st_size);
   AStat.Modified = qint64(st.st_mtime);
   AStat.Device = st.st_dev;
   AStat.Inode = st.st_ino;
+}
+
+// Follows links; false with errno set when the entry cannot be read (a dangling link, no rights).
+bool StatEntry(const QByteArray &APath, TFileStat &AStat)
+{
+  struct stat st{};
+  if (::stat(APath.constData(), &st) != 0)
+    return false;
+  TakeStat(st, AStat);
   return true;
+}
+
+struct TFolderEntry
+{
+  QByteArray Name;
+  TFileStat Stat;
+  int Error = 0;  // set when the entry could not be looked at
+};
+
+// The entries of a folder ("." and ".." left out) in byte order, each looked at (following links) through the
+// open folder, so that the kernel does not resolve the whole path again for every file; empty with AError set
+// when the folder cannot be read. The entries are read into the caller's buffer, kept from folder to folder: a
+// directory stream's own buffer, taken and given back for each folder, made the allocator grow and trim its heap
+// over and over.
+std::vector<TFolderEntry> FolderEntries(const QByteArray &AFolder, std::vector<char> &ABuffer, int &AError)
+{
+  std::vector<TFolderEntry> entries;
+  AError = 0;
+  const int fd = ::open(AFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    AError = errno;
+    return entries;
+  }
+  ABuffer.resize(32768);
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, ABuffer.data(), ABuffer.size());
+    if (got <= 0) {
+      if (got < 0)
+        AError = errno;
+      break;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto *entry = reinterpret_cast<const struct dirent64 *>(ABuffer.data() + at);
+      const char *name = entry->d_name;
+      if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0)
+        entries.push_back({QByteArray(name), {}, 0});
+      at += entry->d_reclen;
+    }
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const TFolderEntry &a, const TFolderEntry &b) { return a.Name < b.Name; });
+  for (TFolderEntry &e : entries) {
+    struct stat st{};
+    if (::fstatat(fd, e.Name.constData(), &st, 0) == 0)
+      TakeStat(st, e.Stat);
+    else
+      e.Error = errno;
+  }
+  ::close(fd);
+  return entries;
 }
 
 bool StopAsked()
@@ -229,23 +260,24 @@ private:
     if (FOnFolder)
       FOnFolder(AFolder);
     int error = 0;
-    const std::vector<QByteArray> names = FolderEntries(ABytes, error);
+    const std::vector<TFolderEntry> entries = FolderEntries(ABytes, FBuffer, error);
     if (error != 0 && FOnSkipped)
       FOnSkipped(AFolder, QStringLiteral("The folder cannot be read: ") + ErrorText(error));
-    for (const QByteArray &name : names) {
-      const QByteArray childBytes = ChildPath(ABytes, name);
+    for (const TFolderEntry &entry : entries) {
+      const QByteArray &name = entry.Name;
       const QString childName = QFile::decodeName(name);
-      TFileStat st;
-      if (!StatEntry(childBytes, st)) {
-        Skipped(ChildPath(AFolder, childName), errno);
+      if (entry.Error != 0) {
+        Skipped(ChildPath(AFolder, childName), entry.Error);
         continue;
       }
+      const TFileStat &st = entry.Stat;
       if (st.Regular) {
         if (st.Size > 0 && FOnFile && !FSkipFiles)
           FOnFile(ChildPath(AFolder, childName), childName, st);
       } else if (st.Directory && FRecursive && !name.startsWith('.')) {
         if (!FVisited.insert({st.Device, st.Inode}).second)
           continue;
+        const QByteArray childBytes = ChildPath(ABytes, name);
         // Only a change of device can bring a pseudo file system.
         if (st.Device != ADevice && IsPseudoFolder(childBytes))
           continue;
@@ -259,6 +291,7 @@ private:
   bool FRecursive;
   bool FSkipFiles = false;
   std::set<std::pair<dev_t, ino_t>> FVisited;
+  std::vector<char> FBuffer;
 };
 
 } // namespace

@@ -201,7 +201,7 @@ private:
   void FlushLog();
   void NotUpdated(const QString &AFilename, const QString &AWhy);
 
-  void LocateFiles(TAdoConnection &ACon);
+  void LocateFiles();
   void WalkFolder(int AFolder);
   void UpdateFiles(TAdoConnection &ACon);
   static void LoadArtists(TAdoConnection &ACon, TSynchronizeItem &AItem);
