@@ -28,14 +28,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QScopeGuard>
 #include <QSet>
-#include <QThread>
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -342,49 +338,9 @@ void TSynchronizeFilesManager::WalkFolder(int AFolder)
   scan.AddDirectories(paths::WithTrailingSlash(FFolders[AFolder]), FFilterList);
 }
 
-void TSynchronizeFilesManager::LocateFiles()
+void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
 {
-  // The rows are read on a thread of their own, on a connection of its own, while this one walks the folders:
-  // the walk waits on the file system, the read on the engine, and neither waits for the other.
-  struct TStoredFile
-  {
-    QString Filename;
-    quint32 TimeStamp = 0;
-    int VolumeID = -1;
-    qint64 FileSize = 0;
-    int DetailID = -1;
-  };
-  std::vector<std::vector<TStoredFile>> stored(size_t(FFolders.size()));
-  std::exception_ptr readFailure;
-  const std::unique_ptr<QThread> reader(QThread::create([&] {
-    try {
-      TAdoConnection con(FConnectParams);
-      con.Open();
-      const TDatabaseType engine = schema::EngineOf(con);
-      for (int f = 0; f < FFolders.size() && !isInterruptionRequested(); ++f) {
-        const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), FFolders[f]);
-        // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
-        for (auto rs = con.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, "
-                                                "detail_id FROM tblDetail WHERE ") +
-                                     inFolder.SQL,
-                                 inFolder.Values);
-             !rs->Eof(); rs->MoveNext()) {
-          if (rs->Field(0).isNull() || rs->Field(4).isNull())
-            continue;
-          stored[size_t(f)].push_back({paths::Join(rs->Field(4).toString(), rs->Field(0).toString()),
-                                       quint32(rs->Field(1).toLongLong()), rs->Field(2).toInt(),
-                                       rs->Field(3).toLongLong(), rs->Field(5).toInt()});
-        }
-      }
-    } catch (...) {
-      readFailure = std::current_exception();
-    }
-  }));
-  reader->start();
-  // Waited for however this step ends.
-  const auto joined = qScopeGuard([&] { reader->wait(); });
-  bool read = false;
-
+  const TDatabaseType engine = schema::EngineOf(ACon);
   QSet<int> seen;
   FWalks.assign(size_t(FFolders.size()), TFolderWalk());
   RunItems(int(FFolders.size()), TReportRate::EveryItem, nullptr, [&](int f) {
@@ -393,31 +349,35 @@ void TSynchronizeFilesManager::LocateFiles()
     // One walk serves this step and the search for new files: a row's file that the walk met needs no look
     // of its own.
     WalkFolder(f);
-    if (!read) {
-      reader->wait();
-      read = true;
-      if (readFailure)
-        std::rethrow_exception(readFailure);
-    }
     TFolderWalk &walk = FWalks[size_t(f)];
     FUpdateList.reserve(FUpdateList.size() + walk.Files.size());
-    for (TStoredFile &row : stored[size_t(f)]) {
+    const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
+    // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
+    for (auto rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
+                                             "FROM tblDetail WHERE ") +
+                                  inFolder.SQL,
+                              inFolder.Values);
+         !rs->Eof(); rs->MoveNext()) {
       if (CheckPoint())
         return false;
+      if (rs->Field(0).isNull() || rs->Field(4).isNull())
+        continue;
+      const QString filename = paths::Join(rs->Field(4).toString(), rs->Field(0).toString());
       // The walk's files that have a row are not new; a row met again below a second chosen folder marks its
       // file in that folder's walk too, and is counted once.
-      const auto walked = walk.Index.constFind(row.Filename);
+      const auto walked = walk.Index.constFind(filename);
       if (walked != walk.Index.constEnd())
         walk.Files[size_t(*walked)].HasRow = true;
-      if (seen.contains(row.DetailID))
+      const int id = rs->Field(5).toInt();
+      if (seen.contains(id))
         continue;
-      seen.insert(row.DetailID);
+      seen.insert(id);
       TSynchronizeItem item;
-      item.DetailID = row.DetailID;
-      item.Filename = std::move(row.Filename);
-      item.TimeStamp = row.TimeStamp;
-      item.VolumeID = row.VolumeID;
-      item.FileSize = row.FileSize;
+      item.DetailID = id;
+      item.Filename = filename;
+      item.TimeStamp = quint32(rs->Field(1).toLongLong());
+      item.VolumeID = rs->Field(2).toInt();
+      item.FileSize = rs->Field(3).toLongLong();
       item.Folder = f;
       // A file the walk did not meet (a hidden folder, another extension, 0 bytes, gone) is looked at alone
       // before it counts as missing; a row the walk cannot know of keeps its file from being taken as new.
@@ -442,7 +402,6 @@ void TSynchronizeFilesManager::LocateFiles()
                                  .arg(item.Filename, QString::fromLocal8Bit(strerror(s.Error)));
       }
     }
-    stored[size_t(f)] = {};
     return false;
   });
   Log(QStringLiteral("Step 1 completed"));
@@ -831,7 +790,7 @@ void TSynchronizeFilesManager::run()
 
     step(1, sfsLocatingFiles, QStringLiteral("Step 1 - Find all existing and removed available files"));
     if (!CheckPoint())
-      LocateFiles();
+      LocateFiles(con);
     endStep();
 
     step(2, sfsUpdatingFiles, QStringLiteral("Step 2 - Update all files that needs to be updated"));

@@ -201,7 +201,7 @@ private:
   void FlushLog();
   void NotUpdated(const QString &AFilename, const QString &AWhy);
 
-  void LocateFiles();
+  void LocateFiles(TAdoConnection &ACon);
   void WalkFolder(int AFolder);
   void UpdateFiles(TAdoConnection &ACon);
   static void LoadArtists(TAdoConnection &ACon, TSynchronizeItem &AItem);
