@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -266,8 +267,10 @@ private:
     for (const TFolderEntry &entry : entries) {
       const QByteArray &name = entry.Name;
       const QString childName = QFile::decodeName(name);
-      if (entry.Error != 0) {
-        Skipped(ChildPath(AFolder, childName), entry.Error);
+      // Looked at through its folder, an entry's whole path may still be longer than any later use can open.
+      const int error = entry.Error != 0 ? entry.Error : ABytes.size() + 1 + name.size() >= PATH_MAX ? ENAMETOOLONG : 0;
+      if (error != 0) {
+        Skipped(ChildPath(AFolder, childName), error);
         continue;
       }
       const TFileStat &st = entry.Stat;
