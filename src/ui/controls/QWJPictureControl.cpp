@@ -2,6 +2,7 @@
 
 #include "core/TavrinTranslationEngine.h"
 #include "core/Z9Global.h"
+#include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
 
