@@ -101,22 +101,29 @@ void BM_BareFacadeRead(benchmark::State &state)
   state.counters["threads"] = Threads();
 }
 
-// A new library with one volume, in a new database.
-void MakeLibrary(const TAdoConnectParams &AParams, TDatabaseType AEngine)
+// A new library with one volume, in a new database; without the search index (and its triggers) when
+// ASearchIndex is false, to show what keeping it costs an import.
+void MakeLibrary(const TAdoConnectParams &AParams, TDatabaseType AEngine, bool ASearchIndex = true)
 {
   TAdoConnection con(AParams);
   schema::CreateSchema(con, AEngine, schema::kCurrentMinor);
+  if (!ASearchIndex && AEngine == dtAccess) {
+    for (const char *trigger : {"tblDetailSearch_ai", "tblDetailSearch_ad", "tblDetailSearch_au"})
+      con.Execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)));
+    con.Execute(QStringLiteral("DROP TABLE tblDetailSearch"));
+  }
   con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
   con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
 }
 
 // The add-files job over the corpus; only the job itself is timed when a state is given.
-void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabaseType AEngine)
+void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabaseType AEngine,
+            bool ASearchIndex = true)
 {
   const TCorpus &c = Corpus();
   if (state)
     state->PauseTiming();
-  MakeLibrary(AParams, AEngine);
+  MakeLibrary(AParams, AEngine, ASearchIndex);
   DbSession().SetDatabaseType(uint8_t(AEngine));
   DbSession().SetConnectionParams(AParams);
   TFileVolumeList list;
@@ -144,10 +151,11 @@ void BM_AddFilesSqlite(benchmark::State &state)
     TAdoConnectParams params;
     params.File = dir.path() + QStringLiteral("/bench.db");
     state.ResumeTiming();
-    Import(&state, params, dtAccess);
+    Import(&state, params, dtAccess, state.range(0) != 0);
   }
   state.SetItemsProcessed(state.iterations() * Corpus().Files.size());
   state.counters["threads"] = Threads();
+  state.counters["search_index"] = double(state.range(0));
 }
 
 // The floor under any import into the file database: the same track rows, as the job stored them, inserted
@@ -229,7 +237,8 @@ void BM_AddFilesMariaDb(benchmark::State &state)
 }
 
 BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_AddFilesSqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+// 1: with the search index the schema makes; 0: without it.
+BENCHMARK(BM_AddFilesSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_TrackRowsAloneSqlite)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

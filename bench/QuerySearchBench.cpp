@@ -1,6 +1,8 @@
 // The one-box search over a generated library of 100,000 tracks: the all-fields search, from the condition
 // to the detail ids, on the file database and on MariaDB (when the test command's server is there), beside a
-// hand-written scan of the same columns and a two-letter word.
+// hand-written scan of the same columns and a two-letter word. The file database is made by the program's
+// schema, so its search index is the one the schema makes and its triggers fill as the rows go in; the
+// benchmark makes no index of its own.
 //
 // The library is deterministic: titles, artists, albums and comments are drawn from Latin, Cyrillic and CJK
 // word lists with a fixed seed; the word "kvasa" stands in about 0.5 % of the tracks.
@@ -17,6 +19,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <set>
 
 using namespace tavrin;
 using namespace tavrin::bench;
@@ -27,7 +30,7 @@ namespace {
 TAdoConnection &FileDatabase()
 {
   static TAdoConnection *c = [] {
-    const QString path = QDir::tempPath() + QStringLiteral("/tavrin-bench-search-v1.db");
+    const QString path = QDir::tempPath() + QStringLiteral("/tavrin-bench-search-v2.db");
     const bool exists = QFile::exists(path);
     TAdoConnectParams p;
     p.File = path;
@@ -50,41 +53,50 @@ TAdoConnection *MariaDatabase()
   return c;
 }
 
-qint64 RunSearch(TAdoConnection &c, TDatabaseType engine, const QString &term, bool index = false)
+std::set<qint64> RunSearch(TAdoConnection &c, TDatabaseType engine, const QString &term, bool index = true)
 {
   const TSQLCondition where =
       TSQLSearchManager::GetSQLQuery(engine, sstAll, term, sslaUndefined, false, {}, {}, index);
-  auto rs = c.Query(QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail WHERE ") + where.SQL, where.Values);
-  return rs->RecordCount();
+  std::set<qint64> ids;
+  for (auto rs = c.Query(QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail WHERE ") + where.SQL, where.Values);
+       !rs->Eof(); rs->MoveNext())
+    ids.insert(rs->Field(0).toLongLong());
+  return ids;
 }
 
+// The search as the program makes it: narrowed by the schema's index, checked against the scan's answer.
 void BM_SearchAll_File(benchmark::State &state)
 {
   TAdoConnection &c = FileDatabase();
-  qint64 found = 0;
+  if (!searchindex::Exists(c)) {
+    state.SkipWithError("the schema made no search index");
+    return;
+  }
+  std::set<qint64> found;
   for (auto _ : state)
     found = RunSearch(c, dtAccess, QStringLiteral("kvasa"));
-  state.counters["tracks"] = double(found);
+  if (found != RunSearch(c, dtAccess, QStringLiteral("kvasa"), false))
+    state.SkipWithError("the indexed search and the scan disagree");
+  state.counters["tracks"] = double(found.size());
 }
 
-// The same search narrowed by the trigram index first (made once, kept by triggers).
-void BM_SearchAll_File_Index(benchmark::State &state)
+// The same search scanning every row.
+void BM_SearchAll_File_Scan(benchmark::State &state)
 {
   TAdoConnection &c = FileDatabase();
-  searchindex::Ensure(c);
-  qint64 found = 0;
+  std::set<qint64> found;
   for (auto _ : state)
-    found = RunSearch(c, dtAccess, QStringLiteral("kvasa"), true);
-  state.counters["tracks"] = double(found);
+    found = RunSearch(c, dtAccess, QStringLiteral("kvasa"), false);
+  state.counters["tracks"] = double(found.size());
 }
 
 void BM_SearchAll_File_TwoLetters(benchmark::State &state)
 {
   TAdoConnection &c = FileDatabase();
-  qint64 found = 0;
+  std::set<qint64> found;
   for (auto _ : state)
     found = RunSearch(c, dtAccess, QStringLiteral("ov"));
-  state.counters["tracks"] = double(found);
+  state.counters["tracks"] = double(found.size());
 }
 
 // The reference: the same columns scanned by a hand-written statement with SQLite's own functions
@@ -109,14 +121,14 @@ void BM_SearchAll_MariaDb(benchmark::State &state)
     state.SkipWithError("no MariaDB server: TAVRIN_TEST_MYSQL_HOST and _PORT are not set");
     return;
   }
-  qint64 found = 0;
+  std::set<qint64> found;
   for (auto _ : state)
     found = RunSearch(*c, dtMySQL, QStringLiteral("kvasa"));
-  state.counters["tracks"] = double(found);
+  state.counters["tracks"] = double(found.size());
 }
 
 BENCHMARK(BM_SearchAll_File)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchAll_File_Index)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAll_File_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAll_File_TwoLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScan_File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAll_MariaDb)->Unit(benchmark::kMillisecond);

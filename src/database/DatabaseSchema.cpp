@@ -1,5 +1,6 @@
 #include "database/DatabaseSchema.h"
 
+#include "database/SearchIndex.h"
 #include "platform/ado/AdoConnection.h"
 
 #include <algorithm>
@@ -773,6 +774,8 @@ void CreateSchema(TAdoConnection &connection, TDatabaseType engine, int minor, c
     for (const TIndexDef &i : IndexesAt(t, minor, engine))
       connection.Execute(IndexSql(i));
   connection.Execute(QStringLiteral("INSERT INTO tblVersion (version) VALUES (?)"), {VersionText(minor)});
+  if (minor == kCurrentMinor)
+    searchindex::Ensure(connection);
   transaction.Commit();
 }
 

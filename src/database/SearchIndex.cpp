@@ -7,6 +7,9 @@ namespace tavrin::searchindex {
 namespace {
 
 const QString kTable = QStringLiteral("tblDetailSearch");
+const QString kInsertTrigger = QStringLiteral("tblDetailSearch_ai");
+const QString kDeleteTrigger = QStringLiteral("tblDetailSearch_ad");
+const QString kUpdateTrigger = QStringLiteral("tblDetailSearch_au");
 
 bool IsAsciiRun(const QString &run)
 {
@@ -38,9 +41,16 @@ const QStringList &Columns()
 
 void Ensure(TAdoConnection &connection)
 {
+  // MariaDB's FULLTEXT matches whole words (and has no n-gram parser), so it cannot narrow a search for a part
+  // of a word without losing rows: there the scan stays.
   if (connection.Engine() != TAdoEngine::Sqlite)
     return;
-  if (connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {kTable}).toInt() > 0)
+  const auto exists = [&](const QString &name) {
+    return connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {name}).toInt() > 0;
+  };
+  const bool table = exists(kTable);
+  // Rebuilding tblDetail (upgrades, collations) drops its triggers with it; the index is then stale.
+  if (table && exists(kInsertTrigger) && exists(kDeleteTrigger) && exists(kUpdateTrigger))
     return;
   const QString columns = Columns().join(QStringLiteral(", "));
   QStringList newValues, oldValues;
@@ -52,18 +62,26 @@ void Ensure(TAdoConnection &connection)
                              .arg(kTable, columns, newValues.join(QStringLiteral(", ")));
   const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.Detail_ID, %3);")
                              .arg(kTable, columns, oldValues.join(QStringLiteral(", ")));
-  TAdoTransaction transaction(connection);
-  connection.Execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='tblDetail', "
-                                    "content_rowid='Detail_ID', tokenize='trigram')")
-                         .arg(kTable, columns));
-  connection.Execute(QStringLiteral("CREATE TRIGGER tblDetailSearch_ai AFTER INSERT ON tblDetail BEGIN %1 END")
-                         .arg(insert));
-  connection.Execute(QStringLiteral("CREATE TRIGGER tblDetailSearch_ad AFTER DELETE ON tblDetail BEGIN %1 END")
-                         .arg(remove));
-  connection.Execute(QStringLiteral("CREATE TRIGGER tblDetailSearch_au AFTER UPDATE ON tblDetail BEGIN %1 %2 END")
-                         .arg(remove, insert));
+  TAdoWriteScope transaction(connection);  // inside the schema's own transaction when it makes the tables
+  if (!table)
+    connection.Execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='tblDetail', "
+                                      "content_rowid='Detail_ID', tokenize='trigram')")
+                           .arg(kTable, columns));
+  for (const QString &trigger : {kInsertTrigger, kDeleteTrigger, kUpdateTrigger})
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
+  connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tblDetail BEGIN %2 END").arg(kInsertTrigger, insert));
+  connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tblDetail BEGIN %2 END").arg(kDeleteTrigger, remove));
+  // Only changes of the searched columns touch the index: play counts, ratings and dates go by.
+  connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON tblDetail BEGIN %3 %4 END")
+                         .arg(kUpdateTrigger, columns, remove, insert));
   connection.Execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(kTable));
   transaction.Commit();
+}
+
+bool Exists(TAdoConnection &connection)
+{
+  return connection.Engine() == TAdoEngine::Sqlite &&
+         connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {kTable}).toInt() > 0;
 }
 
 TSQLCondition Candidates(const QString &word)

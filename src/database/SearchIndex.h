@@ -1,8 +1,9 @@
 #pragma once
 
-// A trigram index of the columns the all-fields search reads, on the file database only. It never decides a
-// row: it narrows the candidates to rows holding the word's literal runs, and the search condition then
-// tests each candidate, so the answer is the scan's. Kept by triggers; made when missing.
+// A trigram index of the columns the all-fields search reads, on the file database only (MariaDB's FULLTEXT
+// finds whole words, not parts of them). It never decides a row: it narrows the candidates to rows holding the
+// word's literal runs, and the search condition then tests each candidate, so the answer is the scan's. Made
+// with the schema and by the upgrade of an older file, kept by triggers.
 
 #include "core/SQLCondition.h"
 
@@ -18,8 +19,11 @@ namespace searchindex {
 // The bare tblDetail columns of the all-fields search, in order.
 const QStringList &Columns();
 
-// Makes the index and its triggers when the file database lacks them (filling it from tblDetail).
+// Makes the index and its triggers when the file database lacks them (filling it from tblDetail); tblDetail
+// must have its current columns.
 void Ensure(TAdoConnection &connection);
+// Whether the connection's database has the index.
+bool Exists(TAdoConnection &connection);
 
 // "tblDetail.Detail_ID IN (...)" for a search word with "*", "?", "%" and "_" as wildcards, or an empty
 // condition when the word has no literal run of three characters or more the index can be trusted with

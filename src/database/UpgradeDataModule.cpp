@@ -6,6 +6,7 @@
 #include "database/DatabaseSchema.h"
 #include "database/GenreStyleResources.h"
 #include "database/SQLHelperManager.h"
+#include "database/SearchIndex.h"
 #include "platform/xml/Xml.h"
 #include "tags/QWJAudioFileHelper.h"
 
@@ -164,6 +165,17 @@ void TUpgradeDataModule::UpgradeDataBase(TAdoConnection &AConnection)
   module.ApplyTextCollations();
   module.AddMissingIndexes();
   module.DeleteUnmatchedRecords();
+  module.AddSearchIndex();
+}
+
+void TUpgradeDataModule::AddSearchIndex()
+{
+  try {
+    if (DBVersion() == QLatin1String(kCurrentVersion))
+      searchindex::Ensure(FConnection);
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("Search index: ") + e.Message(), elError);
+  }
 }
 
 void TUpgradeDataModule::Exec(const QString &sql, const QVariantList &values)

@@ -44,6 +44,8 @@ public:
   // Makes the indexes of the current schema that a MySQL database lacks (earlier builds made none on the key
   // columns that no foreign key covers there). Failures are logged.
   void AddMissingIndexes();
+  // The file database's search index, once tblDetail has its current columns.
+  void AddSearchIndex();
 
   // Runs the one step from "2.<from>" to the next version (as the chain does); for tests of a single step.
   void RunStep(int from);

@@ -29,12 +29,13 @@ public:
   static QString FixLike(const QString &AString, bool AExact);
   static TSQLSearchType GetSearchType(const QString &AType, bool AIsIpod);
 
-  // With AUseSearchIndex the all-fields search on the file database first narrows to the rows of the trigram
-  // index (searchindex::Ensure must have made it).
+  // The all-fields search on the file database first narrows to the rows of the trigram index, which the
+  // schema and the upgrade give every file database; AUseSearchIndex false scans every row (for comparisons).
+  // Words without a literal run of three characters scan in any case.
   static TSQLCondition GetSQLQuery(TDatabaseType AEngine, TSQLSearchType AType, const QString &ASearchTerm,
                                    TSQLSearchLengthArg ALengthArg, bool AExact,
                                    const TArtistLookup &AArtistLookup = {},
-                                   const TEmptyTermNotice &AOnEmptyTerm = {}, bool AUseSearchIndex = false);
+                                   const TEmptyTermNotice &AOnEmptyTerm = {}, bool AUseSearchIndex = true);
   static TSQLCondition GetSQLQueryForSubtracks(TDatabaseType AEngine, TSQLSearchType AType,
                                                const QString &ASearchTerm, TSQLSearchLengthArg ALengthArg,
                                                bool AExact);

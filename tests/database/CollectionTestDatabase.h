@@ -41,8 +41,10 @@ protected:
                                        : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
          !rows->Eof(); rows->MoveNext())
       triggers << rows->Field(0).toString();
+    // The search index's own triggers stay, so that the index follows the rows deleted below.
     for (const QString &trigger : triggers)
-      ACon.Execute(QStringLiteral("DROP TRIGGER %1").arg(trigger));
+      if (!trigger.startsWith(QLatin1String("tblDetailSearch_")))
+        ACon.Execute(QStringLiteral("DROP TRIGGER %1").arg(trigger));
     // One round trip; the keys are off while rows that point at each other go.
     QString sql = AMySql ? QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; START TRANSACTION;")
                          : QStringLiteral("PRAGMA foreign_keys = OFF; BEGIN;");

@@ -1,4 +1,5 @@
 #include "database/CollectionTestDatabase.h"
+#include "database/SearchIndex.h"
 #include "database/UpgradeDataModule.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,44 @@ TEST_P(SchemaIndexes, AnIndexMissingOnMySqlIsMadeWhenTheDatabaseIsOpened)
   ASSERT_FALSE(LeadingColumns().contains(QStringLiteral("tbldetail.album_id")));
   TUpgradeDataModule::UpgradeDataBase(*FCon);
   EXPECT_TRUE(LeadingColumns().contains(QStringLiteral("tbldetail.album_id")));
+}
+
+// A file database without the search index (made before it), or whose tblDetail was rebuilt and lost the
+// index's triggers, gets it back, filled with every row, when it is opened; the triggers then keep it.
+TEST_P(SchemaIndexes, TheFileDatabasesSearchIndexIsMadeAndRepairedWhenTheDatabaseIsOpened)
+{
+  if (IsMySql())
+    GTEST_SKIP() << "MariaDB's word index cannot narrow a search for part of a word";
+  const auto found = [&](const char *word) {
+    return FCon
+        ->Scalar(QStringLiteral("SELECT group_concat(rowid) FROM (SELECT rowid FROM tblDetailSearch WHERE "
+                                "tblDetailSearch MATCH ? ORDER BY rowid)"),
+                 {QLatin1Char('"') + QLatin1String(word) + QLatin1Char('"')})
+        .toString();
+  };
+  const auto track = [&](int id, const char *title) {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, title) VALUES (?, 1, ?)"),
+                  {id, QLatin1String(title)});
+  };
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+  ASSERT_TRUE(searchindex::Exists(*FCon));
+  for (const char *trigger : {"tblDetailSearch_ai", "tblDetailSearch_ad", "tblDetailSearch_au"})
+    FCon->Execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)));
+  FCon->Execute(QStringLiteral("DROP TABLE tblDetailSearch"));
+  track(1, "Older Kvasa");
+  TUpgradeDataModule::UpgradeDataBase(*FCon);
+  ASSERT_TRUE(searchindex::Exists(*FCon));
+  EXPECT_EQ(found("kvasa"), QStringLiteral("1"));
+
+  FCon->Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_au"));
+  track(2, "Kvasa unseen");
+  TUpgradeDataModule::UpgradeDataBase(*FCon);
+  EXPECT_EQ(found("kvasa"), QStringLiteral("1,2"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'renamed' WHERE Detail_ID = 1"));
+  track(3, "Later kvasa");
+  EXPECT_EQ(found("kvasa"), QStringLiteral("2,3"));
+  EXPECT_EQ(found("renamed"), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaIndexes, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -3,6 +3,7 @@
 #include "database/UpgradeDataModule.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/SchemaSnapshot.h"
+#include "database/SearchIndex.h"
 #include "platform_ado/AdoTestEngines.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,13 @@ TEST_P(UpgradeChainTest, AnEarlyDatabaseBecomesAFreshOneAndKeepsItsRows)
   EXPECT_EQ(Value(QStringLiteral("SELECT AlbumPath FROM tblAlbums WHERE Album_ID = 1")).toString(), QStringLiteral("/music/rock"));
   EXPECT_EQ(Value(QStringLiteral("SELECT AlbumSortOrder FROM tblAlbums WHERE Album_ID = 1")).toString(), QStringLiteral("Först Album"));
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM tblEntries")).toInt(), 1);
+  // The file database got its search index, filled with the rows it had.
+  EXPECT_EQ(searchindex::Exists(*FCon), FEngine == dtAccess);
+  if (FEngine == dtAccess)
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(rowid) FROM tblDetailSearch WHERE tblDetailSearch MATCH ?"),
+                    {QStringLiteral("\"quoted\"")})
+                  .toString(),
+              QStringLiteral("1"));
 
   // The chain finds nothing more to do, and the keys hold: deleting a track takes its rows along.
   TUpgradeDataModule::UpgradeDataBase(*FCon);

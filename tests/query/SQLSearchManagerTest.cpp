@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -160,5 +162,95 @@ TEST(SQLSearchIndexTest, IndexedSearchesEqualTheScanAndFollowChanges)
   c.Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID = 2"));
   EXPECT_EQ(found("kvasa"), 0);
 }
+
+} // namespace
+
+namespace {
+
+// A database made by the schema alone: the file database has the index from the start and every search gives the
+// scan's tracks on both engines, for words of every awkward kind, before and after the rows change.
+class SearchIndexEngines : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    FType = DatabaseTypeOf(GetParam());
+    schema::CreateSchema(*FCon, FType, schema::kCurrentMinor);
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+  }
+
+  void Track(int id, const char *column, const QString &value)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, %1) VALUES (?, 1, ?)")
+                      .arg(QLatin1String(column)),
+                  {id, value});
+  }
+
+  std::set<int> Found(const QString &word, bool exact, bool index)
+  {
+    const TSQLCondition w = TSQLSearchManager::GetSQLQuery(FType, sstAll, word, sslaUndefined, exact, {}, {}, index);
+    std::set<int> ids;
+    for (auto rs = FCon->Query(QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE ") + w.SQL, w.Values); !rs->Eof();
+         rs->MoveNext())
+      ids.insert(rs->Field(0).toInt());
+    return ids;
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  TDatabaseType FType = dtAccess;
+};
+
+TEST_P(SearchIndexEngines, EveryWordFindsTheScansTracksAsRowsChange)
+{
+  EXPECT_EQ(searchindex::Exists(*FCon), FType == dtAccess);
+  Track(1, "title", QStringLiteral("Kvasa Nostra"));
+  Track(2, "comment", QStringLiteral("more KVASA here"));
+  Track(3, "title", QStringLiteral("Ärzte Straße"));
+  Track(4, "title", QStringLiteral("50% off_sale"));
+  Track(5, "artist", QStringLiteral("O'Brien \"Quoted\""));
+  Track(6, "title", QStringLiteral("\u212Avasa with a Kelvin sign"));
+  Track(7, "album", QStringLiteral("Crème brûlée"));
+  Track(8, "title", QStringLiteral("xy ab"));
+  Track(9, "genre", QStringLiteral("ÉCLAIR"));
+  Track(10, "path", QStringLiteral("/Music/Ärzte/"));
+  Track(11, "filename", QStringLiteral("track_01.mp3"));
+  Track(12, "relyear", QStringLiteral("2010"));
+  Track(13, "publisher", QStringLiteral("a!b\\c"));
+  Track(14, "title", QStringLiteral("ſtraße with a long s"));
+
+  const char *const words[] = {"kvasa",  "KVASA",    "vas",      "ärz",    "ÄRZTE",  "arzte",   "STRASSE",
+                               "straße", "50%",      "% off",    "f_s",    "off_sale", "o'brien", "\"quoted\"",
+                               "brûl",   "BRÛLÉE",   "ab",       "b",      "é",      "éclair",  "track_01",
+                               "2010",   "01",       "a!b\\c",   "!b\\",   "k*sa",   "v?sa",    "ſtr",
+                               "str",    "\"",       "'",        "%",      "_",      "ost",     "nothing here"};
+  const auto compare = [&](const char *stage) {
+    for (const char *w : words)
+      for (const bool exact : {false, true}) {
+        const QString word = QString::fromUtf8(w);
+        SCOPED_TRACE(std::string(stage) + " " + w + (exact ? " exact" : ""));
+        EXPECT_EQ(Found(word, exact, true), Found(word, exact, false));
+      }
+  };
+  compare("inserted");
+  EXPECT_EQ(Found(QStringLiteral("kvasa"), false, true), (std::set<int>{1, 2, 6}));
+  EXPECT_EQ(Found(QStringLiteral("ÄRZTE"), false, true), (std::set<int>{3, 10}));
+  EXPECT_EQ(Found(QStringLiteral("ab"), false, true), (std::set<int>{8}));
+
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'gone', comment = 'kvasa again' WHERE Detail_ID = 1"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 3 WHERE Detail_ID = 2"));
+  FCon->Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID IN (3, 6)"));
+  Track(15, "composer", QStringLiteral("Kvasar"));
+  compare("changed");
+  EXPECT_EQ(Found(QStringLiteral("kvasa"), false, true), (std::set<int>{1, 2, 15}));
+  EXPECT_EQ(Found(QStringLiteral("nostra"), false, true), (std::set<int>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SearchIndexEngines, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
 
 } // namespace
