@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <thread>
+#include <time.h>
 
 using namespace tavrin;
 
@@ -143,8 +144,19 @@ void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabase
   }
 }
 
+// The CPU time of the whole process (every thread) in milliseconds; on a shared machine the wall time depends
+// on the neighbours, the CPU time much less.
+double ProcessCpuMs()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_AddFilesSqlite(benchmark::State &state)
 {
+  Corpus();
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;
@@ -156,6 +168,8 @@ void BM_AddFilesSqlite(benchmark::State &state)
   state.SetItemsProcessed(state.iterations() * Corpus().Files.size());
   state.counters["threads"] = Threads();
   state.counters["search_index"] = double(state.range(0));
+  // Including the making of each new database, a few milliseconds.
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / double(state.iterations());
 }
 
 // The floor under any import into the file database: the same track rows, as the job stored them, inserted

@@ -48,32 +48,42 @@ void Ensure(TAdoConnection &connection)
   const auto exists = [&](const QString &name) {
     return connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {name}).toInt() > 0;
   };
-  const bool table = exists(kTable);
+  const QString columns = Columns().join(QStringLiteral(", "));
+  // Row ids per trigram only (detail=none): a fifth of the positions' size and half their cost to keep; the
+  // search asks for the word's trigrams, not its phrase, and the condition checks each candidate anyway.
+  const QString create = QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='tblDetail', "
+                                        "content_rowid='Detail_ID', tokenize='trigram', detail=none)")
+                             .arg(kTable, columns);
+  // An index of another form (other columns or options) is made again.
+  const QString made =
+      connection.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {kTable}).toString();
+  const bool table = made == create;
   // Rebuilding tblDetail (upgrades, collations) drops its triggers with it; the index is then stale.
   if (table && exists(kInsertTrigger) && exists(kDeleteTrigger) && exists(kUpdateTrigger))
     return;
-  const QString columns = Columns().join(QStringLiteral(", "));
-  QStringList newValues, oldValues;
+  QStringList newValues, oldValues, changed;
   for (const QString &c : Columns()) {
     newValues << QStringLiteral("new.") + c;
     oldValues << QStringLiteral("old.") + c;
+    changed << QStringLiteral("old.%1 IS NOT new.%1").arg(c);
   }
   const QString insert = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.Detail_ID, %3);")
                              .arg(kTable, columns, newValues.join(QStringLiteral(", ")));
   const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.Detail_ID, %3);")
                              .arg(kTable, columns, oldValues.join(QStringLiteral(", ")));
   TAdoWriteScope transaction(connection);  // inside the schema's own transaction when it makes the tables
-  if (!table)
-    connection.Execute(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='tblDetail', "
-                                      "content_rowid='Detail_ID', tokenize='trigram')")
-                           .arg(kTable, columns));
   for (const QString &trigger : {kInsertTrigger, kDeleteTrigger, kUpdateTrigger})
     connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
+  if (!table) {
+    connection.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
+    connection.Execute(create);
+  }
   connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tblDetail BEGIN %2 END").arg(kInsertTrigger, insert));
   connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tblDetail BEGIN %2 END").arg(kDeleteTrigger, remove));
-  // Only changes of the searched columns touch the index: play counts, ratings and dates go by.
-  connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON tblDetail BEGIN %3 %4 END")
-                         .arg(kUpdateTrigger, columns, remove, insert));
+  // Only changes of the searched columns touch the index: play counts, ratings and dates go by, and so does a
+  // row written again with the values it had (tokenising a row costs far more than comparing it).
+  connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON tblDetail WHEN %3 BEGIN %4 %5 END")
+                         .arg(kUpdateTrigger, columns, changed.join(QStringLiteral(" OR ")), remove, insert));
   connection.Execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(kTable));
   transaction.Commit();
 }
@@ -86,11 +96,16 @@ bool Exists(TAdoConnection &connection)
 
 TSQLCondition Candidates(const QString &word)
 {
-  QStringList phrases;
+  QStringList trigrams;
   QString run;
   const auto flush = [&] {
     if (run.size() >= 3 && IsAsciiRun(run))
-      phrases << QLatin1Char('"') + QString(run).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+      for (qsizetype i = 0; i + 3 <= run.size(); ++i) {
+        const QString trigram =
+            QLatin1Char('"') + run.mid(i, 3).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        if (!trigrams.contains(trigram))
+          trigrams << trigram;
+      }
     run.clear();
   };
   for (const QChar c : word) {
@@ -100,11 +115,11 @@ TSQLCondition Candidates(const QString &word)
       run += c;
   }
   flush();
-  if (phrases.isEmpty())
+  if (trigrams.isEmpty())
     return {};
   return TSQLCondition(
       QStringLiteral("(tblDetail.Detail_ID IN (SELECT rowid FROM %1 WHERE %1 MATCH ?))").arg(kTable),
-      {phrases.join(QStringLiteral(" AND "))});
+      {trigrams.join(QStringLiteral(" AND "))});
 }
 
 } // namespace tavrin::searchindex

@@ -72,11 +72,14 @@ TEST_P(SchemaIndexes, TheFileDatabasesSearchIndexIsMadeAndRepairedWhenTheDatabas
 {
   if (IsMySql())
     GTEST_SKIP() << "MariaDB's word index cannot narrow a search for part of a word";
+  // The index's candidates alone, without the condition that would hide a stale index.
   const auto found = [&](const char *word) {
+    const TSQLCondition candidates = searchindex::Candidates(QLatin1String(word));
     return FCon
-        ->Scalar(QStringLiteral("SELECT group_concat(rowid) FROM (SELECT rowid FROM tblDetailSearch WHERE "
-                                "tblDetailSearch MATCH ? ORDER BY rowid)"),
-                 {QLatin1Char('"') + QLatin1String(word) + QLatin1Char('"')})
+        ->Scalar(QStringLiteral("SELECT group_concat(Detail_ID) FROM (SELECT Detail_ID FROM tblDetail WHERE %1 "
+                                "ORDER BY Detail_ID)")
+                     .arg(candidates.SQL),
+                 candidates.Values)
         .toString();
   };
   const auto track = [&](int id, const char *title) {

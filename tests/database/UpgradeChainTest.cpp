@@ -133,11 +133,13 @@ TEST_P(UpgradeChainTest, AnEarlyDatabaseBecomesAFreshOneAndKeepsItsRows)
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM tblEntries")).toInt(), 1);
   // The file database got its search index, filled with the rows it had.
   EXPECT_EQ(searchindex::Exists(*FCon), FEngine == dtAccess);
-  if (FEngine == dtAccess)
-    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(rowid) FROM tblDetailSearch WHERE tblDetailSearch MATCH ?"),
-                    {QStringLiteral("\"quoted\"")})
+  if (FEngine == dtAccess) {
+    const TSQLCondition candidates = searchindex::Candidates(QStringLiteral("QUOTED"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(Detail_ID) FROM tblDetail WHERE ") + candidates.SQL,
+                    candidates.Values)
                   .toString(),
               QStringLiteral("1"));
+  }
 
   // The chain finds nothing more to do, and the keys hold: deleting a track takes its rows along.
   TUpgradeDataModule::UpgradeDataBase(*FCon);
