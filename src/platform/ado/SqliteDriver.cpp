@@ -363,6 +363,10 @@ public:
     return Exec(sql, values, &ASink);
   }
 
+  // A transaction takes the write lock when it begins. A deferred one that reads first (the search index's
+  // triggers read their own tables before the row is written) cannot wait for the lock later: SQLite answers
+  // "database is locked" at once rather than risk two readers each waiting for the other to finish.
+  void Begin() override { Run(QStringLiteral("BEGIN IMMEDIATE"), {}, false); }
   qint64 LastInsertId() override { return FDb ? sqlite3_last_insert_rowid(FDb) : -1; }
 
 private:
