@@ -5,7 +5,7 @@
 // tests/libraryupdate/make_add_tree.py into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench) and reused.
 // TAVRIN_BENCH_THREADS sets the reader threads (default 4). With TAVRIN_TEST_MYSQL_* set, the job also runs
 // against that MariaDB server.
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "libraryupdate/AddFilesManager.h"

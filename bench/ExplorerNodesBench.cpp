@@ -10,7 +10,7 @@
 #include "database/QueryFieldDataController.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
 
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 
 #include <benchmark/benchmark.h>
 

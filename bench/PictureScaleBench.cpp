@@ -4,7 +4,7 @@
 //
 // The covers are those of bench_add_files' corpus in TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench; run
 // bench_add_files once to make it). The photos are made there once by ImageMagick's convert.
-#include "core/PictureScaler.h"
+#include "core/pictures/PictureScaler.h"
 #include "core/ReferencePictureScaler.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // Runs on the display it is given (an X server such as Xvfb, or QT_QPA_PLATFORM=offscreen).
 
 #include "browser/TavrinBrowserViewFrame.h"
-#include "core/RegTavrin.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 #include "platform/registry/RegistryHives.h"
 #include "shell/ShellServices.h"
 #include "shell/mainwindow/TavrinMainForm.h"

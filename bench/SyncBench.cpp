@@ -4,7 +4,7 @@
 // The corpus (30,000 small MP3 files, 20 to a folder in 1,500 folders, each tagged by mutagen with tags of its
 // own) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/sync-30000, and added once to a
 // file database beside it by the add-files job; both are reused.
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "libraryupdate/AddFilesManager.h"

@@ -8,7 +8,7 @@
 
 #include "BenchCorpus.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseFromHelper.h"

@@ -95,7 +95,7 @@ function(tavrin_unity target)
 endfunction()
 
 # tavrin_expose(<target> <PUBLIC|INTERFACE>): makes the calling folder's headers visible to <target> and to whoever
-# links it, and to nobody else. Includes name a header from src/ ("core/RegTavrin.h"), so each library gets a
+# links it, and to nobody else. Includes name a header from src/ ("core/settings/RegTavrin.h"), so each library gets a
 # folder of its own holding one link to its source folder; a library sees the headers of what it links, never
 # the whole of src/.
 function(tavrin_expose target scope)

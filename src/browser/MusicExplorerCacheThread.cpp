@@ -1,7 +1,7 @@
 #include "browser/MusicExplorerCacheThread.h"
 
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/MusicExplorerCache.h"
 

@@ -3,9 +3,9 @@
 // Fills the music explorer cache in the background, at idle priority, soon after start-up and again after the
 // explorer filter changed, so that the first expansion of a large root does not wait for the database.
 
-#include "core/TavrinEventListener.h"
+#include "core/events/TavrinEventListener.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
-#include "core/WorkerThread.h"
+#include "core/global/WorkerThread.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #include "database/CorvalentiDbLib.h"
 
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/UpgradeDataModule.h"

@@ -1,6 +1,6 @@
 #include "database/DatabaseCommandHelper.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "database/DatabaseEnvironment.h"
 
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/RegTavrinDatabaseSettings.h"
 
 namespace tavrin {

@@ -2,9 +2,9 @@
 
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/WSGeneralHelper.h"
+#include "core/xml/WSGeneralHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"
 #include "platform/ado/AdoConnection.h"

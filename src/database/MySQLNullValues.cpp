@@ -1,7 +1,7 @@
 #include "database/MySQLNullValues.h"
 
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
 #include "platform/ado/AdoConnection.h"

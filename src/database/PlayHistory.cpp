@@ -5,8 +5,8 @@
 
 #include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/TavrinSession.h"
-#include "core/Z9DataTypes.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9DataTypes.h"
 #include "database/DatabaseEnvironment.h"
 #include "platform/ado/AdoConnection.h"
 

@@ -1,8 +1,8 @@
 #include "database/QueryFieldDataController.h"
 
 #include "foundation/IntegerList.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "database/RegTavrinDatabaseSettings.h"
 
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 
 namespace tavrin {
 

@@ -3,7 +3,7 @@
 // Paths in SQL compare byte for byte: a file is inside folder F when its path is F or starts with F + "/".
 // No LIKE pattern: "%" and "_" in folder names are only characters, and the range form serves an index.
 
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // word's literal runs, and the search condition then tests each candidate, so the answer is the scan's. Made
 // with the schema and by the upgrade of an older file, kept by triggers.
 
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "database/TavrinDataModule.h"
 
 #include "foundation/Journal.h"
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"

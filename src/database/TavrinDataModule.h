@@ -4,7 +4,7 @@
 
 #include "database/CorvalentiDbLib.h"
 #include "database/DatabaseCommandHelper.h"
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 #include "database/PlaylistExportTarget.h"
 #include "platform/ado/AdoConnection.h"

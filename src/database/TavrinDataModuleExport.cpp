@@ -5,9 +5,9 @@
 #include "foundation/AudioFileTypes.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"
 

@@ -4,9 +4,9 @@
 
 #include "foundation/IntegerList.h"
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "tags/ToolFileList.h"
-#include "core/Z9Global.h"
+#include "core/global/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLHelperManager.h"

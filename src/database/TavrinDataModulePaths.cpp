@@ -3,10 +3,10 @@
 
 #include "database/TavrinDataModule.h"
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/LibraryServices.h"
 #include "database/RegTavrinDatabaseSettings.h"

@@ -6,8 +6,8 @@
 #include "base/Exception.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/PictureScaler.h"
-#include "core/Z9Global.h"
+#include "core/pictures/PictureScaler.h"
+#include "core/global/Z9Global.h"
 #include "database/NowPlayingRecord.h"
 #include "platform/fileio/FileReplacer.h"
 

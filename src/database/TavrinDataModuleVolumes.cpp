@@ -2,13 +2,13 @@
 
 #include "database/TavrinDataModule.h"
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "foundation/JobList.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/LibraryServices.h"

@@ -1,7 +1,7 @@
 #include "database/UpgradeDataModule.h"
 
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/GenreStyleResources.h"

@@ -1,6 +1,6 @@
 #include "database/VTManager.h"
 
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 
 namespace tavrin {
 

@@ -4,7 +4,7 @@
 // cache raises. The track lists own the rest of their state; this is the part the database layer reads and sets,
 // from the main thread and from its load workers.
 
-#include "core/Z9DataTypes.h"
+#include "core/global/Z9DataTypes.h"
 
 #include <QMutex>
 #include <QString>

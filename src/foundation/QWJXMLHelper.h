@@ -62,7 +62,7 @@ public:
   // Raises EConvertError when a part is not a number.
   static QString ParseSearchExpression(const QString &text);
 
-  // Whole pages around a fragment are made in core/HTMLDocs.h (they need the window font).
+  // Whole pages around a fragment are made in core/xml/HTMLDocs.h (they need the window font).
 
   // True for the code points that XML 1.0 allows in a document.
   static bool IsXMLChar(char32_t c);

@@ -7,8 +7,8 @@
 // Both live in the thread that creates them (the main thread) and report through Qt signals, which reach the
 // main thread queued: no worker waits on the main thread. Pause, Unpause and Terminate only ask and return.
 
-#include "core/FileVolumeList.h"
-#include "core/Z9DataTypes.h"
+#include "core/files/FileVolumeList.h"
+#include "core/global/Z9DataTypes.h"
 #include "platform/ado/AdoTypes.h"
 
 #include <QColor>

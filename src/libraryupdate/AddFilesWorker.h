@@ -4,7 +4,7 @@
 // threads into plain records, track rows written in list order by the worker alone, albums linked and merged,
 // album pictures chosen and stored, summaries and the artist and genre tables brought up to date.
 
-#include "core/MultipleArtists.h"
+#include "core/helpers/MultipleArtists.h"
 
 #include <QList>
 #include <QPair>

@@ -2,8 +2,8 @@
 
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/QWJClassHelper.h"
-#include "core/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/global/Z9Global.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/xml/Xml.h"
 #include "tags/QWJAudioFile.h"

@@ -1,7 +1,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "foundation/IntegerList.h"
-#include "core/Z9Global.h"
+#include "core/global/Z9Global.h"
 
 namespace tavrin {
 

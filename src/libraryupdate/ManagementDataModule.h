@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Z9DataTypes.h"
+#include "core/global/Z9DataTypes.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "base/Exception.h"
-#include "core/Z9GlobalServices.h"
+#include "core/global/Z9GlobalServices.h"
 
 #include <QList>
 #include <QMutex>

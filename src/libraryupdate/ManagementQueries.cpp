@@ -1,12 +1,12 @@
 // Cache bookkeeping, volume-path checks and the one-query lists of the management data module.
 #include "libraryupdate/ManagementDataModule.h"
 
-#include "core/FolderAvailability.h"
+#include "core/files/FolderAvailability.h"
 #include "foundation/IntegerList.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "tags/ToolFileList.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"

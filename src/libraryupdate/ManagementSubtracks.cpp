@@ -1,8 +1,8 @@
 // Subtrack rows: tblDetail rows without a file whose parent_detail_id is the long file's own row.
 #include "libraryupdate/ManagementDataModule.h"
 
-#include "core/MultipleArtists.h"
-#include "core/SubtrackManager.h"
+#include "core/helpers/MultipleArtists.h"
+#include "core/helpers/SubtrackManager.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLHelperManager.h"

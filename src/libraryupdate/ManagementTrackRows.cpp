@@ -3,9 +3,9 @@
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "foundation/Journal.h"
-#include "core/MultipleArtists.h"
+#include "core/helpers/MultipleArtists.h"
 #include "foundation/Paths.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/TavrinDataModule.h"
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/DetailColumns.h"

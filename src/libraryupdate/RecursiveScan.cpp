@@ -2,7 +2,7 @@
 
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLPaths.h"
 #include "platform/ado/AdoConnection.h"

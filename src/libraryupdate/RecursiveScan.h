@@ -8,9 +8,9 @@
 // and never one on a kernel pseudo file system (/proc, /sys and the like). File names are kept byte for byte
 // as the file system gives them.
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "platform/ado/AdoTypes.h"
-#include "core/WorkerThread.h"
+#include "core/global/WorkerThread.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "libraryupdate/SyncWorker.h"
 #include "platform/ado/AdoTypes.h"
 

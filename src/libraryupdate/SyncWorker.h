@@ -8,9 +8,9 @@
 // A folder that cannot be seen as it should (missing, unreadable, an empty folder where a disk is mounted, a
 // file that cannot be looked at, or none of its rows' files there) is offline: nothing below it is deleted.
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "platform/ado/AdoTypes.h"
-#include "core/WorkerThread.h"
+#include "core/global/WorkerThread.h"
 
 #include <QColor>
 #include <QHash>

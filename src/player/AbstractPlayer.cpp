@@ -1,7 +1,7 @@
 #include "player/AbstractPlayer.h"
 
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 
 #include <QThread>
 

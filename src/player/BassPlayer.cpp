@@ -1,11 +1,11 @@
 // The built-in player: start-up, loading and starting a stream, and the transport operations.
 #include "player/BassPlayer.h"
 
-#include "core/QWJClassHelper.h"
-#include "core/RegTavrin.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
-#include "core/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

@@ -2,9 +2,9 @@
 // equalizer on).
 #include "player/BassPlayer.h"
 
-#include "core/QWJClassHelper.h"
-#include "core/RegTavrin.h"
-#include "core/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/global/Z9Global.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 // The built-in player: preloading the next track, the gapless handover, the crossfade and the stall watchdog.
 #include "player/BassPlayer.h"
 
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "player/PlayerManager.h"
 
-#include "core/RegTavrin.h"
-#include "core/TavrinBaseEventManager.h"
-#include "core/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
 #include "player/BassPlayer.h"
 #include "player/NullPlayer.h"
 

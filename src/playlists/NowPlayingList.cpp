@@ -1,9 +1,9 @@
 #include "playlists/NowPlayingList.h"
 
 #include "foundation/IntegerList.h"
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlayQueueAnswers.h"
+#include "core/global/PlayQueueAnswers.h"
 #include "database/TavrinDataModule.h"
 
 #include <QString>

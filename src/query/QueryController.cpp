@@ -1,6 +1,6 @@
 #include "query/QueryController.h"
 
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 
 namespace tavrin {
 

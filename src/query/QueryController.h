@@ -6,8 +6,8 @@
 // Non-visual mode holds the objects read from a file. Visual mode asks the editor rows, through the entry
 // source the editor installs, for fresh objects each time (a row without a field gives none).
 
-#include "core/SQLCondition.h"
-#include "core/Z9DataTypes.h"
+#include "core/helpers/SQLCondition.h"
+#include "core/global/Z9DataTypes.h"
 #include "query/QueryFieldDataTypes.h"
 
 #include <QString>

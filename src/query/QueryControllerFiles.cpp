@@ -3,9 +3,9 @@
 #include "query/QueryController.h"
 
 #include "foundation/Journal.h"
-#include "core/Lists.h"
+#include "core/helpers/Lists.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "platform/xml/Xml.h"
 #include "query/QueryTextOptionValues.h"
 

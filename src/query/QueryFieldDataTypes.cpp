@@ -1,11 +1,11 @@
 #include "query/QueryFieldDataTypes.h"
 
 #include "foundation/IntegerList.h"
-#include "core/Lists.h"
-#include "core/QWJClassHelper.h"
+#include "core/helpers/Lists.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "platform/ado/AdoConnection.h"
 #include "query/QueryTextOptionValues.h"
 

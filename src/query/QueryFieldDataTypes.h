@@ -3,7 +3,7 @@
 // The query field kinds: one condition on one column, or a bracket, with its SQL, its record-set filter, its
 // words and its element of the stored query file.
 
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 #include "database/QueryFieldDataController.h"
 #include "query/QueryPredicate.h"

@@ -4,7 +4,7 @@
 // values bound, computed numbers written) for the database and a filter over rows already loaded, so both
 // keep the same rows.
 
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "query/QueryTextOptionValues.h"
 
 #include "foundation/IntegerList.h"
-#include "core/Lists.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/helpers/Lists.h"
+#include "core/translation/TavrinTranslationEngine.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // The one-box search: a word, a search type, a song-length band and an exact flag become a condition over
 // tblDetail (and one over subtrack rows). "*" and "?" in the word are wildcards, as are "%" and "_".
 
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "shell/ShellServices.h"
 
-#include "core/FormLook.h"
-#include "core/RegTavrin.h"
-#include "core/Z9Global.h"
+#include "core/windows/FormLook.h"
+#include "core/settings/RegTavrin.h"
+#include "core/global/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJStyleManager.h"

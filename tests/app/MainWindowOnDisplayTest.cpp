@@ -4,7 +4,7 @@
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryHives.h"
 

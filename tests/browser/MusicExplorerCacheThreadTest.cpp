@@ -4,8 +4,8 @@
 #include "database/DataModuleFixture.h"
 
 #include "browser/MusicExplorerCacheThread.h"
-#include "core/TavrinBaseEventManager.h"
-#include "core/TavrinSession.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/settings/TavrinSession.h"
 #include "database/cache/MusicExplorerCache.h"
 
 #include <QSignalSpy>

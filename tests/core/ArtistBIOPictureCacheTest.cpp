@@ -1,4 +1,4 @@
-#include "core/ArtistBIOPictureCache.h"
+#include "core/pictures/ArtistBIOPictureCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/DateClass.h"
+#include "core/helpers/DateClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/DumpRegistry.h"
-#include "core/RegTavrin.h"
+#include "core/settings/DumpRegistry.h"
+#include "core/settings/RegTavrin.h"
 #include "foundation/SmallRoutines.h"
 #include "platform/registry/Registry.h"
 #include "XmlTestSupport.h"

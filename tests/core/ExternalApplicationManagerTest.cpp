@@ -1,4 +1,4 @@
-#include "core/ExternalApplicationManager.h"
+#include "core/files/ExternalApplicationManager.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/ExtractArtists.h"
-#include "core/ExtractArtistsListHandler.h"
+#include "core/helpers/ExtractArtists.h"
+#include "core/helpers/ExtractArtistsListHandler.h"
 
 #include "foundation/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 
 #include "common/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/KVXTrack.h"
+#include "core/helpers/KVXTrack.h"
 
 #include <gtest/gtest.h>
 

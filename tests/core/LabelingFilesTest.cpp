@@ -1,6 +1,6 @@
 #include "foundation/Errors.h"
-#include "core/LabelingFiles.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/helpers/LabelingFiles.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/MultipleArtists.h"
+#include "core/helpers/MultipleArtists.h"
 
 #include <gtest/gtest.h>
 

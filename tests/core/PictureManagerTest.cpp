@@ -1,7 +1,7 @@
-#include "core/PictureManager.h"
+#include "core/pictures/PictureManager.h"
 
 #include "common/TestSupport.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 
 #include <gtest/gtest.h>
 

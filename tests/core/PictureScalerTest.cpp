@@ -1,4 +1,4 @@
-#include "core/PictureScaler.h"
+#include "core/pictures/PictureScaler.h"
 #include "core/ReferencePictureScaler.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 
 #include "common/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 
 #include "common/TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "foundation/QWJXMLHelper.h"
-#include "core/HTMLDocs.h"
+#include "core/xml/HTMLDocs.h"
 #include "foundation/xmlParserMS.h"
 #include "XmlTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/PasswordProtection.h"
-#include "core/RegTavrin.h"
+#include "core/settings/PasswordProtection.h"
+#include "core/settings/RegTavrin.h"
 
 #include "common/TestSupport.h"
 #include "core/RegTavrinTestFixture.h"
@@ -23,14 +23,14 @@ constexpr struct
 } WriterRows[] = {
 #define TAVRIN_SETTING(Name, Kind, Type, Key, Value, Default)                                                  \
   {#Name, [](TRegTavrin &s, const QVariant &v) { s.Set##Name(v.value<settingtype::Type::T>()); }},
-#include "core/RegTavrinCatalogueApplication.inc"
-#include "core/RegTavrinCatalogueBrowsers.inc"
-#include "core/RegTavrinCatalogueDatabase.inc"
-#include "core/RegTavrinCatalogueDevices.inc"
-#include "core/RegTavrinCatalogueMainWindow.inc"
-#include "core/RegTavrinCataloguePlayer.inc"
-#include "core/RegTavrinCatalogueTags.inc"
-#include "core/RegTavrinCatalogueTools.inc"
+#include "core/settings/RegTavrinCatalogueApplication.inc"
+#include "core/settings/RegTavrinCatalogueBrowsers.inc"
+#include "core/settings/RegTavrinCatalogueDatabase.inc"
+#include "core/settings/RegTavrinCatalogueDevices.inc"
+#include "core/settings/RegTavrinCatalogueMainWindow.inc"
+#include "core/settings/RegTavrinCataloguePlayer.inc"
+#include "core/settings/RegTavrinCatalogueTags.inc"
+#include "core/settings/RegTavrinCatalogueTools.inc"
 #undef TAVRIN_SETTING
 };
 

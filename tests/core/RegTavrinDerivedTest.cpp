@@ -1,4 +1,4 @@
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 
 #include "core/RegTavrinTestFixture.h"
 

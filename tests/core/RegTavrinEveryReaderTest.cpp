@@ -1,4 +1,4 @@
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 
 #include "core/RegTavrinTestFixture.h"
 
@@ -15,14 +15,14 @@ const struct {
 } Readers[] = {
 #define TAVRIN_SETTING(Name, Kind, Type, Key, Value, Default)                                                  \
   {#Name, [](TRegTavrin &s) { return QVariant::fromValue(s.Name()); }},
-#include "core/RegTavrinCatalogueApplication.inc"
-#include "core/RegTavrinCatalogueBrowsers.inc"
-#include "core/RegTavrinCatalogueDatabase.inc"
-#include "core/RegTavrinCatalogueDevices.inc"
-#include "core/RegTavrinCatalogueMainWindow.inc"
-#include "core/RegTavrinCataloguePlayer.inc"
-#include "core/RegTavrinCatalogueTags.inc"
-#include "core/RegTavrinCatalogueTools.inc"
+#include "core/settings/RegTavrinCatalogueApplication.inc"
+#include "core/settings/RegTavrinCatalogueBrowsers.inc"
+#include "core/settings/RegTavrinCatalogueDatabase.inc"
+#include "core/settings/RegTavrinCatalogueDevices.inc"
+#include "core/settings/RegTavrinCatalogueMainWindow.inc"
+#include "core/settings/RegTavrinCataloguePlayer.inc"
+#include "core/settings/RegTavrinCatalogueTags.inc"
+#include "core/settings/RegTavrinCatalogueTools.inc"
 #undef TAVRIN_SETTING
 };
 

@@ -1,5 +1,5 @@
 #include "foundation/IntegerList.h"
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 
 #include "core/RegTavrinTestFixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/PasswordProtection.h"
-#include "core/RegTavrin.h"
+#include "core/settings/PasswordProtection.h"
+#include "core/settings/RegTavrin.h"
 
 #include "foundation/Errors.h"
 #include "core/RegTavrinTestFixture.h"

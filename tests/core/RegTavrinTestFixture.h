@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 
 #include "common/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/RegTavrin.h"
-#include "core/RegistryAccountManager.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/RegistryAccountManager.h"
 
 #include "core/RegTavrinTestFixture.h"
 

@@ -1,5 +1,5 @@
 #include "foundation/SmallRoutines.h"
-#include "core/XPSorter.h"
+#include "core/helpers/XPSorter.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

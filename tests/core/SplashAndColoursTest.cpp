@@ -1,5 +1,5 @@
-#include "core/QWJClassHelper.h"
-#include "core/SplashForm.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/windows/SplashForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/StartupManager.h"
+#include "core/global/StartupManager.h"
 
 #include "common/TestSupport.h"
 #include "foundation/Errors.h"

@@ -1,4 +1,4 @@
-#include "core/TavrinBaseEventManager.h"
+#include "core/events/TavrinBaseEventManager.h"
 
 #include <gtest/gtest.h>
 

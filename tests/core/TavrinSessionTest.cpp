@@ -1,4 +1,4 @@
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "foundation/TagSessionValues.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "foundation/Errors.h"
-#include "core/Lists.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
-#include "core/TranslationClass.h"
+#include "core/helpers/Lists.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/translation/TranslationClass.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>

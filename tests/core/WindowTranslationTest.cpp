@@ -1,5 +1,5 @@
 #include "foundation/Journal.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 
 #include "common/TestSupport.h"
 

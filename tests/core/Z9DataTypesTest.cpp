@@ -1,6 +1,6 @@
-#include "core/Z9DataTypes.h"
+#include "core/global/Z9DataTypes.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 
 #include <gtest/gtest.h>
 

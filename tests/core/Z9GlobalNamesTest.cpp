@@ -1,7 +1,7 @@
-#include "core/Z9GlobalNames.h"
+#include "core/global/Z9GlobalNames.h"
 
-#include "core/TavrinSession.h"
-#include "core/XPSorter.h"
+#include "core/settings/TavrinSession.h"
+#include "core/helpers/XPSorter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/ActiveViewQueries.h"
+#include "core/global/ActiveViewQueries.h"
 #include "foundation/JobList.h"
-#include "core/PasswordProtection.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/settings/PasswordProtection.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 #include "platform/registry/RegistryHives.h"
 
 #include "common/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/MSXMLHelper.h"
+#include "core/xml/MSXMLHelper.h"
 #include "foundation/xmlParserMS.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/SQLDetailIDCache.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 
 #include <QLocale>
 

@@ -4,8 +4,8 @@
 #include "database/cache/ContentCache.h"
 #include "database/cache/TrackDataCache.h"
 
-#include "core/AlbumPictureCacheManager.h"
-#include "core/TavrinSession.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
+#include "core/settings/TavrinSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/browse/BrowseTemplateSQL.h"
 #include "query/QueryTestLibrary.h"

@@ -1,5 +1,5 @@
-#include "core/RegTavrin.h"
-#include "core/TavrinSession.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/browse/AlbumTranslators.h"

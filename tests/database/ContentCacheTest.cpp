@@ -2,7 +2,7 @@
 #include "database/cache/ContentCache.h"
 
 #include "core/XmlTestSupport.h"
-#include "core/Z9Global.h"
+#include "core/global/Z9Global.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Play history and play counts on both engines: plays bound as date-times are found again whatever the locale.
 #include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/TavrinSession.h"
-#include "core/Z9DataTypes.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9DataTypes.h"
 #include "database/DataModuleFixture.h"
 #include "database/DatabaseEnvironment.h"
 #include "common/TestSupport.h"

@@ -4,8 +4,8 @@
 #include "DataModuleFixture.h"
 #include "foundation/UserFolders.h"
 
-#include "core/PictureScaler.h"
-#include "core/Z9Global.h"
+#include "core/pictures/PictureScaler.h"
+#include "core/global/Z9Global.h"
 #include "database/NowPlayingRecord.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
 #include "foundation/JobList.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "tags/ToolFileList.h"
 #include "database/DataModuleFixture.h"
 

@@ -3,7 +3,7 @@
 // Each database test starts as a first start does: empty settings hives and data folders of its own, and a
 // session with no database open.
 #include "core/RegTavrinTestFixture.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
 

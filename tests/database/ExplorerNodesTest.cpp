@@ -6,7 +6,7 @@
 #include "database/explorer/CustomBrowserViewHelper.h"
 #include "query/QueryTestLibrary.h"
 
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 
 #include <QDate>
 

@@ -3,9 +3,9 @@
 #include "database/TavrinDataModule.h"
 
 #include "foundation/IntegerList.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "tags/ToolFileList.h"
-#include "core/Z9Global.h"
+#include "core/global/Z9Global.h"
 #include "platform/registry/RegistryHives.h"
 
 #include <QDir>

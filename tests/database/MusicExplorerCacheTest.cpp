@@ -3,7 +3,7 @@
 
 #include "DataModuleFixture.h"
 
-#include "core/TavrinBaseEventManager.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/explorer/CustomBrowserViewHelper.h"

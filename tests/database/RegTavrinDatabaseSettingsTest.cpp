@@ -1,4 +1,4 @@
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 #include "database/DatabaseConnection.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/DatabaseTestEnvironment.h"

@@ -3,8 +3,8 @@
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
 
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
 
 #include <QCoreApplication>
 #include <QDir>

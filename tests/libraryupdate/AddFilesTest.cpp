@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/AlbumPictureCacheManager.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
 #include "foundation/AudioFileTypes.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
 #include "tags/QWJAudioFile.h"

@@ -1,8 +1,8 @@
 #include "libraryupdate/ManagementDataModule.h"
 
 #include "foundation/IntegerList.h"
-#include "core/SubtrackManager.h"
-#include "core/TavrinSession.h"
+#include "core/helpers/SubtrackManager.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/CollectionTestDatabase.h"
 

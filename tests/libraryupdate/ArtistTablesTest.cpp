@@ -2,11 +2,11 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "ManagementTestDatabase.h"
 
-#include "core/ArtistBIOPictureCache.h"
-#include "core/MultipleArtists.h"
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/pictures/ArtistBIOPictureCache.h"
+#include "core/helpers/MultipleArtists.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/FolderAvailability.h"
+#include "core/files/FolderAvailability.h"
 
 #include "common/TestSupport.h"
 

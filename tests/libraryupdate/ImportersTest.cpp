@@ -2,8 +2,8 @@
 
 #include "AddFilesTestSupport.h"
 #include "common/TestSupport.h"
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/AddFilesManager.h"

@@ -2,8 +2,8 @@
 
 #include "common/TestSupport.h"
 #include "foundation/IntegerList.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "tags/ToolFileList.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"

@@ -4,7 +4,7 @@
 // session's database for the test.
 #include "database/CollectionTestDatabase.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 

@@ -4,8 +4,8 @@
 #include "ManagementTestDatabase.h"
 
 #include "base/Exception.h"
-#include "core/MultipleArtists.h"
-#include "core/SubtrackManager.h"
+#include "core/helpers/MultipleArtists.h"
+#include "core/helpers/SubtrackManager.h"
 
 using namespace tavrin;
 using namespace tavrin::test;

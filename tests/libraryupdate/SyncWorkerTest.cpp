@@ -7,9 +7,9 @@
 
 #include "FifoWatchdog.h"
 #include "common/TestSupport.h"
-#include "core/AlbumPictureCacheManager.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
 #include "foundation/JobList.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
 #include "tags/QWJAbstractFile.h"

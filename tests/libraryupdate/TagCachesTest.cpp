@@ -4,8 +4,8 @@
 #include "libraryupdate/DetailColumns.h"
 
 #include "common/TestSupport.h"
-#include "core/SubtrackManager.h"
-#include "core/TavrinSession.h"
+#include "core/helpers/SubtrackManager.h"
+#include "core/settings/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "tags/QWJAudioFile.h"
 

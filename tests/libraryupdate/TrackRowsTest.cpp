@@ -4,8 +4,8 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "ManagementTestDatabase.h"
 
-#include "core/MultipleArtists.h"
-#include "core/SubtrackManager.h"
+#include "core/helpers/MultipleArtists.h"
+#include "core/helpers/SubtrackManager.h"
 #include "tags/QWJAudioFile.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "player/PlayerManager.h"
 
-#include "core/RegTavrin.h"
-#include "core/TavrinBaseEventManager.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 #include "player/NullPlayer.h"
 
 #include <gtest/gtest.h>

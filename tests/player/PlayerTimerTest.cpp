@@ -1,7 +1,7 @@
 // The player abstraction on a fake engine: the play timer is ticked by hand.
 #include "player/AbstractPlayer.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 
 #include <gtest/gtest.h>
 

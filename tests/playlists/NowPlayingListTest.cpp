@@ -2,7 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "foundation/IntegerList.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "platform_ado/AdoTestEngines.h"

@@ -9,8 +9,8 @@
 // various-artists albums; file time stamps at year, month and day edges (also from 2044 on, past 2^31);
 // history and added dates at midnight; favourites; a category loop; genres with and without category.
 
-#include "core/SQLCondition.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/helpers/SQLCondition.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"
 #include "platform_ado/AdoTestEngines.h"

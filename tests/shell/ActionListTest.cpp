@@ -1,5 +1,5 @@
 #include "shell/commands/ActionDataModule.h"
-#include "core/FormLook.h"
+#include "core/windows/FormLook.h"
 #include "shell/ShellServices.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/look/QWJGraphicHelper.h"

@@ -9,8 +9,8 @@
 #include "shell/library/CheckableFolderModel.h"
 
 #include "foundation/JobList.h"
-#include "core/TavrinBaseEventManager.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/TrackDataCache.h"
 #include "libraryupdate/ManagementDataModule.h"

@@ -4,7 +4,7 @@
 #include "shell/library/AddFilesDialogForm.h"
 #include "shell/library/CheckableFolderModel.h"
 
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/ManagementDataModule.h"
 

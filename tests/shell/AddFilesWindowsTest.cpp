@@ -5,7 +5,7 @@
 #include "shell/library/AddToDBProgressForm.h"
 #include "shell/library/CheckableFolderModel.h"
 
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "database/explorer/CustomBrowserViewHelper.h"

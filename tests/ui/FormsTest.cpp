@@ -1,6 +1,6 @@
 // Form bases, progress windows, message boxes and result windows, offscreen.
-#include "core/RegTavrin.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "platform/registry/Registry.h"
 #include "ui/controls/MarqueeBar.h"
 #include "ui/forms/InformationResultForm.h"

@@ -1,6 +1,6 @@
 // The picture box with its hover icons.
-#include "core/TavrinTranslationEngine.h"
-#include "core/Z9Global.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
 #include "foundation/UserFolders.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/look/ResourceDataModule.h"

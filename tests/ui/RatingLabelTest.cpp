@@ -1,5 +1,5 @@
 // The rating control, the smooth label and the field colours.
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 #include "ui/controls/QWJComponentsColorHelper.h"
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"

@@ -1,4 +1,4 @@
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 #include "platform/registry/Registry.h"
 #include "ui/look/QWJStyleManager.h"
 #include "ui/look/ResourceDataModule.h"

@@ -1,8 +1,8 @@
-#include "core/LanguageManager.h"
-#include "core/RegTavrin.h"
+#include "core/translation/LanguageManager.h"
+#include "core/settings/RegTavrin.h"
 #include "platform/registry/Registry.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The step-by-step dialog on a five-step branching wizard whose middle two steps share one page, offscreen.
-#include "core/RegTavrin.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "platform/registry/Registry.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/controls/QWJGradientPanel.h"

@@ -1,6 +1,6 @@
 #include "database/browse/AlbumTranslators.h"
 
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/browse/TranslatorLists.h"
 
 #include <array>

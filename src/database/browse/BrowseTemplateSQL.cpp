@@ -1,6 +1,6 @@
 #include "database/browse/BrowseTemplateSQL.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/SQLLike.h"
 #include "database/browse/SQLFunctions.h"
 

@@ -11,7 +11,7 @@
 // of the album translators (any case; spelled as the translators spell them), other text counts as empty;
 // sub-group values are bound.
 
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 #include "database/browse/AlbumTranslators.h"
 

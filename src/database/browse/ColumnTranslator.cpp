@@ -1,7 +1,7 @@
 #include "database/browse/ColumnTranslator.h"
 
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/browse/TranslatorLists.h"
 
 #include <array>

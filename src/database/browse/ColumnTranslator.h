@@ -11,7 +11,7 @@
 //
 // Database fields come from the fixed table in ColumnTranslator.cpp only, so a stored id never reaches SQL.
 
-#include "core/Z9DataTypes.h"  // TTranslationColumnType
+#include "core/global/Z9DataTypes.h"  // TTranslationColumnType
 
 #include <QString>
 #include <QStringList>

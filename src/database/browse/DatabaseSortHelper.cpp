@@ -1,7 +1,7 @@
 #include "database/browse/DatabaseSortHelper.h"
 
-#include "core/RegTavrin.h"
-#include "core/TavrinSession.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
 #include "database/browse/ColumnTranslator.h"
 
 namespace tavrin {

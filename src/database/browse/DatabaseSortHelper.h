@@ -6,7 +6,7 @@
 //
 //   TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg())  -> " ORDER BY tblDetail.Path, tblDetail.filename"
 
-#include "core/Z9DataTypes.h"
+#include "core/global/Z9DataTypes.h"
 
 #include <QString>
 

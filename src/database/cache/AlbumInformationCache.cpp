@@ -1,7 +1,7 @@
 #include "database/cache/AlbumInformationCache.h"
 
 #include "foundation/Journal.h"
-#include "core/Z9Global.h"
+#include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/SQLIdLists.h"
 

@@ -1,8 +1,8 @@
 #include "database/cache/BackgroundCacheThread.h"
 
-#include "core/AlbumPictureCacheManager.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/SQLIdLists.h"

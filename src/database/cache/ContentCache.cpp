@@ -1,9 +1,9 @@
 #include "database/cache/ContentCache.h"
 
 #include "foundation/Journal.h"
-#include "core/NameCollator.h"
+#include "core/helpers/NameCollator.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/Z9Global.h"
+#include "core/global/Z9Global.h"
 #include "foundation/xmlParserMS.h"
 #include "database/DatabaseCommandHelper.h"
 #include "platform/fileio/FileReplacer.h"

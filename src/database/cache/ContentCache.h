@@ -5,7 +5,7 @@
 
 #include <QMutex>
 #include <QStringList>
-#include "core/WorkerThread.h"
+#include "core/global/WorkerThread.h"
 
 #include <functional>
 #include <map>

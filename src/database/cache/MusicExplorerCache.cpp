@@ -2,9 +2,9 @@
 
 #include "base/Exception.h"
 #include "foundation/Journal.h"
-#include "core/NameCollator.h"
+#include "core/helpers/NameCollator.h"
 #include "foundation/Paths.h"
-#include "core/TavrinBaseEventManager.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"
 #include "database/explorer/CustomBrowserViewHelper.h"

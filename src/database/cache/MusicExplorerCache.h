@@ -6,7 +6,7 @@
 // One lock guards everything; a filler reads its rows into a list of its own and replaces the item under the
 // lock, so a reader sees the old or the new complete list. Readers get copies.
 
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/explorer/MusicLibraryTypes.h"
 
 #include <QMutex>

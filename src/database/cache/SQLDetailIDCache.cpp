@@ -1,6 +1,6 @@
 #include "database/cache/SQLDetailIDCache.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/MusicExplorerCache.h"
 

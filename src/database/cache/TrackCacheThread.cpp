@@ -1,8 +1,8 @@
 #include "database/cache/TrackCacheThread.h"
 
 #include "foundation/Paths.h"
-#include "core/QWJClassHelper.h"
-#include "core/TavrinSession.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/SQLIdLists.h"

@@ -5,7 +5,7 @@
 
 #include "database/cache/TrackDictionary.h"
 
-#include "core/WorkerThread.h"
+#include "core/global/WorkerThread.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/VTManager.h"

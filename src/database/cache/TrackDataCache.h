@@ -6,7 +6,7 @@
 // caller learns of the end through a done call queued to the main thread, in which it draws its list.
 
 #include "foundation/IntegerList.h"
-#include "core/SQLCondition.h"
+#include "core/helpers/SQLCondition.h"
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"
 

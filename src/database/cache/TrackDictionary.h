@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KVXTrack.h"
+#include "core/helpers/KVXTrack.h"
 
 #include <QMutex>
 

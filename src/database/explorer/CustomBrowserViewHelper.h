@@ -10,8 +10,8 @@
 // Conditions carry their values: captions, names and paths never enter the SQL text.
 
 #include "foundation/IntegerList.h"
-#include "core/SQLCondition.h"
-#include "core/Z9DataTypes.h"
+#include "core/helpers/SQLCondition.h"
+#include "core/global/Z9DataTypes.h"
 #include "database/DatabaseConnection.h"
 #include "database/explorer/MusicLibraryTypes.h"
 

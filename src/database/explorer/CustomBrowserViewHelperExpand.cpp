@@ -1,8 +1,8 @@
 #include "database/explorer/CustomBrowserViewHelper.h"
 
 #include "base/Exception.h"
-#include "core/QWJClassHelper.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/QueryFieldDataController.h"
 #include "database/SQLPaths.h"

@@ -1,7 +1,7 @@
 #include "database/explorer/CustomBrowserViewHelper.h"
 
 #include "base/Exception.h"
-#include "core/QWJClassHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/QueryFieldDataController.h"
 #include "database/SQLLike.h"

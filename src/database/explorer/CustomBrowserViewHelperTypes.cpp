@@ -1,9 +1,9 @@
 #include "database/explorer/CustomBrowserViewHelper.h"
 
-#include "core/RegTavrin.h"
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
-#include "core/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
 #include "database/browse/SQLFunctions.h"
 
 namespace tavrin {

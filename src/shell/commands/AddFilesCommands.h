@@ -6,7 +6,7 @@
 // windows shown meanwhile are window-modal without an event loop of their own: each step goes on from the
 // signal that ends the one before.
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "shell/library/AddToDBProgressForm.h"
 #include "ui/forms/ProgressForms.h"

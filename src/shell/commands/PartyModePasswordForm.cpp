@@ -1,7 +1,7 @@
 #include "shell/commands/PartyModePasswordForm.h"
 
-#include "core/RegTavrin.h"
-#include "core/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/global/Z9Global.h"
 #include "platform/registry/Registry.h"
 
 #include <QBoxLayout>

@@ -7,7 +7,7 @@
 // The dialog is window-modal and runs no event loop of its own: AddFilesToDatabase opens it and calls back when
 // it closes.
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "shell/library/VolumePicker.h"
 #include "ui/forms/UIBaseForm.h"
 

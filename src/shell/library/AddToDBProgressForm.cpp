@@ -1,7 +1,7 @@
 #include "shell/library/AddToDBProgressForm.h"
 
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/forms/MessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "shell/library/BackgroundCacheRunner.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/BackgroundCacheThread.h"
 

@@ -1,7 +1,7 @@
 #include "shell/library/ImportManager.h"
 
 #include "foundation/Journal.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/MusicExplorerCache.h"

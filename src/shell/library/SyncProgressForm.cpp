@@ -1,6 +1,6 @@
 #include "shell/library/SyncProgressForm.h"
 
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // three-state check boxes), the file types to look for and the options of the run. The same dialog picks
 // folders for the settings dialog and one folder for the remap-path dialog.
 
-#include "core/FileVolumeList.h"
+#include "core/files/FileVolumeList.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <functional>

@@ -3,8 +3,8 @@
 // What the main window needs of the browser frame that hosts all views. The browser library implements it and
 // the program's composition root registers its factory: the shell does not link the views.
 
-#include "core/TavrinEventListener.h"
-#include "core/Z9DataTypes.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/global/Z9DataTypes.h"
 
 #include <QWidget>
 

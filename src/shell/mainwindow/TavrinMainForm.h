@@ -6,7 +6,7 @@
 // undoes it all. Parts of other subsystems that are not there yet are reached through hooks that stay empty.
 
 #include "base/Exception.h"
-#include "core/TavrinEventListener.h"
+#include "core/events/TavrinEventListener.h"
 
 #include <QDateTime>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "ui/controls/QWJComponentsColorHelper.h"
 
-#include "core/RegTavrin.h"
-#include "core/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/global/Z9Global.h"
 
 #include <QApplication>
 #include <QPalette>

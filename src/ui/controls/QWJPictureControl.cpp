@@ -1,7 +1,7 @@
 #include "ui/controls/QWJPictureControl.h"
 
-#include "core/TavrinTranslationEngine.h"
-#include "core/Z9Global.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
 #include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"

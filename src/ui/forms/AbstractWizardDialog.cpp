@@ -1,6 +1,6 @@
 #include "ui/forms/AbstractWizardDialog.h"
 
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/forms/MessageBoxes.h"

@@ -1,10 +1,10 @@
 #include "ui/forms/BugForm.h"
 #include "foundation/Journal.h"
 
-#include "core/DumpRegistry.h"
-#include "core/ProblemReport.h"
-#include "core/RegTavrin.h"
-#include "core/Z9Global.h"
+#include "core/settings/DumpRegistry.h"
+#include "core/windows/ProblemReport.h"
+#include "core/settings/RegTavrin.h"
+#include "core/global/Z9Global.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "ui/forms/BugReporterForm.h"
 
-#include "core/DumpRegistry.h"
+#include "core/settings/DumpRegistry.h"
 #include "foundation/Journal.h"
-#include "core/ProblemReport.h"
-#include "core/QWJClassHelper.h"
-#include "core/RegTavrin.h"
-#include "core/ReportBoxes.h"
-#include "core/TavrinTranslationEngine.h"
-#include "core/Z9Global.h"
+#include "core/windows/ProblemReport.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/windows/ReportBoxes.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

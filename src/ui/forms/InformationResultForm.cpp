@@ -1,6 +1,6 @@
 #include "ui/forms/InformationResultForm.h"
 
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "platform/fileio/FileReplacer.h"
 #include "ui/look/ResourceDataModule.h"
 #include "ui/look/TavrinStyleManager.h"

@@ -1,8 +1,8 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include "base/Exception.h"
-#include "core/RegTavrin.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "platform/registry/Registry.h"
 
 #include <QAbstractButton>

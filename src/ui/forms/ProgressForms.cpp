@@ -1,8 +1,8 @@
 #include "ui/forms/ProgressForms.h"
 
-#include "core/TavrinSession.h"
-#include "core/TavrinTranslationEngine.h"
-#include "core/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
 #include "ui/controls/MarqueeBar.h"
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/forms/MessageBoxes.h"

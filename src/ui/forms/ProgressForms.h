@@ -4,8 +4,8 @@
 // reached through class operations; the small window belongs to one job. All calls come from the main thread:
 // workers reach them by queued calls, and nothing here runs a nested event loop.
 
-#include "core/TavrinEventListener.h"
-#include "core/Z9DataTypes.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/global/Z9DataTypes.h"
 
 #include <QDialog>
 #include <QPointer>

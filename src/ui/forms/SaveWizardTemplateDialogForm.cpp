@@ -1,10 +1,10 @@
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
-#include "core/FormLook.h"
-#include "core/LanguageManager.h"
-#include "core/QWJClassHelper.h"
+#include "core/windows/FormLook.h"
+#include "core/translation/LanguageManager.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "foundation/QWJXMLHelper.h"
-#include "core/TavrinTranslationEngine.h"
+#include "core/translation/TavrinTranslationEngine.h"
 
 #include <QAction>
 #include <QDir>

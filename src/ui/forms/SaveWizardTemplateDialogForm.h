@@ -3,7 +3,7 @@
 // The common dialog in which a tool saves its settings as a named template, picks one to load, or deletes
 // one. Lists the files of the kind's folder whose root id is the kind's.
 
-#include "core/TemplateParser.h"
+#include "core/xml/TemplateParser.h"
 
 #include <QDialog>
 #include <QStringList>

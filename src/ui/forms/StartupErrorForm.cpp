@@ -1,13 +1,13 @@
 #include "ui/forms/StartupErrorForm.h"
 #include "foundation/Journal.h"
 
-#include "core/FormLook.h"
-#include "core/DumpRegistry.h"
-#include "core/ProblemReport.h"
-#include "core/RegTavrin.h"
-#include "core/ReportBoxes.h"
-#include "core/TavrinTranslationEngine.h"
-#include "core/Z9Global.h"
+#include "core/windows/FormLook.h"
+#include "core/settings/DumpRegistry.h"
+#include "core/windows/ProblemReport.h"
+#include "core/settings/RegTavrin.h"
+#include "core/windows/ReportBoxes.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/forms/UIBaseForm.h"
 
-#include "core/RegTavrin.h"
-#include "core/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/global/Z9Global.h"
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJStyleManager.h"

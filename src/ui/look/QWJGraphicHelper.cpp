@@ -2,9 +2,9 @@
 #include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelperTesting.h"
 
-#include "core/PictureScaler.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/pictures/PictureScaler.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 
 #include <QApplication>
 #include <QDir>

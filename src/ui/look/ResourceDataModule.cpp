@@ -1,8 +1,8 @@
 #include "ui/look/ResourceDataModule.h"
 
 #include "foundation/Journal.h"
-#include "core/TavrinSession.h"
-#include "core/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/global/Z9Global.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ui/look/TavrinStyleManager.h"
 
 #include "foundation/Journal.h"
-#include "core/RegTavrin.h"
+#include "core/settings/RegTavrin.h"
 #include "platform/registry/Registry.h"
 #include "ui/look/QWJStyleManager.h"
 

@@ -5,7 +5,7 @@
 //   addfiles_child --sqlite FILE | --mysql DATABASE   (server login from TAVRIN_TEST_MYSQL_*)
 //                  --volume ID --list FILE --pictures FILE
 //   addfiles_child --sqlite FILE | --mysql DATABASE --volume ID --sync FOLDER   (missing files' rows removed)
-#include "core/TavrinSession.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/AddFilesManager.h"

@@ -1,0 +1,174 @@
+#include "core/pictures/PictureManager.h"
+
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/windows/ReportBoxes.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
+#include "platform/fileio/FileReplacer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace tavrin {
+
+namespace {
+
+// A file-name component holds at most this many bytes.
+constexpr int kMaxNameBytes = 255;
+
+// Moves the file, replacing one at the target. Across file systems the content is written through the file
+// replacer and the source removed afterwards, so the target is never half there.
+bool MoveReplacing(const QString &ASource, const QString &ATarget)
+{
+  if (std::rename(QFile::encodeName(ASource).constData(), QFile::encodeName(ATarget).constData()) == 0)
+    return true;
+  if (errno != EXDEV)
+    return false;
+  QFile in(ASource);
+  if (!in.open(QIODevice::ReadOnly))
+    return false;
+  try {
+    ReplaceFileContent(ATarget, in.readAll());
+  } catch (const Exception &) {
+    return false;
+  }
+  in.close();
+  return QFile::remove(ASource);
+}
+
+QString Failed(const QString &ASource, const QString &ATarget, const char *ASite, bool &AError)
+{
+  AddToLog(QString::fromLatin1(ASite), elInfo, true);
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  if (!session->NoErrorDialogs() && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    const TZ9Global *g = Glo();
+    QString text = g && g->TM() ? g->TM()->MiscString(564) : QString();
+    text = text.contains(QLatin1String("%s")) ? FillTemplate(text, {ATarget})
+                                                : QStringLiteral("The picture could not be placed as %1").arg(ATarget);
+    // Workers place pictures too: the box is shown by the main thread, never waited for.
+    QMetaObject::invokeMethod(qApp, [text] { ShowReportAnswer(nullptr, text, true); }, Qt::QueuedConnection);
+  }
+  AError = true;
+  return ASource;
+}
+
+// One file-name component from a text made of tag values, with the extension.
+QString SafeComponent(QString stem, const QString &AExtension)
+{
+  stem.replace(QLatin1Char(':'), QLatin1Char('_'));
+  stem = TQWJClassHelper::ReplaceIllegalChars(stem, QStringLiteral("_"));
+  for (QChar &c : stem)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+      c = QLatin1Char('_');
+  // A name of dots alone would be the folder itself or its parent.
+  if (stem.isEmpty() || stem.count(QLatin1Char('.')) == stem.size())
+    stem = QStringLiteral("_") + stem;
+  // Cut by whole code points so that name and extension stay within one component's bytes.
+  const int room = kMaxNameBytes - int(AExtension.toUtf8().size());
+  while (stem.toUtf8().size() > room && !stem.isEmpty()) {
+    stem.chop(1);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+      stem.chop(1);
+  }
+  return stem + AExtension;
+}
+
+} // namespace
+
+QString TPictureManager::ArtistPictureName(const QString &AArtist, const QString &AExtension)
+{
+  QString stem = AArtist;
+  if (stem.isEmpty() && Glo())
+    stem = Glo()->EmptyArtist();
+  return SafeComponent(stem, AExtension);
+}
+
+QString TPictureManager::AlbumPictureName(const QString &AArtist, const QString &AAlbum, const QString &AExtension)
+{
+  if (TTavrinSession::GetInstance()->RenameAlbumPicturesToFolder())
+    return SafeComponent(QStringLiteral("folder"), AExtension);
+  QString artist = AArtist, album = AAlbum;
+  if (artist.isEmpty() && Glo())
+    artist = Glo()->EmptyArtist();
+  if (album.isEmpty() && Glo())
+    album = Glo()->EmptyAlbum();
+  return SafeComponent(artist + QStringLiteral(" - ") + album, AExtension);
+}
+
+QString TPictureManager::CopyPictureFromAdd(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
+                                            const QString &AAlbumPath, bool &AError)
+{
+  AError = false;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  const TPicturesOnTagsOption mode = session->Pictures_TagMode();
+  if (mode != potExtractToAlbumFolder && mode != potExtractToCustomFolder)
+    return AFilename;
+  const QString folder =
+      mode == potExtractToAlbumFolder ? AAlbumPath : session->Pictures_TagsCustomFolder();
+  if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    AError = true;
+    return AFilename;
+  }
+  const QString suffix = QFileInfo(AFilename).suffix();
+  const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+  const QString name = AlbumPictureName(AArtist, AAlbum, ext);
+  const QString target = paths::WithTrailingSlash(folder) + name;
+  const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+  if (session->OverwriteExistsingAlbumPictures()) {
+    if (QFileInfo(AFilename).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+      return target;
+    if (exists)
+      return MoveReplacing(AFilename, target) ? target : Failed(AFilename, target, "PictureManager(4)", AError);
+    return QFile::copy(AFilename, target) ? target : Failed(AFilename, target, "PictureManager(5)", AError);
+  }
+  // A free name: the copy never replaces a file, so a name taken meanwhile only moves on to the next.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString candidate = TQWJClassHelper::GetUniqueFilename(folder, name, ext, QString());
+    if (QFile::copy(AFilename, candidate))
+      return candidate;
+    if (!QFileInfo::exists(candidate))
+      break;
+  }
+  return Failed(AFilename, target, "PictureManager(5)", AError);
+}
+
+QString TPictureManager::CopyArtistPicture(const QString &AFilename, const QString &AArtist, bool &AError)
+{
+  AError = false;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  if (session->Pictures_ArtistMode() != pamoExtractToFolder)
+    return AFilename;
+  const QString folder = session->Pictures_ArtistCustomFolder();
+  if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    AError = true;
+    return AFilename;
+  }
+  const QFileInfo source(AFilename);
+  const QString suffix = source.suffix();
+  const QString target = paths::WithTrailingSlash(folder) +
+                         ArtistPictureName(AArtist, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+  const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+  if (session->OverwriteExistsingArtistPictures()) {
+    if (source.absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+      return target;
+    if (exists && !MoveReplacing(AFilename, target))
+      return Failed(AFilename, target, "PictureManager(8)", AError);
+    if (exists)
+      return target;
+  } else if (exists) {
+    return target;
+  }
+  if (!MoveReplacing(AFilename, target))
+    return Failed(AFilename, target, "PictureManager(9)", AError);
+  return target;
+}
+
+} // namespace tavrin

@@ -1,0 +1,253 @@
+#include "core/pictures/PictureScaler.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tavrin {
+
+namespace {
+
+// The taps of one axis in flat arrays: destination sample i takes the source samples Index[k] with weights
+// Weight[k] for k in [Start[i], Start[i + 1]). Weights are in 1/256 steps; taps beyond an edge repeat the edge
+// sample and are merged into it, and taps of weight 0 are left out, which changes no sum.
+struct TAxisTaps
+{
+  std::vector<int> Start;
+  std::vector<int> Index;
+  std::vector<int> Weight;
+  bool NonNegative = true;
+};
+
+TAxisTaps TriangleTaps(int ASourceLength, int ADestLength)
+{
+  TAxisTaps taps;
+  taps.Start.reserve(size_t(ADestLength) + 1);
+  const double scale = double(ADestLength) / double(ASourceLength);
+  const double width = scale < 1.0 ? 1.0 / scale : 1.0;
+  const double fscale = scale < 1.0 ? scale : 1.0;
+  std::vector<double> raw;
+  std::vector<int> weights;
+  for (int i = 0; i < ADestLength; ++i) {
+    const double center = (i + 0.5) / scale - 0.5;
+    const int left = int(std::floor(center - width));
+    const int right = int(std::ceil(center + width));
+    raw.clear();
+    weights.clear();
+    double sum = 0;
+    for (int j = left; j <= right; ++j) {
+      const double d = std::abs(center - j) * fscale;
+      raw.push_back(d < 1.0 ? 1.0 - d : 0.0);
+      sum += raw.back();
+    }
+    int isum = 0;
+    for (double wt : raw) {
+      weights.push_back(sum > 0 ? int(std::lround(wt / sum * 256.0)) : 0);
+      isum += weights.back();
+    }
+    // Rounding may leave the sum off 256: the largest weight takes the difference.
+    *std::max_element(weights.begin(), weights.end()) += 256 - isum;
+    const size_t first = taps.Index.size();
+    taps.Start.push_back(int(first));
+    taps.NonNegative = taps.NonNegative && *std::min_element(weights.begin(), weights.end()) >= 0;
+    for (size_t k = 0; k < weights.size(); ++k) {
+      if (weights[k] == 0)
+        continue;
+      const int at = std::clamp(left + int(k), 0, ASourceLength - 1);
+      if (taps.Index.size() > first && taps.Index.back() == at) {
+        taps.Weight.back() += weights[k];
+      } else {
+        taps.Index.push_back(at);
+        taps.Weight.push_back(weights[k]);
+      }
+    }
+  }
+  taps.Start.push_back(int(taps.Index.size()));
+  return taps;
+}
+
+// ASum[i] = ALine[i] * AWeight (AFirst) or ASum[i] += ALine[i] * AWeight, over a whole row of bytes. Blocks of
+// a fixed length, read into a local array first, let the compiler use vector instructions at -O2.
+template <class TSum>
+void AddWeightedRow(TSum *ASum, const uchar *ALine, int AWeight, int ALength, bool AFirst)
+{
+  constexpr int kBlock = 16;
+  int i = 0;
+  for (; i + kBlock <= ALength; i += kBlock) {
+    uchar in[kBlock];
+    std::memcpy(in, ALine + i, kBlock);
+    TSum *sum = ASum + i;
+    if (AFirst)
+      for (int j = 0; j < kBlock; ++j)
+        sum[j] = TSum(in[j] * AWeight);
+    else
+      for (int j = 0; j < kBlock; ++j)
+        sum[j] = TSum(sum[j] + in[j] * AWeight);
+  }
+  for (; i < ALength; ++i)
+    ASum[i] = TSum((AFirst ? 0 : ASum[i]) + ALine[i] * AWeight);
+}
+
+// The bytes of a source pixel: its size and where red, green and blue are.
+template <int kSize, int kRed, int kGreen, int kBlue>
+struct TPixelLayout
+{
+  static constexpr int Size = kSize, Red = kRed, Green = kGreen, Blue = kBlue;
+};
+using TLayoutRgb888 = TPixelLayout<3, 0, 1, 2>;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+using TLayoutRgb32 = TPixelLayout<4, 2, 1, 0>;
+#else
+using TLayoutRgb32 = TPixelLayout<4, 1, 2, 3>;
+#endif
+
+// Each destination row: the weighted source rows summed byte by byte into TSum, then the taps along the row
+// summed into TAcc and rounded. The sums are exact integers, so this order gives the same result as filtering
+// along the rows first.
+template <class TSum, class TAcc, class TLayout>
+void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, const TAxisTaps &AY)
+{
+  const int rowBytes = ASource.width() * TLayout::Size;
+  std::vector<TSum> column(static_cast<size_t>(rowBytes));
+  const auto round = [](TAcc ASum) { return uchar(std::clamp<TAcc>((ASum + 32768) >> 16, 0, 255)); };
+  // Plain pointers and sizes in locals: the byte stores below could otherwise alias them and force reloads.
+  const TSum *sums = column.data();
+  const int *start = AX.Start.data(), *index = AX.Index.data(), *weight = AX.Weight.data();
+  const int width = ADest.width(), height = ADest.height();
+  for (int y = 0; y < height; ++y) {
+    const int first = AY.Start[y], last = AY.Start[y + 1];
+    if (first == last)
+      std::fill(column.begin(), column.end(), TSum(0));
+    for (int k = first; k < last; ++k)
+      AddWeightedRow(column.data(), ASource.constScanLine(AY.Index[k]), AY.Weight[k], rowBytes, k == first);
+    uchar *out = ADest.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+      TAcc r = 0, g = 0, b = 0;
+      for (int k = start[x], end = start[x + 1]; k < end; ++k) {
+        const TSum *p = sums + index[k] * TLayout::Size;
+        const TAcc w = weight[k];
+        r += p[TLayout::Red] * w;
+        g += p[TLayout::Green] * w;
+        b += p[TLayout::Blue] * w;
+      }
+      out[x * 3] = round(r);
+      out[x * 3 + 1] = round(g);
+      out[x * 3 + 2] = round(b);
+    }
+  }
+}
+
+} // namespace
+
+QImage TrianglePictureResample(const QImage &ASource, int AWidth, int AHeight)
+{
+  if (AWidth <= 0 || AHeight <= 0 || ASource.isNull())
+    return QImage();
+  // Decoders give 32-bit pixels: those are read in place rather than copied to 24-bit first.
+  const bool wide = ASource.format() == QImage::Format_RGB32;
+  const QImage src = wide ? ASource : ASource.convertToFormat(QImage::Format_RGB888);
+  QImage dst(AWidth, AHeight, QImage::Format_RGB888);
+  if (src.isNull() || dst.isNull())
+    return QImage();
+  const TAxisTaps cx = TriangleTaps(src.width(), AWidth);
+  // Square pictures into a square box, the usual case, take the same taps both ways.
+  const bool same = src.height() == src.width() && AHeight == AWidth;
+  const TAxisTaps cyOwn = same ? TAxisTaps() : TriangleTaps(src.height(), AHeight);
+  const TAxisTaps &cy = same ? cx : cyOwn;
+  // Each destination sample's weights sum to 256: with none below 0 a column sum stays within 255 * 256 and a
+  // pixel's within 255 * 65536, so 16 and 32 bits hold them. Rounding can in principle push a weight below 0.
+  if (cx.NonNegative && cy.NonNegative) {
+    if (wide)
+      ResampleRows<quint16, qint32, TLayoutRgb32>(src, dst, cx, cy);
+    else
+      ResampleRows<quint16, qint32, TLayoutRgb888>(src, dst, cx, cy);
+  } else {
+    if (wide)
+      ResampleRows<qint32, qint64, TLayoutRgb32>(src, dst, cx, cy);
+    else
+      ResampleRows<qint32, qint64, TLayoutRgb888>(src, dst, cx, cy);
+  }
+  return dst;
+}
+
+QSize RescaledPictureSize(QSize ASource, int AXSize, int AYSize)
+{
+  if (ASource.width() <= 0 || ASource.height() <= 0)
+    return {};
+  if (ASource.width() > ASource.height())
+    return {AXSize, int(std::nearbyint(double(AYSize) * ASource.height() / ASource.width()))};
+  return {int(std::nearbyint(double(AXSize) * ASource.width() / ASource.height())), AYSize};
+}
+
+QImage ScalePictureIntoBox(const QImage &ASource, int AXSize, int AYSize, const QColor &ABackground,
+                           bool AFastStretch, bool AForce)
+{
+  if (ASource.isNull())
+    return {};
+  if (ASource.width() <= AXSize && ASource.height() <= AYSize && !AForce)
+    return ASource;
+  const QSize size = RescaledPictureSize(ASource.size(), AXSize, AYSize);
+  const QImage work = AFastStretch ? ASource.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                         .convertToFormat(QImage::Format_RGB888)
+                                   : TrianglePictureResample(ASource, size.width(), size.height());
+  QImage target(AXSize, AYSize, QImage::Format_RGB888);
+  target.fill(ABackground);
+  // Both are 24-bit: the picture's rows are copied into the box as they are.
+  const QPoint at((AXSize - size.width()) / 2, (AYSize - size.height()) / 2);
+  const QRect place = QRect(at, work.size()).intersected(target.rect());
+  for (int y = place.top(); y <= place.bottom(); ++y)
+    std::memcpy(target.scanLine(y) + place.left() * 3, work.constScanLine(y - at.y()) + (place.left() - at.x()) * 3,
+                size_t(place.width()) * 3);
+  return target;
+}
+
+QColor WindowBackgroundColour()
+{
+  if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    return QGuiApplication::palette().color(QPalette::Base);
+  return QColor(Qt::white);
+}
+
+QByteArray NormalisePictureToJpeg(const QString &AFilename, int ABox, const QColor &ABackground, bool AFillBackground,
+                                  int AQuality)
+{
+  QImageReader reader(AFilename);
+  const bool bitmap = reader.format() == "bmp";
+  // The size is known before decoding: a picture that is refused anyway is never decoded.
+  const QSize announced = reader.size();
+  if (announced.isValid() && !bitmap && qint64(announced.width()) * announced.height() > 2048LL * 2048)
+    return QByteArray();
+  QImage picture = reader.read();
+  if (picture.isNull())
+    return QByteArray();
+  const qint64 pixels = qint64(picture.width()) * picture.height();
+  if (pixels <= 24 || (!bitmap && pixels > 2048LL * 2048))
+    return QByteArray();
+  if (picture.hasAlphaChannel()) {
+    QImage flat(picture.size(), QImage::Format_RGB888);
+    flat.fill(AFillBackground ? ABackground : QColor(Qt::black));
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    picture = flat;
+  } else if (picture.format() != QImage::Format_RGB32) {
+    // The scaler and the JPEG writer read 32-bit pixels as they are; other forms become 24-bit here.
+    picture = picture.convertToFormat(QImage::Format_RGB888);
+  }
+  const QImage scaled = ScalePictureIntoBox(picture, ABox, ABox, ABackground);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  if (!scaled.save(&buffer, "JPEG", std::clamp(AQuality, 0, 100)))
+    return QByteArray();
+  return jpeg;
+}
+
+} // namespace tavrin
