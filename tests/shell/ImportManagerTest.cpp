@@ -18,6 +18,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace tavrin {
 namespace {
@@ -25,7 +26,9 @@ namespace {
 QString MakeImporter(const QString &AFolder, int ATracks, const QByteArray &AEnd = "exit 0",
                      const QByteArray &ATrackFolder = "/music/A")
 {
-  QByteArray body = "#!/bin/sh\nif [ \"$1\" = --name ]; then echo Test; exit 0; fi\nprintf '992 %d\\n' " +
+  QByteArray body = "#!/bin/sh\nif [ \"$1\" = --name ]; then echo Test; exit 0; fi\n"
+                    "while [ -n \"$TAVRIN_TEST_IMPORTER_GATE\" ] && [ ! -e \"$TAVRIN_TEST_IMPORTER_GATE\" ]; do sleep 0.02; done\n"
+                    "printf '992 %d\\n' " +
                     QByteArray::number(ATracks) + "\n";
   for (int i = 0; i < ATracks; ++i)
     body += "printf '%s\\n' '993 <T><Path>" + ATrackFolder + "</Path><Filename>" + QByteArray::number(i) +
@@ -35,6 +38,22 @@ QString MakeImporter(const QString &AFolder, int ATracks, const QByteArray &AEnd
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return path;
 }
+
+// While one lives, the importers wait for a gate before they print anything, so that a run cannot reach its
+// extraction before the test watches its progress; CancelDuringExtraction opens the gate.
+constexpr char kImporterGate[] = "TAVRIN_TEST_IMPORTER_GATE";
+struct TImporterHold
+{
+  explicit TImporterHold(const QString &AFolder)
+  {
+    const QString gate = AFolder + QStringLiteral("/importer.go");
+    QFile::remove(gate);
+    qputenv(kImporterGate, QFile::encodeName(gate));
+  }
+  ~TImporterHold() { qunsetenv(kImporterGate); }
+  TImporterHold(const TImporterHold &) = delete;
+  TImporterHold &operator=(const TImporterHold &) = delete;
+};
 
 // Clicks Cancel once the run has reached its first item of the extraction, holding the run there until the
 // click (and the answer to the question it asks) is done.
@@ -54,6 +73,8 @@ void CancelDuringExtraction(TKVXImportManager &AManager)
         answered.wait(wait, [&] { return clicked; });
       },
       Qt::DirectConnection);
+  if (const QByteArray gate = qgetenv(kImporterGate); !gate.isEmpty())
+    test::WriteAll(QFile::decodeName(gate), QByteArray());
   QPushButton *cancel = AManager.ProgressForm()->CancelButton();
   EXPECT_FALSE(cancel->isEnabled());
   const bool enabled = QTest::qWaitFor([&] { return bool(cancel->isEnabled()); }, 20000);
@@ -160,6 +181,7 @@ TEST_F(ImportManagerTest, CancelDuringExtractionAsksAndYesEndsWithoutAdding)
     FMessages.clear();
     TKVXImportManager manager(Services(false, 1));
     QSignalSpy finished(&manager, &TKVXImportManager::Finished);
+    const TImporterHold hold(FDir);
     ASSERT_TRUE(manager.Import({QStringLiteral("Test"), MakeImporter(FDir, 4), 0}));
     CancelDuringExtraction(manager);
     ASSERT_TRUE(finished.wait(20000));
@@ -202,6 +224,9 @@ protected:
   bool Run(TKVXImportManager &AManager, const QString &AImporter, bool ACancel)
   {
     QSignalSpy finished(&AManager, &TKVXImportManager::Finished);
+    std::optional<TImporterHold> hold;
+    if (ACancel)
+      hold.emplace(FImporters);
     if (!AManager.Import({QStringLiteral("Test"), AImporter, 0}))
       return false;
     if (ACancel)
