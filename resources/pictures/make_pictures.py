@@ -15,6 +15,10 @@ PALETTE = {
     'S': (120, 120, 120, 255),    # shackle
     'H': (190, 190, 190, 255),    # shackle light
     'A': (40, 40, 40, 255),       # arrow
+    'C': (214, 218, 224, 255),    # empty album: case
+    'D': (160, 166, 176, 255),    # empty album: disc
+    'E': (236, 238, 242, 255),    # empty album: disc shine
+    'G': (110, 116, 126, 255),    # empty album: outline
 }
 
 LOCKED = [
@@ -67,6 +71,35 @@ SPIN_UP = [
 SPIN_DOWN = list(reversed(SPIN_UP))
 
 
+def empty_album(size=64):
+    """An album case with a disc and no cover: shown for albums without a picture."""
+    c = (size - 1) / 2.0
+    outer, shine, hole = size * 0.36, size * 0.22, size * 0.07
+    rows = []
+    for y in range(size):
+        row = ''
+        for x in range(size):
+            if x in (1, size - 2) and 1 <= y <= size - 2 or y in (1, size - 2) and 1 <= x <= size - 2:
+                row += 'G'
+                continue
+            if not (1 < x < size - 2 and 1 < y < size - 2):
+                row += '.'
+                continue
+            d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+            if d < hole:
+                row += 'C'
+            elif d < hole + 1.2 or outer - 1.2 <= d < outer:
+                row += 'G'
+            elif d < shine and x < c and y < c:
+                row += 'E'
+            elif d < outer:
+                row += 'D'
+            else:
+                row += 'C'
+        rows.append(row)
+    return rows
+
+
 def write_png(name, rows):
     height = len(rows)
     width = len(rows[0])
@@ -93,3 +126,4 @@ write_png('LOCKED', LOCKED)
 write_png('UNLOCKED', UNLOCKED)
 write_png('XpSpinUp', SPIN_UP)
 write_png('XpSpinDown', SPIN_DOWN)
+write_png('IDI_EMPTYALBUM', empty_album())
