@@ -7,6 +7,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "ui/controls/QWJDropDownTree.h"
 #include "ui/forms/TreeDropDownForm.h"
+#include "ui/look/QWJGraphicHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,7 @@ TEST_P(DropDownTreeTest, TheControlOpensThePopupBelowItselfAndKeysWork)
   QTest::keyClick(Popup()->VST(), Qt::Key_Escape);
   EXPECT_FALSE(Popup()->isVisible());
   EXPECT_EQ(closed.count(), 1);
+  EXPECT_TRUE(FTree->hasFocus()) << "the keyboard is back on the control";
 
   // A click opens it; Down and Enter choose the next entry and close.
   QTest::mouseClick(FTree, Qt::LeftButton, {}, QPoint(30, 10));
@@ -219,6 +221,35 @@ TEST_P(DropDownTreeTest, TheControlOpensThePopupBelowItselfAndKeysWork)
   EXPECT_EQ(a->role(), QAccessible::ComboBox);
   EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Box"));
   EXPECT_EQ(FTree->focusPolicy(), Qt::StrongFocus);
+}
+
+TEST_P(DropDownTreeTest, PaintsTheChosenEntryAndTheOpenStateWithAndWithoutThemes)
+{
+  TQWJDropDownTree empty(FForm.get());
+  empty.setGeometry(FTree->geometry());
+  FTree->BuildTree();
+  FTree->SetLibraryAndVolume(2, 3);
+  // No focus frame in these pictures.
+  FTree->setFocusPolicy(Qt::NoFocus);
+  FTree->clearFocus();
+  const QRect caption(24, 3, FTree->width() - 46, FTree->height() - 6);
+  const QRect button(FTree->width() - 19, 2, 17, FTree->height() - 4);
+  for (bool themed : {true, false}) {
+    TQWJGraphicHelper::SetThemesEnabledForTests(themed);
+    const QImage closed = FTree->RenderControl();
+    EXPECT_NE(closed.copy(caption), empty.RenderControl().copy(caption)) << "caption drawn, themed " << themed;
+    FTree->DropDown();
+    const QImage open = FTree->RenderControl();
+    FTree->Popup()->close();
+    EXPECT_NE(open.copy(button), closed.copy(button)) << "the button looks pressed while open, themed " << themed;
+    EXPECT_EQ(FTree->RenderControl(), closed);
+    if (!themed) {
+      // The down arrow in the middle of the button.
+      const QPoint c = button.center();
+      EXPECT_EQ(closed.pixelColor(c), FTree->palette().color(QPalette::ButtonText));
+    }
+  }
+  TQWJGraphicHelper::SetThemesEnabledForTests(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DropDownTreeTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

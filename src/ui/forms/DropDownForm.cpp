@@ -87,6 +87,9 @@ void TfmDropDown::RollDownForm(QWidget *AParentForm, int ALeft, int ATop, int AS
   if (AParentForm == nullptr)
     throw EDropDownError(QStringLiteral("DropDownForm must have a parent form."));
   FParentForm = AParentForm;
+  // The control that opened the pop-up gets the keyboard back when it closes.
+  QWidget *focus = QApplication::focusWidget();
+  FFocusBefore = focus && (focus == AParentForm || AParentForm->isAncestorOf(focus)) ? focus : nullptr;
   FRolledDownOnce = true;
   FState = ddsExpanding;
 
@@ -166,7 +169,10 @@ void TfmDropDown::hideEvent(QHideEvent *e)
   qApp->removeEventFilter(this);
   if (FParentForm) {
     FParentForm->activateWindow();
-    FParentForm->setFocus(Qt::PopupFocusReason);
+    if (FFocusBefore)
+      FFocusBefore->setFocus(Qt::PopupFocusReason);
+    else
+      FParentForm->setFocus(Qt::PopupFocusReason);
   }
   Q_EMIT Closed();
 }

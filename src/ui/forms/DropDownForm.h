@@ -102,6 +102,7 @@ private:
   TDropDownState FState = ddsHidden;
   bool FRolledDownOnce = false;
   QPointer<QWidget> FParentForm;
+  QPointer<QWidget> FFocusBefore;
 
   // The roll-down: the content's picture and how many rows of it are shown, painted on a cover over the content.
   QTimer FAnimationTimer;
