@@ -294,3 +294,19 @@ TEST(VstSortModel, FollowsTheSourceModel)
   EXPECT_EQ(model.rowCount(), 0);
 }
 
+
+TEST(VstSort, AnOpenEditIsCommittedBeforeTheSort)
+{
+  SortedList l(kRows);
+  l.tree.setEditTriggers(QAbstractItemView::AllEditTriggers);
+  const QModelIndex b = l.tree.model()->index(0, 0);
+  l.tree.setCurrentIndex(b);
+  l.tree.edit(b);
+  QWidget *editor = l.tree.indexWidget(b);
+  ASSERT_NE(editor, nullptr);
+  editor->setProperty("text", QStringLiteral("z"));
+  l.ClickHeader(0);
+  EXPECT_EQ(l.tree.indexWidget(l.tree.currentIndex()), nullptr) << "the editor was closed";
+  EXPECT_EQ(l.source.item(0)->text(), "z") << "and its text kept";
+  EXPECT_EQ(l.Names(), "A a c z");
+}
