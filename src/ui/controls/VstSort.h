@@ -9,6 +9,8 @@
 // Two entries compare column by column: through OnCompareNodes when it is set (column -1 asks for the natural
 // order), else by their texts ignoring case. Equal entries keep the order they had.
 
+#include "ui/controls/VstSortModel.h"
+
 #include <QHeaderView>
 #include <QList>
 #include <QModelIndex>
@@ -23,7 +25,6 @@ class QTreeView;
 namespace tavrin {
 
 class TPngImageList;
-class TVstSortModel;
 
 enum TSortDirection { sdAscending, sdDescending };
 
