@@ -169,8 +169,13 @@ TEST(QWJDragTree, LoadsNameValueLines)
   EXPECT_EQ(t.GetItemTab(0), 0);
   EXPECT_EQ(t.model()->index(3, 2).data().toInt(), 4);
   EXPECT_EQ(t.GetItemText(99), "");
-  // A tick by the check box, as the user sets it.
+  // A tick by the check box, as the user sets it, and by Space from the name column.
   t.model()->setData(t.model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+  EXPECT_FALSE(t.IsItemChecked(0));
+  t.setCurrentIndex(t.model()->index(0, 1));
+  QTest::keyClick(&t, Qt::Key_Space);
+  EXPECT_TRUE(t.IsItemChecked(0));
+  QTest::keyClick(&t, Qt::Key_Space);
   EXPECT_FALSE(t.IsItemChecked(0));
 }
 

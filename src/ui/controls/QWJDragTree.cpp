@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -278,6 +279,19 @@ void TQWJDragTree::mousePressEvent(QMouseEvent *AEvent)
   const QModelIndex i = indexAt(AEvent->position().toPoint());
   if (AEvent->button() == Qt::LeftButton && i.isValid())
     BeginDrag(i.row());
+}
+
+void TQWJDragTree::keyPressEvent(QKeyEvent *AEvent)
+{
+  // Space ticks or clears the current entry from whichever column holds the focus.
+  const QModelIndex current = currentIndex();
+  if (AEvent->key() == Qt::Key_Space && AEvent->modifiers() == Qt::NoModifier && current.isValid()) {
+    FModel->setData(FModel->index(current.row(), dcCheck), IsItemChecked(current.row()) ? Qt::Unchecked : Qt::Checked,
+                    Qt::CheckStateRole);
+    AEvent->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(AEvent);
 }
 
 void TQWJDragTree::dragEnterEvent(QDragEnterEvent *AEvent)

@@ -81,6 +81,7 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent *AEvent) override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
   void dragEnterEvent(QDragEnterEvent *AEvent) override;
   void dragMoveEvent(QDragMoveEvent *AEvent) override;
   void dropEvent(QDropEvent *AEvent) override;
