@@ -70,6 +70,45 @@ SPIN_UP = [
 
 SPIN_DOWN = list(reversed(SPIN_UP))
 
+# Sort glyphs of list headers, 8 x 8: the two arrows and the positions of a multi-column sort.
+SORT_ASCENDING = [
+    "........",
+    "........",
+    "...A....",
+    "..AAA...",
+    ".AAAAA..",
+    "AAAAAAA.",
+    "........",
+    "........",
+]
+
+SORT_DESCENDING = [
+    "........",
+    "........",
+    "AAAAAAA.",
+    ".AAAAA..",
+    "..AAA...",
+    "...A....",
+    "........",
+    "........",
+]
+
+DIGITS = {
+    1: ["..A..", ".AA..", "..A..", "..A..", "..A..", "..A..", ".AAA."],
+    2: [".AAA.", "A...A", "....A", "...A.", "..A..", ".A...", "AAAAA"],
+    3: [".AAA.", "A...A", "....A", "..AA.", "....A", "A...A", ".AAA."],
+    4: ["...A.", "..AA.", ".A.A.", "A..A.", "AAAAA", "...A.", "...A."],
+    5: ["AAAAA", "A....", "AAAA.", "....A", "....A", "A...A", ".AAA."],
+    6: ["..AA.", ".A...", "A....", "AAAA.", "A...A", "A...A", ".AAA."],
+    7: ["AAAAA", "....A", "...A.", "..A..", ".A...", ".A...", ".A..."],
+    8: [".AAA.", "A...A", "A...A", ".AAA.", "A...A", "A...A", ".AAA."],
+    9: [".AAA.", "A...A", "A...A", ".AAAA", "....A", "...A.", ".AA.."],
+}
+
+
+def sort_position(digit):
+    return ["." * 8] + ["." + row + ".." for row in DIGITS[digit]]
+
 
 def empty_album(size=64):
     """An album case with a disc and no cover: shown for albums without a picture."""
@@ -127,3 +166,7 @@ write_png('UNLOCKED', UNLOCKED)
 write_png('XpSpinUp', SPIN_UP)
 write_png('XpSpinDown', SPIN_DOWN)
 write_png('IDI_EMPTYALBUM', empty_album())
+write_png('SortAscending', SORT_ASCENDING)
+write_png('SortDescending', SORT_DESCENDING)
+for d in DIGITS:
+    write_png('SortPosition%d' % d, sort_position(d))

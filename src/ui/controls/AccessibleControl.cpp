@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QVariant>
 #include <QWidget>
 
 namespace tavrin {
@@ -86,6 +87,18 @@ void IAccessibleControl::DrawFocusFrame(QPainter &p, const QWidget *control, con
   opt.rect = r;
   opt.backgroundColor = control->palette().color(QPalette::Window);
   control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, control);
+}
+
+void IAccessibleControl::NameAfterComponent(QWidget *AControl)
+{
+  AControl->setAccessibleName(AControl->objectName());
+  QObject::connect(AControl, &QObject::objectNameChanged, AControl, [AControl](const QString &name) {
+    if (AControl->accessibleName().isEmpty() || AControl->property("tavrinNamedAfter").toString() ==
+                                                     AControl->accessibleName())
+      AControl->setAccessibleName(name);
+    AControl->setProperty("tavrinNamedAfter", name);
+  });
+  AControl->setProperty("tavrinNamedAfter", AControl->objectName());
 }
 
 QString IAccessibleControl::NameOf(const QWidget *w)

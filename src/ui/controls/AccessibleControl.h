@@ -32,6 +32,9 @@ public:
   static bool IsClickKey(const QKeyEvent *AEvent);
   // The style's focus frame inside ARect.
   static void DrawFocusFrame(QPainter &APainter, const QWidget *AControl, const QRect &ARect);
+  // For controls with Qt's own accessible interface (the lists and trees): their accessible name follows the
+  // component name unless the owner gives another.
+  static void NameAfterComponent(QWidget *AControl);
   // The name assistive tools read: caption, else tool tip, else object name.
   static QString NameOf(const QWidget *AControl);
 };
