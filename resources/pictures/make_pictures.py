@@ -67,6 +67,51 @@ SPIN_UP = [
 SPIN_DOWN = list(reversed(SPIN_UP))
 
 
+# The cell button's glyph of the button tree: three dots.
+CELL_BUTTON = [
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "..AA...AA...AA..",
+    "..AA...AA...AA..",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+]
+
+
+def empty_album(size=96):
+    """An album without a picture: a pale sleeve with a grey disc outline, drawn per pixel."""
+    import math
+    rows = []
+    c = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            if x in (0, size - 1) or y in (0, size - 1):
+                px = (180, 180, 180, 255)          # sleeve edge
+            else:
+                shade = 246 - (y * 14) // size     # faint top-to-bottom shading
+                px = (shade, shade, shade, 255)
+                d = math.hypot(x - c, y - c)
+                for radius, width, tone in ((size * 0.38, 1.6, 170), (size * 0.12, 1.4, 190)):
+                    if abs(d - radius) < width:
+                        px = (tone, tone, tone, 255)
+                if d < size * 0.04:
+                    px = (200, 200, 200, 255)
+            row.append(px)
+        rows.append(row)
+    return rows
+
+
 def write_png(name, rows):
     height = len(rows)
     width = len(rows[0])
@@ -75,7 +120,7 @@ def write_png(name, rows):
         assert len(row) == width, name
         raw.append(0)
         for ch in row:
-            raw.extend(PALETTE[ch])
+            raw.extend(PALETTE[ch] if isinstance(ch, str) else ch)
 
     def chunk(kind, data):
         body = kind + data
@@ -93,3 +138,5 @@ write_png('LOCKED', LOCKED)
 write_png('UNLOCKED', UNLOCKED)
 write_png('XpSpinUp', SPIN_UP)
 write_png('XpSpinDown', SPIN_DOWN)
+write_png('415', CELL_BUTTON)
+write_png('IDI_EMPTYALBUM', empty_album())
