@@ -110,7 +110,7 @@ def sort_position(digit):
     return ["." * 8] + ["." + row + ".." for row in DIGITS[digit]]
 
 
-def empty_album(size=64):
+def empty_album(size=96):
     """An album case with a disc and no cover: shown for albums without a picture."""
     c = (size - 1) / 2.0
     outer, shine, hole = size * 0.36, size * 0.22, size * 0.07
@@ -139,6 +139,27 @@ def empty_album(size=64):
     return rows
 
 
+# The cell button's glyph of the button tree: three dots.
+CELL_BUTTON = [
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "..AA...AA...AA..",
+    "..AA...AA...AA..",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+]
+
+
 def write_png(name, rows):
     height = len(rows)
     width = len(rows[0])
@@ -147,7 +168,7 @@ def write_png(name, rows):
         assert len(row) == width, name
         raw.append(0)
         for ch in row:
-            raw.extend(PALETTE[ch])
+            raw.extend(PALETTE[ch] if isinstance(ch, str) else ch)
 
     def chunk(kind, data):
         body = kind + data
@@ -170,3 +191,4 @@ write_png('SortAscending', SORT_ASCENDING)
 write_png('SortDescending', SORT_DESCENDING)
 for d in DIGITS:
     write_png('SortPosition%d' % d, sort_position(d))
+write_png('415', CELL_BUTTON)

@@ -83,12 +83,7 @@ bool TProgramRun::WaitForJournal(const QString &text)
 
 void TProgramRun::UseDisplay(const QString &display)
 {
-  FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  FEnv.insert(QStringLiteral("DISPLAY"), display);
-  // libxkbcommon-x11 hands strndup a name without a terminating NUL, which the strict string check reports.
-  QString asan = FEnv.value(QStringLiteral("ASAN_OPTIONS"));
-  asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
-  FEnv.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+  UseDisplayEnvironment(FEnv, display);
   FProcess.setProcessEnvironment(FEnv);
 }
 
@@ -107,40 +102,6 @@ int TProgramRun::WaitForExit(int timeoutMs)
     return -2;
   }
   return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
-}
-
-QString StartXvfb(QProcess *&x, const QString &screen)
-{
-  if (!HaveProgram(QStringLiteral("Xvfb")) || !HaveProgram(QStringLiteral("xdotool")))
-    return QString();
-  x = new QProcess();
-  x->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
-  if (!x->waitForReadyRead(20000))
-    return QString();
-  return QStringLiteral(":") + QString::fromLatin1(x->readLine().trimmed());
-}
-
-void StopXvfb(QProcess *&x)
-{
-  if (!x)
-    return;
-  x->terminate();
-  x->waitForFinished(5000);
-  delete x;
-  x = nullptr;
-}
-
-std::optional<QString> DisplayTool(const QString &display, const QString &program, const QStringList &args)
-{
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral("timeout"), QStringList{QStringLiteral("30"), program} + args);
-  if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-    return std::nullopt;
-  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool StartWindowManager(QProcess *&wm, const QString &display)

@@ -51,18 +51,10 @@ private:
   QProcess FProcess;
 };
 
-// Starts Xvfb on a free display with one screen of that geometry ("1024x768x24"); the display (":N"), or empty
-// when Xvfb or xdotool is missing or it did not start. StopXvfb ends it and frees the process.
-QString StartXvfb(QProcess *&x, const QString &screen);
-void StopXvfb(QProcess *&x);
-
 // Starts openbox on the display and waits until it manages the screen; false when openbox is missing or did not
 // come up. StopWindowManager ends it and frees the process.
 bool StartWindowManager(QProcess *&wm, const QString &display);
 void StopWindowManager(QProcess *&wm);
-
-// Runs an X tool (xdotool, xprop, import) on the display; its standard output, or nothing when it failed.
-std::optional<QString> DisplayTool(const QString &display, const QString &program, const QStringList &args);
 
 // The lines of the journal whose text contains each needle, in the order of the needles: empty when they all
 // appear in that order, else the first needle that is missing or out of order.

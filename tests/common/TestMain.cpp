@@ -15,7 +15,6 @@
 #include <cstdlib>
 
 namespace tavrin::test {
-void SetProcessRoot(const QString &root);
 #ifdef TAVRIN_TEST_GLOBAL
 void MakeProcessGlobal();
 void FreeProcessGlobal();
@@ -27,19 +26,7 @@ int main(int argc, char **argv)
   QTemporaryDir root(QDir::tempPath() + QStringLiteral("/tavrin-test-XXXXXX"));
   if (!root.isValid())
     return 2;
-  const QString base = root.path();
-  const struct {
-    const char *var;
-    const char *sub;
-  } folders[] = {{"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-                 {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}, {"TAVRIN_MACHINE_DIR", "machine"}};
-  for (const auto &f : folders) {
-    const QString path = base + QLatin1Char('/') + QLatin1String(f.sub);
-    QDir().mkpath(path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv(f.var, QFile::encodeName(path).constData(), 1);
-  }
-  tavrin::test::SetProcessRoot(base);
+  tavrin::test::UsePrivateFolders(root.path());
   if (!getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

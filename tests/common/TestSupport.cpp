@@ -40,6 +40,67 @@ void SetProcessRoot(const QString &root) { g_root = root; }
 
 QString ProcessRoot() { return g_root; }
 
+void UsePrivateFolders(const QString &base)
+{
+  const struct {
+    const char *var;
+    const char *sub;
+  } folders[] = {{"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+                 {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}, {"TAVRIN_MACHINE_DIR", "machine"}};
+  for (const auto &f : folders) {
+    const QString path = base + QLatin1Char('/') + QLatin1String(f.sub);
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv(f.var, QFile::encodeName(path).constData(), 1);
+  }
+  SetProcessRoot(base);
+}
+
+QString StartXvfb(QProcess *&x, const QString &screen)
+{
+  if (!HaveProgram(QStringLiteral("Xvfb")) || !HaveProgram(QStringLiteral("xdotool")))
+    return QString();
+  x = new QProcess();
+  x->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
+  if (!x->waitForReadyRead(20000))
+    return QString();
+  return QStringLiteral(":") + QString::fromLatin1(x->readLine().trimmed());
+}
+
+void StopXvfb(QProcess *&x)
+{
+  if (!x)
+    return;
+  x->terminate();
+  x->waitForFinished(5000);
+  delete x;
+  x = nullptr;
+}
+
+void UseDisplayEnvironment(QProcessEnvironment &env, const QString &display)
+{
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("DISPLAY"), display);
+  // libxkbcommon-x11 hands strndup a name without a terminating NUL, which the strict string check reports.
+  QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+  asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+}
+
+std::optional<QString> DisplayTool(const QString &display, const QString &program, const QStringList &args)
+{
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("timeout"), QStringList{QStringLiteral("30"), program} + args);
+  if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+
 QString MakeTempDir(const QString &hint)
 {
   const QString path = g_root + QStringLiteral("/tmp/") + hint + QString::number(g_counter++);

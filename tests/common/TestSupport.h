@@ -7,11 +7,29 @@
 #include <functional>
 #include <optional>
 
+class QProcess;
+class QProcessEnvironment;
+
 namespace tavrin::test {
 
 // The private folder that this test process runs in: XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
 // XDG_RUNTIME_DIR, HOME and TAVRIN_MACHINE_DIR (the machine-wide hive and data) all lie below it.
 QString ProcessRoot();
+
+// Makes the folders of a private process root below base and points HOME, the XDG folders and
+// TAVRIN_MACHINE_DIR at them (each readable by the owner only), then takes base as the process root.
+void UsePrivateFolders(const QString &base);
+
+// Starts Xvfb on a free display with one screen of that geometry ("1024x768x24"); the display (":N"), or empty
+// when Xvfb or xdotool is missing or it did not start. StopXvfb ends it and frees the process.
+QString StartXvfb(QProcess *&x, const QString &screen);
+void StopXvfb(QProcess *&x);
+
+// Points a child's environment at the display through Qt's xcb platform.
+void UseDisplayEnvironment(QProcessEnvironment &env, const QString &display);
+
+// Runs an X tool (xdotool, xprop, import) on the display; its standard output, or nothing when it failed.
+std::optional<QString> DisplayTool(const QString &display, const QString &program, const QStringList &args);
 
 // A fresh empty folder below the process root, unique for each call.
 QString MakeTempDir(const QString &hint = QStringLiteral("t"));

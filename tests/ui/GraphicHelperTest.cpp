@@ -110,6 +110,29 @@ TEST(GraphicHelper, GradientsRowByRow)
   EXPECT_EQ(n.pixelColor(0, 0), QColor(100, 100, 100));
 }
 
+TEST(GraphicHelper, DrawButtonOnlyWithVisualThemes)
+{
+  const QRect r(2, 2, 60, 24);
+  auto draw = [&](bool hover, bool pushed) {
+    QImage img(64, 28, QImage::Format_RGB32);
+    img.fill(QColor(1, 2, 3));
+    QPainter p(&img);
+    TQWJGraphicHelper::DrawButton(p, r, hover, pushed);
+    return img;
+  };
+  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  QImage blank(64, 28, QImage::Format_RGB32);
+  blank.fill(QColor(1, 2, 3));
+  EXPECT_EQ(draw(false, false), blank) << "without themes the caller keeps its own drawing";
+  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  const QImage normal = draw(false, false), pushed = draw(false, true);
+  EXPECT_NE(normal, blank);
+  EXPECT_NE(pushed, normal) << "a pressed button looks pressed";
+  EXPECT_EQ(normal.pixelColor(0, 0), QColor(1, 2, 3)) << "nothing outside the rectangle";
+  EXPECT_EQ(normal.pixelColor(63, 27), QColor(1, 2, 3));
+  EXPECT_NE(normal.pixelColor(32, 14), QColor(1, 2, 3));
+}
+
 class GraphicConversion : public ::testing::Test
 {
 protected:

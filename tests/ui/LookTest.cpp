@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QRubberBand>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace tavrin;
 
@@ -103,6 +106,67 @@ TEST(GradientPanel, GripStartsLeftOfANarrowPanel)
   const QImage img = panel.Render();
   // (30 - 40) div 2 = -5: dot 2 has its origin at x = 3, its dark pixel (1, 0) at x = 4.
   EXPECT_EQ(img.pixelColor(4, 1), C(TQWJGraphicHelper::GetShadeColor(0xC0C0C0, 80)));
+}
+
+TEST(GradientPanel, DragMovesItselfOrItsParentByTheOutline)
+{
+  for (TWhoToMove who : {mwSelf, mwParent}) {
+    SCOPED_TRACE(int(who));
+    QWidget window;
+    window.resize(400, 300);
+    auto *holder = new QWidget(&window);
+    holder->setGeometry(20, 20, 300, 200);
+    auto *panel = new TQWJGradientPanel(holder);
+    panel->setGeometry(10, 10, 100, 40);
+    panel->MoveWho = who;
+    window.show();
+    QWidget *moved = who == mwSelf ? static_cast<QWidget *>(panel) : holder;
+    const QPoint start = moved->pos();
+    QSignalSpy clicks(panel, &TQWJGradientPanel::OnClick);
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(panel->MoveOutline(), nullptr);
+    EXPECT_EQ(panel->MoveOutline()->geometry(), moved->geometry());
+    QTest::mouseMove(panel, QPoint(25, 15));
+    EXPECT_EQ(panel->MoveOutline()->geometry(), moved->geometry().translated(20, 10)) << "the outline follows";
+    EXPECT_EQ(moved->pos(), start) << "nothing moves before the release";
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(25, 15));
+    EXPECT_EQ(panel->MoveOutline(), nullptr);
+    EXPECT_EQ(moved->pos(), start + QPoint(20, 10));
+    EXPECT_EQ(clicks.count(), 0) << "a drag is no click";
+
+    // A drag that ends where it started moves nothing and is a click.
+    const QPoint now = moved->pos();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(moved->pos(), now);
+    EXPECT_EQ(clicks.count(), 1);
+  }
+}
+
+TEST(GradientPanel, ClickDoubleClickAndHover)
+{
+  QWidget window;
+  window.resize(200, 100);
+  auto *panel = new TQWJGradientPanel(&window);
+  panel->setGeometry(0, 0, 100, 40);
+  window.show();
+  QSignalSpy click(panel, &TQWJGradientPanel::OnClick), dbl(panel, &TQWJGradientPanel::OnDblClick),
+      enter(panel, &TQWJGradientPanel::OnEnter), exit(panel, &TQWJGradientPanel::OnExit);
+  QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(50, 20));
+  EXPECT_EQ(click.count(), 1);
+  QTest::mouseClick(panel, Qt::RightButton, {}, QPoint(50, 20));
+  EXPECT_EQ(click.count(), 1) << "the right button does not click";
+  QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(50, 20));
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(150, 20));
+  EXPECT_EQ(click.count(), 1) << "released outside: no click";
+  QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(50, 20));
+  EXPECT_EQ(dbl.count(), 1);
+  QEnterEvent in(QPointF(5, 5), QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(panel, &in);
+  QEvent out(QEvent::Leave);
+  QApplication::sendEvent(panel, &out);
+  EXPECT_EQ(enter.count(), 1);
+  EXPECT_EQ(exit.count(), 1);
 }
 
 TEST(HeaderPanel, ExtraCaptionAndLines)

@@ -2,6 +2,7 @@
 #include "platform/registry/Registry.h"
 #include "ui/look/QWJStyleManager.h"
 #include "ui/look/ResourceDataModule.h"
+#include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/TavrinStyleManager.h"
 
 #include "FreshSettings.h"
@@ -116,6 +117,12 @@ TEST(ResourceImages, CountsIndexesAndExports)
 {
   TResourceDataModule m;
   EXPECT_EQ(m.SmallPngImageList.Count(), 435);
+  // The cell button's glyph is our own picture, compiled in, not the icon theme's.
+  const QImage own = TQWJGraphicHelper::LoadPNGResource(QStringLiteral("415"));
+  ASSERT_EQ(own.size(), QSize(16, 16));
+  EXPECT_EQ(m.SmallPngImageList.At(415).convertToFormat(QImage::Format_ARGB32),
+            own.convertToFormat(QImage::Format_ARGB32));
+  EXPECT_EQ(TQWJGraphicHelper::LoadPNGResource(QStringLiteral("IDI_EMPTYALBUM")).size(), QSize(96, 96));
   EXPECT_EQ(m.RatingPngImageList.Count(), 11);
   EXPECT_EQ(m.RatingPngImageList.Size(), QSize(80, 16));
   EXPECT_EQ(m.PngImageList.Size(), QSize(24, 24));

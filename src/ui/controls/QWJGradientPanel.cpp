@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRubberBand>
 #include <QtDebug>
 
 #include <cmath>
@@ -46,6 +47,8 @@ TQWJGradientPanel::TQWJGradientPanel(QWidget *owner) : QFrame(owner)
 {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+TQWJGradientPanel::~TQWJGradientPanel() { delete FOutline; }
 
 void TQWJGradientPanel::SetBeginColor(TColor c)
 {
@@ -304,27 +307,79 @@ void TQWJGradientPanel::paintEvent(QPaintEvent *)
   p.drawImage(0, 0, img);
 }
 
+// What a drag moves: the panel within its parent, or the parent (a window moves on the screen).
+QWidget *TQWJGradientPanel::MovedControl()
+{
+  if (MoveWho == mwSelf)
+    return this;
+  if (MoveWho == mwParent)
+    return parentWidget();
+  return nullptr;
+}
+
 void TQWJGradientPanel::mousePressEvent(QMouseEvent *e)
 {
-  if (MoveWho != mwNone && e->button() == Qt::LeftButton) {
+  if (e->button() == Qt::LeftButton)
+    FPressed = true;
+  QWidget *moved = MovedControl();
+  if (moved && e->button() == Qt::LeftButton) {
     FMoving = true;
     FPressPos = e->globalPosition().toPoint();
+    // The outline is drawn where the control is shown: over the screen for a window, else in the control's parent.
+    QWidget *outlineParent = moved->isWindow() ? nullptr : moved->parentWidget();
+    MoveRect = moved->isWindow() ? moved->frameGeometry() : moved->geometry();
+    delete FOutline;
+    FOutline = new QRubberBand(QRubberBand::Rectangle, outlineParent);
+    FOutline->setObjectName(QStringLiteral("MoveOutline"));
+    FOutline->setGeometry(MoveRect);
+    FOutline->show();
+    FOutline->raise();
   }
   QFrame::mousePressEvent(e);
 }
 
-void TQWJGradientPanel::mouseMoveEvent(QMouseEvent *e) { QFrame::mouseMoveEvent(e); }
+void TQWJGradientPanel::mouseMoveEvent(QMouseEvent *e)
+{
+  if (FMoving && FOutline)
+    FOutline->setGeometry(MoveRect.translated(e->globalPosition().toPoint() - FPressPos));
+  QFrame::mouseMoveEvent(e);
+}
+
+void TQWJGradientPanel::EndMove()
+{
+  FMoving = false;
+  delete FOutline;
+}
 
 void TQWJGradientPanel::mouseReleaseEvent(QMouseEvent *e)
 {
-  if (FMoving && e->button() == Qt::LeftButton) {
-    FMoving = false;
-    const QPoint delta = e->globalPosition().toPoint() - FPressPos;
-    QWidget *moved = MoveWho == mwParent ? (parentWidget() ? parentWidget()->window() : nullptr) : this;
-    if (moved && (delta.x() != 0 || delta.y() != 0))
-      moved->move(moved->pos() + delta);
+  if (e->button() == Qt::LeftButton) {
+    const bool wasPressed = FPressed;
+    FPressed = false;
+    if (FMoving) {
+      const QPoint delta = e->globalPosition().toPoint() - FPressPos;
+      EndMove();
+      QWidget *moved = MovedControl();
+      if (moved && (delta.x() != 0 || delta.y() != 0)) {
+        moved->move(moved->pos() + delta);
+        return; // a drag, not a click
+      }
+    }
+    QFrame::mouseReleaseEvent(e);
+    if (wasPressed && rect().contains(e->position().toPoint()))
+      Q_EMIT OnClick();
+    return;
   }
   QFrame::mouseReleaseEvent(e);
+}
+
+void TQWJGradientPanel::mouseDoubleClickEvent(QMouseEvent *e)
+{
+  QFrame::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton) {
+    FPressed = true; // the release that follows still clicks, as the second click of a pair does
+    Q_EMIT OnDblClick();
+  }
 }
 
 // Hovering counts as entering and leaving, as the views that listen for it expect.
@@ -332,12 +387,14 @@ void TQWJGradientPanel::enterEvent(QEnterEvent *e)
 {
   setProperty("Hovered", true);
   QFrame::enterEvent(e);
+  Q_EMIT OnEnter();
 }
 
 void TQWJGradientPanel::leaveEvent(QEvent *e)
 {
   setProperty("Hovered", false);
   QFrame::leaveEvent(e);
+  Q_EMIT OnExit();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -8,8 +8,11 @@
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
+#include <QRubberBand>
 
 class QLabel;
+
 
 namespace tavrin {
 
@@ -20,8 +23,11 @@ enum TPanelBevel { bvNone, bvLowered, bvRaised };
 
 class TQWJGradientPanel : public QFrame
 {
+  Q_OBJECT
+
 public:
   explicit TQWJGradientPanel(QWidget *owner = nullptr);
+  ~TQWJGradientPanel() override;
 
   TColor BeginColor() const { return FBeginColor; }
   void SetBeginColor(TColor c);
@@ -56,12 +62,23 @@ public:
   static void PaintGradient(QPainter &ACanvas, const QRect &ARect, TColor ATop, TColor ABottom);
   // The whole look as painted (what a paint copies onto the panel).
   QImage Render();
+  // While a drag moves the panel or its window: the outline of where it goes (null otherwise).
+  const QRubberBand *MoveOutline() const { return FOutline; }
+
+Q_SIGNALS:
+  // A left-button click and double click on the panel.
+  void OnClick();
+  void OnDblClick();
+  // The mouse entering and leaving the panel (besides the focus meaning the panel never has).
+  void OnEnter();
+  void OnExit();
 
 protected:
   void paintEvent(QPaintEvent *) override;
   void mousePressEvent(QMouseEvent *) override;
   void mouseMoveEvent(QMouseEvent *) override;
   void mouseReleaseEvent(QMouseEvent *) override;
+  void mouseDoubleClickEvent(QMouseEvent *) override;
   void enterEvent(QEnterEvent *) override;
   void leaveEvent(QEvent *) override;
 
@@ -69,6 +86,8 @@ private:
   void PaintBackground(QPainter &p, int W, int H);
   void PaintCorners(QImage &img);
   void PaintGripDots(QPainter &p, int W, int H);
+  QWidget *MovedControl();
+  void EndMove();
 
   TColor FBeginColor = 0xE6AA8C;
   TColor FEndColor = 0x0C8764;
@@ -76,7 +95,10 @@ private:
   bool FIsRibbon = false;
   TColor FGripDark = 0, FGripMiddle = 0, FGripLight = 0;
   bool FMoving = false;
+  bool FPressed = false;
   QPoint FPressPos;
+  QRect MoveRect;
+  QPointer<QRubberBand> FOutline;
   QImage bmpGradient;
 };
 

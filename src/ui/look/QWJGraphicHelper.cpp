@@ -18,6 +18,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSaveFile>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -504,6 +507,21 @@ void TQWJGraphicHelper::SetPixel(QPainter &DC, int X, int Y, TColor Color)
 {
   if (Color != clNone)
     DC.fillRect(QRect(X, Y, 1, 1), ToQColor(Color));
+}
+
+void TQWJGraphicHelper::DrawButton(QPainter &ACanvas, const QRect &ARect, bool AHover, bool APushed,
+                                   const QWidget *AControl)
+{
+  if (!ThemesEnabled())
+    return;
+  QStyleOptionButton opt;
+  opt.rect = ARect;
+  opt.palette = AControl ? AControl->palette() : QApplication::palette();
+  opt.state = QStyle::State_Enabled | (APushed ? QStyle::State_Sunken : QStyle::State_Raised);
+  if (AHover)
+    opt.state |= QStyle::State_MouseOver;
+  QStyle *style = AControl ? AControl->style() : QApplication::style();
+  style->drawControl(QStyle::CE_PushButtonBevel, &opt, &ACanvas, AControl);
 }
 
 QImage TQWJGraphicHelper::LoadPNGResource(const QString &AName)

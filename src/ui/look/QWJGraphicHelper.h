@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class QPainter;
+class QWidget;
 
 namespace tavrin {
 
@@ -89,6 +90,10 @@ public:
   static bool FrameRectEx(QPainter &DC, QRect &Rect, TColor Color, bool Adjust);
   static void DrawLineEx(QPainter &DC, int X1, int Y1, int X2, int Y2, TColor Color);
   static void SetPixel(QPainter &DC, int X, int Y, TColor Color);
+  // The style's push button in ARect: pressed, hot or normal. Draws nothing without visual themes (the caller
+  // keeps its own drawing then). AControl, when given, lends its style and palette.
+  static void DrawButton(QPainter &ACanvas, const QRect &ARect, bool AHover, bool APushed,
+                         const QWidget *AControl = nullptr);
 
   // Program pictures: our own compiled-in pictures (":/pictures/"), else the icon theme's icon of that name.
   static QImage LoadPNGResource(const QString &AName);

@@ -1,14 +1,22 @@
 #include "ui/look/QWJStyleManager.h"
 
 #include "foundation/Journal.h"
+#include "ui/look/KVX2010Painter.h"
+#include "ui/look/KVX2010Skin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -97,6 +105,37 @@ TQWJStyleManager::TQWJStyleManager()
   AddToLog(QStringLiteral("CF.Size: %1").arg(CaptionFontSize()));
   AddToLog(QStringLiteral("CF.Height: %1").arg(FCaptionFontHeight));
   AddToLog(QStringLiteral("CF.PPI: %1").arg(logPPI));
+}
+
+namespace {
+
+void HookSkin(QWidget *w)
+{
+  // The menu bar's items are hooked too; its background is the skin's own.
+  const bool hooked = qobject_cast<QToolBar *>(w) || qobject_cast<QDockWidget *>(w) || qobject_cast<QMenu *>(w) ||
+                      qobject_cast<QMenuBar *>(w) ||
+                      (qobject_cast<QToolButton *>(w) && qobject_cast<QToolBar *>(w->parentWidget()));
+  if (!hooked && !qobject_cast<QStatusBar *>(w))
+    return;
+  if (hooked)
+    w->setProperty(TKVX2010Painter::HookProperty(), true);
+  if (w->style() != TKVX2010Skin::Instance())
+    w->setStyle(TKVX2010Skin::Instance());
+}
+
+} // namespace
+
+void TQWJStyleManager::ApplySpTBXStyles(QObject *AControl)
+{
+  QWidget *w = qobject_cast<QWidget *>(AControl);
+  if (!w)
+    return;
+  if (w->isWindow()) {
+    for (QWidget *child : w->findChildren<QWidget *>())
+      HookSkin(child);
+  } else {
+    HookSkin(w);
+  }
 }
 
 void TQWJStyleManager::ApplyStyleToControls(QObject *AControl, TQWJStyleManagerHeaderHandling AHeaders)

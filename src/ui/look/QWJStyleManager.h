@@ -24,8 +24,10 @@ public:
 
   // A window with all it owns, or one control.
   void ApplyStyleToControls(QObject *AControl, TQWJStyleManagerHeaderHandling AHeaders);
-  // Toolbars and menus use Qt's own drawing (Fusion stands in for the skin): nothing to hook.
-  void ApplySpTBXStyles(QObject *) {}
+  // Gives the toolbars, tool buttons, menu bars, menus, status bars and side panels of a window (each widget it
+  // holds), or the one widget given, the "Tavrin 2010" skin, and hooks its painter into the toolbars (not menu
+  // bars), their buttons, the menus and the side panels.
+  void ApplySpTBXStyles(QObject *AControl);
   void ApplyTitleUI(QLabel *ATitle, QLabel *AHeader);
   // The window font's name and size on one control (the own controls' default font).
   void ApplyWindowFont(QWidget *AControl) const;

@@ -3,6 +3,7 @@
 #include "foundation/Journal.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
+#include "ui/look/QWJGraphicHelper.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,9 +67,14 @@ QImage IconImage(const QIcon &icon, QSize size)
   return img;
 }
 
-void FillList(TPngImageList &list, int count, const std::map<int, const char *> &named)
+void FillList(TPngImageList &list, int count, const std::map<int, const char *> &named, bool ownPictures = false)
 {
   for (int i = 0; i < count; ++i) {
+    // Our own art, where the program has it, comes before the icon theme (":/pictures/<index>.png").
+    if (ownPictures && QFile::exists(QStringLiteral(":/pictures/%1.png").arg(i))) {
+      list.Add(TQWJGraphicHelper::LoadPNGResource(QString::number(i)));
+      continue;
+    }
     const auto it = named.find(i);
     list.Add(ThemeImage(it != named.end() ? it->second : kGeneric[i % std::size(kGeneric)], list.Size()));
   }
@@ -102,7 +108,7 @@ TResourceDataModule::TResourceDataModule()
   if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
     QIcon::setThemeName(QStringLiteral("Adwaita"));
   FillList(HeaderPngImageList, 28, {});
-  FillList(SmallPngImageList, 435, SmallNamed());
+  FillList(SmallPngImageList, 435, SmallNamed(), true);
   FillList(ReleaseTypePngImageList, 15, {});
   FillList(VolumeCategoryPngImageList, 21, {});
   FillList(PopularityPngImageList, 11, {});
