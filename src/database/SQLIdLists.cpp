@@ -1,5 +1,6 @@
 #include "database/SQLIdLists.h"
 
+#include "foundation/IntegerList.h"
 #include "platform/ado/AdoConnection.h"
 
 namespace tavrin::sqlids {
@@ -31,17 +32,7 @@ std::vector<qint64> ParseIds(QStringView AIds)
 
 QStringList Batches(const std::vector<int32_t> &AIds, int ABatch)
 {
-  QStringList batches, ids;
-  for (int32_t id : AIds) {
-    ids << QString::number(id);
-    if (ids.size() == ABatch) {
-      batches << ids.join(QLatin1Char(','));
-      ids.clear();
-    }
-  }
-  if (!ids.isEmpty())
-    batches << ids.join(QLatin1Char(','));
-  return batches;
+  return CommaBatches(AIds, ABatch);
 }
 
 QStringList Batches(const QString &AIds, int ABatch)

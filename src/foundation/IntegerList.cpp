@@ -215,6 +215,21 @@ QString TIntegerList::CommaString() const
   return parts.join(QLatin1Char(','));
 }
 
+QStringList CommaBatches(const std::vector<int32_t> &AIds, int ABatch)
+{
+  QStringList batches, ids;
+  for (int32_t id : AIds) {
+    ids << QString::number(id);
+    if (ids.size() == ABatch) {
+      batches << ids.join(QLatin1Char(','));
+      ids.clear();
+    }
+  }
+  if (!ids.isEmpty())
+    batches << ids.join(QLatin1Char(','));
+  return batches;
+}
+
 void TIntegerList::WriteProperties(QVariantMap &props, const TIntegerList *ancestor) const
 {
   if (FMin != 0)

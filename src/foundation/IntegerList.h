@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -77,5 +78,9 @@ private:
   int32_t FMax = 0;
   bool FSorted = false;
 };
+
+// Ids joined by commas for SQL IN lists, at most ABatch in each piece; made from the integers only, so no piece
+// can carry anything else.
+QStringList CommaBatches(const std::vector<int32_t> &AIds, int ABatch);
 
 } // namespace tavrin
