@@ -14,6 +14,10 @@ constexpr int64_t kDecodeChunk = 4096;
 constexpr int kDecoderWaitMs = 5;
 // How long the mixer holds a dry stream's end open for the player's decision on its successor.
 constexpr int kSuccessorWaitMs = 2000;
+// A stream's ring holds at least this much audio, whatever the output's buffer: each refill is a hand-off
+// between the decoder and the mixer (a pair of context switches, on a virtual machine as dear as decoding
+// several milliseconds of AAC), so a longer ring means fewer of them per second of audio.
+constexpr int64_t kMinRingFrames = 2 * kAudioRate;
 } // namespace
 
 struct TAudioEngine::Stream
@@ -69,7 +73,7 @@ struct TAudioEngine::Stream
 
 TAudioEngine::TAudioEngine(std::unique_ptr<TAudioOutput> AOutput, int ABufferMs)
   : FOutput(std::move(AOutput)),
-    FBufferFrames(std::max<int64_t>(int64_t(std::max(ABufferMs, 100)) * kAudioRate / 1000, 8192)),
+    FBufferFrames(std::max<int64_t>(int64_t(std::max(ABufferMs, 100)) * kAudioRate / 1000, kMinRingFrames)),
     FPeriodFrames(int64_t(kPeriodMs) * kAudioRate / 1000)
 {
   FMixer = std::thread([this] { MixLoop(); });
