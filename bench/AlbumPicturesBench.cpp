@@ -16,7 +16,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -190,10 +189,8 @@ void ThroughTheQueue(benchmark::State &state, TDatabaseType AEngine)
     view->Next = 0;
     for (int32_t id : l->Ids)
       queue.QueueItem(id);
-    QElapsedTimer limit;
-    limit.start();
-    while ((cache.Count() < kAlbums || queue.IsWorking()) && limit.elapsed() < 600000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    while (cache.Count() < kAlbums || queue.IsWorking())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   });
   queue.ClearQueue();
   SetAlbumPictureViews(nullptr);
@@ -207,8 +204,11 @@ void WholeList(benchmark::State &state, TDatabaseType AEngine)
   TIntegerList list;
   for (int32_t id : l->Ids)
     list.Add(id);
-  TAdoConnection con(l->Params);
-  MeasureCache(state, [&] { TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(con, list); });
+  // The connection is made and closed inside the run: what the engine caches for it is not the picture cache's.
+  MeasureCache(state, [&] {
+    TAdoConnection con(l->Params);
+    TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(con, list);
+  });
 }
 
 const char kBareSelect[] = "SELECT Album_ID, AlbumPicture FROM tblAlbums";

@@ -17,26 +17,30 @@ TAlbumInformationCacheThread::TAlbumInformationCacheThread(TAlbumPictureCacheQue
 TAlbumInformationCacheThread::~TAlbumInformationCacheThread()
 {
   {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     FStop = true;
-    FWake.wakeAll();
   }
+  FWake.notify_all();
   requestInterruption();
   wait();
 }
 
 void TAlbumInformationCacheThread::ReadBatch(TAdoConnectParams AParams, std::vector<int32_t> AIDList)
 {
-  QMutexLocker lock(&FLock);
-  FBatch = TBatch{std::move(AParams), std::move(AIDList)};
-  FWake.wakeAll();
+  {
+    std::lock_guard lock(FLock);
+    FBatch = TBatch{std::move(AParams), std::move(AIDList)};
+  }
+  FWake.notify_all();
 }
 
 void TAlbumInformationCacheThread::Disconnect()
 {
-  QMutexLocker lock(&FLock);
-  FDisconnect = true;
-  FWake.wakeAll();
+  {
+    std::lock_guard lock(FLock);
+    FDisconnect = true;
+  }
+  FWake.notify_all();
 }
 
 int TAlbumInformationCacheThread::ReadPictures(TAdoConnection &ACon, const std::vector<int32_t> &AIDs,
@@ -68,9 +72,8 @@ void TAlbumInformationCacheThread::run()
     std::optional<TBatch> batch;
     bool disconnect = false;
     {
-      QMutexLocker lock(&FLock);
-      while (!FBatch && !FDisconnect && !FStop)
-        FWake.wait(&FLock);
+      std::unique_lock lock(FLock);
+      FWake.wait(lock, [this] { return FBatch || FDisconnect || FStop; });
       if (FStop)
         break;
       std::swap(disconnect, FDisconnect);

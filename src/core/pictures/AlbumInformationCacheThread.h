@@ -8,12 +8,12 @@
 #include "platform/ado/AdoTypes.h"
 
 #include <QByteArrayView>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -55,8 +55,9 @@ private:
 
   TAlbumPictureCacheQueue &FQueue;
   QObject *const FReceiver;
-  QMutex FLock;
-  QWaitCondition FWake;
+  // Standard ones: ThreadSanitizer sees a wait give the lock up (inside Qt's wait it cannot).
+  std::mutex FLock;
+  std::condition_variable FWake;
   std::optional<TBatch> FBatch;
   bool FDisconnect = false;
   bool FStop = false;

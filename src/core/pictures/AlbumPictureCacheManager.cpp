@@ -7,11 +7,11 @@
 #include "foundation/Journal.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace tavrin {
@@ -188,7 +188,7 @@ void TAlbumPictureCacheQueue::QueueItem(int AAlbumID)
   const TAlbumPictureCacheManager &cache = TAlbumPictureCacheManager::GetInstance();
   std::vector<int32_t> batch;
   {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     FQueue.push_back(AAlbumID);
     if (FWorking)
       return;
@@ -212,7 +212,7 @@ void TAlbumPictureCacheQueue::QueueItem(int AAlbumID)
 
 void TAlbumPictureCacheQueue::AddResult(int32_t AAlbumID, QByteArray APicture)
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   FAlbumCache.emplace_back(AAlbumID, std::move(APicture));
 }
 
@@ -222,7 +222,7 @@ void TAlbumPictureCacheQueue::Completion(const QString &AFailure)
     AddToLog(QStringLiteral("TAlbumInformationCacheThread: %1").arg(AFailure), elError);
   std::vector<std::pair<int32_t, QByteArray>> results;
   {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     results.swap(FAlbumCache);
     FIDList.clear();
   }
@@ -243,7 +243,7 @@ void TAlbumPictureCacheQueue::Completion(const QString &AFailure)
 void TAlbumPictureCacheQueue::ClearQueue()
 {
   {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     FQueue.clear();
     FIDList.clear();
     FAlbumCache.clear();
@@ -255,35 +255,37 @@ void TAlbumPictureCacheQueue::ClearQueue()
 
 int TAlbumPictureCacheQueue::QueuedCount() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return int(FQueue.size());
 }
 
 std::vector<int32_t> TAlbumPictureCacheQueue::Batch() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FIDList;
 }
 
 bool TAlbumPictureCacheQueue::IsWorking() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FWorking;
 }
 
 void TAlbumPictureCacheQueue::SetWorking(bool AWorking)
 {
-  QMutexLocker lock(&FLock);
-  FWorking = AWorking;
+  {
+    std::lock_guard lock(FLock);
+    FWorking = AWorking;
+  }
   if (!AWorking)
-    FIdle.wakeAll();
+    FIdle.notify_all();
 }
 
 bool TAlbumPictureCacheQueue::WaitWhileWorking(int AMaxMs) const
 {
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   if (FWorking)
-    FIdle.wait(&FLock, QDeadlineTimer(AMaxMs));
+    FIdle.wait_for(lock, std::chrono::milliseconds(AMaxMs), [this] { return !FWorking; });
   return !FWorking;
 }
 

@@ -6,11 +6,12 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -126,8 +127,9 @@ private:
   // The end of a batch, in the main thread: its pictures into the cache, the views repainted.
   void Completion(const QString &AFailure);
 
-  mutable QMutex FLock;
-  mutable QWaitCondition FIdle;
+  // Standard ones: ThreadSanitizer sees a wait give the lock up (inside Qt's wait it cannot).
+  mutable std::mutex FLock;
+  mutable std::condition_variable FIdle;
   bool FWorking = false;
   std::deque<int32_t> FQueue;
   std::vector<int32_t> FIDList;
