@@ -2,9 +2,11 @@
 // folder: CacheEntries for the whole list (every row read by the load worker) and PopulateTree of all its
 // nodes, with the files looked for (browse mode 0) and without (browse mode 1). Beside it, in the same run and on
 // the same database: the floor, the same 80 columns of every row read with the engine's C API alone into a plain
-// struct; the forward-only read of the ADO layer into the same struct; and a record set over all the rows. On
-// the file database always, on MariaDB too when the test server is running (TAVRIN_TEST_MYSQL_*). Time per run
-// and the peak resident memory of each run.
+// struct; the forward-only read of the ADO layer into the same struct; and a record set over all the rows, read
+// into the same struct and read as QVariants. On the file database always, on MariaDB too when the test server is
+// running (TAVRIN_TEST_MYSQL_*). Time per run and the peak resident memory of each run; for the cache also the heap
+// it holds after the load per track (held_B_per_track), beside the size of a row's data (data_B_per_track: the
+// bytes of its texts and eight for each number of the 80 columns).
 
 #include "BenchCorpus.h"
 
@@ -142,25 +144,60 @@ template <class TOnce> void Measure(benchmark::State &state, TOnce AOnce, const 
   state.counters["peak_rss_MB"] = peak;
 }
 
+// The heap in use, in every arena, mapped blocks included.
+double HeapInUse()
+{
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd);
+}
+
+QByteArray TrackSelect(TDatabaseType AEngine);
+
+// The bytes of the texts of the 80 columns of every row and eight for each number, per row.
+double DataBytesPerRow(TLibrary &ALibrary, TDatabaseType AEngine)
+{
+  TAdoConnection con(ALibrary.Params);
+  double bytes = 0;
+  int64_t rows = 0;
+  con.ReadRows(QString::fromUtf8(TrackSelect(AEngine)), {}, [&](const TAdoRow &ARow) {
+    for (int c = 0; c < 80; ++c) {
+      const TAdoCell cell = ARow.Cell(c);
+      bytes += cell.Kind == TAdoValueKind::Integer || cell.Kind == TAdoValueKind::Real ? 8 : double(cell.Bytes.size());
+    }
+    ++rows;
+    return true;
+  });
+  con.Close();
+  return rows ? bytes / double(rows) : 0;
+}
+
 void CacheAndPopulate(benchmark::State &state, TDatabaseType AEngine, int ABrowseMode)
 {
-  if (Skip(state, Library(AEngine)))
+  TLibrary *library = Library(AEngine);
+  if (Skip(state, library))
     return;
+  const double dataPerRow = DataBytesPerRow(*library, AEngine);
+  double heldPerTrack = 0;
   DbSession().SetDBBrowseMode(uint8_t(ABrowseMode));
   TDataCacheManager &manager = TDataCacheManager::GetInstance();
   const TSQLCondition all(QStringLiteral("SELECT tblDetail.detail_id FROM tblDetail ORDER BY tblDetail.artist"));
   Measure(
       state,
       [&] {
+        const double before = HeapInUse();
         bool done = false;
         manager.CacheEntries(all, -1, [&] { done = true; });
         while (!done)
           QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        heldPerTrack = (HeapInUse() - before) / double(std::max<int64_t>(1, manager.Cache().Count()));
         TTrackNodeModel tree;
         manager.PopulateTree(tree, true, false);
         return int64_t(tree.ChildCount(TTrackNodeModel::kNoNode));
       },
       [&] { manager.ClearCache(); });
+  state.counters["held_B_per_track"] = heldPerTrack;
+  state.counters["data_B_per_track"] = dataPerRow;
+  state.counters["held_per_data"] = dataPerRow > 0 ? heldPerTrack / dataPerRow : 0;
 }
 
 QByteArray TrackSelect(TDatabaseType AEngine)
@@ -178,6 +215,21 @@ struct TPlainRow
   std::array<double, 80> Reals{};
   std::array<std::string, 80> Texts;
 };
+
+// One value as the layer hands it, into the row as the floor fills it.
+void Put(TPlainRow &ARow, int AColumn, const TAdoCell &ACell)
+{
+  switch (ACell.Kind) {
+  case TAdoValueKind::Integer:
+    ARow.Numbers[size_t(AColumn)] = ACell.Int;
+    break;
+  case TAdoValueKind::Real:
+    ARow.Reals[size_t(AColumn)] = ACell.Real;
+    break;
+  default:
+    ARow.Texts[size_t(AColumn)].assign(ACell.Bytes.data(), size_t(ACell.Bytes.size()));
+  }
+}
 
 // The floor on the file database: prepare, step and the column calls, nothing else.
 void SqliteFloor(benchmark::State &state, TLibrary &ALibrary)
@@ -293,19 +345,8 @@ void ForwardRead(benchmark::State &state, TDatabaseType AEngine)
     TPlainRow row;
     int64_t rows = 0;
     con.ReadRows(sql, {}, [&](const TAdoRow &ARow) {
-      for (int c = 0; c < 80; ++c) {
-        const TAdoCell cell = ARow.Cell(c);
-        switch (cell.Kind) {
-        case TAdoValueKind::Integer:
-          row.Numbers[size_t(c)] = cell.Int;
-          break;
-        case TAdoValueKind::Real:
-          row.Reals[size_t(c)] = cell.Real;
-          break;
-        default:
-          row.Texts[size_t(c)].assign(cell.Bytes.data(), size_t(cell.Bytes.size()));
-        }
-      }
+      for (int c = 0; c < 80; ++c)
+        Put(row, c, ARow.Cell(c));
       benchmark::DoNotOptimize(row);
       ++rows;
       return true;
@@ -314,8 +355,9 @@ void ForwardRead(benchmark::State &state, TDatabaseType AEngine)
   });
 }
 
-// The same 80 columns of every row held in a record set and read through it into values, nothing kept.
-void RecordSet(benchmark::State &state, TDatabaseType AEngine)
+// The same 80 columns of every row held in a record set, then read through it: into the floor's struct (the
+// values as the engine handed them), or each field as a QVariant (texts decoded into QStrings), nothing kept.
+void RecordSet(benchmark::State &state, TDatabaseType AEngine, bool AAsValues)
 {
   TLibrary *l = Library(AEngine);
   if (Skip(state, l))
@@ -324,10 +366,17 @@ void RecordSet(benchmark::State &state, TDatabaseType AEngine)
   Measure(state, [&] {
     TAdoConnection con(l->Params);
     auto rs = con.Query(sql);
+    TPlainRow row;
     int64_t rows = 0;
-    for (; !rs->Eof(); rs->MoveNext(), ++rows)
-      for (int i = 0; i < 80; ++i)
-        benchmark::DoNotOptimize(rs->Field(i));
+    for (; !rs->Eof(); rs->MoveNext(), ++rows) {
+      for (int c = 0; c < 80; ++c) {
+        if (AAsValues)
+          benchmark::DoNotOptimize(rs->Field(c));
+        else
+          Put(row, c, rs->FieldCell(c));
+      }
+      benchmark::DoNotOptimize(row);
+    }
     return rows;
   });
 }
@@ -339,7 +388,8 @@ void RecordSet(benchmark::State &state, TDatabaseType AEngine)
 #define TAVRIN_ENGINE_BENCHMARKS(engine, name)                                                                  \
   TAVRIN_ENGINE_BENCHMARK(Floor, name, engine);                                                                 \
   TAVRIN_ENGINE_BENCHMARK(ForwardRead, name, engine);                                                           \
-  TAVRIN_ENGINE_BENCHMARK(RecordSet, name, engine);                                                             \
+  TAVRIN_ENGINE_BENCHMARK(RecordSet, name, engine, false);                                                      \
+  TAVRIN_ENGINE_BENCHMARK(RecordSet, name##_Values, engine, true);                                              \
   TAVRIN_ENGINE_BENCHMARK(CacheAndPopulate, name##_BrowseMode0_FilesLookedFor, engine, 0);                      \
   TAVRIN_ENGINE_BENCHMARK(CacheAndPopulate, name##_BrowseMode1, engine, 1)
 

@@ -186,6 +186,36 @@ TEST_P(TrackCache, TheBrowseModeDecidesWhetherFilesAreLookedFor)
   }
 }
 
+// Over several statements (each track array a huge page or less), in any order of the list, files are looked for
+// track by track, also by a reload.
+TEST_P(TrackCache, FilesAreLookedForInEveryStatementOfALoadAndOfAReload)
+{
+  const QString dir = MakeTempDir(QStringLiteral("many"));
+  constexpr int kCount = 7000;
+  AddNumberedTracks(FVolume, dir, 1, kCount);
+  const auto exists = [](int AID) { return AID % 3 == 0 || AID == kCount; };
+  for (int id = 1; id <= kCount; ++id) {
+    if (exists(id)) {
+      ASSERT_TRUE(QFile(dir + QLatin1Char('/') + QString::number(id)).open(QIODevice::WriteOnly));
+    }
+  }
+  Cache(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail ORDER BY detail_id DESC")));
+  ASSERT_EQ(Manager().Cache().Count(), kCount);
+  for (int id = 1; id <= kCount; ++id) {
+    const TTrackPtr track = Manager().GetItemByKey(id);
+    ASSERT_TRUE(track) << id;
+    ASSERT_EQ(track->FileExists, exists(id)) << id;
+    ASSERT_EQ(track->FileName, QString::number(id));
+  }
+  ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/3")));
+  ASSERT_TRUE(QFile(dir + QStringLiteral("/1")).open(QIODevice::WriteOnly));
+  Run([&](auto done) { Manager().UpdateAffectedIDs({3, 1, 2}, done); });
+  EXPECT_FALSE(Manager().GetItemByKey(3)->FileExists);
+  EXPECT_TRUE(Manager().GetItemByKey(1)->FileExists);
+  EXPECT_FALSE(Manager().GetItemByKey(2)->FileExists);
+  EXPECT_TRUE(Manager().GetItemByKey(6)->FileExists);
+}
+
 // A load keeps one block for a text that repeats from row to row, and looks files up by the stored bytes of
 // names outside ASCII, in a folder given with a trailing slash too.
 TEST_P(TrackCache, TracksOfOneLoadShareRepeatedTextsAndFindFilesByTheirStoredNames)

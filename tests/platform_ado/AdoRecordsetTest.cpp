@@ -1,4 +1,5 @@
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoDriver.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform_ado/AdoTestEngines.h"
 
@@ -247,6 +248,37 @@ TEST_P(AdoRecordsetTest, HoldsEveryKindOfValueAcrossItsBlocks)
       }
     }
     EXPECT_EQ(rs.Row(), (QVariantList{rs.Field(0), rs.Field(1), rs.Field(2), rs.Field(3), rs.Field(4), rs.Field(5)}));
+    // The same values as the engine handed them, without a QVariant.
+    for (int f = 0; f < 6; ++f) {
+      const TAdoCell cell = rs.FieldCell(f);
+      if (expected[f].isNull()) {
+        EXPECT_EQ(cell.Kind, TAdoValueKind::Null) << "cell " << f;
+        continue;
+      }
+      switch (f) {
+      case 0:
+      case 1:
+        EXPECT_EQ(cell.Kind, TAdoValueKind::Integer);
+        EXPECT_EQ(cell.Int, expected[f].toLongLong()) << "cell " << f;
+        break;
+      case 2:
+        EXPECT_EQ(cell.Kind, TAdoValueKind::Real);
+        EXPECT_EQ(cell.Real, expected[f].toDouble());
+        break;
+      case 3:
+        EXPECT_EQ(cell.Kind, TAdoValueKind::Text);
+        EXPECT_EQ(cell.Bytes, expected[f].toString().toUtf8());
+        break;
+      case 4:
+        EXPECT_EQ(cell.Kind, TAdoValueKind::Bytes);
+        EXPECT_EQ(cell.Bytes, expected[f].toByteArray());
+        break;
+      default:
+        EXPECT_EQ(cell.Kind, TAdoValueKind::DateTime);
+        EXPECT_EQ(AdoParseDateTime(cell.Bytes).toDateTime(), expected[f].toDateTime());
+      }
+    }
+    EXPECT_THROW(rs.FieldCell(6), EAdoError);
   };
 
   auto rs = FCon->Query(QStringLiteral("SELECT * FROM vals ORDER BY id"));
@@ -277,6 +309,39 @@ TEST_P(AdoRecordsetTest, HoldsEveryKindOfValueAcrossItsBlocks)
   moved.SetSort(QString());
   moved.SetAbsolutePosition(5);
   check(moved);
+}
+
+// Rows handed over as QVariants (a driver without rows of its own) give the same cells as packed rows.
+TEST(AdoRecordsetCells, ValuesHeldAsVariantsGiveTheirCells)
+{
+  TAdoRawResult raw;
+  raw.Names = {QStringLiteral("n"), QStringLiteral("r"), QStringLiteral("t"), QStringLiteral("b"),
+               QStringLiteral("d"), QStringLiteral("z")};
+  const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("é");
+  const QDateTime when(QDate(2021, 6, 1), QTime(8, 30, 0));
+  raw.Rows.push_back({QVariant(std::numeric_limits<qint64>::min()), QVariant(2.5), QVariant(withNul),
+                      QVariant(QByteArray("\0\xff", 2)), QVariant(when), QVariant()});
+  raw.Rows.push_back({QVariant(int(7)), QVariant(), QVariant(QString()), QVariant(QByteArray()), QVariant(),
+                      QVariant(QStringLiteral("x"))});
+  TAdoRecordset rs(std::move(raw));
+  EXPECT_EQ(rs.FieldCell(0).Kind, TAdoValueKind::Integer);
+  EXPECT_EQ(rs.FieldCell(0).Int, std::numeric_limits<qint64>::min());
+  EXPECT_EQ(rs.FieldCell(1).Real, 2.5);
+  EXPECT_EQ(rs.FieldCell(2).Kind, TAdoValueKind::Text);
+  EXPECT_EQ(rs.FieldCell(2).Bytes, withNul.toUtf8());
+  EXPECT_EQ(rs.FieldCell(3).Kind, TAdoValueKind::Bytes);
+  EXPECT_EQ(rs.FieldCell(3).Bytes, QByteArray("\0\xff", 2));
+  EXPECT_EQ(rs.FieldCell(4).Kind, TAdoValueKind::DateTime);
+  EXPECT_EQ(AdoParseDateTime(QString::fromUtf8(rs.FieldCell(4).Bytes)).toDateTime(), when);
+  EXPECT_EQ(rs.FieldCell(5).Kind, TAdoValueKind::Null);
+  rs.MoveNext();
+  EXPECT_EQ(rs.FieldCell(0).Int, 7);
+  EXPECT_EQ(rs.FieldCell(1).Kind, TAdoValueKind::Null);
+  EXPECT_TRUE(rs.FieldCell(2).Bytes.isEmpty());
+  EXPECT_TRUE(rs.FieldCell(3).Bytes.isEmpty());
+  EXPECT_EQ(rs.FieldCell(5).Bytes, QByteArrayView("x"));
+  rs.MoveNext();
+  EXPECT_THROW(rs.FieldCell(0), EAdoError);
 }
 
 TEST_P(AdoRecordsetTest, AQueryWhoseTableChangedHoldsTheColumnsOfTheMoment)

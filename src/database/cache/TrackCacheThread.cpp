@@ -12,10 +12,15 @@
 
 #include <QFileInfo>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <memory>
 #include <unordered_set>
 
 namespace tavrin {
@@ -50,6 +55,30 @@ const char *const kLimiterSort[] = {nullptr,         "rating DESC", "rating",   
                                     "album",         "title",       "genre",      "LastPlayed DESC",
                                     "LastPlayed",    "AddedDate DESC", "AddedDate", "PlayCounter DESC",
                                     "PlayCounter"};
+
+// An array of empty tracks for up to AWanted rows; ACount is how many it holds. An array of a huge page's worth sits
+// on its own 2 MB page, offered to the kernel as a huge page: the page faults of 100,000 new tracks in small pages
+// cost more than filling them.
+std::shared_ptr<TKVXTrack[]> NewTrackArray(size_t AWanted, size_t &ACount)
+{
+  constexpr size_t kHuge = size_t(2) << 20, kPerHuge = kHuge / sizeof(TKVXTrack);
+  if (AWanted < kPerHuge) {
+    ACount = AWanted;
+    return std::make_shared<TKVXTrack[]>(AWanted);
+  }
+  void *memory = std::aligned_alloc(kHuge, kHuge);
+  if (!memory)
+    throw std::bad_alloc();
+  madvise(memory, kHuge, MADV_HUGEPAGE);
+  auto *tracks = static_cast<TKVXTrack *>(memory);
+  std::uninitialized_value_construct_n(tracks, kPerHuge);
+  ACount = kPerHuge;
+  // Should the count's block fail to come, the deleter runs at once.
+  return std::shared_ptr<TKVXTrack[]>(tracks, [](TKVXTrack *ATracks) {
+    std::destroy_n(ATracks, kPerHuge);
+    std::free(ATracks);
+  });
+}
 
 } // namespace
 
@@ -139,17 +168,30 @@ void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, T
 
 bool TDataCacheThread::FileExists(QByteArrayView APath, QByteArrayView AFileName)
 {
-  // The stored texts are the names' own bytes (UTF-8): joined as paths::Join does, without a QString on the way.
-  QByteArray full;
-  full.reserve(APath.size() + 1 + AFileName.size());
-  full.append(APath);
-  while (full.size() > 1 && full.endsWith('/'))
-    full.chop(1);
-  if (full != "/")
-    full.append('/');
-  full.append(AFileName);
+  // The stored texts are the names' own bytes (UTF-8): joined as paths::Join does, without a QString on the way,
+  // and on the stack when the name fits.
+  QByteArrayView folder = APath;
+  while (folder.size() > 1 && folder.endsWith('/'))
+    folder.chop(1);
+  const bool root = folder == "/";
+  const size_t size = size_t(folder.size()) + (root ? 0 : 1) + size_t(AFileName.size());
+  char local[1024];
+  QByteArray heap;
+  char *full = local;
+  if (size >= sizeof local) {
+    heap.resize(qsizetype(size));
+    full = heap.data();
+  }
+  char *p = std::copy(folder.begin(), folder.end(), full);
+  if (!root)
+    *p++ = '/';
+  p = std::copy(AFileName.begin(), AFileName.end(), p);
+  *p = '\0';
+  // A name with a NUL in it names no file.
+  if (std::strlen(full) != size)
+    return false;
   struct stat info;
-  return ::stat(full.constData(), &info) == 0;
+  return ::stat(full, &info) == 0;
 }
 
 void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATrack, const TKVXTrack *AParent,
@@ -157,10 +199,14 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
 {
   if (ARow.ColumnCount() < 80)
     throw EAdoError(QStringLiteral("A track row has %1 fields, not 80").arg(ARow.ColumnCount()));
-  // Texts that repeat from row to row share one block; the others (names of files, titles, comments) get their own.
+  // Every value of the row is asked for in one call. Texts that repeat from row to row share one block; the others
+  // (names of files, titles, comments) get their own.
+  std::vector<TAdoCell> &cells = AContext.Cells;
+  cells.resize(size_t(std::min(ARow.ColumnCount(), 81)));
+  ARow.Cells(cells.data(), int(cells.size()));
   QByteArray converted;
   const auto bytes = [&](int i) -> QByteArrayView {
-    const TAdoCell cell = ARow.Cell(i);
+    const TAdoCell &cell = cells[size_t(i)];
     switch (cell.Kind) {
     case TAdoValueKind::Null:
       return {};
@@ -174,9 +220,17 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   };
   const auto s = [&](int i) { return AContext.Texts.Get(bytes(i)); };
   const auto u = [&](int i) { return TSharedText::FromUtf8(bytes(i)); };
-  const auto n = [&](int i) {
-    const TAdoCell cell = ARow.Cell(i);
-    return cell.Kind == TAdoValueKind::Integer ? int(cell.Int) : ARow.Int(i);
+  const auto n64 = [&](int i) {
+    const TAdoCell &cell = cells[size_t(i)];
+    return cell.Kind == TAdoValueKind::Integer ? cell.Int : cell.Kind == TAdoValueKind::Null ? 0 : ARow.Int64(i);
+  };
+  const auto n = [&](int i) { return int(n64(i)); };
+  const auto real = [&](int i) {
+    const TAdoCell &cell = cells[size_t(i)];
+    return cell.Kind == TAdoValueKind::Real ? cell.Real : cell.Kind == TAdoValueKind::Null ? 0 : ARow.Real(i);
+  };
+  const auto date = [&](int i) {
+    return cells[size_t(i)].Kind == TAdoValueKind::Null ? QDateTime() : ARow.DateTime(i);
   };
   TKVXTrack &t = ATrack;
   t.LibraryName = s(0);
@@ -190,7 +244,7 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   t.Remix = s(9);
   t.RecYear = n(10);
   t.iLength = n(11);
-  t.Size = ARow.Int64(12);
+  t.Size = n64(12);
   t.BPM = s(13);
   t.Genre = s(14);
   t.Tags = uint8_t(n(15));
@@ -228,7 +282,7 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   t.Pics = n(47);
   t.Band = s(48);
   t.Conductor = s(49);
-  t.iFileAge = int32_t(ARow.Int64(50));
+  t.iFileAge = int32_t(n64(50));
   t.MixMasterID = n(51);
   t.ReleaseType = TReleaseType(n(52));
   t.Quality = TTrackQuality(n(53));
@@ -239,15 +293,15 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   t.HasMultipleComments = n(59) != 0;
   t.ContentGroupDescription = s(60);
   t.CatalogNumber = s(61);
-  t.iAddedDate = ARow.DateTime(62);
+  t.iAddedDate = date(62);
   t.ISRC = u(63);
-  t.LastPlayed = ARow.DateTime(64);
-  t.Playcounter = uint32_t(ARow.Int64(65));
+  t.LastPlayed = date(64);
+  t.Playcounter = uint32_t(n64(65));
   t.FileOwner = s(67);
   t.Obscure = n(68);
   t.AlbumArtistSortOrder = bytes(69).isEmpty() ? t.AlbumArtist : s(69);
-  t.TrackGain = ARow.Real(70);
-  t.AlbumGain = ARow.Real(71);
+  t.TrackGain = real(70);
+  t.AlbumGain = real(71);
   t.Custom1 = s(72);
   t.Custom2 = s(73);
   t.Custom3 = s(74);
@@ -262,7 +316,7 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   t.AudioFormat = format.Name;
   t.Length = AContext.LengthOf(t.iLength);
   const uint8_t browseMode = AContext.BrowseMode;
-  t.FileExists = browseMode == 1 ? true : browseMode == 2 ? false : CheckFileExists(t);
+  t.FileExists = browseMode == 1 ? true : browseMode == 2 || AContext.FilesLookedForLater ? false : CheckFileExists(t);
   const int32_t updated = AContext.UpdatedRating;
   const int rating = updated != -1 ? updated : n(2);
   t.Rating = TQWJClassHelper::CheckRatingBounds(uint8_t(std::clamp(rating, 0, 255)));
@@ -316,21 +370,45 @@ void TDataCacheThread::run()
     } else {
       toRead.insert(lacking.begin(), lacking.end());
     }
+    // The rows are asked for in the order of their ids: each statement then reads one stretch of the table, where
+    // ids in the list's order (by artist, say) made every statement read nearly every page of it again.
+    std::vector<int32_t> ids(toRead.begin(), toRead.end());
+    std::sort(ids.begin(), ids.end());
+    TRowContext context;
     std::vector<TTrackPtr> read;
     int64_t added = 0;
-    const auto keep = [&] {
-      added += int64_t(read.size());
+    const auto publish = [&](std::vector<TTrackPtr> ATracks) {
+      added += int64_t(ATracks.size());
       if (FUpdateMode)
-        FUpdated.insert(FUpdated.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        FUpdated.insert(FUpdated.end(), std::make_move_iterator(ATracks.begin()),
+                        std::make_move_iterator(ATracks.end()));
       else
-        FCache.InsertMissing(read, std::max<int64_t>(0, int64_t(toRead.size()) - added));
+        FCache.InsertMissing(ATracks, std::max<int64_t>(0, int64_t(toRead.size()) - added));
+    };
+    // Where the files are looked for (browse mode 0), a statement's tracks are looked for on a thread of their own
+    // while the next statement is read, and kept when that is done: the calls to stat cost as much as the rows.
+    // Subtracks are looked for as they are read (their file names are not kept).
+    context.FilesLookedForLater = context.BrowseMode == 0 && !FSubtrackMode;
+    std::future<std::vector<TTrackPtr>> looking;
+    const auto keep = [&] {
+      if (looking.valid())
+        publish(looking.get());
+      if (!context.FilesLookedForLater) {
+        publish(std::move(read));
+      } else if (!read.empty()) {
+        looking = std::async(std::launch::async, [tracks = std::move(read)]() mutable {
+          // The tracks were made here, not as constants, and nobody else sees them yet.
+          for (const TTrackPtr &track : tracks)
+            const_cast<TKVXTrack &>(*track).FileExists = CheckFileExists(*track);
+          return std::move(tracks);
+        });
+      }
       read.clear();
     };
-    // Tracks are made in arrays: one heap block for many rows, each track's pointer sharing its array's count.
-    constexpr size_t kChunk = 1024;
+    // Tracks are made in arrays: one heap block for many rows, each track's pointer sharing its array's count. An
+    // array holds what is left to read, up to one huge page of tracks.
     std::shared_ptr<TKVXTrack[]> chunk;
-    size_t used = kChunk;
-    TRowContext context;
+    size_t used = 0, capacity = 0, made = 0;
     const auto readRow = [&](const TAdoRow &ARow) {
       if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
         OnProcessItem(rows);
@@ -339,8 +417,8 @@ void TDataCacheThread::run()
         const int32_t id = ARow.Int(kDetailIdColumn);
         if (!toRead.count(id))
           return;
-        if (used == kChunk) {
-          chunk = std::make_shared<TKVXTrack[]>(kChunk);
+        if (used == capacity) {
+          chunk = NewTrackArray(std::max<size_t>(1, ids.size() - std::min(made, ids.size())), capacity);
           used = 0;
         }
         // A chunk's tracks are made empty; one is filled once, or emptied again when its row cannot be read.
@@ -352,6 +430,7 @@ void TDataCacheThread::run()
           throw;
         }
         read.push_back(TTrackPtr(chunk, &chunk[used++]));
+        ++made;
       } catch (const std::exception &) {
         // One row that cannot be read drops that row only.
       }
@@ -361,7 +440,7 @@ void TDataCacheThread::run()
       // The limiter's order is the record set's sort of each statement's rows.
       QStringList names;
       FQueryCount = sqlids::ReadRows(
-          FCon, statement, FIDList, kBatchSize, [this] { return FStop.load(); },
+          FCon, statement, ids, kBatchSize, [this] { return FStop.load(); },
           [&](TAdoRecordset &rs) { readRow(TAdoVariantRow(names, rs.Row())); },
           [&](TAdoRecordset &rs) {
             keep();
@@ -371,10 +450,12 @@ void TDataCacheThread::run()
             rs.SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
           });
     } else {
-      FQueryCount = sqlids::StreamRows(FCon, statement, FIDList, kBatchSize, [this] { return FStop.load(); }, readRow,
+      FQueryCount = sqlids::StreamRows(FCon, statement, ids, kBatchSize, [this] { return FStop.load(); }, readRow,
                                        keep);
     }
     keep();
+    if (looking.valid())
+      publish(looking.get());
   } catch (const std::exception &e) {
     FFailure = QString::fromUtf8(e.what());
   }

@@ -6,6 +6,7 @@
 #include "database/cache/TrackDictionary.h"
 
 #include "core/global/WorkerThread.h"
+#include "platform/ado/AdoRow.h"
 
 #include <QHash>
 
@@ -17,7 +18,6 @@ namespace tavrin {
 
 class TAdoConnection;
 class TAdoRecordset;
-class TAdoRow;
 
 // The 80 columns a track is read from; in subtrack mode the library and volume names are the constants 0, 0.
 QString TrackSelectList(bool ASubtrackMode);
@@ -65,6 +65,10 @@ public:
     QHash<int32_t, TSharedText> Lengths;
     uint8_t BrowseMode;
     int32_t UpdatedRating;
+    // Browse mode 0 leaves FileExists false, for the caller to look for the files itself.
+    bool FilesLookedForLater = false;
+    // The values of the row being read.
+    std::vector<TAdoCell> Cells;
   };
   // The same straight from a statement's row; AContext is shared by the rows of one load.
   static void PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATrack, const TKVXTrack *AParent,

@@ -426,9 +426,9 @@ void TAdoRowStore::Add(const TAdoRow &ARow)
   // Each value is asked for once; its size is known before anything is written, and the row is written in place.
   const uint32_t count = uint32_t(ARow.ColumnCount());
   FCells.resize(count);
+  ARow.Cells(FCells.data(), int(count));
   size_t size = sizeof count;
-  for (uint32_t c = 0; c < count; ++c) {
-    const TAdoCell &cell = FCells[c] = ARow.Cell(int(c));
+  for (const TAdoCell &cell : FCells) {
     switch (cell.Kind) {
     case TAdoValueKind::Null:
       size += 1;
@@ -573,6 +573,48 @@ QVariant TAdoRowStore::Value(qint64 ARow, int AColumn) const
   }
 }
 
+TAdoCell TAdoRowStore::CellValue(qint64 ARow, int AColumn) const
+{
+  const char *p = Cell(ARow, AColumn);
+  const TTag tag = TTag(*p++);
+  TAdoCell cell;
+  switch (tag) {
+  case tagInteger:
+    cell.Kind = TAdoValueKind::Integer;
+    std::memcpy(&cell.Int, p, sizeof cell.Int);
+    break;
+  case tagReal:
+    cell.Kind = TAdoValueKind::Real;
+    std::memcpy(&cell.Real, p, sizeof cell.Real);
+    break;
+  case tagText:
+  case tagBytes:
+  case tagDateText: {
+    cell.Kind = tag == tagText ? TAdoValueKind::Text : tag == tagBytes ? TAdoValueKind::Bytes : TAdoValueKind::DateTime;
+    uint32_t size;
+    std::memcpy(&size, p, sizeof size);
+    cell.Bytes = QByteArrayView(p + sizeof size, qsizetype(size));
+    break;
+  }
+  case tagVariant: {
+    uint32_t index;
+    std::memcpy(&index, p, sizeof index);
+    const QVariant &v = FVariants[index];
+    cell.Kind = AdoValueKind(v);
+    if (cell.Kind == TAdoValueKind::Integer)
+      cell.Int = v.toLongLong();
+    else if (cell.Kind == TAdoValueKind::Real)
+      cell.Real = v.toDouble();
+    else
+      cell.Bytes = AdoVariantUtf8(v, FVariantUtf8);
+    break;
+  }
+  default:
+    break;
+  }
+  return cell;
+}
+
 QVariantList TAdoRowStore::Values(qint64 ARow) const
 {
   QVariantList values;
@@ -623,6 +665,11 @@ const QVariantList &TAdoRecordset::Row() const
 QVariant TAdoRecordset::Field(int index) const
 {
   return FRows.Value(CurrentRow(), index);
+}
+
+TAdoCell TAdoRecordset::FieldCell(int index) const
+{
+  return FRows.CellValue(CurrentRow(), index);
 }
 
 QVariant TAdoRecordset::FieldByName(const QString &name) const

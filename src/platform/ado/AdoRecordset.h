@@ -34,6 +34,9 @@ public:
   // Raises EAdoError for a column the row lacks.
   QVariant Value(qint64 ARow, int AColumn) const;
   QVariantList Values(qint64 ARow) const;
+  // The value's kind and content without a QVariant: texts, dates and blobs as the bytes the engine handed over,
+  // valid while the store lives (a value kept as a QVariant: until the next call).
+  TAdoCell CellValue(qint64 ARow, int AColumn) const;
 
 private:
   enum TTag : char { tagNull, tagInteger, tagReal, tagText, tagBytes, tagDateText, tagVariant };
@@ -53,6 +56,7 @@ private:
   // Where each value of the row read last starts.
   mutable qint64 FOffsetsRow = -1;
   mutable std::vector<uint32_t> FOffsets;
+  mutable QByteArray FVariantUtf8;
 };
 
 // The rows of one query, held by the client, with a cursor over them: fields by name, a filter, a sort
@@ -68,6 +72,8 @@ public:
   // Index of the field of that name (compared without regard to case), -1 when absent.
   int FieldIndex(const QString &name) const;
   QVariant Field(int index) const;
+  // The field of the current row as TAdoRowStore::CellValue gives it: a text stays UTF-8 until a QString is wanted.
+  TAdoCell FieldCell(int index) const;
   QVariant FieldByName(const QString &name) const;  // raises EAdoError for an unknown name
   const QVariantList &Row() const;
 

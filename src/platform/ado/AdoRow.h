@@ -19,6 +19,26 @@ struct TAdoCell
   QByteArrayView Bytes;
 };
 
+// The bytes of a text, date or blob value held as a QVariant, made in AScratch: a text as UTF-8, a date in the
+// engines' "yyyy-MM-dd HH:mm:ss"; empty for the other kinds.
+inline QByteArrayView AdoVariantUtf8(const QVariant &AValue, QByteArray &AScratch)
+{
+  switch (AdoValueKind(AValue)) {
+  case TAdoValueKind::Bytes:
+    AScratch = AValue.toByteArray();
+    break;
+  case TAdoValueKind::Text:
+    AScratch = AValue.toString().toUtf8();
+    break;
+  case TAdoValueKind::DateTime:
+    AScratch = AValue.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    break;
+  default:
+    return {};
+  }
+  return AScratch;
+}
+
 // One row of a forward-only read, straight from the engine's statement: columns by index, each converted only
 // when asked and only to what is asked. Text stays the engine's UTF-8 until a caller wants a QString. A row is
 // valid only inside the call that receives it.
@@ -54,6 +74,12 @@ public:
       cell.Bytes = Utf8(AIndex);
     }
     return cell;
+  }
+  // Cell() of the columns 0 to ACount - 1, into AOut: what a reader of every column of a row asks for in one call.
+  virtual void Cells(TAdoCell *AOut, int ACount) const
+  {
+    for (int c = 0; c < ACount; ++c)
+      AOut[c] = Cell(c);
   }
   // True for a row of QVariants: its values are kept as they are rather than packed.
   virtual bool HoldsValues() const { return false; }
@@ -95,6 +121,18 @@ public:
   }
 };
 
+// The base of an engine's row whose Cells() calls its own Cell() directly, not through the table of virtuals.
+template <class TEngineRow> class TAdoEngineRow : public TAdoRow
+{
+public:
+  void Cells(TAdoCell *AOut, int ACount) const override
+  {
+    const auto &self = static_cast<const TEngineRow &>(*this);
+    for (int c = 0; c < ACount; ++c)
+      AOut[c] = self.TEngineRow::Cell(c);
+  }
+};
+
 // Receives the rows of a forward-only read. Columns() comes before the rows of each statement that gives rows
 // (again for each statement of a script: the rows of the last one are the result); Row() answers false to stop.
 class TAdoRowSink
@@ -116,22 +154,7 @@ public:
   TAdoValueKind Kind(int AIndex) const override { return AdoValueKind(At(AIndex)); }
   QVariant Value(int AIndex) const override { return At(AIndex); }
   bool HoldsValues() const override { return true; }
-  QByteArrayView Utf8(int AIndex) const override
-  {
-    const QVariant &v = At(AIndex);
-    switch (AdoValueKind(v)) {
-    case TAdoValueKind::Bytes:
-      FUtf8 = v.toByteArray();
-      break;
-    case TAdoValueKind::Text:
-    case TAdoValueKind::DateTime:
-      FUtf8 = v.toString().toUtf8();
-      break;
-    default:
-      return {};
-    }
-    return FUtf8;
-  }
+  QByteArrayView Utf8(int AIndex) const override { return AdoVariantUtf8(At(AIndex), FUtf8); }
 
 private:
   const QVariant &At(int AIndex) const

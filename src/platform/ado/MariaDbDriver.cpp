@@ -71,7 +71,7 @@ QVariant ConvertText(const char *data, unsigned long length, const MYSQL_FIELD &
 }
 
 // A row of either protocol: every value is the server's text (or bytes), a null pointer for NULL.
-class TMariaRow final : public TAdoRow
+class TMariaRow final : public TAdoEngineRow<TMariaRow>
 {
 public:
   TMariaRow(const MYSQL_FIELD *AFields, unsigned ACount) : FFields(AFields), FCount(int(ACount))

@@ -184,7 +184,7 @@ void FoldingLike(sqlite3_context *context, int argc, sqlite3_value **argv)
 }
 
 // The current row of a stepped statement. The text of a column declared as a date is a date-time.
-class TSqliteRow final : public TAdoRow
+class TSqliteRow final : public TAdoEngineRow<TSqliteRow>
 {
 public:
   explicit TSqliteRow(sqlite3_stmt *AStmt) : FStmt(AStmt), FCount(sqlite3_column_count(AStmt))
