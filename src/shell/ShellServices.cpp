@@ -31,7 +31,7 @@ void ApplyToolWindowLook(QWidget *AForm)
   p.setColor(QPalette::Window, ToQColor(sm->DialogColor()));
   AForm->setPalette(p);
   TranslateComponents(AForm);
-  if (Glo() && !AForm->objectName().isEmpty())
+  if (!AForm->objectName().isEmpty())
     Glo()->Reg()->SetFormDimensions(AForm);
 }
 

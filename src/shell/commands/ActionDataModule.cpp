@@ -179,7 +179,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
   TTavrinSession::GetInstance()->SetMIBAlbumID(-1);
   TranslateComponents(this);
   ActiveSettingsPage = 0;
-  if (Glo() && Glo()->Reg()->UseOldShortCuts()) {
+  if (Glo()->Reg()->UseOldShortCuts()) {
     TagEditorAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     FileListTaggerAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_E));
   }

@@ -108,13 +108,7 @@ TPartyModePasswordForm::TPartyModePasswordForm(QWidget *owner)
   ButtonBar()->addWidget(FOKButton);
   ButtonBar()->addWidget(FCancelButton);
   setFixedSize(380, 170);
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
-  if (reg) {
-    FHash = TPartyModePassword::StoredHash(*reg);
-  } else {
-    TRegTavrin own;
-    FHash = TPartyModePassword::StoredHash(own);
-  }
+  FHash = TPartyModePassword::StoredHash(*Glo()->Reg());
   // Each key press restarts the pause; the check itself runs on a worker (Argon2 takes a while).
   FPause.setSingleShot(true);
   FPause.setInterval(250);
