@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 #include "common/UrlRecorder.h"
+#include "ui/forms/AboutFormTesting.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -40,7 +41,7 @@ protected:
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &FUrls, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &FUrls, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &FUrls, "Open");
-    TAboutForm::SetShowHook([](TAboutForm *f) {
+    SetAboutFormShowHook([](TAboutForm *f) {
       ++gAboutShown;
       EXPECT_FALSE(f->VersionLabel()->text().isEmpty());
     });
@@ -49,7 +50,7 @@ protected:
   void TearDown() override
   {
     ApplicationEventManager().UnregisterListener(FEvents.ListenerUniqueID());
-    TAboutForm::SetShowHook(nullptr);
+    SetAboutFormShowHook(nullptr);
     for (const char *s : {"http", "https", "mailto"})
       QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
     ShellTest::TearDown();

@@ -12,6 +12,7 @@
 #include "platform/registry/RegistryHives.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
       QDir().mkpath(folder);
       qputenv(var, QFile::encodeName(folder));
     }
-    TPasswordProtection::SetSecretServiceAllowed(false);
+    SetSecretServiceAllowed(false);
     TRegistryHives::Instance().Reload();
     CreateGlo();
     Posts = dir + QStringLiteral("/posts.jsonl");

@@ -1,4 +1,5 @@
 #include "shell/commands/PartyModePasswordForm.h"
+#include "shell/commands/PartyModePasswordFormTesting.h"
 
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
@@ -79,7 +80,7 @@ QString TPartyModePassword::StoredHash(TRegTavrin &AReg)
   return hash;
 }
 
-void TPartyModePasswordForm::SetExecHook(std::function<int(TPartyModePasswordForm *)> AHook)
+void SetPartyModePasswordExecHook(std::function<int(TPartyModePasswordForm *)> AHook)
 {
   ExecHook() = std::move(AHook);
 }
