@@ -6,9 +6,9 @@
 #include "core/files/ExternalApplicationManager.h"
 #include "core/files/FileVolumeList.h"
 #include "foundation/Journal.h"
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "core/settings/RegTavrin.h"
-#include "core/windows/SplashForm.h"
+#include "ui/forms/UiCoreWindows.h"
 #include "core/global/StartupManager.h"
 #include "core/settings/TavrinSession.h"
 #include "core/xml/TemplateParser.h"
@@ -19,7 +19,6 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
-#include "database/UpgradeDataModule.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
@@ -79,8 +78,10 @@ public:
 void RegisterServices()
 {
   TZ9Global &g = *Glo();
-  // Message boxes of the database layer and the settings store, and the tool-window look of core's windows.
+  // Message boxes of the database layer, and the tool-window look of the windows not built on the form base.
   InstallShellServices();
+  // Core's windows: the start-up splash, the report answers, the settings store's error boxes.
+  SetCoreWindows(CreateUiCoreWindows());
   // Problems of the settings files go to the journal, and the user sees them once: those met while loading in
   // one box now (the settings start from their defaults, which the user would otherwise take for a loss), the
   // first one met while saving in the background in a box of its own on the main thread.
@@ -143,10 +144,6 @@ void RegisterServices()
                                      folders.join(QLatin1Char('\n'))) == QMessageBox::Yes;
   };
   TToolFileList::SetUserInterface(tools);
-
-  TUpgradeHooks &upgrade = UpgradeHooks();
-  upgrade.VariousArtists = [] { return Glo()->VariousArtists(); };
-  upgrade.AddAlbumToRefreshList = [](int albumId) { Glo()->AlbumRefreshIDList().Add(albumId); };
 
   TStartupServices &startup = StartupServices();
   startup.TestWDAC = &TestDataAccess;

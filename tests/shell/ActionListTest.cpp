@@ -1,5 +1,5 @@
 #include "shell/commands/ActionDataModule.h"
-#include "core/windows/FormLook.h"
+#include "ui/forms/FormLook.h"
 #include "shell/ShellServices.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/look/QWJGraphicHelper.h"
@@ -234,7 +234,6 @@ TEST_F(ActionListTest, CoreWindowsTakeTheToolWindowLook)
   EXPECT_EQ(plain.palette().color(QPalette::Window), ToQColor(0xF0F0F0));
   SetFormLookHandler({});
   SetDatabaseUserInterface(nullptr);
-  TRegTavrin::SetErrorBoxHandler({});
 }
 
 TEST_F(ActionListTest, AMenuWithoutItemsSaysSoInADisabledItemUntilItHasOne)

@@ -5,7 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Journal.h"
 #include "core/settings/PasswordProtection.h"
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "ui/forms/StartupErrorForm.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"

@@ -3,7 +3,7 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
-#include "core/windows/ReportBoxes.h"
+#include "core/global/CoreWindows.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
@@ -53,7 +53,8 @@ QString Failed(const QString &ASource, const QString &ATarget, const char *ASite
     text = text.contains(QLatin1String("%s")) ? FillTemplate(text, {ATarget})
                                                 : QStringLiteral("The picture could not be placed as %1").arg(ATarget);
     // Workers place pictures too: the box is shown by the main thread, never waited for.
-    QMetaObject::invokeMethod(qApp, [text] { ShowReportAnswer(nullptr, text, true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [text] { CoreWindows().ShowReportAnswer(nullptr, text, true); }, Qt::QueuedConnection);
   }
   AError = true;
   return ASource;

@@ -1,4 +1,4 @@
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "foundation/UserFolders.h"
 
 #include "core/global/ActiveViewQueries.h"
