@@ -26,6 +26,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/BugReportCommand.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tags/PictureMeasurer.h"
@@ -71,6 +72,21 @@ public:
       return {};
     return {quint32(image.width()), quint32(image.height()), image.depth()};
   }
+};
+
+// The reports name the engine of the open database.
+class TDatabaseReportSources : public TReportSources
+{
+public:
+  QString DatabaseType() const override { return TDatabaseConnection::GetDatabaseTypeAsString(); }
+};
+
+// "Report a bug" opens the problem report window over the main window.
+class TBugReporterCommand : public TBugReportCommand
+{
+public:
+  bool Available() const override { return true; }
+  void Submit() override { TBugReporterForm::SubmitBugReport(Glo()->Owner()); }
 };
 
 } // namespace
@@ -132,7 +148,7 @@ void RegisterServices()
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));
-  TReportFacts::SetDatabaseTypeProvider([] { return TDatabaseConnection::GetDatabaseTypeAsString(); });
+  SetReportSources(std::make_unique<TDatabaseReportSources>());
 
   TToolFileList::TUserInterface tools;
   tools.ShowWMAWarning = [] {
@@ -149,7 +165,7 @@ void RegisterServices()
   startup.TestWDAC = &TestDataAccess;
   startup.ErrorBox = [](const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text); };
   SetBrowserViewFrameFactory([](TActionDataModule &actions) { return CreateTavrinBrowserViewFrame(actions); });
-  TActionDataModule::SetBugReportHandler([] { TBugReporterForm::SubmitBugReport(Glo()->Owner()); });
+  SetBugReportCommand(std::make_unique<TBugReporterCommand>());
   // Without a reachable database the main window tells the user and the program ends with code 1.
   startup.CreateMainForm = []() -> QWidget * {
     TTavrinMainForm *form = CreateTavrinMainForm().release();
