@@ -9,7 +9,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "shell/ShellServices.h"
 #include "shell/mainwindow/TavrinMainForm.h"
-#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 #include "core/files/ExternalApplicationManager.h"
 #include "core/files/FileVolumeList.h"
 #include "foundation/Journal.h"
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "core/settings/RegTavrin.h"
-#include "core/windows/SplashForm.h"
+#include "ui/forms/UiCoreWindows.h"
 #include "core/global/StartupManager.h"
 #include "core/settings/TavrinSession.h"
 #include "core/xml/TemplateParser.h"
@@ -19,7 +19,6 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
-#include "database/UpgradeDataModule.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
@@ -27,6 +26,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/BugReportCommand.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tags/PictureMeasurer.h"
@@ -74,13 +74,30 @@ public:
   }
 };
 
+// The reports name the engine of the open database.
+class TDatabaseReportSources : public TReportSources
+{
+public:
+  QString DatabaseType() const override { return TDatabaseConnection::GetDatabaseTypeAsString(); }
+};
+
+// "Report a bug" opens the problem report window over the main window.
+class TBugReporterCommand : public TBugReportCommand
+{
+public:
+  bool Available() const override { return true; }
+  void Submit() override { TBugReporterForm::SubmitBugReport(Glo()->Owner()); }
+};
+
 } // namespace
 
 void RegisterServices()
 {
   TZ9Global &g = *Glo();
-  // Message boxes of the database layer and the settings store, and the tool-window look of core's windows.
+  // Message boxes of the database layer, and the tool-window look of the windows not built on the form base.
   InstallShellServices();
+  // Core's windows: the start-up splash, the report answers, the settings store's error boxes.
+  SetCoreWindows(CreateUiCoreWindows());
   // Problems of the settings files go to the journal, and the user sees them once: those met while loading in
   // one box now (the settings start from their defaults, which the user would otherwise take for a loss), the
   // first one met while saving in the background in a box of its own on the main thread.
@@ -131,7 +148,7 @@ void RegisterServices()
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));
-  TReportFacts::SetDatabaseTypeProvider([] { return TDatabaseConnection::GetDatabaseTypeAsString(); });
+  SetReportSources(std::make_unique<TDatabaseReportSources>());
 
   TToolFileList::TUserInterface tools;
   tools.ShowWMAWarning = [] {
@@ -144,15 +161,11 @@ void RegisterServices()
   };
   TToolFileList::SetUserInterface(tools);
 
-  TUpgradeHooks &upgrade = UpgradeHooks();
-  upgrade.VariousArtists = [] { return Glo()->VariousArtists(); };
-  upgrade.AddAlbumToRefreshList = [](int albumId) { Glo()->AlbumRefreshIDList().Add(albumId); };
-
   TStartupServices &startup = StartupServices();
   startup.TestWDAC = &TestDataAccess;
   startup.ErrorBox = [](const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text); };
   SetBrowserViewFrameFactory([](TActionDataModule &actions) { return CreateTavrinBrowserViewFrame(actions); });
-  TActionDataModule::SetBugReportHandler([] { TBugReporterForm::SubmitBugReport(Glo()->Owner()); });
+  SetBugReportCommand(std::make_unique<TBugReporterCommand>());
   // Without a reachable database the main window tells the user and the program ends with code 1.
   startup.CreateMainForm = []() -> QWidget * {
     TTavrinMainForm *form = CreateTavrinMainForm().release();

@@ -6,7 +6,7 @@
 #include "foundation/Journal.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/RegistryAccountManager.h"
-#include "core/windows/SplashForm.h"
+#include "ui/forms/SplashForm.h"
 #include "ui/forms/StartupErrorForm.h"
 #include "core/global/StartupManager.h"
 #include "core/events/TavrinBaseEventManager.h"

@@ -228,7 +228,7 @@ bool TTavrinDataModule::UpdateIPodFields(const QString &ADeviceSerial, int AID, 
   }
   ANewPlayCounter = int(newCounter);
   AShouldSyncToLastFm = lastFm;
-  if (deviceRow && Glo() && Glo()->MMDM())
+  if (deviceRow && Glo()->MMDM())
     Glo()->MMDM()->AddAffectedDetailID(AID);
   return true;
 }

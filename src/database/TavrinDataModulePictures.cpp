@@ -30,8 +30,7 @@ bool UsablePictureFile(const QString &APath)
 
 QString SkinPicture(const char *AName)
 {
-  const QString skins = Glo() ? Glo()->GetMiBSkinsTemplatePath() : QString();
-  return QDir(skins).filePath(QStringLiteral("Default/images/") + QLatin1String(AName));
+  return QDir(Glo()->GetMiBSkinsTemplatePath()).filePath(QStringLiteral("Default/images/") + QLatin1String(AName));
 }
 
 // The picture bytes and stored file name of the first row; false without a row.

@@ -423,9 +423,9 @@ void TTavrinDataModule::GetAlbumNameAndArtistByID(int AAlbumID, QString &AName, 
   auto rs = FConnection.Query(QStringLiteral("SELECT AlbumName, AlbumArtist FROM tblAlbums WHERE album_id=?"), {AAlbumID});
   AName = rs->Eof() ? QString() : rs->Field(0).toString();
   AArtist = rs->Eof() ? QString() : rs->Field(1).toString();
-  if (AName.isEmpty() && Glo())
+  if (AName.isEmpty())
     AName = Glo()->EmptyAlbum();
-  if (AArtist.isEmpty() && Glo())
+  if (AArtist.isEmpty())
     AArtist = Glo()->EmptyArtist();
 }
 

@@ -1,6 +1,7 @@
 #include "database/UpgradeDataModule.h"
 
 #include "foundation/Journal.h"
+#include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
@@ -133,10 +134,21 @@ struct TUpgradeDataModule::TStepData
   QList<QPair<qint64, int>> Bpm;
 };
 
-TUpgradeHooks &UpgradeHooks()
+namespace {
+
+std::unique_ptr<TUpgradeLibraryUpdate> &UpgradeLibraryUpdateSlot()
 {
-  static TUpgradeHooks hooks;
-  return hooks;
+  static std::unique_ptr<TUpgradeLibraryUpdate> slot = std::make_unique<TUpgradeLibraryUpdate>();
+  return slot;
+}
+
+} // namespace
+
+TUpgradeLibraryUpdate &UpgradeLibraryUpdate() { return *UpgradeLibraryUpdateSlot(); }
+
+void SetUpgradeLibraryUpdate(std::unique_ptr<TUpgradeLibraryUpdate> update)
+{
+  UpgradeLibraryUpdateSlot() = update ? std::move(update) : std::make_unique<TUpgradeLibraryUpdate>();
 }
 
 int HalfStarRating(double average)
@@ -492,8 +504,7 @@ void TUpgradeDataModule::StepData(int to, int phase, TStepData &data)
   switch (to) {
   case 2:
     if (phase == 1) {
-      const QString various =
-          UpgradeHooks().VariousArtists ? UpgradeHooks().VariousArtists() : QStringLiteral("Various Artists");
+      const QString various = Glo()->VariousArtists();
       auto rs = FConnection.Query(QStringLiteral(
           "SELECT tblAlbums.Album_ID, tblAlbums.AlbumArtist, MAX(tblDetail.artistsortorder) AS maxsort, "
           "MAX(tblDetail.AlbumArtist) AS maxalbumartist FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
@@ -632,14 +643,13 @@ void TUpgradeDataModule::StepData(int to, int phase, TStepData &data)
           "m.Detail_ID AND s.rating IS NOT NULL) AS avgrating FROM tblDetail m WHERE m.mixmaster = 1 AND m.rating "
           "IS NULL"));
       for (; !rs->Eof(); rs->MoveNext()) {
-        if (UpgradeHooks().AddAlbumToRefreshList)
-          UpgradeHooks().AddAlbumToRefreshList(rs->Field(1).toInt());
+        Glo()->AlbumRefreshIDList().Add(rs->Field(1).toInt());
         const QVariant avg = rs->Field(2);
         Exec(QStringLiteral("UPDATE tblDetail SET rating = ? WHERE Detail_ID = ?"),
              {avg.isNull() ? 0 : HalfStarRating(avg.toDouble()), rs->Field(0)});
       }
-      if (DbSession().AppLoaded() && UpgradeHooks().RefreshNotedAlbums)
-        UpgradeHooks().RefreshNotedAlbums();
+      if (DbSession().AppLoaded())
+        UpgradeLibraryUpdate().RefreshNotedAlbums();
     }
     break;
   case 14:
@@ -720,9 +730,8 @@ void TUpgradeDataModule::StepData(int to, int phase, TStepData &data)
            !rs->Eof(); rs->MoveNext())
         artists << rs->Field(0).toString();
       Exec(QStringLiteral("UPDATE tblDetail SET rating = NULL WHERE rating = 0"));
-      if (UpgradeHooks().UpdateArtistSummaryByArtistName)
-        for (const QString &a : artists)
-          UpgradeHooks().UpdateArtistSummaryByArtistName(a);
+      for (const QString &a : artists)
+        UpgradeLibraryUpdate().UpdateArtistSummaryByArtistName(a);
       QList<QPair<QVariant, QString>> paths;
       for (auto rs = FConnection.Query(QStringLiteral("SELECT DISTINCT Volume_ID, Path FROM tblVolumePaths")); !rs->Eof();
            rs->MoveNext())

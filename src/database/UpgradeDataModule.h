@@ -6,20 +6,23 @@
 
 #include <QList>
 
-#include <functional>
+#include <memory>
 
 namespace tavrin {
 
-// What the upgrade asks of the library update and the global object; the application sets these at
-// start-up. Unset members do nothing (VariousArtists then reads "Various Artists").
-struct TUpgradeHooks
+// What an upgrade step asks of the library update above it: the albums noted for a refresh recomputed (once the
+// program is loaded) and an artist's summary brought up to date. No program code registers it yet; the default
+// leaves both to the library update's next run.
+class TUpgradeLibraryUpdate
 {
-  std::function<QString()> VariousArtists;
-  std::function<void(int albumId)> AddAlbumToRefreshList;
-  std::function<void()> RefreshNotedAlbums;  // recomputes and clears the noted albums (when the app is loaded)
-  std::function<void(const QString &artist)> UpdateArtistSummaryByArtistName;
+public:
+  virtual ~TUpgradeLibraryUpdate() = default;
+  virtual void RefreshNotedAlbums() {}
+  virtual void UpdateArtistSummaryByArtistName(const QString &) {}
 };
-TUpgradeHooks &UpgradeHooks();
+TUpgradeLibraryUpdate &UpgradeLibraryUpdate();
+// Setting nullptr puts the default back.
+void SetUpgradeLibraryUpdate(std::unique_ptr<TUpgradeLibraryUpdate> update);
 
 // A rating average (0-255) rounded to half stars: 0, 25, 51, 76, ... 229, 255.
 int HalfStarRating(double average);

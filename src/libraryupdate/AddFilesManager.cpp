@@ -80,8 +80,7 @@ TAddFilesManager::TAddFilesManager(bool AConnectNow, const TFileVolumeList &AFil
   }
   if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
     FBackground = WindowBackgroundColour();
-  if (Glo() && Glo()->Reg())
-    FThumbnailQuality = int(Glo()->Reg()->DBE_ThumbnailQuality());
+  FThumbnailQuality = int(Glo()->Reg()->DBE_ThumbnailQuality());
   FProgress.TotalFiles = FFileList.Count();
   // Helpers that the worker calls write their problems to the journal instead of asking the user.
   TTavrinSession::GetInstance()->SetNoErrorDialogs(true);
@@ -292,13 +291,12 @@ namespace {
 
 QString MiscText(int ANumber)
 {
-  const TZ9Global *g = Glo();
-  return g && g->TM() ? g->TM()->MiscString(ANumber) : QString();
+  return Glo()->TM()->MiscString(ANumber);
 }
 
 QString ExcludeList()
 {
-  return Glo() && Glo()->Reg() ? Glo()->Reg()->GetDBPicsExcludeListAsText() : QString();
+  return Glo()->Reg()->GetDBPicsExcludeListAsText();
 }
 
 } // namespace

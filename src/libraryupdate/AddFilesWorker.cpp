@@ -1080,7 +1080,7 @@ void TAddFilesWorker::HandleAlbums()
       "AND ((tblDetail.Album_ID) Is Null)) GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist ) AS tbl1 GROUP "
       "BY tbl1.album, tbl1.path HAVING (((Count(tbl1.artist))%2));");
   FCon.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("=1")));
-  const QString various = Glo() ? Glo()->VariousArtists() : QStringLiteral("Various Artists");
+  const QString various = Glo()->VariousArtists();
   FCon.Execute(insert.arg(QStringLiteral("?"), QStringLiteral(">1")), {various});
 
   // 5. The remaining new tracks join the albums just made.
@@ -1089,7 +1089,7 @@ void TAddFilesWorker::HandleAlbums()
   // 6. Albums without a name.
   if (!Terminated()) {
     const bool fromPath = TTavrinSession::GetInstance()->FillupEmptyAlbumsWithPath();
-    const QString empty = Glo() ? Glo()->EmptyAlbum() : QString();
+    const QString empty = Glo()->EmptyAlbum();
     for (auto rs = FCon.Query(QStringLiteral(
              "SELECT Album_ID, AlbumPath FROM tblAlbums WHERE AlbumName = '' AND tblAlbums.TotalItems = -1;"));
          !rs->Eof(); rs->MoveNext())

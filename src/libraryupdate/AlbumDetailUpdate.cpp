@@ -21,7 +21,7 @@ namespace tavrin {
 
 namespace {
 
-QString EmptyAlbumName() { return Glo() ? Glo()->EmptyAlbum() : QString(); }
+QString EmptyAlbumName() { return Glo()->EmptyAlbum(); }
 QString DBToAlbum(const QString &AName) { return AName == EmptyAlbumName() ? QString() : AName; }
 
 // Album texts compare ignoring case, and an album stored as NULL is the empty text.

@@ -529,7 +529,7 @@ QString TKVXImportThread::NewCacheName() const
   const QString name = QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".ID32");
   if (!FCacheFolder.isEmpty())
     return FCacheFolder + QLatin1Char('/') + name;
-  return Glo() ? Glo()->GetUniqueID32Filename() : QString();
+  return Glo()->GetUniqueID32Filename();
 }
 
 void TKVXImportThread::OnUpdate(int ACode, const QString &AText)

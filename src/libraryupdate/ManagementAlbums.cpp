@@ -35,9 +35,9 @@ QVariant FirstValue(TAdoConnection &ACon, const QString &ASQL, const QVariantLis
   return rs->Eof() ? QVariant() : rs->Field(0);
 }
 
-QString EmptyAlbum() { return Glo() ? Glo()->EmptyAlbum() : QString(); }
-QString EmptyArtist() { return Glo() ? Glo()->EmptyArtist() : QString(); }
-QString VariousArtists() { return Glo() ? Glo()->VariousArtists() : QStringLiteral("Various Artists"); }
+QString EmptyAlbum() { return Glo()->EmptyAlbum(); }
+QString EmptyArtist() { return Glo()->EmptyArtist(); }
+QString VariousArtists() { return Glo()->VariousArtists(); }
 QString AlbumOrEmpty(const QString &AAlbum) { return AAlbum.isEmpty() ? EmptyAlbum() : AAlbum; }
 
 // The distinct values of the first column, NULLs left out.

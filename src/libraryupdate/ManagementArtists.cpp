@@ -139,7 +139,7 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
                             "WHERE tblArtists.ArtistName = %1) WHERE Artist_ID IS NULL")
                  .arg(ci(QStringLiteral("tblArtist_x_Detail.artist"))));
   ExecLogged(con, QStringLiteral("genre styles"), TSQLHelperManager::GetDBQMapGenreStyleIDToGenre(engine));
-  if (Glo()) {
+  {
     TModuleArtistWriter writer(*this);
     Glo()->ArtistBIOPictureCache().ApplyToDatabase(&con, writer);
   }

@@ -72,7 +72,7 @@ void TManagementDataModule::SetLastAddedAlbumID(int AValue)
 
 TManagementDataModule *MMDM()
 {
-  return Glo() ? static_cast<TManagementDataModule *>(Glo()->MMDM()) : nullptr;
+  return static_cast<TManagementDataModule *>(Glo()->MMDM());
 }
 
 } // namespace tavrin

@@ -181,8 +181,7 @@ TSynchronizeFilesManager::TSynchronizeFilesManager(const TFileVolumeList &ADirec
   // thread.
   if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
     FPictureBackground = WindowBackgroundColour();
-  if (Glo() && Glo()->Reg())
-    FThumbnailQuality = int(Glo()->Reg()->DBE_ThumbnailQuality());
+  FThumbnailQuality = int(Glo()->Reg()->DBE_ThumbnailQuality());
   FManagement.ClearAffectedArtistList();
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
   FLogFilename = GetLogFolder() + QStringLiteral("synk-log-") +

@@ -41,13 +41,12 @@ TTavrinSession *TAbstractPlayer::Session() const
 {
   if (FSession)
     return FSession;
-  return Glo() ? Glo()->Session() : TTavrinSession::GetInstance();
+  return Glo()->Session();
 }
 
 void TAbstractPlayer::PlayerLog(const QString &AText) const
 {
-  if (Glo())
-    Glo()->AddToPlayerLog(AText);
+  Glo()->AddToPlayerLog(AText);
 }
 
 void TAbstractPlayer::SetClockSpeed(double ASpeed)
@@ -377,7 +376,7 @@ QString TAbstractPlayer::TotalLengthDisplay() const
 {
   if (GetPlayerState() == psLoading)
     return QString();
-  const QString label = Glo() && Glo()->TM() ? Glo()->TM()->MiscString(543) : QString();
+  const QString label = Glo()->TM()->MiscString(543);
   const int l = GetLength();
   return label + QLatin1Char(' ') + FormatTrackTime(l, l >= 3600);
 }

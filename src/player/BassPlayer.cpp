@@ -278,8 +278,7 @@ void TBassPlayer::Play(const QString &AFilename)
     DoTrackChange();
     DoStateChange();
     if (!loaded && !stream && IsProtectedWMAFile(AFilename)) {
-      const TTavrinTranslationEngine *tm = Glo() ? Glo()->TM() : nullptr;
-      Q_EMIT InformationMessage(tm ? tm->MiscString(357) : QString());
+      Q_EMIT InformationMessage(Glo()->TM()->MiscString(357));
     }
   } else if (!QFileInfo::exists(AFilename)) {
     Q_EMIT FileNotAvailable(QStringLiteral("File \"%1\" is not available.").arg(AFilename),
@@ -449,7 +448,7 @@ void TBassPlayer::StreamLoadFinished(uint32_t AStream, bool ALoaded, const QStri
     FErrorMessage = QStringLiteral("Unable to load file");
     PlayerLog(QStringLiteral("Stream NOT Loaded OK: ") + AError);
     // The queue's station that the switch went on to is as missing as a next file that does not load.
-    if (load == TSlotLoad::Switch && Glo())
+    if (load == TSlotLoad::Switch)
       Glo()->MarkQueueFileMissing(item->Filename);
     FreeItem(*item);
     FLoadingSong = false;

@@ -48,7 +48,7 @@ void TBassPlayer::TestIfNextSongShouldBePreloaded(int64_t APosition)
     return;
   PlayerLog(QStringLiteral("[TestIfNextSongShouldBePreloaded: true]"));
   FChangeTrackDirection = ctdNext;
-  FNextFileName = Glo() ? Glo()->GetNextFilename() : QString();
+  FNextFileName = Glo()->GetNextFilename();
   PreloadNext(FNextFileName, true);
 }
 
@@ -135,9 +135,8 @@ QString TBassPlayer::PassOverUnloadable(const QString &AName, const QString &AEr
   PlayerLog(QStringLiteral("Unable to load the next file: ") + AName +
             (AError.isEmpty() ? QString() : QStringLiteral(" (") + AError + QLatin1Char(')')));
   FPreloadTried.insert(AName);
-  if (Glo())
-    Glo()->MarkQueueFileMissing(AName);
-  const QString name = Glo() ? Glo()->GetNextFilename() : QString();
+  Glo()->MarkQueueFileMissing(AName);
+  const QString name = Glo()->GetNextFilename();
   return FPreloadTried.contains(name) ? QString() : name;
 }
 
@@ -199,7 +198,7 @@ void TBassPlayer::ArmHandoverIfDue()
   if (FHandoverArmed || FIsCrossfading || !active.Stream || !active.NextTrackLoadedAndReady ||
       !FDecodeEnded.contains(active.Stream))
     return;
-  if (FPreloadFromTest && Glo()) {
+  if (FPreloadFromTest) {
     const QString real = Glo()->GetNextFilename();
     if (real != FNextFileName || next.Filename != FNextFileName) {
       PlayerLog(QStringLiteral("NextDiffer: ") + FNextFileName + QStringLiteral(" real: ") + real);
@@ -304,7 +303,7 @@ void TBassPlayer::SwitchToNextTrack()
       QString real = FNextFileName;
       bool differ = false;
       if (FPreloadFromTest || !active.NextTrackLoadedAndReady) {
-        real = Glo() ? Glo()->GetNextFilename() : QString();
+        real = Glo()->GetNextFilename();
         differ = real != FNextFileName || next.Filename != FNextFileName;
         if (differ)
           PlayerLog(QStringLiteral("NextDiffer: ") + FNextFileName + QStringLiteral(" real: ") + real);

@@ -24,7 +24,7 @@ TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTav
 TPlayerManager::~TPlayerManager()
 {
   Unhook();
-  if (Glo() && Glo()->Player() == FPlayer.get())
+  if (Glo()->Player() == FPlayer.get())
     Glo()->SetPlayer(nullptr);
   FPlayer.reset();
 }
@@ -57,7 +57,7 @@ void TPlayerManager::InitializePlayer()
 {
   if (FPlayer) {
     Unhook();
-    if (Glo() && Glo()->Player() == FPlayer.get())
+    if (Glo()->Player() == FPlayer.get())
       Glo()->SetPlayer(nullptr);
     FPlayer.reset(); // its destructor saves what it keeps (the built-in player's volume)
   }

@@ -1,6 +1,6 @@
 #include "shell/ShellServices.h"
 
-#include "core/windows/FormLook.h"
+#include "ui/forms/FormLook.h"
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
@@ -31,7 +31,7 @@ void ApplyToolWindowLook(QWidget *AForm)
   p.setColor(QPalette::Window, ToQColor(sm->DialogColor()));
   AForm->setPalette(p);
   TranslateComponents(AForm);
-  if (Glo() && !AForm->objectName().isEmpty())
+  if (!AForm->objectName().isEmpty())
     Glo()->Reg()->SetFormDimensions(AForm);
 }
 
@@ -40,7 +40,6 @@ void ApplyToolWindowLook(QWidget *AForm)
 void InstallShellServices()
 {
   SetDatabaseUserInterface(std::make_unique<TMessageBoxDatabaseUi>());
-  TRegTavrin::SetErrorBoxHandler([](const QString &text) { MessageDlg(text, mtError, QMessageBox::Ok); });
   SetFormLookHandler(ApplyToolWindowLook);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the program's composition root calls once, before the main window is made: message boxes for the
-// database layer and the settings store, and the tool-window look for the core's own windows.
+// database layer, and the tool-window look for the windows not built on the form base (ui/forms/FormLook.h).
 
 namespace tavrin {
 

@@ -1,4 +1,5 @@
 #include "core/settings/PasswordProtection.h"
+#include "core/settings/PasswordProtectionTesting.h"
 #include "core/settings/RegTavrin.h"
 
 #include "common/TestSupport.h"
@@ -50,7 +51,7 @@ class RegTavrinCatalogueTest : public test::StoreTest
 protected:
   void SetUp() override
   {
-    TPasswordProtection::SetSecretServiceAllowed(false);
+    SetSecretServiceAllowed(false);
     StoreTest::SetUp();
   }
 

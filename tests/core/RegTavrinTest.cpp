@@ -3,6 +3,7 @@
 
 #include "foundation/Errors.h"
 #include "core/RegTavrinTestFixture.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
   void SetUp() override
   {
     StoreTest::SetUp();
-    TPasswordProtection::SetSecretServiceAllowed(false);
+    SetSecretServiceAllowed(false);
   }
   // The user's hive as it lies on disc.
   static QByteArray HiveFile()
@@ -313,7 +314,7 @@ TEST(PasswordProtectionTest, OldFormsRoundTrip)
   ASSERT_EQ(decoded.size(), 3);
   EXPECT_EQ(TPasswordProtection::EncryptDecryptPassword(decoded).at(1), QChar(0));
   // The text form written now is not the old one, and the old one is still read.
-  TPasswordProtection::SetSecretServiceAllowed(false);
+  SetSecretServiceAllowed(false);
   const QString stored = TPasswordProtection::ProtectText(QStringLiteral("pw"), QStringLiteral("acc"));
   EXPECT_TRUE(stored.startsWith(QStringLiteral("tvp:")));
   EXPECT_EQ(TPasswordProtection::UnprotectText(stored, QStringLiteral("acc")), QStringLiteral("pw"));

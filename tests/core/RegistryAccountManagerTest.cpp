@@ -1,3 +1,4 @@
+#include "core/global/CoreWindows.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/RegistryAccountManager.h"
 
@@ -13,6 +14,17 @@ const QString Maker = QStringLiteral("\\Software\\Corvalenti Software");
 const QString kPrefsKey = TRegTavrin::KeyPath(QStringLiteral("Preferences"));
 const QString PathsKey = TRegTavrin::KeyPath(QStringLiteral("Preferences\\Paths"));
 
+// The error boxes the store would show, kept.
+class TAccountBoxRecorder : public TCoreWindows
+{
+public:
+  explicit TAccountBoxRecorder(QStringList &ABoxes) : FBoxes(ABoxes) {}
+  void ShowErrorBox(const QString &text) override { FBoxes << text; }
+
+private:
+  QStringList &FBoxes;
+};
+
 class RegistryAccountManagerTest : public test::StoreTest
 {
 protected:
@@ -20,11 +32,11 @@ protected:
   {
     StoreTest::SetUp();
     FBoxes.clear();
-    TRegTavrin::SetErrorBoxHandler([this](const QString &text) { FBoxes << text; });
+    SetCoreWindows(std::make_unique<TAccountBoxRecorder>(FBoxes));
     FMachineFolder = FDir + QStringLiteral("/machine db");
     QDir().mkpath(FMachineFolder);
   }
-  void TearDown() override { TRegTavrin::SetErrorBoxHandler(nullptr); }
+  void TearDown() override { SetCoreWindows(nullptr); }
 
   // The machine-wide copy as an installation leaves it.
   void Install(const QString &installDir)

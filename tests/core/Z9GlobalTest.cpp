@@ -10,6 +10,7 @@
 
 #include "common/TestSupport.h"
 #include "common/UrlRecorder.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
       QDir().mkpath(folder);
       qputenv(var, QFile::encodeName(folder));
     }
-    TPasswordProtection::SetSecretServiceAllowed(false);
+    SetSecretServiceAllowed(false);
     TRegistryHives::Instance().Reload();
   }
   void TearDown() override { Stop(); }

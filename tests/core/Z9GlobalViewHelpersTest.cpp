@@ -6,6 +6,7 @@
 #include "platform/registry/RegistryHives.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
       QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(var));
       qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
     }
-    TPasswordProtection::SetSecretServiceAllowed(false);
+    SetSecretServiceAllowed(false);
     TRegistryHives::Instance().Reload();
     CreateGlo();
   }

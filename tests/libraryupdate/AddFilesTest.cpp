@@ -192,6 +192,7 @@ protected:
   void SetUp() override
   {
     TCollectionEngineTest::SetUp();
+    FTagPictureMode = DbSession().Pictures_TagMode();
     if (IsSkipped())
       return;
     FCon->Execute(QStringLiteral("DELETE FROM tblComments"));
@@ -199,9 +200,13 @@ protected:
     DbSession().SetDatabaseType(uint8_t(IsMySql() ? dtMySQL : dtAccess));
     DbSession().SetConnectionParams(FDb->Params());
     FLogs = MakeTempDir(QStringLiteral("logs"));
+    // Pictures from tags stay in their temporary files (the settings' default places a copy in a folder of
+    // its own, which these tests do not look at).
+    DbSession().SetPictures_TagMode(potDoNotExtract);
   }
   void TearDown() override
   {
+    DbSession().SetPictures_TagMode(FTagPictureMode);
     DbSession().SetDatabaseType(0);
     DbSession().SetConnectionParams(TAdoConnectParams());
   }
@@ -227,6 +232,7 @@ protected:
   TManagementDataModule FModule;
   int FVolume = -1;
   QString FLogs;
+  TPicturesOnTagsOption FTagPictureMode = potUndefined;
 };
 
 TEST_P(TAddFilesEngineTest, ATreeBecomesTracksAlbumsPicturesAndAFailureList)

@@ -1,11 +1,12 @@
 #include "shell/commands/ActionDataModule.h"
-#include "core/windows/FormLook.h"
+#include "ui/forms/FormLook.h"
 #include "shell/ShellServices.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/look/QWJGraphicHelper.h"
 
 #include "ShellFixture.h"
 #include "common/UrlRecorder.h"
+#include "ui/forms/AboutFormTesting.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -40,7 +41,7 @@ protected:
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &FUrls, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &FUrls, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &FUrls, "Open");
-    TAboutForm::SetShowHook([](TAboutForm *f) {
+    SetAboutFormShowHook([](TAboutForm *f) {
       ++gAboutShown;
       EXPECT_FALSE(f->VersionLabel()->text().isEmpty());
     });
@@ -49,7 +50,7 @@ protected:
   void TearDown() override
   {
     ApplicationEventManager().UnregisterListener(FEvents.ListenerUniqueID());
-    TAboutForm::SetShowHook(nullptr);
+    SetAboutFormShowHook(nullptr);
     for (const char *s : {"http", "https", "mailto"})
       QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
     ShellTest::TearDown();
@@ -233,7 +234,6 @@ TEST_F(ActionListTest, CoreWindowsTakeTheToolWindowLook)
   EXPECT_EQ(plain.palette().color(QPalette::Window), ToQColor(0xF0F0F0));
   SetFormLookHandler({});
   SetDatabaseUserInterface(nullptr);
-  TRegTavrin::SetErrorBoxHandler({});
 }
 
 TEST_F(ActionListTest, AMenuWithoutItemsSaysSoInADisabledItemUntilItHasOne)

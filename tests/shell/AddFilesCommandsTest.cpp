@@ -17,6 +17,7 @@
 
 #include "ShellFixture.h"
 #include "common/AudioFixtures.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QApplication>
 #include <QDir>

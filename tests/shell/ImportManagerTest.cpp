@@ -7,6 +7,7 @@
 #include "shell/library/VolumePicker.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,9 @@
 #include "platform_ado/AdoTestEngines.h"
 
 #include "ShellFixture.h"
+#include "ui/forms/MessageBoxesTesting.h"
+#include "shell/commands/PartyModePasswordFormTesting.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -206,7 +209,7 @@ TEST_F(MainFormTest, PartyModeRefusesClose)
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
   TTavrinSession::GetInstance()->SetPartyModeActive(true);
   int asked = 0;
-  TPartyModePasswordForm::SetExecHook([&](TPartyModePasswordForm *) {
+  SetPartyModePasswordExecHook([&](TPartyModePasswordForm *) {
     ++asked;
     return int(QDialog::Rejected);
   });
@@ -214,7 +217,7 @@ TEST_F(MainFormTest, PartyModeRefusesClose)
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(Messages.isEmpty()) << "no question before the guard";
   EXPECT_TRUE(form->PendingJobTimer().isActive());
-  TPartyModePasswordForm::SetExecHook({});
+  SetPartyModePasswordExecHook({});
   TTavrinSession::GetInstance()->SetPartyModeActive(false);
 }
 
@@ -306,7 +309,7 @@ TEST(MainFormSignalChild, RunUntilTerminated)
     GTEST_SKIP() << "run as a child process by MainFormTest.TerminationSavesWithoutQuestions";
   for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
     qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
-  TPasswordProtection::SetSecretServiceAllowed(false);
+  SetSecretServiceAllowed(false);
   TRegistryHives::Instance().Reload();
   ShellTest::Start();
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrNo, false}; });
@@ -402,7 +405,7 @@ TEST(MainFormNoDatabaseChild, Start)
     GTEST_SKIP() << "run as a child process by MainFormTest.NoDatabaseEndsWithExitCode1";
   for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
     qputenv(var, QFile::encodeName(dir + QLatin1Char('/') + QLatin1String(var)));
-  TPasswordProtection::SetSecretServiceAllowed(false);
+  SetSecretServiceAllowed(false);
   TRegistryHives::Instance().Reload();
   ShellTest::Start();
   QString data = DatabaseSettings().TavrinDataPath();
@@ -442,7 +445,7 @@ TEST_F(MainFormTest, SessionEndSavesWithoutQuestionsGuardOrPendingJobs)
   form->Hooks.PendingTagJobCount = [] { return 3; };
   form->Hooks.ApplyAllPendingJobs = [&] { ++applied; };
   TTavrinSession::GetInstance()->SetPartyModeActive(true);
-  TPartyModePasswordForm::SetExecHook([&](TPartyModePasswordForm *) {
+  SetPartyModePasswordExecHook([&](TPartyModePasswordForm *) {
     ++asked;
     return int(QDialog::Rejected);
   });
@@ -455,7 +458,7 @@ TEST_F(MainFormTest, SessionEndSavesWithoutQuestionsGuardOrPendingJobs)
   EXPECT_TRUE(form->FormCloseCalled());
   EXPECT_TRUE(form->close()) << "the window then closes without asking again";
   EXPECT_EQ(asked, 0);
-  TPartyModePasswordForm::SetExecHook({});
+  SetPartyModePasswordExecHook({});
   TTavrinSession::GetInstance()->SetPartyModeActive(false);
 }
 

@@ -2,6 +2,7 @@
 #include "shell/commands/PartyModePasswordForm.h"
 
 #include "ShellFixture.h"
+#include "shell/commands/PartyModePasswordFormTesting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,14 +21,14 @@ protected:
   {
     ShellTest::SetUp();
     FModule = std::make_unique<TActionDataModule>(nullptr);
-    TPartyModePasswordForm::SetExecHook([this](TPartyModePasswordForm *f) {
+    SetPartyModePasswordExecHook([this](TPartyModePasswordForm *f) {
       ++Asked;
       return Dialog ? Dialog(f) : int(QDialog::Rejected);
     });
   }
   void TearDown() override
   {
-    TPartyModePasswordForm::SetExecHook({});
+    SetPartyModePasswordExecHook({});
     FModule.reset();
     ShellTest::TearDown();
   }

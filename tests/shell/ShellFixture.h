@@ -17,6 +17,8 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include "common/TestSupport.h"
+#include "ui/forms/MessageBoxesTesting.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ protected:
     FDir = MakeTempDir();
     for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVRIN_MACHINE_DIR"})
       qputenv(var, QFile::encodeName(FDir + QLatin1Char('/') + QLatin1String(var)));
-    TPasswordProtection::SetSecretServiceAllowed(false);
+    SetSecretServiceAllowed(false);
     TRegistryHives::Instance().Reload();
     Start();
     SetMessageInterceptor([this](const TMessageRequest &r) {

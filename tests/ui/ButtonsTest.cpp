@@ -4,6 +4,7 @@
 #include "ui/controls/QWJGraphicCheckbox.h"
 #include "ui/controls/QWJTaskButton.h"
 #include "ui/look/QWJGraphicHelper.h"
+#include "ui/look/QWJGraphicHelperTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +303,7 @@ TEST(BitBtn, DropDownArrowAndBothLooks)
 {
   QMenu menu;
   for (bool themed : {true, false}) {
-    TQWJGraphicHelper::SetThemesEnabledForTests(themed);
+    SetGraphicThemesEnabled(themed);
     TQWJBitBtn b;
     b.resize(80, 25);
     const QImage plain = b.Render();
@@ -318,7 +319,7 @@ TEST(BitBtn, DropDownArrowAndBothLooks)
     EXPECT_NE(img.pixelColor(x0 - 1, y0 + 1), arrow) << themed;
     EXPECT_NE(plain.pixelColor(x0, y0), arrow) << themed;
   }
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
 }
 
 TEST(TaskButton, ClickWithAndWithoutAction)

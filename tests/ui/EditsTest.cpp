@@ -4,6 +4,7 @@
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/controls/QWJURLLabel.h"
 #include "ui/look/QWJGraphicHelper.h"
+#include "ui/look/QWJGraphicHelperTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -234,12 +235,12 @@ TEST(SpinEdit, ArrowLooksWithAndWithoutThemes)
 {
   TQWJSpinEditXP s;
   TTimerSpeedButton *up = s.SpinButton()->UpButton();
-  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  SetGraphicThemesEnabled(false);
   const QImage classic = up->Render();
   // The glyph's apex pixel (our own picture, dark grey) sits in the arrow's middle.
   const QImage &glyph = up->Glyph;
   const QPoint origin((up->width() - glyph.width()) / 2, (up->height() - glyph.height()) / 2);
   EXPECT_EQ(classic.pixelColor(origin + QPoint(3, 1)), glyph.pixelColor(3, 1));
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
   EXPECT_NE(up->Render(), classic);
 }

@@ -2,6 +2,7 @@
 #include "ui/controls/MarqueeBar.h"
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/look/VistaListviewPainter.h"
+#include "ui/look/QWJGraphicHelperTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -257,12 +258,12 @@ TEST(HeaderPainter, SortedColumnAndSeparator)
 
 TEST(MarqueeBar, GeometryOfTheSegments)
 {
-  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  SetGraphicThemesEnabled(false);
   TMarqueeBar classic;
   EXPECT_EQ(classic.SegmentSize(), QSize(8, 13));
   EXPECT_EQ(classic.Steps(), 14);
   EXPECT_EQ(classic.width(), 144);
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
   TMarqueeBar themed;
   EXPECT_EQ(themed.SegmentSize(), QSize(6, 11));
   classic.SetAnimationSpeed(-100);
@@ -272,7 +273,7 @@ TEST(MarqueeBar, GeometryOfTheSegments)
 
 TEST(MarqueeBar, StoppingClearsTheBarAtOnce)
 {
-  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  SetGraphicThemesEnabled(false);
   TMarqueeBar bar;
   bar.SetBackColor(0xFFFFFF);
   bar.SetBarColor(0x0000FF);
@@ -287,7 +288,7 @@ TEST(MarqueeBar, StoppingClearsTheBarAtOnce)
   for (int i = 0; i < 14 + 8; ++i)
     bar.Tick();
   EXPECT_EQ(bar.CurrentStep(), 0) << "the train has left the bar";
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
 }
 
 TEST(MarqueeBar, PureColoursSoftenInTheThemedLook)

@@ -5,13 +5,14 @@
 #include "foundation/Errors.h"
 #include "foundation/Journal.h"
 #include "core/settings/PasswordProtection.h"
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "ui/forms/StartupErrorForm.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
 #include "platform/registry/RegistryHives.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
       QDir().mkpath(folder);
       qputenv(var, QFile::encodeName(folder));
     }
-    TPasswordProtection::SetSecretServiceAllowed(false);
+    SetSecretServiceAllowed(false);
     TRegistryHives::Instance().Reload();
     CreateGlo();
     Posts = dir + QStringLiteral("/posts.jsonl");

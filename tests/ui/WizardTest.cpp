@@ -9,6 +9,7 @@
 
 #include "FreshSettings.h"
 #include "common/TestSupport.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <gtest/gtest.h>
 

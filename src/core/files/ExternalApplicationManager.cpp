@@ -48,7 +48,7 @@ QStringList TExternalApplicationItem::BuildArguments(const QMap<QString, QString
 TExternalApplicationManager &TExternalApplicationManager::GetInstance()
 {
   static TExternalApplicationManager instance;
-  if (instance.FFileName.isEmpty() && Glo())
+  if (instance.FFileName.isEmpty())
     instance.FFileName = QDir(Glo()->GetDataFolder()).filePath(QStringLiteral("extapps.xml"));
   return instance;
 }

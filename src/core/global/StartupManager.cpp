@@ -8,7 +8,7 @@
 #include "core/helpers/LabelingFiles.h"
 #include "core/translation/LanguageManager.h"
 #include "core/settings/RegTavrin.h"
-#include "core/windows/SplashForm.h"
+#include "core/global/CoreWindows.h"
 #include "core/global/Z9Global.h"
 #include "platform/fileio/FileReplacer.h"
 
@@ -293,7 +293,7 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
   // However start-up ends (a box that stops it, an exception, the main window's loop), the splash goes with it.
   struct TSplashEnd
   {
-    ~TSplashEnd() { FreeSplash(); }
+    ~TSplashEnd() { CoreWindows().FreeSplash(); }
   } splashEnd;
   const QScreen *screen = QGuiApplication::primaryScreen();
   AddToLog(QStringLiteral("PPI: ") + QString::number(screen ? qRound(screen->logicalDotsPerInch()) : 96));
@@ -339,9 +339,8 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
   AddToLog(QStringLiteral("TFileVerifier.VerifyRegistry"));
 
   try {
-    CreateSplash();
+    CoreWindows().ShowSplash();
     AddToLog(QStringLiteral("Splash created"), elInfo, true);
-    Splash()->Execute();
     AddToLog(QStringLiteral("Splash show"));
     AddToLog(QStringLiteral("Splash fadein"), elInfo, true);
   } catch (const Exception &e) {
@@ -352,7 +351,7 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
   QString problem;
   if (!TFileVerifier::VerifyFiles(languageFile, problem)) {
     AddToLog(QStringLiteral("Except.VerifyFiles: ") + problem, elInfo, true);
-    FreeSplash();
+    CoreWindows().FreeSplash();
     Box(problem);
     return TStartupResult::srStopped;
   }
@@ -429,7 +428,7 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
   AddToLog(QStringLiteral("Init instance"), elBegin);
   DoInitInstance();
   // Start-up ends here: the main window takes the splash's place.
-  FreeSplash();
+  CoreWindows().FreeSplash();
   if (QWidget *form = g.Owner())
     form->show();
   AddToLog(QStringLiteral("Before Application.Run"));

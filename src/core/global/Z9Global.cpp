@@ -7,7 +7,7 @@
 #include "foundation/QWJXMLHelper.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "foundation/SmallRoutines.h"
-#include "core/windows/SplashForm.h"
+#include "core/global/CoreWindows.h"
 #include "core/global/Z9DataTypes.h"
 
 #include <QAction>
@@ -296,12 +296,12 @@ void TZ9Global::SetStatusbarButton(QWidget *v) { FStatusbarButton = v; }
 QAction *TZ9Global::DockInRSBRef() const { return FDockInRSBRef; }
 QAction *TZ9Global::DockInMFRef() const { return FDockInMFRef; }
 
-bool TZ9Global::SplashExists() const { return Splash() != nullptr; }
+bool TZ9Global::SplashExists() const { return CoreWindows().SplashExists(); }
 
 void TZ9Global::UpdateSplashText(const QString &AText)
 {
-  if (TSplashForm *splash = Splash()) {
-    splash->SetStatusText(AText);
+  if (CoreWindows().SplashExists()) {
+    CoreWindows().SetSplashText(AText);
     return;
   }
   UpdateStatusBar(QStringLiteral("Database Upgrade: ") + AText, 2, -1);

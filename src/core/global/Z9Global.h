@@ -103,7 +103,8 @@ public:
   void SetNoRefreshWhenInAlbumBrowser(bool v) { FNoRefreshWhenInAlbumBrowser = v; }
   bool MDACNotOK() const { return FMDACNotOK; }
   void SetMDACNotOK(bool v) { FMDACNotOK = v; }
-  // Translated placeholders for empty values, filled by InitializeDB.
+  // Translated placeholders for empty values, filled by InitializeDB; before it they are empty and
+  // VariousArtists is the untranslated name.
   QString EmptyAlbum() const { return FEmptyAlbum; }
   QString EmptyArtist() const { return FEmptyArtist; }
   QString EmptyGenre() const { return FEmptyGenre; }
@@ -263,7 +264,9 @@ private:
   std::unique_ptr<TRegTavrin> FReg;
   QString FTempPath;
   QString FActiveFile;
-  QString FEmptyAlbum, FEmptyArtist, FEmptyGenre, FVariousArtists, FEmptyMood, FEmptySituation;
+  QString FEmptyAlbum, FEmptyArtist, FEmptyGenre, FEmptyMood, FEmptySituation;
+  // The untranslated name until InitializeDB sets the translated one.
+  QString FVariousArtists = QStringLiteral("Various Artists");
   QString FLanguageFile;
   QPointer<QWidget> FOwner;
   TIntegerList FAlbumRefreshIDList;

@@ -3,7 +3,7 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
-#include "core/windows/ReportBoxes.h"
+#include "core/global/CoreWindows.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
@@ -49,12 +49,12 @@ QString Failed(const QString &ASource, const QString &ATarget, const char *ASite
   AddToLog(QString::fromLatin1(ASite), elInfo, true);
   TTavrinSession *session = TTavrinSession::GetInstance();
   if (!session->NoErrorDialogs() && qobject_cast<QApplication *>(QCoreApplication::instance())) {
-    const TZ9Global *g = Glo();
-    QString text = g && g->TM() ? g->TM()->MiscString(564) : QString();
+    QString text = Glo()->TM()->MiscString(564);
     text = text.contains(QLatin1String("%s")) ? FillTemplate(text, {ATarget})
                                                 : QStringLiteral("The picture could not be placed as %1").arg(ATarget);
     // Workers place pictures too: the box is shown by the main thread, never waited for.
-    QMetaObject::invokeMethod(qApp, [text] { ShowReportAnswer(nullptr, text, true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [text] { CoreWindows().ShowReportAnswer(nullptr, text, true); }, Qt::QueuedConnection);
   }
   AError = true;
   return ASource;
@@ -86,7 +86,7 @@ QString SafeComponent(QString stem, const QString &AExtension)
 QString TPictureManager::ArtistPictureName(const QString &AArtist, const QString &AExtension)
 {
   QString stem = AArtist;
-  if (stem.isEmpty() && Glo())
+  if (stem.isEmpty())
     stem = Glo()->EmptyArtist();
   return SafeComponent(stem, AExtension);
 }
@@ -96,9 +96,9 @@ QString TPictureManager::AlbumPictureName(const QString &AArtist, const QString 
   if (TTavrinSession::GetInstance()->RenameAlbumPicturesToFolder())
     return SafeComponent(QStringLiteral("folder"), AExtension);
   QString artist = AArtist, album = AAlbum;
-  if (artist.isEmpty() && Glo())
+  if (artist.isEmpty())
     artist = Glo()->EmptyArtist();
-  if (album.isEmpty() && Glo())
+  if (album.isEmpty())
     album = Glo()->EmptyAlbum();
   return SafeComponent(artist + QStringLiteral(" - ") + album, AExtension);
 }

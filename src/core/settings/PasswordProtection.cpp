@@ -1,4 +1,5 @@
 #include "core/settings/PasswordProtection.h"
+#include "core/settings/PasswordProtectionTesting.h"
 
 #include "foundation/Errors.h"
 #include "platform/fileio/FileReplacer.h"
@@ -185,7 +186,7 @@ bool TPasswordProtection::SecretServiceAvailable()
   return state == 1;
 }
 
-void TPasswordProtection::SetSecretServiceAllowed(bool allowed)
+void SetSecretServiceAllowed(bool allowed)
 {
   SecretServiceAllowed = allowed;
 }

@@ -33,9 +33,9 @@ public:
   static QString EncryptDecryptPassword(const QString &password);
   static QString EncryptDecryptPasswordEx(const QString &password, bool encode);
 
-  // Whether the Secret Service is used (tested once per process). Tests may switch it off.
+  // Whether the Secret Service is used (tested once per process). Tests may switch it off
+  // (PasswordProtectionTesting.h).
   static bool SecretServiceAvailable();
-  static void SetSecretServiceAllowed(bool allowed);
   // The file of the per-user key of the encrypted form.
   static QString KeyFilePath();
 };

@@ -1,5 +1,6 @@
 #include "core/settings/RegTavrin.h"
 #include "foundation/UserFolders.h"
+#include "core/global/CoreWindows.h"
 
 #include "core/settings/PasswordProtection.h"
 
@@ -19,9 +20,6 @@ QString TRegTavrin::ProductKey()
 }
 
 namespace {
-
-std::mutex ErrorBoxMutex;
-std::function<void(const QString &)> ErrorBoxHandler;
 
 // One reader and writer per type of the catalogue.
 template <class Ty> struct SettingIO;
@@ -589,23 +587,6 @@ void TRegTavrin::EnsureDataFiles()
   }
 }
 
-void TRegTavrin::ErrorBox(const QString &text)
-{
-  std::function<void(const QString &)> handler;
-  {
-    std::lock_guard l(ErrorBoxMutex);
-    handler = ErrorBoxHandler;
-  }
-  if (handler)
-    handler(text);
-  else
-    qWarning("%s", qUtf8Printable(text));
-}
-
-void TRegTavrin::SetErrorBoxHandler(std::function<void(const QString &)> handler)
-{
-  std::lock_guard l(ErrorBoxMutex);
-  ErrorBoxHandler = std::move(handler);
-}
+void TRegTavrin::ErrorBox(const QString &text) { CoreWindows().ShowErrorBox(text); }
 
 } // namespace tavrin

@@ -194,10 +194,9 @@ public:
   static QString TrimDir(const QString &dir);
   static QString getStrValue(int number, const QStringList &lines);
 
-  // Where error boxes of the store and the account copy go: a message box once the user interface installs
-  // one, qWarning until then.
+  // Where error boxes of the store and the account copy go: CoreWindows().ShowErrorBox, a message box once the
+  // program registers its windows, qWarning until then.
   static void ErrorBox(const QString &text);
-  static void SetErrorBoxHandler(std::function<void(const QString &)> handler);
 
 private:
   template <class F> auto Guarded(const QString &key, F &&read, decltype(read()) def) -> decltype(read());

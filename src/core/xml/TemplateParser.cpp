@@ -120,10 +120,10 @@ QString TTemplateParser::KindFolder(TTemplateType type, const QString &callerFol
   Locations &l = TheLocations();
   QMutexLocker guard(&l.Lock);
   QString base;
-  // Locations set explicitly win; otherwise the global object's, once it exists.
+  // Locations set explicitly win; otherwise the global object's.
   switch (k.Base) {
   case TTemplateBase::None: return QString();
-  case TTemplateBase::TemplateRoot: base = !l.TemplateRoot.isEmpty() ? l.TemplateRoot : Glo() ? Glo()->GetTemplateRoot() : QString(); break;
+  case TTemplateBase::TemplateRoot: base = !l.TemplateRoot.isEmpty() ? l.TemplateRoot : Glo()->GetTemplateRoot(); break;
   case TTemplateBase::ProgramFolder:
     base = !l.ProgramFolder.isEmpty() ? l.ProgramFolder : TZ9Global::GetProgramFolder();
     break;

@@ -22,7 +22,7 @@ const char *const kAlbumColumns =
 QString DisplayedAlbumArtist(const QString &AArtist)
 {
   if (AArtist.isEmpty())
-    return Glo() ? Glo()->EmptyArtist() : QString();
+    return Glo()->EmptyArtist();
   return AArtist.left(1).toUpper() + AArtist.mid(1);
 }
 

@@ -113,7 +113,7 @@ void TContentCacheManager::LoadFromFile(const QString &AFilename)
 
 void TContentCacheManager::SaveToFile(const QString &AFilename)
 {
-  const QString file = AFilename.isEmpty() && Glo() ? Glo()->GetContentManagerFile() : AFilename;
+  const QString file = AFilename.isEmpty() ? Glo()->GetContentManagerFile() : AFilename;
   if (file.isEmpty())
     return;
   QString text;

@@ -128,7 +128,7 @@ const char *const kIntegerFields[] = {"cn_recyear", "cn_track",     "cn_bitrate"
 
 int CompareNames(const QString &a, const QString &b)
 {
-  return Glo() ? Glo()->CompStr(a, b) : QString::localeAwareCompare(a, b);
+  return Glo()->CompStr(a, b);
 }
 
 } // namespace

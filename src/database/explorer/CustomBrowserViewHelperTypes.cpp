@@ -201,8 +201,7 @@ TExplorerContext TExplorerContext::FromSession(TAdoConnection *connection, const
     c.DateDiff = s->DateDiff();
     c.CustomFieldNames = {s->CustField1(), s->CustField2(), s->CustField3(), s->CustField4(), s->CustField5()};
   }
-  if (Glo())
-    c.VariousArtists = Glo()->VariousArtists();
+  c.VariousArtists = Glo()->VariousArtists();
   return c;
 }
 

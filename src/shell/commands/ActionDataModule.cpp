@@ -1,4 +1,5 @@
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/BugReportCommand.h"
 
 #include "core/settings/RegTavrin.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -25,10 +26,10 @@ namespace {
 
 TActionDataModule *gInstance = nullptr;
 
-std::function<void()> &BugReportHandler()
+std::unique_ptr<TBugReportCommand> &BugReportCommandSlot()
 {
-  static std::function<void()> handler;
-  return handler;
+  static std::unique_ptr<TBugReportCommand> slot = std::make_unique<TBugReportCommand>();
+  return slot;
 }
 
 const QHash<QString, QString> &Hints()
@@ -108,7 +109,13 @@ const std::vector<TActionRow> &TActionDataModule::Table()
 
 TActionDataModule *TActionDataModule::Instance() { return gInstance; }
 void TActionDataModule::SetInstance(TActionDataModule *AModule) { gInstance = AModule; }
-void TActionDataModule::SetBugReportHandler(std::function<void()> AHandler) { BugReportHandler() = std::move(AHandler); }
+
+TBugReportCommand &BugReportCommand() { return *BugReportCommandSlot(); }
+
+void SetBugReportCommand(std::unique_ptr<TBugReportCommand> ACommand)
+{
+  BugReportCommandSlot() = ACommand ? std::move(ACommand) : std::make_unique<TBugReportCommand>();
+}
 
 TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(AOwner)
 {
@@ -179,7 +186,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
   TTavrinSession::GetInstance()->SetMIBAlbumID(-1);
   TranslateComponents(this);
   ActiveSettingsPage = 0;
-  if (Glo() && Glo()->Reg()->UseOldShortCuts()) {
+  if (Glo()->Reg()->UseOldShortCuts()) {
     TagEditorAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     FileListTaggerAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_E));
   }
@@ -294,8 +301,8 @@ void TActionDataModule::actAboutExecute() { TAboutForm::ShowAbout(); }
 
 void TActionDataModule::ReportABugActionExecute()
 {
-  if (BugReportHandler())
-    BugReportHandler()();
+  if (BugReportCommand().Available())
+    BugReportCommand().Submit();
   else
     ShowNotAvailable(ReportABugAction);
 }

@@ -98,9 +98,8 @@ public:
   int CorrectActionImageIndex(const QAction *AAction, const QAction *AAddPictureAction,
                               const QAction *ADownloadAction) const;
 
-  // What the program's other parts plug in: closing the main window, the problem report.
+  // What the main window plugs in: closing it.
   void SetCloseMainWindow(std::function<void()> AClose) { FCloseMainWindow = std::move(AClose); }
-  static void SetBugReportHandler(std::function<void()> AHandler);
 
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);

@@ -36,8 +36,7 @@ QString Num(int AValue) { return QString::number(AValue); }
 
 void AddLog(const QString &AText)
 {
-  if (TZ9Global *g = Glo())
-    g->AddToLog(AText, true);
+  Glo()->AddToLog(AText, true);
 }
 
 TTavrinSession &TheSession() { return *TTavrinSession::GetInstance(); }

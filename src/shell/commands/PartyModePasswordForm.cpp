@@ -1,4 +1,5 @@
 #include "shell/commands/PartyModePasswordForm.h"
+#include "shell/commands/PartyModePasswordFormTesting.h"
 
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
@@ -79,7 +80,7 @@ QString TPartyModePassword::StoredHash(TRegTavrin &AReg)
   return hash;
 }
 
-void TPartyModePasswordForm::SetExecHook(std::function<int(TPartyModePasswordForm *)> AHook)
+void SetPartyModePasswordExecHook(std::function<int(TPartyModePasswordForm *)> AHook)
 {
   ExecHook() = std::move(AHook);
 }
@@ -108,13 +109,7 @@ TPartyModePasswordForm::TPartyModePasswordForm(QWidget *owner)
   ButtonBar()->addWidget(FOKButton);
   ButtonBar()->addWidget(FCancelButton);
   setFixedSize(380, 170);
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
-  if (reg) {
-    FHash = TPartyModePassword::StoredHash(*reg);
-  } else {
-    TRegTavrin own;
-    FHash = TPartyModePassword::StoredHash(own);
-  }
+  FHash = TPartyModePassword::StoredHash(*Glo()->Reg());
   // Each key press restarts the pause; the check itself runs on a worker (Argon2 takes a while).
   FPause.setSingleShot(true);
   FPause.setInterval(250);

@@ -38,8 +38,6 @@ public:
 
   // True when the user entered the right password and confirmed.
   static bool UnlockPartyMode();
-  // Tests answer the modal run: they get the window and return its modal result.
-  static void SetExecHook(std::function<int(TPartyModePasswordForm *)> AHook);
 
   void PasswordEditChange();
   QLineEdit *PasswordEdit() const { return FPasswordEdit; }

@@ -51,7 +51,7 @@ TAddToDBProgressForm::TAddToDBProgressForm(QWidget *owner)
   }
   TQWJStyleManager::GetInstance()->ApplyStyleToControls(this, hhLeaveAsIs);
   setFixedSize(470, 330);
-  if (QWidget *main = Glo() ? Glo()->Owner() : nullptr)
+  if (QWidget *main = Glo()->Owner())
     move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 

@@ -47,7 +47,7 @@ std::function<void(int)> &SyncShowSettingsHook()
 
 QString Text(QString (TTavrinTranslationEngine::*AGetter)(int) const, int ANumber, const char *AFallback)
 {
-  const QString text = Glo() && Glo()->TM() ? (Glo()->TM()->*AGetter)(ANumber) : QString();
+  const QString text = (Glo()->TM()->*AGetter)(ANumber);
   return text.isEmpty() ? QString::fromLatin1(AFallback) : text;
 }
 

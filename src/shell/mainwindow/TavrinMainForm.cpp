@@ -300,12 +300,10 @@ TTavrinMainForm::~TTavrinMainForm()
   FBackgroundCache.reset();  // stops a running thread and waits for it
   TSessionEnd::Uninstall();
   qApp->removeEventFilter(this);
-  if (Glo()) {
-    try {
-      Reg().SetPREFS_QBMode(int(FContextBrowseMode));
-    } catch (const std::exception &) {
-      // closing goes on; the mode is only remembered for the next start
-    }
+  try {
+    Reg().SetPREFS_QBMode(int(FContextBrowseMode));
+  } catch (const std::exception &) {
+    // closing goes on; the mode is only remembered for the next start
   }
   TNewProgressForm::DeleteProgress();
   TVoidProgressForm::DeleteProgress();
@@ -319,16 +317,16 @@ TTavrinMainForm::~TTavrinMainForm()
   delete FBrowserView;
   FBrowserView = nullptr;
   Log(QStringLiteral("Before Cleaned up temporary files"));
-  if (Glo() && Reg().PREFS_CleanTempFiles())
+  if (Reg().PREFS_CleanTempFiles())
     Glo()->CleanupTemporaryFiles();
   Log(QStringLiteral("Cleaned up temporary files"));
   if (TActionDataModule::Instance() == FActionDataModule.get())
     TActionDataModule::SetInstance(nullptr);
   FActionDataModule.reset();
   Log(QStringLiteral("ActionDataModule Destroy"));
-  if (Glo() && Glo()->StatusBarRef() == FMainStatusBar)
+  if (Glo()->StatusBarRef() == FMainStatusBar)
     Glo()->SetStatusBarRef(nullptr);
-  if (Glo() && Glo()->Owner() == this)
+  if (Glo()->Owner() == this)
     Glo()->SetOwner(nullptr);
   TResourceDataModule::SetInstance(nullptr);
   FResourceDataModule.reset();

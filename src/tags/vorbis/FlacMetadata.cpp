@@ -84,6 +84,7 @@ bool TFlacMetadata::Load(QIODevice &stream, qint64 offset)
           try {
             extent = CommentExtent(r, block.DataPos);
           } catch (const ETagFormat &) {
+            // The comments do not parse past the header's length: that length stands (extent stays -1).
           }
           if (extent > block.Length && FrameAt(r, block.DataPos + extent))
             block.Length = extent;

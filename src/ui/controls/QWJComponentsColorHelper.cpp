@@ -12,10 +12,7 @@ namespace qwjcomponentscolorhelper {
 
 template <typename F> TColor ReadSetting(F read)
 {
-  if (TZ9Global *g = Glo())
-    return read(*g->Reg()) & 0xFFFFFF;
-  TRegTavrin reg;
-  return read(reg) & 0xFFFFFF;
+  return read(*Glo()->Reg()) & 0xFFFFFF;
 }
 
 } // namespace qwjcomponentscolorhelper

@@ -1,4 +1,5 @@
 #include "ui/forms/AboutForm.h"
+#include "ui/forms/AboutFormTesting.h"
 
 #include "foundation/SmallRoutines.h"
 #include "ui/forms/MessageBoxes.h"
@@ -28,7 +29,7 @@ QString TAboutForm::CreditsHtml()
 }
 
 TAboutForm *TAboutForm::Instance() { return gAbout; }
-void TAboutForm::SetShowHook(void (*AHook)(TAboutForm *)) { gShowHook = AHook; }
+void SetAboutFormShowHook(void (*AHook)(TAboutForm *)) { gShowHook = AHook; }
 
 TAboutForm::TAboutForm(QWidget *owner) : QDialog(owner)
 {

@@ -18,8 +18,6 @@ public:
   static void ShowAbout();
   // The open window, or nothing.
   static TAboutForm *Instance();
-  // A hook that tests use to look at the window while it is modal; called right before it shows.
-  static void SetShowHook(void (*AHook)(TAboutForm *));
 
   QLabel *VersionLabel() const { return FVersionLabel; }
   QTextBrowser *EmbeddedWB() const { return FBrowser; }

@@ -2,7 +2,7 @@
 #include "foundation/Journal.h"
 
 #include "core/settings/DumpRegistry.h"
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
 

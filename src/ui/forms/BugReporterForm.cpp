@@ -2,10 +2,10 @@
 
 #include "core/settings/DumpRegistry.h"
 #include "foundation/Journal.h"
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
-#include "core/windows/ReportBoxes.h"
+#include "ui/forms/ReportBoxes.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
 

@@ -1,4 +1,5 @@
 #include "ui/forms/InformationResultForm.h"
+#include "ui/forms/InformationResultFormTesting.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/fileio/FileReplacer.h"
@@ -34,7 +35,7 @@ QWidget *NumberPanel(QWidget *parent, const QStringList &captions, QList<QLabel 
 int PictureOf(TInformationResultType t) { return t == irtWarning ? 325 : t == irtError ? 326 : 324; }
 } // namespace
 
-void TInformationResultForm::SetShowHook(void (*AHook)(TInformationResultForm *)) { gResultShowHook = AHook; }
+void SetInformationResultShowHook(void (*AHook)(TInformationResultForm *)) { gResultShowHook = AHook; }
 
 TInformationResultForm::TInformationResultForm(QWidget *owner)
     : TUIBaseForm(owner, QStringLiteral("InformationResultForm"))

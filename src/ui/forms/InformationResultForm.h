@@ -38,8 +38,6 @@ public:
 
   static void DisplayMTPResult(const QList<TInformationItem> &AList, const TInformationSummary &ASummary);
   static void DisplayCopyResult(const QList<TInformationItem> &AList, const TInformationSummaryCopy &ASummary);
-  // Tests look at the window instead of its modal run.
-  static void SetShowHook(void (*AHook)(TInformationResultForm *));
 
   void FillMTP(const QList<TInformationItem> &AList, const TInformationSummary &ASummary);
   void FillCopy(const QList<TInformationItem> &AList, const TInformationSummaryCopy &ASummary);

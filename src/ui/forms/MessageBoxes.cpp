@@ -1,4 +1,5 @@
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include "base/Exception.h"
 #include "core/settings/RegTavrin.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every message box of the user-interface code goes through here: the box itself, its translation and the
-// don't-show-again answers. Tests install an interceptor that answers in place of the user.
+// don't-show-again answers. Tests answer in place of the user (MessageBoxesTesting.h).
 
 #include <QMessageBox>
 #include <QString>
@@ -33,8 +33,6 @@ struct TMessageAnswer
   bool Checked = false;
 };
 
-using TMessageInterceptor = std::function<TMessageAnswer(const TMessageRequest &)>;
-void SetMessageInterceptor(TMessageInterceptor AInterceptor);
 
 // A modal box; returns the modal result.
 int ShowMessageBox(const TMessageRequest &ARequest, TMessageAnswer *AAnswer = nullptr);

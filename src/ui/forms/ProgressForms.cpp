@@ -138,7 +138,7 @@ void TProgressHeaderForm::FillByType(TProgressType AType)
   const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
   FHeaderLabel->setText(tm.ProgressString(info.Headline));
   FLongLabel->setText(tm.ProgressString(info.Explanation));
-  QWidget *main = Glo() ? Glo()->Owner() : nullptr;
+  QWidget *main = Glo()->Owner();
   if (TTavrinSession::GetInstance()->MiniMode() || !main) {
     if (const QScreen *s = QGuiApplication::primaryScreen())
       CentreOn(this, s->availableGeometry());

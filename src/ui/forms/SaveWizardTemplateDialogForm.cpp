@@ -1,6 +1,6 @@
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
-#include "core/windows/FormLook.h"
+#include "ui/forms/FormLook.h"
 #include "core/translation/LanguageManager.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/QWJXMLHelper.h"

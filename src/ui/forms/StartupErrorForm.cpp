@@ -1,11 +1,11 @@
 #include "ui/forms/StartupErrorForm.h"
 #include "foundation/Journal.h"
 
-#include "core/windows/FormLook.h"
+#include "ui/forms/FormLook.h"
 #include "core/settings/DumpRegistry.h"
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "core/settings/RegTavrin.h"
-#include "core/windows/ReportBoxes.h"
+#include "ui/forms/ReportBoxes.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
 

@@ -32,10 +32,7 @@ void SetWindowColour(QWidget *w, TColor c)
 
 void RestoreSize(QWidget *w)
 {
-  if (TZ9Global *g = Glo())
-    g->Reg()->SetFormDimensions(w);
-  else
-    TRegTavrin().SetFormDimensions(w);
+  Glo()->Reg()->SetFormDimensions(w);
 }
 
 } // namespace
@@ -150,10 +147,7 @@ void TUIBaseForm::RestoreSavedSize() { RestoreSize(this); }
 TUIBaseForm::~TUIBaseForm()
 {
   try {
-    if (TZ9Global *g = Glo())
-      g->Reg()->StoreFormDimensions(this);
-    else
-      TRegTavrin().StoreFormDimensions(this);
+    Glo()->Reg()->StoreFormDimensions(this);
   } catch (const std::exception &) {
     // A window closes even when its size cannot be stored.
   }

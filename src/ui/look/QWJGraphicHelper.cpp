@@ -543,7 +543,7 @@ bool TQWJGraphicHelper::ThemesEnabled()
   return v < 0 ? true : v != 0;
 }
 
-void TQWJGraphicHelper::SetThemesEnabledForTests(bool AEnabled) { gThemes.store(AEnabled ? 1 : 0); }
+void SetGraphicThemesEnabled(bool AEnabled) { gThemes.store(AEnabled ? 1 : 0); }
 
 void TQWJGraphicHelper::DoDrawSortString(QPainter &ACanvas, const QString &AName, const QString &ASortName,
                                          const QRect &ARect, bool APaintText)

@@ -99,7 +99,6 @@ public:
   static QImage LoadPNGResource(const QString &AName);
   static bool ThemesAvailableOnSystem() { return true; }
   static bool ThemesEnabled();
-  static void SetThemesEnabledForTests(bool AEnabled);
 
   // Album browser names: highlights the sort part of the name.
   static void DoDrawSortString(QPainter &ACanvas, const QString &AName, const QString &ASortName,

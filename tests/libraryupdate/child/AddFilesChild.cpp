@@ -5,6 +5,8 @@
 //   addfiles_child --sqlite FILE | --mysql DATABASE   (server login from TAVRIN_TEST_MYSQL_*)
 //                  --volume ID --list FILE --pictures FILE
 //   addfiles_child --sqlite FILE | --mysql DATABASE --volume ID --sync FOLDER   (missing files' rows removed)
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
@@ -35,11 +37,27 @@ QStringList Lines(const QString &AFile)
   return lines;
 }
 
+// The global object, which the program always has; its settings come from the test's private folders.
+struct TChildGlobal
+{
+  TChildGlobal()
+  {
+    TRegTavrin::EnsureDataFiles();
+    CreateGlo();
+  }
+  ~TChildGlobal()
+  {
+    FreeGlo();
+    TTavrinSession::FreeInstance();
+  }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
   QCoreApplication app(argc, argv);
+  const TChildGlobal global;
   const QStringList args = app.arguments();
   const auto value = [&](const char *AName) {
     const qsizetype at = args.indexOf(QString::fromLatin1(AName));

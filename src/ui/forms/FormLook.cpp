@@ -1,4 +1,4 @@
-#include "core/windows/FormLook.h"
+#include "ui/forms/FormLook.h"
 
 namespace tavrin {
 

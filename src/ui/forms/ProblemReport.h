@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -49,9 +50,20 @@ struct TReportFacts
   static QUrl ServiceUrl();
   // A file name made from the current date and time, characters not allowed in file names replaced by "_".
   static QString TimeStampedName(const QString &pattern);
-  // The database engine's display name, registered by the database layer.
-  static void SetDatabaseTypeProvider(std::function<QString()> provider);
 };
+
+// What the reports take from the layers above the user interface: the database engine's display name. The program
+// registers it at start-up (app/ServiceRegistration.cpp); without it a report names no engine.
+class TReportSources
+{
+public:
+  virtual ~TReportSources() = default;
+  virtual QString DatabaseType() const { return QString(); }
+};
+
+TReportSources &ReportSources();
+// Setting nullptr puts the default back.
+void SetReportSources(std::unique_ptr<TReportSources> sources);
 
 // One form post to the report service. The request runs in the network thread of Qt; the window is told by
 // Finished with the service's answer, or "Unspecified error." when the post failed or took too long.

@@ -1,4 +1,4 @@
-#include "core/windows/ProblemReport.h"
+#include "ui/forms/ProblemReport.h"
 #include "foundation/UserFolders.h"
 
 #include "core/global/ActiveViewQueries.h"
@@ -27,10 +27,10 @@ namespace tavrin {
 
 namespace {
 
-std::function<QString()> &DatabaseTypeProvider()
+std::unique_ptr<TReportSources> &ReportSourcesSlot()
 {
-  static std::function<QString()> provider;
-  return provider;
+  static std::unique_ptr<TReportSources> slot = std::make_unique<TReportSources>();
+  return slot;
 }
 
 // MIME's Base64 form: lines of 76 characters.
@@ -99,14 +99,13 @@ QString TCallstackDump::DumpCallStack(bool ABase64, const Exception &AException)
 QString TReportFacts::ProgramVersion() { return GetAppVersionNumbersText(); }
 QString TReportFacts::OSVersion() { return TQWJClassHelper::GetWindowsVersion(); }
 
-QString TReportFacts::DatabaseType()
-{
-  return DatabaseTypeProvider() ? DatabaseTypeProvider()() : QString();
-}
+QString TReportFacts::DatabaseType() { return ReportSources().DatabaseType(); }
 
-void TReportFacts::SetDatabaseTypeProvider(std::function<QString()> provider)
+TReportSources &ReportSources() { return *ReportSourcesSlot(); }
+
+void SetReportSources(std::unique_ptr<TReportSources> sources)
 {
-  DatabaseTypeProvider() = std::move(provider);
+  ReportSourcesSlot() = sources ? std::move(sources) : std::make_unique<TReportSources>();
 }
 
 QString TReportFacts::ViewName()

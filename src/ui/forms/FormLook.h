@@ -1,7 +1,7 @@
 #pragma once
 
-// The core's own windows (the template dialog and the start-up windows) take the look of the program's tool
-// windows once the user-interface library has registered it; before that they keep Qt's look.
+// The windows not built on the form base (the template dialog and the start-up error window) take the look of the
+// program's tool windows once the shell has registered it (InstallShellServices); before that they keep Qt's look.
 
 #include <functional>
 

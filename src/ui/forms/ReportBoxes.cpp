@@ -1,4 +1,4 @@
-#include "core/windows/ReportBoxes.h"
+#include "ui/forms/ReportBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "core/windows/SplashForm.h"
+#include "ui/forms/SplashForm.h"
 
 #include "foundation/Journal.h"
 #include "core/helpers/QWJClassHelper.h"
