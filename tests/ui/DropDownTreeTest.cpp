@@ -8,6 +8,7 @@
 #include "ui/controls/QWJDropDownTree.h"
 #include "ui/forms/TreeDropDownForm.h"
 #include "ui/look/QWJGraphicHelper.h"
+#include "ui/look/QWJGraphicHelperTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,7 @@ TEST_P(DropDownTreeTest, PaintsTheChosenEntryAndTheOpenStateWithAndWithoutThemes
   const QRect caption(24, 3, FTree->width() - 46, FTree->height() - 6);
   const QRect button(FTree->width() - 19, 2, 17, FTree->height() - 4);
   for (bool themed : {true, false}) {
-    TQWJGraphicHelper::SetThemesEnabledForTests(themed);
+    SetGraphicThemesEnabled(themed);
     const QImage closed = FTree->RenderControl();
     EXPECT_NE(closed.copy(caption), empty.RenderControl().copy(caption)) << "caption drawn, themed " << themed;
     FTree->DropDown();
@@ -249,7 +250,7 @@ TEST_P(DropDownTreeTest, PaintsTheChosenEntryAndTheOpenStateWithAndWithoutThemes
       EXPECT_EQ(closed.pixelColor(c), FTree->palette().color(QPalette::ButtonText));
     }
   }
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DropDownTreeTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

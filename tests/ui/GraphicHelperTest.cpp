@@ -120,11 +120,11 @@ TEST(GraphicHelper, DrawButtonOnlyWithVisualThemes)
     TQWJGraphicHelper::DrawButton(p, r, hover, pushed);
     return img;
   };
-  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  SetGraphicThemesEnabled(false);
   QImage blank(64, 28, QImage::Format_RGB32);
   blank.fill(QColor(1, 2, 3));
   EXPECT_EQ(draw(false, false), blank) << "without themes the caller keeps its own drawing";
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
   const QImage normal = draw(false, false), pushed = draw(false, true);
   EXPECT_NE(normal, blank);
   EXPECT_NE(pushed, normal) << "a pressed button looks pressed";

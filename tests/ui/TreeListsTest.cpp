@@ -3,6 +3,7 @@
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/controls/WindowsXPStaticListView.h"
 #include "ui/look/QWJGraphicHelper.h"
+#include "ui/look/QWJGraphicHelperTesting.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <gtest/gtest.h>
@@ -297,7 +298,7 @@ struct ButtonTree
 
 TEST(VirtualButtonTree, ButtonShowsUnderTheMouseAndClicksOnRelease)
 {
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
   TResourceDataModule resources;
   QImage red(16, 16, QImage::Format_ARGB32_Premultiplied);
   red.fill(Qt::red);
@@ -347,13 +348,13 @@ TEST(VirtualButtonTree, ButtonShowsUnderTheMouseAndClicksOnRelease)
   EXPECT_FALSE(f.tree.ClickedCell().Node.isValid());
 
   // Without visual themes only the picture shows.
-  TQWJGraphicHelper::SetThemesEnabledForTests(false);
+  SetGraphicThemesEnabled(false);
   const QImage away = f.Cell(0);
   QTest::mouseMove(f.tree.viewport(), f.ButtonCentre(0));
   const QImage bare = f.Cell(0);
   EXPECT_EQ(bare.pixelColor(button + QPoint(2, 2)), QColor(Qt::red));
   EXPECT_FALSE(bevelDiffers(bare, away));
-  TQWJGraphicHelper::SetThemesEnabledForTests(true);
+  SetGraphicThemesEnabled(true);
   TResourceDataModule::SetInstance(nullptr);
 
   QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&f.tree);
