@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 using namespace tavrin;
@@ -29,6 +30,26 @@ TEST(IntegerList, EmptyListAnswers)
   EXPECT_THROW(l.Items(-1), EListError);
   l.SetSorted(true);
   EXPECT_EQ(l.IndexOf(7), -1);
+}
+
+// IN lists in pieces: never more than the batch in one, none empty, the numbers as they are.
+TEST(IntegerList, CommaBatches)
+{
+  struct TCase
+  {
+    std::vector<int32_t> Ids;
+    int Batch;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      {{}, 500, {}},
+      {{7}, 500, {QStringLiteral("7")}},
+      {{1, 2, 3, 4}, 2, {QStringLiteral("1,2"), QStringLiteral("3,4")}},
+      {{1, 2, 3, 4, 5}, 2, {QStringLiteral("1,2"), QStringLiteral("3,4"), QStringLiteral("5")}},
+      {{-3, 0, INT32_MAX, INT32_MIN}, 3, {QStringLiteral("-3,0,2147483647"), QStringLiteral("-2147483648")}},
+  };
+  for (const TCase &c : cases)
+    EXPECT_EQ(CommaBatches(c.Ids, c.Batch), c.Expected) << c.Ids.size() << " by " << c.Batch;
 }
 
 TEST(IntegerList, CommaStringAndIndexErrors)
