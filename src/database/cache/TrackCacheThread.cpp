@@ -287,7 +287,9 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   }
 }
 
-void TDataCacheThread::run()
+void TDataCacheThread::run() { Load(); }
+
+void TDataCacheThread::Load()
 {
   try {
     const TTrackPtr parent = FSubtrackMode ? FCache.Find(FParentKey) : nullptr;
@@ -424,10 +426,6 @@ void TDataCacheWaitThread::OnInternalThreadUpdate(int64_t ARows)
     InvokeQueued(FReceiver, [method = FThreadMethod, whole] { method(whole); });
 }
 
-void TDataCacheWaitThread::run()
-{
-  FWorker->start();
-  FWorker->wait();
-}
+void TDataCacheWaitThread::run() { FWorker->Load(); }
 
 } // namespace tavrin
