@@ -5,6 +5,7 @@
 // tests/libraryupdate/make_add_tree.py into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench) and reused.
 // TAVRIN_BENCH_THREADS sets the reader threads (default 4). With TAVRIN_TEST_MYSQL_* set, the job also runs
 // against that MariaDB server.
+#include "BenchClock.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
@@ -144,14 +145,7 @@ void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabase
   }
 }
 
-// The CPU time of the whole process (every thread) in milliseconds; on a shared machine the wall time depends
-// on the neighbours, the CPU time much less.
-double ProcessCpuMs()
-{
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
+using bench::ProcessCpuMs;
 
 void BM_AddFilesSqlite(benchmark::State &state)
 {

@@ -4,6 +4,7 @@
 // The corpus (30,000 small MP3 files, 20 to a folder in 1,500 folders, each tagged by mutagen with tags of its
 // own) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/sync-30000, and added once to a
 // file database beside it by the add-files job; both are reused.
+#include "BenchClock.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
@@ -123,14 +124,7 @@ void PrepareCorpus()
   mark(libraryDone);
 }
 
-// The CPU time of the whole process (every thread) in milliseconds: on a machine shared with other work the
-// wall time of a run depends on the neighbours, its CPU time much less.
-double ProcessCpuMs()
-{
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
+using bench::ProcessCpuMs;
 
 // What any synchronisation must do at least: every folder read, every file looked at once.
 qint64 BareWalk(const QByteArray &AFolder)

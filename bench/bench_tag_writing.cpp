@@ -16,6 +16,7 @@
 //
 // Adding a format: write its case (see kCases below): how its copies are prepared for each way (in place: files
 // with room for the change; rewrite: files without it, or titles that outgrow it), our save and TagLib's.
+#include "BenchClock.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
@@ -450,6 +451,7 @@ void BM_Save(benchmark::State &state, const TCase *ACase, int AWho)
 {
   const std::vector<QString> files = Copies(*ACase);
   qint64 save = 0;
+  const double cpu = bench::ProcessCpuMs();
   for (auto _ : state) {
     for (const QString &file : files) {
       const QString title = Title(save, ACase->Grow);
@@ -466,6 +468,10 @@ void BM_Save(benchmark::State &state, const TCase *ACase, int AWho)
     ++save;
   }
   state.SetItemsProcessed(state.iterations() * qint64(files.size()));
+  // Per save. Both ways of an edit wait for the disc alike (the same writes and syncs), and on a shared machine
+  // those waits vary more than the ways differ: the work of each way is its CPU time.
+  state.counters["process_cpu_ms_per_save"] =
+      (bench::ProcessCpuMs() - cpu) / double(state.iterations() * qint64(files.size()));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "core/events/TavrinEventListener.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 
 #include <QThread>
 

@@ -4,7 +4,7 @@
 // notice before the calculation and one with its result, both queued to the receiver's thread. The run can be
 // paused before its next step, resumed, and ended before its next file; an ended run sends no more notices.
 
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 
 #include <QMetaType>
 #include <QMutex>

@@ -7,7 +7,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 #include "core/global/Z9Global.h"
 #include "database/DatabaseEnvironment.h"
 #include "libraryupdate/ManagementDataModule.h"

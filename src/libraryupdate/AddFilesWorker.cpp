@@ -421,8 +421,10 @@ TAddFilesReadAhead::TAddFilesReadAhead(int ACount, int AThreads, int AWindow, TR
   : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate)),
     FBetween(std::move(ABetween))
 {
-  for (int i = 0; i < std::max(1, AThreads); ++i)
-    FThreads.emplace_back([this] { ReaderLoop(); });
+  for (int i = 0; i < std::max(1, AThreads); ++i) {
+    FThreads.push_back(std::make_unique<TFunctionThread>([this] { ReaderLoop(); }));
+    FThreads.back()->start();
+  }
 }
 
 TAddFilesReadAhead::~TAddFilesReadAhead()
@@ -432,8 +434,8 @@ TAddFilesReadAhead::~TAddFilesReadAhead()
     FStop = true;
   }
   FChanged.notify_all();
-  for (std::thread &t : FThreads)
-    t.join();
+  for (const std::unique_ptr<TFunctionThread> &t : FThreads)
+    t->wait();
   // Pictures read for files that were never written.
   for (const auto &[index, record] : FReady)
     if (!record.TagPicture.isEmpty())
@@ -716,7 +718,7 @@ void TAddFilesWorker::Execute()
   if (!FFoundPictures.isEmpty() && FJob.FAddMode != damCustomCDA && FJob.FAddMode != damCustomItems)
     context.Pictures = FPicturesAhead.get();
   const int threads = FJob.FReaderThreads > 0 ? FJob.FReaderThreads
-                                              : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+                                              : std::clamp(QThread::idealThreadCount(), 1, 8);
   FThreads = threads;
   TAddFilesReadAhead reader(
       n, threads, kReadAhead,
@@ -1269,12 +1271,14 @@ std::map<QString, QByteArray> TAddFilesWorker::ScalePictures(const QStringList &
       jpegs[size_t(i)] = ScalePicture(left[i]);
     }
   };
-  std::vector<std::thread> helpers;
-  for (qsizetype t = 1; t < std::min<qsizetype>(FThreads, left.size()); ++t)
-    helpers.emplace_back(work);
+  std::vector<std::unique_ptr<TFunctionThread>> helpers;
+  for (qsizetype t = 1; t < std::min<qsizetype>(FThreads, left.size()); ++t) {
+    helpers.push_back(std::make_unique<TFunctionThread>(work));
+    helpers.back()->start();
+  }
   work();
-  for (std::thread &t : helpers)
-    t.join();
+  for (const std::unique_ptr<TFunctionThread> &t : helpers)
+    t->wait();
   for (qsizetype i = 0; i < left.size(); ++i)
     if (!jpegs[size_t(i)].isEmpty())
       result.emplace(left[i], std::move(jpegs[size_t(i)]));

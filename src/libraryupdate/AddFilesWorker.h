@@ -5,6 +5,7 @@
 // album pictures chosen and stored, summaries and the artist and genre tables brought up to date.
 
 #include "core/helpers/MultipleArtists.h"
+#include "foundation/WorkerThread.h"
 
 #include <QList>
 #include <QPair>
@@ -16,9 +17,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,8 +77,9 @@ QString FindPictureInRelatedFolders(const QStringList &APictures, const TAddedAl
 
 } // namespace addfiles
 
-// Reads the records of files 0..ACount-1 on several threads, at most AWindow ahead of the one taken last.
-// The readers wait at the job's pause gate before each file and stop when the job is asked to end.
+// Reads the records of files 0..ACount-1 on several workers, at most AWindow ahead of the one taken last.
+// The readers wait at the job's pause gate before each file and stop when the job is asked to end. They hand
+// their records to the job's worker through a guarded queue, not by signals: that worker runs no event loop.
 class TAddFilesReadAhead
 {
 public:
@@ -106,7 +108,7 @@ private:
   int FWanted = 0;
   bool FStop = false;
   std::map<int, TAddFileRecord> FReady;
-  std::vector<std::thread> FThreads;
+  std::vector<std::unique_ptr<TFunctionThread>> FThreads;
 };
 
 // Album pictures scaled ahead on the reading threads. A reader that has read a file asks for the picture that

@@ -9,7 +9,7 @@
 // numbers are checked, a track's folder is absolute without "..", its file name one name. A run that stays
 // silent for a minute is ended. A failed run hands nothing on.
 
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 
 #include <QList>
 #include <QMutex>

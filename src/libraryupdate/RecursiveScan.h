@@ -10,7 +10,7 @@
 
 #include "core/files/FileVolumeList.h"
 #include "platform/ado/AdoTypes.h"
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 
 #include <QObject>
 #include <QSet>

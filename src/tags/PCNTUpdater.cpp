@@ -10,7 +10,7 @@
 namespace tavrin {
 
 TPCNTUpdater::TPCNTUpdater(const QString &AFilename, qint32 ADatabaseID, const QString &, QObject *AParent)
-    : QThread(AParent), FFilename(AFilename), FDatabaseID(ADatabaseID),
+    : TWorkerThread(AParent), FFilename(AFilename), FDatabaseID(ADatabaseID),
       FIgnoreReadOnly(TagSettings::IgnoreReadOnly())
 {
 }

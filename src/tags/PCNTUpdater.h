@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/WorkerThread.h"
+
 #include <QString>
-#include <QThread>
 
 namespace tavrin {
 
@@ -11,15 +12,16 @@ class ITagDetailUpdater;
 // every other tag edit, on the direct path: the loaded file is the master and no cache file is written. The
 // count goes in as stored; a file without a row is not written. The database is read and written on a
 // connection of the writer's own.
-class TPCNTUpdater : public QThread
+class TPCNTUpdater : public TWorkerThread
 {
 public:
-  // Stores the values and the session's IgnoreReadOnly; the caller starts the thread (and deletes it once
-  // finished). The temporary folder is not used since no cache file is written.
+  // Stores the values and the session's IgnoreReadOnly; the caller starts the worker, hears its end by
+  // QThread::finished and deletes it then. The temporary folder is not used since no cache file is written.
   TPCNTUpdater(const QString &AFilename, qint32 ADatabaseID, const QString &ATempPath, QObject *AParent = nullptr);
+  ~TPCNTUpdater() override { wait(); }
   // The same in the calling thread, the row found by the file's name. False when nothing was written.
   static bool UpdatePlaycounter(const QString &AFilename);
-  // After the thread has ended: whether the file was written.
+  // After wait(): whether the file was written.
   bool Written() const { return FWritten; }
 
 protected:

@@ -1,4 +1,4 @@
-// The tag-update thread, the list applier of the calling thread, and the waiter for a running tag thread.
+// The tag-update worker, the list applier of the calling thread, and the notice that no tag thread runs.
 #include "tags/ThrededTagUpdateManager.h"
 
 #include "foundation/JobList.h"
@@ -16,6 +16,8 @@ struct TThreadState
 {
   QMutex Lock;
   QWaitCondition Changed;
+  // Told of every change, by a queued call to its own thread.
+  QList<TWaitForTagThread *> Waiters;
 };
 
 TThreadState &ThreadState()
@@ -41,6 +43,10 @@ void SetRunning(bool ARunning)
   QMutexLocker lock(&ThreadState().Lock);
   TagSessionValues().SetTagThreadRunning(ARunning);
   ThreadState().Changed.wakeAll();
+  // A waiter deleted before its call is delivered drops the call with it; one deleted before this point has left
+  // the list (under the lock).
+  for (TWaitForTagThread *waiter : std::as_const(ThreadState().Waiters))
+    InvokeQueued(waiter, [waiter] { waiter->Look(); });
 }
 
 bool Running() { return TagSessionValues().TagThreadRunning(); }
@@ -54,24 +60,43 @@ void WaitUntilIdle()
 
 } // namespace TagThreadState
 
-void TWaitForTagThread::run()
+TWaitForTagThread::TWaitForTagThread(QObject *AParent) : QObject(AParent) {}
+
+TWaitForTagThread::~TWaitForTagThread()
 {
   QMutexLocker lock(&ThreadState().Lock);
-  for (;;) {
-    if (ThreadMethod) {
-      lock.unlock();
-      ThreadMethod();
-      lock.relock();
-    }
-    if (!TagSessionValues().TagThreadRunning())
-      break;
-    ThreadState().Changed.wait(&ThreadState().Lock);
+  ThreadState().Waiters.removeAll(this);
+}
+
+void TWaitForTagThread::Start()
+{
+  if (FStarted)
+    return;
+  FStarted = true;
+  QMutexLocker lock(&ThreadState().Lock);
+  ThreadState().Waiters.append(this);
+  // The first look comes by the queue too, so that Finished follows the owner's showing its window.
+  InvokeQueued(this, [this] { Look(); });
+}
+
+void TWaitForTagThread::Look()
+{
+  if (FFinished)
+    return;
+  Q_EMIT Looked();
+  if (TagThreadState::Running())
+    return;
+  FFinished = true;
+  {
+    QMutexLocker lock(&ThreadState().Lock);
+    ThreadState().Waiters.removeAll(this);
   }
+  Q_EMIT Finished();
 }
 
 TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &ACacheList, bool ACopyCacheListEntries,
                                                    bool AUseAPE2AndID3v2, bool AIgnoreReadOnly, QObject *AParent)
-    : QThread(AParent), FList(std::make_unique<TToolFileList>(CacheFolderOf(ACacheList))),
+    : TWorkerThread(AParent), FList(std::make_unique<TToolFileList>(CacheFolderOf(ACacheList))),
       FUseAPE2AndID3v2(AUseAPE2AndID3v2),
       FIgnoreReadOnly(AIgnoreReadOnly)
 {

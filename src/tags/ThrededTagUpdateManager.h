@@ -1,23 +1,23 @@
 #pragma once
 
-// Applying the tag caches of audio files: one file (ApplyCachedTags), a list in a thread of its own, a list in
-// the calling thread, and a waiter for a running tag thread.
+// Applying the tag caches of audio files: one file (ApplyCachedTags), a list on a worker of its own, a list in
+// the calling thread, and the notice that no tag thread runs any more.
 
+#include "foundation/WorkerThread.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/TagUpdateServices.h"
 
 #include <QMutex>
-#include <QThread>
+#include <QObject>
 #include <QWaitCondition>
 
-#include <functional>
 #include <memory>
 
 namespace tavrin {
 
 class TToolFileList;
 
-class TThrededTagUpdateManager : public QThread
+class TThrededTagUpdateManager : public TWorkerThread
 {
   Q_OBJECT
 
@@ -98,18 +98,31 @@ bool Running();
 void WaitUntilIdle();
 } // namespace TagThreadState
 
-// Waits in a thread of its own until no tag thread runs, then ends (its owner closes its waiting window on
-// finished). ThreadMethod runs in the waiting thread, each time the state is looked at.
-class TWaitForTagThread : public QThread
+// Tells its owner, on the owner's thread, when no tag thread runs any more; it has no thread of its own. Every
+// change of the session's tag-thread flag reaches it as a queued call: Looked is emitted each time the flag is
+// looked at (a waiting window shows the running thread's progress then), Finished once it is clear. The owner
+// shows its waiting window after Start and closes it on Finished, which always comes later (by the queue), also
+// when no tag thread runs at all.
+class TWaitForTagThread : public QObject
 {
   Q_OBJECT
 
 public:
-  using QThread::QThread;
-  std::function<void()> ThreadMethod;
+  explicit TWaitForTagThread(QObject *AParent = nullptr);
+  ~TWaitForTagThread() override;
+  void Start();
+  bool IsFinished() const { return FFinished; }
 
-protected:
-  void run() override;
+Q_SIGNALS:
+  void Looked();
+  void Finished();
+
+private:
+  friend void TagThreadState::SetRunning(bool);
+  void Look();
+
+  bool FStarted = false;
+  bool FFinished = false;
 };
 
 } // namespace tavrin

@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QSemaphore>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -193,19 +195,39 @@ TEST_F(TagUpdateThread, NonThreadedManagerReturnsItsFailures)
   EXPECT_TRUE(QFile::exists(list.GetID3v2CacheFilename(1)));
 }
 
-// The waiter ends when the tag thread's flag is cleared, woken by the change, not by polling.
+// The waiter has no thread: it hears on its own thread, by the queue, that the tag thread's flag was cleared
+// (from the tag thread's side), woken by the change, not by polling; and it finishes, later than its start, when
+// no tag thread runs at all.
 TEST(TagThreadWaiter, EndsWhenTheTagThreadEnds)
 {
   TagThreadState::SetRunning(true);
-  std::atomic<int> looked{0};
   TWaitForTagThread waiter;
-  waiter.ThreadMethod = [&] { ++looked; };
-  waiter.start();
-  EXPECT_FALSE(waiter.wait(100));
-  TagThreadState::SetRunning(false);
-  ASSERT_TRUE(waiter.wait(10000));
+  QSignalSpy looked(&waiter, &TWaitForTagThread::Looked);
+  QSignalSpy finished(&waiter, &TWaitForTagThread::Finished);
+  waiter.Start();
+  EXPECT_FALSE(finished.wait(100));
+  EXPECT_EQ(looked.count(), 1);
+  TFunctionThread tagThread([] { TagThreadState::SetRunning(false); });
+  tagThread.start();
+  ASSERT_TRUE(finished.wait(10000));
+  ASSERT_TRUE(tagThread.wait(10000));
   // Once when it started, once when woken.
-  EXPECT_EQ(looked.load(), 2);
+  EXPECT_EQ(looked.count(), 2);
+  EXPECT_TRUE(waiter.IsFinished());
+
+  TWaitForTagThread idle;
+  QSignalSpy idleFinished(&idle, &TWaitForTagThread::Finished);
+  idle.Start();
+  EXPECT_EQ(idleFinished.count(), 0);
+  ASSERT_TRUE(idleFinished.wait(10000));
+  // A waiter deleted before a change is delivered is simply not told.
+  TagThreadState::SetRunning(true);
+  auto gone = std::make_unique<TWaitForTagThread>();
+  gone->Start();
+  TagThreadState::SetRunning(false);
+  gone.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(idleFinished.count(), 1);
 }
 
 // A pending subtrack job becomes the thread's first item, its cache name kept exactly as it was given.

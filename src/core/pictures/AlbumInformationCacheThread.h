@@ -4,7 +4,7 @@
 // connection of its own, gives them to the queue and has the queue's completion run in the main thread. The
 // connection stays open while batches follow one another and is closed when the queue goes idle.
 
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 #include "platform/ado/AdoTypes.h"
 
 #include <QByteArrayView>

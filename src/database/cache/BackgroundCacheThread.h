@@ -8,7 +8,7 @@
 #include "foundation/IntegerList.h"
 #include "database/cache/TrackDictionary.h"
 
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 
 #include <memory>
 #include <utility>

@@ -5,7 +5,7 @@
 
 #include <QMutex>
 #include <QStringList>
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 
 #include <functional>
 #include <map>

@@ -341,7 +341,9 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   }
 }
 
-void TDataCacheThread::run()
+void TDataCacheThread::run() { Load(); }
+
+void TDataCacheThread::Load()
 {
   try {
     const TTrackPtr parent = FSubtrackMode ? FCache.Find(FParentKey) : nullptr;
@@ -505,10 +507,6 @@ void TDataCacheWaitThread::OnInternalThreadUpdate(int64_t ARows)
     InvokeQueued(FReceiver, [method = FThreadMethod, whole] { method(whole); });
 }
 
-void TDataCacheWaitThread::run()
-{
-  FWorker->start();
-  FWorker->wait();
-}
+void TDataCacheWaitThread::run() { FWorker->Load(); }
 
 } // namespace tavrin

@@ -5,7 +5,7 @@
 
 #include "database/cache/TrackDictionary.h"
 
-#include "core/global/WorkerThread.h"
+#include "foundation/WorkerThread.h"
 #include "platform/ado/AdoRow.h"
 
 #include <QHash>
@@ -33,8 +33,12 @@ public:
   TDataCacheThread(TAdoConnection &ACon, std::vector<int32_t> AIDList, TTrackDictionary &ACache, bool ASubtrackMode,
                    int AParentKey, bool AUpdateMode, const std::atomic<bool> &AStop);
 
-  // Called at the first row and every 128th, in this thread, with the rows read so far.
+  // Called at the first row and every 128th, in the loading thread, with the rows read so far.
   std::function<void(int64_t ARows)> OnProcessItem;
+
+  // The load itself, in the calling thread (run() calls it; the percentage thread calls it in its own thread,
+  // so that no thread is started only to wait for this one).
+  void Load();
 
   const std::vector<TTrackPtr> &Updated() const { return FUpdated; }
   // The statements run, for the tests of batching.
@@ -92,8 +96,8 @@ private:
   QString FFailure;
 };
 
-// Runs the worker and reports its progress as whole percentages, one call per change, queued to AReceiver's
-// thread. Ends when the worker ends.
+// Runs the worker's load in its own thread and reports its progress as whole percentages, one call per change,
+// queued to AReceiver's thread. Ends when the load ends.
 class TDataCacheWaitThread : public TWorkerThread
 {
   Q_OBJECT

@@ -57,7 +57,10 @@ enum class TFileEditWay { Unchanged, InPlace, Rewrite };
 //
 // When every edit keeps its length: in place, under an undo record (the old bytes saved and fsynced in the undo
 // folder, keyed by device, inode and path; the changed bytes written and fsynced; the record removed). When the
-// record cannot be written, or there is no undo folder, the rewrite is taken.
+// record cannot be written, or there is no undo folder, the rewrite is taken. An in-place save waits for the disc
+// three times, what its record needs and no more: the record's fdatasync, the file's fsync, and the undo folder's
+// fsync after the record is removed; a rewrite twice, after writing the whole file: its fsync and its folder's.
+// scripts/file-edit-syncs.sh counts them, bench_file_edit times both ways on large files.
 //
 // Otherwise a rewrite through TFileReplacer: the unchanged runs are streamed from the original, the new file
 // keeps mode, owner and extended attributes, and the time stamp unless told; a symbolic link is written through.

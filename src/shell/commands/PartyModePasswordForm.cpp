@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sodium.h>
 
@@ -115,19 +114,14 @@ TPartyModePasswordForm::TPartyModePasswordForm(QWidget *owner)
   FPause.setInterval(250);
   QObject::connect(&FPause, &QTimer::timeout, this, [this] { StartCheck(); });
   QObject::connect(FPasswordEdit, &QLineEdit::textChanged, this, [this] { PasswordEditChange(); });
-  QObject::connect(&FWatcher, &QFutureWatcher<bool>::finished, this, [this] {
-    const bool match = FWatcher.result();
-    if (FCheckedText == FPasswordEdit->text() && !FPause.isActive()) {
-      FOKButton->setEnabled(match);
-      FCheckPending = false;
-    } else if (!FPause.isActive()) {
-      StartCheck();
-    }
-  });
   AfterConstruction();
 }
 
-TPartyModePasswordForm::~TPartyModePasswordForm() { FWatcher.waitForFinished(); }
+TPartyModePasswordForm::~TPartyModePasswordForm()
+{
+  if (FCheck)
+    FCheck->wait();
+}
 
 void TPartyModePasswordForm::PasswordEditChange()
 {
@@ -143,11 +137,28 @@ void TPartyModePasswordForm::PasswordEditChange()
 
 void TPartyModePasswordForm::StartCheck()
 {
-  if (FWatcher.isRunning())
-    return; // the finished handler starts the next check
+  if (FChecking)
+    return; // the end of the running check starts the next one
+  FChecking = true;
   FCheckedText = FPasswordEdit->text();
-  const QString text = FCheckedText, hash = FHash;
-  FWatcher.setFuture(QtConcurrent::run([text, hash] { return TPartyModePassword::Verify(text, hash); }));
+  if (FCheck)
+    FCheck->wait();
+  FCheck = std::make_unique<TFunctionThread>(
+      [this, text = FCheckedText, hash = FHash] { FCheckMatch = TPartyModePassword::Verify(text, hash); });
+  QObject::connect(FCheck.get(), &QThread::finished, this, &TPartyModePasswordForm::CheckDone, Qt::QueuedConnection);
+  FCheck->start();
+}
+
+void TPartyModePasswordForm::CheckDone()
+{
+  FCheck->wait();
+  FChecking = false;
+  if (FCheckedText == FPasswordEdit->text() && !FPause.isActive()) {
+    FOKButton->setEnabled(FCheckMatch);
+    FCheckPending = false;
+  } else if (!FPause.isActive()) {
+    StartCheck();
+  }
 }
 
 bool TPartyModePasswordForm::UnlockPartyMode()

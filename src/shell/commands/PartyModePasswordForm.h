@@ -1,14 +1,15 @@
 #pragma once
 
 // The party-mode password: stored only as an Argon2id hash string, asked for by the guard when party mode
-// forbids a command. The check runs off the main thread after a pause in typing.
+// forbids a command. The check runs on a worker after a pause in typing.
 
+#include "foundation/WorkerThread.h"
 #include "ui/forms/UIBaseForm.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -48,12 +49,16 @@ public:
 
 private:
   void StartCheck();
+  void CheckDone();
 
   QLineEdit *FPasswordEdit;
   QPushButton *FOKButton, *FCancelButton;
   QString FHash;
   QTimer FPause;
-  QFutureWatcher<bool> FWatcher;
+  // The check of FCheckedText (Argon2 takes a while); its end is heard by QThread::finished.
+  std::unique_ptr<TFunctionThread> FCheck;
+  bool FCheckMatch = false; // written by the check, read after its end
+  bool FChecking = false;
   QString FCheckedText;
   bool FCheckPending = false;
 };

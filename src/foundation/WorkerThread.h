@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <functional>
 #include <utility>
 
 #if defined(__SANITIZE_THREAD__)
@@ -103,6 +104,26 @@ public:
     return ended;
   }
   bool wait(unsigned long ATime) { return wait(QDeadlineTimer(ATime)); }
+};
+
+// A worker that runs one function: a reader of a pool inside a worker, a check that reports by its end. The owner
+// hears the end by QThread::finished (queued to its thread) and reads the result after wait().
+class TFunctionThread : public TWorkerThread
+{
+public:
+  explicit TFunctionThread(std::function<void()> ARun, QObject *AParent = nullptr)
+      : TWorkerThread(AParent), FRun(std::move(ARun))
+  {
+  }
+  ~TFunctionThread() override { wait(); }
+  TFunctionThread(const TFunctionThread &) = delete;
+  TFunctionThread &operator=(const TFunctionThread &) = delete;
+
+protected:
+  void run() override { FRun(); }
+
+private:
+  std::function<void()> FRun;
 };
 
 } // namespace tavrin
