@@ -342,6 +342,7 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
   const TDatabaseType engine = schema::EngineOf(ACon);
   QSet<int> seen;
   FWalks.assign(size_t(FFolders.size()), TFolderWalk());
+  FPresentPerFolder.assign(size_t(FFolders.size()), 0);
   RunItems(int(FFolders.size()), TReportRate::EveryItem, nullptr, [&](int f) {
     const QString &folder = FFolders[f];
     Log(QStringLiteral("AddAllFilesFromPath: ") + folder);
@@ -349,8 +350,11 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     // of its own.
     WalkFolder(f);
     TFolderWalk &walk = FWalks[size_t(f)];
-    FUpdateList.reserve(FUpdateList.size() + walk.Files.size());
     const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
+    // A row's file name is put together in one buffer, its folder's part made once for the rows of that folder
+    // (they come together); an item whose file the walk met shares the walk's text. Otherwise every row's name
+    // would be a string of its own, kept to the end of the run: megabytes of fresh heap, each page faulted in.
+    QString rowFolder, rowPrefix, joined;
     // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
     for (auto rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
                                              "FROM tblDetail WHERE ") +
@@ -361,10 +365,16 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         return false;
       if (rs->Field(0).isNull() || rs->Field(4).isNull())
         continue;
-      const QString filename = paths::Join(rs->Field(4).toString(), rs->Field(0).toString());
+      const QString path = rs->Field(4).toString();
+      if (path != rowFolder || rowPrefix.isEmpty()) {
+        rowFolder = path;
+        rowPrefix = paths::WithTrailingSlash(path);
+      }
+      joined.truncate(0);
+      joined.append(rowPrefix).append(rs->Field(0).toString());
       // The walk's files that have a row are not new; a row met again below a second chosen folder marks its
       // file in that folder's walk too, and is counted once.
-      const auto walked = walk.Index.constFind(filename);
+      const auto walked = walk.Index.constFind(joined);
       if (walked != walk.Index.constEnd())
         walk.Files[size_t(*walked)].HasRow = true;
       const int id = rs->Field(5).toInt();
@@ -373,7 +383,7 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       seen.insert(id);
       TSynchronizeItem item;
       item.DetailID = id;
-      item.Filename = filename;
+      item.Filename = walked != walk.Index.constEnd() ? walk.Files[size_t(*walked)].Filename : QString(joined);
       item.TimeStamp = quint32(rs->Field(1).toLongLong());
       item.VolumeID = rs->Field(2).toInt();
       item.FileSize = rs->Field(3).toLongLong();
@@ -393,7 +403,12 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       if (s.Exists) {
         // A file replaced by an older copy has an older stamp: any difference of stamp or size counts.
         item.NeedsUpdate = item.TimeStamp != s.Stamp || item.FileSize != s.Size;
-        FUpdateList.push_back(std::move(item));
+        ++FPresentPerFolder[size_t(f)];
+        if (FForceSync || item.NeedsUpdate) {
+          FUpdatePlaces.push_back(FPresentCount);
+          FUpdateList.push_back(std::move(item));
+        }
+        ++FPresentCount;
       } else if (IsMissingError(s.Error)) {
         FDeletedList.push_back(std::move(item));
       } else if (FOfflineReasons[f].isEmpty()) {
@@ -420,10 +435,13 @@ void TSynchronizeFilesManager::LoadArtists(TAdoConnection &ACon, TSynchronizeIte
 void TSynchronizeFilesManager::UpdateFiles(TAdoConnection &ACon)
 {
   Log(QStringLiteral("UpdateFiles::Start"));
-  Log(QStringLiteral("Total items to check: %1").arg(FUpdateList.size()));
+  Log(QStringLiteral("Total items to check: %1").arg(FPresentCount));
   FlushLog();
-  const bool completed = RunItems(int(FUpdateList.size()), TReportRate::Every32nd, &ACon, [&](int i) {
-    TSynchronizeItem &item = FUpdateList[size_t(i)];
+  size_t next = 0;
+  const bool completed = RunItems(FPresentCount, TReportRate::Every32nd, &ACon, [&](int i) {
+    if (next >= FUpdateList.size() || FUpdatePlaces[next] != i)
+      return false;
+    TSynchronizeItem &item = FUpdateList[next++];
     if (!FForceSync && !item.NeedsUpdate)
       return false;
     Log(QStringLiteral("Perform sync for file"));
@@ -684,9 +702,8 @@ void TSynchronizeFilesManager::MatchMovedFiles(TAdoConnection &ACon)
 
 void TSynchronizeFilesManager::FindOfflineFolders()
 {
-  std::vector<int> present(size_t(FFolders.size()), 0), missing(size_t(FFolders.size()), 0);
-  for (const TSynchronizeItem &item : FUpdateList)
-    ++present[size_t(item.Folder)];
+  std::vector<int> present = FPresentPerFolder, missing(size_t(FFolders.size()), 0);
+  present.resize(size_t(FFolders.size()), 0);
   for (const TSynchronizeItem &item : FDeletedList)
     ++missing[size_t(item.Folder)];
   for (int f = 0; f < FFolders.size(); ++f) {

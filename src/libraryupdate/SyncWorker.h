@@ -241,6 +241,12 @@ private:
   QStringList FUpdatedList;
   QSet<QString> FExistingFiles;
   std::vector<TSynchronizeItem> FUpdateList, FDeletedList, FNewFilesList;
+  // Of the rows whose files are there, only those to be read again are kept in FUpdateList, each with its
+  // place among all of them (step 2 counts over all, as its progress shows); the others are counted per
+  // chosen folder.
+  std::vector<int> FUpdatePlaces;
+  int FPresentCount = 0;
+  std::vector<int> FPresentPerFolder;
   // Per chosen folder: its files as the one walk of step 1 found them; step 3 takes the new ones from it.
   std::vector<TFolderWalk> FWalks;
   TNewAlbumPictureList FNewAlbumPictureList;

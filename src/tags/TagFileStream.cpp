@@ -15,11 +15,14 @@ namespace tavrin {
 
 namespace {
 
-// Room for an ID3v2 tag of common size with the first frames behind it, an MP4 or ASF header, FLAC metadata
-// without large pictures; the tail holds ID3v1, Lyrics3 and APEv2 tags, the last Ogg pages, an MP4 "moov".
-constexpr qint64 kHeadSize = 64 * 1024;
-constexpr qint64 kTailSize = 64 * 1024;
-constexpr qint64 kWindowSize = 64 * 1024;
+// Room for the headers and tags of most files without a picture: FLAC metadata, an ASF header, the first Ogg
+// pages, an ID3v2 tag of common size with the first frames behind it. The tail holds ID3v1, Lyrics3 and APEv2
+// tags and the last Ogg page. What lies beyond (a picture, a long tag, an MP4 "moov") is read as a window of
+// its own, as long as the read asks for. Every byte read is a byte copied from the page cache: reading 64 KiB
+// at each end cost more than all of the parsing of a FLAC or WavPack file.
+constexpr qint64 kHeadSize = 16 * 1024;
+constexpr qint64 kTailSize = 8 * 1024;
+constexpr qint64 kWindowSize = 16 * 1024;
 
 thread_local QByteArray tBuffers[3];
 thread_local bool tBuffersInUse = false;
@@ -82,7 +85,7 @@ void TTagFileStream::close()
   FHead.Length = FTail.Length = FWindow.Length = 0;
   if (FBorrowed) {
     // A window grown for one large read is not kept for the thread's life.
-    if (tBuffers[2].size() > 4 * kWindowSize)
+    if (tBuffers[2].size() > 16 * kWindowSize)
       tBuffers[2] = QByteArray();
     tBuffersInUse = FBorrowed = false;
   }

@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 
 #include "tags/BinaryReader.h"
+#include "tags/TagText.h"
 
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
@@ -167,4 +168,27 @@ TEST(VorbisCommentTag, PropertyGetterListsAndDefinitionsFile)
   broken.LoadFromBytes(Comments({"TITLE=t"}));
   EXPECT_EQ(broken.PropertyGetter()->GetTitle(), QString());
   QFile::remove(file);
+  // The file gone, the defaults answer again.
+  TQWJAudioFileVorbisCommentTag plain;
+  plain.LoadFromBytes(Comments({"ARTIST=a", "PERFORMER=p", "TITLE=t"}));
+  EXPECT_EQ(plain.PropertyGetter()->GetArtist(), QStringLiteral("a"));
+  EXPECT_EQ(plain.PropertyGetter()->GetTitle(), QStringLiteral("t"));
+}
+
+// The decoder of pictures in Ogg comments against Qt's own, valid text and text that is not.
+TEST(VorbisCommentTag, Base64AsQtDecodesIt)
+{
+  QByteArray bytes;
+  for (int i = 0; i < 1000; ++i)
+    bytes += char(i * 37 + i / 7);
+  const QString encoded = QString::fromLatin1(bytes.toBase64());
+  const QString cases[] = {
+      QString(), QStringLiteral("QQ=="), QStringLiteral("QUI="), QStringLiteral("QUJD"), encoded,
+      encoded.left(encoded.size() - 1), encoded.left(encoded.size() - 3),
+      // line breaks, blanks and padding inside, characters outside the alphabet (Latin-1 and beyond)
+      QStringLiteral("QU\nJD\r\nRE VG=Rw==SA"), QStringLiteral("Q\u00e9UJ\u20acD*-_"), QStringLiteral("===="),
+      QStringLiteral("A"), QStringLiteral("AB"), QStringLiteral("ABC"), QStringLiteral("!AB!CD!EF!GH!"),
+      encoded.left(500) + QStringLiteral("\n") + encoded.mid(500)};
+  for (const QString &text : cases)
+    EXPECT_EQ(DecodeBase64(text), QByteArray::fromBase64(text.toLatin1())) << text.left(40).toStdString();
 }

@@ -338,6 +338,39 @@ bool TAudioDecoder::ConvertFrame()
                                                                         : d.Codec->ch_layout.nb_channels);
   else
     av_channel_layout_copy(&inLayout, &f->ch_layout);
+  // Stereo floats at the output's rate (AAC, Vorbis, MP3 at 44.1 kHz) need no converter: the converter would
+  // only interleave them, at a few times the cost. Only while no converter holds samples back.
+  const AVChannelLayout stereoLayout = AV_CHANNEL_LAYOUT_STEREO;
+  if (!d.Swr && f->sample_rate == kAudioRate && av_channel_layout_compare(&inLayout, &stereoLayout) == 0 &&
+      (f->format == AV_SAMPLE_FMT_FLTP || f->format == AV_SAMPLE_FMT_FLT)) {
+    av_channel_layout_uninit(&inLayout);
+    const int count = f->nb_samples - skip;
+    float *out = nullptr;
+    if (d.Direct && d.Pending.size() == d.PendingPos && count <= d.DirectRoom) {
+      out = d.Direct;
+      d.DirectGot = count;
+    } else {
+      if (d.PendingPos > 0) {
+        d.Pending.erase(d.Pending.begin(), d.Pending.begin() + int64_t(d.PendingPos));
+        d.PendingPos = 0;
+      }
+      const size_t base = d.Pending.size();
+      d.Pending.resize(base + size_t(count) * kAudioChannels);
+      out = d.Pending.data() + base;
+    }
+    if (f->format == AV_SAMPLE_FMT_FLT) {
+      std::memcpy(out, reinterpret_cast<const float *>(f->extended_data[0]) + int64_t(skip) * kAudioChannels,
+                  size_t(count) * kAudioChannels * sizeof(float));
+    } else {
+      const float *left = reinterpret_cast<const float *>(f->extended_data[0]) + skip;
+      const float *right = reinterpret_cast<const float *>(f->extended_data[1]) + skip;
+      for (int i = 0; i < count; ++i) {
+        out[2 * i] = left[i];
+        out[2 * i + 1] = right[i];
+      }
+    }
+    return count > 0;
+  }
   if (!d.Swr || d.SwrRate != f->sample_rate || d.SwrFormat != f->format ||
       av_channel_layout_compare(&d.SwrLayout, &inLayout) != 0) {
     swr_free(&d.Swr);

@@ -5,12 +5,29 @@
 #include "tags/TagSettings.h"
 
 #include <QFile>
+#include <QMutex>
+
+#include <array>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace tavrin {
 
 namespace {
 
 using P = TTagProperty;
+
+// What tells one state of a file from another: empty when it is not there, else its size, times and inode.
+QByteArray FileStamp(const QString &AFile)
+{
+  struct stat st{};
+  if (::stat(QFile::encodeName(AFile).constData(), &st) != 0)
+    return {};
+  return QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + ':' +
+         QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + ':' +
+         QByteArray::number(qint64(st.st_ctim.tv_nsec)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
 
 // One entry of the definitions file: its name, the properties its list answers and the default names.
 struct TVorbisEntry
@@ -103,11 +120,36 @@ const QList<TVorbisEntry> &Entries()
 TQWJAudioFileVorbisCommentPropertyGetter::TQWJAudioFileVorbisCommentPropertyGetter(TAbstractTagIterator *AIterator)
     : TKeyedPropertyGetter(AIterator, {})
 {
+  // Every Ogg and FLAC file read makes a getter: the lists made from the definitions file are kept and made
+  // again only when the file is another or has changed (appeared, gone, written).
+  struct TLists
+  {
+    QString File;
+    QByteArray Stamp;
+    std::array<QList<QByteArray>, kTagPropertyCount> Keys;
+  };
+  static QMutex lock;
+  static std::optional<TLists> kept;
+  const QString file = DefinitionsFile();
+  const QByteArray stamp = FileStamp(file);
+  {
+    QMutexLocker locker(&lock);
+    if (kept && kept->File == file && kept->Stamp == stamp) {
+      for (int p = 0; p < kTagPropertyCount; ++p)
+        SetKeys(P(p), kept->Keys[size_t(p)]);
+      return;
+    }
+  }
   try {
-    LoadContentListsFromFile(DefinitionsFile());
+    LoadContentListsFromFile(file);
   } catch (const std::exception &) {
     LoadDefaultContentLists();
   }
+  TLists made{file, stamp, {}};
+  for (int p = 0; p < kTagPropertyCount; ++p)
+    made.Keys[size_t(p)] = Keys(P(p));
+  QMutexLocker locker(&lock);
+  kept = std::move(made);
 }
 
 QString TQWJAudioFileVorbisCommentPropertyGetter::DefinitionsFile()

@@ -4,6 +4,7 @@
 #include "tags/NativeTagKeys.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
+#include "tags/TagText.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 #include "tags/vorbis/QWJVorbisCommentField.h"
@@ -196,7 +197,7 @@ void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
       continue;
     auto picture = std::make_unique<TFLACPicture>();
     try {
-      picture->LoadFromBytes(QByteArray::fromBase64(comment->Content().toLatin1()));
+      picture->LoadFromBytes(DecodeBase64(comment->Content()));
     } catch (const ETagFormat &) {
       continue; // not a picture block
     }

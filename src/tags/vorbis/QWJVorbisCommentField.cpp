@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace tavrin {
 
@@ -57,7 +58,8 @@ void TQWJVorbisCommentField::SetFromText(QByteArrayView AText)
     return;
   }
   const QByteArrayView value = AText.sliced(equals + 1);
-  FContainsOggS = AText.contains(QByteArrayView("OggS"));
+  // A library search: Qt's own hashes its way through a picture's 40 KiB byte by byte.
+  FContainsOggS = std::string_view(AText.data(), size_t(AText.size())).find("OggS") != std::string_view::npos;
   FKey = TrimControls(QString::fromUtf8(AText.first(equals))).toLatin1();
   FContent = QString::fromUtf8(value);
   if (FKey.toUpper() == "Z9_RATING") {
