@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <unordered_set>
 
@@ -391,19 +390,26 @@ void TDataCacheThread::Load()
     // while the next statement is read, and kept when that is done: the calls to stat cost as much as the rows.
     // Subtracks are looked for as they are read (their file names are not kept).
     context.FilesLookedForLater = context.BrowseMode == 0 && !FSubtrackMode;
-    std::future<std::vector<TTrackPtr>> looking;
+    // Declared before its thread, so that the thread (waited for when it goes) ends before the list it looks at.
+    std::vector<TTrackPtr> lookedAt;
+    std::unique_ptr<TFunctionThread> looking;
     const auto keep = [&] {
-      if (looking.valid())
-        publish(looking.get());
+      if (looking) {
+        looking->wait();
+        looking.reset();
+        publish(std::move(lookedAt));
+        lookedAt.clear();
+      }
       if (!context.FilesLookedForLater) {
         publish(std::move(read));
       } else if (!read.empty()) {
-        looking = std::async(std::launch::async, [tracks = std::move(read)]() mutable {
-          // The tracks were made here, not as constants, and nobody else sees them yet.
-          for (const TTrackPtr &track : tracks)
+        lookedAt = std::move(read);
+        looking = std::make_unique<TFunctionThread>([&lookedAt] {
+          // The tracks were made here, not as constants, and nobody else sees them until the thread has ended.
+          for (const TTrackPtr &track : lookedAt)
             const_cast<TKVXTrack &>(*track).FileExists = CheckFileExists(*track);
-          return std::move(tracks);
         });
+        looking->start();
       }
       read.clear();
     };
@@ -456,8 +462,11 @@ void TDataCacheThread::Load()
                                        keep);
     }
     keep();
-    if (looking.valid())
-      publish(looking.get());
+    if (looking) {
+      looking->wait();
+      looking.reset();
+      publish(std::move(lookedAt));
+    }
   } catch (const std::exception &e) {
     FFailure = QString::fromUtf8(e.what());
   }
