@@ -351,7 +351,7 @@ void TBassPlayer::StartPlay(TBassAudioItem &AItem)
   if (AItem.IsNetStream) {
     if (FEngine->Play(AItem.Stream, true)) {
       FInternalState = psPlaying;
-      ReadStreamTitle(AItem, true);
+      ReadStreamTitle(FEngine->Metadata(AItem.Stream), true);
     } else {
       FInternalState = psStopped;
     }
@@ -395,10 +395,12 @@ QString TBassPlayer::ParseStreamTitle(const QByteArray &AMeta, bool &AFound)
   return text;
 }
 
-void TBassPlayer::ReadStreamTitle(TBassAudioItem &AItem, bool AInitial)
+// AMeta is the block a notice carried, not the stream's latest: two blocks read in quick succession (a stream
+// decoded ahead of playback) give two notices, and each title is reported.
+void TBassPlayer::ReadStreamTitle(const QByteArray &AMeta, bool AInitial)
 {
   bool found = false;
-  const QString title = ParseStreamTitle(FEngine->Metadata(AItem.Stream), found);
+  const QString title = ParseStreamTitle(AMeta, found);
   if (!found && !AInitial)
     return;
   const QString shown = found ? title : QStringLiteral("<No Metadata Received>");

@@ -184,7 +184,7 @@ private:
   void InternalEndNotification();
   void ResetStallState();
   void ApplyGain(TBassAudioItem &AItem);
-  void ReadStreamTitle(TBassAudioItem &AItem, bool AInitial);
+  void ReadStreamTitle(const QByteArray &AMeta, bool AInitial);
   int64_t SecondsToFrames(double ASeconds) const;
   void LogRestartError();
   void GiveUpStalledTrack();

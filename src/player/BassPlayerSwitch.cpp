@@ -235,7 +235,7 @@ void TBassPlayer::HandleNotice(const TAudioNotice &ANotice)
     break;
   case TAudioNoticeKind::Metadata:
     if (ANotice.Stream == active.Stream)
-      ReadStreamTitle(ActiveItem(), false);
+      ReadStreamTitle(ANotice.Data, false);
     break;
   case TAudioNoticeKind::HandedOver:
     if (ANotice.Stream == active.Stream && ANotice.Next == inactive.Stream) {
