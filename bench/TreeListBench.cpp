@@ -95,8 +95,14 @@ void FirstPaint(benchmark::State &state, bool sorted)
   }
 }
 
-void BM_FirstPaint_BareQTreeView(benchmark::State &state) { FirstPaint(state, false); }
-void BM_FirstPaint_VstSort(benchmark::State &state) { FirstPaint(state, true); }
+void BM_FirstPaint_BareQTreeView(benchmark::State &state)
+{
+  FirstPaint(state, false);
+}
+void BM_FirstPaint_VstSort(benchmark::State &state)
+{
+  FirstPaint(state, true);
+}
 
 void BM_Sort_BareSortByColumn(benchmark::State &state)
 {
@@ -143,8 +149,14 @@ void ScrollPage(benchmark::State &state, bool sorted)
   }
 }
 
-void BM_ScrollPage_BareQTreeView(benchmark::State &state) { ScrollPage(state, false); }
-void BM_ScrollPage_VstSort(benchmark::State &state) { ScrollPage(state, true); }
+void BM_ScrollPage_BareQTreeView(benchmark::State &state)
+{
+  ScrollPage(state, false);
+}
+void BM_ScrollPage_VstSort(benchmark::State &state)
+{
+  ScrollPage(state, true);
+}
 
 BENCHMARK(BM_FirstPaint_BareQTreeView)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FirstPaint_VstSort)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -70,8 +70,7 @@ TEST(WindowsXPStaticListView, KeysStepOverHeadings)
       {5, Qt::Key_Down, 1}, // the last entry wraps round to the first item
       {4, Qt::Key_Up, 2},   // onto a heading from below: the entry before it
       {1, Qt::Key_Up, 5},   // the first heading has none before it: the last entry
-      {4, Qt::Key_Down, 5},
-      {5, Qt::Key_Home, 1},
+      {4, Qt::Key_Down, 5}, {5, Qt::Key_Home, 1},
   };
   XPList l;
   for (const Step &s : steps) {
@@ -109,9 +108,8 @@ TEST(WindowsXPStaticListView, HeightsTextsAndTheHeadingsLine)
     TColor expected;
   };
   const Seg segs[] = {
-      {0xAAAAAA, 0xFFFFFF, 0, 0xAAAAAA},  {0xAAAAAA, 0xFFFFFF, 1, 0xAAAAAA},
-      {0xAAAAAA, 0xFFFFFF, 2, 0xABABAB},  {0xAAAAAA, 0xFFFFFF, 50, 0xD4D4D4},
-      {0xAAAAAA, 0xFFFFFF, 99, 0xFEFEFE}, {0xFF0000, 0x0000FF, 1, 0xFD0002},
+      {0xAAAAAA, 0xFFFFFF, 0, 0xAAAAAA},  {0xAAAAAA, 0xFFFFFF, 1, 0xAAAAAA},  {0xAAAAAA, 0xFFFFFF, 2, 0xABABAB},
+      {0xAAAAAA, 0xFFFFFF, 50, 0xD4D4D4}, {0xAAAAAA, 0xFFFFFF, 99, 0xFEFEFE}, {0xFF0000, 0x0000FF, 1, 0xFD0002},
       {0x000010, 0x000000, 7, 0x00000F}, // towards zero: 16 - 1.12 is 15
   };
   for (const Seg &s : segs)
@@ -222,7 +220,7 @@ TEST(QWJDragTree, DragsKeepTheBlockInside)
     QString result;
   };
   const Case cases[] = {
-      {0, false, "a b c d e f"}, {1, true, "c d e a b f"}, {2, true, "a c d e b f"}, {3, false, "a b c d e f"},
+      {0, false, "a b c d e f"}, {1, true, "c d e a b f"},  {2, true, "a c d e b f"},   {3, false, "a b c d e f"},
       {4, true, "a b f c d e"},  {5, false, "a b c d e f"}, {-1, false, "a b c d e f"},
   };
   for (const Case &c : cases) {

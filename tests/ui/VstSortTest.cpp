@@ -59,9 +59,10 @@ struct SortedList
   }
 };
 
-const QList<std::pair<QString, QString>> kRows = {
-    {QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("A"), QStringLiteral("3")},
-    {QStringLiteral("c"), QStringLiteral("1")}, {QStringLiteral("a"), QStringLiteral("1")}};
+const QList<std::pair<QString, QString>> kRows = {{QStringLiteral("b"), QStringLiteral("2")},
+                                                  {QStringLiteral("A"), QStringLiteral("3")},
+                                                  {QStringLiteral("c"), QStringLiteral("1")},
+                                                  {QStringLiteral("a"), QStringLiteral("1")}};
 
 } // namespace
 
@@ -293,7 +294,6 @@ TEST(VstSortModel, FollowsTheSourceModel)
   source.clear();
   EXPECT_EQ(model.rowCount(), 0);
 }
-
 
 TEST(VstSort, AnOpenEditIsCommittedBeforeTheSort)
 {

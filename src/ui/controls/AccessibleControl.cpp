@@ -93,8 +93,8 @@ void IAccessibleControl::NameAfterComponent(QWidget *AControl)
 {
   AControl->setAccessibleName(AControl->objectName());
   QObject::connect(AControl, &QObject::objectNameChanged, AControl, [AControl](const QString &name) {
-    if (AControl->accessibleName().isEmpty() || AControl->property("tavrinNamedAfter").toString() ==
-                                                     AControl->accessibleName())
+    if (AControl->accessibleName().isEmpty() ||
+        AControl->property("tavrinNamedAfter").toString() == AControl->accessibleName())
       AControl->setAccessibleName(name);
     AControl->setProperty("tavrinNamedAfter", name);
   });

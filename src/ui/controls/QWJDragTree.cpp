@@ -17,7 +17,14 @@ namespace tavrin {
 
 namespace {
 
-enum TDragTreeColumn { dcCheck, dcName, dcTab, dcAlignment, dcCount };
+enum TDragTreeColumn
+{
+  dcCheck,
+  dcName,
+  dcTab,
+  dcAlignment,
+  dcCount
+};
 
 // Every entry 18 pixels high.
 class TDragTreeRowDelegate : public QStyledItemDelegate
@@ -37,7 +44,10 @@ int TQWJDragTreeModel::rowCount(const QModelIndex &parent) const
   return parent.isValid() ? 0 : int(FItems.size());
 }
 
-int TQWJDragTreeModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : dcCount; }
+int TQWJDragTreeModel::columnCount(const QModelIndex &parent) const
+{
+  return parent.isValid() ? 0 : dcCount;
+}
 
 QVariant TQWJDragTreeModel::data(const QModelIndex &index, int role) const
 {
@@ -172,7 +182,10 @@ QString TQWJDragTree::GetItemText(int AIndex) const
   return AIndex >= 0 && AIndex < ItemCount() ? Item(AIndex).Name : QString();
 }
 
-int TQWJDragTree::GetItemTab(int AIndex) const { return AIndex >= 0 && AIndex < ItemCount() ? Item(AIndex).Tab : 0; }
+int TQWJDragTree::GetItemTab(int AIndex) const
+{
+  return AIndex >= 0 && AIndex < ItemCount() ? Item(AIndex).Tab : 0;
+}
 
 bool TQWJDragTree::IsItemChecked(int AIndex) const
 {

@@ -159,8 +159,8 @@ void TVstSort::HeaderClick(int AColumn, Qt::MouseButton AButton, Qt::KeyboardMod
   const bool ctrl = AModifiers.testFlag(Qt::ControlModifier);
   if (!ctrl)
     FSortColumns.removeIf([AColumn](const TSortColumn &c) { return c.ColumnIndex != AColumn; });
-  const auto it =
-      std::find_if(FSortColumns.begin(), FSortColumns.end(), [AColumn](const TSortColumn &c) { return c.ColumnIndex == AColumn; });
+  const auto it = std::find_if(FSortColumns.begin(), FSortColumns.end(),
+                               [AColumn](const TSortColumn &c) { return c.ColumnIndex == AColumn; });
   if (it == FSortColumns.end())
     FSortColumns.append({AColumn, sdAscending});
   else if (it->SortDirection == sdAscending)

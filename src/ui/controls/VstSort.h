@@ -26,7 +26,11 @@ namespace tavrin {
 
 class TPngImageList;
 
-enum TSortDirection { sdAscending, sdDescending };
+enum TSortDirection
+{
+  sdAscending,
+  sdDescending
+};
 
 struct TSortColumn
 {

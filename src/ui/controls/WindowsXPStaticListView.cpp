@@ -17,7 +17,10 @@ int TXPStaticListModel::rowCount(const QModelIndex &parent) const
   return parent.isValid() ? 0 : int(FEntries.size());
 }
 
-int TXPStaticListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }
+int TXPStaticListModel::columnCount(const QModelIndex &parent) const
+{
+  return parent.isValid() ? 0 : 2;
+}
 
 QVariant TXPStaticListModel::data(const QModelIndex &index, int role) const
 {
@@ -104,7 +107,10 @@ int TWindowsXPStaticListView::AddItem(const QString &AText1, const QString &ATex
   return FModel->Add({AText1, AText2, false});
 }
 
-void TWindowsXPStaticListView::Clear() { FModel->Clear(); }
+void TWindowsXPStaticListView::Clear()
+{
+  FModel->Clear();
+}
 
 bool TWindowsXPStaticListView::IsHeading(int AIndex) const
 {
@@ -169,8 +175,7 @@ void TWindowsXPStaticListView::mousePressEvent(QMouseEvent *AEvent)
   QTreeView::mousePressEvent(AEvent);
 }
 
-TXPStaticListDelegate::TXPStaticListDelegate(TWindowsXPStaticListView *AList)
-    : QStyledItemDelegate(AList), FList(AList)
+TXPStaticListDelegate::TXPStaticListDelegate(TWindowsXPStaticListView *AList) : QStyledItemDelegate(AList), FList(AList)
 {
 }
 
@@ -178,7 +183,7 @@ QSize TXPStaticListDelegate::sizeHint(const QStyleOptionViewItem &AOption, const
 {
   const int dpi = FList->logicalDpiY();
   const int h = AIndex.data(kHeadingRole).toBool() ? TWindowsXPStaticListView::HeadingHeight(dpi)
-                                                     : TWindowsXPStaticListView::EntryHeight(dpi);
+                                                   : TWindowsXPStaticListView::EntryHeight(dpi);
   return {QStyledItemDelegate::sizeHint(AOption, AIndex).width(), h};
 }
 
@@ -201,8 +206,8 @@ void TXPStaticListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
     // 200 pixels in 100 segments of two, 7 pixels above the cell's bottom.
     const int y = r.bottom() + 1 - 7;
     for (int i = 0; i < 100; ++i)
-      APainter->fillRect(QRect(r.left() + 2 * i, y, 2, 1),
-                         ToQColor(TWindowsXPStaticListView::LineColor(FList->LineStartColor(), FList->LineEndColor(), i)));
+      APainter->fillRect(QRect(r.left() + 2 * i, y, 2, 1), ToQColor(TWindowsXPStaticListView::LineColor(
+                                                               FList->LineStartColor(), FList->LineEndColor(), i)));
   }
   if (AOption.state & QStyle::State_Selected) {
     APainter->setPen(QPen(AOption.palette.color(QPalette::Text), 1, Qt::DotLine));

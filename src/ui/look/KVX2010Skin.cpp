@@ -157,8 +157,6 @@ void TKVX2010Skin::CopyOptions(TSpTBXSkinComponentsType AFrom, TSpTBXSkinCompone
 
 void TKVX2010Skin::FillOptions()
 {
-  FSkinName = SkinName();
-  FOfficeMenu = true;
   const QPalette pal = QGuiApplication::palette();
   ComputeSkinColors(pal);
   for (auto &component : FOptions)

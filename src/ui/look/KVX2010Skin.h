@@ -92,7 +92,7 @@ public:
 
   TKVX2010Skin();
 
-  // The name, the palette from the application palette, and the option table.
+  // The palette from the application palette, then the option table.
   virtual void FillOptions();
   virtual void ComputeSkinColors(const QPalette &APalette);
   TColor GetTextColor(TSpTBXSkinComponentsType AComponent, TSpTBXSkinStatesType AState) const;
@@ -126,8 +126,6 @@ private:
   void DrawMenuItem(const QStyleOption *AOption, QPainter *APainter, const QWidget *AWidget) const;
   void DrawToolButton(const QStyleOptionComplex *AOption, QPainter *APainter, const QWidget *AWidget) const;
 
-  QString FSkinName;
-  bool FOfficeMenu = false;
   std::array<TColor, 23> FColors{};
   TSpTBXSkinOptionEntry FOptions[skncComponentCount][sknsStateCount];
 };
