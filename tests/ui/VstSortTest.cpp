@@ -310,3 +310,20 @@ TEST(VstSort, AnOpenEditIsCommittedBeforeTheSort)
   EXPECT_EQ(l.source.item(0)->text(), "z") << "and its text kept";
   EXPECT_EQ(l.Names(), "A a c z");
 }
+
+// A sorter that outlives its tree (both in one window, the tree made first) sees the tree's last events while
+// the tree is half destroyed; the sanitizer build catches a look at it as a tree then.
+TEST(VstSort, TheTreeMayGoBeforeTheSorter)
+{
+  QWidget owner;
+  auto *tree = new QTreeView(&owner);
+  QStandardItemModel source;
+  source.appendRow(new QStandardItem(QStringLiteral("a")));
+  tree->setModel(&source);
+  auto *sorter = new TVstSort(&owner);
+  sorter->SetTree(tree);
+  owner.show();
+  tree->setFocus();
+  delete tree;
+  EXPECT_EQ(sorter->Tree(), nullptr);
+}

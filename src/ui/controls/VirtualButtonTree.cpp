@@ -6,7 +6,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 namespace tavrin {
 
@@ -108,14 +107,8 @@ void TButtonCellDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
   if (r.isEmpty())
     return;
   const bool pushed = FTree->ClickedCell().LeftDown;
-  if (TQWJGraphicHelper::ThemesEnabled()) {
-    // Drawn by the style here; the graphic helper's DrawButton takes this over once it is there.
-    QStyleOptionButton opt;
-    opt.initFrom(FTree);
-    opt.rect = r;
-    opt.state |= QStyle::State_MouseOver | (pushed ? QStyle::State_Sunken : QStyle::State_Raised);
-    FTree->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, APainter, FTree);
-  }
+  // The style's button under the picture with visual themes; without them the picture stands alone.
+  TQWJGraphicHelper::DrawButton(*APainter, r, true, pushed, FTree);
   const TResourceDataModule *resources = TResourceDataModule::Instance();
   if (resources != nullptr && resources->SmallPngImageList.Count() > kButtonPicture) {
     const QPoint at = r.topLeft() + QPoint(2, 2) + (pushed ? QPoint(1, 1) : QPoint());

@@ -186,7 +186,8 @@ void TVstSort::KeyUp(int AKey)
 
 bool TVstSort::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-  if (AWatched == FTree && AEvent->type() == QEvent::KeyRelease) {
+  // The type first: the tree sends its last events while it is half destroyed, no QTreeView any more.
+  if (AEvent->type() == QEvent::KeyRelease && AWatched == FTree) {
     const auto *e = static_cast<QKeyEvent *>(AEvent);
     if (!e->isAutoRepeat())
       KeyUp(e->key());

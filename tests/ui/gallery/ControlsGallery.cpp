@@ -1,11 +1,14 @@
 #include "ControlsGallery.h"
 
+#include "platform/ado/AdoConnection.h"
 #include "ui/controls/AccessibleControl.h"
 #include "ui/controls/ColorPickerButton.h"
 #include "ui/controls/MarqueeBar.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJCaptionPanel.h"
+#include "ui/controls/QWJDragTree.h"
+#include "ui/controls/QWJDropDownTree.h"
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/controls/QWJGraphicCheckbox.h"
 #include "ui/controls/QWJHTMLColorEditEx.h"
@@ -18,6 +21,9 @@
 #include "ui/controls/QWJTBXImageTabSet.h"
 #include "ui/controls/QWJTaskButton.h"
 #include "ui/controls/QWJURLLabel.h"
+#include "ui/controls/VirtualButtonTree.h"
+#include "ui/controls/VstSort.h"
+#include "ui/controls/WindowsXPStaticListView.h"
 #include "ui/forms/AbstractWizardDialog.h"
 #include "ui/look/KVX2010Skin.h"
 #include "ui/look/QWJStyleManager.h"
@@ -39,9 +45,14 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStandardItemModel>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrin::gallery {
 
@@ -301,6 +312,118 @@ std::vector<TGalleryRow> GalleryRows()
   };
 }
 
+TControlsGallery::~TControlsGallery()
+{
+  qApp->removeEventFilter(this);
+  // The windows holding a drop-down tree go before the collection it read.
+  for (const QPointer<QWidget> &w : FSideWindows)
+    delete w.data();
+}
+
+// The tree lists with a few rows, and the drop-down tree picker over two libraries, in a window below the wizard.
+void TControlsGallery::AddTreeListWindow()
+{
+  FCollection = std::make_unique<TAdoConnection>(TAdoConnectParams{.File = QStringLiteral(":memory:")});
+  FCollection->Execute(QStringLiteral(
+      "CREATE TABLE tblLibraries (Library_ID INTEGER PRIMARY KEY, LibraryName TEXT, IconIndex INTEGER);"
+      "CREATE TABLE tblVolumes (Volume_ID INTEGER PRIMARY KEY, Library_ID INTEGER, VolumeName TEXT, IconIndex INTEGER);"
+      "INSERT INTO tblLibraries VALUES (1, 'Archive', 0), (2, 'Living room', 0);"
+      "INSERT INTO tblVolumes VALUES (3, 1, 'Disc A', 1), (7, 1, 'Disc B', 2), (5, 2, 'Shelf', 1);"));
+
+  auto *panel = new QWidget(this, Qt::Window);
+  panel->setObjectName(QStringLiteral("TreeLists"));
+  panel->setWindowTitle(QStringLiteral("Tree lists"));
+  panel->setProperty("GallerySide", true);
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  auto *layout = new QVBoxLayout(panel);
+  layout->setSpacing(2);
+  std::vector<QWidget *> controls;
+  auto add = [&](const QString &name, QWidget *control, int height) {
+    if (!layout->isEmpty())
+      layout->addSpacing(6);
+    layout->addWidget(new QLabel(name, panel));
+    control->setFixedHeight(height);
+    layout->addWidget(control);
+    controls.push_back(control);
+  };
+
+  auto *dropDown = new TQWJDropDownTree(panel);
+  dropDown->SetImageList({style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_DriveHDIcon),
+                          style()->standardIcon(QStyle::SP_DriveCDIcon)});
+  dropDown->BuildTree(FCollection.get());
+  dropDown->SetLibraryAndVolume(1, 3);
+  dropDown->setFixedWidth(200);
+  add(QStringLiteral("TQWJDropDownTree"), dropDown, 23);
+
+  auto *sorted = new QTreeView(panel);
+  sorted->setObjectName(QStringLiteral("VstSortTree"));
+  IAccessibleControl::NameAfterComponent(sorted);
+  auto *tracks = new QStandardItemModel(0, 3, sorted);
+  tracks->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Year")});
+  const char *const rows[][3] = {{"Blue in Green", "Miles Davis", "1959"},
+                                 {"Naima", "John Coltrane", "1960"},
+                                 {"So What", "Miles Davis", "1959"},
+                                 {"Peace Piece", "Bill Evans", "1958"}};
+  for (const auto &row : rows)
+    tracks->appendRow({new QStandardItem(QString::fromLatin1(row[0])), new QStandardItem(QString::fromLatin1(row[1])),
+                       new QStandardItem(QString::fromLatin1(row[2]))});
+  sorted->setModel(tracks);
+  sorted->setRootIsDecorated(false);
+  auto *sorter = new TVstSort(panel); // not the tree's child: it would go while the tree is half destroyed
+  sorter->SetTree(sorted);
+  sorter->SortColumns() = {{1, sdAscending}, {0, sdDescending}};
+  sorter->Sort();
+  sorted->header()->resizeSection(0, 130);
+  sorted->header()->resizeSection(1, 130);
+  add(QStringLiteral("TVstSort"), sorted, 106);
+
+  auto *xp = new TWindowsXPStaticListView(panel);
+  xp->AddHeading(QStringLiteral("Collection"));
+  xp->AddItem(QStringLiteral("Tracks"), QStringLiteral("12,408"));
+  xp->AddItem(QStringLiteral("Albums"), QStringLiteral("1,032"));
+  xp->AddHeading(QStringLiteral("Files"));
+  xp->AddItem(QStringLiteral("Size"), QStringLiteral("84.2 GB"));
+  add(QStringLiteral("TWindowsXPStaticListView"), xp, 106);
+
+  auto *buttons = new TVirtualButtonTree(panel);
+  auto *fields = new QStandardItemModel(0, 2, buttons);
+  fields->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
+  fields->appendRow({new QStandardItem(QStringLiteral("Genre")), new QStandardItem(QStringLiteral("Jazz"))});
+  fields->appendRow({new QStandardItem(QStringLiteral("Composer")), new QStandardItem(QStringLiteral("B. Evans"))});
+  fields->appendRow({new QStandardItem(QStringLiteral("Mood")), new QStandardItem(QStringLiteral("Calm"))});
+  buttons->setModel(fields);
+  buttons->setRootIsDecorated(false);
+  buttons->header()->resizeSection(0, 130);
+  buttons->OnGetButtonInfo = [](TVirtualButtonTree *tree, const QModelIndex &node, QString &, bool &has, QRect &r,
+                                int column) {
+    has = column == 1;
+    r = QRect(tree->visualRect(node).width() - 20, 1, 18, 18);
+  };
+  add(QStringLiteral("TVirtualButtonTree"), buttons, 86);
+  // The mouse over the second row's button, once the rows are laid out.
+  FWhenShown.emplace_back([buttons, fields] {
+    const QPointF at = QRectF(buttons->ButtonRect(fields->index(1, 1))).center();
+    QMouseEvent move(QEvent::MouseMove, at, buttons->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(buttons->viewport(), &move);
+  });
+
+  auto *drag = new TQWJDragTree(panel);
+  drag->SetItemsFromStringList(
+      {QStringLiteral("Title=1"), QStringLiteral("Artist=1"), QStringLiteral("Album=0"), QStringLiteral("Year=1")});
+  const char *const heads[] = {"", "Column", "Tab", "Alignment"};
+  for (int c = 0; c < 4; ++c)
+    drag->model()->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(heads[c]));
+  add(QStringLiteral("TQWJDragTree"), drag, 106);
+  layout->addStretch();
+
+  panel->setGeometry(1195, 340, 390, 555);
+  panel->show();
+  FSideWindows.emplace_back(panel);
+  for (QWidget *control : controls)
+    Watch(control);
+}
+
 TControlsGallery::TControlsGallery(const QString &AReportFile)
 {
   setObjectName(QStringLiteral("ControlsGallery"));
@@ -384,10 +507,12 @@ TControlsGallery::TControlsGallery(const QString &AReportFile)
   auto *wizard = new TGalleryWizard;
   wizard->setAttribute(Qt::WA_DeleteOnClose);
   wizard->setParent(this, wizard->windowFlags());
-  wizard->setProperty("GalleryWizard", true);
+  wizard->setProperty("GallerySide", true);
   wizard->resize(390, 330);
   wizard->move(1195, 0);
   wizard->show();
+  FSideWindows.emplace_back(wizard);
+  AddTreeListWindow();
 
   auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
   connect(quit, &QShortcut::activated, qApp, &QApplication::quit);
@@ -403,8 +528,9 @@ void TControlsGallery::Watch(QWidget *AControl)
   all += AControl->findChildren<QWidget *>();
   int part = 0;
   for (QWidget *w : all) {
-    // The program's own clickable controls (not the scroll arrows Qt puts into a tab bar).
-    if (!(w->focusPolicy() & Qt::TabFocus) || !dynamic_cast<IAccessibleControl *>(w))
+    // The program's own clickable controls (not the scroll arrows Qt puts into a tab bar) and its lists.
+    if (!(w->focusPolicy() & Qt::TabFocus) ||
+        !(dynamic_cast<IAccessibleControl *>(w) || (w == AControl && qobject_cast<QAbstractItemView *>(w))))
       continue;
     const QString id = w == AControl ? AControl->objectName()
                                      : QStringLiteral("%1/%2.%3").arg(AControl->objectName()).arg(
@@ -446,20 +572,43 @@ void TControlsGallery::SignalFired()
 bool TControlsGallery::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   auto *w = qobject_cast<QWidget *>(AWatched);
-  // Ready once the gallery and the wizard have both painted.
+  // Ready once the gallery and the windows beside it have all painted.
   if (w && AEvent->type() == QEvent::Paint && !FReady) {
-    if (w->window() == this)
+    QWidget *window = w->window();
+    if (window == this)
       FGalleryPainted = true;
-    if (w->window()->property("GalleryWizard").toBool())
-      FWizardPainted = true;
-    if (FGalleryPainted && FWizardPainted) {
+    if (window->property("GallerySide").toBool() &&
+        std::find(FSidePainted.begin(), FSidePainted.end(), window) == FSidePainted.end())
+      FSidePainted.push_back(window);
+    if (FGalleryPainted && FSidePainted.size() == FSideWindows.size()) {
       FReady = true;
-      QMetaObject::invokeMethod(this, [this] { Report(QStringLiteral("ready")); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            for (const auto &step : FWhenShown)
+              step();
+            // Where each clickable control is on the screen, for the mouse of the tests.
+            for (QWidget *c : FClickable) {
+              const QRect r(c->mapToGlobal(QPoint(0, 0)), c->size());
+              Report(QStringLiteral("place\t%1\t%2\t%3\t%4\t%5")
+                         .arg(c->property("GalleryId").toString())
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height()));
+            }
+            Report(QStringLiteral("ready"));
+          },
+          Qt::QueuedConnection);
     }
   }
-  if (w && AEvent->type() == QEvent::Show && w->isWindow() && w != this && !w->property("GalleryWizard").toBool() &&
-      !w->inherits("QRubberBand") && !w->inherits("QToolTip") && !w->inherits("QTipLabel"))
-    Report(QStringLiteral("window\t%1").arg(QString::fromLatin1(w->metaObject()->className())));
+  // Windows the controls open (pop-ups, dialogs), when they open and when they close.
+  if (w && (AEvent->type() == QEvent::Show || AEvent->type() == QEvent::Hide) && w->isWindow() && w != this &&
+      !w->property("GallerySide").toBool() && !w->inherits("QRubberBand") && !w->inherits("QToolTip") &&
+      !w->inherits("QTipLabel") && !AEvent->spontaneous())
+    Report(QStringLiteral("%1\t%2")
+               .arg(AEvent->type() == QEvent::Show ? QStringLiteral("window") : QStringLiteral("closed"),
+                    QString::fromLatin1(w->metaObject()->className())));
   // Hot and pressed looks, given once the control is on the screen.
   if (w && AEvent->type() == QEvent::Show && w->property("GalleryPending").toBool()) {
     w->setProperty("GalleryPending", false);
