@@ -45,7 +45,7 @@ namespace tavrin {
 
 namespace {
 
-QString TestDataAccess()
+QString DataAccessProblem()
 {
   // The file database's driver is part of the program; what can fail is opening a connection at all.
   try {
@@ -87,6 +87,26 @@ class TBugReporterCommand : public TBugReportCommand
 public:
   bool Available() const override { return true; }
   void Submit() override { TBugReporterForm::SubmitBugReport(Glo()->Owner()); }
+};
+
+// Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
+class TProgramStartupServices : public TStartupServices
+{
+public:
+  QString TestDataAccess() override { return DataAccessProblem(); }
+  void ErrorBox(const QString &AText) override { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), AText); }
+  // Without a reachable database the main window tells the user and the program ends with code 1.
+  QWidget *CreateMainForm() override
+  {
+    TTavrinMainForm *form = CreateTavrinMainForm().release();
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    // Files and folders listed without a volume go to the main data module's default volume (on its thread).
+    TFileVolumeList::SetDefaultVolumeProvider([main = QPointer<TTavrinMainForm>(form)] {
+      return main && main->DataModule() ? main->DataModule()->GetDefaultVolume() : -1;
+    });
+    QTimer::singleShot(0, form, &OfferCrashReports);
+    return form;
+  }
 };
 
 } // namespace
@@ -161,22 +181,9 @@ void RegisterServices()
   };
   TToolFileList::SetUserInterface(tools);
 
-  TStartupServices &startup = StartupServices();
-  startup.TestWDAC = &TestDataAccess;
-  startup.ErrorBox = [](const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text); };
-  SetBrowserViewFrameFactory([](TActionDataModule &actions) { return CreateTavrinBrowserViewFrame(actions); });
+  SetStartupServices(std::make_unique<TProgramStartupServices>());
+  SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
-  // Without a reachable database the main window tells the user and the program ends with code 1.
-  startup.CreateMainForm = []() -> QWidget * {
-    TTavrinMainForm *form = CreateTavrinMainForm().release();
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    // Files and folders listed without a volume go to the main data module's default volume (on its thread).
-    TFileVolumeList::SetDefaultVolumeProvider([main = QPointer<TTavrinMainForm>(form)] {
-      return main && main->DataModule() ? main->DataModule()->GetDefaultVolume() : -1;
-    });
-    QTimer::singleShot(0, form, &OfferCrashReports);
-    return form;
-  };
 }
 
 void OfferCrashReports()
