@@ -89,6 +89,34 @@ public:
   void Submit() override { TBugReporterForm::SubmitBugReport(Glo()->Owner()); }
 };
 
+// The tool file list's questions and warnings, in message boxes over the main window.
+class TToolFileListMessageBoxes : public TToolFileListUserInterface
+{
+public:
+  void ShowWMAWarning() override
+  {
+    QMessageBox::information(Glo()->Owner(), QStringLiteral("Tavrin"), Glo()->TM()->MiscString(351));
+  }
+  bool ConfirmFoldersWithoutWriteAccess(const QStringList &AFolders) override
+  {
+    return QMessageBox::question(Glo()->Owner(), QStringLiteral("Tavrin"),
+                                 Glo()->TM()->MiscString(575) + QStringLiteral("\n\n") +
+                                     AFolders.join(QLatin1Char('\n'))) == QMessageBox::Yes;
+  }
+};
+
+// Files and folders listed without a volume go to the main data module's default volume (on its thread); none
+// once the main window is gone.
+class TMainFormDefaultVolume : public TDefaultVolumeSource
+{
+public:
+  explicit TMainFormDefaultVolume(TTavrinMainForm *AForm) : FMain(AForm) {}
+  int DefaultVolume() override { return FMain && FMain->DataModule() ? FMain->DataModule()->GetDefaultVolume() : -1; }
+
+private:
+  QPointer<TTavrinMainForm> FMain;
+};
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
@@ -100,10 +128,7 @@ public:
   {
     TTavrinMainForm *form = CreateTavrinMainForm().release();
     form->setAttribute(Qt::WA_DeleteOnClose);
-    // Files and folders listed without a volume go to the main data module's default volume (on its thread).
-    TFileVolumeList::SetDefaultVolumeProvider([main = QPointer<TTavrinMainForm>(form)] {
-      return main && main->DataModule() ? main->DataModule()->GetDefaultVolume() : -1;
-    });
+    SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
     QTimer::singleShot(0, form, &OfferCrashReports);
     return form;
   }
@@ -170,16 +195,7 @@ void RegisterServices()
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));
   SetReportSources(std::make_unique<TDatabaseReportSources>());
 
-  TToolFileList::TUserInterface tools;
-  tools.ShowWMAWarning = [] {
-    QMessageBox::information(Glo()->Owner(), QStringLiteral("Tavrin"), Glo()->TM()->MiscString(351));
-  };
-  tools.ConfirmFoldersWithoutWriteAccess = [](const QStringList &folders) {
-    return QMessageBox::question(Glo()->Owner(), QStringLiteral("Tavrin"),
-                                 Glo()->TM()->MiscString(575) + QStringLiteral("\n\n") +
-                                     folders.join(QLatin1Char('\n'))) == QMessageBox::Yes;
-  };
-  TToolFileList::SetUserInterface(tools);
+  SetToolFileListUserInterface(std::make_unique<TToolFileListMessageBoxes>());
 
   SetStartupServices(std::make_unique<TProgramStartupServices>());
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
