@@ -117,6 +117,23 @@ private:
   QPointer<TTavrinMainForm> FMain;
 };
 
+// Problems of the settings files met while saving in the background: in the journal, and the first one in a box
+// of its own on the main thread.
+class TSettingsProblemBox : public TSettingsProblemHandler
+{
+public:
+  void Problem(const QString &AProblem) override
+  {
+    AddToLog(QStringLiteral("Settings: ") + AProblem, elError);
+    if (!FShown.exchange(true) && qApp)
+      QMetaObject::invokeMethod(
+          qApp, [AProblem] { MessageDlg(AProblem, mtError, QMessageBox::Ok); }, Qt::QueuedConnection);
+  }
+
+private:
+  std::atomic_bool FShown = false;
+};
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
@@ -151,13 +168,7 @@ void RegisterServices()
     AddToLog(QStringLiteral("Settings: ") + problem, elError);
   if (!loadProblems.isEmpty())
     MessageDlg(loadProblems.join(QStringLiteral("\n\n")), mtError, QMessageBox::Ok);
-  TRegistryHives::Instance().SetProblemHandler([](const QString &problem) {
-    AddToLog(QStringLiteral("Settings: ") + problem, elError);
-    static std::atomic_bool shown = false;
-    if (!shown.exchange(true) && qApp)
-      QMetaObject::invokeMethod(
-          qApp, [problem] { MessageDlg(problem, mtError, QMessageBox::Ok); }, Qt::QueuedConnection);
-  });
+  TRegistryHives::Instance().SetProblemHandler(std::make_unique<TSettingsProblemBox>());
 
   // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.
   SetFileEditUndoFolder(g.GetDataFolder() + QStringLiteral("Undo"));
