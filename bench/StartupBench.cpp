@@ -98,7 +98,7 @@ int main(int argc, char **argv)
   qputenv("HOME", QFile::encodeName(gRoot));
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavrin"));
-  SetBrowserViewFrameFactory([](TActionDataModule &a) { return CreateTavrinBrowserViewFrame(a); });
+  SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   // A fresh user's first close would ask: nothing is closed here, and no box may block a start.
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrOk, false}; });
   benchmark::Initialize(&argc, argv);

@@ -45,7 +45,7 @@ namespace tavrin {
 
 namespace {
 
-QString TestDataAccess()
+QString DataAccessProblem()
 {
   // The file database's driver is part of the program; what can fail is opening a connection at all.
   try {
@@ -89,6 +89,68 @@ public:
   void Submit() override { TBugReporterForm::SubmitBugReport(Glo()->Owner()); }
 };
 
+// The tool file list's questions and warnings, in message boxes over the main window.
+class TToolFileListMessageBoxes : public TToolFileListUserInterface
+{
+public:
+  void ShowWMAWarning() override
+  {
+    QMessageBox::information(Glo()->Owner(), QStringLiteral("Tavrin"), Glo()->TM()->MiscString(351));
+  }
+  bool ConfirmFoldersWithoutWriteAccess(const QStringList &AFolders) override
+  {
+    return QMessageBox::question(Glo()->Owner(), QStringLiteral("Tavrin"),
+                                 Glo()->TM()->MiscString(575) + QStringLiteral("\n\n") +
+                                     AFolders.join(QLatin1Char('\n'))) == QMessageBox::Yes;
+  }
+};
+
+// Files and folders listed without a volume go to the main data module's default volume (on its thread); none
+// once the main window is gone.
+class TMainFormDefaultVolume : public TDefaultVolumeSource
+{
+public:
+  explicit TMainFormDefaultVolume(TTavrinMainForm *AForm) : FMain(AForm) {}
+  int DefaultVolume() override { return FMain && FMain->DataModule() ? FMain->DataModule()->GetDefaultVolume() : -1; }
+
+private:
+  QPointer<TTavrinMainForm> FMain;
+};
+
+// Problems of the settings files met while saving in the background: in the journal, and the first one in a box
+// of its own on the main thread.
+class TSettingsProblemBox : public TSettingsProblemHandler
+{
+public:
+  void Problem(const QString &AProblem) override
+  {
+    AddToLog(QStringLiteral("Settings: ") + AProblem, elError);
+    if (!FShown.exchange(true) && qApp)
+      QMetaObject::invokeMethod(
+          qApp, [AProblem] { MessageDlg(AProblem, mtError, QMessageBox::Ok); }, Qt::QueuedConnection);
+  }
+
+private:
+  std::atomic_bool FShown = false;
+};
+
+// Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
+class TProgramStartupServices : public TStartupServices
+{
+public:
+  QString TestDataAccess() override { return DataAccessProblem(); }
+  void ErrorBox(const QString &AText) override { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), AText); }
+  // Without a reachable database the main window tells the user and the program ends with code 1.
+  QWidget *CreateMainForm() override
+  {
+    TTavrinMainForm *form = CreateTavrinMainForm().release();
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
+    QTimer::singleShot(0, form, &OfferCrashReports);
+    return form;
+  }
+};
+
 } // namespace
 
 void RegisterServices()
@@ -106,13 +168,7 @@ void RegisterServices()
     AddToLog(QStringLiteral("Settings: ") + problem, elError);
   if (!loadProblems.isEmpty())
     MessageDlg(loadProblems.join(QStringLiteral("\n\n")), mtError, QMessageBox::Ok);
-  TRegistryHives::Instance().SetProblemHandler([](const QString &problem) {
-    AddToLog(QStringLiteral("Settings: ") + problem, elError);
-    static std::atomic_bool shown = false;
-    if (!shown.exchange(true) && qApp)
-      QMetaObject::invokeMethod(
-          qApp, [problem] { MessageDlg(problem, mtError, QMessageBox::Ok); }, Qt::QueuedConnection);
-  });
+  TRegistryHives::Instance().SetProblemHandler(std::make_unique<TSettingsProblemBox>());
 
   // Tags written in place keep undo records here; a save killed halfway is undone before anything reads it.
   SetFileEditUndoFolder(g.GetDataFolder() + QStringLiteral("Undo"));
@@ -150,33 +206,11 @@ void RegisterServices()
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));
   SetReportSources(std::make_unique<TDatabaseReportSources>());
 
-  TToolFileList::TUserInterface tools;
-  tools.ShowWMAWarning = [] {
-    QMessageBox::information(Glo()->Owner(), QStringLiteral("Tavrin"), Glo()->TM()->MiscString(351));
-  };
-  tools.ConfirmFoldersWithoutWriteAccess = [](const QStringList &folders) {
-    return QMessageBox::question(Glo()->Owner(), QStringLiteral("Tavrin"),
-                                 Glo()->TM()->MiscString(575) + QStringLiteral("\n\n") +
-                                     folders.join(QLatin1Char('\n'))) == QMessageBox::Yes;
-  };
-  TToolFileList::SetUserInterface(tools);
+  SetToolFileListUserInterface(std::make_unique<TToolFileListMessageBoxes>());
 
-  TStartupServices &startup = StartupServices();
-  startup.TestWDAC = &TestDataAccess;
-  startup.ErrorBox = [](const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text); };
-  SetBrowserViewFrameFactory([](TActionDataModule &actions) { return CreateTavrinBrowserViewFrame(actions); });
+  SetStartupServices(std::make_unique<TProgramStartupServices>());
+  SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
-  // Without a reachable database the main window tells the user and the program ends with code 1.
-  startup.CreateMainForm = []() -> QWidget * {
-    TTavrinMainForm *form = CreateTavrinMainForm().release();
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    // Files and folders listed without a volume go to the main data module's default volume (on its thread).
-    TFileVolumeList::SetDefaultVolumeProvider([main = QPointer<TTavrinMainForm>(form)] {
-      return main && main->DataModule() ? main->DataModule()->GetDefaultVolume() : -1;
-    });
-    QTimer::singleShot(0, form, &OfferCrashReports);
-    return form;
-  };
 }
 
 void OfferCrashReports()

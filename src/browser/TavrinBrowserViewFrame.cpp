@@ -350,7 +350,7 @@ QAction *Proxy(QObject *owner, QAction *command, const QString &caption)
 
 } // namespace
 
-TTavrinBrowserViewFrameBase *CreateTavrinBrowserViewFrame(TActionDataModule &AActions)
+TTavrinBrowserViewFrameBase *TTavrinBrowserViewFrameFactory::Create(TActionDataModule &AActions)
 {
   return new TTavrinBrowserViewFrame(AActions);
 }

@@ -41,6 +41,10 @@ private:
 };
 
 // The factory the composition root registers with SetBrowserViewFrameFactory.
-TTavrinBrowserViewFrameBase *CreateTavrinBrowserViewFrame(TActionDataModule &AActions);
+class TTavrinBrowserViewFrameFactory : public TBrowserViewFrameFactory
+{
+public:
+  TTavrinBrowserViewFrameBase *Create(TActionDataModule &AActions) override;
+};
 
 } // namespace tavrin

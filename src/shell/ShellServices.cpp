@@ -23,24 +23,28 @@ struct TMessageBoxDatabaseUi : TDatabaseUserInterface
 };
 
 // The look of the tool windows, for windows not built on their base: fonts, colour, translation, saved size.
-void ApplyToolWindowLook(QWidget *AForm)
+class TToolWindowFormLook : public TFormLook
 {
-  TQWJStyleManager *sm = TQWJStyleManager::GetInstance();
-  sm->ApplyStyleToControls(AForm, hhLeaveAsIs);
-  QPalette p = AForm->palette();
-  p.setColor(QPalette::Window, ToQColor(sm->DialogColor()));
-  AForm->setPalette(p);
-  TranslateComponents(AForm);
-  if (!AForm->objectName().isEmpty())
-    Glo()->Reg()->SetFormDimensions(AForm);
-}
+public:
+  void Apply(QWidget &AForm) override
+  {
+    TQWJStyleManager *sm = TQWJStyleManager::GetInstance();
+    sm->ApplyStyleToControls(&AForm, hhLeaveAsIs);
+    QPalette p = AForm.palette();
+    p.setColor(QPalette::Window, ToQColor(sm->DialogColor()));
+    AForm.setPalette(p);
+    TranslateComponents(&AForm);
+    if (!AForm.objectName().isEmpty())
+      Glo()->Reg()->SetFormDimensions(&AForm);
+  }
+};
 
 } // namespace
 
 void InstallShellServices()
 {
   SetDatabaseUserInterface(std::make_unique<TMessageBoxDatabaseUi>());
-  SetFormLookHandler(ApplyToolWindowLook);
+  SetFormLook(std::make_unique<TToolWindowFormLook>());
 }
 
 } // namespace tavrin

@@ -14,9 +14,17 @@ namespace tavrin {
 
 namespace {
 
-TToolFileList::TUserInterface &UserInterface()
+// The default: nothing shown, nothing written without asking.
+class TSilentToolFileListUI : public TToolFileListUserInterface
 {
-  static TToolFileList::TUserInterface ui;
+public:
+  void ShowWMAWarning() override {}
+  bool ConfirmFoldersWithoutWriteAccess(const QStringList &) override { return false; }
+};
+
+std::unique_ptr<TToolFileListUserInterface> &ToolFileListUISlot()
+{
+  static std::unique_ptr<TToolFileListUserInterface> ui;
   return ui;
 }
 
@@ -43,9 +51,15 @@ std::unique_ptr<TFileListItemEx> CopyOf(const TFileListItemEx &source)
 
 } // namespace
 
-void TToolFileList::SetUserInterface(TUserInterface AInterface)
+TToolFileListUserInterface &ToolFileListUI()
 {
-  UserInterface() = std::move(AInterface);
+  static TSilentToolFileListUI silent;
+  return ToolFileListUISlot() ? *ToolFileListUISlot() : silent;
+}
+
+void SetToolFileListUserInterface(std::unique_ptr<TToolFileListUserInterface> AInterface)
+{
+  ToolFileListUISlot() = std::move(AInterface);
 }
 
 TToolFileList::TToolFileList() : TToolFileList(TempFolder())
@@ -87,8 +101,8 @@ void TToolFileList::AddFile(const QString &AFilename, int ADBID, bool ACopyOrigi
   if (ContainsFile(AFilename, ADBID))
     return;
   if (!TagSessionValues().WMAManagerAvailable() && TQWJClassHelperBase::IsWMAFile(AFilename)) {
-    if (!FWMAWarningShown && UserInterface().ShowWMAWarning)
-      UserInterface().ShowWMAWarning();
+    if (!FWMAWarningShown)
+      ToolFileListUI().ShowWMAWarning();
     FWMAWarningShown = true;
     return;
   }
@@ -278,8 +292,7 @@ void TToolFileList::UACCheckUniqueFolders(bool &AContinue) const
   }
   if (notWritable.isEmpty())
     return;
-  const auto &ask = UserInterface().ConfirmFoldersWithoutWriteAccess;
-  AContinue = ask ? ask(notWritable) : false;
+  AContinue = ToolFileListUI().ConfirmFoldersWithoutWriteAccess(notWritable);
 }
 
 } // namespace tavrin

@@ -28,20 +28,27 @@ public:
   QString NewVolumeName;
 };
 
+// What the tool file list asks of the user interface, registered at start-up.
+class TToolFileListUserInterface
+{
+public:
+  virtual ~TToolFileListUserInterface() = default;
+  // Tells that WMA files cannot be worked on in this installation.
+  virtual void ShowWMAWarning() = 0;
+  // Told the folders that cannot be written; answers whether to go on.
+  virtual bool ConfirmFoldersWithoutWriteAccess(const QStringList &AFolders) = 0;
+};
+
+// Without a registered interface no warning is shown and folders without write access stop the tool; setting
+// nullptr puts that default back.
+TToolFileListUserInterface &ToolFileListUI();
+void SetToolFileListUserInterface(std::unique_ptr<TToolFileListUserInterface> AInterface);
+
 // The list of audio files every tool, wizard, editor, burner and device copy works on. Filled in the main
 // thread; a worker gets its own copy (CopyFrom). No lock.
 class TToolFileList
 {
 public:
-  // What the list asks of the user interface, registered by it at start-up. Without it no warning is shown
-  // and folders without write access stop the tool.
-  struct TUserInterface
-  {
-    std::function<void()> ShowWMAWarning;
-    // Told the folders that cannot be written; answers whether to go on.
-    std::function<bool(const QStringList &)> ConfirmFoldersWithoutWriteAccess;
-  };
-  static void SetUserInterface(TUserInterface AInterface);
 
   // Tag cache files are named in the program's private temporary folder (TempFolder()), or in ATempDir.
   TToolFileList();

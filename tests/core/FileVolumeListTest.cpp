@@ -48,10 +48,16 @@ TEST(FileVolumeList, VolumeOfAPathIsThatOfTheLongestRoot)
   // Without a default the database layer's default volume is asked.
   bool newPath = false;
   EXPECT_EQ(list.GetVolumeIDForPath(u"/elsewhere/x.mp3"_qs, -1, newPath), -1);
-  TFileVolumeList::SetDefaultVolumeProvider([] { return 12; });
+  class TVolumeTwelve : public TDefaultVolumeSource
+  {
+  public:
+    int DefaultVolume() override { return 12; }
+  };
+  SetDefaultVolumeSource(std::make_unique<TVolumeTwelve>());
   EXPECT_EQ(list.GetVolumeIDForPath(u"/elsewhere/x.mp3"_qs, -1, newPath), 12);
   EXPECT_TRUE(newPath);
-  TFileVolumeList::SetDefaultVolumeProvider(nullptr);
+  SetDefaultVolumeSource(nullptr);
+  EXPECT_EQ(list.GetVolumeIDForPath(u"/elsewhere/y.mp3"_qs, -1, newPath), -1);
 }
 
 TEST(FileVolumeList, ListOperations)

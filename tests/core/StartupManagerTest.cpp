@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace tavrin {
 namespace {
 
@@ -29,6 +31,55 @@ QStringList AsideCopies(const QString &folder, const QString &name)
   return QDir(folder).entryList({name + QStringLiteral(".user-*")}, QDir::Files);
 }
 
+// A filename-to-tag engine that records what it loaded; its conversion writes the settings file or, failing,
+// leaves a partial one behind and raises.
+class TRecordingFN2TEngine : public TFN2TSettingsEngine
+{
+public:
+  bool ConversionFails = false;
+  QByteArray Loaded;
+
+  void Load(const QString &ASettingsFile) override { Loaded = ReadAll(ASettingsFile); }
+  bool Convert(const QString &, const QString &ASettingsFile) override
+  {
+    if (ConversionFails) {
+      WriteAll(ASettingsFile, "half");
+      throw EFileError(QStringLiteral("broken"));
+    }
+    WriteAll(ASettingsFile, "converted");
+    return true;
+  }
+  QByteArray Defaults() const override { return "defaults"; }
+};
+
+// The start-up services a test sets up: the engine above, a legacy database converter that may fail, and
+// component probes by name (a probe answering "throw" raises).
+class TTestStartupServices : public TStartupServices
+{
+public:
+  TRecordingFN2TEngine Engine;
+  bool HasConverter = false;
+  bool ConverterFails = false;
+  std::map<QString, QString> Probes;
+
+  TFN2TSettingsEngine *FN2TEngine() override { return &Engine; }
+  bool ConvertStandardDB(const QString &) override
+  {
+    if (HasConverter && ConverterFails)
+      throw EFileError(QStringLiteral("cannot read"));
+    return HasConverter;
+  }
+  std::optional<QString> ProbeComponent(const QString &AName) override
+  {
+    const auto probe = Probes.find(AName);
+    if (probe == Probes.end())
+      return std::nullopt;
+    if (probe->second == QLatin1String("throw"))
+      throw EFileError(QStringLiteral("missing"));
+    return probe->second;
+  }
+};
+
 class StartupManagerTest : public ::testing::Test
 {
 protected:
@@ -39,12 +90,16 @@ protected:
     FTarget = FRoot + QStringLiteral("/target");
     FManifest = FRoot + QStringLiteral("/manifest");
     QDir().mkpath(FSource + QStringLiteral("/css"));
+    auto services = std::make_unique<TTestStartupServices>();
+    FServices = services.get();
+    SetStartupServices(std::move(services));
   }
-  void TearDown() override { StartupServices() = TStartupServices(); }
+  void TearDown() override { SetStartupServices(nullptr); }
 
   void Verify() { TStartupManager::VerifyTemplateSet(FSource, FTarget, {QStringLiteral("labeling.xsl")}, false, FManifest); }
 
   QString FRoot, FSource, FTarget, FManifest;
+  TTestStartupServices *FServices = nullptr;
 };
 
 TEST_F(StartupManagerTest, DefaultTemplatesAreCopiedOnceAndAnEditedCopyIsKeptAside)
@@ -112,21 +167,52 @@ TEST_F(StartupManagerTest, FilenameToTagSettingsAreLoadedConvertedOrMadeFromTheD
       WriteAll(settings, "settings");
     if (c.old)
       WriteAll(old, "old");
-    QByteArray loaded;
-    StartupServices().LoadFN2TSettings = [&](const QString &file) { loaded = ReadAll(file); };
-    StartupServices().ConvertFN2TSettings = [&](const QString &, const QString &target) {
-      if (c.conversionFails) {
-        WriteAll(target, "half"); // a failing conversion may leave a partial file behind
-        throw EFileError(QStringLiteral("broken"));
-      }
-      WriteAll(target, "converted");
-    };
-    StartupServices().FN2TDefaults = "defaults";
+    FServices->Engine.Loaded.clear();
+    FServices->Engine.ConversionFails = c.conversionFails; // a failing conversion may leave a partial file behind
     TStartupManager::PrepareFN2TSettings(folder);
-    EXPECT_EQ(loaded, QByteArray(c.loaded));
+    EXPECT_EQ(FServices->Engine.Loaded, QByteArray(c.loaded));
     EXPECT_EQ(QFileInfo::exists(old), c.oldRemains);
     EXPECT_EQ(AsideCopies(folder, QStringLiteral("fn2tsettings.xml")).size(), c.oldAside ? 1 : 0);
   }
+}
+
+TEST_F(StartupManagerTest, WithoutRegisteredServicesStartUpTouchesNoFile)
+{
+  SetStartupServices(nullptr);
+  const QString folder = MakeTempDir(QStringLiteral("none")) + QLatin1Char('/');
+  WriteAll(folder + QStringLiteral("fn2tsettings.xml"), "old");
+  WriteAll(folder + QStringLiteral("systemdb2007.dat"), "legacy");
+  TStartupManager::PrepareFN2TSettings(folder);
+  TStartupManager::ConvertLegacyDatabase(folder);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+            QStringList({QStringLiteral("fn2tsettings.xml"), QStringLiteral("systemdb2007.dat")}));
+  EXPECT_EQ(ReadAll(folder + QStringLiteral("fn2tsettings.xml")), "old");
+  EXPECT_TRUE(StartupServices().TestDataAccess().isEmpty());
+  EXPECT_EQ(StartupServices().CreateMainForm(), nullptr);
+}
+
+TEST_F(StartupManagerTest, AnEngineWithoutConverterLeavesTheOldFileAndLoadsTheDefaults)
+{
+  class TNoConverterEngine : public TRecordingFN2TEngine
+  {
+  public:
+    bool Convert(const QString &, const QString &) override { return false; }
+  };
+  class TServices : public TStartupServices
+  {
+  public:
+    TNoConverterEngine Engine;
+    TFN2TSettingsEngine *FN2TEngine() override { return &Engine; }
+  };
+  auto services = std::make_unique<TServices>();
+  TServices &s = *services;
+  SetStartupServices(std::move(services));
+  const QString folder = MakeTempDir(QStringLiteral("noconv"));
+  WriteAll(folder + QStringLiteral("/fn2tsettings.xml"), "old");
+  TStartupManager::PrepareFN2TSettings(folder);
+  EXPECT_EQ(s.Engine.Loaded, "defaults");
+  EXPECT_EQ(ReadAll(folder + QStringLiteral("/fn2tsettings.xml")), "old");
+  EXPECT_TRUE(AsideCopies(folder, QStringLiteral("fn2tsettings.xml")).isEmpty());
 }
 
 TEST_F(StartupManagerTest, TheLegacyDatabaseIsDeletedOnlyAfterItsConversion)
@@ -144,12 +230,8 @@ TEST_F(StartupManagerTest, TheLegacyDatabaseIsDeletedOnlyAfterItsConversion)
     SCOPED_TRACE(c.what);
     const QString data = MakeTempDir(QStringLiteral("data")) + QLatin1Char('/');
     WriteAll(data + QStringLiteral("systemdb2007.dat"), "legacy");
-    StartupServices().ConvertStandardDB = nullptr;
-    if (c.converter)
-      StartupServices().ConvertStandardDB = [&](const QString &) {
-        if (c.fails)
-          throw EFileError(QStringLiteral("cannot read"));
-      };
+    FServices->HasConverter = c.converter;
+    FServices->ConverterFails = c.fails;
     TStartupManager::ConvertLegacyDatabase(data);
     EXPECT_EQ(QFileInfo::exists(data + QStringLiteral("systemdb2007.dat")), c.fileRemains);
     EXPECT_EQ(QFileInfo::exists(data + QStringLiteral("(backup)systemdb2007.dat")), c.backup);
@@ -168,15 +250,13 @@ TEST_F(StartupManagerTest, ComponentsNotBuiltAreNoFailureAndOnlyThreeAreFatal)
   EXPECT_TRUE(errors.isEmpty());
   EXPECT_FALSE(fatal);
 
-  StartupServices().ComponentProbes[QStringLiteral("CoCorvalentiGenPUID")] = [] { return QStringLiteral("gone"); };
+  FServices->Probes[QStringLiteral("CoCorvalentiGenPUID")] = QStringLiteral("gone");
   EXPECT_FALSE(TStartupManager::TestCOMObjects(errors, fatal));
   EXPECT_EQ(errors, QStringLiteral("CoCorvalentiGenPUID\r\n"));
   EXPECT_FALSE(fatal);
 
-  StartupServices().ComponentProbes[QStringLiteral("CoCorvalentiDBLibrary")] = []() -> QString {
-    throw EFileError(QStringLiteral("missing"));
-  };
-  StartupServices().ComponentProbes[QStringLiteral("CoWMAManager")] = [] { return QString(); };
+  FServices->Probes[QStringLiteral("CoCorvalentiDBLibrary")] = QStringLiteral("throw");
+  FServices->Probes[QStringLiteral("CoWMAManager")] = QString();
   EXPECT_FALSE(TStartupManager::TestCOMObjects(errors, fatal));
   EXPECT_EQ(errors, QStringLiteral("CoCorvalentiDBLibrary\r\nCoCorvalentiGenPUID\r\n")) << "in the table's order";
   EXPECT_TRUE(fatal);

@@ -130,12 +130,23 @@ TEST_F(RegistryTest, DamagedHiveIsReported)
 {
   QDir().mkpath(QFileInfo(TRegistryHives::UserHivePath()).absolutePath());
   test::WriteAll(TRegistryHives::UserHivePath(), "not a hive\n");
+  class TProblemRecorder : public TSettingsProblemHandler
+  {
+  public:
+    QStringList Told;
+    void Problem(const QString &AProblem) override { Told << AProblem; }
+  };
+  auto recorder = std::make_unique<TProblemRecorder>();
+  const QStringList &told = recorder->Told;
+  TRegistryHives::Instance().SetProblemHandler(std::move(recorder));
   const qsizetype before = TRegistryHives::Instance().Problems().size();
   TRegistry reg;
   EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software")));
   const QStringList problems = TRegistryHives::Instance().Problems();
   ASSERT_EQ(problems.size(), before + 1);
   EXPECT_TRUE(problems.last().contains(QStringLiteral(".broken-")));
+  EXPECT_EQ(told, QStringList{problems.last()});
+  TRegistryHives::Instance().SetProblemHandler(nullptr);
 }
 
 // The child of NormalExitSavesEveryWrite: writes and leaves at once, long before the delayed save is due.

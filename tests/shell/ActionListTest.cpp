@@ -179,7 +179,7 @@ TEST_F(ActionListTest, EveryMenuItemIsBound)
 {
   QWidget window;
   TActionDataModule m(&window);
-  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(CreateTavrinBrowserViewFrame(m));
+  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(TTavrinBrowserViewFrameFactory().Create(m));
   int items = 0;
   std::function<void(QMenu *)> walk = [&](QMenu *menu) {
     for (QAction *a : menu->actions()) {
@@ -232,15 +232,21 @@ TEST_F(ActionListTest, CoreWindowsTakeTheToolWindowLook)
   plain.setObjectName(QStringLiteral("SomeCoreForm"));
   ApplyFormLook(&plain);
   EXPECT_EQ(plain.palette().color(QPalette::Window), ToQColor(0xF0F0F0));
-  SetFormLookHandler({});
+  SetFormLook(nullptr);
   SetDatabaseUserInterface(nullptr);
+  // Without the shell's look a window keeps Qt's.
+  QWidget untouched;
+  const QColor before = untouched.palette().color(QPalette::Window);
+  ApplyFormLook(&untouched);
+  ApplyFormLook(nullptr);
+  EXPECT_EQ(untouched.palette().color(QPalette::Window), before);
 }
 
 TEST_F(ActionListTest, AMenuWithoutItemsSaysSoInADisabledItemUntilItHasOne)
 {
   QWidget window;
   TActionDataModule m(&window);
-  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(CreateTavrinBrowserViewFrame(m));
+  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(TTavrinBrowserViewFrameFactory().Create(m));
   auto *f = static_cast<TTavrinBrowserViewFrame *>(frame.get());
   auto shown = [](QMenu *menu) {
     QStringList texts;
@@ -270,7 +276,7 @@ TEST_F(ActionListTest, ViewsNotBuiltSayTheSameAsEveryOtherCommandWithoutItsWindo
 {
   QWidget window;
   TActionDataModule m(&window);
-  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(CreateTavrinBrowserViewFrame(m));
+  std::unique_ptr<TTavrinBrowserViewFrameBase> frame(TTavrinBrowserViewFrameFactory().Create(m));
   for (const char *name : {"CustomBrowserViewAction", "ArtistBrowserAction", "AlbumBrowserAction", "MIBViewAction",
                            "PlaylistViewAction", "SimpleSearchAction", "LeftSidebarAction", "RefreshAction"}) {
     SCOPED_TRACE(name);

@@ -313,7 +313,7 @@ TEST(MainFormSignalChild, RunUntilTerminated)
   TRegistryHives::Instance().Reload();
   ShellTest::Start();
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrNo, false}; });
-  SetBrowserViewFrameFactory([](TActionDataModule &a) { return CreateTavrinBrowserViewFrame(a); });
+  SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   TTavrinMainForm form;
   int saves = 0;
   form.Hooks.SavePlayQueue = [&] { ++saves; };

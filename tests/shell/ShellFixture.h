@@ -44,12 +44,12 @@ protected:
                                            : Answers.takeFirst();
       return a;
     });
-    SetBrowserViewFrameFactory([](TActionDataModule &a) { return CreateTavrinBrowserViewFrame(a); });
+    SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   }
   void TearDown() override
   {
     SetMessageInterceptor({});
-    SetBrowserViewFrameFactory({});
+    SetBrowserViewFrameFactory(nullptr);
     Stop();
   }
 

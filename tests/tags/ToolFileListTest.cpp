@@ -14,6 +14,21 @@
 namespace tavrin {
 namespace {
 
+// Counts the warnings and records the folders it is asked about, and answers to go on.
+class TToolFileListRecorder : public TToolFileListUserInterface
+{
+public:
+  int Warnings = 0;
+  QStringList Asked;
+
+  void ShowWMAWarning() override { ++Warnings; }
+  bool ConfirmFoldersWithoutWriteAccess(const QStringList &AFolders) override
+  {
+    Asked = AFolders;
+    return true;
+  }
+};
+
 class ToolFileList : public ::testing::Test
 {
 protected:
@@ -23,7 +38,7 @@ protected:
     TagSessionValues().SetWMAManagerAvailable(true);
     TagSessionValues().SetOfflineMode(false);
   }
-  void TearDown() override { TToolFileList::SetUserInterface({}); }
+  void TearDown() override { SetToolFileListUserInterface(nullptr); }
   QString FDir;
 };
 
@@ -64,8 +79,9 @@ TEST_F(ToolFileList, AddingKeepsOneEntryPerFileAndId)
 
 TEST_F(ToolFileList, WmaFilesAreRefusedWithOneWarningPerFill)
 {
-  int warnings = 0;
-  TToolFileList::SetUserInterface({[&] { ++warnings; }, nullptr});
+  auto recorder = std::make_unique<TToolFileListRecorder>();
+  const int &warnings = recorder->Warnings;
+  SetToolFileListUserInterface(std::move(recorder));
   TagSessionValues().SetWMAManagerAvailable(false);
   TToolFileList list(FDir);
   for (const char16_t *name : {u"/1.wma", u"/2.WMA", u"/3.wma"})
@@ -148,15 +164,13 @@ TEST_F(ToolFileList, FoldersWithoutWriteAccessAreAskedAbout)
 
   // Nothing may create a file in /proc, not even root.
   list.AddFileEx(QString(), u"/proc/a.mp3"_qs, u"{B}"_qs, 2, false, true, false);
-  QStringList asked;
-  TToolFileList::SetUserInterface({nullptr, [&](const QStringList &folders) {
-                                     asked = folders;
-                                     return true;
-                                   }});
+  auto recorder = std::make_unique<TToolFileListRecorder>();
+  const QStringList &asked = recorder->Asked;
+  SetToolFileListUserInterface(std::move(recorder));
   list.UACCheckUniqueFolders(goOn);
   EXPECT_TRUE(goOn);
   EXPECT_EQ(asked, QStringList{u"/proc/"_qs});
-  TToolFileList::SetUserInterface({});
+  SetToolFileListUserInterface(nullptr);
   list.UACCheckUniqueFolders(goOn);
   EXPECT_FALSE(goOn); // nobody to ask: the tool does not go on
   TagSessionValues().SetOfflineMode(true);

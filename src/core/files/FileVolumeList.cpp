@@ -12,18 +12,28 @@ namespace tavrin {
 
 namespace {
 
-TFileVolumeList::TDefaultVolumeProvider &Provider()
+// The default: no volume.
+class TNoDefaultVolume : public TDefaultVolumeSource
 {
-  static TFileVolumeList::TDefaultVolumeProvider provider;
-  return provider;
+public:
+  int DefaultVolume() override { return -1; }
+};
+
+std::unique_ptr<TDefaultVolumeSource> &DefaultVolumeSlot()
+{
+  static std::unique_ptr<TDefaultVolumeSource> source;
+  return source;
 }
 
 } // namespace
 
-void TFileVolumeList::SetDefaultVolumeProvider(TDefaultVolumeProvider AProvider)
+TDefaultVolumeSource &DefaultVolumeSource()
 {
-  Provider() = std::move(AProvider);
+  static TNoDefaultVolume none;
+  return DefaultVolumeSlot() ? *DefaultVolumeSlot() : none;
 }
+
+void SetDefaultVolumeSource(std::unique_ptr<TDefaultVolumeSource> ASource) { DefaultVolumeSlot() = std::move(ASource); }
 
 void TFileVolumeList::AddItem(const QString &AFilename, int AVolumeID, bool ARecursive)
 {
@@ -91,8 +101,8 @@ int TFileVolumeList::GetVolumeIDForPath(const QString &APath, int ADefaultVolID,
     return bestVolume;
   if (innerVolume != -1 && !innerVolumesDiffer)
     return innerVolume;
-  if (ADefaultVolID == -1 && Provider())
-    ADefaultVolID = Provider()();
+  if (ADefaultVolID == -1)
+    ADefaultVolID = DefaultVolumeSource().DefaultVolume();
   ANewPath = true;
   return ADefaultVolID;
 }

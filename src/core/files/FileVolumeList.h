@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,13 +29,24 @@ private:
   bool FRecursive;
 };
 
+// The database layer answers the default volume for new files (the configured one when it still exists, else
+// the first volume), asked from any thread.
+class TDefaultVolumeSource
+{
+public:
+  virtual ~TDefaultVolumeSource() = default;
+  // -1: none.
+  virtual int DefaultVolume() = 0;
+};
+
+// Registered once the main data module exists; without one there is no default volume (-1). Setting nullptr puts
+// that default back.
+TDefaultVolumeSource &DefaultVolumeSource();
+void SetDefaultVolumeSource(std::unique_ptr<TDefaultVolumeSource> ASource);
+
 class TFileVolumeList
 {
 public:
-  // The database layer answers the default volume for new files (the configured one when it still exists,
-  // else the first volume). Registered at start-up; without it there is none (-1).
-  using TDefaultVolumeProvider = std::function<int()>;
-  static void SetDefaultVolumeProvider(TDefaultVolumeProvider AProvider);
 
   int Count() const { return int(FList.size()); }
   void AddItem(const QString &AFilename, int AVolumeID, bool ARecursive);

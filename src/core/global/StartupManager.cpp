@@ -28,13 +28,7 @@ TAVRIN_EXCEPTION(EStartupError, Exception);
 
 namespace {
 
-void Box(const QString &text)
-{
-  if (StartupServices().ErrorBox)
-    StartupServices().ErrorBox(text);
-  else
-    QMessageBox::critical(nullptr, QApplication::applicationName(), text);
-}
+void Box(const QString &text) { StartupServices().ErrorBox(text); }
 
 void SplashText(const QString &text) { Glo()->UpdateSplashText(text); }
 
@@ -114,11 +108,26 @@ QString AsideName(const QString &file)
 
 } // namespace
 
-TStartupServices &StartupServices()
+namespace {
+std::unique_ptr<TStartupServices> &StartupServicesSlot()
 {
-  static TStartupServices services;
+  static std::unique_ptr<TStartupServices> services;
   return services;
 }
+} // namespace
+
+void TStartupServices::ErrorBox(const QString &AText)
+{
+  QMessageBox::critical(nullptr, QApplication::applicationName(), AText);
+}
+
+TStartupServices &StartupServices()
+{
+  static TStartupServices none;
+  return StartupServicesSlot() ? *StartupServicesSlot() : none;
+}
+
+void SetStartupServices(std::unique_ptr<TStartupServices> AServices) { StartupServicesSlot() = std::move(AServices); }
 
 QString ComponentFailureText(const QString &failed, bool fatal)
 {
@@ -138,21 +147,20 @@ bool TStartupManager::TestCOMObjects(QString &errors, bool &isFatal)
   isFatal = false;
   for (const TComponentRow &row : ComponentRows) {
     const QString name = QString::fromLatin1(row.Name);
-    const auto probe = StartupServices().ComponentProbes.find(name);
-    if (probe == StartupServices().ComponentProbes.end() || !probe->second) {
+    std::optional<QString> why;
+    try {
+      why = StartupServices().ProbeComponent(name);
+    } catch (const std::exception &e) {
+      why = QString::fromUtf8(e.what());
+    }
+    if (!why) {
       // A part of the program that is not built yet is no broken installation.
       AddToLog(name + QStringLiteral(": not part of this build"), elInfo, true);
       continue;
     }
-    QString why;
-    try {
-      why = probe->second();
-    } catch (const std::exception &e) {
-      why = QString::fromUtf8(e.what());
-    }
-    if (why.isEmpty())
+    if (why->isEmpty())
       continue;
-    AddToLog(name + QStringLiteral(": ") + why, elError);
+    AddToLog(name + QStringLiteral(": ") + *why, elError);
     errors += name + QStringLiteral("\r\n");
     isFatal = isFatal || row.Fatal;
   }
@@ -215,24 +223,25 @@ void TStartupManager::VerifyTemplates()
 
 void TStartupManager::PrepareFN2TSettings(const QString &folder)
 {
-  const TStartupServices &s = StartupServices();
   AddToLog(QStringLiteral("FN2T start"));
   const QString settings = QDir(folder).filePath(QStringLiteral("FilenameToTagSettings.xml"));
   const QString old = QDir(folder).filePath(QStringLiteral("fn2tsettings.xml"));
-  if (!s.LoadFN2TSettings)
+  TFN2TSettingsEngine *engine = StartupServices().FN2TEngine();
+  if (!engine)
     return; // no engine in this build: nothing to load or convert
   if (QFileInfo(settings).isFile()) {
     AddToLog(QStringLiteral("FN2T before load"));
-    s.LoadFN2TSettings(settings);
+    engine->Load(settings);
     AddToLog(QStringLiteral("FN2T after load"));
     return;
   }
-  if (QFileInfo(old).isFile() && s.ConvertFN2TSettings) {
+  if (QFileInfo(old).isFile()) {
     AddToLog(QStringLiteral("FN2T oldconvert"));
+    bool ran = true;
     bool converted = false;
     try {
-      s.ConvertFN2TSettings(old, settings);
-      converted = QFileInfo(settings).isFile();
+      ran = engine->Convert(old, settings);
+      converted = ran && QFileInfo(settings).isFile();
     } catch (const Exception &e) {
       AddToLog(QStringLiteral("FN2TConvErr: ") + e.Message() + QLatin1Char(' ') + e.ClassName());
     }
@@ -240,18 +249,20 @@ void TStartupManager::PrepareFN2TSettings(const QString &folder)
       QFile::remove(old);
       return;
     }
-    // The user's old settings are kept for another try; the defaults serve meanwhile.
-    QFile::remove(settings);
-    QFile::rename(old, AsideName(old));
+    if (ran) {
+      // The user's old settings are kept for another try; the defaults serve meanwhile.
+      QFile::remove(settings);
+      QFile::rename(old, AsideName(old));
+    }
   }
   try {
-    ReplaceFileContent(settings, s.FN2TDefaults, {.CreateFolder = true});
+    ReplaceFileContent(settings, engine->Defaults(), {.CreateFolder = true});
   } catch (const EFileReplaceError &e) {
     AddToLog(QStringLiteral("FN2T defaults not written: ") + e.Message());
     return;
   }
   AddToLog(QStringLiteral("FN2T LoadTemplateFile"));
-  s.LoadFN2TSettings(settings);
+  engine->Load(settings);
   AddToLog(QStringLiteral("FN2T After LoadTemplateFile"));
 }
 
@@ -259,12 +270,13 @@ void TStartupManager::ConvertLegacyDatabase(const QString &dataFolder)
 {
   const QString file = dataFolder + QStringLiteral("systemdb2007.dat");
   AddToLog(QStringLiteral("Checking for systemdb2007.dat: ") + file);
-  if (!QFileInfo(file).isFile() || !StartupServices().ConvertStandardDB)
+  if (!QFileInfo(file).isFile())
     return;
   AddToLog(QStringLiteral("Convert standard DB"));
   const QString backup = dataFolder + QStringLiteral("(backup)systemdb2007.dat");
   try {
-    StartupServices().ConvertStandardDB(file);
+    if (!StartupServices().ConvertStandardDB(file))
+      return; // no converter in this build: the file stays
   } catch (const Exception &e) {
     // A failed conversion must not stop every later start: the file goes aside and start-up goes on.
     AddToLog(QStringLiteral("ConvertStandardDB: ") + e.Message() + QLatin1Char(' ') + e.ClassName(), elError);
@@ -281,7 +293,7 @@ void TStartupManager::ConvertLegacyDatabase(const QString &dataFolder)
 void TStartupManager::DoInitInstance()
 {
   AddToLog(QStringLiteral("DoInitInstance"), elBegin);
-  QWidget *form = StartupServices().CreateMainForm ? StartupServices().CreateMainForm() : nullptr;
+  QWidget *form = StartupServices().CreateMainForm();
   Glo()->SetOwner(form);
   AddToLog(QStringLiteral("DoInitInstance"), elEnd);
 }
@@ -299,19 +311,14 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
   AddToLog(QStringLiteral("PPI: ") + QString::number(screen ? qRound(screen->logicalDotsPerInch()) : 96));
 
   // Data access: the database drivers are part of the program, so one more try is all a repair can be.
-  if (StartupServices().TestWDAC) {
-    QString why = StartupServices().TestWDAC();
-    if (why.isEmpty()) {
-      AddToLog(QStringLiteral("ADO OK"));
-    } else {
-      AddToLog(QStringLiteral("ADO Failed: ") + why);
-      if (!StartupServices().TestWDAC().isEmpty()) {
-        g.SetMDACNotOK(true);
-        AddToLog(QStringLiteral("ADO second test failed"));
-      }
-    }
-  } else {
+  if (const QString why = StartupServices().TestDataAccess(); why.isEmpty()) {
     AddToLog(QStringLiteral("ADO OK"));
+  } else {
+    AddToLog(QStringLiteral("ADO Failed: ") + why);
+    if (!StartupServices().TestDataAccess().isEmpty()) {
+      g.SetMDACNotOK(true);
+      AddToLog(QStringLiteral("ADO second test failed"));
+    }
   }
   if (g.MDACNotOK()) {
     Box(QStringLiteral("MDAC/WDAC could not be properly initialized.\r\n\r\nFor more information, please visit the "
@@ -384,7 +391,7 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
     SplashText(g.TM()->StartupString(34));
     AddToLog(QStringLiteral("iPod manager"), elInfo, true);
     try {
-      if (g.Session()->DotNet35Installed() && StartupServices().RefreshIPodDevices)
+      if (g.Session()->DotNet35Installed())
         StartupServices().RefreshIPodDevices();
     } catch (const Exception &) {
       // the device list stays empty; start-up goes on
@@ -402,8 +409,7 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
     if (g.Session()->MTPManagerAvailable()) {
       AddToLog(QStringLiteral("Perform MTP test(2)"), elInfo, true);
       try {
-        if (StartupServices().RefreshMTPDevices)
-          StartupServices().RefreshMTPDevices();
+        StartupServices().RefreshMTPDevices();
       } catch (const Exception &e) {
         AddToLog(QStringLiteral("MTPRefreshError: ") + e.ClassName() + QLatin1Char(' ') + e.Message(), elError);
       }

@@ -4,39 +4,54 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <map>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace tavrin {
 
-// What start-up asks of the subsystems above the core. The composition root fills it before the main block;
-// a member left empty gives the neutral answer (a component it probes counts as not built, a step it runs is
-// skipped and touches no file).
-struct TStartupServices
+// The filename-to-tag engine as start-up prepares its settings.
+class TFN2TSettingsEngine
 {
-  // The data-access check: an empty text when connections can be made, else what failed.
-  std::function<QString()> TestWDAC;
-  // Probes of the outside components by their row names ("CoCorvalentiFN2TLib", ...): an empty text when the
-  // component works, else what failed.
-  std::map<QString, std::function<QString()>> ComponentProbes;
-  // Device lists refreshed at start-up (iPod, then portable devices).
-  std::function<void()> RefreshIPodDevices;
-  std::function<void()> RefreshMTPDevices;
-  // The filename-to-tag engine: load its settings file, convert the old file into the settings file, and the
-  // built-in default settings text.
-  std::function<void(const QString &settingsFile)> LoadFN2TSettings;
-  std::function<void(const QString &oldFile, const QString &settingsFile)> ConvertFN2TSettings;
-  QByteArray FN2TDefaults;
-  // The one-time conversion of the legacy standard database file.
-  std::function<void(const QString &legacyFile)> ConvertStandardDB;
-  // Makes the main window (the application's main form) and hands it back.
-  std::function<QWidget *()> CreateMainForm;
-  // Shows an error or information box (message boxes of the user interface by default).
-  std::function<void(const QString &text)> ErrorBox;
+public:
+  virtual ~TFN2TSettingsEngine() = default;
+  virtual void Load(const QString &ASettingsFile) = 0;
+  // Converts the old file into the settings file (may throw); false when this engine has no converter, and the
+  // old file is left alone.
+  virtual bool Convert(const QString &AOldFile, const QString &ASettingsFile) = 0;
+  // The built-in default settings text.
+  virtual QByteArray Defaults() const = 0;
 };
+
+// What start-up asks of the subsystems above the core. The composition root registers it before the main block;
+// the default answers as a build without those subsystems (a component it probes counts as not built, a step it
+// runs is skipped and touches no file, data access counts as working, no main window).
+class TStartupServices
+{
+public:
+  virtual ~TStartupServices() = default;
+  // The data-access check: an empty text when connections can be made, else what failed.
+  virtual QString TestDataAccess() { return {}; }
+  // The probe of an outside component by its row name ("CoCorvalentiFN2TLib", ...): an empty text when the
+  // component works, else what failed; nothing when it is not part of this build.
+  virtual std::optional<QString> ProbeComponent(const QString &) { return std::nullopt; }
+  // Device lists refreshed at start-up.
+  virtual void RefreshIPodDevices() {}
+  virtual void RefreshMTPDevices() {}
+  // The filename-to-tag engine; nullptr when this build has none.
+  virtual TFN2TSettingsEngine *FN2TEngine() { return nullptr; }
+  // The one-time conversion of the legacy standard database file (may throw); false when this build has no
+  // converter, and the file is left alone.
+  virtual bool ConvertStandardDB(const QString &) { return false; }
+  // Makes the main window (the application's main form) and hands it back.
+  virtual QWidget *CreateMainForm() { return nullptr; }
+  // Shows an error box (a message box of Qt by default).
+  virtual void ErrorBox(const QString &AText);
+};
+// Setting nullptr puts the default back.
 TStartupServices &StartupServices();
+void SetStartupServices(std::unique_ptr<TStartupServices> AServices);
 
 // How the start-up sequence ended.
 enum class TStartupResult {

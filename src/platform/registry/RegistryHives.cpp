@@ -155,7 +155,7 @@ void TRegistryHives::Reload()
 
 void TRegistryHives::Report(const QString &problem)
 {
-  std::function<void(const QString &)> handler;
+  std::shared_ptr<TSettingsProblemHandler> handler;
   {
     std::lock_guard l(FLock);
     FProblems << problem;
@@ -163,7 +163,7 @@ void TRegistryHives::Report(const QString &problem)
   }
   qWarning("%s", qUtf8Printable(problem));
   if (handler)
-    handler(problem);
+    handler->Problem(problem);
 }
 
 QStringList TRegistryHives::Problems()
@@ -172,10 +172,10 @@ QStringList TRegistryHives::Problems()
   return FProblems;
 }
 
-void TRegistryHives::SetProblemHandler(std::function<void(const QString &)> handler)
+void TRegistryHives::SetProblemHandler(std::unique_ptr<TSettingsProblemHandler> AHandler)
 {
   std::lock_guard l(FLock);
-  FProblemHandler = std::move(handler);
+  FProblemHandler = std::move(AHandler);
 }
 
 } // namespace tavrin

@@ -13,6 +13,15 @@ namespace tavrin {
 // The two roots that the program uses.
 enum TRootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 
+// Told each problem of the settings files (a damaged hive kept aside, a failed background save), on the thread
+// that met it.
+class TSettingsProblemHandler
+{
+public:
+  virtual ~TSettingsProblemHandler() = default;
+  virtual void Problem(const QString &AProblem) = 0;
+};
+
 // The process's two hives: the user's ($XDG_CONFIG_HOME/tavrin/user.hive) and the machine's
 // ($TAVRIN_MACHINE_DIR/machine.hive, else the installation's data folder). Every access holds one re-entrant
 // lock. A change schedules a save shortly after (writes come in bursts, e.g. defaults written back at the first
@@ -35,9 +44,11 @@ public:
   void Reload();
 
   // Problems met while loading (damaged hives kept aside) or saving in the background. Each is also handed to
-  // the handler, when one is set, and to qWarning.
+  // the handler, when one is registered, and to qWarning.
   QStringList Problems();
-  void SetProblemHandler(std::function<void(const QString &)> handler);
+  // Without a handler the problems are only listed and warned of; setting nullptr puts that default back. A
+  // handler replaced while it is being told a problem lives until it is done.
+  void SetProblemHandler(std::unique_ptr<TSettingsProblemHandler> AHandler);
 
   // The program's own folder, with a trailing "/": <prefix>/share/tavrin/ of an installation (beside its bin/),
   // else the executable's folder (a build tree). Language files, default data and the machine hive live there.
@@ -55,7 +66,7 @@ private:
   std::unique_ptr<THive> FHives[2];
   bool FDirty[2] = {false, false};
   QStringList FProblems;
-  std::function<void(const QString &)> FProblemHandler;
+  std::shared_ptr<TSettingsProblemHandler> FProblemHandler;
 
   std::mutex FSaveMutex; // one save at a time, in the order the snapshots were taken
   std::mutex FSignalMutex;

@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 
 class QAction;
 class QMenuBar;
@@ -41,9 +41,17 @@ public:
   virtual QMenuBar *MainMenu() const = 0;
 };
 
-using TBrowserViewFrameFactory = std::function<TTavrinBrowserViewFrameBase *(TActionDataModule &)>;
-// Registered by the composition root before the main window is made; without one the window has no frame.
-void SetBrowserViewFrameFactory(TBrowserViewFrameFactory AFactory);
-TBrowserViewFrameFactory BrowserViewFrameFactory();
+// Makes the frame for the main window, which takes it as a child (nullptr: the window has no frame).
+class TBrowserViewFrameFactory
+{
+public:
+  virtual ~TBrowserViewFrameFactory() = default;
+  virtual TTavrinBrowserViewFrameBase *Create(TActionDataModule &AActions) = 0;
+};
+
+// Registered by the composition root before the main window is made. Without one the factory makes no frame and
+// the window shows none; setting nullptr puts that default back.
+TBrowserViewFrameFactory &BrowserViewFrameFactory();
+void SetBrowserViewFrameFactory(std::unique_ptr<TBrowserViewFrameFactory> AFactory);
 
 } // namespace tavrin

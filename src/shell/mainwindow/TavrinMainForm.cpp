@@ -43,9 +43,16 @@ namespace tavrin {
 
 namespace {
 
-TBrowserViewFrameFactory &FrameFactory()
+// The default: no frame.
+class TNoBrowserViewFrameFactory : public TBrowserViewFrameFactory
 {
-  static TBrowserViewFrameFactory factory;
+public:
+  TTavrinBrowserViewFrameBase *Create(TActionDataModule &) override { return nullptr; }
+};
+
+std::unique_ptr<TBrowserViewFrameFactory> &FrameFactorySlot()
+{
+  static std::unique_ptr<TBrowserViewFrameFactory> factory;
   return factory;
 }
 
@@ -79,8 +86,16 @@ int Field(const QStringList &fields, int i, int def, bool *ok = nullptr)
 
 } // namespace
 
-void SetBrowserViewFrameFactory(TBrowserViewFrameFactory AFactory) { FrameFactory() = std::move(AFactory); }
-TBrowserViewFrameFactory BrowserViewFrameFactory() { return FrameFactory(); }
+void SetBrowserViewFrameFactory(std::unique_ptr<TBrowserViewFrameFactory> AFactory)
+{
+  FrameFactorySlot() = std::move(AFactory);
+}
+
+TBrowserViewFrameFactory &BrowserViewFrameFactory()
+{
+  static TNoBrowserViewFrameFactory none;
+  return FrameFactorySlot() ? *FrameFactorySlot() : none;
+}
 
 TWindowPlacement ParseWindowOptions(const QString &AText, const QRect &ADesktop)
 {
@@ -228,8 +243,8 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   FShowPlayerHints = Reg().PREFS_PlayerShowHintWindow();
 
   Log(QStringLiteral("Create TTavrinBrowserViewFrame"), elInfo, true);
-  if (!server && FrameFactory()) {
-    FBrowserView = FrameFactory()(*FActionDataModule);
+  if (!server) {
+    FBrowserView = BrowserViewFrameFactory().Create(*FActionDataModule);
     if (FBrowserView) {
       MainViewManager().RegisterView(FBrowserView, QStringLiteral("TavrinBrowserViewFrame"), vmtMainView);
       ApplicationEventManager().RegisterListener(FBrowserView);

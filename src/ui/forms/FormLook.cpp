@@ -3,19 +3,34 @@
 namespace tavrin {
 
 namespace {
-std::function<void(QWidget *)> &Handler()
+
+// The default: Qt's look, untouched.
+class TQtFormLook : public TFormLook
 {
-  static std::function<void(QWidget *)> handler;
-  return handler;
+public:
+  void Apply(QWidget &) override {}
+};
+
+std::unique_ptr<TFormLook> &LookSlot()
+{
+  static std::unique_ptr<TFormLook> look;
+  return look;
 }
+
 } // namespace
 
-void SetFormLookHandler(std::function<void(QWidget *)> AHandler) { Handler() = std::move(AHandler); }
+TFormLook &FormLook()
+{
+  static TQtFormLook qtLook;
+  return LookSlot() ? *LookSlot() : qtLook;
+}
+
+void SetFormLook(std::unique_ptr<TFormLook> ALook) { LookSlot() = std::move(ALook); }
 
 void ApplyFormLook(QWidget *AForm)
 {
-  if (Handler() && AForm)
-    Handler()(AForm);
+  if (AForm)
+    FormLook().Apply(*AForm);
 }
 
 } // namespace tavrin
