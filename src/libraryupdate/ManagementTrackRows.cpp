@@ -15,7 +15,11 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
+
+#include <chrono>
+#include <thread>
 
 namespace tavrin {
 
@@ -151,14 +155,18 @@ void TManagementDataModule::SetDatabaseData(TAdoConnection &AConnection, const T
   };
   // A server that ends a transaction to break a deadlock asks for it to be run again; that is only ours to do
   // when the transaction is ours (a caller's chunk was lost whole and the caller must hear of it).
+  // Run again at once, the writers that met in the deadlock are likely to meet again: each waits a little longer,
+  // by a random amount, before its next attempt.
   const bool ownTransaction = !AConnection.InTransaction();
   for (int attempt = 1;; ++attempt) {
     try {
       write();
       break;
     } catch (const Exception &e) {
-      if (!ownTransaction || !TransactionLost(e) || attempt == 5)
+      if (!ownTransaction || !TransactionLost(e) || attempt == 8)
         throw;
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(5 * attempt + QRandomGenerator::global()->bounded(5 * attempt)));
     }
   }
 
