@@ -231,7 +231,11 @@ TEST_P(PickersTest, AlbumContentsShowTheStoredPictureFromMemory)
   QByteArray damaged = Jpeg(40, 30);
   damaged.truncate(20);
   FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = ?"), {damaged, bang});
-  const QStringList before = QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  // The temporary folder is shared with the other test processes running beside this one (their reports write
+  // .dat and .png files there): the pictures that were stored are JPEGs, and no JPEG may appear.
+  const QStringList jpegs{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.JPG")};
+  const QStringList before =
+      QDir(TempFolder()).entryList(jpegs, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   const QImage empty = TQWJGraphicHelper::LoadPNGResource(QStringLiteral("IDI_EMPTYALBUM"));
   ASSERT_FALSE(empty.isNull());
 
@@ -258,7 +262,7 @@ TEST_P(PickersTest, AlbumContentsShowTheStoredPictureFromMemory)
     EXPECT_EQ(form.Picture(), empty) << "a picture that does not decode";
   }
   // Nothing was written for the pictures.
-  EXPECT_EQ(QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+  EXPECT_EQ(QDir(TempFolder()).entryList(jpegs, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
   EXPECT_FALSE(QFile::exists(TempFolder() + QStringLiteral("/~act.jpg")));
 
   // A picture file given by the caller; no year, no subtitle; tracks in order with "-1" shown empty.
