@@ -14,8 +14,10 @@
 #include "core/xml/TemplateParser.h"
 #include "tags/ToolFileList.h"
 #include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalServices.h"
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/LibraryServices.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
@@ -31,6 +33,7 @@
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
+#include "tags/TagUpdateServices.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
@@ -134,6 +137,66 @@ private:
   std::atomic_bool FShown = false;
 };
 
+// The tag writers' questions, in an error box shown by the main thread whichever thread asks.
+class TTagQuestionBox : public TTagUserQuestion
+{
+public:
+  int Ask(const QString &AText, TQWJAudioFileHelper::TQuestionButtons AButtons) override
+  {
+    const bool retry = AButtons == TQWJAudioFileHelper::TQuestionButtons::AbortRetryCancel;
+    switch (MessageDlgFromAnyThread(AText, mtError,
+                                    retry ? QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Cancel
+                                          : QMessageBox::StandardButtons(QMessageBox::Ok))) {
+    case mrOk: return int(TQWJAudioFileHelper::mrOk);
+    case mrAbort: return int(TQWJAudioFileHelper::mrAbort);
+    case mrRetry: return int(TQWJAudioFileHelper::mrRetry);
+    default: return int(TQWJAudioFileHelper::mrCancel);
+    }
+  }
+};
+
+// Each tag-update thread's detail updater, on a connection of its own to the session's database.
+class TSessionDetailUpdaterFactory : public ITagDetailUpdaterFactory
+{
+public:
+  std::unique_ptr<ITagDetailUpdater> Create() override
+  {
+    return std::make_unique<TTagDetailUpdater>(TTavrinSession::GetInstance()->ConnectionParams());
+  }
+};
+
+// The data modules of the library update that the global object makes and owns.
+class TProgramServiceFactory : public TZ9GlobalServiceFactory
+{
+public:
+  std::unique_ptr<IManagementDataModule> CreateManagementDataModule() override
+  {
+    auto module = std::make_unique<TManagementDataModule>();
+    module->SetAutoSetSortOrder([] { return Glo()->Reg()->DTE_AutoSetSort(); });
+    module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
+    return module;
+  }
+};
+
+// What the main data module's library and volume changes ask above it. The artist summaries come from the
+// management data module; the new-library and new-volume dialogs belong to database administration, which is not
+// part of the program yet, so they answer "cancelled".
+class TProgramLibraryServices : public TLibraryServices
+{
+public:
+  QString CreateNewLibrary() override { return QString(); }
+  QString CreateNewVolume(int, int &, bool &AError) override
+  {
+    AError = false;
+    return QString();
+  }
+  void UpdateAllArtistSummaries() override
+  {
+    if (TManagementDataModule *module = MMDM())
+      module->UpdateAllArtistSummaries();
+  }
+};
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
@@ -146,6 +209,11 @@ public:
     TTavrinMainForm *form = CreateTavrinMainForm().release();
     form->setAttribute(Qt::WA_DeleteOnClose);
     SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
+    // This program's own idle MySQL sessions are ended through the main data module, while it lives.
+    TZ9GlobalNames::SetMySQLSessionCleaner([main = QPointer<TTavrinMainForm>(form)](const QString &ADatabase, int ATimeout) {
+      if (main && main->DataModule())
+        main->DataModule()->KillSleepingMySQLProcesses(ADatabase, ATimeout);
+    });
     QTimer::singleShot(0, form, &OfferCrashReports);
     return form;
   }
@@ -175,32 +243,13 @@ void RegisterServices()
   RecoverInterruptedFileEdits();
   SetPictureMeasurer(std::make_unique<TQImagePictureMeasurer>());
   // The tag writers' questions (a full disc, a write-protected file), shown by the main thread.
-  TQWJAudioFileHelper::SetUserQuestion([](const QString &text, TQWJAudioFileHelper::TQuestionButtons buttons) {
-    const bool retry = buttons == TQWJAudioFileHelper::TQuestionButtons::AbortRetryCancel;
-    switch (MessageDlgFromAnyThread(text, mtError,
-                                    retry ? QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Cancel
-                                          : QMessageBox::StandardButtons(QMessageBox::Ok))) {
-    case mrOk: return int(TQWJAudioFileHelper::mrOk);
-    case mrAbort: return int(TQWJAudioFileHelper::mrAbort);
-    case mrRetry: return int(TQWJAudioFileHelper::mrRetry);
-    default: return int(TQWJAudioFileHelper::mrCancel);
-    }
-  });
-
+  TQWJAudioFileHelper::SetUserQuestion(std::make_unique<TTagQuestionBox>());
   // Every tag-update thread stores its results on a connection of its own to the session's database.
-  TagUpdateServices::SetDetailUpdaterFactory([]() -> std::unique_ptr<ITagDetailUpdater> {
-    return std::make_unique<TTagDetailUpdater>(TTavrinSession::GetInstance()->ConnectionParams());
-  });
-
+  TagUpdateServices::SetDetailUpdaterFactory(std::make_unique<TSessionDetailUpdaterFactory>());
   // The data modules that InitializeDB makes once the main data module has connected.
-  TZ9GlobalServiceFactories factories;
-  factories.ManagementDataModule = [] {
-    auto module = std::make_unique<TManagementDataModule>();
-    module->SetAutoSetSortOrder([] { return Glo()->Reg()->DTE_AutoSetSort(); });
-    module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
-    return module;
-  };
-  g.SetServiceFactories(std::move(factories));
+  SetGlobalServiceFactory(std::make_unique<TProgramServiceFactory>());
+  // Deleting a library or a volume brings the artist summaries up to date.
+  SetLibraryServices(std::make_unique<TProgramLibraryServices>());
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());
   TExternalApplicationManager::GetInstance().SetFileName(g.GetDataFolder() + QStringLiteral("extapps.xml"));

@@ -71,26 +71,28 @@ int ToIntOr(const QString &AText, int ADefault)
   return ok ? value : ADefault;
 }
 
+// The default: nothing is shown and every question is cancelled.
+class TCancelEveryQuestion : public TTagUserQuestion
+{
+public:
+  int Ask(const QString &, TQWJAudioFileHelper::TQuestionButtons) override { return TQWJAudioFileHelper::mrCancel; }
+};
+
 std::mutex &QuestionLock()
 {
   static std::mutex lock;
   return lock;
 }
 
-TQWJAudioFileHelper::TUserQuestion &Question()
+std::shared_ptr<TTagUserQuestion> &QuestionSlot()
 {
-  static TQWJAudioFileHelper::TUserQuestion question;
+  static std::shared_ptr<TTagUserQuestion> question = std::make_shared<TCancelEveryQuestion>();
   return question;
 }
 
 int Ask(const QString &AText, TQWJAudioFileHelper::TQuestionButtons AButtons)
 {
-  TQWJAudioFileHelper::TUserQuestion question;
-  {
-    std::lock_guard guard(QuestionLock());
-    question = Question();
-  }
-  return question ? question(AText, AButtons) : TQWJAudioFileHelper::mrCancel;
+  return TQWJAudioFileHelper::UserQuestion()->Ask(AText, AButtons);
 }
 
 } // namespace
@@ -549,10 +551,18 @@ void TQWJAudioFileHelper::RestoreReadOnlyAttribute(const QString &AFilename, boo
   QFile::setPermissions(AFilename, QFile::permissions(AFilename) & ~(QFile::WriteOwner | QFile::WriteUser));
 }
 
-void TQWJAudioFileHelper::SetUserQuestion(TUserQuestion AQuestion)
+void TQWJAudioFileHelper::SetUserQuestion(std::unique_ptr<TTagUserQuestion> AQuestion)
+{
+  std::shared_ptr<TTagUserQuestion> question =
+      AQuestion ? std::shared_ptr<TTagUserQuestion>(std::move(AQuestion)) : std::make_shared<TCancelEveryQuestion>();
+  std::lock_guard guard(QuestionLock());
+  QuestionSlot().swap(question); // the one replaced goes once the lock is free
+}
+
+std::shared_ptr<TTagUserQuestion> TQWJAudioFileHelper::UserQuestion()
 {
   std::lock_guard guard(QuestionLock());
-  Question() = std::move(AQuestion);
+  return QuestionSlot();
 }
 
 int TQWJAudioFileHelper::CheckDiscSpace(const QString &AFilename, qint64 ASize)

@@ -7,11 +7,13 @@
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <memory>
 
 class QIODevice;
 
 namespace tavrin {
+
+class TTagUserQuestion;
 
 // Raised by the tag library ("File not found (%s)" and the like).
 TAVRIN_EXCEPTION(EQWJAudioFile, Exception);
@@ -53,10 +55,10 @@ public:
   enum TQWJDialogResult { mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4 };
   // The buttons a question offers.
   enum class TQuestionButtons { Ok, AbortRetryCancel };
-  // Shows AText to the user as an error with those buttons and answers the button chosen (a TQWJDialogResult).
-  // The user interface registers it; it is called from any thread. Without one every answer is Cancel.
-  using TUserQuestion = std::function<int(const QString &AText, TQuestionButtons AButtons)>;
-  static void SetUserQuestion(TUserQuestion AQuestion);
+  // The questions of the writers (below). Without a registered one every answer is Cancel; setting nullptr puts
+  // that default back. A question replaced while it is being asked lives until the answer is in.
+  static void SetUserQuestion(std::unique_ptr<TTagUserQuestion> AQuestion);
+  static std::shared_ptr<TTagUserQuestion> UserQuestion();
 
   // --- reading text
   // Bytes up to and including the first zero byte (or the end); trailing characters <= blank removed.
@@ -143,6 +145,16 @@ public:
   static QString RenameFileRemoveIllegalChars(const QString &AFilename);
   // The program's temporary folder.
   static QString GetTempPath();
+};
+
+// What the tag writers ask the user (a full disc, a write-protected file). The user interface registers it; it is
+// called from any thread.
+class TTagUserQuestion
+{
+public:
+  virtual ~TTagUserQuestion() = default;
+  // Shows AText as an error with those buttons and answers the button chosen (a TQWJDialogResult).
+  virtual int Ask(const QString &AText, TQWJAudioFileHelper::TQuestionButtons AButtons) = 0;
 };
 
 } // namespace tavrin

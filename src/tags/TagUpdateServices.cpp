@@ -53,7 +53,7 @@ struct TServices
   std::shared_ptr<IPendingTagJobs> PendingJobs = DefaultJobs;
   std::shared_ptr<IPlayerActiveFile> Player;
   std::shared_ptr<ITagProgress> Progress;
-  TTagDetailUpdaterFactory DetailFactory;
+  std::shared_ptr<ITagDetailUpdaterFactory> DetailFactory = std::make_shared<ITagDetailUpdaterFactory>();
 };
 
 TServices &Services()
@@ -136,20 +136,23 @@ std::shared_ptr<ITagProgress> Progress()
   return Services().Progress;
 }
 
-void SetDetailUpdaterFactory(TTagDetailUpdaterFactory AFactory)
+void SetDetailUpdaterFactory(std::unique_ptr<ITagDetailUpdaterFactory> AFactory)
+{
+  std::shared_ptr<ITagDetailUpdaterFactory> factory = AFactory ? std::shared_ptr<ITagDetailUpdaterFactory>(std::move(AFactory))
+                                                               : std::make_shared<ITagDetailUpdaterFactory>();
+  QMutexLocker lock(&Services().Lock);
+  Services().DetailFactory.swap(factory); // the one replaced goes once the lock is free
+}
+
+std::shared_ptr<ITagDetailUpdaterFactory> DetailUpdaterFactory()
 {
   QMutexLocker lock(&Services().Lock);
-  Services().DetailFactory = std::move(AFactory);
+  return Services().DetailFactory;
 }
 
 std::unique_ptr<ITagDetailUpdater> CreateDetailUpdater()
 {
-  TTagDetailUpdaterFactory factory;
-  {
-    QMutexLocker lock(&Services().Lock);
-    factory = Services().DetailFactory;
-  }
-  return factory ? factory() : nullptr;
+  return DetailUpdaterFactory()->Create();
 }
 
 } // namespace TagUpdateServices

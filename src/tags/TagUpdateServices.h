@@ -93,7 +93,15 @@ public:
   // The stored play count of the row, or none when there is no such row.
   virtual std::optional<qint32> GetPlaycounterForFileByID(qint32 ADetailID) = 0;
 };
-using TTagDetailUpdaterFactory = std::function<std::unique_ptr<ITagDetailUpdater>()>;
+
+// Makes a detail updater on a connection of its own for each tag-update thread. The default makes none: the
+// writers then leave the rows alone.
+class ITagDetailUpdaterFactory
+{
+public:
+  virtual ~ITagDetailUpdaterFactory() = default;
+  virtual std::unique_ptr<ITagDetailUpdater> Create() { return nullptr; }
+};
 
 // The defaults: the read-only rule with the exact mode restored and an open-for-write test; pending jobs kept
 // in memory; no player; no progress window; no database.
@@ -128,8 +136,10 @@ void SetPlayer(std::shared_ptr<IPlayerActiveFile> AService);
 QString PlayerActiveFile();
 void SetProgress(std::shared_ptr<ITagProgress> AService);
 std::shared_ptr<ITagProgress> Progress();
-void SetDetailUpdaterFactory(TTagDetailUpdaterFactory AFactory);
-// A new updater on a connection of its own, or none when no database is registered.
+// Setting nullptr puts the default back; a factory replaced while it is making an updater lives until it is done.
+void SetDetailUpdaterFactory(std::unique_ptr<ITagDetailUpdaterFactory> AFactory);
+std::shared_ptr<ITagDetailUpdaterFactory> DetailUpdaterFactory();
+// A new updater from the registered factory, or none when no database is registered.
 std::unique_ptr<ITagDetailUpdater> CreateDetailUpdater();
 
 } // namespace TagUpdateServices

@@ -587,10 +587,47 @@ struct TFakeImporter : TLoggedService<IZQImportManager> {
   void ReadImporters() override { FLog->Lines << QStringLiteral("ReadImporters"); }
 };
 
-TEST_F(Z9GlobalTest, ServicesComeFromTheFactoriesTheCompositionRootSets)
+// Makes each service as a logged stand-in and notes the plug-in folder it is given.
+class TLoggedServiceFactory : public TZ9GlobalServiceFactory
+{
+public:
+  TLoggedServiceFactory(TServiceLog *ALog, QString *APluginFolder) : FLog(ALog), FPluginFolder(APluginFolder) {}
+  std::unique_ptr<IManagementDataModule> CreateManagementDataModule() override
+  {
+    return std::make_unique<TLoggedService<IManagementDataModule>>(FLog, "MM");
+  }
+  std::unique_ptr<IAlbumDetailUpdateDataModule> CreateAlbumDetailUpdateDataModule() override
+  {
+    return std::make_unique<TLoggedService<IAlbumDetailUpdateDataModule>>(FLog, "ADU");
+  }
+  std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override { return std::make_unique<TFakePLS>(FLog, "PLS"); }
+  std::unique_ptr<IMIBDataModule> CreateMIBDataModule() override
+  {
+    return std::make_unique<TLoggedService<IMIBDataModule>>(FLog, "MIB");
+  }
+  std::unique_ptr<IPluginController> CreatePluginController(const QString &AFolder) override
+  {
+    *FPluginFolder = AFolder;
+    return std::make_unique<TLoggedService<IPluginController>>(FLog, "Plugins");
+  }
+  std::unique_ptr<IZQImportManager> CreateImportManager() override
+  {
+    return std::make_unique<TFakeImporter>(FLog, "Importer");
+  }
+
+private:
+  TServiceLog *FLog;
+  QString *FPluginFolder;
+};
+
+TEST_F(Z9GlobalTest, ServicesComeFromTheFactoryTheCompositionRootRegisters)
 {
   TServiceLog log;
   QString pluginFolder;
+  struct TResetFactory
+  {
+    ~TResetFactory() { SetGlobalServiceFactory(nullptr); }
+  } resetFactory;
   Start();
   // Without factories everything stays nothing, also after the initialisations.
   Glo()->InitializeDB();
@@ -600,19 +637,7 @@ TEST_F(Z9GlobalTest, ServicesComeFromTheFactoriesTheCompositionRootSets)
   EXPECT_EQ(Glo()->GetNextFilename(), QString());
   Restart();
 
-  TZ9GlobalServiceFactories f;
-  f.ManagementDataModule = [&] { return std::make_unique<TLoggedService<IManagementDataModule>>(&log, "MM"); };
-  f.AlbumDetailUpdateDataModule = [&] {
-    return std::make_unique<TLoggedService<IAlbumDetailUpdateDataModule>>(&log, "ADU");
-  };
-  f.PLSDataModule = [&] { return std::make_unique<TFakePLS>(&log, "PLS"); };
-  f.MIBDataModule = [&] { return std::make_unique<TLoggedService<IMIBDataModule>>(&log, "MIB"); };
-  f.PluginController = [&](const QString &folder) {
-    pluginFolder = folder;
-    return std::make_unique<TLoggedService<IPluginController>>(&log, "Plugins");
-  };
-  f.ImportManager = [&] { return std::make_unique<TFakeImporter>(&log, "Importer"); };
-  Glo()->SetServiceFactories(f);
+  SetGlobalServiceFactory(std::make_unique<TLoggedServiceFactory>(&log, &pluginFolder));
   EXPECT_EQ(Glo()->MMDM(), nullptr); // nothing is made before the initialisations
   Glo()->InitializeDB();
   EXPECT_NE(Glo()->MMDM(), nullptr);

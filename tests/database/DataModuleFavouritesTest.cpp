@@ -235,6 +235,16 @@ struct TAffectedTracks : IManagementDataModule
   void AddAffectedDetailID(int AID) override { *IDs << AID; }
 };
 
+struct TAffectedTracksFactory : TZ9GlobalServiceFactory
+{
+  QList<int> *IDs;
+  explicit TAffectedTracksFactory(QList<int> *AIDs) : IDs(AIDs) {}
+  std::unique_ptr<IManagementDataModule> CreateManagementDataModule() override
+  {
+    return std::make_unique<TAffectedTracks>(IDs);
+  }
+};
+
 class IPodPlayData : public DataModuleFavouritesTest
 {
 protected:
@@ -245,14 +255,13 @@ protected:
       return;
     TRegTavrin::EnsureDataFiles();
     CreateGlo();
-    TZ9GlobalServiceFactories f;
-    f.ManagementDataModule = [this] { return std::make_unique<TAffectedTracks>(&FAffected); };
-    Glo()->SetServiceFactories(f);
+    SetGlobalServiceFactory(std::make_unique<TAffectedTracksFactory>(&FAffected));
     Glo()->InitializeDB();
   }
   void TearDown() override
   {
     FreeGlo();
+    SetGlobalServiceFactory(nullptr);
     DbSession().SetDateDiff(0);
     DataModuleFavouritesTest::TearDown();
   }

@@ -1,5 +1,6 @@
 // The play-counter writer's database side, on both engines with the collection schema.
 #include "database/DatabaseSchema.h"
+#include "DetailUpdaterFactory.h"
 #include "database/TagDetailUpdater.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "tags/PCNTUpdater.h"
@@ -130,9 +131,7 @@ TEST_P(PlayCounterWriter, TheStoredCountReachesTheFile)
   const qint32 playedId = AddRow(dir, QStringLiteral("played.mp3"), 12);
   const qint32 resetId = AddRow(dir, QStringLiteral("reset.mp3"), 0);
   AddRow(dir, QStringLiteral("called.mp3"), 5);
-  TagUpdateServices::SetDetailUpdaterFactory([params = FDb->Params()]() -> std::unique_ptr<ITagDetailUpdater> {
-    return std::make_unique<TTagDetailUpdater>(params);
-  });
+  TagUpdateServices::SetDetailUpdaterFactory(std::make_unique<TTestDetailUpdaterFactory>(FDb->Params()));
   const auto runThread = [&](const QString &AFile, qint32 AId) {
     TPCNTUpdater thread(AFile, AId, dir);
     thread.start();
@@ -146,7 +145,7 @@ TEST_P(PlayCounterWriter, TheStoredCountReachesTheFile)
   const QByteArray before = ReadAll(unknown);
   EXPECT_FALSE(runThread(unknown, resetId + 100));
   EXPECT_FALSE(TPCNTUpdater::UpdatePlaycounter(unknown));
-  TagUpdateServices::SetDetailUpdaterFactory({});
+  TagUpdateServices::SetDetailUpdaterFactory(nullptr);
 
   EXPECT_EQ(MutagenPlayCount(played), 12);
   // A counter of 0 is no frame at all: the facade and mutagen read no plays.

@@ -1,3 +1,4 @@
+#include "DetailUpdaterFactory.h"
 #include "database/TagDetailUpdater.h"
 #include "platform_ado/AdoTestEngines.h"
 
@@ -44,14 +45,12 @@ protected:
       if (RunProgram(QStringLiteral("metaflac"), {QStringLiteral("--set-tag=TITLE=Applied"), AJob.Filename}) != 0)
         throw Exception(QStringLiteral("metaflac failed"));
     });
-    TagUpdateServices::SetDetailUpdaterFactory([params = FDb->Params()]() -> std::unique_ptr<ITagDetailUpdater> {
-      return std::make_unique<TTagDetailUpdater>(params);
-    });
+    TagUpdateServices::SetDetailUpdaterFactory(std::make_unique<TTestDetailUpdaterFactory>(FDb->Params()));
   }
   void TearDown() override
   {
     TagCacheWriters::Override(TCacheWriterKind::FLAC, {});
-    TagUpdateServices::SetDetailUpdaterFactory({});
+    TagUpdateServices::SetDetailUpdaterFactory(nullptr);
   }
   QString MakeItem(const QString &AName)
   {

@@ -1,4 +1,5 @@
 #include "tags/QWJAudioFileHelper.h"
+#include "QuestionRecorder.h"
 #include "tags/QWJDateHelperClass.h"
 
 #include <gtest/gtest.h>
@@ -224,22 +225,19 @@ TEST(AudioFileHelper, DiscSpaceIsAskedForWhenTheNeededSizeIsNotFree)
                       {"an answer the box does not offer", {H::mrOk}, 1}};
   for (const Row &row : rows) {
     SCOPED_TRACE(row.Name);
-    int asked = 0;
-    QString text;
+    TQuestionLog log{row.Answers, {}, {}};
     if (!row.Answers.empty())
-      H::SetUserQuestion([&](const QString &AText, H::TQuestionButtons AButtons) {
-        EXPECT_EQ(AButtons, H::TQuestionButtons::AbortRetryCancel);
-        text = AText;
-        return row.Answers.at(size_t(asked++));
-      });
+      H::SetUserQuestion(std::make_unique<TQuestionRecorder>(&log));
     EXPECT_EQ(H::CheckDiscSpace(path, 1), H::mrOk);
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(log.Asked(), 0);
     EXPECT_THROW(H::RequireDiscSpace(path, tooMuch), EQWJAudioFile);
-    EXPECT_EQ(asked, row.Asked);
-    if (asked) {
-      EXPECT_TRUE(text.contains(QString::number(tooMuch))) << text.toStdString();
+    EXPECT_EQ(log.Asked(), row.Asked);
+    for (const H::TQuestionButtons buttons : log.Buttons)
+      EXPECT_EQ(buttons, H::TQuestionButtons::AbortRetryCancel);
+    if (log.Asked()) {
+      EXPECT_TRUE(log.LastText.contains(QString::number(tooMuch))) << log.LastText.toStdString();
     }
-    H::SetUserQuestion({});
+    H::SetUserQuestion(nullptr);
   }
   H::RequireDiscSpace(path, 4096);
 }

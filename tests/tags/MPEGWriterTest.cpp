@@ -6,6 +6,7 @@
 #include "tags/mpeg/TagRegions.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
+#include "QuestionRecorder.h"
 #include "tags/TagCacheWriters.h"
 
 #include <QCryptographicHash>
@@ -389,14 +390,11 @@ TEST_F(TrailingTagWriters, PastFourGiBInPlaceAndTheDiscSpaceQuestion)
   WriteAll(caches + QStringLiteral("/c.LYR"), Lyrics3("a good deal longer"));
   using H = TQWJAudioFileHelper;
   for (const int answer : {int(H::mrCancel), int(H::mrAbort)}) {
-    int asked = 0;
-    H::SetUserQuestion([&](const QString &, H::TQuestionButtons) {
-      ++asked;
-      return answer;
-    });
+    TQuestionLog log{{answer}, {}, {}};
+    H::SetUserQuestion(std::make_unique<TQuestionRecorder>(&log));
     EXPECT_THROW(SaveMPEG(path, QString(), caches + QStringLiteral("/c.LYR"), QString()), EQWJAudioFile);
-    H::SetUserQuestion({});
-    EXPECT_EQ(asked, 1);
+    H::SetUserQuestion(nullptr);
+    EXPECT_EQ(log.Asked(), 1);
     EXPECT_EQ(QFileInfo(path).size(), size);
     EXPECT_TRUE(tailOf(tail.size()) == Lyrics3("WORDS") + V1("New"));
   }

@@ -232,26 +232,16 @@ void TZ9Global::SetPlayer(QObject *Value, bool AInternalPlayer, bool AWinamp)
   FSession->SetWinampInUse(Value && AWinamp);
 }
 
-namespace {
-
-template <typename T>
-std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>()> &factory)
-{
-  return factory ? factory() : nullptr;
-}
-
-} // namespace
-
 void TZ9Global::InitializeDB()
 {
   AddToLog(QStringLiteral("TZ9Global.InitializeDB"));
-  FManagementDataModule = Make(FServiceFactories.ManagementDataModule);
+  FManagementDataModule = GlobalServiceFactory().CreateManagementDataModule();
   AddToLog(QStringLiteral("FManagementDataModule"));
-  FAlbumDetailUpdateDataModule = Make(FServiceFactories.AlbumDetailUpdateDataModule);
+  FAlbumDetailUpdateDataModule = GlobalServiceFactory().CreateAlbumDetailUpdateDataModule();
   AddToLog(QStringLiteral("FAlbumDetailUpdateDataModule"));
-  FPLSDataModule = Make(FServiceFactories.PLSDataModule);
+  FPLSDataModule = GlobalServiceFactory().CreatePLSDataModule();
   AddToLog(QStringLiteral("FPLSDataModule"));
-  FMIBDataModule = Make(FServiceFactories.MIBDataModule);
+  FMIBDataModule = GlobalServiceFactory().CreateMIBDataModule();
   AddToLog(QStringLiteral("FMIBDataModule"));
   FEmptyAlbum = FTM->MiscString(140);
   FEmptyArtist = FTM->MiscString(141);
@@ -265,9 +255,8 @@ void TZ9Global::InitializeDB()
 
 void TZ9Global::InitializePlugins()
 {
-  if (FServiceFactories.PluginController)
-    FPluginController = FServiceFactories.PluginController(KVXPluginsPath());
-  FImportManager = Make(FServiceFactories.ImportManager);
+  FPluginController = GlobalServiceFactory().CreatePluginController(KVXPluginsPath());
+  FImportManager = GlobalServiceFactory().CreateImportManager();
   if (FImportManager)
     FImportManager->ReadImporters();
 }

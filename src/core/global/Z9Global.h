@@ -57,8 +57,8 @@ public:
     if (FPlayQueue)
       FPlayQueue->MarkFileMissing(AFilename);
   }
-  // Made by InitializeDB and InitializePlugins through the factories that the composition root sets; nothing
-  // before, and nothing for a service whose factory is not set.
+  // Made by InitializeDB and InitializePlugins through the factory that the composition root registers
+  // (SetGlobalServiceFactory); nothing before, and nothing for a service the factory does not make.
   IManagementDataModule *MMDM() const { return FManagementDataModule.get(); }
   IAlbumDetailUpdateDataModule *ADUDM() const { return FAlbumDetailUpdateDataModule.get(); }
   IPLSDataModule *PLSDM() const { return FPLSDataModule.get(); }
@@ -67,7 +67,6 @@ public:
   IZQImportManager *ImportManager() const { return FImportManager.get(); }
   // The biographies and pictures that track writers collect for the artist rows; made with the global object.
   TArtistBIOPictureCache &ArtistBIOPictureCache() { return FArtistBIOPictureCache; }
-  void SetServiceFactories(TZ9GlobalServiceFactories AFactories) { FServiceFactories = std::move(AFactories); }
   void InitializeDB();
   void InitializePlugins();
   // The next and previous file of the now-playing list; empty without the playlists' data module.
@@ -253,7 +252,6 @@ private:
   QObject *FPlayerRef = nullptr;
   IPlayQueueAnswers *FPlayQueue = nullptr;
   std::unique_ptr<TXPSorter> FXPSortObj;
-  TZ9GlobalServiceFactories FServiceFactories;
   std::unique_ptr<IManagementDataModule> FManagementDataModule;
   std::unique_ptr<IAlbumDetailUpdateDataModule> FAlbumDetailUpdateDataModule;
   std::unique_ptr<IPLSDataModule> FPLSDataModule;

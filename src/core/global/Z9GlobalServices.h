@@ -2,14 +2,13 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace tavrin {
 
 // The data modules and plug-in services of later subsystems that the global object makes, owns and hands out.
 // The core knows each only by the calls it makes of it; the subsystem implements the interface and the program's
-// composition root hands the global object a factory for it (TZ9Global::SetServiceFactories).
+// composition root registers a factory for them (SetGlobalServiceFactory).
 
 // The library update's management data module.
 class IManagementDataModule
@@ -59,16 +58,24 @@ public:
   virtual void ReadImporters() = 0;
 };
 
-// A factory left empty makes nothing: that accessor keeps answering nothing.
-struct TZ9GlobalServiceFactories
+// Makes the services above for the global object (InitializeDB, InitializePlugins). Each one the factory does not
+// make stays nothing: that accessor of the global object keeps answering nullptr.
+class TZ9GlobalServiceFactory
 {
-  std::function<std::unique_ptr<IManagementDataModule>()> ManagementDataModule;
-  std::function<std::unique_ptr<IAlbumDetailUpdateDataModule>()> AlbumDetailUpdateDataModule;
-  std::function<std::unique_ptr<IPLSDataModule>()> PLSDataModule;
-  std::function<std::unique_ptr<IMIBDataModule>()> MIBDataModule;
+public:
+  virtual ~TZ9GlobalServiceFactory() = default;
+  virtual std::unique_ptr<IManagementDataModule> CreateManagementDataModule() { return nullptr; }
+  virtual std::unique_ptr<IAlbumDetailUpdateDataModule> CreateAlbumDetailUpdateDataModule() { return nullptr; }
+  virtual std::unique_ptr<IPLSDataModule> CreatePLSDataModule() { return nullptr; }
+  virtual std::unique_ptr<IMIBDataModule> CreateMIBDataModule() { return nullptr; }
   // Given the plug-in folder.
-  std::function<std::unique_ptr<IPluginController>(const QString &ADirectory)> PluginController;
-  std::function<std::unique_ptr<IZQImportManager>()> ImportManager;
+  virtual std::unique_ptr<IPluginController> CreatePluginController(const QString &) { return nullptr; }
+  virtual std::unique_ptr<IZQImportManager> CreateImportManager() { return nullptr; }
 };
+
+// The registered factory (one that makes nothing when none is registered); nullptr puts that default back. Set and
+// used in the main thread.
+TZ9GlobalServiceFactory &GlobalServiceFactory();
+void SetGlobalServiceFactory(std::unique_ptr<TZ9GlobalServiceFactory> AFactory);
 
 } // namespace tavrin
