@@ -30,19 +30,6 @@ int RegisterProgressType()
   return qRegisterMetaType<TAddFilesProgress>("tavrin::TAddFilesProgress");
 }
 
-// The worker's thread: one function, with the hand-off marks of every worker.
-class TAddFilesThread : public TWorkerThread
-{
-public:
-  explicit TAddFilesThread(std::function<void()> ARun) : FRun(std::move(ARun)) {}
-
-protected:
-  void run() override { FRun(); }
-
-private:
-  std::function<void()> FRun;
-};
-
 } // namespace
 
 // ---- TAddFilesManager ---------------------------------------------------------------------------------------
@@ -98,7 +85,7 @@ void TAddFilesManager::Start()
     return;
   FStarted = true;
   FRunning = true;
-  FThread = std::make_unique<TAddFilesThread>([this] { Run(); });
+  FThread = std::make_unique<TFunctionThread>([this] { Run(); });
   FThread->start();
 }
 
@@ -166,7 +153,7 @@ bool TAddFilesManager::IsRunning() const
 void TAddFilesManager::Wait()
 {
   if (FThread && FThread.get() != QThread::currentThread())
-    static_cast<TAddFilesThread &>(*FThread).wait();
+    FThread->wait();
 }
 
 QString TAddFilesManager::StartError() const

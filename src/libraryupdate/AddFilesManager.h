@@ -27,6 +27,7 @@ namespace tavrin {
 
 class TManagementDataModule;
 class TAddFilesWorker;
+class TFunctionThread;
 
 // The worker's current phase.
 enum TAddFilesStatus {
@@ -195,7 +196,7 @@ private:
   bool FConnectInWorker = false;
   QString FStartError;
 
-  std::unique_ptr<QThread> FThread;  // a TWorkerThread running Run
+  std::unique_ptr<TFunctionThread> FThread;  // running Run
   std::atomic<bool> FRunning{false};
   bool FStarted = false;
 };
