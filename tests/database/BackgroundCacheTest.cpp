@@ -79,8 +79,8 @@ TEST_P(BackgroundCache, TracksInBatchesThenAlbumsWithTheirPictures)
   // What a cache holds already is never replaced.
   auto mine = std::make_shared<TKVXTrack>();
   mine->ID = 17;
-  mine->Title = QStringLiteral("Mine");
-  Tracks().InsertIfMissing(17, mine);
+  mine->SetTitle(QStringLiteral("Mine"));
+  Tracks().InsertIfMissing(mine);
   const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0") + QByteArray(" picture bytes");
   const int lower = AddAlbum(QStringLiteral("A"), QStringLiteral("abba"), jpeg);
   const int empty = AddAlbum(QStringLiteral("B"), QString(), QVariant());
@@ -95,8 +95,8 @@ TEST_P(BackgroundCache, TracksInBatchesThenAlbumsWithTheirPictures)
   RunThread(*thread);
   EXPECT_EQ(thread->TrackBatches(), (std::vector<std::pair<int, int>>{{0, 3000}, {3000, 5999}}));
   EXPECT_EQ(Tracks().Count(), 6000);
-  EXPECT_EQ(Tracks().Find(17)->Title, QStringLiteral("Mine"));
-  EXPECT_EQ(Tracks().Find(5999)->Title, QStringLiteral("Row"));
+  EXPECT_EQ(Tracks().Find(17)->Title(), QStringLiteral("Mine"));
+  EXPECT_EQ(Tracks().Find(5999)->Title(), QStringLiteral("Row"));
   EXPECT_EQ(Tracks().Find(6000)->ID, 6000);
 
   EXPECT_EQ(Albums().Count(), 4);
@@ -186,7 +186,7 @@ TEST_P(BackgroundCache, AllCachesAtOnce)
         id = id % kCount + 1;
         if (const TTrackPtr t = manager.GetItemByKey(id)) {
           EXPECT_EQ(t->ID, id);
-          EXPECT_TRUE(t->Title == QStringLiteral("T") || t->Title == QStringLiteral("U"));
+          EXPECT_TRUE(t->Title() == QStringLiteral("T") || t->Title() == QStringLiteral("U"));
         }
         QStringList genres;
         content.GetStrings(QStringLiteral("cn_genre"), genres);

@@ -121,24 +121,24 @@ TEST_P(TrackCache, ARowBecomesATrackWithEveryField)
   const TTrackPtr t = Manager().GetItemByKey(id);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->ID, id);
-  EXPECT_EQ(t->LibraryName, QStringLiteral("Music"));
-  EXPECT_EQ(t->VolumeName, QStringLiteral("Disk"));
-  EXPECT_EQ(t->Path, QStringLiteral("/music"));
-  EXPECT_EQ(t->FileName, QStringLiteral("song.flac"));
-  EXPECT_EQ(t->Title, QString::fromUtf8("T\xC3\xADtle & <more>"));
+  EXPECT_EQ(t->LibraryName(), QStringLiteral("Music"));
+  EXPECT_EQ(t->VolumeName(), QStringLiteral("Disk"));
+  EXPECT_EQ(t->Path(), QStringLiteral("/music"));
+  EXPECT_EQ(t->FileName(), QStringLiteral("song.flac"));
+  EXPECT_EQ(t->Title(), QString::fromUtf8("T\xC3\xADtle & <more>"));
   EXPECT_EQ(t->iLength, 125);
-  EXPECT_EQ(t->Length, QStringLiteral("02:05"));
+  EXPECT_EQ(t->Length(), QStringLiteral("02:05"));
   EXPECT_EQ(t->Size, qint64(5) * 1024 * 1024 * 1024);
   EXPECT_EQ(t->Rating, 102);
-  EXPECT_EQ(t->AlbumArtistSortOrder, QStringLiteral("Band")) << "an empty sort order takes the album artist";
+  EXPECT_EQ(t->AlbumArtistSortOrder(), QStringLiteral("Band")) << "an empty sort order takes the album artist";
   EXPECT_TRUE(t->HasLyrics);
   EXPECT_TRUE(t->HasMultipleComments);
   EXPECT_TRUE(t->IsCover);
   EXPECT_FALSE(t->IsMix);
   EXPECT_EQ(t->Playcounter, 7u);
   EXPECT_EQ(t->LastPlayed.date(), QDate(2024, 5, 6));
-  EXPECT_EQ(t->puid, QStringLiteral("puid-1"));
-  EXPECT_EQ(t->Custom5, QStringLiteral("c5"));
+  EXPECT_EQ(t->puid(), QStringLiteral("puid-1"));
+  EXPECT_EQ(t->Custom5(), QStringLiteral("c5"));
   EXPECT_EQ(t->EntryID, -1);
   EXPECT_EQ(t->FileFormat, TQWJClassHelper::GetFileFormatByExtension(QStringLiteral("song.flac")));
   EXPECT_FALSE(t->FileExists);
@@ -205,7 +205,7 @@ TEST_P(TrackCache, FilesAreLookedForInEveryStatementOfALoadAndOfAReload)
     const TTrackPtr track = Manager().GetItemByKey(id);
     ASSERT_TRUE(track) << id;
     ASSERT_EQ(track->FileExists, exists(id)) << id;
-    ASSERT_EQ(track->FileName, QString::number(id));
+    ASSERT_EQ(track->FileName(), QString::number(id));
   }
   ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/3")));
   ASSERT_TRUE(QFile(dir + QStringLiteral("/1")).open(QIODevice::WriteOnly));
@@ -233,14 +233,14 @@ TEST_P(TrackCache, TracksOfOneLoadShareRepeatedTextsAndFindFilesByTheirStoredNam
   const TTrackPtr a = Manager().GetItemByKey(first), b = Manager().GetItemByKey(second),
                   c = Manager().GetItemByKey(third);
   ASSERT_TRUE(a && b && c);
-  EXPECT_EQ(a->Artist.Utf8().data(), b->Artist.Utf8().data());
-  EXPECT_EQ(a->Album.Utf8().data(), c->Album.Utf8().data());
-  EXPECT_EQ(a->Genre.Utf8().data(), c->Genre.Utf8().data());
-  EXPECT_EQ(a->LibraryName.Utf8().data(), b->LibraryName.Utf8().data());
-  EXPECT_EQ(a->Genre, QStringLiteral("Jazz"));
-  EXPECT_EQ(a->Title, c->Title);
-  EXPECT_EQ(a->FileName, name);
-  EXPECT_EQ(a->AudioFormat, c->AudioFormat);
+  EXPECT_EQ(a->Utf8(TKVXTrackText::Artist).data(), b->Utf8(TKVXTrackText::Artist).data());
+  EXPECT_EQ(a->Utf8(TKVXTrackText::Album).data(), c->Utf8(TKVXTrackText::Album).data());
+  EXPECT_EQ(a->Utf8(TKVXTrackText::Genre).data(), c->Utf8(TKVXTrackText::Genre).data());
+  EXPECT_EQ(a->Utf8(TKVXTrackText::LibraryName).data(), b->Utf8(TKVXTrackText::LibraryName).data());
+  EXPECT_EQ(a->Genre(), QStringLiteral("Jazz"));
+  EXPECT_EQ(a->Title(), c->Title());
+  EXPECT_EQ(a->FileName(), name);
+  EXPECT_EQ(a->AudioFormat(), c->AudioFormat());
   EXPECT_EQ(a->FileFormat, aftFLAC);
   EXPECT_TRUE(a->FileExists);
   EXPECT_FALSE(b->FileExists);
@@ -345,26 +345,26 @@ TEST_P(TrackCache, AReloadReplacesTheTrackAndKeepsWhatReadersHold)
   const TTrackPtr held = Manager().GetItemByKey(id);
   Set(id, QStringLiteral("title = ?"), {QStringLiteral("After")});
   Run([&](auto done) { Manager().UpdateItemByID(id, done); });
-  EXPECT_EQ(held->Title, QStringLiteral("Before"));
-  EXPECT_EQ(Manager().GetItemByKey(id)->Title, QStringLiteral("After"));
+  EXPECT_EQ(held->Title(), QStringLiteral("Before"));
+  EXPECT_EQ(Manager().GetItemByKey(id)->Title(), QStringLiteral("After"));
   EXPECT_EQ(FWindow.Opened, 1) << "reloads show no window";
 
   Set(other, QStringLiteral("title = ?"), {QStringLiteral("Other")});
   Run([&](auto done) { Manager().UpdateItemByFilename(QStringLiteral("/old/other.mp3"), done); });
-  EXPECT_EQ(Manager().GetItemByKey(other)->Title, QStringLiteral("Other"));
+  EXPECT_EQ(Manager().GetItemByKey(other)->Title(), QStringLiteral("Other"));
   Run([&](auto done) { Manager().UpdateItemByFilename(QStringLiteral("/old/none.mp3"), done); });
   Run([&](auto done) { Manager().UpdateAffectedIDs({id, 999999}, done); });
   EXPECT_FALSE(Manager().GetItemByKey(999999)) << "a reload adds nothing";
 
   // A renamed file keeps no trace of its old name.
   Manager().UpdateFilename(QStringLiteral("/old/old.mp3"), QStringLiteral("/new/place/new.mp3"));
-  EXPECT_EQ(Manager().GetItemByKey(id)->Path, QStringLiteral("/new/place"));
-  EXPECT_EQ(Manager().GetItemByKey(id)->FileName, QStringLiteral("new.mp3"));
+  EXPECT_EQ(Manager().GetItemByKey(id)->Path(), QStringLiteral("/new/place"));
+  EXPECT_EQ(Manager().GetItemByKey(id)->FileName(), QStringLiteral("new.mp3"));
   Manager().UpdatePath(other, QStringLiteral("/elsewhere"));
-  EXPECT_EQ(Manager().GetItemByKey(other)->Path, QStringLiteral("/elsewhere"));
+  EXPECT_EQ(Manager().GetItemByKey(other)->Path(), QStringLiteral("/elsewhere"));
   Manager().RemoveItemByID(other);
   EXPECT_FALSE(Manager().GetItemByKey(other));
-  EXPECT_EQ(held->Path, QStringLiteral("/old"));
+  EXPECT_EQ(held->Path(), QStringLiteral("/old"));
 }
 
 TEST_P(TrackCache, SubtracksShowTheirParentsFormatAndNoFile)
@@ -401,9 +401,9 @@ TEST_P(TrackCache, SubtracksShowTheirParentsFormatAndNoFile)
     EXPECT_EQ(t->Bitrate, 900);
     EXPECT_EQ(t->Size, 12345);
     EXPECT_EQ(t->Frequency, 48000);
-    EXPECT_EQ(t->Path, QString());
-    EXPECT_EQ(t->FileName, QString());
-    EXPECT_EQ(t->LibraryName, QString());
+    EXPECT_EQ(t->Path(), QString());
+    EXPECT_EQ(t->FileName(), QString());
+    EXPECT_EQ(t->LibraryName(), QString());
   }
 }
 

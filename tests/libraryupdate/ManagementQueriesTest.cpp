@@ -84,7 +84,7 @@ TEST_P(ManagementQueriesTest, UpdateCacheReloadsCachedTracksAndTurnsThemIntoThei
     auto t = std::make_shared<TKVXTrack>();
     t->ID = AID;
     t->Album_ID = AAlbum;
-    cache.Cache().Replace(AID, t);
+    cache.Cache().Replace(t);
   };
   const int a1 = AddTrack("/m/A", "1.mp3", 7);
   const int b1 = AddTrack("/m/B", "1.mp3", 9);

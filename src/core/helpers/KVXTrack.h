@@ -1,123 +1,190 @@
 #pragma once
 
 #include "foundation/AudioFileTypes.h"
-#include "core/helpers/SharedText.h"
+#include "core/helpers/KVXTrackTexts.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 
 namespace tavrin {
 
-// One track of the collection in memory: the track row joined with its library, volume and album data. Its texts
-// are shared blocks of UTF-8 (the cache holds one of these for every track of the collection).
-class TKVXTrack
+// The texts of a track. The first ones are set for nearly every track and are held in the record itself; the others
+// are empty for most and are kept, when set, in one list out of the record.
+#define TAVRIN_KVX_TRACK_INLINE_TEXTS(X)                                                                            \
+  X(LibraryName) X(VolumeName) X(Path) X(FileName) X(Artist) X(Title) X(Album) X(Genre) X(AlbumArtist)            \
+  X(AlbumArtistSortOrder) X(Comment) X(AudioFormat) X(Length)
+#define TAVRIN_KVX_TRACK_OTHER_TEXTS(X)                                                                             \
+  X(ProfileName) X(Playlist) X(PartOfSeries) X(TagTime) X(Studio) X(ArtistSortOrder) X(AlbumSortOrder)             \
+  X(TitleSortOrder) X(Band) X(BPM) X(Composer) X(Conductor) X(Copyright) X(EncodedBy) X(Language) X(Lyricist)      \
+  X(Media) X(Mood) X(OrgDate) X(OrgArtist) X(OrgTitle) X(OrgLyricist) X(Produced) X(Publisher) X(Preference)       \
+  X(Remix) X(Situation) X(SetSubtitle) X(SoftwareSettings) X(Subtitle) X(Tempo) X(ContentGroupDescription)         \
+  X(CatalogNumber) X(ISRC) X(FileOwner) X(Custom1) X(Custom2) X(Custom3) X(Custom4) X(Custom5) X(puid)
+
+enum class TKVXTrackText : uint8_t {
+#define TAVRIN_KVX_TRACK_TEXT_VALUE(name) name,
+  TAVRIN_KVX_TRACK_INLINE_TEXTS(TAVRIN_KVX_TRACK_TEXT_VALUE) TAVRIN_KVX_TRACK_OTHER_TEXTS(TAVRIN_KVX_TRACK_TEXT_VALUE)
+#undef TAVRIN_KVX_TRACK_TEXT_VALUE
+};
+
+#define TAVRIN_KVX_TRACK_TEXT_ONE(name) +1
+constexpr int kKVXTrackInlineTexts = 0 TAVRIN_KVX_TRACK_INLINE_TEXTS(TAVRIN_KVX_TRACK_TEXT_ONE);
+constexpr int kKVXTrackTexts = kKVXTrackInlineTexts + 0 TAVRIN_KVX_TRACK_OTHER_TEXTS(TAVRIN_KVX_TRACK_TEXT_ONE);
+#undef TAVRIN_KVX_TRACK_TEXT_ONE
+
+// A date and time as a track keeps it: the local time in milliseconds, eight bytes with nothing on the heap. It
+// turns into a QDateTime (local time) when read; an invalid QDateTime is kept as none.
+class TKVXDateTime
 {
 public:
-  TSharedText LibraryName;
-  TSharedText VolumeName;
+  TKVXDateTime() noexcept = default;
+  // Implicit, so that a QDateTime is assigned as it stands.
+  TKVXDateTime(const QDateTime &AValue);
+  // From its parts, unchecked beyond what QDate and QTime check; none when they are not valid.
+  static TKVXDateTime FromParts(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond);
+
+  bool isValid() const noexcept { return FValue != kNone; }
+  QDate date() const;
+  QDateTime toDateTime() const;
+  operator QDateTime() const { return toDateTime(); }
+  bool operator==(const TKVXDateTime &) const noexcept = default;
+
+private:
+  static constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
+  static constexpr int64_t kDay = 86400000;
+  int64_t FValue = kNone;  // Julian day * kDay + milliseconds of that day
+};
+
+// The numbers of a track, compared all at once.
+struct TKVXTrackNumbers
+{
+  int64_t Size = 0;  // 64-bit: files above 4 GiB exist
+  double TrackGain = 0;
+  double AlbumGain = 0;
+  TKVXDateTime LastPlayed;
+  TKVXDateTime Played;
+  TKVXDateTime iAddedDate;
   int32_t VolumeID = 0;
-  TQWJAudioFileFileTypes FileFormat = aftUnknown;
-  TSharedText AudioFormat;
-  TSharedText ProfileName;
   int32_t Bitrate = 0;
-  TSharedText FileName;
   int32_t Frequency = 0;
-  TDatabaseItemTypes ItemType = ditMPEG;
   int32_t iLength = 0;
-  TSharedText Length;
-  // Kept 64-bit: files above 4 GiB exist.
-  int64_t Size = 0;
-  uint8_t Tags = 0;
   int32_t iFileAge = 0;
-  bool FileExists = false;
-  uint8_t EncodingType = 0;
-  TSharedText Playlist;
   int32_t OrderID = 0;
   uint32_t Playcounter = 0;
-  QDateTime LastPlayed;
   int32_t EntryID = 0;
-  QDateTime Played;
-  TSharedText AlbumArtist;
-  TSharedText PartOfSeries;
-  TTrackQuality Quality = tqUndefined;
-  TSharedText TagTime;
-  TSharedText Studio;
-  TSharedText ArtistSortOrder;
-  TSharedText AlbumSortOrder;
-  TSharedText TitleSortOrder;
-  TSharedText Album;
-  TSharedText Artist;
-  TSharedText Band;
-  TSharedText BPM;
-  TSharedText Comment;
-  TSharedText Composer;
-  TSharedText Conductor;
-  TSharedText Copyright;
-  TSharedText EncodedBy;
-  TSharedText Genre;
-  TSharedText Language;
-  TSharedText Lyricist;
-  TSharedText Media;
-  TSharedText Mood;
-  TSharedText OrgDate;
   int32_t OrgYear = 0;
-  TSharedText OrgArtist;
-  TSharedText OrgTitle;
-  TSharedText OrgLyricist;
-  TSharedText Path;
   int32_t Pics = 0;
-  TSharedText Produced;
-  TSharedText Publisher;
-  TSharedText Preference;
   int32_t RecYear = 0;
   int32_t RelYear = 0;
-  TSharedText Remix;
-  TSharedText Situation;
-  TSharedText SetSubtitle;
-  TSharedText SoftwareSettings;
-  TSharedText Subtitle;
-  TSharedText Tempo;
-  TSharedText Title;
-  TSharedText ContentGroupDescription;
-  TSharedText CatalogNumber;
-  TSharedText ISRC;
   int32_t CurrentCD = 0;
   int32_t TotalCDs = 0;
   int32_t CurrentTrack = 0;
   int32_t TotalTracks = 0;
-  TSharedText FileOwner;
-  QDateTime iAddedDate;
-  TReleaseType ReleaseType = rtUndefined;
-  uint8_t Rating = 0;
   int32_t Album_ID = 0;
   int32_t Obscure = 0;
-  TSharedText AlbumArtistSortOrder;
   int32_t ID = 0;
+  int32_t MixMasterID = 0;
+  TQWJAudioFileFileTypes FileFormat : 8 = aftUnknown;
+  TDatabaseItemTypes ItemType : 8 = ditMPEG;
+  TTrackQuality Quality : 8 = tqUndefined;
+  TReleaseType ReleaseType : 8 = rtUndefined;
+  uint8_t Tags = 0;
+  uint8_t EncodingType = 0;
+  uint8_t Rating = 0;
+  bool FileExists = false;
   bool HasMultipleComments = false;
   bool IsMix = false;
   bool IsCover = false;
-  int32_t MixMasterID = 0;
   bool DataFile = false;
-  double TrackGain = 0;
-  double AlbumGain = 0;
-  TSharedText Custom1;
-  TSharedText Custom2;
-  TSharedText Custom3;
-  TSharedText Custom4;
-  TSharedText Custom5;
   bool HasLyrics = false;
-  TSharedText puid;
 
+  bool operator==(const TKVXTrackNumbers &) const = default;
+};
+
+// One track of the collection in memory: the track row joined with its library, volume and album data. The track
+// cache holds one for every track of the collection, so the record is compact: numbers in place, texts as ids in a
+// pool of UTF-8 (shared by all tracks of a cache, each distinct artist, album or folder held once), the seldom-set
+// texts in one list out of the record. A text turns into a QString when read.
+class TKVXTrack : public TKVXTrackNumbers
+{
+public:
+  // A text by its field: as a QString, or as the UTF-8 the track holds (valid while the track or a copy of it
+  // lives). Empty and missing texts are the same.
+  QString Text(TKVXTrackText AField) const { return QString::fromUtf8(Utf8(AField)); }
+  QByteArrayView Utf8(TKVXTrackText AField) const noexcept { return FTexts ? FTexts->Utf8(Id(AField)) : QByteArrayView(); }
+  bool HasText(TKVXTrackText AField) const noexcept { return Id(AField) != 0; }
+  void SetText(TKVXTrackText AField, QStringView AValue) { SetUtf8(AField, AValue.toUtf8()); }
+  void SetUtf8(TKVXTrackText AField, QByteArrayView AValue);
+
+#define TAVRIN_KVX_TRACK_TEXT_ACCESSORS(name)                                                                       \
+  QString name() const { return Text(TKVXTrackText::name); }                                                        \
+  void Set##name(QStringView AValue) { SetText(TKVXTrackText::name, AValue); }
+  TAVRIN_KVX_TRACK_INLINE_TEXTS(TAVRIN_KVX_TRACK_TEXT_ACCESSORS)
+  TAVRIN_KVX_TRACK_OTHER_TEXTS(TAVRIN_KVX_TRACK_TEXT_ACCESSORS)
+#undef TAVRIN_KVX_TRACK_TEXT_ACCESSORS
+
+  // Copies every field; the texts stay shared, as texts that never change may.
   void Clone(const TKVXTrack &ASource) { *this = ASource; }
 
-  const TSharedText &OptimalArtistSortOrder() const { return ArtistSortOrder.isEmpty() ? Artist : ArtistSortOrder; }
-  const TSharedText &OptimalTitleSortOrder() const { return TitleSortOrder.isEmpty() ? Title : TitleSortOrder; }
-  const TSharedText &OptimalAlbumArtist() const { return AlbumArtist.isEmpty() ? Artist : AlbumArtist; }
-  const TSharedText &OptimalAlbumSortOrder() const { return AlbumSortOrder.isEmpty() ? Album : AlbumSortOrder; }
+  QString OptimalArtistSortOrder() const { return Optimal(TKVXTrackText::ArtistSortOrder, TKVXTrackText::Artist); }
+  QString OptimalTitleSortOrder() const { return Optimal(TKVXTrackText::TitleSortOrder, TKVXTrackText::Title); }
+  QString OptimalAlbumArtist() const { return Optimal(TKVXTrackText::AlbumArtist, TKVXTrackText::Artist); }
+  QString OptimalAlbumSortOrder() const { return Optimal(TKVXTrackText::AlbumSortOrder, TKVXTrackText::Album); }
 
-  bool operator==(const TKVXTrack &) const = default;
+  // Every number and every text equal; the pools may differ.
+  bool operator==(const TKVXTrack &AOther) const;
+
+  // The pool holding the texts (none until one is set).
+  const TKVXTrackTextsRef &Texts() const noexcept { return FTexts; }
+
+  // Sets all the texts of a track in one go, holding the pool's lock: what a load does for each row. The track's
+  // texts become those set through the filler (the others empty); Finish() ends it.
+  class TFiller
+  {
+  public:
+    TFiller(TKVXTrack &ATrack, const TKVXTrackTextsRef &ATexts);
+    // A text that repeats from track to track; answers its id.
+    uint32_t Shared(TKVXTrackText AField, QByteArrayView AUtf8);
+    // A text of this track alone.
+    void Unique(TKVXTrackText AField, QByteArrayView AUtf8);
+    // A text given earlier by Shared (of this pool).
+    void SetId(TKVXTrackText AField, uint32_t AId);
+    // The same text as ASource's.
+    void Copy(TKVXTrackText AField, const TKVXTrack &ASource);
+    TKVXTrackTexts::TWriter &Writer() { return FWriter; }
+    void Finish();
+
+  private:
+    struct TEntry
+    {
+      TKVXTrackText Field;
+      uint32_t Id;
+    };
+    TKVXTrack &FTrack;
+    TKVXTrackTexts::TWriter FWriter;
+    TEntry FOther[kKVXTrackTexts - kKVXTrackInlineTexts];
+    int FOtherCount = 0;
+    bool FOtherUnique = false;
+  };
+
+private:
+  uint32_t Id(TKVXTrackText AField) const noexcept
+  {
+    const int i = int(AField);
+    return i < kKVXTrackInlineTexts ? FInline[i] : OtherId(AField);
+  }
+  uint32_t OtherId(TKVXTrackText AField) const noexcept;
+  QString Optimal(TKVXTrackText AFirst, TKVXTrackText AElse) const
+  {
+    return Text(HasText(AFirst) ? AFirst : AElse);
+  }
+
+  TKVXTrackTextsRef FTexts;
+  uint32_t FInline[kKVXTrackInlineTexts] = {};
+  // The id of the list of the other texts that are set: five bytes each, the field and its id, by field.
+  uint32_t FOther = 0;
 };
 
 } // namespace tavrin

@@ -77,24 +77,24 @@ bool TBackgroundCacheThread::TrackStep()
                             .arg(selectList, TDatabaseFromHelper::GetFromArgument(
                                                  selectList, true, false, TDatabaseType(DbSession().DatabaseType())));
     std::vector<TTrackPtr> batch;
-    TDataCacheThread::TRowContext context;
+    TDataCacheThread::TRowContext context(FTracks.Texts());
+    TDataCacheThread::TTrackMaker maker;
+    const size_t expected = size_t(last - first + 1);
     FCon->ReadRows(sql, {FIDList[first], FIDList[last]}, [&](const TAdoRow &ARow) {
       if (Stopped())
         return false;
       const int32_t id = ARow.Int(56);
+      TKVXTrack &track = maker.Next(expected - std::min(expected, batch.size()));
       try {
-        auto track = std::make_shared<TKVXTrack>();
-        TDataCacheThread::PopulateTrackFromRow(ARow, *track, nullptr, id, false, context);
-        batch.push_back(std::move(track));
+        TDataCacheThread::PopulateTrackFromRow(ARow, track, nullptr, id, false, context);
+        batch.push_back(maker.Keep());
       } catch (const std::exception &e) {
+        track = TKVXTrack();
         qDebug().noquote() << QStringLiteral("(DataCacheThread)E: %1, id: %2").arg(QString::fromUtf8(e.what())).arg(id);
       }
       return true;
     });
-    for (TTrackPtr &track : batch) {
-      const int32_t id = track->ID;
-      FTracks.InsertIfMissing(id, std::move(track));
-    }
+    FTracks.InsertMissing(batch);
     AddToLog(QStringLiteral("Cache: %1, Iter: %2").arg(QDateTime::currentDateTime().toString()).arg(FIterator), elInfo,
              true);
     return true;

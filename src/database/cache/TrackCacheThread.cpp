@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unordered_set>
+#include <iterator>
 
 namespace tavrin {
 
@@ -55,30 +55,6 @@ const char *const kLimiterSort[] = {nullptr,         "rating DESC", "rating",   
                                     "LastPlayed",    "AddedDate DESC", "AddedDate", "PlayCounter DESC",
                                     "PlayCounter"};
 
-// An array of empty tracks for up to AWanted rows; ACount is how many it holds. An array of a huge page's worth sits
-// on its own 2 MB page, offered to the kernel as a huge page: the page faults of 100,000 new tracks in small pages
-// cost more than filling them.
-std::shared_ptr<TKVXTrack[]> NewTrackArray(size_t AWanted, size_t &ACount)
-{
-  constexpr size_t kHuge = size_t(2) << 20, kPerHuge = kHuge / sizeof(TKVXTrack);
-  if (AWanted < kPerHuge) {
-    ACount = AWanted;
-    return std::make_shared<TKVXTrack[]>(AWanted);
-  }
-  void *memory = std::aligned_alloc(kHuge, kHuge);
-  if (!memory)
-    throw std::bad_alloc();
-  madvise(memory, kHuge, MADV_HUGEPAGE);
-  auto *tracks = static_cast<TKVXTrack *>(memory);
-  std::uninitialized_value_construct_n(tracks, kPerHuge);
-  ACount = kPerHuge;
-  // Should the count's block fail to come, the deleter runs at once.
-  return std::shared_ptr<TKVXTrack[]>(tracks, [](TKVXTrack *ATracks) {
-    std::destroy_n(ATracks, kPerHuge);
-    std::free(ATracks);
-  });
-}
-
 } // namespace
 
 QString TrackSelectList(bool ASubtrackMode)
@@ -87,6 +63,42 @@ QString TrackSelectList(bool ASubtrackMode)
   for (int i = 0; i < 80; ++i)
     columns << (ASubtrackMode && i < 2 ? QStringLiteral("0") : QLatin1String(kTrackColumns[i]));
   return columns.join(QStringLiteral(", "));
+}
+
+TKVXTrack &TDataCacheThread::TTrackMaker::Next(size_t AExpected)
+{
+  if (FUsed < FCapacity)
+    return FChunk[FUsed];
+  // An array holds what is left to read, up to a huge page's worth, on its own 2 MB page offered to the kernel as
+  // a huge page: the page faults of 100,000 new tracks in small pages cost more than filling them.
+  constexpr size_t kHuge = size_t(2) << 20, kPerHuge = kHuge / sizeof(TKVXTrack);
+  const size_t wanted = std::max<size_t>(1, AExpected);
+  FUsed = 0;
+  if (wanted < kPerHuge) {
+    FChunk = std::make_shared<TKVXTrack[]>(wanted);
+    FCapacity = wanted;
+    return FChunk[0];
+  }
+  FChunk.reset();
+  FCapacity = 0;
+  void *memory = std::aligned_alloc(kHuge, kHuge);
+  if (!memory)
+    throw std::bad_alloc();
+  madvise(memory, kHuge, MADV_HUGEPAGE);
+  auto *tracks = static_cast<TKVXTrack *>(memory);
+  std::uninitialized_value_construct_n(tracks, kPerHuge);
+  // Should the count's block fail to come, the deleter runs at once.
+  FChunk = std::shared_ptr<TKVXTrack[]>(tracks, [](TKVXTrack *ATracks) {
+    std::destroy_n(ATracks, kPerHuge);
+    std::free(ATracks);
+  });
+  FCapacity = kPerHuge;
+  return FChunk[0];
+}
+
+TTrackPtr TDataCacheThread::TTrackMaker::Keep()
+{
+  return TTrackPtr(FChunk, &FChunk[FUsed++]);
 }
 
 TDataCacheThread::TDataCacheThread(TAdoConnection &ACon, std::vector<int32_t> AIDList, TTrackDictionary &ACache,
@@ -109,14 +121,48 @@ QString TDataCacheThread::GetIDListAsString(const std::vector<int32_t> &AList, i
   return result;
 }
 
+namespace {
+
+// The file-exists rule on the stored values: kinds of item without a file of their own count as there.
+bool ItemFileExists(TDatabaseItemTypes AItemType, QByteArrayView APath, QByteArrayView AFileName)
+{
+  if (AItemType == ditReserved_1 || AItemType == ditPlaylist || AItemType == ditCustomMedia || AItemType > ditWAVEPack)
+    return true;
+  if (APath.isEmpty())
+    return false;
+  return TDataCacheThread::FileExists(APath, AFileName);
+}
+
+// "yyyy-MM-dd HH:mm:ss" (what every engine hands over), read digit by digit; anything else as the row converts it.
+TKVXDateTime RowDate(const TAdoRow &ARow, int AIndex, const TAdoCell &ACell)
+{
+  if (ACell.Kind == TAdoValueKind::Null)
+    return {};
+  const QByteArrayView t = ACell.Bytes;
+  if ((ACell.Kind == TAdoValueKind::DateTime || ACell.Kind == TAdoValueKind::Text) && t.size() >= 19 &&
+      t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':') {
+    const auto digits = [&](qsizetype AFrom, qsizetype ACount) {
+      int value = 0;
+      for (qsizetype i = AFrom; i < AFrom + ACount; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+          return -1;
+        value = value * 10 + (t[i] - '0');
+      }
+      return value;
+    };
+    const TKVXDateTime date =
+        TKVXDateTime::FromParts(digits(0, 4), digits(5, 2), digits(8, 2), digits(11, 2), digits(14, 2), digits(17, 2));
+    if (date.isValid())
+      return date;
+  }
+  return ARow.DateTime(AIndex);
+}
+
+} // namespace
+
 bool TDataCacheThread::CheckFileExists(const TKVXTrack &AData)
 {
-  if (AData.ItemType == ditReserved_1 || AData.ItemType == ditPlaylist || AData.ItemType == ditCustomMedia ||
-      AData.ItemType > ditWAVEPack)
-    return true;
-  if (AData.Path.isEmpty())
-    return false;
-  return FileExists(AData.Path.Utf8(), AData.FileName.Utf8());
+  return ItemFileExists(AData.ItemType, AData.Utf8(TKVXTrackText::Path), AData.Utf8(TKVXTrackText::FileName));
 }
 
 QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
@@ -124,32 +170,41 @@ QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
   return TQWJClassHelper::FormatTime(i, IncludeHour);
 }
 
-TDataCacheThread::TRowContext::TRowContext()
-    : BrowseMode(DbSession().DBBrowseMode()), UpdatedRating(DbSession().UpdatedRating())
+TDataCacheThread::TRowContext::TRowContext(TKVXTrackTextsRef ATexts)
+    : Texts(std::move(ATexts)), BrowseMode(DbSession().DBBrowseMode()), UpdatedRating(DbSession().UpdatedRating())
 {
 }
 
-const TDataCacheThread::TRowContext::TFormat &TDataCacheThread::TRowContext::FormatOf(QByteArrayView AFileName)
+const TDataCacheThread::TRowContext::TFormat &TDataCacheThread::TRowContext::FormatOf(QByteArrayView AFileName,
+                                                                                       TKVXTrackTexts::TWriter &AWriter)
 {
-  // The extension as FileKindExtension takes it: from the last dot, unless a slash follows.
+  // The extension as FileKindExtension takes it: from the last dot, unless a slash follows. A library has few
+  // kinds of file, and the last one found is tried first.
   const qsizetype dot = AFileName.lastIndexOf('.');
-  const QByteArray key =
-      dot < 0 || AFileName.indexOf('/', dot) >= 0 ? QByteArray() : AFileName.sliced(dot).toByteArray();
-  auto it = Formats.find(key);
-  if (it == Formats.end()) {
-    const QString name = QString::fromUtf8(key);
-    it = Formats.insert(key, {TQWJClassHelper::GetFileFormatByExtension(name),
-                              Texts.Get(TQWJClassHelper::GetFileFormatStringByExtension(name).toUtf8())});
-  }
-  return it.value();
+  const QByteArrayView extension =
+      dot < 0 || AFileName.indexOf('/', dot) >= 0 ? QByteArrayView() : AFileName.sliced(dot);
+  if (LastFormat < Formats.size() && Formats[LastFormat].Extension == extension)
+    return Formats[LastFormat];
+  for (size_t i = 0; i < Formats.size(); ++i)
+    if (Formats[i].Extension == extension)
+      return Formats[LastFormat = i];
+  const QString name = QString::fromUtf8(extension);
+  Formats.push_back({extension.toByteArray(), TQWJClassHelper::GetFileFormatByExtension(name),
+                     AWriter.Shared(TQWJClassHelper::GetFileFormatStringByExtension(name).toUtf8())});
+  return Formats[LastFormat = Formats.size() - 1];
 }
 
-const TSharedText &TDataCacheThread::TRowContext::LengthOf(int32_t ASeconds)
+uint32_t TDataCacheThread::TRowContext::LengthOf(int32_t ASeconds, TKVXTrackTexts::TWriter &AWriter)
 {
-  auto it = Lengths.find(ASeconds);
-  if (it == Lengths.end())
-    it = Lengths.insert(ASeconds, TSharedText(FormatTime(ASeconds, false)));
-  return it.value();
+  // Up to a day by a table; the pool finds the rest.
+  if (ASeconds < 0 || ASeconds >= 86400)
+    return AWriter.Shared(FormatTime(ASeconds, false).toUtf8());
+  if (size_t(ASeconds) >= Lengths.size())
+    Lengths.resize(size_t(ASeconds) + 1);
+  uint32_t &id = Lengths[size_t(ASeconds)];
+  if (!id)
+    id = AWriter.Shared(FormatTime(ASeconds, false).toUtf8());
+  return id;
 }
 
 void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, TKVXTrack &ATrack,
@@ -161,7 +216,7 @@ void TDataCacheThread::PopulateTrackFromDataset(const TAdoRecordset &ADataSet, T
       list << ADataSet.FieldName(i);
     return list;
   }();
-  TRowContext context;
+  TRowContext context(ATrack.Texts() ? ATrack.Texts() : TKVXTrackTextsRef::Create());
   PopulateTrackFromRow(TAdoVariantRow(names, ADataSet.Row()), ATrack, AParent, ACurrentID, ASubtrackMode, context);
 }
 
@@ -198,12 +253,11 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
 {
   if (ARow.ColumnCount() < 80)
     throw EAdoError(QStringLiteral("A track row has %1 fields, not 80").arg(ARow.ColumnCount()));
-  // Every value of the row is asked for in one call. Texts that repeat from row to row share one block; the others
-  // (names of files, titles, comments) get their own.
+  // Every value of the row is asked for in one call, and the texts go from the engine's bytes into the pool.
   std::vector<TAdoCell> &cells = AContext.Cells;
   cells.resize(size_t(std::min(ARow.ColumnCount(), 81)));
   ARow.Cells(cells.data(), int(cells.size()));
-  QByteArray converted;
+  std::vector<QByteArray> converted;  // a QByteArray's bytes stay where they are when the vector grows
   const auto bytes = [&](int i) -> QByteArrayView {
     const TAdoCell &cell = cells[size_t(i)];
     switch (cell.Kind) {
@@ -213,12 +267,10 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
     case TAdoValueKind::Bytes:
       return cell.Bytes;
     default:
-      converted = ARow.Text(i).toUtf8();  // a number or a date where a text was expected
-      return converted;
+      converted.push_back(ARow.Text(i).toUtf8());  // a number or a date where a text was expected
+      return converted.back();
     }
   };
-  const auto s = [&](int i) { return AContext.Texts.Get(bytes(i)); };
-  const auto u = [&](int i) { return TSharedText::FromUtf8(bytes(i)); };
   const auto n64 = [&](int i) {
     const TAdoCell &cell = cells[size_t(i)];
     return cell.Kind == TAdoValueKind::Integer ? cell.Int : cell.Kind == TAdoValueKind::Null ? 0 : ARow.Int64(i);
@@ -228,24 +280,44 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
     const TAdoCell &cell = cells[size_t(i)];
     return cell.Kind == TAdoValueKind::Real ? cell.Real : cell.Kind == TAdoValueKind::Null ? 0 : ARow.Real(i);
   };
-  const auto date = [&](int i) {
-    return cells[size_t(i)].Kind == TAdoValueKind::Null ? QDateTime() : ARow.DateTime(i);
-  };
+  const auto date = [&](int i) { return RowDate(ARow, i, cells[size_t(i)]); };
+
   TKVXTrack &t = ATrack;
-  t.LibraryName = s(0);
-  t.VolumeName = s(1);
-  t.Path = s(3);
-  t.FileName = u(4);
-  t.Artist = s(5);
-  t.Title = u(6);
-  t.Subtitle = s(7);
-  t.Album = s(8);
-  t.Remix = s(9);
+  // The texts no column gives stay as they were (a new track has none).
+  const TKVXTrack before = t.Texts() ? t : TKVXTrack();
+  TKVXTrack::TFiller texts(t, AContext.Texts);
+  using F = TKVXTrackText;
+  for (const F field : {F::ProfileName, F::Playlist, F::TagTime, F::Studio, F::OrgDate})
+    texts.Copy(field, before);
+  TKVXTrackTexts &pool = texts.Writer().Texts();
+  // A text that repeats: the id of the row before when the text is the same, else the pool's.
+  const auto s = [&](F AField, int i) {
+    const QByteArrayView value = bytes(i);
+    uint32_t &last = AContext.Last[int(AField)];
+    if (last && pool.Utf8(last) == value)
+      texts.SetId(AField, last);
+    else
+      last = texts.Shared(AField, value);
+    return last;
+  };
+  const auto u = [&](F AField, int i) { texts.Unique(AField, bytes(i)); };
+  const QByteArrayView path = bytes(3), fileName = bytes(4);
+  if (!ASubtrackMode) {
+    s(F::LibraryName, 0);
+    s(F::VolumeName, 1);
+    s(F::Path, 3);
+    texts.Unique(F::FileName, fileName);
+  }
+  s(F::Artist, 5);
+  u(F::Title, 6);
+  s(F::Subtitle, 7);
+  s(F::Album, 8);
+  s(F::Remix, 9);
   t.RecYear = n(10);
   t.iLength = n(11);
   t.Size = n64(12);
-  t.BPM = s(13);
-  t.Genre = s(14);
+  s(F::BPM, 13);
+  s(F::Genre, 14);
   t.Tags = uint8_t(n(15));
   t.CurrentTrack = n(16);
   t.TotalTracks = n(17);
@@ -254,90 +326,91 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   t.EncodingType = uint8_t(n(20));
   t.Bitrate = n(21);
   t.Frequency = n(22);
-  t.Tempo = s(23);
-  t.Mood = s(24);
-  t.Preference = s(25);
-  t.Situation = s(26);
-  t.ArtistSortOrder = s(27);
-  t.TitleSortOrder = u(28);
-  t.AlbumSortOrder = s(29);
+  s(F::Tempo, 23);
+  s(F::Mood, 24);
+  s(F::Preference, 25);
+  s(F::Situation, 26);
+  s(F::ArtistSortOrder, 27);
+  u(F::TitleSortOrder, 28);
+  s(F::AlbumSortOrder, 29);
   t.ItemType = TDatabaseItemTypes(n(30));
-  t.Comment = u(31);
-  t.Composer = s(32);
-  t.Copyright = s(33);
-  t.EncodedBy = s(34);
-  t.Media = s(35);
-  t.Produced = s(36);
-  t.Publisher = s(37);
+  u(F::Comment, 31);
+  s(F::Composer, 32);
+  s(F::Copyright, 33);
+  s(F::EncodedBy, 34);
+  s(F::Media, 35);
+  s(F::Produced, 36);
+  s(F::Publisher, 37);
   t.RelYear = n(38);
-  t.SoftwareSettings = s(39);
-  t.Lyricist = s(40);
-  t.SetSubtitle = s(41);
-  t.Language = s(42);
-  t.OrgArtist = s(43);
-  t.OrgTitle = u(44);
-  t.OrgLyricist = s(45);
+  s(F::SoftwareSettings, 39);
+  s(F::Lyricist, 40);
+  s(F::SetSubtitle, 41);
+  s(F::Language, 42);
+  s(F::OrgArtist, 43);
+  u(F::OrgTitle, 44);
+  s(F::OrgLyricist, 45);
   t.OrgYear = n(46);
   t.Pics = n(47);
-  t.Band = s(48);
-  t.Conductor = s(49);
+  s(F::Band, 48);
+  s(F::Conductor, 49);
   t.iFileAge = int32_t(n64(50));
   t.MixMasterID = n(51);
   t.ReleaseType = TReleaseType(n(52));
   t.Quality = TTrackQuality(n(53));
-  t.PartOfSeries = s(54);
-  t.AlbumArtist = s(55);
+  s(F::PartOfSeries, 54);
+  const uint32_t albumArtist = s(F::AlbumArtist, 55);
   t.VolumeID = n(57);
   t.Album_ID = n(58);
   t.HasMultipleComments = n(59) != 0;
-  t.ContentGroupDescription = s(60);
-  t.CatalogNumber = s(61);
+  s(F::ContentGroupDescription, 60);
+  s(F::CatalogNumber, 61);
   t.iAddedDate = date(62);
-  t.ISRC = u(63);
+  u(F::ISRC, 63);
   t.LastPlayed = date(64);
   t.Playcounter = uint32_t(n64(65));
-  t.FileOwner = s(67);
+  s(F::FileOwner, 67);
   t.Obscure = n(68);
-  t.AlbumArtistSortOrder = bytes(69).isEmpty() ? t.AlbumArtist : s(69);
+  if (bytes(69).isEmpty())
+    texts.SetId(F::AlbumArtistSortOrder, albumArtist);
+  else
+    s(F::AlbumArtistSortOrder, 69);
   t.TrackGain = real(70);
   t.AlbumGain = real(71);
-  t.Custom1 = s(72);
-  t.Custom2 = s(73);
-  t.Custom3 = s(74);
-  t.Custom4 = s(75);
-  t.Custom5 = s(76);
+  s(F::Custom1, 72);
+  s(F::Custom2, 73);
+  s(F::Custom3, 74);
+  s(F::Custom4, 75);
+  s(F::Custom5, 76);
   t.HasLyrics = n(77) == 1;
-  t.puid = u(78);
+  u(F::puid, 78);
   t.EntryID = ARow.ColumnCount() > 80 ? n(80) : -1;
 
-  const TRowContext::TFormat &format = AContext.FormatOf(t.FileName.Utf8());
+  TKVXTrackTexts::TWriter &writer = texts.Writer();
+  const TRowContext::TFormat &format = AContext.FormatOf(fileName, writer);
   t.FileFormat = format.Type;
-  t.AudioFormat = format.Name;
-  t.Length = AContext.LengthOf(t.iLength);
+  texts.SetId(F::AudioFormat, format.Name);
+  texts.SetId(F::Length, AContext.LengthOf(t.iLength, writer));
   const uint8_t browseMode = AContext.BrowseMode;
-  t.FileExists = browseMode == 1 ? true : browseMode == 2 || AContext.FilesLookedForLater ? false : CheckFileExists(t);
+  t.FileExists = browseMode == 1                                             ? true
+                 : browseMode == 2 || AContext.FilesLookedForLater ? false
+                                                                   : ItemFileExists(t.ItemType, path, fileName);
   const int32_t updated = AContext.UpdatedRating;
   const int rating = updated != -1 ? updated : n(2);
   t.Rating = TQWJClassHelper::CheckRatingBounds(uint8_t(std::clamp(rating, 0, 255)));
   t.ID = ACurrentID;
   t.IsMix = false;
-  t.IsCover = !t.OrgArtist.isEmpty() || !t.OrgTitle.isEmpty() || !t.OrgLyricist.isEmpty() || t.OrgYear > 0;
-  if (ASubtrackMode) {
-    if (AParent) {
-      t.FileFormat = AParent->FileFormat;
-      t.ItemType = AParent->ItemType;
-      t.Bitrate = AParent->Bitrate;
-      t.ProfileName = AParent->ProfileName;
-      t.AudioFormat = AParent->AudioFormat;
-      t.Size = AParent->Size;
-      t.Frequency = AParent->Frequency;
-      t.EncodingType = AParent->EncodingType;
-    }
-    t.LibraryName = {};
-    t.VolumeName = {};
-    t.Path = {};
-    t.FileName = {};
+  t.IsCover = !bytes(43).isEmpty() || !bytes(44).isEmpty() || !bytes(45).isEmpty() || t.OrgYear > 0;
+  if (ASubtrackMode && AParent) {
+    t.FileFormat = AParent->FileFormat;
+    t.ItemType = AParent->ItemType;
+    t.Bitrate = AParent->Bitrate;
+    texts.Copy(F::ProfileName, *AParent);
+    texts.Copy(F::AudioFormat, *AParent);
+    t.Size = AParent->Size;
+    t.Frequency = AParent->Frequency;
+    t.EncodingType = AParent->EncodingType;
   }
+  texts.Finish();
 }
 
 void TDataCacheThread::run() { Load(); }
@@ -362,29 +435,31 @@ void TDataCacheThread::Load()
     // ids it holds. Each statement's tracks are added under one lock when the next statement opens and at the
     // end; what another thread adds meanwhile is not replaced (InsertMissing). Also after a stop what was read
     // stays.
-    const std::vector<int32_t> lacking = FCache.Missing(FIDList);
-    std::unordered_set<int32_t> toRead;
-    if (FUpdateMode) {
-      toRead.insert(FIDList.begin(), FIDList.end());
-      for (const int32_t id : lacking)
-        toRead.erase(id);
-    } else {
-      toRead.insert(lacking.begin(), lacking.end());
-    }
+    std::vector<int32_t> lacking = FCache.Missing(FIDList);
+    std::sort(lacking.begin(), lacking.end());
+    lacking.erase(std::unique(lacking.begin(), lacking.end()), lacking.end());
     // The rows are asked for in the order of their ids: each statement then reads one stretch of the table, where
     // ids in the list's order (by artist, say) made every statement read nearly every page of it again.
-    std::vector<int32_t> ids(toRead.begin(), toRead.end());
-    std::sort(ids.begin(), ids.end());
-    TRowContext context;
+    std::vector<int32_t> ids;
+    if (FUpdateMode) {
+      std::vector<int32_t> all = FIDList;
+      std::sort(all.begin(), all.end());
+      all.erase(std::unique(all.begin(), all.end()), all.end());
+      std::set_difference(all.begin(), all.end(), lacking.begin(), lacking.end(), std::back_inserter(ids));
+    } else {
+      ids = std::move(lacking);
+    }
+    TRowContext context(FCache.Texts());
     std::vector<TTrackPtr> read;
     int64_t added = 0;
-    const auto publish = [&](std::vector<TTrackPtr> ATracks) {
+    const auto publish = [&](std::vector<TTrackPtr> &ATracks) {
       added += int64_t(ATracks.size());
       if (FUpdateMode)
         FUpdated.insert(FUpdated.end(), std::make_move_iterator(ATracks.begin()),
                         std::make_move_iterator(ATracks.end()));
       else
-        FCache.InsertMissing(ATracks, std::max<int64_t>(0, int64_t(toRead.size()) - added));
+        FCache.InsertMissing(ATracks, std::max<int64_t>(0, int64_t(ids.size()) - added));
+      ATracks.clear();
     };
     // Where the files are looked for (browse mode 0), a statement's tracks are looked for on a thread of their own
     // while the next statement is read, and kept when that is done: the calls to stat cost as much as the rows.
@@ -397,13 +472,12 @@ void TDataCacheThread::Load()
       if (looking) {
         looking->wait();
         looking.reset();
-        publish(std::move(lookedAt));
-        lookedAt.clear();
+        publish(lookedAt);
       }
       if (!context.FilesLookedForLater) {
-        publish(std::move(read));
+        publish(read);
       } else if (!read.empty()) {
-        lookedAt = std::move(read);
+        lookedAt.swap(read);
         looking = std::make_unique<TFunctionThread>([&lookedAt] {
           // The tracks were made here, not as constants, and nobody else sees them until the thread has ended.
           for (const TTrackPtr &track : lookedAt)
@@ -413,31 +487,24 @@ void TDataCacheThread::Load()
       }
       read.clear();
     };
-    // Tracks are made in arrays: one heap block for many rows, each track's pointer sharing its array's count. An
-    // array holds what is left to read, up to one huge page of tracks.
-    std::shared_ptr<TKVXTrack[]> chunk;
-    size_t used = 0, capacity = 0, made = 0;
+    TTrackMaker maker;
+    size_t made = 0;
     const auto readRow = [&](const TAdoRow &ARow) {
       if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
         OnProcessItem(rows);
       ++rows;
       try {
         const int32_t id = ARow.Int(kDetailIdColumn);
-        if (!toRead.count(id))
+        if (!std::binary_search(ids.begin(), ids.end(), id))
           return;
-        if (used == capacity) {
-          chunk = NewTrackArray(std::max<size_t>(1, ids.size() - std::min(made, ids.size())), capacity);
-          used = 0;
-        }
-        // A chunk's tracks are made empty; one is filled once, or emptied again when its row cannot be read.
-        TKVXTrack &track = chunk[used];
+        TKVXTrack &track = maker.Next(ids.size() - std::min(made, ids.size()));
         try {
           PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, context);
         } catch (...) {
-          track = TKVXTrack();
+          track = TKVXTrack();  // made again by the next row
           throw;
         }
-        read.push_back(TTrackPtr(chunk, &chunk[used++]));
+        read.push_back(maker.Keep());
         ++made;
       } catch (const std::exception &) {
         // One row that cannot be read drops that row only.
@@ -465,7 +532,7 @@ void TDataCacheThread::Load()
     if (looking) {
       looking->wait();
       looking.reset();
-      publish(std::move(lookedAt));
+      publish(lookedAt);
     }
   } catch (const std::exception &e) {
     FFailure = QString::fromUtf8(e.what());

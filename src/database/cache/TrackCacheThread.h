@@ -51,22 +51,27 @@ public:
   // Fills ATrack from the current row of a result read with TrackSelectList.
   static void PopulateTrackFromDataset(const TAdoRecordset &ADataSet, TKVXTrack &ATrack, const TKVXTrack *AParent,
                                        int32_t ACurrentID, bool ASubtrackMode);
-  // What the rows of one load share: one block per distinct text of the columns that repeat, the kind and display
-  // name of each file extension and the text of each length, each worked out once.
+  // What the rows of one load share: the pool their texts go into (the cache's), the kind and display name of
+  // each file extension and the text of each length, each worked out once, and each column's last text.
   struct TRowContext
   {
     struct TFormat
     {
+      QByteArray Extension;
       TQWJAudioFileFileTypes Type = aftUnknown;
-      TSharedText Name;
+      uint32_t Name = 0;
     };
-    TRowContext();
-    const TFormat &FormatOf(QByteArrayView AFileName);
-    const TSharedText &LengthOf(int32_t ASeconds);
+    explicit TRowContext(TKVXTrackTextsRef ATexts);
+    const TFormat &FormatOf(QByteArrayView AFileName, TKVXTrackTexts::TWriter &AWriter);
+    uint32_t LengthOf(int32_t ASeconds, TKVXTrackTexts::TWriter &AWriter);
 
-    TSharedTextPool Texts;
-    QHash<QByteArray, TFormat> Formats;
-    QHash<int32_t, TSharedText> Lengths;
+    TKVXTrackTextsRef Texts;
+    std::vector<TFormat> Formats;
+    size_t LastFormat = 0;
+    std::vector<uint32_t> Lengths;
+    // The id of each text field in the row before: rows in id order often repeat their neighbour's folder,
+    // artist and album, which then need no look-up.
+    uint32_t Last[kKVXTrackTexts] = {};
     uint8_t BrowseMode;
     int32_t UpdatedRating;
     // Browse mode 0 leaves FileExists false, for the caller to look for the files itself.
@@ -79,6 +84,20 @@ public:
                                    int32_t ACurrentID, bool ASubtrackMode, TRowContext &AContext);
   // Whether the file AFileName in the folder APath (stored texts) exists.
   static bool FileExists(QByteArrayView APath, QByteArrayView AFileName);
+  // Tracks made in arrays, one heap block for many (up to a huge page's worth), each track's pointer sharing its
+  // array's count: what a load makes its tracks in.
+  class TTrackMaker
+  {
+  public:
+    // AExpected: how many tracks are still to come, at most.
+    TKVXTrack &Next(size_t AExpected);
+    // The track Next gave, now counted.
+    TTrackPtr Keep();
+
+  private:
+    std::shared_ptr<TKVXTrack[]> FChunk;
+    size_t FUsed = 0, FCapacity = 0;
+  };
 
 protected:
   void run() override;

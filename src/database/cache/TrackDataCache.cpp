@@ -35,7 +35,7 @@ QString QueryKey(const TSQLCondition &ASQL)
 
 QString Num(int64_t AValue) { return QString::number(AValue); }
 
-int64_t DayNumber(const QDateTime &ADate)
+int64_t DayNumber(const TKVXDateTime &ADate)
 {
   return ADate.isValid() ? QDate(1899, 12, 30).daysTo(ADate.date()) : 0;
 }
@@ -46,7 +46,7 @@ struct TGroupColumn
   QString (*Of)(const TKVXTrack &);
 };
 
-#define TEXT_COLUMN(key, field) {key, [](const TKVXTrack &t) { return QString(t.field); }}
+#define TEXT_COLUMN(key, field) {key, [](const TKVXTrack &t) { return t.field(); }}
 #define NUMBER_COLUMN(key, expr) {key, [](const TKVXTrack &t) { return Num(int64_t(expr)); }}
 
 const TGroupColumn kGroupColumns[] = {
@@ -142,7 +142,7 @@ TDataCacheManager &TDataCacheManager::GetInstance()
 TDataCacheManager::TDataCacheManager()
 {
   // A blank track under the key 0, as the lists expect until the first clear.
-  FCache.InsertIfMissing(0, std::make_shared<TKVXTrack>());
+  FCache.InsertIfMissing(std::make_shared<TKVXTrack>());
 }
 
 TDataCacheManager::~TDataCacheManager() = default;
@@ -182,7 +182,7 @@ void TDataCacheManager::CacheEntries(const TSQLCondition &ASQL, int AParentKey, 
           if (playlist && rs->FieldCount() > 1) {
             auto copy = std::make_shared<TKVXTrack>(*track);
             copy->EntryID = rs->Field(1).toInt();
-            FCache.ReplaceExisting(id, std::move(copy));
+            FCache.ReplaceExisting(std::move(copy));
           }
         } else if (wanted.insert(id).second) {
           load.IDs.push_back(id);
@@ -277,17 +277,17 @@ void TDataCacheManager::UpdateItemByID(int32_t AID, TDoneCall ADone)
 
 void TDataCacheManager::UpdateFilename(const QString &AOldFilename, const QString &ANewFilname)
 {
-  const QString oldPath = paths::FolderOf(AOldFilename), oldName = paths::NameOf(AOldFilename);
-  const TTrackPtr track =
-      FCache.FindIf([&](const TKVXTrack &t) { return t.ID != 0 && t.Path == oldPath && t.FileName == oldName; });
+  const QByteArray oldPath = paths::FolderOf(AOldFilename).toUtf8(), oldName = paths::NameOf(AOldFilename).toUtf8();
+  const TTrackPtr track = FCache.FindIf([&](const TKVXTrack &t) {
+    return t.ID != 0 && t.Utf8(TKVXTrackText::Path) == oldPath && t.Utf8(TKVXTrackText::FileName) == oldName;
+  });
   if (!track)
     return;
   auto copy = std::make_shared<TKVXTrack>(*track);
-  copy->Path = paths::FolderOf(ANewFilname);
+  copy->SetPath(paths::FolderOf(ANewFilname));
   // The name changes with the folder: a renamed file keeping its old name would count as missing.
-  copy->FileName = paths::NameOf(ANewFilname);
-  const int32_t id = copy->ID;
-  FCache.ReplaceExisting(id, std::move(copy));
+  copy->SetFileName(paths::NameOf(ANewFilname));
+  FCache.ReplaceExisting(std::move(copy));
 }
 
 void TDataCacheManager::UpdatePath(int32_t AID, const QString &ANewPath)
@@ -296,8 +296,8 @@ void TDataCacheManager::UpdatePath(int32_t AID, const QString &ANewPath)
   if (!track)
     return;
   auto copy = std::make_shared<TKVXTrack>(*track);
-  copy->Path = ANewPath;
-  FCache.ReplaceExisting(AID, std::move(copy));
+  copy->SetPath(ANewPath);
+  FCache.ReplaceExisting(std::move(copy));
 }
 
 void TDataCacheManager::RemoveItemByID(int32_t AID)
@@ -368,7 +368,7 @@ void TDataCacheManager::LoadDone()
     AddToLog(QStringLiteral("TDataCacheThread: %1").arg(worker.Failure()), elError);
   if (FUpdateMode)
     for (const TTrackPtr &track : worker.Updated())
-      FCache.ReplaceExisting(track->ID, track);
+      FCache.ReplaceExisting(track);
   FCacheWaitThread.reset();
   FCon.reset();
   if (FCacheForm) {
@@ -475,7 +475,7 @@ void TDataCacheManager::RenderWithLimiter(TTrackNodeModel &ATree)
       break;
     case ltAvailable:
     case ltUnavailable: {
-      const bool exists = QFileInfo::exists(paths::Join(track->Path, track->FileName));
+      const bool exists = QFileInfo::exists(paths::Join(track->Path(), track->FileName()));
       take = exists == (limiter.Limiter == ltAvailable);
       break;
     }
@@ -542,7 +542,7 @@ void TDataCacheManager::ApplyGrouping(TTrackNodeModel &ATree, const QString &AFi
   std::unordered_map<QString, std::vector<int32_t>> groups;
   for (const int32_t id : FVisIDList) {
     const TTrackPtr track = FCache.Find(id);
-    if (!track || track->FileName.isEmpty())
+    if (!track || !track->HasText(TKVXTrackText::FileName))
       continue;
     const QString key = GroupKey(*track, AFieldName);
     auto [it, added] = groups.try_emplace(key);

@@ -5,7 +5,6 @@
 #include <QMutex>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace tavrin {
@@ -15,30 +14,39 @@ namespace tavrin {
 using TTrackPtr = std::shared_ptr<const TKVXTrack>;
 
 // Detail id to track, shared by the main thread and the cache's workers; one lock guards every access and
-// nothing that points into the map leaves it.
+// nothing that points into the table leaves it. A track is kept under its own ID. The table is one flat array of
+// track pointers (open addressing: 16 bytes a slot, a quarter of them free), not a heap node per track.
 class TTrackDictionary
 {
 public:
+  TTrackDictionary();
+
   TTrackPtr Find(int32_t AID) const;
   bool Contains(int32_t AID) const;
-  // False, and nothing changed, when the id is already cached.
-  bool InsertIfMissing(int32_t AID, TTrackPtr ATrack);
-  // InsertIfMissing for each track under its ID, all under one lock, with room made first for AExpected more
-  // tracks (a load's remaining rows) so that the map grows once.
-  void InsertMissing(const std::vector<TTrackPtr> &ATracks, int64_t AExpected = 0);
-  void Replace(int32_t AID, TTrackPtr ATrack);
-  // Replaces only an entry that is there.
-  bool ReplaceExisting(int32_t AID, TTrackPtr ATrack);
+  // False, and nothing changed, when a track of that ID is already cached.
+  bool InsertIfMissing(TTrackPtr ATrack);
+  // InsertIfMissing for each track, all under one lock, with room made first for AExpected more tracks (a load's
+  // remaining rows) so that the table grows once. The tracks inserted are moved out of ATracks.
+  void InsertMissing(std::vector<TTrackPtr> &ATracks, int64_t AExpected = 0);
+  void Replace(TTrackPtr ATrack);
+  // Replaces only a track that is there.
+  bool ReplaceExisting(TTrackPtr ATrack);
   void Remove(int32_t AID);
+  // Empties the cache; its tracks' texts go to a new pool.
   void Clear();
   int64_t Count() const;
+  // The pool of texts the tracks of this cache share: what a load fills its tracks' texts into.
+  TKVXTrackTextsRef Texts() const;
+  // The heap the table itself holds (the tracks are counted where they are made).
+  size_t TableBytes() const;
+
   // The ids of the list that are not cached, in list order.
   template <typename Ids> std::vector<int32_t> Missing(const Ids &AIDs) const
   {
     std::vector<int32_t> result;
     QMutexLocker lock(&FLock);
     for (const int32_t id : AIDs)
-      if (!FMap.count(id))
+      if (!FSlots[SlotOf(id)])
         result.push_back(id);
     return result;
   }
@@ -46,15 +54,24 @@ public:
   template <typename Pred> TTrackPtr FindIf(Pred APred) const
   {
     QMutexLocker lock(&FLock);
-    for (const auto &[id, track] : FMap)
-      if (APred(*track))
+    for (const TTrackPtr &track : FSlots)
+      if (track && APred(*track))
         return track;
     return nullptr;
   }
 
 private:
+  // Where AID is, or the free slot where it would go.
+  size_t SlotOf(int32_t AID) const;
+  size_t Home(int32_t AID) const;
+  // Room for ACount tracks in all.
+  void Reserve(size_t ACount);
+  void EraseSlot(size_t ASlot);
+
   mutable QMutex FLock;
-  std::unordered_map<int32_t, TTrackPtr> FMap;
+  std::vector<TTrackPtr> FSlots;
+  size_t FCount = 0;
+  TKVXTrackTextsRef FTexts;
 };
 
 } // namespace tavrin
