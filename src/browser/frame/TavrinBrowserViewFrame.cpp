@@ -214,8 +214,7 @@ TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions) : 
   FViewManagerFilesList->SetParentControls(FFileListEmbedPanel);
 
   FFrameActions.value(QStringLiteral("ShowToolbarsAction"))->setChecked(FrameReg().PREFS_ExplorersShowToolbars());
-  Dock(QStringLiteral("TrackFilterTBXDockablePanel"))->setVisible(FrameSession().UseNewTrackFilter());
-  FFileFilterPanel->setVisible(!FrameSession().UseNewTrackFilter());
+  ApplyFilterKind();
 
   CreateApplicationViews();
   CreateTrackListViews();
@@ -415,18 +414,6 @@ TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::View(const QString 
     if (entry.first == AName)
       return entry.second.get();
   return nullptr;
-}
-
-template <class I>
-I *TTavrinBrowserViewFrame::Calls(const QString &AName) const
-{
-  return dynamic_cast<I *>(View(AName));
-}
-
-template <class I>
-I *TTavrinBrowserViewFrame::Calls(TTavrinAbstractBrowserSubViewFrame *AView) const
-{
-  return dynamic_cast<I *>(AView);
 }
 
 TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::MakeView(const char *AName, bool ARegister,
@@ -700,6 +687,7 @@ void TTavrinBrowserViewFrame::RestoreDocks()
     }
   }
   // The panels' own settings decide their visibility after the places are restored; then their sizes.
+  ApplyFilterKind();
   ApplySidebarSettings();
   RestorePicturesPane();
   RestoreContentFilter();
@@ -808,10 +796,16 @@ void TTavrinBrowserViewFrame::RestoreLastView()
   }
 }
 
+void TTavrinBrowserViewFrame::ApplyFilterKind()
+{
+  // The program shows either the three-column filter or the quick filter.
+  SetDockVisible(Dock(QStringLiteral("TrackFilterTBXDockablePanel")), FrameSession().UseNewTrackFilter());
+  FFileFilterPanel->setVisible(!FrameSession().UseNewTrackFilter());
+}
+
 void TTavrinBrowserViewFrame::UpdateSettingsForAllSubviews()
 {
-  Dock(QStringLiteral("TrackFilterTBXDockablePanel"))->setVisible(FrameSession().UseNewTrackFilter());
-  FFileFilterPanel->setVisible(!FrameSession().UseNewTrackFilter());
+  ApplyFilterKind();
   if (auto *filter = Calls<IThreeColumnFilterView>(BrowserViewNames::ITunesFilter))
     filter->RebuildFieldMenus();
   if (!IsInMIB()) {

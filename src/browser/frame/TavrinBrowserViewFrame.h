@@ -190,6 +190,7 @@ private:
   void RestoreContentFilter();
   void RestorePicturesPane();
   void ApplyDefaultDocks();
+  void ApplyFilterKind();
   bool LoadDocks(QString &AProblem);
   void SetMessageHandlers(bool AEnabled);
   void FillImportMenu();
@@ -225,10 +226,17 @@ private:
   QString ActiveLeftName() const;
   QString ActiveRightName() const;
   TTavrinAbstractBrowserSubViewFrame *ActiveLeftView() const;
+  // The view of the name, or the view given, as one of the call interfaces; nullptr when it has not that one.
   template <class I>
-  I *Calls(const QString &AName) const;
+  I *Calls(const QString &AName) const
+  {
+    return dynamic_cast<I *>(View(AName));
+  }
   template <class I>
-  I *Calls(TTavrinAbstractBrowserSubViewFrame *AView) const;
+  I *Calls(TTavrinAbstractBrowserSubViewFrame *AView) const
+  {
+    return dynamic_cast<I *>(AView);
+  }
 
   TActionDataModule &FActions;
   QString FUniqueID;

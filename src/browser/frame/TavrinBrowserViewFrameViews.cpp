@@ -139,7 +139,8 @@ void TTavrinBrowserViewFrame::EnableActionsFor(TTrackListProfile AProfile)
       continue;
     const QString n = QString::fromLatin1(name);
     if (n == QLatin1String("ViewModeButtons")) {
-      if (FNavBar)
+      // The music browser's bar never shows them.
+      if (FNavBar && !IsInMIB())
         FNavBar->SetViewModeButtonsVisible(state == 1);
       continue;
     }
@@ -267,6 +268,8 @@ void TTavrinBrowserViewFrame::ViewActionExecute(TBrowserSubViews AView)
   } else if (AView == bsvCustomBrowser && ViewsSession().MusicExplorerView() == mevDatabase && details) {
     details->LoadColumns(ViewsReg().MusicLibraryColumnTemplate());
   }
+  // Choosing the shown browser again toggled its check mark; it stays on.
+  FFrameActions.value(QString::fromLatin1(row->Action))->setChecked(ActiveSubView() == AView);
 }
 
 void TTavrinBrowserViewFrame::HandleBeforeViewChange() { FOldView = ActiveSubView(); }
@@ -497,8 +500,10 @@ void TTavrinBrowserViewFrame::UpdateLeftSplitterMinSize()
   default:
     break;
   }
+  // The width before the minimum is set: a widget grows to a new minimum at once, its dock area does not.
+  const int width = FLeftWidthTrace.isEmpty() ? LeftDockWidth() : std::min(LeftDockWidth(), FLeftWidthTrace.last());
   Dock(QStringLiteral("LefTSpTBXMultiDockablePanel"))->setMinimumWidth(minimum);
-  if (minimum > 20 && LeftDockWidth() < minimum)
+  if (minimum > 20 && width < minimum)
     SetLeftDockWidth(minimum);
 }
 
@@ -506,8 +511,9 @@ void TTavrinBrowserViewFrame::UpdateRightSplitterMinSize()
 {
   QDockWidget *right = Dock(QStringLiteral("RighTSpTBXMultiDockablePanel"));
   if (!IsInMIB() && FRightTabs->currentIndex() == 2) {
+    const int width = RightDockWidth();
     right->setMinimumWidth(310);
-    if (RightDockWidth() < 310)
+    if (width < 310)
       SetRightDockWidth(310);
   } else {
     right->setMinimumWidth(20);
