@@ -2,7 +2,7 @@
 // made) and a warm start (settings and database there), beside a bare QMainWindow shown on the same display.
 // Runs on the display it is given (an X server such as Xvfb, or QT_QPA_PLATFORM=offscreen).
 
-#include "browser/TavrinBrowserViewFrame.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"

@@ -1,6 +1,6 @@
 #include "app/ServiceRegistration.h"
 
-#include "browser/TavrinBrowserViewFrame.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"

@@ -46,10 +46,12 @@ protected:
       EXPECT_FALSE(f->VersionLabel()->text().isEmpty());
     });
     ApplicationEventManager().RegisterListener(&FEvents);
+    BrowserEventManager().RegisterListener(&FEvents);
   }
   void TearDown() override
   {
     ApplicationEventManager().UnregisterListener(FEvents.ListenerUniqueID());
+    BrowserEventManager().UnregisterListener(FEvents.ListenerUniqueID());
     SetAboutFormShowHook(nullptr);
     for (const char *s : {"http", "https", "mailto"})
       QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
@@ -109,8 +111,9 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
                               closed != closedBefore;
     if (m.HasHandler(a)) {
       ++handled;
-      // Cancelling the add job does nothing while no job runs.
-      if (a != m.StopAddThreadAction) {
+      // Cancelling the add job does nothing while no job runs; the navigation bar's command nothing before the
+      // program is loaded (tested with the browser views below).
+      if (a != m.StopAddThreadAction && a != m.ViewMainMenuBarAction) {
         EXPECT_TRUE(didSomething || !Messages.isEmpty());
       }
     } else {
@@ -142,6 +145,39 @@ TEST_F(ActionListTest, BrowserViewsAndWebCommands)
     r.action->trigger();
     EXPECT_EQ(FEvents.Events, QList<int>{int(r.event)});
   }
+  // The track-list modes store the mode, check one of the four and tell the views.
+  struct ModeRow
+  {
+    QAction *action;
+    TTavrinEvent event;
+    int mode;
+  } modes[] = {{m.ViewThumbnailsAction, dvgViewThumbnails, 2}, {m.ViewCoverflowAction, dvgViewCoverflow, 3},
+               {m.ViewAlbumDetailsAction, dvgViewAlbumDetails, 1}, {m.ViewDetailsAction, dvgViewDetails, 0}};
+  for (const ModeRow &r : modes) {
+    SCOPED_TRACE(r.action->objectName().toStdString());
+    FEvents.Events.clear();
+    r.action->trigger();
+    EXPECT_EQ(FEvents.Events, QList<int>{int(r.event)});
+    EXPECT_EQ(Glo()->Reg()->PREFS_TracklistMode(), r.mode);
+    for (const ModeRow &o : modes)
+      EXPECT_EQ(o.action->isChecked(), o.action == r.action);
+  }
+  FEvents.Events.clear();
+  m.ViewFBAction->trigger();
+  EXPECT_EQ(FEvents.Events, QList<int>{int(dvgViewFB)});
+  // The navigation bar's command does nothing before the program is loaded, then toggles the bar.
+  FEvents.Events.clear();
+  m.ViewMainMenuBarAction->setChecked(true);
+  TTavrinSession::GetInstance()->SetAppLoaded(false);
+  m.ViewMainMenuBarAction->trigger();
+  EXPECT_TRUE(FEvents.Events.isEmpty());
+  EXPECT_TRUE(m.ViewMainMenuBarAction->isChecked());
+  TTavrinSession::GetInstance()->SetAppLoaded(true);
+  m.ViewMainMenuBarAction->trigger();
+  m.ViewMainMenuBarAction->trigger();
+  EXPECT_EQ(FEvents.Events, (QList<int>{int(dvgHideMainMenuBar), int(dvgShowMainMenuBar)}));
+  EXPECT_TRUE(m.ViewMainMenuBarAction->isChecked());
+  TTavrinSession::GetInstance()->SetAppLoaded(false);
   m.ForumsAction->trigger();
   ASSERT_FALSE(FUrls.Urls.isEmpty());
   EXPECT_EQ(FUrls.Urls.last().path(), QStringLiteral("/forum/"));
@@ -200,7 +236,7 @@ TEST_F(ActionListTest, EveryMenuItemIsBound)
   };
   for (QAction *top : frame->MainMenu()->actions())
     walk(top->menu());
-  EXPECT_EQ(items, 137) << "one per bound row of the menu";
+  EXPECT_EQ(items, 137 + 43) << "one per bound row of the menu, and the 43 items of the four value menus";
   struct Key
   {
     const char *action;
@@ -272,11 +308,12 @@ TEST_F(ActionListTest, AMenuWithoutItemsSaysSoInADisabledItemUntilItHasOne)
   EXPECT_FALSE(shown(f->SubMenu(QStringLiteral("HelpSubmenuItem"))).join(QLatin1Char('|')).contains(QStringLiteral("No items")));
 }
 
-TEST_F(ActionListTest, ViewsNotBuiltSayTheSameAsEveryOtherCommandWithoutItsWindow)
+TEST_F(ActionListTest, ViewCommandsShowTheirPageAndCommandsWithoutAWindowSaySo)
 {
   QWidget window;
   TActionDataModule m(&window);
   std::unique_ptr<TTavrinBrowserViewFrameBase> frame(TTavrinBrowserViewFrameFactory().Create(m));
+  // The frame's view and panel commands work: a view not built yet shows a page that says so, no message.
   for (const char *name : {"CustomBrowserViewAction", "ArtistBrowserAction", "AlbumBrowserAction", "MIBViewAction",
                            "PlaylistViewAction", "SimpleSearchAction", "LeftSidebarAction", "RefreshAction"}) {
     SCOPED_TRACE(name);
@@ -284,9 +321,10 @@ TEST_F(ActionListTest, ViewsNotBuiltSayTheSameAsEveryOtherCommandWithoutItsWindo
     QAction *a = frame->FrameAction(QString::fromLatin1(name));
     ASSERT_TRUE(a);
     a->trigger();
-    EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(a->text())});
+    EXPECT_TRUE(Messages.isEmpty());
   }
-  // The command module's own view commands reach the same message through the main window's event.
+  EXPECT_EQ(frame->ActiveSubView(), bsvSimpleSearch);
+  // A command of the command module without its window says so.
   Messages.clear();
   m.FileListTaggerAction->trigger();
   EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(m.FileListTaggerAction->text())});

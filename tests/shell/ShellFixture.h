@@ -3,7 +3,7 @@
 // A fresh user for each test: empty hives and data folders, a new global object and session, the database
 // settings on the settings store, the browser frame's factory registered, message boxes answered by the test.
 
-#include "browser/TavrinBrowserViewFrame.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "foundation/Journal.h"
 #include "core/settings/PasswordProtection.h"
 #include "core/settings/RegTavrin.h"

@@ -502,7 +502,7 @@ int TRegTavrin::PREFS_StoredAutoEnqueueMode()
 
 bool TRegTavrin::PREFS_DockAPInRSB()
 {
-  return false;
+  return ReadDefault_PREFS_DockAPInRSB();
 }
 
 int TRegTavrin::PREFS_BASSBuffer()

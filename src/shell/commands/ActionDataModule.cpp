@@ -134,6 +134,12 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("PlaylistBrowserAction"), [this] { BrowserViewExecute(heChangeToPlaylistBrowser); }},
       {QStringLiteral("MusicBrowserAction"), [this] { BrowserViewExecute(heChangeToMIB); }},
       {QStringLiteral("SearchViewAction"), [this] { BrowserViewExecute(heChangeToSimpleSearch); }},
+      {QStringLiteral("ViewDetailsAction"), [this] { TracklistModeExecute(tvmDetails); }},
+      {QStringLiteral("ViewAlbumDetailsAction"), [this] { TracklistModeExecute(tvmAlbumDetails); }},
+      {QStringLiteral("ViewThumbnailsAction"), [this] { TracklistModeExecute(tvmThumbnails); }},
+      {QStringLiteral("ViewCoverflowAction"), [this] { TracklistModeExecute(tvmCoverflow); }},
+      {QStringLiteral("ViewFBAction"), [] { BrowserEventManager().CastNotification(dvgViewFB, QVariant(-1)); }},
+      {QStringLiteral("ViewMainMenuBarAction"), [this] { ViewMainMenuBarActionExecute(); }},
       {QStringLiteral("HelpTOCAction"), [this] { HelpTOCActionExecute(); }},
       {QStringLiteral("HelpOnlineAction"), [this] { OpenAddress(TZ9Global::GetHelpOnlineURL()); }},
       {QStringLiteral("TutorialsAction"), [this] { OpenAddress(TZ9Global::GetTutorialsURL()); }},
@@ -310,6 +316,30 @@ void TActionDataModule::ReportABugActionExecute()
 void TActionDataModule::BrowserViewExecute(int AEvent)
 {
   ApplicationEventManager().CastNotification(TTavrinEvent(AEvent), QVariant(-1));
+}
+
+void TActionDataModule::TracklistModeExecute(int AMode)
+{
+  // The cover flow stops rendering with the views that own it; the mode is stored for the next start.
+  Glo()->Reg()->SetPREFS_TracklistMode(AMode);
+  QAction *const modes[] = {ViewDetailsAction, ViewAlbumDetailsAction, ViewThumbnailsAction, ViewCoverflowAction};
+  static const TTavrinEvent events[] = {dvgViewDetails, dvgViewAlbumDetails, dvgViewThumbnails, dvgViewCoverflow};
+  for (int i = 0; i < 4; ++i)
+    modes[i]->setChecked(i == AMode);
+  ViewPluginsAction->setChecked(false);
+  BrowserEventManager().CastNotification(events[AMode], QVariant(-1));
+}
+
+void TActionDataModule::ViewMainMenuBarActionExecute()
+{
+  // The trigger has toggled the check mark already: it shows what the bar is to become.
+  const bool wasChecked = !ViewMainMenuBarAction->isChecked();
+  if (!TTavrinSession::GetInstance()->AppLoaded() || !CommandAllowed(false)) {
+    ViewMainMenuBarAction->setChecked(wasChecked);
+    return;
+  }
+  ViewMainMenuBarAction->setChecked(!wasChecked);
+  BrowserEventManager().CastNotification(wasChecked ? dvgHideMainMenuBar : dvgShowMainMenuBar, QVariant(-1));
 }
 
 void TActionDataModule::HelpTOCActionExecute()

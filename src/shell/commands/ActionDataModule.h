@@ -113,6 +113,9 @@ private:
   void actAboutExecute();
   void ReportABugActionExecute();
   void BrowserViewExecute(int AEvent);
+  // The four track-list modes (0 details, 1 album details, 2 thumbnails, 3 cover flow) and the navigation bar.
+  void TracklistModeExecute(int AMode);
+  void ViewMainMenuBarActionExecute();
   void HelpTOCActionExecute();
   void OpenAddress(const QString &AAddress);
 

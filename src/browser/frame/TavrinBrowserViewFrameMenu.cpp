@@ -1,16 +1,14 @@
-#include "browser/TavrinBrowserViewFrame.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "shell/commands/ActionDataModule.h"
-#include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
 #include <QActionEvent>
-#include <QBoxLayout>
-#include <QLabel>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUuid>
 
 namespace tavrin {
 
@@ -261,35 +259,70 @@ const TMenuRow kMenu[] = {
     {1, "", "actAbout", "", 0},
 };
 
-// The frame's own commands: name, caption, key, and the view they choose.
+// The frame's own commands: name, caption, key, whether it carries a check mark, and its category.
 struct TFrameActionRow
 {
   const char *Name;
   const char *Caption;
   QKeyCombination Key;
-  TBrowserSubViews View;
+  bool Checkable;
+  const char *Category;
 };
 
 const TFrameActionRow kFrameActions[] = {
-    {"CustomBrowserViewAction", "Music Explorer", QKeyCombination(Qt::Key_F8), bsvCustomBrowser},
-    {"ArtistBrowserAction", "Artists", QKeyCombination(Qt::Key_F9), bsvArtistBrowser},
-    {"AlbumBrowserAction", "Albums", QKeyCombination(Qt::Key_F10), bsvAlbumBrowser},
-    {"MIBViewAction", "Virer Aruviri", QKeyCombination(Qt::Key_F11), bsvMusicInformationBrowser},
-    {"PlaylistViewAction", "Playlists", QKeyCombination(Qt::Key_F12), bsvPlaylistBrowser},
-    {"SimpleSearchAction", "Search", QKeyCombination(Qt::Key_F3), bsvSimpleSearch},
-    {"ShowToolbarsAction", "Show Sidebar Toolbars", QKeyCombination(), bsvUndefined},
-    {"LeftSidebarAction", "Left Sidebar", QKeyCombination(Qt::CTRL | Qt::Key_F11), bsvUndefined},
-    {"RightSidebarAction", "Right Sidebar", QKeyCombination(Qt::CTRL | Qt::Key_F12), bsvUndefined},
-    {"BottomBarAction", "Play Queue", QKeyCombination(), bsvUndefined},
-    {"DockAPInRSBAction", "Dock Play Queue in Right Sidebar", QKeyCombination(), bsvUndefined},
-    {"DockAPInMainViewAction", "Dock Play Queue in the main window", QKeyCombination(), bsvUndefined},
-    {"ToggleAPICAction", "Pictures", QKeyCombination(), bsvUndefined},
-    {"AlbumViewFilterAction", "Album Filter", QKeyCombination(), bsvUndefined},
-    {"CustomViewFilterAction", "Music Explorer Filter", QKeyCombination(), bsvUndefined},
-    {"ArtistBrowserFilterAction", "Artist Filter", QKeyCombination(), bsvUndefined},
-    {"ToggleTrackFilterAction", "Content Filter", QKeyCombination(), bsvUndefined},
-    {"RefreshAction", "Refresh", QKeyCombination(), bsvUndefined},
+    {"CustomBrowserViewAction", "Music Explorer", QKeyCombination(Qt::Key_F8), true, "Browse Views"},
+    {"ArtistBrowserAction", "Artists", QKeyCombination(Qt::Key_F9), true, "Browse Views"},
+    {"AlbumBrowserAction", "Albums", QKeyCombination(Qt::Key_F10), true, "Browse Views"},
+    {"MIBViewAction", "Virer Aruviri", QKeyCombination(Qt::Key_F11), true, "Browse Views"},
+    {"PlaylistViewAction", "Playlists", QKeyCombination(Qt::Key_F12), true, "Browse Views"},
+    {"SimpleSearchAction", "Search", QKeyCombination(Qt::Key_F3), true, "Browse Views"},
+    {"ShowToolbarsAction", "Show Sidebar Toolbars", QKeyCombination(), true, "Views"},
+    {"LeftSidebarAction", "Left Sidebar", QKeyCombination(Qt::CTRL | Qt::Key_F11), true, "Views"},
+    {"RightSidebarAction", "Right Sidebar", QKeyCombination(Qt::CTRL | Qt::Key_F12), true, "Views"},
+    {"BottomBarAction", "Play Queue", QKeyCombination(), true, "Views"},
+    {"DockAPInRSBAction", "Dock Play Queue in Right Sidebar", QKeyCombination(), false, ""},
+    {"DockAPInMainViewAction", "Dock Play Queue in the main window", QKeyCombination(), false, ""},
+    {"ToggleAPICAction", "Pictures", QKeyCombination(), true, "APIC"},
+    {"AlbumViewFilterAction", "Album Filter", QKeyCombination(), true, "Filters"},
+    {"CustomViewFilterAction", "Music Explorer Filter", QKeyCombination(), true, "Filters"},
+    {"ArtistBrowserFilterAction", "Artist Filter", QKeyCombination(), true, "Filters"},
+    {"ToggleTrackFilterAction", "Content Filter", QKeyCombination(), true, "Views"},
+    {"RefreshAction", "Refresh", QKeyCombination(Qt::Key_F5), false, ""},
+    {"AddToDBAction", "Add To Library", QKeyCombination(), false, "Views"},
+    {"LocalBrowseAlbumInMIBAction", "Browse Album in Virer Aruviri", QKeyCombination(), false, "Local"},
+    {"LocalBrowseArtistInMIBAction", "Browse Artist in Virer Aruviri", QKeyCombination(), false, "Local"},
+    {"MIBBackAction", "Back", QKeyCombination(), false, "Views"},
+    {"MIBNextAction", "Next", QKeyCombination(), false, "Views"},
+    {"MIBHomeAction", "Home", QKeyCombination(), false, "Views"},
+    {"MIBStatisticsAction", "Statistics", QKeyCombination(), false, "Views"},
+    {"GenresOverviewAction", "Genres Overview", QKeyCombination(), false, "Views"},
+    {"CountriesOverviewAction", "Countries Overview", QKeyCombination(), false, "Views"},
+    {"PublishersOverviewAction", "Publishers Overview", QKeyCombination(), false, "Views"},
+    {"ExplorerFolderAction", "ExplorerFolderAction", QKeyCombination(), false, ""},
+    {"DebugJobsAction", "Debug", QKeyCombination(), false, ""},
 };
+
+// The value menus of "&Edit": caption and the value sent on.
+struct TValueItem
+{
+  const char *Caption;
+  int Tag;
+};
+
+const TValueItem kRatingItems[] = {{"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
+                                   {"Good", 6},     {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
+                                   {"Bad", 2},      {"Terrible", 1},      {"No Rating", 0}};
+const TValueItem kReleaseTypeItems[] = {
+    {"Album", 2},   {"Anthology", 3},         {"Audio Book", 9},     {"Bootleg", 4},  {"Compilation", 8},
+    {"Digital", 13}, {"DVD", 12},             {"EP", 14},            {"Live Performance", 7},
+    {"Sampler", 5}, {"Sound Effects", 10},    {"Single/EP", 1},      {"Soundtrack", 6},
+    {"Video", 11},  {"No Release Type", 0}};
+const TValueItem kQualityItems[] = {{"Excellent", 5}, {"Very Good", 4}, {"Good", 3},
+                                    {"Fair", 2},      {"Poor", 1},      {"No Quality", 0}};
+const TValueItem kPopularityItems[] = {{"Very Famous", 1}, {"Famous", 2},      {"Below Famous", 3},
+                                       {"Well Known", 4},  {"Below Well Known", 5}, {"Known", 6},
+                                       {"Below Known", 7}, {"Obscure", 8},     {"Below Obscure", 9},
+                                       {"Unknown", 10},    {"No Popularity", 0}};
 
 // A menu that has no items yet shows one disabled item that says so: an empty menu does not open at all, which
 // looks like a fault. The item hides as soon as the menu has an item of its own to show.
@@ -350,52 +383,86 @@ QAction *Proxy(QObject *owner, QAction *command, const QString &caption)
 
 } // namespace
 
-TTavrinBrowserViewFrameBase *TTavrinBrowserViewFrameFactory::Create(TActionDataModule &AActions)
+void TTavrinBrowserViewFrame::BuildActions()
 {
-  return new TTavrinBrowserViewFrame(AActions);
-}
-
-TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions)
-{
-  setObjectName(QStringLiteral("TavrinBrowserViewFrame"));
-  FListenerID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  for (const TFrameActionRow &row : kFrameActions)
-    AddFrameAction(row.Name, row.Caption, QKeySequence(row.Key));
-  FMainMenu = new QMenuBar(this);
-  FMainMenu->setObjectName(QStringLiteral("MainMenuTBXToolbar"));
-  FMainMenu->setNativeMenuBar(false);
-  layout->setMenuBar(FMainMenu);
-  BuildMenu(AActions);
-  FNotBuilt = new QLabel(QStringLiteral("The views of the library are not built yet."), this);
-  FNotBuilt->setObjectName(QStringLiteral("ViewsNotBuiltLabel"));
-  FNotBuilt->setAlignment(Qt::AlignCenter);
-  layout->addWidget(FNotBuilt, 1);
-}
-
-QAction *TTavrinBrowserViewFrame::AddFrameAction(const char *AName, const char *ACaption, const QKeySequence &AKey)
-{
-  auto *a = new QAction(QString::fromUtf8(ACaption), this);
-  a->setObjectName(QString::fromLatin1(AName));
-  a->setShortcut(AKey);
-  addAction(a);
-  FFrameActions.insert(a->objectName(), a);
-  TBrowserSubViews view = bsvUndefined;
-  for (const TFrameActionRow &row : kFrameActions)
-    if (qstrcmp(row.Name, AName) == 0)
-      view = row.View;
-  QObject::connect(a, &QAction::triggered, this, [this, a, view] {
-    if (view != bsvUndefined) {
-      // The view is chosen; its page is not there yet.
-      FActiveSubView = view;
-      FNotBuilt->setText(QStringLiteral("The view \"%1\" is not built yet.").arg(a->text().remove(QLatin1Char('&'))));
-    }
-    // Key, menu or event: whoever asks for a command without its window hears so, the same way every time.
-    MessageDlg(TActionDataModule::NotAvailableText(a->text()), mtInformation, QMessageBox::Ok);
+  for (const TFrameActionRow &row : kFrameActions) {
+    auto *a = new QAction(QString::fromUtf8(row.Caption), this);
+    a->setObjectName(QString::fromLatin1(row.Name));
+    a->setShortcut(QKeySequence(row.Key));
+    a->setCheckable(row.Checkable);
+    a->setProperty("Category", QString::fromUtf8(row.Category));
+    addAction(a);
+    FFrameActions.insert(a->objectName(), a);
+  }
+  // F5 with Ctrl held empties the caches first.
+  FFrameActions.value(QStringLiteral("RefreshAction"))
+      ->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_F5)});
+  const std::pair<const char *, TBrowserSubViews> views[] = {
+      {"CustomBrowserViewAction", bsvCustomBrowser}, {"ArtistBrowserAction", bsvArtistBrowser},
+      {"AlbumBrowserAction", bsvAlbumBrowser},       {"MIBViewAction", bsvMusicInformationBrowser},
+      {"PlaylistViewAction", bsvPlaylistBrowser},    {"SimpleSearchAction", bsvSimpleSearch},
+  };
+  for (const auto &[name, view] : views)
+    QObject::connect(FFrameActions.value(QString::fromLatin1(name)), &QAction::triggered, this,
+                     [this, v = view] { ViewActionExecute(v); });
+  auto on = [this](const char *AName, auto AHandler) {
+    QObject::connect(FFrameActions.value(QString::fromLatin1(AName)), &QAction::triggered, this, AHandler);
+  };
+  on("LeftSidebarAction", [this] { LeftSidebarToggle(); });
+  on("RightSidebarAction", [this] { RightSidebarToggle(); });
+  on("BottomBarAction", [this] { BottomBarToggle(); });
+  on("DockAPInRSBAction", [this] { DockAPInRSB(); });
+  on("DockAPInMainViewAction", [this] { DockAPInMainView(); });
+  on("ToggleTrackFilterAction", [this] { ToggleTrackFilter(); });
+  on("ToggleAPICAction", [this] { ToggleAPIC(); });
+  on("AlbumViewFilterAction", [this](bool c) { BrowserFilterToggle(bsvAlbumBrowser, c); });
+  on("CustomViewFilterAction", [this](bool c) { BrowserFilterToggle(bsvCustomBrowser, c); });
+  on("ArtistBrowserFilterAction", [this](bool c) { BrowserFilterToggle(bsvArtistBrowser, c); });
+  on("ShowToolbarsAction", [this](bool c) { ShowToolbarsToggle(c); });
+  on("RefreshAction", [this] { RefreshViews(QApplication::keyboardModifiers() & Qt::ControlModifier); });
+  on("AddToDBAction", [this] {
+    if (FrameSessionIsFileBrowser())
+      BrowserEventManager().CastNotification(cbfInvokeFBAdd, -1);
+    else
+      FActions.AddFilesWizardAction->trigger();
   });
-  return a;
+  on("GenresOverviewAction", [] { BrowserEventManager().CastNotification(mibShowGenreOverview, -1); });
+  on("CountriesOverviewAction", [] { BrowserEventManager().CastNotification(mibShowAllCountries, -1); });
+  on("PublishersOverviewAction", [] { BrowserEventManager().CastNotification(mibShowAllPublishers, -1); });
+  on("ExplorerFolderAction", [this] {
+    const QString folder = ExplorerFolder();
+    if (!folder.isEmpty())
+      ExploreFolderOf(folder);
+  });
+  on("DebugJobsAction", [this] { WriteJobLog(); });
+  on("LocalBrowseAlbumInMIBAction", [this] { BrowseAlbumInMIB(LocalBrowseAlbumID()); });
+  on("LocalBrowseArtistInMIBAction", [this] { BrowseArtistInMIB(LocalBrowseArtist()); });
 }
+
+void TTavrinBrowserViewFrame::BuildValueMenus()
+{
+  // Each item ends, for the selection of the active list, in the command named last.
+  const std::tuple<const char *, const TValueItem *, size_t, TValueMenu, const char *> menus[] = {
+      {"MMSetRatingTBXSubmenuItem", kRatingItems, std::size(kRatingItems), vmRating, "SetRatingAction"},
+      {"MMSetRelTypeTBXSubmenuItem", kReleaseTypeItems, std::size(kReleaseTypeItems), vmReleaseType,
+       "SetReleaseTypeAction"},
+      {"MMSetQualityTBXSubmenuItem", kQualityItems, std::size(kQualityItems), vmQuality, "actSetQuality"},
+      {"MMSetPopularityTBXSubmenuItem", kPopularityItems, std::size(kPopularityItems), vmPopularity,
+       "SetObscureAction"},
+  };
+  for (const auto &[name, items, count, kind, command] : menus) {
+    QMenu *menu = FSubMenus.value(QString::fromLatin1(name));
+    for (size_t i = 0; i < count; ++i) {
+      QAction *a = menu->addAction(QString::fromUtf8(items[i].Caption));
+      a->setObjectName(QString::fromLatin1(name) + QStringLiteral("_%1").arg(items[i].Tag));
+      a->setData(items[i].Tag);
+      a->setProperty("BoundCommand", QString::fromLatin1(command));
+      QObject::connect(a, &QAction::triggered, this, [this, k = kind, tag = items[i].Tag] { SetValueFromMenu(k, tag); });
+    }
+  }
+}
+
+QMenu *TTavrinBrowserViewFrame::ImportMenu() const { return FSubMenus.value(QStringLiteral("ImportMMSpTBXSubmenuItem")); }
 
 void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
 {
@@ -436,8 +503,26 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
     item->setProperty("BoundCommand", command);
     parent->addAction(item);
   }
+  BuildValueMenus();
+  QObject::connect(ImportMenu(), &QMenu::aboutToShow, this, [this] { FillImportMenu(); });
   for (QMenu *menu : std::as_const(FSubMenus))
     new TEmptyMenuItem(menu);
+}
+
+void TTavrinBrowserViewFrame::FillImportMenu()
+{
+  QMenu *menu = ImportMenu();
+  for (QAction *a : menu->actions())
+    if (a->property("ImporterIndex").isValid()) {
+      menu->removeAction(a);
+      a->deleteLater();
+    }
+  const QString prefix = TTavrinTranslationEngine::GetInstance().MiscString(514);
+  for (int i = 0; i < FImporters.size(); ++i) {
+    QAction *a = menu->addAction((prefix.isEmpty() ? QStringLiteral("Import from") : prefix) +
+                                 QStringLiteral(" \"%1\"").arg(FImporters.at(i)));
+    a->setProperty("ImporterIndex", i);
+  }
 }
 
 } // namespace tavrin

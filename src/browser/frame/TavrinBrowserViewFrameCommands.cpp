@@ -1,0 +1,433 @@
+#include "browser/frame/TavrinBrowserViewFrame.h"
+
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalNames.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "database/cache/MusicExplorerCache.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "foundation/JobList.h"
+#include "foundation/Journal.h"
+#include "platform/fileio/FileReplacer.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/views/ViewManager.h"
+#include "tags/TagUpdateServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+TTavrinSession &CommandsSession() { return *TTavrinSession::GetInstance(); }
+
+// One step of the refresh: its journal line first; a failure is journalled and the next step runs.
+void RefreshStep(const QString &AName, const std::function<void()> &AStep)
+{
+  Glo()->AddToTaggingLog(AName);
+  try {
+    AStep();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Refresh: %1 failed: %2").arg(AName, QString::fromUtf8(e.what())), elError);
+  } catch (...) {
+    AddToLog(QStringLiteral("Refresh: %1 failed").arg(AName), elError);
+  }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Commands
+
+void TTavrinBrowserViewFrame::RefreshViews(bool AWithCtrl)
+{
+  Glo()->AddToTaggingLog(QStringLiteral("TavrinBrowserViewFrame.RefreshActionExecute"));
+  if (AWithCtrl) {
+    RefreshStep(QStringLiteral("TMusicExplorerCache.Clear"), [] { TMusicExplorerCache::GetInstance().ClearCache(); });
+    RefreshStep(QStringLiteral("TAlbumInformationCache.Clear"),
+                [] { TAlbumInformationCache::GetInstance().ClearCache(); });
+    RefreshStep(QStringLiteral("TSQLDetailIDCacheClass.Clear"),
+                [] { TSQLDetailIDCacheClass::GetInstance().ClearCache(); });
+  }
+  const TBrowserSubViews active = ActiveSubView();
+  RefreshStep(QStringLiteral("RefreshActiveView"), [this, active] {
+    auto *browser = Calls<ILeftBrowserView>(ActiveLeftView());
+    if (active == bsvAlbumBrowser || active == bsvArtistBrowser) {
+      if (browser) {
+        browser->SetRebuildList(true);
+        browser->ExecuteRefreshAction();
+        browser->SetRebuildList(false);
+      }
+    } else if (CommandsSession().MusicExplorerView() == mevIPod) {
+      if (TTavrinAbstractBrowserSubViewFrame *ipod = View(BrowserViewNames::IPodList))
+        ipod->RefreshView();
+    } else if (active == bsvCustomBrowser || active == bsvPlaylistBrowser) {
+      if (active == bsvCustomBrowser)
+        Glo()->AddToTaggingLog(QStringLiteral("FCustomBrowser.RefreshAction.Execute"));
+      if (browser)
+        browser->ExecuteRefreshAction();
+    } else if (active == bsvMusicInformationBrowser) {
+      if (auto *list = Calls<ITrackListView>(BrowserViewNames::MIBBrowserFileList))
+        list->ExecuteRefreshAction();
+    } else if (active == bsvSimpleSearch) {
+      if (TTavrinAbstractBrowserSubViewFrame *search = ActiveLeftView())
+        search->RefreshView();
+    }
+  });
+  RefreshStep(QStringLiteral("FCustomBrowser.MarkViewsForRefresh"), [this] { MarkViewsForRefresh(); });
+  RefreshStep(QStringLiteral("FNowPlaying.RefreshAction.Execute"), [this] {
+    if (auto *queue = Calls<IPlayQueueView>(BrowserViewNames::NowPlaying))
+      queue->ExecuteRefreshAction();
+  });
+  RefreshStep(QStringLiteral("UpdateStatusBar"), [] { Glo()->UpdateStatusBar(QString(), 1, -1); });
+}
+
+void TTavrinBrowserViewFrame::SetValueFromMenu(TValueMenu AMenu, int ATag)
+{
+  TTavrinSession &session = CommandsSession();
+  // The play queue when it has the focus, else the album-details or thumbnail list when shown, else the
+  // selection of the active list through the command module.
+  if (session.ActiveControlName() == QLatin1String("NowPlayingFrame")) {
+    if (auto *queue = Calls<IPlayQueueView>(BrowserViewNames::NowPlaying))
+      queue->RateFiles(AMenu == vmRating ? TQWJClassHelper::UpsizeRating(uint8_t(ATag)) : ATag);
+    return;
+  }
+  const char *list = session.AlbumDetailsIsActive()      ? BrowserViewNames::AlbumDetailsFileList
+                     : session.AlbumThumbnailsIsActive() ? BrowserViewNames::ThumbnailsFileList
+                                                         : nullptr;
+  if (list) {
+    if (auto *l = Calls<ITrackListView>(QString::fromLatin1(list)))
+      l->RateFiles(AMenu == vmRating ? TQWJClassHelper::UpsizeRating(uint8_t(ATag)) : ATag);
+    return;
+  }
+  switch (AMenu) {
+  case vmRating:
+    FActions.Rating = TQWJClassHelper::UpsizeRating(uint8_t(ATag));
+    FActions.SetRatingAction->trigger();
+    break;
+  case vmReleaseType:
+    FActions.ReleaseType = quint8(TZ9GlobalNames::GetReleaseTypeByImageIndex(ATag));
+    FActions.SetReleaseTypeAction->trigger();
+    break;
+  case vmQuality:
+    FActions.Quality = quint8(ATag);
+    FActions.actSetQuality->trigger();
+    break;
+  case vmPopularity:
+    FActions.Obscure = TQWJClassHelper::UpsizeObscure(uint8_t(ATag));
+    FActions.SetObscureAction->trigger();
+    break;
+  }
+}
+
+void TTavrinBrowserViewFrame::WriteJobLog()
+{
+  QByteArray text;
+  const TJobList &jobs = TJobList::GetInstance();
+  for (int i = 0; i < jobs.Count(); ++i) {
+    const TJobItem &job = jobs.GetItem(i);
+    switch (job.JobType()) {
+    case jtAddingFiles:
+      text += "Job: Adding files running\n";
+      break;
+    case jtSynchronizing:
+      text += "Job: Synchronizing files running\n";
+      break;
+    case jtTagging:
+      text += "Job: Tagging file:" + job.Filename().toUtf8() + "\n";
+      break;
+    case jtPendingSubtrack:
+      text += "Job: Pending Subtrack update:" + job.Filename().toUtf8() + "\n";
+      break;
+    default:
+      break;
+    }
+  }
+  for (const TPendingTagJob &job : TagUpdateServices::DefaultPendingJobs().Jobs())
+    text += "Apply tag pending: " + job.Filename.toUtf8() + "\n";
+  const QString path = GetLogFolder() + QStringLiteral("job-log.txt");
+  try {
+    TFileReplaceOptions options;
+    options.CreateFolder = true;
+    TFileReplacer out(path, options);
+    out.Write(text);
+    out.Commit();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("\"%1\" could not be written: %2").arg(path, QString::fromUtf8(e.what())), elError);
+  }
+}
+
+void TTavrinBrowserViewFrame::RemoveFromSubView()
+{
+  if (TTavrinAbstractBrowserSubViewFrame *v = ActiveLeftView())
+    v->Delete();
+}
+
+void TTavrinBrowserViewFrame::RemoveFromFileList()
+{
+  if (ActiveViewMode() == bvmDetails)
+    FActions.RecycleBinListviewAction->trigger();
+}
+
+void TTavrinBrowserViewFrame::RepaintAlbumBrowser() { BrowserEventManager().CastNotification(albAlbumCached, -1); }
+
+void TTavrinBrowserViewFrame::SaveActivePlaylist()
+{
+  if (auto *queue = Calls<IPlayQueueView>(BrowserViewNames::NowPlaying))
+    queue->SaveActivePlaylist();
+}
+
+void TTavrinBrowserViewFrame::ReloadEARData()
+{
+  if (GetRightSidebarVisible())
+    if (auto *page = Calls<INowPlayingPageView>(BrowserViewNames::EAR))
+      page->ReloadData();
+}
+
+void TTavrinBrowserViewFrame::ResetAlbumBrowserIndex()
+{
+  if (auto *albums = Calls<ILeftBrowserView>(BrowserViewNames::AlbumBrowser))
+    albums->ResetPosition();
+}
+
+QString TTavrinBrowserViewFrame::FocusedControlName() const
+{
+  const QWidget *focus = QApplication::focusWidget();
+  return focus ? focus->objectName() : QString();
+}
+
+ILeftBrowserView *TTavrinBrowserViewFrame::LocalBrowseSource() const
+{
+  // The album browser's or music explorer's tree has the focus.
+  const QString focus = FocusedControlName();
+  const TBrowserSubViews active = ActiveSubView();
+  if ((active == bsvAlbumBrowser && focus == QLatin1String("VDT")) ||
+      (active == bsvCustomBrowser && focus == QLatin1String("VST")))
+    return Calls<ILeftBrowserView>(ActiveLeftView());
+  return nullptr;
+}
+
+int TTavrinBrowserViewFrame::LocalBrowseAlbumID() const
+{
+  const ILeftBrowserView *source = LocalBrowseSource();
+  return source ? source->SelectedAlbumID() : -1;
+}
+
+QString TTavrinBrowserViewFrame::LocalBrowseArtist() const
+{
+  const ILeftBrowserView *source = LocalBrowseSource();
+  return source ? source->SelectedArtist() : QString();
+}
+
+void TTavrinBrowserViewFrame::BrowseAlbumInMIB(int AAlbumID)
+{
+  // The music browser that shows it comes with its subsystem.
+  FActions.BrowseAlbumInMIBAction->setData(AAlbumID);
+  FActions.BrowseAlbumInMIBAction->trigger();
+}
+
+void TTavrinBrowserViewFrame::BrowseArtistInMIB(const QString &AArtist)
+{
+  FActions.BrowseThisArtistAction->setData(AArtist);
+  FActions.BrowseThisArtistAction->trigger();
+}
+
+QString TTavrinBrowserViewFrame::ExplorerFolder() const
+{
+  QString folder;
+  const QString focus = FocusedControlName();
+  auto *details = Calls<ITrackListView>(BrowserViewNames::DatabaseBrowserFileList);
+  const QString selectedFolder =
+      details && !details->SelectedFilename().isEmpty() ? QFileInfo(details->SelectedFilename()).path() : QString();
+  if (CommandsSession().MusicExplorerView() == mevFileBrowser) {
+    if (auto *fb = Calls<ITrackListView>(BrowserViewNames::FBFileList))
+      folder = fb->SelectedFilename().isEmpty() ? QString() : QFileInfo(fb->SelectedFilename()).path();
+  } else if (const QWidget *c = QApplication::focusWidget()) {
+    const QWidget *parent = c->parentWidget();
+    if (parent && parent->objectName() == QLatin1String("NowPlayingFrame")) {
+      if (focus == QLatin1String("VST"))
+        if (auto *queue = Calls<IPlayQueueView>(BrowserViewNames::NowPlaying))
+          folder = queue->SelectedFolder();
+    } else {
+      switch (ActiveSubView()) {
+      case bsvAlbumBrowser:
+        if (focus != QLatin1String("VDT"))
+          folder = selectedFolder;
+        else if (auto *albums = Calls<ILeftBrowserView>(BrowserViewNames::AlbumBrowser))
+          folder = albums->SelectedFolder();
+        break;
+      case bsvCustomBrowser:
+        if (focus == QLatin1String("newVST"))
+          folder = SelectedMLFolder();
+        break;
+      default:
+        folder = selectedFolder;
+        break;
+      }
+    }
+  }
+  if (focus == QLatin1String("VSTDBE"))
+    folder = selectedFolder;
+  return folder;
+}
+
+void TTavrinBrowserViewFrame::ExploreFolderOf(const QString &AFolder) { TZ9Global::ExploreFolder(AFolder); }
+
+bool TTavrinBrowserViewFrame::FrameSessionIsFileBrowser() const
+{
+  return CommandsSession().MusicExplorerView() == mevFileBrowser;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Queries
+
+bool TTavrinBrowserViewFrame::IsInMIB() const
+{
+  return FViewManager->ActiveView() && ActiveLeftName() == QLatin1String(BrowserViewNames::MIB);
+}
+
+TBrowserViewMode TTavrinBrowserViewFrame::ActiveViewMode() const
+{
+  const QString name = FViewManagerFilesList->ActiveViewName();
+  if (name == QLatin1String(BrowserViewNames::DatabaseBrowserFileList))
+    return bvmDetails;
+  if (name == QLatin1String(BrowserViewNames::ThumbnailsFileList))
+    return bvmThumbnails;
+  if (name == QLatin1String(BrowserViewNames::AlbumDetailsFileList))
+    return bvmAlbumDetails;
+  if (name == QLatin1String(BrowserViewNames::CoverflowFileList))
+    return bvmCoverFlow;
+  return bvmUndefined;
+}
+
+bool TTavrinBrowserViewFrame::IsSummaryActive() const
+{
+  TView *v = FQuickEditViewManager->ActiveView();
+  return v && v->Frame() && v->Frame() == View(BrowserViewNames::Summary);
+}
+
+bool TTavrinBrowserViewFrame::IsNowPlayingActive() const
+{
+  return ActiveRightName() == QLatin1String(BrowserViewNames::EAR);
+}
+
+bool TTavrinBrowserViewFrame::IsQuickEditorModified() const
+{
+  auto *quick = Calls<IQuickEditView>(BrowserViewNames::QuickEdit);
+  return quick && quick->IsModified();
+}
+
+QString TTavrinBrowserViewFrame::SelectedFilename() const
+{
+  auto *details = Calls<ITrackListView>(BrowserViewNames::DatabaseBrowserFileList);
+  return details ? details->SelectedFilename() : QString();
+}
+
+#define TAVRIN_EXPLORER_QUERY(Type, Name, Fallback)                                                            \
+  Type TTavrinBrowserViewFrame::Name() const                                                                   \
+  {                                                                                                            \
+    if (ActiveLeftName() != QLatin1String(BrowserViewNames::CustomBrowser))                                    \
+      return Fallback;                                                                                         \
+    auto *explorer = Calls<ILeftBrowserView>(BrowserViewNames::CustomBrowser);                                 \
+    return explorer ? explorer->Name() : Fallback;                                                             \
+  }
+TAVRIN_EXPLORER_QUERY(int, SelectedLibraryID, -1)
+TAVRIN_EXPLORER_QUERY(int, SelectedVolumeID, -1)
+TAVRIN_EXPLORER_QUERY(int, SelectedCategoryID, -1)
+TAVRIN_EXPLORER_QUERY(int, SelectedAlbumID, -1)
+TAVRIN_EXPLORER_QUERY(QString, SelectedArtist, QString())
+#undef TAVRIN_EXPLORER_QUERY
+
+QString TTavrinBrowserViewFrame::SelectedMLFolder() const
+{
+  auto *explorer = Calls<ILeftBrowserView>(BrowserViewNames::CustomBrowser);
+  return explorer ? explorer->SelectedFolder() : QString();
+}
+
+int TTavrinBrowserViewFrame::SelectedPlaylistID() const
+{
+  if (ActiveSubView() != bsvPlaylistBrowser)
+    return -1;
+  auto *playlists = Calls<ILeftBrowserView>(BrowserViewNames::Playlists);
+  return playlists ? playlists->SelectedPlaylistID() : -1;
+}
+
+QString TTavrinBrowserViewFrame::SelectedActivePlaylistFiles() const
+{
+  auto *queue = Calls<IPlayQueueView>(BrowserViewNames::NowPlaying);
+  return queue ? queue->SelectedFiles() : QString();
+}
+
+QString TTavrinBrowserViewFrame::AlbumViewFilter() const
+{
+  auto *albums = Calls<ILeftBrowserView>(BrowserViewNames::AlbumBrowser);
+  return albums ? albums->FilterSQL() : QString();
+}
+
+QString TTavrinBrowserViewFrame::CustomViewFilter() const
+{
+  auto *explorer = Calls<ILeftBrowserView>(BrowserViewNames::CustomBrowser);
+  return explorer ? explorer->FilterSQL() : QString();
+}
+
+bool TTavrinBrowserViewFrame::AlbumBrowserFilterActive() const { return !AlbumViewFilter().isEmpty(); }
+
+bool TTavrinBrowserViewFrame::ArtistBrowserFilterActive() const
+{
+  auto *artists = Calls<ILeftBrowserView>(BrowserViewNames::ArtistBrowser);
+  return artists && !artists->FilterSQL().isEmpty();
+}
+
+int TTavrinBrowserViewFrame::CurrentlyShownAlbums() const
+{
+  const TBrowserSubViews active = ActiveSubView();
+  if (active != bsvAlbumBrowser && active != bsvArtistBrowser)
+    return -1;
+  auto *browser = Calls<ILeftBrowserView>(ActiveLeftView());
+  return browser ? browser->ShownItemCount() : -1;
+}
+
+int TTavrinBrowserViewFrame::GetActiveAlbumID() const
+{
+  if (IsInMIB()) {
+    auto *list = Calls<ITrackListView>(BrowserViewNames::MIBBrowserFileList);
+    return list ? list->SelectedAlbumID() : -1;
+  }
+  int id = -1;
+  switch (ActiveSubView()) {
+  case bsvCustomBrowser:
+  case bsvAlbumBrowser:
+  case bsvArtistBrowser:
+    if (auto *browser = Calls<ILeftBrowserView>(ActiveLeftView()))
+      id = browser->SelectedAlbumID();
+    break;
+  default:
+    break;
+  }
+  if (id != -1)
+    return id;
+  const char *list = nullptr;
+  switch (CommandsSession().TracklistViewMode()) {
+  case tvmAlbumDetails:
+    list = BrowserViewNames::AlbumDetailsFileList;
+    break;
+  case tvmThumbnails:
+    list = BrowserViewNames::ThumbnailsFileList;
+    break;
+  case tvmDetails:
+  case tvmCoverflow:
+    list = BrowserViewNames::DatabaseBrowserFileList;
+    break;
+  }
+  auto *l = list ? Calls<ITrackListView>(QString::fromLatin1(list)) : nullptr;
+  return l ? l->SelectedAlbumID() : -1;
+}
+
+} // namespace tavrin
