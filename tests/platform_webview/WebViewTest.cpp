@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "common/WebEngineSanitizerOptions.h"
+#include "common/WebPageScript.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,6 @@ using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
-
-// Runs a script in the page and waits for its answer.
-QVariant RunScript(QWebEngineView &view, const QString &script)
-{
-  QVariant result;
-  bool done = false;
-  view.page()->runJavaScript(script, [&](const QVariant &v) {
-    result = v;
-    done = true;
-  });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000)) << qPrintable(script);
-  return result;
-}
 
 bool WaitLoaded(QSignalSpy &spy)
 {
@@ -67,20 +55,20 @@ TEST(WebView, PagesGoOnlyWhereThePolicyLetsThem)
   EXPECT_TRUE(asked.isEmpty()) << "the program's own load is not asked about";
 
   // A refused link leaves the page where it is.
-  RunScript(view, QStringLiteral("document.getElementById('web').click()"));
+  RunPageScript(view, QStringLiteral("document.getElementById('web').click()"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 1; }, 20000));
   EXPECT_EQ(asked[0], QUrl(QStringLiteral("https://example.org/a?b=1")));
-  EXPECT_EQ(RunScript(view, QStringLiteral("document.getElementById('p').textContent")).toString(),
+  EXPECT_EQ(RunPageScript(view, QStringLiteral("document.getElementById('p').textContent")).toString(),
             QStringLiteral("first page"));
   EXPECT_EQ(view.url(), QUrl::fromLocalFile(page));
 
   // An allowed one loads in place.
   loaded.clear();
-  RunScript(view, QStringLiteral("document.getElementById('next').click()"));
+  RunPageScript(view, QStringLiteral("document.getElementById('next').click()"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return view.url() == QUrl::fromLocalFile(folder + QStringLiteral("/next.html")); },
                               20000));
   ASSERT_TRUE(WaitLoaded(loaded));
-  EXPECT_EQ(RunScript(view, QStringLiteral("document.getElementById('p').textContent")).toString(),
+  EXPECT_EQ(RunPageScript(view, QStringLiteral("document.getElementById('p').textContent")).toString(),
             QStringLiteral("next page"));
 
   // Scripts are asked about too; without a policy nothing goes anywhere.
@@ -88,9 +76,9 @@ TEST(WebView, PagesGoOnlyWhereThePolicyLetsThem)
   loaded.clear();
   view.ShowFile(page);
   ASSERT_TRUE(WaitLoaded(loaded));
-  RunScript(view, QStringLiteral("location.href = 'next.html'"));
-  RunScript(view, QStringLiteral("window.open('next.html')"));
-  EXPECT_EQ(RunScript(view, QStringLiteral("document.getElementById('p').textContent")).toString(),
+  RunPageScript(view, QStringLiteral("location.href = 'next.html'"));
+  RunPageScript(view, QStringLiteral("window.open('next.html')"));
+  EXPECT_EQ(RunPageScript(view, QStringLiteral("document.getElementById('p').textContent")).toString(),
             QStringLiteral("first page"));
 }
 
@@ -102,9 +90,9 @@ TEST(WebView, TextIsShownAsItStands)
                                       "second line, äöü");
   view.ShowText(text);
   ASSERT_TRUE(WaitLoaded(loaded));
-  EXPECT_EQ(RunScript(view, QStringLiteral("document.body.innerText")).toString(), text);
-  EXPECT_EQ(RunScript(view, QStringLiteral("document.getElementsByTagName('b').length")).toInt(), 0);
-  EXPECT_NE(RunScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("x"));
+  EXPECT_EQ(RunPageScript(view, QStringLiteral("document.body.innerText")).toString(), text);
+  EXPECT_EQ(RunPageScript(view, QStringLiteral("document.getElementsByTagName('b').length")).toInt(), 0);
+  EXPECT_NE(RunPageScript(view, QStringLiteral("document.title")).toString(), QStringLiteral("x"));
 }
 
 TEST(WebView, RightClickShowsNoMenu)
@@ -127,13 +115,13 @@ TEST(WebView, RightClickShowsNoMenu)
       return false;
     };
     // The page sees the click first; the menu, where there is one, is asked for after that.
-    RunScript(*view, QStringLiteral("window.rightClicked = false;"
+    RunPageScript(*view, QStringLiteral("window.rightClicked = false;"
                                     "document.addEventListener('contextmenu', () => { window.rightClicked = true; })"));
     QTest::mouseClick(view->focusProxy(), Qt::RightButton, {}, QPoint(200, 200));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RunScript(*view, QStringLiteral("window.rightClicked")).toBool(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RunPageScript(*view, QStringLiteral("window.rightClicked")).toBool(); },
                                 20000));
     if (ours) {
-      RunScript(*view, QStringLiteral("1"));
+      RunPageScript(*view, QStringLiteral("1"));
       QCoreApplication::processEvents();
       EXPECT_FALSE(menuShown());
     } else {
