@@ -5,7 +5,6 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "ui/controls/QWJCaptionPanel.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -60,6 +59,7 @@ TQuickFilterFrame::TQuickFilterFrame()
   connect(FReset, &QPushButton::clicked, this, &TQuickFilterFrame::ResetClick);
   connect(FPanel, &TQWJCaptionPanel::OnCollapseBtnClick, this, &TQuickFilterFrame::CollapseClick);
   connect(FPanel, &TQWJCaptionPanel::OnBtnClick, this, &TQuickFilterFrame::CloseClick);
+  FPanel->installEventFilter(this);
 }
 
 TQuickFilterFrame::~TQuickFilterFrame()
@@ -142,16 +142,20 @@ void TQuickFilterFrame::CloseClick()
   BrowserEventManager().CastNotification(qfQuickFilterClosed, -1);
 }
 
-void TQuickFilterFrame::keyPressEvent(QKeyEvent *AEvent)
+bool TQuickFilterFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-  // Enter in the condition row applies it.
-  const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
-  QWidget *focus = QApplication::focusWidget();
-  if (enter && focus && (focus == FRow || FRow->isAncestorOf(focus))) {
-    FApply->click();
-    return;
+  // Enter in the condition row applies it. A key the row leaves reaches the caption panel next, which would take
+  // Enter as its own collapse key: it is caught on the way there.
+  if (AWatched == FPanel && AEvent->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(AEvent);
+    QWidget *focus = FPanel->focusWidget();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && focus &&
+        (focus == FRow || FRow->isAncestorOf(focus))) {
+      FApply->click();
+      return true;
+    }
   }
-  QWidget::keyPressEvent(AEvent);
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }
 
 namespace {

@@ -45,7 +45,7 @@ public:
   void ResetClick() override;
 
 protected:
-  void keyPressEvent(QKeyEvent *AEvent) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
   void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
