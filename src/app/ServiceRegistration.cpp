@@ -1,6 +1,8 @@
 #include "app/ServiceRegistration.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
+#include "browser/filters/QuickFilterFrame.h"
+#include "browser/summary/SummaryViewFrame.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -259,6 +261,8 @@ void RegisterServices()
 
   SetStartupServices(std::make_unique<TProgramStartupServices>());
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
+  RegisterSummaryView();
+  RegisterQuickFilterView();
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
 }
 

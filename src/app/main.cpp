@@ -16,6 +16,7 @@
 #include "platform/ipc/SingleInstance.h"
 #include "platform/registry/RegistryHives.h"
 #include "platform/session/SessionEnd.h"
+#include "platform/webview/WebView.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -176,6 +177,7 @@ int main(int argc, char **argv)
     return 2;
   }
   gPreviousHandler = qInstallMessageHandler(DisplayCheck);
+  TWebView::PrepareProcess();
   TTavrinApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavrin"));
   const bool regserver = TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("regserver"));

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace tavrin::test {
 #ifdef TAVRIN_TEST_GLOBAL
@@ -29,10 +30,15 @@ int main(int argc, char **argv)
   tavrin::test::UsePrivateFolders(root.path());
   if (!getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Chromium's sandbox refuses root: the web views of the tests run without it there, and only there.
+  if (::geteuid() == 0)
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 
 #ifdef TAVRIN_TEST_CORE_APPLICATION
   QCoreApplication app(argc, argv);
 #else
+  // Qt WebEngine shares its OpenGL contexts with the application's; set before the application exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
 #endif
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,51 @@
+#include "browser/filters/QuickFilterConditionRow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace tavrin {
+
+namespace {
+
+class TStandInConditionRow : public TQuickFilterConditionRow
+{
+public:
+  explicit TStandInConditionRow(QWidget *AParent) : TQuickFilterConditionRow(AParent)
+  {
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(QStringLiteral("The condition row is not built yet: Apply shows every track."), this);
+    label->setObjectName(QStringLiteral("ConditionRowNotBuiltLabel"));
+    layout->addWidget(label);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(label->text());
+  }
+  QString GetQuery() const override { return QString(); }
+  void Reset() override {}
+};
+
+class TStandInConditionRowFactory : public TQuickFilterConditionRowFactory
+{
+public:
+  TQuickFilterConditionRow *Create(QWidget *AParent) override { return new TStandInConditionRow(AParent); }
+};
+
+std::unique_ptr<TQuickFilterConditionRowFactory> &RowFactorySlot()
+{
+  static std::unique_ptr<TQuickFilterConditionRowFactory> slot = std::make_unique<TStandInConditionRowFactory>();
+  return slot;
+}
+
+} // namespace
+
+TQuickFilterConditionRowFactory &QuickFilterConditionRowFactory()
+{
+  return *RowFactorySlot();
+}
+
+void SetQuickFilterConditionRowFactory(std::unique_ptr<TQuickFilterConditionRowFactory> factory)
+{
+  RowFactorySlot() = factory ? std::move(factory) : std::make_unique<TStandInConditionRowFactory>();
+}
+
+} // namespace tavrin

@@ -1,0 +1,65 @@
+#include "platform/webview/WebView.h"
+
+#include <QCoreApplication>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace tavrin {
+
+class TWebViewPage : public QWebEnginePage
+{
+public:
+  TWebViewPage(QWebEngineProfile *profile, TWebView *view) : QWebEnginePage(profile, view), FView(view) {}
+
+protected:
+  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+  {
+    // Only load(), setUrl() and setHtml() of the program start a typed navigation; a page cannot.
+    return FView->AllowNavigation(url, type == NavigationTypeTyped, isMainFrame);
+  }
+  QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+
+private:
+  TWebView *FView;
+};
+
+TWebView::TWebView(QWidget *parent) : QWebEngineView(parent)
+{
+  // The default profile keeps its cache in memory only; the pages are files of ours.
+  auto *page = new TWebViewPage(QWebEngineProfile::defaultProfile(), this);
+  QWebEngineSettings *s = page->settings();
+  s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+  setPage(page);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setAcceptDrops(false);
+}
+
+bool TWebView::AllowNavigation(const QUrl &url, bool programLoad, bool mainFrame) const
+{
+  if (programLoad)
+    return true;
+  return FPolicy ? FPolicy(url, mainFrame) : false;
+}
+
+void TWebView::ShowFile(const QString &path)
+{
+  setUrl(QUrl::fromLocalFile(path));
+}
+
+void TWebView::ShowText(const QString &text)
+{
+  setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><pre style=\"white-space: "
+                         "pre-wrap\">%1</pre></body></html>")
+              .arg(text.toHtmlEscaped()));
+}
+
+void TWebView::PrepareProcess()
+{
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+} // namespace tavrin

@@ -1,0 +1,458 @@
+// The summary sidebar: its XML and pages checked against xmllint and xsltproc, the places it writes nothing,
+// its clean-up, where its links go, and its texts for a missing or broken skin.
+#include "browser/summary/SummaryPages.h"
+#include "browser/summary/SummarySources.h"
+#include "browser/summary/SummaryViewFrame.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/ActiveViewQueries.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "foundation/UserFolders.h"
+#include "platform/webview/WebView.h"
+
+#include "common/TestSupport.h"
+#include "common/WebEngineSanitizerOptions.h"
+#include "common/WebPageScript.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+
+namespace tavrin::test {
+namespace {
+
+// Answers the view's questions as a test sets them, and records which item XML it was asked for.
+class TSummaryTestSources : public TSummarySources
+{
+public:
+  bool Sidebar = true, Active = true;
+  std::map<TSummaryList, int> Counts;
+  std::map<TSummaryList, TSelectionStruct> Infos;
+  int SelectedID = 7;
+  std::optional<QByteArray> TrackXML;  // written by WriteTrackXML when set
+  std::optional<QString> ItemXML;      // album and artist XML
+  QList<int> TrackIDsAsked;
+
+  bool RightSidebarActive() const override { return Sidebar; }
+  bool IsSummaryActive() const override { return Active; }
+  int GetSelectedCount(TSummaryList AList) const override { return Counts.count(AList) ? Counts.at(AList) : 0; }
+  int GetSelectedID(TSummaryList) const override { return SelectedID; }
+  TSelectionStruct GetSelectionInfo(TSummaryList AList) const override
+  {
+    return Infos.count(AList) ? Infos.at(AList) : TSelectionStruct();
+  }
+  bool WriteTrackXML(int ATrackID, const QString &AXMLFile) override
+  {
+    TrackIDsAsked << ATrackID;
+    if (!TrackXML)
+      return false;
+    WriteAll(AXMLFile, *TrackXML);
+    return true;
+  }
+  std::optional<QString> AlbumXML(QObject *, const QString &) override { return ItemXML; }
+  std::optional<QString> ArtistXML(QObject *, const QString &) override { return ItemXML; }
+};
+
+class TSummaryTestViews : public TActiveViewQueries
+{
+public:
+  TBrowserSubViews Browser = bsvUndefined;
+  bool HasActiveView() const override { return true; }
+  bool BrowserFrameActive() const override { return true; }
+  TBrowserSubViews ActiveSubView() const override { return Browser; }
+};
+
+class TSummaryEventRecorder : public ITavrinEventListener
+{
+public:
+  QList<std::pair<TTavrinEvent, QVariant>> Events;
+  QString ListenerUniqueID() const override { return QStringLiteral("summary-test-recorder"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+  {
+    Events << std::make_pair(AEventType, AValue);
+  }
+};
+
+QStringList SummaryFiles()
+{
+  return QDir(TempFolder()).entryList({QStringLiteral("summary*")}, QDir::Files, QDir::Name);
+}
+
+void CopySkin(const QString &AFrom, const QString &ATo)
+{
+  QDir().mkpath(ATo);
+  for (const QFileInfo &f : QDir(AFrom).entryInfoList(QDir::Files)) {
+    QFile::remove(ATo + f.fileName());
+    ASSERT_TRUE(QFile::copy(f.filePath(), ATo + f.fileName())) << qPrintable(f.filePath());
+  }
+}
+
+class SummaryViewTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    auto sources = std::make_unique<TSummaryTestSources>();
+    Sources = sources.get();
+    SetSummarySources(std::move(sources));
+    auto views = std::make_unique<TSummaryTestViews>();
+    Views = views.get();
+    SetActiveViewQueries(std::move(views));
+    Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Default"));
+    SkinFolder = Glo()->GetSummaryTemplatePath() + QStringLiteral("Default/");
+    CopySkin(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Summary/Default/"), SkinFolder);
+    Glo()->Session()->SetMusicExplorerView(mevDatabase);
+    Glo()->Session()->SetTracklistViewMode(tvmDetails);
+    for (const QString &f : SummaryFiles())
+      QFile::remove(TempFolder() + f);
+    View = TTavrinAbstractBrowserSubViewFrame::CreateView<TSummaryViewFrame>(true);
+    View->resize(320, 400);
+    View->show();
+    Loaded = std::make_unique<QSignalSpy>(View->WB(), &QWebEngineView::loadFinished);
+    BrowserEventManager().RegisterListener(&Recorder);
+  }
+  void TearDown() override
+  {
+    BrowserEventManager().UnregisterListener(Recorder.ListenerUniqueID());
+    Loaded.reset();
+    View.reset();
+    SetSummarySources(nullptr);
+    SetActiveViewQueries(nullptr);
+    Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Default"));
+  }
+
+  // Casts the event and waits for the page it shows; the page's text.
+  QString Show(TTavrinEvent AEvent, const QVariant &AValue = QVariant(-1), QObject *AObject = nullptr)
+  {
+    Loaded->clear();
+    BrowserEventManager().CastNotification(AEvent, AValue, AObject);
+    EXPECT_TRUE(Loaded->wait(20000)) << "no page after event " << int(AEvent);
+    return RunPageScript(*View->WB(), QStringLiteral("document.body.innerText")).toString();
+  }
+
+  TSummaryTestSources *Sources = nullptr;
+  TSummaryTestViews *Views = nullptr;
+  QString SkinFolder;
+  std::unique_ptr<TSummaryViewFrame> View;
+  std::unique_ptr<QSignalSpy> Loaded;
+  TSummaryEventRecorder Recorder;
+};
+
+QString XmlLintXPath(const QString &AFile, const QString &AXPath)
+{
+  QByteArray out;
+  EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), AXPath, AFile}, &out), 0)
+      << qPrintable(AXPath);
+  if (out.endsWith('\n'))
+    out.chop(1);
+  return QString::fromUtf8(out);
+}
+
+TEST_F(SummaryViewTest, SeveralTracksXmlAndPageMatchTheReferenceTools)
+{
+  if (!HaveProgram(QStringLiteral("xmllint")) || !HaveProgram(QStringLiteral("xsltproc")))
+    GTEST_SKIP() << "xmllint and xsltproc are needed";
+  TSelectionStruct info;
+  info.NumFiles = 3;
+  info.TotalSize = 5'000'000'000LL;  // beyond 32 bits
+  info.TotalLength = QStringLiteral("12:34 <\"Länge\" & 'mehr'>");
+  info.AvgBitrate = 256;
+  info.AvgSize = 1'666'666'666LL;
+  info.AvgLength = QStringLiteral("4:11");
+  info.AvgRating = 255;
+  Sources->Counts[TSummaryList::slSelection] = 3;
+  Sources->Infos[TSummaryList::slSelection] = info;
+
+  const QString text = Show(qeChangeFile, QStringLiteral("/music/a.mp3"));
+  const QString xmlFile = TempFolder() + QStringLiteral("summary.xml");
+  ASSERT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlFile}), 0);
+  EXPECT_TRUE(ReadAll(xmlFile).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fields>"));
+  EXPECT_EQ(XmlLintXPath(xmlFile, QStringLiteral("/fields/field/@name")).simplified(),
+            QStringLiteral("name=\"NumberOfFiles\" name=\"TotalSize\" name=\"TotalLength\" name=\"AvgBitrate\" "
+                           "name=\"AvgSize\" name=\"AvgLength\" name=\"AvgRating\""));
+  const struct {
+    const char *name;
+    QString content;
+  } fields[] = {{"NumberOfFiles", QStringLiteral("3")},        {"TotalSize", QStringLiteral("5000000000")},
+                {"TotalLength", info.TotalLength},             {"AvgBitrate", QStringLiteral("256")},
+                {"AvgSize", QStringLiteral("1666666666")},      {"AvgLength", QStringLiteral("4:11")},
+                {"AvgRating", QStringLiteral("5")}};
+  for (const auto &f : fields)
+    EXPECT_EQ(XmlLintXPath(xmlFile, QStringLiteral("string(/fields/field[@name='%1']/@content)")
+                                        .arg(QLatin1String(f.name))),
+              f.content)
+        << f.name;
+
+  // The page is the transform xsltproc makes of the same template and XML, byte for byte.
+  const QString page = View->WB()->url().toLocalFile();
+  EXPECT_EQ(QFileInfo(page).absolutePath() + QLatin1Char('/'), TempFolder());
+  EXPECT_TRUE(QFileInfo(page).fileName().startsWith(QLatin1String("summary_{"))) << qPrintable(page);
+  EXPECT_EQ(QFileInfo(page).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+  QByteArray reference;
+  ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"),
+                       {QStringLiteral("--stringparam"), QStringLiteral("template_path"), SkinFolder,
+                        QStringLiteral("--stringparam"), QStringLiteral("template_path_escaped"), SkinFolder,
+                        QStringLiteral("--stringparam"), QStringLiteral("active_charset"), QStringLiteral("UTF-8"),
+                        SkinFolder + QStringLiteral("summarymulti.xsl"), xmlFile},
+                       &reference),
+            0);
+  EXPECT_EQ(ReadAll(page), reference);
+  EXPECT_TRUE(text.contains(QStringLiteral("12:34 <\"Länge\" & 'mehr'>"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("5 / 5"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("4.66 GB"))) << qPrintable(text);
+
+  // After the next page only its files remain.
+  Sources->Counts[TSummaryList::slSelection] = 0;
+  Show(qeChangeFile, QStringLiteral("9999"));
+  const QString next = View->WB()->url().toLocalFile();
+  EXPECT_NE(next, page);
+  EXPECT_FALSE(QFileInfo::exists(page));
+  EXPECT_EQ(SummaryFiles(), QStringList({QStringLiteral("summary.xml"), QFileInfo(next).fileName()}));
+  Show(qeChangeFileNotInDB);
+  EXPECT_EQ(SummaryFiles().filter(QStringLiteral("summary_")).size(), 2) << SummaryFiles().join(u' ').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(next));
+}
+
+TEST_F(SummaryViewTest, NothingIsWrittenWhileTheSummaryIsHidden)
+{
+  Sources->Counts[TSummaryList::slSelection] = 3;
+  QObject item;
+  for (const auto &[sidebar, active] : {std::pair{false, true}, std::pair{true, false}, std::pair{false, false}}) {
+    Sources->Sidebar = sidebar;
+    Sources->Active = active;
+    for (const TTavrinEvent e : {qeChangeFile, qeChangeFileNotInDB, qeAlbumSelected, qeArtistSelected})
+      BrowserEventManager().CastNotification(e, QStringLiteral("/music/a.mp3"), &item);
+    View->LoadFromAlbumItem(&item);
+    EXPECT_TRUE(SummaryFiles().isEmpty()) << sidebar << active << SummaryFiles().join(u' ').toStdString();
+    EXPECT_TRUE(View->WB()->url().isEmpty());
+  }
+  // Only the casts themselves were heard: the view cast nothing of its own.
+  EXPECT_EQ(Recorder.Events.size(), 12);
+  EXPECT_TRUE(Loaded->isEmpty());
+}
+
+TEST_F(SummaryViewTest, EachSelectionGetsItsPage)
+{
+  QObject item;
+  // Nothing selected.
+  EXPECT_TRUE(Show(qeChangeFile, QStringLiteral("/music/a.mp3")).contains(QStringLiteral("No files are selected.")));
+  // One track: its XML comes from the music-information pages; without them the page says so.
+  Sources->Counts[TSummaryList::slSelection] = 1;
+  EXPECT_TRUE(Show(qeChangeFile, QStringLiteral("/music/a.mp3")).contains(QStringLiteral("not built yet")));
+  EXPECT_EQ(View->ActiveFile(), QStringLiteral("/music/a.mp3"));
+  Sources->TrackXML = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><track name=\"Ünder &amp; Over\">"
+                                 "<fields><field name=\"Genre\" content=\"Jazz\"/></fields></track>");
+  const QString track = Show(qeChangeFile, QStringLiteral("/music/b.mp3"));
+  EXPECT_TRUE(track.contains(QStringLiteral("Ünder & Over")) && track.contains(QStringLiteral("Jazz")))
+      << qPrintable(track);
+  EXPECT_EQ(Sources->TrackIDsAsked, QList<int>({7, 7}));
+  // Album-details mode shows the selected track's page of that list.
+  Glo()->Session()->SetTracklistViewMode(tvmAlbumDetails);
+  Sources->Counts[TSummaryList::slAlbumDetails] = 1;
+  EXPECT_TRUE(Show(qeChangeFile, QStringLiteral("/music/c.mp3")).contains(QStringLiteral("Jazz")));
+  Glo()->Session()->SetTracklistViewMode(tvmDetails);
+
+  EXPECT_TRUE(Show(qeChangeFileNotInDB).contains(QStringLiteral("This file is not in the library.")));
+  EXPECT_TRUE(Show(qeAlbumSelected).contains(QStringLiteral("No album is selected.")));
+  EXPECT_TRUE(Show(qeArtistSelected).contains(QStringLiteral("No artist is selected.")));
+  EXPECT_TRUE(Show(qeAlbumSelected, -1, &item).contains(QStringLiteral("album is not built yet")));
+  EXPECT_TRUE(Show(qeArtistSelected, -1, &item).contains(QStringLiteral("artist is not built yet")));
+  Sources->ItemXML = QStringLiteral("<artist name=\"Nina &amp; Co\" id=\"3\"><fields>"
+                                    "<field name=\"Country\" content=\"Germany\"/></fields></artist>");
+  const QString artist = Show(qeArtistSelected, -1, &item);
+  EXPECT_TRUE(artist.contains(QStringLiteral("Nina & Co")) && artist.contains(QStringLiteral("Germany")));
+  EXPECT_TRUE(Show(qeAlbumSelected, -1, &item).contains(QStringLiteral("Germany")));
+
+  // The device list.
+  Glo()->Session()->SetMusicExplorerView(mevIPod);
+  Sources->Counts[TSummaryList::slIPod] = 1;
+  EXPECT_TRUE(Show(qeChangeFile, QStringLiteral("x")).contains(QStringLiteral("One track of the device")));
+  Sources->Counts[TSummaryList::slIPod] = 2;
+  Sources->Infos[TSummaryList::slIPod].NumFiles = 2;
+  EXPECT_TRUE(Show(qeChangeFile, QStringLiteral("x")).contains(QStringLiteral("Average Rating")));
+  Glo()->Session()->SetMusicExplorerView(mevDatabase);
+}
+
+TEST_F(SummaryViewTest, BrowsersAreAskedForTheirOwnSummary)
+{
+  // No selection in the music explorer or the album browser: they are asked to send their node or album.
+  const struct {
+    TBrowserSubViews browser;
+    TTavrinEvent asked;
+  } rows[] = {{bsvCustomBrowser, cbfDisplayAlbumSummary}, {bsvAlbumBrowser, albUpdateSummaryWithAlbum}};
+  for (const auto &r : rows) {
+    Views->Browser = r.browser;
+    Recorder.Events.clear();
+    BrowserEventManager().CastNotification(qeChangeFile, QStringLiteral("/music/a.mp3"));
+    // The view casts while the first cast is still going round, so the recorder hears its cast first.
+    ASSERT_EQ(Recorder.Events.size(), 2) << int(r.browser);
+    EXPECT_EQ(Recorder.Events[0].first, r.asked);
+    EXPECT_EQ(Recorder.Events[0].second.toInt(), -1);
+    EXPECT_EQ(Recorder.Events[1].first, qeChangeFile);
+  }
+  EXPECT_TRUE(SummaryFiles().isEmpty());
+  // In the thumbnail list the album is summarised by its own event: a track selection leaves the page.
+  Views->Browser = bsvUndefined;
+  Glo()->Session()->SetTracklistViewMode(tvmThumbnails);
+  Sources->Counts[TSummaryList::slSelection] = 3;
+  BrowserEventManager().CastNotification(qeChangeFile, QStringLiteral("/music/a.mp3"));
+  Glo()->Session()->SetTracklistViewMode(tvmDetails);
+  EXPECT_FALSE(QFileInfo::exists(TempFolder() + QStringLiteral("summary.xml")));
+  EXPECT_TRUE(View->WB()->url().isEmpty());
+}
+
+TEST_F(SummaryViewTest, AMissingOrBrokenSkinShowsItsError)
+{
+  Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Gone"));
+  QString text = Show(qeChangeFile, QStringLiteral("/music/a.mp3"));
+  EXPECT_TRUE(text.contains(QStringLiteral("Error loading XML document.")) &&
+              text.contains(QStringLiteral("Gone/nofiles.xsl")) && text.contains(QStringLiteral("Possible solution")))
+      << qPrintable(text);
+  EXPECT_TRUE(SummaryFiles().isEmpty()) << "no page is left for a failed render";
+
+  const QString broken = Glo()->GetSummaryTemplatePath() + QStringLiteral("Broken/");
+  CopySkin(SkinFolder, broken);
+  WriteAll(broken + QStringLiteral("nofiles.xsl"), "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/"
+                                                   "1999/XSL/Transform\"><xsl:template match=\"/\"><p>");
+  WriteAll(broken + QStringLiteral("notindb.xsl"),
+           "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+           "<xsl:template match=\"/\"><xsl:value-of select=\"unknown:fn()\"/></xsl:template></xsl:stylesheet>");
+  Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Broken"));
+  text = Show(qeChangeFile, QStringLiteral("/music/a.mp3"));
+  EXPECT_TRUE(text.contains(QStringLiteral("Broken/nofiles.xsl"))) << qPrintable(text);
+  text = Show(qeChangeFileNotInDB);
+  EXPECT_TRUE(text.contains(QStringLiteral("Broken/notindb.xsl"))) << qPrintable(text);
+  // A skin name never leaves the summary templates.
+  Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("../../Broken"));
+  EXPECT_EQ(TSummaryViewFrame::TemplateFolder(), SkinFolder);
+}
+
+TEST_F(SummaryViewTest, LinksGoToTheBrowserOrNowhere)
+{
+  // A recording xdg-open first on PATH.
+  const QString bin = MakeTempDir(QStringLiteral("bin"));
+  const QString log = bin + QStringLiteral("/opened.txt");
+  WriteAll(bin + QStringLiteral("/xdg-open"),
+           QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1'\n").arg(log).toUtf8());
+  QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+
+  // A skin whose page has one link of each kind; the outside page and the in-place page exist.
+  const QString outside = MakeTempDir(QStringLiteral("outside")) + QStringLiteral("/page.html");
+  WriteAll(outside, "<html><body>outside</body></html>");
+  const QString links = Glo()->GetSummaryTemplatePath() + QStringLiteral("Links/");
+  CopySkin(SkinFolder, links);
+  WriteAll(links + QStringLiteral("nofiles.xsl"),
+           QStringLiteral("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                          "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><body><p id=\"p\">links</p>"
+                          "<a id=\"http\" href=\"http://example.org/a b?x=1&amp;y=';touch /tmp/x'\">1</a>"
+                          "<a id=\"https\" href=\"HTTPS://example.org/secure\">2</a>"
+                          "<a id=\"passwd\" href=\"file:///etc/passwd\">3</a>"
+                          "<a id=\"outside\" href=\"file://%1\">4</a>"
+                          "<a id=\"here\" href=\"file://%2summary_here.html\">5</a>"
+                          "</body></html></xsl:template></xsl:stylesheet>")
+               .arg(outside, TempFolder())
+               .toUtf8());
+  Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Links"));
+  Show(qeChangeFile, QStringLiteral("/music/a.mp3"));
+  const QUrl page = View->WB()->url();
+  WriteAll(TempFolder() + QStringLiteral("summary_here.html"), "<html><body><p id=\"p\">here</p></body></html>");
+
+  const auto click = [&](const char *id) {
+    RunPageScript(*View->WB(), QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
+  };
+  click("http");
+  click("https");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ReadAll(log).count('\n') == 2; }, 20000)) << ReadAll(log).constData();
+  // Each address is one argument, as the page holds it, never a shell's words.
+  QStringList expected;
+  for (const char *id : {"http", "https"})
+    expected << QStringLiteral("1|") +
+                    QUrl(RunPageScript(*View->WB(), QStringLiteral("document.getElementById('%1').href")
+                                                            .arg(QLatin1String(id)))
+                             .toString())
+                        .toString(QUrl::FullyEncoded);
+  EXPECT_EQ(QString::fromUtf8(ReadAll(log)).split(u'\n', Qt::SkipEmptyParts), expected);
+  EXPECT_TRUE(expected[0].startsWith(QLatin1String("1|http://example.org/a%20b?x=1&y="))) << qPrintable(expected[0]);
+  click("passwd");
+  click("outside");
+  EXPECT_EQ(RunPageScript(*View->WB(), QStringLiteral("document.getElementById('p').textContent")).toString(),
+            QStringLiteral("links"));
+  EXPECT_EQ(View->WB()->url(), page);
+  // A page of our own folder loads in place.
+  Loaded->clear();
+  click("here");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return View->WB()->url().fileName() == QLatin1String("summary_here.html"); },
+                              20000));
+  ASSERT_TRUE(!Loaded->isEmpty() || Loaded->wait(20000));
+  EXPECT_EQ(RunPageScript(*View->WB(), QStringLiteral("document.getElementById('p').textContent")).toString(),
+            QStringLiteral("here"));
+  EXPECT_EQ(ReadAll(log).count('\n'), 2) << "nothing else went out";
+  EXPECT_EQ(View->WB()->contextMenuPolicy(), Qt::NoContextMenu);
+  qputenv("PATH", oldPath);
+}
+
+TEST(SummaryPages, LinkActions)
+{
+  const QString folder = MakeTempDir(QStringLiteral("summarytemp"));
+  const QString other = MakeTempDir(QStringLiteral("summaryother"));
+  WriteAll(folder + QStringLiteral("/summary_a.html"), "a");
+  WriteAll(folder + QStringLiteral("/summary.xml"), "x");
+  WriteAll(other + QStringLiteral("/b.html"), "b");
+  QFile::link(other + QStringLiteral("/b.html"), folder + QStringLiteral("/summary_link.html"));
+  using A = summarypages::TLinkAction;
+  const struct {
+    QString url;
+    A action;
+  } rows[] = {
+      {QStringLiteral("http://example.org/x"), A::OpenOutside},
+      {QStringLiteral("HTTPS://Example.org/x?q=1"), A::OpenOutside},
+      {QStringLiteral("http:///nohost"), A::Refuse},
+      {QStringLiteral("file://") + folder + QStringLiteral("/summary_a.html"), A::LoadInPlace},
+      {QStringLiteral("file://") + folder + QStringLiteral("/summary_a.html#part"), A::LoadInPlace},
+      {QStringLiteral("file://") + folder + QStringLiteral("/summary.xml"), A::Refuse},
+      {QStringLiteral("file://") + folder + QStringLiteral("/summary_link.html"), A::Refuse},
+      {QStringLiteral("file://") + folder + QStringLiteral("/../") + QFileInfo(other).fileName() +
+           QStringLiteral("/b.html"),
+       A::Refuse},
+      {QStringLiteral("file://") + folder + QStringLiteral("/missing.html"), A::Refuse},
+      {QStringLiteral("file://server") + folder + QStringLiteral("/summary_a.html"), A::Refuse},
+      {QStringLiteral("file:///etc/passwd"), A::Refuse},
+      {QStringLiteral("javascript:alert(1)"), A::Refuse},
+      {QStringLiteral("data:text/html,<b>x</b>"), A::Refuse},
+      {QStringLiteral("ftp://example.org/x"), A::Refuse},
+      {QStringLiteral("mailto:a@example.org"), A::Refuse},
+      {QString(), A::Refuse},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ(summarypages::LinkAction(QUrl(r.url), folder), r.action) << qPrintable(r.url);
+}
+
+TEST(SummaryPages, CleanUpTakesOnlyTheViewsFiles)
+{
+  const QString folder = MakeTempDir(QStringLiteral("summaryclean")) + QLatin1Char('/');
+  for (const char *name : {"summary_{1}.html", "summary_{2}.jpg", "summary_x.xml", "summary.xml", "ear_{3}.html",
+                           "hint_{4}.bmp", "Summary_{5}.html"})
+    WriteAll(folder + QLatin1String(name), "x");
+  QDir().mkpath(folder + QStringLiteral("summary_dir"));
+  summarypages::DeleteOldPages(folder);
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({QStringLiteral("Summary_{5}.html"), QStringLiteral("ear_{3}.html"),
+                         QStringLiteral("hint_{4}.bmp"), QStringLiteral("summary.xml"),
+                         QStringLiteral("summary_dir")}));
+  const QString page = summarypages::NewPageName(folder);
+  EXPECT_TRUE(page.startsWith(folder + QStringLiteral("summary_{")) && page.endsWith(QStringLiteral("}.html")));
+  EXPECT_FALSE(QFileInfo::exists(page));
+  EXPECT_NE(page, summarypages::NewPageName(folder));
+}
+
+} // namespace
+} // namespace tavrin::test
