@@ -1,0 +1,407 @@
+// Stored playlists, their entries and statistics, web-radio stations and the ids of new folders.
+
+#include "playlists/PLSDataModule.h"
+
+#include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/TavrinDataModule.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "libraryupdate/RecursiveScan.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRecordset.h"
+#include "playlists/PlaylistIO.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+int IdOrMinusOne(const QVariant &AValue)
+{
+  return AValue.isValid() && !AValue.isNull() ? AValue.toInt() : -1;
+}
+
+QVariant FolderValue(int AFolder)
+{
+  return AFolder == -1 ? QVariant() : QVariant(AFolder);
+}
+
+} // namespace
+
+int TPLSDataModule::CreateNewPlaylist(const QString &AName, const QString &AComment, const QString &APicture,
+                                      int AFolder)
+{
+  Con().Execute(QStringLiteral("INSERT INTO tblPlaylists (name, comment, picture, system, folder_id) VALUES (?, ?, ?, 0, ?)"),
+                {AName, AComment, APicture, FolderValue(AFolder)});
+  const qint64 id = Con().LastInsertId();
+  return id > 0 ? int(id) : -1;
+}
+
+void TPLSDataModule::UpdatePlaylist(int APlaylistID, const QString &AName, const QString &AComment,
+                                    const QString &APicture)
+{
+  Con().Execute(QStringLiteral("UPDATE tblPlaylists SET name = ?, comment = ?, picture = ? WHERE playlist_id = ?"),
+                {AName, AComment, APicture, APlaylistID});
+}
+
+void TPLSDataModule::DeletePlaylist(int APlaylistID)
+{
+  // The entries go with the playlist: a later playlist given the same id (SQLite reuses them) would inherit them.
+  TAdoTransaction transaction(Con());
+  Con().Execute(QStringLiteral("DELETE FROM tblEntries WHERE playlist_id = ?"), {APlaylistID});
+  Con().Execute(QStringLiteral("DELETE FROM tblPlaylists WHERE playlist_id = ?"), {APlaylistID});
+  transaction.Commit();
+}
+
+std::unique_ptr<TPlaylistItem> TPLSDataModule::GetPlaylist(int APlaylistID)
+{
+  const auto rs = Con().Query(QStringLiteral("SELECT name, comment, picture FROM tblPlaylists WHERE playlist_id = ?"),
+                              {APlaylistID});
+  if (rs->Eof())
+    return nullptr;
+  auto item = std::make_unique<TPlaylistItem>();
+  item->ID = APlaylistID;
+  item->Name = rs->Field(0).toString();
+  item->Comment = rs->Field(1).toString();
+  item->Picture = rs->Field(2).toString();
+  return item;
+}
+
+void TPLSDataModule::GetAllPlaylists()
+{
+  FPlaylists.clear();
+  for (auto rs = Con().Query(QStringLiteral(
+           "SELECT Playlist_ID, Name, Comment, Picture FROM tblPlaylists WHERE System = 0 ORDER BY Name"));
+       !rs->Eof(); rs->MoveNext()) {
+    TPlaylistItem item;
+    item.ID = rs->Field(0).toInt();
+    item.Name = rs->Field(1).toString();
+    item.Comment = rs->Field(2).toString();
+    item.Picture = rs->Field(3).toString();
+    FPlaylists.push_back(std::move(item));
+  }
+}
+
+QString TPLSDataModule::GetAllPlaylistNames()
+{
+  QString result;
+  for (auto rs = Con().Query(QStringLiteral("SELECT name FROM tblPlaylists WHERE system = 0")); !rs->Eof(); rs->MoveNext())
+    result += rs->Field(0).toString() + QStringLiteral("\r\n");
+  while (!result.isEmpty() && result.back().isSpace())
+    result.chop(1);
+  return result;
+}
+
+QString TPLSDataModule::GetUniquePlaylistName(const QString &AName)
+{
+  QSet<QString> taken;
+  for (auto rs = Con().Query(QStringLiteral("SELECT name FROM tblPlaylists WHERE system = 0")); !rs->Eof(); rs->MoveNext())
+    taken.insert(rs->Field(0).toString().toCaseFolded());
+  if (!taken.contains(AName.toCaseFolded()))
+    return AName;
+  for (int n = 1;; ++n) {
+    const QString candidate = QStringLiteral("%1 (%2)").arg(AName).arg(n);
+    if (!taken.contains(candidate.toCaseFolded()))
+      return candidate;
+  }
+}
+
+bool TPLSDataModule::PlaylistExists(int AID)
+{
+  return !Con().Query(QStringLiteral("SELECT Playlist_ID FROM tblPlaylists WHERE Playlist_ID = ?"), {AID})->Eof();
+}
+
+int TPLSDataModule::GetPlaylistItemCount(int AID)
+{
+  return IdOrMinusOne(Con().Scalar(QStringLiteral("SELECT count(detail_id) FROM tblEntries WHERE playlist_id = ?"), {AID}));
+}
+
+QString TPLSDataModule::GetFirstFilenameForPlaylist(int AID)
+{
+  const auto rs = Con().Query(
+      QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblDetail INNER JOIN tblEntries ON "
+                     "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? "
+                     "ORDER BY tblEntries.order_id LIMIT 1"),
+      {AID});
+  if (rs->Eof())
+    return QString();
+  return TTavrinDataModule::JoinFilename(rs->Field(0).toString(), rs->Field(1).toString());
+}
+
+TPLSStatistics TPLSDataModule::GetStatisticsForPlaylist(int AID)
+{
+  TPLSStatistics stats;
+  try {
+    const auto rs = Con().Query(
+        QStringLiteral("SELECT Count(tblDetail.Detail_ID), Avg(tblDetail.rating), Sum(tblDetail.songlength), "
+                       "Sum(tblDetail.filesize) FROM tblDetail INNER JOIN tblEntries ON tblDetail.Detail_ID = "
+                       "tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? GROUP BY tblEntries.Playlist_ID"),
+        {AID});
+    if (rs->Eof())
+      return stats;
+    stats.Count = rs->Field(0).toInt();
+    // 51 steps of the 0..255 scale make a star; rounded to half stars, at most five.
+    double stars = rs->Field(1).toDouble() / 51.0;
+    const double whole = std::floor(stars), fraction = stars - whole;
+    stars = fraction < 0.25 ? whole : (fraction < 0.75 ? whole + 0.5 : whole + 1);
+    stars = std::min(stars, 5.0);
+    stats.Rating = uint8_t(std::floor(stars * 51));
+    stats.LengthString = TQWJClassHelper::FriendlyDisplayTime(rs->Field(2).toLongLong());
+    stats.Size = TQWJClassHelper::FixSizeEx(rs->Field(3).toLongLong() / 1048576);
+  } catch (const Exception &) {
+    stats = TPLSStatistics();
+  }
+  return stats;
+}
+
+QString TPLSDataModule::GetFilenameForDetailID(int ADetailID)
+{
+  const auto rs = Con().Query(QStringLiteral("SELECT path, filename FROM tblDetail WHERE detail_id = ?"), {ADetailID});
+  if (rs->Eof())
+    return QString();
+  return TTavrinDataModule::JoinFilename(rs->Field(0).toString(), rs->Field(1).toString());
+}
+
+int TPLSDataModule::NextOrderID(int APlaylistID)
+{
+  const QVariant max = Con().Scalar(QStringLiteral("SELECT MAX(order_id) + 1 FROM tblEntries WHERE playlist_id = ?"),
+                                    {APlaylistID});
+  return max.isValid() && !max.isNull() ? max.toInt() : 0;
+}
+
+void TPLSDataModule::AddItemsToPlaylistFromIDList(int APlaylistID, const QList<int> &AIDList)
+{
+  TAdoTransaction transaction(Con());
+  int order = NextOrderID(APlaylistID);
+  for (const int id : AIDList)
+    AddDetailItemToPlaylist(APlaylistID, id, order++);
+  transaction.Commit();
+  TSQLDetailIDCacheClass::GetInstance().RemovePlaylistEntries();
+}
+
+void TPLSDataModule::AddItemsToPlaylistFromListViewEx(int APlaylistID)
+{
+  if (!FSelection)
+    return;
+  QList<int> ids;
+  for (const TTrackSelectionNode &node : FSelection->Nodes(true))
+    if ((node.Kind == 0 || node.Kind == 2) && !ids.contains(node.Track.ID))
+      ids << node.Track.ID;
+  AddItemsToPlaylistFromIDList(APlaylistID, ids);
+}
+
+void TPLSDataModule::AddNowPlayingItemToPlaylist(int APlaylistID)
+{
+  const int id = FUI->MetaDataDetailID() != -1 ? FUI->MetaDataDetailID() : FNowPlayingList->ActiveID();
+  if (id != -1)
+    AddDetailItemToPlaylist(APlaylistID, id, NextOrderID(APlaylistID));
+}
+
+void TPLSDataModule::AddDetailItemToPlaylist(int APlaylistID, int ADetailID, int AOrderID)
+{
+  Con().Execute(QStringLiteral("INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) VALUES (?, ?, ?)"),
+                {APlaylistID, ADetailID, AOrderID});
+}
+
+int TPLSDataModule::DetailIDForFile(const QString &AFilename) const
+{
+  QString path, name;
+  TTavrinDataModule::SplitFilename(AFilename, path, name);
+  return IdOrMinusOne(Con().Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
+                                   {path, name}));
+}
+
+void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStringList &AFileList)
+{
+  if (AFileList.isEmpty())
+    return;
+  // Folders give their audio files in walk order; a file counts once (names compare byte for byte).
+  QStringList files;
+  QSet<QString> seen;
+  auto take = [&](const QString &AFile) {
+    if (!seen.contains(AFile)) {
+      seen.insert(AFile);
+      files << AFile;
+    }
+  };
+  for (const QString &item : AFileList) {
+    if (QFileInfo(item).isDir()) {
+      TRecursiveScan scan;
+      scan.AddDirectories(item, Session().AllAudioFilesFilter());
+      for (const QString &f : scan.FileList())
+        take(f);
+    } else {
+      take(item);
+    }
+  }
+  std::vector<int> ids;
+  ids.reserve(size_t(files.size()));
+  QStringList unknown;
+  for (const QString &f : files) {
+    ids.push_back(DetailIDForFile(f));
+    if (ids.back() == -1 && QFileInfo::exists(f))
+      unknown << f;
+  }
+  if (!unknown.isEmpty()) {
+    TRegTavrin *reg = Glo()->Reg();
+    const QVariant library = Con().Scalar(
+        QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ? AND LibraryType = 0"),
+        {reg->DBE_AddDBLastLibrary()});
+    const int libraryID = IdOrMinusOne(library);
+    int volumeID = libraryID == -1 ? -1
+                                   : IdOrMinusOne(Con().Scalar(
+                                         QStringLiteral("SELECT volume_id FROM tblVolumes WHERE library_id = ? AND VolumeName = ?"),
+                                         {libraryID, reg->DBE_AddDBLastVolume()}));
+    if (volumeID == -1)
+      volumeID = FUI->SelectVolume(libraryID);
+    if (volumeID == -1)
+      return; // cancelled: nothing goes into the playlist
+    FUI->AddFilesToDatabase(unknown, volumeID);
+    for (int i = 0; i < files.size(); ++i)
+      if (ids[size_t(i)] == -1)
+        ids[size_t(i)] = DetailIDForFile(files[i]);
+  }
+  TAdoTransaction transaction(Con());
+  int order = NextOrderID(APlaylistID);
+  for (const int id : ids)
+    if (id != -1)
+      AddDetailItemToPlaylist(APlaylistID, id, order++);
+  transaction.Commit();
+}
+
+namespace {
+
+QString IdPlaceholders(const QList<int> &AIDs, QVariantList &AValues)
+{
+  QStringList marks;
+  for (const int id : AIDs) {
+    marks << QStringLiteral("?");
+    AValues << id;
+  }
+  return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void TPLSDataModule::DeleteEntries(const QList<int> &AEntryIDs, int APlaylistID)
+{
+  if (AEntryIDs.isEmpty())
+    return;
+  QVariantList values;
+  const QString marks = IdPlaceholders(AEntryIDs, values);
+  values << APlaylistID;
+  Con().Execute(QStringLiteral("DELETE FROM tblEntries WHERE (Entry_ID IN (%1)) AND Playlist_ID = ?").arg(marks), values);
+}
+
+void TPLSDataModule::DeleteEntriesByDetail(const QList<int> &ADetailIDs, int APlaylistID)
+{
+  if (ADetailIDs.isEmpty())
+    return;
+  QVariantList values;
+  const QString marks = IdPlaceholders(ADetailIDs, values);
+  values << APlaylistID;
+  Con().Execute(QStringLiteral("DELETE FROM tblEntries WHERE (Detail_ID IN (%1)) AND Playlist_ID = ?").arg(marks), values);
+}
+
+void TPLSDataModule::RandomizePlaylist(int AID)
+{
+  std::vector<int> ids;
+  for (auto rs = Con().Query(QStringLiteral("SELECT detail_id FROM tblEntries WHERE playlist_id = ? ORDER BY order_id"),
+                             {AID});
+       !rs->Eof(); rs->MoveNext())
+    ids.push_back(rs->Field(0).toInt());
+  std::shuffle(ids.begin(), ids.end(), Random());
+  // All or nothing: a failure midway must not leave the playlist without its entries.
+  TAdoTransaction transaction(Con());
+  Con().Execute(QStringLiteral("DELETE FROM tblEntries WHERE playlist_id = ?"), {AID});
+  for (size_t i = 0; i < ids.size(); ++i)
+    AddDetailItemToPlaylist(AID, ids[i], int(i));
+  transaction.Commit();
+}
+
+void TPLSDataModule::GetAllFilesInPlaylist(int APlaylistID, QStringList &AResult)
+{
+  for (auto rs = Con().Query(QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblDetail INNER JOIN "
+                                            "tblEntries ON tblDetail.Detail_ID = tblEntries.Detail_ID WHERE "
+                                            "tblEntries.Playlist_ID = ? ORDER BY tblEntries.order_id"),
+                             {APlaylistID});
+       !rs->Eof(); rs->MoveNext())
+    AResult << TTavrinDataModule::JoinFilename(rs->Field(0).toString(), rs->Field(1).toString());
+}
+
+void TPLSDataModule::GetAllFilesInPlaylistIPodSync(int APlaylistID, QStringList &AResult)
+{
+  const std::unique_ptr<TPlaylistItem> item = GetPlaylist(APlaylistID);
+  if (!item)
+    return;
+  TIpodSyncPlaylist playlist;
+  playlist.ID = APlaylistID;
+  playlist.Name = item->Name;
+  int order = 0;
+  for (auto rs = Con().Query(QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblEntries.Detail_ID, "
+                                            "tblEntries.order_id FROM tblDetail INNER JOIN tblEntries ON "
+                                            "tblDetail.Detail_ID = tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? "
+                                            "ORDER BY tblEntries.order_id"),
+                             {APlaylistID});
+       !rs->Eof(); rs->MoveNext()) {
+    TIpodSyncEntry entry;
+    entry.DetailID = rs->Field(2).toInt();
+    entry.Filename = TTavrinDataModule::JoinFilename(rs->Field(0).toString(), rs->Field(1).toString());
+    entry.Order = order++;
+    AResult << entry.Filename;
+    playlist.Entries.push_back(std::move(entry));
+  }
+  FIpodSyncPlaylists.push_back(std::move(playlist));
+}
+
+int TPLSDataModule::CreateNewWebradio(const QString &AAddress, const QString &ATitle, int AFolder)
+{
+  Con().Execute(QStringLiteral("INSERT INTO tblWebradio (address, title, folder_id) VALUES (?, ?, ?)"),
+                {AAddress, ATitle, FolderValue(AFolder)});
+  const qint64 id = Con().LastInsertId();
+  return id > 0 ? int(id) : -1;
+}
+
+void TPLSDataModule::UpdateWebradio(int AWebradioID, const QString &AAddress, const QString &ATitle)
+{
+  Con().Execute(QStringLiteral("UPDATE tblWebradio SET address = ?, title = ? WHERE webradio_id = ?"),
+                {AAddress, ATitle, AWebradioID});
+}
+
+void TPLSDataModule::DeleteWebradio(int AWebradioID)
+{
+  Con().Execute(QStringLiteral("DELETE FROM tblWebradio WHERE webradio_id = ?"), {AWebradioID});
+}
+
+std::unique_ptr<TPlaylistItem> TPLSDataModule::GetWebradio(int AWebradioID)
+{
+  const auto rs =
+      Con().Query(QStringLiteral("SELECT address, title FROM tblWebradio WHERE webradio_id = ?"), {AWebradioID});
+  if (rs->Eof())
+    return nullptr;
+  auto item = std::make_unique<TPlaylistItem>();
+  item->ID = AWebradioID;
+  item->Name = rs->Field(0).toString();
+  item->Comment = rs->Field(1).toString();
+  return item;
+}
+
+int TPLSDataModule::GetLastPlaylistFolderID()
+{
+  const qint64 id = Con().LastInsertId();
+  return id > 0 ? int(id) : -1;
+}
+
+int TPLSDataModule::GetLastWebradioFolderID()
+{
+  const qint64 id = Con().LastInsertId();
+  return id > 0 ? int(id) : -1;
+}
+
+} // namespace tavrin

@@ -1,0 +1,87 @@
+#include "playlists/PLSTrackRow.h"
+
+#include "database/TavrinDataModule.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavrin {
+
+QString TPLSTrackRow::Filename() const
+{
+  return TTavrinDataModule::JoinFilename(Path, FileName);
+}
+
+namespace {
+
+enum TRowColumn {
+  rcDetailID, rcPath, rcFileName, rcLength, rcFileSize, rcArtist, rcTitle, rcSubtitle, rcRemix, rcAlbum,
+  rcAlbumSubtitle, rcGenre, rcMood, rcSituation, rcRating, rcBPM, rcRelYear, rcRecYear, rcObscure, rcLastPlayed,
+  rcAddedDate, rcPlayCounter, rcCurrentTrack, rcTotalTracks, rcBitrate, rcCount
+};
+
+const char *const kRowColumnNames[rcCount] = {
+    "detail_id", "path", "filename", "songlength", "filesize", "artist", "title", "subtitle", "remix", "album",
+    "albumsubtitle", "genre", "mood", "situation", "rating", "bpm", "relyear", "recyear", "obscure", "lastplayed",
+    "addeddate", "playcounter", "current_track", "total_tracks", "bitrate"};
+
+} // namespace
+
+std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCondition &ASQL)
+{
+  std::vector<TPLSTrackRow> rows;
+  std::array<int, rcCount> at;
+  bool mapped = false;
+  ACon.ReadRows(ASQL.SQL, ASQL.Values, [&](const TAdoRow &ARow) {
+    if (!mapped) {
+      at.fill(-1);
+      for (int c = 0; c < ARow.ColumnCount(); ++c) {
+        QString name = ARow.ColumnName(c).toLower();
+        if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
+          name = name.mid(dot + 1);
+        for (int k = 0; k < rcCount; ++k)
+          if (at[size_t(k)] == -1 && name == QLatin1String(kRowColumnNames[k]))
+            at[size_t(k)] = c;
+      }
+      mapped = true;
+    }
+    auto value = [&](TRowColumn AColumn) { return at[AColumn] < 0 ? QVariant() : ARow.Value(at[AColumn]); };
+    auto text = [&](TRowColumn AColumn) { return value(AColumn).toString(); };
+    auto number = [&](TRowColumn AColumn) { return value(AColumn).toLongLong(); };
+    TPLSTrackRow r;
+    r.DetailID = at[rcDetailID] < 0 ? -1 : int(number(rcDetailID));
+    r.Path = text(rcPath);
+    r.FileName = text(rcFileName);
+    r.Length = uint32_t(number(rcLength));
+    r.FileSize = number(rcFileSize);
+    r.Artist = text(rcArtist);
+    r.Title = text(rcTitle);
+    r.Subtitle = text(rcSubtitle);
+    r.Remix = text(rcRemix);
+    r.Album = text(rcAlbum);
+    r.AlbumSubtitle = text(rcAlbumSubtitle);
+    r.Genre = text(rcGenre);
+    r.Mood = text(rcMood);
+    r.Situation = text(rcSituation);
+    r.Rating = uint8_t(std::clamp<qint64>(number(rcRating), 0, 255));
+    bool ok = false;
+    const int bpm = text(rcBPM).trimmed().toInt(&ok);
+    r.BPM = ok ? bpm : -1;
+    r.RelYear = int(number(rcRelYear));
+    r.RecYear = int(number(rcRecYear));
+    r.Obscure = int(number(rcObscure));
+    r.LastPlayed = value(rcLastPlayed).toDateTime();
+    r.AddedDate = value(rcAddedDate).toDateTime();
+    r.PlayCounter = number(rcPlayCounter);
+    r.CurrentTrack = text(rcCurrentTrack);
+    r.TotalTracks = text(rcTotalTracks);
+    r.Bitrate = text(rcBitrate);
+    rows.push_back(std::move(r));
+    return true;
+  });
+  return rows;
+}
+
+} // namespace tavrin

@@ -1,0 +1,108 @@
+#pragma once
+
+// Playlist files shared with other players: M3U (plain and extended, M3U8) and PLS.
+
+#include "database/PlaylistExportTarget.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavrin {
+
+struct TPlaylistIOEntry
+{
+  QString Filename;
+  QString Name;
+  int Length = 0;
+  bool IsWebStream = false;
+};
+
+class TPlaylistIOClass : public IPlaylistExportTarget
+{
+public:
+  ~TPlaylistIOClass() override = default;
+
+  int Count() const { return int(FInternalList.size()); }
+  const QString &PictureFilename() const { return FPictureFileName; }
+  void SetPictureFilename(const QString &AValue) { FPictureFileName = AValue; }
+
+  void AddListItem(const QString &AFilename, const QString &AName, int ALength) override;
+  void ClearInternalList() override { FInternalList.clear(); }
+  void GetFilelist(QStringList &slst) const;
+  QString GetEntryFilename(int AIndex) const { return FInternalList.at(size_t(AIndex)).Filename; }
+  QString GetEntryName(int AIndex) const { return FInternalList.at(size_t(AIndex)).Name; }
+  const TPlaylistIOEntry &Entry(int AIndex) const { return FInternalList.at(size_t(AIndex)); }
+  void Reserve(int ACount) { FInternalList.reserve(size_t(ACount)); }
+
+  virtual void LoadFromMemory(const QString &AContents) = 0;
+  // Appends the entries of the file; errors opening or reading it raise.
+  virtual void LoadFile(const QString &AFilename) = 0;
+  // Replaces the file whole; an empty list gives a file with the header only.
+  virtual void SaveFile(const QString &AFilename) = 0;
+
+  // The extensions read from playlists (upper case, with the dot).
+  static bool IsSupportedExtension(const QString &AFilename);
+  // What a playlist line names: a stream address as it stands, an absolute path as it stands, any other line
+  // below the playlist's folder (ABase, ending with "/"); empty when there is no base for a relative line.
+  static QString ResolveLine(const QString &ALine, const QString &ABase);
+  // The line written for AFilename: relative to the playlist's folder ("../" for each level up) when asked.
+  static QString LineFor(const QString &AFilename, const QString &APlaylistFolder, bool ARelative);
+  // Text of a playlist file: a BOM decides; without one UTF-8 when the bytes are valid UTF-8, else ISO-8859-1.
+  // Reading stops at a NUL byte or after the line limit, with a journal line.
+  static QStringList ReadPlaylistLines(const QByteArray &AData, const QString &AFilename, bool *AHasBOM = nullptr);
+  static bool FileExists(const QString &AFilename);
+  static constexpr int MaxPlaylistLines = 2000000;
+
+protected:
+  void AddEntry(TPlaylistIOEntry AEntry) { FInternalList.push_back(std::move(AEntry)); }
+  static QByteArray ReadFileBytes(const QString &AFilename);
+  // Entries whose file names hold a line break cannot be written as a line: left out, with a journal line.
+  static bool Writable(const TPlaylistIOEntry &AEntry, const QString &APlaylist);
+  static QString OneLine(QString AText);
+
+  QString FPictureFileName;
+  std::vector<TPlaylistIOEntry> FInternalList;
+};
+
+class TM3UClass : public TPlaylistIOClass
+{
+public:
+  bool SaveExtended() const { return FSaveExtended; }
+  void SetSaveExtended(bool v) { FSaveExtended = v; }
+  bool RelativePaths() const { return FRelativePaths; }
+  void SetRelativePaths(bool v) { FRelativePaths = v; }
+  // UTF-8 with BOM (M3U8); otherwise the locale's encoding (UTF-8 here) without BOM.
+  bool Unicode() const { return FUnicode; }
+  void SetUnicode(bool v) { FUnicode = v; }
+
+  void LoadFromMemory(const QString &AContents) override;
+  void LoadFile(const QString &AFilename) override;
+  void SaveFile(const QString &AFilename) override;
+  QByteArray SaveToBytes(const QString &APlaylistFolder) const;
+
+private:
+  void ReadLines(const QStringList &ALines, const QString &ABase);
+  bool FSaveExtended = false, FRelativePaths = false, FUnicode = false;
+};
+
+class TPLSClass : public TPlaylistIOClass
+{
+public:
+  bool SaveExtended() const { return FSaveExtended; }
+  void SetSaveExtended(bool v) { FSaveExtended = v; }
+  bool RelativePaths() const { return FRelativePaths; }
+  void SetRelativePaths(bool v) { FRelativePaths = v; }
+
+  void LoadFromMemory(const QString &AContents) override;
+  void LoadFile(const QString &AFilename) override;
+  void SaveFile(const QString &AFilename) override;
+  QByteArray SaveToBytes(const QString &APlaylistFolder) const;
+
+private:
+  void ReadLines(const QStringList &ALines, const QString &ABase);
+  bool FSaveExtended = false, FRelativePaths = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,209 @@
+#include "playlists/SmartPlaylistManager.h"
+
+#include "core/xml/TemplateParser.h"
+#include "foundation/QWJXMLHelper.h"
+#include "platform/fileio/FileReplacer.h"
+#include "query/QueryController.h"
+#include "query/QueryFieldDataTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+const char *const kSmartTrackColumns[80] = {
+    "tblLibraries.LibraryName", "tblVolumes.VolumeName", "tblDetail.rating", "tblDetail.path",
+    "tblDetail.filename", "tblDetail.artist", "tblDetail.title", "tblDetail.subtitle", "tblDetail.album",
+    "tblDetail.remix", "tblDetail.recyear", "tblDetail.songlength", "tblDetail.filesize", "tblDetail.bpm",
+    "tblDetail.genre", "tblDetail.tags", "tblDetail.current_track", "tblDetail.total_tracks", "tblDetail.current_cd",
+    "tblDetail.total_cds", "tblDetail.vbr_cbr", "tblDetail.bitrate", "tblDetail.frequency", "tblDetail.tempo",
+    "tblDetail.mood", "tblDetail.preference", "tblDetail.situation", "tblDetail.artistsortorder",
+    "tblDetail.titlesortorder", "tblDetail.albumsortorder", "tblDetail.ItemType", "tblDetail.comment",
+    "tblDetail.composer", "tblDetail.copyright", "tblDetail.encoded_by", "tblDetail.media", "tblDetail.produced",
+    "tblDetail.publisher", "tblDetail.relyear", "tblDetail.software_settings", "tblDetail.lyricist",
+    "tblDetail.AlbumSubtitle", "tblDetail.lang", "tblDetail.org_artist", "tblDetail.org_title",
+    "tblDetail.org_lyricist", "tblDetail.orgyear", "tblDetail.pics", "tblDetail.band_orch", "tblDetail.conductor",
+    "tblDetail.file_timestamp", "tblDetail.mixmaster", "tblDetail.releasetype", "tblDetail.Quality",
+    "tblDetail.PartOfSeries", "tblDetail.AlbumArtist", "tblDetail.detail_id", "tblDetail.volume_id",
+    "tblDetail.album_id", "tblDetail.HasMultipleComments", "tblDetail.grouping", "tblDetail.catalog_id",
+    "tblDetail.AddedDate", "tblDetail.isrc", "tblDetail.LastPlayed", "tblDetail.PlayCounter",
+    "tblDetail.TotalArtists", "tblDetail.FileOwner", "tblDetail.Obscure", "tblDetail.AlbumArtistSortOrder",
+    "tblDetail.track_gain", "tblDetail.album_gain", "tblDetail.Custom1", "tblDetail.Custom2", "tblDetail.Custom3",
+    "tblDetail.Custom4", "tblDetail.Custom5", "tblDetail.haslyrics", "tblDetail.puid", "tblDetail.PUIDChecked"};
+
+const QLatin1String kSmartPlaylistID("#Tavrin2_dbq");
+const QLatin1String kAdvancedSearchID("#Tavrin2_advsearch");
+
+// A loaded query controller for the file; the controller is gone when this is.
+struct TLoadedQuery
+{
+  TQueryController Controller;
+  bool Loaded = false;
+  TLoadedQuery(const QString &AFilename, TQueryContentLimiter &ALimiter)
+  {
+    Controller.SetVisualMode(false);
+    Loaded = Controller.LoadQuery(AFilename, ALimiter);
+  }
+};
+
+} // namespace
+
+QString TSmartPlaylistManager::FullTrackColumnList(bool ADistinct)
+{
+  QStringList names;
+  for (const char *c : kSmartTrackColumns)
+    names << QLatin1String(c);
+  return (ADistinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
+         names.join(QStringLiteral(", ")) + QLatin1Char(' ');
+}
+
+TSmartPlaylistManager &TSmartPlaylistManager::GetInstance()
+{
+  static TSmartPlaylistManager manager;
+  return manager;
+}
+
+void TSmartPlaylistManager::ListByID(const QString &AFolder, const QString &AID, QStringList &AList) const
+{
+  QString folder = AFolder;
+  if (!folder.endsWith(QLatin1Char('/')))
+    folder += QLatin1Char('/');
+  const QStringList files =
+      QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString &name : files) {
+    QString version, description;
+    if (TTemplateParser::VerifyTemplate(folder + name, AID, version, description))
+      AList << folder + name;
+  }
+}
+
+void TSmartPlaylistManager::GetSmartPlaylistsInFolder(const QString &AFolder, QStringList &AList) const
+{
+  ListByID(AFolder, kSmartPlaylistID, AList);
+}
+
+void TSmartPlaylistManager::GetAdvancedQueriesInFolder(const QString &AFolder, QStringList &AList) const
+{
+  ListByID(AFolder, kAdvancedSearchID, AList);
+}
+
+bool TSmartPlaylistManager::RenameSmartPlaylistByFilename(const QString &AFilename, const QString &ANewName) const
+{
+  // The name becomes a file name beside the old one: one plain component, never a way out of the folder.
+  if (ANewName.isEmpty() || ANewName == QLatin1String(".") || ANewName == QLatin1String("..") ||
+      ANewName.contains(QLatin1Char('/')) || ANewName.contains(QChar(0)))
+    return false;
+  const QFileInfo old(AFilename);
+  const QString target = old.absolutePath() + QLatin1Char('/') + ANewName + QStringLiteral(".xml");
+  if (QFileInfo::exists(target))
+    return false;
+  QFile in(AFilename);
+  if (!in.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray data = in.readAll();
+  in.close();
+  QStringList lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
+  const QString root = QStringLiteral("<template id=\"%1\" description=\"%2\" version=\"1\">")
+                           .arg(kSmartPlaylistID, TQWJXMLHelper::PrepareXMLString(ANewName));
+  for (QString &line : lines) {
+    const bool cr = line.endsWith(QLatin1Char('\r'));
+    if (line.contains(QLatin1String("<template id=\"")))
+      line = root + (cr ? QStringLiteral("\r") : QString());
+  }
+  try {
+    // Made only when no file of that name exists now; another program may have made one meanwhile.
+    if (!CreateFileContent(target, lines.join(QLatin1Char('\n')).toUtf8()))
+      return false;
+  } catch (const EFileCreateError &) {
+    return false;
+  }
+  QFile::remove(AFilename);
+  return true;
+}
+
+TSQLCondition TSmartPlaylistManager::GetSQLForFile(const QString &AFilename, TSQLCondition *ASubtrackSQL,
+                                                   TQueryContentLimiter &ALimiter, TAdoConnection *AConnection) const
+{
+  if (ASubtrackSQL)
+    ASubtrackSQL->Clear();
+  TLoadedQuery query(AFilename, ALimiter);
+  if (!query.Loaded)
+    return TSQLCondition();
+  const TQueryContext context = TQueryContext::FromSession(AConnection);
+  if (ASubtrackSQL && query.Controller.SearchInSubtracks())
+    *ASubtrackSQL = query.Controller.SearchSQLSubtracks(context);
+  return query.Controller.SearchSQL(context);
+}
+
+std::unique_ptr<TSmartPlaylistEntry> TSmartPlaylistManager::GetEntryByFilename(const QString &AFilename) const
+{
+  auto entry = std::make_unique<TSmartPlaylistEntry>();
+  entry->Filename = AFilename;
+  entry->HelpText = GetQueryTextForFile(AFilename);
+  entry->PopulateLimiter();
+  return entry;
+}
+
+QString TSmartPlaylistManager::GetQueryTextForFile(const QString &AFilename) const
+{
+  TQueryContentLimiter limiter;
+  TLoadedQuery query(AFilename, limiter);
+  if (!query.Loaded)
+    return QString();
+  QString text = query.Controller.QueryAsText(TQueryContext::FromSession(nullptr));
+  text.remove(QStringLiteral("\r\n"));
+  return text;
+}
+
+void TSmartPlaylistEntry::PopulateLimiter()
+{
+  Limiter = TQueryContentLimiter();
+  TLoadedQuery query(Filename, Limiter);
+}
+
+TSQLCondition TSmartPlaylistEntry::GetSmartPlaylistSQL(TSQLCondition *ASubtrackSQL, TQueryContentLimiter &ALimiter,
+                                                       TAdoConnection *AConnection) const
+{
+  if (ASubtrackSQL)
+    ASubtrackSQL->Clear();
+  TLoadedQuery query(Filename, ALimiter);
+  if (!query.Loaded)
+    return TSQLCondition();
+  const TQueryContext context = TQueryContext::FromSession(AConnection);
+  const TSQLCondition where = query.Controller.SearchSQL(context);
+  if (where.IsEmpty())
+    return TSQLCondition();
+  TSQLCondition result;
+  if (query.Controller.NeedsHistoryLink())
+    result = TSQLCondition(
+        TSmartPlaylistManager::FullTrackColumnList(true) +
+        QStringLiteral("FROM tblLibraries INNER JOIN (tblVolumes INNER JOIN ((tblAlbums INNER JOIN tblDetail ON "
+                       "tblAlbums.Album_ID = tblDetail.Album_ID) INNER JOIN tblHistory ON tblDetail.Detail_ID = "
+                       "tblHistory.Detail_ID) ON tblVolumes.Volume_ID = tblDetail.Volume_ID) ON "
+                       "tblLibraries.Library_ID = tblVolumes.Library_ID WHERE "));
+  else
+    result = TSQLCondition(
+        TSmartPlaylistManager::FullTrackColumnList() +
+        QStringLiteral("FROM tblAlbums INNER JOIN ((tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+                       "tblVolumes.Library_ID) INNER JOIN tblDetail ON tblVolumes.Volume_ID = tblDetail.Volume_ID) ON "
+                       "tblAlbums.Album_ID = tblDetail.Album_ID WHERE "));
+  result += where;
+  if (ASubtrackSQL && query.Controller.SearchInSubtracks()) {
+    const TSQLCondition sub = query.Controller.SearchSQLSubtracks(context);
+    if (!sub.IsEmpty()) {
+      *ASubtrackSQL = TSQLCondition(
+          TSmartPlaylistManager::FullTrackColumnList() +
+          QStringLiteral("FROM tblLibraries INNER JOIN (tblVolumes INNER JOIN (tblDetail INNER JOIN tblDetail as "
+                         "tblSubtracks ON tblDetail.Detail_ID = tblSubtracks.Parent_Detail_ID) ON tblVolumes.Volume_ID "
+                         "= tblDetail.Volume_ID) ON tblLibraries.Library_ID = tblVolumes.Library_ID WHERE ("));
+      *ASubtrackSQL += sub;
+      *ASubtrackSQL += QStringLiteral(")");
+    }
+  }
+  return result;
+}
+
+} // namespace tavrin
