@@ -29,6 +29,8 @@
 #include "shell/commands/BugReportCommand.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "tageditor/CacheHandler.h"
+#include "tageditor/PendingJobList.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "ui/forms/MessageBoxes.h"
@@ -191,6 +193,10 @@ void RegisterServices()
   TagUpdateServices::SetDetailUpdaterFactory([]() -> std::unique_ptr<ITagDetailUpdater> {
     return std::make_unique<TTagDetailUpdater>(TTavrinSession::GetInstance()->ConnectionParams());
   });
+  // Files the tag-update thread could not write wait in the program's pending-job list.
+  TagUpdateServices::SetPendingJobs(TPendingJobList::GetShared());
+  // Before each write: the player lets go of the file, the read-only rule, Retry / Cancel when it is busy.
+  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
 
   // The data modules that InitializeDB makes once the main data module has connected.
   TZ9GlobalServiceFactories factories;

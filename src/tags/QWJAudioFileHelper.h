@@ -57,6 +57,8 @@ public:
   // The user interface registers it; it is called from any thread. Without one every answer is Cancel.
   using TUserQuestion = std::function<int(const QString &AText, TQuestionButtons AButtons)>;
   static void SetUserQuestion(TUserQuestion AQuestion);
+  // Puts a question through the registered one (Cancel without one); any thread.
+  static int AskUser(const QString &AText, TQuestionButtons AButtons);
 
   // --- reading text
   // Bytes up to and including the first zero byte (or the end); trailing characters <= blank removed.
