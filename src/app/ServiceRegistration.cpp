@@ -33,6 +33,8 @@
 #include "shell/commands/BugReportCommand.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "tageditor/CacheHandler.h"
+#include "tageditor/PendingJobList.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
@@ -248,6 +250,11 @@ void RegisterServices()
   TQWJAudioFileHelper::SetUserQuestion(std::make_unique<TTagQuestionBox>());
   // Every tag-update thread stores its results on a connection of its own to the session's database.
   TagUpdateServices::SetDetailUpdaterFactory(std::make_unique<TSessionDetailUpdaterFactory>());
+  // Files the tag-update thread could not write wait in the program's pending-job list.
+  TagUpdateServices::SetPendingJobs(TPendingJobList::GetShared());
+  // Before each write: the player lets go of the file, the read-only rule, Retry / Cancel when it is busy.
+  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
+
   // The data modules that InitializeDB makes once the main data module has connected.
   SetGlobalServiceFactory(std::make_unique<TProgramServiceFactory>());
   // Deleting a library or a volume brings the artist summaries up to date.

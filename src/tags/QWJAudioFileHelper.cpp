@@ -551,6 +551,8 @@ void TQWJAudioFileHelper::RestoreReadOnlyAttribute(const QString &AFilename, boo
   QFile::setPermissions(AFilename, QFile::permissions(AFilename) & ~(QFile::WriteOwner | QFile::WriteUser));
 }
 
+int TQWJAudioFileHelper::AskUser(const QString &AText, TQuestionButtons AButtons) { return Ask(AText, AButtons); }
+
 void TQWJAudioFileHelper::SetUserQuestion(std::unique_ptr<TTagUserQuestion> AQuestion)
 {
   std::shared_ptr<TTagUserQuestion> question =

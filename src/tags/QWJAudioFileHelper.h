@@ -59,6 +59,8 @@ public:
   // that default back. A question replaced while it is being asked lives until the answer is in.
   static void SetUserQuestion(std::unique_ptr<TTagUserQuestion> AQuestion);
   static std::shared_ptr<TTagUserQuestion> UserQuestion();
+  // Puts a question through the registered one (Cancel without one); any thread.
+  static int AskUser(const QString &AText, TQuestionButtons AButtons);
 
   // --- reading text
   // Bytes up to and including the first zero byte (or the end); trailing characters <= blank removed.

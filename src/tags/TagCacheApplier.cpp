@@ -109,13 +109,14 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
                                                const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile,
                                                qint32 ADatabaseID, bool AUseAPE2AndID3v2, bool AIgnoreReadOnly,
                                                ITagDetailUpdater *ACommand, bool ACopyOriginalTags, bool AVerbose,
-                                               QList<TTagSaveError> *AErrorList)
+                                               QList<TTagSaveError> *AErrorList, bool AForceClearWAVIntergerTags)
 {
   TCacheWriteJob job = TCacheWriteJob::OfCaches(AFilename, AID3v2CacheFile, ACopyOriginalTags);
   job.ID3v1CacheFile = AID3v1CacheFile;
   job.Lyrics3CacheFile = ALyrics3CacheFile;
   job.APEv2CacheFile = APEv2CacheOf(AID3v2CacheFile);
   job.IgnoreReadOnly = AIgnoreReadOnly;
+  job.ForceClearWAVIntergerTags = AForceClearWAVIntergerTags;
   return ApplyTags(job, ADatabaseID, AUseAPE2AndID3v2, ACommand, AVerbose, AErrorList);
 }
 

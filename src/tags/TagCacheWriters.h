@@ -37,6 +37,9 @@ struct TCacheWriteJob
   bool MasterLyrics3 = false;
   bool CopyOriginalTags = false;
   bool IgnoreReadOnly = false;
+  // The WAV writer empties the integer-valued INFO fields the master leaves empty (a year, rating, track or
+  // other number field being cleared); carried with the job, not read from the session while a thread writes.
+  bool ForceClearWAVIntergerTags = false;
 
   // A job of cache files by name (the ID3v2 one; add the others as needed).
   static TCacheWriteJob OfCaches(const QString &AFilename, const QString &AID3v2CacheFile, bool ACopyOriginalTags);

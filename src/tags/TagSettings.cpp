@@ -15,7 +15,6 @@ bool DeletingBPM() { return TagSessionValues().DeletingBPM(); }
 bool ForceSubtrackConversion() { return TagSessionValues().ForceSubtrackConversion(); }
 bool OggLibInUse() { return TagSessionValues().OggLibInUse(); }
 bool ModifyTimeWhenTagging() { return TagSessionValues().ModifyTimeWhenTagging(); }
-bool ForceClearWAVIntergerTags() { return TagSessionValues().ForceClearWAVIntergerTags(); }
 bool IgnoreReadOnly() { return TagSessionValues().IgnoreReadOnly(); }
 bool SaveAsTrueID3v23() { return TagSessionValues().SaveAsTrueID3v23(); }
 bool SaveInCompatibleMode() { return TagSessionValues().SaveInCompatibleMode(); }

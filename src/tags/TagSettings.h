@@ -25,8 +25,6 @@ bool ForceSubtrackConversion();
 bool OggLibInUse();
 // Session flag: a tag write gives the file a new time stamp (else the old one is kept).
 bool ModifyTimeWhenTagging();
-// Session flag ForceClearWAVIntergerTags: the WAV writer empties the integer-valued INFO fields of the master.
-bool ForceClearWAVIntergerTags();
 // The user's data folder, with a trailing "/" (where "vorbis.xml" and the other definition files live).
 QString DataPath();
 // Session copy of "BASS ReplayGain Mode": 0 off, 1 track gain, 2 album gain.

@@ -186,7 +186,7 @@ void TThrededTagUpdateManager::run()
         } else if (!ApplyCachedTags(file, FList->GetID3v2CacheFilename(i), FList->GetID3v1CacheFilename(i),
                                     FList->GetLyrics3CacheFilename(i), FList->GetDatabaseID(i), FUseAPE2AndID3v2,
                                     FIgnoreReadOnly, command.get(), FList->GetCopyOriginalContents(i), false,
-                                    &FErrorList)) {
+                                    &FErrorList, FList->GetItem(i).ForceClearWAVIntergerTags)) {
           pending = LastSaveCreateFailed() || LastSaveOpenFailed();
         }
       } catch (const std::exception &e) {
@@ -229,7 +229,8 @@ QList<TTagSaveError> TNonThreadedTagManager::ApplyTagsFromFilelist(const TToolFi
     TThrededTagUpdateManager::ApplyCachedTags(AFileList.GetFilename(i), AFileList.GetID3v2CacheFilename(i),
                                               AFileList.GetID3v1CacheFilename(i), AFileList.GetLyrics3CacheFilename(i),
                                               AFileList.GetDatabaseID(i), useAPE2, ignoreReadOnly, nullptr,
-                                              AFileList.GetCopyOriginalContents(i), true, &errors);
+                                              AFileList.GetCopyOriginalContents(i), true, &errors,
+                                              AFileList.GetItem(i).ForceClearWAVIntergerTags);
   }
   if (progress)
     progress->Close();

@@ -29,7 +29,8 @@ public:
   static bool ApplyCachedTags(const QString &AFilename, const QString &AID3v2CacheFile,
                               const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile, qint32 ADatabaseID,
                               bool AUseAPE2AndID3v2, bool AIgnoreReadOnly, ITagDetailUpdater *ACommand,
-                              bool ACopyOriginalTags, bool AVerbose, QList<TTagSaveError> *AErrorList);
+                              bool ACopyOriginalTags, bool AVerbose, QList<TTagSaveError> *AErrorList,
+                              bool AForceClearWAVIntergerTags = false);
   // The same for a job: cache files by name, or the master the caller holds (the direct path, which writes no
   // cache file and so leaves none behind when the save fails). The job's CopyOriginalTags and IgnoreReadOnly
   // stand for the arguments above.

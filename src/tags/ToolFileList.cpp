@@ -45,8 +45,10 @@ std::unique_ptr<TFileListItemEx> MakeItem(const QString &oldName, const QString 
 std::unique_ptr<TFileListItemEx> CopyOf(const TFileListItemEx &source)
 {
   // The new volume fields stay behind: they belong to the move that filled them.
-  return MakeItem(source.OldFilename, source.Filename, source.CacheFilename, source.DatabaseID, source.Modified,
-                  source.Exists, source.CopyOriginalContents);
+  auto item = MakeItem(source.OldFilename, source.Filename, source.CacheFilename, source.DatabaseID, source.Modified,
+                       source.Exists, source.CopyOriginalContents);
+  item->ForceClearWAVIntergerTags = source.ForceClearWAVIntergerTags;
+  return item;
 }
 
 } // namespace

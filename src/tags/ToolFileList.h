@@ -24,6 +24,8 @@ public:
   bool Modified = false;
   bool Exists = false;
   bool CopyOriginalContents = false;
+  // Handed to the writer with the caches (TCacheWriteJob): the change clears a number field of a WAV file.
+  bool ForceClearWAVIntergerTags = false;
   int32_t NewVolumeID = 0;
   QString NewVolumeName;
 };
@@ -55,6 +57,8 @@ public:
   explicit TToolFileList(const QString &ATempDir);
 
   int Count() const { return int(FItemList.size()); }
+  // The folder the tag cache files are named in, with its trailing "/".
+  const QString &CacheFolder() const { return FTempDir; }
   // 64-bit: lists of large files pass 4 TiB long before they pass 2^32 KiB.
   int64_t SizeInKilobytes() const;
   QString Text() const { return GetFileListAsString(); }

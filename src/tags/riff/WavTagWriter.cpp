@@ -29,7 +29,7 @@ void WriteWavTag(const TCacheWriteJob &AJob)
         tag.SetContentByKey(info->Key(), info->Content());
   }
   if (AJob.LayMaster(source)) {
-    if (TagSettings::ForceClearWAVIntergerTags())
+    if (AJob.ForceClearWAVIntergerTags)
       source.WAVTag().ClearIntegerTags();
   } else {
     // Without a master every mapped key is written empty.

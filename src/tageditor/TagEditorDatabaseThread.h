@@ -1,0 +1,84 @@
+#pragma once
+
+// After the tag editor has written one ID3v2 cache per changed file, this worker brings the rows of those files
+// in line with their caches on a connection of its own, inside one transaction (rolled back, and the failure
+// reported, when a row cannot be written), takes an album picture from a file whose album has none, records the
+// fields the run changed and re-derives the albums of every file of the run. The editor shows its window while
+// it runs and closes it on the finished signal; the paused tag writer is resumed and the session's
+// "updating database" flag cleared whatever happened.
+
+#include "foundation/WorkerThread.h"
+#include "platform/ado/AdoConnection.h"
+#include "tags/ToolFileList.h"
+
+#include <QMutex>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class TAlbumDetailUpdateDataModule;
+class TManagementDataModule;
+
+// Where a picture taken from a file becomes its album's picture (the album views' picture store).
+class IAlbumPictureStore
+{
+public:
+  virtual ~IAlbumPictureStore() = default;
+  // APicture: a file in the private temporary folder, the caller deletes it afterwards. Raises on failure.
+  virtual void StoreAlbumPicture(int AAlbumID, const QString &APicture) = 0;
+};
+
+struct TTagEditorUpdateServices
+{
+  TAdoConnectParams ConnectionParams;
+  TManagementDataModule *Module = nullptr;
+  TAlbumDetailUpdateDataModule *AlbumModule = nullptr;
+  std::shared_ptr<IAlbumPictureStore> Pictures;
+  // Lets the paused tag writer go on (called on the worker's thread, last of all).
+  std::function<void()> ResumeWriter;
+  bool OfflineMode = false;
+};
+
+class TTagEditorUpdateThread : public TWorkerThread
+{
+  Q_OBJECT
+
+public:
+  // Works on its own copy of the list.
+  TTagEditorUpdateThread(const TToolFileList &AFileList, bool AExternalMode, TTagEditorUpdateServices AServices,
+                         QObject *AParent = nullptr);
+  ~TTagEditorUpdateThread() override;
+
+  // Read after the thread has ended.
+  bool RefreshedByAlbumUpdate() const { return FRefreshedByAlbumUpdate; }
+  bool Committed() const { return FCommitted; }
+  // Empty when all went well.
+  const QString &Error() const { return FError; }
+  // The albums whose picture state could not be read: no picture was taken for them.
+  const QList<int> &SkippedPictureAlbums() const { return FSkippedPictureAlbums; }
+
+Q_SIGNALS:
+  // Once per modified file (1-based), and once more with the status of the last phase (AIterator 0).
+  void Progress(int AIterator, int AIteratorMax, const QString &AActiveFilename, const QString &AStatusMessage);
+
+protected:
+  void run() override;
+
+private:
+  void UpdateRows(TAdoConnection &ACon);
+  void StoreAlbumPictureFromFile(TAdoConnection &ACon, const QString &AFilename, int ADetailID,
+                                 const QString &AID3v2Cache);
+
+  TToolFileList FFileList;
+  bool FExternalMode;
+  TTagEditorUpdateServices FServices;
+  bool FRefreshedByAlbumUpdate = false;
+  bool FCommitted = false;
+  QString FError;
+  QList<int> FSkippedPictureAlbums;
+};
+
+} // namespace tavrin

@@ -1,0 +1,335 @@
+#include "tageditor/TagUpdateManager.h"
+
+#include "tageditor/PendingJobList.h"
+
+#include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/JobList.h"
+#include "foundation/Paths.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "foundation/UserFolders.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "tags/QWJAbstractFile.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/QWJAudioFileHelper.h"
+#include "tags/ThrededTagUpdateManager.h"
+#include "tags/ToolFileList.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+TTagFileResult FileResult(const QString &AFile, TTagFileOutcome AOutcome, const QString &AReason = QString())
+{
+  return TTagFileResult{AFile, AOutcome, AReason};
+}
+
+QString WhatOf(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+// --- TTagUpdateManager ---------------------------------------------------------------------------------------
+
+TTagUpdateManager::TTagUpdateManager(TTagUpdateContext AContext) : FContext(std::move(AContext)) {}
+
+TTagUpdateResult TTagUpdateManager::UpdateFiles(const QStringList &AFileList, const QVariant &AValue,
+                                                TTagChangeType AType, bool AUpdateDatabase, bool AProgress,
+                                                bool AForceUpdate, const TTagUpdateContext &AContext)
+{
+  TTagUpdateManager manager(AContext);
+  manager.FFileList = AFileList;
+  manager.FValue = AValue;
+  manager.FType = AType;
+  manager.FUpdateDatabase = AUpdateDatabase;
+  manager.FNoProgress = !AProgress;
+  manager.FForceUpdate = AForceUpdate;
+  return manager.ProcessFileList();
+}
+
+bool TTagUpdateManager::UpdateSingleFile(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
+                                         bool AUpdateDatabase, bool ANoProgress, const TTagUpdateContext &AContext)
+{
+  return UpdateFiles({AFile}, AValue, AType, AUpdateDatabase, !ANoProgress, false, AContext).AnyWritten();
+}
+
+TTagUpdateResult TTagUpdateManager::DeleteTagInFiles(const QStringList &AFileList, TTagChangeType AType,
+                                                     const TTagUpdateContext &AContext)
+{
+  const QVariant value = AType == tctRelYear || AType == tctRecYear ? QVariant(0) : QVariant(QString());
+  return UpdateFiles(AFileList, value, AType, true, true, false, AContext);
+}
+
+bool TTagUpdateManager::Refuse(TTagUpdateResult &AResult) const
+{
+  int text = 0;
+  if (TJobList::GetInstance().IsFilesInList(FFileList))
+    text = 238;
+  else if (TPendingJobList::GetInstance().IsFilesInList(FFileList))
+    text = 239;
+  if (text == 0)
+    return false;
+  AResult.WasRefused = true;
+  AResult.Refusal = TTavrinTranslationEngine::GetInstance().MiscString(text);
+  TQWJAudioFileHelper::AskUser(AResult.Refusal, TQWJAudioFileHelper::TQuestionButtons::Ok);
+  return true;
+}
+
+void TTagUpdateManager::Step(int APosition, const QString &AFile)
+{
+  if (!FNoProgress && FContext.Progress)
+    FContext.Progress(APosition, int(FFileList.size()), AFile);
+}
+
+QString TTagUpdateManager::ApplyCachesToFile(TQWJAudioFile &AAF, const TTagFieldChange &AChange)
+{
+  const QString file = AAF.ActiveFilename();
+  const QString base = paths::WithTrailingSlash(TempFolder()) + TQWJClassHelperBase::GetNewGUID();
+  const QString id3v2 = base + QStringLiteral(".ID32");
+  const QString id3v1 = base + QStringLiteral(".ID31");
+  const QString lyrics3 = base + QStringLiteral(".L32");
+  const TagFieldChange::TSavedCaches saved = TagFieldChange::SaveCaches(AAF, AChange, id3v2, id3v1, lyrics3);
+  TCacheWriteJob job =
+      TCacheWriteJob::OfCaches(file, id3v2, TQWJClassHelperBase::IsFLACFile(file) && AChange.Type == tctRating);
+  job.ID3v1CacheFile = saved.ID3v1 ? id3v1 : QString();
+  job.Lyrics3CacheFile = saved.Lyrics3 ? lyrics3 : QString();
+  job.IgnoreReadOnly = FContext.Options.IgnoreReadOnly;
+  job.ForceClearWAVIntergerTags = TagFieldChange::ForcesWAVIntegerClear(AChange.Type);
+  QList<TTagSaveError> errors;
+  const bool written =
+      TThrededTagUpdateManager::ApplyTags(job, -1, FContext.Options.UseAPE2AndID3v1, nullptr, true, &errors);
+  if (written)
+    return QString();
+  // A save that did not happen leaves no cache behind.
+  for (const QString &cache : {id3v2, id3v1, lyrics3})
+    QFile::remove(cache);
+  if (!errors.isEmpty())
+    return errors.constLast().ExceptionMessage;
+  return TThrededTagUpdateManager::LastSaveOpenFailed() ? QStringLiteral("The file cannot be opened for writing")
+                                                        : QStringLiteral("The file was not written");
+}
+
+TTagFileResult TTagUpdateManager::ProcessFile(const QString &AFile, const TTagFieldChange &AChange, bool AAccepted)
+{
+  if (!AAccepted || !QFileInfo::exists(AFile))
+    return FileResult(AFile, TTagFileOutcome::PassedOver);
+  try {
+    TQWJAudioFile audio;
+    if (!audio.LoadFromFile(AFile))
+      return FileResult(AFile, TTagFileOutcome::Failed, QStringLiteral("The file cannot be read"));
+    if (!TagFieldChange::SetFieldInTag(audio, AChange, FContext.Options))
+      return FileResult(AFile, TTagFileOutcome::PassedOver);
+    if (const QString failure = ApplyCachesToFile(audio, AChange); !failure.isEmpty())
+      return FileResult(AFile, TTagFileOutcome::Failed, failure);
+  } catch (const std::exception &e) {
+    return FileResult(AFile, TTagFileOutcome::Failed, WhatOf(e));
+  }
+  return UpdateRow(AFile);
+}
+
+TTagFileResult TTagUpdateManager::UpdateRow(const QString &AFile)
+{
+  if (FUpdateDatabase && FContext.Module) {
+    // The tag is in the file; a row that could not follow is this file's failure all the same.
+    QString error;
+    try {
+      error = FContext.Module->DBUpdateMP3DetailByFilename(AFile, FContext.Connection, FContext.Connection);
+    } catch (const std::exception &e) {
+      error = WhatOf(e);
+    }
+    if (!error.isEmpty())
+      return FileResult(AFile, TTagFileOutcome::Failed, QStringLiteral("The tag was written, the row not: ") + error);
+  }
+  return FileResult(AFile, TTagFileOutcome::Written);
+}
+
+void TTagUpdateManager::RefreshTables(TTagUpdateResult &AResult)
+{
+  if (!FUpdateDatabase || !FContext.Module || !AResult.AnyWritten())
+    return;
+  // Once per list: the end state is the same as after every file.
+  try {
+    FContext.Module->UpdateArtistAndGenreTable(FContext.Connection, FContext.Connection, false);
+    FContext.Module->UpdateCache(FContext.Connection);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Artist and genre tables not refreshed: ") + WhatOf(e), elError);
+    AResult.Files << FileResult(QString(), TTagFileOutcome::Failed,
+                                QStringLiteral("The artist and genre tables were not refreshed: ") + WhatOf(e));
+  }
+}
+
+TTagUpdateResult TTagUpdateManager::RunList(bool ARefuse, const std::function<TTagFileResult(int, const QString &)> &AOne)
+{
+  TTagUpdateResult result;
+  if (FFileList.isEmpty())
+    return result;
+  if (ARefuse && Refuse(result))
+    return result;
+  for (int i = 0; i < FFileList.size(); ++i) {
+    Step(i + 1, FFileList[i]);
+    result.Files << AOne(i, FFileList[i]);
+  }
+  RefreshTables(result);
+  return result;
+}
+
+TTagUpdateResult TTagUpdateManager::ProcessFileList()
+{
+  if (FFileList.size() == 1)
+    FNoProgress = true;
+  TTagFieldChange change;
+  change.Type = FType;
+  change.Value = FValue;
+  return RunList(!FForceUpdate, [&](int, const QString &AFile) {
+    return ProcessFile(AFile, change, TagFieldChange::Accepts(FType, AFile, false));
+  });
+}
+
+TTagUpdateResult TTagUpdateManager::UpdateQualityOnServeralFiles(const QStringList &AFileList,
+                                                                 const QList<int> &AValues,
+                                                                 const TTagUpdateContext &AContext)
+{
+  TTagUpdateManager manager(AContext);
+  manager.FFileList = AFileList;
+  manager.FType = tctQuality;
+  manager.FUpdateDatabase = true;
+  return manager.RunList(true, [&](int AIndex, const QString &AFile) {
+    TTagFieldChange change;
+    change.Type = tctQuality;
+    change.Value = AIndex < AValues.size() ? AValues[AIndex] : 0;
+    if (!QFileInfo::exists(AFile))
+      return FileResult(AFile, TTagFileOutcome::PassedOver);
+    // The quality only: no copy of the other tags into the model, no other save options.
+    try {
+      TQWJAudioFile audio;
+      audio.LoadFromFile(AFile);
+      audio.SetQuality(TTrackQuality(change.Value.toInt()));
+      if (manager.FContext.Options.SaveTDTG)
+        audio.SetTaggingTime(TagFieldChange::TaggingTimeNow());
+      if (const QString failure = manager.ApplyCachesToFile(audio, change); !failure.isEmpty())
+        return FileResult(AFile, TTagFileOutcome::Failed, failure);
+    } catch (const std::exception &e) {
+      return FileResult(AFile, TTagFileOutcome::Failed, WhatOf(e));
+    }
+    return manager.UpdateRow(AFile);
+  });
+}
+
+TTagUpdateResult TTagUpdateManager::ApplyAutoTrackNumber(const QStringList &AFileList, int AInitialTrack,
+                                                         bool AUseMinMax, const TTagUpdateContext &AContext)
+{
+  TTagUpdateManager manager(AContext);
+  manager.FFileList = AFileList;
+  manager.FType = tctChangeTrack;
+  manager.FUpdateDatabase = true;
+  manager.FInitialTrack = AInitialTrack;
+  manager.FUseMinMax = AUseMinMax;
+  return manager.RunList(true, [&](int AIndex, const QString &AFile) {
+    if (TQWJClassHelperBase::IsWMAFile(AFile) && !manager.FContext.Options.WMAAvailable) {
+      ToolFileListUI().ShowWMAWarning();
+      return FileResult(AFile, TTagFileOutcome::PassedOver);
+    }
+    TTagFieldChange change;
+    change.Type = tctChangeTrack;
+    change.CurrentTrack = manager.FCurrentTrack = AInitialTrack + AIndex;
+    change.TotalTrack = manager.FTotalTrack = AUseMinMax ? qint32(AFileList.size()) : -1;
+    return manager.ProcessFile(AFile, change, TagFieldChange::AcceptsNumbering(AFile));
+  });
+}
+
+// --- TTagUpdateManagerEx -------------------------------------------------------------------------------------
+
+TTagUpdateManagerEx::TTagUpdateManagerEx(TToolFileList &AFileList, TTagUpdateContext AContext)
+  : FContext(std::move(AContext)), FFileList(AFileList)
+{
+}
+
+TTagUpdateResult TTagUpdateManagerEx::UpdateFiles(TToolFileList &AFileList, const QVariant &AValue,
+                                                  TTagChangeType AType, bool AProgress, bool AUpdateAritstAndGenre,
+                                                  const TTagUpdateContext &AContext)
+{
+  TTagUpdateManagerEx manager(AFileList, AContext);
+  manager.FValue = AValue;
+  manager.FType = AType;
+  manager.FNoProgress = !AProgress;
+  manager.FDoNotUpdateArtistAndGenre = !AUpdateAritstAndGenre;
+  return manager.ProcessFileList();
+}
+
+TTagFileResult TTagUpdateManagerEx::ProcessItem(int AIndex)
+{
+  TFileListItemEx &item = FFileList.GetItem(AIndex);
+  const QString file = item.Filename;
+  const bool cda = TQWJClassHelperBase::IsCDAFile(file);
+  if (!TagFieldChange::Accepts(FType, file, true) || !(item.Exists || cda))
+    return FileResult(file, TTagFileOutcome::PassedOver);
+  TTagFieldChange change;
+  change.Type = FType;
+  change.Value = FValue;
+  change.CurrentTrack = FCurrentTrack;
+  change.TotalTrack = FTotalTrack;
+  change.Ex = true;
+  const QString id3v2 = FFileList.GetID3v2CacheFilename(AIndex);
+  try {
+    TQWJAudioFile audio;
+    if (cda) {
+      if (!FContext.Module)
+        return FileResult(file, TTagFileOutcome::Failed, QStringLiteral("No database for an audio-CD track"));
+      FContext.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(audio, item.DatabaseID, QString(), false,
+                                                                     FContext.Connection);
+    } else if (!audio.LoadFromFile(file)) {
+      return FileResult(file, TTagFileOutcome::Failed, QStringLiteral("The file cannot be read"));
+    }
+    if (!TagFieldChange::SetFieldInTag(audio, change, FContext.Options))
+      return FileResult(file, TTagFileOutcome::PassedOver);
+    TagFieldChange::SaveCaches(audio, change, id3v2, FFileList.GetID3v1CacheFilename(AIndex),
+                               FFileList.GetLyrics3CacheFilename(AIndex));
+  } catch (const std::exception &e) {
+    return FileResult(file, TTagFileOutcome::Failed, WhatOf(e));
+  }
+  item.Modified = true;
+  item.CopyOriginalContents = TQWJClassHelperBase::IsFLACFile(file) && FType == tctRating;
+  item.ForceClearWAVIntergerTags = TagFieldChange::ForcesWAVIntegerClear(FType);
+  if (FContext.Module) {
+    try {
+      const qint64 age = QFileInfo::exists(file) ? qint64(TQWJAbstractFile::FileAge(file)) : -1;
+      FContext.Module->DBUpdateMP3DetailFromCache(item.DatabaseID, id3v2, age, FContext.Connection);
+    } catch (const std::exception &e) {
+      return FileResult(file, TTagFileOutcome::Failed, QStringLiteral("The cache was written, the row not: ") + WhatOf(e));
+    }
+  }
+  return FileResult(file, TTagFileOutcome::Written);
+}
+
+TTagUpdateResult TTagUpdateManagerEx::ProcessFileList()
+{
+  TTagUpdateResult result;
+  const int count = FFileList.Count();
+  if (count == 0)
+    return result;
+  if (count == 1)
+    FNoProgress = true;
+  for (FIterator = 0; FIterator < FFileList.Count(); ++FIterator) {
+    if (!FNoProgress && FContext.Progress)
+      FContext.Progress(FIterator + 1, count, FFileList.GetFilename(FIterator));
+    result.Files << ProcessItem(FIterator);
+  }
+  if (FContext.Module && result.AnyWritten()) {
+    try {
+      if (!FDoNotUpdateArtistAndGenre)
+        FContext.Module->UpdateArtistAndGenreTable(FContext.Connection, FContext.Connection, false);
+      if (FType != tctArtistPicture) {
+        FContext.Module->UpdateCache(FContext.Connection);
+        FContext.Module->UpdateAffectedAlbumCache(FContext.Connection);
+      }
+    } catch (const std::exception &e) {
+      result.Files << FileResult(QString(), TTagFileOutcome::Failed,
+                                 QStringLiteral("The artist, genre and album data were not refreshed: ") + WhatOf(e));
+    }
+  }
+  return result;
+}
+
+} // namespace tavrin

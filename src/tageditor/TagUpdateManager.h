@@ -1,0 +1,122 @@
+#pragma once
+
+// Single-field edits carried into files: TTagUpdateManager writes a list of files at once (and, when asked,
+// their rows); TTagUpdateManagerEx writes the tag caches and rows of a tool file list, which the caller then
+// hands to the threaded tag writer. Both run in the calling thread, on the connection given (a worker passes
+// its own), and answer a result per file: written, passed over, or failed with the reason.
+
+#include "tageditor/TagFieldChange.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace tavrin {
+
+class TAdoConnection;
+class TManagementDataModule;
+class TToolFileList;
+
+// Where a manager reports: the step before each file (1-based position, count, file). Called on the manager's
+// thread; a worker's owner turns it into queued signals.
+using TTagUpdateProgress = std::function<void(int APosition, int ACount, const QString &AFilename)>;
+
+// The collaborators of one run: the module and connection for the rows (none: files only), the progress.
+struct TTagUpdateContext
+{
+  TManagementDataModule *Module = nullptr;
+  TAdoConnection *Connection = nullptr;
+  TTagUpdateProgress Progress;
+  TTagUpdateOptions Options;
+};
+
+class TTagUpdateManager
+{
+public:
+  explicit TTagUpdateManager(TTagUpdateContext AContext);
+
+  static TTagUpdateResult UpdateFiles(const QStringList &AFileList, const QVariant &AValue, TTagChangeType AType,
+                                      bool AUpdateDatabase, bool AProgress, bool AForceUpdate,
+                                      const TTagUpdateContext &AContext);
+  // Whether the file's tag was written; every refusal holds (no force).
+  static bool UpdateSingleFile(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
+                               bool AUpdateDatabase, bool ANoProgress, const TTagUpdateContext &AContext);
+  // Rows updated; the year types get 0, the others the empty text.
+  static TTagUpdateResult DeleteTagInFiles(const QStringList &AFileList, TTagChangeType AType,
+                                           const TTagUpdateContext &AContext);
+  // Each file its own quality, the value at its position.
+  static TTagUpdateResult UpdateQualityOnServeralFiles(const QStringList &AFileList, const QList<int> &AValues,
+                                                       const TTagUpdateContext &AContext);
+  // Numbers the files in list order from AInitialTrack, with the count as total when AUseMinMax.
+  static TTagUpdateResult ApplyAutoTrackNumber(const QStringList &AFileList, int AInitialTrack, bool AUseMinMax,
+                                               const TTagUpdateContext &AContext);
+
+  bool UpdateDatabase() const { return FUpdateDatabase; }
+  void SetUpdateDatabase(bool AValue) { FUpdateDatabase = AValue; }
+  bool NoProgress() const { return FNoProgress; }
+  void SetNoProgress(bool AValue) { FNoProgress = AValue; }
+  bool ForceUpdate() const { return FForceUpdate; }
+  void SetForceUpdate(bool AValue) { FForceUpdate = AValue; }
+
+  TTagUpdateResult ProcessFileList();
+
+private:
+  // Refuses the whole list, with the message shown, when a running or pending job holds one of its files.
+  bool Refuse(TTagUpdateResult &AResult) const;
+  // Each file of the list in turn (after the refusal when ARefuse), then the artist and genre tables.
+  TTagUpdateResult RunList(bool ARefuse, const std::function<TTagFileResult(int, const QString &)> &AOne);
+  TTagFileResult ProcessFile(const QString &AFile, const TTagFieldChange &AChange, bool AAccepted);
+  // The written file's row read again from the file (when asked).
+  TTagFileResult UpdateRow(const QString &AFile);
+  // Lays the loaded file's caches into it; the reason when that failed.
+  QString ApplyCachesToFile(TQWJAudioFile &AAF, const TTagFieldChange &AChange);
+  void Step(int APosition, const QString &AFile);
+  void RefreshTables(TTagUpdateResult &AResult);
+
+  TTagUpdateContext FContext;
+  qint32 FInitialTrack = 0;
+  bool FUseMinMax = false;
+  qint32 FCurrentTrack = -1;
+  qint32 FTotalTrack = -1;
+  QStringList FFileList;
+  QVariant FValue;
+  TTagChangeType FType = tctUndefined;
+  bool FUpdateDatabase = false;
+  bool FNoProgress = false;
+  bool FForceUpdate = false;
+};
+
+class TTagUpdateManagerEx
+{
+public:
+  TTagUpdateManagerEx(TToolFileList &AFileList, TTagUpdateContext AContext);
+
+  // Writes the caches of every accepted item (marked modified, its copy and WAV flags set) and their rows; the
+  // caller hands AFileList to the threaded writer afterwards.
+  static TTagUpdateResult UpdateFiles(TToolFileList &AFileList, const QVariant &AValue, TTagChangeType AType,
+                                      bool AProgress, bool AUpdateAritstAndGenre, const TTagUpdateContext &AContext);
+
+  bool NoProgress() const { return FNoProgress; }
+  void SetNoProgress(bool AValue) { FNoProgress = AValue; }
+  bool DoNotUpdateArtistAndGenre() const { return FDoNotUpdateArtistAndGenre; }
+  void SetDoNotUpdateArtistAndGenre(bool AValue) { FDoNotUpdateArtistAndGenre = AValue; }
+
+  TTagUpdateResult ProcessFileList();
+
+private:
+  TTagFileResult ProcessItem(int AIndex);
+
+  TTagUpdateContext FContext;
+  qint32 FIterator = 0;
+  qint32 FCurrentTrack = -1;
+  qint32 FTotalTrack = -1;
+  TToolFileList &FFileList;
+  QVariant FValue;
+  TTagChangeType FType = tctUndefined;
+  bool FNoProgress = false;
+  bool FDoNotUpdateArtistAndGenre = false;
+
+};
+
+} // namespace tavrin
