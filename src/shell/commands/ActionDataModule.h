@@ -115,6 +115,9 @@ private:
   void BrowserViewExecute(int AEvent);
   void HelpTOCActionExecute();
   void OpenAddress(const QString &AAddress);
+  void actSettingsExecute();
+  void ExtAppsSettingsActionExecute();
+  void actLaunchDefaultAppExecute();
 
   TAddFilesCommands *FAddFiles; // owned as a child
   std::vector<QAction *> FActions;
