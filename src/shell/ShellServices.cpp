@@ -6,6 +6,9 @@
 #include "database/DatabaseEnvironment.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJStyleManager.h"
+#include "shell/library/AddFilesDialogForm.h"
+#include "shell/library/SynchronizeFilesForm.h"
+#include "shell/options/SettingsForm.h"
 
 #include <QWidget>
 
@@ -45,6 +48,9 @@ void InstallShellServices()
 {
   SetDatabaseUserInterface(std::make_unique<TMessageBoxDatabaseUi>());
   SetFormLook(std::make_unique<TToolWindowFormLook>());
+  // The library windows' "Options" open the options dialog on their page.
+  TAddFilesDialogForm::SetShowSettings([](int APage) { TSettingsForm::ShowSettings(APage); });
+  TSynchronizeFilesForm::SetShowSettings([](int APage) { TSettingsForm::ShowSettings(APage); });
 }
 
 } // namespace tavrin

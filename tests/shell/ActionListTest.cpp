@@ -1,4 +1,5 @@
 #include "shell/commands/ActionDataModule.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/FormLook.h"
 #include "shell/ShellServices.h"
 #include "ui/forms/AboutForm.h"
@@ -9,6 +10,7 @@
 #include "ui/forms/AboutFormTesting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
@@ -107,8 +109,15 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
     const int urls = int(FUrls.Urls.size()), events = int(FEvents.Events.size()), about = gAboutShown;
     const bool closedBefore = closed;
     a->trigger();
+    // The options commands open the options dialog (window-modal; it is closed again here).
+    bool opened = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *f = qobject_cast<TSettingsForm *>(w); f && f->isVisible()) {
+        opened = true;
+        f->reject();
+      }
     const bool didSomething = FUrls.Urls.size() > urls || FEvents.Events.size() > events || gAboutShown > about ||
-                              closed != closedBefore;
+                              closed != closedBefore || opened;
     if (m.HasHandler(a)) {
       ++handled;
       // Cancelling the add job does nothing while no job runs; the navigation bar's command nothing before the

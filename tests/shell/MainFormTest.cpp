@@ -10,6 +10,7 @@
 #include "platform_ado/AdoTestEngines.h"
 
 #include "ShellFixture.h"
+#include "shell/mainwindow/StartupInfoForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "shell/commands/PartyModePasswordFormTesting.h"
 #include "core/settings/PasswordProtectionTesting.h"
@@ -101,7 +102,9 @@ TEST_F(MainFormTest, FreshUserStartsInOrder)
   EXPECT_TRUE(form->PendingJobTimer().isActive());
   EXPECT_TRUE(form->isMaximized() || (form->windowState() & Qt::WindowMaximized)) << "no stored placement: maximised";
   form->QuickGuideTimerTimer();
-  EXPECT_TRUE(InOrder(JournalLines(), {QStringLiteral("Start-up tips are not shown")}));
+  // A fresh user has no tip that holds: no tips window opens.
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<TStartupInfoForm *>(w) && w->isVisible());
   EXPECT_TRUE(form->IdleTimer().isActive());
 }
 

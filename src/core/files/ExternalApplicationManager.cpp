@@ -1,6 +1,7 @@
 #include "core/files/ExternalApplicationManager.h"
 
 #include "foundation/Errors.h"
+#include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
 #include "core/global/Z9Global.h"
 #include "platform/xml/Xml.h"
@@ -59,8 +60,10 @@ void TExternalApplicationManager::LoadFromFile()
   if (FFileName.isEmpty() || !QFileInfo(FFileName).isFile())
     return;
   xml::XmlDocument doc;
-  if (!doc.LoadFile(FFileName))
+  if (!doc.LoadFile(FFileName)) {
+    AddToLog(QStringLiteral("The external applications file cannot be read, the list is empty: ") + FFileName, elWarning);
     return;
+  }
   for (const xml::XmlNode &n : doc.DocumentElement().ChildElements())
     AddItem(n.Attribute(QStringLiteral("name")), n.Attribute(QStringLiteral("path")),
             n.Attribute(QStringLiteral("is-default")) == QLatin1String("true"), n.Attribute(QStringLiteral("params")));

@@ -86,4 +86,20 @@ std::unique_ptr<TAudioOutput> CreateAudioOutput(int ADevice, int ABufferMs, QStr
   return CreateAlsaAudioOutput(QStringLiteral("plughw:%1").arg(ADevice - 1), ABufferMs, AError);
 }
 
+std::vector<TPlaybackDevice> PlaybackDevices()
+{
+  std::vector<TPlaybackDevice> out = {{-1, QStringLiteral("Default Device")}, {0, TNullAudioOutput().Name()}};
+  int card = -1;
+  while (snd_card_next(&card) == 0 && card >= 0) {
+    char *name = nullptr;
+    QString text = QStringLiteral("Card %1").arg(card);
+    if (snd_card_get_name(card, &name) == 0 && name) {
+      text = QString::fromUtf8(name);
+      free(name);
+    }
+    out.push_back({card + 1, text});
+  }
+  return out;
+}
+
 } // namespace tavrin

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tavrin {
 
@@ -72,5 +73,15 @@ std::unique_ptr<TAudioOutput> CreateAlsaAudioOutput(const QString &APcm, int ABu
 // Device -1: the system's default (PulseAudio, else ALSA); 0: the null output; n: the n-th ALSA playback
 // device (1-based, as "hw" cards are listed).
 std::unique_ptr<TAudioOutput> CreateAudioOutput(int ADevice, int ABufferMs, QString &AError);
+
+// A device that CreateAudioOutput takes, by its number there, and the name to show for it.
+struct TPlaybackDevice
+{
+  int Number;
+  QString Name;
+};
+// The devices in their numbering: -1 the default, 0 the null output, then every ALSA sound card (its index
+// plus 1) with the card's name.
+std::vector<TPlaybackDevice> PlaybackDevices();
 
 } // namespace tavrin

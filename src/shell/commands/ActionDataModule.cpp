@@ -9,6 +9,8 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/PartyModePasswordForm.h"
+#include "shell/commands/ExternalApplicationCommands.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/UIBaseForm.h"
@@ -141,6 +143,9 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("ViewFBAction"), [] { BrowserEventManager().CastNotification(dvgViewFB, QVariant(-1)); }},
       {QStringLiteral("ViewMainMenuBarAction"), [this] { ViewMainMenuBarActionExecute(); }},
       {QStringLiteral("HelpTOCAction"), [this] { HelpTOCActionExecute(); }},
+      {QStringLiteral("actSettings"), [this] { actSettingsExecute(); }},
+      {QStringLiteral("ExtAppsSettingsAction"), [this] { ExtAppsSettingsActionExecute(); }},
+      {QStringLiteral("actLaunchDefaultApp"), [this] { actLaunchDefaultAppExecute(); }},
       {QStringLiteral("HelpOnlineAction"), [this] { OpenAddress(TZ9Global::GetHelpOnlineURL()); }},
       {QStringLiteral("TutorialsAction"), [this] { OpenAddress(TZ9Global::GetTutorialsURL()); }},
       {QStringLiteral("ForumsAction"), [this] { OpenAddress(TZ9Global::GetBaseURL() + QStringLiteral("/forum/")); }},
@@ -352,5 +357,44 @@ void TActionDataModule::HelpTOCActionExecute()
 }
 
 void TActionDataModule::OpenAddress(const QString &AAddress) { TZ9Global::ExecuteDocument(AAddress); }
+
+namespace {
+
+void CastSettingsChangedOnOk(int AResult)
+{
+  if (AResult == QDialog::Accepted)
+    ApplicationEventManager().CastNotification(heSettingsChanged, QVariant(-1));
+}
+
+} // namespace
+
+void TActionDataModule::actSettingsExecute()
+{
+  if (!CommandAllowed(false))
+    return;
+  TTavrinSession::GetInstance()->SetActivePlaylistVisible(Glo()->Reg()->PREFS_BottomBarVisible());
+  const int page = ActiveSettingsPage;
+  ActiveSettingsPage = 0; // whatever the dialog's result
+  TSettingsForm::ShowSettings(page, CastSettingsChangedOnOk, FOwner);
+}
+
+void TActionDataModule::ExtAppsSettingsActionExecute()
+{
+  if (!CommandAllowed(false))
+    return;
+  TSettingsForm::ShowSettings(2, CastSettingsChangedOnOk, FOwner);
+}
+
+void TActionDataModule::actLaunchDefaultAppExecute()
+{
+  if (!CommandAllowed(false))
+    return;
+  // The default program is looked for in the list itself (a test of the applications menu, which is filled
+  // only when shown, would never find it).
+  if (!LaunchDefaultExternalApplication(ExternalAppSelection().SelectedFile())) { // no default program
+    ActiveSettingsPage = 2;
+    actSettingsExecute();
+  }
+}
 
 } // namespace tavrin

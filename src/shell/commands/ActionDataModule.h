@@ -118,6 +118,9 @@ private:
   void ViewMainMenuBarActionExecute();
   void HelpTOCActionExecute();
   void OpenAddress(const QString &AAddress);
+  void actSettingsExecute();
+  void ExtAppsSettingsActionExecute();
+  void actLaunchDefaultAppExecute();
 
   TAddFilesCommands *FAddFiles; // owned as a child
   std::vector<QAction *> FActions;

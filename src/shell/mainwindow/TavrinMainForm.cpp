@@ -1,4 +1,5 @@
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "shell/mainwindow/StartupInfoForm.h"
 
 #include "foundation/JobList.h"
 #include "foundation/Journal.h"
@@ -525,7 +526,7 @@ void TTavrinMainForm::QuickGuideTimerTimer()
     s.SetCOMEnqueuedAddToDB(false);
     s.SetCOMEnqueuedPlayCD(false);
   } else {
-    Log(QStringLiteral("Start-up tips are not shown: the tips window is not built yet"));
+    TStartupInfoForm::HandleStartupMessages(this);
     if (Reg().PREFS_ShowQuickGuide())
       Log(QStringLiteral("Add-music wizard not opened: it is not built yet"));
   }

@@ -1,0 +1,1231 @@
+#include "shell/options/SettingsForm.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/LanguageManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/PartyModePasswordForm.h"
+#include "shell/options/ExternalApplicationsPage.h"
+#include "shell/options/SmallSettingsDialogs.h"
+#include "ui/controls/ColorPickerButton.h"
+#include "ui/controls/QWJHTMLColorEditEx.h"
+#include "ui/controls/QWJSpinEditXP.h"
+#include "ui/controls/QWJURLLabel.h"
+#include "ui/controls/WindowsXPStaticListView.h"
+#include "ui/forms/BrowseForFolderForm.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/SaveWizardTemplateDialogForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QTemporaryFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace settingsform {
+
+QString OptionsSetting(int AIndex) { return TTavrinTranslationEngine::GetInstance().SettingsString(AIndex); }
+QString OptionsMisc(int AIndex) { return TTavrinTranslationEngine::GetInstance().MiscString(AIndex); }
+
+// Page names of the page list and of the OK checks, when the language file has none.
+struct TPageText
+{
+  int Id;
+  int String;
+  const char *Caption;
+};
+const TPageText kPageTexts[] = {
+    {0, 67, "General"},          {21, 68, "Sort Order"},        {8, 69, "Look and Colors"},
+    {20, 71, "Player"},          {27, 72, "Internal Player"},   {35, 73, "Play Queue"},
+    {30, 74, "Add-ons"},         {28, 75, "Party Mode"},        {22, 76, "Playlists"},
+    {34, 77, "Last.fm"},         {9, 79, "General"},            {10, 80, "Album View"},
+    {11, 81, "Music Explorer"},  {23, 82, "File Browser"},      {24, 83, "Artist View"},
+    {19, 84, "Music Browser"},   {12, 86, "Tag Editor"},        {7, 87, "Filename To Tag"},
+    {13, 88, "File Rename Wizard"}, {14, 89, "Adding Files"},   {15, 90, "Automatic Updating"},
+    {33, 92, "Installed Plug-ins"}, {16, 93, "Download Plug-ins"}, {1, 95, "Tags"},
+    {29, 96, "Custom Fields"},   {5, 97, "Word Replacer"},      {6, 98, "Capitalizer"},
+    {31, 99, "Multiple Artists"}, {25, 101, "General"},         {4, 102, "Album Pictures"},
+    {26, 103, "Artist Pictures"}, {32, 105, "Advanced"},        {17, 106, "Database"},
+    {2, 107, "Paths"},           {3, 108, "Proxy"},             {36, 109, "Web Service"},
+};
+
+QString PageCaption(int APage)
+{
+  if (APage == 37)
+    return QStringLiteral("Vorbis");
+  for (const TPageText &t : kPageTexts)
+    if (t.Id == APage) {
+      const QString s = OptionsSetting(t.String);
+      return s.isEmpty() ? QString::fromLatin1(t.Caption) : s;
+    }
+  return QString();
+}
+
+QString Heading(int AString, const char *AFallback)
+{
+  const QString s = OptionsSetting(AString);
+  return s.isEmpty() ? QString::fromLatin1(AFallback) : s;
+}
+
+// What a page that waits for a part of the program not built yet says on it.
+QString NotBuiltNote(const QString &AWhat)
+{
+  return QStringLiteral("%1 is not available in this version yet; the page keeps its stored settings.").arg(AWhat);
+}
+
+bool IsTrackBar(const TSettingsControlRow &ARow) { return QByteArray(ARow.Object).endsWith("TrackBar"); }
+
+} // namespace settingsform
+
+using namespace settingsform;
+
+TSettingsForm *TSettingsForm::ShowSettings(int APage, TDone ADone, QWidget *AOwner)
+{
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TSettingsForm *f = nullptr;
+  try {
+    f = new TSettingsForm(AOwner ? AOwner : Glo()->Owner());
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  f->setAttribute(Qt::WA_DeleteOnClose);
+  f->GotoPage(APage);
+  f->FPageList->setFocus();
+  QObject::connect(f, &QDialog::finished, f, [ADone = std::move(ADone)](int AResult) {
+    if (ADone)
+      ADone(AResult);
+  });
+  f->open();
+  return f;
+}
+
+TSettingsForm *TSettingsForm::ShowPluginOptions(int AType, TDone ADone, QWidget *AOwner)
+{
+  TSettingsForm *f = ShowSettings(16, std::move(ADone), AOwner);
+  f->FCurrentPluginIndex = AType; // the download plug-ins wait for the plug-in host; the type is kept for it
+  return f;
+}
+
+TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiteral("SettingsForm"))
+{
+  setWindowTitle(QStringLiteral("Options"));
+  HeaderInfoLabel()->setText(QStringLiteral("Customize Tavrin to fit your needs"));
+  setAccessibleName(QStringLiteral("Options"));
+  TRegTavrin &reg = *Glo()->Reg();
+  FOldPlayerType = reg.PREFS_PlayerType();
+  FOldPlayerDevice = reg.PREFS_BASSSoundDevice();
+  FOldPlayerBuffer = reg.PREFS_BASSBuffer();
+  FOldAutostartCAD = reg.PREFS_AutostartCAD();
+
+  auto *layout = new QHBoxLayout(EmbedPanel());
+  layout->setContentsMargins(6, 6, 6, 6);
+  FPageList = new TWindowsXPStaticListView(EmbedPanel());
+  FPageList->setObjectName(QStringLiteral("LV"));
+  FPageList->setAccessibleName(QStringLiteral("Pages"));
+  FPageList->SetLineStartColor(RGBColor(0xA6, 0xCA, 0xF0));
+  FPageList->SetLineEndColor(0xFFFFFF);
+  FPageList->setFixedWidth(200);
+  layout->addWidget(FPageList);
+  FStack = new QStackedWidget(EmbedPanel());
+  FStack->setObjectName(QStringLiteral("PageControl"));
+  FEmptyPage = new QLabel(FStack);
+  FStack->addWidget(FEmptyPage);
+  layout->addWidget(FStack, 1);
+
+  AddOkCancelButtons(this);
+
+  // The load steps: the table's controls, then the dialog's own values.
+  FValues = TSettingsControlTable::Load(reg);
+  const int xp = reg.PREFS_UseXPSorting();
+  FXPSorting = xp == 0 || xp == 1 ? xp : 2;
+  FValues.insert(QStringLiteral("UseXPSortingCheckBox"), FXPSorting == 2);
+  FDevices = PlaybackDevices();
+  {
+    const int device = reg.PREFS_BASSSoundDevice();
+    int pos = 0;
+    for (size_t i = 0; i < FDevices.size(); ++i)
+      if (FDevices[i].Number == device)
+        pos = int(i);
+    FValues.insert(QStringLiteral("BASSDeviceComboBox"), pos);
+  }
+  if (reg.PREFS_TrueID323())
+    FValues.insert(QStringLiteral("ID323RadioButton"), 0);
+  else
+    FValues.insert(QStringLiteral("ID323RadioButton"), reg.PREFS_SaveTagsInCompatibleMode() ? 1 : 2);
+  // Only the internal player exists here: a stored outside player shows it.
+  if (const int player = FValues.value(QStringLiteral("UseInternalPlayerRadioButton")).toInt(); player >= 1 && player <= 3)
+    FValues.insert(QStringLiteral("UseInternalPlayerRadioButton"), 0);
+  FValues.insert(QStringLiteral("PartyModeCheckBox"), TTavrinSession::GetInstance()->PartyModeActive());
+  FValues.insert(QStringLiteral("PartyModePasswordEdit"), QString());
+  for (const char *o : {"UseSortOrderCheckBox", "XFadeIntervalQWJSpinEditXP", "LastFMUserNameEdit", "SaveITunesTagsCheckBox",
+                        "PlayerScrollTitleCheckBox"})
+    ApplyValueRules(QString::fromLatin1(o));
+  FRemainingFiles = reg.RENW_RemainingFilesToMove();
+  if (FRemainingFiles != QLatin1String("*"))
+    FRemainingTypes = FRemainingFiles;
+  FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
+  FApps = new TExternalApplicationsPage(nullptr);
+  FApps->Load();
+  {
+    const QString vorbis = TVorbisTagContentHandler::FileName();
+    try {
+      TVorbisTagContentHandler::EnsureFile(vorbis); // a missing file is made at once
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("The Vorbis field names file cannot be made: ") + QString::fromUtf8(e.what()), elWarning);
+    }
+    FVorbisLoaded = FVorbisContents.LoadFromFile(vorbis);
+    if (!FVorbisLoaded)
+      AddToLog(QStringLiteral("The Vorbis field names file cannot be read, the list is empty: ") + vorbis, elWarning);
+  }
+
+  BuildPageList();
+  resize(900, 640);
+  AfterConstruction();
+  GotoPage(0);
+}
+
+TSettingsForm::~TSettingsForm()
+{
+  if (FApps && !FApps->parent())
+    delete FApps;
+}
+
+void TSettingsForm::AddHeading(const QString &ACaption)
+{
+  FPageList->AddHeading(ACaption);
+  FEntryPages << -1;
+}
+
+void TSettingsForm::AddPageNode(const QString &ACaption, int APage)
+{
+  FPageList->AddItem(ACaption);
+  FEntryPages << APage;
+}
+
+void TSettingsForm::BuildPageList()
+{
+  const struct
+  {
+    int Heading;
+    const char *Caption;
+    std::vector<int> Pages;
+  } groups[] = {
+      {66, "General", {0, 21, 8}},           {70, "Player", {20, 27, 35, 30, 28, 22, 34}},
+      {78, "Views", {9, 10, 11, 23, 24, 19}}, {85, "Tools", {12, 7, 13, 14, 15}},
+      {91, "Plug-ins", {33, 16}},            {94, "Tags", {1, 29, 5, 6, 31}},
+      {100, "Pictures", {25, 4, 26}},        {104, "Advanced", {32, 17, 2, 3, 36, 37}},
+  };
+  for (const auto &g : groups) {
+    AddHeading(Heading(g.Heading, g.Caption));
+    for (int p : g.Pages) {
+      QString caption = PageCaption(p);
+      if (p == 23)
+        caption += QStringLiteral(" (") + QHostInfo::localHostName() + QLatin1Char(')');
+      AddPageNode(caption, p);
+    }
+  }
+  connect(FPageList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &AIndex) { ShowEntry(AIndex.row()); });
+}
+
+void TSettingsForm::GotoPage(int APage)
+{
+  if (APage < 0)
+    return; // the headings' -1 names no page
+  for (int i = 0; i < FEntryPages.size(); ++i)
+    if (FEntryPages[i] == APage) {
+      const QModelIndex index = FPageList->model()->index(i, 0);
+      FPageList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      FPageList->scrollTo(index);
+      ShowEntry(i);
+      return;
+    }
+}
+
+int TSettingsForm::ActivePage() const
+{
+  QWidget *w = FStack->currentWidget();
+  for (const auto &[id, page] : FPages)
+    if (page == w)
+      return id;
+  return -1;
+}
+
+void TSettingsForm::ShowEntry(int AEntry)
+{
+  if (AEntry < 0 || AEntry >= FEntryPages.size() || FEntryPages[AEntry] < 0) {
+    FStack->setCurrentWidget(FEmptyPage);
+    return;
+  }
+  QWidget *page = Page(FEntryPages[AEntry]);
+  FStack->setCurrentWidget(page);
+  // Tab goes from the page list through the shown page to the buttons.
+  QWidget *previous = FPageList;
+  for (QWidget *w : page->findChildren<QWidget *>())
+    if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QScrollBar *>(w) && w != page) {
+      QWidget::setTabOrder(previous, w);
+      previous = w;
+    }
+  if (auto *ok = findChild<QPushButton *>(QStringLiteral("OKButton")))
+    QWidget::setTabOrder(previous, ok);
+}
+
+QWidget *TSettingsForm::Page(int APage)
+{
+  const auto it = FPages.find(APage);
+  if (it != FPages.end())
+    return it->second;
+  QWidget *page = BuildPage(APage);
+  FPages[APage] = page;
+  FStack->addWidget(page);
+  UpdateStates();
+  return page;
+}
+
+QWidget *TSettingsForm::BuildPage(int APage)
+{
+  auto *scroll = new QScrollArea(FStack);
+  scroll->setObjectName(QStringLiteral("Page%1").arg(APage));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto *inner = new QWidget(scroll);
+  auto *layout = new QVBoxLayout(inner);
+  auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(PageCaption(APage).toHtmlEscaped()), inner);
+  layout->addWidget(title);
+  QHash<QString, QFormLayout *> groups;
+  for (const TSettingsControlRow &r : TSettingsControlTable::Rows()) {
+    if (r.Page != APage)
+      continue;
+    const QString group = QString::fromLatin1(r.Group).trimmed();
+    QFormLayout *form = groups.value(group);
+    if (!form) {
+      QWidget *box = inner;
+      if (!group.isEmpty()) {
+        auto *g = new QGroupBox(group, inner);
+        box = g;
+        layout->addWidget(g);
+      } else {
+        box = new QWidget(inner);
+        layout->addWidget(box);
+      }
+      form = new QFormLayout(box);
+      groups.insert(group, form);
+    }
+    BuildRow(r, form->parentWidget(), form);
+  }
+  AddPageExtras(APage, inner, layout);
+  layout->addStretch(1);
+  scroll->setWidget(inner);
+  for (const TSettingsControlRow &r : TSettingsControlTable::Rows())
+    if (r.Page == APage)
+      ShowValue(r);
+  return scroll;
+}
+
+void TSettingsForm::BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, QFormLayout *AForm)
+{
+  const QString name = QString::fromLatin1(ARow.Object);
+  const QString caption = QString::fromUtf8(ARow.Caption);
+  QWidget *control = nullptr;
+  QWidget *field = nullptr; // what the form row shows (the control, or a box holding it)
+  auto withButton = [&](QWidget *AEdit, const QString &AButton, std::function<void()> AClick) {
+    auto *box = new QWidget(AParent);
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(AEdit, 1);
+    auto *b = new QPushButton(AButton, box);
+    b->setObjectName(name + QStringLiteral("Browse"));
+    FControls.insert(b->objectName(), b);
+    b->setAccessibleName(AButton + QLatin1Char(' ') + caption);
+    h->addWidget(b);
+    connect(b, &QPushButton::clicked, this, std::move(AClick));
+    return box;
+  };
+  switch (ARow.Kind) {
+  case TControlKind::Flag: {
+    auto *c = new QCheckBox(caption, AParent);
+    connect(c, &QCheckBox::toggled, this, [this, name](bool v) {
+      if (!FShowing) {
+        FValues[name] = v;
+        ValueChanged(name);
+      }
+    });
+    control = field = c;
+    break;
+  }
+  case TControlKind::Number:
+    if (IsTrackBar(ARow)) {
+      auto *s = new QSlider(Qt::Horizontal, AParent);
+      s->setRange(ARow.Min, ARow.Max);
+      auto *box = new QWidget(AParent);
+      auto *h = new QHBoxLayout(box);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->addWidget(new QLabel(QStringLiteral("Transparent"), box));
+      h->addWidget(s, 1);
+      h->addWidget(new QLabel(QStringLiteral("Solid"), box));
+      auto *label = new QLabel(box);
+      label->setObjectName(QStringLiteral("TransparencyLabel"));
+      h->addWidget(label);
+      connect(s, &QSlider::valueChanged, this, [this, name, label](int v) {
+        label->setText(QStringLiteral("%1% %2").arg(v).arg(OptionsMisc(161)));
+        if (!FShowing) {
+          FValues[name] = v;
+          ValueChanged(name);
+        }
+      });
+      control = s;
+      field = box;
+    } else {
+      auto *s = new TQWJSpinEditXP(AParent);
+      s->SetMinValue(ARow.Min);
+      s->SetMaxValue(ARow.Max);
+      s->SpinEditControl()->setAccessibleName(caption);
+      s->setFixedWidth(90);
+      connect(s, &TQWJSpinEditXP::OnChange, this, [this, name, s] {
+        if (!FShowing && s->Value() >= 0) {
+          FValues[name] = s->Value();
+          ValueChanged(name);
+        }
+      });
+      control = s;
+      field = s;
+      if (ARow.Suffix) {
+        auto *box = new QWidget(AParent);
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(s);
+        h->addWidget(new QLabel(QString::fromUtf8(ARow.Suffix), box));
+        h->addStretch(1);
+        field = box;
+      }
+    }
+    break;
+  case TControlKind::Choice: {
+    auto *box = new QWidget(AParent);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(box);
+    for (size_t i = 0; i < ARow.Choices.size(); ++i) {
+      auto *b = new QRadioButton(QString::fromUtf8(ARow.Choices[i].Caption), box);
+      b->setObjectName(QString::fromLatin1(ARow.Choices[i].Object));
+      group->addButton(b, int(i));
+      v->addWidget(b);
+      FControls.insert(b->objectName(), b);
+    }
+    connect(group, &QButtonGroup::idToggled, this, [this, name](int id, bool on) {
+      if (on && !FShowing) {
+        FValues[name] = id;
+        ValueChanged(name);
+      }
+    });
+    box->setObjectName(name + QStringLiteral("Group"));
+    control = group->button(0); // the choice goes by its first button's name
+    field = box;
+    break;
+  }
+  case TControlKind::List: {
+    auto *c = new QComboBox(AParent);
+    if (name == QLatin1String("BASSDeviceComboBox"))
+      for (const TPlaybackDevice &d : FDevices)
+        c->addItem(d.Name);
+    else
+      for (const TControlChoice &ch : ARow.Choices)
+        c->addItem(QString::fromUtf8(ch.Caption));
+    c->setAccessibleName(caption);
+    connect(c, &QComboBox::currentIndexChanged, this, [this, name](int i) {
+      if (!FShowing) {
+        FValues[name] = i;
+        ValueChanged(name);
+      }
+    });
+    control = field = c;
+    break;
+  }
+  case TControlKind::Colour: {
+    auto *box = new QWidget(AParent);
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *button = new TColorPickerButton(box);
+    button->setObjectName(name + QStringLiteral("Button"));
+    button->setAccessibleName(caption);
+    button->setFixedSize(40, 22);
+    FControls.insert(button->objectName(), button);
+    auto *edit = new TQWJHTMLColorEditEx(box);
+    edit->setAccessibleName(caption);
+    edit->setFixedWidth(80);
+    edit->SetColorButton(button);
+    h->addWidget(button);
+    h->addWidget(edit);
+    h->addStretch(1);
+    connect(edit, &QLineEdit::textChanged, this, [this, name, edit] {
+      if (!FShowing) {
+        FValues[name] = edit->RGBColor();
+        ValueChanged(name);
+      }
+    });
+    control = edit;
+    field = box;
+    break;
+  }
+  case TControlKind::Text:
+  case TControlKind::Password:
+  case TControlKind::Folder:
+  case TControlKind::Program: {
+    auto *e = new QLineEdit(AParent);
+    e->setAccessibleName(caption.isEmpty() ? QString::fromUtf8(ARow.Group).trimmed() : caption);
+    if (ARow.Kind == TControlKind::Password)
+      e->setEchoMode(QLineEdit::Password);
+    connect(e, &QLineEdit::textChanged, this, [this, name](const QString &t) {
+      if (!FShowing) {
+        FValues[name] = t;
+        if (name == QLatin1String("PartyModePasswordEdit"))
+          FPartyPasswordChanged = true;
+        ValueChanged(name);
+      }
+    });
+    control = field = e;
+    if (ARow.Kind == TControlKind::Folder) {
+      e->setReadOnly(true);
+      field = withButton(e, QStringLiteral("Browse..."), [this, name] {
+        TBrowseForFolderForm::SelectFolder(this, FValues.value(name).toString(), true,
+                                           [this, name](bool AOk, const QString &AFolder) {
+                                             if (AOk)
+                                               SetValue(name, AFolder);
+                                           });
+      });
+    } else if (ARow.Kind == TControlKind::Program) {
+      field = withButton(e, QStringLiteral("Browse..."), [this, name] {
+        auto *d = new QFileDialog(this, QStringLiteral("Select a program"),
+                                  QFileInfo(FValues.value(name).toString()).absolutePath());
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setFileMode(QFileDialog::ExistingFile);
+        d->setNameFilter(QStringLiteral("Applications (*)"));
+        connect(d, &QFileDialog::fileSelected, this, [this, name](const QString &f) { SetValue(name, f); });
+        d->open();
+      });
+    }
+    break;
+  }
+  case TControlKind::Lines: {
+    if (ARow.LinesStyle == TSettingsControlRow::Memo) {
+      auto *m = new QPlainTextEdit(AParent);
+      m->setTabChangesFocus(true);
+      m->setAccessibleName(caption.isEmpty() ? QString::fromUtf8(ARow.Group).trimmed() : caption);
+      m->setFixedHeight(70);
+      connect(m, &QPlainTextEdit::textChanged, this, [this, name, m] {
+        if (!FShowing) {
+          FValues[name] = m->toPlainText().split(QLatin1Char('\n'));
+          ValueChanged(name);
+        }
+      });
+      control = field = m;
+      break;
+    }
+    auto *box = new QWidget(AParent);
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *list = new QListWidget(box);
+    list->setAccessibleName(caption.isEmpty() ? QString::fromUtf8(ARow.Group).trimmed() : caption);
+    list->setFixedHeight(110);
+    h->addWidget(list, 1);
+    auto *buttons = new QVBoxLayout;
+    h->addLayout(buttons);
+    auto store = [this, name, list] {
+      QStringList lines;
+      for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->text().isEmpty())
+          lines << list->item(i)->text();
+      FValues[name] = lines;
+      ValueChanged(name);
+    };
+    auto addButton = [&](const QString &AText, std::function<void()> AClick) {
+      auto *b = new QPushButton(AText, box);
+      b->setObjectName(name + AText.left(AText.indexOf(QLatin1Char('.')) < 0 ? AText.size() : AText.indexOf(QLatin1Char('.'))));
+      b->setAccessibleName(AText + QLatin1Char(' ') + list->accessibleName());
+      buttons->addWidget(b);
+      connect(b, &QPushButton::clicked, this, std::move(AClick));
+    };
+    if (ARow.LinesStyle == TSettingsControlRow::EntryList) {
+      connect(list, &QListWidget::itemChanged, this, store);
+      addButton(QStringLiteral("Add..."), [list] {
+        auto *item = new QListWidgetItem(list);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        list->setCurrentItem(item);
+        list->editItem(item);
+      });
+      addButton(QStringLiteral("Edit..."), [list] {
+        if (QListWidgetItem *item = list->currentItem())
+          list->editItem(item);
+      });
+    } else {
+      addButton(QStringLiteral("Add..."), [this, name] {
+        TBrowseForFolderForm::SelectFolder(this, QString(), false, [this, name](bool AOk, const QString &AFolder) {
+          if (!AOk)
+            return;
+          // Folder names differing only in letter case are different folders here.
+          QStringList lines = FValues.value(name).toStringList();
+          if (!lines.contains(AFolder)) {
+            lines << AFolder;
+            SetValue(name, lines);
+          }
+        });
+      });
+    }
+    addButton(QStringLiteral("Remove"), [list, store] {
+      delete list->currentItem();
+      if (list->count())
+        list->setCurrentRow(0);
+      store();
+    });
+    buttons->addStretch(1);
+    control = list;
+    field = box;
+    break;
+  }
+  }
+  control->setObjectName(name);
+  FControls.insert(name, control);
+  if (ARow.Kind == TControlKind::Flag)
+    AForm->addRow(field);
+  else if (!caption.isEmpty() && ARow.Kind != TControlKind::Choice) {
+    auto *label = new QLabel(caption, AParent);
+    label->setBuddy(control);
+    label->setWordWrap(true);
+    AForm->addRow(label, field);
+  } else if (!caption.isEmpty()) {
+    AForm->addRow(new QLabel(caption, AParent));
+    AForm->addRow(field);
+  } else
+    AForm->addRow(field);
+  if (ARow.Hidden) {
+    field->setVisible(false);
+    if (QWidget *label = AForm->labelForField(field))
+      label->setVisible(false);
+  }
+}
+
+QWidget *TSettingsForm::Control(const QString &AObject) const { return FControls.value(AObject); }
+
+void TSettingsForm::ShowValue(const TSettingsControlRow &ARow)
+{
+  const QString name = QString::fromLatin1(ARow.Object);
+  QWidget *w = Control(name);
+  if (!w)
+    return;
+  const QVariant v = FValues.value(name);
+  FShowing = true;
+  switch (ARow.Kind) {
+  case TControlKind::Flag:
+    static_cast<QCheckBox *>(w)->setChecked(v.toBool());
+    break;
+  case TControlKind::Number:
+    if (auto *s = qobject_cast<QSlider *>(w)) {
+      s->setValue(v.toInt());
+      if (auto *label = s->parentWidget()->findChild<QLabel *>(QStringLiteral("TransparencyLabel")))
+        label->setText(QStringLiteral("%1% %2").arg(s->value()).arg(OptionsMisc(161)));
+    } else
+      static_cast<TQWJSpinEditXP *>(w)->SetValue(v.toInt());
+    break;
+  case TControlKind::Choice: {
+    const int index = v.isValid() ? v.toInt() : -1;
+    for (size_t i = 0; i < ARow.Choices.size(); ++i)
+      if (auto *b = qobject_cast<QRadioButton *>(Control(QString::fromLatin1(ARow.Choices[i].Object)))) {
+        if (b->group())
+          b->group()->setExclusive(index >= 0);
+        b->setChecked(int(i) == index);
+        if (b->group())
+          b->group()->setExclusive(true);
+      }
+    break;
+  }
+  case TControlKind::List:
+    static_cast<QComboBox *>(w)->setCurrentIndex(v.isValid() ? v.toInt() : -1);
+    break;
+  case TControlKind::Colour:
+    static_cast<TQWJHTMLColorEditEx *>(w)->SetHTMLColor(TQWJHTMLColorEditEx::ConvertToHTMLColor(v.toUInt()));
+    break;
+  case TControlKind::Lines:
+    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+      m->setPlainText(v.toStringList().join(QLatin1Char('\n')));
+    else if (auto *l = qobject_cast<QListWidget *>(w)) {
+      l->clear();
+      for (const QString &s : v.toStringList()) {
+        auto *item = new QListWidgetItem(s, l);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+      }
+      if (l->count())
+        l->setCurrentRow(0);
+    }
+    break;
+  default:
+    static_cast<QLineEdit *>(w)->setText(v.toString());
+    break;
+  }
+  FShowing = false;
+}
+
+void TSettingsForm::SetValue(const QString &AObject, const QVariant &AValue)
+{
+  FValues[AObject] = AValue;
+  if (AObject == QLatin1String("PartyModePasswordEdit"))
+    FPartyPasswordChanged = true;
+  if (const TSettingsControlRow *r = TSettingsControlTable::Find(AObject))
+    ShowValue(*r);
+  ValueChanged(AObject);
+}
+
+void TSettingsForm::ValueChanged(const QString &AObject)
+{
+  ApplyValueRules(AObject);
+  UpdateStates();
+}
+
+// Rules between values: they hold for pages not shown as well.
+void TSettingsForm::ApplyValueRules(const QString &AObject)
+{
+  auto set = [this](const char *AName, const QVariant &AValue) {
+    const QString name = QString::fromLatin1(AName);
+    if (FValues.value(name) == AValue)
+      return;
+    FValues[name] = AValue;
+    if (const TSettingsControlRow *r = TSettingsControlTable::Find(name))
+      ShowValue(*r);
+  };
+  auto flag = [this](const char *AName) { return FValues.value(QString::fromLatin1(AName)).toBool(); };
+  auto text = [this](const char *AName) { return FValues.value(QString::fromLatin1(AName)).toString(); };
+  if (AObject == QLatin1String("UseSortOrderCheckBox") && !flag("UseSortOrderCheckBox"))
+    set("SOShowSortOrderValueCheckBox", false);
+  if (AObject == QLatin1String("SaveITunesTagsCheckBox") && flag("SaveITunesTagsCheckBox"))
+    set("WriteDifferingSortOrderCheckBox", false);
+  if (AObject == QLatin1String("XFadeIntervalQWJSpinEditXP") || AObject == QLatin1String("XFadeStartQWJSpinEditXP")) {
+    const int length = FValues.value(QStringLiteral("XFadeIntervalQWJSpinEditXP")).toInt();
+    if (FValues.value(QStringLiteral("XFadeStartQWJSpinEditXP")).toInt() < length)
+      set("XFadeStartQWJSpinEditXP", length);
+  }
+  if ((AObject == QLatin1String("LastFMUserNameEdit") || AObject == QLatin1String("LastFMPasswordEdit")) &&
+      (text("LastFMUserNameEdit").isEmpty() || text("LastFMPasswordEdit").isEmpty()))
+    set("UseLastFMCheckBox", false);
+  if (AObject == QLatin1String("DoubleClickActionComboBox"))
+    if (QWidget *w = Control(QStringLiteral("TransferAllItemsCheckBox")))
+      w->setVisible(FValues.value(AObject).toInt() != 3);
+}
+
+// Enabled states of the controls that exist.
+void TSettingsForm::UpdateStates()
+{
+  auto enable = [this](const char *AName, bool AOn) {
+    if (QWidget *w = Control(QString::fromLatin1(AName)))
+      w->setEnabled(AOn);
+  };
+  auto flag = [this](const char *AName) { return FValues.value(QString::fromLatin1(AName)).toBool(); };
+  auto index = [this](const char *AName) {
+    const QVariant v = FValues.value(QString::fromLatin1(AName));
+    return v.isValid() ? v.toInt() : -1;
+  };
+  // Sort order.
+  enable("SOShowSortOrderValueCheckBox", flag("UseSortOrderCheckBox"));
+  enable("UseXPSortingCheckBox", FXPSorting != 0);
+  enable("WriteDifferingSortOrderCheckBox", !flag("SaveITunesTagsCheckBox"));
+  // Look: the tag colours count without row colouring, the row colours with it.
+  const bool rows = flag("UseRowColoringCheckBox");
+  for (const char *c : {"ColourEdit717", "ColourEdit717Button", "ColourEdit727", "ColourEdit727Button"})
+    enable(c, rows);
+  for (const char *c : {"ColourEdit703", "ColourEdit703Button", "ColourEdit707", "ColourEdit707Button"})
+    enable(c, !rows);
+  // Player: only the internal player exists here; the Windows programs stay off with their values kept.
+  for (const char *c : {"UseWMPRadioButton", "UseITunesRadioButton", "UseWinampRadioButton", "AutostartCADCheckBox",
+                        "CADAutoCoversCheckBox", "NotifyMSNCheckBox", "UpdateMSNPictureCheckBox", "BASSEvilLyricsCheckBox",
+                        "UseAMIPCheckBox", "UseCDGPluginCheckBox", "PlayerScrollTitleCheckBox"})
+    enable(c, false);
+  const bool internal = index("UseInternalPlayerRadioButton") == 0;
+  for (const char *c : {"AccurateVBRCheckBox", "BASSDeviceComboBox", "ContinousPlaybackCheckBox", "MarkPlayedTrackCheckBox",
+                        "ExtractNPPicCheckBox", "ExtractNPPicPathEdit", "ExtractNPPicPathEditBrowse",
+                        "GainDontUseRadioButton", "GainTrackRadioButton", "GainAlbumRadioButton"})
+    enable(c, internal);
+  const bool crossfade = internal && flag("ContinousPlaybackCheckBox");
+  for (const char *c : {"BASSUseCrossfaderCheckBox", "XFadeIntervalQWJSpinEditXP", "XFadeStartQWJSpinEditXP",
+                        "BASSXFadeOnDblClickCheckBox"})
+    enable(c, crossfade);
+  enable("UseLastFMCheckBox", !FValues.value(QStringLiteral("LastFMUserNameEdit")).toString().isEmpty() &&
+                                  !FValues.value(QStringLiteral("LastFMPasswordEdit")).toString().isEmpty());
+  // Views: a filter applies to the track list only while it is shown.
+  enable("DBEApplyABFilterCheckBox", flag("ShowAVFilterCheckBox"));
+  enable("DBEApplyFilterCheckBox", flag("ShowCVFilterCheckBox"));
+  enable("DBEApplyARBFilterCheckBox", flag("ShowARBFilterCheckBox"));
+  // Tags.
+  const bool id3v2 = index("TagsUseID3v2RadioButton") == 0;
+  if (QWidget *w = Control(QStringLiteral("ID323RadioButton")))
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+      if (qobject_cast<QGroupBox *>(p)) {
+        p->setEnabled(id3v2);
+        break;
+      }
+  enable("SaveAPICInUnicodeCheckBox", flag("SaveID3v2UnicodeCheckBox"));
+  enable("ShowTagProgressCheckBox", flag("TEThreadedTaggingCheckBox"));
+}
+
+bool TSettingsForm::PlayerChanged() const
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  if (reg.PREFS_BASSBuffer() != FOldPlayerBuffer || reg.PREFS_PlayerType() != FOldPlayerType)
+    return true;
+  return reg.PREFS_BASSSoundDevice() != FOldPlayerDevice && reg.PREFS_PlayerType() == 1;
+}
+
+QString TSettingsForm::CheckValues(int *APage) const
+{
+  // The user data folder must be one the program can make and write into; otherwise what goes there is lost.
+  const QString folder = FValues.value(QStringLiteral("UserFolderEdit")).toString();
+  if (!folder.isEmpty()) {
+    bool ok = QDir().mkpath(folder);
+    if (ok) {
+      QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("tavrin-write-check-XXXXXX")));
+      ok = probe.open();
+    }
+    if (!ok) {
+      if (APage)
+        *APage = 2;
+      return QStringLiteral("%1, %2: the folder \"%3\" cannot be created or written to.")
+          .arg(PageCaption(2), QStringLiteral("User Data Folder"), folder);
+    }
+  }
+  // A Vorbis comment name with "=" or a character outside 0x20-0x7D would be written into files as the
+  // start of another field.
+  for (const TVorbisTagFieldObject &f : FVorbisContents.Fields)
+    for (const QString &name : f.FieldNames)
+      if (!TVorbisTagContentHandler::ValidFieldName(name)) {
+        if (APage)
+          *APage = 37;
+        return QStringLiteral("%1, %2: \"%3\" cannot be a Vorbis field name (letters, digits and punctuation "
+                              "without \"=\" only).")
+            .arg(PageCaption(37), f.Name, name);
+      }
+  return {};
+}
+
+void TSettingsForm::done(int AResult)
+{
+  if (AResult == QDialog::Accepted) {
+    int page = -1;
+    const QString problem = CheckValues(&page);
+    if (!problem.isEmpty()) {
+      GotoPage(page);
+      MessageDlg(problem, mtError, QMessageBox::Ok);
+      return;
+    }
+    try {
+      SaveSettings();
+    } catch (const Exception &e) {
+      MessageDlg(e.Message(), mtError, QMessageBox::Ok);
+      return;
+    }
+    TRegTavrin &reg = *Glo()->Reg();
+    if (reg.PREFS_AutostartCAD() && !FOldAutostartCAD)
+      AddToLog(QStringLiteral("CD Art Display is a Windows program; it is not started."), elInfo);
+  }
+  TUIBaseForm::done(AResult);
+}
+
+void TSettingsForm::SaveSettings()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TSettingsControlTable::Save(reg, FValues);
+  // The dialog's own values.
+  reg.SetPREFS_UseXPSorting(FXPSorting == 0 ? 0 : (FValues.value(QStringLiteral("UseXPSortingCheckBox")).toBool() ? 2 : 1));
+  const int device = FValues.value(QStringLiteral("BASSDeviceComboBox")).toInt();
+  if (device >= 0 && device < int(FDevices.size()))
+    reg.SetPREFS_BASSSoundDevice(FDevices[size_t(device)].Number);
+  switch (FValues.value(QStringLiteral("ID323RadioButton")).toInt()) {
+  case 0:
+    reg.SetPREFS_SaveTagsInCompatibleMode(false);
+    reg.SetPREFS_TrueID323(true);
+    break;
+  case 1:
+    reg.SetPREFS_SaveTagsInCompatibleMode(true);
+    reg.SetPREFS_TrueID323(false);
+    break;
+  default:
+    reg.SetPREFS_SaveTagsInCompatibleMode(false);
+    reg.SetPREFS_TrueID323(false);
+    break;
+  }
+  TTavrinSession *s = TTavrinSession::GetInstance();
+  s->SetPartyModeActive(FValues.value(QStringLiteral("PartyModeCheckBox")).toBool());
+  if (FPartyPasswordChanged)
+    TPartyModePassword::StorePassword(reg, FValues.value(QStringLiteral("PartyModePasswordEdit")).toString());
+  reg.SetPREFS_DockAPInRSB(false);
+  reg.SetRENW_RemainingFilesToMove(FRemainingFiles);
+  TCharacterReplacements::Save(TCharacterReplacements::FileName(), FCharacters);
+  if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
+    FVorbisContents.SaveToFile(TVorbisTagContentHandler::FileName());
+  FApps->Save();
+  // The session's copies, then the player when its settings changed.
+  Glo()->ApplySettingsToSession();
+  if (PlayerChanged())
+    ApplicationEventManager().CastNotification(heReinitPlayer, QVariant(-1));
+}
+
+void TSettingsForm::AddLink(QVBoxLayout *ALayout, const QString &ACaption, int ATarget)
+{
+  auto *link = new TQWJURLLabel(ALayout->parentWidget());
+  link->setObjectName(QStringLiteral("LinkTo%1").arg(ATarget));
+  link->SetCaption(ACaption);
+  link->setFocusPolicy(Qt::StrongFocus);
+  link->setAccessibleName(ACaption);
+  link->setMinimumHeight(20);
+  connect(link, &TQWJURLLabel::OnClick, this, [this, ATarget] { GotoPage(ATarget); });
+  ALayout->addWidget(link);
+}
+
+void TSettingsForm::RestoreWarnings()
+{
+  Glo()->Reg()->Registry().DeleteKey(TRegTavrin::KeyPath(QStringLiteral("DSADialogs")));
+}
+
+void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto button = [&](const QString &AName, const QString &ACaption, std::function<void()> AClick) {
+    auto *b = new QPushButton(ACaption, APageWidget);
+    b->setObjectName(AName);
+    auto *row = new QHBoxLayout;
+    row->addWidget(b);
+    row->addStretch(1);
+    ALayout->addLayout(row);
+    connect(b, &QPushButton::clicked, this, std::move(AClick));
+    return b;
+  };
+  auto note = [&](const QString &AText) {
+    auto *l = new QLabel(AText, APageWidget);
+    l->setWordWrap(true);
+    ALayout->addWidget(l);
+    return l;
+  };
+  auto hover = [&](const char *AName, const char *ACaption, THoverActionType AType) {
+    button(QString::fromLatin1(AName), QString::fromLatin1(ACaption),
+           [this, AType] { TConfHoverActionsForm::ConfigureActions(AType, this); });
+  };
+  switch (APage) {
+  case 0: {
+    const QString file = Glo()->Reg()->PREFS_LanguageFile();
+    auto *l = note(QStringLiteral("Active Language: ") + TLanguageManager::GetActiveLanguage(file));
+    l->setObjectName(QStringLiteral("ActiveLanguageLabel"));
+    button(QStringLiteral("ChangeLanguageButton"), QStringLiteral("Change..."), [this] {
+      QString chosen, description;
+      if (TSaveWizardTemplateDialogForm::LoadWizardTemplate(ttTranslation, chosen, QString(), description) !=
+              QDialog::Accepted ||
+          chosen.isEmpty())
+        return;
+      TRegTavrin &reg = *Glo()->Reg();
+      reg.SetPREFS_LanguageFile(chosen);
+      reg.SetLanguageChanged(true);
+      QString text = OptionsMisc(46);
+      if (text.isEmpty())
+        text = QStringLiteral("Tavrin will now close. Start it again to use the new language.");
+      MessageDlg(text, mtInformation, QMessageBox::Ok);
+      reject(); // the other pages' changes are not saved
+      if (TActionDataModule *m = TActionDataModule::Instance())
+        m->ExitAction->trigger();
+    });
+    auto *check = button(QStringLiteral("Button6"), QStringLiteral("Check Now"), [] {});
+    check->setEnabled(false);
+    note(NotBuiltNote(QStringLiteral("The update check")));
+    break;
+  }
+  case 8:
+    button(QStringLiteral("ConfigureDAButton"), QStringLiteral("Configure..."),
+           [this] { TDesktopAlertForm::ConfigureDesktopAlerts(this); });
+    break;
+  case 9:
+    hover("Button3", "Configure Album Details actions...", hatAlbumDetails);
+    hover("Button4", "Configure Album Thumbnails actions...", hatAlbumThumbnails);
+    AddLink(ALayout, QStringLiteral("Change enqueuing options"), 35);
+    break;
+  case 10:
+    hover("Button5", "Configure Album view actions...", hatAlbumBrowser);
+    AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
+    break;
+  case 11:
+    note(NotBuiltNote(QStringLiteral("Changing the order of the music explorer's groupings")));
+    AddLink(ALayout, QStringLiteral("Configure File Browser"), 23);
+    break;
+  case 12:
+    AddLink(ALayout, QStringLiteral("Configure Filename To Tag settings"), 7);
+    AddLink(ALayout, QStringLiteral("Configure Auto Correction settings"), 5);
+    AddLink(ALayout, QStringLiteral("Configure Sort Order Settings"), 21);
+    break;
+  case 14:
+    AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
+    break;
+  case 24:
+    hover("Button7", "Configure Artist view actions...", hatArtistBrowser);
+    AddLink(ALayout, QStringLiteral("Change Artist Picture Settings"), 26);
+    break;
+  case 27:
+    AddLink(ALayout, QStringLiteral("Configure Last.fm"), 34);
+    break;
+  case 22: {
+    auto *codes = new QToolButton(APageWidget);
+    codes->setObjectName(QStringLiteral("CodesButton"));
+    codes->setText(QStringLiteral("Codes"));
+    codes->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(codes);
+    const std::pair<const char *, const char *> items[] = {
+        {"Album", "%alb"},   {"Artist", "%art"},   {"Bitrate", "%bitrate"},      {"Remix", "%rmx"},
+        {"Subtitle", "%sti"}, {"Title", "%tit"},   {"Current Track", "%ctr"},   {"Total Tracks", "%ttr"}};
+    for (const auto &[caption, code] : items) {
+      const QString c = QString::fromLatin1(code);
+      menu->addAction(QString::fromLatin1(caption), this, [this, c] {
+        auto *edit = qobject_cast<QLineEdit *>(Control(QStringLiteral("PLEFEdit")));
+        if (!edit)
+          return;
+        const QString text = edit->text();
+        const int pos = std::clamp(FStoredCaretPos, 0, int(text.size()));
+        edit->setText(text.left(pos) + c + text.mid(pos));
+        edit->setCursorPosition(pos + int(c.size()));
+        FStoredCaretPos = pos + int(c.size());
+      });
+    }
+    codes->setMenu(menu);
+    ALayout->addWidget(codes);
+    if (auto *edit = qobject_cast<QLineEdit *>(Control(QStringLiteral("PLEFEdit"))))
+      connect(edit, &QLineEdit::cursorPositionChanged, this, [this](int, int APos) { FStoredCaretPos = APos; });
+    break;
+  }
+  case 2:
+    FApps->setParent(APageWidget);
+    ALayout->insertWidget(2, FApps);
+    break;
+  case 32:
+    button(QStringLiteral("RestoreWarningsButton"), QStringLiteral("Restore Warnings"), [this] { RestoreWarnings(); });
+    note(QStringLiteral("The Restore Warnings button will restore all \"Do not show again\" warning messages"));
+    break;
+  case 5:
+  case 6:
+    note(NotBuiltNote(QStringLiteral("Auto correction")));
+    break;
+  case 18:
+    break;
+  case 31:
+    note(NotBuiltNote(QStringLiteral("Editing the multiple artist rules")));
+    break;
+  case 7:
+    note(NotBuiltNote(QStringLiteral("Editing the Filename To Tag lists")));
+    break;
+  case 13:
+    BuildRenamePage(APageWidget, ALayout);
+    break;
+  case 15:
+    note(NotBuiltNote(QStringLiteral("Choosing the folders for automatic updating")));
+    break;
+  case 16:
+  case 33:
+    note(NotBuiltNote(QStringLiteral("The download plug-in host")));
+    break;
+  case 17:
+    note(NotBuiltNote(QStringLiteral("Editing the tag editors' contents")));
+    break;
+  case 36:
+    note(NotBuiltNote(QStringLiteral("The web service")));
+    break;
+  case 37:
+    BuildVorbisPage(APageWidget, ALayout);
+    break;
+  default:
+    break;
+  }
+}
+
+void TSettingsForm::SetCharacterReplacements(const QList<TCharacterReplacement> &AList)
+{
+  FCharacters = AList;
+  ShowCharacters();
+}
+
+void TSettingsForm::ShowCharacters()
+{
+  if (!FCharacterModel)
+    return;
+  FShowing = true;
+  FCharacterModel->removeRows(0, FCharacterModel->rowCount());
+  for (const TCharacterReplacement &c : FCharacters)
+    FCharacterModel->appendRow({new QStandardItem(c.Original), new QStandardItem(c.Replacement)});
+  FShowing = false;
+}
+
+void TSettingsForm::BuildRenamePage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  // What is done with the files that remain after a rename.
+  auto *g = new QGroupBox(QStringLiteral("Non-music Files Remaining After a Rename Operation"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  auto *leave = new QRadioButton(QStringLiteral("Don't move any remaining files"), g);
+  leave->setObjectName(QStringLiteral("FRWLeaveRemainingFiles"));
+  auto *all = new QRadioButton(QStringLiteral("Move all remaining files to the destination folder of the music files"), g);
+  all->setObjectName(QStringLiteral("FRWMoveAllRemainingFiles"));
+  auto *custom = new QRadioButton(QStringLiteral("Only move remaining files of the following file types to the destination "
+                                                 "folder of the music files. Separate file types by comma (e.g. jpg,gif,bmp)"),
+                                  g);
+  custom->setObjectName(QStringLiteral("FRWMoveCustomRemainingFiles"));
+  auto *types = new QLineEdit(FRemainingTypes, g);
+  types->setObjectName(QStringLiteral("FRWFileTypesEdit"));
+  types->setAccessibleName(QStringLiteral("File types to move"));
+  for (QWidget *w : {static_cast<QWidget *>(leave), static_cast<QWidget *>(all), static_cast<QWidget *>(custom),
+                     static_cast<QWidget *>(types)})
+    v->addWidget(w);
+  (FRemainingFiles.isEmpty() ? leave : FRemainingFiles == QLatin1String("*") ? all : custom)->setChecked(true);
+  auto update = [this, leave, all, types] {
+    FRemainingTypes = types->text();
+    FRemainingFiles = leave->isChecked() ? QString() : all->isChecked() ? QStringLiteral("*") : FRemainingTypes;
+  };
+  for (QRadioButton *b : {leave, all, custom})
+    connect(b, &QRadioButton::toggled, this, update);
+  connect(types, &QLineEdit::textChanged, this, update);
+  ALayout->addWidget(g);
+
+  // The characters replaced in file names; the nine that no file name may hold cannot be removed.
+  auto *cg = new QGroupBox(QStringLiteral("Replacement for Illegal Characters"), APageWidget);
+  auto *cv = new QVBoxLayout(cg);
+  auto *note = new QLabel(QStringLiteral("The following list contains characters to be replaced when renaming files. These "
+                                         "characters may not be used in filenames and must always be represented in this "
+                                         "list: / \\ : * ? \" < > |"),
+                          cg);
+  note->setWordWrap(true);
+  cv->addWidget(note);
+  auto *h = new QHBoxLayout;
+  cv->addLayout(h);
+  FCharacterModel = new QStandardItemModel(0, 2, cg);
+  FCharacterModel->setHorizontalHeaderLabels({QStringLiteral("Original"), QStringLiteral("Replacement")});
+  auto *view = new QTreeView(cg);
+  view->setObjectName(QStringLiteral("ReplacementCharactersListView"));
+  view->setAccessibleName(QStringLiteral("Replacement for Illegal Characters"));
+  view->setRootIsDecorated(false);
+  view->setModel(FCharacterModel);
+  view->setFixedHeight(150);
+  h->addWidget(view, 1);
+  auto *buttons = new QVBoxLayout;
+  h->addLayout(buttons);
+  auto *add = new QPushButton(QStringLiteral("Add"), cg);
+  add->setObjectName(QStringLiteral("CharacterAddButton"));
+  auto *edit = new QPushButton(QStringLiteral("Edit"), cg);
+  edit->setObjectName(QStringLiteral("CharacterEditButton"));
+  auto *remove = new QPushButton(QStringLiteral("Remove"), cg);
+  remove->setObjectName(QStringLiteral("CharacterRemoveButton"));
+  remove->setEnabled(false);
+  for (QPushButton *b : {add, edit, remove})
+    buttons->addWidget(b);
+  buttons->addStretch(1);
+  ALayout->addWidget(cg);
+  ShowCharacters();
+  auto store = [this] {
+    if (FShowing)
+      return;
+    FCharacters.clear();
+    for (int r = 0; r < FCharacterModel->rowCount(); ++r) {
+      const QString original = FCharacterModel->item(r, 0)->text();
+      if (!original.isEmpty())
+        FCharacters << TCharacterReplacement{original, FCharacterModel->item(r, 1)->text()};
+    }
+  };
+  auto states = [this, view, remove] {
+    const QModelIndex i = view->currentIndex();
+    remove->setEnabled(i.isValid() && !TCharacterReplacements::IsRequired(FCharacterModel->item(i.row(), 0)->text()));
+  };
+  connect(FCharacterModel, &QStandardItemModel::itemChanged, this, [store, states] {
+    store();
+    states();
+  });
+  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, states);
+  connect(add, &QPushButton::clicked, this, [this, view] {
+    FCharacterModel->appendRow({new QStandardItem(), new QStandardItem()});
+    const QModelIndex i = FCharacterModel->index(FCharacterModel->rowCount() - 1, 0);
+    view->setCurrentIndex(i);
+    view->edit(i);
+  });
+  connect(edit, &QPushButton::clicked, this, [view] {
+    if (view->currentIndex().isValid())
+      view->edit(view->currentIndex().siblingAtColumn(0));
+  });
+  connect(remove, &QPushButton::clicked, this, [this, view, store, states] {
+    const QModelIndex i = view->currentIndex();
+    if (!i.isValid() || TCharacterReplacements::IsRequired(FCharacterModel->item(i.row(), 0)->text()))
+      return;
+    FCharacterModel->removeRow(i.row());
+    store();
+    states();
+  });
+}
+
+void TSettingsForm::BuildVorbisPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *form = new QFormLayout;
+  ALayout->addLayout(form);
+  auto *fields = new QComboBox(APageWidget);
+  fields->setObjectName(QStringLiteral("VorbisTagFieldComboBox"));
+  fields->setAccessibleName(QStringLiteral("Tag Field"));
+  for (const TVorbisTagFieldObject &f : FVorbisContents.Fields)
+    fields->addItem(f.Name);
+  auto *l1 = new QLabel(QStringLiteral("Tag Field"), APageWidget);
+  l1->setBuddy(fields);
+  form->addRow(l1, fields);
+  auto *memo = new QPlainTextEdit(APageWidget);
+  memo->setObjectName(QStringLiteral("VorbisFieldNamesMemo"));
+  memo->setAccessibleName(QStringLiteral("Field Names"));
+  memo->setTabChangesFocus(true);
+  auto *l2 = new QLabel(QStringLiteral("Field Names:"), APageWidget);
+  l2->setBuddy(memo);
+  form->addRow(l2, memo);
+  form->addRow(new QLabel(QStringLiteral("Priority is in top-bottom order "), APageWidget));
+  auto show = [this, fields, memo](int AIndex) {
+    FShowing = true;
+    memo->setPlainText(AIndex >= 0 && AIndex < FVorbisContents.Fields.size()
+                           ? FVorbisContents.Fields[AIndex].FieldNames.join(QLatin1Char('\n'))
+                           : QString());
+    FShowing = false;
+    (void)fields;
+  };
+  connect(fields, &QComboBox::currentIndexChanged, this, show);
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, fields, memo] {
+    const int i = fields->currentIndex();
+    if (FShowing || i < 0 || i >= FVorbisContents.Fields.size())
+      return;
+    QStringList names = memo->toPlainText().split(QLatin1Char('\n'));
+    names.removeAll(QString());
+    FVorbisContents.Fields[i].FieldNames = names;
+  });
+  if (!FVorbisContents.Fields.isEmpty())
+    fields->setCurrentIndex(0);
+  show(fields->currentIndex());
+}
+
+} // namespace tavrin

@@ -1,0 +1,126 @@
+#pragma once
+
+// The options dialog: a grouped page list at the left, the chosen page at the right, OK and Cancel. Opening it
+// reads every setting into a record of control values (SettingsControlTable); a page's widgets are made when it
+// is first shown and write into the record as they change; OK checks the values, writes the record and the
+// dialog's own steps, refreshes the session and tells the player when its settings changed.
+
+#include "core/files/CharacterReplacements.h"
+#include "platform/audio/AudioOutput.h"
+#include "tags/vorbis/VorbisTagContentHandler.h"
+#include "shell/options/SettingsControlTable.h"
+#include "ui/forms/UIBaseForm.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+class QAbstractButton;
+class QStackedWidget;
+class QLabel;
+
+namespace tavrin {
+
+class TExternalApplicationsPage;
+class TWindowsXPStaticListView;
+class TRegTavrin;
+
+class TSettingsForm : public TUIBaseForm
+{
+  Q_OBJECT
+
+public:
+  using TDone = std::function<void(int AResult)>;
+
+  // Opens the dialog (window-modal, returns at once) on the page; ADone gets QDialog::Accepted or Rejected
+  // after the dialog has saved (on OK) and before it is freed.
+  static TSettingsForm *ShowSettings(int APage, TDone ADone = {}, QWidget *AOwner = nullptr);
+  // The download plug-ins page with the given download type chosen.
+  static TSettingsForm *ShowPluginOptions(int AType, TDone ADone = {}, QWidget *AOwner = nullptr);
+
+  explicit TSettingsForm(QWidget *AOwner = nullptr);
+  ~TSettingsForm() override;
+
+  // Selects the page's entry in the page list and shows the page; a page without an entry changes nothing.
+  void GotoPage(int APage);
+  // The page shown, -1 for none (a group heading chosen).
+  int ActivePage() const;
+  // The page's widget, made on first use.
+  QWidget *Page(int APage);
+  bool PageBuilt(int APage) const { return FPages.count(APage) > 0; }
+  TWindowsXPStaticListView *PageList() const { return FPageList; }
+  // The page id of each entry of the page list (-1 for a heading).
+  const QList<int> &EntryPages() const { return FEntryPages; }
+
+  const TControlValues &Values() const { return FValues; }
+  // Changes a control's value as the user would: the record, the control when it exists, and the rules.
+  void SetValue(const QString &AObject, const QVariant &AValue);
+  QVariant Value(const QString &AObject) const { return FValues.value(AObject); }
+
+  // The checks of OK: empty when the values can be saved, else the message naming page and field.
+  QString CheckValues(int *APage = nullptr) const;
+  // The save steps of OK (without the checks).
+  void SaveSettings();
+  bool PlayerChanged() const;
+
+  // The dialog's own values beside the table's.
+  int StoredXPSorting() const { return FXPSorting; }
+  const std::vector<TPlaybackDevice> &Devices() const { return FDevices; }
+  bool PartyPasswordChanged() const { return FPartyPasswordChanged; }
+  TExternalApplicationsPage *ApplicationsPage() const { return FApps; }
+  // The file rename wizard's page: what is done with remaining files ("", "*" or file types), the
+  // character replacements.
+  const QString &RemainingFiles() const { return FRemainingFiles; }
+  const QList<TCharacterReplacement> &CharacterReplacements() const { return FCharacters; }
+  void SetCharacterReplacements(const QList<TCharacterReplacement> &AList);
+  // The Vorbis field names as edited on their page.
+  TVorbisTagContentHandler &VorbisContents() { return FVorbisContents; }
+
+  void done(int AResult) override;
+
+private:
+  void AddPageNode(const QString &ACaption, int APage);
+  void AddHeading(const QString &ACaption);
+  void BuildPageList();
+  void ShowEntry(int AEntry);
+  QWidget *BuildPage(int APage);
+  void BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, class QFormLayout *AForm);
+  void AddPageExtras(int APage, QWidget *APageWidget, class QVBoxLayout *ALayout);
+  QWidget *Control(const QString &AObject) const;
+  void ShowValue(const TSettingsControlRow &ARow);
+  void ValueChanged(const QString &AObject);
+  void ApplyValueRules(const QString &AObject);
+  void UpdateStates();
+  void AddLink(class QVBoxLayout *ALayout, const QString &ACaption, int ATarget);
+  void RestoreWarnings();
+
+  TWindowsXPStaticListView *FPageList;
+  QStackedWidget *FStack;
+  QLabel *FEmptyPage;
+  QList<int> FEntryPages;
+  std::map<int, QWidget *> FPages;
+  QHash<QString, QPointer<QWidget>> FControls;
+  TControlValues FValues;
+  bool FShowing = false;
+
+  int FOldPlayerType, FOldPlayerDevice, FOldPlayerBuffer;
+  bool FOldAutostartCAD;
+  int FXPSorting = 2;
+  std::vector<TPlaybackDevice> FDevices;
+  bool FPartyPasswordChanged = false;
+  int FCurrentPluginIndex = -1;
+  int FStoredCaretPos = 0;
+  TExternalApplicationsPage *FApps = nullptr;
+  QString FRemainingFiles, FRemainingTypes;
+  QList<TCharacterReplacement> FCharacters;
+  class QStandardItemModel *FCharacterModel = nullptr;
+  void BuildRenamePage(QWidget *APageWidget, class QVBoxLayout *ALayout);
+  void ShowCharacters();
+  void BuildVorbisPage(QWidget *APageWidget, class QVBoxLayout *ALayout);
+  TVorbisTagContentHandler FVorbisContents;
+  bool FVorbisLoaded = false;
+};
+
+} // namespace tavrin

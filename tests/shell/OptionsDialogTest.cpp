@@ -1,0 +1,626 @@
+// The options dialog, offscreen: every control of the table set and read back through OK and a restart, Cancel
+// writing nothing, the dialog's own rules, and the small dialogs it opens.
+#include "shell/options/SettingsForm.h"
+#include "shell/options/SmallSettingsDialogs.h"
+#include "tags/vorbis/VorbisTagContentHandler.h"
+
+#include "ShellFixture.h"
+#include "core/files/ExternalApplicationManager.h"
+#include "core/settings/DumpRegistry.h"
+#include "shell/commands/PartyModePasswordForm.h"
+#include "ui/controls/ColorPickerButton.h"
+#include "ui/controls/QWJHTMLColorEditEx.h"
+#include "ui/controls/WindowsXPStaticListView.h"
+#include "ui/controls/QWJSpinEditXP.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+// Readable values in failure messages.
+QT_BEGIN_NAMESPACE
+void PrintTo(const QVariant &AValue, std::ostream *AOut)
+{
+  *AOut << AValue.typeName() << "(" << (AValue.typeId() == QMetaType::QStringList ? AValue.toStringList().join(QLatin1Char('|'))
+                                                                                   : AValue.toString())
+                                          .toStdString()
+        << ")";
+}
+QT_END_NAMESPACE
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+struct OptionsEventCounter : ITavrinEventListener
+{
+  QList<int> Events;
+  QString ListenerUniqueID() const override { return QStringLiteral("options-counter"); }
+  void OnTavrinEvent(TTavrinEvent e, const QVariant &, QObject *) override { Events << int(e); }
+};
+
+class OptionsDialog : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    ApplicationEventManager().RegisterListener(&FEvents);
+    TExternalApplicationManager::GetInstance().SetFileName(QDir(Glo()->GetDataFolder()).filePath(QStringLiteral("extapps.xml")));
+    TExternalApplicationManager::GetInstance().AppList().clear();
+  }
+  void TearDown() override
+  {
+    ApplicationEventManager().UnregisterListener(FEvents.ListenerUniqueID());
+    ShellTest::TearDown();
+  }
+  // Opens the dialog as the program does and waits until it shows.
+  TSettingsForm *Open(int APage = 0)
+  {
+    FResult = -1;
+    TSettingsForm *f = TSettingsForm::ShowSettings(APage, [this](int r) { FResult = r; });
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f) || f->isVisible());
+    return f;
+  }
+  void Ok(TSettingsForm *AForm)
+  {
+    QPointer<TSettingsForm> f = AForm;
+    f->accept();
+    EXPECT_EQ(FResult, int(QDialog::Accepted));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); })); // freed after closing
+  }
+  void Cancel(TSettingsForm *AForm)
+  {
+    QPointer<TSettingsForm> f = AForm;
+    f->reject();
+    EXPECT_EQ(FResult, int(QDialog::Rejected));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }));
+  }
+  static QString Obj(const TSettingsControlRow &r) { return QString::fromLatin1(r.Object); }
+
+  // What the control of a row shows, in the record's form.
+  static QVariant Shown(TSettingsForm *f, const TSettingsControlRow &r)
+  {
+    QWidget *w = f->findChild<QWidget *>(Obj(r));
+    if (!w)
+      return QStringLiteral("<no control>");
+    switch (r.Kind) {
+    case TControlKind::Flag:
+      return static_cast<QCheckBox *>(w)->isChecked();
+    case TControlKind::Number:
+      if (auto *s = qobject_cast<QSlider *>(w))
+        return s->value();
+      return static_cast<TQWJSpinEditXP *>(w)->Value();
+    case TControlKind::Choice:
+      for (size_t i = 0; i < r.Choices.size(); ++i)
+        if (f->findChild<QRadioButton *>(QString::fromLatin1(r.Choices[i].Object))->isChecked())
+          return int(i);
+      return -1;
+    case TControlKind::List:
+      return static_cast<QComboBox *>(w)->currentIndex();
+    case TControlKind::Colour:
+      return static_cast<TQWJHTMLColorEditEx *>(w)->RGBColor();
+    case TControlKind::Lines:
+      if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+        return m->toPlainText().split(QLatin1Char('\n'));
+      {
+        QStringList l;
+        auto *list = static_cast<QListWidget *>(w);
+        for (int i = 0; i < list->count(); ++i)
+          l << list->item(i)->text();
+        return l;
+      }
+    default:
+      return static_cast<QLineEdit *>(w)->text();
+    }
+  }
+
+  OptionsEventCounter FEvents;
+  int FResult = -1;
+};
+
+// The controls whose value the dialog keeps itself (not a plain setting of the table).
+bool DialogOwned(const TSettingsControlRow &r) { return !r.RawKey && !TSettingsControlTable::SettingOf(r); }
+
+} // namespace
+
+TEST_F(OptionsDialog, EveryRowNamesASettingOfTheStoreOnceAndEveryPageHasAnEntry)
+{
+  QSet<QString> objects;
+  const QSet<QString> owned = {QStringLiteral("UseXPSortingCheckBox"), QStringLiteral("BASSDeviceComboBox"),
+                               QStringLiteral("PartyModeCheckBox"), QStringLiteral("PartyModePasswordEdit"),
+                               QStringLiteral("ID323RadioButton")};
+  for (const TSettingsControlRow &r : TSettingsControlTable::Rows()) {
+    SCOPED_TRACE(r.Object);
+    EXPECT_FALSE(objects.contains(Obj(r)));
+    objects.insert(Obj(r));
+    if (DialogOwned(r)) {
+      EXPECT_TRUE(owned.contains(Obj(r))) << "unknown setting " << r.Setting;
+    }
+    if (r.Kind == TControlKind::Number) {
+      EXPECT_LT(r.Min, r.Max);
+    }
+  }
+  TSettingsForm *f = Open();
+  QSet<int> listed;
+  for (int p : f->EntryPages())
+    if (p >= 0)
+      listed.insert(p);
+  EXPECT_EQ(listed.size(), 37); // 0 to 37 without 18
+  EXPECT_FALSE(listed.contains(18));
+  QAbstractItemModelTester tester(f->PageList()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  Cancel(f);
+}
+
+// Every control set to values other than the stored ones, OK, a restart, the dialog again: the control shows
+// the value and the store holds its stored form. Passes go through both range ends and a middle, each choice,
+// both flag states, typed colours and texts.
+TEST_F(OptionsDialog, EachControlKeepsItsValueThroughOkAndARestart)
+{
+  const QString folderA = FDir + QStringLiteral("/folder-a/"), folderB = FDir + QStringLiteral("/folder-b/");
+  QDir().mkpath(folderA);
+  QDir().mkpath(folderB);
+  for (int pass = 0; pass < 8; ++pass) {
+    SCOPED_TRACE(pass);
+    TSettingsForm *f = Open();
+    const TControlValues before = f->Values();
+    for (const TSettingsControlRow &r : TSettingsControlTable::Rows()) {
+      if (DialogOwned(r))
+        continue;
+      const QString name = Obj(r);
+      QVariant v;
+      switch (r.Kind) {
+      case TControlKind::Flag:
+        v = !before.value(name).toBool();
+        break;
+      case TControlKind::Number:
+        v = pass % 3 == 0 ? r.Min : pass % 3 == 1 ? r.Max : (r.Min + r.Max) / 2;
+        break;
+      case TControlKind::Choice:
+      case TControlKind::List:
+        // Of the players only the internal one can be chosen here.
+        v = name == QLatin1String("UseInternalPlayerRadioButton") ? 0 : int(pass % r.Choices.size());
+        break;
+      case TControlKind::Colour:
+        v = quint32(0x102030u * quint32(pass + 1) + 0x050403u) & 0xFFFFFFu;
+        break;
+      case TControlKind::Folder:
+        v = pass % 2 ? folderA : folderB;
+        break;
+      case TControlKind::Program: // a program that exists (the store forgets one that does not)
+        v = pass % 2 ? QStringLiteral("/bin/sh") : QCoreApplication::applicationFilePath();
+        break;
+      case TControlKind::Lines:
+        v = QStringList{QStringLiteral("first %1").arg(pass), QStringLiteral("(back)")};
+        break;
+      default:
+        v = QStringLiteral("text \"%1\" & <more>").arg(pass);
+        break;
+      }
+      f->SetValue(name, v);
+    }
+    const TControlValues chosen = f->Values();
+    Ok(f);
+    Restart();
+    TRegTavrin &reg = *Glo()->Reg();
+    for (const TSettingsControlRow &r : TSettingsControlTable::Rows()) {
+      if (DialogOwned(r))
+        continue;
+      SCOPED_TRACE(r.Object);
+      EXPECT_EQ(TSettingsControlTable::ReadStored(reg, r), TSettingsControlTable::ToStored(r, chosen.value(Obj(r))));
+    }
+    f = Open();
+    for (int page : f->EntryPages())
+      if (page >= 0)
+        f->GotoPage(page);
+    f->Page(18);
+    for (const TSettingsControlRow &r : TSettingsControlTable::Rows()) {
+      if (DialogOwned(r))
+        continue;
+      SCOPED_TRACE(r.Object);
+      EXPECT_EQ(f->Value(Obj(r)), chosen.value(Obj(r)));
+      EXPECT_EQ(Shown(f, r), chosen.value(Obj(r)));
+    }
+    Cancel(f);
+  }
+  // The stored forms: colours as $BBGGRR, lists with their separators.
+  TRegTavrin &reg = *Glo()->Reg();
+  EXPECT_EQ(reg.DBPicsExcludeList(), QStringLiteral("first 7;(back);"));
+  EXPECT_EQ(reg.DBE_FBExtraPaths(), QStringLiteral("first 7\r\n(back)\r\n"));
+  EXPECT_EQ(reg.AlbumBrowserSortPaintExclusions(), QStringLiteral("first 7\r\n(back)"));
+  EXPECT_EQ(reg.AFCTextColor(), (0x102030u * 8 + 0x050403u) & 0xFFFFFFu);
+}
+
+TEST_F(OptionsDialog, CancelWritesNothingAndAnUntouchedOkKeepsTheStoredForms)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetPREFS_UseXPSorting(0);
+  reg.SetUpdates_UpdateInterval(14);
+  reg.SetPREFS_BASSCrossfadeInterval(6);
+  reg.SetPREFS_BASSCrossfadeStart(3);
+  reg.SetPREFS_PlayerType(4);
+  reg.SetPictures_ArtistMode(5);
+  reg.SetPREFS_TrueID323(true);
+  reg.SetPREFS_SaveTagsInCompatibleMode(false);
+  TPartyModePassword::StorePassword(reg, QStringLiteral("secret"));
+  const QString hash = TPartyModePassword::StoredHash(reg);
+  // Opening writes the defaults of values read for the first time; the dump after that is the reference.
+  Cancel(Open());
+  const QString before = TDumpRegistry::DumpRegistry(false);
+  TSettingsForm *f = Open();
+  for (int page : f->EntryPages())
+    if (page >= 0)
+      f->GotoPage(page);
+  f->SetValue(QStringLiteral("UseHotkeysCheckBox"), false);
+  f->SetValue(QStringLiteral("ProxyURLEdit"), QStringLiteral("proxy.example"));
+  Cancel(f);
+  EXPECT_EQ(TDumpRegistry::DumpRegistry(false), before);
+
+  FEvents.Events.clear();
+  f = Open();
+  EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("UseXPSortingCheckBox")));   // page not built yet
+  EXPECT_EQ(f->Value(QStringLiteral("XFadeStartQWJSpinEditXP")).toInt(), 6);        // raised to the length
+  EXPECT_EQ(f->Value(QStringLiteral("UpdateIntervalComboBox")).toInt(), 0);        // 14 shows "Weekly"
+  EXPECT_EQ(f->Value(QStringLiteral("UseInternalPlayerRadioButton")).toInt(), 0);  // Winamp: the internal player
+  EXPECT_EQ(f->Value(QStringLiteral("DontPlaceArtistPicturesOnDiscRadioButton")).toInt(), 0);
+  EXPECT_EQ(f->Value(QStringLiteral("ID323RadioButton")).toInt(), 0);
+  f->GotoPage(21);
+  auto *xp = f->findChild<QCheckBox *>(QStringLiteral("UseXPSortingCheckBox"));
+  ASSERT_TRUE(xp);
+  EXPECT_FALSE(xp->isEnabled());
+  EXPECT_FALSE(xp->isChecked());
+  Ok(f);
+  EXPECT_EQ(reg.PREFS_UseXPSorting(), 0);
+  EXPECT_EQ(reg.Updates_UpdateInterval(), 7);
+  EXPECT_EQ(reg.PREFS_BASSCrossfadeStart(), 6);
+  EXPECT_EQ(reg.PREFS_PlayerType(), 1);
+  EXPECT_EQ(reg.Pictures_ArtistMode(), 1);
+  EXPECT_TRUE(reg.PREFS_TrueID323());
+  EXPECT_FALSE(reg.PREFS_SaveTagsInCompatibleMode());
+  EXPECT_FALSE(reg.PREFS_DockAPInRSB());
+  EXPECT_EQ(TPartyModePassword::StoredHash(reg), hash); // untouched password: the stored hash stays
+  EXPECT_EQ(FEvents.Events.count(int(heReinitPlayer)), 1); // the player type changed from 4 to 1
+}
+
+TEST_F(OptionsDialog, PagesWithoutAnEntryOpenTheGeneralPageAndLinksJump)
+{
+  for (int page : {18, 99, -1}) {
+    TSettingsForm *f = TSettingsForm::ShowSettings(page, [this](int r) { FResult = r; });
+    EXPECT_EQ(f->ActivePage(), 0) << page;
+    Cancel(f);
+  }
+  TSettingsForm *f = Open(12);
+  EXPECT_EQ(f->ActivePage(), 12);
+  auto *link = f->findChild<QWidget *>(QStringLiteral("LinkTo21"));
+  ASSERT_TRUE(link);
+  QTest::mouseClick(link, Qt::LeftButton);
+  EXPECT_EQ(f->ActivePage(), 21);
+  // A heading shows no page.
+  f->PageList()->setCurrentIndex(f->PageList()->model()->index(0, 0));
+  EXPECT_EQ(f->ActivePage(), -1);
+  Cancel(f);
+}
+
+TEST_F(OptionsDialog, PlayerIsReinitialisedOnceWhenTheDeviceOfTheInternalPlayerChanges)
+{
+  TSettingsForm *f = Open(27);
+  ASSERT_GE(f->Devices().size(), 2u);
+  EXPECT_EQ(f->Devices()[0].Number, -1);
+  EXPECT_EQ(f->Devices()[1].Number, 0);
+  FEvents.Events.clear();
+  f->SetValue(QStringLiteral("BASSDeviceComboBox"), 1);
+  Ok(f);
+  EXPECT_EQ(Glo()->Reg()->PREFS_BASSSoundDevice(), 0);
+  EXPECT_EQ(FEvents.Events.count(int(heReinitPlayer)), 1);
+  FEvents.Events.clear();
+  f = Open();
+  f->SetValue(QStringLiteral("UseHotkeysCheckBox"), false);
+  Ok(f);
+  EXPECT_EQ(FEvents.Events.count(int(heReinitPlayer)), 0);
+}
+
+TEST_F(OptionsDialog, RulesBetweenControls)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TSettingsForm *f = Open(21);
+  // Unchecking "Use Sort Order" unchecks and disables "Show sort order values".
+  f->SetValue(QStringLiteral("UseSortOrderCheckBox"), true);
+  f->SetValue(QStringLiteral("SOShowSortOrderValueCheckBox"), true);
+  auto *show = f->findChild<QCheckBox *>(QStringLiteral("SOShowSortOrderValueCheckBox"));
+  EXPECT_TRUE(show->isEnabled());
+  f->findChild<QCheckBox *>(QStringLiteral("UseSortOrderCheckBox"))->click();
+  EXPECT_FALSE(show->isChecked());
+  EXPECT_FALSE(show->isEnabled());
+  // "Save iTunes specific tags" on the tags page unchecks "Optimize sort order field(s)" here.
+  f->SetValue(QStringLiteral("SaveITunesTagsCheckBox"), false);
+  f->SetValue(QStringLiteral("WriteDifferingSortOrderCheckBox"), true);
+  f->SetValue(QStringLiteral("SaveITunesTagsCheckBox"), true);
+  EXPECT_FALSE(f->Value(QStringLiteral("WriteDifferingSortOrderCheckBox")).toBool());
+  EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("WriteDifferingSortOrderCheckBox"))->isEnabled());
+  // APEv2 disables the whole ID3v2 group.
+  f->GotoPage(1);
+  f->findChild<QRadioButton *>(QStringLiteral("TagsUseAPE2RadioButton"))->click();
+  EXPECT_FALSE(f->findChild<QRadioButton *>(QStringLiteral("ID323RadioButton"))->isEnabled());
+  EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("TagPaddingSpin"))->isEnabled());
+  // Clearing the Last.fm password unchecks and disables scrobbling.
+  f->SetValue(QStringLiteral("LastFMUserNameEdit"), QStringLiteral("me"));
+  f->SetValue(QStringLiteral("LastFMPasswordEdit"), QStringLiteral("pw"));
+  f->SetValue(QStringLiteral("UseLastFMCheckBox"), true);
+  f->GotoPage(34);
+  f->findChild<QLineEdit *>(QStringLiteral("LastFMPasswordEdit"))->clear();
+  EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("UseLastFMCheckBox"))->isEnabled());
+  EXPECT_FALSE(f->Value(QStringLiteral("UseLastFMCheckBox")).toBool());
+  // Crossfade start below the length is raised to it.
+  f->SetValue(QStringLiteral("XFadeIntervalQWJSpinEditXP"), 9);
+  f->SetValue(QStringLiteral("XFadeStartQWJSpinEditXP"), 2);
+  EXPECT_EQ(f->Value(QStringLiteral("XFadeStartQWJSpinEditXP")).toInt(), 9);
+  // "Execute Default External Application" hides "Add all tracks on double-click."; the playing list does not.
+  f->GotoPage(9);
+  auto *all = f->findChild<QCheckBox *>(QStringLiteral("TransferAllItemsCheckBox"));
+  EXPECT_TRUE(all->isVisibleTo(f));
+  f->findChild<QComboBox *>(QStringLiteral("DoubleClickActionPlayingComboBox"))->setCurrentIndex(3);
+  EXPECT_TRUE(all->isVisibleTo(f));
+  f->findChild<QComboBox *>(QStringLiteral("DoubleClickActionComboBox"))->setCurrentIndex(3);
+  EXPECT_FALSE(all->isVisibleTo(f));
+  // Row colouring switches the colour pairs.
+  f->GotoPage(8);
+  f->SetValue(QStringLiteral("UseRowColoringCheckBox"), true);
+  EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("ColourEdit703Button"))->isEnabled());
+  EXPECT_TRUE(f->findChild<QWidget *>(QStringLiteral("ColourEdit717Button"))->isEnabled());
+  // The party password typed and deleted again stores the hash of the empty text.
+  TPartyModePassword::StorePassword(reg, QStringLiteral("secret"));
+  f->GotoPage(28);
+  auto *pw = f->findChild<QLineEdit *>(QStringLiteral("PartyModePasswordEdit"));
+  EXPECT_TRUE(pw->text().isEmpty());
+  EXPECT_EQ(pw->echoMode(), QLineEdit::Password);
+  QTest::keyClicks(pw, QStringLiteral("x"));
+  pw->clear();
+  Ok(f);
+  EXPECT_FALSE(reg.SortOrderShowSortOrderValue());
+  EXPECT_TRUE(reg.PREFS_UseAPE2AndID3v1());
+  EXPECT_FALSE(reg.PREFS_UseLastFM());
+  EXPECT_EQ(reg.PREFS_BASSCrossfadeStart(), 9);
+  const QString hash = TPartyModePassword::StoredHash(reg);
+  EXPECT_TRUE(TPartyModePassword::IsHash(hash));
+  EXPECT_TRUE(TPartyModePassword::Verify(QString(), hash));
+  EXPECT_FALSE(TPartyModePassword::Verify(QStringLiteral("secret"), hash));
+  // Passwords live protected: no clear text in the settings dump.
+  EXPECT_FALSE(TDumpRegistry::DumpRegistry(false).contains(QLatin1String("secret")));
+}
+
+TEST_F(OptionsDialog, BadStoredValuesOpenClampedWithJournalLines)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  CreateJournal(true);
+  reg.SetPREFS_BASSBuffer(99999);
+  reg.SetPREFS_PadSize(-4);
+  reg.SetPREFS_DoubleClickAction(17);
+  reg.SetPREFS_PlayerUpdatePlaycounterInterval(1);
+  TSettingsForm *f = Open();
+  EXPECT_EQ(f->Value(QStringLiteral("PlaybackBufferQWJSpinEditXP")).toInt(), 5000);
+  EXPECT_EQ(f->Value(QStringLiteral("TagPaddingSpin")).toInt(), 512);
+  EXPECT_EQ(f->Value(QStringLiteral("DoubleClickActionComboBox")).toInt(), -1);
+  EXPECT_EQ(f->Value(QStringLiteral("PlayCounterQWJSpinEditXP")).toInt(), 5);
+  Ok(f);
+  EXPECT_EQ(reg.PREFS_PadSize(), 512);
+  EXPECT_EQ(reg.PREFS_DoubleClickAction(), 17); // nothing chosen: left as it is
+  QFile log(Journal()->FileName());
+  FreeJournal();
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains(QLatin1String("PREFS_PadSize holds -4")));
+  EXPECT_TRUE(text.contains(QLatin1String("PREFS_DoubleClickAction holds 17")));
+}
+
+// A folder without write access holds only for an ordinary user: as root the test runs again as one.
+TEST_F(OptionsDialog, AUserFolderThatCannotBeWrittenIsRefusedOnItsPage)
+{
+  const std::optional<QString> report = RunAsOrdinaryUser([this](const QString &AFolder) {
+    Restart();
+    const QString locked = AFolder + QStringLiteral("/locked");
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TRegTavrin &reg = *Glo()->Reg();
+    const QString before = reg.PREFS_UserFolderPath();
+    Messages.clear();
+    TSettingsForm *f = Open();
+    f->SetValue(QStringLiteral("UserFolderEdit"), locked + QStringLiteral("/data/"));
+    f->SetValue(QStringLiteral("UseHotkeysCheckBox"), false);
+    f->accept();
+    QStringList r;
+    r << QStringLiteral("visible=%1 page=%2 messages=%3").arg(f->isVisible()).arg(f->ActivePage()).arg(Messages.size());
+    r << QStringLiteral("named=%1").arg(!Messages.isEmpty() && Messages[0].contains(QLatin1String("User Data Folder")));
+    r << QStringLiteral("hotkeys=%1 folder=%2").arg(reg.PREFS_UseHotkeys()).arg(reg.PREFS_UserFolderPath() == before);
+    Cancel(f);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return r.join(QLatin1Char(';'));
+  });
+  if (!report)
+    GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(report->toStdString(), "visible=1 page=2 messages=1;named=1;hotkeys=1 folder=1");
+}
+
+TEST_F(OptionsDialog, HoverActionsReadFourNumbersAndWriteFour)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  const struct
+  {
+    const char *Stored;
+    int Lists[4];
+    const char *Saved;
+  } cases[] = {
+      {"3,2", {2, 1, -1, -1}, "3,2,0,0"},
+      {"x,4,,7", {0, 3, 0, 6}, "1,4,1,7"},
+      {"1,4,6,7", {0, 3, 5, 6}, "1,4,6,7"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Stored);
+    reg.SetAlbumDetailsHoverCommands(QString::fromLatin1(c.Stored));
+    bool done = false, ok = false;
+    TConfHoverActionsForm *d = TConfHoverActionsForm::ConfigureActions(hatAlbumDetails, nullptr, [&](bool AOk) {
+      done = true;
+      ok = AOk;
+    });
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(d->ActionList(k)->currentIndex(), c.Lists[k]) << k;
+    d->accept();
+    EXPECT_TRUE(done && ok);
+    EXPECT_EQ(reg.AlbumDetailsHoverCommands(), QString::fromLatin1(c.Saved));
+  }
+}
+
+TEST_F(OptionsDialog, DesktopAlertOpacityRoundsToTheEvenNeighbour)
+{
+  const std::pair<int, int> table[] = {{10, 26}, {30, 76}, {50, 128}, {70, 178}, {90, 230}, {100, 255}};
+  for (const auto &[percent, opacity] : table)
+    EXPECT_EQ(TDesktopAlertForm::PercentToOpacity(percent), opacity) << percent;
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetPREFS_DesktopAlertTransparency(178);
+  reg.SetPREFS_DesktopAlertDuration(9);
+  TDesktopAlertForm *d = TDesktopAlertForm::ConfigureDesktopAlerts(nullptr);
+  EXPECT_EQ(d->TransparencyTrackBar()->value(), 70);
+  EXPECT_TRUE(d->TransparencyLabel()->text().startsWith(QLatin1String("70% ")));
+  EXPECT_TRUE(d->DurationLabel()->text().startsWith(QLatin1String("9 ")));
+  d->accept();
+  EXPECT_EQ(reg.PREFS_DesktopAlertTransparency(), 178);
+  EXPECT_EQ(reg.PREFS_DesktopAlertDuration(), 9);
+}
+
+TEST_F(OptionsDialog, CharacterReplacementsAndRemainingFilesOfTheRenamePage)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  const QString file = TCharacterReplacements::FileName();
+  for (const char *remaining : {"", "*", "jpg,gif"}) {
+    SCOPED_TRACE(remaining);
+    reg.SetRENW_RemainingFilesToMove(QString::fromLatin1(remaining));
+    TSettingsForm *f = Open(13);
+    const char *button = !remaining[0] ? "FRWLeaveRemainingFiles" : remaining[0] == '*' ? "FRWMoveAllRemainingFiles"
+                                                                                       : "FRWMoveCustomRemainingFiles";
+    EXPECT_TRUE(f->findChild<QRadioButton *>(QString::fromLatin1(button))->isChecked());
+    if (remaining[0] == 'j') {
+      EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("FRWFileTypesEdit"))->text(), QStringLiteral("jpg,gif"));
+    }
+    Ok(f);
+    EXPECT_EQ(reg.RENW_RemainingFilesToMove(), QString::fromLatin1(remaining));
+  }
+  // "<" cannot be removed, "ab" can; the file is valid XML and reads back.
+  TSettingsForm *f = Open(13);
+  f->SetCharacterReplacements({{QStringLiteral("<"), QStringLiteral("_")}, {QStringLiteral("ab"), QStringLiteral("&lt; @ \"")}});
+  auto *view = f->findChild<QTreeView *>(QStringLiteral("ReplacementCharactersListView"));
+  auto *remove = f->findChild<QPushButton *>(QStringLiteral("CharacterRemoveButton"));
+  view->setCurrentIndex(view->model()->index(0, 0));
+  EXPECT_FALSE(remove->isEnabled());
+  view->setCurrentIndex(view->model()->index(1, 0));
+  EXPECT_TRUE(remove->isEnabled());
+  Ok(f);
+  const QByteArray bytes = ReadAll(file);
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+  EXPECT_TRUE(bytes.contains("original=\"&amp;lt;\" replacement=\"_\""));
+  if (HaveProgram(QStringLiteral("xmllint"))) {
+    EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), 0);
+  }
+  EXPECT_EQ(TCharacterReplacements::Load(file),
+            (QList<TCharacterReplacement>{{QStringLiteral("<"), QStringLiteral("_")},
+                                          {QStringLiteral("ab"), QStringLiteral("&lt; @ \"")}}));
+  // An empty list: the frame lines only. A damaged file: the defaults.
+  TCharacterReplacements::Save(file, {});
+  EXPECT_EQ(ReadAll(file), QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                      "<template id=\"#tavrin_character_replacements\" version=\"1.0\">\r\n"
+                                      "<characters>\r\n</characters>\r\n</template>\r\n"));
+  EXPECT_TRUE(TCharacterReplacements::Load(file).isEmpty());
+  for (const QByteArray &bad : {QByteArray("<template id=\"#tavrin_character_replacements\" version=\"1.0\"><char"),
+                                QByteArray("<template id=\"other\" version=\"1.0\"/>")}) {
+    WriteAll(file, bad);
+    EXPECT_EQ(TCharacterReplacements::Load(file), TCharacterReplacements::Defaults());
+  }
+  EXPECT_EQ(TCharacterReplacements::Defaults().size(), 9);
+}
+
+TEST_F(OptionsDialog, WordDialogsNeedBothTextsAndTheWholeWordOriginalIsLowerCase)
+{
+  bool ok = false;
+  QString original;
+  TWordPropsToolBaseForm *w = TWordPropsToolBaseForm::ModifyWord(
+      QString(), QString(), false, false, true, [&](bool AOk, const QString &AOriginal, const QString &, bool AWhole) {
+        ok = AOk && AWhole;
+        original = AOriginal;
+      });
+  EXPECT_FALSE(w->OkButton()->isEnabled());
+  w->OriginalEdit()->setFocus();
+  QTest::keyClicks(w->OriginalEdit(), QStringLiteral("DJ"));
+  EXPECT_FALSE(w->OkButton()->isEnabled());
+  w->ReplaceEdit()->setFocus(); // leaving the original edit
+  if (!w->ReplaceEdit()->hasFocus()) { // offscreen without an active window: the focus change by hand
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w->OriginalEdit(), &out);
+  }
+  QTest::keyClicks(w->ReplaceEdit(), QStringLiteral("Deejay"));
+  EXPECT_TRUE(w->OkButton()->isEnabled());
+  w->TreatAsWordCheckBox()->click();
+  w->TreatAsWordCheckBox()->click();
+  EXPECT_TRUE(w->OkButton()->isEnabled());
+  w->OkButton()->click();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(original, QStringLiteral("dj"));
+
+  TReplaceTextForm *r = TReplaceTextForm::ModifyWord(QStringLiteral("a"), QString(), false, {});
+  EXPECT_FALSE(r->TreatAsWordCheckBox());
+  EXPECT_FALSE(r->OkButton()->isEnabled());
+  r->ReplaceEdit()->setText(QString(100, QLatin1Char('x')));
+  EXPECT_EQ(r->ReplaceEdit()->text().size(), 64);
+  EXPECT_TRUE(r->OkButton()->isEnabled());
+  r->reject();
+}
+
+TEST_F(OptionsDialog, VorbisFieldNamesAreMadeStoredInUpperCaseAndRefusedWhenTheyCannotBeCommentNames)
+{
+  const QString file = TVorbisTagContentHandler::FileName();
+  QFile::remove(file);
+  TSettingsForm *f = Open(37);
+  ASSERT_TRUE(QFileInfo::exists(file)); // made at once from the built-in lists
+  ASSERT_FALSE(f->VorbisContents().Fields.isEmpty());
+  auto *memo = f->findChild<QPlainTextEdit *>(QStringLiteral("VorbisFieldNamesMemo"));
+  auto *fields = f->findChild<QComboBox *>(QStringLiteral("VorbisTagFieldComboBox"));
+  fields->setCurrentIndex(0);
+  memo->setPlainText(QStringLiteral("title\nmy_title"));
+  Ok(f);
+  TVorbisTagContentHandler h;
+  ASSERT_TRUE(h.LoadFromFile(file));
+  EXPECT_EQ(h.Fields.value(0).FieldNames, (QStringList{QStringLiteral("TITLE"), QStringLiteral("MY_TITLE")}));
+  const QByteArray before = ReadAll(file);
+
+  for (const QString &bad : {QStringLiteral("TI=TLE"), QStringLiteral("TITLE~"), QStringLiteral("TÄTLE")}) {
+    SCOPED_TRACE(bad.toStdString());
+    Messages.clear();
+    f = Open(37);
+    f->VorbisContents().Fields[0].FieldNames = {bad};
+    f->SetValue(QStringLiteral("UseHotkeysCheckBox"), false);
+    f->GotoPage(0);
+    f->accept();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->ActivePage(), 37);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(bad));
+    EXPECT_TRUE(Glo()->Reg()->PREFS_UseHotkeys());
+    EXPECT_EQ(ReadAll(file), before);
+    Cancel(f);
+  }
+  // A damaged file: an empty list, and the dialog still opens.
+  WriteAll(file, "<xmldata><entries><entry name=");
+  f = Open(37);
+  EXPECT_TRUE(f->VorbisContents().Fields.isEmpty());
+  EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("VorbisTagFieldComboBox"))->count(), 0);
+  Cancel(f);
+}
