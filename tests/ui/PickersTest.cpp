@@ -6,6 +6,7 @@
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/UserFolders.h"
+#include "ui/forms/AlbumPickerSources.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/SelectAlbumBaseForm.h"
 #include "ui/forms/ViewAlbumContentsForm.h"
@@ -22,10 +23,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 using namespace tavrin;
@@ -47,6 +53,16 @@ QByteArray Jpeg(int w, int h)
   buffer.open(QIODevice::WriteOnly);
   img.save(&buffer, "JPG");
   return bytes;
+}
+
+// The window's read in its worker has ended and what it read is shown.
+bool AlbumsLoaded(const TSelectAlbumBaseForm &AForm)
+{
+  return QTest::qWaitFor([&] { return !AForm.IsLoading(); }, 30000);
+}
+bool ContentsLoaded(const TViewAlbumContentsForm &AForm)
+{
+  return QTest::qWaitFor([&] { return !AForm.IsLoading(); }, 30000);
 }
 
 // Albums whose names hold the characters SQL patterns and literals treat specially; one without tracks.
@@ -127,17 +143,20 @@ TEST_P(PickersTest, TheFilterMatchesTheUsersCharactersAsTheyStand)
   for (const auto &c : cases) {
     form.FilterEdit()->setText(c.Filter);
     QTest::keyClick(form.FilterEdit(), Qt::Key_Return); // Enter applies, as "Apply" does
+    ASSERT_TRUE(AlbumsLoaded(form));
     EXPECT_EQ(Listed(form), c.Expected) << c.Filter.toStdString();
   }
   // The rows: artist, album, tracks and length.
   form.FilterEdit()->setText(QStringLiteral("Plain"));
   form.findChild<QPushButton *>(QStringLiteral("ApplyAction"))->click();
+  ASSERT_TRUE(AlbumsLoaded(form));
   ASSERT_EQ(form.Model()->rowCount(), 1);
   EXPECT_EQ(form.Model()->item(0, 0)->text(), QStringLiteral("Artist 9"));
   EXPECT_EQ(form.Model()->item(0, 2)->text(), QStringLiteral("2"));
   EXPECT_EQ(form.Model()->item(0, 3)->text(), QStringLiteral("02:30:00")); // 9000 s
   form.FilterEdit()->setText(QStringLiteral("Rock"));
   form.ApplyFilter();
+  ASSERT_TRUE(AlbumsLoaded(form));
   EXPECT_EQ(form.Model()->item(0, 3)->text(), QStringLiteral("16:40"));
 }
 
@@ -151,6 +170,7 @@ TEST_P(PickersTest, GetAlbumIDAnswersThroughItsCallback)
   auto *form = TSelectAlbumBaseForm::GetAlbumID(nullptr, &highlight, false, false, QString(), done);
   QPointer<TSelectAlbumBaseForm> alive(form);
   EXPECT_TRUE(form->isVisible());
+  ASSERT_TRUE(AlbumsLoaded(*form));
   EXPECT_FALSE(form->OKButton()->isEnabled());
   EXPECT_FALSE(form->TipLabel()->isHidden());
   const int plain = RowOf(*form, QStringLiteral("Plain"));
@@ -165,6 +185,7 @@ TEST_P(PickersTest, GetAlbumIDAnswersThroughItsCallback)
   // Select mode, an initial filter, OK.
   answer.reset();
   form = TSelectAlbumBaseForm::GetAlbumID(nullptr, nullptr, true, false, QStringLiteral("slash"), done);
+  ASSERT_TRUE(AlbumsLoaded(*form));
   EXPECT_EQ(form->windowTitle(), PickerMiscText(99));
   EXPECT_EQ(form->HeaderInfoLabel()->text(), PickerMiscText(100));
   EXPECT_FALSE(PickerMiscText(99).isEmpty());
@@ -181,6 +202,7 @@ TEST_P(PickersTest, GetAlbumIDAnswersThroughItsCallback)
   // Non-cancel: Escape and Cancel do nothing; only OK leaves.
   answer.reset();
   form = TSelectAlbumBaseForm::GetAlbumID(nullptr, nullptr, false, true, QString(), done);
+  ASSERT_TRUE(AlbumsLoaded(*form));
   EXPECT_FALSE(form->CancelButton()->isEnabled());
   EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
   QTest::keyClick(form, Qt::Key_Escape);
@@ -192,6 +214,30 @@ TEST_P(PickersTest, GetAlbumIDAnswersThroughItsCallback)
   form->OKButton()->click();
   ASSERT_TRUE(answer.has_value());
   EXPECT_TRUE(answer->first);
+}
+
+// Enter in the filter box filters; with an album chosen it must not answer the window with that album.
+TEST_P(PickersTest, EnterInTheFilterBoxFiltersAndDoesNotAnswer)
+{
+  std::optional<std::pair<bool, int>> answer;
+  auto *form = TSelectAlbumBaseForm::GetAlbumID(nullptr, nullptr, false, false, QString(),
+                                                [&](bool AOk, int AId) { answer = {AOk, AId}; });
+  ASSERT_TRUE(AlbumsLoaded(*form));
+  form->VST()->setCurrentIndex(form->Model()->index(RowOf(*form, QStringLiteral("Plain")), 0));
+  ASSERT_TRUE(form->OKButton()->isEnabled());
+  form->FilterEdit()->setFocus();
+  form->FilterEdit()->setText(QStringLiteral("slash"));
+  QTest::keyClick(form->FilterEdit(), Qt::Key_Return);
+  ASSERT_TRUE(AlbumsLoaded(*form));
+  EXPECT_FALSE(answer.has_value());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Listed(*form), (QStringList{QStringLiteral("Back\\slash"), QStringLiteral("Backslash")}));
+  QTest::keyClick(form->FilterEdit(), Qt::Key_Enter);
+  ASSERT_TRUE(AlbumsLoaded(*form));
+  EXPECT_FALSE(answer.has_value());
+  form->CancelButton()->click();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, std::make_pair(false, -1));
 }
 
 TEST(AlbumIncrementalSearch, ComparesTheShorterLengthIgnoringCase)
@@ -212,6 +258,7 @@ TEST_P(PickersTest, TypingInTheListFindsAnAlbum)
 {
   TSelectAlbumBaseForm form(nullptr);
   form.show();
+  ASSERT_TRUE(AlbumsLoaded(form));
   form.VST()->setFocus();
   // One search while the keys come within the timeout.
   QTest::keyClicks(form.VST(), QStringLiteral("bACK\\"));
@@ -242,6 +289,7 @@ TEST_P(PickersTest, AlbumContentsShowTheStoredPictureFromMemory)
   {
     TViewAlbumContentsForm form(nullptr, plain);
     form.Populate();
+    ASSERT_TRUE(ContentsLoaded(form));
     EXPECT_EQ(form.Picture().size(), QSize(40, 30));
     EXPECT_EQ(form.ValueOf(QStringLiteral("Album")), QStringLiteral("Plain"));
     EXPECT_EQ(form.ValueOf(QStringLiteral("Year")), QStringLiteral("1999"));
@@ -253,12 +301,15 @@ TEST_P(PickersTest, AlbumContentsShowTheStoredPictureFromMemory)
     TViewAlbumContentsForm first(nullptr, plain), second(nullptr, rock);
     first.Populate();
     second.Populate();
+    ASSERT_TRUE(ContentsLoaded(first));
+    ASSERT_TRUE(ContentsLoaded(second));
     EXPECT_EQ(first.Picture().size(), QSize(40, 30));
     EXPECT_EQ(second.Picture(), empty) << "no stored picture";
   }
   {
     TViewAlbumContentsForm form(nullptr, bang);
     form.Populate();
+    ASSERT_TRUE(ContentsLoaded(form));
     EXPECT_EQ(form.Picture(), empty) << "a picture that does not decode";
   }
   // Nothing was written for the pictures.
@@ -269,6 +320,7 @@ TEST_P(PickersTest, AlbumContentsShowTheStoredPictureFromMemory)
   const QString file = MakeTempDir() + QStringLiteral("/cover.png");
   QImage(7, 9, QImage::Format_RGB32).save(file);
   TViewAlbumContentsForm *shown = TViewAlbumContentsForm::ShowAlbumContents(nullptr, rock, file);
+  ASSERT_TRUE(ContentsLoaded(*shown));
   EXPECT_EQ(shown->Picture().size(), QSize(7, 9));
   EXPECT_EQ(shown->ValueOf(QStringLiteral("Year")), QString());
   EXPECT_EQ(shown->ValueOf(QStringLiteral("Subtitle")), QStringLiteral("N/A"));
@@ -283,8 +335,119 @@ TEST_P(PickersTest, AlbumContentsShowTheStoredPictureFromMemory)
   // Over a connection the caller gives.
   TAdoConnection other(FDb->Params());
   TViewAlbumContentsForm *ex = TViewAlbumContentsForm::ShowAlbumContentsEx(nullptr, plain, &other);
+  ASSERT_TRUE(ContentsLoaded(*ex));
   EXPECT_EQ(ex->ValueOf(QStringLiteral("Artist")), QStringLiteral("Artist 9"));
   ex->close();
+}
+
+// Holds each answer until the test lets it go, as a slow database would, and notes what it was asked.
+class TGatedAlbumSource : public TAlbumChoiceSource, public TAlbumContentsSource
+{
+public:
+  QList<TAlbumChoice> Albums(const QString &AFilter) override
+  {
+    Enter(AFilter);
+    return {TAlbumChoice{7, QStringLiteral("Gated ") + AFilter, QStringLiteral("Someone"), 3, 200}};
+  }
+  TAlbumContents Contents(int AAlbumID) override
+  {
+    Enter(QString::number(AAlbumID));
+    TAlbumContents contents;
+    contents.Found = true;
+    contents.Album = QStringLiteral("Gated");
+    contents.Picture = Jpeg(50, 40);
+    contents.Rows << TAlbumTrackRow{QStringLiteral("/m/a.mp3"), QStringLiteral("1"), QStringLiteral("A"),
+                                    QStringLiteral("T")};
+    return contents;
+  }
+  void Open()
+  {
+    {
+      std::lock_guard lock(FLock);
+      FOpen = true;
+    }
+    FOpened.notify_all();
+  }
+  QStringList Asked() const
+  {
+    std::lock_guard lock(FLock);
+    return FAsked;
+  }
+
+private:
+  void Enter(const QString &AWhat)
+  {
+    std::unique_lock lock(FLock);
+    FAsked << AWhat;
+    // Long enough that a window reading in its own thread would still be building when the test looks.
+    FOpened.wait_for(lock, std::chrono::seconds(20), [this] { return FOpen; });
+  }
+
+  mutable std::mutex FLock;
+  std::condition_variable FOpened;
+  bool FOpen = false;
+  QStringList FAsked;
+};
+
+// The event loop of the main thread runs: a timer posted now fires.
+bool MainThreadAnswers()
+{
+  bool ticked = false;
+  QTimer::singleShot(0, [&ticked] { ticked = true; });
+  return QTest::qWaitFor([&ticked] { return ticked; }, 5000);
+}
+
+TEST(AlbumWindowsRead, TheWindowAnswersWhileItsReadRunsAndShowsTheResultAfter)
+{
+  TNativeTexts texts;
+  auto source = std::make_shared<TGatedAlbumSource>();
+  {
+    TSelectAlbumBaseForm chooser(nullptr, std::shared_ptr<TAlbumChoiceSource>(source));
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source->Asked().isEmpty(); }, 10000));
+    EXPECT_TRUE(chooser.IsLoading());
+    EXPECT_EQ(chooser.Model()->rowCount(), 0);
+    EXPECT_TRUE(MainThreadAnswers());
+    // A filter applied meanwhile is read once the first read ends, and its rows are the ones shown.
+    QTest::keyClicks(chooser.FilterEdit(), QStringLiteral("x"));
+    QTest::keyClick(chooser.FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(source->Asked(), QStringList{QString()});
+    QSignalSpy shown(&chooser, &TSelectAlbumBaseForm::AlbumsShown);
+    source->Open();
+    ASSERT_TRUE(shown.wait(10000));
+    EXPECT_EQ(shown.count(), 1) << "the first read's rows are not shown";
+    EXPECT_EQ(source->Asked(), (QStringList{QString(), QStringLiteral("x")}));
+    ASSERT_EQ(chooser.Model()->rowCount(), 1);
+    EXPECT_EQ(chooser.Model()->item(0, 1)->text(), QStringLiteral("Gated x"));
+    EXPECT_EQ(chooser.Model()->item(0, 0)->data(TSelectAlbumBaseForm::AlbumIdRole).toInt(), 7);
+    EXPECT_EQ(chooser.Model()->item(0, 3)->text(), QStringLiteral("03:20"));
+    EXPECT_FALSE(chooser.IsLoading());
+  }
+
+  auto gated = std::make_shared<TGatedAlbumSource>();
+  TViewAlbumContentsForm contents(nullptr, 7);
+  contents.show();
+  contents.Populate(std::shared_ptr<TAlbumContentsSource>(gated));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !gated->Asked().isEmpty(); }, 10000));
+  EXPECT_TRUE(contents.IsLoading());
+  EXPECT_TRUE(contents.Picture().isNull());
+  EXPECT_EQ(contents.ValueOf(QStringLiteral("Album")), QString());
+  EXPECT_TRUE(MainThreadAnswers());
+  gated->Open();
+  ASSERT_TRUE(ContentsLoaded(contents));
+  EXPECT_EQ(contents.ValueOf(QStringLiteral("Album")), QStringLiteral("Gated"));
+  EXPECT_EQ(contents.Picture().size(), QSize(50, 40));
+  EXPECT_EQ(contents.VST()->topLevelItemCount(), 1);
+  EXPECT_EQ(gated->Asked(), QStringList{QStringLiteral("7")});
+
+  // A window freed before its read's result arrives drops that result.
+  auto late = std::make_shared<TGatedAlbumSource>();
+  auto *gone = new TViewAlbumContentsForm(nullptr, 8);
+  gone->Populate(std::shared_ptr<TAlbumContentsSource>(late));
+  late->Open();
+  delete gone;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(late->Asked(), QStringList{QStringLiteral("8")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PickersTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

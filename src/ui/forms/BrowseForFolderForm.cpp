@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTreeView>
 
 namespace tavrin {
@@ -56,8 +57,10 @@ TBrowseForFolderForm::TBrowseForFolderForm(QWidget *owner) : TUIBaseForm(owner, 
   FPlaces = new QListWidget(EmbedPanel());
   FPlaces->setObjectName(QStringLiteral("PlacesList"));
   FPlaces->setMaximumWidth(140);
+  // The desktop's folder icon, else the style's where no icon theme is installed.
+  const QIcon folderIcon = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
   for (const auto &f : kVirtualFolders) {
-    auto *item = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("folder")), QString::fromLatin1(f.Caption));
+    auto *item = new QListWidgetItem(folderIcon, QString::fromLatin1(f.Caption));
     item->setData(kParsingNameRole, QString::fromLatin1(f.ParsingName));
     FPlaces->addItem(item);
   }

@@ -2,9 +2,11 @@
 
 #include "core/helpers/QWJClassHelper.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "database/DatabaseCommandHelper.h"
-#include "database/DatabaseSchema.h"
-#include "database/SQLLike.h"
+#include "database/DatabaseEnvironment.h"
+#include "core/settings/TavrinSession.h"
+#include "foundation/Journal.h"
+#include "foundation/WorkerThread.h"
+#include "platform/ado/AdoConnection.h"
 #include "ui/forms/ViewAlbumContentsForm.h"
 #include "ui/look/VistaListviewPainter.h"
 
@@ -32,7 +34,13 @@ QString AlbumLength(int64_t ASeconds)
 } // namespace
 
 TSelectAlbumBaseForm::TSelectAlbumBaseForm(QWidget *owner, TAdoConnection *AConnection)
-    : TUIBaseForm(owner, QStringLiteral("SelectAlbumBaseForm")), FConnection(AConnection)
+    : TSelectAlbumBaseForm(owner, DatabaseAlbumChoices(AConnection ? AConnection->Params()
+                                                                   : DbSession().ConnectionParams()))
+{
+}
+
+TSelectAlbumBaseForm::TSelectAlbumBaseForm(QWidget *owner, std::shared_ptr<TAlbumChoiceSource> ASource)
+    : TUIBaseForm(owner, QStringLiteral("SelectAlbumBaseForm")), FSource(std::move(ASource))
 {
   setWindowTitle(QStringLiteral("Move Tracks to Album"));
   HeaderInfoLabel()->setText(QStringLiteral("Select the album that the tracks should be moved to"));
@@ -105,7 +113,8 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(QWidget *owner, TAdoConnection *AConn
   ButtonBar()->addWidget(FCancelButton);
 
   connect(FApplyButton, &QPushButton::clicked, this, &TSelectAlbumBaseForm::ApplyFilter);
-  connect(FFilterEdit, &QLineEdit::returnPressed, this, &TSelectAlbumBaseForm::ApplyFilter);
+  // Enter in the filter box applies the filter, and only that: it does not answer the window (see eventFilter).
+  FFilterEdit->installEventFilter(this);
   connect(FDetailsButton, &QPushButton::clicked, this, &TSelectAlbumBaseForm::ShowDetails);
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancelButton, &QPushButton::clicked, this, &TSelectAlbumBaseForm::reject);
@@ -117,6 +126,8 @@ TSelectAlbumBaseForm::TSelectAlbumBaseForm(QWidget *owner, TAdoConnection *AConn
   });
 
   setSizeGripEnabled(true);
+  // Room for the four columns beside each other.
+  resize(700, 480);
   AfterConstruction();
   ApplyFilter();
 }
@@ -128,34 +139,63 @@ TSelectAlbumBaseForm *TSelectAlbumBaseForm::CreateWithFilter(QWidget *owner, con
   return form;
 }
 
+TSelectAlbumBaseForm::~TSelectAlbumBaseForm()
+{
+  // A read still running ends first; what it queued for this window is dropped with it.
+  if (FReader)
+    FReader->wait();
+}
+
 void TSelectAlbumBaseForm::ApplyFilter()
 {
-  const QString filter = FFilterEdit->text();
-  QString sql = QStringLiteral(
-      "SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.TotalItems, "
-      "tblAlbums.TotalLength FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID ");
-  QVariantList values;
-  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(FConnection);
-  if (!filter.isEmpty()) {
-    // The user's text is a value, and its "%", "_" and escape character are matched as they stand.
-    const TDatabaseType engine = schema::EngineOf(*lease);
-    sql +=
-        QStringLiteral("WHERE ") + sqllike::LikeSql(engine, QStringLiteral("tblAlbums.AlbumName")) + QLatin1Char(' ');
-    values << QStringLiteral("%") + sqllike::EscapeAll(engine, filter) + QStringLiteral("%");
+  if (FLoading) {
+    FNextFilter = FFilterEdit->text();
+    return;
   }
-  sql += QStringLiteral("ORDER BY tblAlbums.AlbumName");
-  auto rows = TDatabaseCommandHelper::OpenDataSet(lease.Get(), sql, values);
+  StartRead(FFilterEdit->text());
+}
+
+void TSelectAlbumBaseForm::StartRead(const QString &AFilter)
+{
+  FLoading = true;
+  if (FReader)
+    FReader->wait(); // its rows are in: at most the end of its thread is left
+  FReader = std::make_unique<TFunctionThread>([this, source = FSource, filter = AFilter] {
+    QList<TAlbumChoice> albums;
+    QString error;
+    try {
+      albums = source->Albums(filter);
+    } catch (const std::exception &e) {
+      error = QString::fromUtf8(e.what());
+    }
+    InvokeQueued(this, [this, albums, error] { ShowAlbums(albums, error); });
+  });
+  FReader->start();
+}
+
+void TSelectAlbumBaseForm::ShowAlbums(const QList<TAlbumChoice> &AAlbums, const QString &AError)
+{
+  if (FNextFilter) {
+    // A newer filter waits: its rows replace these.
+    const QString next = *FNextFilter;
+    FNextFilter.reset();
+    StartRead(next);
+    return;
+  }
+  FLoading = false;
+  if (!AError.isEmpty())
+    AddToLog(QStringLiteral("Album list: ") + AError, elError);
   FModel->removeRows(0, FModel->rowCount());
-  for (; !rows->Eof(); rows->MoveNext()) {
-    QList<QStandardItem *> row{new QStandardItem(rows->Field(2).toString()),
-                               new QStandardItem(rows->Field(1).toString()),
-                               new QStandardItem(QString::number(rows->Field(3).toInt())),
-                               new QStandardItem(AlbumLength(rows->Field(4).toLongLong()))};
-    row[0]->setData(rows->Field(0).toInt(), AlbumIdRole);
+  for (const TAlbumChoice &album : AAlbums) {
+    QList<QStandardItem *> row{new QStandardItem(album.Artist), new QStandardItem(album.Name),
+                               new QStandardItem(QString::number(album.Tracks)),
+                               new QStandardItem(AlbumLength(album.Length))};
+    row[0]->setData(album.AlbumID, AlbumIdRole);
     FModel->appendRow(row);
   }
   FlagHighlighted();
   SelectionChanged();
+  Q_EMIT AlbumsShown();
 }
 
 void TSelectAlbumBaseForm::SetHighlight(const TIntegerList &AIds)
@@ -230,6 +270,13 @@ bool TSelectAlbumBaseForm::SearchAlbum(const QString &ASearch)
 
 bool TSelectAlbumBaseForm::eventFilter(QObject *o, QEvent *e)
 {
+  if (o == FFilterEdit && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ApplyFilter();
+      return true;
+    }
+  }
   if (o == FVST && e->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(e);
     const QString text = key->text();

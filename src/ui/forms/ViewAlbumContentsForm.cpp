@@ -1,8 +1,11 @@
 #include "ui/forms/ViewAlbumContentsForm.h"
 
 #include "core/helpers/QWJClassHelper.h"
-#include "database/DatabaseCommandHelper.h"
-#include "foundation/Paths.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
+#include "foundation/Journal.h"
+#include "foundation/WorkerThread.h"
+#include "platform/ado/AdoConnection.h"
 #include "ui/look/QWJGraphicHelper.h"
 
 #include <QBoxLayout>
@@ -15,12 +18,21 @@
 namespace tavrin {
 
 namespace {
-QString OrNA(const QVariant &AValue)
+constexpr int kAlbumPictureSide = 120;
+
+QString OrNA(const QString &AValue)
 {
-  const QString s = AValue.isNull() ? QString() : AValue.toString();
-  return s.isEmpty() ? QStringLiteral("N/A") : s;
+  return AValue.isEmpty() ? QStringLiteral("N/A") : AValue;
 }
 } // namespace
+
+// What the worker hands the window: the album as read, its picture decoded and scaled to the picture box.
+struct TViewAlbumContentsForm::TShown
+{
+  TAlbumContents Contents;
+  QImage Picture, Scaled;
+  QString Error;
+};
 
 TViewAlbumContentsForm::TViewAlbumContentsForm(QWidget *owner, int AAlbumID, const QString &APictureFile)
     : TUIBaseForm(owner, QStringLiteral("ViewAlbumContentsForm")), FAlbumID(AAlbumID), FPictureFile(APictureFile)
@@ -48,7 +60,7 @@ TViewAlbumContentsForm::TViewAlbumContentsForm(QWidget *owner, int AAlbumID, con
   top->addWidget(FFields, 1);
   FDBImage = new QLabel(EmbedPanel());
   FDBImage->setObjectName(QStringLiteral("DBImage"));
-  FDBImage->setFixedSize(120, 120);
+  FDBImage->setFixedSize(kAlbumPictureSide, kAlbumPictureSide);
   FDBImage->setAlignment(Qt::AlignCenter);
   top->addWidget(FDBImage);
   layout->addLayout(top);
@@ -70,6 +82,8 @@ TViewAlbumContentsForm::TViewAlbumContentsForm(QWidget *owner, int AAlbumID, con
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(ok);
   setSizeGripEnabled(true);
+  // Room for the four track columns beside each other.
+  resize(620, 480);
   AfterConstruction();
 }
 
@@ -79,64 +93,82 @@ QString TViewAlbumContentsForm::ValueOf(const QString &AName) const
   return label ? label->text() : QString();
 }
 
-void TViewAlbumContentsForm::ShowPicture(const QImage &AImage)
+TViewAlbumContentsForm::~TViewAlbumContentsForm()
+{
+  // A read still running ends first; what it queued for this window is dropped with it.
+  if (FReader)
+    FReader->wait();
+}
+
+void TViewAlbumContentsForm::ShowPicture(const QImage &AImage, const QImage &AScaled)
 {
   FPicture = AImage;
-  FDBImage->setPixmap(
-      QPixmap::fromImage(AImage.scaled(FDBImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  FDBImage->setPixmap(QPixmap::fromImage(AScaled));
 }
 
 void TViewAlbumContentsForm::Populate(TAdoConnection *AConnection)
 {
-  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
-  auto album = TDatabaseCommandHelper::OpenDataSet(
-      lease.Get(),
-      QStringLiteral("SELECT AlbumName, AlbumArtist, TotalLength, AlbumPicture, TotalItems, AlbumSubtitle, "
-                     "ReleaseYear, TotalCDs FROM tblAlbums WHERE Album_ID = ?"),
-      {FAlbumID});
-  QByteArray stored;
-  if (!album->Eof()) {
+  Populate(DatabaseAlbumContents(AConnection ? AConnection->Params() : DbSession().ConnectionParams()));
+}
+
+void TViewAlbumContentsForm::Populate(std::shared_ptr<TAlbumContentsSource> ASource)
+{
+  FLoading = true;
+  // A window reads its album once; a second read waits for the first to end.
+  FReader = std::make_unique<TFunctionThread>([this, source = std::move(ASource), id = FAlbumID,
+                                               file = FPictureFile] {
+    TShown shown;
+    try {
+      shown.Contents = source->Contents(id);
+    } catch (const std::exception &e) {
+      shown.Error = QString::fromUtf8(e.what());
+    }
+    // A picture file given by the caller first, else the stored picture, decoded here from memory.
+    shown.Picture = DecodeAlbumPicture(file, shown.Contents.Picture);
+    if (!shown.Picture.isNull())
+      shown.Scaled = shown.Picture.scaled(kAlbumPictureSide, kAlbumPictureSide, Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation);
+    InvokeQueued(this, [this, shown] { ShowContents(shown); });
+  });
+  FReader->start();
+}
+
+void TViewAlbumContentsForm::ShowContents(const TShown &AShown)
+{
+  FLoading = false;
+  if (!AShown.Error.isEmpty())
+    AddToLog(QStringLiteral("Album contents: ") + AShown.Error, elError);
+  const TAlbumContents &album = AShown.Contents;
+  if (album.Found) {
     auto set = [this](const char *AName, const QString &AText) {
       if (auto *label = FFields->findChild<QLabel *>(QString::fromLatin1(AName) + QStringLiteral("ValueLabel")))
         label->setText(AText);
     };
-    set("Album", OrNA(album->Field(0)));
-    set("Artist", OrNA(album->Field(1)));
-    const int64_t length = album->Field(2).toLongLong();
-    set("Time", TQWJClassHelper::FormatTime(length, length >= 3600));
-    set("Tracks", OrNA(album->Field(4)));
-    set("Subtitle", OrNA(album->Field(5)));
-    const QString year = album->Field(6).isNull() ? QString() : album->Field(6).toString();
-    set("Year", year == QLatin1String("-1") ? QString() : year);
-    set("Discs", OrNA(album->Field(7)));
-    stored = album->Field(3).toByteArray();
+    set("Album", OrNA(album.Album));
+    set("Artist", OrNA(album.Artist));
+    set("Time", TQWJClassHelper::FormatTime(album.Length, album.Length >= 3600));
+    set("Tracks", OrNA(album.Tracks));
+    set("Subtitle", OrNA(album.Subtitle));
+    set("Year", album.Year == QLatin1String("-1") ? QString() : album.Year);
+    set("Discs", OrNA(album.Discs));
   }
-
-  // A picture file given by the caller first, else the stored picture read from memory; none, or one that
-  // does not decode, shows the empty album.
-  QImage picture;
-  if (!FPictureFile.isEmpty())
-    picture.load(FPictureFile);
-  else if (!stored.isEmpty())
-    picture.loadFromData(stored);
-  if (picture.isNull())
-    picture = TQWJGraphicHelper::LoadPNGResource(QStringLiteral("IDI_EMPTYALBUM"));
-  ShowPicture(picture);
+  // None, or one that does not decode, shows the empty album.
+  if (AShown.Picture.isNull()) {
+    const QImage empty = TQWJGraphicHelper::LoadPNGResource(QStringLiteral("IDI_EMPTYALBUM"));
+    ShowPicture(empty, empty.scaled(FDBImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  } else {
+    ShowPicture(AShown.Picture, AShown.Scaled);
+  }
 
   FVST->clear();
-  auto tracks = TDatabaseCommandHelper::OpenDataSet(
-      lease.Get(),
-      QStringLiteral("SELECT path, filename, current_track, artist, title FROM tblDetail WHERE Album_ID = ? "
-                     "ORDER BY current_track"),
-      {FAlbumID});
-  for (; !tracks->Eof(); tracks->MoveNext()) {
-    const QString track = tracks->Field(2).isNull() ? QString() : tracks->Field(2).toString();
+  for (const TAlbumTrackRow &track : album.Rows) {
     auto *item = new QTreeWidgetItem(FVST);
-    item->setText(0, paths::Join(tracks->Field(0).toString(), tracks->Field(1).toString()));
-    item->setText(1, track == QLatin1String("-1") ? QString() : track);
-    item->setText(2, tracks->Field(3).toString());
-    item->setText(3, tracks->Field(4).toString());
+    item->setText(0, track.Filename);
+    item->setText(1, track.Track);
+    item->setText(2, track.Artist);
+    item->setText(3, track.Title);
   }
+  Q_EMIT Populated();
 }
 
 TViewAlbumContentsForm *TViewAlbumContentsForm::ShowAlbumContents(QWidget *owner, int AAlbumID,
@@ -144,8 +176,8 @@ TViewAlbumContentsForm *TViewAlbumContentsForm::ShowAlbumContents(QWidget *owner
 {
   auto *form = new TViewAlbumContentsForm(owner, AAlbumID, APictureFile);
   form->setAttribute(Qt::WA_DeleteOnClose);
-  form->Populate(nullptr);
   form->open();
+  form->Populate(nullptr);
   return form;
 }
 
@@ -154,8 +186,8 @@ TViewAlbumContentsForm *TViewAlbumContentsForm::ShowAlbumContentsEx(QWidget *own
 {
   auto *form = new TViewAlbumContentsForm(owner, AAlbumID);
   form->setAttribute(Qt::WA_DeleteOnClose);
-  form->Populate(AConnection);
   form->open();
+  form->Populate(AConnection);
   return form;
 }
 
