@@ -311,6 +311,86 @@ TEST_P(AdoRecordsetTest, HoldsEveryKindOfValueAcrossItsBlocks)
   check(moved);
 }
 
+// A row is packed tighter as its values allow: integers in 1, 2, 4 or 8 bytes, and the places of its values in 1, 2
+// or 4 bytes as the row's bytes grow. Every integer at the edge of a size, and rows just under and over each edge
+// of their bytes, read back as the engine holds them, in a row of an odd number of values.
+TEST_P(AdoRecordsetTest, IntegersAndRowsAtTheEdgesOfTheirPackedSizesReadBack)
+{
+  const QString text = IsMySql() ? QStringLiteral("LONGTEXT") : QStringLiteral("TEXT");
+  FCon->Execute(QStringLiteral("CREATE TABLE edges (id INT PRIMARY KEY, n BIGINT NULL, t %1 NULL)").arg(text));
+  using TLimits8 = std::numeric_limits<int8_t>;
+  using TLimits16 = std::numeric_limits<int16_t>;
+  using TLimits32 = std::numeric_limits<int32_t>;
+  using TLimits64 = std::numeric_limits<qint64>;
+  const qint64 numbers[] = {0,
+                            -1,
+                            TLimits8::min(),
+                            TLimits8::max(),
+                            qint64(TLimits8::min()) - 1,
+                            qint64(TLimits8::max()) + 1,
+                            TLimits16::min(),
+                            TLimits16::max(),
+                            qint64(TLimits16::min()) - 1,
+                            qint64(TLimits16::max()) + 1,
+                            TLimits32::min(),
+                            TLimits32::max(),
+                            qint64(TLimits32::min()) - 1,
+                            qint64(TLimits32::max()) + 1,
+                            TLimits64::min(),
+                            TLimits64::max()};
+  QList<QVariantList> rows;
+  for (const qint64 n : numbers)
+    rows.push_back({int(rows.size()), n, QString()});
+  // The id takes one byte and the number eight: these texts bring a row's bytes to either side of 255 and of 65,535.
+  for (const int size : {0, 244, 245, 246, 247, 65524, 65525, 65526, 65527, 200000})
+    rows.push_back({int(rows.size()), TLimits64::max(), QString(size, QLatin1Char(char('a' + rows.size() % 26)))});
+  rows.push_back({int(rows.size()), QVariant(), QVariant()});
+  FCon->BeginTrans();
+  for (const QVariantList &row : rows)
+    FCon->Execute(QStringLiteral("INSERT INTO edges VALUES (?, ?, ?)"), row);
+  FCon->CommitTrans();
+
+  auto rs = FCon->Query(QStringLiteral("SELECT id, n, t FROM edges ORDER BY id"));
+  ASSERT_EQ(rs->RecordCount(), rows.size());
+  // Backwards too: no row's place depends on the row read before it.
+  for (rs->MoveLast(); !rs->Bof(); rs->MovePrevious()) {
+    const QVariantList &row = rows[rs->AbsolutePosition() - 1];
+    SCOPED_TRACE(testing::Message() << "row " << row[0].toInt());
+    EXPECT_EQ(rs->FieldCell(0).Int, row[0].toInt());
+    const TAdoCell n = rs->FieldCell(1), t = rs->FieldCell(2);
+    if (row[1].isNull()) {
+      EXPECT_EQ(n.Kind, TAdoValueKind::Null);
+    } else {
+      EXPECT_EQ(n.Kind, TAdoValueKind::Integer);
+      EXPECT_EQ(n.Int, row[1].toLongLong());
+      EXPECT_EQ(rs->Field(1), QVariant(row[1].toLongLong()));
+    }
+    if (row[2].isNull()) {
+      EXPECT_EQ(t.Kind, TAdoValueKind::Null);
+      EXPECT_TRUE(rs->Field(2).isNull());
+    } else {
+      // An empty text is not a NULL.
+      EXPECT_EQ(t.Kind, TAdoValueKind::Text);
+      EXPECT_EQ(t.Bytes, row[2].toString().toUtf8());
+      EXPECT_EQ(rs->Field(2).toString(), row[2].toString());
+      EXPECT_FALSE(rs->Field(2).isNull());
+    }
+    EXPECT_THROW(rs->FieldCell(3), EAdoError);
+    EXPECT_THROW(rs->FieldCell(-1), EAdoError);
+  }
+  // The same values held as QVariants pack alike.
+  TAdoRawResult raw;
+  raw.Names = {QStringLiteral("id"), QStringLiteral("n"), QStringLiteral("t")};
+  for (const QVariantList &row : rows)
+    raw.Rows.push_back({qint64(row[0].toInt()), row[1].isNull() ? QVariant() : QVariant(row[1].toLongLong()), row[2]});
+  TAdoRecordset held(std::move(raw));
+  for (const QVariantList &row : rows) {
+    EXPECT_EQ(held.FieldCell(1).Int, row[1].isNull() ? 0 : row[1].toLongLong());
+    EXPECT_EQ(held.Field(2), row[2]);
+    held.MoveNext();
+  }
+}
+
 // Rows handed over as QVariants (a driver without rows of its own) give the same cells as packed rows.
 TEST(AdoRecordsetCells, ValuesHeldAsVariantsGiveTheirCells)
 {

@@ -14,6 +14,11 @@ QMutex gProcessIdsLock;
 QSet<qint64> gProcessIds;
 } // namespace
 
+void AdoNoField(int AIndex)
+{
+  throw EAdoError(QStringLiteral("There is no field %1").arg(AIndex));
+}
+
 TAdoConnection::TAdoConnection() = default;
 
 TAdoConnection::TAdoConnection(TAdoConnectParams params) : FParams(std::move(params)) {}

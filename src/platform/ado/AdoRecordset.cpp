@@ -354,31 +354,36 @@ TAdoRowPredicate AdoParseCriteria(const QString &criteria, const QStringList &fi
   return TParser(criteria, fieldNames).Parse();
 }
 
-void TAdoRowStore::AppendTag(TTag ATag)
+TAdoRowStore &TAdoRowStore::operator=(TAdoRowStore &&AOther) noexcept
 {
-  FScratch.push_back(char(ATag));
+  FBlocks = std::move(AOther.FBlocks);
+  FNext = std::exchange(AOther.FNext, nullptr);
+  FFree = std::exchange(AOther.FFree, 0);
+  FIndex = std::move(AOther.FIndex);
+  FCount = std::exchange(AOther.FCount, 0);
+  FVariants = std::move(AOther.FVariants);
+  AOther.FBlocks.clear();
+  AOther.FIndex.clear();
+  AOther.FVariants.clear();
+  return *this;
 }
 
-void TAdoRowStore::AppendBytes(const void *AData, size_t ASize)
+char *TAdoRowStore::Allocate(size_t ASize, size_t AAlign)
 {
-  const char *p = static_cast<const char *>(AData);
-  FScratch.insert(FScratch.end(), p, p + ASize);
-}
-
-char *TAdoRowStore::Reserve(size_t ASize)
-{
-  if (ASize > FFree) {
+  const auto pad = [&] { return (AAlign - reinterpret_cast<uintptr_t>(FNext) % AAlign) % AAlign; };
+  if (!FNext || ASize + pad() > FFree) {
     // Blocks grow from 16 kB (most results are a few rows) to 2 MB. A block of 2 MB is placed on a 2 MB boundary
     // and offered to the kernel as one huge page: a result of 100,000 rows then costs some twenty page faults, not
     // ten thousand, and the faults were most of the cost of holding the rows.
     constexpr size_t kFirst = size_t(16) << 10, kHuge = size_t(2) << 20;
     const size_t grown = kFirst << std::min<size_t>(FBlocks.size(), 7);
-    if (ASize > kHuge) {
-      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(ASize));
+    const size_t wanted = ASize + AAlign - 1;
+    if (wanted > kHuge) {
+      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(wanted));
       FNext = FBlocks.back().get();
-      FFree = ASize;
+      FFree = wanted;
     } else if (grown < kHuge) {
-      const size_t size = std::max(grown, ASize);
+      const size_t size = std::max(grown, wanted);
       FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
       FNext = FBlocks.back().get();
       FFree = size;
@@ -390,18 +395,22 @@ char *TAdoRowStore::Reserve(size_t ASize)
       madvise(FNext, kHuge, MADV_HUGEPAGE);
     }
   }
-  char *row = FNext;
-  FRows.push_back(row);
-  FNext += ASize;
-  FFree -= ASize;
-  return row;
+  char *at = FNext + pad();
+  FFree -= size_t(at - FNext) + ASize;
+  FNext = at + ASize;
+  return at;
 }
 
-// Moves the row built in the scratch buffer into the blocks.
-void TAdoRowStore::Commit()
+char *TAdoRowStore::Reserve(size_t ASize)
 {
-  std::memcpy(Reserve(FScratch.size()), FScratch.data(), FScratch.size());
-  FScratch.clear();
+  if ((FCount & (kIndexPiece - 1)) == 0) {
+    FIndex.push_back(reinterpret_cast<const char **>(
+        Allocate(sizeof(const char *) * size_t(kIndexPiece), alignof(const char *))));
+  }
+  char *row = Allocate(ASize, 1);
+  FIndex.back()[FCount & (kIndexPiece - 1)] = row;
+  ++FCount;
+  return row;
 }
 
 namespace {
@@ -412,7 +421,74 @@ template <class T> char *Put(char *AAt, const T &AValue)
   return AAt + sizeof AValue;
 }
 
+// The bytes an integer takes packed: 1, 2, 4 or 8.
+size_t IntegerSize(qint64 AValue)
+{
+  if (AValue == int8_t(AValue))
+    return 1;
+  if (AValue == int16_t(AValue))
+    return 2;
+  return AValue == int32_t(AValue) ? 4 : 8;
+}
+
+// An integer in the ASize bytes IntegerSize gave for it.
+char *PutInteger(char *AAt, qint64 AValue, size_t ASize)
+{
+  switch (ASize) {
+  case 1:
+    return Put(AAt, int8_t(AValue));
+  case 2:
+    return Put(AAt, int16_t(AValue));
+  case 4:
+    return Put(AAt, int32_t(AValue));
+  default:
+    return Put(AAt, AValue);
+  }
+}
+
 } // namespace
+
+TAdoRowStore::TTag TAdoRowStore::IntegerTag(size_t ASize)
+{
+  return ASize == 1 ? tagInt8 : ASize == 2 ? tagInt16 : ASize == 4 ? tagInt32 : tagInt64;
+}
+
+void TAdoRowStore::NoColumn(int AColumn)
+{
+  throw EAdoError(QStringLiteral("No field number %1").arg(AColumn));
+}
+
+// Reserves a row of ACount values whose bytes take ADataSize, with FStarts (ACount + 1 places) saying where each
+// starts; writes its count, no kinds yet (SetTag adds them) and the starts, and answers the row and where its values
+// go.
+char *TAdoRowStore::StartRow(uint32_t ACount, size_t ADataSize, char *&AData)
+{
+  if (ACount > kCountMask || ADataSize > std::numeric_limits<uint32_t>::max())
+    throw EAdoError(QStringLiteral("A row of %1 values in %2 bytes is too large to hold").arg(ACount).arg(ADataSize));
+  const uint32_t shift = ADataSize <= std::numeric_limits<uint8_t>::max()    ? 0
+                         : ADataSize <= std::numeric_limits<uint16_t>::max() ? 1
+                                                                             : 2;
+  const size_t kindsSize = (size_t(ACount) + 1) / 2;
+  char *const row = Reserve(sizeof ACount + kindsSize + ((size_t(ACount) + 1) << shift) + ADataSize);
+  char *p = Put(row, ACount | shift << kStartShift);
+  std::memset(p, 0, kindsSize);
+  p += kindsSize;
+  switch (shift) {
+  case 0:
+    for (const uint32_t start : FStarts)
+      p = Put(p, uint8_t(start));
+    break;
+  case 1:
+    for (const uint32_t start : FStarts)
+      p = Put(p, uint16_t(start));
+    break;
+  default:
+    for (const uint32_t start : FStarts)
+      p = Put(p, start);
+  }
+  AData = p;
+  return row;
+}
 
 void TAdoRowStore::Add(const TAdoRow &ARow)
 {
@@ -423,195 +499,132 @@ void TAdoRowStore::Add(const TAdoRow &ARow)
     Add(values);
     return;
   }
-  // Each value is asked for once; its size is known before anything is written, and the row is written in place.
+  // Each value is asked for once; where each one goes is known before anything is written, and the row is
+  // written in place.
   const uint32_t count = uint32_t(ARow.ColumnCount());
   FCells.resize(count);
   ARow.Cells(FCells.data(), int(count));
-  size_t size = sizeof count;
-  for (const TAdoCell &cell : FCells) {
+  FStarts.resize(size_t(count) + 1);
+  size_t size = 0;
+  for (uint32_t c = 0; c < count; ++c) {
+    const TAdoCell &cell = FCells[c];
+    FStarts[c] = uint32_t(size);
     switch (cell.Kind) {
     case TAdoValueKind::Null:
-      size += 1;
       break;
     case TAdoValueKind::Integer:
+      size += IntegerSize(cell.Int);
+      break;
     case TAdoValueKind::Real:
-      size += 1 + 8;
+      size += sizeof cell.Real;
       break;
     default:
-      if (size_t(cell.Bytes.size()) > std::numeric_limits<uint32_t>::max())
-        throw EAdoError(QStringLiteral("A value of %1 bytes is too large to hold").arg(cell.Bytes.size()));
-      size += 1 + sizeof(uint32_t) + size_t(cell.Bytes.size());
+      size += size_t(cell.Bytes.size());
     }
   }
-  char *p = Put(Reserve(size), count);
-  for (const TAdoCell &cell : FCells) {
+  FStarts[count] = uint32_t(size);
+  char *data = nullptr;
+  char *const row = StartRow(count, size, data);
+  for (uint32_t c = 0; c < count; ++c) {
+    const TAdoCell &cell = FCells[c];
     switch (cell.Kind) {
     case TAdoValueKind::Null:
-      *p++ = tagNull;
+      break; // the kind left at 0
+    case TAdoValueKind::Integer: {
+      const size_t bytes = FStarts[c + 1] - FStarts[c];
+      SetTag(row, c, IntegerTag(bytes));
+      data = PutInteger(data, cell.Int, bytes);
       break;
-    case TAdoValueKind::Integer:
-      *p++ = tagInteger;
-      p = Put(p, qint64(cell.Int));
-      break;
-    case TAdoValueKind::Real:
-      *p++ = tagReal;
-      p = Put(p, cell.Real);
-      break;
-    default: {
-      *p++ = cell.Kind == TAdoValueKind::Bytes ? tagBytes : cell.Kind == TAdoValueKind::DateTime ? tagDateText : tagText;
-      p = Put(p, uint32_t(cell.Bytes.size()));
-      if (!cell.Bytes.isEmpty())
-        std::memcpy(p, cell.Bytes.data(), size_t(cell.Bytes.size()));
-      p += cell.Bytes.size();
     }
+    case TAdoValueKind::Real:
+      SetTag(row, c, tagReal);
+      data = Put(data, cell.Real);
+      break;
+    default:
+      SetTag(row, c, cell.Kind == TAdoValueKind::Bytes      ? tagBytes
+                      : cell.Kind == TAdoValueKind::DateTime ? tagDateText
+                                                             : tagText);
+      if (!cell.Bytes.isEmpty())
+        std::memcpy(data, cell.Bytes.data(), size_t(cell.Bytes.size()));
+      data += cell.Bytes.size();
     }
   }
 }
 
 void TAdoRowStore::Add(const QVariantList &AValues)
 {
+  // Only the types the packed form gives back as they were are packed; the others are kept as they came.
+  const auto packed = [](const QVariant &v) {
+    return !v.isNull() && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double);
+  };
   const uint32_t count = uint32_t(AValues.size());
-  AppendBytes(&count, sizeof count);
-  for (const QVariant &v : AValues) {
-    // Only the types the packed form gives back as they were; the others are kept as they came.
-    if (!v.isValid()) {
-      AppendTag(tagNull);
-    } else if (v.typeId() == QMetaType::LongLong && !v.isNull()) {
-      const qint64 value = v.toLongLong();
-      AppendTag(tagInteger);
-      AppendBytes(&value, sizeof value);
-    } else if (v.typeId() == QMetaType::Double && !v.isNull()) {
-      const double value = v.toDouble();
-      AppendTag(tagReal);
-      AppendBytes(&value, sizeof value);
-    } else {
-      const uint32_t index = uint32_t(FVariants.size());
+  FStarts.resize(size_t(count) + 1);
+  size_t size = 0;
+  for (uint32_t c = 0; c < count; ++c) {
+    const QVariant &v = AValues[c];
+    FStarts[c] = uint32_t(size);
+    if (!v.isValid())
+      continue;
+    if (!packed(v))
+      size += sizeof(uint32_t);
+    else
+      size += v.typeId() == QMetaType::LongLong ? IntegerSize(v.toLongLong()) : sizeof(double);
+  }
+  FStarts[count] = uint32_t(size);
+  char *data = nullptr;
+  char *const row = StartRow(count, size, data);
+  for (uint32_t c = 0; c < count; ++c) {
+    const QVariant &v = AValues[c];
+    if (!v.isValid())
+      continue; // NULL: the kind left at 0
+    if (!packed(v)) {
+      SetTag(row, c, tagVariant);
+      data = Put(data, uint32_t(FVariants.size()));
       FVariants.push_back(v);
-      AppendTag(tagVariant);
-      AppendBytes(&index, sizeof index);
+    } else if (v.typeId() == QMetaType::Double) {
+      SetTag(row, c, tagReal);
+      data = Put(data, v.toDouble());
+    } else {
+      const size_t bytes = FStarts[c + 1] - FStarts[c];
+      SetTag(row, c, IntegerTag(bytes));
+      data = PutInteger(data, v.toLongLong(), bytes);
     }
   }
-  Commit();
-}
-
-int TAdoRowStore::ColumnCount(qint64 ARow) const
-{
-  uint32_t count;
-  std::memcpy(&count, FRows[size_t(ARow)], sizeof count);
-  return int(count);
-}
-
-const char *TAdoRowStore::Cell(qint64 ARow, int AColumn) const
-{
-  const char *row = FRows[size_t(ARow)];
-  if (FOffsetsRow != ARow) {
-    // One pass over the row finds every value, so that reading each field of a row costs one step each.
-    const int count = ColumnCount(ARow);
-    FOffsets.resize(size_t(count));
-    const char *p = row + sizeof(uint32_t);
-    for (int c = 0; c < count; ++c) {
-      FOffsets[size_t(c)] = uint32_t(p - row);
-      switch (TTag(*p++)) {
-      case tagInteger:
-      case tagReal:
-        p += 8;
-        break;
-      case tagText:
-      case tagBytes:
-      case tagDateText: {
-        uint32_t size;
-        std::memcpy(&size, p, sizeof size);
-        p += sizeof size + size;
-        break;
-      }
-      case tagVariant:
-        p += sizeof(uint32_t);
-        break;
-      default:
-        break;
-      }
-    }
-    FOffsetsRow = ARow;
-  }
-  if (AColumn < 0 || size_t(AColumn) >= FOffsets.size())
-    throw EAdoError(QStringLiteral("No field number %1").arg(AColumn));
-  return row + FOffsets[size_t(AColumn)];
 }
 
 QVariant TAdoRowStore::Value(qint64 ARow, int AColumn) const
 {
-  const char *p = Cell(ARow, AColumn);
-  const TTag tag = TTag(*p++);
-  switch (tag) {
-  case tagInteger: {
-    qint64 value;
-    std::memcpy(&value, p, sizeof value);
-    return QVariant(value);
-  }
-  case tagReal: {
-    double value;
-    std::memcpy(&value, p, sizeof value);
-    return QVariant(value);
-  }
-  case tagText:
-  case tagBytes:
-  case tagDateText: {
-    uint32_t size;
-    std::memcpy(&size, p, sizeof size);
-    const QByteArrayView bytes(p + sizeof size, qsizetype(size));
-    if (tag == tagBytes)
-      return QVariant(bytes.toByteArray());
-    return tag == tagText ? QVariant(QString::fromUtf8(bytes)) : AdoParseDateTime(bytes);
-  }
-  case tagVariant: {
-    uint32_t index;
-    std::memcpy(&index, p, sizeof index);
-    return FVariants[index];
-  }
+  const TPlace at = Locate(ARow, AColumn);
+  if (at.Tag == tagVariant)
+    return FVariants[Load<uint32_t>(at.Data)];
+  const TAdoCell cell = CellAt(at);
+  switch (cell.Kind) {
+  case TAdoValueKind::Integer:
+    return QVariant(qint64(cell.Int));
+  case TAdoValueKind::Real:
+    return QVariant(cell.Real);
+  case TAdoValueKind::Text:
+    return QVariant(QString::fromUtf8(cell.Bytes));
+  case TAdoValueKind::Bytes:
+    return QVariant(cell.Bytes.toByteArray());
+  case TAdoValueKind::DateTime:
+    return AdoParseDateTime(cell.Bytes);
   default:
     return QVariant();
   }
 }
 
-TAdoCell TAdoRowStore::CellValue(qint64 ARow, int AColumn) const
+TAdoCell TAdoRowStore::VariantCell(uint32_t AIndex) const
 {
-  const char *p = Cell(ARow, AColumn);
-  const TTag tag = TTag(*p++);
+  const QVariant &v = FVariants[AIndex];
   TAdoCell cell;
-  switch (tag) {
-  case tagInteger:
-    cell.Kind = TAdoValueKind::Integer;
-    std::memcpy(&cell.Int, p, sizeof cell.Int);
-    break;
-  case tagReal:
-    cell.Kind = TAdoValueKind::Real;
-    std::memcpy(&cell.Real, p, sizeof cell.Real);
-    break;
-  case tagText:
-  case tagBytes:
-  case tagDateText: {
-    cell.Kind = tag == tagText ? TAdoValueKind::Text : tag == tagBytes ? TAdoValueKind::Bytes : TAdoValueKind::DateTime;
-    uint32_t size;
-    std::memcpy(&size, p, sizeof size);
-    cell.Bytes = QByteArrayView(p + sizeof size, qsizetype(size));
-    break;
-  }
-  case tagVariant: {
-    uint32_t index;
-    std::memcpy(&index, p, sizeof index);
-    const QVariant &v = FVariants[index];
-    cell.Kind = AdoValueKind(v);
-    if (cell.Kind == TAdoValueKind::Integer)
-      cell.Int = v.toLongLong();
-    else if (cell.Kind == TAdoValueKind::Real)
-      cell.Real = v.toDouble();
-    else
-      cell.Bytes = AdoVariantUtf8(v, FVariantUtf8);
-    break;
-  }
-  default:
-    break;
-  }
+  cell.Kind = AdoValueKind(v);
+  if (cell.Kind == TAdoValueKind::Integer)
+    cell.Int = v.toLongLong();
+  else if (cell.Kind == TAdoValueKind::Real)
+    cell.Real = v.toDouble();
+  else
+    cell.Bytes = AdoVariantUtf8(v, FVariantUtf8);
   return cell;
 }
 
@@ -645,11 +658,9 @@ int TAdoRecordset::FieldIndex(const QString &name) const
   return -1;
 }
 
-qint64 TAdoRecordset::CurrentRow() const
+void TAdoRecordset::NoCurrentRow()
 {
-  if (Bof() || Eof())
-    throw EAdoError(QStringLiteral("Either BOF or EOF is true, or the current record has been deleted."));
-  return FView[size_t(FPos)];
+  throw EAdoError(QStringLiteral("Either BOF or EOF is true, or the current record has been deleted."));
 }
 
 const QVariantList &TAdoRecordset::Row() const
@@ -665,11 +676,6 @@ const QVariantList &TAdoRecordset::Row() const
 QVariant TAdoRecordset::Field(int index) const
 {
   return FRows.Value(CurrentRow(), index);
-}
-
-TAdoCell TAdoRecordset::FieldCell(int index) const
-{
-  return FRows.CellValue(CurrentRow(), index);
 }
 
 QVariant TAdoRecordset::FieldByName(const QString &name) const
@@ -723,6 +729,12 @@ void TAdoRecordset::SetSort(const QString &order)
 void TAdoRecordset::Rebuild()
 {
   FView.clear();
+  FWhole = FFilter.isEmpty() && FSort.isEmpty();
+  FPos = 0;
+  if (FWhole) {
+    FView.shrink_to_fit();
+    return;
+  }
   TAdoRowPredicate keep;
   if (!FFilter.isEmpty())
     keep = AdoParseCriteria(FFilter, FNames);
@@ -779,15 +791,15 @@ bool TAdoRecordset::Find(const QString &criteria, qint64 skip, bool forward)
   const TAdoRowPredicate match = AdoParseCriteria(criteria, FNames);
   qint64 pos = FPos + (forward ? skip : -skip);
   if (forward) {
-    for (pos = qMax<qint64>(pos, 0); pos < qint64(FView.size()); ++pos)
-      if (match(FRows.Values(FView[size_t(pos)]))) {
+    for (pos = qMax<qint64>(pos, 0); pos < ViewSize(); ++pos)
+      if (match(FRows.Values(ViewRow(pos)))) {
         FPos = pos;
         return true;
       }
-    FPos = qint64(FView.size());
+    FPos = ViewSize();
   } else {
-    for (pos = qMin<qint64>(pos, qint64(FView.size()) - 1); pos >= 0; --pos)
-      if (match(FRows.Values(FView[size_t(pos)]))) {
+    for (pos = qMin<qint64>(pos, ViewSize() - 1); pos >= 0; --pos)
+      if (match(FRows.Values(ViewRow(pos)))) {
         FPos = pos;
         return true;
       }

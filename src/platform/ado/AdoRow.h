@@ -121,15 +121,28 @@ public:
   }
 };
 
-// The base of an engine's row whose Cells() calls its own Cell() directly, not through the table of virtuals.
+// Raises the error of a row asked for a column it lacks.
+[[noreturn, gnu::cold]] void AdoNoField(int AIndex);
+
+// The base of an engine's row, which gives CellAt(): Cell() without the check of the index. Cells() checks the
+// count once and calls CellAt() directly, not through the table of virtuals.
 template <class TEngineRow> class TAdoEngineRow : public TAdoRow
 {
 public:
+  TAdoCell Cell(int AIndex) const override
+  {
+    const auto &self = static_cast<const TEngineRow &>(*this);
+    if (AIndex < 0 || AIndex >= self.TEngineRow::ColumnCount())
+      AdoNoField(AIndex);
+    return self.CellAt(AIndex);
+  }
   void Cells(TAdoCell *AOut, int ACount) const override
   {
     const auto &self = static_cast<const TEngineRow &>(*this);
+    if (ACount > self.TEngineRow::ColumnCount())
+      AdoNoField(ACount - 1);
     for (int c = 0; c < ACount; ++c)
-      AOut[c] = self.TEngineRow::Cell(c);
+      AOut[c] = self.CellAt(c);
   }
 };
 
@@ -160,7 +173,7 @@ private:
   const QVariant &At(int AIndex) const
   {
     if (AIndex < 0 || AIndex >= FValues.size())
-      throw EAdoError(QStringLiteral("There is no field %1").arg(AIndex));
+      AdoNoField(AIndex);
     return FValues[AIndex];
   }
 

@@ -97,11 +97,11 @@ public:
     Check(AIndex);
     return FData[AIndex] ? FKinds[size_t(AIndex)] : TAdoValueKind::Null;
   }
-  TAdoCell Cell(int AIndex) const override
+  TAdoCell CellAt(int AIndex) const
   {
     TAdoCell cell;
-    cell.Kind = Kind(AIndex);
     const char *data = FData[AIndex];
+    cell.Kind = data ? FKinds[size_t(AIndex)] : TAdoValueKind::Null;
     const unsigned long length = FLengths[AIndex];
     switch (cell.Kind) {
     case TAdoValueKind::Null:
@@ -152,7 +152,7 @@ private:
   void Check(int AIndex) const
   {
     if (AIndex < 0 || AIndex >= FCount)
-      throw EAdoError(QStringLiteral("There is no field %1").arg(AIndex));
+      AdoNoField(AIndex);
   }
 
   const MYSQL_FIELD *FFields;

@@ -218,11 +218,10 @@ public:
       return TAdoValueKind::Null;
     }
   }
-  TAdoCell Cell(int AIndex) const override
+  // One call for the type and one for the value (two for a text's bytes), as a reader of the C API makes them.
+  TAdoCell CellAt(int AIndex) const
   {
-    // One call for the type and one for the value (two for a text's bytes), as a reader of the C API makes them.
     TAdoCell cell;
-    Check(AIndex);
     switch (sqlite3_column_type(FStmt, AIndex)) {
     case SQLITE_INTEGER:
       cell.Kind = TAdoValueKind::Integer;
@@ -298,7 +297,7 @@ private:
   void Check(int AIndex) const
   {
     if (AIndex < 0 || AIndex >= FCount)
-      throw EAdoError(QStringLiteral("There is no field %1").arg(AIndex));
+      AdoNoField(AIndex);
   }
 
   sqlite3_stmt *FStmt;
