@@ -281,6 +281,50 @@ TEST_P(TrackCache, IdsAreReadInStatementsOfAtMost6000)
   }
 }
 
+// Dense stretches of ids are read as ranges, sparse ones by their lists: either way exactly the ids asked for
+// become tracks, the progress counts only those, and a track cached before stays the one held.
+TEST_P(TrackCache, DenseAndSparseIdsReadExactlyTheTracksAskedFor)
+{
+  AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 400);
+  TTrackDictionary cache;
+  const auto load = [&](std::vector<int32_t> AIds, bool AUpdate) {
+    TAdoConnection con(DbSession().ConnectionParams());
+    std::atomic<bool> stop{false};
+    TDataCacheThread worker(con, std::move(AIds), cache, false, -1, AUpdate, stop);
+    int64_t last = 0;
+    worker.OnProcessItem = [&](int64_t ARows) { last = ARows; };
+    worker.start();
+    EXPECT_TRUE(worker.wait(60000));
+    EXPECT_EQ(worker.Failure(), QString());
+    return std::pair{last, worker.Updated()};
+  };
+  // Every third id of 1 to 300: sparse, read by its list.
+  std::vector<int32_t> thirds;
+  for (int32_t id = 3; id <= 300; id += 3)
+    thirds.push_back(id);
+  load(thirds, false);
+  EXPECT_EQ(cache.Count(), int64_t(thirds.size()));
+  const TTrackPtr before = cache.Find(9);
+  // 1 to 300, a third of them cached: the rest read as one range, the cached ones left alone.
+  std::vector<int32_t> all;
+  for (int32_t id = 300; id >= 1; --id)
+    all.push_back(id);
+  const auto [progress, updated] = load(all, false);
+  EXPECT_EQ(cache.Count(), 300);
+  EXPECT_EQ(cache.Find(9), before);
+  EXPECT_FALSE(cache.Find(301)) << "a row of the range not asked for";
+  EXPECT_LE(progress, 200) << "only the rows asked for count";
+  for (int32_t id = 1; id <= 300; ++id)
+    ASSERT_EQ(cache.Find(id)->FileName(), QString::number(id));
+  // A reload of a few ids far apart and one not cached: only the cached ones, each once.
+  const auto [reloadProgress, reloaded] = load({1, 150, 299, 350, 150}, true);
+  std::vector<int32_t> ids;
+  for (const TTrackPtr &track : reloaded)
+    ids.push_back(track->ID);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, 150, 299}));
+}
+
 TEST_P(TrackCache, TheWindowCountsUpToBelowAHundredAndCancelKeepsWhatWasRead)
 {
   AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 3000);

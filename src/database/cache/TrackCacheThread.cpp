@@ -420,15 +420,16 @@ void TDataCacheThread::Load()
   try {
     const TTrackPtr parent = FSubtrackMode ? FCache.Find(FParentKey) : nullptr;
     const QString selectList = TrackSelectList(FSubtrackMode);
-    const QString statement =
+    // The statement up to the condition on the id, and what follows it.
+    const QString head =
         FSubtrackMode
-            ? QStringLiteral("SELECT %1 FROM tblDetail  WHERE tblDetail.detail_id IN (%2) ORDER BY "
-                             "tblDetail.current_cd, tblDetail.current_track ")
-                  .arg(selectList)
-            : QStringLiteral("SELECT %1 %2 WHERE tblDetail.detail_id IN (%3)")
+            ? QStringLiteral("SELECT %1 FROM tblDetail  WHERE tblDetail.detail_id ").arg(selectList)
+            : QStringLiteral("SELECT %1 %2 WHERE tblDetail.detail_id ")
                   .arg(selectList,
                        TDatabaseFromHelper::GetFromArgument(selectList, true, false,
                                                             TDatabaseType(DbSession().DatabaseType())));
+    const QString tail =
+        FSubtrackMode ? QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track ") : QString();
     const TQueryContentLimiter limiter = TVTManager::GetInstance().Limiter();
     int64_t rows = 1;
     // The cache is asked once for the whole list, not once per row: a load reads only ids it lacks, an update only
@@ -490,13 +491,14 @@ void TDataCacheThread::Load()
     TTrackMaker maker;
     size_t made = 0;
     const auto readRow = [&](const TAdoRow &ARow) {
-      if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
-        OnProcessItem(rows);
-      ++rows;
       try {
         const int32_t id = ARow.Int(kDetailIdColumn);
+        // A row of a stretch of ids read as a range that was not asked for.
         if (!std::binary_search(ids.begin(), ids.end(), id))
           return;
+        if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
+          OnProcessItem(rows);
+        ++rows;
         TKVXTrack &track = maker.Next(ids.size() - std::min(made, ids.size()));
         try {
           PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, context);
@@ -515,7 +517,7 @@ void TDataCacheThread::Load()
       // The limiter's order is the record set's sort of each statement's rows.
       QStringList names;
       FQueryCount = sqlids::ReadRows(
-          FCon, statement, ids, kBatchSize, [this] { return FStop.load(); },
+          FCon, head + QStringLiteral("IN (%1)") + tail, ids, kBatchSize, [this] { return FStop.load(); },
           [&](TAdoRecordset &rs) { readRow(TAdoVariantRow(names, rs.Row())); },
           [&](TAdoRecordset &rs) {
             keep();
@@ -525,8 +527,25 @@ void TDataCacheThread::Load()
             rs.SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
           });
     } else {
-      FQueryCount = sqlids::StreamRows(FCon, statement, ids, kBatchSize, [this] { return FStop.load(); }, readRow,
-                                       keep);
+      for (size_t first = 0; first < ids.size() && !FStop.load(); first += size_t(kBatchSize)) {
+        const size_t last = std::min(ids.size(), first + size_t(kBatchSize));
+        keep();
+        ++FQueryCount;
+        // A stretch of ids of which at least half are wanted is read as a range: one pass over the table in the
+        // order it is kept, where a list of ids costs a look-up for each (and its text to parse). The rows of the
+        // range that are not wanted are passed over.
+        const bool range = int64_t(ids[last - 1]) - ids[first] + 1 <= 2 * int64_t(last - first);
+        const QString condition =
+            range ? QStringLiteral("BETWEEN ? AND ?")
+                  : QStringLiteral("IN (%1)").arg(GetIDListAsString(ids, int64_t(first), int64_t(last)));
+        FCon.ReadRows(head + condition + tail, range ? QVariantList{ids[first], ids[last - 1]} : QVariantList(),
+                      [&](const TAdoRow &ARow) {
+                        if (FStop.load())
+                          return false;
+                        readRow(ARow);
+                        return true;
+                      });
+      }
     }
     keep();
     if (looking) {

@@ -50,6 +50,14 @@ public:
         result.push_back(id);
     return result;
   }
+  // AEach(id, track) for each id of the list in its order, with the cached track or null, all under one lock:
+  // AEach must not call the dictionary.
+  template <typename Ids, typename Each> void ForEachOf(const Ids &AIDs, Each AEach) const
+  {
+    QMutexLocker lock(&FLock);
+    for (const int32_t id : AIDs)
+      AEach(id, FSlots[SlotOf(id)].get());
+  }
   // The first cached track that matches, or null.
   template <typename Pred> TTrackPtr FindIf(Pred APred) const
   {
