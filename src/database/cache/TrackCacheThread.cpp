@@ -7,6 +7,7 @@
 #include "database/DatabaseFromHelper.h"
 #include "database/SQLIdLists.h"
 #include "database/VTManager.h"
+#include "database/cache/FolderListings.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
 
@@ -123,14 +124,16 @@ QString TDataCacheThread::GetIDListAsString(const std::vector<int32_t> &AList, i
 
 namespace {
 
-// The file-exists rule on the stored values: kinds of item without a file of their own count as there.
-bool ItemFileExists(TDatabaseItemTypes AItemType, QByteArrayView APath, QByteArrayView AFileName)
+// The file-exists rule on the stored values: kinds of item without a file of their own count as there; the others
+// are looked for by AExists (folder, name).
+template <class TExists>
+bool ItemFileExists(TDatabaseItemTypes AItemType, QByteArrayView APath, QByteArrayView AFileName, TExists AExists)
 {
   if (AItemType == ditReserved_1 || AItemType == ditPlaylist || AItemType == ditCustomMedia || AItemType > ditWAVEPack)
     return true;
   if (APath.isEmpty())
     return false;
-  return TDataCacheThread::FileExists(APath, AFileName);
+  return AExists(APath, AFileName);
 }
 
 // "yyyy-MM-dd HH:mm:ss" (what every engine hands over), read digit by digit; anything else as the row converts it.
@@ -162,7 +165,8 @@ TKVXDateTime RowDate(const TAdoRow &ARow, int AIndex, const TAdoCell &ACell)
 
 bool TDataCacheThread::CheckFileExists(const TKVXTrack &AData)
 {
-  return ItemFileExists(AData.ItemType, AData.Utf8(TKVXTrackText::Path), AData.Utf8(TKVXTrackText::FileName));
+  return ItemFileExists(AData.ItemType, AData.Utf8(TKVXTrackText::Path), AData.Utf8(TKVXTrackText::FileName),
+                        &TDataCacheThread::FileExists);
 }
 
 QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
@@ -393,7 +397,8 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   const uint8_t browseMode = AContext.BrowseMode;
   t.FileExists = browseMode == 1                                             ? true
                  : browseMode == 2 || AContext.FilesLookedForLater ? false
-                                                                   : ItemFileExists(t.ItemType, path, fileName);
+                                                                   : ItemFileExists(t.ItemType, path, fileName,
+                                                                                    &TDataCacheThread::FileExists);
   const int32_t updated = AContext.UpdatedRating;
   const int rating = updated != -1 ? updated : n(2);
   t.Rating = TQWJClassHelper::CheckRatingBounds(uint8_t(std::clamp(rating, 0, 255)));
@@ -466,7 +471,9 @@ void TDataCacheThread::Load()
     // while the next statement is read, and kept when that is done: the calls to stat cost as much as the rows.
     // Subtracks are looked for as they are read (their file names are not kept).
     context.FilesLookedForLater = context.BrowseMode == 0 && !FSubtrackMode;
-    // Declared before its thread, so that the thread (waited for when it goes) ends before the list it looks at.
+    // Declared before its thread, so that the thread (waited for when it goes) ends before what it uses. The
+    // folders' lists serve the whole load: a folder's tracks come in any statement.
+    TFolderListings listings;
     std::vector<TTrackPtr> lookedAt;
     std::unique_ptr<TFunctionThread> looking;
     const auto keep = [&] {
@@ -479,10 +486,15 @@ void TDataCacheThread::Load()
         publish(read);
       } else if (!read.empty()) {
         lookedAt.swap(read);
-        looking = std::make_unique<TFunctionThread>([&lookedAt] {
+        looking = std::make_unique<TFunctionThread>([&lookedAt, &listings] {
           // The tracks were made here, not as constants, and nobody else sees them until the thread has ended.
+          const auto exists = [&listings](QByteArrayView APath, QByteArrayView AName) {
+            return listings.Exists(APath, AName);
+          };
           for (const TTrackPtr &track : lookedAt)
-            const_cast<TKVXTrack &>(*track).FileExists = CheckFileExists(*track);
+            const_cast<TKVXTrack &>(*track).FileExists =
+                ItemFileExists(track->ItemType, track->Utf8(TKVXTrackText::Path),
+                               track->Utf8(TKVXTrackText::FileName), exists);
         });
         looking->start();
       }
