@@ -6,7 +6,8 @@
 // into the same struct and read as QVariants. On the file database always, on MariaDB too when the test server is
 // running (TAVRIN_TEST_MYSQL_*). Time per run and the peak resident memory of each run; for the cache also the heap
 // it holds after the load per track (held_B_per_track), beside the size of a row's data (data_B_per_track: the
-// bytes of its texts and eight for each number of the 80 columns).
+// bytes of its texts and eight for each number of the 80 columns), and of what it holds the size of a track record,
+// the texts' pool and the cache's table.
 
 #include "BenchCorpus.h"
 
@@ -34,6 +35,7 @@
 #include <functional>
 #include <malloc.h>
 #include <string>
+#include <time.h>
 
 using namespace tavrin;
 using namespace tavrin::bench;
@@ -144,6 +146,14 @@ template <class TOnce> void Measure(benchmark::State &state, TOnce AOnce, const 
   state.counters["peak_rss_MB"] = peak;
 }
 
+// The CPU time of the calling thread.
+double ThreadCpuMs()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The heap in use, in every arena, mapped blocks included.
 double HeapInUse()
 {
@@ -177,7 +187,7 @@ void CacheAndPopulate(benchmark::State &state, TDatabaseType AEngine, int ABrows
   if (Skip(state, library))
     return;
   const double dataPerRow = DataBytesPerRow(*library, AEngine);
-  double heldPerTrack = 0;
+  double heldPerTrack = 0, poolPerTrack = 0, tablePerTrack = 0, mainCpu = 0, populate = 0;
   DbSession().SetDBBrowseMode(uint8_t(ABrowseMode));
   TDataCacheManager &manager = TDataCacheManager::GetInstance();
   const TSQLCondition all(QStringLiteral("SELECT tblDetail.detail_id FROM tblDetail ORDER BY tblDetail.artist"));
@@ -185,19 +195,33 @@ void CacheAndPopulate(benchmark::State &state, TDatabaseType AEngine, int ABrows
       state,
       [&] {
         const double before = HeapInUse();
+        const double cpuBefore = ThreadCpuMs();
         bool done = false;
         manager.CacheEntries(all, -1, [&] { done = true; });
         while (!done)
           QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        heldPerTrack = (HeapInUse() - before) / double(std::max<int64_t>(1, manager.Cache().Count()));
+        const double count = double(std::max<int64_t>(1, manager.Cache().Count()));
+        heldPerTrack = (HeapInUse() - before) / count;
+        poolPerTrack = double(manager.Cache().Texts()->HeldBytes()) / count;
+        tablePerTrack = double(manager.Cache().TableBytes()) / count;
         TTrackNodeModel tree;
+        const double populateBefore = ThreadCpuMs();
         manager.PopulateTree(tree, true, false);
+        populate += ThreadCpuMs() - populateBefore;
+        mainCpu += ThreadCpuMs() - cpuBefore;
         return int64_t(tree.ChildCount(TTrackNodeModel::kNoNode));
       },
       [&] { manager.ClearCache(); });
   state.counters["held_B_per_track"] = heldPerTrack;
   state.counters["data_B_per_track"] = dataPerRow;
   state.counters["held_per_data"] = dataPerRow > 0 ? heldPerTrack / dataPerRow : 0;
+  // The main thread's share of the CPU time (the ids' query, the look-ups, the tree), and the tree's alone.
+  state.counters["main_cpu_ms"] = mainCpu / double(state.iterations());
+  state.counters["populate_ms"] = populate / double(state.iterations());
+  // Of what is held: the record, the texts' pool and the table of the cache.
+  state.counters["record_B"] = double(sizeof(TKVXTrack));
+  state.counters["texts_B_per_track"] = poolPerTrack;
+  state.counters["table_B_per_track"] = tablePerTrack;
 }
 
 QByteArray TrackSelect(TDatabaseType AEngine)

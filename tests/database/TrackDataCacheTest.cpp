@@ -1,5 +1,6 @@
 #include "database/DataModuleFixture.h"
 #include "database/VTManager.h"
+#include "database/cache/FolderListings.h"
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -281,6 +283,50 @@ TEST_P(TrackCache, IdsAreReadInStatementsOfAtMost6000)
   }
 }
 
+// Dense stretches of ids are read as ranges, sparse ones by their lists: either way exactly the ids asked for
+// become tracks, the progress counts only those, and a track cached before stays the one held.
+TEST_P(TrackCache, DenseAndSparseIdsReadExactlyTheTracksAskedFor)
+{
+  AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 400);
+  TTrackDictionary cache;
+  const auto load = [&](std::vector<int32_t> AIds, bool AUpdate) {
+    TAdoConnection con(DbSession().ConnectionParams());
+    std::atomic<bool> stop{false};
+    TDataCacheThread worker(con, std::move(AIds), cache, false, -1, AUpdate, stop);
+    int64_t last = 0;
+    worker.OnProcessItem = [&](int64_t ARows) { last = ARows; };
+    worker.start();
+    EXPECT_TRUE(worker.wait(60000));
+    EXPECT_EQ(worker.Failure(), QString());
+    return std::pair{last, worker.Updated()};
+  };
+  // Every third id of 1 to 300: sparse, read by its list.
+  std::vector<int32_t> thirds;
+  for (int32_t id = 3; id <= 300; id += 3)
+    thirds.push_back(id);
+  load(thirds, false);
+  EXPECT_EQ(cache.Count(), int64_t(thirds.size()));
+  const TTrackPtr before = cache.Find(9);
+  // 1 to 300, a third of them cached: the rest read as one range, the cached ones left alone.
+  std::vector<int32_t> all;
+  for (int32_t id = 300; id >= 1; --id)
+    all.push_back(id);
+  const auto [progress, updated] = load(all, false);
+  EXPECT_EQ(cache.Count(), 300);
+  EXPECT_EQ(cache.Find(9), before);
+  EXPECT_FALSE(cache.Find(301)) << "a row of the range not asked for";
+  EXPECT_LE(progress, 200) << "only the rows asked for count";
+  for (int32_t id = 1; id <= 300; ++id)
+    ASSERT_EQ(cache.Find(id)->FileName(), QString::number(id));
+  // A reload of a few ids far apart and one not cached: only the cached ones, each once.
+  const auto [reloadProgress, reloaded] = load({1, 150, 299, 350, 150}, true);
+  std::vector<int32_t> ids;
+  for (const TTrackPtr &track : reloaded)
+    ids.push_back(track->ID);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, 150, 299}));
+}
+
 TEST_P(TrackCache, TheWindowCountsUpToBelowAHundredAndCancelKeepsWhatWasRead)
 {
   AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 3000);
@@ -523,3 +569,48 @@ TEST(TrackCacheThreadText, IdSlicesAndTimes)
 }
 
 } // namespace
+
+namespace tavrin {
+namespace {
+
+// The folders' lists give the answer of a look at each file (QFileInfo, and the worker's own FileExists) for every
+// kind of entry, asked once (looked at), twice and three times (from the list).
+TEST(TrackCacheFolderListings, AnswerAsALookAtEachFile)
+{
+  const QByteArray dir = MakeTempDir(QStringLiteral("listings")).toUtf8();
+  const QByteArray sub = dir + "/sub";
+  ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(sub)));
+  const QByteArray nonAscii = QByteArray("Bj\xC3\xB6rk \xE6\x9D\xB1.flac");
+  for (const QByteArray &name : {QByteArray("a.mp3"), nonAscii, QByteArray("sub/inner.mp3")})
+    ASSERT_TRUE(QFile(QString::fromUtf8(dir + '/' + name)).open(QIODevice::WriteOnly));
+  ASSERT_EQ(::symlink((dir + "/a.mp3").constData(), (dir + "/link.mp3").constData()), 0);
+  ASSERT_EQ(::symlink((dir + "/none.mp3").constData(), (dir + "/dangling.mp3").constData()), 0);
+  const struct
+  {
+    QByteArray Folder, Name;
+  } kCases[] = {
+      {dir, "a.mp3"},          {dir + "/", "a.mp3"},       {dir + "//", nonAscii},    {dir, "missing.mp3"},
+      {dir, "sub"},            {dir, "sub/inner.mp3"},     {dir, "sub/none.mp3"},     {dir, "link.mp3"},
+      {dir, "dangling.mp3"},   {dir, QByteArray("a.mp3\0x", 7)}, {dir, "."},          {dir, ".."},
+      {sub, "inner.mp3"},      {sub + "/", "a.mp3"},       {dir + "/none", "a.mp3"},  {"/", "tmp"},
+      {"/", "no such entry"},  {"", "a.mp3"},
+  };
+  TFolderListings listings;
+  for (int round = 1; round <= 3; ++round) {
+    for (const auto &c : kCases) {
+      SCOPED_TRACE(QString::fromUtf8(c.Folder + " | " + c.Name + " | round " + QByteArray::number(round)).toStdString());
+      const bool expected = TDataCacheThread::FileExists(c.Folder, c.Name);
+      if (!c.Name.contains('\0') && !c.Folder.isEmpty()) {
+        EXPECT_EQ(expected, QFileInfo::exists(QString::fromUtf8(c.Folder + '/' + c.Name)));
+      }
+      EXPECT_EQ(listings.Exists(c.Folder, c.Name), expected);
+    }
+  }
+  // A file made after its folder was read is seen only by a new load's lists: the lists are of one load.
+  ASSERT_TRUE(QFile(QString::fromUtf8(dir + "/late.mp3")).open(QIODevice::WriteOnly));
+  EXPECT_FALSE(listings.Exists(dir, "late.mp3"));
+  EXPECT_TRUE(TFolderListings().Exists(dir, "late.mp3"));
+}
+
+} // namespace
+} // namespace tavrin

@@ -106,7 +106,7 @@ char *TKVXTrackTexts::NewBlock(size_t ASize, uint32_t &AIndex)
   return block;
 }
 
-uint32_t TKVXTrackTexts::AddLocked(QByteArrayView AUtf8)
+uint32_t TKVXTrackTexts::Append(TCurrent &ACurrent, QByteArrayView AUtf8)
 {
   if (AUtf8.isEmpty())
     return 0;
@@ -120,15 +120,15 @@ uint32_t TKVXTrackTexts::AddLocked(QByteArrayView AUtf8)
     out = NewBlock(needed, index);
     id = index << 16;
   } else {
-    if (FCurrentUsed + needed > FCurrentSize) {
-      const size_t blockSize = std::min(kBlockSize, std::max({kFirstBlockSize, FCurrentSize * 2, needed}));
-      FCurrent = NewBlock(blockSize, FCurrentIndex);
-      FCurrentSize = blockSize;
-      FCurrentUsed = 0;
+    if (ACurrent.Used + needed > ACurrent.Size) {
+      const size_t blockSize = std::min(kBlockSize, std::max({kFirstBlockSize, ACurrent.Size * 2, needed}));
+      ACurrent.Data = NewBlock(blockSize, ACurrent.Index);
+      ACurrent.Size = blockSize;
+      ACurrent.Used = 0;
     }
-    out = FCurrent + FCurrentUsed;
-    id = FCurrentIndex << 16 | uint32_t(FCurrentUsed);
-    FCurrentUsed += needed;
+    out = ACurrent.Data + ACurrent.Used;
+    id = ACurrent.Index << 16 | uint32_t(ACurrent.Used);
+    ACurrent.Used += needed;
   }
   std::memcpy(WritePrefix(out, size), AUtf8.data(), size);
   return id;
@@ -161,7 +161,7 @@ uint32_t TKVXTrackTexts::SharedLocked(QByteArrayView AUtf8)
   for (; FTable[i].second; i = (i + 1) & mask)
     if (FTable[i].first == hash && Utf8(FTable[i].second) == AUtf8)
       return FTable[i].second;
-  const uint32_t id = AddLocked(AUtf8);
+  const uint32_t id = Append(FShared, AUtf8);
   FTable[i] = {hash, id};
   ++FTableCount;
   return id;

@@ -67,8 +67,17 @@ public:
 private:
   friend class TKVXTrackTextsRef;
 
+  // The block texts are written into: repeated texts are kept apart from the others, so that the ones looked up
+  // on every row lie close together.
+  struct TCurrent
+  {
+    char *Data = nullptr;
+    uint32_t Index = 0;
+    size_t Used = 0, Size = 0;
+  };
   uint32_t SharedLocked(QByteArrayView AUtf8);
-  uint32_t AddLocked(QByteArrayView AUtf8);
+  uint32_t AddLocked(QByteArrayView AUtf8) { return Append(FUnique, AUtf8); }
+  uint32_t Append(TCurrent &ACurrent, QByteArrayView AUtf8);
   char *NewBlock(size_t ASize, uint32_t &AIndex);
   void GrowTable();
 
@@ -84,9 +93,7 @@ private:
   uint32_t FBlockCount = 1;
   std::vector<std::unique_ptr<char[]>> FBlocks;
   size_t FBlockBytes = 0;
-  char *FCurrent = nullptr;
-  uint32_t FCurrentIndex = 0;
-  size_t FCurrentUsed = 0, FCurrentSize = 0;
+  TCurrent FUnique, FShared;
   // Open addressing over the ids given by Shared: hash and id of each, 0 where free.
   std::vector<std::pair<uint32_t, uint32_t>> FTable;
   size_t FTableCount = 0;

@@ -7,6 +7,7 @@
 #include "database/DatabaseFromHelper.h"
 #include "database/SQLIdLists.h"
 #include "database/VTManager.h"
+#include "database/cache/FolderListings.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
 
@@ -123,14 +124,16 @@ QString TDataCacheThread::GetIDListAsString(const std::vector<int32_t> &AList, i
 
 namespace {
 
-// The file-exists rule on the stored values: kinds of item without a file of their own count as there.
-bool ItemFileExists(TDatabaseItemTypes AItemType, QByteArrayView APath, QByteArrayView AFileName)
+// The file-exists rule on the stored values: kinds of item without a file of their own count as there; the others
+// are looked for by AExists (folder, name).
+template <class TExists>
+bool ItemFileExists(TDatabaseItemTypes AItemType, QByteArrayView APath, QByteArrayView AFileName, TExists AExists)
 {
   if (AItemType == ditReserved_1 || AItemType == ditPlaylist || AItemType == ditCustomMedia || AItemType > ditWAVEPack)
     return true;
   if (APath.isEmpty())
     return false;
-  return TDataCacheThread::FileExists(APath, AFileName);
+  return AExists(APath, AFileName);
 }
 
 // "yyyy-MM-dd HH:mm:ss" (what every engine hands over), read digit by digit; anything else as the row converts it.
@@ -162,7 +165,8 @@ TKVXDateTime RowDate(const TAdoRow &ARow, int AIndex, const TAdoCell &ACell)
 
 bool TDataCacheThread::CheckFileExists(const TKVXTrack &AData)
 {
-  return ItemFileExists(AData.ItemType, AData.Utf8(TKVXTrackText::Path), AData.Utf8(TKVXTrackText::FileName));
+  return ItemFileExists(AData.ItemType, AData.Utf8(TKVXTrackText::Path), AData.Utf8(TKVXTrackText::FileName),
+                        &TDataCacheThread::FileExists);
 }
 
 QString TDataCacheThread::FormatTime(int64_t i, bool IncludeHour)
@@ -393,7 +397,8 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   const uint8_t browseMode = AContext.BrowseMode;
   t.FileExists = browseMode == 1                                             ? true
                  : browseMode == 2 || AContext.FilesLookedForLater ? false
-                                                                   : ItemFileExists(t.ItemType, path, fileName);
+                                                                   : ItemFileExists(t.ItemType, path, fileName,
+                                                                                    &TDataCacheThread::FileExists);
   const int32_t updated = AContext.UpdatedRating;
   const int rating = updated != -1 ? updated : n(2);
   t.Rating = TQWJClassHelper::CheckRatingBounds(uint8_t(std::clamp(rating, 0, 255)));
@@ -420,15 +425,16 @@ void TDataCacheThread::Load()
   try {
     const TTrackPtr parent = FSubtrackMode ? FCache.Find(FParentKey) : nullptr;
     const QString selectList = TrackSelectList(FSubtrackMode);
-    const QString statement =
+    // The statement up to the condition on the id, and what follows it.
+    const QString head =
         FSubtrackMode
-            ? QStringLiteral("SELECT %1 FROM tblDetail  WHERE tblDetail.detail_id IN (%2) ORDER BY "
-                             "tblDetail.current_cd, tblDetail.current_track ")
-                  .arg(selectList)
-            : QStringLiteral("SELECT %1 %2 WHERE tblDetail.detail_id IN (%3)")
+            ? QStringLiteral("SELECT %1 FROM tblDetail  WHERE tblDetail.detail_id ").arg(selectList)
+            : QStringLiteral("SELECT %1 %2 WHERE tblDetail.detail_id ")
                   .arg(selectList,
                        TDatabaseFromHelper::GetFromArgument(selectList, true, false,
                                                             TDatabaseType(DbSession().DatabaseType())));
+    const QString tail =
+        FSubtrackMode ? QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track ") : QString();
     const TQueryContentLimiter limiter = TVTManager::GetInstance().Limiter();
     int64_t rows = 1;
     // The cache is asked once for the whole list, not once per row: a load reads only ids it lacks, an update only
@@ -465,7 +471,9 @@ void TDataCacheThread::Load()
     // while the next statement is read, and kept when that is done: the calls to stat cost as much as the rows.
     // Subtracks are looked for as they are read (their file names are not kept).
     context.FilesLookedForLater = context.BrowseMode == 0 && !FSubtrackMode;
-    // Declared before its thread, so that the thread (waited for when it goes) ends before the list it looks at.
+    // Declared before its thread, so that the thread (waited for when it goes) ends before what it uses. The
+    // folders' lists serve the whole load: a folder's tracks come in any statement.
+    TFolderListings listings;
     std::vector<TTrackPtr> lookedAt;
     std::unique_ptr<TFunctionThread> looking;
     const auto keep = [&] {
@@ -478,10 +486,15 @@ void TDataCacheThread::Load()
         publish(read);
       } else if (!read.empty()) {
         lookedAt.swap(read);
-        looking = std::make_unique<TFunctionThread>([&lookedAt] {
+        looking = std::make_unique<TFunctionThread>([&lookedAt, &listings] {
           // The tracks were made here, not as constants, and nobody else sees them until the thread has ended.
+          const auto exists = [&listings](QByteArrayView APath, QByteArrayView AName) {
+            return listings.Exists(APath, AName);
+          };
           for (const TTrackPtr &track : lookedAt)
-            const_cast<TKVXTrack &>(*track).FileExists = CheckFileExists(*track);
+            const_cast<TKVXTrack &>(*track).FileExists =
+                ItemFileExists(track->ItemType, track->Utf8(TKVXTrackText::Path),
+                               track->Utf8(TKVXTrackText::FileName), exists);
         });
         looking->start();
       }
@@ -490,13 +503,14 @@ void TDataCacheThread::Load()
     TTrackMaker maker;
     size_t made = 0;
     const auto readRow = [&](const TAdoRow &ARow) {
-      if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
-        OnProcessItem(rows);
-      ++rows;
       try {
         const int32_t id = ARow.Int(kDetailIdColumn);
+        // A row of a stretch of ids read as a range that was not asked for.
         if (!std::binary_search(ids.begin(), ids.end(), id))
           return;
+        if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
+          OnProcessItem(rows);
+        ++rows;
         TKVXTrack &track = maker.Next(ids.size() - std::min(made, ids.size()));
         try {
           PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, context);
@@ -515,7 +529,7 @@ void TDataCacheThread::Load()
       // The limiter's order is the record set's sort of each statement's rows.
       QStringList names;
       FQueryCount = sqlids::ReadRows(
-          FCon, statement, ids, kBatchSize, [this] { return FStop.load(); },
+          FCon, head + QStringLiteral("IN (%1)") + tail, ids, kBatchSize, [this] { return FStop.load(); },
           [&](TAdoRecordset &rs) { readRow(TAdoVariantRow(names, rs.Row())); },
           [&](TAdoRecordset &rs) {
             keep();
@@ -525,8 +539,25 @@ void TDataCacheThread::Load()
             rs.SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
           });
     } else {
-      FQueryCount = sqlids::StreamRows(FCon, statement, ids, kBatchSize, [this] { return FStop.load(); }, readRow,
-                                       keep);
+      for (size_t first = 0; first < ids.size() && !FStop.load(); first += size_t(kBatchSize)) {
+        const size_t last = std::min(ids.size(), first + size_t(kBatchSize));
+        keep();
+        ++FQueryCount;
+        // A stretch of ids of which at least half are wanted is read as a range: one pass over the table in the
+        // order it is kept, where a list of ids costs a look-up for each (and its text to parse). The rows of the
+        // range that are not wanted are passed over.
+        const bool range = int64_t(ids[last - 1]) - ids[first] + 1 <= 2 * int64_t(last - first);
+        const QString condition =
+            range ? QStringLiteral("BETWEEN ? AND ?")
+                  : QStringLiteral("IN (%1)").arg(GetIDListAsString(ids, int64_t(first), int64_t(last)));
+        FCon.ReadRows(head + condition + tail, range ? QVariantList{ids[first], ids[last - 1]} : QVariantList(),
+                      [&](const TAdoRow &ARow) {
+                        if (FStop.load())
+                          return false;
+                        readRow(ARow);
+                        return true;
+                      });
+      }
     }
     keep();
     if (looking) {

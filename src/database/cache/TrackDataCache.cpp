@@ -7,6 +7,8 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/VTManager.h"
+#include "platform/ado/AdoRow.h"
+#include "database/cache/DetailIdSet.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackCacheThread.h"
 
@@ -18,7 +20,7 @@
 
 #include <algorithm>
 #include <random>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace tavrin {
 
@@ -174,21 +176,34 @@ void TDataCacheManager::CacheEntries(const TSQLCondition &ASQL, int AParentKey, 
       QElapsedTimer timer;
       timer.start();
       const bool playlist = DbSession().InPlaylistMode();
-      std::unordered_set<int32_t> wanted;
-      TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
-      for (auto rs = con->Query(ASQL.SQL, ASQL.Values); !rs->Eof(); rs->MoveNext()) {
-        const int32_t id = rs->Field(0).toInt();
-        if (TTrackPtr track = FCache.Find(id)) {
-          if (playlist && rs->FieldCount() > 1) {
-            auto copy = std::make_shared<TKVXTrack>(*track);
-            copy->EntryID = rs->Field(1).toInt();
-            FCache.ReplaceExisting(std::move(copy));
-          }
-        } else if (wanted.insert(id).second) {
-          load.IDs.push_back(id);
-        }
-        FVisIDList.push_back(id);
+      // The ids read forward only, then looked up in the cache all at once.
+      std::vector<int32_t> entries;
+      {
+        TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+        con->ReadRows(ASQL.SQL, ASQL.Values, [&](const TAdoRow &ARow) {
+          FVisIDList.push_back(ARow.Int(0));
+          if (playlist && ARow.ColumnCount() > 1)
+            entries.push_back(ARow.Int(1));
+          return true;
+        });
       }
+      TDetailIdSet wanted;
+      std::vector<TTrackPtr> withEntries;
+      size_t row = 0;
+      FCache.ForEachOf(FVisIDList, [&](int32_t AID, const TKVXTrack *ATrack) {
+        if (ATrack) {
+          if (row < entries.size()) {
+            auto copy = std::make_shared<TKVXTrack>(*ATrack);
+            copy->EntryID = entries[row];
+            withEntries.push_back(std::move(copy));
+          }
+        } else if (wanted.Insert(AID)) {
+          load.IDs.push_back(AID);
+        }
+        ++row;
+      });
+      for (TTrackPtr &track : withEntries)
+        FCache.ReplaceExisting(std::move(track));
       TIntegerList ids;
       ids.SetDuplicates(dupAccept);
       for (const int32_t id : FVisIDList)
@@ -416,13 +431,12 @@ void TDataCacheManager::PopulateTree(TTrackNodeModel &ATree, bool AClearTree, bo
     RenderWithLimiter(ATree);
   } else {
     const bool playlist = DbSession().InPlaylistMode();
-    std::unordered_set<int32_t> placed;
-    for (const int32_t id : FVisIDList) {
-      if (!playlist && !placed.insert(id).second)
-        continue;
-      if (const TTrackPtr track = FCache.Find(id))
-        AddTrackNode(ATree, TTrackNodeModel::kNoNode, id, *track);
-    }
+    TDetailIdSet placed(playlist ? 0 : FVisIDList.size());
+    ATree.ReserveRoots(FVisIDList.size());
+    FCache.ForEachOf(FVisIDList, [&](int32_t AID, const TKVXTrack *ATrack) {
+      if ((playlist || placed.Insert(AID)) && ATrack)
+        AddTrackNode(ATree, TTrackNodeModel::kNoNode, AID, *ATrack);
+    });
   }
   ATree.EndUpdate();
   if (AResetNeedToRefresh)
@@ -457,11 +471,11 @@ void TDataCacheManager::RenderWithLimiter(TTrackNodeModel &ATree)
     std::mt19937_64 generator(QRandomGenerator::global()->generate64());
     std::shuffle(order.begin(), order.end(), generator);
   }
-  std::unordered_set<int32_t> placed;
+  TDetailIdSet placed(order.size());
   int64_t total = 0;
   int64_t taken = 0;
   for (const int32_t id : order) {
-    if (placed.count(id))
+    if (placed.Contains(id))
       continue;
     const TTrackPtr track = FCache.Find(id);
     if (!track)
@@ -499,7 +513,7 @@ void TDataCacheManager::RenderWithLimiter(TTrackNodeModel &ATree)
     }
     if (!take)
       continue;
-    placed.insert(id);
+    placed.Insert(id);
     ++taken;
     AddTrackNode(ATree, TTrackNodeModel::kNoNode, id, *track);
   }

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,29 @@ public:
       if (!FSlots[SlotOf(id)])
         result.push_back(id);
     return result;
+  }
+  // AEach(id, track) for each id of the list in its order, with the cached track or null, all under one lock:
+  // AEach must not call the dictionary.
+  template <typename Ids, typename Each> void ForEachOf(const Ids &AIDs, Each AEach) const
+  {
+    QMutexLocker lock(&FLock);
+    // A list in another order than the ids (by artist, say) meets a slot and a track in memory apart for each id:
+    // both are asked for some ids ahead, the slot first.
+    constexpr size_t kSlotAhead = 16, kTrackAhead = 8;
+    const size_t count = size_t(std::size(AIDs));
+    const auto begin = std::begin(AIDs);
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kSlotAhead < count)
+        __builtin_prefetch(&FSlots[Home(begin[i + kSlotAhead])]);
+      if (i + kTrackAhead < count) {
+        if (const TKVXTrack *ahead = FSlots[Home(begin[i + kTrackAhead])].get()) {
+          __builtin_prefetch(&ahead->ID);
+          __builtin_prefetch(&ahead->IsMix);
+        }
+      }
+      const int32_t id = begin[i];
+      AEach(id, FSlots[SlotOf(id)].get());
+    }
   }
   // The first cached track that matches, or null.
   template <typename Pred> TTrackPtr FindIf(Pred APred) const

@@ -26,6 +26,12 @@ void TTrackNodeModel::Clear()
     endResetModel();
 }
 
+void TTrackNodeModel::ReserveRoots(size_t ACount)
+{
+  FNodes.reserve(FNodes.size() + ACount);
+  FRoots.reserve(FRoots.size() + ACount);
+}
+
 TTrackNodeModel::TNode TTrackNodeModel::AddNode(TNode AParent, TTrackNodeKind AKind, int32_t AID,
                                                 const QString &ACaption)
 {

@@ -35,6 +35,8 @@ public:
   void BeginUpdate();
   void EndUpdate();
   void Clear();
+  // Room for ACount more nodes at the top, made once.
+  void ReserveRoots(size_t ACount);
 
   TNode AddNode(TNode AParent, TTrackNodeKind AKind, int32_t AID, const QString &ACaption = QString());
   void DeleteChildren(TNode ANode);
