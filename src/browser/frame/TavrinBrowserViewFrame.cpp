@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -255,6 +256,9 @@ TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions) : 
   FNavigationEmbedPanel->setVisible(navBar);
 
   SetActiveViewQueries(std::make_unique<TFrameViewQueries>(*this));
+  // The program may end (a signal, the session's logout) without destroying its windows: the layout is stored
+  // when the application is about to quit, or at destruction, whichever comes first.
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StoreLayout(); });
   AddToLog(QStringLiteral("TavrinBrowserViewFrame.Create"), elEnd);
 }
 
@@ -854,9 +858,11 @@ void TTavrinBrowserViewFrame::SetMessageHandlers(bool AEnabled)
 // ---------------------------------------------------------------------------------------------------------------
 // Destruction
 
-TTavrinBrowserViewFrame::~TTavrinBrowserViewFrame()
+void TTavrinBrowserViewFrame::StoreLayout()
 {
-  SetActiveViewQueries(nullptr);
+  if (FLayoutStored)
+    return;
+  FLayoutStored = true;
   if (FDocksRestored)
     SaveDocks();
   try {
@@ -866,6 +872,12 @@ TTavrinBrowserViewFrame::~TTavrinBrowserViewFrame()
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("The sidebar widths could not be stored: ") + QString::fromUtf8(e.what()), elError);
   }
+}
+
+TTavrinBrowserViewFrame::~TTavrinBrowserViewFrame()
+{
+  SetActiveViewQueries(nullptr);
+  StoreLayout();
   // The view managers let go of their views before the views go; the views go before the widgets that held
   // them, each unregistering itself from the browser event manager.
   FViewManager->BeforeViewChange = nullptr;

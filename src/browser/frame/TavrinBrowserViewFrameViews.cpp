@@ -8,6 +8,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/views/ViewManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -276,6 +277,7 @@ void TTavrinBrowserViewFrame::HandleBeforeViewChange() { FOldView = ActiveSubVie
 
 void TTavrinBrowserViewFrame::HandleAfterViewChange()
 {
+  AddToLog(QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + ActiveLeftName(), elInfo);
   FRefreshedOnViewChanged = true;
   UpdateActionsForView();
   if (TTavrinAbstractBrowserSubViewFrame *v = ActiveLeftView()) {
@@ -525,7 +527,8 @@ void TTavrinBrowserViewFrame::ShowView()
   FActions.AddMusicWizardAction->setShortcut(QKeySequence());
   for (QAction *a : std::as_const(FFrameActions))
     if (a->property("Category").toString() == QLatin1String("Local") ||
-        a->objectName().startsWith(QLatin1String("MIB")))
+        QStringList{QStringLiteral("MIBBackAction"), QStringLiteral("MIBNextAction"), QStringLiteral("MIBHomeAction")}
+            .contains(a->objectName()))
       a->setShortcut(QKeySequence());
   const TBrowserSubViews active = ActiveSubView();
   if (active != bsvAlbumBrowser && active != bsvMusicInformationBrowser)
