@@ -17,6 +17,8 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/KVXToolbarManager.h"
 #include "shell/views/ViewManager.h"
+#include "ui/look/KVX2010Skin.h"
+#include "ui/look/QWJStyleManager.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -255,6 +257,7 @@ TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions) : 
   FActions.ViewMainMenuBarAction->setChecked(navBar);
   FNavigationEmbedPanel->setVisible(navBar);
 
+  TQWJStyleManager::GetInstance()->ApplySpTBXStyles(this);
   SetActiveViewQueries(std::make_unique<TFrameViewQueries>(*this));
   // The program may end (a signal, the session's logout) without destroying its windows: the layout is stored
   // when the application is about to quit, or at destruction, whichever comes first.
@@ -265,7 +268,15 @@ TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions) : 
 QDockWidget *TTavrinBrowserViewFrame::AddDock(const char *AName, const QString &ATitle, Qt::DockWidgetArea AArea,
                                               QWidget *AContent, bool AFloatable)
 {
-  auto *dock = new QDockWidget(ATitle, FInner);
+  auto *dock = new QDockWidget(FInner);
+  // The skin's painter draws the caption (kept as the tool tip) on the gradient of the panel's tag.
+  static const std::pair<const char *, int> tags[] = {
+      {"LefTSpTBXMultiDockablePanel", 1}, {"RighTSpTBXMultiDockablePanel", 2}, {"BottomTBXDockablePanel", 3},
+      {"TrackFilterTBXDockablePanel", 4}, {"APICTBXDockablePanel", 1},        {"PluginsTBXDockablePanel", 2}};
+  for (const auto &[name, tag] : tags)
+    if (qstrcmp(name, AName) == 0)
+      dock->setProperty("Tag", tag);
+  TKVX2010Skin::UpdateDockableCaption(dock, ATitle);
   dock->setObjectName(QString::fromLatin1(AName));
   dock->setWidget(AContent);
   QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable;

@@ -11,6 +11,7 @@
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/views/ViewManager.h"
+#include "ui/look/KVX2010Skin.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
@@ -281,7 +282,7 @@ void TTavrinBrowserViewFrame::HandleAfterViewChange()
   FRefreshedOnViewChanged = true;
   UpdateActionsForView();
   if (TTavrinAbstractBrowserSubViewFrame *v = ActiveLeftView()) {
-    Dock(QStringLiteral("LefTSpTBXMultiDockablePanel"))->setWindowTitle(v->ViewName());
+    TKVX2010Skin::UpdateDockableCaption(Dock(QStringLiteral("LefTSpTBXMultiDockablePanel")), v->ViewName());
     v->ShowView();
   }
   RebuildViewToolbar();
