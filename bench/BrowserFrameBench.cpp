@@ -178,37 +178,36 @@ void BM_StackedWidgetSwitch(benchmark::State &state)
 // number of items in a menu bar and one page.
 void BM_FrameResidentMemory(benchmark::State &state)
 {
+  // The stand-in's shape first, then the frame, each kept while the next is measured: memory freed by one is
+  // not counted for the other.
   for (auto _ : state) {
-    const double before = ResidentBytes();
-    {
-      TFrameRig rig;
-      state.counters["frame_MB"] = (ResidentBytes() - before) / 1e6;
-      state.counters["menu_items"] = double(rig.Frame->findChildren<QAction *>().size());
-    }
-    const double before2 = ResidentBytes();
-    {
-      QWidget window;
-      window.resize(1280, 800);
-      auto *layout = new QVBoxLayout(&window);
-      auto *bar = new QMenuBar(&window);
-      layout->setMenuBar(bar);
-      QMenu *menu = bar->addMenu(QStringLiteral("&File"));
-      for (int i = 0; i < 180; ++i)
-        menu->addAction(QStringLiteral("Item %1").arg(i));
-      layout->addWidget(new QLabel(QStringLiteral("The views of the library are not built yet."), &window));
-      window.show();
-      QCoreApplication::processEvents();
-      state.counters["standin_MB"] = (ResidentBytes() - before2) / 1e6;
-    }
+    const double start = ResidentBytes();
+    QWidget standIn;
+    standIn.resize(1280, 800);
+    auto *layout = new QVBoxLayout(&standIn);
+    auto *bar = new QMenuBar(&standIn);
+    layout->setMenuBar(bar);
+    QMenu *menu = bar->addMenu(QStringLiteral("&File"));
+    for (int i = 0; i < 180; ++i)
+      menu->addAction(QStringLiteral("Item %1").arg(i));
+    layout->addWidget(new QLabel(QStringLiteral("The views of the library are not built yet."), &standIn));
+    standIn.show();
+    QCoreApplication::processEvents();
+    const double afterStandIn = ResidentBytes();
+    TFrameRig rig;
+    QCoreApplication::processEvents();
+    const double afterFrame = ResidentBytes();
+    state.counters["standin_MB"] = (afterStandIn - start) / 1e6;
+    state.counters["frame_MB"] = (afterFrame - afterStandIn) / 1e6;
   }
 }
 
 } // namespace
 
+BENCHMARK(BM_FrameResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StackedWidgetSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameBrowserSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameTrackListSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FrameResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
