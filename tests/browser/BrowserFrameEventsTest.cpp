@@ -128,10 +128,10 @@ TEST_F(BrowserFrameEventsTest, LeftSidebarTitleAndViewsMarkedForRefresh)
   QDockWidget *left = f.Dock(QStringLiteral("LefTSpTBXMultiDockablePanel"));
   TTavrinSession::GetInstance()->SetLSBFilter(QString());
   BrowserEventManager().CastNotification(dvgRefreshLeftSidebarTitle, -1);
-  EXPECT_EQ(left->windowTitle(), QStringLiteral("View CustomBrowser"));
+  EXPECT_EQ(left->toolTip(), QStringLiteral("View CustomBrowser"));
   TTavrinSession::GetInstance()->SetLSBFilter(QStringLiteral("Rock"));
   BrowserEventManager().CastNotification(dvgRefreshLeftSidebarTitle, -1);
-  EXPECT_EQ(left->windowTitle(), QStringLiteral("View CustomBrowser (Rock)"));
+  EXPECT_EQ(left->toolTip(), QStringLiteral("View CustomBrowser (Rock)"));
   TTavrinSession::GetInstance()->SetLSBFilter(QString());
 
   BrowserEventManager().CastNotification(dvgMarkViewsForRefresh, -1);

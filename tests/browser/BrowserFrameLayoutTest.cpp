@@ -43,7 +43,7 @@ TEST_F(BrowserFrameLayoutTest, FirstStartShowsTheDefaultLayout)
   EXPECT_EQ(f.TrackListViewManager().ActiveViewName(), QStringLiteral("DatabaseBrowserFileList"));
   EXPECT_EQ(f.RightViewManager().ActiveViewName(), QStringLiteral("EAR"));
   EXPECT_EQ(f.PlayQueueViewManager().ActiveViewName(), QStringLiteral("Now Playing"));
-  EXPECT_EQ(f.Dock(QStringLiteral("LefTSpTBXMultiDockablePanel"))->windowTitle(), QStringLiteral("View CustomBrowser"));
+  EXPECT_EQ(f.Dock(QStringLiteral("LefTSpTBXMultiDockablePanel"))->toolTip(), QStringLiteral("View CustomBrowser"));
   // The frame heard the browser events before every view: it registered first.
   EXPECT_TRUE(CallsOf(QStringLiteral("CustomBrowser")).contains(QStringLiteral("ShowView")));
   // Registered as the Part's table says: the music browser's sidebar and the quick filter hear no events.

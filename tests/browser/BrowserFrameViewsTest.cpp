@@ -119,6 +119,19 @@ TEST_F(BrowserFrameViewsTest, SwitchingFromAlbumsToSearchStoresAndWidensTheLeftD
   EXPECT_TRUE(QTest::qWaitFor([&] { return f.LeftDockWidth() == 240; }));
 }
 
+TEST_F(BrowserFrameViewsTest, ViewKeysStayAfterTheLocalKeysAreCleared)
+{
+  Make();
+  const std::pair<const char *, QKeyCombination> keys[] = {
+      {"CustomBrowserViewAction", Qt::Key_F8}, {"ArtistBrowserAction", Qt::Key_F9}, {"AlbumBrowserAction", Qt::Key_F10},
+      {"MIBViewAction", Qt::Key_F11},          {"PlaylistViewAction", Qt::Key_F12}, {"SimpleSearchAction", Qt::Key_F3},
+  };
+  for (const auto &[name, key] : keys)
+    EXPECT_EQ(FrameAction(name)->shortcut(), QKeySequence(key)) << name;
+  for (const char *name : {"MIBBackAction", "MIBNextAction", "MIBHomeAction", "LocalBrowseAlbumInMIBAction"})
+    EXPECT_TRUE(FrameAction(name)->shortcut().isEmpty()) << name;
+}
+
 TEST_F(BrowserFrameViewsTest, ChoosingTheShownBrowserAgainShowsItOnce)
 {
   TTavrinBrowserViewFrame &f = Make();

@@ -17,6 +17,8 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/KVXToolbarManager.h"
 #include "shell/views/ViewManager.h"
+#include "ui/look/KVX2010Skin.h"
+#include "ui/look/QWJStyleManager.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,6 +34,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -254,14 +257,26 @@ TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions) : 
   FActions.ViewMainMenuBarAction->setChecked(navBar);
   FNavigationEmbedPanel->setVisible(navBar);
 
+  TQWJStyleManager::GetInstance()->ApplySpTBXStyles(this);
   SetActiveViewQueries(std::make_unique<TFrameViewQueries>(*this));
+  // The program may end (a signal, the session's logout) without destroying its windows: the layout is stored
+  // when the application is about to quit, or at destruction, whichever comes first.
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StoreLayout(); });
   AddToLog(QStringLiteral("TavrinBrowserViewFrame.Create"), elEnd);
 }
 
 QDockWidget *TTavrinBrowserViewFrame::AddDock(const char *AName, const QString &ATitle, Qt::DockWidgetArea AArea,
                                               QWidget *AContent, bool AFloatable)
 {
-  auto *dock = new QDockWidget(ATitle, FInner);
+  auto *dock = new QDockWidget(FInner);
+  // The skin's painter draws the caption (kept as the tool tip) on the gradient of the panel's tag.
+  static const std::pair<const char *, int> tags[] = {
+      {"LefTSpTBXMultiDockablePanel", 1}, {"RighTSpTBXMultiDockablePanel", 2}, {"BottomTBXDockablePanel", 3},
+      {"TrackFilterTBXDockablePanel", 4}, {"APICTBXDockablePanel", 1},        {"PluginsTBXDockablePanel", 2}};
+  for (const auto &[name, tag] : tags)
+    if (qstrcmp(name, AName) == 0)
+      dock->setProperty("Tag", tag);
+  TKVX2010Skin::UpdateDockableCaption(dock, ATitle);
   dock->setObjectName(QString::fromLatin1(AName));
   dock->setWidget(AContent);
   QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable;
@@ -854,9 +869,11 @@ void TTavrinBrowserViewFrame::SetMessageHandlers(bool AEnabled)
 // ---------------------------------------------------------------------------------------------------------------
 // Destruction
 
-TTavrinBrowserViewFrame::~TTavrinBrowserViewFrame()
+void TTavrinBrowserViewFrame::StoreLayout()
 {
-  SetActiveViewQueries(nullptr);
+  if (FLayoutStored)
+    return;
+  FLayoutStored = true;
   if (FDocksRestored)
     SaveDocks();
   try {
@@ -866,6 +883,12 @@ TTavrinBrowserViewFrame::~TTavrinBrowserViewFrame()
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("The sidebar widths could not be stored: ") + QString::fromUtf8(e.what()), elError);
   }
+}
+
+TTavrinBrowserViewFrame::~TTavrinBrowserViewFrame()
+{
+  SetActiveViewQueries(nullptr);
+  StoreLayout();
   // The view managers let go of their views before the views go; the views go before the widgets that held
   // them, each unregistering itself from the browser event manager.
   FViewManager->BeforeViewChange = nullptr;

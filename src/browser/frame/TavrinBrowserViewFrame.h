@@ -75,6 +75,8 @@ public:
   // Writes "toolbars.ini" now (the destructor does it too).
   void SaveDocks();
   static QString ToolbarsIniPath();
+  // "toolbars.ini" and the sidebar settings, once: at the application's end or the frame's, whichever is first.
+  void StoreLayout();
 
   QMainWindow *Inner() const { return FInner; }
   QDockWidget *Dock(const QString &AName) const;
@@ -266,6 +268,7 @@ private:
   bool FChangingPanels = false;
   bool FTrackFilterOn = false;
   bool FDocksRestored = false;
+  bool FLayoutStored = false;
   QList<int> FLeftWidthTrace;
   QStringList FImporters;
   std::vector<std::pair<QDockWidget *, int>> FPendingDockSizes;

@@ -11,6 +11,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "shell/views/ViewManager.h"
+#include "ui/look/KVX2010Skin.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -87,7 +88,7 @@ void TTavrinBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVari
       const QString filter = EventsSession().LSBFilter();
       const QString caption =
           filter.isEmpty() ? v->ViewName() : QStringLiteral("%1 (%2)").arg(v->ViewName(), filter);
-      Dock(QStringLiteral("LefTSpTBXMultiDockablePanel"))->setWindowTitle(caption);
+      TKVX2010Skin::UpdateDockableCaption(Dock(QStringLiteral("LefTSpTBXMultiDockablePanel")), caption);
     }
     break;
   case dvgResetFilters:

@@ -12,6 +12,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/KVXToolbarManager.h"
 #include "shell/views/ViewManager.h"
+#include "ui/look/KVX2010Skin.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -358,7 +359,7 @@ void TTavrinBrowserViewFrame::UpdateRightSidebarCaption()
     caption = FRightTabs->tabText(tab);
   else if (tab == 3)
     caption = FFrameActions.value(QStringLiteral("BottomBarAction"))->text();
-  Dock(QStringLiteral("RighTSpTBXMultiDockablePanel"))->setWindowTitle(caption);
+  TKVX2010Skin::UpdateDockableCaption(Dock(QStringLiteral("RighTSpTBXMultiDockablePanel")), caption);
 }
 
 void TTavrinBrowserViewFrame::RebuildViewToolbar()

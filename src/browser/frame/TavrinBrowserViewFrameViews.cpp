@@ -8,8 +8,10 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/views/ViewManager.h"
+#include "ui/look/KVX2010Skin.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
@@ -276,10 +278,11 @@ void TTavrinBrowserViewFrame::HandleBeforeViewChange() { FOldView = ActiveSubVie
 
 void TTavrinBrowserViewFrame::HandleAfterViewChange()
 {
+  AddToLog(QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + ActiveLeftName(), elInfo);
   FRefreshedOnViewChanged = true;
   UpdateActionsForView();
   if (TTavrinAbstractBrowserSubViewFrame *v = ActiveLeftView()) {
-    Dock(QStringLiteral("LefTSpTBXMultiDockablePanel"))->setWindowTitle(v->ViewName());
+    TKVX2010Skin::UpdateDockableCaption(Dock(QStringLiteral("LefTSpTBXMultiDockablePanel")), v->ViewName());
     v->ShowView();
   }
   RebuildViewToolbar();
@@ -525,7 +528,8 @@ void TTavrinBrowserViewFrame::ShowView()
   FActions.AddMusicWizardAction->setShortcut(QKeySequence());
   for (QAction *a : std::as_const(FFrameActions))
     if (a->property("Category").toString() == QLatin1String("Local") ||
-        a->objectName().startsWith(QLatin1String("MIB")))
+        QStringList{QStringLiteral("MIBBackAction"), QStringLiteral("MIBNextAction"), QStringLiteral("MIBHomeAction")}
+            .contains(a->objectName()))
       a->setShortcut(QKeySequence());
   const TBrowserSubViews active = ActiveSubView();
   if (active != bsvAlbumBrowser && active != bsvMusicInformationBrowser)
