@@ -2,14 +2,12 @@
 // (clean-up, "summary.xml", the XSL transform into a new page, WebEngine's load), beside the bare libxslt
 // transform of the same template and XML into a file, and beside a bare QWebEngineView loading the same page,
 // in the same run. Goal: the page within 100 ms.
-// Run offscreen: QT_QPA_PLATFORM=offscreen (set here when unset); as root Chromium runs without its sandbox.
+// Run offscreen (the main's default); as root Chromium runs without its sandbox.
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "browser/summary/SummarySources.h"
 #include "browser/summary/SummaryViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
-#include "core/settings/RegTavrin.h"
-#include "core/settings/TavrinSession.h"
 #include "foundation/UserFolders.h"
 #include "platform/webview/WebView.h"
 
@@ -18,15 +16,11 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QWebEngineView>
-
-#include <unistd.h>
 
 using namespace tavrin;
 
@@ -74,6 +68,7 @@ bool WaitLoaded(QSignalSpy &spy)
 
 void BM_SummaryPageFromEventToLoaded(benchmark::State &state)
 {
+  InstallSkin();
   SetSummarySources(std::make_unique<TBenchSummarySources>());
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSummaryViewFrame>(true);
   view->resize(320, 480);
@@ -150,30 +145,3 @@ void BM_BareWebViewLoad(benchmark::State &state)
 BENCHMARK(BM_SummaryPageFromEventToLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareXsltTransform)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWebViewLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-int main(int argc, char **argv)
-{
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (::geteuid() == 0)
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));
-  if (!settings.isValid())
-    return 2;
-  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TAVRIN_MACHINE_DIR"}) {
-    const QString folder = settings.filePath(QLatin1String(var));
-    QDir().mkpath(folder);
-    qputenv(var, QFile::encodeName(folder));
-  }
-  TWebView::PrepareProcess();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  TRegTavrin::EnsureDataFiles();
-  CreateGlo();
-  InstallSkin();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  FreeGlo();
-  TTavrinSession::FreeInstance();
-  return 0;
-}
