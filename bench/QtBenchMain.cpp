@@ -1,9 +1,18 @@
 // The main function of the benchmarks that need no more than a Qt core application around Google Benchmark.
 // With TAVRIN_BENCH_GLOBAL (the benchmarks of the layers above core) it also makes the global object, which the
-// program always has, its settings in folders of this run so that no benchmark touches the user's own.
+// program always has, its settings in folders of this run so that no benchmark touches the user's own; with
+// TAVRIN_BENCH_WEBVIEW as well the application is a widgets one that can show web views.
 #include <benchmark/benchmark.h>
 
+#ifdef TAVRIN_BENCH_WEBVIEW
+#include "platform/webview/WebView.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+#else
 #include <QCoreApplication>
+#endif
 
 #ifdef TAVRIN_BENCH_GLOBAL
 #include "core/global/Z9Global.h"
@@ -17,7 +26,18 @@
 
 int main(int argc, char **argv)
 {
+#ifdef TAVRIN_BENCH_WEBVIEW
+  // Web views: a widgets application on the offscreen platform unless another is named; as root Chromium runs
+  // without its sandbox.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (::geteuid() == 0)
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  tavrin::TWebView::PrepareProcess();
+  QApplication app(argc, argv);
+#else
   QCoreApplication app(argc, argv);
+#endif
   benchmark::Initialize(&argc, argv);
 #ifdef TAVRIN_BENCH_GLOBAL
   QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));

@@ -21,6 +21,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -398,6 +400,45 @@ TEST_F(SummaryViewTest, LinksGoToTheBrowserOrNowhere)
   EXPECT_EQ(ReadAll(log).count('\n'), 2) << "nothing else went out";
   EXPECT_EQ(View->WB()->contextMenuPolicy(), Qt::NoContextMenu);
   qputenv("PATH", oldPath);
+}
+
+// Run by hand under Xvfb with the screenshot's file named (docs/screenshots/summary-sidebar.png):
+//   TAVRIN_SUMMARY_SCREENSHOT=<png> QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24"
+//   test_browser --gtest_filter=SummaryViewTest.ThreeTracksOnADisplay
+// A user's walk: Tab into the page, a right click (no menu may open), then the picture of the window.
+TEST_F(SummaryViewTest, ThreeTracksOnADisplay)
+{
+  const QString shot = qEnvironmentVariable("TAVRIN_SUMMARY_SCREENSHOT");
+  const QString display = qEnvironmentVariable("DISPLAY");
+  if (shot.isEmpty() || display.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "run by hand under Xvfb with TAVRIN_SUMMARY_SCREENSHOT";
+  TSelectionStruct info;
+  info.NumFiles = 3;
+  info.TotalSize = 31'876'543;
+  info.TotalLength = QStringLiteral("13:07");
+  info.AvgBitrate = 256;
+  info.AvgSize = 10'625'514;
+  info.AvgLength = QStringLiteral("4:22");
+  info.AvgRating = 204;
+  Sources->Counts[TSummaryList::slSelection] = 3;
+  Sources->Infos[TSummaryList::slSelection] = info;
+  View->setWindowTitle(QStringLiteral("Summary sidebar"));
+  View->resize(300, 360);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+  const QString text = Show(qeChangeFile, QStringLiteral("/music/a.mp3"));
+  ASSERT_TRUE(text.contains(QStringLiteral("Average Rating"))) << qPrintable(text);
+  const QString id = QString::number(View->winId());
+  ASSERT_TRUE(DisplayTool(display, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+  ASSERT_TRUE(DisplayTool(display, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab")}));
+  ASSERT_TRUE(DisplayTool(display, QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("150"),
+                           QStringLiteral("120"), QStringLiteral("click"), QStringLiteral("3")}));
+  RunPageScript(*View->WB(), QStringLiteral("1"));
+  QCoreApplication::processEvents();
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w != View.get() && w->isVisible() && w->inherits("QMenu")) << "a menu opened";
+  ASSERT_TRUE(DisplayTool(display, QStringLiteral("import"), {QStringLiteral("-window"), id, shot}));
+  EXPECT_TRUE(QFileInfo(shot).size() > 0);
 }
 
 TEST(SummaryPages, LinkActions)
