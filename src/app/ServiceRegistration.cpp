@@ -24,6 +24,7 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
+#include "playlists/PLSDataModule.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/BugReportCommand.h"
@@ -200,6 +201,8 @@ void RegisterServices()
     module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
     return module;
   };
+  // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run.
+  factories.PLSDataModule = [] { return std::make_unique<TPLSDataModule>(); };
   g.SetServiceFactories(std::move(factories));
 
   TTemplateParser::SetLocations(g.GetTemplateRoot(), g.GetProgramFolder());

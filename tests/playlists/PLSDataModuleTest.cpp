@@ -346,6 +346,12 @@ TEST_P(PLSDataModule, StoredPlaylists)
   EXPECT_EQ(ids, expected);
   EXPECT_EQ(Orders(rock), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs}));
 
+  // A shuffle that fails midway leaves the playlist as it was.
+  RefuseInsertsInto(QStringLiteral("tblEntries"));
+  EXPECT_THROW(Module->RandomizePlaylist(rock), Exception);
+  Con().Execute(QStringLiteral("DROP TRIGGER refuse"));
+  EXPECT_EQ(Orders(rock), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs}));
+
   // Device synchronisation: rows in order, orders 0, 1, 2 ...
   QStringList files;
   Module->GetAllFilesInPlaylistIPodSync(rock, files);

@@ -56,6 +56,8 @@ public:
   {
     if (FPlayQueue)
       FPlayQueue->MarkFileMissing(AFilename);
+    else if (FPLSDataModule)
+      FPLSDataModule->MarkFileMissing(AFilename);
   }
   // Made by InitializeDB and InitializePlugins through the factories that the composition root sets; nothing
   // before, and nothing for a service whose factory is not set.
