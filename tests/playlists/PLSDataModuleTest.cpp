@@ -50,10 +50,11 @@ public:
     *Shown << QStringLiteral("select volume");
     return Volume;
   }
-  void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID) override
+  void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone) override
   {
     if (Add)
       Add(AFiles, AVolumeID);
+    ADone();
   }
 };
 
