@@ -28,6 +28,7 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
+#include "playlists/PLSDataModule.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/BugReportCommand.h"
@@ -180,6 +181,8 @@ public:
     module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
     return module;
   }
+  // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run.
+  std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override { return std::make_unique<TPLSDataModule>(); }
 };
 
 // What the main data module's library and volume changes ask above it. The artist summaries come from the

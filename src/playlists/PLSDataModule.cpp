@@ -7,6 +7,8 @@
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/UserFolders.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "player/AbstractPlayer.h"
 #include "player/AddToHistoryThread.h"
@@ -32,7 +34,16 @@ int IPLSUserInterface::SelectVolume(int)
   return -1;
 }
 
-void IPLSUserInterface::AddFilesToDatabase(const QStringList &, int) {}
+void IPLSUserInterface::AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone)
+{
+  auto *management = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  TAddFilesWaitThread *job = management ? management->AddFilesToDatabase(AFiles, AVolumeID) : nullptr;
+  if (!job) {
+    ADone();
+    return;
+  }
+  QObject::connect(job, &TAddFilesWaitThread::Done, job, std::move(ADone));
+}
 
 TPLSDataModule::TPLSDataModule(TAdoConnection *AConnection, TTavrinSession *ASession, bool ALoadQueue)
     : FConnection(AConnection), FSession(ASession), FUI(std::make_unique<IPLSUserInterface>())

@@ -43,8 +43,9 @@ public:
   virtual int MetaDataDetailID() const { return -1; }
   // "Select Volume": a volume id, or -1 when the user cancelled (the default, which says so in the journal).
   virtual int SelectVolume(int ALibraryID);
-  // Adds files to the library in the volume and returns when the adding is done.
-  virtual void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID);
+  // Adds files to the library in the volume and calls ADone in the main thread once the adding has ended: the
+  // library update's add-files job when the global object has its module, else at once.
+  virtual void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone);
 };
 
 struct TPLSPlayCounterChanged
@@ -139,7 +140,9 @@ public:
   void AddItemsToPlaylistFromListViewEx(int APlaylistID);
   void AddNowPlayingItemToPlaylist(int APlaylistID);
   void AddDetailItemToPlaylist(int APlaylistID, int ADetailID, int AOrderID);
-  void AddFilesToPlaylistFromFileList(int APlaylistID, const QStringList &AFileList);
+  // Files not yet in the library are added first (the add-files job); the entries are made when it has ended,
+  // then ADone runs.
+  void AddFilesToPlaylistFromFileList(int APlaylistID, const QStringList &AFileList, std::function<void()> ADone = {});
   void DeleteEntries(const QList<int> &AEntryIDs, int APlaylistID);
   void DeleteEntriesByDetail(const QList<int> &ADetailIDs, int APlaylistID);
   void RandomizePlaylist(int AID);

@@ -217,10 +217,15 @@ int TPLSDataModule::DetailIDForFile(const QString &AFilename) const
                                    {path, name}));
 }
 
-void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStringList &AFileList)
+void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStringList &AFileList,
+                                                    std::function<void()> ADone)
 {
+  auto done = [&ADone] {
+    if (ADone)
+      ADone();
+  };
   if (AFileList.isEmpty())
-    return;
+    return done();
   // Folders give their audio files in walk order; a file counts once (names compare byte for byte).
   QStringList files;
   QSet<QString> seen;
@@ -240,39 +245,37 @@ void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStri
       take(item);
     }
   }
-  std::vector<int> ids;
-  ids.reserve(size_t(files.size()));
   QStringList unknown;
-  for (const QString &f : files) {
-    ids.push_back(DetailIDForFile(f));
-    if (ids.back() == -1 && QFileInfo::exists(f))
+  for (const QString &f : files)
+    if (DetailIDForFile(f) == -1 && QFileInfo::exists(f))
       unknown << f;
-  }
-  if (!unknown.isEmpty()) {
-    TRegTavrin *reg = Glo()->Reg();
-    const QVariant library = Con().Scalar(
-        QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ? AND LibraryType = 0"),
-        {reg->DBE_AddDBLastLibrary()});
-    const int libraryID = IdOrMinusOne(library);
-    int volumeID = libraryID == -1 ? -1
-                                   : IdOrMinusOne(Con().Scalar(
-                                         QStringLiteral("SELECT volume_id FROM tblVolumes WHERE library_id = ? AND VolumeName = ?"),
-                                         {libraryID, reg->DBE_AddDBLastVolume()}));
-    if (volumeID == -1)
-      volumeID = FUI->SelectVolume(libraryID);
-    if (volumeID == -1)
-      return; // cancelled: nothing goes into the playlist
-    FUI->AddFilesToDatabase(unknown, volumeID);
-    for (int i = 0; i < files.size(); ++i)
-      if (ids[size_t(i)] == -1)
-        ids[size_t(i)] = DetailIDForFile(files[i]);
-  }
-  TAdoTransaction transaction(Con());
-  int order = NextOrderID(APlaylistID);
-  for (const int id : ids)
-    if (id != -1)
-      AddDetailItemToPlaylist(APlaylistID, id, order++);
-  transaction.Commit();
+  // Every collected file that the library knows by then, in order, with the next order ids.
+  auto insert = [this, APlaylistID, files, ADone] {
+    TAdoTransaction transaction(Con());
+    int order = NextOrderID(APlaylistID);
+    for (const QString &f : files)
+      if (const int id = DetailIDForFile(f); id != -1)
+        AddDetailItemToPlaylist(APlaylistID, id, order++);
+    transaction.Commit();
+    if (ADone)
+      ADone();
+  };
+  if (unknown.isEmpty())
+    return insert();
+  TRegTavrin *reg = Glo()->Reg();
+  const int libraryID = IdOrMinusOne(Con().Scalar(
+      QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ? AND LibraryType = 0"),
+      {reg->DBE_AddDBLastLibrary()}));
+  int volumeID = libraryID == -1
+                     ? -1
+                     : IdOrMinusOne(Con().Scalar(
+                           QStringLiteral("SELECT volume_id FROM tblVolumes WHERE library_id = ? AND VolumeName = ?"),
+                           {libraryID, reg->DBE_AddDBLastVolume()}));
+  if (volumeID == -1)
+    volumeID = FUI->SelectVolume(libraryID);
+  if (volumeID == -1)
+    return done(); // cancelled: nothing goes into the playlist
+  FUI->AddFilesToDatabase(unknown, volumeID, insert);
 }
 
 namespace {

@@ -50,10 +50,11 @@ public:
     *Shown << QStringLiteral("select volume");
     return Volume;
   }
-  void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID) override
+  void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone) override
   {
     if (Add)
       Add(AFiles, AVolumeID);
+    ADone();
   }
 };
 
@@ -344,6 +345,12 @@ TEST_P(PLSDataModule, StoredPlaylists)
   QStringList expected{QString::number(a), QString::number(a), QString::number(b), QString::number(c)};
   expected.sort();
   EXPECT_EQ(ids, expected);
+  EXPECT_EQ(Orders(rock), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs}));
+
+  // A shuffle that fails midway leaves the playlist as it was.
+  RefuseInsertsInto(QStringLiteral("tblEntries"));
+  EXPECT_THROW(Module->RandomizePlaylist(rock), Exception);
+  Con().Execute(QStringLiteral("DROP TRIGGER refuse"));
   EXPECT_EQ(Orders(rock), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs}));
 
   // Device synchronisation: rows in order, orders 0, 1, 2 ...

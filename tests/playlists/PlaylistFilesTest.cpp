@@ -317,6 +317,55 @@ TEST_F(PlaylistIOTest, WrittenFilesReadBackAndByIndependentReaders)
   }
 }
 
+// Another player opens every list we write and plays its entries in our order (no audio output).
+TEST_F(PlaylistIOTest, MpvPlaysWrittenLists)
+{
+  if (!test::HaveProgram(QStringLiteral("mpv")))
+    GTEST_SKIP() << "mpv is not installed";
+  const QStringList files = {Music + QStringLiteral("one.mp3"), Lists + QStringLiteral("sub/two.mp3"),
+                             Music + QString::fromUtf8("dr\xC3\xA9i & 50%.mp3")};
+  for (const QString &f : files)
+    ASSERT_TRUE(test::MakeSilentMp3(f)) << f.toStdString();
+  struct Case
+  {
+    const char *Name;
+    bool Pls, Extended, Unicode, Relative;
+  } cases[] = {{"plain M3U", false, false, false, false}, {"extended M3U", false, true, false, false},
+               {"M3U8", false, true, true, false},        {"relative M3U", false, true, false, true},
+               {"plain PLS", true, false, false, false},   {"relative PLS", true, true, false, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TPlaylistIOClass> out;
+    if (c.Pls) {
+      auto pls = std::make_unique<TPLSClass>();
+      pls->SetSaveExtended(c.Extended);
+      pls->SetRelativePaths(c.Relative);
+      out = std::move(pls);
+    } else {
+      auto m3u = std::make_unique<TM3UClass>();
+      m3u->SetSaveExtended(c.Extended);
+      m3u->SetRelativePaths(c.Relative);
+      m3u->SetUnicode(c.Unicode);
+      out = std::move(m3u);
+    }
+    for (const QString &f : files)
+      out->AddListItem(f, QStringLiteral("Name"), 1);
+    const QString list = Lists + (c.Pls ? QStringLiteral("mpv.pls") : c.Unicode ? QStringLiteral("mpv.m3u8") : QStringLiteral("mpv.m3u"));
+    out->SaveFile(list);
+    QByteArray played;
+    ASSERT_EQ(test::RunProgram(QStringLiteral("mpv"),
+                               {QStringLiteral("--no-config"), QStringLiteral("--ao=null"), QStringLiteral("--vo=null"),
+                                QStringLiteral("--term-playing-msg=PLAYED ${path}"), QStringLiteral("--playlist=") + list},
+                               &played),
+              0);
+    QStringList got;
+    for (const QString &line : QString::fromUtf8(played).split(QLatin1Char('\n')))
+      if (line.startsWith(QLatin1String("PLAYED ")))
+        got << QDir::cleanPath(line.mid(7));
+    EXPECT_EQ(got, files);
+  }
+}
+
 TEST_F(PlaylistIOTest, EmptyListAndPictureLine)
 {
   const QString file = Lists + QStringLiteral("old.m3u");

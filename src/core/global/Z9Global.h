@@ -56,6 +56,8 @@ public:
   {
     if (FPlayQueue)
       FPlayQueue->MarkFileMissing(AFilename);
+    else if (FPLSDataModule)
+      FPLSDataModule->MarkFileMissing(AFilename);
   }
   // Made by InitializeDB and InitializePlugins through the factory that the composition root registers
   // (SetGlobalServiceFactory); nothing before, and nothing for a service the factory does not make.

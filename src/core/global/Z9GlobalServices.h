@@ -34,6 +34,10 @@ public:
   virtual ~IPLSDataModule() = default;
   virtual QString GetNextFilename() = 0;
   virtual QString GetPreviousFilename() = 0;
+  // A file the player could not load: the queue passes its entries over.
+  virtual void MarkFileMissing(const QString &) {}
+  // Keeps the queue for the next run.
+  virtual void StoreNowPlayingPlayList() {}
 };
 
 // The music-information data module.
