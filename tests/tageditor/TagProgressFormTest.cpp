@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,64 +59,118 @@ TEST(TagProgressForm, TheWaitingWindowHasNoButtons)
   EXPECT_LE(form->sizeHint().width(), 1024);
 }
 
-TEST(TagProgressForm, OnADisplayTabMovesBetweenTheButtonsAndReturnOnHideClosesIt)
+namespace {
+
+// The tag editor's gallery on a virtual display, with its report lines and xdotool.
+class TTagEditorGalleryRun
 {
-  if (!HaveProgram(QStringLiteral("import")))
-    GTEST_SKIP() << "ImageMagick's import is missing";
-  QProcess *x = nullptr;
-  const QString display = StartXvfb(x, QStringLiteral("1280x800x24"));
-  if (display.isEmpty())
-    GTEST_SKIP() << "no Xvfb or xdotool";
-  struct TTagSavingXvfb
+public:
+  // False (and the test skipped by the caller) without Xvfb, xdotool or ImageMagick's import.
+  bool Start(const QStringList &AArgs)
   {
-    QProcess *&X;
-    ~TTagSavingXvfb() { StopXvfb(X); }
-  } stopXvfb{x};
-  const QString report = MakeTempDir(QStringLiteral("tagsaving")) + QStringLiteral("/report.txt");
-  QProcess gallery;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  UseDisplayEnvironment(env, display);
-  gallery.setProcessEnvironment(env);
-  gallery.setProcessChannelMode(QProcess::ForwardedChannels);
-  gallery.start(QStringLiteral(TAVRIN_TAG_SAVING_GALLERY), {QStringLiteral("--report"), report});
-  ASSERT_TRUE(gallery.waitForStarted(20000));
-  const auto lines = [&] {
-    QFile f(report);
+    if (!HaveProgram(QStringLiteral("import")))
+      return false;
+    FDisplay = StartXvfb(FX, QStringLiteral("1280x800x24"));
+    if (FDisplay.isEmpty())
+      return false;
+    FReport = MakeTempDir(QStringLiteral("tageditorgallery")) + QStringLiteral("/report.txt");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    UseDisplayEnvironment(env, FDisplay);
+    FGallery.setProcessEnvironment(env);
+    FGallery.setProcessChannelMode(QProcess::ForwardedChannels);
+    FGallery.start(QStringLiteral(TAVRIN_TAG_SAVING_GALLERY), AArgs + QStringList{QStringLiteral("--report"), FReport});
+    return FGallery.waitForStarted(20000);
+  }
+  ~TTagEditorGalleryRun()
+  {
+    if (FGallery.state() != QProcess::NotRunning) {
+      FGallery.kill();
+      FGallery.waitForFinished(10000);
+    }
+    StopXvfb(FX);
+  }
+  QStringList Lines() const
+  {
+    QFile f(FReport);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                        : QStringList();
-  };
-  const auto waitFor = [&](const QString &ALine) {
-    return QTest::qWaitFor([&] { return lines().contains(ALine); }, 20000);
-  };
-  const auto xdo = [&](const QStringList &AArgs) { return DisplayTool(display, QStringLiteral("xdotool"), AArgs).has_value(); };
-  EXPECT_TRUE(waitFor(QStringLiteral("ready")));
-  const QString window = DisplayTool(display, QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), QStringLiteral("^Please wait - Applying tags to your files$")})
-                             .value_or(QString())
-                             .split(QLatin1Char('\n'))
-                             .first()
-                             .trimmed();
-  EXPECT_FALSE(window.isEmpty());
-  ASSERT_TRUE(xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
-
-  const QString shot = MakeTempDir(QStringLiteral("tagsavingshot")) + QStringLiteral("/tag-saving.png");
-  EXPECT_TRUE(DisplayTool(display, QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                           QStringLiteral("1024x768+0+0"), QStringLiteral("+repage"), shot})
-                  .has_value());
-  EXPECT_EQ(QImage(shot).size(), QSize(1024, 768));
-  if (const QByteArray keep = qgetenv("TAVRIN_TAG_SAVING_SCREENSHOT"); !keep.isEmpty()) {
-    QFile::remove(QString::fromLocal8Bit(keep));
-    EXPECT_TRUE(QFile::copy(shot, QString::fromLocal8Bit(keep)));
+  }
+  bool WaitFor(const QString &ALine) const
+  {
+    return QTest::qWaitFor([&] { return Lines().contains(ALine); }, 20000);
+  }
+  bool Xdo(const QStringList &AArgs) const
+  {
+    return DisplayTool(FDisplay, QStringLiteral("xdotool"), AArgs).has_value();
+  }
+  // Gives the keyboard to the window of that title.
+  bool Focus(const QString &ATitle) const
+  {
+    const QString window = DisplayTool(FDisplay, QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QLatin1Char('^') + ATitle + QLatin1Char('$')})
+                               .value_or(QString())
+                               .split(QLatin1Char('\n'))
+                               .first()
+                               .trimmed();
+    return !window.isEmpty() && Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+  }
+  // The screen's top left corner of that size, kept where AKeepVariable names a file.
+  void Shot(const QSize &ASize, const char *AKeepVariable) const
+  {
+    const QString shot = MakeTempDir(QStringLiteral("tageditorshot")) + QStringLiteral("/shot.png");
+    EXPECT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
+                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                             QStringLiteral("%1x%2+0+0").arg(ASize.width()).arg(ASize.height()), QStringLiteral("+repage"), shot})
+                    .has_value());
+    EXPECT_EQ(QImage(shot).size(), ASize);
+    if (const QByteArray keep = qgetenv(AKeepVariable); !keep.isEmpty()) {
+      QFile::remove(QString::fromLocal8Bit(keep));
+      EXPECT_TRUE(QFile::copy(shot, QString::fromLocal8Bit(keep)));
+    }
   }
 
-  EXPECT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
-  EXPECT_TRUE(waitFor(QStringLiteral("focus CancelButton")));
-  EXPECT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("shift+Tab")}));
-  EXPECT_TRUE(waitFor(QStringLiteral("focus CloseButton")));
-  EXPECT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
-  EXPECT_TRUE(waitFor(QStringLiteral("hidden 0")));
-  gallery.kill();
-  gallery.waitForFinished(10000);
+private:
+  QProcess *FX = nullptr;
+  QString FDisplay;
+  QString FReport;
+  QProcess FGallery;
+};
+
+} // namespace
+
+TEST(TagProgressForm, OnADisplayTabMovesBetweenTheButtonsAndReturnOnHideClosesIt)
+{
+  TTagEditorGalleryRun run;
+  if (!run.Start({}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(run.Focus(QStringLiteral("Please wait - Applying tags to your files")));
+  run.Shot(QSize(1024, 768), "TAVRIN_TAG_SAVING_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("focus CancelButton")));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("shift+Tab")}));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("focus CloseButton")));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Return")}));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("hidden 0")));
+}
+
+TEST(TagProgressForm, OnADisplayTheFieldControlsTakeTabAndAltL)
+{
+  TTagEditorGalleryRun run;
+  if (!run.Start({QStringLiteral("--fields")}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(run.Focus(QStringLiteral("Field controls")));
+  run.Shot(QSize(660, 720), "TAVRIN_FIELD_CONTROLS_SCREENSHOT");
+  // Tab goes from one field's inner control to the next (the padlocks take no focus); Alt+L locks the field.
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return run.Lines().filter(QStringLiteral("focus ")).size() >= 2; }, 20000));
+  const QStringList focused = run.Lines().filter(QStringLiteral("focus "));
+  ASSERT_FALSE(focused.isEmpty());
+  EXPECT_FALSE(focused.constLast().contains(QLatin1String("mCheckBox"))) << focused.constLast().toStdString();
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("alt+l")}));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return !run.Lines().filter(QRegularExpression(QStringLiteral("^lock \\S+ 1$"))).isEmpty(); }, 20000))
+      << run.Lines().join(QLatin1Char('|')).toStdString();
 }

@@ -1,8 +1,16 @@
-// The tag-saving windows as a program of their own: an owner window with the progress window (3 of 10) and the
-// waiting window over it. Run it on a display to look at them, or with "--report FILE" as the tag editor tests
-// do: "ready" once shown, "focus NAME" as the focus moves, "hidden ACTIVE" when Hide closed the progress window
-// (ACTIVE: the session's flag afterwards).
+// The tag editor's windows as a program of their own: an owner window with the progress window (3 of 10) and the
+// waiting window over it, or with "--fields" the field controls in their states. Run it on a display to look at
+// them, or with "--report FILE" as the tag editor tests do: "ready" once shown, "focus NAME" as the focus moves,
+// "hidden ACTIVE" when Hide closed the progress window (ACTIVE: the session's flag afterwards), "lock NAME 0|1"
+// when a field's lock changed by its padlock or Alt+L.
 #include "tageditor/TagProgressForm.h"
+#include "tageditor/controls/QWJButtonEdit.h"
+#include "tageditor/controls/QWJCombo.h"
+#include "tageditor/controls/QWJComboButton.h"
+#include "tageditor/controls/QWJEdit.h"
+#include "tageditor/controls/QWJGenre.h"
+#include "tageditor/controls/QWJMemo.h"
+#include "ui/controls/QWJGraphicCheckbox.h"
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
@@ -11,6 +19,7 @@
 #include "foundation/Journal.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -43,7 +52,78 @@ int main(int argc, char **argv)
   tavrin::TRegTavrin::EnsureDataFiles();
   tavrin::CreateGlo();
   int result = 0;
-  {
+  if (args.contains(QStringLiteral("--fields"))) {
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Field controls"));
+    auto *grid = new QVBoxLayout(&window);
+    const auto watch = [&](tavrin::TQWJFieldPanel *AField, const QString &AName, const QString &ACaption) {
+      AField->setObjectName(AName);
+      AField->SetAutoSize(true);
+      AField->SetChkCaption(ACaption);
+      AField->SetChkWidth(150);
+      AField->SetEditLeft(170);
+      AField->setMinimumWidth(420);
+      grid->addWidget(AField);
+    };
+    const QStringList states = {QStringLiteral("normal"), QStringLiteral("changed"), QStringLiteral("locked"),
+                                QStringLiteral("disabled")};
+    for (const QString &state : states) {
+      auto *title = new tavrin::TQWJCombo(&window);
+      watch(title, QStringLiteral("Title_") + state, QStringLiteral("Title (%1)").arg(state));
+      title->SetDefault(QStringLiteral("Blue in Green"), QStringLiteral("Blue in Green"), false);
+      auto *url = new tavrin::TQWJButtonEdit(&window);
+      watch(url, QStringLiteral("URL_") + state, QStringLiteral("Web (%1)").arg(state));
+      url->SetDefault(QStringLiteral("https://example.org/"), QStringLiteral("https://example.org/"));
+      if (state == QLatin1String("changed")) {
+        title->SetEditText(QStringLiteral("Blue in Green (take 2)"));
+        url->SetEditText(QStringLiteral("https://example.org/new"));
+      } else if (state == QLatin1String("locked")) {
+        title->SetLocked(true);
+        url->SetLocked(true);
+      } else if (state == QLatin1String("disabled")) {
+        title->SetcEnabled(false);
+        title->UpdateColor();
+        url->SetcEnabled(false);
+      }
+    }
+    auto *genre = new tavrin::TQWJSimpleGenre(&window);
+    genre->setObjectName(QStringLiteral("Genre"));
+    genre->SetComboItems({QStringLiteral("Jazz"), QStringLiteral("Blues"), QStringLiteral("Rock")});
+    genre->SetChkCaption(QStringLiteral("Genre"));
+    genre->SetcEnabled(true);
+    genre->SetDefault(QStringLiteral("Jazz"), QStringLiteral("Jazz"));
+    genre->setMinimumWidth(420);
+    grid->addWidget(genre);
+    auto *memo = new tavrin::TQWJMemo(&window);
+    memo->setObjectName(QStringLiteral("Lyrics"));
+    memo->SetCheckBoxCaption(QStringLiteral("Lyrics"));
+    memo->SetcEnabled(true);
+    memo->SetDefault(QStringLiteral("So what\nand then some"), QStringLiteral("So what"));
+    memo->setMinimumSize(420, 120);
+    grid->addWidget(memo);
+    window.resize(640, 700);
+    window.move(0, 0);
+    window.show();
+    QObject::connect(&app, &QApplication::focusChanged, &window, [&](QWidget *, QWidget *AWidget) {
+      if (AWidget)
+        say(QStringLiteral("focus ") + AWidget->objectName() + QLatin1Char(' ') +
+            (AWidget->parentWidget() ? AWidget->parentWidget()->objectName() : QString()));
+    });
+    // Lock changes, by the padlock or by Alt+L, as they happen.
+    QHash<QString, bool> locks;
+    QTimer lookAtLocks;
+    QObject::connect(&lookAtLocks, &QTimer::timeout, &window, [&] {
+      for (tavrin::TQWJFieldPanel *field : window.findChildren<tavrin::TQWJFieldPanel *>()) {
+        const bool locked = field->Locked();
+        if (locks.contains(field->objectName()) && locks.value(field->objectName()) != locked)
+          say(QStringLiteral("lock %1 %2").arg(field->objectName()).arg(locked ? 1 : 0));
+        locks[field->objectName()] = locked;
+      }
+    });
+    lookAtLocks.start(50);
+    QTimer::singleShot(100, &window, [&] { say(QStringLiteral("ready")); });
+    result = QApplication::exec();
+  } else {
     QWidget owner;
     owner.setWindowTitle(QStringLiteral("Tag saving windows"));
     auto *layout = new QVBoxLayout(&owner);

@@ -1,0 +1,203 @@
+#include "tageditor/controls/QWJCombo.h"
+
+#include "ui/controls/QWJGraphicCheckbox.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace tavrin {
+
+TQWJCombo::TQWJCombo(QWidget *AOwner) : TQWJFieldPanel(AOwner, true)
+{
+  FAutoSizeExtra = 29;
+  FComboBox = new QComboBox(this);
+  FComboBox->setObjectName(QStringLiteral("FComboBox"));
+  FComboBox->setEditable(true);
+  FComboBox->setInsertPolicy(QComboBox::NoInsert);
+  FComboBox->setGeometry(50, 0, 80, 21);
+  FComboBox->completer()->setCompletionMode(QCompleter::InlineCompletion);
+  FComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  setFixedHeight(21);
+  SetInner(FComboBox, false);
+  connect(FComboBox, &QComboBox::editTextChanged, this, [this] {
+    if (FEventsEnabled)
+      ComboChange();
+  });
+  connect(FComboBox, &QComboBox::currentIndexChanged, this, [this] {
+    if (FEventsEnabled)
+      ComboChange();
+  });
+  UpdateColor();
+}
+
+void TQWJCombo::SetDefault(int AIndex)
+{
+  if (Locked()) {
+    FState = true;
+  } else {
+    const QSignalBlocker block(FComboBox);
+    FComboBox->setCurrentIndex(AIndex);
+    mOriginalContent = FComboBox->currentText();
+    FState = false;
+  }
+  UpdateColor();
+}
+
+void TQWJCombo::SetDefault(const QString &AValue, const QString &AOriginal, bool AEmptyOutOriginal)
+{
+  if (Locked()) {
+    FState = true;
+  } else {
+    const bool autoComplete = GetAutoComplete();
+    SetAutoComplete(false);
+    {
+      const QSignalBlocker block(FComboBox);
+      FComboBox->setEditText(AValue);
+    }
+    mOriginalContent = AEmptyOutOriginal ? QString() : AOriginal;
+    FState = false;
+    SetAutoComplete(autoComplete);
+  }
+  UpdateColor();
+}
+
+QString TQWJCombo::EditText() const { return FComboBox->currentText(); }
+
+void TQWJCombo::SetEditText(const QString &AValue)
+{
+  {
+    const QSignalBlocker block(FComboBox);
+    if (FComboBox->isEditable())
+      FComboBox->setEditText(AValue);
+    else
+      FComboBox->setCurrentIndex(FComboBox->findText(AValue));
+  }
+  FState = FComboBox->currentText() != mOriginalContent;
+  ComboChange();
+  UpdateColor();
+}
+
+void TQWJCombo::ComboChange()
+{
+  FState = FComboBox->currentText() != mOriginalContent;
+  Q_EMIT OnComboChange(this);
+  UpdateColor();
+}
+
+bool TQWJCombo::State() const { return FComboBox->currentText() != mOriginalContent || FState; }
+
+void TQWJCombo::UpdateColor()
+{
+  TFieldColour colour = TFieldColour::Normal;
+  if (Locked())
+    colour = TFieldColour::Locked;
+  else if (!FComboBox->isEnabled())
+    colour = TFieldColour::Disabled;
+  else if (State())
+    colour = TFieldColour::Changed;
+  PaintControl(FComboBox, FieldColour(colour));
+  if (QLineEdit *line = FComboBox->lineEdit())
+    PaintControl(line, FieldColour(colour));
+}
+
+void TQWJCombo::SetcEnabled(bool AValue)
+{
+  mEnabled = AValue;
+  FCheckBox->setEnabled(AValue);
+  FComboBox->setEnabled(AValue);
+}
+
+void TQWJCombo::SetLockedColor(TColor AValue)
+{
+  FLockedColor = AValue;
+  UpdateColor();
+}
+
+QStringList TQWJCombo::Items() const { return ComboItemsOf(FComboBox); }
+
+void TQWJCombo::SetItems(const QStringList &AItems)
+{
+  const QSignalBlocker block(FComboBox);
+  const QString text = FComboBox->currentText();
+  FComboBox->clear();
+  FComboBox->addItems(AItems);
+  if (FComboBox->isEditable())
+    FComboBox->setEditText(text);
+}
+
+int TQWJCombo::ItemIndex() const { return FComboBox->currentIndex(); }
+
+void TQWJCombo::SetItemIndex(int AValue) { FComboBox->setCurrentIndex(AValue); }
+
+void TQWJCombo::SetSorted(bool AValue)
+{
+  if (AValue)
+    FComboBox->model()->sort(0);
+}
+
+int TQWJCombo::MaxLength() const
+{
+  return FComboBox->lineEdit() && FComboBox->lineEdit()->maxLength() != 32767 ? FComboBox->lineEdit()->maxLength() : 0;
+}
+
+void TQWJCombo::SetMaxLength(int AValue)
+{
+  if (FComboBox->lineEdit())
+    FComboBox->lineEdit()->setMaxLength(AValue > 0 ? AValue : 32767);
+}
+
+void TQWJCombo::SetDropDownCount(int ANumber) { FComboBox->setMaxVisibleItems(ANumber); }
+
+void TQWJCombo::DoSetListStyle()
+{
+  FComboBox->setEditable(false);
+  UpdateColor();
+}
+
+void TQWJCombo::SetAutoComplete(bool AState)
+{
+  if (FComboBox->completer())
+    FComboBox->completer()->setCompletionMode(AState ? QCompleter::InlineCompletion : QCompleter::UnfilteredPopupCompletion);
+  FComboBox->setProperty("AutoComplete", AState);
+}
+
+bool TQWJCombo::GetAutoComplete() const
+{
+  const QVariant v = FComboBox->property("AutoComplete");
+  return v.isValid() ? v.toBool() : true;
+}
+
+void TQWJCombo::SetCustomHint(const QString &AHint) { FComboBox->setToolTip(AHint); }
+
+void TQWJCombo::DisableEvents() { FEventsEnabled = false; }
+
+void TQWJCombo::EnableEvents() { FEventsEnabled = true; }
+
+void TQWJCombo::StoreText() { FStoredText = FComboBox->currentText(); }
+
+void TQWJCombo::RestoreText()
+{
+  const QSignalBlocker block(FComboBox);
+  if (FComboBox->isEditable())
+    FComboBox->setEditText(FStoredText);
+}
+
+void TQWJCombo::DeselectText()
+{
+  if (QLineEdit *line = FComboBox->lineEdit())
+    line->deselect();
+}
+
+bool TQWJCombo::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (FEventsEnabled && AEvent->type() == QEvent::FocusOut && AWatched == FComboBox)
+    Q_EMIT OnComboExit(this);
+  if (!FEventsEnabled && AEvent->type() == QEvent::KeyPress)
+    return QFrame::eventFilter(AWatched, AEvent);
+  return TQWJFieldPanel::eventFilter(AWatched, AEvent);
+}
+
+} // namespace tavrin

@@ -1,0 +1,184 @@
+#include "tageditor/controls/QWJFieldPanel.h"
+
+#include "core/translation/TavrinTranslationEngine.h"
+#include "ui/controls/QWJComponentsColorHelper.h"
+#include "ui/controls/QWJGraphicCheckbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace tavrin {
+
+TQWJFieldPanel::TQWJFieldPanel(QWidget *AOwner, bool ANoTabStop)
+  : QFrame(AOwner), FLockedColor(FromQColor(QApplication::palette().color(QPalette::ToolTipBase)))
+{
+  setFrameShape(QFrame::NoFrame);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  if (ANoTabStop)
+    setFocusPolicy(Qt::NoFocus);
+  FCheckBox = new TQWJGraphicCheckbox(this);
+  FCheckBox->setObjectName(QStringLiteral("mCheckBox"));
+  FCheckBox->setFocusPolicy(Qt::NoFocus);
+  FCheckBox->setToolTip(TTavrinTranslationEngine::GetInstance().TagEditorString(42));
+  FCheckBox->setGeometry(0, 4, 18, 17);
+  connect(FCheckBox, &TQWJGraphicCheckbox::OnCheckBoxClick, this, [this] { CheckBoxClick(); });
+  resize(130, 21);
+}
+
+bool TQWJFieldPanel::Locked() const { return FCheckBox->Checked(); }
+
+void TQWJFieldPanel::SetLocked(bool AValue)
+{
+  FCheckBox->SetChecked(AValue);
+  UpdateColor();
+}
+
+void TQWJFieldPanel::CheckBoxClick()
+{
+  UpdateColor();
+  Q_EMIT OnCheckBoxClick(this);
+}
+
+QString TQWJFieldPanel::ChkCaption() const { return FCheckBox->CheckCaption(); }
+
+void TQWJFieldPanel::SetChkCaption(const QString &AValue)
+{
+  if (FAutoSize)
+    FCheckBox->resize(QFontMetrics(font()).horizontalAdvance(AValue) + FAutoSizeExtra, FCheckBox->height());
+  FCheckBox->SetCheckCaption(AValue);
+  FCheckBox->setAccessibleName(AValue);
+  if (FInner) {
+    QString name = AValue;
+    FInner->setAccessibleName(name.remove(QLatin1Char('&')));
+  }
+}
+
+int TQWJFieldPanel::ChkWidth() const { return FCheckBox->width(); }
+
+void TQWJFieldPanel::SetChkWidth(int AValue)
+{
+  FCheckBox->resize(AValue, FCheckBox->height());
+  if (FInner && FInner->x() < AValue)
+    SetEditLeft(AValue + 19);
+}
+
+void TQWJFieldPanel::SetLockedColor(TColor AValue) { FLockedColor = AValue; }
+
+void TQWJFieldPanel::SetCheckColor(TColor AValue) { FCheckBox->SetCheckFont(FCheckBox->font(), AValue); }
+
+void TQWJFieldPanel::SetControlColor(TColor AValue)
+{
+  if (FInner)
+    PaintControl(FInner, AValue);
+}
+
+int TQWJFieldPanel::EditLeft() const { return FInner ? FInner->x() : 0; }
+
+void TQWJFieldPanel::SetEditLeft(int AValue)
+{
+  if (!FInner)
+    return;
+  // The right edge stays where it is: the inner control grows or shrinks on its left.
+  FInner->setGeometry(AValue, FInner->y(), qMax(0, width() - qMax(0, FRightGap) - AValue), FInner->height());
+}
+
+int TQWJFieldPanel::EditWidth() const { return FInner ? FInner->width() : 0; }
+
+void TQWJFieldPanel::SetEditWidth(int AValue)
+{
+  if (!FInner)
+    return;
+  FInner->resize(AValue, FInner->height());
+  FRightGap = width() - (FInner->x() + FInner->width());
+}
+
+TColor TQWJFieldPanel::FieldColour(TFieldColour AColour)
+{
+  switch (AColour) {
+  case TFieldColour::Changed:
+    return TQWJComponentsColorHelper::CHANGED_COLOR();
+  case TFieldColour::Locked:
+    return TQWJComponentsColorHelper::LOCKED_COLOR();
+  case TFieldColour::Disabled:
+    return TQWJComponentsColorHelper::DISABLED_COLOR();
+  case TFieldColour::Normal:
+    break;
+  }
+  return TQWJComponentsColorHelper::NORMAL_COLOR();
+}
+
+void TQWJFieldPanel::PaintControl(QWidget *AControl, TColor AColour)
+{
+  QPalette p = AControl->palette();
+  const QColor colour = ToQColor(AColour);
+  // Disabled controls take the disabled group: the colour shows in every state.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    p.setColor(group, QPalette::Base, colour);
+  AControl->setPalette(p);
+  AControl->setAutoFillBackground(true);
+}
+
+TColor TQWJFieldPanel::PaintedColour(const QWidget *AControl)
+{
+  return FromQColor(AControl->palette().color(QPalette::Active, QPalette::Base));
+}
+
+QStringList TQWJFieldPanel::ComboItemsOf(const QComboBox *ACombo)
+{
+  QStringList items;
+  for (int i = 0; i < ACombo->count(); ++i)
+    items << ACombo->itemText(i);
+  return items;
+}
+
+void TQWJFieldPanel::SetInner(QWidget *AInner, bool AHasButton)
+{
+  FInner = AInner;
+  FHasButton = AHasButton;
+  AInner->installEventFilter(this);
+  // A combo box's line edit gets the keys first.
+  for (QWidget *child : AInner->findChildren<QWidget *>())
+    child->installEventFilter(this);
+  FRightGap = width() - (AInner->x() + AInner->width());
+}
+
+bool TQWJFieldPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  // The keys are taken where they arrive first (a combo box's line edit), not again on their way up.
+  QWidget *target = FInner;
+  if (auto *combo = qobject_cast<QComboBox *>(FInner); combo && combo->lineEdit())
+    target = combo->lineEdit();
+  if (AEvent->type() == QEvent::KeyPress && FInner && AWatched == target) {
+    auto *key = static_cast<QKeyEvent *>(AEvent);
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    if (key->key() == Qt::Key_L && mods == Qt::AltModifier) {
+      SetLocked(!Locked());
+      return true;
+    }
+    if (FHasButton && key->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
+      ButtonClick();
+      return true;
+    }
+    Q_EMIT OnKeyDown(key->key(), key->modifiers());
+  }
+  return QFrame::eventFilter(AWatched, AEvent);
+}
+
+void TQWJFieldPanel::resizeEvent(QResizeEvent *AEvent)
+{
+  QFrame::resizeEvent(AEvent);
+  // The inner control keeps its gap to the right edge (it is aligned right), the button stands at that edge.
+  if (FRightButton)
+    FRightButton->move(width() - FRightButton->width(), FRightButton->y());
+  if (FInner && FRightGap >= 0)
+    FInner->resize(qMax(0, width() - FRightGap - FInner->x()), FInner->height());
+}
+
+} // namespace tavrin
