@@ -6,6 +6,8 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/LanguageManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "platform/ado/AdoRecordset.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/PartyModePasswordForm.h"
@@ -19,7 +21,9 @@
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
+#include "ui/look/ResourceDataModule.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,7 +160,9 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   FPageList->setAccessibleName(QStringLiteral("Pages"));
   FPageList->SetLineStartColor(RGBColor(0xA6, 0xCA, 0xF0));
   FPageList->SetLineEndColor(0xFFFFFF);
-  FPageList->setFixedWidth(200);
+  FPageList->setFixedWidth(210);
+  FPageList->setColumnHidden(1, true);
+  FPageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(FPageList);
   FStack = new QStackedWidget(EmbedPanel());
   FStack->setObjectName(QStringLiteral("PageControl"));
@@ -196,6 +202,13 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   if (FRemainingFiles != QLatin1String("*"))
     FRemainingTypes = FRemainingFiles;
   FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
+  if (TDatabaseCommandHelper::MainConnection()) { // a database error reaches the caller
+    const auto rows = TDatabaseCommandHelper::OpenDataSet(
+        nullptr, QStringLiteral("SELECT path, volume_id, AutoSync, VolumePath_ID FROM tblVolumePaths"));
+    for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
+      FAutoSync << TAutoSyncFolder{rows->Field(0).toString(), rows->Field(1).toInt(), rows->Field(3).toInt(),
+                                   rows->Field(2).toInt() == 1};
+  }
   FApps = new TExternalApplicationsPage(nullptr);
   FApps->Load();
   {
@@ -412,6 +425,8 @@ void TSettingsForm::BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, 
       s->SetMinValue(ARow.Min);
       s->SetMaxValue(ARow.Max);
       s->SpinEditControl()->setAccessibleName(caption);
+      // The spin edit hands its own "no focus" on to its edit; here the edit is reached by Tab.
+      s->SpinEditControl()->setFocusPolicy(Qt::StrongFocus);
       s->setFixedWidth(90);
       connect(s, &TQWJSpinEditXP::OnChange, this, [this, name, s] {
         if (!FShowing && s->Value() >= 0) {
@@ -887,6 +902,10 @@ void TSettingsForm::SaveSettings()
     TPartyModePassword::StorePassword(reg, FValues.value(QStringLiteral("PartyModePasswordEdit")).toString());
   reg.SetPREFS_DockAPInRSB(false);
   reg.SetRENW_RemainingFilesToMove(FRemainingFiles);
+  for (const TAutoSyncFolder &f : FAutoSync) // the connection the folders were read from
+    TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
+                                           TDatabaseCommandHelper::MainConnection(),
+                                           {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
   TCharacterReplacements::Save(TCharacterReplacements::FileName(), FCharacters);
   if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
     FVorbisContents.SaveToFile(TVorbisTagContentHandler::FileName());
@@ -1047,7 +1066,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     BuildRenamePage(APageWidget, ALayout);
     break;
   case 15:
-    note(NotBuiltNote(QStringLiteral("Choosing the folders for automatic updating")));
+    BuildAutoSyncPage(APageWidget, ALayout);
     break;
   case 16:
   case 33:
@@ -1226,6 +1245,53 @@ void TSettingsForm::BuildVorbisPage(QWidget *APageWidget, QVBoxLayout *ALayout)
   if (!FVorbisContents.Fields.isEmpty())
     fields->setCurrentIndex(0);
   show(fields->currentIndex());
+}
+
+void TSettingsForm::SetAutoSyncChecked(int ARow, bool AChecked)
+{
+  if (ARow < 0 || ARow >= FAutoSync.size())
+    return;
+  FAutoSync[ARow].Checked = AChecked;
+  if (FAutoSyncModel)
+    FAutoSyncModel->item(ARow)->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TSettingsForm::BuildAutoSyncPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *label = new QLabel(QStringLiteral("Folders selected for automatic updating"), APageWidget);
+  ALayout->insertWidget(2, label);
+  FAutoSyncModel = new QStandardItemModel(APageWidget);
+  for (const TAutoSyncFolder &f : FAutoSync) {
+    auto *item = new QStandardItem(TResourceDataModule::Instance() ? TResourceDataModule::Instance()->SmallPngImageList.Icon(152)
+                                                                     : QIcon(),
+                                   f.Path);
+    item->setCheckable(true);
+    item->setEditable(false);
+    item->setCheckState(f.Checked ? Qt::Checked : Qt::Unchecked);
+    FAutoSyncModel->appendRow(item);
+  }
+  auto *view = new QTreeView(APageWidget);
+  view->setObjectName(QStringLiteral("VSTAutoSync"));
+  view->setAccessibleName(label->text());
+  view->setHeaderHidden(true);
+  view->setRootIsDecorated(false);
+  view->setModel(FAutoSyncModel);
+  view->setFixedHeight(120);
+  view->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto all = [this](bool AOn) {
+    for (int r = 0; r < FAutoSync.size(); ++r)
+      SetAutoSyncChecked(r, AOn);
+  };
+  auto *selectAll = new QAction(QStringLiteral("Select All"), view);
+  connect(selectAll, &QAction::triggered, this, [all] { all(true); });
+  auto *clear = new QAction(QStringLiteral("Clear Selection"), view);
+  connect(clear, &QAction::triggered, this, [all] { all(false); });
+  view->addActions({selectAll, clear});
+  connect(FAutoSyncModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *AItem) {
+    if (AItem->row() < FAutoSync.size())
+      FAutoSync[AItem->row()].Checked = AItem->checkState() == Qt::Checked;
+  });
+  ALayout->insertWidget(3, view);
 }
 
 } // namespace tavrin

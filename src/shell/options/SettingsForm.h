@@ -75,6 +75,15 @@ public:
   const QString &RemainingFiles() const { return FRemainingFiles; }
   const QList<TCharacterReplacement> &CharacterReplacements() const { return FCharacters; }
   void SetCharacterReplacements(const QList<TCharacterReplacement> &AList);
+  // The library folders of the automatic updating page, checked when updated automatically.
+  struct TAutoSyncFolder
+  {
+    QString Path;
+    int VolumeID, VolumePathID;
+    bool Checked;
+  };
+  const QList<TAutoSyncFolder> &AutoSyncFolders() const { return FAutoSync; }
+  void SetAutoSyncChecked(int ARow, bool AChecked);
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return FVorbisContents; }
 
@@ -119,6 +128,9 @@ private:
   void BuildRenamePage(QWidget *APageWidget, class QVBoxLayout *ALayout);
   void ShowCharacters();
   void BuildVorbisPage(QWidget *APageWidget, class QVBoxLayout *ALayout);
+  void BuildAutoSyncPage(QWidget *APageWidget, class QVBoxLayout *ALayout);
+  QList<TAutoSyncFolder> FAutoSync;
+  class QStandardItemModel *FAutoSyncModel = nullptr;
   TVorbisTagContentHandler FVorbisContents;
   bool FVorbisLoaded = false;
 };
