@@ -701,3 +701,32 @@ TEST_P(OptionsAutoSync, FoldersAreReadAndWrittenBack)
 
 INSTANTIATE_TEST_SUITE_P(Engines, OptionsAutoSync, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
+
+TEST_F(OptionsDialog, GroupingsKeepOrderAndVisibilityInTwoListsOfEqualLength)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetMusicLibraryRootOrderList(QStringLiteral("126;69;70;x"));
+  reg.SetMusicLibraryRootVisibleList(QStringLiteral("1;0;"));
+  TSettingsForm *f = Open(11);
+  ASSERT_EQ(f->Groupings().size(), 4);
+  EXPECT_EQ(f->Groupings()[1], qMakePair(69, false));
+  EXPECT_EQ(f->Groupings()[2], qMakePair(70, true)); // beyond the visible list: shown
+  EXPECT_EQ(f->Groupings()[3], qMakePair(0, true));  // no number: type 0
+  auto *up = f->findChild<QPushButton *>(QStringLiteral("GroupingUpButton"));
+  auto *down = f->findChild<QPushButton *>(QStringLiteral("GroupingDownButton"));
+  EXPECT_FALSE(up->isEnabled()); // the first row is chosen
+  EXPECT_TRUE(down->isEnabled());
+  EXPECT_FALSE(f->MoveGrouping(0, -1));
+  down->click();
+  EXPECT_EQ(f->Groupings()[1], qMakePair(126, true));
+  EXPECT_TRUE(up->isEnabled());
+  Ok(f);
+  EXPECT_EQ(reg.MusicLibraryRootOrderList(), QStringLiteral("69;126;70;0"));
+  EXPECT_EQ(reg.MusicLibraryRootVisibleList(), QStringLiteral("0;1;1;1"));
+  reg.SetMusicLibraryRootOrderList(QString());
+  f = Open(11);
+  EXPECT_TRUE(f->Groupings().isEmpty());
+  Ok(f);
+  EXPECT_EQ(reg.MusicLibraryRootOrderList(), QString());
+  EXPECT_EQ(reg.MusicLibraryRootVisibleList(), QString());
+}

@@ -7,6 +7,7 @@
 #include "core/translation/LanguageManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/explorer/CustomBrowserViewHelper.h"
 #include "platform/ado/AdoRecordset.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
@@ -202,6 +203,12 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   if (FRemainingFiles != QLatin1String("*"))
     FRemainingTypes = FRemainingFiles;
   FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
+  {
+    const QStringList order = reg.MusicLibraryRootOrderList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList visible = reg.MusicLibraryRootVisibleList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < order.size(); ++i) // a type that is no number reads 0; a missing visible entry, shown
+      FGroupings << qMakePair(order[i].trimmed().toInt(), i >= visible.size() || visible[i] == QLatin1String("1"));
+  }
   if (TDatabaseCommandHelper::MainConnection()) { // a database error reaches the caller
     const auto rows = TDatabaseCommandHelper::OpenDataSet(
         nullptr, QStringLiteral("SELECT path, volume_id, AutoSync, VolumePath_ID FROM tblVolumePaths"));
@@ -902,6 +909,15 @@ void TSettingsForm::SaveSettings()
     TPartyModePassword::StorePassword(reg, FValues.value(QStringLiteral("PartyModePasswordEdit")).toString());
   reg.SetPREFS_DockAPInRSB(false);
   reg.SetRENW_RemainingFilesToMove(FRemainingFiles);
+  {
+    QStringList order, visible;
+    for (const auto &[type, shown] : FGroupings) {
+      order << QString::number(type);
+      visible << (shown ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    reg.SetMusicLibraryRootOrderList(order.join(QLatin1Char(';')));
+    reg.SetMusicLibraryRootVisibleList(visible.join(QLatin1Char(';')));
+  }
   for (const TAutoSyncFolder &f : FAutoSync) // the connection the folders were read from
     TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
                                            TDatabaseCommandHelper::MainConnection(),
@@ -996,7 +1012,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
     break;
   case 11:
-    note(NotBuiltNote(QStringLiteral("Changing the order of the music explorer's groupings")));
+    BuildGroupingsPage(APageWidget, ALayout);
     AddLink(ALayout, QStringLiteral("Configure File Browser"), 23);
     break;
   case 12:
@@ -1292,6 +1308,87 @@ void TSettingsForm::BuildAutoSyncPage(QWidget *APageWidget, QVBoxLayout *ALayout
       FAutoSync[AItem->row()].Checked = AItem->checkState() == Qt::Checked;
   });
   ALayout->insertWidget(3, view);
+}
+
+bool TSettingsForm::MoveGrouping(int ARow, int ADelta)
+{
+  const int to = ARow + ADelta;
+  if (ARow < 0 || ARow >= FGroupings.size() || to < 0 || to >= FGroupings.size())
+    return false;
+  FGroupings.swapItemsAt(ARow, to);
+  ShowGroupings(to);
+  return true;
+}
+
+void TSettingsForm::ShowGroupings(int ACurrent)
+{
+  if (!FGroupingModel)
+    return;
+  FShowing = true;
+  FGroupingModel->removeRows(0, FGroupingModel->rowCount());
+  TExplorerContext context;
+  context.Translation = &TTavrinTranslationEngine::GetInstance();
+  for (const auto &[type, shown] : FGroupings) {
+    auto *item = new QStandardItem(TCustomBrowserViewHelper::GetFieldNameByNodeType(context, TMusicLibraryType(type)));
+    item->setCheckable(true);
+    item->setEditable(false);
+    item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    FGroupingModel->appendRow(item);
+  }
+  FShowing = false;
+  if (ACurrent >= 0 && ACurrent < FGroupings.size())
+    FGroupingView->setCurrentIndex(FGroupingModel->index(ACurrent, 0));
+}
+
+void TSettingsForm::BuildGroupingsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *label = new QLabel(QStringLiteral("Change the order/visibility of the predefined groupings"), APageWidget);
+  ALayout->addWidget(label);
+  auto *h = new QHBoxLayout;
+  ALayout->addLayout(h);
+  FGroupingModel = new QStandardItemModel(APageWidget);
+  FGroupingView = new QTreeView(APageWidget);
+  FGroupingView->setObjectName(QStringLiteral("VSTCVOrder"));
+  FGroupingView->setAccessibleName(label->text());
+  FGroupingView->setHeaderHidden(true);
+  FGroupingView->setRootIsDecorated(false);
+  FGroupingView->setModel(FGroupingModel);
+  FGroupingView->setFixedHeight(220);
+  h->addWidget(FGroupingView, 1);
+  auto *buttons = new QVBoxLayout;
+  h->addLayout(buttons);
+  auto *up = new QPushButton(QStringLiteral("Up"), APageWidget);
+  up->setObjectName(QStringLiteral("GroupingUpButton"));
+  auto *down = new QPushButton(QStringLiteral("Down"), APageWidget);
+  down->setObjectName(QStringLiteral("GroupingDownButton"));
+  // Customising a grouping's levels waits for the music explorer's customiser.
+  auto *customize = new QPushButton(QStringLiteral("Customize..."), APageWidget);
+  customize->setObjectName(QStringLiteral("GroupingCustomizeButton"));
+  customize->setEnabled(false);
+  customize->setToolTip(NotBuiltNote(QStringLiteral("Customizing a grouping")));
+  for (QPushButton *b : {up, down, customize})
+    buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto states = [this, up, down] {
+    const int row = FGroupingView->currentIndex().row();
+    up->setEnabled(row > 0);
+    down->setEnabled(row >= 0 && row + 1 < FGroupings.size());
+  };
+  connect(FGroupingModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *AItem) {
+    if (!FShowing && AItem->row() < FGroupings.size())
+      FGroupings[AItem->row()].second = AItem->checkState() == Qt::Checked;
+  });
+  connect(FGroupingView->selectionModel(), &QItemSelectionModel::currentChanged, this, states);
+  connect(up, &QPushButton::clicked, this, [this, states] {
+    MoveGrouping(FGroupingView->currentIndex().row(), -1);
+    states();
+  });
+  connect(down, &QPushButton::clicked, this, [this, states] {
+    MoveGrouping(FGroupingView->currentIndex().row(), 1);
+    states();
+  });
+  ShowGroupings(FGroupings.isEmpty() ? -1 : 0);
+  states();
 }
 
 } // namespace tavrin
