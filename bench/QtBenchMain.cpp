@@ -15,13 +15,8 @@
 #endif
 
 #ifdef TAVRIN_BENCH_GLOBAL
-#include "core/global/Z9Global.h"
-#include "core/settings/RegTavrin.h"
+#include "BenchSettings.h"
 #include "core/settings/TavrinSession.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #endif
 
 int main(int argc, char **argv)
@@ -41,15 +36,8 @@ int main(int argc, char **argv)
   benchmark::Initialize(&argc, argv);
 #ifdef TAVRIN_BENCH_GLOBAL
   QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));
-  if (!settings.isValid())
+  if (!tavrin::StartBenchGlobal(settings))
     return 2;
-  for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TAVRIN_MACHINE_DIR"}) {
-    const QString folder = settings.filePath(QLatin1String(var));
-    QDir().mkpath(folder);
-    qputenv(var, QFile::encodeName(folder));
-  }
-  tavrin::TRegTavrin::EnsureDataFiles();
-  tavrin::CreateGlo();
 #endif
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -26,57 +26,20 @@ class NewcomerOnDisplayTest : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    Bus = new TPrivateBus();
-    Display = StartXvfb(X, QStringLiteral("1920x1080x24"));
-    if (!StartWindowManager(Wm, Display))
-      Display.clear();
+    Desktop.Start(QStringLiteral("1920x1080x24"));
+    Display = Desktop.Display;
   }
-  static void TearDownTestSuite()
-  {
-    StopWindowManager(Wm);
-    StopXvfb(X);
-    delete Bus;
-    Bus = nullptr;
-  }
+  static void TearDownTestSuite() { Desktop.Stop(); }
 
-  std::unique_ptr<TProgramRun> OnDisplay()
-  {
-    auto run = std::make_unique<TProgramRun>(Bus->Address(), QString());
-    run->UseDisplay(Display);
-    return run;
-  }
+  std::unique_ptr<TProgramRun> OnDisplay() { return Desktop.Program(QString()); }
 
   std::optional<QString> Tool(const QString &program, const QStringList &args)
   {
     return DisplayTool(Display, program, args);
   }
 
-  // The program's windows that are mapped now.
-  QSet<QString> VisibleWindows(TProgramRun &run)
-  {
-    QSet<QString> windows;
-    const QString out = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                          QStringLiteral("--pid"),
-                                                          QString::number(run.Process().processId())})
-                            .value_or(QString());
-    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-      windows.insert(line.trimmed());
-    return windows;
-  }
-
-  // The main window, once start-up has ended.
-  QString MainWindow(TProgramRun &run)
-  {
-    if (!run.WaitForJournal(QStringLiteral("] Activate - Elapsed")))
-      return QString();
-    return Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                 QString::number(run.Process().processId()), QStringLiteral("--name"), QStringLiteral("^Tavrin")})
-        .value_or(QString())
-        .split(QLatin1Char('\n'))
-        .first()
-        .trimmed();
-  }
+  QSet<QString> VisibleWindows(TProgramRun &run) { return test::VisibleWindows(Display, run); }
+  QString MainWindow(TProgramRun &run) { return MainWindowOf(Display, run); }
 
   QString WindowType(const QString &window)
   {
@@ -99,17 +62,7 @@ protected:
     return QString();
   }
 
-  bool WaitUntilGone(TProgramRun &run, const QString &window)
-  {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000) {
-      if (!VisibleWindows(run).contains(window))
-        return true;
-      run.Process().waitForFinished(100);
-    }
-    return false;
-  }
+  bool WaitUntilGone(TProgramRun &run, const QString &window) { return WaitUntilUnmapped(Display, run, window); }
 
   QRect Geometry(const QString &window)
   {
@@ -126,14 +79,10 @@ protected:
     return r;
   }
 
-  static TPrivateBus *Bus;
-  static QProcess *X;
-  static QProcess *Wm;
+  static TDesktopOnDisplay Desktop;
   static QString Display;
 };
-TPrivateBus *NewcomerOnDisplayTest::Bus = nullptr;
-QProcess *NewcomerOnDisplayTest::X = nullptr;
-QProcess *NewcomerOnDisplayTest::Wm = nullptr;
+TDesktopOnDisplay NewcomerOnDisplayTest::Desktop;
 QString NewcomerOnDisplayTest::Display;
 
 // A key of the command table as xdotool names it ("Shift+Ctrl+Ins" -> "shift+ctrl+Insert").

@@ -104,6 +104,67 @@ int TProgramRun::WaitForExit(int timeoutMs)
   return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
 }
 
+void TDesktopOnDisplay::Start(const QString &screen)
+{
+  Bus = new TPrivateBus();
+  Display = StartXvfb(X, screen);
+  if (!StartWindowManager(Wm, Display))
+    Display.clear();
+}
+
+void TDesktopOnDisplay::Stop()
+{
+  StopWindowManager(Wm);
+  StopXvfb(X);
+  delete Bus;
+  Bus = nullptr;
+}
+
+std::unique_ptr<TProgramRun> TDesktopOnDisplay::Program(const QString &home) const
+{
+  auto run = std::make_unique<TProgramRun>(Bus->Address(), home);
+  run->UseDisplay(Display);
+  return run;
+}
+
+QSet<QString> VisibleWindows(const QString &display, TProgramRun &run)
+{
+  QSet<QString> windows;
+  const QString out = DisplayTool(display, QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                   QString::number(run.Process().processId())})
+                          .value_or(QString());
+  for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    windows.insert(line.trimmed());
+  return windows;
+}
+
+QString MainWindowOf(const QString &display, TProgramRun &run)
+{
+  if (!run.WaitForJournal(QStringLiteral("] Activate - Elapsed")))
+    return QString();
+  return DisplayTool(display, QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
+                      QStringLiteral("^Tavrin")})
+      .value_or(QString())
+      .split(QLatin1Char('\n'))
+      .first()
+      .trimmed();
+}
+
+bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &window)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 15000) {
+    if (!VisibleWindows(display, run).contains(window))
+      return true;
+    run.Process().waitForFinished(100);
+  }
+  return false;
+}
+
 bool StartWindowManager(QProcess *&wm, const QString &display)
 {
   if (display.isEmpty() || !HaveProgram(QStringLiteral("openbox")) || !HaveProgram(QStringLiteral("xprop")))

@@ -5,9 +5,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace tavrin::test {
@@ -55,6 +57,26 @@ private:
 // come up. StopWindowManager ends it and frees the process.
 bool StartWindowManager(QProcess *&wm, const QString &display);
 void StopWindowManager(QProcess *&wm);
+
+// A virtual X display with a window manager and a private session bus, for the tests of one suite.
+struct TDesktopOnDisplay
+{
+  TPrivateBus *Bus = nullptr;
+  QProcess *X = nullptr;
+  QProcess *Wm = nullptr;
+  QString Display; // empty when Xvfb, xdotool or openbox is missing
+  void Start(const QString &screen);
+  void Stop();
+  // The program for a run on the display, in the home given (a fresh one when empty).
+  std::unique_ptr<TProgramRun> Program(const QString &home) const;
+};
+
+// The child's windows that are mapped on the display now.
+QSet<QString> VisibleWindows(const QString &display, TProgramRun &run);
+// The child's main window once start-up has ended; empty when none mapped.
+QString MainWindowOf(const QString &display, TProgramRun &run);
+// Waits up to 15 s until the window is no longer mapped.
+bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &window);
 
 // The lines of the journal whose text contains each needle, in the order of the needles: empty when they all
 // appear in that order, else the first needle that is missing or out of order.

@@ -209,3 +209,28 @@ TEST_F(ExternalApps, TheDefaultProgramIsTheListsNotAMenusAndGetsTheFile)
   EXPECT_TRUE(QTest::qWaitFor([&] { return Runs().size() == 1; }));
   EXPECT_EQ(Runs().value(0), (QStringList{QStringLiteral("--file"), file}));
 }
+
+// Tag texts with quotes, separators, a command substitution, blanks and a line break reach the program as
+// single arguments exactly; the encoded form follows the web form (blank "+", "&" as "%2526").
+TEST_F(ExternalApps, TagCodesArriveAsExactSingleArguments)
+{
+  const QString file = FDir + QStringLiteral("/tagged track.mp3");
+  if (!MakeSilentMp3(file))
+    GTEST_SKIP() << "no ffmpeg to make an MP3";
+  const QString title = QStringLiteral("Say \"hi\"; $(touch pwned) &\nmore");
+  const QString artist = QStringLiteral("Rock & Roll");
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, TIT2, TPE1, TALB\nt = ID3()\n"
+                                       "t.add(TIT2(encoding=3, text=sys.argv[2]))\nt.add(TPE1(encoding=3, text=sys.argv[3]))\n"
+                                       "t.add(TALB(encoding=3, text='A'))\nt.save(sys.argv[1])\n"),
+                        file, title, artist}),
+            0);
+  Launch(QStringLiteral("--title \"%title%\" --artist=%artist% %artist_encoded% %directory% %filename% %wait%"), {file});
+  const QList<QStringList> runs = Runs();
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0], (QStringList{QStringLiteral("--title"), title, QStringLiteral("--artist=Rock & Roll"),
+                                  QStringLiteral("Rock+%2526+Roll"), FDir, QStringLiteral("tagged track.mp3")}));
+  EXPECT_FALSE(QFileInfo::exists(FDir + QStringLiteral("/pwned")));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+}

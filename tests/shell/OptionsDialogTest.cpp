@@ -5,6 +5,10 @@
 #include "tags/vorbis/VorbisTagContentHandler.h"
 
 #include "ShellFixture.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "platform/ado/AdoRecordset.h"
+#include "platform_ado/AdoTestEngines.h"
 #include "core/files/ExternalApplicationManager.h"
 #include "core/settings/DumpRegistry.h"
 #include "shell/commands/PartyModePasswordForm.h"
@@ -623,4 +627,106 @@ TEST_F(OptionsDialog, VorbisFieldNamesAreMadeStoredInUpperCaseAndRefusedWhenThey
   EXPECT_TRUE(f->VorbisContents().Fields.isEmpty());
   EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("VorbisTagFieldComboBox"))->count(), 0);
   Cancel(f);
+}
+
+// The dialog by keyboard alone: the page list has the focus, arrows choose pages, Tab enters the page shown.
+TEST_F(OptionsDialog, KeyboardReachesPagesAndTheirControls)
+{
+  TSettingsForm *f = Open();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  EXPECT_EQ(QApplication::focusWidget(), f->PageList());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(f->ActivePage(), 8);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("DisplayItalicCheckBox"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(f->Value(QStringLiteral("DisplayItalicCheckBox")).toBool());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), f->PageList());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // over the Player heading
+  EXPECT_EQ(f->ActivePage(), 20);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("UseInternalPlayerRadioButton"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName(), QStringLiteral("PlayCounterQWJSpinEditXP"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("120"));
+  EXPECT_EQ(f->Value(QStringLiteral("PlayCounterQWJSpinEditXP")).toInt(), 120);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(FResult, int(QDialog::Accepted));
+  EXPECT_FALSE(Glo()->Reg()->PREFS_Italicize());
+  EXPECT_EQ(Glo()->Reg()->PREFS_PlayerUpdatePlaycounterInterval(), 120);
+}
+
+namespace {
+
+class OptionsAutoSync : public OptionsDialog, public ::testing::WithParamInterface<TTestEngine>
+{
+};
+
+} // namespace
+
+// The folders of automatic updating come from the library and go back to it with parameters, on each engine.
+TEST_P(OptionsAutoSync, FoldersAreReadAndWrittenBack)
+{
+  TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+  TTestDatabase db(GetParam());
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, GetParam() == TTestEngine::Sqlite ? dtAccess : dtMySQL, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Library')"));
+  con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+  const QStringList paths = {QStringLiteral("/music/"), QStringLiteral("/Music/"), QStringLiteral("/it's \"odd\"; --/")};
+  for (int i = 0; i < paths.size(); ++i)
+    con.Execute(QStringLiteral("INSERT INTO tblVolumePaths (Volume_ID, Path, AutoSync) VALUES (1, ?, ?)"),
+                {paths[i], i == 1 ? QVariant() : QVariant(1)});
+  TDatabaseCommandHelper::SetMainConnection(&con);
+  TSettingsForm *f = Open(15);
+  ASSERT_EQ(f->AutoSyncFolders().size(), 3);
+  EXPECT_EQ(f->AutoSyncFolders()[2].Path, paths[2]);
+  EXPECT_TRUE(f->AutoSyncFolders()[0].Checked);
+  EXPECT_FALSE(f->AutoSyncFolders()[1].Checked); // NULL
+  f->SetAutoSyncChecked(0, false);
+  f->SetAutoSyncChecked(1, true);
+  Ok(f);
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
+  const auto rows = con.Query(QStringLiteral("SELECT Path, AutoSync FROM tblVolumePaths ORDER BY VolumePath_ID"));
+  QStringList got;
+  for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
+    got << rows->Field(0).toString() + QLatin1Char('=') + (rows->Field(1).isNull() ? QStringLiteral("NULL") : rows->Field(1).toString());
+  EXPECT_EQ(got, (QStringList{QStringLiteral("/music/=NULL"), QStringLiteral("/Music/=1"), paths[2] + QStringLiteral("=1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OptionsAutoSync, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+TEST_F(OptionsDialog, GroupingsKeepOrderAndVisibilityInTwoListsOfEqualLength)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetMusicLibraryRootOrderList(QStringLiteral("126;69;70;x"));
+  reg.SetMusicLibraryRootVisibleList(QStringLiteral("1;0;"));
+  TSettingsForm *f = Open(11);
+  ASSERT_EQ(f->Groupings().size(), 4);
+  EXPECT_EQ(f->Groupings()[1], qMakePair(69, false));
+  EXPECT_EQ(f->Groupings()[2], qMakePair(70, true)); // beyond the visible list: shown
+  EXPECT_EQ(f->Groupings()[3], qMakePair(0, true));  // no number: type 0
+  auto *up = f->findChild<QPushButton *>(QStringLiteral("GroupingUpButton"));
+  auto *down = f->findChild<QPushButton *>(QStringLiteral("GroupingDownButton"));
+  EXPECT_FALSE(up->isEnabled()); // the first row is chosen
+  EXPECT_TRUE(down->isEnabled());
+  EXPECT_FALSE(f->MoveGrouping(0, -1));
+  down->click();
+  EXPECT_EQ(f->Groupings()[1], qMakePair(126, true));
+  EXPECT_TRUE(up->isEnabled());
+  Ok(f);
+  EXPECT_EQ(reg.MusicLibraryRootOrderList(), QStringLiteral("69;126;70;0"));
+  EXPECT_EQ(reg.MusicLibraryRootVisibleList(), QStringLiteral("0;1;1;1"));
+  reg.SetMusicLibraryRootOrderList(QString());
+  f = Open(11);
+  EXPECT_TRUE(f->Groupings().isEmpty());
+  Ok(f);
+  EXPECT_EQ(reg.MusicLibraryRootOrderList(), QString());
+  EXPECT_EQ(reg.MusicLibraryRootVisibleList(), QString());
 }

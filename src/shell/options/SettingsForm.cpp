@@ -6,6 +6,9 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/LanguageManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/explorer/CustomBrowserViewHelper.h"
+#include "platform/ado/AdoRecordset.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/PartyModePasswordForm.h"
@@ -19,7 +22,9 @@
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
+#include "ui/look/ResourceDataModule.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,7 +161,9 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   FPageList->setAccessibleName(QStringLiteral("Pages"));
   FPageList->SetLineStartColor(RGBColor(0xA6, 0xCA, 0xF0));
   FPageList->SetLineEndColor(0xFFFFFF);
-  FPageList->setFixedWidth(200);
+  FPageList->setFixedWidth(210);
+  FPageList->setColumnHidden(1, true);
+  FPageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(FPageList);
   FStack = new QStackedWidget(EmbedPanel());
   FStack->setObjectName(QStringLiteral("PageControl"));
@@ -196,6 +203,19 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   if (FRemainingFiles != QLatin1String("*"))
     FRemainingTypes = FRemainingFiles;
   FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
+  {
+    const QStringList order = reg.MusicLibraryRootOrderList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList visible = reg.MusicLibraryRootVisibleList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < order.size(); ++i) // a type that is no number reads 0; a missing visible entry, shown
+      FGroupings << qMakePair(order[i].trimmed().toInt(), i >= visible.size() || visible[i] == QLatin1String("1"));
+  }
+  if (TDatabaseCommandHelper::MainConnection()) { // a database error reaches the caller
+    const auto rows = TDatabaseCommandHelper::OpenDataSet(
+        nullptr, QStringLiteral("SELECT path, volume_id, AutoSync, VolumePath_ID FROM tblVolumePaths"));
+    for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
+      FAutoSync << TAutoSyncFolder{rows->Field(0).toString(), rows->Field(1).toInt(), rows->Field(3).toInt(),
+                                   rows->Field(2).toInt() == 1};
+  }
   FApps = new TExternalApplicationsPage(nullptr);
   FApps->Load();
   {
@@ -412,6 +432,8 @@ void TSettingsForm::BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, 
       s->SetMinValue(ARow.Min);
       s->SetMaxValue(ARow.Max);
       s->SpinEditControl()->setAccessibleName(caption);
+      // The spin edit hands its own "no focus" on to its edit; here the edit is reached by Tab.
+      s->SpinEditControl()->setFocusPolicy(Qt::StrongFocus);
       s->setFixedWidth(90);
       connect(s, &TQWJSpinEditXP::OnChange, this, [this, name, s] {
         if (!FShowing && s->Value() >= 0) {
@@ -887,6 +909,19 @@ void TSettingsForm::SaveSettings()
     TPartyModePassword::StorePassword(reg, FValues.value(QStringLiteral("PartyModePasswordEdit")).toString());
   reg.SetPREFS_DockAPInRSB(false);
   reg.SetRENW_RemainingFilesToMove(FRemainingFiles);
+  {
+    QStringList order, visible;
+    for (const auto &[type, shown] : FGroupings) {
+      order << QString::number(type);
+      visible << (shown ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    reg.SetMusicLibraryRootOrderList(order.join(QLatin1Char(';')));
+    reg.SetMusicLibraryRootVisibleList(visible.join(QLatin1Char(';')));
+  }
+  for (const TAutoSyncFolder &f : FAutoSync) // the connection the folders were read from
+    TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
+                                           TDatabaseCommandHelper::MainConnection(),
+                                           {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
   TCharacterReplacements::Save(TCharacterReplacements::FileName(), FCharacters);
   if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
     FVorbisContents.SaveToFile(TVorbisTagContentHandler::FileName());
@@ -977,7 +1012,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
     break;
   case 11:
-    note(NotBuiltNote(QStringLiteral("Changing the order of the music explorer's groupings")));
+    BuildGroupingsPage(APageWidget, ALayout);
     AddLink(ALayout, QStringLiteral("Configure File Browser"), 23);
     break;
   case 12:
@@ -1047,7 +1082,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     BuildRenamePage(APageWidget, ALayout);
     break;
   case 15:
-    note(NotBuiltNote(QStringLiteral("Choosing the folders for automatic updating")));
+    BuildAutoSyncPage(APageWidget, ALayout);
     break;
   case 16:
   case 33:
@@ -1226,6 +1261,134 @@ void TSettingsForm::BuildVorbisPage(QWidget *APageWidget, QVBoxLayout *ALayout)
   if (!FVorbisContents.Fields.isEmpty())
     fields->setCurrentIndex(0);
   show(fields->currentIndex());
+}
+
+void TSettingsForm::SetAutoSyncChecked(int ARow, bool AChecked)
+{
+  if (ARow < 0 || ARow >= FAutoSync.size())
+    return;
+  FAutoSync[ARow].Checked = AChecked;
+  if (FAutoSyncModel)
+    FAutoSyncModel->item(ARow)->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TSettingsForm::BuildAutoSyncPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *label = new QLabel(QStringLiteral("Folders selected for automatic updating"), APageWidget);
+  ALayout->insertWidget(2, label);
+  FAutoSyncModel = new QStandardItemModel(APageWidget);
+  for (const TAutoSyncFolder &f : FAutoSync) {
+    auto *item = new QStandardItem(TResourceDataModule::Instance() ? TResourceDataModule::Instance()->SmallPngImageList.Icon(152)
+                                                                     : QIcon(),
+                                   f.Path);
+    item->setCheckable(true);
+    item->setEditable(false);
+    item->setCheckState(f.Checked ? Qt::Checked : Qt::Unchecked);
+    FAutoSyncModel->appendRow(item);
+  }
+  auto *view = new QTreeView(APageWidget);
+  view->setObjectName(QStringLiteral("VSTAutoSync"));
+  view->setAccessibleName(label->text());
+  view->setHeaderHidden(true);
+  view->setRootIsDecorated(false);
+  view->setModel(FAutoSyncModel);
+  view->setFixedHeight(120);
+  view->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto all = [this](bool AOn) {
+    for (int r = 0; r < FAutoSync.size(); ++r)
+      SetAutoSyncChecked(r, AOn);
+  };
+  auto *selectAll = new QAction(QStringLiteral("Select All"), view);
+  connect(selectAll, &QAction::triggered, this, [all] { all(true); });
+  auto *clear = new QAction(QStringLiteral("Clear Selection"), view);
+  connect(clear, &QAction::triggered, this, [all] { all(false); });
+  view->addActions({selectAll, clear});
+  connect(FAutoSyncModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *AItem) {
+    if (AItem->row() < FAutoSync.size())
+      FAutoSync[AItem->row()].Checked = AItem->checkState() == Qt::Checked;
+  });
+  ALayout->insertWidget(3, view);
+}
+
+bool TSettingsForm::MoveGrouping(int ARow, int ADelta)
+{
+  const int to = ARow + ADelta;
+  if (ARow < 0 || ARow >= FGroupings.size() || to < 0 || to >= FGroupings.size())
+    return false;
+  FGroupings.swapItemsAt(ARow, to);
+  ShowGroupings(to);
+  return true;
+}
+
+void TSettingsForm::ShowGroupings(int ACurrent)
+{
+  if (!FGroupingModel)
+    return;
+  FShowing = true;
+  FGroupingModel->removeRows(0, FGroupingModel->rowCount());
+  TExplorerContext context;
+  context.Translation = &TTavrinTranslationEngine::GetInstance();
+  for (const auto &[type, shown] : FGroupings) {
+    auto *item = new QStandardItem(TCustomBrowserViewHelper::GetFieldNameByNodeType(context, TMusicLibraryType(type)));
+    item->setCheckable(true);
+    item->setEditable(false);
+    item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    FGroupingModel->appendRow(item);
+  }
+  FShowing = false;
+  if (ACurrent >= 0 && ACurrent < FGroupings.size())
+    FGroupingView->setCurrentIndex(FGroupingModel->index(ACurrent, 0));
+}
+
+void TSettingsForm::BuildGroupingsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *label = new QLabel(QStringLiteral("Change the order/visibility of the predefined groupings"), APageWidget);
+  ALayout->addWidget(label);
+  auto *h = new QHBoxLayout;
+  ALayout->addLayout(h);
+  FGroupingModel = new QStandardItemModel(APageWidget);
+  FGroupingView = new QTreeView(APageWidget);
+  FGroupingView->setObjectName(QStringLiteral("VSTCVOrder"));
+  FGroupingView->setAccessibleName(label->text());
+  FGroupingView->setHeaderHidden(true);
+  FGroupingView->setRootIsDecorated(false);
+  FGroupingView->setModel(FGroupingModel);
+  FGroupingView->setFixedHeight(220);
+  h->addWidget(FGroupingView, 1);
+  auto *buttons = new QVBoxLayout;
+  h->addLayout(buttons);
+  auto *up = new QPushButton(QStringLiteral("Up"), APageWidget);
+  up->setObjectName(QStringLiteral("GroupingUpButton"));
+  auto *down = new QPushButton(QStringLiteral("Down"), APageWidget);
+  down->setObjectName(QStringLiteral("GroupingDownButton"));
+  // Customising a grouping's levels waits for the music explorer's customiser.
+  auto *customize = new QPushButton(QStringLiteral("Customize..."), APageWidget);
+  customize->setObjectName(QStringLiteral("GroupingCustomizeButton"));
+  customize->setEnabled(false);
+  customize->setToolTip(NotBuiltNote(QStringLiteral("Customizing a grouping")));
+  for (QPushButton *b : {up, down, customize})
+    buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto states = [this, up, down] {
+    const int row = FGroupingView->currentIndex().row();
+    up->setEnabled(row > 0);
+    down->setEnabled(row >= 0 && row + 1 < FGroupings.size());
+  };
+  connect(FGroupingModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *AItem) {
+    if (!FShowing && AItem->row() < FGroupings.size())
+      FGroupings[AItem->row()].second = AItem->checkState() == Qt::Checked;
+  });
+  connect(FGroupingView->selectionModel(), &QItemSelectionModel::currentChanged, this, states);
+  connect(up, &QPushButton::clicked, this, [this, states] {
+    MoveGrouping(FGroupingView->currentIndex().row(), -1);
+    states();
+  });
+  connect(down, &QPushButton::clicked, this, [this, states] {
+    MoveGrouping(FGroupingView->currentIndex().row(), 1);
+    states();
+  });
+  ShowGroupings(FGroupings.isEmpty() ? -1 : 0);
+  states();
 }
 
 } // namespace tavrin

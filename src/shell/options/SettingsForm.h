@@ -18,8 +18,12 @@
 #include <map>
 
 class QAbstractButton;
-class QStackedWidget;
+class QFormLayout;
 class QLabel;
+class QStackedWidget;
+class QStandardItemModel;
+class QTreeView;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -75,6 +79,19 @@ public:
   const QString &RemainingFiles() const { return FRemainingFiles; }
   const QList<TCharacterReplacement> &CharacterReplacements() const { return FCharacters; }
   void SetCharacterReplacements(const QList<TCharacterReplacement> &AList);
+  // The library folders of the automatic updating page, checked when updated automatically.
+  struct TAutoSyncFolder
+  {
+    QString Path;
+    int VolumeID, VolumePathID;
+    bool Checked;
+  };
+  const QList<TAutoSyncFolder> &AutoSyncFolders() const { return FAutoSync; }
+  void SetAutoSyncChecked(int ARow, bool AChecked);
+  // The music explorer's top-level groupings in their order: node type and whether it is shown.
+  const QList<QPair<int, bool>> &Groupings() const { return FGroupings; }
+  // Moves the grouping one place (-1 up, 1 down); false when it cannot move.
+  bool MoveGrouping(int ARow, int ADelta);
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return FVorbisContents; }
 
@@ -86,14 +103,14 @@ private:
   void BuildPageList();
   void ShowEntry(int AEntry);
   QWidget *BuildPage(int APage);
-  void BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, class QFormLayout *AForm);
-  void AddPageExtras(int APage, QWidget *APageWidget, class QVBoxLayout *ALayout);
+  void BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, QFormLayout *AForm);
+  void AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *ALayout);
   QWidget *Control(const QString &AObject) const;
   void ShowValue(const TSettingsControlRow &ARow);
   void ValueChanged(const QString &AObject);
   void ApplyValueRules(const QString &AObject);
   void UpdateStates();
-  void AddLink(class QVBoxLayout *ALayout, const QString &ACaption, int ATarget);
+  void AddLink(QVBoxLayout *ALayout, const QString &ACaption, int ATarget);
   void RestoreWarnings();
 
   TWindowsXPStaticListView *FPageList;
@@ -115,10 +132,18 @@ private:
   TExternalApplicationsPage *FApps = nullptr;
   QString FRemainingFiles, FRemainingTypes;
   QList<TCharacterReplacement> FCharacters;
-  class QStandardItemModel *FCharacterModel = nullptr;
-  void BuildRenamePage(QWidget *APageWidget, class QVBoxLayout *ALayout);
+  QStandardItemModel *FCharacterModel = nullptr;
+  void BuildRenamePage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void ShowCharacters();
-  void BuildVorbisPage(QWidget *APageWidget, class QVBoxLayout *ALayout);
+  void BuildVorbisPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void BuildGroupingsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void ShowGroupings(int ACurrent);
+  QList<QPair<int, bool>> FGroupings;
+  QStandardItemModel *FGroupingModel = nullptr;
+  QTreeView *FGroupingView = nullptr;
+  void BuildAutoSyncPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  QList<TAutoSyncFolder> FAutoSync;
+  QStandardItemModel *FAutoSyncModel = nullptr;
   TVorbisTagContentHandler FVorbisContents;
   bool FVorbisLoaded = false;
 };

@@ -1,0 +1,148 @@
+// The options dialog: opening it until the first page is painted, beside a bare QDialog holding the general
+// page's widgets (the least such a page costs), in the same run; and each other page's first showing (its
+// widgets made from the control table, filled, painted), which is to stay within 50 ms.
+// Run offscreen: QT_QPA_PLATFORM=offscreen (set here when unset). The settings live in folders of this run.
+#include "BenchSettings.h"
+#include "core/settings/TavrinSession.h"
+#include "shell/options/SettingsForm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+const QSize kDialogSize(900, 640);
+
+void Paint(QWidget &AWidget)
+{
+  static QImage canvas(kDialogSize, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&canvas);
+  AWidget.render(&p);
+}
+
+// The general page's controls in a plain dialog: two check boxes, two groups of three radio buttons, a check
+// box and a list, a label and two buttons; OK and Cancel.
+std::unique_ptr<QDialog> BareGeneralPage()
+{
+  auto d = std::make_unique<QDialog>();
+  d->resize(kDialogSize);
+  auto *v = new QVBoxLayout(d.get());
+  auto *general = new QGroupBox(QStringLiteral("General"), d.get());
+  auto *gv = new QVBoxLayout(general);
+  gv->addWidget(new QCheckBox(QStringLiteral("Show Add Music Wizard on start-up"), general));
+  gv->addWidget(new QCheckBox(QStringLiteral("Use hotkeys"), general));
+  v->addWidget(general);
+  for (const char *caption : {"When Minimized, Show Tavrin In", "When Visible, Show Tavrin In"}) {
+    auto *g = new QGroupBox(QString::fromLatin1(caption), d.get());
+    auto *l = new QVBoxLayout(g);
+    for (const char *b : {"Taskbar only", "System tray only", "Taskbar and system tray"})
+      l->addWidget(new QRadioButton(QString::fromLatin1(b), g));
+    v->addWidget(g);
+  }
+  auto *updates = new QGroupBox(QStringLiteral("Automatic Update Checks"), d.get());
+  auto *ul = new QVBoxLayout(updates);
+  ul->addWidget(new QCheckBox(QStringLiteral("Check for program updates automatically"), updates));
+  auto *interval = new QComboBox(updates);
+  interval->addItems({QStringLiteral("Weekly"), QStringLiteral("Monthly")});
+  ul->addWidget(interval);
+  v->addWidget(updates);
+  v->addWidget(new QLabel(QStringLiteral("Active Language: English"), d.get()));
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(new QPushButton(QStringLiteral("OK"), d.get()));
+  buttons->addWidget(new QPushButton(QStringLiteral("Cancel"), d.get()));
+  v->addLayout(buttons);
+  return d;
+}
+
+void BM_Open_BareDialogWithGeneralPageWidgets(benchmark::State &state)
+{
+  for (auto _ : state) {
+    auto d = BareGeneralPage();
+    Paint(*d);
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_Open_ShowSettingsFirstPagePainted(benchmark::State &state)
+{
+  for (auto _ : state) {
+    auto f = std::make_unique<TSettingsForm>(); // reads every setting, builds the page list and page 0
+    f->resize(kDialogSize);
+    Paint(*f);
+    state.PauseTiming();
+    f.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_PageFirstShown(benchmark::State &state)
+{
+  const int page = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto f = std::make_unique<TSettingsForm>();
+    f->resize(kDialogSize);
+    Paint(*f);
+    state.ResumeTiming();
+    f->GotoPage(page);
+    Paint(*f);
+    state.PauseTiming();
+    f.reset();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_Open_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Open_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageFirstShown)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ArgName("page")
+    ->Args({21})->Args({8})->Args({20})->Args({27})->Args({35})->Args({30})->Args({28})->Args({22})->Args({34})
+    ->Args({9})->Args({10})->Args({11})->Args({23})->Args({24})->Args({19})->Args({12})->Args({7})->Args({13})
+    ->Args({14})->Args({15})->Args({33})->Args({16})->Args({1})->Args({29})->Args({5})->Args({6})->Args({31})
+    ->Args({25})->Args({4})->Args({26})->Args({32})->Args({17})->Args({2})->Args({3})->Args({36})->Args({37});
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));
+  if (!StartBenchGlobal(settings))
+    return 2;
+  {
+    // Fonts and glyph caches are loaded once for the process; neither side is to pay for them.
+    auto warm = BareGeneralPage();
+    Paint(*warm);
+    TSettingsForm form;
+    Paint(form);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  FreeGlo();
+  TTavrinSession::FreeInstance();
+  return 0;
+}
