@@ -41,16 +41,16 @@ TQueueValues FromTrack(const TKVXTrack &ATrack)
 {
   TQueueValues v;
   v.ID = ATrack.ID;
-  v.Filename = TTavrinDataModule::JoinFilename(ATrack.Path, ATrack.FileName);
-  v.Artist = ATrack.Artist;
-  v.Title = TQWJClassHelper::GetTitleString(ATrack.Title, ATrack.Subtitle, ATrack.Remix);
-  v.Album = TQWJClassHelper::GetAlbumString(ATrack.Album, ATrack.SetSubtitle);
-  v.Genre = ATrack.Genre;
-  v.Mood = ATrack.Mood;
-  v.Situation = ATrack.Situation;
+  v.Filename = TTavrinDataModule::JoinFilename(ATrack.Path(), ATrack.FileName());
+  v.Artist = ATrack.Artist();
+  v.Title = TQWJClassHelper::GetTitleString(ATrack.Title(), ATrack.Subtitle(), ATrack.Remix());
+  v.Album = TQWJClassHelper::GetAlbumString(ATrack.Album(), ATrack.SetSubtitle());
+  v.Genre = ATrack.Genre();
+  v.Mood = ATrack.Mood();
+  v.Situation = ATrack.Situation();
   v.Length = uint32_t(qMax(0, ATrack.iLength));
   v.Rating = ATrack.Rating;
-  v.BPM = BPMNumber(ATrack.BPM);
+  v.BPM = BPMNumber(ATrack.BPM());
   v.RelYear = ATrack.RelYear;
   v.RecYear = ATrack.RecYear;
   v.Popularity = ATrack.Obscure;
@@ -122,7 +122,7 @@ int TPLSDataModule::InsertFromTracks(const std::vector<TTrackSelectionNode> &ANo
       continue;
     if (ACheckFormat) {
       // Items without a file of their own (mix masters, empty names) are passed over without a word.
-      const bool silent = node.Track.MixMasterID == 1 || node.Track.FileName.isEmpty();
+      const bool silent = node.Track.MixMasterID == 1 || !node.Track.HasText(TKVXTrackText::FileName);
       if (silent || !Supported(v.Filename, AMessages && !silent))
         continue;
     }
@@ -171,7 +171,7 @@ void TPLSDataModule::AddOrInsertFilesToNowPlayingListFromTracklistEx(int AIndex,
   std::vector<TTrackSelectionNode> nodes = tree->Nodes(!AAddAllTracks);
   if (!tree->ShowsDatabase())
     for (TTrackSelectionNode &node : nodes)
-      node.Track.ID = DetailIDForFile(TTavrinDataModule::JoinFilename(node.Track.Path, node.Track.FileName));
+      node.Track.ID = DetailIDForFile(TTavrinDataModule::JoinFilename(node.Track.Path(), node.Track.FileName()));
   InsertFromTracks(nodes, AIndex, false, false, nullptr);
 }
 

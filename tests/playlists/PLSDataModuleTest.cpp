@@ -441,8 +441,8 @@ TEST_P(PLSDataModule, InsertPositions)
   TNowPlayingList &list = Module->NowPlayingList();
   for (int i = 0; i < 3; ++i) {
     TTrackSelectionNode node;
-    node.Track.Path = Music;
-    node.Track.FileName = QStringLiteral("s%1.mp3").arg(i);
+    node.Track.SetPath(Music);
+    node.Track.SetFileName(QStringLiteral("s%1.mp3").arg(i));
     node.Track.ID = 100 + i;
     node.Focused = i == 1;
     Selection.Selected.push_back(node);
