@@ -3,7 +3,7 @@
 // drop-down tree opens by a click and closes by Escape or by a click outside it. The gallery's picture, with the
 // drop-down tree open, is taken with ImageMagick's import; set TAVRIN_GALLERY_SCREENSHOT to a file name to keep
 // it (docs/screenshots/controls.png).
-#include "common/TestSupport.h"
+#include "ProgramOnDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -28,56 +28,17 @@ struct TGalleryClickable
   QRect Place; // on the screen
 };
 
-class GalleryOnDisplay : public ::testing::Test
+class GalleryOnDisplay : public TProgramOnDisplay
 {
 protected:
   void SetUp() override
   {
-    if (!HaveProgram(QStringLiteral("import")))
-      GTEST_SKIP() << "ImageMagick's import is missing";
-    FDisplay = StartXvfb(FX, QStringLiteral("1600x1000x24"));
-    if (FDisplay.isEmpty())
-      GTEST_SKIP() << "no Xvfb or xdotool";
-    FReport = MakeTempDir(QStringLiteral("gallery")) + QStringLiteral("/report.txt");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    UseDisplayEnvironment(env, FDisplay);
-    FGallery.setProcessEnvironment(env);
-    FGallery.setProcessChannelMode(QProcess::ForwardedChannels);
-    FGallery.start(QStringLiteral(TAVRIN_GALLERY_EXE), {QStringLiteral("--report"), FReport});
-    ASSERT_TRUE(FGallery.waitForStarted(20000));
-  }
-  void TearDown() override
-  {
-    if (FGallery.state() != QProcess::NotRunning) {
-      FGallery.kill();
-      FGallery.waitForFinished(10000);
-    }
-    StopXvfb(FX);
+    SetUpDisplay(QStringLiteral("1600x1000x24"), QStringLiteral("gallery"));
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    StartProgram(QStringLiteral(TAVRIN_GALLERY_EXE), {QStringLiteral("--report"), FReport});
   }
 
-  QStringList Lines() const
-  {
-    QFile f(FReport); // the gallery makes it once it runs
-    if (!f.open(QIODevice::ReadOnly))
-      return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  }
-  bool WaitForLine(const std::function<bool(const QString &)> &match, qsizetype from, int ms = 10000) const
-  {
-    return QTest::qWaitFor(
-        [&] {
-          const QStringList l = Lines();
-          for (qsizetype i = from; i < l.size(); ++i)
-            if (match(l.at(i)))
-              return true;
-          return false;
-        },
-        ms);
-  }
-  bool Xdo(const QStringList &args) const
-  {
-    return DisplayTool(FDisplay, QStringLiteral("xdotool"), args).has_value();
-  }
   bool WaitForReady() const
   {
     return WaitForLine([](const QString &l) { return l == QLatin1String("ready"); }, 0, 60000);
@@ -86,17 +47,6 @@ protected:
   bool WaitForExactLine(const QString &ALine, qsizetype AFrom) const
   {
     return WaitForLine([&](const QString &l) { return l == ALine; }, AFrom);
-  }
-  // The gallery's window of that title on the display.
-  QString FindWindow(const QString &ATitle) const
-  {
-    return DisplayTool(FDisplay, QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), QLatin1Char('^') + ATitle + QLatin1Char('$')})
-        .value_or(QString())
-        .split(QLatin1Char('\n'))
-        .first()
-        .trimmed();
   }
   // The clickable controls the gallery reported, with their roles, names and places.
   QMap<QString, TGalleryClickable> Clickable() const
@@ -113,26 +63,18 @@ protected:
     }
     return clickable;
   }
-  bool ClickAt(const QPoint &AAt) const
-  {
-    return Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(AAt.x()),
-                QString::number(AAt.y()), QStringLiteral("click"), QStringLiteral("1")});
-  }
   void Quit()
   {
     ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), FindWindow(QStringLiteral("Controls gallery"))}));
     ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
-    ASSERT_TRUE(FGallery.waitForFinished(30000));
-    EXPECT_EQ(FGallery.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(FGallery.exitCode(), 0);
+    ASSERT_TRUE(FProgram.waitForFinished(30000));
+    EXPECT_EQ(FProgram.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FProgram.exitCode(), 0);
   }
   // Tabs round one window once, pressing Space on each clickable control it reaches.
   void TabRound(const QString &AWindow, const QMap<QString, TGalleryClickable> &AClickable, QSet<QString> &AFocused,
                 QSet<QString> &APressed);
 
-  QProcess *FX = nullptr;
-  QString FDisplay, FReport;
-  QProcess FGallery;
 };
 
 // Roles whose controls do something on Space; sliders and lists move by the arrow keys instead.

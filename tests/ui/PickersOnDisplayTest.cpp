@@ -1,9 +1,10 @@
 // The album chooser, the album contents and the folder chooser on a virtual X display of 1024x768, driven by
 // xdotool as a user would: each window fits the screen, the albums arrive, an album's first letters typed in the
 // list choose it, Alt+D opens the album contents with the cover and the tracks, Escape closes it, a filter typed
-// and Enter narrows the list, Enter answers with the album chosen; a click on a place and Enter answer a folder. Pictures are taken with
-// ImageMagick's import; set TAVRIN_PICKER_SCREENSHOTS to a folder to keep them (docs/screenshots/).
-#include "common/TestSupport.h"
+// and Enter narrows the list, Enter answers with the album chosen; a click on a place and Enter answer a folder.
+// Pictures are taken with ImageMagick's import; set TAVRIN_PICKER_SCREENSHOTS to a folder to keep them
+// (docs/screenshots/).
+#include "ProgramOnDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,59 +20,20 @@ using namespace tavrin::test;
 
 namespace {
 
-class PickersOnDisplay : public ::testing::Test
+class PickersOnDisplay : public TProgramOnDisplay
 {
 protected:
-  void SetUp() override
-  {
-    if (!HaveProgram(QStringLiteral("import")))
-      GTEST_SKIP() << "ImageMagick's import is missing";
-    FDisplay = StartXvfb(FX, QStringLiteral("1024x768x24"));
-    if (FDisplay.isEmpty())
-      GTEST_SKIP() << "no Xvfb or xdotool";
-    FShots = MakeTempDir(QStringLiteral("pickers"));
-    FReport = FShots + QStringLiteral("/report.txt");
-  }
-  void TearDown() override
-  {
-    if (FDemo.state() != QProcess::NotRunning) {
-      FDemo.kill();
-      FDemo.waitForFinished(10000);
-    }
-    StopXvfb(FX);
-  }
+  void SetUp() override { SetUpDisplay(QStringLiteral("1024x768x24"), QStringLiteral("pickers")); }
   void Start(const QString &AWindow)
   {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    UseDisplayEnvironment(env, FDisplay);
-    FDemo.setProcessEnvironment(env);
-    FDemo.setProcessChannelMode(QProcess::ForwardedChannels);
-    FDemo.start(QStringLiteral(TAVRIN_PICKERS_EXE), {AWindow, QStringLiteral("--report"), FReport});
-    ASSERT_TRUE(FDemo.waitForStarted(20000));
+    StartProgram(QStringLiteral(TAVRIN_PICKERS_EXE), {AWindow, QStringLiteral("--report"), FReport});
   }
 
-  QStringList Lines() const
-  {
-    QFile f(FReport);
-    if (!f.open(QIODevice::ReadOnly))
-      return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  }
   // The first line after line AFrom that starts with APrefix (waiting for it), or nothing.
-  QString WaitForLine(const QString &APrefix, qsizetype AFrom, int AMs = 60000) const
+  QString WaitForPrefix(const QString &APrefix, qsizetype AFrom) const
   {
     QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-          const QStringList l = Lines();
-          for (qsizetype i = AFrom; i < l.size(); ++i)
-            if (l.at(i).startsWith(APrefix)) {
-              found = l.at(i);
-              return true;
-            }
-          return false;
-        },
-        AMs);
+    (void)WaitForLine([&](const QString &ALine) { return ALine.startsWith(APrefix); }, AFrom, 60000, &found);
     return found;
   }
   // The last line that starts with APrefix.
@@ -82,17 +44,6 @@ protected:
       if (l.at(i).startsWith(APrefix))
         return l.at(i);
     return QString();
-  }
-  // The demo's window of that title on the display.
-  QString FindWindow(const QString &ATitle) const
-  {
-    return DisplayTool(FDisplay, QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), QLatin1Char('^') + ATitle + QLatin1Char('$')})
-        .value_or(QString())
-        .split(QLatin1Char('\n'))
-        .first()
-        .trimmed();
   }
   // The last place reported for AName.
   QRect Place(const QString &AName) const
@@ -105,12 +56,6 @@ protected:
     }
     return place;
   }
-  bool Xdo(const QStringList &AArgs) const { return DisplayTool(FDisplay, QStringLiteral("xdotool"), AArgs).has_value(); }
-  bool ClickAt(const QPoint &AAt) const
-  {
-    return Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(AAt.x()),
-                QString::number(AAt.y()), QStringLiteral("click"), QStringLiteral("1")});
-  }
   bool Keys(const QString &AKey) const { return Xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), AKey}); }
   bool Type(const QString &AText) const { return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), AText}); }
   // The window's place fits the 1024x768 screen; its picture is taken and kept as AName when asked.
@@ -119,7 +64,7 @@ protected:
     const QRect place = Place(AWindow);
     ASSERT_FALSE(place.isEmpty()) << AWindow.toStdString();
     EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(place)) << AWindow.toStdString() << " does not fit 1024x768";
-    const QString shot = FShots + QLatin1Char('/') + AName;
+    const QString shot = FFolder + QLatin1Char('/') + AName;
     const QRect crop = place & QRect(0, 0, 1024, 768);
     ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
                             {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
@@ -135,22 +80,19 @@ protected:
   }
   void ExpectAnswer(const QString &AAnswer, qsizetype AFrom)
   {
-    EXPECT_EQ(WaitForLine(QStringLiteral("answer\t"), AFrom), AAnswer);
-    ASSERT_TRUE(FDemo.waitForFinished(30000));
-    EXPECT_EQ(FDemo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(FDemo.exitCode(), 0);
+    EXPECT_EQ(WaitForPrefix(QStringLiteral("answer\t"), AFrom), AAnswer);
+    ASSERT_TRUE(FProgram.waitForFinished(30000));
+    EXPECT_EQ(FProgram.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FProgram.exitCode(), 0);
   }
 
-  QProcess *FX = nullptr;
-  QString FDisplay, FShots, FReport;
-  QProcess FDemo;
 };
 
 TEST_F(PickersOnDisplay, AnAlbumIsChosenWithItsContentsLookedAt)
 {
   Start(QStringLiteral("chooser"));
   // Seven of the eight albums have tracks; the two that hold the tracks being moved are tinted.
-  ASSERT_EQ(WaitForLine(QStringLiteral("albums\t"), 0), QStringLiteral("albums\t7"));
+  ASSERT_EQ(WaitForPrefix(QStringLiteral("albums\t"), 0), QStringLiteral("albums\t7"));
   ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), FindWindow(QStringLiteral("Move Tracks to Album"))}));
   // A click into the list, then the album's first letters: the incremental search finds it.
   const QRect list = Place(QStringLiteral("list"));
@@ -166,7 +108,7 @@ TEST_F(PickersOnDisplay, AnAlbumIsChosenWithItsContentsLookedAt)
   qsizetype before = Lines().size();
   ASSERT_TRUE(Type(QStringLiteral("o")));
   ASSERT_TRUE(Keys(QStringLiteral("Return")));
-  ASSERT_EQ(WaitForLine(QStringLiteral("albums\t"), before), QStringLiteral("albums\t4"));
+  ASSERT_EQ(WaitForPrefix(QStringLiteral("albums\t"), before), QStringLiteral("albums\t4"));
 
   // Back in the list, the first letters of another album.
   ASSERT_TRUE(ClickAt(list.center()));
@@ -177,11 +119,11 @@ TEST_F(PickersOnDisplay, AnAlbumIsChosenWithItsContentsLookedAt)
   // Alt+D ("&Details...") shows the chosen album's contents: its cover, decoded in the worker, and its tracks.
   before = Lines().size();
   ASSERT_TRUE(Keys(QStringLiteral("alt+d")));
-  ASSERT_EQ(WaitForLine(QStringLiteral("contents\t"), before), QStringLiteral("contents\tMoving Pictures\t7\t300x300"));
+  ASSERT_EQ(WaitForPrefix(QStringLiteral("contents\t"), before), QStringLiteral("contents\tMoving Pictures\t7\t300x300"));
   Shoot(QStringLiteral("contents"), QStringLiteral("album-contents.png"));
   before = Lines().size();
   ASSERT_TRUE(Keys(QStringLiteral("Escape")));
-  ASSERT_EQ(WaitForLine(QStringLiteral("closed\t"), before), QStringLiteral("closed\tcontents"));
+  ASSERT_EQ(WaitForPrefix(QStringLiteral("closed\t"), before), QStringLiteral("closed\tcontents"));
   EXPECT_TRUE(LastLine(QStringLiteral("answer\t")).isEmpty()) << "Escape in the contents left the chooser open";
 
   // Enter answers the album chosen.
@@ -193,8 +135,8 @@ TEST_F(PickersOnDisplay, AnAlbumIsChosenWithItsContentsLookedAt)
 TEST_F(PickersOnDisplay, AFolderIsChosenByItsPlace)
 {
   Start(QStringLiteral("folder"));
-  ASSERT_FALSE(WaitForLine(QStringLiteral("window\tfolder"), 0).isEmpty());
-  const QString home = WaitForLine(QStringLiteral("home\t"), 0).section(QLatin1Char('\t'), 1);
+  ASSERT_FALSE(WaitForPrefix(QStringLiteral("window\tfolder"), 0).isEmpty());
+  const QString home = WaitForPrefix(QStringLiteral("home\t"), 0).section(QLatin1Char('\t'), 1);
   ASSERT_FALSE(home.isEmpty());
   Shoot(QStringLiteral("folder"), QStringLiteral("folder-chooser.png"));
   const QRect music = Place(QStringLiteral("place:Music"));
