@@ -103,7 +103,7 @@ QString XdotoolKey(const QString &shortcut)
 }
 
 // Every key of the command table whose command can run (a command designed without a handler stays disabled),
-// and the keys of the browser frame's own commands; read from the sources, as a reader of the menus would.
+// read from the sources, as a reader of the menus would.
 QStringList CommandKeys()
 {
   QStringList keys;
@@ -116,14 +116,8 @@ QStringList CommandKeys()
     if (m.captured(3) != QLatin1String("NoHandler"))
       keys << XdotoolKey(m.captured(2));
   }
-  const QString frame =
-      QString::fromUtf8(ReadAll(QStringLiteral(TAVRIN_SOURCE_DIR "/src/browser/TavrinBrowserViewFrame.cpp")));
-  static const QRegularExpression frameKey(QString::fromLatin1(R"re(QKeyCombination\((Qt::CTRL \| )?Qt::Key_(F\d+)\))re"));
-  for (auto it = frameKey.globalMatch(frame); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    keys << (m.captured(1).isEmpty() ? QString() : QStringLiteral("ctrl+")) + m.captured(2);
-  }
-  keys << QStringLiteral("F5"); // the main window gives the frame's Refresh its key
+  // The browser frame's own keys (F3, F8 to F12, Ctrl+F11, Ctrl+F12, F5) switch views and panels without a
+  // window of their own: BrowserFrameOnDisplayTest presses them.
   return keys;
 }
 
@@ -150,7 +144,7 @@ TEST_F(NewcomerOnDisplayTest, EveryKeyOfTheCommandTableAnswersWithAWindow)
   if (Display.isEmpty())
     GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
   const QStringList keys = CommandKeys();
-  ASSERT_GT(keys.size(), 20) << "the tables were not read";
+  ASSERT_GT(keys.size(), 10) << "the table was not read";
   std::unique_ptr<TProgramRun> run = OnDisplay();
   run->Start();
   const QString main = MainWindow(*run);

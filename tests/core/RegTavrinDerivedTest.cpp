@@ -150,9 +150,13 @@ TEST_F(RegTavrinDerivedTest, SmallDerivedRules)
   EXPECT_EQ(store.PLSE_Format(), 0);
   EXPECT_EQ(Stored(QStringLiteral("Tools\\Playlist Export"), QStringLiteral("Format")), QStringLiteral("-1"));
 
-  store.SetPREFS_DockAPInRSB(true);
+  // The play queue's docking place is read as stored (it used to be answered false whatever was stored).
   EXPECT_FALSE(store.PREFS_DockAPInRSB());
+  store.SetPREFS_DockAPInRSB(true);
+  EXPECT_TRUE(store.PREFS_DockAPInRSB());
   EXPECT_EQ(Stored(QStringLiteral("Preferences"), QStringLiteral("DockAPInRSB")), QStringLiteral("1"));
+  store.SetPREFS_DockAPInRSB(false);
+  EXPECT_FALSE(store.PREFS_DockAPInRSB());
 
   // A centred window on the desktop, while only the empty value is stored.
   const QStringList parts = store.WAVisSize().split(QLatin1Char('|'));

@@ -400,7 +400,8 @@ void TTavrinMainForm::BrowserViewActionExecute()
 {
   FActionDataModule->DatabaseManagementAction->setVisible(true);
   if (FBrowserView) {
-    if (QAction *refresh = FBrowserView->FrameAction(QStringLiteral("RefreshAction")))
+    // F5, unless the frame gives its Refresh keys of its own (F5, and Ctrl+F5 that empties the caches first).
+    if (QAction *refresh = FBrowserView->FrameAction(QStringLiteral("RefreshAction")); refresh && refresh->shortcut().isEmpty())
       refresh->setShortcut(QKeySequence(Qt::Key_F5));
   }
   MainViewManager().EmbedInto(QStringLiteral("TavrinBrowserViewFrame"));
