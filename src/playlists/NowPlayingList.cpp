@@ -308,24 +308,20 @@ void TNowPlayingList::MarkFileMissing(const QString &AFilename)
 void TNowPlayingList::Randomize()
 {
   const TPLSEntryItem *active = ActiveEntry();
-  const QString activeKey = active ? active->IndexID : QString();
   std::mt19937 &rng = RandomGenerator();
   // Fisher-Yates: every order equally likely.
   for (size_t i = FEntryList.size(); i > 1; --i) {
     std::uniform_int_distribution<size_t> pick(0, i - 1);
     std::swap(FEntryList[i - 1], FEntryList[pick(rng)]);
   }
-  if (activeKey.isEmpty()) {
+  if (!active) {
     SyncActiveIndex(nullptr);
     return;
   }
-  const int at = FindIndexID(activeKey);
-  if (at > 0) {
-    auto entry = std::move(FEntryList[size_t(at)]);
-    FEntryList.erase(FEntryList.begin() + at);
-    FEntryList.insert(FEntryList.begin(), std::move(entry));
-  }
-  SyncActiveIndex(FEntryList.front().get());
+  // The active entry goes first, found by its address (its key is unique, so this is the entry the key names).
+  const auto at = std::find_if(FEntryList.begin(), FEntryList.end(), [active](const auto &e) { return e.get() == active; });
+  std::rotate(FEntryList.begin(), at, at + 1);
+  FActiveIndex = 0;
 }
 
 TPLSEntryItem *TNowPlayingList::GetEntry(int AIndex)

@@ -16,7 +16,11 @@ namespace tavrin {
 
 namespace {
 
-const QLatin1String kPlaylistLineEnd("\r\n");
+// A stream address; every form the program plays holds "://", which is cheaper to look for first.
+bool IsStreamLine(const QString &ALine)
+{
+  return ALine.contains(QLatin1String("://")) && TQWJClassHelperBase::IsStream(ALine);
+}
 
 QString PlaylistFolderOf(const QString &AFilename)
 {
@@ -67,7 +71,7 @@ bool TPlaylistIOClass::FileExists(const QString &AFilename)
 
 QString TPlaylistIOClass::ResolveLine(const QString &ALine, const QString &ABase)
 {
-  if (TQWJClassHelperBase::IsStream(ALine) || ALine.startsWith(QLatin1Char('/')))
+  if (IsStreamLine(ALine) || ALine.startsWith(QLatin1Char('/')))
     return ALine;
   if (ABase.isEmpty())
     return QString();
@@ -84,7 +88,7 @@ QString TPlaylistIOClass::ResolveLine(const QString &ALine, const QString &ABase
 
 QString TPlaylistIOClass::LineFor(const QString &AFilename, const QString &APlaylistFolder, bool ARelative)
 {
-  if (!ARelative || TQWJClassHelperBase::IsStream(AFilename) || !AFilename.startsWith(QLatin1Char('/')))
+  if (!ARelative || IsStreamLine(AFilename) || !AFilename.startsWith(QLatin1Char('/')))
     return AFilename;
   const QStringList from = QDir::cleanPath(APlaylistFolder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
   const QStringList to = QDir::cleanPath(AFilename).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -156,8 +160,10 @@ bool TPlaylistIOClass::Writable(const TPlaylistIOEntry &AEntry, const QString &A
 
 QString TPlaylistIOClass::OneLine(QString AText)
 {
-  AText.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  AText.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  if (AText.contains(QLatin1Char('\r')) || AText.contains(QLatin1Char('\n'))) {
+    AText.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    AText.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  }
   return AText;
 }
 
@@ -165,30 +171,32 @@ QString TPlaylistIOClass::OneLine(QString AText)
 
 QByteArray TM3UClass::SaveToBytes(const QString &APlaylistFolder) const
 {
-  QString text;
-  text.reserve(qsizetype(FInternalList.size()) * 100 + 64);
+  // The locale's encoding is UTF-8 here; M3U8 carries the BOM. Lines go to the bytes one by one.
+  QByteArray out;
+  out.reserve(qsizetype(FInternalList.size()) * 120 + 64);
+  if (FUnicode)
+    out += "\xEF\xBB\xBF";
   if (FSaveExtended) {
     if (FPictureFileName.isEmpty())
-      text += QLatin1String("#EXTM3U");
+      out += "#EXTM3U";
     else
-      text += QStringLiteral("#EXTM3U (Z9_PIC_FILENAME=\"%1\")").arg(OneLine(FPictureFileName));
-    text += kPlaylistLineEnd;
+      out += "#EXTM3U (Z9_PIC_FILENAME=\"" + OneLine(FPictureFileName).toUtf8() + "\")";
+    out += "\r\n";
   }
   for (const TPlaylistIOEntry &e : FInternalList) {
     if (!Writable(e, APlaylistFolder))
       continue;
     if (FSaveExtended) {
-      text += QLatin1String("#EXTINF:");
-      text += QString::number(e.Length);
-      text += QLatin1Char(',');
-      text += OneLine(e.Name);
-      text += kPlaylistLineEnd;
+      out += "#EXTINF:";
+      out += QByteArray::number(e.Length);
+      out += ',';
+      out += OneLine(e.Name).toUtf8();
+      out += "\r\n";
     }
-    text += LineFor(e.Filename, APlaylistFolder, FRelativePaths);
-    text += kPlaylistLineEnd;
+    out += LineFor(e.Filename, APlaylistFolder, FRelativePaths).toUtf8();
+    out += "\r\n";
   }
-  // The locale's encoding is UTF-8 here; M3U8 carries the BOM.
-  return FUnicode ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
+  return out;
 }
 
 void TM3UClass::SaveFile(const QString &AFilename)
@@ -233,13 +241,13 @@ void TM3UClass::ReadLines(const QStringList &ALines, const QString &ABase)
       }
       continue;
     }
-    if (extended && TQWJClassHelperBase::IsStream(line)) {
+    if (extended && IsStreamLine(line)) {
       TPlaylistIOEntry e;
       e.Filename = line;
       AddEntry(std::move(e));
       continue;
     }
-    if (!extended && TQWJClassHelperBase::IsStream(line))
+    if (!extended && IsStreamLine(line))
       continue; // a plain list holds files only
     const QString file = ResolveLine(line, ABase);
     if (file.isEmpty() || !IsSupportedExtension(file) || !FileExists(file))
@@ -254,29 +262,28 @@ void TM3UClass::ReadLines(const QStringList &ALines, const QString &ABase)
 
 QByteArray TPLSClass::SaveToBytes(const QString &APlaylistFolder) const
 {
-  QString text;
-  text.reserve(qsizetype(FInternalList.size()) * 120 + 64);
-  text += QLatin1String("[playlist]");
-  text += kPlaylistLineEnd;
+  QByteArray out;
+  out.reserve(qsizetype(FInternalList.size()) * 140 + 64);
+  out += "[playlist]\r\n";
   int n = 0;
   for (const TPlaylistIOEntry &e : FInternalList) {
     if (!Writable(e, APlaylistFolder))
       continue;
-    const QString number = QString::number(++n);
-    text += QLatin1String("File") + number + QLatin1Char('=') + LineFor(e.Filename, APlaylistFolder, FRelativePaths);
-    text += kPlaylistLineEnd;
+    const QByteArray number = QByteArray::number(++n);
+    out += "File" + number + '=';
+    out += LineFor(e.Filename, APlaylistFolder, FRelativePaths).toUtf8();
+    out += "\r\n";
     if (FSaveExtended) {
-      text += QLatin1String("Title") + number + QLatin1Char('=') + OneLine(e.Name);
-      text += kPlaylistLineEnd;
-      text += QLatin1String("Length") + number + QLatin1Char('=') + QString::number(e.Length);
-      text += kPlaylistLineEnd;
+      out += "Title" + number + '=';
+      out += OneLine(e.Name).toUtf8();
+      out += "\r\nLength" + number + '=';
+      out += QByteArray::number(e.Length);
+      out += "\r\n";
     }
   }
-  text += QLatin1String("NumberOfEntries=") + QString::number(n);
-  text += kPlaylistLineEnd;
-  text += FSaveExtended ? QLatin1String("Version=2") : QLatin1String("Version=1");
-  text += kPlaylistLineEnd;
-  return text.toUtf8();
+  out += "NumberOfEntries=" + QByteArray::number(n) + "\r\n";
+  out += FSaveExtended ? "Version=2\r\n" : "Version=1\r\n";
+  return out;
 }
 
 void TPLSClass::SaveFile(const QString &AFilename)
@@ -325,7 +332,7 @@ void TPLSClass::ReadLines(const QStringList &ALines, const QString &ABase)
     if (PlsValue(line, QLatin1String("File"), file)) {
       lastTaken = false;
       TPlaylistIOEntry e;
-      if (TQWJClassHelperBase::IsStream(file)) {
+      if (IsStreamLine(file)) {
         e.Filename = file;
         e.IsWebStream = true;
       } else {

@@ -40,25 +40,43 @@ void TTavrinPlaylistFile::AddEntry(const QString &AFilename, int32_t ADatabaseID
   FEntryList.push_back(std::move(e));
 }
 
-QString TTavrinPlaylistFile::EscapeValue(const QString &AText)
+namespace {
+
+// Whether a character is written as it stands: most text is, and then goes to the file in one piece.
+inline bool PlainXmlChar(char16_t u)
 {
-  QString out;
-  out.reserve(AText.size() + 8);
+  return u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'\'' && u != u'"' && u != u'@' &&
+         (u < 0xD800 || (u > 0xDFFF && u < 0xFFFE));
+}
+
+} // namespace
+
+void TTavrinPlaylistFile::AppendEscaped(QString &AOut, const QString &AText)
+{
   const int n = int(AText.size());
-  for (int i = 0; i < n; ++i) {
-    const QChar c = AText.at(i);
+  const QChar *data = AText.constData();
+  int plain = 0;
+  while (plain < n && PlainXmlChar(data[plain].unicode()))
+    ++plain;
+  if (plain == n) {
+    AOut += AText;
+    return;
+  }
+  AOut.append(data, plain);
+  for (int i = plain; i < n; ++i) {
+    const QChar c = data[i];
     const char16_t u = c.unicode();
     switch (u) {
-    case u'&': out += QLatin1String("&amp;"); continue;
-    case u'<': out += QLatin1String("&lt;"); continue;
-    case u'>': out += QLatin1String("&gt;"); continue;
-    case u'\'': out += QLatin1String("&apos;"); continue;
-    case u'"': out += QLatin1String("&quot;"); continue;
-    case u'@': out += QLatin1String("&#64;"); continue;
-    case u'\t': out += QLatin1String("&#9;"); continue;
+    case u'&': AOut += QLatin1String("&amp;"); continue;
+    case u'<': AOut += QLatin1String("&lt;"); continue;
+    case u'>': AOut += QLatin1String("&gt;"); continue;
+    case u'\'': AOut += QLatin1String("&apos;"); continue;
+    case u'"': AOut += QLatin1String("&quot;"); continue;
+    case u'@': AOut += QLatin1String("&#64;"); continue;
+    case u'\t': AOut += QLatin1String("&#9;"); continue;
     // Raw line breaks in an attribute are turned into blanks by every parser.
-    case u'\n': out += QLatin1String("&#10;"); continue;
-    case u'\r': out += QLatin1String("&#13;"); continue;
+    case u'\n': AOut += QLatin1String("&#10;"); continue;
+    case u'\r': AOut += QLatin1String("&#13;"); continue;
     default: break;
     }
     // XML 1.0 allows no other control character, not even as a reference, nor the two non-characters or a
@@ -66,24 +84,44 @@ QString TTavrinPlaylistFile::EscapeValue(const QString &AText)
     if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
       continue;
     if (c.isHighSurrogate()) {
-      if (i + 1 < n && AText.at(i + 1).isLowSurrogate()) {
-        out += c;
-        out += AText.at(++i);
+      if (i + 1 < n && data[i + 1].isLowSurrogate()) {
+        AOut += c;
+        AOut += data[++i];
       }
       continue;
     }
     if (c.isLowSurrogate())
       continue;
-    out += c;
+    AOut += c;
   }
+}
+
+QString TTavrinPlaylistFile::EscapeValue(const QString &AText)
+{
+  QString out;
+  AppendEscaped(out, AText);
   return out;
 }
 
 QByteArray TTavrinPlaylistFile::SaveToBytes(const QString &ACharSet) const
 {
-  static const QLatin1String kEnd("\r\n");
+  static const QString kEnd = QStringLiteral("\r\n");
+  static const QString kNames[] = {
+      QStringLiteral("<entry file=\""),    QStringLiteral("\" artist=\""),   QStringLiteral("\" title=\""),
+      QStringLiteral("\" length=\""),     QStringLiteral("\" dbid=\""),     QStringLiteral("\" rating=\""),
+      QStringLiteral("\" bpm=\""),        QStringLiteral("\" album=\""),    QStringLiteral("\" genre=\""),
+      QStringLiteral("\" relyear=\""),    QStringLiteral("\" recyear=\""),  QStringLiteral("\" popularity=\""),
+      QStringLiteral("\" mood=\""),       QStringLiteral("\" situation=\""), QStringLiteral("\"/>\r\n")};
+  // The text goes to UTF-8 a piece at a time, so that a long queue is never held twice in full.
+  QByteArray out;
+  out.reserve(qsizetype(FEntryList.size()) * 260 + 512);
+  out += "\xEF\xBB\xBF";
   QString text;
-  text.reserve(256 + qsizetype(FEntryList.size()) * 200);
+  text.reserve(70000);
+  auto flush = [&out, &text] {
+    out += text.toUtf8();
+    text.clear();
+  };
   text += QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><xmldata id=\"Tavrin Playlist\">")
               .arg(EscapeValue(ACharSet));
   text += kEnd;
@@ -93,37 +131,45 @@ QByteArray TTavrinPlaylistFile::SaveToBytes(const QString &ACharSet) const
   text += kEnd;
   text += QLatin1String("<entries>");
   text += kEnd;
-  auto attr = [&text](QLatin1String AName, const QString &AValue) {
-    text += AName;
-    text += EscapeValue(AValue);
-  };
-  auto num = [&text](QLatin1String AName, qint64 AValue) {
-    text += AName;
-    text += QString::number(AValue);
-  };
   for (const TTavrinPlaylistEntry &e : FEntryList) {
-    attr(QLatin1String("<entry file=\""), e.Filename);
-    attr(QLatin1String("\" artist=\""), e.Artist);
-    attr(QLatin1String("\" title=\""), e.Title);
-    num(QLatin1String("\" length=\""), e.Length);
-    num(QLatin1String("\" dbid=\""), e.DatabaseID);
-    num(QLatin1String("\" rating=\""), e.Rating);
-    num(QLatin1String("\" bpm=\""), e.BPM);
-    attr(QLatin1String("\" album=\""), e.Album);
-    attr(QLatin1String("\" genre=\""), e.Genre);
-    num(QLatin1String("\" relyear=\""), e.ReleaseYear);
-    num(QLatin1String("\" recyear=\""), e.RecordingYear);
-    num(QLatin1String("\" popularity=\""), e.Popularity);
-    attr(QLatin1String("\" mood=\""), e.Mood);
-    attr(QLatin1String("\" situation=\""), e.Situation);
-    text += QLatin1String("\"/>");
-    text += kEnd;
+    text += kNames[0];
+    AppendEscaped(text, e.Filename);
+    text += kNames[1];
+    AppendEscaped(text, e.Artist);
+    text += kNames[2];
+    AppendEscaped(text, e.Title);
+    text += kNames[3];
+    text += QString::number(e.Length);
+    text += kNames[4];
+    text += QString::number(e.DatabaseID);
+    text += kNames[5];
+    text += QString::number(e.Rating);
+    text += kNames[6];
+    text += QString::number(e.BPM);
+    text += kNames[7];
+    AppendEscaped(text, e.Album);
+    text += kNames[8];
+    AppendEscaped(text, e.Genre);
+    text += kNames[9];
+    text += QString::number(e.ReleaseYear);
+    text += kNames[10];
+    text += QString::number(e.RecordingYear);
+    text += kNames[11];
+    text += QString::number(e.Popularity);
+    text += kNames[12];
+    AppendEscaped(text, e.Mood);
+    text += kNames[13];
+    AppendEscaped(text, e.Situation);
+    text += kNames[14];
+    if (text.size() > 60000)
+      flush();
   }
   text += QLatin1String("</entries>");
   text += kEnd;
   text += QLatin1String("</xmldata>");
   text += kEnd;
-  return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+  flush();
+  return out;
 }
 
 void TTavrinPlaylistFile::SaveToFile(const QString &AFilename, const QString &ACharSet) const

@@ -53,6 +53,7 @@ public:
   // An attribute value as written: markup characters and "@" as references, tab, line feed and carriage
   // return as character references, other characters XML 1.0 does not allow dropped.
   static QString EscapeValue(const QString &AText);
+  static void AppendEscaped(QString &AOut, const QString &AText);
 
 private:
   std::vector<TTavrinPlaylistEntry> FEntryList;
