@@ -162,7 +162,7 @@ TEST(TagProgressForm, OnADisplayTheFieldControlsTakeTabAndAltL)
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
   ASSERT_TRUE(run.Focus(QStringLiteral("Field controls")));
-  run.Shot(QSize(660, 720), "TAVRIN_FIELD_CONTROLS_SCREENSHOT");
+  run.Shot(QSize(660, 780), "TAVRIN_FIELD_CONTROLS_SCREENSHOT");
   // Tab goes from one field's inner control to the next (the padlocks take no focus); Alt+L locks the field.
   EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return run.Lines().filter(QStringLiteral("focus ")).size() >= 2; }, 20000));

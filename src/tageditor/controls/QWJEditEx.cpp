@@ -55,20 +55,23 @@ TQWJComboBoxEx::TQWJComboBoxEx(QWidget *AOwner)
   });
 }
 
-void TQWJComboBoxEx::SetDefault(const QString &AValue)
+void TQWJComboBoxEx::Quietly(const std::function<void()> &AChange)
 {
   FLoading = true;
-  setEditText(AValue);
+  AChange();
   FLoading = false;
+}
+
+void TQWJComboBoxEx::SetDefault(const QString &AValue)
+{
+  Quietly([&] { isEditable() ? setEditText(AValue) : setCurrentIndex(findText(AValue)); });
   FOriginalText = AValue;
   FState = false;
 }
 
 void TQWJComboBoxEx::SetDefault(int AIndex)
 {
-  FLoading = true;
-  setCurrentIndex(AIndex);
-  FLoading = false;
+  Quietly([&] { setCurrentIndex(AIndex); });
   FOriginalText = currentText();
   FState = false;
 }
@@ -81,9 +84,7 @@ void TQWJComboBoxEx::ComboChange()
 
 void TQWJComboBoxEx::SetNewText(const QString &AText)
 {
-  FLoading = true;
-  setEditText(AText);
-  FLoading = false;
+  Quietly([&] { isEditable() ? setEditText(AText) : setCurrentIndex(findText(AText)); });
   ComboChange();
 }
 

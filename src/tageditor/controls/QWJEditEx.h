@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace tavrin {
 
 class TQWJEditEx : public QLineEdit
@@ -48,7 +50,7 @@ public:
   explicit TQWJComboBoxEx(QWidget *AOwner = nullptr);
 
   void SetDefault(const QString &AValue);
-  void SetDefault(int AIndex);
+  virtual void SetDefault(int AIndex);
   bool State() const { return FState; }
   void SetState(bool AValue) { FState = AValue; }
   void SetNewText(const QString &AText);
@@ -65,9 +67,10 @@ Q_SIGNALS:
 
 protected:
   void focusOutEvent(QFocusEvent *AEvent) override;
-
-private:
-  void ComboChange();
+  // FState from the shown text against the original; raises OnComboChange.
+  virtual void ComboChange();
+  // Sets the shown text or selection without the change handling.
+  void Quietly(const std::function<void()> &AChange);
 
   QString FOriginalText;
   bool FState = false;

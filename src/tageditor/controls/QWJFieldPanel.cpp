@@ -138,9 +138,10 @@ QStringList TQWJFieldPanel::ComboItemsOf(const QComboBox *ACombo)
   return items;
 }
 
-void TQWJFieldPanel::SetInner(QWidget *AInner, bool AHasButton)
+void TQWJFieldPanel::SetInner(QWidget *AInner, bool AHasButton, QWidget *AKeyTarget)
 {
   FInner = AInner;
+  FKeyTarget = AKeyTarget;
   FHasButton = AHasButton;
   AInner->installEventFilter(this);
   // A combo box's line edit gets the keys first.
@@ -152,7 +153,7 @@ void TQWJFieldPanel::SetInner(QWidget *AInner, bool AHasButton)
 bool TQWJFieldPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   // The keys are taken where they arrive first (a combo box's line edit), not again on their way up.
-  QWidget *target = FInner;
+  QWidget *target = FKeyTarget ? FKeyTarget : FInner;
   if (auto *combo = qobject_cast<QComboBox *>(FInner); combo && combo->lineEdit())
     target = combo->lineEdit();
   if (AEvent->type() == QEvent::KeyPress && FInner && AWatched == target) {

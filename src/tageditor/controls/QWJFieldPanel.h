@@ -71,8 +71,9 @@ Q_SIGNALS:
   void OnKeyDown(int AKey, Qt::KeyboardModifiers AModifiers);
 
 protected:
-  // The inner control, watched for the keys; AHasButton: F2 presses the button.
-  void SetInner(QWidget *AInner, bool AHasButton);
+  // The inner control, watched for the keys (on AKeyTarget when the keys arrive at a part of it); AHasButton:
+  // F2 presses the button.
+  void SetInner(QWidget *AInner, bool AHasButton, QWidget *AKeyTarget = nullptr);
   // The padlock's handler: by default repaint and raise OnCheckBoxClick.
   virtual void CheckBoxClick();
   virtual void ButtonClick() {}
@@ -81,6 +82,7 @@ protected:
 
   TQWJGraphicCheckbox *FCheckBox;
   QWidget *FInner = nullptr;
+  QWidget *FKeyTarget = nullptr;
   TColor FLockedColor;
   bool FAutoSize = false;
   // Added to the caption's width when the label sizes itself.

@@ -9,6 +9,10 @@
 #include "tageditor/controls/QWJComboButton.h"
 #include "tageditor/controls/QWJEdit.h"
 #include "tageditor/controls/QWJGenre.h"
+#include "tageditor/controls/QWJImageCombo.h"
+#include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
+#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "tageditor/controls/QWJTrack.h"
 #include "tageditor/controls/QWJMemo.h"
 #include "ui/controls/QWJGraphicCheckbox.h"
 
@@ -93,7 +97,31 @@ int main(int argc, char **argv)
     genre->SetcEnabled(true);
     genre->SetDefault(QStringLiteral("Jazz"), QStringLiteral("Jazz"));
     genre->setMinimumWidth(420);
+    genre->setFixedHeight(23);
     grid->addWidget(genre);
+    auto *bpm = new tavrin::TQWJSpeedButtonSpin(&window);
+    watch(bpm, QStringLiteral("BPM"), QStringLiteral("BPM (changed)"));
+    bpm->SetcEnabled(true);
+    bpm->SetDefault(128, 120, true);
+    auto *date = new tavrin::TQWJSpeedButtonMaskEdit(&window);
+    watch(date, QStringLiteral("MonthDay"), QStringLiteral("Month-day (locked)"));
+    date->SetEditMask(QStringLiteral("99-99;_"));
+    date->SetDefault(QStringLiteral("0512"));
+    date->SetLocked(true);
+    auto *track = new tavrin::TQWJTrack(&window);
+    track->setObjectName(QStringLiteral("Track"));
+    track->SetChkCaption(QStringLiteral("Track"));
+    track->SetcEnabled(true);
+    track->SetDefaultCurrentAndTotal(3, 12);
+    track->SetCurrentAndTotal(3, 12);
+    track->SetLocked2(true);
+    track->setMinimumWidth(420);
+    grid->addWidget(track);
+    auto *rating = new tavrin::TQWJImageCombo(&window);
+    watch(rating, QStringLiteral("Rating"), QStringLiteral("Rating (normal)"));
+    for (const char *level : {"Unrated", "1 star", "2 stars", "3 stars", "4 stars", "5 stars"})
+      rating->AddItem(QString::fromLatin1(level), -1);
+    rating->SetDefault(4, 4);
     auto *memo = new tavrin::TQWJMemo(&window);
     memo->setObjectName(QStringLiteral("Lyrics"));
     memo->SetCheckBoxCaption(QStringLiteral("Lyrics"));
@@ -101,7 +129,7 @@ int main(int argc, char **argv)
     memo->SetDefault(QStringLiteral("So what\nand then some"), QStringLiteral("So what"));
     memo->setMinimumSize(420, 120);
     grid->addWidget(memo);
-    window.resize(640, 700);
+    window.resize(640, 760);
     window.move(0, 0);
     window.show();
     QObject::connect(&app, &QApplication::focusChanged, &window, [&](QWidget *, QWidget *AWidget) {
