@@ -87,7 +87,7 @@ QStringList SummaryFiles()
   return QDir(TempFolder()).entryList({QStringLiteral("summary*")}, QDir::Files, QDir::Name);
 }
 
-void CopySkin(const QString &AFrom, const QString &ATo)
+void SummaryCopySkin(const QString &AFrom, const QString &ATo)
 {
   QDir().mkpath(ATo);
   for (const QFileInfo &f : QDir(AFrom).entryInfoList(QDir::Files)) {
@@ -109,7 +109,7 @@ protected:
     SetActiveViewQueries(std::move(views));
     Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Default"));
     SkinFolder = Glo()->GetSummaryTemplatePath() + QStringLiteral("Default/");
-    CopySkin(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Summary/Default/"), SkinFolder);
+    SummaryCopySkin(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Summary/Default/"), SkinFolder);
     Glo()->Session()->SetMusicExplorerView(mevDatabase);
     Glo()->Session()->SetTracklistViewMode(tvmDetails);
     for (const QString &f : SummaryFiles())
@@ -147,7 +147,7 @@ protected:
   TSummaryEventRecorder Recorder;
 };
 
-QString XmlLintXPath(const QString &AFile, const QString &AXPath)
+QString SummaryXmlLintXPath(const QString &AFile, const QString &AXPath)
 {
   QByteArray out;
   EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), AXPath, AFile}, &out), 0)
@@ -176,7 +176,7 @@ TEST_F(SummaryViewTest, SeveralTracksXmlAndPageMatchTheReferenceTools)
   const QString xmlFile = TempFolder() + QStringLiteral("summary.xml");
   ASSERT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlFile}), 0);
   EXPECT_TRUE(ReadAll(xmlFile).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fields>"));
-  EXPECT_EQ(XmlLintXPath(xmlFile, QStringLiteral("/fields/field/@name")).simplified(),
+  EXPECT_EQ(SummaryXmlLintXPath(xmlFile, QStringLiteral("/fields/field/@name")).simplified(),
             QStringLiteral("name=\"NumberOfFiles\" name=\"TotalSize\" name=\"TotalLength\" name=\"AvgBitrate\" "
                            "name=\"AvgSize\" name=\"AvgLength\" name=\"AvgRating\""));
   const struct {
@@ -187,7 +187,7 @@ TEST_F(SummaryViewTest, SeveralTracksXmlAndPageMatchTheReferenceTools)
                 {"AvgSize", QStringLiteral("1666666666")},      {"AvgLength", QStringLiteral("4:11")},
                 {"AvgRating", QStringLiteral("5")}};
   for (const auto &f : fields)
-    EXPECT_EQ(XmlLintXPath(xmlFile, QStringLiteral("string(/fields/field[@name='%1']/@content)")
+    EXPECT_EQ(SummaryXmlLintXPath(xmlFile, QStringLiteral("string(/fields/field[@name='%1']/@content)")
                                         .arg(QLatin1String(f.name))),
               f.content)
         << f.name;
@@ -320,7 +320,7 @@ TEST_F(SummaryViewTest, AMissingOrBrokenSkinShowsItsError)
   EXPECT_TRUE(SummaryFiles().isEmpty()) << "no page is left for a failed render";
 
   const QString broken = Glo()->GetSummaryTemplatePath() + QStringLiteral("Broken/");
-  CopySkin(SkinFolder, broken);
+  SummaryCopySkin(SkinFolder, broken);
   WriteAll(broken + QStringLiteral("nofiles.xsl"), "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/"
                                                    "1999/XSL/Transform\"><xsl:template match=\"/\"><p>");
   WriteAll(broken + QStringLiteral("notindb.xsl"),
@@ -351,7 +351,7 @@ TEST_F(SummaryViewTest, LinksGoToTheBrowserOrNowhere)
   const QString outside = MakeTempDir(QStringLiteral("outside")) + QStringLiteral("/page.html");
   WriteAll(outside, "<html><body>outside</body></html>");
   const QString links = Glo()->GetSummaryTemplatePath() + QStringLiteral("Links/");
-  CopySkin(SkinFolder, links);
+  SummaryCopySkin(SkinFolder, links);
   WriteAll(links + QStringLiteral("nofiles.xsl"),
            QStringLiteral("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                           "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><body><p id=\"p\">links</p>"

@@ -30,7 +30,7 @@ public:
   TQuickFilterConditionRow *Create(QWidget *AParent) override { return new TStandInConditionRow(AParent); }
 };
 
-std::unique_ptr<TQuickFilterConditionRowFactory> &RowFactorySlot()
+std::unique_ptr<TQuickFilterConditionRowFactory> &QuickFilterRowFactorySlot()
 {
   static std::unique_ptr<TQuickFilterConditionRowFactory> slot = std::make_unique<TStandInConditionRowFactory>();
   return slot;
@@ -40,12 +40,12 @@ std::unique_ptr<TQuickFilterConditionRowFactory> &RowFactorySlot()
 
 TQuickFilterConditionRowFactory &QuickFilterConditionRowFactory()
 {
-  return *RowFactorySlot();
+  return *QuickFilterRowFactorySlot();
 }
 
 void SetQuickFilterConditionRowFactory(std::unique_ptr<TQuickFilterConditionRowFactory> factory)
 {
-  RowFactorySlot() = factory ? std::move(factory) : std::make_unique<TStandInConditionRowFactory>();
+  QuickFilterRowFactorySlot() = factory ? std::move(factory) : std::make_unique<TStandInConditionRowFactory>();
 }
 
 } // namespace tavrin

@@ -10,7 +10,7 @@ namespace tavrin {
 
 namespace {
 
-QString LoadErrorText(const QString &ADocument, const QString &ADescription, const QString &AReason, int ALine,
+QString SummaryLoadErrorText(const QString &ADocument, const QString &ADescription, const QString &AReason, int ALine,
                       int AColumn, bool AMissing)
 {
   QString text = QStringLiteral("Error loading XML document.\n\nDocument: %1\nReason: %2\nLine: %3\nColumn: %4\n"
@@ -26,7 +26,7 @@ QString LoadErrorText(const QString &ADocument, const QString &ADescription, con
 }
 
 // Script strings in a page quote with apostrophes.
-QString EscapeForScript(QString AText)
+QString SummaryEscapeForScript(QString AText)
 {
   AText.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
   AText.replace(QLatin1Char('\''), QLatin1String("\\'"));
@@ -34,15 +34,15 @@ QString EscapeForScript(QString AText)
 }
 
 // Transforms the loaded document into ADestinationFile; the error text, or empty.
-QString TransformInto(const QString &ATemplate, const xml::XmlDocument &ADoc, const QString &ADestinationFile)
+QString SummaryTransformInto(const QString &ATemplate, const xml::XmlDocument &ADoc, const QString &ADestinationFile)
 {
   xml::XslTemplate style;
   if (!style.LoadFile(ATemplate))
-    return LoadErrorText(ATemplate, QStringLiteral("XSLT Document"), style.LastError(), 0, 0,
+    return SummaryLoadErrorText(ATemplate, QStringLiteral("XSLT Document"), style.LastError(), 0, 0,
                          !QFileInfo(ATemplate).isFile());
   const QString folder = QFileInfo(ATemplate).absolutePath() + QLatin1Char('/');
   const QList<xml::Attribute> parameters{{QStringLiteral("template_path"), folder},
-                                         {QStringLiteral("template_path_escaped"), EscapeForScript(folder)},
+                                         {QStringLiteral("template_path_escaped"), SummaryEscapeForScript(folder)},
                                          {QStringLiteral("active_charset"), QStringLiteral("UTF-8")}};
   QByteArray html;
   try {
@@ -71,7 +71,7 @@ TSummaryRenderResult TXslSummaryRenderer::RenderDocument(const QString &ATemplat
   xml::XmlDocument doc;
   if (!doc.LoadFile(AXMLFile)) {
     const xml::ParseError &e = doc.LastError();
-    result.ErrorMessage = LoadErrorText(AXMLFile, QStringLiteral("XML Doc"), e.Message, e.Line, e.Column,
+    result.ErrorMessage = SummaryLoadErrorText(AXMLFile, QStringLiteral("XML Doc"), e.Message, e.Line, e.Column,
                                         !QFileInfo(AXMLFile).isFile());
     return result;
   }
@@ -80,7 +80,7 @@ TSummaryRenderResult TXslSummaryRenderer::RenderDocument(const QString &ATemplat
     folder += QLatin1Char('/');
   const QString page = folder + (APrefix.isEmpty() ? QStringLiteral("ear_") : APrefix) +
                        TQWJClassHelperBase::GetNewGUID() + QStringLiteral(".html");
-  result.ErrorMessage = TransformInto(ATemplate, doc, page);
+  result.ErrorMessage = SummaryTransformInto(ATemplate, doc, page);
   if (result.ErrorMessage.isEmpty())
     result.HtmlFile = page;
   return result;
@@ -94,10 +94,10 @@ TSummaryRenderResult TXslSummaryRenderer::RenderDocumentFromMemory(const QString
   if (!doc.LoadXml(AXMLText.isEmpty() ? QStringLiteral("<noalbum></noalbum>") : AXMLText)) {
     const xml::ParseError &e = doc.LastError();
     result.ErrorMessage =
-        LoadErrorText(QStringLiteral("(text)"), QStringLiteral("XML Doc"), e.Message, e.Line, e.Column, false);
+        SummaryLoadErrorText(QStringLiteral("(text)"), QStringLiteral("XML Doc"), e.Message, e.Line, e.Column, false);
     return result;
   }
-  result.ErrorMessage = TransformInto(ATemplate, doc, ADestinationFile);
+  result.ErrorMessage = SummaryTransformInto(ATemplate, doc, ADestinationFile);
   if (result.ErrorMessage.isEmpty())
     result.HtmlFile = ADestinationFile;
   return result;
@@ -105,7 +105,7 @@ TSummaryRenderResult TXslSummaryRenderer::RenderDocumentFromMemory(const QString
 
 namespace {
 
-std::unique_ptr<TSummaryRenderer> &RendererSlot()
+std::unique_ptr<TSummaryRenderer> &SummaryRendererSlot()
 {
   static std::unique_ptr<TSummaryRenderer> slot = std::make_unique<TXslSummaryRenderer>();
   return slot;
@@ -115,12 +115,12 @@ std::unique_ptr<TSummaryRenderer> &RendererSlot()
 
 TSummaryRenderer &SummaryRenderer()
 {
-  return *RendererSlot();
+  return *SummaryRendererSlot();
 }
 
 void SetSummaryRenderer(std::unique_ptr<TSummaryRenderer> renderer)
 {
-  RendererSlot() = renderer ? std::move(renderer) : std::make_unique<TXslSummaryRenderer>();
+  SummaryRendererSlot() = renderer ? std::move(renderer) : std::make_unique<TXslSummaryRenderer>();
 }
 
 } // namespace tavrin

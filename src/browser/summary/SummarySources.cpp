@@ -17,7 +17,7 @@ bool TSummarySources::IsSummaryActive() const
 
 namespace {
 
-std::unique_ptr<TSummarySources> &SourcesSlot()
+std::unique_ptr<TSummarySources> &SummarySourcesSlot()
 {
   static std::unique_ptr<TSummarySources> slot = std::make_unique<TSummarySources>();
   return slot;
@@ -27,12 +27,12 @@ std::unique_ptr<TSummarySources> &SourcesSlot()
 
 TSummarySources &SummarySources()
 {
-  return *SourcesSlot();
+  return *SummarySourcesSlot();
 }
 
 void SetSummarySources(std::unique_ptr<TSummarySources> sources)
 {
-  SourcesSlot() = sources ? std::move(sources) : std::make_unique<TSummarySources>();
+  SummarySourcesSlot() = sources ? std::move(sources) : std::make_unique<TSummarySources>();
 }
 
 } // namespace tavrin

@@ -19,7 +19,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr char kSummaryXML[] = "summary.xml";
+constexpr char kSummaryXMLName[] = "summary.xml";
 
 // Working files of the view: private, not worth an fsync (a page lives until the next selection).
 TFileReplaceOptions SummaryFileOptions()
@@ -158,7 +158,7 @@ void TSummaryViewFrame::ShowSelectionPage(const QVariant &AValue)
   if (count == 1) {
     FActiveFile = AValue.toString();
     try {
-      const QString xmlFile = TempFolder() + QLatin1String(kSummaryXML);
+      const QString xmlFile = TempFolder() + QLatin1String(kSummaryXMLName);
       if (!sources.WriteTrackXML(sources.GetSelectedID(*list), xmlFile)) {
         ShowNotBuilt(QStringLiteral("one track"));
         return;
@@ -175,7 +175,7 @@ void TSummaryViewFrame::ShowSelectionPage(const QVariant &AValue)
 
 void TSummaryViewFrame::ShowMultiplePage(const TSelectionStruct &AInfo)
 {
-  const QString xmlFile = TempFolder() + QLatin1String(kSummaryXML);
+  const QString xmlFile = TempFolder() + QLatin1String(kSummaryXMLName);
   try {
     ReplaceFileContent(xmlFile, summarypages::SelectionXML(AInfo), SummaryFileOptions());
   } catch (const EFileReplaceError &e) {
