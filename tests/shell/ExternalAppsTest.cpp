@@ -6,6 +6,10 @@
 
 #include "ShellFixture.h"
 #include "core/files/ExternalApplicationManager.h"
+#include "database/DatabaseSchema.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRecordset.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -233,4 +237,40 @@ TEST_F(ExternalApps, TagCodesArriveAsExactSingleArguments)
                                   QStringLiteral("Rock+%2526+Roll"), FDir, QStringLiteral("tagged track.mp3")}));
   EXPECT_FALSE(QFileInfo::exists(FDir + QStringLiteral("/pwned")));
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+}
+
+// "%refresh%": the program is waited for, then the file it re-tagged is read again into its library row.
+TEST_F(ExternalApps, RefreshReadsTheRetaggedFileIntoTheLibrary)
+{
+  const QString file = FDir + QStringLiteral("/song.mp3");
+  if (!MakeSilentMp3(file))
+    GTEST_SKIP() << "no ffmpeg to make an MP3";
+  TAdoConnectParams p;
+  p.File = FDir + QStringLiteral("/collection.db");
+  TAdoConnection con(p);
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, title) VALUES (?, ?, 'Old')"),
+              {FDir, QStringLiteral("song.mp3")});
+  // The program: re-tags every file it is given (mutagen), records its arguments.
+  const QString retagger = FDir + QStringLiteral("/retag");
+  WriteAll(retagger, QStringLiteral("#!%1\nimport sys\nfrom mutagen.id3 import ID3, TIT2\n"
+                                    "for f in sys.argv[1:]:\n    t = ID3()\n    t.add(TIT2(encoding=3, text='Retagged'))\n"
+                                    "    t.save(f)\n")
+                         .arg(SystemPython())
+                         .toUtf8());
+  QFile::setPermissions(retagger, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  TManagementDataModule management;
+  QStringList refreshed;
+  TExternalApplicationLaunch *l = TExternalApplicationLaunch::Start(
+      retagger, QStringLiteral("%files% %refresh%"), {file}, [&](const QStringList &AFiles) {
+        refreshed = AFiles;
+        for (const QString &f : AFiles)
+          management.DBUpdateMP3DetailByFilename(f, &con);
+      });
+  QSignalSpy done(l, &TExternalApplicationLaunch::Finished);
+  ASSERT_TRUE(done.wait(20000));
+  EXPECT_EQ(refreshed, QStringList{file});
+  const auto rows = con.Query(QStringLiteral("SELECT title FROM tblDetail WHERE filename = 'song.mp3'"));
+  ASSERT_FALSE(rows->Eof());
+  EXPECT_EQ(rows->Field(0).toString(), QStringLiteral("Retagged"));
 }

@@ -104,15 +104,15 @@ TExternalApplicationLaunch::TPlan TExternalApplicationLaunch::MakePlan(const QSt
 }
 
 TExternalApplicationLaunch *TExternalApplicationLaunch::Start(const QString &APath, const QString &AParams,
-                                                              const QStringList &AFiles)
+                                                              const QStringList &AFiles, TRefresh ARefresh)
 {
-  auto *launch = new TExternalApplicationLaunch(APath, MakePlan(AParams, AFiles));
+  auto *launch = new TExternalApplicationLaunch(APath, MakePlan(AParams, AFiles), std::move(ARefresh));
   launch->RunNext();
   return launch;
 }
 
-TExternalApplicationLaunch::TExternalApplicationLaunch(const QString &APath, TPlan APlan)
-    : FPath(APath), FPlan(std::move(APlan))
+TExternalApplicationLaunch::TExternalApplicationLaunch(const QString &APath, TPlan APlan, TRefresh ARefresh)
+    : FPath(APath), FPlan(std::move(APlan)), FRefresh(std::move(ARefresh))
 {
 }
 
@@ -145,7 +145,9 @@ void TExternalApplicationLaunch::RunNext()
 
 void TExternalApplicationLaunch::Done()
 {
-  if (FPlan.Refresh) {
+  if (FPlan.Refresh && FRefresh) {
+    FRefresh(FPlan.RefreshFiles);
+  } else if (FPlan.Refresh) {
     if (auto *m = dynamic_cast<TManagementDataModule *>(Glo()->MMDM())) {
       for (const QString &file : FPlan.RefreshFiles)
         m->DBUpdateMP3DetailByFilename(file);

@@ -48,19 +48,23 @@ public:
     QStringList RefreshFiles;
   };
   static TPlan MakePlan(const QString &AParams, const QStringList &AFiles);
+  // Re-reads files into the library; the default goes through the global object's management data module.
+  using TRefresh = std::function<void(const QStringList &AFiles)>;
   // Starts the program; the returned launch emits Finished when every process has ended (at once when none
   // waits) and the refresh is done.
-  static TExternalApplicationLaunch *Start(const QString &APath, const QString &AParams, const QStringList &AFiles);
+  static TExternalApplicationLaunch *Start(const QString &APath, const QString &AParams, const QStringList &AFiles,
+                                           TRefresh ARefresh = {});
 
 Q_SIGNALS:
   void Finished();
 
 private:
-  TExternalApplicationLaunch(const QString &APath, TPlan APlan);
+  TExternalApplicationLaunch(const QString &APath, TPlan APlan, TRefresh ARefresh);
   void RunNext();
   void Done();
   QString FPath;
   TPlan FPlan;
+  TRefresh FRefresh;
   int FNext = 0;
 };
 
