@@ -6,10 +6,12 @@
 #include <QRegularExpression>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace tavrin {
@@ -368,33 +370,63 @@ TAdoRowStore &TAdoRowStore::operator=(TAdoRowStore &&AOther) noexcept
   return *this;
 }
 
+void TAdoRowStore::TBlockFree::operator()(char *ABlock) const
+{
+  if (Size)
+    munmap(ABlock, Size);
+  else
+    delete[] ABlock;
+}
+
+// Blocks grow from 16 kB (most results are a few rows) to 2 MB. The small ones come from the heap; from 256 kB on
+// a block is mapped on its own with its pages made at once (one call, not a page fault for every 4 kB), and it goes
+// back to the system when the rows go, leaving the heap to the engine. A block of 2 MB is placed on a 2 MB boundary
+// and offered to the kernel as one huge page: a result of 100,000 rows then costs some twenty page faults, not ten
+// thousand, and the faults were most of the cost of holding the rows.
+void TAdoRowStore::NewBlock(size_t AWanted)
+{
+  constexpr size_t kFirst = size_t(16) << 10, kMapped = size_t(256) << 10, kHuge = size_t(2) << 20;
+  const size_t grown = kFirst << std::min<size_t>(FBlocks.size(), 7);
+  size_t size = std::max(grown, AWanted);
+  if (size < kMapped) {
+    FBlocks.emplace_back(new char[size], TBlockFree{});
+    FNext = FBlocks.back().get();
+    FFree = size;
+    return;
+  }
+  const bool huge = grown >= kHuge && AWanted <= kHuge;
+  if (huge)
+    size = kHuge;
+  const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+  size = (size + pageSize - 1) / pageSize * pageSize;
+  // A huge block is cut from a mapping twice its size, so that one of its 2 MB boundaries lies inside.
+  const size_t mapped = huge ? 2 * kHuge : size;
+  void *map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED)
+    throw std::bad_alloc();
+  char *block = static_cast<char *>(map);
+  if (huge) {
+    const auto start = reinterpret_cast<uintptr_t>(map);
+    char *aligned = block + (kHuge - start % kHuge) % kHuge;
+    if (aligned > block)
+      munmap(block, size_t(aligned - block));
+    if (block + mapped > aligned + kHuge)
+      munmap(aligned + kHuge, size_t(block + mapped - aligned - kHuge));
+    block = aligned;
+    madvise(block, kHuge, MADV_HUGEPAGE);
+  }
+  // The pages are made now, in one call; a kernel without MADV_POPULATE_WRITE makes them as they are touched.
+  madvise(block, size, MADV_POPULATE_WRITE);
+  FBlocks.emplace_back(block, TBlockFree{size});
+  FNext = block;
+  FFree = size;
+}
+
 char *TAdoRowStore::Allocate(size_t ASize, size_t AAlign)
 {
   const auto pad = [&] { return (AAlign - reinterpret_cast<uintptr_t>(FNext) % AAlign) % AAlign; };
-  if (!FNext || ASize + pad() > FFree) {
-    // Blocks grow from 16 kB (most results are a few rows) to 2 MB. A block of 2 MB is placed on a 2 MB boundary
-    // and offered to the kernel as one huge page: a result of 100,000 rows then costs some twenty page faults, not
-    // ten thousand, and the faults were most of the cost of holding the rows.
-    constexpr size_t kFirst = size_t(16) << 10, kHuge = size_t(2) << 20;
-    const size_t grown = kFirst << std::min<size_t>(FBlocks.size(), 7);
-    const size_t wanted = ASize + AAlign - 1;
-    if (wanted > kHuge) {
-      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(wanted));
-      FNext = FBlocks.back().get();
-      FFree = wanted;
-    } else if (grown < kHuge) {
-      const size_t size = std::max(grown, wanted);
-      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-      FNext = FBlocks.back().get();
-      FFree = size;
-    } else {
-      FBlocks.push_back(std::make_unique_for_overwrite<char[]>(2 * kHuge));
-      const auto start = reinterpret_cast<uintptr_t>(FBlocks.back().get());
-      FNext = FBlocks.back().get() + ((kHuge - start % kHuge) % kHuge);
-      FFree = kHuge;
-      madvise(FNext, kHuge, MADV_HUGEPAGE);
-    }
-  }
+  if (!FNext || ASize + pad() > FFree)
+    NewBlock(ASize + AAlign - 1);
   char *at = FNext + pad();
   FFree -= size_t(at - FNext) + ASize;
   FNext = at + ASize;

@@ -146,7 +146,16 @@ private:
     ARow[sizeof(uint32_t) + AColumn / 2] |= char(ATag << (4 * (AColumn % 2)));
   }
 
-  std::vector<std::unique_ptr<char[]>> FBlocks;
+  // A block from the heap (Size 0) or mapped on its own.
+  struct TBlockFree
+  {
+    size_t Size = 0;
+    void operator()(char *ABlock) const;
+  };
+  using TBlock = std::unique_ptr<char, TBlockFree>;
+  void NewBlock(size_t AWanted);
+
+  std::vector<TBlock> FBlocks;
   char *FNext = nullptr;
   size_t FFree = 0;
   std::vector<const char **> FIndex;
