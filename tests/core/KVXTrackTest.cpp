@@ -38,9 +38,9 @@ TEST(KVXTrack, CloneCopiesEveryField)
   source.Size = int64_t(6) << 30;
   source.FileFormat = aftFLAC;
   source.ItemType = ditFLAC;
-  source.LastPlayed = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5));
-  source.Played = QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5));
-  source.iAddedDate = QDateTime(QDate(2019, 1, 2), QTime(3, 4, 5));
+  source.SetLastPlayed(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+  source.SetPlayed(QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5)));
+  source.SetiAddedDate(QDateTime(QDate(2019, 1, 2), QTime(3, 4, 5)));
   source.TrackGain = -6.25;
   source.AlbumGain = 1.5;
   source.ReleaseType = rtEP;
@@ -52,7 +52,7 @@ TEST(KVXTrack, CloneCopiesEveryField)
   TKVXTrack copy;
   copy.Clone(source);
   EXPECT_EQ(copy, source);
-  EXPECT_EQ(copy.LastPlayed.toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+  EXPECT_EQ(copy.LastPlayed().toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
   EXPECT_EQ(copy.ReleaseType, rtEP);
   EXPECT_EQ(copy.Size, int64_t(6) << 30);
   source.SetCustom5(u"changed"_qs); // texts are copied by value
@@ -148,17 +148,32 @@ TEST(KVXTrack, NumbersAndDatesKeepTheirValues)
       QDateTime(QDate(-5000, 3, 1), QTime(12, 0)),
   };
   for (const QDateTime &d : dates) {
-    track.LastPlayed = d;
-    EXPECT_EQ(track.LastPlayed.toDateTime(), d);
-    EXPECT_EQ(track.LastPlayed.date(), d.date());
-    EXPECT_TRUE(track.LastPlayed.isValid());
+    track.SetLastPlayed(d);
+    EXPECT_EQ(track.LastPlayed().toDateTime(), d);
+    EXPECT_EQ(track.LastPlayed().date(), d.date());
+    EXPECT_TRUE(track.LastPlayed().isValid());
   }
   const QDateTime utc(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC);
-  track.Played = utc;
-  EXPECT_EQ(track.Played.toDateTime().toUTC(), utc) << "the same instant, in local time";
-  track.Played = QDateTime();
-  EXPECT_FALSE(track.Played.isValid());
-  EXPECT_FALSE(track.Played.toDateTime().isValid());
+  track.SetPlayed(utc);
+  EXPECT_EQ(track.Played().toDateTime().toUTC(), utc) << "the same instant, in local time";
+  track.SetPlayed(QDateTime());
+  EXPECT_FALSE(track.Played().isValid());
+  EXPECT_FALSE(track.Played().toDateTime().isValid());
+  // The dates share the list of seldom-set values with the texts: set and cleared, they leave the others alone.
+  track.SetRemix(u"Remix"_qs);
+  track.SetiAddedDate(dates[0]);
+  track.SetPlayed(dates[1]);
+  track.Setpuid(u"puid"_qs);
+  track.SetPlayed(QDateTime());
+  EXPECT_EQ(track.iAddedDate().toDateTime(), dates[0]);
+  EXPECT_EQ(track.LastPlayed().toDateTime(), dates[2]);
+  EXPECT_FALSE(track.Played().isValid());
+  EXPECT_EQ(track.Remix(), u"Remix"_qs);
+  EXPECT_EQ(track.puid(), u"puid"_qs);
+  TKVXTrack other(track);
+  other.SetiAddedDate(dates[1]);
+  EXPECT_NE(other, track);
+  EXPECT_EQ(track.iAddedDate().toDateTime(), dates[0]);
   EXPECT_FALSE(TKVXDateTime::FromParts(2023, 2, 29, 0, 0, 0).isValid());
   EXPECT_FALSE(TKVXDateTime::FromParts(2024, 1, 1, 24, 0, 0).isValid());
   EXPECT_EQ(TKVXDateTime::FromParts(2024, 2, 29, 1, 2, 3).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(1, 2, 3)));

@@ -138,7 +138,7 @@ TEST_P(TrackCache, ARowBecomesATrackWithEveryField)
   EXPECT_TRUE(t->IsCover);
   EXPECT_FALSE(t->IsMix);
   EXPECT_EQ(t->Playcounter, 7u);
-  EXPECT_EQ(t->LastPlayed.date(), QDate(2024, 5, 6));
+  EXPECT_EQ(t->LastPlayed().date(), QDate(2024, 5, 6));
   EXPECT_EQ(t->puid(), QStringLiteral("puid-1"));
   EXPECT_EQ(t->Custom5(), QStringLiteral("c5"));
   EXPECT_EQ(t->EntryID, -1);

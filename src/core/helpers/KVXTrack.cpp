@@ -16,7 +16,7 @@ uint32_t EntryId(const char *AEntry)
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-char *WriteEntry(char *AOut, TKVXTrackText AField, uint32_t AId)
+char *WriteEntry(char *AOut, uint8_t AField, uint32_t AId)
 {
   *AOut++ = char(AField);
   for (int i = 0; i < 4; ++i)
@@ -25,6 +25,14 @@ char *WriteEntry(char *AOut, TKVXTrackText AField, uint32_t AId)
 }
 
 int64_t FloorDiv(int64_t A, int64_t B) { return A / B - (A % B < 0 ? 1 : 0); }
+
+// A date in the pool: its eight bytes, little-endian.
+QByteArrayView DateBytes(int64_t AValue, char (&ABuffer)[8])
+{
+  for (int i = 0; i < 8; ++i)
+    ABuffer[i] = char((uint64_t(AValue) >> (8 * i)) & 0xFF);
+  return QByteArrayView(ABuffer, 8);
+}
 
 } // namespace
 
@@ -58,13 +66,13 @@ QDateTime TKVXDateTime::toDateTime() const
   return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(FValue - day * kDay)));
 }
 
-uint32_t TKVXTrack::OtherId(TKVXTrackText AField) const noexcept
+uint32_t TKVXTrack::OtherId(uint8_t AField) const noexcept
 {
   if (!FOther)
     return 0;
   const QByteArrayView list = FTexts->Utf8(FOther);
   for (const char *p = list.data(), *end = p + list.size(); p + kEntrySize <= end; p += kEntrySize) {
-    const auto field = TKVXTrackText(uint8_t(*p));
+    const auto field = uint8_t(*p);
     if (field == AField)
       return EntryId(p);
     if (field > AField)
@@ -83,33 +91,65 @@ void TKVXTrack::SetUtf8(TKVXTrackText AField, QByteArrayView AValue)
   TKVXTrackTexts::TWriter writer(*FTexts);
   const uint32_t id = writer.Shared(AValue);
   const int i = int(AField);
-  if (i < kKVXTrackInlineTexts) {
+  if (i < kKVXTrackInlineTexts)
     FInline[i] = id;
-    return;
-  }
+  else
+    SetOtherId(uint8_t(AField), id, writer);
+}
+
+void TKVXTrack::SetOtherId(uint8_t AField, uint32_t AId, TKVXTrackTexts::TWriter &AWriter)
+{
   // The list again, with this field's entry replaced, added or left out.
-  char list[kEntrySize * (kKVXTrackTexts - kKVXTrackInlineTexts)];
+  char list[kEntrySize * kKVXTrackOtherFields];
   char *out = list;
-  bool placed = id == 0;
+  bool placed = AId == 0;
   const QByteArrayView old = FTexts->Utf8(FOther);
   for (const char *p = old.data(), *end = p + old.size(); p + kEntrySize <= end; p += kEntrySize) {
-    const auto field = TKVXTrackText(uint8_t(*p));
+    const auto field = uint8_t(*p);
     if (!placed && field >= AField) {
-      out = WriteEntry(out, AField, id);
+      out = WriteEntry(out, AField, AId);
       placed = true;
     }
     if (field != AField)
       out = WriteEntry(out, field, EntryId(p));
   }
   if (!placed)
-    out = WriteEntry(out, AField, id);
-  FOther = writer.Shared(QByteArrayView(list, out - list));
+    out = WriteEntry(out, AField, AId);
+  FOther = AWriter.Shared(QByteArrayView(list, out - list));
+}
+
+TKVXDateTime TKVXTrack::Date(TKVXTrackDate AField) const noexcept
+{
+  TKVXDateTime result;
+  if (const uint32_t id = OtherId(uint8_t(AField))) {
+    const QByteArrayView bytes = FTexts->Utf8(id);
+    uint64_t value = 0;
+    for (int i = 0; i < 8 && i < bytes.size(); ++i)
+      value |= uint64_t(uint8_t(bytes[i])) << (8 * i);
+    result.FValue = int64_t(value);
+  }
+  return result;
+}
+
+void TKVXTrack::SetDate(TKVXTrackDate AField, const TKVXDateTime &AValue)
+{
+  if (!FTexts) {
+    if (!AValue.isValid())
+      return;
+    FTexts = TKVXTrackTextsRef::Create();
+  }
+  TKVXTrackTexts::TWriter writer(*FTexts);
+  char buffer[8];
+  SetOtherId(uint8_t(AField), AValue.isValid() ? writer.Shared(DateBytes(AValue.FValue, buffer)) : 0, writer);
 }
 
 bool TKVXTrack::operator==(const TKVXTrack &AOther) const
 {
   if (!(static_cast<const TKVXTrackNumbers &>(*this) == AOther))
     return false;
+  for (const TKVXTrackDate date : {TKVXTrackDate::LastPlayed, TKVXTrackDate::Played, TKVXTrackDate::iAddedDate})
+    if (!(Date(date) == AOther.Date(date)))
+      return false;
   for (int i = 0; i < kKVXTrackTexts; ++i)
     if (Utf8(TKVXTrackText(i)) != AOther.Utf8(TKVXTrackText(i)))
       return false;
@@ -142,10 +182,20 @@ void TKVXTrack::TFiller::Unique(TKVXTrackText AField, QByteArrayView AUtf8)
 void TKVXTrack::TFiller::SetId(TKVXTrackText AField, uint32_t AId)
 {
   const int i = int(AField);
-  if (i < kKVXTrackInlineTexts) {
+  if (i < kKVXTrackInlineTexts)
     FTrack.FInline[i] = AId;
-    return;
-  }
+  else
+    SetOther(uint8_t(AField), AId);
+}
+
+void TKVXTrack::TFiller::SetDate(TKVXTrackDate AField, const TKVXDateTime &AValue)
+{
+  char buffer[8];
+  SetOther(uint8_t(AField), AValue.isValid() ? FWriter.Shared(DateBytes(AValue.FValue, buffer)) : 0);
+}
+
+void TKVXTrack::TFiller::SetOther(uint8_t AField, uint32_t AId)
+{
   for (int k = 0; k < FOtherCount; ++k) {
     if (FOther[k].Field == AField) {
       FOther[k].Id = AId;
@@ -167,7 +217,7 @@ void TKVXTrack::TFiller::Copy(TKVXTrackText AField, const TKVXTrack &ASource)
 void TKVXTrack::TFiller::Finish()
 {
   std::sort(FOther, FOther + FOtherCount, [](const TEntry &A, const TEntry &B) { return A.Field < B.Field; });
-  char list[kEntrySize * (kKVXTrackTexts - kKVXTrackInlineTexts)];
+  char list[kEntrySize * kKVXTrackOtherFields];
   char *out = list;
   for (int k = 0; k < FOtherCount; ++k)
     if (FOther[k].Id)

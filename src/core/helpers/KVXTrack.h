@@ -29,10 +29,16 @@ enum class TKVXTrackText : uint8_t {
 #undef TAVRIN_KVX_TRACK_TEXT_VALUE
 };
 
+// The dates of a track, set for few (the date added for most, when played for those played): kept with the
+// seldom-set texts, after them.
+enum class TKVXTrackDate : uint8_t { LastPlayed = 0xF0, Played, iAddedDate };
+
 #define TAVRIN_KVX_TRACK_TEXT_ONE(name) +1
 constexpr int kKVXTrackInlineTexts = 0 TAVRIN_KVX_TRACK_INLINE_TEXTS(TAVRIN_KVX_TRACK_TEXT_ONE);
 constexpr int kKVXTrackTexts = kKVXTrackInlineTexts + 0 TAVRIN_KVX_TRACK_OTHER_TEXTS(TAVRIN_KVX_TRACK_TEXT_ONE);
 #undef TAVRIN_KVX_TRACK_TEXT_ONE
+// What a track keeps out of its record when set: the texts not held in it, then the dates.
+constexpr int kKVXTrackOtherFields = kKVXTrackTexts - kKVXTrackInlineTexts + 3;
 
 // A date and time as a track keeps it: the local time in milliseconds, eight bytes with nothing on the heap. It
 // turns into a QDateTime (local time) when read; an invalid QDateTime is kept as none.
@@ -52,6 +58,7 @@ public:
   bool operator==(const TKVXDateTime &) const noexcept = default;
 
 private:
+  friend class TKVXTrack;
   static constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
   static constexpr int64_t kDay = 86400000;
   int64_t FValue = kNone;  // Julian day * kDay + milliseconds of that day
@@ -63,9 +70,6 @@ struct TKVXTrackNumbers
   int64_t Size = 0;  // 64-bit: files above 4 GiB exist
   double TrackGain = 0;
   double AlbumGain = 0;
-  TKVXDateTime LastPlayed;
-  TKVXDateTime Played;
-  TKVXDateTime iAddedDate;
   int32_t VolumeID = 0;
   int32_t Bitrate = 0;
   int32_t Frequency = 0;
@@ -93,12 +97,13 @@ struct TKVXTrackNumbers
   uint8_t Tags = 0;
   uint8_t EncodingType = 0;
   uint8_t Rating = 0;
-  bool FileExists = false;
-  bool HasMultipleComments = false;
-  bool IsMix = false;
-  bool IsCover = false;
-  bool DataFile = false;
-  bool HasLyrics = false;
+  // Bits of one byte: the record is held 100,000 times.
+  bool FileExists : 1 = false;
+  bool HasMultipleComments : 1 = false;
+  bool IsMix : 1 = false;
+  bool IsCover : 1 = false;
+  bool DataFile : 1 = false;
+  bool HasLyrics : 1 = false;
 
   bool operator==(const TKVXTrackNumbers &) const = default;
 };
@@ -124,6 +129,15 @@ public:
   TAVRIN_KVX_TRACK_INLINE_TEXTS(TAVRIN_KVX_TRACK_TEXT_ACCESSORS)
   TAVRIN_KVX_TRACK_OTHER_TEXTS(TAVRIN_KVX_TRACK_TEXT_ACCESSORS)
 #undef TAVRIN_KVX_TRACK_TEXT_ACCESSORS
+
+  TKVXDateTime LastPlayed() const { return Date(TKVXTrackDate::LastPlayed); }
+  void SetLastPlayed(const TKVXDateTime &AValue) { SetDate(TKVXTrackDate::LastPlayed, AValue); }
+  TKVXDateTime Played() const { return Date(TKVXTrackDate::Played); }
+  void SetPlayed(const TKVXDateTime &AValue) { SetDate(TKVXTrackDate::Played, AValue); }
+  TKVXDateTime iAddedDate() const { return Date(TKVXTrackDate::iAddedDate); }
+  void SetiAddedDate(const TKVXDateTime &AValue) { SetDate(TKVXTrackDate::iAddedDate, AValue); }
+  TKVXDateTime Date(TKVXTrackDate AField) const noexcept;
+  void SetDate(TKVXTrackDate AField, const TKVXDateTime &AValue);
 
   // Copies every field; the texts stay shared, as texts that never change may.
   void Clone(const TKVXTrack &ASource) { *this = ASource; }
@@ -151,6 +165,7 @@ public:
     void Unique(TKVXTrackText AField, QByteArrayView AUtf8);
     // A text given earlier by Shared (of this pool).
     void SetId(TKVXTrackText AField, uint32_t AId);
+    void SetDate(TKVXTrackDate AField, const TKVXDateTime &AValue);
     // The same text as ASource's.
     void Copy(TKVXTrackText AField, const TKVXTrack &ASource);
     TKVXTrackTexts::TWriter &Writer() { return FWriter; }
@@ -159,12 +174,13 @@ public:
   private:
     struct TEntry
     {
-      TKVXTrackText Field;
+      uint8_t Field;
       uint32_t Id;
     };
+    void SetOther(uint8_t AField, uint32_t AId);
     TKVXTrack &FTrack;
     TKVXTrackTexts::TWriter FWriter;
-    TEntry FOther[kKVXTrackTexts - kKVXTrackInlineTexts];
+    TEntry FOther[kKVXTrackOtherFields];
     int FOtherCount = 0;
     bool FOtherUnique = false;
   };
@@ -173,9 +189,10 @@ private:
   uint32_t Id(TKVXTrackText AField) const noexcept
   {
     const int i = int(AField);
-    return i < kKVXTrackInlineTexts ? FInline[i] : OtherId(AField);
+    return i < kKVXTrackInlineTexts ? FInline[i] : OtherId(uint8_t(AField));
   }
-  uint32_t OtherId(TKVXTrackText AField) const noexcept;
+  uint32_t OtherId(uint8_t AField) const noexcept;
+  void SetOtherId(uint8_t AField, uint32_t AId, TKVXTrackTexts::TWriter &AWriter);
   QString Optimal(TKVXTrackText AFirst, TKVXTrackText AElse) const
   {
     return Text(HasText(AFirst) ? AFirst : AElse);
@@ -183,7 +200,7 @@ private:
 
   TKVXTrackTextsRef FTexts;
   uint32_t FInline[kKVXTrackInlineTexts] = {};
-  // The id of the list of the other texts that are set: five bytes each, the field and its id, by field.
+  // The id of the list of the other texts and dates that are set: five bytes each, the field and its id, by field.
   uint32_t FOther = 0;
 };
 

@@ -72,7 +72,7 @@ TKVXTrackTexts::~TKVXTrackTexts() = default;
 
 size_t TKVXTrackTexts::HeldBytes() const
 {
-  QMutexLocker lock(const_cast<QMutex *>(&FLock));
+  QMutexLocker lock(&FLock);
   size_t directories = 0;
   for (uint32_t capacity = 8; capacity <= FDirectoryCapacity; capacity *= 2)
     directories += capacity * sizeof(const char *);

@@ -86,7 +86,7 @@ private:
   // The directory is replaced by a larger copy when full; the old ones stay until the end, for readers that
   // loaded them.
   std::atomic<const char *const *> FDirectory;
-  QMutex FLock;
+  mutable QMutex FLock;
   // Everything below is the writers', under the lock.
   std::vector<std::unique_ptr<const char *[]>> FDirectories;
   uint32_t FDirectoryCapacity = 0;

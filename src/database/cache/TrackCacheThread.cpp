@@ -291,8 +291,11 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   const TKVXTrack before = t.Texts() ? t : TKVXTrack();
   TKVXTrack::TFiller texts(t, AContext.Texts);
   using F = TKVXTrackText;
-  for (const F field : {F::ProfileName, F::Playlist, F::TagTime, F::Studio, F::OrgDate})
-    texts.Copy(field, before);
+  if (before.Texts()) {
+    for (const F field : {F::ProfileName, F::Playlist, F::TagTime, F::Studio, F::OrgDate})
+      texts.Copy(field, before);
+    texts.SetDate(TKVXTrackDate::Played, before.Played());
+  }
   TKVXTrackTexts &pool = texts.Writer().Texts();
   // A text that repeats: the id of the row before when the text is the same, else the pool's.
   const auto s = [&](F AField, int i) {
@@ -368,9 +371,9 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   t.HasMultipleComments = n(59) != 0;
   s(F::ContentGroupDescription, 60);
   s(F::CatalogNumber, 61);
-  t.iAddedDate = date(62);
+  texts.SetDate(TKVXTrackDate::iAddedDate, date(62));
   u(F::ISRC, 63);
-  t.LastPlayed = date(64);
+  texts.SetDate(TKVXTrackDate::LastPlayed, date(64));
   t.Playcounter = uint32_t(n64(65));
   s(F::FileOwner, 67);
   t.Obscure = n(68);

@@ -67,7 +67,7 @@ public:
       if (i + kTrackAhead < count) {
         if (const TKVXTrack *ahead = FSlots[Home(begin[i + kTrackAhead])].get()) {
           __builtin_prefetch(&ahead->ID);
-          __builtin_prefetch(&ahead->IsMix);
+          __builtin_prefetch(&ahead->Rating);  // beside the flags
         }
       }
       const int32_t id = begin[i];
