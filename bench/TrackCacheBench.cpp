@@ -35,6 +35,7 @@
 #include <functional>
 #include <malloc.h>
 #include <string>
+#include <vector>
 #include <time.h>
 
 using namespace tavrin;
@@ -68,9 +69,22 @@ struct TLibrary
   std::unique_ptr<TAdoConnection> Main;
 };
 
+// The libraries live to the end of the process; the folders of their files (100,000 each) go with it.
+struct TFolderRemover
+{
+  std::vector<QString> Paths;
+  ~TFolderRemover()
+  {
+    for (const QString &path : Paths)
+      QDir(path).removeRecursively();
+  }
+};
+
 TLibrary *MakeLibrary(TDatabaseType AEngine)
 {
+  static TFolderRemover remover;
   auto *l = new TLibrary;
+  remover.Paths.push_back(l->Folder.path());
   std::unique_ptr<TAdoConnection> con;
   if (AEngine == dtAccess) {
     l->Params.File = l->Folder.path() + QStringLiteral("/collection.db");

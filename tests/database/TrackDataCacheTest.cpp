@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+#include <random>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -610,6 +613,69 @@ TEST(TrackCacheFolderListings, AnswerAsALookAtEachFile)
   ASSERT_TRUE(QFile(QString::fromUtf8(dir + "/late.mp3")).open(QIODevice::WriteOnly));
   EXPECT_FALSE(listings.Exists(dir, "late.mp3"));
   EXPECT_TRUE(TFolderListings().Exists(dir, "late.mp3"));
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The cache's table against a map, over random inserts, replacements and removals of ids that collide and wrap
+// around the table's end, and a clear that gives its tracks' texts a new pool.
+TEST(TrackCacheDictionary, KeepsWhatAMapKeeps)
+{
+  TTrackDictionary table;
+  std::map<int32_t, TTrackPtr> reference;
+  std::mt19937 random(11);
+  const auto track = [](int32_t AID) {
+    auto t = std::make_shared<TKVXTrack>();
+    t->ID = AID;
+    return t;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    // Ids from a narrow range and a few far ones, some negative.
+    const int32_t id = random() % 8 == 0 ? int32_t(random()) : int32_t(random() % 300) - 50;
+    switch (random() % 4) {
+    case 0: {
+      const TTrackPtr t = track(id);
+      EXPECT_EQ(table.InsertIfMissing(t), reference.try_emplace(id, t).second);
+      break;
+    }
+    case 1: {
+      const TTrackPtr t = track(id);
+      const bool there = reference.count(id) != 0;
+      EXPECT_EQ(table.ReplaceExisting(t), there);
+      if (there)
+        reference[id] = t;
+      break;
+    }
+    case 2:
+      table.Remove(id);
+      reference.erase(id);
+      break;
+    default: {
+      const TTrackPtr t = track(id);
+      table.Replace(t);
+      reference[id] = t;
+    }
+    }
+    if (step % 997 == 0) {
+      for (int32_t probe = -60; probe < 260; ++probe) {
+        const auto it = reference.find(probe);
+        ASSERT_EQ(table.Find(probe), it == reference.end() ? nullptr : it->second) << probe << " at " << step;
+      }
+      for (const auto &[key, value] : reference)
+        ASSERT_EQ(table.Find(key), value) << key << " at " << step;
+      ASSERT_EQ(table.Count(), int64_t(reference.size()));
+    }
+  }
+  ASSERT_FALSE(reference.empty());
+  const TKVXTrackTextsRef before = table.Texts();
+  table.Clear();
+  EXPECT_EQ(table.Count(), 0);
+  EXPECT_FALSE(table.Find(reference.begin()->first));
+  EXPECT_NE(table.Texts(), before);
 }
 
 } // namespace
