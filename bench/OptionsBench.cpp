@@ -111,6 +111,21 @@ void BM_PageFirstShown(benchmark::State &state)
   }
 }
 
+// Parts of opening, to see where its time goes: every setting of the table read, the sound devices listed.
+void BM_Part_ReadEverySetting(benchmark::State &state)
+{
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TSettingsControlTable::Load(*Glo()->Reg()));
+}
+
+void BM_Part_ListSoundDevices(benchmark::State &state)
+{
+  for (auto _ : state)
+    benchmark::DoNotOptimize(PlaybackDevices());
+}
+
+BENCHMARK(BM_Part_ReadEverySetting)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Part_ListSoundDevices)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PageFirstShown)
