@@ -5,6 +5,7 @@
 #include "BenchSettings.h"
 #include "core/settings/TavrinSession.h"
 #include "shell/options/SettingsForm.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +112,36 @@ void BM_PageFirstShown(benchmark::State &state)
   }
 }
 
+// Parts of opening, to see where its time goes: every setting of the table read, the sound devices listed.
+void BM_Part_ReadEverySetting(benchmark::State &state)
+{
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TSettingsControlTable::Load(*Glo()->Reg()));
+}
+
+void BM_Part_ListSoundDevices(benchmark::State &state)
+{
+  for (auto _ : state)
+    benchmark::DoNotOptimize(PlaybackDevices());
+}
+
+// The program's tool-window base alone (header, look, translation, saved size), empty, painted.
+void BM_Part_EmptyToolWindow(benchmark::State &state)
+{
+  for (auto _ : state) {
+    auto f = std::make_unique<TUIBaseForm>(nullptr, QStringLiteral("SettingsForm"));
+    f->AfterConstruction();
+    f->resize(kDialogSize);
+    Paint(*f);
+    state.PauseTiming();
+    f.reset();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_Part_EmptyToolWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Part_ReadEverySetting)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Part_ListSoundDevices)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PageFirstShown)
