@@ -1,6 +1,7 @@
 #include "playlists/SmartPlaylistManager.h"
 
 #include "core/xml/TemplateParser.h"
+#include "database/cache/TrackRowColumns.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
 #include "query/QueryController.h"
@@ -13,26 +14,6 @@
 namespace tavrin {
 
 namespace {
-
-const char *const kSmartTrackColumns[80] = {
-    "tblLibraries.LibraryName", "tblVolumes.VolumeName", "tblDetail.rating", "tblDetail.path",
-    "tblDetail.filename", "tblDetail.artist", "tblDetail.title", "tblDetail.subtitle", "tblDetail.album",
-    "tblDetail.remix", "tblDetail.recyear", "tblDetail.songlength", "tblDetail.filesize", "tblDetail.bpm",
-    "tblDetail.genre", "tblDetail.tags", "tblDetail.current_track", "tblDetail.total_tracks", "tblDetail.current_cd",
-    "tblDetail.total_cds", "tblDetail.vbr_cbr", "tblDetail.bitrate", "tblDetail.frequency", "tblDetail.tempo",
-    "tblDetail.mood", "tblDetail.preference", "tblDetail.situation", "tblDetail.artistsortorder",
-    "tblDetail.titlesortorder", "tblDetail.albumsortorder", "tblDetail.ItemType", "tblDetail.comment",
-    "tblDetail.composer", "tblDetail.copyright", "tblDetail.encoded_by", "tblDetail.media", "tblDetail.produced",
-    "tblDetail.publisher", "tblDetail.relyear", "tblDetail.software_settings", "tblDetail.lyricist",
-    "tblDetail.AlbumSubtitle", "tblDetail.lang", "tblDetail.org_artist", "tblDetail.org_title",
-    "tblDetail.org_lyricist", "tblDetail.orgyear", "tblDetail.pics", "tblDetail.band_orch", "tblDetail.conductor",
-    "tblDetail.file_timestamp", "tblDetail.mixmaster", "tblDetail.releasetype", "tblDetail.Quality",
-    "tblDetail.PartOfSeries", "tblDetail.AlbumArtist", "tblDetail.detail_id", "tblDetail.volume_id",
-    "tblDetail.album_id", "tblDetail.HasMultipleComments", "tblDetail.grouping", "tblDetail.catalog_id",
-    "tblDetail.AddedDate", "tblDetail.isrc", "tblDetail.LastPlayed", "tblDetail.PlayCounter",
-    "tblDetail.TotalArtists", "tblDetail.FileOwner", "tblDetail.Obscure", "tblDetail.AlbumArtistSortOrder",
-    "tblDetail.track_gain", "tblDetail.album_gain", "tblDetail.Custom1", "tblDetail.Custom2", "tblDetail.Custom3",
-    "tblDetail.Custom4", "tblDetail.Custom5", "tblDetail.haslyrics", "tblDetail.puid", "tblDetail.PUIDChecked"};
 
 const QLatin1String kSmartPlaylistID("#Tavrin2_dbq");
 const QLatin1String kAdvancedSearchID("#Tavrin2_advsearch");
@@ -54,7 +35,7 @@ struct TLoadedQuery
 QString TSmartPlaylistManager::FullTrackColumnList(bool ADistinct)
 {
   QStringList names;
-  for (const char *c : kSmartTrackColumns)
+  for (const char *c : TrackRowColumns)
     names << QLatin1String(c);
   return (ADistinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
          names.join(QStringLiteral(", ")) + QLatin1Char(' ');

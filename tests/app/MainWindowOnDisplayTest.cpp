@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QtCore/qtestsupport_core.h>
 
 #include <memory>
 #include <optional>
@@ -160,8 +161,16 @@ TEST_F(MainWindowOnDisplayTest, APlaceAndSizeGivenToTheWindowSurviveSigtermAndRe
                                                 QString::number(wanted.x()), QString::number(wanted.y())})
                    .has_value());
   ASSERT_EQ(Geometry(window2), wanted) << "the X server did not take the new geometry";
-  // A round trip through the display so that the program has seen the configure events before the signal.
-  Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window2});
+  // The program reads its X events in order: once it has acted on keys sent after the move (F9 then F12: at least
+  // one of them changes the view), it has seen the configure events too, however slow a loaded machine makes it.
+  const QString viewChanged = QStringLiteral("TavrinBrowserViewFrame.ViewChanged ");
+  const int changesBefore = int(normal->JournalText().count(viewChanged));
+  ASSERT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window2,
+                                                QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                                QStringLiteral("F9"), QStringLiteral("F12")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return int(normal->JournalText().count(viewChanged)) > changesBefore; }, 20000))
+      << "the program did not act on F9 or F12";
   EXPECT_EQ(normal->Stop(SIGTERM), 0) << normal->StdErr().constData();
   ClearJournal(*normal);
 

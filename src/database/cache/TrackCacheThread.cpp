@@ -1,4 +1,5 @@
 #include "database/cache/TrackCacheThread.h"
+#include "database/cache/TrackRowColumns.h"
 
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -27,29 +28,6 @@ namespace tavrin {
 
 namespace {
 
-// Column i of the select list; the track fields are read by these positions.
-const char *const kTrackColumns[80] = {
-    "tblLibraries.LibraryName", "tblVolumes.VolumeName", "tblDetail.rating", "tblDetail.path",
-    "tblDetail.filename", "tblDetail.artist", "tblDetail.title", "tblDetail.subtitle", "tblDetail.album",
-    "tblDetail.remix", "tblDetail.recyear", "tblDetail.songlength", "tblDetail.filesize", "tblDetail.bpm",
-    "tblDetail.genre", "tblDetail.tags", "tblDetail.current_track", "tblDetail.total_tracks", "tblDetail.current_cd",
-    "tblDetail.total_cds", "tblDetail.vbr_cbr", "tblDetail.bitrate", "tblDetail.frequency", "tblDetail.tempo",
-    "tblDetail.mood", "tblDetail.preference", "tblDetail.situation", "tblDetail.artistsortorder",
-    "tblDetail.titlesortorder", "tblDetail.albumsortorder", "tblDetail.ItemType", "tblDetail.comment",
-    "tblDetail.composer", "tblDetail.copyright", "tblDetail.encoded_by", "tblDetail.media", "tblDetail.produced",
-    "tblDetail.publisher", "tblDetail.relyear", "tblDetail.software_settings", "tblDetail.lyricist",
-    "tblDetail.AlbumSubtitle", "tblDetail.lang", "tblDetail.org_artist", "tblDetail.org_title",
-    "tblDetail.org_lyricist", "tblDetail.orgyear", "tblDetail.pics", "tblDetail.band_orch", "tblDetail.conductor",
-    "tblDetail.file_timestamp", "tblDetail.mixmaster", "tblDetail.releasetype", "tblDetail.Quality",
-    "tblDetail.PartOfSeries", "tblDetail.AlbumArtist", "tblDetail.detail_id", "tblDetail.volume_id",
-    "tblDetail.album_id", "tblDetail.HasMultipleComments", "tblDetail.grouping", "tblDetail.catalog_id",
-    "tblDetail.AddedDate", "tblDetail.isrc", "tblDetail.LastPlayed", "tblDetail.PlayCounter",
-    "tblDetail.TotalArtists", "tblDetail.FileOwner", "tblDetail.Obscure", "tblDetail.AlbumArtistSortOrder",
-    "tblDetail.track_gain", "tblDetail.album_gain", "tblDetail.Custom1", "tblDetail.Custom2", "tblDetail.Custom3",
-    "tblDetail.Custom4", "tblDetail.Custom5", "tblDetail.haslyrics", "tblDetail.puid", "tblDetail.PUIDChecked",
-};
-constexpr int kDetailIdColumn = 56;
-
 // The row order a limiter asks for, by its select-by value.
 const char *const kLimiterSort[] = {nullptr,         "rating DESC", "rating",     "artist",
                                     "album",         "title",       "genre",      "LastPlayed DESC",
@@ -62,7 +40,7 @@ QString TrackSelectList(bool ASubtrackMode)
 {
   QStringList columns;
   for (int i = 0; i < 80; ++i)
-    columns << (ASubtrackMode && i < 2 ? QStringLiteral("0") : QLatin1String(kTrackColumns[i]));
+    columns << (ASubtrackMode && i < 2 ? QStringLiteral("0") : QLatin1String(TrackRowColumns[i]));
   return columns.join(QStringLiteral(", "));
 }
 
@@ -507,7 +485,7 @@ void TDataCacheThread::Load()
     size_t made = 0;
     const auto readRow = [&](const TAdoRow &ARow) {
       try {
-        const int32_t id = ARow.Int(kDetailIdColumn);
+        const int32_t id = ARow.Int(kTrackRowDetailIdColumn);
         // A row of a stretch of ids read as a range that was not asked for.
         if (!std::binary_search(ids.begin(), ids.end(), id))
           return;
