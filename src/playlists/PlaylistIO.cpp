@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <charconv>
 
 #include <sys/stat.h>
 
@@ -28,6 +31,38 @@ QString PlaylistFolderOf(const QString &AFilename)
   if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
   return folder;
+}
+
+// The file's bytes are built in one buffer: text goes in as UTF-8 straight from the string (no QByteArray per
+// piece). A string with a lone surrogate is written as QString::toUtf8 writes it ("?" for the surrogate).
+void AppendUtf8(QByteArray &AOut, QStringView AText)
+{
+  const qsizetype at = AOut.size();
+  QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  AOut.resize(at + utf8.requiredSpace(AText.size()));
+  char *end = utf8.appendToBuffer(AOut.data() + at, AText);
+  AOut.truncate(end - AOut.constData());
+  if (utf8.hasError()) {
+    AOut.truncate(at);
+    AOut += AText.toUtf8();
+  }
+}
+
+// A line break in a title would start a line of its own; in UTF-8 its bytes stand for nothing else.
+void AppendOneLine(QByteArray &AOut, QStringView AText)
+{
+  const qsizetype at = AOut.size();
+  AppendUtf8(AOut, AText);
+  for (char *c = AOut.data() + at, *end = AOut.data() + AOut.size(); c != end; ++c)
+    if (*c == '\r' || *c == '\n')
+      *c = ' ';
+}
+
+void AppendNumber(QByteArray &AOut, qint64 AValue)
+{
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, AValue);
+  AOut.append(digits, result.ptr - digits);
 }
 
 } // namespace
@@ -158,15 +193,6 @@ bool TPlaylistIOClass::Writable(const TPlaylistIOEntry &AEntry, const QString &A
   return false;
 }
 
-QString TPlaylistIOClass::OneLine(QString AText)
-{
-  if (AText.contains(QLatin1Char('\r')) || AText.contains(QLatin1Char('\n'))) {
-    AText.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    AText.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  }
-  return AText;
-}
-
 // ---- M3U -----------------------------------------------------------------------------------------------------
 
 QByteArray TM3UClass::SaveToBytes(const QString &APlaylistFolder) const
@@ -179,8 +205,11 @@ QByteArray TM3UClass::SaveToBytes(const QString &APlaylistFolder) const
   if (FSaveExtended) {
     if (FPictureFileName.isEmpty())
       out += "#EXTM3U";
-    else
-      out += "#EXTM3U (Z9_PIC_FILENAME=\"" + OneLine(FPictureFileName).toUtf8() + "\")";
+    else {
+      out += "#EXTM3U (Z9_PIC_FILENAME=\"";
+      AppendOneLine(out, FPictureFileName);
+      out += "\")";
+    }
     out += "\r\n";
   }
   for (const TPlaylistIOEntry &e : FInternalList) {
@@ -188,12 +217,12 @@ QByteArray TM3UClass::SaveToBytes(const QString &APlaylistFolder) const
       continue;
     if (FSaveExtended) {
       out += "#EXTINF:";
-      out += QByteArray::number(e.Length);
+      AppendNumber(out, e.Length);
       out += ',';
-      out += OneLine(e.Name).toUtf8();
+      AppendOneLine(out, e.Name);
       out += "\r\n";
     }
-    out += LineFor(e.Filename, APlaylistFolder, FRelativePaths).toUtf8();
+    AppendUtf8(out, LineFor(e.Filename, APlaylistFolder, FRelativePaths));
     out += "\r\n";
   }
   return out;
@@ -269,15 +298,21 @@ QByteArray TPLSClass::SaveToBytes(const QString &APlaylistFolder) const
   for (const TPlaylistIOEntry &e : FInternalList) {
     if (!Writable(e, APlaylistFolder))
       continue;
-    const QByteArray number = QByteArray::number(++n);
-    out += "File" + number + '=';
-    out += LineFor(e.Filename, APlaylistFolder, FRelativePaths).toUtf8();
+    ++n;
+    out += "File";
+    AppendNumber(out, n);
+    out += '=';
+    AppendUtf8(out, LineFor(e.Filename, APlaylistFolder, FRelativePaths));
     out += "\r\n";
     if (FSaveExtended) {
-      out += "Title" + number + '=';
-      out += OneLine(e.Name).toUtf8();
-      out += "\r\nLength" + number + '=';
-      out += QByteArray::number(e.Length);
+      out += "Title";
+      AppendNumber(out, n);
+      out += '=';
+      AppendOneLine(out, e.Name);
+      out += "\r\nLength";
+      AppendNumber(out, n);
+      out += '=';
+      AppendNumber(out, e.Length);
       out += "\r\n";
     }
   }

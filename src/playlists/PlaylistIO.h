@@ -60,7 +60,6 @@ protected:
   static QByteArray ReadFileBytes(const QString &AFilename);
   // Entries whose file names hold a line break cannot be written as a line: left out, with a journal line.
   static bool Writable(const TPlaylistIOEntry &AEntry, const QString &APlaylist);
-  static QString OneLine(QString AText);
 
   QString FPictureFileName;
   std::vector<TPlaylistIOEntry> FInternalList;
