@@ -1,6 +1,7 @@
 // The browser frame in the program on a virtual X display, for a fresh user: the view keys show their browsers,
 // a sidebar is toggled and the left dock is dragged wider; after a SIGTERM and a restart the last browser, the
-// panels and the widths come back ("toolbars.ini" read by Python's configparser).
+// panels and the widths come back ("toolbars.ini" read by Python's configparser). A small library made by ffmpeg,
+// added through the add-files dialog (Ctrl+Ins), ends in the frame's refresh of its views.
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
 
 #include <memory>
@@ -177,6 +179,83 @@ TEST_F(BrowserFrameOnDisplayTest, ViewKeysPanelsAndWidthsSurviveSigtermAndRestar
   const QJsonObject ini2 = ToolbarsIni(first->Home());
   EXPECT_EQ(Value(ini2, "RighTSpTBXMultiDockablePanel", "Visible"), QStringLiteral("0"));
   EXPECT_EQ(Value(ini2, "LefTSpTBXMultiDockablePanel", "Size").toInt(), left) << "the width after the restart";
+}
+
+TEST_F(BrowserFrameOnDisplayTest, FilesAddedThroughTheDialogEndInTheFramesRefresh)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  QTemporaryDir music;
+  ASSERT_TRUE(music.isValid());
+  for (int i = 1; i <= 3; ++i) {
+    QByteArray err;
+    const QString file = music.filePath(QStringLiteral("%1 Tone.mp3").arg(i, 2, 10, QLatin1Char('0')));
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * i),
+                          QStringLiteral("-metadata"), QStringLiteral("title=Tone %1").arg(i), QStringLiteral("-metadata"),
+                          QStringLiteral("artist=Generator"), QStringLiteral("-metadata"), QStringLiteral("album=Tones"),
+                          file},
+                         nullptr, &err, 60000),
+              0)
+        << err.constData();
+  }
+
+  std::unique_ptr<TProgramRun> run = OnDisplay(QString());
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString window = MappedWindow(*run);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+
+  // The add command's key opens the dialog; the folder goes into its custom folder line, clicked and typed in, and Return presses OK.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+Insert")})
+                  .has_value());
+  QString dialog;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        dialog = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(run->Process().processId()), QStringLiteral("--name"),
+                      QStringLiteral("^Add Files To Library$")})
+                     .value_or(QString())
+                     .split(QLatin1Char('\n'))
+                     .first()
+                     .trimmed();
+        return !dialog.isEmpty();
+      },
+      20000))
+      << "the add-files dialog did not open\n"
+      << run->JournalText().right(3000).toStdString();
+  // The custom folder line lies just above the button bar, across the dialog's middle.
+  const QRect d = Geometry(dialog);
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(d.x() + d.width() * 2 / 3),
+                   QString::number(d.y() + d.height() - 64), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Tab")}).has_value());
+  ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), music.path()}).has_value());
+  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Return")}).has_value());
+  QTest::qWait(3000);
+  DisplayTool(Display, QStringLiteral("import"), {QStringLiteral("-display"), Display, QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("/tmp/frame-dbg3.png")});
+
+  // The job ends, then the frame refreshes its active view.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return MissingInOrder(run->JournalText(), {QStringLiteral("Invoke Add"),
+                                                   QStringLiteral("TavrinBrowserViewFrame.RefreshActionExecute"),
+                                                   QStringLiteral("RefreshActiveView")})
+            .isEmpty();
+      },
+      60000))
+      << "no refresh after the add job: "
+      << MissingInOrder(run->JournalText(), {QStringLiteral("Invoke Add"),
+                                             QStringLiteral("TavrinBrowserViewFrame.RefreshActionExecute"),
+                                             QStringLiteral("RefreshActiveView")})
+             .toStdString()
+      << "\n"
+      << run->JournalText().right(4000).toStdString();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
 } // namespace
