@@ -10,6 +10,7 @@
 
 #include "ShellFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -259,3 +263,81 @@ TEST_F(AddFilesDialogTest, AdvancedPanelsAndTheVolume)
   EXPECT_TRUE(dialog.SelectedLibVolLabel()->text().contains(QStringLiteral("Disk Two")));
 }
 
+
+namespace {
+
+QString AccessibleName(QWidget *AWidget)
+{
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(AWidget);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+// The object names met by Tab (or Shift+Tab) from the focus widget until the focus comes back to it.
+QStringList TabChain(bool ABackwards)
+{
+  QStringList names;
+  QWidget *start = QApplication::focusWidget();
+  for (int i = 0; i < 20; ++i) {
+    QWidget *now = QApplication::focusWidget();
+    if (!now)
+      break;
+    names << now->objectName();
+    EXPECT_FALSE(AccessibleName(now).isEmpty()) << now->objectName().toStdString() << " has no accessible name";
+    QTest::keyClick(now, ABackwards ? Qt::Key_Backtab : Qt::Key_Tab, ABackwards ? Qt::ShiftModifier : Qt::NoModifier);
+    if (QApplication::focusWidget() == start)
+      break;
+  }
+  return names;
+}
+
+} // namespace
+
+// The dialog worked from the keyboard alone: Tab meets every control in the order they are shown, each with an
+// accessible name; Space checks the current folder; a folder typed into the custom line and Return add it.
+TEST_F(AddFilesDialogTest, TabMeetsEveryControlInTheOrderShownAndReturnAddsTheTypedFolder)
+{
+  bool accepted = false;
+  TFileVolumeList result;
+  QPointer<TAddFilesDialogForm> dialog = TAddFilesDialogForm::AddFilesToDatabase(
+      *FDm, *FMm, R("a"), nullptr, [&](bool AAccepted, const TFileVolumeList &AList) {
+        accepted = AAccepted;
+        result.CopyFrom(AList);
+      });
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_EQ(QApplication::focusWidget(), dialog->VET()) << "the folder tree has the focus first";
+  EXPECT_EQ(dialog->FolderModel()->PathOf(dialog->VET()->currentIndex()), R("a"));
+
+  const QStringList shown = {QStringLiteral("VET"), QStringLiteral("AdvAddEdit"), QStringLiteral("OptionsButton"),
+                             QStringLiteral("AdvancedButton"), QStringLiteral("OKButton"), QStringLiteral("CancelButton")};
+  EXPECT_EQ(TabChain(false), shown);
+  QStringList back = shown;
+  std::reverse(back.begin() + 1, back.end());
+  EXPECT_EQ(TabChain(true), back);
+
+  // The advanced panels bring the file types and the volume button, between the tree and the custom line.
+  dialog->AdvancedButton()->setFocus();
+  QTest::keyClick(dialog->AdvancedButton(), Qt::Key_Space);
+  ASSERT_TRUE(dialog->TypesPanel()->isVisible());
+  dialog->VET()->setFocus();
+  EXPECT_EQ(TabChain(false), (QStringList{QStringLiteral("VET"), QStringLiteral("VST"), QStringLiteral("SelectVolumeButton"),
+                                          QStringLiteral("AdvAddEdit"), QStringLiteral("OptionsButton"),
+                                          QStringLiteral("AdvancedButton"), QStringLiteral("OKButton"),
+                                          QStringLiteral("CancelButton")}));
+  EXPECT_EQ(AccessibleName(dialog->AdvAddEdit()).trimmed(), QStringLiteral("Custom directory to add:"));
+
+  // Space on the current folder unchecks it and checks it again.
+  QTest::keyClick(dialog->VET(), Qt::Key_Space);
+  EXPECT_EQ(dialog->FolderModel()->CheckState(R("a")), Qt::Unchecked);
+  QTest::keyClick(dialog->VET(), Qt::Key_Space);
+  EXPECT_EQ(dialog->FolderModel()->CheckState(R("a")), Qt::Checked);
+
+  QTest::keyClick(dialog->VET(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), dialog->AdvAddEdit());
+  QTest::keyClicks(dialog->AdvAddEdit(), R("b"));
+  QTest::keyClick(dialog->AdvAddEdit(), Qt::Key_Return);
+  EXPECT_TRUE(accepted) << "Return in the line presses OK";
+  EXPECT_EQ(Text(result), R("b/") + QLatin1Char('@') + QString::number(FVol1) + QLatin1Char('+'));
+}

@@ -108,7 +108,8 @@ TAddFilesDialogForm::TAddFilesDialogForm(TTavrinDataModule &ADataModule, TManage
   FTypesPanel = NamedPanel(EmbedPanel(), "TypesPanel");
   auto *types = new QVBoxLayout(FTypesPanel);
   types->setContentsMargins(0, 0, 0, 0);
-  types->addWidget(NamedLabel(FTypesPanel, "FiletypesLabel", QStringLiteral("Selected filetypes:")));
+  QLabel *typesLabel = NamedLabel(FTypesPanel, "FiletypesLabel", QStringLiteral("Selected filetypes:"));
+  types->addWidget(typesLabel);
   FVST = new QTreeWidget(FTypesPanel);
   FVST->setObjectName(QStringLiteral("VST"));
   FVST->setHeaderHidden(true);
@@ -149,9 +150,11 @@ TAddFilesDialogForm::TAddFilesDialogForm(TTavrinDataModule &ADataModule, TManage
   FAdvAddPanel = NamedPanel(EmbedPanel(), "AdvAddPanel");
   auto *custom = new QHBoxLayout(FAdvAddPanel);
   custom->setContentsMargins(0, 0, 0, 0);
-  custom->addWidget(NamedLabel(FAdvAddPanel, "AdvAddLabel", QStringLiteral("Custom directory to add: ")));
+  QLabel *customLabel = NamedLabel(FAdvAddPanel, "AdvAddLabel", QStringLiteral("Custom directory to add: "));
+  custom->addWidget(customLabel);
   FAdvAddEdit = new QLineEdit(FAdvAddPanel);
   FAdvAddEdit->setObjectName(QStringLiteral("AdvAddEdit"));
+  customLabel->setBuddy(FAdvAddEdit);
   custom->addWidget(FAdvAddEdit, 1);
   layout->addWidget(FAdvAddPanel);
 
@@ -178,9 +181,18 @@ TAddFilesDialogForm::TAddFilesDialogForm(TTavrinDataModule &ADataModule, TManage
   ButtonBar()->addWidget(FOKButton);
   ButtonBar()->addWidget(FCancelButton);
 
+  // Tab goes the way the controls are shown: down the content, then the button bar from the left.
+  QWidget *const order[] = {FVET, FVST, FSelectButton, FAdvAddEdit, FOptionsButton, FAdvancedButton, FOKButton,
+                            FCancelButton};
+  for (size_t i = 1; i < std::size(order); ++i)
+    setTabOrder(order[i - 1], order[i]);
+
   setSizeGripEnabled(true);
   resize(560, 560);
   AfterConstruction();
+  // The lists name themselves after their (translated) captions; the line has its label as buddy.
+  FVET->setAccessibleName(HeaderInfoLabel()->text());
+  FVST->setAccessibleName(typesLabel->text());
 
   ReadExistingRoots();
   // "/" open, and the folders down to the home folder.
