@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -27,53 +28,15 @@ namespace {
 class BrowserFrameOnDisplayTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    Bus = new TPrivateBus();
-    Display = StartXvfb(X, QStringLiteral("1280x800x24"));
-  }
-  static void TearDownTestSuite()
-  {
-    StopXvfb(X);
-    delete Bus;
-    Bus = nullptr;
-  }
+  static void SetUpTestSuite() { Desktop.Start(QStringLiteral("1280x800x24"), TWindowManager::None); }
+  static void TearDownTestSuite() { Desktop.Stop(); }
 
-  std::unique_ptr<TProgramRun> OnDisplay(const QString &home)
-  {
-    auto run = std::make_unique<TProgramRun>(Bus->Address(), home);
-    run->UseDisplay(Display);
-    return run;
-  }
-  std::optional<QString> Xdo(const QStringList &args) { return DisplayTool(Display, QStringLiteral("xdotool"), args); }
+  std::unique_ptr<TProgramRun> OnDisplay(const QString &home) { return Desktop.Program(home); }
+  std::optional<QString> Xdo(const QStringList &args) { return DisplayTool(Display(), QStringLiteral("xdotool"), args); }
+  static const QString &Display() { return Desktop.Display; }
 
-  QString MappedWindow(TProgramRun &run)
-  {
-    return Xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
-                QStringLiteral("^Tavrin")})
-        .value_or(QString())
-        .split(QLatin1Char('\n'))
-        .first()
-        .trimmed();
-  }
-  QRect Geometry(const QString &window)
-  {
-    const QString out = Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).value_or(QString());
-    QRect r;
-    for (const QString &line : out.split(QLatin1Char('\n'))) {
-      const int v = line.section(QLatin1Char('='), 1).toInt();
-      if (line.startsWith(QLatin1String("X=")))
-        r.moveLeft(v);
-      else if (line.startsWith(QLatin1String("Y=")))
-        r.moveTop(v);
-      else if (line.startsWith(QLatin1String("WIDTH=")))
-        r.setWidth(v);
-      else if (line.startsWith(QLatin1String("HEIGHT=")))
-        r.setHeight(v);
-    }
-    return r;
-  }
+  QString MappedWindow(TProgramRun &run) { return MainWindowOf(Display(), run); }
+  QRect Geometry(const QString &window) { return WindowGeometry(Display(), window); }
   // Presses a key in the window and waits for the journal line it leads to (the n-th such line).
   void Press(TProgramRun &run, const QString &window, const QString &key, const QString &line)
   {
@@ -106,17 +69,13 @@ protected:
     return ini[QStringLiteral("toolbars") + QLatin1String(section)].toObject()[QLatin1String(key)].toString();
   }
 
-  static TPrivateBus *Bus;
-  static QProcess *X;
-  static QString Display;
+  static TDesktopOnDisplay Desktop;
 };
-TPrivateBus *BrowserFrameOnDisplayTest::Bus = nullptr;
-QProcess *BrowserFrameOnDisplayTest::X = nullptr;
-QString BrowserFrameOnDisplayTest::Display;
+TDesktopOnDisplay BrowserFrameOnDisplayTest::Desktop;
 
 TEST_F(BrowserFrameOnDisplayTest, ViewKeysPanelsAndWidthsSurviveSigtermAndRestart)
 {
-  if (Display.isEmpty())
+  if (Display().isEmpty())
     GTEST_SKIP() << "no Xvfb or xdotool";
   std::unique_ptr<TProgramRun> first = OnDisplay(QString());
   first->Start();
@@ -150,8 +109,8 @@ TEST_F(BrowserFrameOnDisplayTest, ViewKeysPanelsAndWidthsSurviveSigtermAndRestar
 
   const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
   if (!keep.isEmpty() && HaveProgram(QStringLiteral("import")))
-    DisplayTool(Display, QStringLiteral("import"),
-                {QStringLiteral("-display"), Display, QStringLiteral("-window"), window, QString::fromLocal8Bit(keep)});
+    DisplayTool(Display(), QStringLiteral("import"),
+                {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, QString::fromLocal8Bit(keep)});
 
   // The right sidebar hidden by its key (Ctrl+F12), the play queue left as it is.
   ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
@@ -183,15 +142,16 @@ TEST_F(BrowserFrameOnDisplayTest, ViewKeysPanelsAndWidthsSurviveSigtermAndRestar
 
 TEST_F(BrowserFrameOnDisplayTest, FilesAddedThroughTheDialogEndInTheFramesRefresh)
 {
-  if (Display.isEmpty())
+  if (Display().isEmpty())
     GTEST_SKIP() << "no Xvfb or xdotool";
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "no ffmpeg";
+  // Two MP3 and one FLAC file of one album.
   QTemporaryDir music;
   ASSERT_TRUE(music.isValid());
   for (int i = 1; i <= 3; ++i) {
     QByteArray err;
-    const QString file = music.filePath(QStringLiteral("%1 Tone.mp3").arg(i, 2, 10, QLatin1Char('0')));
+    const QString file = music.filePath(QStringLiteral("%1 Tone.%2").arg(i, 2, 10, QLatin1Char('0')).arg(QLatin1String(i == 3 ? "flac" : "mp3")));
     ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                           QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * i),
@@ -203,59 +163,103 @@ TEST_F(BrowserFrameOnDisplayTest, FilesAddedThroughTheDialogEndInTheFramesRefres
         << err.constData();
   }
 
+  // The detailed log names each step of the frame's refresh (the tagging log) and of the add command (the journal).
   std::unique_ptr<TProgramRun> run = OnDisplay(QString());
-  run->Start();
+  run->Start({QStringLiteral("/LOG_STARTUP")});
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
   const QString window = MappedWindow(*run);
   ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+  const QString taggingLog = run->LogsFolder() + QStringLiteral("/taggingLog.txt");
+  const QString refresh = QStringLiteral("TavrinBrowserViewFrame.RefreshActionExecute");
+  // The log is written once something is logged in it.
+  auto readTaggingLog = [&] {
+    QFile f(taggingLog);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const int refreshesBefore = int(readTaggingLog().count(refresh));
 
-  // The add command's key opens the dialog; the folder goes into its custom folder line, clicked and typed in, and Return presses OK.
+  // The add command's key opens the dialog; the keys go to it once it has the keyboard.
   ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
                    QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+Insert")})
                   .has_value());
   QString dialog;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        dialog = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(run->Process().processId()), QStringLiteral("--name"),
+        dialog = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+                      QStringLiteral("--pid"), QString::number(run->Process().processId()), QStringLiteral("--name"),
                       QStringLiteral("^Add Files To Library$")})
                      .value_or(QString())
                      .split(QLatin1Char('\n'))
                      .first()
                      .trimmed();
-        return !dialog.isEmpty();
+        return !dialog.isEmpty() && Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed() == dialog;
       },
       20000))
-      << "the add-files dialog did not open\n"
+      << "the add-files dialog did not open or take the keyboard\n"
       << run->JournalText().right(3000).toStdString();
-  // The custom folder line lies just above the button bar, across the dialog's middle.
-  const QRect d = Geometry(dialog);
-  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(d.x() + d.width() * 2 / 3),
-                   QString::number(d.y() + d.height() - 64), QStringLiteral("click"), QStringLiteral("1")})
-                  .has_value());
-  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Tab")}).has_value());
-  ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), music.path()}).has_value());
-  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Return")}).has_value());
-  QTest::qWait(3000);
-  DisplayTool(Display, QStringLiteral("import"), {QStringLiteral("-display"), Display, QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("/tmp/frame-dbg3.png")});
 
-  // The job ends, then the frame refreshes its active view.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return MissingInOrder(run->JournalText(), {QStringLiteral("Invoke Add"),
-                                                   QStringLiteral("TavrinBrowserViewFrame.RefreshActionExecute"),
-                                                   QStringLiteral("RefreshActiveView")})
-            .isEmpty();
-      },
-      60000))
-      << "no refresh after the add job: "
-      << MissingInOrder(run->JournalText(), {QStringLiteral("Invoke Add"),
-                                             QStringLiteral("TavrinBrowserViewFrame.RefreshActionExecute"),
-                                             QStringLiteral("RefreshActiveView")})
-             .toStdString()
-      << "\n"
+  // From the folder tree Tab leads to the custom folder line; Return there presses OK.
+  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Tab")}).has_value());
+  // A developer's picture of the dialog over the frame (beside the frame's own): taken once the typed folder is painted, that is
+  // when the dialog's picture has changed from the one before typing and then stays the same.
+  const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
+  const bool picture = !keep.isEmpty() && HaveProgram(QStringLiteral("import"));
+  const QString shot = QFileInfo(QString::fromLocal8Bit(keep)).absolutePath() + QStringLiteral("/add-files-dialog.png");
+  auto takePicture = [&] {
+    DisplayTool(Display(), QStringLiteral("import"),
+                {QStringLiteral("-display"), Display(), QStringLiteral("-window"), QStringLiteral("root"), shot});
+    QFile f(shot);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray beforeTyping = picture ? takePicture() : QByteArray();
+  ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), music.path()}).has_value());
+  if (picture) {
+    QByteArray last = beforeTyping;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const QByteArray now = takePicture();
+          const bool settled = now != beforeTyping && now == last;
+          last = now;
+          return settled;
+        },
+        10000));
+  }
+  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Return")}).has_value());
+
+  // The folder is scanned and the job started; when it ends the frame reopens the main connection and refreshes.
+  const QStringList journalSteps = {QStringLiteral("AddRecScan - Rec: ") + music.path() + QLatin1Char('/'),
+                                    QStringLiteral("Invoke Add"), QStringLiteral("(RefreshConnection) Connected")};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MissingInOrder(run->JournalText(), journalSteps).isEmpty(); }, 60000))
+      << "missing in the journal: " << MissingInOrder(run->JournalText(), journalSteps).toStdString() << "\n"
       << run->JournalText().right(4000).toStdString();
+  // The refresh's steps, each logged as it starts, the status bar's counts last.
+  const QStringList refreshSteps = {refresh, QStringLiteral("RefreshActiveView"),
+                                    QStringLiteral("FCustomBrowser.RefreshAction.Execute"),
+                                    QStringLiteral("FCustomBrowser.MarkViewsForRefresh"), QStringLiteral("UpdateStatusBar")};
+  auto lastRefresh = [&] {
+    const QString text = readTaggingLog();
+    return text.count(refresh) > refreshesBefore ? text.mid(text.lastIndexOf(refresh)) : QString();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MissingInOrder(lastRefresh(), refreshSteps).isEmpty(); }, 20000))
+      << "the refresh after the job: missing " << MissingInOrder(lastRefresh(), refreshSteps).toStdString() << "\n"
+      << readTaggingLog().right(2000).toStdString();
+  EXPECT_FALSE(VisibleWindows(Display(), *run).contains(dialog)) << "the dialog did not close";
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+
+  // The three tracks are in the collection (read by Python's sqlite3).
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sqlite3, sys\n"
+                                       "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                       "for r in c.execute('SELECT filename, title FROM tblDetail ORDER BY filename'):\n"
+                                       "    print('%s|%s' % r)\n"),
+                        run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
+                       &out),
+            0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
+            (QStringList{QStringLiteral("01 Tone.mp3|Tone 1"), QStringLiteral("02 Tone.mp3|Tone 2"),
+                         QStringLiteral("03 Tone.flac|Tone 3")}));
 }
 
 } // namespace

@@ -27,62 +27,22 @@ namespace {
 class MainWindowOnDisplayTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    Bus = new TPrivateBus();
-    Display = StartXvfb(X, QStringLiteral("1600x1200x24"));
-  }
-  static void TearDownTestSuite()
-  {
-    StopXvfb(X);
-    delete Bus;
-    Bus = nullptr;
-  }
+  static void SetUpTestSuite() { Desktop.Start(QStringLiteral("1600x1200x24"), TWindowManager::None); }
+  static void TearDownTestSuite() { Desktop.Stop(); }
 
-  std::unique_ptr<TProgramRun> OnDisplay(const QString &home)
-  {
-    auto run = std::make_unique<TProgramRun>(Bus->Address(), home);
-    run->UseDisplay(Display);
-    return run;
-  }
+  std::unique_ptr<TProgramRun> OnDisplay(const QString &home) { return Desktop.Program(home); }
 
   // Runs a tool on the display; its standard output, or nothing when it failed.
   std::optional<QString> Tool(const QString &program, const QStringList &args)
   {
-    return DisplayTool(Display, program, args);
+    return DisplayTool(Desktop.Display, program, args);
   }
 
-  // The child's visible window, waited for; empty when none mapped.
-  QString MappedWindow(TProgramRun &run)
-  {
-    return Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                 QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
-                 QStringLiteral("^Tavrin")})
-        .value_or(QString())
-        .split(QLatin1Char('\n'))
-        .first()
-        .trimmed();
-  }
+  // The child's main window, waited for; empty when none mapped.
+  QString MappedWindow(TProgramRun &run) { return MainWindowOf(Desktop.Display, run); }
 
   // The window's place and size as the X server has them (no frame: no window manager).
-  QRect Geometry(const QString &window)
-  {
-    const QString out = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).value_or(QString());
-    QRect r;
-    for (const QString &line : out.split(QLatin1Char('\n'))) {
-      const int v = line.section(QLatin1Char('='), 1).toInt();
-      if (line.startsWith(QLatin1String("X=")))
-        r.moveLeft(v);
-      else if (line.startsWith(QLatin1String("Y=")))
-        r.moveTop(v);
-      else if (line.startsWith(QLatin1String("WIDTH=")))
-        r.setWidth(v);
-      else if (line.startsWith(QLatin1String("HEIGHT=")))
-        r.setHeight(v);
-    }
-    return r;
-  }
+  QRect Geometry(const QString &window) { return WindowGeometry(Desktop.Display, window); }
 
   // The next run's journal alone tells when its placement is applied.
   static void ClearJournal(TProgramRun &run)
@@ -106,17 +66,13 @@ protected:
     TRegistryHives::Instance().Reload();
   }
 
-  static TPrivateBus *Bus;
-  static QProcess *X;
-  static QString Display;
+  static TDesktopOnDisplay Desktop;
 };
-TPrivateBus *MainWindowOnDisplayTest::Bus = nullptr;
-QProcess *MainWindowOnDisplayTest::X = nullptr;
-QString MainWindowOnDisplayTest::Display;
+TDesktopOnDisplay MainWindowOnDisplayTest::Desktop;
 
 TEST_F(MainWindowOnDisplayTest, APlaceAndSizeGivenToTheWindowSurviveSigtermAndRestart)
 {
-  if (Display.isEmpty())
+  if (Desktop.Display.isEmpty())
     GTEST_SKIP() << "no Xvfb or xdotool";
   std::unique_ptr<TProgramRun> first = OnDisplay(QString());
   first->Start();
@@ -131,7 +87,7 @@ TEST_F(MainWindowOnDisplayTest, APlaceAndSizeGivenToTheWindowSurviveSigtermAndRe
   // The window as a fresh user first sees it; identify reads back the picture import took.
   if (HaveProgram(QStringLiteral("import")) && HaveProgram(QStringLiteral("identify"))) {
     const QString shot = first->Home() + QStringLiteral("/main-window.png");
-    ASSERT_TRUE(Tool(QStringLiteral("import"), {QStringLiteral("-display"), Display, QStringLiteral("-window"), window, shot}).has_value());
+    ASSERT_TRUE(Tool(QStringLiteral("import"), {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot}).has_value());
     EXPECT_EQ(Tool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), shot}).value_or(QString()),
               QStringLiteral("%1x%2").arg(fresh.width()).arg(fresh.height()));
     const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO"); // where a developer wants the picture kept

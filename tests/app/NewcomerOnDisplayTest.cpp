@@ -64,20 +64,7 @@ protected:
 
   bool WaitUntilGone(TProgramRun &run, const QString &window) { return WaitUntilUnmapped(Display, run, window); }
 
-  QRect Geometry(const QString &window)
-  {
-    const QString out =
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).value_or(QString());
-    QRect r;
-    for (const QString &line : out.split(QLatin1Char('\n'))) {
-      const int v = line.section(QLatin1Char('='), 1).toInt();
-      if (line.startsWith(QLatin1String("WIDTH=")))
-        r.setWidth(v);
-      else if (line.startsWith(QLatin1String("HEIGHT=")))
-        r.setHeight(v);
-    }
-    return r;
-  }
+  QRect Geometry(const QString &window) { return WindowGeometry(Display, window); }
 
   static TDesktopOnDisplay Desktop;
   static QString Display;

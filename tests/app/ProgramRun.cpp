@@ -104,11 +104,11 @@ int TProgramRun::WaitForExit(int timeoutMs)
   return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
 }
 
-void TDesktopOnDisplay::Start(const QString &screen)
+void TDesktopOnDisplay::Start(const QString &screen, TWindowManager wm)
 {
   Bus = new TPrivateBus();
   Display = StartXvfb(X, screen);
-  if (!StartWindowManager(Wm, Display))
+  if (wm == TWindowManager::Openbox && !StartWindowManager(Wm, Display))
     Display.clear();
 }
 
@@ -145,12 +145,32 @@ QString MainWindowOf(const QString &display, TProgramRun &run)
     return QString();
   return DisplayTool(display, QStringLiteral("xdotool"),
                      {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
+                      QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
                       QStringLiteral("^Tavrin")})
       .value_or(QString())
       .split(QLatin1Char('\n'))
       .first()
       .trimmed();
+}
+
+QRect WindowGeometry(const QString &display, const QString &window)
+{
+  const QString out = DisplayTool(display, QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                          .value_or(QString());
+  QRect r;
+  for (const QString &line : out.split(QLatin1Char('\n'))) {
+    const int v = line.section(QLatin1Char('='), 1).toInt();
+    if (line.startsWith(QLatin1String("X=")))
+      r.moveLeft(v);
+    else if (line.startsWith(QLatin1String("Y=")))
+      r.moveTop(v);
+    else if (line.startsWith(QLatin1String("WIDTH=")))
+      r.setWidth(v);
+    else if (line.startsWith(QLatin1String("HEIGHT=")))
+      r.setHeight(v);
+  }
+  return r;
 }
 
 bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &window)

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -58,14 +59,17 @@ private:
 bool StartWindowManager(QProcess *&wm, const QString &display);
 void StopWindowManager(QProcess *&wm);
 
-// A virtual X display with a window manager and a private session bus, for the tests of one suite.
+// A virtual X display, with a window manager or without one, and a private session bus, for the tests of one
+// suite. Without a window manager a window's X geometry is its client geometry and nothing moves, frames or
+// activates windows but the program and the test.
+enum class TWindowManager { Openbox, None };
 struct TDesktopOnDisplay
 {
   TPrivateBus *Bus = nullptr;
   QProcess *X = nullptr;
   QProcess *Wm = nullptr;
-  QString Display; // empty when Xvfb, xdotool or openbox is missing
-  void Start(const QString &screen);
+  QString Display; // empty when Xvfb or xdotool is missing, or openbox when one was asked for
+  void Start(const QString &screen, TWindowManager wm = TWindowManager::Openbox);
   void Stop();
   // The program for a run on the display, in the home given (a fresh one when empty).
   std::unique_ptr<TProgramRun> Program(const QString &home) const;
@@ -75,6 +79,8 @@ struct TDesktopOnDisplay
 QSet<QString> VisibleWindows(const QString &display, TProgramRun &run);
 // The child's main window once start-up has ended; empty when none mapped.
 QString MainWindowOf(const QString &display, TProgramRun &run);
+// The window's place and size as the X server has them (a managed window's client area, without its frame).
+QRect WindowGeometry(const QString &display, const QString &window);
 // Waits up to 15 s until the window is no longer mapped.
 bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &window);
 
