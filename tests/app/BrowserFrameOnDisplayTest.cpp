@@ -5,6 +5,8 @@
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/RegTavrin.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,47 @@ protected:
   static QString Value(const QJsonObject &ini, const char *section, const char *key)
   {
     return ini[QStringLiteral("toolbars") + QLatin1String(section)].toObject()[QLatin1String(key)].toString();
+  }
+
+  // A picture of the whole display once what the program paints has settled: it differs from APrevious (the
+  // picture before the last keys; empty when none) and two pictures in a row are the same.
+  QByteArray SettledPicture(const QString &path, const QByteArray &APrevious = QByteArray())
+  {
+    auto take = [&] {
+      DisplayTool(Display(), QStringLiteral("import"),
+                  {QStringLiteral("-display"), Display(), QStringLiteral("-window"), QStringLiteral("root"), path});
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray last = take();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const QByteArray now = take();
+          const bool settled = now != APrevious && now == last;
+          last = now;
+          return settled;
+        },
+        10000));
+    return last;
+  }
+  // Where a developer wants the pictures kept (the folder of TAVRIN_SCREENSHOT_TO); empty when nowhere.
+  static QString PictureFolder()
+  {
+    const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
+    return keep.isEmpty() || !HaveProgram(QStringLiteral("import")) ? QString()
+                                                                     : QFileInfo(QString::fromLocal8Bit(keep)).absolutePath();
+  }
+
+  // A value of the user's "Preferences" settings as the program last saved them; -1 when not there.
+  static int Preference(const QString &home, const QString &name)
+  {
+    int value = -1;
+    WithUserSettings(home, [&] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      if (reg.OpenKeyReadOnly(TRegTavrin::KeyPath(QStringLiteral("Preferences"))) && reg.ValueExists(name))
+        value = reg.ReadInteger(name);
+    });
+    return value;
   }
 
   static TDesktopOnDisplay Desktop;
@@ -200,30 +243,13 @@ TEST_F(BrowserFrameOnDisplayTest, FilesAddedThroughTheDialogEndInTheFramesRefres
 
   // From the folder tree Tab leads to the custom folder line; Return there presses OK.
   ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Tab")}).has_value());
-  // A developer's picture of the dialog over the frame (beside the frame's own): taken once the typed folder is painted, that is
-  // when the dialog's picture has changed from the one before typing and then stays the same.
-  const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
-  const bool picture = !keep.isEmpty() && HaveProgram(QStringLiteral("import"));
-  const QString shot = QFileInfo(QString::fromLocal8Bit(keep)).absolutePath() + QStringLiteral("/add-files-dialog.png");
-  auto takePicture = [&] {
-    DisplayTool(Display(), QStringLiteral("import"),
-                {QStringLiteral("-display"), Display(), QStringLiteral("-window"), QStringLiteral("root"), shot});
-    QFile f(shot);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
-  const QByteArray beforeTyping = picture ? takePicture() : QByteArray();
+  // A developer's picture of the dialog over the frame, once the typed folder is painted.
+  const QString pictures = PictureFolder();
+  const QByteArray beforeTyping =
+      pictures.isEmpty() ? QByteArray() : SettledPicture(pictures + QStringLiteral("/add-files-dialog.png"));
   ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), music.path()}).has_value());
-  if (picture) {
-    QByteArray last = beforeTyping;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          const QByteArray now = takePicture();
-          const bool settled = now != beforeTyping && now == last;
-          last = now;
-          return settled;
-        },
-        10000));
-  }
+  if (!pictures.isEmpty())
+    SettledPicture(pictures + QStringLiteral("/add-files-dialog.png"), beforeTyping);
   ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Return")}).has_value());
 
   // The folder is scanned and the job started; when it ends the frame reopens the main connection and refreshes.
@@ -260,6 +286,71 @@ TEST_F(BrowserFrameOnDisplayTest, FilesAddedThroughTheDialogEndInTheFramesRefres
   EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
             (QStringList{QStringLiteral("01 Tone.mp3|Tone 1"), QStringLiteral("02 Tone.mp3|Tone 2"),
                          QStringLiteral("03 Tone.flac|Tone 3")}));
+}
+
+// The play queue is shown and hidden by keyboard through the View menu (Alt+V, Panes, Play Queue), its setting
+// written at once. The menu offers no docking command (both docking items are hidden and have no key), so the
+// place comes from the stored setting: with "DockAPInRSB" set the play queue starts as a tab of the right
+// sidebar, its own panel hidden and its menu toggle without effect; both settings survive the run.
+TEST_F(BrowserFrameOnDisplayTest, PlayQueueByKeyboardFromTheViewMenuAndItsStoredDockingPlace)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  const QString bottomBar = QStringLiteral("Bottom Bar");
+  auto toggleFromTheMenu = [&](const QString &window) {
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("alt+v")})
+                    .has_value());
+    // Views, Toolbars, Columns, Panes; Navigation Bar, Left Sidebar, Right Sidebar, Content Pane, Play Queue.
+    ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("Down"),
+                     QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"),
+                     QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"),
+                     QStringLiteral("Return"), QStringLiteral("Escape"), QStringLiteral("Escape"),
+                     QStringLiteral("Escape")})
+                    .has_value());
+  };
+
+  std::unique_ptr<TProgramRun> first = OnDisplay(QString());
+  first->Start();
+  ASSERT_TRUE(first->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(first->JournalText());
+  const QString window = MappedWindow(*first);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+  const QString home = first->Home();
+  EXPECT_EQ(Preference(home, QStringLiteral("DockAPInRSB")), 0) << "a fresh user's play queue is in the main window";
+  ASSERT_NO_FATAL_FAILURE(toggleFromTheMenu(window));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Preference(home, bottomBar) == 0; }, 20000)) << "the play queue was not hidden";
+  ASSERT_NO_FATAL_FAILURE(toggleFromTheMenu(window));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Preference(home, bottomBar) == 1; }, 20000)) << "the play queue was not shown";
+  EXPECT_EQ(first->Stop(SIGTERM), 0) << first->StdErr().constData();
+  EXPECT_EQ(Value(ToolbarsIni(home), "BottomTBXDockablePanel", "Visible"), QStringLiteral("1"));
+
+  // Docked in the right sidebar by the stored setting.
+  WithUserSettings(home, [] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteBool(QStringLiteral("DockAPInRSB"), true);
+  });
+  std::unique_ptr<TProgramRun> second = OnDisplay(home);
+  second->Start();
+  ASSERT_TRUE(second->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(second->JournalText());
+  const QString again = MappedWindow(*second);
+  ASSERT_FALSE(again.isEmpty());
+  if (const QString pictures = PictureFolder(); !pictures.isEmpty())
+    SettledPicture(pictures + QStringLiteral("/browser-frame-play-queue-docked.png"));
+  // The menu's toggle does nothing while the play queue is docked; the right sidebar's key after it shows when
+  // the program has read the keys.
+  ASSERT_NO_FATAL_FAILURE(toggleFromTheMenu(again));
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), again, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+F12")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Preference(home, QStringLiteral("Right Sidebar")) == 0; }, 20000))
+      << "the right sidebar's key was not acted on";
+  EXPECT_EQ(Preference(home, bottomBar), 1) << "the disabled toggle changed the play queue";
+  EXPECT_EQ(second->Stop(SIGTERM), 0) << second->StdErr().constData();
+  const QJsonObject ini = ToolbarsIni(home);
+  EXPECT_EQ(Value(ini, "BottomTBXDockablePanel", "Visible"), QStringLiteral("0")) << "the docked play queue's own panel";
+  EXPECT_EQ(Value(ini, "RighTSpTBXMultiDockablePanel", "Visible"), QStringLiteral("0"));
+  EXPECT_EQ(Preference(home, QStringLiteral("DockAPInRSB")), 1) << "the docking place is kept";
 }
 
 } // namespace

@@ -53,17 +53,11 @@ protected:
 
   static void SetNormalPlacement(const QString &home)
   {
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
-    TRegistryHives::Instance().Reload();
-    {
+    WithUserSettings(home, [] {
       TRegistry reg(HKEY_CURRENT_USER);
       ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
       reg.WriteString(QStringLiteral("Window Options"), QStringLiteral("0|40|30|1150|700"));
-    }
-    TRegistryHives::Instance().Flush();
-    qputenv("XDG_CONFIG_HOME", saved);
-    TRegistryHives::Instance().Reload();
+    });
   }
 
   static TDesktopOnDisplay Desktop;

@@ -1,6 +1,7 @@
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
+#include "platform/registry/RegistryHives.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -219,6 +220,17 @@ void StopWindowManager(QProcess *&wm)
   wm->waitForFinished(5000);
   delete wm;
   wm = nullptr;
+}
+
+void WithUserSettings(const QString &home, const std::function<void()> &AUse)
+{
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+  TRegistryHives::Instance().Reload();
+  AUse();
+  TRegistryHives::Instance().Flush();
+  qputenv("XDG_CONFIG_HOME", saved);
+  TRegistryHives::Instance().Reload();
 }
 
 QString MissingInOrder(const QString &journal, const QStringList &needles)

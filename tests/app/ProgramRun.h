@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -83,6 +84,10 @@ QString MainWindowOf(const QString &display, TProgramRun &run);
 QRect WindowGeometry(const QString &display, const QString &window);
 // Waits up to 15 s until the window is no longer mapped.
 bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &window);
+
+// Runs AUse with the settings hives of the child's home loaded in this process (the program's key of a
+// section: TRegTavrin::KeyPath), saves what AUse wrote, and gives the test its own hives back.
+void WithUserSettings(const QString &home, const std::function<void()> &AUse);
 
 // The lines of the journal whose text contains each needle, in the order of the needles: empty when they all
 // appear in that order, else the first needle that is missing or out of order.
