@@ -23,6 +23,7 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
+#include "libraryupdate/Importers.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
@@ -183,6 +184,8 @@ public:
   }
   // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run.
   std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override { return std::make_unique<TPLSDataModule>(); }
+  // The importers beside the program, read at start; the browser's "Import" menu lists them.
+  std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
 };
 
 // What the main data module's library and volume changes ask above it. The artist summaries come from the

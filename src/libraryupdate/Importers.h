@@ -9,6 +9,7 @@
 // numbers are checked, a track's folder is absolute without "..", its file name one name. A run that stays
 // silent for a minute is ended. A failed run hands nothing on.
 
+#include "core/global/Z9GlobalServices.h"
 #include "foundation/WorkerThread.h"
 
 #include <QList>
@@ -39,8 +40,8 @@ struct TZQImporter
   int Index = 0;
 };
 
-// The importers found at start-up.
-class TZQImportManager
+// The importers found at start-up; the global object's import manager in the program.
+class TZQImportManager : public IZQImportManager
 {
 public:
   // The folder "Importers" beside the program.
@@ -48,9 +49,12 @@ public:
 
   // Asks each executable of the folder for its name (a few seconds each); one that does not answer with a
   // name is left out. Sorted by file name.
-  void ReadImporters(const QString &AFolder = DefaultFolder());
-  int Count() const { return int(FImporters.size()); }
+  void ReadImporters(const QString &AFolder);
+  void ReadImporters() override { ReadImporters(DefaultFolder()); }
+  int Count() const override { return int(FImporters.size()); }
   const TZQImporter &Importer(int AIndex) const { return FImporters.at(AIndex); }
+  QString ImporterName(int AIndex) const override { return FImporters.at(AIndex).ImporterName; }
+  QString ImporterFile(int AIndex) const override { return FImporters.at(AIndex).Filename; }
 
 private:
   QList<TZQImporter> FImporters;

@@ -4,14 +4,22 @@
 #include "BrowserFrameFixture.h"
 
 #include "browser/frame/NavBarBaseFrame.h"
+#include "core/global/Z9GlobalServices.h"
+#include "database/TavrinDataModule.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/JobList.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/Importers.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/KVXToolbarManager.h"
+#include "shell/library/ImportManager.h"
 #include "shell/views/ViewManager.h"
 
 #include <QDockWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolBar>
@@ -432,13 +440,74 @@ TEST_F(BrowserFrameViewsTest, JobLogAndImportMenu)
   Q_EMIT import->aboutToShow();
   for (QAction *a : import->actions())
     EXPECT_FALSE(a->isVisible() && a->isEnabled()) << a->text().toStdString();
-  f.SetImporters({QStringLiteral("Old Player")});
+}
+
+// The importers the global object read, each once however often the menu opens; an item runs its importer, and
+// the tracks it reports reach the library through the add job.
+TEST_F(BrowserFrameViewsTest, ImportMenuItemsRunTheirImporterIntoTheLibrary)
+{
+  const QString folder = MakeTempDir(QStringLiteral("importers"));
+  MakeImporter(folder, 2);
+  struct TFolderImporters : TZQImportManager
+  {
+    QString Folder;
+    void ReadImporters() override { TZQImportManager::ReadImporters(Folder); }
+  };
+  struct TImportersFactory : TZ9GlobalServiceFactory
+  {
+    QString Folder;
+    std::unique_ptr<IZQImportManager> CreateImportManager() override
+    {
+      auto importers = std::make_unique<TFolderImporters>();
+      importers->Folder = Folder;
+      return importers;
+    }
+  };
+  struct TResetFactory
+  {
+    ~TResetFactory() { SetGlobalServiceFactory(nullptr); }
+  } resetFactory;
+  auto factory = std::make_unique<TImportersFactory>();
+  factory->Folder = folder;
+  SetGlobalServiceFactory(std::move(factory));
+  Glo()->InitializePlugins();
+  ASSERT_EQ(Glo()->ImportManager()->Count(), 1);
+
+  TTavrinDataModule data;
+  ASSERT_TRUE(data.ConnectDBE(QString()));
+  TManagementDataModule management;
+  TTavrinBrowserViewFrame &f = Make();
+  Actions->AddFiles().SetDataModule(&data);
+  Actions->AddFiles().SetManagement(&management);
+  QMenu *import = f.ImportMenu();
   Q_EMIT import->aboutToShow();
   Q_EMIT import->aboutToShow();
-  int items = 0;
+  QList<QAction *> items;
   for (QAction *a : import->actions())
-    items += a->property("ImporterIndex").isValid() ? 1 : 0;
-  EXPECT_EQ(items, 1);
+    if (a->property("ImporterIndex").isValid())
+      items << a;
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_TRUE(items[0]->text().endsWith(QStringLiteral(" \"Test\""))) << items[0]->text().toStdString();
+
+  items[0]->trigger();
+  auto *run = f.findChild<TKVXImportManager *>();
+  ASSERT_NE(run, nullptr) << "the item started no import";
+  QPointer<TAddFilesWaitThread> job;
+  bool handedOn = false;
+  QObject::connect(run, &TKVXImportManager::Finished, [&](bool AAdded) {
+    handedOn = AAdded;
+    job = run->AddJob();
+  });
+  QPointer<TKVXImportManager> watched(run);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 30000)) << "the run was not freed after its end";
+  EXPECT_TRUE(handedOn);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 60000)) << "the add job did not end";
+  QStringList rows;
+  for (auto rs = data.DBEConnection().Query(QStringLiteral("SELECT path, filename FROM tblDetail ORDER BY filename"));
+       !rs->Eof(); rs->MoveNext())
+    rows << rs->Field(0).toString() + QLatin1Char('/') + rs->Field(1).toString();
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("/music/A/0.mp3"), QStringLiteral("/music/A/1.mp3")}));
+  End();
 }
 
 TEST_F(BrowserFrameViewsTest, QueriesBeforeAnyViewAndAfter)

@@ -585,6 +585,9 @@ struct TFakePLS : TLoggedService<IPLSDataModule> {
 struct TFakeImporter : TLoggedService<IZQImportManager> {
   using TLoggedService::TLoggedService;
   void ReadImporters() override { FLog->Lines << QStringLiteral("ReadImporters"); }
+  int Count() const override { return 0; }
+  QString ImporterName(int) const override { return QString(); }
+  QString ImporterFile(int) const override { return QString(); }
 };
 
 // Makes each service as a logged stand-in and notes the plug-in folder it is given.

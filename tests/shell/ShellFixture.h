@@ -79,4 +79,22 @@ protected:
   QList<TMessageAnswer> Answers;
 };
 
+// An importer program in AFolder, named "Test": it reports ATracks tracks "<i>.mp3" in ATrackFolder and ends with
+// AEnd. While TAVRIN_TEST_IMPORTER_GATE names a file, it waits for that file before it prints anything.
+inline QString MakeImporter(const QString &AFolder, int ATracks, const QByteArray &AEnd = "exit 0",
+                            const QByteArray &ATrackFolder = "/music/A")
+{
+  QByteArray body = "#!/bin/sh\nif [ \"$1\" = --name ]; then echo Test; exit 0; fi\n"
+                    "while [ -n \"$TAVRIN_TEST_IMPORTER_GATE\" ] && [ ! -e \"$TAVRIN_TEST_IMPORTER_GATE\" ]; do sleep 0.02; done\n"
+                    "printf '992 %d\\n' " +
+                    QByteArray::number(ATracks) + "\n";
+  for (int i = 0; i < ATracks; ++i)
+    body += "printf '%s\\n' '993 <T><Path>" + ATrackFolder + "</Path><Filename>" + QByteArray::number(i) +
+            ".mp3</Filename><Title>t</Title></T>'\n";
+  const QString path = AFolder + "/importer";
+  WriteAll(path, body + AEnd + "\n");
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
 } // namespace tavrin::test

@@ -143,9 +143,10 @@ public:
   int LocalBrowseAlbumID() const;
   QString LocalBrowseArtist() const;
   QString ExplorerFolder() const;
-  // The "Import" menu of "&File", filled each time it opens from the importers given.
+  // The "Import" menu of "&File", filled each time it opens from the global object's importers; an item runs
+  // its importer into the library (OnImportItemClick).
   QMenu *ImportMenu() const;
-  void SetImporters(const QStringList &ANames) { FImporters = ANames; }
+  void OnImportItemClick(int AIndex);
 
   // --- Queries -------------------------------------------------------------------------------------------------
   bool IsInMIB() const;
@@ -270,7 +271,6 @@ private:
   bool FDocksRestored = false;
   bool FLayoutStored = false;
   QList<int> FLeftWidthTrace;
-  QStringList FImporters;
   std::vector<std::pair<QDockWidget *, int>> FPendingDockSizes;
 };
 

@@ -2,7 +2,11 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9Global.h"
+#include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
+#include "shell/library/ImportManager.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -517,12 +521,30 @@ void TTavrinBrowserViewFrame::FillImportMenu()
       menu->removeAction(a);
       a->deleteLater();
     }
+  const IZQImportManager *importers = Glo()->ImportManager();
+  if (!importers)
+    return;
   const QString prefix = TTavrinTranslationEngine::GetInstance().MiscString(514);
-  for (int i = 0; i < FImporters.size(); ++i) {
+  for (int i = 0; i < importers->Count(); ++i) {
     QAction *a = menu->addAction((prefix.isEmpty() ? QStringLiteral("Import from") : prefix) +
-                                 QStringLiteral(" \"%1\"").arg(FImporters.at(i)));
+                                 QStringLiteral(" \"%1\"").arg(importers->ImporterName(i)));
     a->setProperty("ImporterIndex", i);
+    QObject::connect(a, &QAction::triggered, this, [this, i] { OnImportItemClick(i); });
   }
+}
+
+void TTavrinBrowserViewFrame::OnImportItemClick(int AIndex)
+{
+  const IZQImportManager *importers = Glo()->ImportManager();
+  TAddFilesCommands &add = FActions.AddFiles();
+  if (!importers || AIndex < 0 || AIndex >= importers->Count() || !add.DataModule() || !add.Management())
+    return;
+  // The run asks for the volume, shows its progress and hands the tracks to the add job; it is freed once over.
+  auto *run = new TKVXImportManager(TKVXImportManager::ProgramServices(*add.DataModule(), *add.Management()), window());
+  run->setParent(this);
+  QObject::connect(run, &TKVXImportManager::Finished, run, &QObject::deleteLater);
+  AddToLog(QStringLiteral("Import with ") + importers->ImporterName(AIndex), elInfo);
+  run->Import({importers->ImporterName(AIndex), importers->ImporterFile(AIndex), AIndex});
 }
 
 } // namespace tavrin

@@ -60,6 +60,10 @@ class IZQImportManager
 public:
   virtual ~IZQImportManager() = default;
   virtual void ReadImporters() = 0;
+  // The importers read, in menu order: each one's name and program.
+  virtual int Count() const = 0;
+  virtual QString ImporterName(int AIndex) const = 0;
+  virtual QString ImporterFile(int AIndex) const = 0;
 };
 
 // Makes the services above for the global object (InitializeDB, InitializePlugins). Each one the factory does not

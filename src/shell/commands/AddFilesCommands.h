@@ -38,6 +38,8 @@ public:
   // global one).
   void SetDataModule(TTavrinDataModule *ADataModule) { FDataModule = ADataModule; }
   void SetManagement(TManagementDataModule *AManagement) { FManagement = AManagement; }
+  TTavrinDataModule *DataModule() const { return FDataModule; }
+  TManagementDataModule *Management() const;
   // The main window's background cache thread, paused while an add job runs (nullptr: there is none).
   void SetBackgroundCacheControl(TBackgroundCacheControl *AControl) { FBackgroundCache = AControl; }
 
@@ -70,7 +72,6 @@ public:
   int ReaderThreads = 0;
 
 private:
-  TManagementDataModule *Management() const;
   // Runs the scan over ADirList with a small window; AThen runs when it has ended.
   void StartScan(const TFileVolumeList &ADirList, bool AAffectedPathsOnly, bool APictures, const QString &AExcludeList,
                  std::function<void()> AThen);
