@@ -296,6 +296,9 @@ TEST_F(BrowserFrameViewsTest, PlayQueueDockedTwiceGivesOneTabAndComesBack)
   EXPECT_TRUE(Glo()->Reg()->PREFS_DockAPInRSB());
   EXPECT_EQ(again.RightTabs()->count(), 4);
   EXPECT_FALSE(again.GetPlayQueueVisible());
+  EXPECT_EQ(again.Dock(QStringLiteral("RighTSpTBXMultiDockablePanel"))->toolTip(),
+            again.RightTabs()->tabText(again.RightTabs()->currentIndex()))
+      << "the right sidebar's caption names its tab";
 }
 
 TEST_F(BrowserFrameViewsTest, WinampHidesThePlayQueue)

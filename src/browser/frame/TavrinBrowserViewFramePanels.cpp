@@ -186,6 +186,8 @@ void TTavrinBrowserViewFrame::InitPlayQueueDock()
   FNoRegWrite = true;
   if (PanelsReg().PREFS_DockAPInRSB()) {
     DockAPInRSB();
+    // Docking back names the right sidebar after its tab; docking there at start has to as well.
+    UpdateRightSidebarCaption();
   } else {
     PanelsSession().SetActivePlayerInRSB(true);
     DockAPInMainView();
