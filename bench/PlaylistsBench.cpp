@@ -77,6 +77,52 @@ void BM_BareAppend(benchmark::State &state)
   }
 }
 
+// A block of 1,000 entries dragged from the end of the queue to its front, committed as the play-queue view does:
+// a copy of every entry in the new order, the queue cleared and filled with them, the active entry found again by
+// its key. The bare reference makes the same copies in a vector of records and puts them in place of the old.
+constexpr int kMovedBlock = 1000;
+
+void BM_QueueMoveBlock(benchmark::State &state)
+{
+  TNowPlayingList list;
+  FillQueue(list);
+  list.SetActiveIndex(100);
+  for (auto _ : state) {
+    const TPLSEntryItem active = *list.ActiveEntry();
+    std::vector<TPLSEntryItem> order;
+    order.reserve(size_t(kQueueEntries));
+    for (int i = kQueueEntries - kMovedBlock; i < kQueueEntries; ++i)
+      order.push_back(*list.GetEntry(i));
+    for (int i = 0; i < kQueueEntries - kMovedBlock; ++i)
+      order.push_back(*list.GetEntry(i));
+    list.Clear();
+    for (const TPLSEntryItem &e : order)
+      list.AddCopy(e);
+    list.SyncActiveIndex(&active);
+    benchmark::DoNotOptimize(list.ActiveIndex());
+  }
+}
+
+void BM_BareMoveBlock(benchmark::State &state)
+{
+  std::vector<std::unique_ptr<TBareEntry>> list;
+  for (int i = 0; i < kQueueEntries; ++i)
+    list.push_back(std::make_unique<TBareEntry>(BareEntry(i)));
+  size_t active = 100;
+  for (auto _ : state) {
+    const TBareEntry *was = list[active].get();
+    std::vector<std::unique_ptr<TBareEntry>> moved;
+    moved.reserve(list.size());
+    for (size_t i = list.size() - kMovedBlock; i < list.size(); ++i)
+      moved.push_back(std::make_unique<TBareEntry>(*list[i]));
+    for (size_t i = 0; i < list.size() - kMovedBlock; ++i)
+      moved.push_back(std::make_unique<TBareEntry>(*list[i]));
+    active = (active + kMovedBlock) % list.size();
+    benchmark::DoNotOptimize(moved[active]->DatabaseID == was->DatabaseID);
+    list = std::move(moved);
+  }
+}
+
 void BM_QueueShuffle(benchmark::State &state)
 {
   TNowPlayingList list;
@@ -375,6 +421,8 @@ BENCHMARK(BM_SmartPlaylistToQueue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSmartSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueueAppend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareAppend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueMoveBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMoveBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueueShuffle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareShuffle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecentSave)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "app/ServiceRegistration.h"
+#include "app/PLSUserInterface.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
@@ -181,8 +182,14 @@ public:
     module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
     return module;
   }
-  // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run.
-  std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override { return std::make_unique<TPLSDataModule>(); }
+  // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run and
+  // shows its messages in the program's boxes.
+  std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override
+  {
+    auto module = std::make_unique<TPLSDataModule>();
+    module->SetUserInterface(std::make_unique<TPLSMessageBoxes>());
+    return module;
+  }
 };
 
 // What the main data module's library and volume changes ask above it. The artist summaries come from the
