@@ -29,6 +29,7 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
+#include "player/TagEditorPlayerService.h"
 #include "playlists/PLSDataModule.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
@@ -36,6 +37,7 @@
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tageditor/CacheHandler.h"
+#include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
@@ -264,6 +266,8 @@ void RegisterServices()
   TagUpdateServices::SetPendingJobs(TPendingJobList::GetShared());
   // Before each write: the player lets go of the file, the read-only rule, Retry / Cancel when it is busy.
   TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
+  // The player in use lets go of the file it plays around such a write and takes it up again after.
+  SetTagEditorPlayer(std::make_shared<TTagEditorPlayerService>());
 
   // The data modules that InitializeDB makes once the main data module has connected.
   SetGlobalServiceFactory(std::make_unique<TProgramServiceFactory>());
