@@ -34,24 +34,21 @@ QString TTagEditorPlayerService::ActiveFile() const
   return file;
 }
 
-bool TTagEditorPlayerService::IsPlaying() const
+bool TTagEditorPlayerService::Flag(bool (TAbstractPlayer::*AFlag)() const) const
 {
-  bool playing = false;
-  OnPlayerThread([&playing](TAbstractPlayer &APlayer) { playing = APlayer.IsPlaying(); });
-  return playing;
+  bool value = false;
+  OnPlayerThread([&value, AFlag](TAbstractPlayer &APlayer) { value = (APlayer.*AFlag)(); });
+  return value;
 }
+
+bool TTagEditorPlayerService::IsPlaying() const { return Flag(&TAbstractPlayer::IsPlaying); }
 
 void TTagEditorPlayerService::Suspend()
 {
   OnPlayerThread([](TAbstractPlayer &APlayer) { APlayer.Suspend(); });
 }
 
-bool TTagEditorPlayerService::IsSuspended() const
-{
-  bool suspended = false;
-  OnPlayerThread([&suspended](TAbstractPlayer &APlayer) { suspended = APlayer.IsSuspended(); });
-  return suspended;
-}
+bool TTagEditorPlayerService::IsSuspended() const { return Flag(&TAbstractPlayer::IsSuspended); }
 
 void TTagEditorPlayerService::Stop()
 {

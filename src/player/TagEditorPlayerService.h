@@ -29,6 +29,8 @@ public:
 private:
   // Runs AWork with the player on the main thread and waits for it.
   void OnPlayerThread(const std::function<void(TAbstractPlayer &)> &AWork) const;
+  // One of the player's flags, false without a player.
+  bool Flag(bool (TAbstractPlayer::*AFlag)() const) const;
 
   TPlayerSource FSource;
 };
