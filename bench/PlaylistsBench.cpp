@@ -3,6 +3,7 @@
 // each beside a bare reference of the same work in the same run (a vector of the same records, Qt's XML stream
 // writer and reader over the same attributes, plain lines and a stat of each name).
 #include "BenchCorpus.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "platform/ado/AdoRow.h"
 #include "playlists/NowPlayingList.h"
 #include "playlists/PLSDataModule.h"
@@ -49,6 +50,15 @@ TBareEntry BareEntry(int i)
           QString(), uint32_t(180 + i % 200), uint8_t(i % 256), 120, 1999, 1998, 5};
 }
 
+// The bare record as a queue entry is kept: with a key of its own in the queue's form (the queue makes one for
+// every entry it takes).
+std::unique_ptr<TBareEntry> KeyedBareEntry(int i)
+{
+  auto e = std::make_unique<TBareEntry>(BareEntry(i));
+  e->IndexID = TQWJClassHelperBase::GetNewGUID();
+  return e;
+}
+
 void FillQueue(TNowPlayingList &AList)
 {
   for (int i = 0; i < kQueueEntries; ++i) {
@@ -72,8 +82,56 @@ void BM_BareAppend(benchmark::State &state)
   for (auto _ : state) {
     std::vector<std::unique_ptr<TBareEntry>> list;
     for (int i = 0; i < kQueueEntries; ++i)
-      list.push_back(std::make_unique<TBareEntry>(BareEntry(i)));
+      list.push_back(KeyedBareEntry(i));
     benchmark::DoNotOptimize(list.size());
+  }
+}
+
+// A block of 1,000 entries dragged from the end of the queue to its front, committed as the play-queue view does:
+// a copy of every entry in the new order, the queue cleared and the copies added in that order, the active entry
+// found again by its key. The bare reference does the same with a vector of records.
+constexpr int kMovedBlock = 1000;
+
+void BM_QueueMoveBlock(benchmark::State &state)
+{
+  TNowPlayingList list;
+  FillQueue(list);
+  list.SetActiveIndex(100);
+  for (auto _ : state) {
+    const TPLSEntryItem active = *list.ActiveEntry();
+    std::vector<TPLSEntryItem> order;
+    order.reserve(size_t(kQueueEntries));
+    for (int i = kQueueEntries - kMovedBlock; i < kQueueEntries; ++i)
+      order.push_back(*list.GetEntry(i));
+    for (int i = 0; i < kQueueEntries - kMovedBlock; ++i)
+      order.push_back(*list.GetEntry(i));
+    list.Clear();
+    for (const TPLSEntryItem &e : order)
+      list.AddCopy(e);
+    list.SyncActiveIndex(&active);
+    benchmark::DoNotOptimize(list.ActiveIndex());
+  }
+}
+
+void BM_BareMoveBlock(benchmark::State &state)
+{
+  std::vector<std::unique_ptr<TBareEntry>> list;
+  for (int i = 0; i < kQueueEntries; ++i)
+    list.push_back(KeyedBareEntry(i));
+  size_t active = 100;
+  for (auto _ : state) {
+    const TBareEntry was = *list[active];
+    std::vector<TBareEntry> order;
+    order.reserve(list.size());
+    for (size_t i = list.size() - kMovedBlock; i < list.size(); ++i)
+      order.push_back(*list[i]);
+    for (size_t i = 0; i < list.size() - kMovedBlock; ++i)
+      order.push_back(*list[i]);
+    list.clear();
+    for (const TBareEntry &e : order)
+      list.push_back(std::make_unique<TBareEntry>(e));
+    active = (active + kMovedBlock) % list.size();
+    benchmark::DoNotOptimize(list[active]->IndexID == was.IndexID);
   }
 }
 
@@ -90,7 +148,7 @@ void BM_BareShuffle(benchmark::State &state)
 {
   std::vector<std::unique_ptr<TBareEntry>> list;
   for (int i = 0; i < kQueueEntries; ++i)
-    list.push_back(std::make_unique<TBareEntry>(BareEntry(i)));
+    list.push_back(KeyedBareEntry(i));
   std::mt19937 random(1);
   for (auto _ : state) {
     std::shuffle(list.begin(), list.end(), random);
@@ -375,6 +433,8 @@ BENCHMARK(BM_SmartPlaylistToQueue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSmartSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueueAppend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareAppend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueMoveBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMoveBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueueShuffle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareShuffle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecentSave)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "app/ServiceRegistration.h"
+#include "app/PLSUserInterface.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
@@ -29,6 +30,7 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
+#include "player/TagEditorPlayerService.h"
 #include "playlists/PLSDataModule.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
@@ -36,6 +38,7 @@
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tageditor/CacheHandler.h"
+#include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
@@ -182,8 +185,14 @@ public:
     module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
     return module;
   }
-  // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run.
-  std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override { return std::make_unique<TPLSDataModule>(); }
+  // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run and
+  // shows its messages in the program's boxes.
+  std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override
+  {
+    auto module = std::make_unique<TPLSDataModule>();
+    module->SetUserInterface(std::make_unique<TPLSMessageBoxes>());
+    return module;
+  }
   // The importers beside the program, read at start; the browser's "Import" menu lists them.
   std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
 };
@@ -260,6 +269,8 @@ void RegisterServices()
   TagUpdateServices::SetPendingJobs(TPendingJobList::GetShared());
   // Before each write: the player lets go of the file, the read-only rule, Retry / Cancel when it is busy.
   TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
+  // The player in use lets go of the file it plays around such a write and takes it up again after.
+  SetTagEditorPlayer(std::make_shared<TTagEditorPlayerService>());
 
   // The data modules that InitializeDB makes once the main data module has connected.
   SetGlobalServiceFactory(std::make_unique<TProgramServiceFactory>());

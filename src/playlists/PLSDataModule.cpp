@@ -28,10 +28,10 @@ void IPLSUserInterface::ShowFileBeingTagged(const QString &AFilename)
   AddToLog(QStringLiteral("The file is being tagged and cannot be played now: %1").arg(AFilename), elWarning);
 }
 
-int IPLSUserInterface::SelectVolume(int)
+void IPLSUserInterface::SelectVolume(int, std::function<void(int)> ADone)
 {
   AddToLog(QStringLiteral("No volume picker is registered: adding files to the playlist was cancelled"), elWarning);
-  return -1;
+  ADone(-1);
 }
 
 void IPLSUserInterface::AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone)

@@ -41,8 +41,9 @@ public:
   virtual QString FileBeingTagged() const { return QString(); }
   // The detail id the now-playing metadata manager knows; -1 when none.
   virtual int MetaDataDetailID() const { return -1; }
-  // "Select Volume": a volume id, or -1 when the user cancelled (the default, which says so in the journal).
-  virtual int SelectVolume(int ALibraryID);
+  // "Select Volume": calls ADone once in the main thread with a volume id, or -1 when the user cancelled (the
+  // default, which says so in the journal).
+  virtual void SelectVolume(int ALibraryID, std::function<void(int)> ADone);
   // Adds files to the library in the volume and calls ADone in the main thread once the adding has ended: the
   // library update's add-files job when the global object has its module, else at once.
   virtual void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone);

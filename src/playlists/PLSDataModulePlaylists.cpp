@@ -271,11 +271,16 @@ void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStri
                      : IdOrMinusOne(Con().Scalar(
                            QStringLiteral("SELECT volume_id FROM tblVolumes WHERE library_id = ? AND VolumeName = ?"),
                            {libraryID, reg->DBE_AddDBLastVolume()}));
+  // The picker may answer later: what it needs is kept by value.
+  auto add = [this, unknown, insert, ADone](int AVolumeID) {
+    if (AVolumeID != -1)
+      FUI->AddFilesToDatabase(unknown, AVolumeID, insert);
+    else if (ADone)
+      ADone(); // cancelled: nothing goes into the playlist
+  };
   if (volumeID == -1)
-    volumeID = FUI->SelectVolume(libraryID);
-  if (volumeID == -1)
-    return done(); // cancelled: nothing goes into the playlist
-  FUI->AddFilesToDatabase(unknown, volumeID, insert);
+    return FUI->SelectVolume(libraryID, add);
+  add(volumeID);
 }
 
 namespace {

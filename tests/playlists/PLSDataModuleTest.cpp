@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <map>
+#include <utility>
 
 namespace tavrin {
 namespace {
@@ -45,11 +46,18 @@ public:
   explicit TRecordingPLSUI(QStringList *AShown) : Shown(AShown) {}
   void ShowUnsupportedFormat(const QString &AFilename) override { *Shown << QStringLiteral("unsupported ") + AFilename; }
   void ShowFileBeingTagged(const QString &AFilename) override { *Shown << QStringLiteral("tagged ") + AFilename; }
-  int SelectVolume(int) override
+  // With AnswerLater the picker answers when the test calls Answer, after the caller has returned.
+  bool AnswerLater = false;
+  std::function<void(int)> Pending;
+  void SelectVolume(int, std::function<void(int)> ADone) override
   {
     *Shown << QStringLiteral("select volume");
-    return Volume;
+    if (AnswerLater)
+      Pending = std::move(ADone);
+    else
+      ADone(Volume);
   }
+  void Answer() { std::exchange(Pending, {})(Volume); }
   void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone) override
   {
     if (Add)
@@ -423,8 +431,15 @@ TEST_P(PLSDataModule, FolderWithUnknownFiles)
     for (const QString &f : AFiles)
       AddTrack(AVolume, QFileInfo(f).absolutePath(), QFileInfo(f).fileName());
   };
-  // The file given again by name and a name differing in case are their own entries or none.
-  Module->AddFilesToPlaylistFromFileList(list, {folder, walk[1], folder + u"/01.MP3"_qs});
+  // The file given again by name and a name differing in case are their own entries or none. The volume is
+  // chosen after the call has returned, as a dialog answers.
+  UI->AnswerLater = true;
+  int finished = 0;
+  Module->AddFilesToPlaylistFromFileList(list, {folder, walk[1], folder + u"/01.MP3"_qs}, [&] { ++finished; });
+  EXPECT_EQ(finished, 0);
+  ASSERT_TRUE(UI->Pending);
+  UI->Answer();
+  EXPECT_EQ(finished, 1);
   QStringList got;
   for (auto rs = Con().Query(QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblEntries INNER JOIN "
                                             "tblDetail ON tblDetail.detail_id = tblEntries.detail_id WHERE "

@@ -3,6 +3,7 @@
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "shell/views/ViewManager.h"
 #include "database/DatabaseConnection.h"
+#include "core/global/Z9GlobalServices.h"
 #include "database/TavrinDataModule.h"
 #include "ui/controls/QWJGradientPanel.h"
 
@@ -31,6 +32,33 @@ using namespace tavrin::test;
 
 namespace {
 
+// The playlists' data module as the main window sees it, counting the times it is asked to keep the queue.
+class TQueueSaveRecorder : public IPLSDataModule
+{
+public:
+  explicit TQueueSaveRecorder(int *ASaves) : FSaves(ASaves) {}
+  QString GetNextFilename() override { return QString(); }
+  QString GetPreviousFilename() override { return QString(); }
+  void StoreNowPlayingPlayList() override { ++*FSaves; }
+
+private:
+  int *FSaves;
+};
+
+// Makes the recorder when the main window has the global object make its data modules.
+class TQueueSaveRecorderFactory : public TZ9GlobalServiceFactory
+{
+public:
+  explicit TQueueSaveRecorderFactory(int *ASaves) : FSaves(ASaves) {}
+  std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override
+  {
+    return std::make_unique<TQueueSaveRecorder>(FSaves);
+  }
+
+private:
+  int *FSaves;
+};
+
 class MainFormTest : public ShellTest
 {
 protected:
@@ -38,11 +66,16 @@ protected:
   {
     ShellTest::SetUp();
     FNow = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
+    SetGlobalServiceFactory(std::make_unique<TQueueSaveRecorderFactory>(&Saves));
+  }
+  void TearDown() override
+  {
+    SetGlobalServiceFactory(nullptr);
+    ShellTest::TearDown();
   }
   std::unique_ptr<TTavrinMainForm> Make()
   {
     auto form = std::make_unique<TTavrinMainForm>(nullptr, [this] { return FNow; });
-    form->Hooks.SavePlayQueue = [this] { ++Saves; };
     form->Hooks.AutoScanFolders = [this] { ++Scans; };
     return form;
   }
@@ -317,9 +350,9 @@ TEST(MainFormSignalChild, RunUntilTerminated)
   ShellTest::Start();
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrNo, false}; });
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
-  TTavrinMainForm form;
   int saves = 0;
-  form.Hooks.SavePlayQueue = [&] { ++saves; };
+  SetGlobalServiceFactory(std::make_unique<TQueueSaveRecorderFactory>(&saves));
+  TTavrinMainForm form;
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form.FirstTime()); }));
   form.setWindowState(Qt::WindowNoState);

@@ -544,8 +544,7 @@ void TTavrinMainForm::IdleTimerTimer()
   const QDateTime now = Now();
   if (FLastActiveAP.secsTo(now) > 5 * 60) {
     FLastActiveAP = now;
-    if (Hooks.SavePlayQueue)
-      Hooks.SavePlayQueue();
+    SavePlayQueue();
   }
   if (s.UseAutoSynchronization() && s.AutoSynchronizationInterval() > 0) {
     const QDateTime due = FLastActive.addSecs(qint64(s.AutoSynchronizationInterval()) * 60);
@@ -675,8 +674,7 @@ void TTavrinMainForm::CloseWork(bool AApplyPending)
     Reg().SetKVXRunning(0);
     Log(QStringLiteral("MainFormClose"), elBegin);
     UpdateStatusBarItem(2, Misc(146, "Saving the play queue..."), 67);
-    if (Hooks.SavePlayQueue)
-      Hooks.SavePlayQueue();
+    SavePlayQueue();
     UpdateStatusBarItem(2, QStringLiteral("Housekeeping Database"), -1);
     StorePlacement();
     Log(QStringLiteral("Registry"));
@@ -696,6 +694,12 @@ void TTavrinMainForm::CloseWork(bool AApplyPending)
   }
   FFormCloseCalled = true;
   Log(QStringLiteral("MainFormClose"), elEnd);
+}
+
+void TTavrinMainForm::SavePlayQueue()
+{
+  if (IPLSDataModule *queue = Glo()->PLSDM())
+    queue->StoreNowPlayingPlayList();
 }
 
 void TTavrinMainForm::DeleteSessionFiles()

@@ -51,7 +51,6 @@ TWindowPlacement ParseWindowOptions(const QString &AText, const QRect &ADesktop)
 // plugs it in.
 struct TMainFormHooks
 {
-  std::function<void()> SavePlayQueue;         // the play queue is stored
   std::function<void()> AutoScanFolders;       // automatic library synchronisation
   std::function<int()> PendingTagJobCount;     // pending tag jobs waiting for their files
   std::function<void()> ApplyAllPendingJobs;   // runs them (only after the user said Yes)
@@ -129,6 +128,8 @@ private:
   bool CloseQuestions();
   void CloseWork(bool AApplyPending);
   void DeleteSessionFiles();
+  // The play queue kept for the next run by the playlists' data module (none made: nothing to keep).
+  static void SavePlayQueue();
   QDateTime Now() const { return FClock ? FClock() : QDateTime::currentDateTime(); }
 
   TClock FClock;

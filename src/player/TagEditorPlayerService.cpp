@@ -1,0 +1,63 @@
+#include "player/TagEditorPlayerService.h"
+
+#include "core/global/Z9Global.h"
+#include "player/AbstractPlayer.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace tavrin {
+
+TTagEditorPlayerService::TTagEditorPlayerService(TPlayerSource ASource) : FSource(std::move(ASource))
+{
+  if (!FSource)
+    FSource = [] { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); };
+}
+
+void TTagEditorPlayerService::OnPlayerThread(const std::function<void(TAbstractPlayer &)> &AWork) const
+{
+  auto run = [this, &AWork] {
+    if (TAbstractPlayer *player = FSource())
+      AWork(*player);
+  };
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread())
+    run();
+  else
+    QMetaObject::invokeMethod(app, run, Qt::BlockingQueuedConnection);
+}
+
+QString TTagEditorPlayerService::ActiveFile() const
+{
+  QString file;
+  OnPlayerThread([&file](TAbstractPlayer &APlayer) { file = APlayer.ActiveFile(); });
+  return file;
+}
+
+bool TTagEditorPlayerService::Flag(bool (TAbstractPlayer::*AFlag)() const) const
+{
+  bool value = false;
+  OnPlayerThread([&value, AFlag](TAbstractPlayer &APlayer) { value = (APlayer.*AFlag)(); });
+  return value;
+}
+
+bool TTagEditorPlayerService::IsPlaying() const { return Flag(&TAbstractPlayer::IsPlaying); }
+
+void TTagEditorPlayerService::Suspend()
+{
+  OnPlayerThread([](TAbstractPlayer &APlayer) { APlayer.Suspend(); });
+}
+
+bool TTagEditorPlayerService::IsSuspended() const { return Flag(&TAbstractPlayer::IsSuspended); }
+
+void TTagEditorPlayerService::Stop()
+{
+  OnPlayerThread([](TAbstractPlayer &APlayer) { APlayer.Stop(); });
+}
+
+void TTagEditorPlayerService::Resume(bool AStartPlay, const QString &AFile)
+{
+  OnPlayerThread([AStartPlay, &AFile](TAbstractPlayer &APlayer) { APlayer.Resume(AStartPlay, AFile); });
+}
+
+} // namespace tavrin
