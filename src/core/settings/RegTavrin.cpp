@@ -250,7 +250,9 @@ TRegTavrin::TRegTavrin(QObject *owner) : QObject(owner), FReg(std::make_unique<T
       const struct {
         const char *name;
         int colour;
-      } defaults[] = {{"cTagsMP3", 0xFFFFFF}, {"cNoTagsMP3", 0xFFFFFF}, {"cEvenRows", 0xFFFFFF}, {"cOddRows", 0xFAFAFA}};
+      // Colours as $BBGGRR: files without tags are pink (#FF99CC), as the start-up check and the options dialog
+      // give it; this runs before them, so what is written here is what a new user sees.
+      } defaults[] = {{"cTagsMP3", 0xFFFFFF}, {"cNoTagsMP3", 0xCC99FF}, {"cEvenRows", 0xFFFFFF}, {"cOddRows", 0xFAFAFA}};
       for (const auto &d : defaults)
         if (!FReg->ValueExists(QLatin1String(d.name)))
           FReg->WriteInteger(QLatin1String(d.name), d.colour);
