@@ -4,6 +4,7 @@
 #include "BrowserFrameFixture.h"
 
 #include "browser/frame/NavBarBaseFrame.h"
+#include "core/files/ExternalApplicationManager.h"
 #include "shell/views/ViewManager.h"
 
 #include <QDockWidget>
@@ -179,6 +180,43 @@ TEST_F(BrowserFrameEventsTest, TrackListEventsSwitchTheList)
   BrowserEventManager().CastNotification(dvgTracklistUpdated, -1);
   for (const QString &c : std::as_const(Log.Calls))
     EXPECT_TRUE(c.contains(QStringLiteral(":event "))) << c.toStdString();
+}
+
+// "Advanced" → "External Applications" holds the options entry, a separator and the programs in list order, and
+// follows the list when the settings change.
+TEST_F(BrowserFrameEventsTest, ExternalApplicationsMenuListsTheProgramsAndFollowsTheSettings)
+{
+  TExternalApplicationManager &apps = TExternalApplicationManager::GetInstance();
+  apps.AppList().clear();
+  apps.AddItem(QStringLiteral("Scan"), QStringLiteral("/usr/bin/true"), true, QStringLiteral("%files%"));
+  apps.AddItem(QStringLiteral("Edit"), QStringLiteral("/usr/bin/false"), false, QString());
+  TTavrinBrowserViewFrame &f = Make();
+  QMenu *menu = f.SubMenu(QStringLiteral("MMExternalApplicationTBXSubmenuItem"));
+  ASSERT_NE(menu, nullptr);
+  const auto visible = [menu] {
+    QList<QAction *> out;
+    for (QAction *a : menu->actions())
+      if (a->isVisible())
+        out << a;
+    return out;
+  };
+  const auto shown = [&visible] {
+    QStringList out;
+    for (QAction *a : visible())
+      out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+  };
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("Options..."), QStringLiteral("-"), QStringLiteral("Scan"),
+                                  QStringLiteral("Edit")}));
+  ASSERT_EQ(visible().size(), 4);
+  EXPECT_EQ(visible().at(0), Actions->FindAction(QStringLiteral("ExtAppsSettingsAction")));
+  EXPECT_EQ(visible().at(2)->toolTip(), QStringLiteral("/usr/bin/true|%files%"));
+
+  apps.AppList().clear();
+  apps.AddItem(QStringLiteral("Other"), QStringLiteral("/usr/bin/env"), false, QString());
+  f.UpdateSettingsForAllSubviews();
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("Options..."), QStringLiteral("-"), QStringLiteral("Other")}));
+  apps.AppList().clear();
 }
 
 } // namespace

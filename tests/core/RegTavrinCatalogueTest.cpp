@@ -92,6 +92,27 @@ TEST_F(RegTavrinCatalogueTest, RowsNameOnePropertyAndOneValueEach)
   EXPECT_EQ(names.size(), Writers().size());
 }
 
+// A look-up by name gives the row of exactly that name (the catalogue walked row by row is the reference), for
+// every row's name, the same name in other case, cut short or longer, and names outside the catalogue.
+TEST_F(RegTavrinCatalogueTest, LookUpByNameGivesTheRowOfExactlyThatName)
+{
+  const auto walk = [](const QString &AName) -> const TSettingRow * {
+    for (const TSettingRow &row : TRegTavrin::Catalogue())
+      if (AName == QLatin1String(row.Name))
+        return &row;
+    return nullptr;
+  };
+  QStringList names{QString(), QStringLiteral("A"), QStringLiteral("zzz"), QStringLiteral("PREFS_"),
+                    QString::fromLatin1("\xff")};
+  for (const TSettingRow &row : TRegTavrin::Catalogue()) {
+    const QString name = QLatin1String(row.Name);
+    EXPECT_EQ(TRegTavrin::FindSetting(name), &row) << row.Name;
+    names << name.toLower() << name.toUpper() << name + QLatin1Char('_') << name.chopped(1);
+  }
+  for (const QString &name : names)
+    EXPECT_EQ(TRegTavrin::FindSetting(name), walk(name)) << name.toStdString();
+}
+
 // Every property's writer stores the registry type of its row, and the plain read gives the value back.
 TEST_F(RegTavrinCatalogueTest, EveryPropertyWritesItsRegistryType)
 {

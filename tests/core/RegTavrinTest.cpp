@@ -97,9 +97,26 @@ TEST_F(RegTavrinTest, ConstructorEnsuresPluginsKeyAndListColours)
   EXPECT_TRUE(reg.KeyExists(TRegTavrin::KeyPath(QStringLiteral("Preferences\\Plugins"))));
   ASSERT_TRUE(reg.OpenKeyReadOnly(TRegTavrin::KeyPath(QStringLiteral("Preferences\\Colors"))));
   EXPECT_EQ(reg.ReadInteger(QStringLiteral("cTagsMP3")), 0xFFFFFF);
-  EXPECT_EQ(reg.ReadInteger(QStringLiteral("cNoTagsMP3")), 0xFFFFFF);
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("cNoTagsMP3")), 0xCC99FF) << "#FF99CC as $BBGGRR";
   EXPECT_EQ(reg.ReadInteger(QStringLiteral("cEvenRows")), 0x123456);
   EXPECT_EQ(reg.ReadInteger(QStringLiteral("cOddRows")), 0xFAFAFA);
+}
+
+// A colour the user chose for files without tags, white among them, is kept by every later start.
+TEST_F(RegTavrinTest, ConstructorKeepsTheStoredColourOfFilesWithoutTags)
+{
+  for (const int stored : {0xFFFFFF, 0x00FF00, 0}) {
+    SCOPED_TRACE(stored);
+    {
+      TRegistry reg;
+      reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences\\Colors")), true);
+      reg.WriteInteger(QStringLiteral("cNoTagsMP3"), stored);
+    }
+    TRegTavrin store;
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(TRegTavrin::KeyPath(QStringLiteral("Preferences\\Colors"))));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("cNoTagsMP3")), stored);
+  }
 }
 
 TEST_F(RegTavrinTest, ValueOfWrongTypeReadsDefaultAndStaysUnchanged)

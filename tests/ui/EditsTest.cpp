@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tavrin;
 
@@ -102,6 +105,34 @@ TEST(SpinEdit, TypingAndLeavingClamps)
   QTest::keyClick(s->SpinEditControl(), Qt::Key_Backspace);
   EXPECT_EQ(s->SpinEditText(), QStringLiteral("10"));
   EXPECT_EQ(beeps.count(), 5);
+}
+
+// Tab reaches the spin edit's field wherever the control is placed (the arrows are no stops), Shift+Tab comes back
+// to it, and a press on an arrow gives the field the focus.
+TEST(SpinEdit, TabReachesItsField)
+{
+  QWidget w;
+  auto *layout = new QVBoxLayout(&w);
+  auto *before = new QLineEdit(&w);
+  auto *spin = new TQWJSpinEditXP(&w);
+  auto *after = new QLineEdit(&w);
+  for (QWidget *c : {static_cast<QWidget *>(before), static_cast<QWidget *>(spin), static_cast<QWidget *>(after)})
+    layout->addWidget(c);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  before->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(before->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), spin->SpinEditControl());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), spin->SpinEditControl());
+  before->setFocus(Qt::OtherFocusReason);
+  QTest::mousePress(spin->SpinButton()->UpButton(), Qt::LeftButton);
+  QTest::mouseRelease(spin->SpinButton()->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), spin->SpinEditControl());
 }
 
 TEST(SpinEdit, DefaultAndState)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -107,6 +109,50 @@ TEST(GradientPanel, GripStartsLeftOfANarrowPanel)
   const QImage img = panel.Render();
   // (30 - 40) div 2 = -5: dot 2 has its origin at x = 3, its dark pixel (1, 0) at x = 4.
   EXPECT_EQ(img.pixelColor(4, 1), C(TQWJGraphicHelper::GetShadeColor(0xC0C0C0, 80)));
+}
+
+// A panel paints straight onto its window; what shows is exactly its look as Render gives it, in every look.
+TEST(GradientPanel, PaintedPanelShowsItsRenderedLook)
+{
+  struct Row
+  {
+    const char *name;
+    std::function<void(TQWJGradientPanel &)> set;
+  } rows[] = {
+      {"ribbon with rounded corners", [](TQWJGradientPanel &p) {
+         p.SetIsRibbon(true);
+         p.RoundLeftTopCorner = p.RoundRightBottomCorner = true;
+         p.RoundingFGColor = 0xFFFFFF;
+         p.RoundingBGColor = 0x363636;
+       }},
+      {"navbar", [](TQWJGradientPanel &p) { p.IsNavBar = true; }},
+      {"search with grip", [](TQWJGradientPanel &p) {
+         p.IsSearchPanel = true;
+         p.Align = alTop;
+         p.PaintGrip = true;
+         p.Loaded();
+       }},
+      {"elliptic", [](TQWJGradientPanel &p) { p.SetGradientStyle(gsElliptic); }},
+      {"horizontal, bevels and caption", [](TQWJGradientPanel &p) {
+         p.SetGradientStyle(gsHorizontal);
+         p.BevelOuter = bvRaised;
+         p.BevelInner = bvLowered;
+         p.Caption = QStringLiteral("Caption");
+       }},
+      {"gradient border", [](TQWJGradientPanel &p) { p.GradientBorder = true; }},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    TQWJGradientPanel panel;
+    panel.resize(120, 70);
+    panel.SetBeginColor(0x102030);
+    panel.SetEndColor(0xF0E0D0);
+    r.set(panel);
+    const QImage painted = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage rendered = panel.Render();
+    ASSERT_EQ(painted.size(), rendered.size());
+    EXPECT_TRUE(painted == rendered);
+  }
 }
 
 TEST(GradientPanel, DragMovesItselfOrItsParentByTheOutline)

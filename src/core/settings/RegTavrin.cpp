@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace tavrin {
 
@@ -124,11 +127,34 @@ std::span<const TSettingRow> TRegTavrin::Catalogue()
   return Rows;
 }
 
+namespace {
+
+// The catalogue's rows ordered by name (the first of equal names first), made once: a look-up by name is a
+// binary search, not a walk over every row.
+const std::vector<const TSettingRow *> &RowsByName()
+{
+  static const std::vector<const TSettingRow *> byName = [] {
+    std::vector<const TSettingRow *> v;
+    v.reserve(std::size(Rows));
+    for (const TSettingRow &row : Rows)
+      v.push_back(&row);
+    std::stable_sort(v.begin(), v.end(),
+                     [](const TSettingRow *a, const TSettingRow *b) { return std::strcmp(a->Name, b->Name) < 0; });
+    return v;
+  }();
+  return byName;
+}
+
+} // namespace
+
 const TSettingRow *TRegTavrin::FindSetting(QStringView name)
 {
-  for (const TSettingRow &row : Rows)
-    if (name == QLatin1String(row.Name))
-      return &row;
+  const auto &byName = RowsByName();
+  const auto it = std::lower_bound(byName.begin(), byName.end(), name, [](const TSettingRow *row, QStringView n) {
+    return n.compare(QLatin1String(row->Name)) > 0;
+  });
+  if (it != byName.end() && name == QLatin1String((*it)->Name))
+    return *it;
   return nullptr;
 }
 
@@ -224,7 +250,9 @@ TRegTavrin::TRegTavrin(QObject *owner) : QObject(owner), FReg(std::make_unique<T
       const struct {
         const char *name;
         int colour;
-      } defaults[] = {{"cTagsMP3", 0xFFFFFF}, {"cNoTagsMP3", 0xFFFFFF}, {"cEvenRows", 0xFFFFFF}, {"cOddRows", 0xFAFAFA}};
+      // Colours as $BBGGRR: files without tags are pink (#FF99CC), as the start-up check and the options dialog
+      // give it; this runs before them, so what is written here is what a new user sees.
+      } defaults[] = {{"cTagsMP3", 0xFFFFFF}, {"cNoTagsMP3", 0xCC99FF}, {"cEvenRows", 0xFFFFFF}, {"cOddRows", 0xFAFAFA}};
       for (const auto &d : defaults)
         if (!FReg->ValueExists(QLatin1String(d.name)))
           FReg->WriteInteger(QLatin1String(d.name), d.colour);

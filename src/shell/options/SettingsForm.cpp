@@ -432,8 +432,6 @@ void TSettingsForm::BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, 
       s->SetMinValue(ARow.Min);
       s->SetMaxValue(ARow.Max);
       s->SpinEditControl()->setAccessibleName(caption);
-      // The spin edit hands its own "no focus" on to its edit; here the edit is reached by Tab.
-      s->SpinEditControl()->setFocusPolicy(Qt::StrongFocus);
       s->setFixedWidth(90);
       connect(s, &TQWJSpinEditXP::OnChange, this, [this, name, s] {
         if (!FShowing && s->Value() >= 0) {

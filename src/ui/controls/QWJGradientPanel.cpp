@@ -208,9 +208,8 @@ void TQWJGradientPanel::PaintBackground(QPainter &p, int W, int H)
   }
 }
 
-void TQWJGradientPanel::PaintCorners(QImage &img)
+void TQWJGradientPanel::PaintCorners(QPainter &p, int W, int H)
 {
-  const int W = img.width(), H = img.height();
   auto corner = [&](bool on, bool mirrorX, bool mirrorY) {
     if (!on)
       return;
@@ -218,7 +217,7 @@ void TQWJGradientPanel::PaintCorners(QImage &img)
       for (int col = 0; col < 4; ++col) {
         const int x = mirrorX ? W - 1 - col : col, y = mirrorY ? H - 1 - row : row;
         if (x >= 0 && y >= 0 && x < W && y < H)
-          img.setPixelColor(x, y, ToQColor(Blend(RoundingFGColor, RoundingBGColor, kCornerWeights[row][col])));
+          p.fillRect(QRect(x, y, 1, 1), ToQColor(Blend(RoundingFGColor, RoundingBGColor, kCornerWeights[row][col])));
       }
   };
   corner(RoundLeftTopCorner, false, false);
@@ -248,17 +247,11 @@ void TQWJGradientPanel::PaintGripDots(QPainter &p, int W, int H)
   }
 }
 
-QImage TQWJGradientPanel::Render()
+void TQWJGradientPanel::PaintLook(QPainter &p, int W, int H)
 {
-  const int W = width(), H = height();
-  bmpGradient = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
-  bmpGradient.fill(palette().color(QPalette::Window));
-  {
-    QPainter p(&bmpGradient);
-    PaintBackground(p, W, H);
-  }
-  PaintCorners(bmpGradient);
-  QPainter p(&bmpGradient);
+  p.fillRect(QRect(0, 0, W, H), palette().color(QPalette::Window));
+  PaintBackground(p, W, H);
+  PaintCorners(p, W, H);
   if (!FIsRibbon && !IsNavBar) {
     int m = (BevelInner != bvNone ? BevelWidth : 0) + (BevelOuter != bvNone ? BevelWidth : 0);
     if (CaptionXOffset > 0)
@@ -297,14 +290,23 @@ QImage TQWJGradientPanel::Render()
     p.fillRect(QRect(0, H - 1, W, 1), ToQColor(FBeginColor));
     p.fillRect(QRect((W - 16) / 2, H - 1, 15, 1), ToQColor(FEndColor));
   }
-  return bmpGradient;
 }
 
+QImage TQWJGradientPanel::Render()
+{
+  const int W = width(), H = height();
+  QImage img(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
+  QPainter p(&img);
+  PaintLook(p, W, H);
+  p.end();
+  return img;
+}
+
+// The widget is painted through the window's own back buffer already: the look goes straight onto it.
 void TQWJGradientPanel::paintEvent(QPaintEvent *)
 {
-  const QImage img = Render();
   QPainter p(this);
-  p.drawImage(0, 0, img);
+  PaintLook(p, width(), height());
 }
 
 // What a drag moves: the panel within its parent, or the parent (a window moves on the screen).

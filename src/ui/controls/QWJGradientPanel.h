@@ -1,7 +1,6 @@
 #pragma once
 
-// The background panel of nearly every window, and the white header band of small dialogs. Both paint into an
-// off-screen picture the size of the control and copy it in one step.
+// The background panel of nearly every window, and the white header band of small dialogs.
 
 #include "ui/look/QWJGraphicHelper.h"
 
@@ -84,7 +83,10 @@ protected:
 
 private:
   void PaintBackground(QPainter &p, int W, int H);
-  void PaintCorners(QImage &img);
+  void PaintCorners(QPainter &p, int W, int H);
+  // Everything a paint shows, in its order: window colour, background, corners, caption and bevels, grip,
+  // border.
+  void PaintLook(QPainter &p, int W, int H);
   void PaintGripDots(QPainter &p, int W, int H);
   QWidget *MovedControl();
   void EndMove();
@@ -99,7 +101,6 @@ private:
   QPoint FPressPos;
   QRect MoveRect;
   QPointer<QRubberBand> FOutline;
-  QImage bmpGradient;
 };
 
 class TQWJHeaderPanel : public QFrame

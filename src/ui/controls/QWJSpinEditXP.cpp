@@ -216,8 +216,10 @@ TQWJSpinEditXP::TQWJSpinEditXP(QWidget *owner)
   FEdit->setGeometry(0, 0, 30, 21);
   FButton->setGeometry(30, 0, 21, 22);
   FButton->SetFocusControl(FEdit);
-  setFocusProxy(FEdit);
+  // The composite is no stop of its own; the edit is reached by Tab. The policy is set before the proxy: a
+  // widget hands a policy set later on to its proxy.
   setFocusPolicy(Qt::NoFocus);
+  setFocusProxy(FEdit);
   FEdit->installEventFilter(this);
   connect(FEdit, &QLineEdit::textChanged, this, &TQWJSpinEditXP::TextChanged);
   connect(FButton, &TSpinButton::OnUpClick, this, &TQWJSpinEditXP::UpClick);
