@@ -32,8 +32,8 @@ TEST(TagProgressForm, SetParamsCountsOrLeavesOnlyTheTexts)
   form->SetParams(3, 10);
   EXPECT_EQ(form->ProgressBar()->maximum(), 10);
   EXPECT_EQ(form->ProgressBar()->value(), 3);
-  EXPECT_EQ(form->CurrentStatusDynamicLabel()->text(),
-            FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(8), {QStringLiteral("3"), QStringLiteral("10")}));
+  // The language file's text, filled: not an empty template filled into an empty label.
+  EXPECT_EQ(form->CurrentStatusDynamicLabel()->text(), QStringLiteral("3 of 10"));
   form->SetParams(0, -1);
   EXPECT_FALSE(form->ProgressBar()->isVisible());
   EXPECT_FALSE(form->CloseButton()->isVisible());

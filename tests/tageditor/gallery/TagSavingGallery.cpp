@@ -18,6 +18,8 @@
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
+#include "core/translation/LanguageManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
@@ -55,6 +57,9 @@ int main(int argc, char **argv)
     return 3;
   tavrin::TRegTavrin::EnsureDataFiles();
   tavrin::CreateGlo();
+  // The texts beside the program, as start-up loads them.
+  tavrin::Glo()->TM()->LoadTranslation(
+      tavrin::TLanguageManager::NativeLanguageFile(QApplication::applicationFilePath()), QString());
   int result = 0;
   if (args.contains(QStringLiteral("--fields"))) {
     QWidget window;
