@@ -6,10 +6,22 @@
 #include <functional>
 
 class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace tavrin {
 
 void OpenEditDialog(QDialog *ADialog, QWidget *AOwner, std::function<void()> AOnOK);
+
+// The dialog's "OK" (the default button) and "Cancel", right-aligned in the row they are returned in; Cancel
+// rejects the dialog, OK is left to the caller.
+struct TOKCancelRow
+{
+  QHBoxLayout *Row;
+  QPushButton *OK;
+  QPushButton *Cancel;
+};
+TOKCancelRow MakeOKCancelRow(QDialog *ADialog);
 
 } // namespace tavrin

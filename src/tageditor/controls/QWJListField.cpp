@@ -82,6 +82,41 @@ bool TQWJListField::eventFilter(QObject *AWatched, QEvent *AEvent)
   return QFrame::eventFilter(AWatched, AEvent);
 }
 
+bool TQWJListField::ListKey(int AKey, Qt::KeyboardModifiers AModifiers)
+{
+  const bool insert = AKey == Qt::Key_Insert && AModifiers == Qt::NoModifier;
+  const bool remove = AKey == Qt::Key_Delete && AModifiers == Qt::NoModifier;
+  const bool all = AKey == Qt::Key_A && AModifiers == Qt::ControlModifier;
+  if (!FcEnabled || !(insert || remove || all))
+    return insert || remove || all;
+  if (insert)
+    ListAdd();
+  else if (remove)
+    ListDelete();
+  else
+    FList->selectAll();
+  return true;
+}
+
+void TQWJListField::ListDoubleClick()
+{
+  if (!FcEnabled)
+    return;
+  if (SelectedRows().isEmpty())
+    ListAdd();
+  else
+    ListEdit();
+}
+
+void TQWJListField::SelectFirst()
+{
+  const QModelIndex first = FList->model()->index(0, 0);
+  if (!first.isValid())
+    return;
+  FList->setCurrentIndex(first);
+  FList->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 QList<int> TQWJListField::SelectedRows() const
 {
   QList<int> rows;

@@ -24,6 +24,8 @@ public:
   QString CheckBoxCaption() const { return FCheckBoxCaption; }
   void SetCheckBoxCaption(const QString &AValue);
   QTreeView *List() const { return FList; }
+  // Selects the first row and gives it the focus.
+  void SelectFirst();
 
 protected:
   // The list starts AListTop pixels below the panel's top; the model belongs to the field.
@@ -32,8 +34,13 @@ protected:
   void resizeEvent(QResizeEvent *AEvent) override;
   // Alt+L on the list toggles the lock; other keys go to ListKey (true: taken), double-clicks to ListDoubleClick.
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-  virtual bool ListKey(int AKey, Qt::KeyboardModifiers AModifiers) = 0;
-  virtual void ListDoubleClick() = 0;
+  // By default, and ignored while the field is disabled: Insert and a double-click on empty space add, a
+  // double-click on a row edits, Delete deletes, Ctrl+A selects all.
+  virtual bool ListKey(int AKey, Qt::KeyboardModifiers AModifiers);
+  virtual void ListDoubleClick();
+  virtual void ListAdd() {}
+  virtual void ListEdit() {}
+  virtual void ListDelete() {}
   // The rows of the selection, in list order.
   QList<int> SelectedRows() const;
   // The cursor on the first row, or on the next; false (and no row) past the last.

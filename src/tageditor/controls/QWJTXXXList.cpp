@@ -246,42 +246,10 @@ const TTXXXTagItem *TQWJTXXXList::GetSelectedData() const
   return rows.isEmpty() ? nullptr : &FModel->Items()[rows.first()];
 }
 
-void TQWJTXXXList::SelectFirst()
-{
-  if (FModel->rowCount() == 0)
-    return;
-  FList->setCurrentIndex(FModel->index(0, 0));
-  FList->selectionModel()->select(FModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
+void TQWJTXXXList::ListAdd() { Q_EMIT AddRequested(this); }
 
-bool TQWJTXXXList::ListKey(int AKey, Qt::KeyboardModifiers AModifiers)
-{
-  // A disabled list takes none of its keys.
-  if (!FcEnabled)
-    return AKey == Qt::Key_Insert || AKey == Qt::Key_Delete || (AKey == Qt::Key_A && AModifiers == Qt::ControlModifier);
-  if (AKey == Qt::Key_Insert && AModifiers == Qt::NoModifier) {
-    Q_EMIT AddRequested(this);
-    return true;
-  }
-  if (AKey == Qt::Key_Delete && AModifiers == Qt::NoModifier) {
-    DeleteSelected();
-    return true;
-  }
-  if (AKey == Qt::Key_A && AModifiers == Qt::ControlModifier) {
-    FList->selectAll();
-    return true;
-  }
-  return false;
-}
+void TQWJTXXXList::ListEdit() { Q_EMIT EditRequested(this); }
 
-void TQWJTXXXList::ListDoubleClick()
-{
-  if (!FcEnabled)
-    return;
-  if (SelectedRows().isEmpty())
-    Q_EMIT AddRequested(this);
-  else
-    Q_EMIT EditRequested(this);
-}
+void TQWJTXXXList::ListDelete() { DeleteSelected(); }
 
 } // namespace tavrin

@@ -79,7 +79,6 @@ public:
   const TTXXXTagItem *Next();
   const TTXXXTagItem *CurrentData() const;
   const TTXXXTagItem *GetSelectedData() const;
-  void SelectFirst();
   TTXXXListModel *Model() const { return FModel; }
 
 Q_SIGNALS:
@@ -89,8 +88,9 @@ Q_SIGNALS:
   void EditRequested(QObject *ASender);
 
 protected:
-  bool ListKey(int AKey, Qt::KeyboardModifiers AModifiers) override;
-  void ListDoubleClick() override;
+  void ListAdd() override;
+  void ListEdit() override;
+  void ListDelete() override;
 
 private:
   TTXXXListModel *FModel;
