@@ -5,6 +5,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Paths.h"
 #include "foundation/UserFolders.h"
+#include "ui/controls/QWJGraphicCheckbox.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
