@@ -158,6 +158,15 @@ function(tavrin_test folder)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
 endfunction()
 
+# tavrin_languages_beside(<target>): the language files beside a program, where the translation engine looks for
+# "Languages/native.xml", so that its texts are the program's own and not empty.
+function(tavrin_languages_beside target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources/Languages
+            $<TARGET_FILE_DIR:${target}>/Languages
+    VERBATIM)
+endfunction()
+
 # tavrin_fuzz_target(<name> SOURCE <file> LINKS <targets...> SEEDS <folder>): a fuzz target defining
 # LLVMFuzzerTestOneInput. The test build runs it over its seed files as a ctest test; the fuzz build
 # (TAVRIN_FUZZ, clang) makes it a libFuzzer binary fuzz_<name>. The libraries it calls carry the fuzz build's

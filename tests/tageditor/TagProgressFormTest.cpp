@@ -32,8 +32,8 @@ TEST(TagProgressForm, SetParamsCountsOrLeavesOnlyTheTexts)
   form->SetParams(3, 10);
   EXPECT_EQ(form->ProgressBar()->maximum(), 10);
   EXPECT_EQ(form->ProgressBar()->value(), 3);
-  EXPECT_EQ(form->CurrentStatusDynamicLabel()->text(),
-            FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(8), {QStringLiteral("3"), QStringLiteral("10")}));
+  // The language file's text, filled: not an empty template filled into an empty label.
+  EXPECT_EQ(form->CurrentStatusDynamicLabel()->text(), QStringLiteral("3 of 10"));
   form->SetParams(0, -1);
   EXPECT_FALSE(form->ProgressBar()->isVisible());
   EXPECT_FALSE(form->CloseButton()->isVisible());
@@ -173,4 +173,49 @@ TEST(TagProgressForm, OnADisplayTheFieldControlsTakeTabAndAltL)
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return !run.Lines().filter(QRegularExpression(QStringLiteral("^lock \\S+ 1$"))).isEmpty(); }, 20000))
       << run.Lines().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(TagEditorDialogs, OnADisplayEachEditDialogIsWorkedByKeysAndOKHandsBackWhatWasTyped)
+{
+  struct Case
+  {
+    const char *Kind;
+    const char *Title;
+    QList<QStringList> Keys;    // before the picture
+    QList<QStringList> Finish;  // after it, ending in OK
+    const char *Result;
+    const char *KeepVariable;
+  };
+  const auto type = [](const char *AText) { return QStringList{QStringLiteral("type"), QString::fromUtf8(AText)}; };
+  const auto key = [](const char *AKey) { return QStringList{QStringLiteral("key"), QString::fromLatin1(AKey)}; };
+  const QList<Case> cases{
+      {"txxx", "Add/Edit TXXX", {type("CATALOG"), key("Tab"), type("A-1")}, {key("Return")}, "ok CATALOG=A-1",
+       "TAVRIN_TXXX_DIALOG_SCREENSHOT"},
+      // A description another comment has: warned, and OK still goes.
+      {"comment", "Comment", {type("Liner notes"), key("Tab"), type("Mono pressing")}, {key("Tab"), key("Return")},
+       "ok Liner notes=Mono pressing", "TAVRIN_COMMENT_DIALOG_SCREENSHOT"},
+      {"comments", "Edit Multiple Comments", {}, {key("Return")},
+       "ok /Recorded live|Side A/Liner notes/Reissue of the 1959 album", "TAVRIN_COMMENTS_DIALOG_SCREENSHOT"},
+      {"apic", "Attached Picture", {type("Back")}, {key("Return")}, "ok 3 Front cover.png=Back",
+       "TAVRIN_APIC_DIALOG_SCREENSHOT"},
+      {"artists", "Edit Multiple Artists",
+       {key("ctrl+Insert"), type("with"), key("Return"), key("Right"), type("Herbie Hancock"), key("Return")},
+       {key("Tab"), key("Return")}, "ok |Miles Davis|feat.|John Coltrane|with|Herbie Hancock|",
+       "TAVRIN_ARTISTS_DIALOG_SCREENSHOT"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TTagEditorGalleryRun run;
+    if (!run.Start({QStringLiteral("--dialog"), QString::fromLatin1(c.Kind)}))
+      GTEST_SKIP() << "no Xvfb, xdotool or import";
+    ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
+    ASSERT_TRUE(run.Focus(QString::fromUtf8(c.Title)));
+    for (const QStringList &k : c.Keys)
+      EXPECT_TRUE(run.Xdo(k));
+    run.Shot(QSize(1024, 768), c.KeepVariable);
+    for (const QStringList &k : c.Finish)
+      EXPECT_TRUE(run.Xdo(k));
+    EXPECT_TRUE(run.WaitFor(QString::fromUtf8(c.Result))) << run.Lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(run.WaitFor(QStringLiteral("closed 1")));
+  }
 }

@@ -326,6 +326,7 @@ TEST_P(TagUpdateManagers, FilesHeldByJobsAreRefusedUnlessForced)
     EXPECT_EQ(result.AnyWritten(), c.Written);
     EXPECT_EQ(result.Refused(), !c.Written);
     EXPECT_EQ(FQuestions, c.Written ? QStringList() : QStringList{tr.MiscString(239)});
+    EXPECT_FALSE(tr.MiscString(239).isEmpty());
   }
   EXPECT_FALSE(TTagUpdateManager::UpdateSingleFile(file, QStringLiteral("Rock"), tctGenre, true, true, FContext));
   EXPECT_FALSE(TTagUpdateManager::ApplyAutoTrackNumber({file}, 1, false, FContext).AnyWritten());
@@ -334,6 +335,7 @@ TEST_P(TagUpdateManagers, FilesHeldByJobsAreRefusedUnlessForced)
   FQuestions.clear();
   EXPECT_TRUE(TTagUpdateManager::UpdateQualityOnServeralFiles({file}, {3}, FContext).Refused());
   EXPECT_EQ(FQuestions, QStringList{tr.MiscString(238)});
+  EXPECT_TRUE(FQuestions.constFirst().startsWith(QLatin1String("A running job")));
   TJobList::GetInstance().ClearJobs();
   EXPECT_TRUE(TTagUpdateManager::UpdateSingleFile(file, QStringLiteral("Rock"), tctGenre, true, true, FContext));
   EXPECT_EQ(ReadUpdated(file)[QStringLiteral("genre")].toString(), QStringLiteral("Rock"));

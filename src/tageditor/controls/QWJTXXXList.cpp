@@ -1,5 +1,6 @@
 #include "tageditor/controls/QWJTXXXList.h"
 
+#include "tageditor/TXXXEditForm.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/controls/QWJGraphicCheckbox.h"
 
@@ -10,7 +11,10 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
+#include <QColor>
+
 #include <algorithm>
+#include <numeric>
 
 namespace tavrin {
 
@@ -20,21 +24,77 @@ int TTXXXListModel::columnCount(const QModelIndex &AParent) const { return APare
 
 QVariant TTXXXListModel::data(const QModelIndex &AIndex, int ARole) const
 {
-  if (!AIndex.isValid() || AIndex.row() >= FItems.size() || (ARole != Qt::DisplayRole && ARole != Qt::ToolTipRole))
+  if (!AIndex.isValid() || AIndex.row() >= FItems.size())
     return QVariant();
-  const TTXXXTagItem &item = FItems[AIndex.row()];
-  return AIndex.column() == 0 ? item.Description : item.Content;
+  if (ARole == Qt::BackgroundRole && AIndex.column() == FSortColumn)
+    return QColor(0xEF, 0xEF, 0xEF);
+  if (ARole != Qt::DisplayRole && ARole != Qt::ToolTipRole)
+    return QVariant();
+  return DisplayText(FItems[AIndex.row()], AIndex.column());
+}
+
+QString TTXXXListModel::DisplayText(const TTXXXTagItem &AItem, int AColumn) const
+{
+  return AColumn == 0 ? AItem.Description : AItem.Content;
 }
 
 QVariant TTXXXListModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
   if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole || ASection < 0 || ASection > 1)
     return QVariant();
+  return HeaderText(ASection);
+}
+
+QString TTXXXListModel::HeaderText(int ASection) const
+{
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   const QString text = ASection == 0 ? tr.MiscString(317) : tr.TagEditorString(41);
   if (!text.isEmpty())
     return text;
   return ASection == 0 ? QStringLiteral("Description") : QStringLiteral("Content");
+}
+
+void TTXXXListModel::sort(int AColumn, Qt::SortOrder AOrder)
+{
+  if (AColumn < 0 || AColumn > 1)
+    return;
+  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  QList<int> order(FItems.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto key = [&](int ARow) -> const QString & {
+    return AColumn == 0 ? FItems[ARow].Description : FItems[ARow].Content;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int A, int B) {
+    const int c = QString::localeAwareCompare(key(A), key(B));
+    return AOrder == Qt::AscendingOrder ? c < 0 : c > 0;
+  });
+  QList<TTXXXTagItem> sorted;
+  QList<int> newRowOf(FItems.size());
+  for (int i = 0; i < order.size(); ++i) {
+    sorted << FItems[order[i]];
+    newRowOf[order[i]] = i;
+  }
+  FItems = sorted;
+  QModelIndexList after;
+  for (const QModelIndex &old : before)
+    after << index(newRowOf[old.row()], old.column());
+  changePersistentIndexList(before, after);
+  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TTXXXListModel::SetItems(const QList<TTXXXTagItem> &AItems)
+{
+  beginResetModel();
+  FItems = AItems;
+  endResetModel();
+}
+
+void TTXXXListModel::SetSortColumn(int AColumn)
+{
+  FSortColumn = AColumn;
+  if (!FItems.isEmpty())
+    Q_EMIT dataChanged(index(0, 0), index(int(FItems.size()) - 1, 1), {Qt::BackgroundRole});
 }
 
 void TTXXXListModel::Append(const TTXXXTagItem &AItem)
@@ -67,34 +127,15 @@ void TTXXXListModel::Clear()
   endResetModel();
 }
 
-TQWJTXXXList::TQWJTXXXList(QWidget *AOwner) : TQWJFieldPanel(AOwner, false)
+TQWJTXXXList::TQWJTXXXList(QWidget *AOwner)
+  : TQWJListField(AOwner, new TTXXXListModel, 28, QStringLiteral("User-defined texts"))
 {
-  FCheckBox->setObjectName(QStringLiteral("FCheckBox"));
-  FCheckBox->setGeometry(0, 0, 125, 21);
-  FModel = new TTXXXListModel(this);
-  FList = new QTreeView(this);
-  FList->setObjectName(QStringLiteral("FList"));
-  FList->setModel(FModel);
-  FList->setRootIsDecorated(false);
-  FList->setIndentation(0);
-  FList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FList->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FList->header()->setStretchLastSection(true);
+  FModel = static_cast<TTXXXListModel *>(FList->model());
+  FModel->setParent(this);
   FList->setColumnWidth(0, 120);
-  FList->setAccessibleName(QStringLiteral("User-defined texts"));
-  FList->installEventFilter(this);
-  FList->viewport()->installEventFilter(this);
   resize(160, 150);
-  FRightGap = -1;
   connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateColor(); });
   UpdateColor();
-}
-
-void TQWJTXXXList::resizeEvent(QResizeEvent *AEvent)
-{
-  QFrame::resizeEvent(AEvent);
-  FList->setGeometry(0, 28, width(), qMax(0, height() - 28));
 }
 
 void TQWJTXXXList::AddItem(const QString &ADescription, const QString &AContent)
@@ -123,25 +164,6 @@ QString TQWJTXXXList::Content() const
 
 bool TQWJTXXXList::State() const { return Content() != FOrgContent || FModel->rowCount() != FOrgCount; }
 
-void TQWJTXXXList::UpdateColor()
-{
-  TFieldColour colour = TFieldColour::Disabled;
-  if (FLocked)
-    colour = TFieldColour::Locked;
-  else if (FcEnabled)
-    colour = State() ? TFieldColour::Changed : TFieldColour::Normal;
-  PaintControl(FList, FieldColour(colour));
-  PaintControl(FList->viewport(), FieldColour(colour));
-}
-
-void TQWJTXXXList::SetLocked(bool AValue)
-{
-  FLocked = AValue;
-  TQWJFieldPanel::SetLocked(AValue);
-}
-
-void TQWJTXXXList::CheckBoxClick() { SetLocked(FCheckBox->Checked()); }
-
 void TQWJTXXXList::SetcEnabled(bool AValue)
 {
   FcEnabled = AValue;
@@ -156,20 +178,31 @@ void TQWJTXXXList::Clear()
   FModel->Clear();
 }
 
-QList<int> TQWJTXXXList::SelectedRows() const
-{
-  QList<int> rows;
-  for (const QModelIndex &index : FList->selectionModel()->selectedRows())
-    rows << index.row();
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
-
 void TQWJTXXXList::DeleteSelected()
 {
   if (!FList->currentIndex().isValid())
     return;
   FModel->RemoveRows(SelectedRows());
+  UpdateColor();
+}
+
+void TQWJTXXXList::AddNewTXXX()
+{
+  TTXXXEditForm::EditTXXX(window(), QString(), QString(), [this](const QString &ADescription, const QString &AContent) {
+    AppendEdited({ADescription, AContent});
+  });
+  UpdateColor();
+}
+
+void TQWJTXXXList::EditSelectedTXXX()
+{
+  const TTXXXTagItem *item = GetSelectedData();
+  if (!item)
+    return;
+  TTXXXEditForm::EditTXXX(window(), item->Description, item->Content,
+                          [this](const QString &ADescription, const QString &AContent) {
+                            ReplaceSelected({ADescription, AContent});
+                          });
   UpdateColor();
 }
 
@@ -192,22 +225,19 @@ void TQWJTXXXList::ReplaceSelected(const TTXXXTagItem &AItem)
 
 const TTXXXTagItem *TQWJTXXXList::First()
 {
-  FIndexNode = FModel->rowCount() > 0 ? 0 : -1;
+  StartIteration(FModel->rowCount());
   return CurrentData();
 }
 
 const TTXXXTagItem *TQWJTXXXList::Next()
 {
-  if (FIndexNode >= 0)
-    ++FIndexNode;
-  if (FIndexNode >= FModel->rowCount())
-    FIndexNode = -1;
+  AdvanceIteration(FModel->rowCount());
   return CurrentData();
 }
 
 const TTXXXTagItem *TQWJTXXXList::CurrentData() const
 {
-  return FIndexNode >= 0 && FIndexNode < FModel->rowCount() ? &FModel->Items()[FIndexNode] : nullptr;
+  return AtRow(FModel->rowCount()) ? &FModel->Items()[FIndexNode] : nullptr;
 }
 
 const TTXXXTagItem *TQWJTXXXList::GetSelectedData() const
@@ -216,56 +246,10 @@ const TTXXXTagItem *TQWJTXXXList::GetSelectedData() const
   return rows.isEmpty() ? nullptr : &FModel->Items()[rows.first()];
 }
 
-void TQWJTXXXList::SelectFirst()
-{
-  if (FModel->rowCount() == 0)
-    return;
-  FList->setCurrentIndex(FModel->index(0, 0));
-  FList->selectionModel()->select(FModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
+void TQWJTXXXList::ListAdd() { Q_EMIT AddRequested(this); }
 
-void TQWJTXXXList::SetCheckBoxCaption(const QString &AValue)
-{
-  FCheckBoxCaption = AValue;
-  SetChkCaption(AValue);
-  FList->setAccessibleName(QString(AValue).remove(QLatin1Char('&')));
-}
+void TQWJTXXXList::ListEdit() { Q_EMIT EditRequested(this); }
 
-bool TQWJTXXXList::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-  // A disabled list takes neither keys nor double-clicks.
-  if (AWatched == FList && AEvent->type() == QEvent::KeyPress) {
-    auto *key = static_cast<QKeyEvent *>(AEvent);
-    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    if (key->key() == Qt::Key_L && mods == Qt::AltModifier) {
-      SetLocked(!Locked());
-      return true;
-    }
-    if (!FcEnabled)
-      return key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete || (key->key() == Qt::Key_A && mods == Qt::ControlModifier);
-    if (key->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
-      Q_EMIT AddRequested(this);
-      return true;
-    }
-    if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
-      DeleteSelected();
-      return true;
-    }
-    if (key->key() == Qt::Key_A && mods == Qt::ControlModifier) {
-      FList->selectAll();
-      return true;
-    }
-  }
-  if (AWatched == FList->viewport() && AEvent->type() == QEvent::MouseButtonDblClick) {
-    if (!FcEnabled)
-      return true;
-    if (SelectedRows().isEmpty())
-      Q_EMIT AddRequested(this);
-    else
-      Q_EMIT EditRequested(this);
-    return true;
-  }
-  return QFrame::eventFilter(AWatched, AEvent);
-}
+void TQWJTXXXList::ListDelete() { DeleteSelected(); }
 
 } // namespace tavrin

@@ -3,12 +3,10 @@
 // The field of a file's user-defined text frames: the padlock above a two-column list (description, content)
 // over a small model. Insert asks for a new entry, Delete removes the selected ones, Ctrl+A selects all.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "tageditor/controls/QWJListField.h"
 
 #include <QAbstractTableModel>
 #include <QList>
-
-class QTreeView;
 
 namespace tavrin {
 
@@ -18,7 +16,8 @@ struct TTXXXTagItem
   QString Content;
 };
 
-// The entries in list order.
+// Pairs of texts in list order (the user-defined texts, and the comments of a track with their own headers and
+// shown texts).
 class TTXXXListModel : public QAbstractTableModel
 {
   Q_OBJECT
@@ -29,17 +28,27 @@ public:
   int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole) const override;
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
+  // By descriptions (column 0) or contents (1), the locale's case-sensitive order; equal ones keep theirs.
+  void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override;
   const QList<TTXXXTagItem> &Items() const { return FItems; }
   void Append(const TTXXXTagItem &AItem);
   void Replace(int ARow, const TTXXXTagItem &AItem);
   void RemoveRows(QList<int> ARows);
   void Clear();
+  void SetItems(const QList<TTXXXTagItem> &AItems);
+  // The column painted in the sort colour, -1 for none.
+  void SetSortColumn(int AColumn);
+
+protected:
+  virtual QString HeaderText(int ASection) const;
+  virtual QString DisplayText(const TTXXXTagItem &AItem, int AColumn) const;
 
 private:
   QList<TTXXXTagItem> FItems;
+  int FSortColumn = -1;
 };
 
-class TQWJTXXXList : public TQWJFieldPanel
+class TQWJTXXXList : public TQWJListField
 {
   Q_OBJECT
 
@@ -54,14 +63,14 @@ public:
   QString Content() const;
   // The contents or the number of entries differ from the original.
   bool State() const override;
-  void UpdateColor() override;
-  void SetLocked(bool AValue) override;
-  bool cEnabled() const { return FcEnabled; }
   void SetcEnabled(bool AValue);
   // Nothing while locked.
   void Clear();
   // Nothing without a focused entry.
   void DeleteSelected();
+  // The entry dialog for a new entry (appended without the duplicate test), or for the first selected one.
+  void AddNewTXXX();
+  void EditSelectedTXXX();
   // An entry changed in the add or edit dialog.
   void AppendEdited(const TTXXXTagItem &AItem);
   void ReplaceSelected(const TTXXXTagItem &AItem);
@@ -70,11 +79,7 @@ public:
   const TTXXXTagItem *Next();
   const TTXXXTagItem *CurrentData() const;
   const TTXXXTagItem *GetSelectedData() const;
-  void SelectFirst();
-  QString CheckBoxCaption() const { return FCheckBoxCaption; }
-  void SetCheckBoxCaption(const QString &AValue);
   TTXXXListModel *Model() const { return FModel; }
-  QTreeView *List() const { return FList; }
 
 Q_SIGNALS:
   // Insert, or a double-click on empty space: the page opens the add dialog.
@@ -83,22 +88,14 @@ Q_SIGNALS:
   void EditRequested(QObject *ASender);
 
 protected:
-  void CheckBoxClick() override;
-  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-  void resizeEvent(QResizeEvent *AEvent) override;
+  void ListAdd() override;
+  void ListEdit() override;
+  void ListDelete() override;
 
 private:
-  QList<int> SelectedRows() const;
-
-  QTreeView *FList;
   TTXXXListModel *FModel;
   int FOrgCount = 0;
   QString FOrgContent;
-  bool FcEnabled = false;
-  bool FLocked = false;
-  QString FCheckBoxCaption;
-  bool FState = false;
-  int FIndexNode = -1;
 };
 
 } // namespace tavrin

@@ -1,9 +1,15 @@
 // The tag editor's windows as a program of their own: an owner window with the progress window (3 of 10) and the
-// waiting window over it, or with "--fields" the field controls in their states. Run it on a display to look at
+// waiting window over it, with "--fields" the field controls in their states, or with "--dialog KIND" one edit
+// dialog (comment, comments, txxx, apic, artists) over an owner window, reporting "ok VALUES" when OK closed it. Run it on a display to look at
 // them, or with "--report FILE" as the tag editor tests do: "ready" once shown, "focus NAME" as the focus moves,
 // "hidden ACTIVE" when Hide closed the progress window (ACTIVE: the session's flag afterwards), "lock NAME 0|1"
 // when a field's lock changed by its padlock or Alt+L.
+#include "tageditor/APICEditForm.h"
+#include "tageditor/COMMEditForm.h"
+#include "tageditor/EditMultipleArtistsForm.h"
+#include "tageditor/TXXXEditForm.h"
 #include "tageditor/TagProgressForm.h"
+#include "core/helpers/MultipleArtists.h"
 #include "tageditor/controls/QWJButtonEdit.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComboButton.h"
@@ -18,11 +24,16 @@
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
+#include "core/translation/LanguageManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QHash>
 #include <QDir>
 #include <QFile>
@@ -55,8 +66,61 @@ int main(int argc, char **argv)
     return 3;
   tavrin::TRegTavrin::EnsureDataFiles();
   tavrin::CreateGlo();
+  // The texts beside the program, as start-up loads them.
+  tavrin::Glo()->TM()->LoadTranslation(
+      tavrin::TLanguageManager::NativeLanguageFile(QApplication::applicationFilePath()), QString());
   int result = 0;
-  if (args.contains(QStringLiteral("--fields"))) {
+  if (const qsizetype d = args.indexOf(QStringLiteral("--dialog")); d >= 0 && d + 1 < args.size()) {
+    const QString kind = args.at(d + 1);
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Tag editor"));
+    auto *layout = new QVBoxLayout(&owner);
+    layout->addWidget(new QLabel(QStringLiteral("The tag editor stands here."), &owner));
+    owner.resize(1000, 700);
+    owner.move(0, 0);
+    owner.show();
+    QDialog *dialog = nullptr;
+    if (kind == QLatin1String("txxx")) {
+      dialog = tavrin::TTXXXEditForm::EditTXXX(&owner, QString(), QString(), [&](const QString &A, const QString &B) {
+        say(QStringLiteral("ok %1=%2").arg(A, B));
+      });
+    } else if (kind == QLatin1String("comment")) {
+      dialog = tavrin::TCOMMEditForm::ModifyComment(
+          &owner, QString(), QString(), {QStringLiteral("<<<empty>>>"), QStringLiteral("Liner notes")},
+          [&](const QString &A, const QString &B) { say(QStringLiteral("ok %1=%2").arg(A, B)); });
+    } else if (kind == QLatin1String("comments")) {
+      dialog = tavrin::TEditMultipleCommentsForm::EditMultipleComments(
+          &owner, QStringLiteral("\r\nRecorded live|Side A\r\nLiner notes\r\nReissue of the 1959 album"),
+          [&](const QString &A) { say(QStringLiteral("ok ") + QString(A).replace(QStringLiteral("\r\n"), QStringLiteral("/"))); });
+    } else if (kind == QLatin1String("apic")) {
+      const QString picture = root.path() + QStringLiteral("/Front cover.png");
+      QImage image(640, 480, QImage::Format_RGB32);
+      image.fill(QColor(0x30, 0x60, 0xA0));
+      image.save(picture);
+      dialog = tavrin::TAPICEditForm::ModifyPicture(
+          &owner, false, QStringLiteral("Cover\nBooklet"), 3, picture, QString(), false,
+          [&](quint8 AType, const QString &AFile, const QString &ADescription) {
+            say(QStringLiteral("ok %1 %2=%3").arg(AType).arg(QFileInfo(AFile).fileName(), ADescription));
+          });
+    } else if (kind == QLatin1String("artists")) {
+      tavrin::TMultipleArtists artists;
+      artists.AddItem(QString(), QStringLiteral("Miles Davis"), QString());
+      artists.AddItem(QStringLiteral("feat."), QStringLiteral("John Coltrane"), QString());
+      dialog = tavrin::TEditMultipleArtistsForm::EditMultipleArtists(&owner, artists, [&](tavrin::TMultipleArtists &AResult) {
+        say(QStringLiteral("ok ") + AResult.ContentStringForSave());
+      });
+    }
+    if (!dialog)
+      return 4;
+    dialog->move(60, 40);
+    QObject::connect(&app, &QApplication::focusChanged, &owner, [&](QWidget *, QWidget *AWidget) {
+      if (AWidget)
+        say(QStringLiteral("focus ") + AWidget->objectName());
+    });
+    QObject::connect(dialog, &QDialog::finished, &owner, [&](int AResult) { say(QStringLiteral("closed %1").arg(AResult)); });
+    QTimer::singleShot(100, &owner, [&] { say(QStringLiteral("ready")); });
+    result = QApplication::exec();
+  } else if (args.contains(QStringLiteral("--fields"))) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Field controls"));
     auto *grid = new QVBoxLayout(&window);
