@@ -598,7 +598,9 @@ TEST(TrackCacheFolderListings, AnswerAsALookAtEachFile)
       {sub, "inner.mp3"},      {sub + "/", "a.mp3"},       {dir + "/none", "a.mp3"},  {"/", "tmp"},
       {"/", "no such entry"},  {"", "a.mp3"},
   };
-  TFolderListings listings;
+  // Also by the folders' places (the texts of kCases stay put; copies of one text share its bytes): asked one by
+  // one, and with more of each folder announced, so that a folder is read at its first question.
+  TFolderListings listings, byPlace, byPlaceAnnounced;
   for (int round = 1; round <= 3; ++round) {
     for (const auto &c : kCases) {
       SCOPED_TRACE(QString::fromUtf8(c.Folder + " | " + c.Name + " | round " + QByteArray::number(round)).toStdString());
@@ -607,12 +609,16 @@ TEST(TrackCacheFolderListings, AnswerAsALookAtEachFile)
         EXPECT_EQ(expected, QFileInfo::exists(QString::fromUtf8(c.Folder + '/' + c.Name)));
       }
       EXPECT_EQ(listings.Exists(c.Folder, c.Name), expected);
+      EXPECT_EQ(byPlace.ExistsInKept(c.Folder, c.Name), expected);
+      EXPECT_EQ(byPlaceAnnounced.ExistsInKept(c.Folder, c.Name, 3), expected);
     }
   }
   // A file made after its folder was read is seen only by a new load's lists: the lists are of one load.
   ASSERT_TRUE(QFile(QString::fromUtf8(dir + "/late.mp3")).open(QIODevice::WriteOnly));
   EXPECT_FALSE(listings.Exists(dir, "late.mp3"));
+  EXPECT_FALSE(byPlaceAnnounced.ExistsInKept(dir, "late.mp3"));
   EXPECT_TRUE(TFolderListings().Exists(dir, "late.mp3"));
+  EXPECT_TRUE(TFolderListings().ExistsInKept(dir, "late.mp3", 1));
 }
 
 } // namespace

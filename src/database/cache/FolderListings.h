@@ -18,7 +18,17 @@ namespace tavrin {
 class TFolderListings
 {
 public:
+  TFolderListings();
+  ~TFolderListings();
+  TFolderListings(const TFolderListings &) = delete;
+  TFolderListings &operator=(const TFolderListings &) = delete;
+
   bool Exists(QByteArrayView AFolder, QByteArrayView AName);
+  // The same for a folder text that stays where it is while these lists live, and that is the only text kept
+  // there (a text of the track cache's pool): the folder is then known by where its text lies, without hashing
+  // the text. AMore: how many more files of the folder the caller is about to ask about; with any, the folder
+  // is read at once.
+  bool ExistsInKept(QByteArrayView AFolder, QByteArrayView AName, int AMore = 0);
 
 private:
   struct TFolder
@@ -26,17 +36,43 @@ private:
     int Asked = 0;
     bool Listed = false;
     bool Unreadable = false;
-    std::string Names;                   // each entry: its kind (a d_type), then the name, then a NUL
-    std::vector<std::string_view> Sorted;  // the names, sorted, each just after its kind
+    // The folder's entries: [First, First + Count) of FEntries, sorted by name.
+    uint32_t First = 0, Count = 0;
+  };
+  // One name of a folder: its place in FNames, its length and its kind (a d_type).
+  struct TEntry
+  {
+    uint32_t Offset;
+    uint32_t Size : 24;
+    uint32_t Kind : 8;
   };
   struct THash
   {
     using is_transparent = void;
     size_t operator()(std::string_view AText) const noexcept { return std::hash<std::string_view>()(AText); }
   };
-  void List(const std::string_view AFolder, TFolder &AEntry);
+  bool Answer(TFolder &AFolder, QByteArrayView AFolderText, QByteArrayView AName, int AMore);
+  void List(QByteArrayView AFolder, TFolder &AEntry);
+  std::string_view Name(const TEntry &AEntry) const
+  {
+    return std::string_view(FNames.data() + AEntry.Offset, AEntry.Size);
+  }
+  TFolder &KeptFolder(QByteArrayView AFolder);
 
-  std::unordered_map<std::string, TFolder, THash, std::equal_to<>> FFolders;
+  std::vector<TFolder> FFolders;
+  std::unordered_map<std::string, uint32_t, THash, std::equal_to<>> FByText;
+  // Open addressing over the kept folders' texts: where the text lies, its size and the folder's index + 1.
+  struct TSlot
+  {
+    const char *Data = nullptr;
+    qsizetype Size = 0;
+    uint32_t Folder = 0;
+  };
+  std::vector<TSlot> FByPlace;
+  size_t FByPlaceCount = 0;
+  std::vector<TEntry> FEntries;
+  std::vector<char> FNames;
+  std::vector<char> FBuffer;  // what the kernel writes a folder's entries into
 };
 
 } // namespace tavrin

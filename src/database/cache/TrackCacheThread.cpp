@@ -19,6 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -138,6 +142,108 @@ TKVXDateTime RowDate(const TAdoRow &ARow, int AIndex, const TAdoCell &ACell)
   }
   return ARow.DateTime(AIndex);
 }
+
+// Looks for the files of the tracks handed to it, a statement's tracks at a time, on a thread of its own, and hands
+// them back in the order they came when done. The tracks are the load's own until handed back: nobody else sees them
+// meanwhile. The files of one folder are asked about together, so that a folder of several is read at its first
+// question; the folders' texts are the pool's, each distinct one kept once, so a folder is known by where its
+// text lies. The folders' lists serve the whole load: a folder's tracks come in any statement.
+class TFileLookQueue
+{
+public:
+  TFileLookQueue() : FThread([this] { Run(); }) { FThread.start(); }
+  ~TFileLookQueue()
+  {
+    {
+      std::lock_guard lock(FMutex);
+      FClosed = true;
+    }
+    FWake.notify_all();
+    FThread.wait();
+  }
+
+  // Waits while kMaxWaiting statements' tracks wait already: a stop then waits for a few statements' looks at
+  // most, however slow the disk.
+  void Add(std::vector<TTrackPtr> &&ATracks)
+  {
+    if (ATracks.empty())
+      return;
+    {
+      std::unique_lock lock(FMutex);
+      FIdle.wait(lock, [this] { return FWaiting.size() < kMaxWaiting; });
+      FWaiting.push_back(std::move(ATracks));
+    }
+    FWake.notify_all();
+  }
+  // Appends the tracks looked for so far, in the order they were added.
+  void TakeDone(std::vector<TTrackPtr> &AOut)
+  {
+    std::lock_guard lock(FMutex);
+    for (std::vector<TTrackPtr> &tracks : FDone)
+      AOut.insert(AOut.end(), std::make_move_iterator(tracks.begin()), std::make_move_iterator(tracks.end()));
+    FDone.clear();
+  }
+  // Waits until every track added is looked for.
+  void Finish()
+  {
+    std::unique_lock lock(FMutex);
+    FIdle.wait(lock, [this] { return FWaiting.empty() && !FBusy; });
+  }
+
+private:
+  void Run()
+  {
+    std::unique_lock lock(FMutex);
+    for (;;) {
+      FWake.wait(lock, [this] { return FClosed || !FWaiting.empty(); });
+      if (FClosed)
+        return;
+      std::vector<TTrackPtr> tracks = std::move(FWaiting.front());
+      FWaiting.pop_front();
+      FBusy = true;
+      lock.unlock();
+      LookFor(tracks);
+      lock.lock();
+      FDone.push_back(std::move(tracks));
+      FBusy = false;
+      FIdle.notify_all();
+    }
+  }
+  void LookFor(const std::vector<TTrackPtr> &ATracks)
+  {
+    FByFolder.clear();
+    for (const TTrackPtr &track : ATracks) {
+      auto &t = const_cast<TKVXTrack &>(*track);
+      t.FileExists = ItemFileExists(t.ItemType, t.Utf8(TKVXTrackText::Path), t.Utf8(TKVXTrackText::FileName),
+                                    [&](QByteArrayView APath, QByteArrayView) {
+                                      FByFolder.emplace_back(APath.data(), &t);
+                                      return false;
+                                    });
+    }
+    std::sort(FByFolder.begin(), FByFolder.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
+    for (size_t i = 0; i < FByFolder.size();) {
+      size_t end = i + 1;
+      while (end < FByFolder.size() && FByFolder[end].first == FByFolder[i].first)
+        ++end;
+      for (size_t k = i; k < end; ++k) {
+        TKVXTrack &t = *FByFolder[k].second;
+        t.FileExists = FListings.ExistsInKept(t.Utf8(TKVXTrackText::Path), t.Utf8(TKVXTrackText::FileName),
+                                              int(end - k - 1));
+      }
+      i = end;
+    }
+  }
+
+  static constexpr size_t kMaxWaiting = 6;
+  std::mutex FMutex;
+  std::condition_variable FWake, FIdle;
+  std::deque<std::vector<TTrackPtr>> FWaiting, FDone;
+  bool FBusy = false, FClosed = false;
+  // The thread's own.
+  TFolderListings FListings;
+  std::vector<std::pair<const char *, TKVXTrack *>> FByFolder;
+  TFunctionThread FThread;  // last: started when the rest is made, ended before it goes
+};
 
 } // namespace
 
@@ -448,36 +554,21 @@ void TDataCacheThread::Load()
         FCache.InsertMissing(ATracks, std::max<int64_t>(0, int64_t(ids.size()) - added));
       ATracks.clear();
     };
-    // Where the files are looked for (browse mode 0), a statement's tracks are looked for on a thread of their own
-    // while the next statement is read, and kept when that is done: the calls to stat cost as much as the rows.
-    // Subtracks are looked for as they are read (their file names are not kept).
+    // Where the files are looked for (browse mode 0), each statement's tracks are looked for on a thread of their
+    // own while the next statements are read, and kept when that is done: the calls to stat cost as much as the
+    // rows. Subtracks are looked for as they are read (their file names are not kept).
     context.FilesLookedForLater = context.BrowseMode == 0 && !FSubtrackMode;
-    // Declared before its thread, so that the thread (waited for when it goes) ends before what it uses. The
-    // folders' lists serve the whole load: a folder's tracks come in any statement.
-    TFolderListings listings;
-    std::vector<TTrackPtr> lookedAt;
-    std::unique_ptr<TFunctionThread> looking;
+    std::optional<TFileLookQueue> looking;
+    if (context.FilesLookedForLater)
+      looking.emplace();
+    std::vector<TTrackPtr> looked;
     const auto keep = [&] {
       if (looking) {
-        looking->wait();
-        looking.reset();
-        publish(lookedAt);
-      }
-      if (!context.FilesLookedForLater) {
+        looking->Add(std::move(read));
+        looking->TakeDone(looked);
+        publish(looked);
+      } else {
         publish(read);
-      } else if (!read.empty()) {
-        lookedAt.swap(read);
-        looking = std::make_unique<TFunctionThread>([&lookedAt, &listings] {
-          // The tracks were made here, not as constants, and nobody else sees them until the thread has ended.
-          const auto exists = [&listings](QByteArrayView APath, QByteArrayView AName) {
-            return listings.Exists(APath, AName);
-          };
-          for (const TTrackPtr &track : lookedAt)
-            const_cast<TKVXTrack &>(*track).FileExists =
-                ItemFileExists(track->ItemType, track->Utf8(TKVXTrackText::Path),
-                               track->Utf8(TKVXTrackText::FileName), exists);
-        });
-        looking->start();
       }
       read.clear();
     };
@@ -542,9 +633,9 @@ void TDataCacheThread::Load()
     }
     keep();
     if (looking) {
-      looking->wait();
-      looking.reset();
-      publish(lookedAt);
+      looking->Finish();
+      looking->TakeDone(looked);
+      publish(looked);
     }
   } catch (const std::exception &e) {
     FFailure = QString::fromUtf8(e.what());
