@@ -289,6 +289,9 @@ std::vector<int32_t> MoveRows(const std::vector<int32_t> &AOrder, std::vector<in
     return int(std::find(order.begin(), order.end(), AItem) - order.begin());
   };
   const int count = int(order.size());
+  // Upwards the selection stops at the top: when its first row cannot go, none goes.
+  if (delta < 0 && ASelected.front() + delta < 0)
+    return order;
   if (delta < 0) {
     for (const int32_t item : moving) {
       const int p = positionOf(item);
@@ -893,8 +896,10 @@ void TVTManager::MoveSelectionUp()
 
 void TVTManager::MoveSelectionDown()
 {
+  // At the bottom of the list the selection stays as it is.
   const std::vector<int> selected = SelectedRows();
-  if (!selected.empty())
+  if (!selected.empty() && FActiveTree &&
+      selected.back() + 1 < FActiveTree->NodeModel().ChildCount(TTrackNodeModel::kNoNode))
     MoveSelectionBy(selected.front() + 1);
 }
 

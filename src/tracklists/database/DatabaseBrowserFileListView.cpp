@@ -18,6 +18,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "database/TavrinDataModule.h"
+#include "tracklists/columns/CellText.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
 
 #include <QApplication>
@@ -56,36 +57,35 @@ TSQLCondition DBLObjectCondition(QObject *AObject, const char *AName)
   return AObject ? DBLConditionOf(AObject->property(AName)) : TSQLCondition();
 }
 
-// What a cell shows until the column catalogue's texts are installed: the value the list sorts by.
-class TDBLSortValueCells : public TTrackCellSource
+} // namespace
+
+// A cell's text from the column catalogue over the cached track; the options are taken once per list fill.
+class TDBLCatalogueCells : public TTrackCellSource
 {
 public:
+  void Refresh() { FOptions = TCellTextOptions::FromSession(); }
+
   QVariant CellData(const TTrackNodeRecord &ARecord, const QString &AColumnId, int ARole) const override
   {
+    const TColumnInfo &column = ColumnByKey(AColumnId);
+    if (ARole == Qt::TextAlignmentRole)
+      return column.RightAligned() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     if (ARole != Qt::DisplayRole)
       return QVariant();
     if (ARecord.Kind == tnkGroup)
-      return AColumnId.isEmpty() ? QVariant() : QVariant(ARecord.Caption);
+      return ARecord.Caption;
     const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(ARecord.ID);
     if (!track)
       return QVariant();
-    if (AColumnId.compare(QLatin1String("cn_length"), Qt::CaseInsensitive) == 0)
-      return track->Length();
-    switch (TVTManager::SortKindOf(AColumnId)) {
-    case TVTManager::TSortKind::Text:
-      return TVTManager::SortText(*track, AColumnId);
-    case TVTManager::TSortKind::Number: {
-      const double n = TVTManager::SortNumber(*track, AColumnId);
-      return n == 0 ? QVariant() : QVariant(QString::number(qint64(n)));
-    }
-    case TVTManager::TSortKind::None:
-      break;
-    }
-    return QVariant();
+    TCellRowFlags flags;
+    flags.PartOfMix = ARecord.Kind == tnkSubtrack;
+    flags.InternetStream = TCellText::IsInternetStream(*track);
+    return TCellText::GetCellText(column, *track, flags, FOptions);
   }
-};
 
-} // namespace
+private:
+  TCellTextOptions FOptions = TCellTextOptions::FromSession();
+};
 
 // --- The tree.
 
@@ -279,7 +279,8 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   layout->addWidget(FTitlePanel);
 
   FTree = new TVSTTrackTree(this);
-  FModel->SetCellSource(std::make_shared<TDBLSortValueCells>());
+  FCells = std::make_shared<TDBLCatalogueCells>();
+  FModel->SetCellSource(FCells);
   FTree->setModel(FModel.get());
   layout->addWidget(FTree, 1);
 
@@ -453,6 +454,7 @@ void TDatabaseBrowserFileListView::LoadDone(const std::function<void()> &AThen)
   TVTManager &manager = TVTManager::GetInstance();
   manager.SetActiveTree(this);
   manager.DisableEvents();
+  FCells->Refresh();
   TDataCacheManager::GetInstance().PopulateTree(*FModel, true, true);
   manager.ApplySorting(true);
   manager.EnableEvents();
