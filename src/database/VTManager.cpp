@@ -664,15 +664,25 @@ void TVTManager::ApplyStoredSorting(bool ASkipRead)
 {
   if (!ASkipRead)
     ReadSortColumns();
-  FInternalSort = true;
-  for (int level = 2; level >= 0; --level) {
-    const TInternalSortItem item = FSortLevels[size_t(level)];
-    if (item.ColumnName.isEmpty())
-      continue;
-    FInternalSortAscending = item.Ascending;
-    SortByColumnEx(item.ColumnName, item.Ascending, false);
+  if (!FActiveTree)
+    return;
+  // The levels sorted least significant first by a stable sort give the order of one pass by all of them, which
+  // takes each row's keys once: levels whose id has no column are left out.
+  TTrackNodeModel &model = FActiveTree->NodeModel();
+  std::vector<TInternalSortItem> keys;
+  for (const TInternalSortItem &item : FSortLevels)
+    if (!item.ColumnName.isEmpty() && model.IndexOfColumnId(item.ColumnName) >= 0)
+      keys.push_back(item);
+  if (keys.empty())
+    return;
+  FOldSortColumn = FActiveTree->SortColumn();
+  FActiveTree->SetSortColumn(model.IndexOfColumnId(keys.front().ColumnName), keys.front().Ascending);
+  try {
+    SortRows(model, keys);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("ApplyStoredSorting: ") + QString::fromUtf8(e.what()), elError);
   }
-  FInternalSort = false;
+  MovedItems();
 }
 
 void TVTManager::ResortTree()

@@ -768,10 +768,13 @@ QString TDatabaseBrowserFileListView::SelectedFilename() const
 {
   if (!FTree)
     return QString();
-  const QModelIndexList rows = FTree->selectionModel()->selectedRows();
-  if (rows.isEmpty())
+  // The first range's top row: a selection of every row is one range, read without an index per row.
+  const QItemSelection selection = FTree->selectionModel()->selection();
+  if (selection.isEmpty())
     return QString();
-  TTrackNodeModel::TNode node = FModel->NodeOf(rows.front());
+  TTrackNodeModel::TNode node = FModel->Child(FModel->NodeOf(selection.front().parent()), selection.front().top());
+  if (node == TTrackNodeModel::kNoNode)
+    return QString();
   if (FModel->Record(node).Kind == tnkSubtrack && FModel->ParentOf(node) != TTrackNodeModel::kNoNode)
     node = FModel->ParentOf(node);
   const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(FModel->Record(node).ID);
@@ -805,36 +808,42 @@ void TDatabaseBrowserFileListView::UpdateSelectionSummary()
 void TDatabaseBrowserFileListView::UpdateTitleCaption()
 {
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-  TDataCacheManager &cache = TDataCacheManager::GetInstance();
-  // The list's rows: every track row; a selection counts its rows (a subtrack row counts as one).
-  int64_t totalLength = 0, totalSize = 0;
-  int visible = 0;
-  for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack)) {
-    ++visible;
-    if (const TTrackPtr t = cache.GetItemByKey(FModel->Record(node).ID)) {
-      totalLength += t->iLength;
-      totalSize += t->Size;
-    }
+  TTrackDictionary &cache = TDataCacheManager::GetInstance().Cache();
+  const auto totals = [&](const std::vector<int32_t> &AIDs, int64_t &ALength, int64_t &ASize) {
+    ALength = ASize = 0;
+    cache.ForEachOf(AIDs, [&](int32_t, const TKVXTrack *ATrack) {
+      if (ATrack) {
+        ALength += ATrack->iLength;
+        ASize += ATrack->Size;
+      }
+    });
+  };
+  // The list's rows: every track row.
+  std::vector<int32_t> all;
+  for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack))
+    all.push_back(FModel->Record(node).ID);
+  // The selection by its ranges: selecting everything is one range, read without an index per row.
+  std::vector<int32_t> selected;
+  for (const QItemSelectionRange &range : FTree->selectionModel()->selection()) {
+    const TTrackNodeModel::TNode parent = FModel->NodeOf(range.parent());
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      selected.push_back(FModel->Record(FModel->Child(parent, row)).ID);
   }
-  const QModelIndexList selected = FTree->selectionModel()->selectedRows();
+  const QString visible = QString::number(all.size());
   QString summary;
-  if (selected.isEmpty()) {
-    summary = FillTemplate(tr.ViewString(19), {QString::number(visible), TQWJClassHelper::FormatTime(totalLength, true),
-                                               TQWJClassHelper::FixSize(totalSize, 2)});
+  int64_t length = 0, size = 0;
+  if (selected.empty()) {
+    totals(all, length, size);
+    summary = FillTemplate(tr.ViewString(19), {visible, TQWJClassHelper::FormatTime(length, true),
+                                               TQWJClassHelper::FixSize(size, 2)});
   } else if (selected.size() == 1) {
-    const TTrackPtr t = cache.GetItemByKey(FModel->Record(FModel->NodeOf(selected.front())).ID);
-    if (t)
-      summary = FillTemplate(tr.ViewString(20), {QStringLiteral("1"), QString::number(visible), t->FileName(),
+    if (const TTrackPtr t = cache.Find(selected.front()))
+      summary = FillTemplate(tr.ViewString(20), {QStringLiteral("1"), visible, t->FileName(),
                                                  TQWJClassHelper::FormatTime(t->iLength, true),
                                                  TQWJClassHelper::FixSize(t->Size, 2)});
   } else {
-    int64_t length = 0, size = 0;
-    for (const QModelIndex &index : selected)
-      if (const TTrackPtr t = cache.GetItemByKey(FModel->Record(FModel->NodeOf(index)).ID)) {
-        length += t->iLength;
-        size += t->Size;
-      }
-    summary = FillTemplate(tr.ViewString(21), {QString::number(selected.size()), QString::number(visible),
+    totals(selected, length, size);
+    summary = FillTemplate(tr.ViewString(21), {QString::number(selected.size()), visible,
                                                TQWJClassHelper::FormatTime(length, true),
                                                TQWJClassHelper::FixSize(size, 2)});
   }
