@@ -43,6 +43,7 @@
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
+#include "tracklists/TrackListsRegistration.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
@@ -287,6 +288,8 @@ void RegisterServices()
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   RegisterSummaryView();
   RegisterQuickFilterView();
+  // The track lists: the database list's view and the column templates of the track-list manager.
+  RegisterTrackLists();
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
 }
 
