@@ -10,6 +10,7 @@
 // history and added dates at midnight; favourites; a category loop; genres with and without category.
 
 #include "core/helpers/SQLCondition.h"
+#include "common/TestTranslation.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLLike.h"
@@ -27,18 +28,6 @@ namespace tavrin::test {
 inline TDatabaseType DatabaseTypeOf(TTestEngine engine)
 {
   return engine == TTestEngine::Sqlite ? dtAccess : dtMySQL;
-}
-
-// The translation engine of the tests: the native language file of the source tree.
-inline const TTavrinTranslationEngine &TestTranslation()
-{
-  static TTavrinTranslationEngine *engine = [] {
-    auto *e = new TTavrinTranslationEngine;
-    e->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
-    TTavrinTranslationEngine::SetInstance(e);
-    return e;
-  }();
-  return *engine;
 }
 
 class TQueryTestLibrary

@@ -1,5 +1,7 @@
 #include "database/cache/TrackNodeModel.h"
 
+#include <QSize>
+
 namespace tavrin {
 
 TTrackNodeModel::TTrackNodeModel(QObject *AParent) : QAbstractItemModel(AParent) {}
@@ -124,7 +126,78 @@ int TTrackNodeModel::rowCount(const QModelIndex &parent) const
 
 int TTrackNodeModel::columnCount(const QModelIndex &) const
 {
-  return 1;
+  return FColumns.empty() ? 1 : int(FColumns.size());
+}
+
+std::vector<TTrackNodeModel::TNode> TTrackNodeModel::AllNodes() const
+{
+  std::vector<TNode> result;
+  result.reserve(FNodes.size());
+  std::vector<TNode> stack(FRoots.rbegin(), FRoots.rend());
+  while (!stack.empty()) {
+    const TNode node = stack.back();
+    stack.pop_back();
+    result.push_back(node);
+    const TNodeSlot &slot = FNodes[size_t(node)];
+    stack.insert(stack.end(), slot.Children.rbegin(), slot.Children.rend());
+  }
+  return result;
+}
+
+void TTrackNodeModel::SetColumns(std::vector<TTrackColumn> AColumns)
+{
+  if (FUpdateDepth == 0)
+    beginResetModel();
+  FColumns = std::move(AColumns);
+  if (FUpdateDepth == 0)
+    endResetModel();
+}
+
+int TTrackNodeModel::IndexOfColumnId(const QString &AId) const
+{
+  if (AId.isEmpty())
+    return -1;
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    if (FColumns[i].ID.compare(AId, Qt::CaseInsensitive) == 0)
+      return int(i);
+  return -1;
+}
+
+QString TTrackNodeModel::ColumnId(int AColumn) const
+{
+  return AColumn >= 0 && size_t(AColumn) < FColumns.size() ? FColumns[size_t(AColumn)].ID : QString();
+}
+
+void TTrackNodeModel::SetCellSource(std::shared_ptr<const TTrackCellSource> ASource)
+{
+  FCellSource = std::move(ASource);
+  if (!FRoots.empty())
+    Q_EMIT dataChanged(index(0, 0), index(int(FRoots.size()) - 1, columnCount() - 1));
+}
+
+void TTrackNodeModel::ReorderChildren(TNode AParent, const std::vector<TNode> &AOrder)
+{
+  std::vector<TNode> &children = ChildrenOf(AParent);
+  if (AOrder.size() != children.size())
+    return;
+  const QList<QPersistentModelIndex> parents{QPersistentModelIndex(IndexOf(AParent))};
+  if (FUpdateDepth == 0)
+    Q_EMIT layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
+  children = AOrder;
+  for (size_t row = 0; row < children.size(); ++row)
+    FNodes[size_t(children[row])].Row = int32_t(row);
+  if (FUpdateDepth == 0) {
+    // Each persistent index follows its node to its new row.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before) {
+      const TNode node = NodeOf(old);
+      after.push_back(createIndex(FNodes[size_t(node)].Row, old.column(), quintptr(node)));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
+  }
 }
 
 QVariant TTrackNodeModel::data(const QModelIndex &index, int role) const
@@ -133,9 +206,11 @@ QVariant TTrackNodeModel::data(const QModelIndex &index, int role) const
   if (node == kNoNode)
     return QVariant();
   const TTrackNodeRecord &r = FNodes[size_t(node)].Record;
+  if (FCellSource && !FColumns.empty() && role != IdRole && role != KindRole)
+    return FCellSource->CellData(r, FColumns[size_t(index.column())].ID, role);
   switch (role) {
   case Qt::DisplayRole:
-    return r.Caption;
+    return index.column() == 0 ? QVariant(r.Caption) : QVariant();
   case IdRole:
     return r.ID;
   case KindRole:
@@ -143,6 +218,35 @@ QVariant TTrackNodeModel::data(const QModelIndex &index, int role) const
   default:
     return QVariant();
   }
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+QVariant TTrackNodeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+  if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= FColumns.size())
+    return QVariant();
+  const TTrackColumn &column = FColumns[size_t(section)];
+  switch (role) {
+  case Qt::DisplayRole:
+  case Qt::ToolTipRole:
+    return column.Caption;
+  case ColumnIdRole:
+    return column.ID;
+  case Qt::SizeHintRole:
+    return QSize(column.Width, 20);
+  default:
+    return QVariant();
+  }
+}
+
+Qt::ItemFlags TTrackNodeModel::flags(const QModelIndex &index) const
+{
+  if (!index.isValid())
+    return Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
 } // namespace tavrin

@@ -3,11 +3,17 @@
 // The tree of a track list as node records (kind, detail id, caption), one small record per row; a view paints a
 // row from the track cache by its id. Changes made between BeginUpdate and EndUpdate reach the views as one reset;
 // outside such a pair each change is announced as rows inserted or removed.
+//
+// The columns are those of the list's column template: each carries its column id, which the header gives under
+// ColumnIdRole. A cell's data comes from the cell source the track list installs (the model keeps nothing per
+// cell); without one, the first column shows group captions only.
 
 #include <QAbstractItemModel>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tavrin {
@@ -22,11 +28,28 @@ struct TTrackNodeRecord
   bool Expanded = false;
 };
 
+// One column of a track list: its id ("cn_artist"), its caption, its width in pixels and whether it shows.
+struct TTrackColumn
+{
+  QString ID;
+  QString Caption;
+  int Width = 100;
+  bool Visible = true;
+};
+
+// What a row shows in a column; asked at paint time, never stored.
+class TTrackCellSource
+{
+public:
+  virtual ~TTrackCellSource() = default;
+  virtual QVariant CellData(const TTrackNodeRecord &ARecord, const QString &AColumnId, int ARole) const = 0;
+};
+
 class TTrackNodeModel : public QAbstractItemModel
 {
   Q_OBJECT
 public:
-  enum Roles { IdRole = Qt::UserRole + 1, KindRole };
+  enum Roles { IdRole = Qt::UserRole + 1, KindRole, ColumnIdRole };
   using TNode = int32_t;  // a node's handle; kNoNode is the invisible root
   static constexpr TNode kNoNode = -1;
 
@@ -49,12 +72,32 @@ public:
   QModelIndex IndexOf(TNode ANode) const;
   // The nodes of a kind in tree order (depth first).
   std::vector<TNode> NodesOfKind(TTrackNodeKind AKind) const;
+  // Every node in tree order (depth first).
+  std::vector<TNode> AllNodes() const;
+  TNode ParentOf(TNode ANode) const { return FNodes[size_t(ANode)].Parent; }
+  int RowOf(TNode ANode) const { return FNodes[size_t(ANode)].Row; }
+
+  // The columns; setting them resets the model.
+  void SetColumns(std::vector<TTrackColumn> AColumns);
+  const std::vector<TTrackColumn> &Columns() const { return FColumns; }
+  // The first column whose id equals AId ignoring case, -1 when none: stored ids are spelt apart
+  // ("cn_lastplayed", "cn_LastPlayed").
+  int IndexOfColumnId(const QString &AId) const;
+  QString ColumnId(int AColumn) const;
+  void SetCellSource(std::shared_ptr<const TTrackCellSource> ASource);
+  const TTrackCellSource *CellSource() const { return FCellSource.get(); }
+
+  // Puts the children of AParent into the order given (a permutation of them), as one layout change that keeps
+  // persistent indexes on their nodes.
+  void ReorderChildren(TNode AParent, const std::vector<TNode> &AOrder);
 
   QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex &child) const override;
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
   struct TNodeSlot
@@ -72,6 +115,8 @@ private:
 
   std::vector<TNodeSlot> FNodes;  // removed nodes stay unreachable until the next Clear
   std::vector<TNode> FRoots;
+  std::vector<TTrackColumn> FColumns;
+  std::shared_ptr<const TTrackCellSource> FCellSource;
   int FUpdateDepth = 0;
 };
 

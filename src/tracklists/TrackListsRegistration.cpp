@@ -1,0 +1,12 @@
+#include "tracklists/TrackListsRegistration.h"
+
+#include "tracklists/database/DatabaseBrowserFileListView.h"
+
+namespace tavrin {
+
+void RegisterTrackLists()
+{
+  RegisterDatabaseBrowserFileListView();
+}
+
+} // namespace tavrin

@@ -1,0 +1,944 @@
+#include "tracklists/database/DatabaseBrowserFileListView.h"
+
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseConnection.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/browse/DatabaseSortHelper.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "database/cache/TrackDataCache.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/mainwindow/TavrinMainForm.h"
+#include "database/TavrinDataModule.h"
+#include "tracklists/database/DatabaseTrackListSQL.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace tavrin {
+
+namespace {
+
+TSQLCondition DBLConditionOf(const QVariant &AValue)
+{
+  if (AValue.canConvert<TSQLCondition>() && AValue.metaType() == QMetaType::fromType<TSQLCondition>())
+    return AValue.value<TSQLCondition>();
+  if (AValue.typeId() == QMetaType::QString)
+    return TSQLCondition(AValue.toString());
+  return TSQLCondition();
+}
+
+TSQLCondition DBLObjectCondition(QObject *AObject, const char *AName)
+{
+  return AObject ? DBLConditionOf(AObject->property(AName)) : TSQLCondition();
+}
+
+// What a cell shows until the column catalogue's texts are installed: the value the list sorts by.
+class TDBLSortValueCells : public TTrackCellSource
+{
+public:
+  QVariant CellData(const TTrackNodeRecord &ARecord, const QString &AColumnId, int ARole) const override
+  {
+    if (ARole != Qt::DisplayRole)
+      return QVariant();
+    if (ARecord.Kind == tnkGroup)
+      return AColumnId.isEmpty() ? QVariant() : QVariant(ARecord.Caption);
+    const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(ARecord.ID);
+    if (!track)
+      return QVariant();
+    if (AColumnId.compare(QLatin1String("cn_length"), Qt::CaseInsensitive) == 0)
+      return track->Length();
+    switch (TVTManager::SortKindOf(AColumnId)) {
+    case TVTManager::TSortKind::Text:
+      return TVTManager::SortText(*track, AColumnId);
+    case TVTManager::TSortKind::Number: {
+      const double n = TVTManager::SortNumber(*track, AColumnId);
+      return n == 0 ? QVariant() : QVariant(QString::number(qint64(n)));
+    }
+    case TVTManager::TSortKind::None:
+      break;
+    }
+    return QVariant();
+  }
+};
+
+} // namespace
+
+// --- The tree.
+
+TVSTTrackTree::TVSTTrackTree(QWidget *AParent) : QTreeView(AParent)
+{
+  setObjectName(QStringLiteral("VSTDBE"));
+  setAccessibleName(QStringLiteral("Tracks"));
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setRootIsDecorated(true);
+  setIndentation(18);
+  setAllColumnsShowFocus(true);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::CopyAction);
+  setSortingEnabled(false);
+  header()->setSectionsMovable(true);
+  header()->setSectionsClickable(true);
+  header()->setSortIndicatorShown(true);
+  header()->setStretchLastSection(false);
+  header()->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+int TVSTTrackTree::TopLevelRowAt(const QPoint &APoint) const
+{
+  QModelIndex index = indexAt(APoint);
+  while (index.isValid() && index.parent().isValid())
+    index = index.parent();
+  return index.isValid() ? index.row() : -1;
+}
+
+void TVSTTrackTree::mousePressEvent(QMouseEvent *AEvent)
+{
+  TVTManager::GetInstance().MouseDown(TopLevelRowAt(AEvent->position().toPoint()));
+  DbSession().SetActiveControlName(QStringLiteral("VSTDBE"));
+  QTreeView::mousePressEvent(AEvent);
+}
+
+void TVSTTrackTree::startDrag(Qt::DropActions)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.StartDrag();
+  const QStringList files = manager.BuildDragList();
+  if (!files.isEmpty()) {
+    auto *mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &file : files)
+      urls << QUrl::fromLocalFile(file);
+    mime->setUrls(urls);
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+  }
+  manager.EndDrag();
+}
+
+void TVSTTrackTree::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+  if (AEvent->source() == this)
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TVSTTrackTree::dragMoveEvent(QDragMoveEvent *AEvent)
+{
+  if (AEvent->source() != this) {
+    AEvent->ignore();
+    return;
+  }
+  bool move = false;
+  const bool accept = TVTManager::GetInstance().DragOver(TopLevelRowAt(AEvent->position().toPoint()), false, move);
+  if (accept && move)
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TVSTTrackTree::dropEvent(QDropEvent *AEvent)
+{
+  if (AEvent->source() != this) {
+    AEvent->ignore();
+    return;
+  }
+  auto *view = qobject_cast<TDatabaseBrowserFileListView *>(parentWidget());
+  TVTManager::GetInstance().DragDrop(view, TopLevelRowAt(AEvent->position().toPoint()));
+  AEvent->setDropAction(Qt::CopyAction);
+  AEvent->accept();
+}
+
+void TVSTTrackTree::keyPressEvent(QKeyEvent *AEvent)
+{
+  if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+    Q_EMIT Activated(currentIndex());
+    return;
+  }
+  QTreeView::keyPressEvent(AEvent);
+}
+
+void TVSTTrackTree::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+  const QModelIndex index = indexAt(AEvent->position().toPoint());
+  if (index.isValid()) {
+    setCurrentIndex(index);
+    Q_EMIT Activated(index);
+    return;
+  }
+  QTreeView::mouseDoubleClickEvent(AEvent);
+}
+
+// --- Double click.
+
+TDoubleClickChoice ChooseDoubleClick(int ARowKind, bool APlaying, int ADoubleClickAction, int AEnqueueMode,
+                                     bool ATransferAllItems)
+{
+  TDoubleClickChoice choice;
+  if (ARowKind == tnkGroup)
+    return choice;
+  if (ARowKind == tnkSubtrack) {
+    choice.PlaySubtrack = true;
+    return choice;
+  }
+  (void)APlaying;
+  choice.SelectAll = ATransferAllItems && ADoubleClickAction != 3;
+  switch (ADoubleClickAction) {
+  case 0:
+    choice.ActionName = QStringLiteral("actMPEGAnalyzer");
+    break;
+  case 1:
+    choice.ActionName = QStringLiteral("TagEditorAction");
+    break;
+  case 2:
+    if (AEnqueueMode == 0)
+      choice.ActionName = QStringLiteral("EnqueueAndPlayAction");
+    else if (AEnqueueMode == 1)
+      choice.ActionName = QStringLiteral("PlayNextAction");
+    else if (AEnqueueMode == 2)
+      choice.ActionName = QStringLiteral("EnqueueAction");
+    break;
+  case 3:
+    choice.LaunchExternal = true;
+    break;
+  default:
+    break;
+  }
+  return choice;
+}
+
+// --- The view.
+
+TDatabaseBrowserFileListView::TDatabaseBrowserFileListView() : FModel(std::make_unique<TTrackNodeModel>())
+{
+  setObjectName(QStringLiteral("DatabaseBrowserFileListView"));
+}
+
+TDatabaseBrowserFileListView::~TDatabaseBrowserFileListView()
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  if (manager.ActiveTree() == this) {
+    manager.SetOnDirtyChanged({});
+    manager.SetOnMovedItems({});
+  }
+  manager.ForgetTree(this);
+  QObject::disconnect(&TDataCacheManager::GetInstance(), nullptr, this, nullptr);
+}
+
+void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
+{
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  FTitlePanel = new QFrame(this);
+  FTitlePanel->setObjectName(QStringLiteral("TrackListQWJGradientPanel"));
+  auto *titleLayout = new QHBoxLayout(FTitlePanel);
+  titleLayout->setContentsMargins(1, 1, 1, 1);
+  FTitleCaption = new QLabel(FTitlePanel);
+  FTitleCaption->setObjectName(QStringLiteral("TitleCaptionLabel"));
+  FTitleCaption->setTextFormat(Qt::PlainText);
+  FTitleCaption->setText(TTavrinTranslationEngine::GetInstance().MiscString(464));
+  FGroupLabel = new QLabel(FTitlePanel);
+  FGroupLabel->setObjectName(QStringLiteral("GroupLabel"));
+  FGroupLabel->setTextFormat(Qt::PlainText);
+  FGroupLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  titleLayout->addWidget(FTitleCaption, 1);
+  titleLayout->addWidget(FGroupLabel);
+  layout->addWidget(FTitlePanel);
+
+  FTree = new TVSTTrackTree(this);
+  FModel->SetCellSource(std::make_shared<TDBLSortValueCells>());
+  FTree->setModel(FModel.get());
+  layout->addWidget(FTree, 1);
+
+  FDirtyPanel = new QFrame(this);
+  FDirtyPanel->setObjectName(QStringLiteral("PlaylistDirtyPanel"));
+  FDirtyPanel->setStyleSheet(QStringLiteral("#PlaylistDirtyPanel { background: rgb(255, 255, 224); }"));
+  auto *dirtyLayout = new QHBoxLayout(FDirtyPanel);
+  auto *dirtyLabel =
+      new QLabel(QStringLiteral("The playlist order has been changed. Click Apply to apply the new order."), FDirtyPanel);
+  auto *apply = new QPushButton(QStringLiteral("Apply"), FDirtyPanel);
+  apply->setObjectName(QStringLiteral("ApplyNewOrderButton"));
+  auto *reset = new QPushButton(QStringLiteral("Reset"), FDirtyPanel);
+  reset->setObjectName(QStringLiteral("ResetNewOrderButton"));
+  dirtyLayout->addWidget(dirtyLabel, 1);
+  dirtyLayout->addWidget(apply);
+  dirtyLayout->addWidget(reset);
+  FDirtyPanel->hide();
+  layout->addWidget(FDirtyPanel);
+  connect(apply, &QPushButton::clicked, this, [this] {
+    TVTManager &manager = TVTManager::GetInstance();
+    const std::vector<int32_t> entries = manager.PlaylistEntryOrder();
+    const int playlist = Glo()->GetSelectedPlaylistID();
+    try {
+      TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+      for (size_t order = 0; order < entries.size(); ++order)
+        con->Execute(QStringLiteral("UPDATE tblEntries SET order_id = ? WHERE entry_id = ? AND playlist_id = ?"),
+                     {int(order), entries[order], playlist});
+    } catch (const Exception &e) {
+      AddToLog(QStringLiteral("ApplyNewPlaylistOrder: ") + e.Message(), elError);
+    }
+    manager.SetOrderChanged(false);
+    TSQLDetailIDCacheClass::GetInstance().RemovePlaylistEntries();
+  });
+  connect(reset, &QPushButton::clicked, this, [] {
+    BrowserEventManager().CastNotification(cbfRefreshSelectedPlaylist, -1);
+    TVTManager::GetInstance().ResetPlaylistOrder();
+  });
+
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (FChangeEventsEnabled)
+      SelectionChanged();
+  });
+  connect(FTree, &TVSTTrackTree::Activated, this, [this] { DoubleClickActionActionExecute(); });
+  connect(FTree->header(), &QHeaderView::sectionClicked, this, [this](int ASection) {
+    TVTManager &manager = TVTManager::GetInstance();
+    manager.SetActiveTree(this);
+    manager.HeaderClick(ASection);
+  });
+  connect(FTree->header(), &QHeaderView::sectionMoved, this, [] { TVTManager::GetInstance().HeaderDragged(); });
+  connect(FTree->header(), &QHeaderView::sectionResized, this, [] { TVTManager::GetInstance().ColumnResize(); });
+  connect(FTree->header(), &QHeaderView::customContextMenuRequested, this,
+          [this](const QPoint &APos) { HeaderMenu(APos); });
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
+    // Columns follow the template: widths and visibility.
+    const auto &columns = FModel->Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+      FTree->setColumnWidth(int(i), columns[i].Width);
+      FTree->setColumnHidden(int(i), !columns[i].Visible);
+    }
+  });
+  connect(&TDataCacheManager::GetInstance(), &TDataCacheManager::LoadFinished, this,
+          [this] { CacheFillEnded(); }, Qt::QueuedConnection);
+
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.SetActiveTree(this);
+  manager.CreateColumnsFromFile(Glo()->Reg()->DBE_ColumnFile());
+  manager.SetOnDirtyChanged([this] { PlaylistOrderDirtyChanged(); });
+}
+
+void TDatabaseBrowserFileListView::UpdateSettings()
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.SetActiveTree(this);
+  manager.CreateColumnsFromFile(manager.ColumnFilename());
+}
+
+QItemSelectionModel *TDatabaseBrowserFileListView::SelectionModel() const
+{
+  return FTree ? FTree->selectionModel() : nullptr;
+}
+
+int TDatabaseBrowserFileListView::SortColumn() const
+{
+  const int column = FTree->header()->sortIndicatorSection();
+  return column >= 0 && column < FModel->columnCount() ? column : -1;
+}
+
+bool TDatabaseBrowserFileListView::SortAscending() const
+{
+  return FTree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+}
+
+void TDatabaseBrowserFileListView::SetSortColumn(int AColumn, bool AAscending)
+{
+  // -1 hides the glyph: QHeaderView keeps no "no column" of its own.
+  FTree->header()->setSortIndicator(AColumn < 0 ? -1 : AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TDatabaseBrowserFileListView::ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect)
+{
+  const QModelIndex index = FModel->IndexOf(ANode);
+  FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  if (ASelect)
+    FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TDatabaseBrowserFileListView::SetNodeExpanded(TTrackNodeModel::TNode ANode, bool AExpanded)
+{
+  FTree->setExpanded(FModel->IndexOf(ANode), AExpanded);
+}
+
+void TDatabaseBrowserFileListView::Repaint()
+{
+  FTree->viewport()->update();
+}
+
+// --- Loading.
+
+void TDatabaseBrowserFileListView::UpdateListViewContents(const TSQLCondition &AWhere, const TSQLCondition &AFullSQL,
+                                                          std::function<void()> AThen)
+{
+  TRequest request{AWhere, AFullSQL, std::move(AThen)};
+  if (FLoading || TDataCacheManager::GetInstance().IsCaching()) {
+    // The latest request waits for the fill to end; the one it replaces never runs.
+    qDebug() << "TDataCacheManager.GetInstance.IsCaching";
+    FPending = std::move(request);
+    return;
+  }
+  RunRequest(std::move(request));
+}
+
+void TDatabaseBrowserFileListView::RunRequest(TRequest ARequest)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.SetActiveTree(this);
+  FStoredSelection = SelectedIDs();
+  QElapsedTimer timer;
+  timer.start();
+  TSQLCondition statement;
+  if (!ARequest.Full.IsEmpty()) {
+    statement = ARequest.Full;
+    manager.SetRecentSQL(statement.SQL);
+    manager.SetRecentSQLValues(statement.Values);
+  } else {
+    const QString order =
+        DatabaseTrackListSQL::OrderFor(DbSession().TracklistViewMode(), FCustomOrderByArgument,
+                                       TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg()));
+    const DatabaseTrackListSQL::TStatement built =
+        DatabaseTrackListSQL::BuildStatement(ARequest.Where, TSQLCondition(FQuickFilter), DbSession().InPlaylistMode(),
+                                             order, TDatabaseConnection::ConnectionType());
+    Glo()->SetStoredSelectArgs(built.Where.SQL);
+    manager.SetRecentSQL(built.Recent.SQL);
+    manager.SetRecentSQLValues(built.Recent.Values);
+    statement = built.Full;
+  }
+  FLoading = true;
+  ++FLoadsRun;
+  FLastStatement = statement;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QPointer<TDatabaseBrowserFileListView> self(this);
+  TDataCacheManager::GetInstance().CacheEntries(statement, -1, [self, then = std::move(ARequest.Then), timer] {
+    if (!self)
+      return;
+    self->LoadDone(then);
+    AddToLog(QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents: %1").arg(timer.elapsed()));
+  });
+}
+
+void TDatabaseBrowserFileListView::LoadDone(const std::function<void()> &AThen)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.SetActiveTree(this);
+  manager.DisableEvents();
+  TDataCacheManager::GetInstance().PopulateTree(*FModel, true, true);
+  manager.ApplySorting(true);
+  manager.EnableEvents();
+  FLoading = false;
+  QApplication::restoreOverrideCursor();
+  DbSession().SetHardUseLimiter(false);
+  ReselectIDs(FStoredSelection);
+  if (FPending) {
+    // A newer request came while this one loaded: it runs now, and what this one was to do after is dropped.
+    TRequest next = std::move(*FPending);
+    FPending.reset();
+    RunRequest(std::move(next));
+    return;
+  }
+  BrowserEventManager().CastNotification(dvgTracklistUpdateStatus, -1);
+  const TTracklistViewMode mode = DbSession().TracklistViewMode();
+  if (mode == tvmAlbumDetails || mode == tvmThumbnails || mode == tvmCoverflow)
+    BrowserEventManager().CastNotification(dvgTracklistUpdated, -1);
+  if (AThen)
+    AThen();
+}
+
+void TDatabaseBrowserFileListView::CacheFillEnded()
+{
+  if (FPending && !FLoading && !TDataCacheManager::GetInstance().IsCaching()) {
+    TRequest next = std::move(*FPending);
+    FPending.reset();
+    RunRequest(std::move(next));
+  }
+}
+
+void TDatabaseBrowserFileListView::UpdateListViewSubtracks(const TSQLCondition &ASubSQL, std::function<void()> AThen)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.SetActiveTree(this);
+  FStoredSelection = SelectedIDs();
+  const TSQLCondition statement = DatabaseTrackListSQL::BuildSubtrackStatement(
+      ASubSQL, TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg()), TDatabaseConnection::ConnectionType());
+  FLoading = true;
+  ++FLoadsRun;
+  FLastStatement = statement;
+  QPointer<TDatabaseBrowserFileListView> self(this);
+  TDataCacheManager::GetInstance().CacheEntries(statement, -1, [self, AThen = std::move(AThen)] {
+    if (!self)
+      return;
+    TVTManager &m = TVTManager::GetInstance();
+    m.SetActiveTree(self.data());
+    TDataCacheManager::GetInstance().PopulateTree(*self->FModel, false, true);
+    m.ApplySorting(true);
+    self->FLoading = false;
+    self->ReselectIDs(self->FStoredSelection);
+    if (self->FPending) {
+      TRequest next = std::move(*self->FPending);
+      self->FPending.reset();
+      self->RunRequest(std::move(next));
+      return;
+    }
+    if (AThen)
+      AThen();
+  });
+}
+
+void TDatabaseBrowserFileListView::RereadTree()
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  if (manager.RecentSQL().isEmpty())
+    return;
+  const QString order = DatabaseTrackListSQL::OrderFor(DbSession().TracklistViewMode(), FCustomOrderByArgument,
+                                                       TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg()));
+  UpdateListViewContents(TSQLCondition(), TSQLCondition(manager.RecentSQL() + order, manager.RecentSQLValues()));
+}
+
+void TDatabaseBrowserFileListView::RequeryForAlbumDetails()
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  if (manager.RecentSQL().isEmpty())
+    return;
+  const TSQLCondition statement(manager.RecentSQL() + DatabaseTrackListSQL::kAlbumDetailsOrder,
+                                manager.RecentSQLValues());
+  QPointer<TDatabaseBrowserFileListView> self(this);
+  TDataCacheManager::GetInstance().CacheEntries(statement, -1, [self] {
+    if (self)
+      TDataCacheManager::GetInstance().PopulateTree(*self->FModel, true, true);
+  });
+}
+
+void TDatabaseBrowserFileListView::ClearTree()
+{
+  TVTManager::GetInstance().SetNeedToRefreshAlbumList(true);
+  FModel->Clear();
+}
+
+// --- Events.
+
+void TDatabaseBrowserFileListView::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  if (!DbSession().HardUseLimiter()) {
+    TQueryContentLimiter limiter = manager.Limiter();
+    limiter.Limiter = ltUndefined;
+    limiter.UseLimiter = false;
+    manager.SetLimiter(limiter);
+  }
+  switch (AEventType) {
+  case plInternalPlayerRatingUpdated: {
+    QString active;
+    if (QObject *player = Glo()->Player())
+      active = player->property("ActiveFile").toString();
+    manager.SetActiveTree(this);
+    manager.UpdateRatingForActiveFile(active, AValue.toInt());
+    break;
+  }
+  case qeFileSavedDBE: {
+    if (!FTree->selectionModel()->hasSelection())
+      break;
+    try {
+      QString previous;
+      const QModelIndexList rows = FTree->selectionModel()->selectedRows();
+      const int first = rows.isEmpty() ? -1 : rows.front().row();
+      if (first > 0)
+        if (const TTrackPtr t = TDataCacheManager::GetInstance().GetItemByKey(
+                FModel->Record(FModel->Child(TTrackNodeModel::kNoNode, first - 1)).ID))
+          previous = paths::Join(t->Path(), t->FileName());
+      const QString saved = AValue.toString();
+      QPointer<TDatabaseBrowserFileListView> self(this);
+      TDataCacheManager::GetInstance().UpdateItemByFilename(saved, [self, saved, previous] {
+        if (!self)
+          return;
+        TVTManager::GetInstance().SetActiveTree(self.data());
+        TVTManager::GetInstance().ScrollToFile(saved, previous, true);
+        self->Repaint();
+      });
+    } catch (const std::exception &) {
+      // A saved file that cannot be shown again leaves the list as it is.
+    }
+    break;
+  }
+  case dvgClearFileList:
+    ClearTree();
+    UpdateSelectionSummary();
+    BrowserEventManager().CastNotification(dvgTracklistUpdated, -1);
+    BrowserEventManager().CastNotification(dvgClearTrackFilter, -1);
+    break;
+  case dvgUpdateSummary:
+  case dvgFindMoreFromSame:
+  case dvgRepaintCaption:
+    UpdateSelectionSummary();
+    break;
+  case dvgChangePlayCounter:
+    manager.ChangePlayCounter();
+    break;
+  case dvgDeleteNotify:
+    RunAction(QStringLiteral("RecycleBinListviewAction"));
+    break;
+  case dvgTracklistUpdateStatus:
+    UpdateTitleCaption();
+    break;
+  case dflClearList:
+    ClearTree();
+    UpdateSelectionSummary();
+    break;
+  case qfApplyFilter:
+    FQuickFilter = AValue.toString();
+    if (auto *main = dynamic_cast<TTavrinMainForm *>(window()); main && main->DataModule())
+      main->DataModule()->SetDBECustRSFilter(FQuickFilter);
+    UpdateListViewContents(TSQLCondition(), TSQLCondition(), [this] { UpdateTitleCaption(); });
+    break;
+  case qfResetFilter:
+    FQuickFilter.clear();
+    if (auto *main = dynamic_cast<TTavrinMainForm *>(window()); main && main->DataModule())
+      main->DataModule()->SetDBECustRSFilter(QString());
+    UpdateListViewContents(TSQLCondition(), TSQLCondition(), [this] { UpdateTitleCaption(); });
+    break;
+  case artSelectArtist:
+  case artShowMultipleArtists:
+  case albSelectAlbum:
+  case albShowMultipleAlbums:
+    SelectionEvent(AEventType, AValue);
+    break;
+  case albRefreshFileList:
+    UpdateListViewContents(TSQLCondition());
+    break;
+  case cbfPlaylistBrowserChange:
+  case cbfMusicLibraryChange:
+  case qbfExecuteSearch:
+    LibraryObjectEvent(AEventType, AObject);
+    break;
+  case qbfQuerySelected:
+    UpdateListViewContents(DBLConditionOf(AValue), TSQLCondition(), [this] { UpdateSelectionSummary(); });
+    break;
+  case qbfQuerySelectedSubtracks:
+    UpdateListViewSubtracks(DBLConditionOf(AValue), [this] { UpdateSelectionSummary(); });
+    break;
+  default:
+    break;
+  }
+}
+
+void TDatabaseBrowserFileListView::SelectionEvent(TTavrinEvent AEventType, const QVariant &AValue)
+{
+  const TSQLCondition where = DBLConditionOf(AValue);
+  if (where.IsEmpty()) {
+    ClearTree();
+    UpdateSelectionSummary();
+    return;
+  }
+  const bool albumDetails = DbSession().TracklistViewMode() == tvmAlbumDetails;
+  using namespace DatabaseTrackListSQL;
+  TTavrinEvent after = artFileListUpdated;
+  switch (AEventType) {
+  case artSelectArtist:
+    FCustomOrderByArgument = albumDetails ? kAlbumFirstOrder : kCDTrackOrder;
+    break;
+  case artShowMultipleArtists:
+    FCustomOrderByArgument = albumDetails ? kAlbumFirstOrder : kArtistFirstOrder;
+    break;
+  case albSelectAlbum:
+    FCustomOrderByArgument = kCDTrackOrder;
+    after = albFileListUpdated;
+    break;
+  default:
+    FCustomOrderByArgument = albumDetails ? kAlbumFirstOrder : kCDTrackOrder;
+    after = albFileListUpdated;
+    break;
+  }
+  UpdateListViewContents(where, TSQLCondition(), [this, after] {
+    UpdateSelectionSummary();
+    BrowserEventManager().CastNotification(after, -1);
+  });
+}
+
+void TDatabaseBrowserFileListView::SubtracksAfter(const TSQLCondition &ASubSQL)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  if (!ASubSQL.IsEmpty() && !manager.ReadAborted()) {
+    manager.SetDoNotApplyGrouping(false);
+    UpdateListViewSubtracks(ASubSQL, [this] { UpdateSelectionSummary(); });
+    return;
+  }
+  UpdateSelectionSummary();
+}
+
+void TDatabaseBrowserFileListView::LibraryObjectEvent(TTavrinEvent AEventType, QObject *AObject)
+{
+  if (!AObject)
+    return;
+  TVTManager &manager = TVTManager::GetInstance();
+  const TSQLCondition sql = DBLObjectCondition(AObject, "SQL");
+  TSQLCondition sub = DBLObjectCondition(AObject, "SubSQL");
+  if (sub.IsEmpty())
+    sub = DBLObjectCondition(AObject, "SubtrackSQL");
+  const QVariant limiter = AObject->property("Limiter");
+  manager.SetLimiter(limiter.canConvert<TQueryContentLimiter>() ? limiter.value<TQueryContentLimiter>()
+                                                                 : TQueryContentLimiter());
+  manager.SetDoNotApplyGrouping(!sub.IsEmpty());
+  manager.SetReadAborted(false);
+  const auto then = [this, sub] { SubtracksAfter(sub); };
+  switch (AEventType) {
+  case cbfPlaylistBrowserChange:
+    manager.PlayedColumnVisible(false);
+    FCustomOrderByArgument =
+        AObject->property("PlaylistItem").toBool() ? DatabaseTrackListSQL::kPlaylistOrder : QString();
+    UpdateListViewContents(sql, TSQLCondition(), then);
+    break;
+  case cbfMusicLibraryChange: {
+    const int nodeType = AObject->property("NodeType").toInt();
+    // The play-history nodes of the music explorer (year, month, day) list in the order played.
+    FCustomOrderByArgument = nodeType >= 115 && nodeType <= 117 ? DatabaseTrackListSQL::kHistoryOrder : QString();
+    const bool custom = AObject->property("ForceCustomSQL").toBool();
+    UpdateListViewContents(sql, custom ? sql : TSQLCondition(), then);
+    BrowserEventManager().CastNotification(itfUpdateCustomArgument,
+                                           custom ? QVariant(QStringLiteral("CLEAR")) : QVariant(sql.SQL));
+    break;
+  }
+  default:
+    UpdateListViewContents(sql, TSQLCondition(), then);
+    BrowserEventManager().CastNotification(itfUpdateCustomArgument, sql.SQL);
+    break;
+  }
+}
+
+// --- Selection and the title line.
+
+std::vector<int32_t> TDatabaseBrowserFileListView::SelectedIDs() const
+{
+  std::vector<int32_t> ids;
+  if (!FTree)
+    return ids;
+  for (const QModelIndex &index : FTree->selectionModel()->selectedRows())
+    ids.push_back(FModel->Record(FModel->NodeOf(index)).ID);
+  return ids;
+}
+
+void TDatabaseBrowserFileListView::ReselectIDs(const std::vector<int32_t> &AIDs)
+{
+  if (AIDs.empty())
+    return;
+  const std::set<int32_t> wanted(AIDs.begin(), AIDs.end());
+  QItemSelection selection;
+  for (int row = 0; row < FModel->ChildCount(TTrackNodeModel::kNoNode); ++row) {
+    const TTrackNodeModel::TNode node = FModel->Child(TTrackNodeModel::kNoNode, row);
+    if (FModel->Record(node).Kind == tnkTrack && wanted.count(FModel->Record(node).ID)) {
+      const QModelIndex index = FModel->IndexOf(node);
+      selection.select(index, index);
+    }
+  }
+  FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QString TDatabaseBrowserFileListView::SelectedFilename() const
+{
+  if (!FTree)
+    return QString();
+  const QModelIndexList rows = FTree->selectionModel()->selectedRows();
+  if (rows.isEmpty())
+    return QString();
+  TTrackNodeModel::TNode node = FModel->NodeOf(rows.front());
+  if (FModel->Record(node).Kind == tnkSubtrack && FModel->ParentOf(node) != TTrackNodeModel::kNoNode)
+    node = FModel->ParentOf(node);
+  const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(FModel->Record(node).ID);
+  return track ? paths::Join(track->Path(), track->FileName()) : QString();
+}
+
+bool TDatabaseBrowserFileListView::HasFocusedRow() const
+{
+  return FTree && FTree->currentIndex().isValid();
+}
+
+void TDatabaseBrowserFileListView::SelectionChanged()
+{
+  const bool any = FTree->selectionModel()->hasSelection();
+  BrowserEventManager().CastNotification(qeChangeFile, any ? SelectedFilename() : QString());
+  UpdateSelectionSummary();
+}
+
+void TDatabaseBrowserFileListView::RefreshSummary()
+{
+  SelectionChanged();
+}
+
+void TDatabaseBrowserFileListView::UpdateSelectionSummary()
+{
+  if (DbSession().TracklistViewMode() != tvmDetails)
+    return;
+  UpdateTitleCaption();
+}
+
+void TDatabaseBrowserFileListView::UpdateTitleCaption()
+{
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  TDataCacheManager &cache = TDataCacheManager::GetInstance();
+  // The list's rows: every track row; a selection counts its rows (a subtrack row counts as one).
+  int64_t totalLength = 0, totalSize = 0;
+  int visible = 0;
+  for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack)) {
+    ++visible;
+    if (const TTrackPtr t = cache.GetItemByKey(FModel->Record(node).ID)) {
+      totalLength += t->iLength;
+      totalSize += t->Size;
+    }
+  }
+  const QModelIndexList selected = FTree->selectionModel()->selectedRows();
+  QString summary;
+  if (selected.isEmpty()) {
+    summary = FillTemplate(tr.ViewString(19), {QString::number(visible), TQWJClassHelper::FormatTime(totalLength, true),
+                                               TQWJClassHelper::FixSize(totalSize, 2)});
+  } else if (selected.size() == 1) {
+    const TTrackPtr t = cache.GetItemByKey(FModel->Record(FModel->NodeOf(selected.front())).ID);
+    if (t)
+      summary = FillTemplate(tr.ViewString(20), {QStringLiteral("1"), QString::number(visible), t->FileName(),
+                                                 TQWJClassHelper::FormatTime(t->iLength, true),
+                                                 TQWJClassHelper::FixSize(t->Size, 2)});
+  } else {
+    int64_t length = 0, size = 0;
+    for (const QModelIndex &index : selected)
+      if (const TTrackPtr t = cache.GetItemByKey(FModel->Record(FModel->NodeOf(index)).ID)) {
+        length += t->iLength;
+        size += t->Size;
+      }
+    summary = FillTemplate(tr.ViewString(21), {QString::number(selected.size()), QString::number(visible),
+                                               TQWJClassHelper::FormatTime(length, true),
+                                               TQWJClassHelper::FixSize(size, 2)});
+  }
+  FTitleCaption->setText(QStringLiteral("%1 - %2").arg(tr.MiscString(464), summary));
+  TVTManager &manager = TVTManager::GetInstance();
+  FGroupLabel->setText(manager.IsGrouped() ? QStringLiteral("Grouped on: %1").arg(manager.GroupDisplayName())
+                                           : QString());
+}
+
+void TDatabaseBrowserFileListView::PlaylistOrderDirtyChanged()
+{
+  FDirtyPanel->setVisible(TVTManager::GetInstance().OrderChanged());
+}
+
+// --- Commands.
+
+void TDatabaseBrowserFileListView::RunAction(const QString &AName)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!actions)
+    return;
+  if (QAction *action = actions->FindAction(AName))
+    action->trigger();
+}
+
+int TDatabaseBrowserFileListView::RatingForValue(int AValue)
+{
+  if (AValue < 0 || AValue > 10)
+    return -1;
+  return TQWJClassHelper::UpsizeRating(AValue);
+}
+
+bool TDatabaseBrowserFileListView::SetRating(int AValue)
+{
+  const int rating = RatingForValue(AValue);
+  if (rating < 0 || !FTree->selectionModel()->hasSelection())
+    return false;
+  if (TActionDataModule *actions = TActionDataModule::Instance()) {
+    actions->Rating = quint8(rating);
+    RunAction(QStringLiteral("SetRatingAction"));
+  }
+  return true;
+}
+
+void TDatabaseBrowserFileListView::RateFiles(int AValue)
+{
+  SetRating(AValue);
+}
+
+TDoubleClickChoice TDatabaseBrowserFileListView::DoubleClickActionActionExecute()
+{
+  const QModelIndex current = FTree->currentIndex();
+  if (!current.isValid())
+    return {};
+  const TTrackNodeModel::TNode node = FModel->NodeOf(current);
+  bool playing = false;
+  if (QObject *player = Glo()->Player())
+    playing = player->property("IsPlaying").toBool();
+  TTavrinSession &session = DbSession();
+  const TDoubleClickChoice choice = ChooseDoubleClick(
+      FModel->Record(node).Kind, playing, playing ? session.DoubleClickActionPlaying() : session.DoubleClickAction(),
+      playing ? session.NowPlayingEnqueueModePlaying() : session.NowPlayingEnqueueMode(),
+      Glo()->Reg()->PREFS_TransferAllItems());
+  if (choice.PlaySubtrack) {
+    RunAction(QStringLiteral("PlaySubtrack"));
+    return choice;
+  }
+  if (choice.SelectAll)
+    FTree->selectAll();
+  if (!choice.ActionName.isEmpty())
+    RunAction(choice.ActionName);
+  return choice;
+}
+
+void TDatabaseBrowserFileListView::HeaderMenu(const QPoint &APos)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!actions)
+    return;
+  auto *menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("HeaderTBXPopupMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const char *name : {"actConfigureColumns", "actAutoFitColumns", "SortingAction"})
+    if (QAction *action = actions->FindAction(QLatin1String(name)))
+      menu->addAction(action);
+  // Shown without a nested event loop.
+  menu->popup(FTree->header()->mapToGlobal(APos));
+}
+
+namespace {
+
+class TDatabaseBrowserFileListFactory : public TBrowserSubViewFactory
+{
+public:
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(ARegister);
+  }
+};
+
+} // namespace
+
+void RegisterDatabaseBrowserFileListView()
+{
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::DatabaseBrowserFileList),
+                           std::make_unique<TDatabaseBrowserFileListFactory>());
+}
+
+} // namespace tavrin

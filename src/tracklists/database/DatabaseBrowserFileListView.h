@@ -1,0 +1,172 @@
+#pragma once
+
+// The detail list of library tracks ("DatabaseBrowserFileList"): it turns what the browsers select (an artist,
+// an album, a node of the music explorer, a playlist, a query, the quick filter) into one statement of detail
+// ids, lets the track cache load them in its worker and fills its tree in the load's done call. The tree is one
+// QTreeView over a TTrackNodeModel (one node record per row); the track-list manager sorts, groups and moves its
+// rows.
+//
+// A request made while the track cache fills waits: when the fill ends the latest request runs, and the ones it
+// superseded never do.
+//
+// The objects of cbfMusicLibraryChange, cbfPlaylistBrowserChange and qbfExecuteSearch are read by property:
+// "SQL", "SubSQL" (or "SubtrackSQL"), "Limiter" (a TQueryContentLimiter), "PlaylistItem", "ForceCustomSQL" and
+// "NodeType". A condition is a TSQLCondition or a text of the program's own.
+
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "core/helpers/SQLCondition.h"
+#include "database/VTManager.h"
+
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QFrame;
+class QPushButton;
+
+namespace tavrin {
+
+class TTrackNodeModel;
+
+// The tree of the list: uniform rows, several selected at once, files dragged out as text/uri-list, rows of a
+// playlist reordered by dragging them inside.
+class TVSTTrackTree : public QTreeView
+{
+  Q_OBJECT
+public:
+  explicit TVSTTrackTree(QWidget *AParent = nullptr);
+  // The top-level row at a point of the viewport, -1 when none.
+  int TopLevelRowAt(const QPoint &APoint) const;
+
+Q_SIGNALS:
+  void Activated(const QModelIndex &AIndex);
+
+protected:
+  void startDrag(Qt::DropActions ASupportedActions) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dragMoveEvent(QDragMoveEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+};
+
+// What a double click or Enter does, chosen from the row and the settings.
+struct TDoubleClickChoice
+{
+  QString ActionName;    // the command to run; empty: nothing
+  bool PlaySubtrack = false;
+  bool LaunchExternal = false;
+  bool SelectAll = false;  // the whole list is handed over, the clicked row as the start
+};
+TDoubleClickChoice ChooseDoubleClick(int ARowKind, bool APlaying, int ADoubleClickAction, int AEnqueueMode,
+                                     bool ATransferAllItems);
+
+class TDatabaseBrowserFileListView : public TTavrinAbstractBrowserSubViewFrame,
+                                     public ITrackListView,
+                                     public TVTTree
+{
+  Q_OBJECT
+public:
+  TDatabaseBrowserFileListView();
+  ~TDatabaseBrowserFileListView() override;
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  void UpdateSettings() override;
+
+  // Loads the list; AThen runs once the rows are shown (not when the request was superseded).
+  void UpdateListViewContents(const TSQLCondition &AWhere, const TSQLCondition &AFullSQL = TSQLCondition(),
+                              std::function<void()> AThen = {});
+  void UpdateListViewSubtracks(const TSQLCondition &ASubSQL, std::function<void()> AThen = {});
+  void RereadTree();
+  void ClearTree();
+
+  // ITrackListView.
+  void RefreshSummary() override;
+  void RateFiles(int AValue) override;
+  void ClearCustomOrderByArgument() override { FCustomOrderByArgument.clear(); }
+  void RequeryForAlbumDetails() override;
+  QString RecentSQL() const override { return TVTManager::GetInstance().RecentSQL(); }
+  QString SelectedFilename() const override;
+  bool HasFocusedRow() const override;
+  void ClearItems() override { ClearTree(); }
+
+  // TVTTree.
+  TTrackNodeModel &NodeModel() override { return *FModel; }
+  QItemSelectionModel *SelectionModel() const override;
+  int SortColumn() const override;
+  bool SortAscending() const override;
+  void SetSortColumn(int AColumn, bool AAscending) override;
+  void SetChangeEventsEnabled(bool AEnabled) override { FChangeEventsEnabled = AEnabled; }
+  void ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect) override;
+  void SetNodeExpanded(TTrackNodeModel::TNode ANode, bool AExpanded) override;
+  void Repaint() override;
+
+  TVSTTrackTree *Tree() const { return FTree; }
+  QLabel *TitleCaptionLabel() const { return FTitleCaption; }
+  QLabel *GroupLabel() const { return FGroupLabel; }
+  QFrame *PlaylistDirtyPanel() const { return FDirtyPanel; }
+  QString CustomOrderByArgument() const { return FCustomOrderByArgument; }
+  QString QuickFilter() const { return FQuickFilter; }
+  // The statements the list ran, in order (the loads that were not superseded).
+  int LoadsRun() const { return FLoadsRun; }
+  QString LastStatement() const { return FLastStatement.SQL; }
+  // Whether a request waits for the track cache or a load of this list runs.
+  bool IsLoading() const { return FLoading || FPending.has_value(); }
+
+  // The rating a RateFiles value would set (0..255); -1 for values that do nothing.
+  static int RatingForValue(int AValue);
+  // Runs the rating command on the selection with a value 0..10; other values and an empty selection do nothing.
+  // Answers whether the command ran.
+  bool SetRating(int AValue);
+  void UpdateTitleCaption();
+  void UpdateSelectionSummary();
+  // What a double click on the current row does; answers the choice made.
+  TDoubleClickChoice DoubleClickActionActionExecute();
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+
+private:
+  struct TRequest
+  {
+    TSQLCondition Where;
+    TSQLCondition Full;
+    std::function<void()> Then;
+  };
+  void RunRequest(TRequest ARequest);
+  void LoadDone(const std::function<void()> &AThen);
+  void CacheFillEnded();
+  void SelectionChanged();
+  void PlaylistOrderDirtyChanged();
+  void SelectionEvent(TTavrinEvent AEventType, const QVariant &AValue);
+  void LibraryObjectEvent(TTavrinEvent AEventType, QObject *AObject);
+  void SubtracksAfter(const TSQLCondition &ASubSQL);
+  void RunAction(const QString &AName);
+  std::vector<int32_t> SelectedIDs() const;
+  void ReselectIDs(const std::vector<int32_t> &AIDs);
+  void HeaderMenu(const QPoint &APos);
+
+  std::unique_ptr<TTrackNodeModel> FModel;
+  TVSTTrackTree *FTree = nullptr;
+  QFrame *FTitlePanel = nullptr;
+  QLabel *FTitleCaption = nullptr;
+  QLabel *FGroupLabel = nullptr;
+  QFrame *FDirtyPanel = nullptr;
+  QString FCustomOrderByArgument;
+  QString FQuickFilter;
+  bool FChangeEventsEnabled = true;
+  bool FLoading = false;
+  std::optional<TRequest> FPending;
+  int FLoadsRun = 0;
+  TSQLCondition FLastStatement;
+  std::vector<int32_t> FStoredSelection;
+};
+
+void RegisterDatabaseBrowserFileListView();
+
+} // namespace tavrin

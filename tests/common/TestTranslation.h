@@ -1,0 +1,21 @@
+#pragma once
+
+// The translation engine of the tests from core up: the native language file of the source tree, installed as the
+// process's engine on first use.
+
+#include "core/translation/TavrinTranslationEngine.h"
+
+namespace tavrin::test {
+
+inline const TTavrinTranslationEngine &TestTranslation()
+{
+  static TTavrinTranslationEngine *engine = [] {
+    auto *e = new TTavrinTranslationEngine;
+    e->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    TTavrinTranslationEngine::SetInstance(e);
+    return e;
+  }();
+  return *engine;
+}
+
+} // namespace tavrin::test
