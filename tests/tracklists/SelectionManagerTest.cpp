@@ -1,7 +1,7 @@
 // The selection manager over a tree view of track nodes: the walks over selection ranges, the tool's gathering
 // with its job checks, stored selections and the id lists.
 
-#include "core/global/Z9Global.h"
+#include "common/TestTranslation.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"
@@ -47,7 +47,7 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(Dir.isValid());
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    test::TestTranslation();
     Tree.setModel(&Model);
     Tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
     Tree.setSelectionBehavior(QAbstractItemView::SelectRows);

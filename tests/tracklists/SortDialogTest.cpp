@@ -7,6 +7,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "common/TestTranslation.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tracklists/dialogs/FileListSortForm.h"
 
@@ -40,7 +41,7 @@ protected:
   void SetUp() override
   {
     test::UseFreshSettings();
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    test::TestTranslation();
     TTavrinSession::GetInstance()->SetMusicExplorerView(mevDatabase);
     SetActiveViewQueries(std::make_unique<SortDialogViews>(bsvCustomBrowser));
     TRegTavrin &reg = Reg();

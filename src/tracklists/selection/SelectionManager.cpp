@@ -2,8 +2,10 @@
 
 #include "core/global/ActiveViewQueries.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/PlaylistExportTarget.h"
+#include "database/VTManager.h"
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
 #include "foundation/IntegerList.h"
@@ -744,6 +746,40 @@ bool TSelectionManager::SelectAllWhenNothingIsSelected()
   if (SelectedCount() == 0)
     SelectAll();
   return SelectedCount() > 0;
+}
+
+bool TSelectionManager::SelectListViewItemsEx(bool AFailOnNoItems, bool AAcceptOgg, bool AAcceptMPC,
+                                              bool AAcceptWMA, bool AAcceptFLAC)
+{
+  // The list manager hears none of the selection changes made here, on every way out.
+  struct TEventsOff
+  {
+    TEventsOff() { TVTManager::GetInstance().DisableEvents(); }
+    ~TEventsOff() { TVTManager::GetInstance().EnableEvents(); }
+  } eventsOff;
+  QAbstractItemView *tree = VirtualStringTree();
+  const int rows = tree && tree->model() ? tree->model()->rowCount() : 0;
+  if (rows == 0 && AFailOnNoItems) {
+    MessageDlg(SelectionMiscText(63), mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  if (SelectedCount() > 0)
+    return true;
+  const auto selectAccepted = [&] { SelectAllEx(AAcceptOgg, AAcceptMPC, AAcceptWMA, AAcceptFLAC, true, true, true); };
+  if (TTavrinSession::GetInstance()->SelectAllTracks()) {
+    selectAccepted();
+    return !AFailOnNoItems || SelectedCount() > 0;
+  }
+  switch (MessageDlg(FillTemplate(SelectionMiscText(64), {QString::number(VisibleCount())}), mtConfirmation,
+                     QMessageBox::Yes | QMessageBox::No)) {
+  case mrYes:
+    selectAccepted();
+    return SelectedCount() > 0;
+  case mrNo:
+    return false;
+  default:
+    return true;
+  }
 }
 
 void TSelectionManager::StoreSelection()

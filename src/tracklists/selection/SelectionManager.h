@@ -121,6 +121,11 @@ public:
                    bool AAcceptMPEG4, bool AAcceptWAVE);
   void SelectAllUnavailable();
   bool SelectAllWhenNothingIsSelected();
+  // Makes sure rows are selected before a command runs: an empty list with AFailOnNoItems is refused (text 63);
+  // a selection stays; without one all rows of the accepted kinds are selected when the session says so, else
+  // after the user agreed (text 64). False when nothing may be used.
+  bool SelectListViewItemsEx(bool AFailOnNoItems, bool AAcceptOgg, bool AAcceptMPC, bool AAcceptWMA,
+                             bool AAcceptFLAC);
   void StoreSelection();
   void RestoreSelection();
   const std::vector<int32_t> &StoredSelection() const { return FStoredSelectionID; }
