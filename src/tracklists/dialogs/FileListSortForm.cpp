@@ -81,7 +81,7 @@ TFileListSortForm::TFileListSortForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStr
   FSortBox = new QGroupBox(QStringLiteral(" Sort "), EmbedPanel());
   FSortBox->setObjectName(QStringLiteral("GroupBox1"));
   auto *sortGrid = new QGridLayout(FSortBox);
-  const char *captions[] = {"Sort By:", "Then By:", "Then By:"};
+  const char *captions[] = {"&Sort By:", "&Then By:", "T&hen By:"};
   const char *accessible[] = {"Sort by", "Then by", "Finally by"};
   for (int i = 0; i < 3; ++i) {
     const QString n = QString::number(i + 1);
@@ -99,7 +99,7 @@ TFileListSortForm::TFileListSortForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStr
   FGroupBox = new QGroupBox(QStringLiteral(" Grouping "), EmbedPanel());
   FGroupBox->setObjectName(QStringLiteral("GroupBox2"));
   auto *groupGrid = new QGridLayout(FGroupBox);
-  FGrouping = MakeLevel(FGroupBox, QStringLiteral("Group By:"), QStringLiteral("GroupingComboBox"),
+  FGrouping = MakeLevel(FGroupBox, QStringLiteral("&Group By:"), QStringLiteral("GroupingComboBox"),
                         QStringLiteral("Panel1"), QStringLiteral("AscGroupingRadioButton"),
                         QStringLiteral("DescGroupingRadioButton"), QStringLiteral("Group by"));
   FGrouping.Label->setObjectName(QStringLiteral("Label4"));
@@ -219,6 +219,8 @@ TFileListSortForm *TFileListSortForm::ChangeFileListSort(QWidget *AOwner, std::f
       ADone(ok);
   });
   form->open();
+  // The keyboard starts at the first level that may change.
+  (form->FSort[0].Combo->isEnabled() ? form->FSort[0].Combo : form->FGrouping.Combo)->setFocus();
   return form;
 }
 
