@@ -39,6 +39,7 @@
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
+#include "tracklists/TrackListsRegistration.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
@@ -273,6 +274,8 @@ void RegisterServices()
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   RegisterSummaryView();
   RegisterQuickFilterView();
+  // The track lists: the database list's view and the column templates of the track-list manager.
+  RegisterTrackLists();
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
 }
 

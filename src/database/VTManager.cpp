@@ -289,6 +289,9 @@ std::vector<int32_t> MoveRows(const std::vector<int32_t> &AOrder, std::vector<in
     return int(std::find(order.begin(), order.end(), AItem) - order.begin());
   };
   const int count = int(order.size());
+  // Upwards the selection stops at the top: when its first row cannot go, none goes.
+  if (delta < 0 && ASelected.front() + delta < 0)
+    return order;
   if (delta < 0) {
     for (const int32_t item : moving) {
       const int p = positionOf(item);
@@ -661,15 +664,25 @@ void TVTManager::ApplyStoredSorting(bool ASkipRead)
 {
   if (!ASkipRead)
     ReadSortColumns();
-  FInternalSort = true;
-  for (int level = 2; level >= 0; --level) {
-    const TInternalSortItem item = FSortLevels[size_t(level)];
-    if (item.ColumnName.isEmpty())
-      continue;
-    FInternalSortAscending = item.Ascending;
-    SortByColumnEx(item.ColumnName, item.Ascending, false);
+  if (!FActiveTree)
+    return;
+  // The levels sorted least significant first by a stable sort give the order of one pass by all of them, which
+  // takes each row's keys once: levels whose id has no column are left out.
+  TTrackNodeModel &model = FActiveTree->NodeModel();
+  std::vector<TInternalSortItem> keys;
+  for (const TInternalSortItem &item : FSortLevels)
+    if (!item.ColumnName.isEmpty() && model.IndexOfColumnId(item.ColumnName) >= 0)
+      keys.push_back(item);
+  if (keys.empty())
+    return;
+  FOldSortColumn = FActiveTree->SortColumn();
+  FActiveTree->SetSortColumn(model.IndexOfColumnId(keys.front().ColumnName), keys.front().Ascending);
+  try {
+    SortRows(model, keys);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("ApplyStoredSorting: ") + QString::fromUtf8(e.what()), elError);
   }
-  FInternalSort = false;
+  MovedItems();
 }
 
 void TVTManager::ResortTree()
@@ -893,8 +906,10 @@ void TVTManager::MoveSelectionUp()
 
 void TVTManager::MoveSelectionDown()
 {
+  // At the bottom of the list the selection stays as it is.
   const std::vector<int> selected = SelectedRows();
-  if (!selected.empty())
+  if (!selected.empty() && FActiveTree &&
+      selected.back() + 1 < FActiveTree->NodeModel().ChildCount(TTrackNodeModel::kNoNode))
     MoveSelectionBy(selected.front() + 1);
 }
 

@@ -67,7 +67,8 @@ struct TDragReorder
 // The rows AOrder (a list's top-level rows in order) with the selected ones (ASelected, positions in AOrder)
 // moved so that the first selected row lands on AToIndex: upwards each selected row, first to last, goes before
 // the row as many places above it; downwards each, from the bottom up, goes after the row as many places below
-// it, the very last row of the list staying put. A row whose move would leave the list stays where it is.
+// it, the very last row of the list staying put. A row whose move would leave the list stays where it is; upwards
+// the whole selection stops at the top.
 std::vector<int32_t> MoveRows(const std::vector<int32_t> &AOrder, std::vector<int> ASelected, int AToIndex);
 
 // The list colours of the settings (0x00BBGGRR): rows with tags, rows without, even and odd rows, the text and

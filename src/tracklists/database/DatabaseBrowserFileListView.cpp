@@ -18,6 +18,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "database/TavrinDataModule.h"
+#include "tracklists/columns/CellText.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
 
 #include <QApplication>
@@ -56,36 +57,35 @@ TSQLCondition DBLObjectCondition(QObject *AObject, const char *AName)
   return AObject ? DBLConditionOf(AObject->property(AName)) : TSQLCondition();
 }
 
-// What a cell shows until the column catalogue's texts are installed: the value the list sorts by.
-class TDBLSortValueCells : public TTrackCellSource
+} // namespace
+
+// A cell's text from the column catalogue over the cached track; the options are taken once per list fill.
+class TDBLCatalogueCells : public TTrackCellSource
 {
 public:
+  void Refresh() { FOptions = TCellTextOptions::FromSession(); }
+
   QVariant CellData(const TTrackNodeRecord &ARecord, const QString &AColumnId, int ARole) const override
   {
+    const TColumnInfo &column = ColumnByKey(AColumnId);
+    if (ARole == Qt::TextAlignmentRole)
+      return column.RightAligned() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     if (ARole != Qt::DisplayRole)
       return QVariant();
     if (ARecord.Kind == tnkGroup)
-      return AColumnId.isEmpty() ? QVariant() : QVariant(ARecord.Caption);
+      return ARecord.Caption;
     const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(ARecord.ID);
     if (!track)
       return QVariant();
-    if (AColumnId.compare(QLatin1String("cn_length"), Qt::CaseInsensitive) == 0)
-      return track->Length();
-    switch (TVTManager::SortKindOf(AColumnId)) {
-    case TVTManager::TSortKind::Text:
-      return TVTManager::SortText(*track, AColumnId);
-    case TVTManager::TSortKind::Number: {
-      const double n = TVTManager::SortNumber(*track, AColumnId);
-      return n == 0 ? QVariant() : QVariant(QString::number(qint64(n)));
-    }
-    case TVTManager::TSortKind::None:
-      break;
-    }
-    return QVariant();
+    TCellRowFlags flags;
+    flags.PartOfMix = ARecord.Kind == tnkSubtrack;
+    flags.InternetStream = TCellText::IsInternetStream(*track);
+    return TCellText::GetCellText(column, *track, flags, FOptions);
   }
-};
 
-} // namespace
+private:
+  TCellTextOptions FOptions = TCellTextOptions::FromSession();
+};
 
 // --- The tree.
 
@@ -279,7 +279,8 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   layout->addWidget(FTitlePanel);
 
   FTree = new TVSTTrackTree(this);
-  FModel->SetCellSource(std::make_shared<TDBLSortValueCells>());
+  FCells = std::make_shared<TDBLCatalogueCells>();
+  FModel->SetCellSource(FCells);
   FTree->setModel(FModel.get());
   layout->addWidget(FTree, 1);
 
@@ -453,6 +454,7 @@ void TDatabaseBrowserFileListView::LoadDone(const std::function<void()> &AThen)
   TVTManager &manager = TVTManager::GetInstance();
   manager.SetActiveTree(this);
   manager.DisableEvents();
+  FCells->Refresh();
   TDataCacheManager::GetInstance().PopulateTree(*FModel, true, true);
   manager.ApplySorting(true);
   manager.EnableEvents();
@@ -766,10 +768,13 @@ QString TDatabaseBrowserFileListView::SelectedFilename() const
 {
   if (!FTree)
     return QString();
-  const QModelIndexList rows = FTree->selectionModel()->selectedRows();
-  if (rows.isEmpty())
+  // The first range's top row: a selection of every row is one range, read without an index per row.
+  const QItemSelection selection = FTree->selectionModel()->selection();
+  if (selection.isEmpty())
     return QString();
-  TTrackNodeModel::TNode node = FModel->NodeOf(rows.front());
+  TTrackNodeModel::TNode node = FModel->Child(FModel->NodeOf(selection.front().parent()), selection.front().top());
+  if (node == TTrackNodeModel::kNoNode)
+    return QString();
   if (FModel->Record(node).Kind == tnkSubtrack && FModel->ParentOf(node) != TTrackNodeModel::kNoNode)
     node = FModel->ParentOf(node);
   const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(FModel->Record(node).ID);
@@ -803,36 +808,42 @@ void TDatabaseBrowserFileListView::UpdateSelectionSummary()
 void TDatabaseBrowserFileListView::UpdateTitleCaption()
 {
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-  TDataCacheManager &cache = TDataCacheManager::GetInstance();
-  // The list's rows: every track row; a selection counts its rows (a subtrack row counts as one).
-  int64_t totalLength = 0, totalSize = 0;
-  int visible = 0;
-  for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack)) {
-    ++visible;
-    if (const TTrackPtr t = cache.GetItemByKey(FModel->Record(node).ID)) {
-      totalLength += t->iLength;
-      totalSize += t->Size;
-    }
+  TTrackDictionary &cache = TDataCacheManager::GetInstance().Cache();
+  const auto totals = [&](const std::vector<int32_t> &AIDs, int64_t &ALength, int64_t &ASize) {
+    ALength = ASize = 0;
+    cache.ForEachOf(AIDs, [&](int32_t, const TKVXTrack *ATrack) {
+      if (ATrack) {
+        ALength += ATrack->iLength;
+        ASize += ATrack->Size;
+      }
+    });
+  };
+  // The list's rows: every track row.
+  std::vector<int32_t> all;
+  for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack))
+    all.push_back(FModel->Record(node).ID);
+  // The selection by its ranges: selecting everything is one range, read without an index per row.
+  std::vector<int32_t> selected;
+  for (const QItemSelectionRange &range : FTree->selectionModel()->selection()) {
+    const TTrackNodeModel::TNode parent = FModel->NodeOf(range.parent());
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      selected.push_back(FModel->Record(FModel->Child(parent, row)).ID);
   }
-  const QModelIndexList selected = FTree->selectionModel()->selectedRows();
+  const QString visible = QString::number(all.size());
   QString summary;
-  if (selected.isEmpty()) {
-    summary = FillTemplate(tr.ViewString(19), {QString::number(visible), TQWJClassHelper::FormatTime(totalLength, true),
-                                               TQWJClassHelper::FixSize(totalSize, 2)});
+  int64_t length = 0, size = 0;
+  if (selected.empty()) {
+    totals(all, length, size);
+    summary = FillTemplate(tr.ViewString(19), {visible, TQWJClassHelper::FormatTime(length, true),
+                                               TQWJClassHelper::FixSize(size, 2)});
   } else if (selected.size() == 1) {
-    const TTrackPtr t = cache.GetItemByKey(FModel->Record(FModel->NodeOf(selected.front())).ID);
-    if (t)
-      summary = FillTemplate(tr.ViewString(20), {QStringLiteral("1"), QString::number(visible), t->FileName(),
+    if (const TTrackPtr t = cache.Find(selected.front()))
+      summary = FillTemplate(tr.ViewString(20), {QStringLiteral("1"), visible, t->FileName(),
                                                  TQWJClassHelper::FormatTime(t->iLength, true),
                                                  TQWJClassHelper::FixSize(t->Size, 2)});
   } else {
-    int64_t length = 0, size = 0;
-    for (const QModelIndex &index : selected)
-      if (const TTrackPtr t = cache.GetItemByKey(FModel->Record(FModel->NodeOf(index)).ID)) {
-        length += t->iLength;
-        size += t->Size;
-      }
-    summary = FillTemplate(tr.ViewString(21), {QString::number(selected.size()), QString::number(visible),
+    totals(selected, length, size);
+    summary = FillTemplate(tr.ViewString(21), {QString::number(selected.size()), visible,
                                                TQWJClassHelper::FormatTime(length, true),
                                                TQWJClassHelper::FixSize(size, 2)});
   }

@@ -31,6 +31,7 @@ class QPushButton;
 namespace tavrin {
 
 class TTrackNodeModel;
+class TDBLCatalogueCells;
 
 // The tree of the list: uniform rows, several selected at once, files dragged out as text/uri-list, rows of a
 // playlist reordered by dragging them inside.
@@ -152,6 +153,7 @@ private:
   void HeaderMenu(const QPoint &APos);
 
   std::unique_ptr<TTrackNodeModel> FModel;
+  std::shared_ptr<TDBLCatalogueCells> FCells;
   TVSTTrackTree *FTree = nullptr;
   QFrame *FTitlePanel = nullptr;
   QLabel *FTitleCaption = nullptr;
