@@ -33,6 +33,12 @@ struct TFakeViewLog
   QStringList Failing;
   // A view whose refresh command raises.
   QString RefreshRaises;
+  // The track-list commands: whether a list holds rows, what its selection commands answer, the OK of its
+  // sorting window, the template its column chooser gives (empty: Cancel).
+  bool ListHasItems = true;
+  bool SelectionAnswer = true;
+  bool SortingOk = true;
+  QString ChosenTemplate;
 };
 
 class TFakeView : public TTavrinAbstractBrowserSubViewFrame,
@@ -43,7 +49,8 @@ class TFakeView : public TTavrinAbstractBrowserSubViewFrame,
                   public IQuickEditView,
                   public IQuickFilterView,
                   public IThreeColumnFilterView,
-                  public IBrowserMessageHandlerView
+                  public IBrowserMessageHandlerView,
+                  public ITrackListCommands
 {
 public:
   TFakeView(QString AName, TFakeViewLog &ALog) : FName(std::move(AName)), FLog(ALog)
@@ -122,6 +129,33 @@ public:
   void RebuildFieldMenus() override { Log(QStringLiteral("RebuildFieldMenus")); }
   void ExecuteDefaultAction() override { Log(QStringLiteral("ExecuteDefaultAction")); }
   void SetMessageHandlersEnabled(bool v) override { Log(QStringLiteral("SetMessageHandlersEnabled(%1)").arg(v)); }
+  // Track-list commands.
+  bool HasItems() const override { return FLog.ListHasItems; }
+  bool SelectAll() override { return Logged(QStringLiteral("SelectAll")); }
+  bool SelectNone() override { return Logged(QStringLiteral("SelectNone")); }
+  bool SelectInvert() override { return Logged(QStringLiteral("SelectInvert")); }
+  bool SelectUnavailable() override { return Logged(QStringLiteral("SelectUnavailable")); }
+  void MoveUp() override { Log(QStringLiteral("MoveUp")); }
+  void MoveDown() override { Log(QStringLiteral("MoveDown")); }
+  void AutoFitColumns() override { Log(QStringLiteral("AutoFitColumns")); }
+  void ConfigureColumns(std::function<void(const QString &)> AStore) override
+  {
+    Log(QStringLiteral("ConfigureColumns"));
+    if (AStore && !FLog.ChosenTemplate.isEmpty())
+      AStore(FLog.ChosenTemplate);
+  }
+  void ChangeSorting(std::function<void(bool)> ADone) override
+  {
+    Log(QStringLiteral("ChangeSorting"));
+    if (ADone)
+      ADone(FLog.SortingOk);
+  }
+  void ResortView() override { Log(QStringLiteral("ResortView")); }
+  bool Logged(const QString &ACall)
+  {
+    Log(ACall);
+    return FLog.SelectionAnswer;
+  }
 
 private:
   QString FName;

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class QObject;
 
 namespace tavrin {
@@ -143,5 +146,39 @@ public:
   virtual void Populate() {}
   virtual bool IsModified() const { return false; }
 };
+
+// The commands of the action list that act on a track list itself: its selection, the manual order of its rows,
+// its columns and its sorting. A list view that has them implements this beside the base; the main track list
+// (the database list) registers its own with SetMainTrackListCommands.
+class ITrackListCommands
+{
+public:
+  virtual ~ITrackListCommands() = default;
+  // Whether the list holds a row (the play queue takes the selection commands only then).
+  virtual bool HasItems() const { return false; }
+  // Each answers whether the selection may have changed, so that the lists' status follows.
+  virtual bool SelectAll() { return false; }
+  virtual bool SelectNone() { return false; }
+  virtual bool SelectInvert() { return false; }
+  virtual bool SelectUnavailable() { return false; }
+  // The selected rows one place up or down (the manual order of a playlist).
+  virtual void MoveUp() {}
+  virtual void MoveDown() {}
+  virtual void AutoFitColumns() {}
+  // The column chooser over the list's template; on OK AStoreTemplate is told the template file chosen before
+  // the list loads its columns from it.
+  virtual void ConfigureColumns(std::function<void(const QString &)> AStoreTemplate) { (void)AStoreTemplate; }
+  // Whether the list shows a playlist in its own order (sorting is then refused).
+  virtual bool InPlaylistMode() const { return false; }
+  // The sorting window for this list; ADone(true) after OK stored the choices.
+  virtual void ChangeSorting(std::function<void(bool)> ADone) { (void)ADone; }
+  // Reads the list again and sorts it by the stored levels.
+  virtual void ResortView() {}
+};
+
+// The main track list's commands; a list without any until the track lists register theirs. nullptr puts that
+// back.
+ITrackListCommands &MainTrackListCommands();
+void SetMainTrackListCommands(std::unique_ptr<ITrackListCommands> ACommands);
 
 } // namespace tavrin

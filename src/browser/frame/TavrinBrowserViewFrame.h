@@ -36,6 +36,7 @@ namespace tavrin {
 
 class TActionDataModule;
 class ILeftBrowserView;
+class ITrackListCommands;
 class TKVXToolbarManager;
 class TNavBarBaseFrame;
 class TViewManager;
@@ -148,6 +149,16 @@ public:
   QMenu *ImportMenu() const;
   void OnImportItemClick(int AIndex);
 
+  // --- Track-list commands: each handles the action of its name (selection, manual order, columns, sorting),
+  // on the list the session's view state names.
+  enum TSelectionCommand { scSelectAll, scSelectNone, scSelectInvert, scSelectUnavailable };
+  void SelectionCommand(TSelectionCommand ACommand);
+  void MoveSelection(bool AUp);
+  void AutoFitColumnsCommand();
+  void ConfigureColumnsCommand();
+  void SortingCommand();
+  void SortingAFECommand();
+
   // --- Queries -------------------------------------------------------------------------------------------------
   bool IsInMIB() const;
   TBrowserViewMode ActiveViewMode() const;
@@ -181,6 +192,8 @@ private:
   void BuildActions();
   void BuildMenu(TActionDataModule &AActions);
   void BuildValueMenus();
+  void InstallTrackListCommands();
+  ITrackListCommands *ListCommands(const char *AViewName) const;
   QDockWidget *AddDock(const char *AName, const QString &ATitle, Qt::DockWidgetArea AArea, QWidget *AContent,
                        bool AFloatable);
   TTavrinAbstractBrowserSubViewFrame *MakeView(const char *AName, bool ARegister, bool AGuarded);

@@ -8,6 +8,7 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
@@ -17,10 +18,13 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/views/ViewManager.h"
 #include "tags/TagUpdateServices.h"
+#include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
 
 namespace tavrin {
 
@@ -41,7 +45,238 @@ void RefreshStep(const QString &AName, const std::function<void()> &AStep)
   }
 }
 
+std::unique_ptr<ITrackListCommands> &MainTrackListCommandsSlot()
+{
+  static std::unique_ptr<ITrackListCommands> slot = std::make_unique<ITrackListCommands>();
+  return slot;
+}
+
+// The hourglass while the columns are fitted, the normal cursor again whatever happens.
+struct TFrameWaitCursor
+{
+  TFrameWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TFrameWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TFrameWaitCursor(const TFrameWaitCursor &) = delete;
+  TFrameWaitCursor &operator=(const TFrameWaitCursor &) = delete;
+};
+
 } // namespace
+
+ITrackListCommands &MainTrackListCommands() { return *MainTrackListCommandsSlot(); }
+
+void SetMainTrackListCommands(std::unique_ptr<ITrackListCommands> ACommands)
+{
+  MainTrackListCommandsSlot() = ACommands ? std::move(ACommands) : std::make_unique<ITrackListCommands>();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Track-list commands
+
+void TTavrinBrowserViewFrame::InstallTrackListCommands()
+{
+  // The handlers outlive no frame: the command module may stay after the frame is gone.
+  const QPointer<TTavrinBrowserViewFrame> frame(this);
+  auto handle = [&](QAction *AAction, void (TTavrinBrowserViewFrame::*AHandler)()) {
+    FActions.SetHandler(AAction, [frame, AHandler] {
+      if (frame)
+        (frame.data()->*AHandler)();
+    });
+  };
+  const std::pair<QAction *, TSelectionCommand> selection[] = {
+      {FActions.SelectAllAction, scSelectAll},
+      {FActions.SelectNoneAction, scSelectNone},
+      {FActions.SelectInvertedAction, scSelectInvert},
+      {FActions.SelectUnavailableAction, scSelectUnavailable},
+  };
+  for (const auto &[action, command] : selection)
+    FActions.SetHandler(action, [frame, c = command] {
+      if (frame)
+        frame->SelectionCommand(c);
+    });
+  for (const auto &[action, up] : {std::pair{FActions.MoveUpAction, true}, std::pair{FActions.MoveDownAction, false}})
+    FActions.SetHandler(action, [frame, u = up] {
+      if (frame)
+        frame->MoveSelection(u);
+    });
+  handle(FActions.actAutoFitColumns, &TTavrinBrowserViewFrame::AutoFitColumnsCommand);
+  handle(FActions.actConfigureColumns, &TTavrinBrowserViewFrame::ConfigureColumnsCommand);
+  handle(FActions.SortingAction, &TTavrinBrowserViewFrame::SortingCommand);
+  handle(FActions.SortingActionAFEAction, &TTavrinBrowserViewFrame::SortingAFECommand);
+}
+
+ITrackListCommands *TTavrinBrowserViewFrame::ListCommands(const char *AViewName) const
+{
+  return Calls<ITrackListCommands>(QString::fromLatin1(AViewName));
+}
+
+void TTavrinBrowserViewFrame::SelectionCommand(TSelectionCommand ACommand)
+{
+  const auto run = [ACommand](ITrackListCommands *AList) {
+    if (!AList)
+      return false;
+    switch (ACommand) {
+    case scSelectAll:
+      return AList->SelectAll();
+    case scSelectNone:
+      return AList->SelectNone();
+    case scSelectInvert:
+      return AList->SelectInvert();
+    case scSelectUnavailable:
+      return AList->SelectUnavailable();
+    }
+    return false;
+  };
+  TTavrinSession &session = CommandsSession();
+  // The first list that applies: the play queue when it has the focus and a file, the file browser, the iPod
+  // list (neither selects unavailable files), the album details, the cover flow, else the main track list.
+  if (session.ActiveControlName() == QLatin1String("NowPlayingFrame"))
+    if (ITrackListCommands *queue = ListCommands(BrowserViewNames::NowPlaying); queue && queue->HasItems()) {
+      run(queue);
+      return;
+    }
+  if (ACommand != scSelectUnavailable && session.MusicExplorerView() == mevFileBrowser) {
+    run(ListCommands(BrowserViewNames::FBFileList));
+    return;
+  }
+  if (ACommand != scSelectUnavailable && session.MusicExplorerView() == mevIPod) {
+    run(ListCommands(BrowserViewNames::IPodList));
+    return;
+  }
+  if (session.AlbumDetailsIsActive()) {
+    run(ListCommands(BrowserViewNames::AlbumDetailsFileList));
+    return;
+  }
+  ITrackListCommands *list = session.TracklistViewMode() == tvmCoverflow
+                                 ? ListCommands(BrowserViewNames::CoverflowFileList)
+                                 : &MainTrackListCommands();
+  if (run(list))
+    BrowserEventManager().CastNotification(dvgTracklistUpdateStatus, -1);
+}
+
+void TTavrinBrowserViewFrame::MoveSelection(bool AUp)
+{
+  ITrackListCommands *list = &MainTrackListCommands();
+  if (CommandsSession().ActiveControlName() == QLatin1String("NowPlayingFrame"))
+    if (ITrackListCommands *queue = ListCommands(BrowserViewNames::NowPlaying); queue && queue->HasItems())
+      list = queue;
+  if (AUp)
+    list->MoveUp();
+  else
+    list->MoveDown();
+}
+
+void TTavrinBrowserViewFrame::AutoFitColumnsCommand()
+{
+  if (!FActions.CommandAllowed(false))
+    return;
+  ITrackListCommands *list = nullptr;
+  switch (CommandsSession().MusicExplorerView()) {
+  case mevIPod:
+    list = ListCommands(BrowserViewNames::IPodList);
+    break;
+  case mevFileBrowser:
+    list = ListCommands(BrowserViewNames::FBFileList);
+    break;
+  case mevDatabase:
+    if (CommandsSession().TracklistViewMode() == tvmAlbumDetails) {
+      list = ListCommands(BrowserViewNames::AlbumDetailsFileList);
+    } else {
+      TFrameWaitCursor wait;
+      MainTrackListCommands().AutoFitColumns();
+    }
+    break;
+  default:
+    break;
+  }
+  if (list)
+    list->AutoFitColumns();
+}
+
+void TTavrinBrowserViewFrame::ConfigureColumnsCommand()
+{
+  if (!FActions.CommandAllowed(false))
+    return;
+  TTavrinSession &session = CommandsSession();
+  const char *own = session.MusicExplorerView() == mevFileBrowser    ? BrowserViewNames::FBFileList
+                    : session.MusicExplorerView() == mevIPod         ? BrowserViewNames::IPodList
+                    : session.TracklistViewMode() == tvmAlbumDetails ? BrowserViewNames::AlbumDetailsFileList
+                                                                     : nullptr;
+  if (own) { // these lists store their templates themselves
+    if (ITrackListCommands *list = ListCommands(own))
+      list->ConfigureColumns({});
+    return;
+  }
+  const bool coverflow = session.TracklistViewMode() == tvmCoverflow;
+  ITrackListCommands *list = coverflow ? ListCommands(BrowserViewNames::CoverflowFileList) : &MainTrackListCommands();
+  if (!list)
+    return;
+  // The template chosen becomes the one of the cover flow, or of the browser the list shows.
+  const TBrowserSubViews view = ActiveSubView();
+  list->ConfigureColumns([coverflow, view](const QString &AFile) {
+    TRegTavrin &reg = *Glo()->Reg();
+    if (coverflow) {
+      reg.SetCoverflowTemplate(AFile);
+      return;
+    }
+    switch (view) {
+    case bsvAlbumBrowser:
+      reg.SetAlbumBrowserColumnTemplate(AFile);
+      break;
+    case bsvCustomBrowser:
+      reg.SetMusicLibraryColumnTemplate(AFile);
+      break;
+    case bsvSimpleSearch:
+      reg.SetSearchColumnTemplate(AFile);
+      break;
+    case bsvPlaylistBrowser:
+      reg.SetPlaylistBrowserColumnTemplate(AFile);
+      break;
+    case bsvArtistBrowser:
+      reg.SetArtistBrowserColumnTemplate(AFile);
+      break;
+    default:
+      break;
+    }
+  });
+}
+
+void TTavrinBrowserViewFrame::SortingCommand()
+{
+  if (!FActions.CommandAllowed(false))
+    return;
+  ITrackListCommands &main = MainTrackListCommands();
+  if (main.InPlaylistMode()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(513), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  if (CommandsSession().MusicExplorerView() == mevFileBrowser) {
+    FActions.SortingActionAFEAction->trigger();
+    return;
+  }
+  const QPointer<TTavrinBrowserViewFrame> frame(this);
+  main.ChangeSorting([frame](bool AOk) {
+    if (!AOk || !frame)
+      return;
+    MainTrackListCommands().ResortView();
+    if (CommandsSession().TracklistViewMode() == tvmCoverflow)
+      if (ITrackListCommands *coverflow = frame->ListCommands(BrowserViewNames::CoverflowFileList))
+        coverflow->ResortView();
+    BrowserEventManager().CastNotification(dvgRepaintCaption, -1);
+  });
+}
+
+void TTavrinBrowserViewFrame::SortingAFECommand()
+{
+  ITrackListCommands *list = ListCommands(BrowserViewNames::FBFileList);
+  if (!list)
+    return;
+  const QPointer<TTavrinBrowserViewFrame> frame(this);
+  list->ChangeSorting([frame](bool AOk) {
+    if (AOk && frame)
+      if (ITrackListCommands *fb = frame->ListCommands(BrowserViewNames::FBFileList))
+        fb->ResortView();
+  });
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Commands

@@ -441,6 +441,7 @@ void TTavrinBrowserViewFrame::BuildActions()
   on("DebugJobsAction", [this] { WriteJobLog(); });
   on("LocalBrowseAlbumInMIBAction", [this] { BrowseAlbumInMIB(LocalBrowseAlbumID()); });
   on("LocalBrowseArtistInMIBAction", [this] { BrowseArtistInMIB(LocalBrowseArtist()); });
+  InstallTrackListCommands();
 }
 
 void TTavrinBrowserViewFrame::BuildValueMenus()

@@ -240,6 +240,13 @@ bool TActionDataModule::HasHandler(const QAction *AAction) const
   return false;
 }
 
+void TActionDataModule::SetHandler(const QAction *AAction, std::function<void()> AHandler)
+{
+  for (size_t i = 0; i < FActions.size(); ++i)
+    if (FActions[i] == AAction)
+      FHandlers[i] = std::move(AHandler);
+}
+
 void TActionDataModule::Execute(QAction *AAction)
 {
   for (size_t i = 0; i < FActions.size(); ++i) {

@@ -72,6 +72,9 @@ public:
   TActionHandlerGroup GroupOf(const QAction *AAction) const;
   // Whether this build runs the action's own handler (otherwise the action says it is not available yet).
   bool HasHandler(const QAction *AAction) const;
+  // Gives an action its handler from a layer above the command module (the browser frame's track-list
+  // commands); an empty one makes the action say it is not available yet.
+  void SetHandler(const QAction *AAction, std::function<void()> AHandler);
 
   // The commands that add files to the library (AddFilesCommands.cpp).
   TAddFilesCommands &AddFiles() const { return *FAddFiles; }

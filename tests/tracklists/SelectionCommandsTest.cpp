@@ -1,0 +1,195 @@
+// The main track list's commands over a tree the list manager serves: select all asks first, Move Up and Move
+// Down move the selected rows, columns without a chooser say so.
+
+#include "common/TestTranslation.h"
+#include "core/settings/TavrinSession.h"
+#include "database/VTManager.h"
+#include "database/cache/TrackDictionary.h"
+#include "database/cache/TrackNodeModel.h"
+#include "tracklists/selection/DatabaseListCommands.h"
+#include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+// A tree the list manager drives: a tree view over a node model.
+class SelectionCommandsTree : public TVTTree
+{
+public:
+  SelectionCommandsTree()
+  {
+    View.setModel(&Model);
+    View.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    View.setSelectionBehavior(QAbstractItemView::SelectRows);
+  }
+  TTrackNodeModel &NodeModel() override { return Model; }
+  QItemSelectionModel *SelectionModel() const override { return View.selectionModel(); }
+  int SortColumn() const override { return -1; }
+  bool SortAscending() const override { return true; }
+  void SetSortColumn(int, bool) override {}
+  void SetChangeEventsEnabled(bool AEnabled) override { Events += AEnabled ? 1 : -1; }
+  void ScrollToNode(TTrackNodeModel::TNode, bool) override {}
+  void SetNodeExpanded(TTrackNodeModel::TNode, bool) override {}
+
+  TTrackNodeModel Model;
+  QTreeView View;
+  int Events = 0;
+};
+
+class SelectionCommandsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    test::TestTranslation();
+    TVTManager::GetInstance().SetActiveTree(&Tree);
+    Selection.SetActiveTree(&Tree.View);
+    SetMessageInterceptor([this](const TMessageRequest &r) {
+      Messages << r.Text;
+      return Answers.isEmpty() ? TMessageAnswer{mrOk, false} : Answers.takeFirst();
+    });
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    TVTManager::GetInstance().ForgetTree(&Tree);
+    TTavrinSession::GetInstance()->SetSelectAllTracks(false);
+  }
+  void Fill(int ACount)
+  {
+    for (int id = 1; id <= ACount; ++id) {
+      Tree.Model.AddNode(TTrackNodeModel::kNoNode, tnkTrack, id);
+      auto t = std::make_shared<TKVXTrack>();
+      t->ID = id;
+      t->FileFormat = id == 2 ? aftOGG : aftMPEG;
+      Cache.Replace(t);
+    }
+  }
+  QList<int32_t> Order() const
+  {
+    QList<int32_t> ids;
+    for (int r = 0; r < Tree.Model.ChildCount(TTrackNodeModel::kNoNode); ++r)
+      ids << Tree.Model.Record(Tree.Model.Child(TTrackNodeModel::kNoNode, r)).ID;
+    return ids;
+  }
+  QList<int32_t> Selected() const
+  {
+    QList<int32_t> ids;
+    for (const TSelectionManager::TRow &r : Selection.SelectedRows())
+      ids << r.ID;
+    return ids;
+  }
+  void SelectRow(int ARow)
+  {
+    Tree.View.selectionModel()->select(Tree.Model.index(ARow, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  static QString Misc(int AIndex) { return TTavrinTranslationEngine::GetInstance().MiscString(AIndex); }
+
+  TTrackDictionary Cache;
+  SelectionCommandsTree Tree;
+  TSelectionManager Selection{&Cache};
+  TDatabaseListCommands Commands{&Selection};
+  QStringList Messages;
+  QList<TMessageAnswer> Answers;
+};
+
+TEST_F(SelectionCommandsTest, SelectAllOnAnEmptyListSaysSo)
+{
+  EXPECT_FALSE(Commands.HasItems());
+  EXPECT_FALSE(Commands.SelectAll());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_FALSE(Messages[0].isEmpty());
+  EXPECT_EQ(Messages[0], Misc(63));
+  // The list manager's change events were off meanwhile and are on again.
+  EXPECT_EQ(TVTManager::GetInstance().EventsDisabled(), 0);
+}
+
+TEST_F(SelectionCommandsTest, SelectAllAsksWhenNothingIsSelected)
+{
+  Fill(4);
+  struct Case
+  {
+    const char *Name;
+    bool SelectAllTracks;
+    int Answer;
+    bool Result;
+    QList<int32_t> Selected;
+    bool Asked;
+  };
+  const Case cases[] = {
+      {"yes selects everything", false, mrYes, true, {1, 2, 3, 4}, true},
+      {"no selects nothing", false, mrNo, false, {}, true},
+      {"without asking when the session says so", true, mrNo, true, {1, 2, 3, 4}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Selection.SelectNone();
+    TTavrinSession::GetInstance()->SetSelectAllTracks(c.SelectAllTracks);
+    Messages.clear();
+    Answers = {TMessageAnswer{c.Answer, false}};
+    EXPECT_EQ(Commands.SelectAll(), c.Result);
+    EXPECT_EQ(Selected(), c.Selected);
+    EXPECT_EQ(Messages.size(), c.Asked ? 1 : 0);
+    if (c.Asked) {
+      EXPECT_EQ(Messages.value(0), FillTemplate(Misc(64), {QStringLiteral("4")}));
+    }
+    if (c.Result) {
+      EXPECT_EQ(Tree.View.selectionModel()->selection().size(), 1);
+    }
+  }
+  // With a selection it selects all at once.
+  Selection.SelectNone();
+  SelectRow(2);
+  Messages.clear();
+  EXPECT_TRUE(Commands.SelectAll());
+  EXPECT_EQ(Selected(), (QList<int32_t>{1, 2, 3, 4}));
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_TRUE(Commands.SelectInvert());
+  EXPECT_TRUE(Selected().isEmpty());
+}
+
+TEST_F(SelectionCommandsTest, MoveUpAndDownMoveTheSelectedRows)
+{
+  Fill(5);
+  SelectRow(2);
+  SelectRow(3);
+  Commands.MoveUp();
+  EXPECT_EQ(Order(), (QList<int32_t>{1, 3, 4, 2, 5}));
+  Commands.MoveDown();
+  Commands.MoveDown();
+  EXPECT_EQ(Order(), (QList<int32_t>{1, 2, 5, 3, 4}));
+  // The rows moved stay selected.
+  EXPECT_EQ(Selected(), (QList<int32_t>{3, 4}));
+}
+
+TEST_F(SelectionCommandsTest, ColumnsWithoutAChooserSaySo)
+{
+  bool stored = false;
+  Commands.ConfigureColumns([&](const QString &) { stored = true; });
+  EXPECT_FALSE(stored);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(QLatin1String("Change Columns"))) << Messages[0].toStdString();
+  // A chooser given: the template chosen is stored before the columns load.
+  const QString before = TVTManager::GetInstance().ColumnFilename();
+  QString shownFor;
+  TDatabaseListCommands::SetColumnDialog([&](const QString &AFile, std::function<void(const QString &)> ADone) {
+    shownFor = AFile;
+    ADone(QStringLiteral("/nowhere/Chosen.xml"));
+  });
+  QString chosen;
+  Commands.ConfigureColumns([&](const QString &AFile) { chosen = AFile; });
+  TDatabaseListCommands::SetColumnDialog(nullptr);
+  EXPECT_EQ(shownFor, before);
+  EXPECT_EQ(chosen, QStringLiteral("/nowhere/Chosen.xml"));
+  EXPECT_EQ(TVTManager::GetInstance().ColumnFilename(), chosen);
+  TVTManager::GetInstance().CreateColumnsFromFile(before);
+}
+
+} // namespace
+} // namespace tavrin
