@@ -182,9 +182,9 @@ TEST_F(BrowserFrameEventsTest, TrackListEventsSwitchTheList)
     EXPECT_TRUE(c.contains(QStringLiteral(":event "))) << c.toStdString();
 }
 
-// "Advanced" → "External Applications" holds the options entry, a separator and the programs in list order, and
-// follows the list when the settings change.
-TEST_F(BrowserFrameEventsTest, ExternalApplicationsMenuListsTheProgramsAndFollowsTheSettings)
+// "Advanced" → "External Applications", when it opens, holds the options entry, a separator and the programs in
+// list order, as the settings list them then.
+TEST_F(BrowserFrameEventsTest, ExternalApplicationsMenuListsTheProgramsWhenItOpens)
 {
   TExternalApplicationManager &apps = TExternalApplicationManager::GetInstance();
   apps.AppList().clear();
@@ -206,6 +206,7 @@ TEST_F(BrowserFrameEventsTest, ExternalApplicationsMenuListsTheProgramsAndFollow
       out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
   };
+  Q_EMIT menu->aboutToShow();
   EXPECT_EQ(shown(), (QStringList{QStringLiteral("Options..."), QStringLiteral("-"), QStringLiteral("Scan"),
                                   QStringLiteral("Edit")}));
   ASSERT_EQ(visible().size(), 4);
@@ -214,7 +215,7 @@ TEST_F(BrowserFrameEventsTest, ExternalApplicationsMenuListsTheProgramsAndFollow
 
   apps.AppList().clear();
   apps.AddItem(QStringLiteral("Other"), QStringLiteral("/usr/bin/env"), false, QString());
-  f.UpdateSettingsForAllSubviews();
+  Q_EMIT menu->aboutToShow();
   EXPECT_EQ(shown(), (QStringList{QStringLiteral("Options..."), QStringLiteral("-"), QStringLiteral("Other")}));
   apps.AppList().clear();
 }

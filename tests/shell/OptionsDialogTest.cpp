@@ -1,5 +1,6 @@
 // The options dialog, offscreen: every control of the table set and read back through OK and a restart, Cancel
 // writing nothing, the dialog's own rules, and the small dialogs it opens.
+#include "shell/options/ExternalApplicationsPage.h"
 #include "shell/options/SettingsForm.h"
 #include "shell/options/SmallSettingsDialogs.h"
 #include "tags/vorbis/VorbisTagContentHandler.h"
@@ -627,6 +628,60 @@ TEST_F(OptionsDialog, VorbisFieldNamesAreMadeStoredInUpperCaseAndRefusedWhenThey
   EXPECT_TRUE(f->VorbisContents().Fields.isEmpty());
   EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("VorbisTagFieldComboBox"))->count(), 0);
   Cancel(f);
+}
+
+// The program list and the Vorbis field names are read when first wanted. A dialog that never showed their pages
+// saves them exactly as one that showed them untouched, still refuses a bad Vorbis name from the file and still
+// leaves a damaged file alone.
+TEST_F(OptionsDialog, ListsReadWhenFirstWantedSaveAsShownOnes)
+{
+  TExternalApplicationManager &apps = TExternalApplicationManager::GetInstance();
+  apps.AddItem(QStringLiteral("Scan \"all\" & more"), QStringLiteral("/usr/bin/true"), true, QStringLiteral("%files%"));
+  apps.AddItem(QStringLiteral("Edit"), QStringLiteral("/usr/bin/false"), false, QString());
+  const QString vorbis = TVorbisTagContentHandler::FileName();
+  QFile::remove(vorbis);
+  QFile::remove(apps.FileName());
+  TSettingsForm *f = Open();
+  ASSERT_TRUE(QFileInfo::exists(vorbis)); // still made at once
+  Ok(f);
+  const QByteArray unvisitedApps = ReadAll(apps.FileName()), unvisitedVorbis = ReadAll(vorbis);
+  ASSERT_FALSE(unvisitedApps.isEmpty());
+  ASSERT_FALSE(unvisitedVorbis.isEmpty());
+  QFile::remove(apps.FileName());
+  f = Open(2);
+  f->GotoPage(37);
+  ASSERT_EQ(f->ApplicationsPage()->Model()->rowCount(), 2);
+  Ok(f);
+  EXPECT_EQ(ReadAll(apps.FileName()), unvisitedApps);
+  EXPECT_EQ(ReadAll(vorbis), unvisitedVorbis);
+
+  {
+    TVorbisTagContentHandler h;
+    ASSERT_TRUE(h.LoadFromFile(vorbis));
+    ASSERT_FALSE(h.Fields.isEmpty());
+    h.Fields[0].FieldNames = {QStringLiteral("TI=TLE")};
+    h.SaveToFile(vorbis);
+  }
+  const QByteArray bad = ReadAll(vorbis);
+  Messages.clear();
+  f = Open();
+  f->accept();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->ActivePage(), 37);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(QLatin1String("TI=TLE")));
+  Cancel(f);
+  EXPECT_EQ(ReadAll(vorbis), bad);
+
+  WriteAll(vorbis, "<xmldata><entries><entry name=");
+  CreateJournal(true);
+  Ok(Open());
+  EXPECT_EQ(ReadAll(vorbis), QByteArray("<xmldata><entries><entry name="));
+  QFile log(Journal()->FileName());
+  FreeJournal();
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QLatin1String("The Vorbis field names file cannot be read")));
+  apps.AppList().clear();
 }
 
 // The dialog by keyboard alone: the page list has the focus, arrows choose pages, Tab enters the page shown.

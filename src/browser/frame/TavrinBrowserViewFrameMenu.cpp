@@ -6,6 +6,7 @@
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/ExternalApplicationCommands.h"
 #include "shell/library/ImportManager.h"
 
 #include <QAction>
@@ -510,6 +511,11 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
   }
   BuildValueMenus();
   QObject::connect(ImportMenu(), &QMenu::aboutToShow, this, [this] { FillImportMenu(); });
+  // The programs the user set up, as the settings list them when the menu opens.
+  QMenu *apps = FSubMenus.value(QStringLiteral("MMExternalApplicationTBXSubmenuItem"));
+  QObject::connect(apps, &QMenu::aboutToShow, this, [this, apps] {
+    BuildAppsMenu(apps, FActions.FindAction(QStringLiteral("ExtAppsSettingsAction")));
+  });
   for (QMenu *menu : std::as_const(FSubMenus))
     new TEmptyMenuItem(menu);
 }

@@ -10,7 +10,6 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/IntegerList.h"
 #include "shell/commands/ActionDataModule.h"
-#include "shell/commands/ExternalApplicationCommands.h"
 #include "shell/commands/KVXToolbarManager.h"
 #include "shell/views/ViewManager.h"
 #include "ui/look/KVX2010Skin.h"
@@ -127,9 +126,6 @@ void TTavrinBrowserViewFrame::ApplySidebarSettings()
   }
   bottom->setChecked(queueDock->isVisibleTo(FInner));
   SetImage(bottom, queueDock->isVisibleTo(FInner) ? 356 : 355);
-  // The programs the user set up, under "Advanced", as the settings now list them.
-  BuildAppsMenu(FSubMenus.value(QStringLiteral("MMExternalApplicationTBXSubmenuItem")),
-                FActions.FindAction(QStringLiteral("ExtAppsSettingsAction")));
   if (reg.PREFS_PlayerType() == 4) {
     SetDockVisible(queueDock, false);
     bottom->setVisible(false);

@@ -216,18 +216,10 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
       FAutoSync << TAutoSyncFolder{rows->Field(0).toString(), rows->Field(1).toInt(), rows->Field(3).toInt(),
                                    rows->Field(2).toInt() == 1};
   }
-  FApps = new TExternalApplicationsPage(nullptr);
-  FApps->Load();
-  {
-    const QString vorbis = TVorbisTagContentHandler::FileName();
-    try {
-      TVorbisTagContentHandler::EnsureFile(vorbis); // a missing file is made at once
-    } catch (const std::exception &e) {
-      AddToLog(QStringLiteral("The Vorbis field names file cannot be made: ") + QString::fromUtf8(e.what()), elWarning);
-    }
-    FVorbisLoaded = FVorbisContents.LoadFromFile(vorbis);
-    if (!FVorbisLoaded)
-      AddToLog(QStringLiteral("The Vorbis field names file cannot be read, the list is empty: ") + vorbis, elWarning);
+  try {
+    TVorbisTagContentHandler::EnsureFile(TVorbisTagContentHandler::FileName()); // a missing file is made at once
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("The Vorbis field names file cannot be made: ") + QString::fromUtf8(e.what()), elWarning);
   }
 
   BuildPageList();
@@ -240,6 +232,27 @@ TSettingsForm::~TSettingsForm()
 {
   if (FApps && !FApps->parent())
     delete FApps;
+}
+
+TExternalApplicationsPage *TSettingsForm::Apps() const
+{
+  if (!FApps) {
+    FApps = new TExternalApplicationsPage(nullptr);
+    FApps->Load();
+  }
+  return FApps;
+}
+
+TVorbisTagContentHandler &TSettingsForm::Vorbis() const
+{
+  if (!FVorbisRead) {
+    FVorbisRead = true;
+    const QString vorbis = TVorbisTagContentHandler::FileName();
+    FVorbisLoaded = FVorbisContents.LoadFromFile(vorbis);
+    if (!FVorbisLoaded)
+      AddToLog(QStringLiteral("The Vorbis field names file cannot be read, the list is empty: ") + vorbis, elWarning);
+  }
+  return FVorbisContents;
 }
 
 void TSettingsForm::AddHeading(const QString &ACaption)
@@ -843,7 +856,7 @@ QString TSettingsForm::CheckValues(int *APage) const
   }
   // A Vorbis comment name with "=" or a character outside 0x20-0x7D would be written into files as the
   // start of another field.
-  for (const TVorbisTagFieldObject &f : FVorbisContents.Fields)
+  for (const TVorbisTagFieldObject &f : Vorbis().Fields)
     for (const QString &name : f.FieldNames)
       if (!TVorbisTagContentHandler::ValidFieldName(name)) {
         if (APage)
@@ -921,9 +934,10 @@ void TSettingsForm::SaveSettings()
                                            TDatabaseCommandHelper::MainConnection(),
                                            {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
   TCharacterReplacements::Save(TCharacterReplacements::FileName(), FCharacters);
+  Vorbis();
   if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
     FVorbisContents.SaveToFile(TVorbisTagContentHandler::FileName());
-  FApps->Save();
+  Apps()->Save();
   // The session's copies, then the player when its settings changed.
   Glo()->ApplySettingsToSession();
   if (PlayerChanged())
@@ -1057,7 +1071,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     break;
   }
   case 2:
-    FApps->setParent(APageWidget);
+    Apps()->setParent(APageWidget);
     ALayout->insertWidget(2, FApps);
     break;
   case 32:
@@ -1226,7 +1240,7 @@ void TSettingsForm::BuildVorbisPage(QWidget *APageWidget, QVBoxLayout *ALayout)
   auto *fields = new QComboBox(APageWidget);
   fields->setObjectName(QStringLiteral("VorbisTagFieldComboBox"));
   fields->setAccessibleName(QStringLiteral("Tag Field"));
-  for (const TVorbisTagFieldObject &f : FVorbisContents.Fields)
+  for (const TVorbisTagFieldObject &f : Vorbis().Fields)
     fields->addItem(f.Name);
   auto *l1 = new QLabel(QStringLiteral("Tag Field"), APageWidget);
   l1->setBuddy(fields);
@@ -1241,8 +1255,8 @@ void TSettingsForm::BuildVorbisPage(QWidget *APageWidget, QVBoxLayout *ALayout)
   form->addRow(new QLabel(QStringLiteral("Priority is in top-bottom order "), APageWidget));
   auto show = [this, fields, memo](int AIndex) {
     FShowing = true;
-    memo->setPlainText(AIndex >= 0 && AIndex < FVorbisContents.Fields.size()
-                           ? FVorbisContents.Fields[AIndex].FieldNames.join(QLatin1Char('\n'))
+    memo->setPlainText(AIndex >= 0 && AIndex < Vorbis().Fields.size()
+                           ? Vorbis().Fields[AIndex].FieldNames.join(QLatin1Char('\n'))
                            : QString());
     FShowing = false;
     (void)fields;
@@ -1250,13 +1264,13 @@ void TSettingsForm::BuildVorbisPage(QWidget *APageWidget, QVBoxLayout *ALayout)
   connect(fields, &QComboBox::currentIndexChanged, this, show);
   connect(memo, &QPlainTextEdit::textChanged, this, [this, fields, memo] {
     const int i = fields->currentIndex();
-    if (FShowing || i < 0 || i >= FVorbisContents.Fields.size())
+    if (FShowing || i < 0 || i >= Vorbis().Fields.size())
       return;
     QStringList names = memo->toPlainText().split(QLatin1Char('\n'));
     names.removeAll(QString());
-    FVorbisContents.Fields[i].FieldNames = names;
+    Vorbis().Fields[i].FieldNames = names;
   });
-  if (!FVorbisContents.Fields.isEmpty())
+  if (!Vorbis().Fields.isEmpty())
     fields->setCurrentIndex(0);
   show(fields->currentIndex());
 }

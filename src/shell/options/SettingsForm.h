@@ -73,7 +73,7 @@ public:
   int StoredXPSorting() const { return FXPSorting; }
   const std::vector<TPlaybackDevice> &Devices() const { return FDevices; }
   bool PartyPasswordChanged() const { return FPartyPasswordChanged; }
-  TExternalApplicationsPage *ApplicationsPage() const { return FApps; }
+  TExternalApplicationsPage *ApplicationsPage() const { return Apps(); }
   // The file rename wizard's page: what is done with remaining files ("", "*" or file types), the
   // character replacements.
   const QString &RemainingFiles() const { return FRemainingFiles; }
@@ -93,7 +93,7 @@ public:
   // Moves the grouping one place (-1 up, 1 down); false when it cannot move.
   bool MoveGrouping(int ARow, int ADelta);
   // The Vorbis field names as edited on their page.
-  TVorbisTagContentHandler &VorbisContents() { return FVorbisContents; }
+  TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
   void done(int AResult) override;
 
@@ -129,7 +129,11 @@ private:
   bool FPartyPasswordChanged = false;
   int FCurrentPluginIndex = -1;
   int FStoredCaretPos = 0;
-  TExternalApplicationsPage *FApps = nullptr;
+  // The program list and the Vorbis field names are read when first wanted: by their page, the checks of OK or
+  // the save; an untouched list is saved as it was read.
+  TExternalApplicationsPage *Apps() const;
+  TVorbisTagContentHandler &Vorbis() const;
+  mutable TExternalApplicationsPage *FApps = nullptr;
   QString FRemainingFiles, FRemainingTypes;
   QList<TCharacterReplacement> FCharacters;
   QStandardItemModel *FCharacterModel = nullptr;
@@ -144,8 +148,9 @@ private:
   void BuildAutoSyncPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   QList<TAutoSyncFolder> FAutoSync;
   QStandardItemModel *FAutoSyncModel = nullptr;
-  TVorbisTagContentHandler FVorbisContents;
-  bool FVorbisLoaded = false;
+  mutable TVorbisTagContentHandler FVorbisContents;
+  mutable bool FVorbisRead = false;
+  mutable bool FVorbisLoaded = false;
 };
 
 } // namespace tavrin
