@@ -5,6 +5,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/QWJStyleManager.h"
 #include "ui/look/TavrinStyleManager.h"
@@ -46,24 +47,14 @@ TTagSavingForm::TTagSavingForm(QWidget *AOwner, const QString &AName, const QStr
   FBevel->setFrameShape(QFrame::HLine);
   FBevel->setFrameShadow(QFrame::Sunken);
   outer->addWidget(FBevel);
-  FMainPanel = new TQWJGradientPanel(this);
-  FMainPanel->setObjectName(QStringLiteral("MainPanel"));
-  auto *head = new QHBoxLayout(FMainPanel);
+  const TJobProgressHeader header = MakeJobProgressHeader(this, AHeader, QStringLiteral("LongLabel"), AText);
+  FMainPanel = header.Panel;
+  FHeaderLabel = header.Heading;
+  FLongLabel = header.Info;
+  FHeaderLabel->setProperty("Tag", 1); // keeps its own font under the style manager
   FProgressImage = SavingLabel(FMainPanel, "ProgressImage");
   FProgressImage->setFixedSize(48, 48);
-  head->addWidget(FProgressImage, 0, Qt::AlignTop);
-  auto *texts = new QVBoxLayout();
-  FHeaderLabel = SavingLabel(FMainPanel, "HeaderLabel", AHeader);
-  QFont font = FHeaderLabel->font();
-  font.setPixelSize(19);
-  font.setBold(true);
-  FHeaderLabel->setFont(font);
-  FHeaderLabel->setProperty("Tag", 1); // keeps its own font under the style manager
-  FLongLabel = SavingLabel(FMainPanel, "LongLabel", AText);
-  FLongLabel->setWordWrap(true);
-  texts->addWidget(FHeaderLabel);
-  texts->addWidget(FLongLabel, 1);
-  head->addLayout(texts, 1);
+  header.Row->insertWidget(0, FProgressImage, 0, Qt::AlignTop);
   outer->addWidget(FMainPanel);
   TTavrinStyleManager *ts = TTavrinStyleManager::GetInstance();
   FMainPanel->SetBeginColor(ts->AlbumPlaylistGradientEnd());
@@ -116,15 +107,10 @@ TTagProgressForm::TTagProgressForm(QWidget *AOwner)
   auto *inner = new QVBoxLayout();
   inner->setContentsMargins(10, 10, 10, 10);
   inner->addWidget(FGroup);
-  auto *buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  FCloseButton = new QPushButton(QStringLiteral("Hide"), this);
-  FCloseButton->setObjectName(QStringLiteral("CloseButton"));
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
-  buttons->addWidget(FCloseButton);
-  buttons->addWidget(FCancelButton);
-  inner->addLayout(buttons);
+  const THideCancelButtons buttons = MakeHideCancelButtons(this);
+  FCloseButton = buttons.Close;
+  FCancelButton = buttons.Cancel;
+  inner->addLayout(buttons.Row);
   body->addLayout(inner);
   connect(FCloseButton, &QPushButton::clicked, this, [this] {
     TTavrinSession::GetInstance()->SetApplyTagsDialogActive(false);

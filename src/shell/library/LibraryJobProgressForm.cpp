@@ -1,6 +1,7 @@
 #include "shell/library/LibraryJobProgressForm.h"
 
 #include "ui/controls/QWJGradientPanel.h"
+#include "ui/forms/ProgressForms.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -38,20 +39,10 @@ TLibraryJobProgressForm::TLibraryJobProgressForm(QWidget *AOwner, const TTexts &
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 8);
 
-  FMainPanel = new TQWJGradientPanel(this);
-  FMainPanel->setObjectName(QStringLiteral("MainPanel"));
-  FHeadingRow = new QHBoxLayout(FMainPanel);
-  auto *texts = new QVBoxLayout();
-  QLabel *heading = JobLabel(FMainPanel, "HeaderLabel", ATexts.Heading);
-  QFont hf = heading->font();
-  hf.setPixelSize(19);
-  hf.setBold(true);
-  heading->setFont(hf);
-  QLabel *info = JobLabel(FMainPanel, ATexts.InfoName, ATexts.Info);
-  info->setWordWrap(true);
-  texts->addWidget(heading);
-  texts->addWidget(info, 1);
-  FHeadingRow->addLayout(texts, 1);
+  const TJobProgressHeader header =
+      MakeJobProgressHeader(this, ATexts.Heading, QString::fromLatin1(ATexts.InfoName), ATexts.Info);
+  FMainPanel = header.Panel;
+  FHeadingRow = header.Row;
   outer->addWidget(FMainPanel);
 
   FGroup = new QGroupBox(QStringLiteral(" Progress "), this);
@@ -72,16 +63,11 @@ TLibraryJobProgressForm::TLibraryJobProgressForm(QWidget *AOwner, const TTexts &
   groupRow->addWidget(FGroup);
   outer->addLayout(groupRow);
 
-  auto *buttons = new QHBoxLayout();
-  buttons->setContentsMargins(8, 0, 8, 0);
-  buttons->addStretch();
-  FCloseButton = new QPushButton(QStringLiteral("Hide"), this);
-  FCloseButton->setObjectName(QStringLiteral("CloseButton"));
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  FCancelButton->setObjectName(QStringLiteral("CancelButton"));
-  buttons->addWidget(FCloseButton);
-  buttons->addWidget(FCancelButton);
-  outer->addLayout(buttons);
+  const THideCancelButtons buttons = MakeHideCancelButtons(this);
+  buttons.Row->setContentsMargins(8, 0, 8, 0);
+  FCloseButton = buttons.Close;
+  FCancelButton = buttons.Cancel;
+  outer->addLayout(buttons.Row);
   QObject::connect(FCloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
 }
 

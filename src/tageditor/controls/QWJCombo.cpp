@@ -10,17 +10,13 @@
 
 namespace tavrin {
 
-TQWJCombo::TQWJCombo(QWidget *AOwner) : TQWJFieldPanel(AOwner, true)
+TQWJCombo::TQWJCombo(QWidget *AOwner) : TQWJComboField(AOwner, 21)
 {
   FAutoSizeExtra = 29;
-  FComboBox = new QComboBox(this);
-  FComboBox->setObjectName(QStringLiteral("FComboBox"));
   FComboBox->setEditable(true);
   FComboBox->setInsertPolicy(QComboBox::NoInsert);
-  FComboBox->setGeometry(50, 0, 80, 21);
   FComboBox->completer()->setCompletionMode(QCompleter::InlineCompletion);
   FComboBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-  setFixedHeight(21);
   SetInner(FComboBox, false);
   connect(FComboBox, &QComboBox::editTextChanged, this, [this] {
     if (FEventsEnabled)
@@ -80,41 +76,7 @@ void TQWJCombo::SetEditText(const QString &AValue)
   UpdateColor();
 }
 
-void TQWJCombo::ComboChange()
-{
-  FState = FComboBox->currentText() != mOriginalContent;
-  Q_EMIT OnComboChange(this);
-  UpdateColor();
-}
-
-bool TQWJCombo::State() const { return FComboBox->currentText() != mOriginalContent || FState; }
-
-void TQWJCombo::UpdateColor()
-{
-  TFieldColour colour = TFieldColour::Normal;
-  if (Locked())
-    colour = TFieldColour::Locked;
-  else if (!FComboBox->isEnabled())
-    colour = TFieldColour::Disabled;
-  else if (State())
-    colour = TFieldColour::Changed;
-  PaintControl(FComboBox, FieldColour(colour));
-  if (QLineEdit *line = FComboBox->lineEdit())
-    PaintControl(line, FieldColour(colour));
-}
-
-void TQWJCombo::SetcEnabled(bool AValue)
-{
-  mEnabled = AValue;
-  FCheckBox->setEnabled(AValue);
-  FComboBox->setEnabled(AValue);
-}
-
-void TQWJCombo::SetLockedColor(TColor AValue)
-{
-  FLockedColor = AValue;
-  UpdateColor();
-}
+bool TQWJCombo::DiffersFromOriginal() const { return FComboBox->currentText() != mOriginalContent; }
 
 QStringList TQWJCombo::Items() const { return ComboItemsOf(FComboBox); }
 
@@ -193,11 +155,10 @@ void TQWJCombo::DeselectText()
 
 bool TQWJCombo::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-  if (FEventsEnabled && AEvent->type() == QEvent::FocusOut && AWatched == FComboBox)
-    Q_EMIT OnComboExit(this);
-  if (!FEventsEnabled && AEvent->type() == QEvent::KeyPress)
+  // While the page changes texts itself, neither the exit callback nor the keys.
+  if (!FEventsEnabled && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::FocusOut))
     return QFrame::eventFilter(AWatched, AEvent);
-  return TQWJFieldPanel::eventFilter(AWatched, AEvent);
+  return TQWJComboField::eventFilter(AWatched, AEvent);
 }
 
 } // namespace tavrin

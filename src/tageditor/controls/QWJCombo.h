@@ -2,7 +2,7 @@
 
 // The lockable combo field with auto-complete: most of the tag editor's text fields.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "tageditor/controls/QWJComboField.h"
 
 #include <QStringList>
 
@@ -11,7 +11,7 @@ class QCompleter;
 
 namespace tavrin {
 
-class TQWJCombo : public TQWJFieldPanel
+class TQWJCombo : public TQWJComboField
 {
   Q_OBJECT
 
@@ -26,11 +26,6 @@ public:
   void SetDefault(const QString &AValue, const QString &AOriginal, bool AEmptyOutOriginal);
   QString EditText() const;
   void SetEditText(const QString &AValue);
-  bool State() const override;
-  void UpdateColor() override;
-  bool cEnabled() const { return mEnabled; }
-  void SetcEnabled(bool AValue);
-  void SetLockedColor(TColor AValue) override;
 
   QStringList Items() const;
   void SetItems(const QStringList &AItems);
@@ -51,19 +46,11 @@ public:
   void StoreText();
   void RestoreText();
   void DeselectText();
-  QComboBox *ComboBox() const { return FComboBox; }
-
-Q_SIGNALS:
-  void OnComboExit(QObject *ASender);
-  void OnComboChange(QObject *ASender);
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-  virtual void ComboChange();
-  QComboBox *FComboBox;
+  bool DiffersFromOriginal() const override;
   QString mOriginalContent;
-  bool FState = false;
-  bool mEnabled = true;
   QString FStoredText;
   bool FEventsEnabled = true;
 };

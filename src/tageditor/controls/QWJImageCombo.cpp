@@ -15,12 +15,8 @@ constexpr int kImageIndexRole = Qt::UserRole + 1;
 
 } // namespace
 
-TQWJImageCombo::TQWJImageCombo(QWidget *AOwner) : TQWJFieldPanel(AOwner, true)
+TQWJImageCombo::TQWJImageCombo(QWidget *AOwner) : TQWJComboField(AOwner, 23)
 {
-  FComboBox = new QComboBox(this);
-  FComboBox->setObjectName(QStringLiteral("FComboBox"));
-  FComboBox->setGeometry(50, 0, 80, 23);
-  setFixedHeight(23);
   SetInner(FComboBox, false);
   connect(FComboBox, &QComboBox::currentIndexChanged, this, [this] {
     if (!FLoading)
@@ -111,46 +107,7 @@ void TQWJImageCombo::SetImages(const QList<QIcon> &AImages)
   }
 }
 
-void TQWJImageCombo::ComboChange()
-{
-  FState = FComboBox->currentIndex() != FOriginalIndex;
-  Q_EMIT OnComboChange(this);
-  UpdateColor();
-}
-
-bool TQWJImageCombo::State() const { return FComboBox->currentIndex() != FOriginalIndex || FState; }
-
-void TQWJImageCombo::UpdateColor()
-{
-  TFieldColour colour = TFieldColour::Normal;
-  if (Locked())
-    colour = TFieldColour::Locked;
-  else if (!FComboBox->isEnabled())
-    colour = TFieldColour::Disabled;
-  else if (State())
-    colour = TFieldColour::Changed;
-  PaintControl(FComboBox, FieldColour(colour));
-}
-
-void TQWJImageCombo::SetcEnabled(bool AValue)
-{
-  mEnabled = AValue;
-  FCheckBox->setEnabled(AValue);
-  FComboBox->setEnabled(AValue);
-}
-
-void TQWJImageCombo::SetLockedColor(TColor AValue)
-{
-  FLockedColor = AValue;
-  UpdateColor();
-}
-
-bool TQWJImageCombo::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-  if (AWatched == FComboBox && AEvent->type() == QEvent::FocusOut)
-    Q_EMIT OnComboExit(this);
-  return TQWJFieldPanel::eventFilter(AWatched, AEvent);
-}
+bool TQWJImageCombo::DiffersFromOriginal() const { return FComboBox->currentIndex() != FOriginalIndex; }
 
 TQWJComboBoxExEx::TQWJComboBoxExEx(QWidget *AOwner) : TQWJComboBoxEx(AOwner)
 {

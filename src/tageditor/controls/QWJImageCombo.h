@@ -4,7 +4,7 @@
 // popularity): the value is the selected position, each entry also carries a picture number.
 
 #include "tageditor/controls/QWJEditEx.h"
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "tageditor/controls/QWJComboField.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -12,7 +12,7 @@
 
 namespace tavrin {
 
-class TQWJImageCombo : public TQWJFieldPanel
+class TQWJImageCombo : public TQWJComboField
 {
   Q_OBJECT
 
@@ -34,28 +34,13 @@ public:
   void SetImages(const QList<QIcon> &AImages);
   QStringList Items() const { return ComboItemsOf(FComboBox); }
   void SetDropDownCount(int ANumber) { FComboBox->setMaxVisibleItems(ANumber); }
-  bool State() const override;
-  void UpdateColor() override;
-  bool cEnabled() const { return mEnabled; }
-  void SetcEnabled(bool AValue);
-  void SetLockedColor(TColor AValue) override;
-  QComboBox *ComboBox() const { return FComboBox; }
-
-Q_SIGNALS:
-  void OnComboExit(QObject *ASender);
-  void OnComboChange(QObject *ASender);
 
 protected:
-  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+  bool DiffersFromOriginal() const override;
 
 private:
-  void ComboChange();
-
-  QComboBox *FComboBox;
   QList<QIcon> FImages;
   int FOriginalIndex = -1;
-  bool FState = false;
-  bool mEnabled = true;
   bool FLoading = false;
 };
 

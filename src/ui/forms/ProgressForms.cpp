@@ -390,4 +390,38 @@ void TSmallProgressForm::closeEvent(QCloseEvent *e)
   QDialog::closeEvent(e);
 }
 
+TJobProgressHeader MakeJobProgressHeader(QWidget *AParent, const QString &AHeading, const QString &AInfoName,
+                                         const QString &AInfo)
+{
+  TJobProgressHeader header{new TQWJGradientPanel(AParent), nullptr, new QLabel(AHeading), new QLabel(AInfo)};
+  header.Panel->setObjectName(QStringLiteral("MainPanel"));
+  header.Row = new QHBoxLayout(header.Panel);
+  header.Heading->setObjectName(QStringLiteral("HeaderLabel"));
+  header.Heading->setTextFormat(Qt::PlainText);
+  QFont font = header.Heading->font();
+  font.setPixelSize(19);
+  font.setBold(true);
+  header.Heading->setFont(font);
+  header.Info->setObjectName(AInfoName);
+  header.Info->setTextFormat(Qt::PlainText);
+  header.Info->setWordWrap(true);
+  auto *texts = new QVBoxLayout();
+  texts->addWidget(header.Heading);
+  texts->addWidget(header.Info, 1);
+  header.Row->addLayout(texts, 1);
+  return header;
+}
+
+THideCancelButtons MakeHideCancelButtons(QWidget *AParent)
+{
+  THideCancelButtons buttons{new QHBoxLayout(), new QPushButton(QStringLiteral("Hide"), AParent),
+                             new QPushButton(QStringLiteral("Cancel"), AParent)};
+  buttons.Close->setObjectName(QStringLiteral("CloseButton"));
+  buttons.Cancel->setObjectName(QStringLiteral("CancelButton"));
+  buttons.Row->addStretch(1);
+  buttons.Row->addWidget(buttons.Close);
+  buttons.Row->addWidget(buttons.Cancel);
+  return buttons;
+}
+
 } // namespace tavrin

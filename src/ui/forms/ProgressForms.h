@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -172,5 +173,26 @@ private:
   TMarqueeBar *FMarqueeBar;
   QPushButton *FCancelButton;
 };
+
+// The header of the job progress windows: a gradient panel whose row holds the headline (19 px, bold) over the
+// word-wrapped explanation; a window puts its picture in front of the texts.
+struct TJobProgressHeader
+{
+  TQWJGradientPanel *Panel;
+  QHBoxLayout *Row;
+  QLabel *Heading;
+  QLabel *Info;
+};
+TJobProgressHeader MakeJobProgressHeader(QWidget *AParent, const QString &AHeading, const QString &AInfoName,
+                                         const QString &AInfo);
+
+// "Hide" (CloseButton) and "Cancel" (CancelButton), right-aligned in their row.
+struct THideCancelButtons
+{
+  QHBoxLayout *Row;
+  QPushButton *Close;
+  QPushButton *Cancel;
+};
+THideCancelButtons MakeHideCancelButtons(QWidget *AParent);
 
 } // namespace tavrin
