@@ -286,6 +286,71 @@ TEST_P(TrackCache, IdsAreReadInStatementsOfAtMost6000)
   }
 }
 
+// A load worker over ids, on a connection of the session, run to its end; the progress it reported in Calls.
+struct TWorkerRun
+{
+  TWorkerRun(std::vector<int32_t> AIDs, TTrackDictionary &ACache, bool AUpdate)
+      : Con(DbSession().ConnectionParams()), Worker(Con, std::move(AIDs), ACache, false, -1, AUpdate, Stop)
+  {
+    Worker.OnProcessItem = [this](int64_t ARows) { Calls.push_back(ARows); };
+    Worker.start();
+    Ended = Worker.wait(120000);
+  }
+  TAdoConnection Con;
+  std::atomic<bool> Stop{false};
+  TDataCacheThread Worker;
+  std::vector<int64_t> Calls;
+  bool Ended = false;
+};
+
+// A load of several statements reads every other one on a second connection at once: each id asked for (in ranges
+// and in lists of ids) becomes its own track once, the progress never goes back, and an update of as many reads
+// the new rows.
+TEST_P(TrackCache, StatementsReadOnTwoConnectionsKeepEveryTrackOnce)
+{
+  constexpr int kCount = 13000;
+  AddNumberedTracks(FVolume, QStringLiteral("/two"), 1, kCount);
+  // Every id in ranges; or the odd ids asked for as missing ones (negative), so that the statements mix lists of
+  // ids and ranges.
+  for (const bool missingOdd : {false, true}) {
+    SCOPED_TRACE(missingOdd ? "lists and ranges" : "ranges");
+    std::vector<int32_t> ids;
+    for (int id = kCount; id >= 1; --id)
+      ids.push_back(missingOdd && id % 2 ? -id : id);
+    TTrackDictionary cache;
+    const TWorkerRun run(ids, cache, false);
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.Worker.Failure(), QString());
+    EXPECT_EQ(run.Worker.QueryCount(), 3);
+    EXPECT_TRUE(std::is_sorted(run.Calls.begin(), run.Calls.end()));
+    int expected = 0;
+    for (const int32_t id : ids) {
+      if (id <= 0)
+        continue;
+      ++expected;
+      const TTrackPtr track = cache.Find(id);
+      ASSERT_TRUE(track) << id;
+      ASSERT_EQ(track->ID, id);
+      ASSERT_EQ(track->FileName(), QString::number(id));
+      ASSERT_EQ(track->Path(), QStringLiteral("/two"));
+    }
+    EXPECT_EQ(cache.Count(), expected);
+  }
+  // An update of all of them: new tracks with the new rows, in Updated().
+  Con().Execute(IsMySql() ? QStringLiteral("UPDATE tblDetail SET title = CONCAT('t', detail_id)")
+                          : QStringLiteral("UPDATE tblDetail SET title = 't' || detail_id"));
+  std::vector<int32_t> all;
+  for (int id = 1; id <= kCount; ++id)
+    all.push_back(id);
+  TTrackDictionary cache;
+  ASSERT_TRUE(TWorkerRun(all, cache, false).Ended);
+  const TWorkerRun update(all, cache, true);
+  ASSERT_TRUE(update.Ended);
+  ASSERT_EQ(update.Worker.Updated().size(), size_t(kCount));
+  for (const TTrackPtr &track : update.Worker.Updated())
+    ASSERT_EQ(track->Title(), QStringLiteral("t%1").arg(track->ID));
+}
+
 // Dense stretches of ids are read as ranges, sparse ones by their lists: either way exactly the ids asked for
 // become tracks, the progress counts only those, and a track cached before stays the one held.
 TEST_P(TrackCache, DenseAndSparseIdsReadExactlyTheTracksAskedFor)
