@@ -345,6 +345,27 @@ TEST(CellTextTest, OptionsFromTheSessionNameTheCodes)
   EXPECT_FALSE(Cell("cn_releasetype", t, {}, o).isEmpty());
 }
 
+TEST(CellTextTest, SortTextsAndRawValues)
+{
+  const TKVXTrack t = CellTrack();
+  const auto sortText = [&](const char *AKey, bool AUseSortOrder) {
+    return TCellText::SortText(ColumnByKey(QString::fromLatin1(AKey)), t, AUseSortOrder);
+  };
+  EXPECT_EQ(sortText("cn_artist", false), "The Artist");
+  EXPECT_EQ(sortText("cn_artist", true), "Artist, The");
+  EXPECT_EQ(sortText("cn_title", true), "Song");  // no sort-order title
+  EXPECT_EQ(sortText("cn_format", true), "MPEG 1 Layer III");
+  EXPECT_EQ(sortText("cn_track", true), "");  // sorted by number
+  const auto raw = [&](const char *AKey) { return TCellText::RawSortValue(ColumnByKey(QString::fromLatin1(AKey)), t, true); };
+  EXPECT_EQ(raw("cn_artist"), "The Artist");  // the plain field, sort order or not
+  EXPECT_EQ(raw("cn_path"), "/music/Artist/Album");
+  EXPECT_EQ(raw("cn_quality"), "2");
+  EXPECT_EQ(raw("cn_recyear"), "1999");
+  EXPECT_EQ(raw("cn_track"), "03/12");
+  EXPECT_EQ(raw("cn_bitrate"), "");
+  EXPECT_EQ(raw("cn_Grouping"), "");
+}
+
 TEST(CellTextTest, SortNumbers)
 {
   TKVXTrack mpeg = CellTrack();

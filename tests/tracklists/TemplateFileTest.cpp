@@ -3,6 +3,8 @@
 
 #include "tracklists/columns/ColumnTemplate.h"
 
+#include "TemplateTestFiles.h"
+#include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "tracklists/columns/ColumnCatalogue.h"
 #include "ui/forms/MessageBoxesTesting.h"
@@ -34,23 +36,9 @@ protected:
   void TearDown() override { SetMessageInterceptor(nullptr); }
 
   QString Path(const QString &AName) const { return FDir.filePath(AName); }
-  void Write(const QString &AName, const QByteArray &ABytes) const
-  {
-    QFile f(Path(AName));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(ABytes);
-  }
-  static QByteArray Read(const QString &APath)
-  {
-    QFile f(APath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  static TColumnTemplate Load(const QString &APath)
-  {
-    TColumnTemplate t;
-    t.LoadFromFile(APath);
-    return t;
-  }
+  void Write(const QString &AName, const QByteArray &ABytes) const { WriteTemplateFile(Path(AName), ABytes); }
+  static QByteArray Read(const QString &APath) { return ReadAll(APath); }
+  static TColumnTemplate Load(const QString &APath) { return LoadTemplateFile(APath); }
   static QStringList Keys(const TColumnTemplate &ATemplate, bool AVisible)
   {
     QStringList keys;

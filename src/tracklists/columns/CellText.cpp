@@ -213,6 +213,28 @@ int TCellText::TagSortKey(const TKVXTrack &ATrack)
   return ATrack.Tags + 100 * rank;
 }
 
+QString TCellText::SortText(const TColumnInfo &AColumn, const TKVXTrack &ATrack, bool AUseSortOrder)
+{
+  if (AColumn.Text == kNoText)
+    return QString();
+  if (AUseSortOrder && AColumn.Cell == TCellKind::SortOrderText && ATrack.HasText(AColumn.SortText))
+    return ATrack.Text(AColumn.SortText);
+  return ATrack.Text(AColumn.Text);
+}
+
+QString TCellText::RawSortValue(const TColumnInfo &AColumn, const TKVXTrack &ATrack, bool ALeadingZeros)
+{
+  switch (AColumn.Raw) {
+  case TRawSortKind::None: return QString();
+  case TRawSortKind::Field: return AColumn.Text == kNoText ? QString() : ATrack.Text(AColumn.Text);
+  case TRawSortKind::Decimal: return QString::number(int64_t(SortNumber(AColumn.Number, ATrack)));
+  case TRawSortKind::TrackText:
+    return FormatNumberOfTotal(int(SortNumber(AColumn.Number, ATrack)), int(SortNumber(AColumn.Total, ATrack)),
+                               ALeadingZeros);
+  }
+  return QString();
+}
+
 double TCellText::SortNumber(TNumberField AField, const TKVXTrack &t, int AChannels)
 {
   const auto days = [](const TKVXDateTime &ADate) {

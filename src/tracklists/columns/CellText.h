@@ -84,6 +84,11 @@ public:
   static QString FormatWithLeadingZero(int ANumber, bool ALeadingZeros);
   // Short date and long time; the time left out at midnight.
   static QString DateTimeText(const QDateTime &AValue, const TCellTextOptions &AOptions);
+  // The text a column sorts by (its sort kind is Text): the sort-order text of the four name columns when the
+  // sort-order option is on (the name itself where a track has none).
+  static QString SortText(const TColumnInfo &AColumn, const TKVXTrack &ATrack, bool AUseSortOrder);
+  // The raw value of a row in its list's sort column: the plain field, the number in decimal, or the track text.
+  static QString RawSortValue(const TColumnInfo &AColumn, const TKVXTrack &ATrack, bool ALeadingZeros);
   // The number a column sorts by (its sort kind is Number).
   static double SortNumber(TNumberField AField, const TKVXTrack &ATrack, int AChannels = -1);
   // The channel name of a value for a file format; empty outside the format's table.

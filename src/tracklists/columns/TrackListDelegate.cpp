@@ -160,6 +160,26 @@ QImage TTrackListDelegate::ImageOf(const TCellImageRef &ARef, const QString &AFi
   return list->At(ARef.Index);
 }
 
+QIcon TTrackListDelegate::IconOf(const TCellImageRef &ARef, const QString &AFileName) const
+{
+  if (ARef.List == TImageListKind::Extension) {
+    const QString suffix = QFileInfo(AFileName).suffix().toLower();
+    auto found = FExtensionCellIcons.constFind(suffix);
+    if (found == FExtensionCellIcons.constEnd()) {
+      const QImage picture = ImageOf(ARef, AFileName);
+      found = FExtensionCellIcons.insert(suffix, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    }
+    return *found;
+  }
+  const quint32 key = quint32(ARef.List) << 16 | quint32(ARef.Index & 0xFFFF);
+  auto found = FIcons.constFind(key);
+  if (found == FIcons.constEnd()) {
+    const QImage picture = ImageOf(ARef, QString());
+    found = FIcons.insert(key, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+  }
+  return *found;
+}
+
 void TTrackListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
 {
   const TTrackNodeKind kind = FSource.RowKind(AIndex);
@@ -206,10 +226,10 @@ void TTrackListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &A
     opt.rect.adjust(4, 0, 0, 0);
   const TCellImageRef image = TCellPainting::GetImageIndexEx(column, *track, FLook.FileBrowser);
   if (!image.IsNone()) {
-    const QImage picture = ImageOf(image, track->FileName());
-    if (!picture.isNull()) {
-      opt.icon = QIcon(QPixmap::fromImage(picture));
-      opt.decorationSize = picture.size();
+    const QIcon icon = IconOf(image, image.List == TImageListKind::Extension ? track->FileName() : QString());
+    if (!icon.isNull()) {
+      opt.icon = icon;
+      opt.decorationSize = image.List == TImageListKind::Rating ? QSize(80, 16) : QSize(16, 16);
       opt.features |= QStyleOptionViewItem::HasDecoration;
     }
   }

@@ -99,7 +99,11 @@ private:
   const TTrackListPaintSource &FSource;
   TTrackListLook FLook;
   TCellTextOptions FOptions;
+  // The cells' pictures as the view draws them, made once: a list repaints many cells a frame.
+  QIcon IconOf(const TCellImageRef &ARef, const QString &AFileName) const;
   mutable QHash<QString, QImage> FExtensionIcons;
+  mutable QHash<quint32, QIcon> FIcons;
+  mutable QHash<QString, QIcon> FExtensionCellIcons;
 };
 
 } // namespace tavrin

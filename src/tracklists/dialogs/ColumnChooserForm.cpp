@@ -1,0 +1,393 @@
+#include "tracklists/dialogs/ColumnChooserForm.h"
+
+#include "core/xml/TemplateParser.h"
+#include "database/browse/ColumnTranslator.h"
+#include "foundation/Journal.h"
+#include "tracklists/columns/ColumnCatalogue.h"
+#include "tracklists/dialogs/ColumnChooserTesting.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/SaveWizardTemplateDialogForm.h"
+#include "ui/look/ResourceDataModule.h"
+#include "ui/look/VistaListviewPainter.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+
+namespace tavrin {
+
+namespace {
+
+TSelectColumnsDialogBaseForm *gColumnChooser = nullptr;
+TColumnChooserTemplateDialogs gColumnChooserDialogs;
+
+// The list's columns: the check box (with the column's picture), the name, the width.
+enum TChooserColumn { ccCheck, ccName, ccWidth, ccAlignment };
+
+TTranslationColumnType TranslationOf(TXMLColumnTemplateType AType)
+{
+  switch (AType) {
+  case cttAFE: return ttctAFE;
+  case cttDBE: return ttctDBE;
+  case cttAlbumDetails: return ttctAlbumDetails;
+  case cttIPod: return ttctIPod;
+  default: return ttctUndefined;
+  }
+}
+
+TTemplateType StoredKindOf(TXMLColumnTemplateType AType)
+{
+  switch (AType) {
+  case cttAFE: return ttAFEColumns;
+  case cttDBE: return ttDBEColumns;
+  case cttAlbumDetails: return ttAlbumDetailColumns;
+  case cttIPod: return ttIpodColumns;
+  default: return ttUndefined;
+  }
+}
+
+// The column's picture in the check box column, by its id.
+class TColumnPictureDelegate : public QStyledItemDelegate
+{
+public:
+  TColumnPictureDelegate(const std::vector<TSelectColumnsDialogBaseForm::TColumnRow> &ARows, QObject *AParent)
+      : QStyledItemDelegate(AParent), FRows(ARows)
+  {
+  }
+
+protected:
+  void initStyleOption(QStyleOptionViewItem *AOption, const QModelIndex &AIndex) const override
+  {
+    QStyledItemDelegate::initStyleOption(AOption, AIndex);
+    const auto *model = qobject_cast<const TQWJDragTreeModel *>(AIndex.model());
+    const TResourceDataModule *resources = TResourceDataModule::Instance();
+    if (!model || !resources || AIndex.row() >= model->Items().size())
+      return;
+    const size_t row = size_t(model->Items().at(AIndex.row()).LoadedAt);
+    if (row >= FRows.size())
+      return;
+    const TColumnInfo &column = ColumnByKey(FRows[row].ColumnId);
+    const int image = column.Id == TColumnId::Track ? -1 : column.HeaderImage;
+    if (image < 0 || image >= resources->SmallPngImageList.Count())
+      return;
+    AOption->icon = resources->SmallPngImageList.Icon(image);
+    AOption->features |= QStyleOptionViewItem::HasDecoration;
+    AOption->decorationSize = QSize(16, 16);
+  }
+
+private:
+  const std::vector<TSelectColumnsDialogBaseForm::TColumnRow> &FRows;
+};
+
+} // namespace
+
+void SetColumnChooserTemplateDialogs(TColumnChooserTemplateDialogs ADialogs)
+{
+  gColumnChooserDialogs = std::move(ADialogs);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+int TColumnChooserTree::FindRow(const QString &AText, int ARow) const
+{
+  const int count = ItemCount();
+  if (AText.isEmpty() || count == 0)
+    return -1;
+  const QLocale locale;
+  for (int step = 0; step < count; ++step) {
+    const int row = ((ARow < 0 ? 0 : ARow) + step) % count;
+    const QString &name = Item(row).Name;
+    if (name.isEmpty())
+      continue;
+    const qsizetype n = std::min(name.size(), AText.size());
+    if (locale.toLower(name.left(n)) == locale.toLower(AText.left(n)))
+      return row;
+  }
+  return -1;
+}
+
+void TColumnChooserTree::keyboardSearch(const QString &ASearch)
+{
+  // The view gathers the typed letters; the search starts at the current row.
+  QTreeView::keyboardSearch(QString());
+  const int row = FindRow(ASearch, currentIndex().isValid() ? currentIndex().row() : 0);
+  if (row < 0)
+    return;
+  const QModelIndex index = model()->index(row, ccName);
+  setCurrentIndex(index);
+  scrollTo(index, PositionAtCenter);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TSelectColumnsDialogBaseForm *TSelectColumnsDialogBaseForm::Instance()
+{
+  return gColumnChooser;
+}
+
+TSelectColumnsDialogBaseForm *TSelectColumnsDialogBaseForm::CreateWithFilename(QWidget *AOwner,
+                                                                               TXMLColumnTemplateType AType,
+                                                                               const QString &AFile)
+{
+  AddToLog(QStringLiteral("Init select columns"), elBegin);
+  AddToLog(QStringLiteral("File: ") + AFile, elInfo);
+  auto *form = new TSelectColumnsDialogBaseForm(AOwner, AType, AFile);
+  AddToLog(QStringLiteral("Init select columns"), elEnd);
+  return form;
+}
+
+TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *AOwner, TXMLColumnTemplateType AType,
+                                                           const QString &AFile)
+    : TUIBaseForm(AOwner, QStringLiteral("SelectColumnsDialogBaseForm")), FFilename(AFile), FViewType(AType)
+{
+  setWindowTitle(QStringLiteral("Change Columns"));
+  ToolNameLabel()->setText(QStringLiteral("Change Columns"));
+  HeaderInfoLabel()->setText(QStringLiteral("Select the columns that should be visible in the track list."));
+
+  auto *layout = new QVBoxLayout(EmbedPanel());
+  auto *toolbar = new QToolBar(EmbedPanel());
+  toolbar->setObjectName(QStringLiteral("ColumnsTBXToolbar"));
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const auto action = [&](const char *AName, const QString &AText) {
+    auto *a = new QAction(AText, this);
+    a->setObjectName(QString::fromLatin1(AName));
+    a->setShortcut(QKeySequence::mnemonic(AText));
+    toolbar->addAction(a);
+    return a;
+  };
+  FActUp = action("actUp", QStringLiteral("Move &Up"));
+  FActDown = action("actDown", QStringLiteral("Move &Down"));
+  toolbar->addSeparator();
+  FActAll = action("actAll", QStringLiteral("Select &All"));
+  FActNone = action("actNone", QStringLiteral("&Clear Selection"));
+  toolbar->addSeparator();
+  FActLoad = action("actLoad", QStringLiteral("&Load..."));
+  FActSave = action("actSave", QStringLiteral("&Save..."));
+  auto *spacer = new QWidget(toolbar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolbar->addWidget(spacer);
+  auto *widthLabel = new QLabel(QStringLiteral("&Width"), toolbar);
+  widthLabel->setObjectName(QStringLiteral("WidthLabel"));
+  toolbar->addWidget(widthLabel);
+  FWidth = new QSpinBox(toolbar);
+  FWidth->setObjectName(QStringLiteral("WidthTBXSpinEditItem"));
+  FWidth->setAccessibleName(QStringLiteral("Width"));
+  FWidth->setRange(0, 2000);
+  FWidth->setEnabled(false);
+  widthLabel->setBuddy(FWidth);
+  toolbar->addWidget(FWidth);
+  layout->addWidget(toolbar);
+
+  FTree = new TColumnChooserTree(EmbedPanel());
+  FTree->setObjectName(QStringLiteral("TemplateQWJDragTree"));
+  FTree->setAccessibleName(QStringLiteral("Columns"));
+  FTree->setItemDelegateForColumn(ccCheck, new TColumnPictureDelegate(FRows, FTree));
+  FTree->Model()->setHeaderData(ccName, Qt::Horizontal, QStringLiteral("Column"));
+  FTree->Model()->setHeaderData(ccWidth, Qt::Horizontal, QStringLiteral("Width"));
+  FTree->setColumnHidden(ccAlignment, true);
+  FTree->header()->setStretchLastSection(false);
+  FTree->header()->setSectionResizeMode(ccName, QHeaderView::Stretch);
+  FTree->setColumnWidth(ccCheck, 44);
+  FTree->setColumnWidth(ccWidth, 60);
+  TVSTHeaderPainter::Instance().PrepareColumns(FTree->header());
+  layout->addWidget(FTree, 1);
+
+  auto *templateLine = new QHBoxLayout;
+  auto *templateCaption = new QLabel(QStringLiteral("Template:"), EmbedPanel());
+  templateCaption->setObjectName(QStringLiteral("TemplateLabel"));
+  FActiveTemplateLabel = new QLabel(EmbedPanel());
+  FActiveTemplateLabel->setObjectName(QStringLiteral("ActiveTemplateLabel"));
+  FActiveTemplateLabel->setTextFormat(Qt::PlainText);
+  templateLine->addWidget(templateCaption);
+  templateLine->addWidget(FActiveTemplateLabel, 1);
+  layout->addLayout(templateLine);
+
+  auto *ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("OKButton"));
+  ok->setDefault(true);
+  auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("CancelButton"));
+  ButtonBar()->addStretch(1);
+  ButtonBar()->addWidget(ok);
+  ButtonBar()->addWidget(cancel);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  connect(FActUp, &QAction::triggered, this, [this] { actUpExecute(); });
+  connect(FActDown, &QAction::triggered, this, [this] { actDownExecute(); });
+  connect(FActAll, &QAction::triggered, this, [this] { FTree->All(); });
+  connect(FActNone, &QAction::triggered, this, [this] { FTree->None(); });
+  connect(FActLoad, &QAction::triggered, this, [this] { actLoadExecute(); });
+  connect(FActSave, &QAction::triggered, this, [this] { actSaveExecute(); });
+  connect(FWidth, &QSpinBox::valueChanged, this, [this](int AValue) { WidthChanged(AValue); });
+  // The tree keeps its one model (and selection) for good: loading another template only resets the rows.
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+
+  setTabOrder(FTree, FWidth);
+  setTabOrder(FWidth, ok);
+  setTabOrder(ok, cancel);
+  resize(640, 560);
+  LoadFile(AFile);
+  AfterConstruction();
+  gColumnChooser = this;
+}
+
+TSelectColumnsDialogBaseForm::~TSelectColumnsDialogBaseForm()
+{
+  if (gColumnChooser == this)
+    gColumnChooser = nullptr;
+}
+
+void TSelectColumnsDialogBaseForm::LoadFile(const QString &AFile)
+{
+  TColumnTemplate t;
+  try {
+    t.LoadFromFile(AFile);
+  } catch (const EColumnTemplateError &e) {
+    // A file that cannot be read shows as an empty list.
+    AddToLog(QStringLiteral("Column template \"%1\": %2").arg(AFile, e.Message()), elWarning);
+    t.Clear();
+  }
+  FDescription = t.Description();
+  FActiveTemplateLabel->setText(FDescription);
+  const TColumnTranslator translator(TranslationOf(FViewType));
+  FRows.clear();
+  QList<TQWJDragTreeItem> items;
+  for (const TColumnItem &item : t.Items()) {
+    TColumnRow row{item.Visible, translator.GetTranslated(item.ColumnName), item.ColumnName, item.Width};
+    TQWJDragTreeItem entry;
+    entry.Name = row.DisplayName;
+    entry.Checked = row.Visible;
+    entry.Tab = row.Width;  // the list's number column shows the width
+    entry.LoadedAt = int(FRows.size());
+    items.append(entry);
+    FRows.push_back(std::move(row));
+  }
+  FTree->Model()->SetItems(items);
+  FTree->SetMaxItemIndex(int(items.size()));
+  UpdateActions();
+}
+
+std::vector<TSelectColumnsDialogBaseForm::TColumnRow> TSelectColumnsDialogBaseForm::Rows() const
+{
+  std::vector<TColumnRow> rows;
+  for (int i = 0; i < FTree->ItemCount(); ++i) {
+    const TQWJDragTreeItem &entry = FTree->Item(i);
+    TColumnRow row = FRows[size_t(entry.LoadedAt)];
+    row.Visible = entry.Checked;
+    row.Width = entry.Tab;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void TSelectColumnsDialogBaseForm::SaveColumnTemplate(const QString &)
+{
+  TColumnTemplate t;
+  t.SetSignature(FViewType);
+  t.SetDescription(FDescription);
+  for (const TColumnRow &row : Rows())
+    t.AddColumn(row.ColumnId, row.DisplayName, false, row.Visible, row.Width);
+  t.SaveToFile(FFilename);
+}
+
+int TSelectColumnsDialogBaseForm::FirstSelectedRow() const
+{
+  int first = -1;
+  for (const QModelIndex &i : FTree->selectionModel()->selectedRows(ccCheck))
+    if (first < 0 || i.row() < first)
+      first = i.row();
+  return first;
+}
+
+int TSelectColumnsDialogBaseForm::LastSelectedRow() const
+{
+  int last = -1;
+  for (const QModelIndex &i : FTree->selectionModel()->selectedRows(ccCheck))
+    last = std::max(last, i.row());
+  return last;
+}
+
+void TSelectColumnsDialogBaseForm::UpdateActions()
+{
+  const int first = FirstSelectedRow();
+  const int last = LastSelectedRow();
+  FActUp->setEnabled(first > 0);
+  FActDown->setEnabled(last >= 0 && last < FTree->ItemCount() - 1);
+  FWidth->setEnabled(first >= 0);
+  if (first >= 0) {
+    const QSignalBlocker block(FWidth);
+    FWidth->setValue(FTree->Item(first).Tab);
+  }
+}
+
+void TSelectColumnsDialogBaseForm::ScrollToFirstSelected()
+{
+  const int first = FirstSelectedRow();
+  if (first >= 0)
+    FTree->scrollTo(FTree->Model()->index(first, ccName), QAbstractItemView::PositionAtCenter);
+}
+
+void TSelectColumnsDialogBaseForm::actUpExecute()
+{
+  FTree->MoveSelectionUp();
+  ScrollToFirstSelected();
+  UpdateActions();
+}
+
+void TSelectColumnsDialogBaseForm::actDownExecute()
+{
+  FTree->MoveSelectionDown();
+  ScrollToFirstSelected();
+  UpdateActions();
+}
+
+void TSelectColumnsDialogBaseForm::WidthChanged(int AValue)
+{
+  const int first = FirstSelectedRow();
+  if (first < 0)
+    return;
+  TQWJDragTreeItem entry = FTree->Item(first);
+  entry.Tab = AValue;
+  FTree->Model()->SetItem(first, entry);
+}
+
+void TSelectColumnsDialogBaseForm::actLoadExecute()
+{
+  QString file, description;
+  const TTemplateType kind = StoredKindOf(FViewType);
+  const int result = gColumnChooserDialogs.Load
+                         ? gColumnChooserDialogs.Load(kind, file, description)
+                         : TSaveWizardTemplateDialogForm::LoadWizardTemplate(kind, file, QString(), description);
+  if (result != QDialog::Accepted || file.isEmpty())
+    return;
+  FFilename = file;
+  LoadFile(file);
+}
+
+void TSelectColumnsDialogBaseForm::actSaveExecute()
+{
+  QString file, description = FDescription;
+  const TTemplateType kind = StoredKindOf(FViewType);
+  const int result = gColumnChooserDialogs.Save
+                         ? gColumnChooserDialogs.Save(kind, file, description)
+                         : TSaveWizardTemplateDialogForm::SaveWizardTemplate(kind, file, QString(), description);
+  if (result != QDialog::Accepted || file.isEmpty())
+    return;
+  FFilename = file;
+  FDescription = description;
+  try {
+    SaveColumnTemplate(FDescription);
+  } catch (const Exception &e) {
+    MessageDlg(e.Message(), mtError, QMessageBox::Ok);
+    return;
+  }
+  FActiveTemplateLabel->setText(FDescription);
+}
+
+} // namespace tavrin

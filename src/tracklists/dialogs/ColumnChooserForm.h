@@ -1,0 +1,101 @@
+#pragma once
+
+// "Change Columns": the modal dialog in which the user chooses which columns of a track list show, in which
+// order and how wide. It edits one column template file of a kind; it can load another stored template or save
+// the edited one as a new stored template. The command that opens it saves the list's columns first, and on OK
+// calls SaveColumnTemplate and keeps ColumnsFilename as the list's template.
+//
+//   auto *dlg = TSelectColumnsDialogBaseForm::CreateWithFilename(this, cttDBE, file);
+//   if (dlg->exec() == QDialog::Accepted) { dlg->SaveColumnTemplate(dlg->Description()); file = dlg->ColumnsFilename(); }
+//   delete dlg;
+
+#include "tracklists/columns/ColumnTemplate.h"
+#include "ui/controls/QWJDragTree.h"
+#include "ui/forms/UIBaseForm.h"
+
+#include <QString>
+
+#include <vector>
+
+class QAction;
+class QLabel;
+class QSpinBox;
+class QPushButton;
+
+namespace tavrin {
+
+// The ordering list of the dialog: the drag tree, searched by the rows' display names.
+class TColumnChooserTree : public TQWJDragTree
+{
+  Q_OBJECT
+public:
+  explicit TColumnChooserTree(QWidget *AOwner = nullptr) : TQWJDragTree(AOwner) {}
+  void keyboardSearch(const QString &ASearch) override;
+  // The row whose display name the typed text matches (over the shorter of the two, ignoring case), from ARow on
+  // and round; -1 for none. An empty name never matches.
+  int FindRow(const QString &AText, int ARow) const;
+};
+
+class TSelectColumnsDialogBaseForm : public TUIBaseForm
+{
+  Q_OBJECT
+public:
+  // One row of the list: its check box shows Visible.
+  struct TColumnRow
+  {
+    bool Visible = false;
+    QString DisplayName;
+    QString ColumnId;  // as the file spells it
+    int Width = 50;
+  };
+
+  static TSelectColumnsDialogBaseForm *CreateWithFilename(QWidget *AOwner, TXMLColumnTemplateType AType,
+                                                          const QString &AFile);
+  // The dialog that is open, if any: there is one at a time.
+  static TSelectColumnsDialogBaseForm *Instance();
+  ~TSelectColumnsDialogBaseForm() override;
+
+  // Writes the rows, in the list's order, to the template file; the description written is Description().
+  void SaveColumnTemplate(const QString &ADescription);
+
+  QString ColumnsFilename() const { return FFilename; }
+  QString Description() const { return FDescription; }
+  // The rows in the list's current order.
+  std::vector<TColumnRow> Rows() const;
+
+  TColumnChooserTree *Tree() const { return FTree; }
+  QAction *UpAction() const { return FActUp; }
+  QAction *DownAction() const { return FActDown; }
+  QAction *AllAction() const { return FActAll; }
+  QAction *NoneAction() const { return FActNone; }
+  QAction *LoadAction() const { return FActLoad; }
+  QAction *SaveAction() const { return FActSave; }
+  QSpinBox *WidthEdit() const { return FWidth; }
+  QLabel *TemplateLabel() const { return FActiveTemplateLabel; }
+
+private:
+  TSelectColumnsDialogBaseForm(QWidget *AOwner, TXMLColumnTemplateType AType, const QString &AFile);
+  void LoadFile(const QString &AFile);
+  void UpdateActions();
+  void ScrollToFirstSelected();
+  void actUpExecute();
+  void actDownExecute();
+  void actLoadExecute();
+  void actSaveExecute();
+  void WidthChanged(int AValue);
+  int FirstSelectedRow() const;
+  int LastSelectedRow() const;
+
+  QString FFilename;
+  QString FDescription;
+  TXMLColumnTemplateType FViewType;
+  // The rows as loaded; a list entry knows its row by the line it was loaded from.
+  std::vector<TColumnRow> FRows;
+  TColumnChooserTree *FTree = nullptr;
+  QAction *FActUp = nullptr, *FActDown = nullptr, *FActAll = nullptr, *FActNone = nullptr, *FActLoad = nullptr,
+          *FActSave = nullptr;
+  QSpinBox *FWidth = nullptr;
+  QLabel *FActiveTemplateLabel = nullptr;
+};
+
+} // namespace tavrin
