@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -108,8 +110,8 @@ struct TList
   QImage Canvas{kSize, QImage::Format_ARGB32_Premultiplied};
   TList()
   {
+    // Painted by render() alone, as the bare views are: nothing paints while the fill runs its events.
     View->resize(kSize);
-    View->show();
   }
   void Load()
   {
@@ -171,7 +173,6 @@ struct TBareView
     Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tree->resize(kSize);
-    Tree->show();
   }
   void Paint()
   {
@@ -199,20 +200,27 @@ void BM_FirstPaint_TrackList(benchmark::State &state)
   TList warm;
   warm.Load();
   warm.Paint();
-  double held = 0;
+  double held = 0, fill = 0, paint = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto list = std::make_unique<TList>();
     const double before = HeapInUse();
     state.ResumeTiming();
+    QElapsedTimer timer;
+    timer.start();
     list->Load();
+    fill += double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
     list->Paint();
+    paint += double(timer.nsecsElapsed()) / 1e6;
     state.PauseTiming();
     held = (HeapInUse() - before) / double(lib.Ids.size());
     list.reset();
     state.ResumeTiming();
   }
   state.counters["rows"] = double(lib.Ids.size());
+  state.counters["fill_ms"] = fill / double(state.iterations());
+  state.counters["paint_ms"] = paint / double(state.iterations());
   state.counters["held_B_per_row"] = held;
   state.counters["cache_B_per_row"] = lib.CacheHeld / double(lib.Ids.size());
 }

@@ -26,6 +26,12 @@
 
 namespace tavrin {
 
+// As the group captions' painting lists them (tracklists/columns/CellPainting.h); the two stay the same.
+enum TVTGroupingType : uint8_t {
+  gtText, gtRating, gtQuality, gtReleaseType, gtPopularity, gtAddedDate, gtBitrate, gtEncodingType, gtLastPlayed,
+  gtSize
+};
+
 namespace {
 
 // --- The compared value of a track under each column id: texts by the track-list comparison, numbers and
@@ -439,7 +445,8 @@ void TVTManager::CreateColumnsFromFile(const QString &AFilename)
   QString description;
   if (TVTColumnStore *store = VTColumnStoreSlot().get())
     columns = store->Load(FColumnsFile, description);
-  else
+  // No template, or one that gave nothing: the list still shows its tracks.
+  if (columns.empty())
     columns = VTDefaultColumns();
   FColumnsDescription = description;
   columns.push_back(TTrackColumn{QStringLiteral("cn_Played"), QStringLiteral("Played"), 120, FLastPlayedVisibleState});

@@ -36,10 +36,10 @@ struct TInternalSortItem
 };
 using TSortLevels = std::array<TInternalSortItem, 3>;
 
-enum TVTGroupingType {
-  gtText, gtRating, gtQuality, gtReleaseType, gtPopularity, gtAddedDate, gtBitrate, gtEncodingType, gtLastPlayed,
-  gtSize
-};
+// The grouping kinds (gtText, gtRating, gtQuality, gtReleaseType, gtPopularity, gtAddedDate, gtBitrate,
+// gtEncodingType, gtLastPlayed, gtSize: 0 to 9), listed with the group captions' painting
+// (tracklists/columns/CellPainting.h); the manager answers them by number.
+enum TVTGroupingType : uint8_t;
 
 // The header-click rule of the track lists, shared by every list that keeps three sort levels: a column not
 // among the levels becomes level 1 ascending and pushes the others down (the old level 3 drops out); a column
@@ -298,7 +298,7 @@ private:
   bool FInternalSortAscending = true;
   bool FNoSortToggle = false;
   bool FIsGrouped = false;
-  TVTGroupingType FVTGroupingType = gtText;
+  TVTGroupingType FVTGroupingType = TVTGroupingType(0);
   bool FIsGroupedIntegerField = false;
   bool FDoNotApplyGrouping = false;
   bool FInPlaylistMode = false;

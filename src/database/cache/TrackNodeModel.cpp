@@ -23,6 +23,7 @@ void TTrackNodeModel::Clear()
   if (FUpdateDepth == 0)
     beginResetModel();
   FNodes.clear();
+  FExtras.clear();
   FRoots.clear();
   if (FUpdateDepth == 0)
     endResetModel();
@@ -41,7 +42,9 @@ TTrackNodeModel::TNode TTrackNodeModel::AddNode(TNode AParent, TTrackNodeKind AK
   if (FUpdateDepth == 0)
     beginInsertRows(IndexOf(AParent), row, row);
   const TNode node = TNode(FNodes.size());
-  FNodes.push_back(TNodeSlot{TTrackNodeRecord{ACaption, AID, AKind, false}, AParent, row, {}});
+  FNodes.push_back(TNodeSlot{AID, AParent, row, 0, AKind, false});
+  if (!ACaption.isEmpty())
+    ExtraOf(node).Caption = ACaption;
   ChildrenOf(AParent).push_back(node);
   if (FUpdateDepth == 0)
     endInsertRows();
@@ -62,7 +65,17 @@ void TTrackNodeModel::DeleteChildren(TNode ANode)
 
 void TTrackNodeModel::SetExpanded(TNode ANode, bool AExpanded)
 {
-  FNodes[size_t(ANode)].Record.Expanded = AExpanded;
+  FNodes[size_t(ANode)].Expanded = AExpanded;
+}
+
+TTrackNodeModel::TNodeExtra &TTrackNodeModel::ExtraOf(TNode ANode)
+{
+  TNodeSlot &slot = FNodes[size_t(ANode)];
+  if (!slot.Extra) {
+    FExtras.emplace_back();
+    slot.Extra = uint32_t(FExtras.size());
+  }
+  return FExtras[slot.Extra - 1];
 }
 
 int TTrackNodeModel::ChildCount(TNode AParent) const
@@ -95,10 +108,10 @@ std::vector<TTrackNodeModel::TNode> TTrackNodeModel::NodesOfKind(TTrackNodeKind 
   while (!stack.empty()) {
     const TNode node = stack.back();
     stack.pop_back();
-    const TNodeSlot &slot = FNodes[size_t(node)];
-    if (slot.Record.Kind == AKind)
+    if (FNodes[size_t(node)].Kind == AKind)
       result.push_back(node);
-    stack.insert(stack.end(), slot.Children.rbegin(), slot.Children.rend());
+    const std::vector<TNode> &children = ChildrenOf(node);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
   }
   return result;
 }
@@ -138,8 +151,8 @@ std::vector<TTrackNodeModel::TNode> TTrackNodeModel::AllNodes() const
     const TNode node = stack.back();
     stack.pop_back();
     result.push_back(node);
-    const TNodeSlot &slot = FNodes[size_t(node)];
-    stack.insert(stack.end(), slot.Children.rbegin(), slot.Children.rend());
+    const std::vector<TNode> &children = ChildrenOf(node);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
   }
   return result;
 }
@@ -205,7 +218,7 @@ QVariant TTrackNodeModel::data(const QModelIndex &index, int role) const
   const TNode node = NodeOf(index);
   if (node == kNoNode)
     return QVariant();
-  const TTrackNodeRecord &r = FNodes[size_t(node)].Record;
+  const TTrackNodeRecord r = Record(node);
   if (FCellSource && !FColumns.empty() && role != IdRole && role != KindRole)
     return FCellSource->CellData(r, FColumns[size_t(index.column())].ID, role);
   switch (role) {
@@ -246,7 +259,9 @@ Qt::ItemFlags TTrackNodeModel::flags(const QModelIndex &index) const
 {
   if (!index.isValid())
     return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+  const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+  // A view asks no more of a row that says it has no children: most rows of a long list.
+  return ChildrenOf(NodeOf(index)).empty() ? base | Qt::ItemNeverHasChildren : base;
 }
 
 } // namespace tavrin

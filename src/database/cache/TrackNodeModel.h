@@ -67,7 +67,15 @@ public:
 
   int ChildCount(TNode AParent) const;
   TNode Child(TNode AParent, int ARow) const;
-  const TTrackNodeRecord &Record(TNode ANode) const { return FNodes[size_t(ANode)].Record; }
+  // A node's record, made when asked: the model keeps a caption only for the nodes that have one.
+  TTrackNodeRecord Record(TNode ANode) const
+  {
+    const TNodeSlot &slot = FNodes[size_t(ANode)];
+    return TTrackNodeRecord{slot.Extra ? FExtras[slot.Extra - 1].Caption : QString(), slot.ID, slot.Kind,
+                            slot.Expanded};
+  }
+  int32_t IDOf(TNode ANode) const { return FNodes[size_t(ANode)].ID; }
+  TTrackNodeKind KindOf(TNode ANode) const { return FNodes[size_t(ANode)].Kind; }
   TNode NodeOf(const QModelIndex &AIndex) const;
   QModelIndex IndexOf(TNode ANode) const;
   // The nodes of a kind in tree order (depth first).
@@ -100,21 +108,36 @@ public:
   Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+  // Twenty bytes a node: a list of 100,000 tracks holds no caption and no child list per row. A node with a
+  // caption or children has an extra record (Extra is its index + 1).
   struct TNodeSlot
   {
-    TTrackNodeRecord Record;
+    int32_t ID = 0;
     TNode Parent = kNoNode;
     int32_t Row = 0;
+    uint32_t Extra = 0;
+    TTrackNodeKind Kind = tnkTrack;
+    bool Expanded = false;
+  };
+  struct TNodeExtra
+  {
+    QString Caption;
     std::vector<TNode> Children;
   };
-  std::vector<TNode> &ChildrenOf(TNode AParent) { return AParent == kNoNode ? FRoots : FNodes[size_t(AParent)].Children; }
+  TNodeExtra &ExtraOf(TNode ANode);
+  std::vector<TNode> &ChildrenOf(TNode AParent) { return AParent == kNoNode ? FRoots : ExtraOf(AParent).Children; }
   const std::vector<TNode> &ChildrenOf(TNode AParent) const
   {
-    return AParent == kNoNode ? FRoots : FNodes[size_t(AParent)].Children;
+    if (AParent == kNoNode)
+      return FRoots;
+    const TNodeSlot &slot = FNodes[size_t(AParent)];
+    return slot.Extra ? FExtras[slot.Extra - 1].Children : FNoChildren;
   }
 
   std::vector<TNodeSlot> FNodes;  // removed nodes stay unreachable until the next Clear
+  std::vector<TNodeExtra> FExtras;
   std::vector<TNode> FRoots;
+  const std::vector<TNode> FNoChildren;
   std::vector<TTrackColumn> FColumns;
   std::shared_ptr<const TTrackCellSource> FCellSource;
   int FUpdateDepth = 0;

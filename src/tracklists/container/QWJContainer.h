@@ -11,6 +11,7 @@
 #include "core/global/Z9DataTypes.h"
 #include "database/VTManager.h"
 #include "tracklists/columns/CellText.h"
+#include "tracklists/columns/ColumnTemplate.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
@@ -22,8 +23,6 @@
 class QTreeView;
 
 namespace tavrin {
-
-enum TXMLColumnTemplateType { cttUnknown, cttAFE, cttDBE, cttAlbumDetails, cttIPod };
 
 // The rows of a container: one record per row and the columns' keys; the cells from the column catalogue.
 class TQWJContainerModel : public QAbstractTableModel

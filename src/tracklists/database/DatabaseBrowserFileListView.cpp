@@ -19,6 +19,7 @@
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "database/TavrinDataModule.h"
 #include "tracklists/columns/CellText.h"
+#include "tracklists/columns/TrackListDelegate.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ public:
 
   QVariant CellData(const TTrackNodeRecord &ARecord, const QString &AColumnId, int ARole) const override
   {
-    const TColumnInfo &column = ColumnByKey(AColumnId);
+    const TColumnInfo &column = InfoOf(AColumnId);
     if (ARole == Qt::TextAlignmentRole)
       return column.RightAligned() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     if (ARole != Qt::DisplayRole)
@@ -84,7 +85,16 @@ public:
   }
 
 private:
+  // Each column's catalogue row, found once.
+  const TColumnInfo &InfoOf(const QString &AColumnId) const
+  {
+    auto it = FInfos.constFind(AColumnId);
+    if (it == FInfos.constEnd())
+      it = FInfos.insert(AColumnId, &ColumnByKey(AColumnId));
+    return **it;
+  }
   TCellTextOptions FOptions = TCellTextOptions::FromSession();
+  mutable QHash<QString, const TColumnInfo *> FInfos;
 };
 
 // --- The tree.
@@ -246,6 +256,8 @@ TDatabaseBrowserFileListView::TDatabaseBrowserFileListView() : FModel(std::make_
 
 TDatabaseBrowserFileListView::~TDatabaseBrowserFileListView()
 {
+  // The delegate reads the paint source, which goes before the tree does.
+  delete FDelegate;
   TVTManager &manager = TVTManager::GetInstance();
   if (manager.ActiveTree() == this) {
     manager.SetOnDirtyChanged({});
@@ -282,6 +294,9 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   FCells = std::make_shared<TDBLCatalogueCells>();
   FModel->SetCellSource(FCells);
   FTree->setModel(FModel.get());
+  FPaintSource = std::make_unique<TTrackNodePaintSource>(TDataCacheManager::GetInstance().Cache());
+  FDelegate = new TTrackListDelegate(*FPaintSource, FTree);
+  FTree->setItemDelegate(FDelegate);
   layout->addWidget(FTree, 1);
 
   FDirtyPanel = new QFrame(this);
@@ -336,10 +351,13 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
     // Columns follow the template: widths and visibility.
     const auto &columns = FModel->Columns();
+    QStringList keys;
     for (size_t i = 0; i < columns.size(); ++i) {
       FTree->setColumnWidth(int(i), columns[i].Width);
       FTree->setColumnHidden(int(i), !columns[i].Visible);
+      keys << columns[i].ID;
     }
+    FPaintSource->SetColumns(keys);
   });
   connect(&TDataCacheManager::GetInstance(), &TDataCacheManager::LoadFinished, this,
           [this] { CacheFillEnded(); }, Qt::QueuedConnection);
@@ -373,10 +391,27 @@ bool TDatabaseBrowserFileListView::SortAscending() const
   return FTree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
 }
 
+void TDatabaseBrowserFileListView::RefreshLook()
+{
+  const TVTManager &manager = TVTManager::GetInstance();
+  TTrackListLook look = TTrackListLook::FromSettings();
+  look.Grouped = manager.IsGrouped();
+  look.Grouping = manager.VTGroupingType();
+  look.GroupedIntegerField = manager.IsGroupedIntegerField();
+  look.SortColumn = SortColumn();
+  FDelegate->SetLook(look);
+  FDelegate->SetTextOptions(TCellTextOptions::FromSession());
+}
+
 void TDatabaseBrowserFileListView::SetSortColumn(int AColumn, bool AAscending)
 {
   // -1 hides the glyph: QHeaderView keeps no "no column" of its own.
   FTree->header()->setSortIndicator(AColumn < 0 ? -1 : AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  if (FDelegate) {
+    TTrackListLook look = FDelegate->Look();
+    look.SortColumn = AColumn;
+    FDelegate->SetLook(look);
+  }
 }
 
 void TDatabaseBrowserFileListView::ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect)
@@ -458,6 +493,7 @@ void TDatabaseBrowserFileListView::LoadDone(const std::function<void()> &AThen)
   TDataCacheManager::GetInstance().PopulateTree(*FModel, true, true);
   manager.ApplySorting(true);
   manager.EnableEvents();
+  RefreshLook();
   FLoading = false;
   QApplication::restoreOverrideCursor();
   DbSession().SetHardUseLimiter(false);

@@ -32,6 +32,8 @@ namespace tavrin {
 
 class TTrackNodeModel;
 class TDBLCatalogueCells;
+class TTrackListDelegate;
+class TTrackNodePaintSource;
 
 // The tree of the list: uniform rows, several selected at once, files dragged out as text/uri-list, rows of a
 // playlist reordered by dragging them inside.
@@ -151,9 +153,13 @@ private:
   std::vector<int32_t> SelectedIDs() const;
   void ReselectIDs(const std::vector<int32_t> &AIDs);
   void HeaderMenu(const QPoint &APos);
+  // The painting's look: colours and fonts of the settings, the grouping and the sort column.
+  void RefreshLook();
 
   std::unique_ptr<TTrackNodeModel> FModel;
   std::shared_ptr<TDBLCatalogueCells> FCells;
+  std::unique_ptr<TTrackNodePaintSource> FPaintSource;
+  TTrackListDelegate *FDelegate = nullptr;
   TVSTTrackTree *FTree = nullptr;
   QFrame *FTitlePanel = nullptr;
   QLabel *FTitleCaption = nullptr;
