@@ -147,9 +147,6 @@ TEST(CellPaintingTest, GroupCaptions)
       EXPECT_EQ(g.TextX, c.TextX);
     }
   }
-  EXPECT_EQ(TCellPainting::GroupingTypeOf(ColumnIdOf(u"cn_OBSCURE")), gtPopularity);
-  EXPECT_EQ(TCellPainting::GroupingTypeOf(ColumnIdOf(u"cn_lastplayed")), gtLastPlayed);
-  EXPECT_EQ(TCellPainting::GroupingTypeOf(ColumnIdOf(u"cn_genre")), gtText);
 }
 
 TEST(CellPaintingTest, RowColoursAndFonts)

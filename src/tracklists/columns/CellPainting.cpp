@@ -95,22 +95,6 @@ int TCellPainting::TagIcons(const TKVXTrack &t, std::array<TTagIcon, 4> &AIcons)
   return n;
 }
 
-TVTGroupingType TCellPainting::GroupingTypeOf(TColumnId AId)
-{
-  switch (AId) {
-  case TColumnId::Rating: return gtRating;
-  case TColumnId::ReleaseType: return gtReleaseType;
-  case TColumnId::Quality: return gtQuality;
-  case TColumnId::Obscure: return gtPopularity;
-  case TColumnId::AddedDate: return gtAddedDate;
-  case TColumnId::Bitrate: return gtBitrate;
-  case TColumnId::EncType: return gtEncodingType;
-  case TColumnId::LastPlayed: return gtLastPlayed;
-  case TColumnId::Size: return gtSize;
-  default: return gtText;
-  }
-}
-
 TGroupCaption TCellPainting::GroupCaption(TVTGroupingType AType, const QString &ACaption, bool AIntegerField,
                                           const TCellTextOptions &AOptions)
 {

@@ -34,7 +34,7 @@ struct TTagIcon
   bool operator==(const TTagIcon &) const = default;
 };
 
-// How a grouped list captions its group rows, by the grouped column.
+// How a grouped list captions its group rows, by the grouped column (the list manager decides it).
 enum TVTGroupingType : uint8_t {
   gtText,
   gtRating,
@@ -63,8 +63,6 @@ public:
   static TCellImageRef GetImageIndexEx(const TColumnInfo &AColumn, const TKVXTrack &ATrack, bool AFileBrowser);
   // The tag-kind icons of the tags column, by the track's tag bits and file format; at most four.
   static int TagIcons(const TKVXTrack &ATrack, std::array<TTagIcon, 4> &AIcons);
-  // The grouping of a column.
-  static TVTGroupingType GroupingTypeOf(TColumnId AId);
   // The caption of a group row from its stored caption; "<No Data>" where there is nothing to show.
   static TGroupCaption GroupCaption(TVTGroupingType AType, const QString &ACaption, bool AIntegerField,
                                     const TCellTextOptions &AOptions);

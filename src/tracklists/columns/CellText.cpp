@@ -10,6 +10,8 @@
 #include "core/translation/TavrinTranslationEngine.h"
 
 #include <QLocale>
+
+#include <cstdio>
 #include <QRegularExpression>
 
 namespace tavrin {
@@ -164,10 +166,16 @@ QString TCellText::FormatNumberOfTotal(int ANumber, int ATotal, bool ALeadingZer
 {
   if ((ANumber < 1 && ATotal < 1) || ANumber == 65535)
     return QString();
-  if (ATotal < 1 || ATotal == 65535)
-    return FormatWithLeadingZero(ANumber, ALeadingZeros);
-  return FormatWithLeadingZero(std::max(ANumber, 0), ALeadingZeros) + QLatin1Char('/') +
-         FormatWithLeadingZero(ATotal, ALeadingZeros);
+  // Written into one buffer: the track column is painted on every row.
+  char text[32];
+  const char *format = ALeadingZeros ? "%02d" : "%d";
+  const int number = ATotal < 1 || ATotal == 65535 ? ANumber : std::max(ANumber, 0);
+  int n = std::snprintf(text, sizeof text, number < 0 ? "%d" : format, number);
+  if (ATotal >= 1 && ATotal != 65535) {
+    text[n++] = '/';
+    n += std::snprintf(text + n, sizeof text - size_t(n), format, ATotal);
+  }
+  return QString::fromLatin1(text, n);
 }
 
 QString TCellText::DateTimeText(const QDateTime &AValue, const TCellTextOptions &AOptions)
