@@ -1,15 +1,18 @@
 // The main track list's commands over a tree the list manager serves: select all asks first, Move Up and Move
-// Down move the selected rows, columns without a chooser say so.
+// Down move the selected rows, the template the column chooser gives is stored before the columns load.
 
 #include "common/TestTranslation.h"
 #include "core/settings/TavrinSession.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"
+#include "tracklists/dialogs/ColumnChooserForm.h"
 #include "tracklists/selection/DatabaseListCommands.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
+#include <QPointer>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -168,27 +171,39 @@ TEST_F(SelectionCommandsTest, MoveUpAndDownMoveTheSelectedRows)
   EXPECT_EQ(Selected(), (QList<int32_t>{3, 4}));
 }
 
-TEST_F(SelectionCommandsTest, ColumnsWithoutAChooserSaySo)
+TEST_F(SelectionCommandsTest, TheTemplateChosenIsStoredBeforeTheColumnsLoad)
 {
-  bool stored = false;
-  Commands.ConfigureColumns([&](const QString &) { stored = true; });
-  EXPECT_FALSE(stored);
-  ASSERT_EQ(Messages.size(), 1);
-  EXPECT_TRUE(Messages[0].contains(QLatin1String("Change Columns"))) << Messages[0].toStdString();
-  // A chooser given: the template chosen is stored before the columns load.
   const QString before = TVTManager::GetInstance().ColumnFilename();
   QString shownFor;
   TDatabaseListCommands::SetColumnDialog([&](const QString &AFile, std::function<void(const QString &)> ADone) {
     shownFor = AFile;
     ADone(QStringLiteral("/nowhere/Chosen.xml"));
   });
-  QString chosen;
-  Commands.ConfigureColumns([&](const QString &AFile) { chosen = AFile; });
+  QString chosen, columnsThen;
+  Commands.ConfigureColumns([&](const QString &AFile) {
+    chosen = AFile;
+    columnsThen = TVTManager::GetInstance().ColumnFilename();
+  });
   TDatabaseListCommands::SetColumnDialog(nullptr);
+  EXPECT_EQ(columnsThen, before);
   EXPECT_EQ(shownFor, before);
   EXPECT_EQ(chosen, QStringLiteral("/nowhere/Chosen.xml"));
   EXPECT_EQ(TVTManager::GetInstance().ColumnFilename(), chosen);
   TVTManager::GetInstance().CreateColumnsFromFile(before);
+}
+
+TEST_F(SelectionCommandsTest, ChangeColumnsOpensTheChooserAndCancelKeepsTheTemplate)
+{
+  const QString before = TVTManager::GetInstance().ColumnFilename();
+  bool stored = false;
+  Commands.ConfigureColumns([&](const QString &) { stored = true; });
+  QPointer<TSelectColumnsDialogBaseForm> dialog = TSelectColumnsDialogBaseForm::Instance();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->reject();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); })) << "the chooser is not freed";
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(TVTManager::GetInstance().ColumnFilename(), before);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 

@@ -1,11 +1,10 @@
 #include "tracklists/selection/DatabaseListCommands.h"
 
 #include "database/VTManager.h"
-#include "shell/commands/ActionDataModule.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
+#include "tracklists/dialogs/ColumnChooserForm.h"
 #include "tracklists/dialogs/FileListSortForm.h"
 #include "tracklists/selection/SelectionManager.h"
-#include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,9 +14,25 @@ namespace tavrin {
 
 namespace {
 
+// "Change Columns" over the database list's template, opened without a nested event loop: on OK the columns
+// chosen are written to the template the dialog shows, which the list then takes.
+void ListCommandsChooseColumns(const QString &AFile, std::function<void(const QString &)> ADone)
+{
+  TSelectColumnsDialogBaseForm *dialog =
+      TSelectColumnsDialogBaseForm::CreateWithFilename(QApplication::activeWindow(), cttDBE, AFile);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, ADone = std::move(ADone)](int AResult) {
+    if (AResult != QDialog::Accepted)
+      return;
+    dialog->SaveColumnTemplate(dialog->Description());
+    ADone(dialog->ColumnsFilename());
+  });
+  dialog->open();
+}
+
 TDatabaseListCommands::TColumnDialog &ListCommandsColumnDialog()
 {
-  static TDatabaseListCommands::TColumnDialog dialog;
+  static TDatabaseListCommands::TColumnDialog dialog = ListCommandsChooseColumns;
   return dialog;
 }
 
@@ -29,7 +44,10 @@ TDatabaseBrowserFileListView *ListCommandsDatabaseView()
 
 } // namespace
 
-void TDatabaseListCommands::SetColumnDialog(TColumnDialog ADialog) { ListCommandsColumnDialog() = std::move(ADialog); }
+void TDatabaseListCommands::SetColumnDialog(TColumnDialog ADialog)
+{
+  ListCommandsColumnDialog() = ADialog ? std::move(ADialog) : TColumnDialog(ListCommandsChooseColumns);
+}
 
 TDatabaseListCommands::TDatabaseListCommands(TSelectionManager *ASelection)
     : FSelection(ASelection ? *ASelection : TSelectionManager::GetInstance())
@@ -85,11 +103,6 @@ void TDatabaseListCommands::ConfigureColumns(std::function<void(const QString &)
   TVTManager &manager = TVTManager::GetInstance();
   if (manager.ColumnsModified())
     manager.SaveColumns();
-  if (!ListCommandsColumnDialog()) {
-    MessageDlg(TActionDataModule::NotAvailableText(QStringLiteral("Change Columns...")), mtInformation,
-               QMessageBox::Ok);
-    return;
-  }
   ListCommandsColumnDialog()(manager.ColumnFilename(), [AStoreTemplate](const QString &AFile) {
     if (AStoreTemplate)
       AStoreTemplate(AFile);

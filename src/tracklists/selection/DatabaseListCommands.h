@@ -17,7 +17,7 @@ class TDatabaseListCommands : public ITrackListCommands
 public:
   // The column chooser: shown for the template file in use, it calls ADone with the template chosen on OK.
   using TColumnDialog = std::function<void(const QString &AFile, std::function<void(const QString &)> ADone)>;
-  // Without one the command says that it is not available yet; nullptr puts that back.
+  // "Change Columns" of the track lists unless another is given; nullptr puts it back.
   static void SetColumnDialog(TColumnDialog ADialog);
 
   explicit TDatabaseListCommands(TSelectionManager *ASelection = nullptr);
