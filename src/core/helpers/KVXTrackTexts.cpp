@@ -70,18 +70,6 @@ TKVXTrackTexts::TKVXTrackTexts()
 
 TKVXTrackTexts::~TKVXTrackTexts() = default;
 
-void TKVXTrackTexts::LockForWriting()
-{
-  for (int i = 0; i < 256; ++i) {
-    if (FLock.tryLock())
-      return;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  }
-  FLock.lock();
-}
-
 size_t TKVXTrackTexts::HeldBytes() const
 {
   QMutexLocker lock(&FLock);

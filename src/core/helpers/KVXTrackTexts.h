@@ -52,10 +52,7 @@ public:
   class TWriter
   {
   public:
-    explicit TWriter(TKVXTrackTexts &ATexts) : FTexts(ATexts) { ATexts.LockForWriting(); }
-    ~TWriter() { FTexts.FLock.unlock(); }
-    TWriter(const TWriter &) = delete;
-    TWriter &operator=(const TWriter &) = delete;
+    explicit TWriter(TKVXTrackTexts &ATexts) : FTexts(ATexts), FLock(&ATexts.FLock) {}
     // A text that repeats (an artist, an album, a folder): the id it was given before by Shared, or a new one.
     uint32_t Shared(QByteArrayView AUtf8) { return FTexts.SharedLocked(AUtf8); }
     // A text that seldom repeats (a title, a file name): always a new id, with no look-up.
@@ -64,6 +61,7 @@ public:
 
   private:
     TKVXTrackTexts &FTexts;
+    QMutexLocker<QMutex> FLock;
   };
 
 private:
@@ -77,9 +75,6 @@ private:
     uint32_t Index = 0;
     size_t Used = 0, Size = 0;
   };
-  // Two loads that fill tracks at once each hold the lock for a row's texts, a microsecond or two: a writer that
-  // finds it held tries again for about as long before it sleeps, which costs a call to the kernel each way.
-  void LockForWriting();
   uint32_t SharedLocked(QByteArrayView AUtf8);
   uint32_t AddLocked(QByteArrayView AUtf8) { return Append(FUnique, AUtf8); }
   uint32_t Append(TCurrent &ACurrent, QByteArrayView AUtf8);

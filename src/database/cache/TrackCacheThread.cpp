@@ -245,14 +245,6 @@ private:
   TFunctionThread FThread;  // last: started when the rest is made, ended before it goes
 };
 
-// Whether another connection made with these parameters reads the same database (not so a database in memory).
-bool SecondConnectionSeesTheSame(const TAdoConnectParams &AParams)
-{
-  return AParams.Engine != TAdoEngine::Sqlite ||
-         (!AParams.File.isEmpty() && AParams.File != QLatin1String(":memory:") &&
-          !AParams.File.startsWith(QLatin1String("file:")));
-}
-
 } // namespace
 
 bool TDataCacheThread::CheckFileExists(const TKVXTrack &AData)
@@ -531,6 +523,7 @@ void TDataCacheThread::Load()
     const QString tail =
         FSubtrackMode ? QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track ") : QString();
     const TQueryContentLimiter limiter = TVTManager::GetInstance().Limiter();
+    int64_t rows = 1;
     // The cache is asked once for the whole list, not once per row: a load reads only ids it lacks, an update only
     // ids it holds. Each statement's tracks are added under one lock when the next statement opens and at the
     // end; what another thread adds meanwhile is not replaced (InsertMissing). Also after a stop what was read
@@ -549,16 +542,7 @@ void TDataCacheThread::Load()
     } else {
       ids = std::move(lacking);
     }
-    // What each thread that reads rows has of its own: the rows' context and the arrays its tracks are made in.
-    struct TReader
-    {
-      explicit TReader(TKVXTrackTextsRef ATexts) : Context(std::move(ATexts)) {}
-      TRowContext Context;
-      TTrackMaker Maker;
-      size_t Expected = 0;  // how many tracks it may still make
-    };
-    TReader own(FCache.Texts());
-    own.Expected = ids.size();
+    TRowContext context(FCache.Texts());
     std::vector<TTrackPtr> read;
     int64_t added = 0;
     const auto publish = [&](std::vector<TTrackPtr> &ATracks) {
@@ -573,9 +557,9 @@ void TDataCacheThread::Load()
     // Where the files are looked for (browse mode 0), each statement's tracks are looked for on a thread of their
     // own while the next statements are read, and kept when that is done: the calls to stat cost as much as the
     // rows. Subtracks are looked for as they are read (their file names are not kept).
-    own.Context.FilesLookedForLater = own.Context.BrowseMode == 0 && !FSubtrackMode;
+    context.FilesLookedForLater = context.BrowseMode == 0 && !FSubtrackMode;
     std::optional<TFileLookQueue> looking;
-    if (own.Context.FilesLookedForLater)
+    if (context.FilesLookedForLater)
       looking.emplace();
     std::vector<TTrackPtr> looked;
     const auto keep = [&] {
@@ -588,64 +572,37 @@ void TDataCacheThread::Load()
       }
       read.clear();
     };
-    std::atomic<int64_t> counted{1};
-    int64_t reported = 0;
-    std::mutex progress;
-    const auto readRow = [&](const TAdoRow &ARow, TReader &AReader, std::vector<TTrackPtr> &AOut) {
+    TTrackMaker maker;
+    size_t made = 0;
+    const auto readRow = [&](const TAdoRow &ARow) {
       try {
         const int32_t id = ARow.Int(kTrackRowDetailIdColumn);
         // A row of a stretch of ids read as a range that was not asked for.
         if (!std::binary_search(ids.begin(), ids.end(), id))
           return;
-        const int64_t count = counted.fetch_add(1, std::memory_order_relaxed);
-        if ((count == 1 || count % 128 == 127) && OnProcessItem) {
-          // From either reading thread, one at a time and never backwards.
-          std::lock_guard lock(progress);
-          if (count > reported) {
-            reported = count;
-            OnProcessItem(count);
-          }
-        }
-        TKVXTrack &track = AReader.Maker.Next(AReader.Expected);
+        if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
+          OnProcessItem(rows);
+        ++rows;
+        TKVXTrack &track = maker.Next(ids.size() - std::min(made, ids.size()));
         try {
-          PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, AReader.Context);
+          PopulateTrackFromRow(ARow, track, parent.get(), id, FSubtrackMode, context);
         } catch (...) {
           track = TKVXTrack();  // made again by the next row
           throw;
         }
-        AOut.push_back(AReader.Maker.Keep());
-        AReader.Expected -= std::min<size_t>(AReader.Expected, 1);
+        read.push_back(maker.Keep());
+        ++made;
       } catch (const std::exception &) {
         // One row that cannot be read drops that row only.
       }
     };
     const bool sorted = limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort));
-    const size_t batches = (ids.size() + size_t(kBatchSize) - 1) / size_t(kBatchSize);
-    // One statement's rows, on ACon, into AOut.
-    std::atomic<int> queries{0};
-    const auto readBatch = [&](size_t ABatch, TAdoConnection &ACon, TReader &AReader, std::vector<TTrackPtr> &AOut) {
-      const size_t first = ABatch * size_t(kBatchSize), last = std::min(ids.size(), first + size_t(kBatchSize));
-      queries.fetch_add(1, std::memory_order_relaxed);
-      // A stretch of ids of which at least half are wanted is read as a range: one pass over the table in the
-      // order it is kept, where a list of ids costs a look-up for each (and its text to parse). The rows of the
-      // range that are not wanted are passed over.
-      const bool range = int64_t(ids[last - 1]) - ids[first] + 1 <= 2 * int64_t(last - first);
-      const QString condition = range ? QStringLiteral("BETWEEN ? AND ?")
-                                      : QStringLiteral("IN (%1)").arg(GetIDListAsString(ids, int64_t(first), int64_t(last)));
-      ACon.ReadRows(head + condition + tail, range ? QVariantList{ids[first], ids[last - 1]} : QVariantList(),
-                    [&](const TAdoRow &ARow) {
-                      if (FStop.load())
-                        return false;
-                      readRow(ARow, AReader, AOut);
-                      return true;
-                    });
-    };
     if (sorted) {
       // The limiter's order is the record set's sort of each statement's rows.
       QStringList names;
       FQueryCount = sqlids::ReadRows(
           FCon, head + QStringLiteral("IN (%1)") + tail, ids, kBatchSize, [this] { return FStop.load(); },
-          [&](TAdoRecordset &rs) { readRow(TAdoVariantRow(names, rs.Row()), own, read); },
+          [&](TAdoRecordset &rs) { readRow(TAdoVariantRow(names, rs.Row())); },
           [&](TAdoRecordset &rs) {
             keep();
             names.clear();
@@ -653,83 +610,26 @@ void TDataCacheThread::Load()
               names << rs.FieldName(i);
             rs.SetSort(QLatin1String(kLimiterSort[limiter.SelectBy]));
           });
-    } else if (batches < 2 || FSubtrackMode || !SecondConnectionSeesTheSame(FCon.Params())) {
-      for (size_t batch = 0; batch < batches && !FStop.load(); ++batch) {
-        keep();
-        readBatch(batch, FCon, own, read);
-      }
-      FQueryCount = queries.load();
     } else {
-      // Two threads, each on its own connection, read every other statement: the engine's steps of one run beside
-      // the other's. The statements' tracks are kept in the order of the statements, each when it and those
-      // before it are read.
-      std::vector<std::vector<TTrackPtr>> results(batches);
-      std::vector<char> finished(batches, 0);
-      std::mutex resultsLock;
-      size_t kept = 0;
-      const auto keepFinished = [&] {
-        for (;;) {
-          {
-            std::lock_guard lock(resultsLock);
-            if (kept >= batches || !finished[kept])
-              return;
-          }
-          read = std::move(results[kept++]);
-          keep();
-        }
-      };
-      const auto share = [&](size_t AFirst) {
-        size_t count = 0;
-        for (size_t b = AFirst; b < batches; b += 2)
-          count += std::min(ids.size(), (b + 1) * size_t(kBatchSize)) - b * size_t(kBatchSize);
-        return count;
-      };
-      own.Expected = share(0);
-      QString helperFailure;
-      std::atomic<bool> failed{false};  // this thread's statement failed: the other stops too
-      TReader other(FCache.Texts());
-      other.Context.FilesLookedForLater = own.Context.FilesLookedForLater;
-      other.Expected = share(1);
-      TFunctionThread helper([&] {
-        try {
-          TAdoConnection con(FCon.Params());
-          for (size_t batch = 1; batch < batches && !FStop.load() && !failed.load(); batch += 2) {
-            std::vector<TTrackPtr> out;
-            readBatch(batch, con, other, out);
-            std::lock_guard lock(resultsLock);
-            results[batch] = std::move(out);
-            finished[batch] = 1;
-          }
-          con.Close();
-        } catch (const std::exception &e) {
-          helperFailure = QString::fromUtf8(e.what());
-        }
-      });
-      helper.start();
-      try {
-        for (size_t batch = 0; batch < batches && !FStop.load(); batch += 2) {
-          std::vector<TTrackPtr> out;
-          readBatch(batch, FCon, own, out);
-          {
-            std::lock_guard lock(resultsLock);
-            results[batch] = std::move(out);
-            finished[batch] = 1;
-          }
-          keepFinished();
-        }
-      } catch (...) {
-        failed.store(true);
-        throw;
-      }
-      helper.wait();
-      // What was read is kept, also after a stop or a failure of the other thread.
-      for (size_t batch = kept; batch < batches; ++batch) {
-        read = std::move(results[batch]);
+      for (size_t first = 0; first < ids.size() && !FStop.load(); first += size_t(kBatchSize)) {
+        const size_t last = std::min(ids.size(), first + size_t(kBatchSize));
         keep();
+        ++FQueryCount;
+        // A stretch of ids of which at least half are wanted is read as a range: one pass over the table in the
+        // order it is kept, where a list of ids costs a look-up for each (and its text to parse). The rows of the
+        // range that are not wanted are passed over.
+        const bool range = int64_t(ids[last - 1]) - ids[first] + 1 <= 2 * int64_t(last - first);
+        const QString condition =
+            range ? QStringLiteral("BETWEEN ? AND ?")
+                  : QStringLiteral("IN (%1)").arg(GetIDListAsString(ids, int64_t(first), int64_t(last)));
+        FCon.ReadRows(head + condition + tail, range ? QVariantList{ids[first], ids[last - 1]} : QVariantList(),
+                      [&](const TAdoRow &ARow) {
+                        if (FStop.load())
+                          return false;
+                        readRow(ARow);
+                        return true;
+                      });
       }
-      FQueryCount = queries.load();
-      if (!helperFailure.isEmpty())
-        throw EAdoError(helperFailure);
     }
     keep();
     if (looking) {

@@ -28,10 +28,8 @@ class TDataCacheThread : public TWorkerThread
 public:
   static constexpr int kBatchSize = 6000;
 
-  // ACon is created by the caller and opened, used and closed here only; a load of several statements reads every
-  // other one on a second connection of the same parameters, in a thread of its own, closed before the load ends.
-  // AStop ends the load after the row being read. In update mode only ids the cache holds are read, into new
-  // tracks kept in Updated().
+  // ACon is created by the caller and opened, used and closed here only; AStop ends the load after the row being
+  // read. In update mode only ids the cache holds are read, into new tracks kept in Updated().
   TDataCacheThread(TAdoConnection &ACon, std::vector<int32_t> AIDList, TTrackDictionary &ACache, bool ASubtrackMode,
                    int AParentKey, bool AUpdateMode, const std::atomic<bool> &AStop);
 
