@@ -15,6 +15,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QHeaderView>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,23 @@ TEST_F(ContainerTest, HeaderClicksRotateLevelsAndFlipUnlessToggleIsOff)
   EXPECT_EQ(FContainer->SortLevels()[0].ColumnName, "cn_path");
   EXPECT_EQ(FContainer->SortLevels()[1].ColumnName, "cn_artist");
   EXPECT_TRUE(FContainer->SortAscending()) << "a new sort column sorts ascending";
+}
+
+TEST_F(ContainerTest, AMouseClickOnAHeaderSortsAscendingFirst)
+{
+  // The header flips its own glyph on a click; the first click on a column still sorts it ascending.
+  Fill({{1, "/b", "2", "Cy"}, {2, "/a", "1", "Ann"}, {3, "/c", "3", "Bob"}});
+  FTree.resize(600, 300);
+  FTree.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&FTree));
+  QHeaderView *header = FTree.header();
+  const QPoint artist(header->sectionViewportPosition(2) + 10, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, artist);
+  EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 1}));
+  EXPECT_TRUE(FContainer->SortAscending());
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, artist);
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(ContainerTest, StoredSortPathThenFileNameTiesKept)

@@ -231,19 +231,20 @@ void TQWJContainer::ReadSortColumns()
 
 int TQWJContainer::SortColumn() const
 {
-  if (!FTree)
-    return -1;
-  const int column = FTree->header()->sortIndicatorSection();
-  return column >= 0 && column < FModel->columnCount() ? column : -1;
+  return FSortColumn >= 0 && FSortColumn < FModel->columnCount() ? FSortColumn : -1;
 }
 
 bool TQWJContainer::SortAscending() const
 {
-  return !FTree || FTree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+  return FSortAscending;
 }
 
 void TQWJContainer::SetSortColumn(int AColumn, bool AAscending)
 {
+  // The header flips its glyph by itself on a click before the container hears of it: the container keeps its
+  // own sort column and direction and shows them.
+  FSortColumn = AColumn;
+  FSortAscending = AAscending;
   if (FTree)
     FTree->header()->setSortIndicator(AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }

@@ -161,6 +161,8 @@ protected:
   TXMLColumnTemplateType FColumnType;
   TVTColors FColors;
   TSortLevels FSortLevels;
+  int FSortColumn = -1;
+  bool FSortAscending = true;
   int FOldSortColumn = -1;
   int FStoredSortingColumn = -1;
   bool FStoredSortAscending = true;

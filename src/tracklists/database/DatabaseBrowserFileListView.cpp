@@ -382,13 +382,12 @@ QItemSelectionModel *TDatabaseBrowserFileListView::SelectionModel() const
 
 int TDatabaseBrowserFileListView::SortColumn() const
 {
-  const int column = FTree->header()->sortIndicatorSection();
-  return column >= 0 && column < FModel->columnCount() ? column : -1;
+  return FSortColumn >= 0 && FSortColumn < FModel->columnCount() ? FSortColumn : -1;
 }
 
 bool TDatabaseBrowserFileListView::SortAscending() const
 {
-  return FTree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+  return FSortAscending;
 }
 
 void TDatabaseBrowserFileListView::RefreshLook()
@@ -405,7 +404,10 @@ void TDatabaseBrowserFileListView::RefreshLook()
 
 void TDatabaseBrowserFileListView::SetSortColumn(int AColumn, bool AAscending)
 {
-  // -1 hides the glyph: QHeaderView keeps no "no column" of its own.
+  // The header flips its glyph by itself on a click before the list hears of it: the list keeps its own sort
+  // column and direction and shows them. -1 hides the glyph.
+  FSortColumn = AColumn;
+  FSortAscending = AAscending;
   FTree->header()->setSortIndicator(AColumn < 0 ? -1 : AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   if (FDelegate) {
     TTrackListLook look = FDelegate->Look();

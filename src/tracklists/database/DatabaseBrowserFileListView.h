@@ -168,6 +168,8 @@ private:
   QString FCustomOrderByArgument;
   QString FQuickFilter;
   bool FChangeEventsEnabled = true;
+  int FSortColumn = -1;
+  bool FSortAscending = true;
   bool FLoading = false;
   std::optional<TRequest> FPending;
   int FLoadsRun = 0;
