@@ -93,6 +93,9 @@ QString XdotoolKey(const QString &shortcut)
 // read from the sources, as a reader of the menus would.
 QStringList CommandKeys()
 {
+  // The selection commands of the track lists change the selection without a window of their own:
+  // BrowserFrameTrackListCommandsTest runs them.
+  static const QStringList ActsWithoutWindow = {QStringLiteral("SelectAllAction"), QStringLiteral("SelectInvertedAction")};
   QStringList keys;
   const QString table =
       QString::fromUtf8(ReadAll(QStringLiteral(TAVRIN_SOURCE_DIR "/src/shell/commands/ActionTable.inc")));
@@ -100,7 +103,7 @@ QStringList CommandKeys()
       QString::fromLatin1(R"re(TAVRIN_ACTION\((\w+), "[^"]*", "[^"]*", "([^"]+)", -?\d+, (\w+)\))re"));
   for (auto it = row.globalMatch(table); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
-    if (m.captured(3) != QLatin1String("NoHandler"))
+    if (m.captured(3) != QLatin1String("NoHandler") && !ActsWithoutWindow.contains(m.captured(1)))
       keys << XdotoolKey(m.captured(2));
   }
   // The browser frame's own keys (F3, F8 to F12, Ctrl+F11, Ctrl+F12, F5) switch views and panels without a
