@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -99,6 +100,31 @@ void SummaryCopySkin(const QString &AFrom, const QString &ATo)
 class SummaryViewTest : public ::testing::Test
 {
 protected:
+  // The program's temporary folder is one per user ("tavrin-<uid>" below the "Temporary" preference), which the
+  // summary fills and cleans up: test processes running at once would meet there. This suite gets a private one,
+  // read by the global object made again here as at start, and gives the usual one back at its end.
+  static void SetUpTestSuite()
+  {
+    PrivateTemp = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrin-summary-XXXXXX"));
+    ASSERT_TRUE(PrivateTemp->isValid());
+    SetTemporaryPreference(PrivateTemp->path());
+    CreateGlo();
+    ASSERT_TRUE(TempFolder().startsWith(PrivateTemp->path() + QLatin1Char('/'))) << qPrintable(TempFolder());
+    ASSERT_EQ(Glo()->GetTempPath(), TempFolder());
+  }
+  static void TearDownTestSuite()
+  {
+    SetTemporaryPreference(QString());
+    CreateGlo();
+    PrivateTemp.reset();
+  }
+  static void SetTemporaryPreference(const QString &AFolder)
+  {
+    Glo()->Reg()->WriteStringValue(TRegTavrin::KeyPath(QStringLiteral("Preferences\\Paths")),
+                                   QStringLiteral("Temporary"), AFolder);
+  }
+  static inline std::unique_ptr<QTemporaryDir> PrivateTemp;
+
   void SetUp() override
   {
     auto sources = std::make_unique<TSummaryTestSources>();
