@@ -44,6 +44,7 @@
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
 #include "tracklists/TrackListsRegistration.h"
+#include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
@@ -198,6 +199,16 @@ public:
   std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
 };
 
+// What a tool's gathering of the selected files asks of the tag editor: whether a file waits as a pending tag job.
+class TPendingJobSelectionChecks : public TSelectionJobChecks
+{
+public:
+  bool FileIsInPendingJobList(const QString &AFilename) override
+  {
+    return TPendingJobList::GetShared()->FileExists(AFilename);
+  }
+};
+
 // What the main data module's library and volume changes ask above it. The artist summaries come from the
 // management data module; the new-library and new-volume dialogs belong to database administration, which is not
 // part of the program yet, so they answer "cancelled".
@@ -290,6 +301,7 @@ void RegisterServices()
   RegisterQuickFilterView();
   // The track lists: the database list's view and the column templates of the track-list manager.
   RegisterTrackLists();
+  SetSelectionJobChecks(std::make_unique<TPendingJobSelectionChecks>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
 }
 

@@ -26,12 +26,6 @@
 
 namespace tavrin {
 
-// As the group captions' painting lists them (tracklists/columns/CellPainting.h); the two stay the same.
-enum TVTGroupingType : uint8_t {
-  gtText, gtRating, gtQuality, gtReleaseType, gtPopularity, gtAddedDate, gtBitrate, gtEncodingType, gtLastPlayed,
-  gtSize
-};
-
 namespace {
 
 // --- The compared value of a track under each column id: texts by the track-list comparison, numbers and

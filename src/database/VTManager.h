@@ -36,10 +36,12 @@ struct TInternalSortItem
 };
 using TSortLevels = std::array<TInternalSortItem, 3>;
 
-// The grouping kinds (gtText, gtRating, gtQuality, gtReleaseType, gtPopularity, gtAddedDate, gtBitrate,
-// gtEncodingType, gtLastPlayed, gtSize: 0 to 9), listed with the group captions' painting
-// (tracklists/columns/CellPainting.h); the manager answers them by number.
-enum TVTGroupingType : uint8_t;
+// How a grouped list captions its group rows, by the grouped column; the manager decides it and the track lists'
+// painting draws it.
+enum TVTGroupingType : uint8_t {
+  gtText, gtRating, gtQuality, gtReleaseType, gtPopularity, gtAddedDate, gtBitrate, gtEncodingType, gtLastPlayed,
+  gtSize
+};
 
 // The header-click rule of the track lists, shared by every list that keeps three sort levels: a column not
 // among the levels becomes level 1 ascending and pushes the others down (the old level 3 drops out); a column

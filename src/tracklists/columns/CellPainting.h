@@ -4,6 +4,7 @@
 // cell's picture (format, stars, quality, release type, popularity, the file's type icon), the tag-kind icons of
 // the tags column, the header pictures, and the caption of a group row.
 
+#include "database/VTManager.h"
 #include "tracklists/columns/CellText.h"
 
 #include <QString>
@@ -32,20 +33,6 @@ struct TTagIcon
   int Index;
   int X;
   bool operator==(const TTagIcon &) const = default;
-};
-
-// How a grouped list captions its group rows, by the grouped column (the list manager decides it).
-enum TVTGroupingType : uint8_t {
-  gtText,
-  gtRating,
-  gtQuality,
-  gtReleaseType,
-  gtPopularity,
-  gtAddedDate,
-  gtBitrate,
-  gtEncodingType,
-  gtLastPlayed,
-  gtSize
 };
 
 // A group row's caption: an optional picture at (2, 1) in the cell, then the text (from TextX on).

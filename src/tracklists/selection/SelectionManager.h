@@ -13,6 +13,7 @@
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"
 
+#include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QModelIndex>
 #include <QPointer>
@@ -22,8 +23,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QAbstractItemView;
 
 namespace tavrin {
 
