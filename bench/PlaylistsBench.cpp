@@ -342,17 +342,30 @@ void BM_ListRead(benchmark::State &state)
   }
 }
 
+// The lines of the list written plainly: an M3U's two lines of each entry (0), or a PLS's three (1).
 void BM_BareLinesWrite(benchmark::State &state)
 {
   const QStringList &files = ExistingFiles();
-  const QString name = BenchFolder() + QStringLiteral("/bare.m3u");
+  const bool pls = state.range(0) == 1;
+  const QString name = BenchFolder() + (pls ? QStringLiteral("/bare.pls") : QStringLiteral("/bare.m3u"));
   for (auto _ : state) {
     QByteArray data;
+    if (pls)
+      data += "[playlist]\r\n";
+    int n = 0;
     for (const QString &f : files) {
-      data += "#EXTINF:200,Artist - Title\r\n";
-      data += f.toUtf8();
-      data += "\r\n";
+      const QByteArray number = QByteArray::number(++n);
+      if (pls) {
+        data += "File" + number + '=' + f.toUtf8() + "\r\nTitle" + number + "=Artist - Title\r\nLength" + number +
+                "=200\r\n";
+      } else {
+        data += "#EXTINF:200,Artist - Title\r\n";
+        data += f.toUtf8();
+        data += "\r\n";
+      }
     }
+    if (pls)
+      data += "NumberOfEntries=" + QByteArray::number(n) + "\r\nVersion=2\r\n";
     WriteWhole(name, data);
   }
 }
@@ -442,7 +455,7 @@ BENCHMARK(BM_BareXmlSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecentLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXmlLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListWrite)->Arg(lkM3U)->Arg(lkM3U8)->Arg(lkPLS)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLinesWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLinesWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListRead)->Arg(lkM3U)->Arg(lkM3U8)->Arg(lkPLS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLinesReadStat)->Unit(benchmark::kMillisecond);
 

@@ -110,7 +110,10 @@ TEST_F(PlayQueueOnDisplayTest, TheQueueSurvivesSigtermAndClosingTheWindow)
   EXPECT_EQ(first->Stop(SIGTERM), 0) << first->StdErr().constData();
   EXPECT_EQ(Entries(QueueFile(*first)), queue) << "kept at SIGTERM";
 
-  // Second run: read again, kept when the user quits through the window manager's close and answers Yes.
+  // Second run: read again, kept when the user closes the window and answers Yes. Its own journal alone tells
+  // how far it has come.
+  for (const QString &name : QDir(first->LogsFolder()).entryList({QStringLiteral("*.mjf")}, QDir::Files))
+    ASSERT_TRUE(QFile::remove(first->LogsFolder() + QLatin1Char('/') + name));
   std::unique_ptr<TProgramRun> second = Desktop.Program(first->Home());
   second->Start();
   ASSERT_FALSE(MainWindowOf(Desktop.Display, *second).isEmpty()) << qPrintable(second->JournalText());

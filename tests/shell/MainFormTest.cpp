@@ -39,7 +39,13 @@ public:
   explicit TQueueSaveRecorder(int *ASaves) : FSaves(ASaves) {}
   QString GetNextFilename() override { return QString(); }
   QString GetPreviousFilename() override { return QString(); }
-  void StoreNowPlayingPlayList() override { ++*FSaves; }
+  void StoreNowPlayingPlayList() override
+  {
+    ++*FSaves;
+    if (Fails)
+      throw Exception(QStringLiteral("No space left on device"));
+  }
+  static inline bool Fails = false;
 
 private:
   int *FSaves;
@@ -297,6 +303,18 @@ TEST_F(MainFormTest, IdleWorkByTheClock)
   }
   s->SetBusy(false);
   s->SetUseAutoSynchronization(false);
+
+  // A queue that cannot be written is told in the journal; the next idle save tries again.
+  CreateJournal(false);
+  TQueueSaveRecorder::Fails = true;
+  FNow = FNow.addSecs(10 * 60);
+  EXPECT_NO_THROW(form->IdleTimerTimer());
+  TQueueSaveRecorder::Fails = false;
+  EXPECT_EQ(Saves, 7);
+  EXPECT_TRUE(JournalLines().join(QLatin1Char('\n')).contains(QStringLiteral("The play queue was not saved: No space left")));
+  FNow = FNow.addSecs(10 * 60);
+  form->IdleTimerTimer();
+  EXPECT_EQ(Saves, 8);
 }
 
 TEST_F(MainFormTest, EventReactions)

@@ -544,7 +544,12 @@ void TTavrinMainForm::IdleTimerTimer()
   const QDateTime now = Now();
   if (FLastActiveAP.secsTo(now) > 5 * 60) {
     FLastActiveAP = now;
-    SavePlayQueue();
+    // A queue that cannot be written now (a full disc) is tried again at the next save; the timer goes on.
+    try {
+      SavePlayQueue();
+    } catch (const Exception &e) {
+      Log(QStringLiteral("The play queue was not saved: ") + e.Message(), elError);
+    }
   }
   if (s.UseAutoSynchronization() && s.AutoSynchronizationInterval() > 0) {
     const QDateTime due = FLastActive.addSecs(qint64(s.AutoSynchronizationInterval()) * 60);
