@@ -32,6 +32,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/TagEditorPlayerService.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/nowplaying/NowPlayingFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/BugReportCommand.h"
@@ -286,6 +287,7 @@ void RegisterServices()
   SetStartupServices(std::make_unique<TProgramStartupServices>());
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   RegisterSummaryView();
+  RegisterNowPlayingView();
   RegisterQuickFilterView();
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
 }
