@@ -7,6 +7,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "libraryupdate/RecursiveScan.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
@@ -290,9 +291,9 @@ void TNowPlayingFrame::PlayFocused()
   if (!current.isValid() || !Allowed(false))
     return;
   TNowPlayingList &queue = Queue();
-  const TPLSEntryItem *entry = queue.GetEntry(current.row());
-  if (entry == nullptr)
+  if (current.row() >= queue.EntryCount())
     return;
+  const TPLSEntryItem *entry = queue.GetEntry(current.row());
   if (entry->Exists) {
     queue.SetActiveIndex(current.row());
     if (FPLSDM->PlayActiveEntry(false))
@@ -301,6 +302,57 @@ void TNowPlayingFrame::PlayFocused()
     queue.SetActiveIndex(-1);
   }
   FTree->viewport()->update();
+}
+
+void TNowPlayingFrame::PlayItem(int AIndex)
+{
+  if (AIndex < 0 || AIndex >= FModel->rowCount())
+    return;
+  FTree->setCurrentIndex(FModel->index(AIndex, 0));
+  PlayFocused();
+}
+
+void TNowPlayingFrame::PlayActiveItem()
+{
+  if (Queue().ActiveEntry() != nullptr)
+    FPLSDM->PlayActiveEntry(false);
+}
+
+void TNowPlayingFrame::ExecuteRefreshAction()
+{
+  Queue().RefreshNowPlayingList(false);
+  Populate();
+}
+
+void TNowPlayingFrame::SaveActivePlaylist()
+{
+  FPLSDM->StoreNowPlayingPlayList();
+}
+
+QString TNowPlayingFrame::SelectedFiles() const
+{
+  QString files;
+  for (int row : SelectedRows())
+    if (row < Queue().EntryCount())
+      files += Queue().GetEntry(row)->Filename + QStringLiteral("\r\n");
+  return files;
+}
+
+QString TNowPlayingFrame::SelectedFolder() const
+{
+  const int row = FTree->currentIndex().row();
+  return row < 0 || row >= Queue().EntryCount() ? QString()
+                                                : paths::WithTrailingSlash(paths::FolderOf(Queue().GetEntry(row)->Filename));
+}
+
+bool TNowPlayingFrame::FocusTree()
+{
+  if (!FTree->isVisible())
+    return false;
+  FTree->setFocus(Qt::OtherFocusReason);
+  if (!FTree->currentIndex().isValid() && FModel->rowCount() > 0)
+    FTree->setCurrentIndex(FModel->index(0, 0));
+  return true;
 }
 
 void TNowPlayingFrame::RemoveSelected()
@@ -495,8 +547,8 @@ void TNowPlayingFrame::CommitRowOrder(const QList<int> &ARowOrder)
   std::vector<TPLSEntryItem> copies;
   copies.reserve(size_t(ARowOrder.size()));
   for (int row : ARowOrder)
-    if (const TPLSEntryItem *e = queue.GetEntry(queue.FindIndexID(FModel->RowIndexID(row))))
-      copies.push_back(*e);
+    if (const int at = queue.FindIndexID(FModel->RowIndexID(row)); at >= 0)
+      copies.push_back(*queue.GetEntry(at));
   queue.Clear();
   for (const TPLSEntryItem &e : copies)
     queue.AddCopy(e);

@@ -3,6 +3,7 @@
 // The play queue as a view of the browser frame: a flat list over the queue the playlist data module owns. The
 // view keeps no entries of its own; every change goes to the queue first and the rows are rebuilt from it.
 
+#include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ class TNowPlayingModel;
 class TPLSDataModule;
 class TTavrinSession;
 
-class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame
+class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView
 {
 public:
   // The party-mode guard of the commands; the answer of a Yes/No question, given later (no nested loop).
@@ -34,6 +35,16 @@ public:
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void UpdateSettings() override;
   void Delete() override { RemoveSelected(); }
+
+  // What the browser frame asks of the play queue.
+  void PlayItem(int AIndex) override;
+  void PlayActiveItem() override;
+  void ClearAll() override { Clear(); }
+  void ExecuteRefreshAction() override;
+  void SaveActivePlaylist() override;
+  QString SelectedFiles() const override;
+  QString SelectedFolder() const override;
+  bool FocusTree() override;
 
   // Each replaces the program's own (the action list's guard, a message box).
   void SetCommandGuard(TCommandGuard AGuard) { FGuard = std::move(AGuard); }

@@ -93,9 +93,9 @@ QVariant TNowPlayingModel::data(const QModelIndex &AIndex, int ARole) const
 {
   if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
     return QVariant();
-  const TPLSEntryItem *entry = FQueue.GetEntry(AIndex.row());
-  if (entry == nullptr)
+  if (AIndex.row() >= FQueue.EntryCount())
     return QVariant();
+  const TPLSEntryItem *entry = FQueue.GetEntry(AIndex.row());
   const int32_t id = ColumnID(AIndex.column());
   switch (ARole) {
   case Qt::DisplayRole:
