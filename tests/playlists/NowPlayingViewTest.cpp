@@ -343,6 +343,40 @@ TEST_P(NowPlayingView, HeaderIsSavedInTheOrderTheUserSees)
   EXPECT_FALSE(saved.Columns()[8].visible);
 }
 
+TEST_P(NowPlayingView, LastActiveEntryIsKeptAndRestored)
+{
+  Fill(4);
+  Make();
+  const QString third = Queue().GetEntry(2)->Filename;
+  struct TCase { QString Value; int Active; };
+  for (const TCase &c : {TCase{QStringLiteral("2|") + third, 2}, TCase{third, -1}, TCase{QStringLiteral("1|") + third, -1},
+                         TCase{QStringLiteral("x|") + third, -1}, TCase{QStringLiteral("  "), -1},
+                         TCase{QStringLiteral("9|") + third, -1}}) {
+    SCOPED_TRACE(c.Value.toStdString());
+    Queue().SetActiveIndex(-1);
+    EXPECT_EQ(View->RestoreLastFile(c.Value), c.Active >= 0);
+    EXPECT_EQ(Queue().ActiveIndex(), c.Active);
+  }
+  Queue().SetActiveIndex(2);
+  View.reset();
+  EXPECT_EQ(Glo()->Reg()->PREFS_NowPlayingLastFile(), QStringLiteral("2|") + third);
+  Make();
+  Queue().SetActiveIndex(-1);
+  View.reset();
+  EXPECT_EQ(Glo()->Reg()->PREFS_NowPlayingLastFile(), QString());
+}
+
+TEST_P(NowPlayingView, ItsOwnItemsChangedBroadcastDoesNotRebuildItsRows)
+{
+  Fill(3);
+  Make();
+  Queue().AddEntry(-1, Music + QStringLiteral("/late.mp3"), 1, {}, QStringLiteral("late"), 0, -1, {}, {}, 0, 0, 0, {}, {});
+  View->OnTavrinEvent(plNowPlayingItemsChanged, View->ListenerUniqueID(), nullptr);
+  EXPECT_EQ(View->Model()->rowCount(), 3);
+  View->OnTavrinEvent(plNowPlayingItemsChanged, QStringLiteral("{another view}"), nullptr);
+  EXPECT_EQ(View->Model()->rowCount(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);
 
 } // namespace

@@ -160,6 +160,29 @@ TNowPlayingFrame::~TNowPlayingFrame()
   } catch (const std::exception &) {
     // A columns file that cannot be written keeps its old content; closing goes on.
   }
+  if (FPLSDM != nullptr && Glo() != nullptr && Glo()->Reg() != nullptr) {
+    const TPLSEntryItem *active = Queue().ActiveEntry();
+    Glo()->Reg()->SetPREFS_NowPlayingLastFile(
+        active == nullptr ? QString() : QStringLiteral("%1|%2").arg(Queue().ActiveIndex()).arg(active->Filename));
+  }
+}
+
+bool TNowPlayingFrame::RestoreLastFile(const QString &AValue)
+{
+  if (AValue.trimmed().isEmpty())
+    return false;
+  const int bar = int(AValue.indexOf(QLatin1Char('|')));
+  bool ok = false;
+  const int position = bar < 0 ? -1 : AValue.left(bar).toInt(&ok);
+  if (!ok || position < 0 || position >= Queue().EntryCount())
+    return false;
+  // The entry must still be the same file at the same place.
+  if (Queue().GetEntry(position)->Filename != AValue.mid(bar + 1))
+    return false;
+  Queue().SetActiveIndex(position);
+  FTree->scrollTo(FModel->index(position, 0), QAbstractItemView::PositionAtCenter);
+  FTree->viewport()->update();
+  return true;
 }
 
 TNowPlayingList &TNowPlayingFrame::Queue() const
@@ -229,6 +252,10 @@ void TNowPlayingFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AV
 void TNowPlayingFrame::UpdateSettings()
 {
   TTavrinAbstractBrowserSubViewFrame::UpdateSettings();
+  if (!FRestoredLastFile && Session().AppLoaded() && Glo() != nullptr && Glo()->Reg() != nullptr) {
+    FRestoredLastFile = true;
+    RestoreLastFile(Glo()->Reg()->PREFS_NowPlayingLastFile());
+  }
 }
 
 void TNowPlayingFrame::RebuildRows()

@@ -71,6 +71,8 @@ public:
   void MoveSelectionUp();
   void MoveSelectionDown();
   void EnqueueNext();
+  // Makes the entry of a stored "position|file name" active when that row still shows that file; false when not.
+  bool RestoreLastFile(const QString &AValue);
   // Deletes the played entries beyond those kept (the retained-tracks setting), keeping the active entry.
   void TrimPlayedEntries();
 
@@ -114,6 +116,7 @@ private:
   TConfirm FConfirm;
   QString FColumnsFile;
   bool FNoWarningOnClear = false;
+  bool FRestoredLastFile = false;
   QList<int> FWidths;
 };
 
