@@ -32,6 +32,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/TagEditorPlayerService.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/nowplaying/NowPlayingFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/BugReportCommand.h"
@@ -298,6 +299,7 @@ void RegisterServices()
   SetStartupServices(std::make_unique<TProgramStartupServices>());
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   RegisterSummaryView();
+  RegisterNowPlayingView();
   RegisterQuickFilterView();
   // The track lists: the database list's view and the column templates of the track-list manager.
   RegisterTrackLists();

@@ -1,0 +1,752 @@
+#include "playlists/nowplaying/NowPlayingFrame.h"
+
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
+#include "libraryupdate/RecursiveScan.h"
+#include "playlists/PLSDataModule.h"
+#include "playlists/PlaylistIO.h"
+#include "playlists/nowplaying/ActivePlaylistColumnManager.h"
+#include "playlists/nowplaying/NowPlayingModel.h"
+#include "shell/commands/ActionDataModule.h"
+
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace tavrin {
+namespace {
+
+// The list control: remembers where a drag of its own rows was grabbed and hands every drop to the view.
+class TNowPlayingTree : public QTreeView
+{
+public:
+  explicit TNowPlayingTree(TNowPlayingFrame *AFrame) : QTreeView(AFrame), FFrame(AFrame) {}
+
+protected:
+  void mousePressEvent(QMouseEvent *AEvent) override
+  {
+    const QModelIndex at = indexAt(AEvent->position().toPoint());
+    if (at.isValid())
+      FStartIndex = at.row();
+    QTreeView::mousePressEvent(AEvent);
+  }
+  void keyPressEvent(QKeyEvent *AEvent) override
+  {
+    const auto mods = AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (AEvent->key() == Qt::Key_Delete && mods == Qt::NoModifier)
+      FFrame->RemoveSelected();
+    else if (AEvent->key() == Qt::Key_Delete && mods == Qt::ShiftModifier)
+      FFrame->Clear();
+    else if (AEvent->key() == Qt::Key_Up && mods == Qt::ControlModifier)
+      FFrame->MoveSelectionUp();
+    else if (AEvent->key() == Qt::Key_Down && mods == Qt::ControlModifier)
+      FFrame->MoveSelectionDown();
+    else if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
+      FFrame->PlayFocused();
+    else
+      return QTreeView::keyPressEvent(AEvent);
+    AEvent->accept();
+  }
+  void dragEnterEvent(QDragEnterEvent *AEvent) override
+  {
+    if (AEvent->mimeData()->hasUrls() || AEvent->source() == this)
+      AEvent->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent *AEvent) override
+  {
+    const int over = indexAt(AEvent->position().toPoint()).row();
+    if (AEvent->source() == this) {
+      const QList<int> rows = SelectedRowList();
+      const bool allowed = !rows.isEmpty() && over >= 0 &&
+                           TNowPlayingFrame::DragTarget(FStartIndex, rows.front(), rows.back(), over,
+                                                        model()->rowCount() - 1).has_value();
+      AEvent->setAccepted(allowed);
+      return;
+    }
+    AEvent->setAccepted(AEvent->mimeData()->hasUrls());
+  }
+  void dropEvent(QDropEvent *AEvent) override
+  {
+    const int over = indexAt(AEvent->position().toPoint()).row();
+    if (AEvent->source() == this) {
+      FFrame->DropRows(FStartIndex, over);
+    } else if (AEvent->mimeData()->hasUrls()) {
+      const QList<QUrl> urls = AEvent->mimeData()->urls();
+      bool files = true;
+      for (const QUrl &u : urls)
+        files = files && u.isLocalFile();
+      if (files)
+        FFrame->DropUrls(urls, over);
+      else if (!urls.isEmpty())
+        FFrame->DropLink(urls.front().toString(), over);
+    }
+    AEvent->setDropAction(Qt::CopyAction);
+    AEvent->accept();
+  }
+
+private:
+  QList<int> SelectedRowList() const
+  {
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+      rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  TNowPlayingFrame *FFrame;
+  int FStartIndex = -1;
+};
+
+class TNowPlayingViewFactory : public TBrowserSubViewFactory
+{
+public:
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    auto *pls = Glo() != nullptr ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr;
+    if (pls == nullptr)
+      return nullptr;
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TNowPlayingFrame>(ARegister, pls, Glo()->Session());
+  }
+};
+
+// The number of played entries kept by the retained-tracks setting; -1 keeps all of them.
+int RetainedPlayedEntries(int ASetting)
+{
+  switch (ASetting) {
+  case 1: return 1;
+  case 2: return 2;
+  case 3: return 3;
+  case 4: return 5;
+  case 5: return 10;
+  case 6: return 25;
+  case 7: return 50;
+  case 8: return 100;
+  case 9: return -1;
+  default: return 0;
+  }
+}
+
+} // namespace
+
+TNowPlayingFrame::TNowPlayingFrame(TPLSDataModule *APLSDM, TTavrinSession *ASession)
+  : FPLSDM(APLSDM), FSession(ASession)
+{
+  setObjectName(QStringLiteral("NowPlayingFrame"));
+}
+
+TNowPlayingFrame::~TNowPlayingFrame()
+{
+  try {
+    SaveColumns();
+  } catch (const std::exception &) {
+    // A columns file that cannot be written keeps its old content; closing goes on.
+  }
+  if (FPLSDM != nullptr && Glo() != nullptr && Glo()->Reg() != nullptr) {
+    const TPLSEntryItem *active = Queue().ActiveEntry();
+    Glo()->Reg()->SetPREFS_NowPlayingLastFile(
+        active == nullptr ? QString() : QStringLiteral("%1|%2").arg(Queue().ActiveIndex()).arg(active->Filename));
+  }
+}
+
+bool TNowPlayingFrame::RestoreLastFile(const QString &AValue)
+{
+  if (AValue.trimmed().isEmpty())
+    return false;
+  const int bar = int(AValue.indexOf(QLatin1Char('|')));
+  bool ok = false;
+  const int position = bar < 0 ? -1 : AValue.left(bar).toInt(&ok);
+  if (!ok || position < 0 || position >= Queue().EntryCount())
+    return false;
+  // The entry must still be the same file at the same place.
+  if (Queue().GetEntry(position)->Filename != AValue.mid(bar + 1))
+    return false;
+  Queue().SetActiveIndex(position);
+  FTree->scrollTo(FModel->index(position, 0), QAbstractItemView::PositionAtCenter);
+  FTree->viewport()->update();
+  return true;
+}
+
+TNowPlayingList &TNowPlayingFrame::Queue() const
+{
+  return FPLSDM->NowPlayingList();
+}
+
+TTavrinSession &TNowPlayingFrame::Session() const
+{
+  return FSession != nullptr ? *FSession : *Glo()->Session();
+}
+
+void TNowPlayingFrame::CreateAndRegister(bool ARegister)
+{
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  FModel = std::make_unique<TNowPlayingModel>(Queue());
+  if (Glo() != nullptr && Glo()->TM() != nullptr) {
+    QStringList names;
+    for (int i = 0; i <= 10; ++i)
+      names << Glo()->TM()->GetStringByIndex(QStringLiteral("ObscureTypes"), i);
+    FModel->SetPopularityNames(names);
+  }
+  auto *tree = new TNowPlayingTree(this);
+  FTree = tree;
+  FTree->setObjectName(QStringLiteral("NowPlayingList"));
+  FTree->setAccessibleName(tr("Play Queue"));
+  FTree->setRootIsDecorated(false);
+  FTree->setUniformRowHeights(true);
+  FTree->setAllColumnsShowFocus(true);
+  FTree->setAlternatingRowColors(true);
+  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTree->setDragEnabled(true);
+  FTree->setAcceptDrops(true);
+  FTree->setDropIndicatorShown(false);
+  FTree->setDragDropMode(QAbstractItemView::DragDrop);
+  FTree->setModel(FModel.get());
+  FTree->header()->setSectionsMovable(true);
+  FTree->header()->setFirstSectionMovable(false);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FTree);
+
+  connect(FTree, &QTreeView::doubleClicked, this, [this] { PlayFocused(); });
+
+  InitializeColumns();
+  Populate();
+}
+
+void TNowPlayingFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+{
+  switch (AEventType) {
+  case heSettingsChanged: UpdateSettings(); break;
+  case plNowPlayingChanged:
+  case plRefreshNowPlayingUI: Populate(); break;
+  case plNowPlayingItemsChanged:
+    // Our own broadcast: the rows are built already.
+    if (AValue.toString() != ListenerUniqueID())
+      Populate();
+    break;
+  case plRepaintList: FTree->viewport()->update(); break;
+  case plRandomizePQ: Randomize(); break;
+  default: TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject); break;
+  }
+}
+
+void TNowPlayingFrame::UpdateSettings()
+{
+  TTavrinAbstractBrowserSubViewFrame::UpdateSettings();
+  if (!FRestoredLastFile && Session().AppLoaded() && Glo() != nullptr && Glo()->Reg() != nullptr) {
+    FRestoredLastFile = true;
+    RestoreLastFile(Glo()->Reg()->PREFS_NowPlayingLastFile());
+  }
+}
+
+void TNowPlayingFrame::RebuildRows()
+{
+  const int offset = FTree->verticalScrollBar() != nullptr ? FTree->verticalScrollBar()->value() : 0;
+  FModel->RebuildRows();
+  FTree->verticalScrollBar()->setValue(offset);
+}
+
+void TNowPlayingFrame::Populate()
+{
+  RebuildRows();
+  FTree->viewport()->update();
+}
+
+bool TNowPlayingFrame::Allowed(bool AAllowOnNormalRestriction) const
+{
+  if (FGuard)
+    return FGuard(AAllowOnNormalRestriction);
+  TActionDataModule *actions = TActionDataModule::Instance();
+  return actions == nullptr || actions->CommandAllowed(AAllowOnNormalRestriction);
+}
+
+QList<int> TNowPlayingFrame::SelectedRows() const
+{
+  QList<int> rows;
+  for (const QModelIndex &i : FTree->selectionModel()->selectedRows())
+    rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+QStringList TNowPlayingFrame::SelectedIndexIDs() const
+{
+  QStringList ids;
+  for (int row : SelectedRows())
+    ids << FModel->RowIndexID(row);
+  return ids;
+}
+
+void TNowPlayingFrame::Reselect(const QStringList &AIndexIDs)
+{
+  QItemSelection selection;
+  for (const QString &id : AIndexIDs) {
+    const int row = FModel->RowOfIndexID(id);
+    if (row >= 0)
+      selection.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
+  }
+  FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TNowPlayingFrame::ItemsChanged()
+{
+  BrowserEventManager().CastNotification(plNowPlayingItemsChanged, ListenerUniqueID());
+}
+
+void TNowPlayingFrame::PlayFocused()
+{
+  const QModelIndex current = FTree->currentIndex();
+  if (!current.isValid() || !Allowed(false))
+    return;
+  TNowPlayingList &queue = Queue();
+  if (current.row() >= queue.EntryCount())
+    return;
+  const TPLSEntryItem *entry = queue.GetEntry(current.row());
+  if (entry->Exists) {
+    queue.SetActiveIndex(current.row());
+    if (FPLSDM->PlayActiveEntry(false))
+      BrowserEventManager().CastNotification(plRefreshNowPlayingUI, 0);
+  } else {
+    queue.SetActiveIndex(-1);
+  }
+  FTree->viewport()->update();
+}
+
+void TNowPlayingFrame::PlayItem(int AIndex)
+{
+  if (AIndex < 0 || AIndex >= FModel->rowCount())
+    return;
+  FTree->setCurrentIndex(FModel->index(AIndex, 0));
+  PlayFocused();
+}
+
+void TNowPlayingFrame::PlayActiveItem()
+{
+  if (Queue().ActiveEntry() != nullptr)
+    FPLSDM->PlayActiveEntry(false);
+}
+
+void TNowPlayingFrame::ExecuteRefreshAction()
+{
+  Queue().RefreshNowPlayingList(false);
+  Populate();
+}
+
+void TNowPlayingFrame::SaveActivePlaylist()
+{
+  FPLSDM->StoreNowPlayingPlayList();
+}
+
+QString TNowPlayingFrame::SelectedFiles() const
+{
+  QString files;
+  for (int row : SelectedRows())
+    if (row < Queue().EntryCount())
+      files += Queue().GetEntry(row)->Filename + QStringLiteral("\r\n");
+  return files;
+}
+
+QString TNowPlayingFrame::SelectedFolder() const
+{
+  const int row = FTree->currentIndex().row();
+  return row < 0 || row >= Queue().EntryCount() ? QString()
+                                                : paths::WithTrailingSlash(paths::FolderOf(Queue().GetEntry(row)->Filename));
+}
+
+bool TNowPlayingFrame::FocusTree()
+{
+  if (!FTree->isVisible())
+    return false;
+  FTree->setFocus(Qt::OtherFocusReason);
+  if (!FTree->currentIndex().isValid() && FModel->rowCount() > 0)
+    FTree->setCurrentIndex(FModel->index(0, 0));
+  return true;
+}
+
+void TNowPlayingFrame::RemoveSelected()
+{
+  if (!Allowed(false))
+    return;
+  const QStringList ids = SelectedIndexIDs();
+  if (ids.isEmpty())
+    return;
+  TNowPlayingList &queue = Queue();
+  std::optional<TPLSEntryItem> active;
+  if (const TPLSEntryItem *a = queue.ActiveEntry())
+    active = *a;
+  for (const QString &id : ids)
+    queue.DeleteItemByIndexID(id);
+  queue.SyncActiveIndex(active ? &*active : nullptr);
+  RebuildRows();
+  ItemsChanged();
+}
+
+void TNowPlayingFrame::Clear()
+{
+  if (!Allowed(false) || FModel->rowCount() == 0)
+    return;
+  TRegTavrin &reg = *Glo()->Reg();
+  bool ask;
+  if (Session().ChangingDatabaseInProgress()) {
+    const int mode = reg.APChangeDBClearMode();
+    if (mode == 1)
+      return;
+    ask = mode == 2;
+  } else {
+    ask = reg.ConfirmAPClear() && !FNoWarningOnClear;
+  }
+  if (!ask) {
+    ClearNow();
+    return;
+  }
+  const QString text = Glo()->TM() != nullptr ? Glo()->TM()->MiscString(459) : QString();
+  QPointer<TNowPlayingFrame> self(this);
+  const auto onYes = [self] {
+    if (self)
+      self->ClearNow();
+  };
+  if (FConfirm) {
+    FConfirm(text, onYes);
+    return;
+  }
+  auto *box = new QMessageBox(QMessageBox::Question, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [onYes](int AResult) {
+    if (AResult == QMessageBox::Yes)
+      onYes();
+  });
+  box->open();
+}
+
+void TNowPlayingFrame::ClearNow()
+{
+  FPLSDM->ClearNowPlaying();
+  Populate();
+  ItemsChanged();
+  FNoWarningOnClear = false;
+}
+
+void TNowPlayingFrame::Randomize()
+{
+  if (!Allowed(false))
+    return;
+  Queue().Randomize();
+  RebuildRows();
+  ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
+}
+
+void TNowPlayingFrame::TrimPlayedEntries()
+{
+  const int retained = RetainedPlayedEntries(Glo()->Reg()->PREFS_AutoEnqueueRetainNumTracks());
+  TNowPlayingList &queue = Queue();
+  if (retained < 0 || retained >= queue.ActiveIndex())
+    return;
+  const TPLSEntryItem active = *queue.ActiveEntry();
+  QStringList played;
+  for (int i = 0; i < queue.ActiveIndex() - retained; ++i)
+    played << queue.GetEntry(i)->IndexID;
+  for (const QString &id : played)
+    queue.DeleteItemByIndexID(id);
+  queue.SyncActiveIndex(&active);
+  RebuildRows();
+  ItemsChanged();
+  ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
+}
+
+std::optional<int> TNowPlayingFrame::DragTarget(int AStart, int ATop, int ABottom, int AOver, int ALast)
+{
+  const int dyt = AStart - ATop, dyb = AStart - ABottom;
+  if (AStart < 0 || AOver < 0)
+    return std::nullopt;
+  const bool allowed = (AOver < AStart && AOver - dyt >= 0) || AOver == AStart ||
+                       (AOver > AStart && AOver - dyb <= ALast);
+  if (!allowed)
+    return std::nullopt;
+  return AStart >= AOver ? AOver - dyt : ATop + (AOver - AStart);
+}
+
+bool TNowPlayingFrame::DropRows(int AStart, int AOver)
+{
+  const QList<int> rows = SelectedRows();
+  if (rows.isEmpty())
+    return false;
+  const std::optional<int> target = DragTarget(AStart, rows.front(), rows.back(), AOver, FModel->rowCount() - 1);
+  if (!target)
+    return false;
+  MoveSelectionTo(*target);
+  return true;
+}
+
+void TNowPlayingFrame::MoveSelectionTo(int ATarget)
+{
+  const QList<int> rows = SelectedRows();
+  if (rows.isEmpty())
+    return;
+  const int count = FModel->rowCount();
+  QList<int> order;
+  for (int i = 0; i < count; ++i)
+    order << i;
+  const std::set<int> selected(rows.begin(), rows.end());
+  const int delta = ATarget - rows.front();
+  if (delta < 0) {
+    // From the top down, each selected row |delta| places up; one without so many rows above it stays.
+    for (int row : rows) {
+      const int p = int(order.indexOf(row));
+      if (p + delta >= 0)
+        order.move(p, p + delta);
+    }
+  } else if (delta > 0) {
+    // From the bottom up, the last row itself never moving down; one without delta rows below it stays.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      const int p = int(order.indexOf(*it));
+      if (p == count - 1)
+        continue;
+      if (p + delta <= count - 1)
+        order.move(p, p + delta);
+    }
+  }
+  CommitRowOrder(order);
+}
+
+void TNowPlayingFrame::MoveSelectionUp()
+{
+  const QList<int> rows = SelectedRows();
+  if (!rows.isEmpty() && rows.front() > 0)
+    MoveSelectionTo(rows.front() - 1);
+}
+
+void TNowPlayingFrame::MoveSelectionDown()
+{
+  const QList<int> rows = SelectedRows();
+  if (!rows.isEmpty() && rows.back() < FModel->rowCount() - 1)
+    MoveSelectionTo(rows.front() + 1);
+}
+
+void TNowPlayingFrame::EnqueueNext()
+{
+  if (!Allowed(true))
+    return;
+  const TPLSEntryItem *active = Queue().ActiveEntry();
+  if (active == nullptr || SelectedRows().isEmpty())
+    return;
+  int anchor = FModel->RowOfIndexID(active->IndexID);
+  if (anchor < 0)
+    return;
+  // While the next track fades in, it is already the one after the active row.
+  if (Session().IsCrossfading())
+    ++anchor;
+  MoveSelectionTo(anchor + 1);
+}
+
+void TNowPlayingFrame::CommitRowOrder(const QList<int> &ARowOrder)
+{
+  const QStringList selected = SelectedIndexIDs();
+  // A refused commit leaves the queue as it was: the rows are brought back in line with it, so that a later
+  // command by row never reaches another entry than the one it shows.
+  if (!Allowed(false)) {
+    RebuildRows();
+    Reselect(selected);
+    return;
+  }
+  TNowPlayingList &queue = Queue();
+  std::optional<TPLSEntryItem> active;
+  if (const TPLSEntryItem *a = queue.ActiveEntry())
+    active = *a;
+  std::vector<TPLSEntryItem> copies;
+  copies.reserve(size_t(ARowOrder.size()));
+  for (int row : ARowOrder)
+    if (const int at = queue.FindIndexID(FModel->RowIndexID(row)); at >= 0)
+      copies.push_back(*queue.GetEntry(at));
+  queue.Clear();
+  for (const TPLSEntryItem &e : copies)
+    queue.AddCopy(e);
+  queue.SyncActiveIndex(active ? &*active : nullptr);
+  RebuildRows();
+  Reselect(selected);
+  ItemsChanged();
+}
+
+int TNowPlayingFrame::EnqueuePlaylistFile(const QString &AFilename, int AIndex)
+{
+  const QString ext = QFileInfo(AFilename).suffix().toUpper();
+  std::unique_ptr<TPlaylistIOClass> reader;
+  if (ext == QLatin1String("PLS"))
+    reader = std::make_unique<TPLSClass>();
+  else if (ext == QLatin1String("M3U"))
+    reader = std::make_unique<TM3UClass>();
+  else
+    return 0;
+  reader->LoadFile(AFilename);
+  int added = 0;
+  for (int i = 0; i < reader->Count(); ++i) {
+    const int at = AIndex < 0 ? -1 : AIndex + added;
+    const int before = Queue().EntryCount();
+    const QString file = reader->GetEntryFilename(i);
+    if (file.contains(QLatin1String("http://"), Qt::CaseInsensitive))
+      FPLSDM->AddURL(file, reader->GetEntryName(i), at);
+    else
+      FPLSDM->AddOrInsertFileToNowPlayingList(file, at);
+    added += Queue().EntryCount() - before;
+  }
+  return added;
+}
+
+void TNowPlayingFrame::AddDroppedName(const QString &AName, int AAt, int *AAdded)
+{
+  const int before = Queue().EntryCount();
+  const auto at = [&] { return AAt < 0 ? -1 : AAt + (Queue().EntryCount() - before); };
+  const QFileInfo info(AName);
+  if (info.isDir()) {
+    TRecursiveScan scan;
+    scan.AddDirectories(AName, Session().AllAudioFilesFilter());
+    for (const QString &file : scan.FileList())
+      FPLSDM->AddOrInsertFileToNowPlayingList(file, at());
+  } else if (const QString ext = info.suffix().toUpper(); ext == QLatin1String("PLS") || ext == QLatin1String("M3U")) {
+    EnqueuePlaylistFile(AName, at());
+  } else {
+    FPLSDM->AddOrInsertFileToNowPlayingList(AName, at());
+  }
+  *AAdded += Queue().EntryCount() - before;
+}
+
+void TNowPlayingFrame::DropUrls(const QList<QUrl> &AUrls, int ARow)
+{
+  QStringList names;
+  for (const QUrl &u : AUrls)
+    if (u.isLocalFile())
+      names << u.toLocalFile();
+  if (names.isEmpty() ||
+      (names.size() == 1 && QFileInfo(names.front()).suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0))
+    return;
+  TNowPlayingList &queue = Queue();
+  std::optional<TPLSEntryItem> active;
+  if (const TPLSEntryItem *a = queue.ActiveEntry())
+    active = *a;
+  // Each name goes after what the names before it added, so a folder's files keep their places.
+  int added = 0;
+  for (const QString &name : names)
+    AddDroppedName(name, ARow < 0 ? -1 : ARow + added, &added);
+  if (added > 0) {
+    queue.SyncActiveIndex(active ? &*active : nullptr);
+    queue.RefreshNowPlayingList(false);
+    Populate();
+    ItemsChanged();
+  }
+}
+
+void TNowPlayingFrame::DropLink(const QString &AAddress, int ARow)
+{
+  const QString address = AAddress.toLower();
+  bool album;
+  if (address.contains(QLatin1String("window.external.playitem")))
+    album = false;
+  else if (address.contains(QLatin1String("window.external.playalbum")))
+    album = true;
+  else
+    return;
+  const int open = int(address.indexOf(QLatin1String("('")));
+  bool ok = false;
+  const int id = open < 0 ? -1 : address.mid(open + 2).chopped(qMin(3, int(address.size()) - open - 2)).toInt(&ok);
+  if (!ok || id == -1)
+    return;
+  if (album)
+    FPLSDM->EnqueueAlbumToActivePlaylist(id, ARow);
+  else
+    FPLSDM->InsertItemsAfterItemCOM(id, ARow);
+  Populate();
+  ItemsChanged();
+}
+
+void TNowPlayingFrame::InitializeColumns()
+{
+  const QString file = FColumnsFile.isEmpty() ? TActivePlaylistColumnManager::DefaultFilename() : FColumnsFile;
+  TActivePlaylistColumnManager manager;
+  bool reset = !QFileInfo::exists(file);
+  if (!reset) {
+    manager.LoadFromFile(file);
+    reset = manager.Count() == 0;
+  }
+  if (reset) {
+    manager.Clear();
+    try {
+      QDir().mkpath(QFileInfo(file).absolutePath());
+      manager.CreateDefaultColumns(file);
+    } catch (const std::exception &e) {
+      // The header still gets the default set; the file is tried again when the view saves its columns.
+      AddToLog(QStringLiteral("Exception creating columns: ") + QString::fromUtf8(e.what()), elInfo);
+      manager.Clear();
+      manager.CreateDefaultColumns(QString());
+    }
+  }
+  std::vector<int32_t> ids;
+  QStringList captions;
+  for (const TAPColumn &c : manager.Columns()) {
+    ids.push_back(c.id);
+    const QString caption = TActivePlaylistColumnManager::TranslatedCaption(c.id);
+    captions << (caption.isEmpty() ? c.Name : caption);
+  }
+  FModel->SetColumns(ids, captions);
+  QHeaderView *header = FTree->header();
+  header->resizeSection(0, 50);
+  header->setSectionResizeMode(0, QHeaderView::Fixed);
+  for (int i = 0; i < manager.Count(); ++i) {
+    const TAPColumn &c = manager.Columns()[size_t(i)];
+    header->resizeSection(i + 1, qMax(c.width, 10));
+    header->setSectionHidden(i + 1, !c.visible);
+    header->setSectionResizeMode(i + 1, c.Name.compare(QLatin1String("Rating"), Qt::CaseInsensitive) == 0
+                                             ? QHeaderView::Fixed
+                                             : QHeaderView::Interactive);
+  }
+  // A hidden column keeps its width for the day it is shown again.
+  FWidths.clear();
+  for (const TAPColumn &c : manager.Columns())
+    FWidths << c.width;
+}
+
+void TNowPlayingFrame::SaveColumns() const
+{
+  if (FTree == nullptr || FModel == nullptr || FModel->ColumnIDs().empty())
+    return;
+  const QString file = FColumnsFile.isEmpty() ? TActivePlaylistColumnManager::DefaultFilename() : FColumnsFile;
+  const QHeaderView *header = FTree->header();
+  TActivePlaylistColumnManager manager;
+  // In the order the user sees them, "#" left out.
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    const int32_t id = FModel->ColumnID(logical);
+    if (logical == 0 || id == TNowPlayingModel::npcNumber)
+      continue;
+    const bool hidden = header->isSectionHidden(logical);
+    const QString native = TActivePlaylistColumnManager::NativeCaption(id);
+    const int width = hidden ? FWidths.value(logical - 1) : header->sectionSize(logical);
+    manager.AddColumn(native.isEmpty() ? FModel->headerData(logical, Qt::Horizontal).toString() : native, width,
+                      false, !hidden, id);
+  }
+  manager.SaveToFile(file);
+}
+
+void RegisterNowPlayingView()
+{
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::NowPlaying), std::make_unique<TNowPlayingViewFactory>());
+}
+
+} // namespace tavrin

@@ -1,0 +1,126 @@
+#pragma once
+
+// The play queue as a view of the browser frame: a flat list over the queue the playlist data module owns. The
+// view keeps no entries of its own; every change goes to the queue first and the rows are rebuilt from it.
+
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTreeView;
+
+namespace tavrin {
+
+class TNowPlayingList;
+class TNowPlayingModel;
+class TPLSDataModule;
+class TTavrinSession;
+
+class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView
+{
+public:
+  // The party-mode guard of the commands; the answer of a Yes/No question, given later (no nested loop).
+  using TCommandGuard = std::function<bool(bool AAllowOnNormalRestriction)>;
+  using TConfirm = std::function<void(const QString &AText, std::function<void()> AOnYes)>;
+
+  ~TNowPlayingFrame() override;
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  void UpdateSettings() override;
+  void Delete() override { RemoveSelected(); }
+
+  // What the browser frame asks of the play queue.
+  void PlayItem(int AIndex) override;
+  void PlayActiveItem() override;
+  void ClearAll() override { Clear(); }
+  void ExecuteRefreshAction() override;
+  void SaveActivePlaylist() override;
+  QString SelectedFiles() const override;
+  QString SelectedFolder() const override;
+  bool FocusTree() override;
+
+  // Each replaces the program's own (the action list's guard, a message box).
+  void SetCommandGuard(TCommandGuard AGuard) { FGuard = std::move(AGuard); }
+  void SetConfirm(TConfirm AConfirm) { FConfirm = std::move(AConfirm); }
+  void SetColumnsFile(const QString &AFilename) { FColumnsFile = AFilename; }
+  void SetNoWarningOnClear(bool AValue) { FNoWarningOnClear = AValue; }
+
+  QTreeView *Tree() const { return FTree; }
+  TNowPlayingModel *Model() const { return FModel.get(); }
+  TNowPlayingList &Queue() const;
+
+  void RebuildRows();
+  void Populate();
+  // Builds the header from the columns file (the default set when it has none); saves it in the order shown.
+  void InitializeColumns();
+  void SaveColumns() const;
+
+  // Commands.
+  // Plays the focused entry (a double click, Enter).
+  void PlayFocused();
+  void RemoveSelected();
+  void Clear();
+  void Randomize();
+  void MoveSelectionUp();
+  void MoveSelectionDown();
+  void EnqueueNext();
+  // Makes the entry of a stored "position|file name" active when that row still shows that file; false when not.
+  bool RestoreLastFile(const QString &AValue);
+  // Deletes the played entries beyond those kept (the retained-tracks setting), keeping the active entry.
+  void TrimPlayedEntries();
+
+  // Where a block of selected rows grabbed at AStart goes when dragged over row AOver: the target of its first
+  // row, or nothing when the block would leave the list.
+  static std::optional<int> DragTarget(int AStart, int ATop, int ABottom, int AOver, int ALast);
+  // Moves the selected rows so that the first takes ATarget (the others keep their distance where they can),
+  // then commits the new order to the queue.
+  void MoveSelectionTo(int ATarget);
+  // A drag of the selection grabbed at row AStart dropped on row AOver.
+  bool DropRows(int AStart, int AOver);
+  // Files and folders dropped from outside, on row ARow (-1: not over a row).
+  void DropUrls(const QList<QUrl> &AUrls, int ARow);
+  // A link of the program's own pages dropped on row ARow.
+  void DropLink(const QString &AAddress, int ARow);
+
+protected:
+  TNowPlayingFrame(TPLSDataModule *APLSDM, TTavrinSession *ASession);
+  void CreateAndRegister(bool ARegister) override;
+
+private:
+  friend class TTavrinAbstractBrowserSubViewFrame;
+
+  TTavrinSession &Session() const;
+  bool Allowed(bool AAllowOnNormalRestriction) const;
+  QList<int> SelectedRows() const;
+  QStringList SelectedIndexIDs() const;
+  void Reselect(const QStringList &AIndexIDs);
+  // Puts the queue in the order of ARowOrder (row numbers) and rebuilds; a refused commit rebuilds only.
+  void CommitRowOrder(const QList<int> &ARowOrder);
+  void ItemsChanged();
+  void ClearNow();
+  void AddDroppedName(const QString &AName, int AAt, int *AAdded);
+  int EnqueuePlaylistFile(const QString &AFilename, int AIndex);
+
+  TPLSDataModule *FPLSDM;
+  TTavrinSession *FSession;
+  QTreeView *FTree = nullptr;
+  std::unique_ptr<TNowPlayingModel> FModel;
+  TCommandGuard FGuard;
+  TConfirm FConfirm;
+  QString FColumnsFile;
+  bool FNoWarningOnClear = false;
+  bool FRestoredLastFile = false;
+  QList<int> FWidths;
+};
+
+// Registers the view's factory under the play queue's view name.
+void RegisterNowPlayingView();
+
+} // namespace tavrin

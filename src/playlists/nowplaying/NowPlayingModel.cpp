@@ -1,0 +1,165 @@
+#include "playlists/nowplaying/NowPlayingModel.h"
+
+#include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "playlists/NowPlayingList.h"
+
+#include <QFont>
+#include <QMimeData>
+#include <QPalette>
+
+namespace tavrin {
+
+TNowPlayingModel::TNowPlayingModel(TNowPlayingList &AQueue, QObject *AParent) : QAbstractTableModel(AParent), FQueue(AQueue)
+{
+}
+
+void TNowPlayingModel::SetColumns(const std::vector<int32_t> &AIDs, const QStringList &ACaptions)
+{
+  beginResetModel();
+  FIDs = AIDs;
+  FCaptions = ACaptions;
+  endResetModel();
+}
+
+int32_t TNowPlayingModel::ColumnID(int ASection) const
+{
+  if (ASection == 0)
+    return npcNumber;
+  return ASection > 0 && ASection <= int(FIDs.size()) ? FIDs[size_t(ASection - 1)] : -1;
+}
+
+void TNowPlayingModel::RebuildRows()
+{
+  beginResetModel();
+  FRows.clear();
+  FRows.reserve(FQueue.EntryCount());
+  for (int i = 0; i < FQueue.EntryCount(); ++i)
+    FRows << FQueue.GetEntry(i)->IndexID;
+  endResetModel();
+}
+
+QString TNowPlayingModel::RowIndexID(int ARow) const
+{
+  return ARow >= 0 && ARow < FRows.size() ? FRows.at(ARow) : QString();
+}
+
+int TNowPlayingModel::RowOfIndexID(const QString &AIndexID) const
+{
+  return AIndexID.isEmpty() ? -1 : int(FRows.indexOf(AIndexID));
+}
+
+QString TNowPlayingModel::CellText(const TPLSEntryItem &AEntry, int32_t AID, int ARow, const QStringList &APopularityNames)
+{
+  const bool stream = TQWJClassHelperBase::IsStream(AEntry.Filename);
+  const auto year = [stream](int32_t AYear) { return AYear < 1 || stream ? QString() : QString::number(AYear); };
+  switch (AID) {
+  case npcArtist:
+    if (stream && Glo() != nullptr && Glo()->TM() != nullptr)
+      return Glo()->TM()->MiscString(187);
+    return AEntry.Artist;
+  case npcTitle: return AEntry.Title;
+  case npcLength:
+    return stream ? QString() : QString::asprintf("%.2u:%.2u", AEntry.Length / 60, AEntry.Length % 60);
+  case npcBPM: return AEntry.BPM < 1 || stream ? QString() : QString::number(AEntry.BPM);
+  case npcAlbum: return AEntry.Album;
+  case npcGenre: return AEntry.Genre;
+  case npcFilename: return stream ? QString() : AEntry.Filename;
+  case npcRelYear: return year(AEntry.ReleaseYear);
+  case npcRecYear: return year(AEntry.RecordingYear);
+  case npcPopularity: {
+    const int level = TQWJClassHelper::DownsizeObscure(uint8_t(AEntry.Popularity));
+    return AEntry.Popularity == 0 || level >= APopularityNames.size() ? QString() : APopularityNames.at(level);
+  }
+  case npcMood: return AEntry.Mood;
+  case npcSituation: return AEntry.Situation;
+  case npcNumber: return QString::number(ARow + 1);
+  default: return QString(); // the rating is drawn; unknown ids stay empty
+  }
+}
+
+int TNowPlayingModel::rowCount(const QModelIndex &AParent) const
+{
+  return AParent.isValid() ? 0 : int(FRows.size());
+}
+
+int TNowPlayingModel::columnCount(const QModelIndex &AParent) const
+{
+  return AParent.isValid() ? 0 : int(FIDs.size()) + 1;
+}
+
+QVariant TNowPlayingModel::data(const QModelIndex &AIndex, int ARole) const
+{
+  if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return QVariant();
+  if (AIndex.row() >= FQueue.EntryCount())
+    return QVariant();
+  const TPLSEntryItem *entry = FQueue.GetEntry(AIndex.row());
+  const int32_t id = ColumnID(AIndex.column());
+  switch (ARole) {
+  case Qt::DisplayRole:
+  case Qt::ToolTipRole:
+    return CellText(*entry, id, AIndex.row(), FPopularityNames);
+  case Qt::UserRole:
+    return id == npcRating ? QVariant(int(TQWJClassHelper::DownsizeRating(entry->Rating))) : QVariant();
+  case Qt::FontRole:
+    if (!entry->Exists) {
+      QFont font;
+      font.setItalic(true);
+      return font;
+    }
+    return QVariant();
+  case Qt::ForegroundRole:
+    return entry->Exists ? QVariant() : QVariant(QPalette().color(QPalette::Disabled, QPalette::Text));
+  case Qt::BackgroundRole: {
+    const TPLSEntryItem *active = FQueue.ActiveEntry();
+    // Two entries of one file differ by their key: only the active one is marked.
+    if (active != nullptr && FQueue.ActiveIndex() >= 0 && active->IndexID == entry->IndexID)
+      return QPalette().color(QPalette::AlternateBase).darker(115);
+    return QVariant();
+  }
+  case Qt::AccessibleTextRole:
+    return CellText(*entry, id, AIndex.row(), FPopularityNames);
+  default:
+    return QVariant();
+  }
+}
+
+QVariant TNowPlayingModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+  if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole || ASection < 0 || ASection >= columnCount())
+    return QVariant();
+  return ASection == 0 ? QStringLiteral("#") : FCaptions.value(ASection - 1);
+}
+
+Qt::ItemFlags TNowPlayingModel::flags(const QModelIndex &AIndex) const
+{
+  if (!AIndex.isValid())
+    return Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
+         Qt::ItemNeverHasChildren;
+}
+
+Qt::DropActions TNowPlayingModel::supportedDropActions() const
+{
+  return Qt::CopyAction | Qt::MoveAction;
+}
+
+QStringList TNowPlayingModel::mimeTypes() const
+{
+  return {QLatin1String(RowsMimeType), QStringLiteral("text/uri-list")};
+}
+
+QMimeData *TNowPlayingModel::mimeData(const QModelIndexList &AIndexes) const
+{
+  auto *mime = new QMimeData;
+  QStringList keys;
+  for (const QModelIndex &i : AIndexes)
+    if (i.column() == 0)
+      keys << RowIndexID(i.row());
+  mime->setData(QLatin1String(RowsMimeType), keys.join(QLatin1Char('\n')).toUtf8());
+  return mime;
+}
+
+} // namespace tavrin

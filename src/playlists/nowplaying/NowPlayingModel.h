@@ -1,0 +1,62 @@
+#pragma once
+
+// The rows of the play-queue view: a mirror of the queue. Row k shows queue entry k; each row keeps the key
+// (IndexID) of the entry it showed when the rows were last built, by which the view removes and re-orders
+// entries. The model never owns entries: every change goes to the queue, after which the rows are rebuilt.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace tavrin {
+
+class TNowPlayingList;
+class TPLSEntryItem;
+
+class TNowPlayingModel : public QAbstractTableModel
+{
+public:
+  // The column ids of the header beside "#" (the running number).
+  enum TNowPlayingColumn : int32_t { npcArtist = 0, npcTitle = 1, npcRating = 2, npcLength = 3, npcBPM = 4,
+                                     npcAlbum = 5, npcGenre = 6, npcFilename = 7, npcRelYear = 8, npcRecYear = 9,
+                                     npcPopularity = 10, npcMood = 11, npcSituation = 12, npcNumber = 99 };
+  // The drag format of rows moved inside the list.
+  static constexpr const char *RowsMimeType = "application/x-tavrin-queue-rows";
+
+  explicit TNowPlayingModel(TNowPlayingList &AQueue, QObject *AParent = nullptr);
+
+  // Section 0 is always "#"; the others are the given columns (id and caption) in order.
+  void SetColumns(const std::vector<int32_t> &AIDs, const QStringList &ACaptions);
+  int32_t ColumnID(int ASection) const;
+  const std::vector<int32_t> &ColumnIDs() const { return FIDs; }
+
+  // Builds the rows anew from the queue.
+  void RebuildRows();
+  // The key a row was built with (empty outside the rows).
+  QString RowIndexID(int ARow) const;
+  // The first row built with that key, -1 without one.
+  int RowOfIndexID(const QString &AIndexID) const;
+
+  // The text of an entry in a column (the popularity names given by the view).
+  static QString CellText(const TPLSEntryItem &AEntry, int32_t AID, int ARow, const QStringList &APopularityNames);
+  void SetPopularityNames(const QStringList &ANames) { FPopularityNames = ANames; }
+
+  int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
+  QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+  Qt::DropActions supportedDropActions() const override;
+  QStringList mimeTypes() const override;
+  QMimeData *mimeData(const QModelIndexList &AIndexes) const override;
+
+private:
+  TNowPlayingList &FQueue;
+  std::vector<int32_t> FIDs;
+  QStringList FCaptions, FPopularityNames;
+  QStringList FRows; // the IndexID of each row
+};
+
+} // namespace tavrin

@@ -1,0 +1,383 @@
+// The play-queue view over a real playlist data module: the model under QAbstractItemModelTester, removing,
+// clearing, trimming, block moves by keys and drags, Enqueue Next, drops of files, folders, playlist files and
+// page links, a commit the party-mode guard refuses, and the header saved in the order the user sees.
+
+#include "playlists/nowplaying/NowPlayingFrame.h"
+
+#include "core/XmlTestSupport.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "database/DataModuleFixture.h"
+#include "player/NullPlayer.h"
+#include "playlists/PLSDataModule.h"
+#include "playlists/nowplaying/ActivePlaylistColumnManager.h"
+#include "playlists/nowplaying/NowPlayingModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
+
+namespace tavrin {
+namespace {
+
+using namespace test;
+
+class TQueueViewPlayer : public TNullPlayer
+{
+public:
+  bool IsSupported(const QString &AFilename) const override { return AFilename.endsWith(QLatin1String(".mp3")); }
+};
+
+class NowPlayingView : public DataModuleOnVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    Music = MakeTempDir(QStringLiteral("qmusic"));
+    Data = MakeTempDir(QStringLiteral("qdata"));
+    Module = std::make_unique<TPLSDataModule>(&Con(), &Session, false);
+    Module->SetRecentFile(Data + QStringLiteral("/recent.xml"));
+    Module->SetPlayer(&Player);
+  }
+  void TearDown() override
+  {
+    View.reset();
+    Module.reset();
+    DataModuleOnVolumeTest::TearDown();
+  }
+  TNowPlayingList &Queue() { return Module->NowPlayingList(); }
+  // A queue of entries "e0".."e<n-1>" (files outside the library).
+  void Fill(int ACount)
+  {
+    for (int i = 0; i < ACount; ++i)
+      Queue().AddEntry(-1, Music + QStringLiteral("/e%1.mp3").arg(i), 60, QStringLiteral("Artist"),
+                       QStringLiteral("e%1").arg(i), 0, -1, QString(), QString(), 0, 0, 0, QString(), QString());
+  }
+  TNowPlayingFrame &Make()
+  {
+    View = TTavrinAbstractBrowserSubViewFrame::CreateView<TNowPlayingFrame>(false, Module.get(), &Session);
+    View->SetColumnsFile(Data + QStringLiteral("/apcolumns.xml"));
+    View->InitializeColumns();
+    View->SetCommandGuard([this](bool) { return Allow; });
+    View->SetConfirm([this](const QString &, std::function<void()> AOnYes) {
+      ++Asked;
+      if (Yes)
+        AOnYes();
+    });
+    View->Populate();
+    return *View;
+  }
+  QStringList Titles()
+  {
+    QStringList titles;
+    for (int i = 0; i < Queue().EntryCount(); ++i)
+      titles << Queue().GetEntry(i)->Title;
+    return titles;
+  }
+  QStringList RowTitles()
+  {
+    QStringList titles;
+    for (int r = 0; r < View->Model()->rowCount(); ++r)
+      titles << Queue().GetEntry(Queue().FindIndexID(View->Model()->RowIndexID(r)))->Title;
+    return titles;
+  }
+  void Select(const QList<int> &ARows)
+  {
+    QItemSelection s;
+    for (int r : ARows)
+      s.select(View->Model()->index(r, 0), View->Model()->index(r, View->Model()->columnCount() - 1));
+    View->Tree()->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
+  }
+  QStringList Files()
+  {
+    QStringList files;
+    for (int i = 0; i < Queue().EntryCount(); ++i)
+      files << QFileInfo(Queue().GetEntry(i)->Filename).fileName();
+    return files;
+  }
+
+  TTavrinSession Session{QStringList()};
+  TQueueViewPlayer Player;
+  std::unique_ptr<TPLSDataModule> Module;
+  std::unique_ptr<TNowPlayingFrame> View;
+  QString Music, Data;
+  bool Allow = true, Yes = true;
+  int Asked = 0;
+};
+
+TEST_P(NowPlayingView, ModelFollowsTheQueueUnderTheTester)
+{
+  Fill(5);
+  Make();
+  QAbstractItemModelTester tester(View->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(View->Model()->rowCount(), 5);
+  EXPECT_EQ(View->Model()->columnCount(), 14);
+  EXPECT_EQ(View->Model()->data(View->Model()->index(3, 0)).toString(), QStringLiteral("4"));
+  Queue().AddEntry(-1, QStringLiteral("http://radio.example/live"), 0, QStringLiteral("x"), QStringLiteral("Radio"), 0,
+                   120, QString(), QString(), 2001, 0, 0, QString(), QString());
+  View->Populate();
+  Select({1, 5});
+  View->RemoveSelected();
+  EXPECT_EQ(RowTitles(), (QStringList{"e0", "e2", "e3", "e4"}));
+  // A stream shows no length, BPM, file name or year.
+  for (int32_t id : {TNowPlayingModel::npcLength, TNowPlayingModel::npcBPM, TNowPlayingModel::npcFilename,
+                     TNowPlayingModel::npcRelYear})
+    EXPECT_EQ(TNowPlayingModel::CellText(TPLSEntryItem{-1, QStringLiteral("HTTP://r.example/"), 61, {}, {}, {}, true, 0,
+                                                       {}, 120, {}, {}, 0, 2001},
+                                         id, 0, {}),
+              QString());
+  EXPECT_EQ(TNowPlayingModel::CellText(*Queue().GetEntry(0), TNowPlayingModel::npcLength, 0, {}), QStringLiteral("01:00"));
+}
+
+TEST_P(NowPlayingView, RemoveAfterRandomizeRemovesTheRowsShown)
+{
+  Fill(10);
+  Queue().SetActiveIndex(4);
+  Make();
+  View->Randomize();
+  Select({1, 3, 8});
+  const QStringList shown = RowTitles();
+  View->RemoveSelected();
+  QStringList expected = shown;
+  for (int r : {8, 3, 1})
+    expected.removeAt(r);
+  EXPECT_EQ(Titles(), expected);
+  EXPECT_EQ(RowTitles(), expected);
+  // The active entry was first after the shuffle and is still the active one.
+  ASSERT_NE(Queue().ActiveEntry(), nullptr);
+  EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e4"));
+}
+
+TEST_P(NowPlayingView, EnqueueNextPutsTheSelectionAfterThePlayingTrack)
+{
+  struct TCase { bool Crossfading; QStringList Order; };
+  for (const TCase &c : {TCase{false, {"e0", "e1", "e2", "e7", "e3", "e4", "e5", "e6", "e8", "e9"}},
+                         TCase{true, {"e0", "e1", "e2", "e3", "e7", "e4", "e5", "e6", "e8", "e9"}}}) {
+    SCOPED_TRACE(c.Crossfading);
+    Queue().Clear();
+    Fill(10);
+    Queue().SetActiveIndex(2);
+    Session.SetIsCrossfading(c.Crossfading);
+    Make();
+    Select({7});
+    View->EnqueueNext();
+    EXPECT_EQ(Titles(), c.Order);
+    EXPECT_EQ(Queue().ActiveIndex(), 2);
+  }
+}
+
+TEST_P(NowPlayingView, ClearFollowsTheDatabaseChangeMode)
+{
+  struct TCase { bool Changing; int Mode; bool Confirm; bool NoWarning; int Asked; bool Cleared; };
+  const TCase cases[] = {
+      {true, 1, true, false, 0, false},  // a database change leaves the queue alone
+      {true, 0, true, false, 0, true},   // ... or clears it without a question
+      {true, 2, false, false, 1, true},  // ... or asks
+      {false, 1, true, false, 1, true},  // otherwise the confirmation setting decides
+      {false, 1, false, false, 0, true},
+      {false, 1, true, true, 0, true},   // a caller that said so is not asked
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.Changing).arg(c.Mode).arg(c.Confirm).arg(c.NoWarning).toStdString());
+    Queue().Clear();
+    Fill(3);
+    Make();
+    Session.SetChangingDatabaseInProgress(c.Changing);
+    Glo()->Reg()->SetAPChangeDBClearMode(uint8_t(c.Mode));
+    Glo()->Reg()->SetConfirmAPClear(c.Confirm);
+    View->SetNoWarningOnClear(c.NoWarning);
+    Asked = 0;
+    View->Clear();
+    EXPECT_EQ(Asked, c.Asked);
+    EXPECT_EQ(Queue().EntryCount(), c.Cleared ? 0 : 3);
+    EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+  }
+  Session.SetChangingDatabaseInProgress(false);
+  Glo()->Reg()->SetAPChangeDBClearMode(2);
+  Glo()->Reg()->SetConfirmAPClear(true);
+  // Answered No, nothing changes.
+  Fill(3);
+  View->Populate();
+  Yes = false;
+  View->Clear();
+  EXPECT_EQ(Queue().EntryCount(), 3);
+}
+
+TEST_P(NowPlayingView, PlayedEntriesBeyondTheRetainedAreTrimmed)
+{
+  struct TCase { int Setting; int Active; int Count; int NewActive; };
+  for (const TCase &c : {TCase{4, 7, 8, 5}, TCase{4, 5, 10, 5}, TCase{9, 7, 10, 7}, TCase{0, 7, 3, 0}, TCase{1, 0, 10, 0}}) {
+    SCOPED_TRACE(c.Setting);
+    Queue().Clear();
+    Fill(10);
+    Queue().SetActiveIndex(c.Active);
+    Make();
+    Glo()->Reg()->SetPREFS_AutoEnqueueRetainNumTracks(c.Setting);
+    View->TrimPlayedEntries();
+    EXPECT_EQ(Queue().EntryCount(), c.Count);
+    EXPECT_EQ(Queue().ActiveIndex(), c.NewActive);
+    EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e%1").arg(c.Active));
+    EXPECT_EQ(View->Model()->rowCount(), c.Count);
+  }
+  Glo()->Reg()->SetPREFS_AutoEnqueueRetainNumTracks(9);
+}
+
+TEST_P(NowPlayingView, BlockMovesByDragAndKeys)
+{
+  // Grabbed at row 4 of the block 3..5: dropped on row 1 the block takes rows 0..2; dropped on the last row the
+  // block's bottom would leave the list, so nothing moves.
+  EXPECT_EQ(TNowPlayingFrame::DragTarget(4, 3, 5, 1, 9), std::optional<int>(0));
+  EXPECT_EQ(TNowPlayingFrame::DragTarget(4, 3, 5, 9, 9), std::nullopt);
+  EXPECT_EQ(TNowPlayingFrame::DragTarget(4, 3, 5, 8, 9), std::optional<int>(7));
+  EXPECT_EQ(TNowPlayingFrame::DragTarget(4, 3, 5, 0, 9), std::nullopt);
+  Fill(10);
+  Queue().SetActiveIndex(4);
+  Make();
+  Select({3, 4, 5});
+  EXPECT_TRUE(View->DropRows(4, 1));
+  EXPECT_EQ(Titles(), (QStringList{"e3", "e4", "e5", "e0", "e1", "e2", "e6", "e7", "e8", "e9"}));
+  EXPECT_EQ(Queue().ActiveIndex(), 1);
+  EXPECT_EQ(RowTitles(), Titles());
+  const QStringList before = Titles();
+  Select({3, 4, 5});
+  EXPECT_FALSE(View->DropRows(4, 9));
+  EXPECT_EQ(Titles(), before);
+  // By keys: the selection follows its rows; at the end of the list Move Down does nothing.
+  Select({8, 9});
+  View->Tree()->setFocus();
+  QTest::keyClick(View->Tree(), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(Titles().mid(6), (QStringList{"e6", "e8", "e9", "e7"}));
+  QTest::keyClick(View->Tree(), Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(View->Tree(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Titles().mid(6), (QStringList{"e6", "e7", "e8", "e9"}));
+  QTest::keyClick(View->Tree(), Qt::Key_Delete);
+  EXPECT_EQ(Titles().mid(6), (QStringList{"e6", "e7"}));
+}
+
+TEST_P(NowPlayingView, ARefusedCommitBringsTheRowsBackToTheQueue)
+{
+  Fill(5);
+  Make();
+  Select({1});
+  Allow = false;
+  View->MoveSelectionDown();
+  EXPECT_EQ(Titles(), (QStringList{"e0", "e1", "e2", "e3", "e4"}));
+  EXPECT_EQ(RowTitles(), Titles());
+  // The row still selected is the one showing e1, and Remove reaches exactly that entry.
+  Allow = true;
+  View->RemoveSelected();
+  EXPECT_EQ(Titles(), (QStringList{"e0", "e2", "e3", "e4"}));
+}
+
+TEST_P(NowPlayingView, DropsOfFilesFoldersPlaylistsAndLinks)
+{
+  Fill(5);
+  Make();
+  QDir().mkpath(Music + QStringLiteral("/folder/sub"));
+  for (const char *name : {"folder/b.mp3", "folder/a.mp3", "folder/sub/c.mp3", "folder/cover.jpg", "p1.mp3", "p2.mp3",
+                           "lone.gif", "x.mp3"})
+    WriteAll(Music + QLatin1Char('/') + QLatin1String(name), "x");
+  WriteAll(Music + QStringLiteral("/list.m3u"), "p1.mp3\np2.mp3\n");
+  const auto url = [this](const char *AName) { return QUrl::fromLocalFile(Music + QLatin1Char('/') + QLatin1String(AName)); };
+
+  // A lone picture adds nothing; among other files it is offered like them (the player refuses it here).
+  View->DropUrls({url("lone.gif")}, -1);
+  EXPECT_EQ(Queue().EntryCount(), 5);
+  // A folder is appended with its audio files, subfolders included.
+  View->DropUrls({url("folder")}, -1);
+  EXPECT_EQ(Files().mid(5), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+  // A playlist file dropped on row 3 puts its entries at 3 and 4, a file after it at 5.
+  View->DropUrls({url("list.m3u"), url("x.mp3")}, 3);
+  EXPECT_EQ(Files().mid(2, 5), (QStringList{"e2.mp3", "p1.mp3", "p2.mp3", "x.mp3", "e3.mp3"}));
+  EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+
+  // A page link that enqueues an album.
+  Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('A')"));
+  const int album = int(Con().LastInsertId());
+  WriteAll(Music + QStringLiteral("/al.mp3"), "x");
+  AddTrack(FVolume, Music, QStringLiteral("al.mp3"), 0, album);
+  const int count = Queue().EntryCount();
+  View->DropLink(QStringLiteral("javascript:window.external.playalbum('%1');").arg(album), 1);
+  ASSERT_EQ(Queue().EntryCount(), count + 1);
+  EXPECT_EQ(Files().at(1), QStringLiteral("al.mp3"));
+  View->DropLink(QStringLiteral("javascript:window.external.playalbum('x');"), 1);
+  View->DropLink(QStringLiteral("https://example.org/('17');"), 1);
+  EXPECT_EQ(Queue().EntryCount(), count + 1);
+}
+
+TEST_P(NowPlayingView, HeaderIsSavedInTheOrderTheUserSees)
+{
+  Fill(2);
+  WriteAll(Data + QStringLiteral("/apcolumns.xml"),
+           "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmldata id=\"Tavrin Active Playlist Columns\">\r\n"
+           "<columns>\r\n<column name=\"Artist\" id=\"0\" width=\"100\" visible=\"-1\"/>\r\n"
+           "<column name=\"Title\" id=\"1\" width=\"120\" visible=\"-1\"/>\r\n"
+           "<column name=\"Mine\" id=\"20\" width=\"70\" visible=\"-1\"/>\r\n</columns>\r\n</xmldata>\r\n");
+  Make();
+  QHeaderView *header = View->Tree()->header();
+  ASSERT_EQ(header->count(), 1 + 3 + 11);
+  EXPECT_EQ(View->Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Mine"));
+  EXPECT_EQ(View->Model()->data(View->Model()->index(0, 3)).toString(), QString());
+  // The user drags Title before Artist and widens it; "#" stays first.
+  header->moveSection(header->visualIndex(2), 1);
+  header->resizeSection(2, 150);
+  View->SaveColumns();
+  const QString file = Data + QStringLiteral("/apcolumns.xml");
+  EXPECT_EQ(XmllintErrors(file), QString());
+  TActivePlaylistColumnManager saved;
+  saved.LoadFromFile(file);
+  ASSERT_GE(saved.Count(), 3);
+  EXPECT_EQ(saved.Count(), 14);
+  EXPECT_EQ(saved.Columns()[0].id, 1);
+  EXPECT_EQ(saved.Columns()[0].width, 150);
+  EXPECT_EQ(saved.Columns()[1].id, 0);
+  EXPECT_EQ(saved.Columns()[2].Name, QStringLiteral("Mine"));
+  EXPECT_FALSE(ReadAll(file).contains("id=\"99\""));
+  // Hidden columns keep their widths.
+  EXPECT_EQ(saved.Columns()[8].id, 4);
+  EXPECT_EQ(saved.Columns()[8].width, 43);
+  EXPECT_FALSE(saved.Columns()[8].visible);
+}
+
+TEST_P(NowPlayingView, LastActiveEntryIsKeptAndRestored)
+{
+  Fill(4);
+  Make();
+  const QString third = Queue().GetEntry(2)->Filename;
+  struct TCase { QString Value; int Active; };
+  for (const TCase &c : {TCase{QStringLiteral("2|") + third, 2}, TCase{third, -1}, TCase{QStringLiteral("1|") + third, -1},
+                         TCase{QStringLiteral("x|") + third, -1}, TCase{QStringLiteral("  "), -1},
+                         TCase{QStringLiteral("9|") + third, -1}}) {
+    SCOPED_TRACE(c.Value.toStdString());
+    Queue().SetActiveIndex(-1);
+    EXPECT_EQ(View->RestoreLastFile(c.Value), c.Active >= 0);
+    EXPECT_EQ(Queue().ActiveIndex(), c.Active);
+  }
+  Queue().SetActiveIndex(2);
+  View.reset();
+  EXPECT_EQ(Glo()->Reg()->PREFS_NowPlayingLastFile(), QStringLiteral("2|") + third);
+  Make();
+  Queue().SetActiveIndex(-1);
+  View.reset();
+  EXPECT_EQ(Glo()->Reg()->PREFS_NowPlayingLastFile(), QString());
+}
+
+TEST_P(NowPlayingView, ItsOwnItemsChangedBroadcastDoesNotRebuildItsRows)
+{
+  Fill(3);
+  Make();
+  Queue().AddEntry(-1, Music + QStringLiteral("/late.mp3"), 1, {}, QStringLiteral("late"), 0, -1, {}, {}, 0, 0, 0, {}, {});
+  View->OnTavrinEvent(plNowPlayingItemsChanged, View->ListenerUniqueID(), nullptr);
+  EXPECT_EQ(View->Model()->rowCount(), 3);
+  View->OnTavrinEvent(plNowPlayingItemsChanged, QStringLiteral("{another view}"), nullptr);
+  EXPECT_EQ(View->Model()->rowCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);
+
+} // namespace
+} // namespace tavrin
