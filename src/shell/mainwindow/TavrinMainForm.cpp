@@ -1,4 +1,5 @@
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "shell/mainwindow/RemoteCommands.h"
 #include "shell/mainwindow/StartupInfoForm.h"
 
 #include "foundation/JobList.h"
@@ -661,6 +662,9 @@ void TTavrinMainForm::CloseWork(bool AApplyPending)
   if (!server && FBrowserView)
     FBrowserView->StoreCurrentLSBSize();
   Session().SetClosing(true);
+  // Programs listening from outside hear of the end before the player stops.
+  if (!FFormCloseCalled)
+    SendOutsideNotice(129);
   FTitleScrollTimer.stop();
   FIdleTimer.stop();
   FQuickGuideTimer.stop();
