@@ -76,6 +76,12 @@ public:
   virtual void RateActiveSong(int) {}
   // The picture becomes the album picture of the playing file, when that belongs to an album of the library.
   virtual void ApplyCover(const QString &) {}
+  // A library track put into the queue by a play-queue mode (0 after the active entry and played, 1 after the
+  // active entry, 2 at the end), the queue emptied first when the session says so.
+  virtual void EnqueueTrack(int, int) {}
+  // An album's tracks in album order: 0 after the active entry and the first played, 1 after the active entry,
+  // 2 at the end.
+  virtual void EnqueueAlbum(int, int) {}
   // The auto-enqueue dialog.
   virtual void ConfigureAutoEnqueue() {}
 };
