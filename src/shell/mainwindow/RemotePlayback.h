@@ -74,6 +74,8 @@ public:
   virtual TRemoteNowPlaying NowPlaying() const { return {}; }
   // Rates the playing file (0..10) when it exists.
   virtual void RateActiveSong(int) {}
+  // Whether the playing file belongs to an album of the library (a picture dropped for it has somewhere to go).
+  virtual bool PlayingFileHasAlbum() const { return false; }
   // The picture becomes the album picture of the playing file, when that belongs to an album of the library.
   virtual void ApplyCover(const QString &) {}
   // A library track put into the queue by a play-queue mode (0 after the active entry and played, 1 after the
