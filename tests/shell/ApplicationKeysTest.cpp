@@ -55,12 +55,12 @@ protected:
 TEST_F(ApplicationKeysTest, ViewKeysAndSpaceActWhereTheyShould)
 {
   auto form = std::make_unique<TTavrinMainForm>(nullptr, [] { return QDateTime::currentDateTime(); });
-  auto *keys = new TApplicationKeys(form.get());
-  qApp->installEventFilter(keys);
-  Glo()->Session()->SetAppLoaded(true);
   form->show();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  // The window installs its keys at its first activation.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<QObject *>(QStringLiteral("ApplicationKeys")) != nullptr; }, 5000));
+  auto *keys = static_cast<TApplicationKeys *>(form->findChild<QObject *>(QStringLiteral("ApplicationKeys")));
   auto *edit = new QLineEdit(form.get());
   edit->show();
   QWidget *plain = form->centralWidget();
@@ -87,7 +87,6 @@ TEST_F(ApplicationKeysTest, ViewKeysAndSpaceActWhereTheyShould)
   QTest::keyClick(edit, Qt::Key_Space);
   EXPECT_EQ(edit->text(), QStringLiteral(" ")) << "a text field takes its blank";
   EXPECT_EQ(Fake->Calls.size(), 2);
-  qApp->removeEventFilter(keys);
   form->close();
 }
 

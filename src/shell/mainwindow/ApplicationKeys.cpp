@@ -45,7 +45,10 @@ constexpr TAppKeyRow kAppKeys[] = {
 
 } // namespace
 
-TApplicationKeys::TApplicationKeys(TTavrinMainForm *AMainForm) : QObject(AMainForm), FMainForm(AMainForm) {}
+TApplicationKeys::TApplicationKeys(TTavrinMainForm *AMainForm) : QObject(AMainForm), FMainForm(AMainForm)
+{
+  setObjectName(QStringLiteral("ApplicationKeys"));
+}
 
 bool TApplicationKeys::RunAction(const char *AName)
 {

@@ -1,5 +1,9 @@
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "shell/mainwindow/ApplicationKeys.h"
 #include "shell/mainwindow/RemoteCommands.h"
+#include "shell/mainwindow/TrayIcon.h"
+
+#include <QSystemTrayIcon>
 #include "shell/mainwindow/StartupInfoForm.h"
 
 #include "foundation/JobList.h"
@@ -317,6 +321,10 @@ TTavrinMainForm::~TTavrinMainForm()
   FBackgroundCache.reset();  // stops a running thread and waits for it
   TSessionEnd::Uninstall();
   qApp->removeEventFilter(this);
+  if (FAppKeys)
+    qApp->removeEventFilter(FAppKeys);
+  if (FTray)
+    FContextBrowseMode = TContextBrowseMode(FTray->ContextBrowseMode());
   try {
     Reg().SetPREFS_QBMode(int(FContextBrowseMode));
   } catch (const std::exception &) {
@@ -461,9 +469,25 @@ void TTavrinMainForm::showEvent(QShowEvent *e)
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
+void TTavrinMainForm::ApplyTrayMode()
+{
+  if (!FTray)
+    return;
+  const bool minimized = isMinimized();
+  const int mode = minimized ? Reg().PREFS_SysTrayModeMinimized() : Reg().PREFS_SysTrayModeVisible();
+  FTray->WindowMinimized(minimized);
+  // Without a tray on the desktop the taskbar entry stays: the window could not be reached otherwise.
+  const bool trayShown = (mode == 1 || mode == 2) && TTrayIcon::Available();
+  FTray->Icon()->setVisible(trayShown);
+  if (minimized && mode == 1 && trayShown)
+    hide();
+}
+
 void TTavrinMainForm::changeEvent(QEvent *e)
 {
   QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange)
+    ApplyTrayMode();
   if (e->type() == QEvent::ActivationChange && isActiveWindow())
     FormActivate();
 }
@@ -483,6 +507,13 @@ void TTavrinMainForm::FormActivate()
         FBrowserView->RestoreDocks();
     }
     FInitingApplication = false;
+    if (!server) {
+      FAppKeys = new TApplicationKeys(this);
+      qApp->installEventFilter(FAppKeys);
+      FTray = new TTrayIcon(this);
+      FTray->SetContextBrowseMode(int(FContextBrowseMode));
+      ApplyTrayMode();
+    }
     Session().SetAppLoaded(true);
     Log(QStringLiteral("RestoreLastView"), elInfo, true);
     FStoredAppTitle = windowTitle();

@@ -70,11 +70,7 @@ TTrayIcon::TTrayIcon(QWidget *AMainWindow, TAdoConnection *AConnection)
   });
 }
 
-TTrayIcon::~TTrayIcon()
-{
-  Glo()->Reg()->SetPREFS_QBMode(FMode);
-  delete FMenu;
-}
+TTrayIcon::~TTrayIcon() { delete FMenu; }
 
 bool TTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
