@@ -1,5 +1,6 @@
 #include "app/ServiceRegistration.h"
 #include "app/PLSUserInterface.h"
+#include "app/PlayerRemotePlayback.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
@@ -37,6 +38,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/BugReportCommand.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
+#include "shell/mainwindow/RemotePlayback.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tageditor/CacheHandler.h"
 #include "tageditor/TagEditorPlayer.h"
@@ -260,6 +262,8 @@ void RegisterServices()
   InstallShellServices();
   // Core's windows: the start-up splash, the report answers, the settings store's error boxes.
   SetCoreWindows(CreateUiCoreWindows());
+  // What the controls from outside reach of the player and the play queue.
+  SetRemotePlayback(std::make_unique<TPlayerRemotePlayback>());
   // Problems of the settings files go to the journal, and the user sees them once: those met while loading in
   // one box now (the settings start from their defaults, which the user would otherwise take for a loss), the
   // first one met while saving in the background in a box of its own on the main thread.

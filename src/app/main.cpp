@@ -13,11 +13,16 @@
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/ipc/MessageInterface.h"
+#include "platform/ipc/MprisService.h"
 #include "platform/ipc/SingleInstance.h"
+#include "platform/ipc/StandbyWatcher.h"
+#include "shell/mainwindow/RemoteCommands.h"
 #include "platform/registry/RegistryHives.h"
 #include "platform/session/SessionEnd.h"
 #include "platform/webview/WebView.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QMessageBox>
 
@@ -103,18 +108,6 @@ int CopyMachineSettings()
 
 void ShowErrorBox(const QString &text) { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), text); }
 
-void RestoreMainWindow()
-{
-  QWidget *form = Glo()->Owner();
-  if (!form)
-    return;
-  if (form->isMinimized())
-    form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-  form->show();
-  form->raise();
-  form->activateWindow();
-}
-
 // A start that failed: logged; then the journal copy in the error dialog (detailed logging) or the request to
 // start again, which will log in detail.
 void StartupFailed(const Exception &e)
@@ -194,6 +187,8 @@ int main(int argc, char **argv)
   }
 
   TSingleInstance instance;
+  // The numbered commands are there as soon as the name is; they answer nothing until start-up has finished.
+  auto *messages = new TMessageInterface(&instance);
   const TSingleInstance::TClaim claim = instance.Claim();
   const bool secondInstance = claim == TSingleInstance::ciSecond;
   int exitCode = 0;
@@ -202,10 +197,22 @@ int main(int argc, char **argv)
     if (claim == TSingleInstance::ciNoBus)
       AddToLog(instance.Problem() + QStringLiteral("; running as the first instance"));
     TCrashHandler::Install(Glo()->GetLogsFolder() + QStringLiteral("crashes"));
-    instance.SetHandOverHandler(RestoreMainWindow);
+    instance.SetHandOverHandler([] { ShowMainWindow(false); });
     TSessionEnd::Install(&StopStartOnSessionEnd);
     RegisterServices();
+    TRemoteCommands remote;
+    messages->SetTarget(&remote);
+    SetOutsideNotices(messages);
+    TMprisService mpris(&remote, QStringLiteral("Tavrin"), QStringLiteral("org.tavrin.Tavrin7"));
+    if (claim == TSingleInstance::ciFirst && mpris.Publish(QDBusConnection::sessionBus()))
+      remote.SetMpris(&mpris);
+    else if (claim == TSingleInstance::ciFirst)
+      AddToLog(mpris.Problem(), elError);
+    TStandbyWatcher standby(QDBusConnection::systemBus(), &ResumeFromStandby);
     exitCode = MainBlock(accountResult);
+    remote.SetMpris(nullptr);
+    SetOutsideNotices(nullptr);
+    messages->SetTarget(nullptr);
   }
   // With "regserver" there is nothing to register on this platform: the process ends here.
 

@@ -32,7 +32,7 @@ TSingleInstance::TClaim TSingleInstance::Claim()
   const QString service = QString::fromLatin1(ServiceName);
   const QString path = QString::fromLatin1(ObjectPath);
   // The object is in place before the name is taken, so a peer that sees the name can call it at once.
-  if (!bus.registerObject(path, this, QDBusConnection::ExportScriptableSlots)) {
+  if (!bus.registerObject(path, this, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors)) {
     FProblem = QStringLiteral("Cannot publish the hand-over object: %1").arg(bus.lastError().message());
     return ciNoBus;
   }

@@ -1,4 +1,9 @@
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "shell/mainwindow/ApplicationKeys.h"
+#include "shell/mainwindow/RemoteCommands.h"
+#include "shell/mainwindow/TrayIcon.h"
+
+#include <QSystemTrayIcon>
 #include "shell/mainwindow/StartupInfoForm.h"
 
 #include "foundation/JobList.h"
@@ -316,6 +321,10 @@ TTavrinMainForm::~TTavrinMainForm()
   FBackgroundCache.reset();  // stops a running thread and waits for it
   TSessionEnd::Uninstall();
   qApp->removeEventFilter(this);
+  if (FAppKeys)
+    qApp->removeEventFilter(FAppKeys);
+  if (FTray)
+    FContextBrowseMode = TContextBrowseMode(FTray->ContextBrowseMode());
   try {
     Reg().SetPREFS_QBMode(int(FContextBrowseMode));
   } catch (const std::exception &) {
@@ -460,9 +469,25 @@ void TTavrinMainForm::showEvent(QShowEvent *e)
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
+void TTavrinMainForm::ApplyTrayMode()
+{
+  if (!FTray)
+    return;
+  const bool minimized = isMinimized();
+  const int mode = minimized ? Reg().PREFS_SysTrayModeMinimized() : Reg().PREFS_SysTrayModeVisible();
+  FTray->WindowMinimized(minimized);
+  // Without a tray on the desktop the taskbar entry stays: the window could not be reached otherwise.
+  const bool trayShown = (mode == 1 || mode == 2) && TTrayIcon::Available();
+  FTray->Icon()->setVisible(trayShown);
+  if (minimized && mode == 1 && trayShown)
+    hide();
+}
+
 void TTavrinMainForm::changeEvent(QEvent *e)
 {
   QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange)
+    ApplyTrayMode();
   if (e->type() == QEvent::ActivationChange && isActiveWindow())
     FormActivate();
 }
@@ -482,6 +507,13 @@ void TTavrinMainForm::FormActivate()
         FBrowserView->RestoreDocks();
     }
     FInitingApplication = false;
+    if (!server) {
+      FAppKeys = new TApplicationKeys(this);
+      qApp->installEventFilter(FAppKeys);
+      FTray = new TTrayIcon(this);
+      FTray->SetContextBrowseMode(int(FContextBrowseMode));
+      ApplyTrayMode();
+    }
     Session().SetAppLoaded(true);
     Log(QStringLiteral("RestoreLastView"), elInfo, true);
     FStoredAppTitle = windowTitle();
@@ -666,6 +698,9 @@ void TTavrinMainForm::CloseWork(bool AApplyPending)
   if (!server && FBrowserView)
     FBrowserView->StoreCurrentLSBSize();
   Session().SetClosing(true);
+  // Programs listening from outside hear of the end before the player stops.
+  if (!FFormCloseCalled)
+    SendOutsideNotice(129);
   FTitleScrollTimer.stop();
   FIdleTimer.stop();
   FQuickGuideTimer.stop();

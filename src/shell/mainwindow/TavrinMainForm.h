@@ -30,6 +30,8 @@ class TQWJGradientPanel;
 class TResourceDataModule;
 class TTavrinBrowserViewFrameBase;
 class TTavrinDataModule;
+class TTrayIcon;
+class TApplicationKeys;
 
 // Raised by the constructor after it told the user that no database can be reached: the process ends with exit
 // code 1 and nothing of the shut-down runs.
@@ -116,6 +118,8 @@ protected:
   void closeEvent(QCloseEvent *e) override;
   void showEvent(QShowEvent *e) override;
   void changeEvent(QEvent *e) override;
+  // Tray icon and taskbar entry as the tray modes of the normal and the minimised window say.
+  void ApplyTrayMode();
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -151,6 +155,8 @@ private:
   std::unique_ptr<TTavrinDataModule> FDataModule;
   std::unique_ptr<TActionDataModule> FActionDataModule;
   std::unique_ptr<TBackgroundCacheRunner> FBackgroundCache;
+  QPointer<TTrayIcon> FTray;            // a child
+  QPointer<TApplicationKeys> FAppKeys; // a child, filtering the application's events
   TTavrinBrowserViewFrameBase *FBrowserView = nullptr; // owned; freed in the destructor
   QWidget *FClientContainerPanel = nullptr;
   TQWJGradientPanel *FPlayerBG = nullptr;

@@ -1,0 +1,184 @@
+#include "app/PlayerRemotePlayback.h"
+
+#include "core/global/Z9Global.h"
+#include "foundation/Paths.h"
+#include "player/AbstractPlayer.h"
+#include "playlists/PLSDataModule.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+TAbstractPlayer *CurrentPlayer() { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); }
+
+TPLSDataModule *Queue() { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); }
+
+} // namespace
+
+bool TPlayerRemotePlayback::HasPlayer() const { return CurrentPlayer() != nullptr; }
+
+int TPlayerRemotePlayback::State() const
+{
+  const TAbstractPlayer *p = CurrentPlayer();
+  return p ? int(p->PlayerState()) : 0;
+}
+
+void TPlayerRemotePlayback::Play()
+{
+  TAbstractPlayer *p = CurrentPlayer();
+  if (!p)
+    return;
+  // Pause resumes a paused player; otherwise the active entry (or the first) plays.
+  if (p->IsPaused()) {
+    p->Pause();
+    return;
+  }
+  if (TPLSDataModule *q = Queue(); q && q->NowPlayingList().EntryCount() > 0)
+    q->PlayEntry(std::max(0, q->NowPlayingList().ActiveIndex()));
+}
+
+void TPlayerRemotePlayback::Pause()
+{
+  if (TAbstractPlayer *p = CurrentPlayer())
+    p->Pause();
+}
+
+void TPlayerRemotePlayback::ForcePause()
+{
+  if (TAbstractPlayer *p = CurrentPlayer())
+    p->ForcePause();
+}
+
+void TPlayerRemotePlayback::Stop()
+{
+  if (TAbstractPlayer *p = CurrentPlayer())
+    p->Stop();
+}
+
+void TPlayerRemotePlayback::Next()
+{
+  if (TPLSDataModule *q = Queue(); q && CanGoNext())
+    q->PlayEntry(q->NowPlayingList().NextIndex());
+}
+
+void TPlayerRemotePlayback::Previous()
+{
+  if (TPLSDataModule *q = Queue(); q && CanGoPrevious())
+    q->PlayEntry(q->NowPlayingList().PreviousIndex());
+}
+
+bool TPlayerRemotePlayback::CanGoNext() const
+{
+  TPLSDataModule *q = Queue();
+  return q && q->NowPlayingList().NextIndex() >= 0;
+}
+
+bool TPlayerRemotePlayback::CanGoPrevious() const
+{
+  TPLSDataModule *q = Queue();
+  return q && q->NowPlayingList().PreviousIndex() >= 0;
+}
+
+int TPlayerRemotePlayback::Volume() const
+{
+  const TAbstractPlayer *p = CurrentPlayer();
+  return p ? p->Volume() : 0;
+}
+
+void TPlayerRemotePlayback::SetVolume(int AVolume)
+{
+  if (TAbstractPlayer *p = CurrentPlayer())
+    p->SetVolume(std::clamp(AVolume, 0, 255));
+}
+
+int TPlayerRemotePlayback::Position() const
+{
+  const TAbstractPlayer *p = CurrentPlayer();
+  return p ? p->Position() : 0;
+}
+
+void TPlayerRemotePlayback::SetPosition(int ASeconds)
+{
+  if (TAbstractPlayer *p = CurrentPlayer())
+    p->SetPosition(std::max(0, ASeconds));
+}
+
+int TPlayerRemotePlayback::Length() const
+{
+  const TAbstractPlayer *p = CurrentPlayer();
+  return p ? p->Length() : 0;
+}
+
+QString TPlayerRemotePlayback::ActiveFile() const
+{
+  const TAbstractPlayer *p = CurrentPlayer();
+  return p ? p->ActiveFile() : QString();
+}
+
+bool TPlayerRemotePlayback::PlayingStream() const
+{
+  const TAbstractPlayer *p = CurrentPlayer();
+  return p && p->PlayingStream();
+}
+
+int TPlayerRemotePlayback::QueueCount() const
+{
+  TPLSDataModule *q = Queue();
+  return q ? q->NowPlayingList().EntryCount() : 0;
+}
+
+int TPlayerRemotePlayback::ActiveIndex() const
+{
+  TPLSDataModule *q = Queue();
+  return q ? q->NowPlayingList().ActiveIndex() : -1;
+}
+
+TRemoteEntry TPlayerRemotePlayback::Entry(int AIndex) const
+{
+  TPLSDataModule *q = Queue();
+  const TPLSEntryItem *e = q ? q->NowPlayingList().GetEntry(AIndex) : nullptr;
+  if (!e)
+    return {};
+  return {e->Artist, e->Title, e->Filename, e->IndexID, int(e->Length), e->Rating};
+}
+
+void TPlayerRemotePlayback::PlayItem(int AIndex)
+{
+  if (TPLSDataModule *q = Queue(); q && AIndex >= 0 && AIndex < q->NowPlayingList().EntryCount())
+    q->PlayEntry(AIndex);
+}
+
+void TPlayerRemotePlayback::AddFile(const QString &AFilename, bool APlay)
+{
+  TPLSDataModule *q = Queue();
+  if (!q)
+    return;
+  TNowPlayingList &list = q->NowPlayingList();
+  list.AddEntry(q->DetailIDForFile(AFilename), AFilename, 0, QString(), paths::NameOf(AFilename), 0, -1, QString(),
+                QString(), 0, 0, 0, QString(), QString());
+  if (APlay)
+    q->PlayEntry(list.EntryCount() - 1);
+}
+
+TRemoteNowPlaying TPlayerRemotePlayback::NowPlaying() const
+{
+  // The metadata manager is not built yet: the active entry's record stands in.
+  TRemoteNowPlaying m;
+  const TRemoteEntry e = Entry(ActiveIndex());
+  m.Title = e.Title;
+  m.Artist = e.Artist;
+  m.Length = e.Length;
+  m.Rating = e.Rating;
+  if (TPLSDataModule *q = Queue())
+    if (const TPLSEntryItem *item = q->NowPlayingList().GetEntry(ActiveIndex())) {
+      m.Album = item->Album;
+      m.Genre = item->Genre;
+      m.Year = item->ReleaseYear;
+      m.DatabaseID = item->DatabaseID;
+    }
+  return m;
+}
+
+} // namespace tavrin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shell/mainwindow/RemotePlayback.h"
+
+namespace tavrin {
+
+// The controls from outside over the current player and the play queue, until the player panel and the queue
+// view serve them: the transport and the queue act on the player manager's player and the playlist data module;
+// the rating, the cover and the auto-enqueue dialog answer nothing.
+class TPlayerRemotePlayback : public TRemotePlayback
+{
+public:
+  bool HasPlayer() const override;
+  int State() const override;
+  void Play() override;
+  void Pause() override;
+  void ForcePause() override;
+  void Stop() override;
+  void Next() override;
+  void Previous() override;
+  bool CanGoNext() const override;
+  bool CanGoPrevious() const override;
+  int Volume() const override;
+  void SetVolume(int AVolume) override;
+  int Position() const override;
+  void SetPosition(int ASeconds) override;
+  int Length() const override;
+  QString ActiveFile() const override;
+  bool PlayingStream() const override;
+  int QueueCount() const override;
+  int ActiveIndex() const override;
+  TRemoteEntry Entry(int AIndex) const override;
+  void PlayItem(int AIndex) override;
+  void AddFile(const QString &AFilename, bool APlay) override;
+  TRemoteNowPlaying NowPlaying() const override;
+};
+
+} // namespace tavrin
