@@ -280,6 +280,7 @@ void TSettingsForm::BuildPageList()
       {91, "Plug-ins", {33, 16}},            {94, "Tags", {1, 29, 5, 6, 31}},
       {100, "Pictures", {25, 4, 26}},        {104, "Advanced", {32, 17, 2, 3, 36, 37}},
   };
+  FPageList->BeginUpdate();
   for (const auto &g : groups) {
     AddHeading(Heading(g.Heading, g.Caption));
     for (int p : g.Pages) {
@@ -289,6 +290,7 @@ void TSettingsForm::BuildPageList()
       AddPageNode(caption, p);
     }
   }
+  FPageList->EndUpdate();
   connect(FPageList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &AIndex) { ShowEntry(AIndex.row()); });
 }
