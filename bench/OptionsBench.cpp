@@ -37,13 +37,14 @@ void Paint(QWidget &AWidget)
   AWidget.render(&p);
 }
 
-// The general page's controls in a plain dialog: two check boxes, two groups of three radio buttons, a check
-// box and a list, a label and two buttons; OK and Cancel.
+// The general page's widgets in a plain dialog: its title, two check boxes, two groups of three radio buttons,
+// a check box and a labelled list, the language label, two buttons and the note beside them; OK and Cancel.
 std::unique_ptr<QDialog> BareGeneralPage()
 {
   auto d = std::make_unique<QDialog>();
   d->resize(kDialogSize);
   auto *v = new QVBoxLayout(d.get());
+  v->addWidget(new QLabel(QStringLiteral("<b>General</b>"), d.get()));
   auto *general = new QGroupBox(QStringLiteral("General"), d.get());
   auto *gv = new QVBoxLayout(general);
   gv->addWidget(new QCheckBox(QStringLiteral("Show Add Music Wizard on start-up"), general));
@@ -61,9 +62,26 @@ std::unique_ptr<QDialog> BareGeneralPage()
   ul->addWidget(new QCheckBox(QStringLiteral("Check for program updates automatically"), updates));
   auto *interval = new QComboBox(updates);
   interval->addItems({QStringLiteral("Weekly"), QStringLiteral("Monthly")});
-  ul->addWidget(interval);
+  auto *intervalRow = new QHBoxLayout;
+  intervalRow->addWidget(new QLabel(QStringLiteral("Check interval:"), updates));
+  intervalRow->addWidget(interval, 1);
+  ul->addLayout(intervalRow);
   v->addWidget(updates);
-  v->addWidget(new QLabel(QStringLiteral("Active Language: English"), d.get()));
+  auto *language = new QLabel(QStringLiteral("Active Language: English"), d.get());
+  language->setWordWrap(true);
+  v->addWidget(language);
+  for (const char *caption : {"Change...", "Check Now"}) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QPushButton(QString::fromLatin1(caption), d.get()));
+    row->addStretch(1);
+    v->addLayout(row);
+  }
+  auto *note = new QLabel(
+      QStringLiteral("The update check is not available in this version yet; the page keeps its stored settings."),
+      d.get());
+  note->setWordWrap(true);
+  v->addWidget(note);
+  v->addStretch(1);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(new QPushButton(QStringLiteral("OK"), d.get()));
