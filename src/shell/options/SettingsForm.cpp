@@ -356,6 +356,9 @@ QWidget *TSettingsForm::BuildPage(int APage)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto *inner = new QWidget(scroll);
+  // Given to the scroll area empty: its size is then worked out once, when the page is first laid out, not
+  // also here for every control.
+  scroll->setWidget(inner);
   auto *layout = new QVBoxLayout(inner);
   auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(PageCaption(APage).toHtmlEscaped()), inner);
   layout->addWidget(title);
@@ -382,7 +385,6 @@ QWidget *TSettingsForm::BuildPage(int APage)
   }
   AddPageExtras(APage, inner, layout);
   layout->addStretch(1);
-  scroll->setWidget(inner);
   for (const TSettingsControlRow &r : TSettingsControlTable::Rows())
     if (r.Page == APage)
       ShowValue(r);
