@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -35,6 +36,33 @@ void Paint(QWidget &AWidget)
   static QImage canvas(kDialogSize, QImage::Format_ARGB32_Premultiplied);
   QPainter p(&canvas);
   AWidget.render(&p);
+}
+
+// Counts the paint events of one window's widgets.
+class TPaintWatch : public QObject
+{
+public:
+  QWidget *Window = nullptr;
+  int Paints = 0;
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override
+  {
+    if (AEvent->type() == QEvent::Paint && Window && AObject->isWidgetType() &&
+        static_cast<QWidget *>(AObject)->window() == Window)
+      ++Paints;
+    return false;
+  }
+};
+TPaintWatch *Watch = nullptr;
+
+// Runs the event loop as the program would after opening a window, until the window has painted (the posted
+// layout requests and scroll bar updates first, then the paint of what is shown).
+void WaitPainted(QWidget &AWindow)
+{
+  Watch->Window = &AWindow;
+  const int before = Watch->Paints;
+  while (Watch->Paints == before)
+    QCoreApplication::processEvents();
+  Watch->Window = nullptr;
 }
 
 // The general page's widgets in a plain dialog: its title, two check boxes, two groups of three radio buttons,
@@ -101,6 +129,32 @@ void BM_Open_BareDialogWithGeneralPageWidgets(benchmark::State &state)
   }
 }
 
+// As the program opens them: shown, the event loop run until they have painted.
+void BM_Shown_BareDialogWithGeneralPageWidgets(benchmark::State &state)
+{
+  for (auto _ : state) {
+    auto d = BareGeneralPage();
+    d->open();
+    WaitPainted(*d);
+    state.PauseTiming();
+    d.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_Shown_ShowSettingsFirstPagePainted(benchmark::State &state)
+{
+  for (auto _ : state) {
+    QPointer<TSettingsForm> f = TSettingsForm::ShowSettings(0);
+    WaitPainted(*f);
+    state.PauseTiming();
+    delete f.data();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
 void BM_Open_ShowSettingsFirstPagePainted(benchmark::State &state)
 {
   for (auto _ : state) {
@@ -162,6 +216,8 @@ BENCHMARK(BM_Part_ReadEverySetting)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_Part_ListSoundDevices)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Shown_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Shown_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PageFirstShown)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
@@ -178,6 +234,9 @@ int main(int argc, char **argv)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  TPaintWatch watch;
+  Watch = &watch;
+  app.installEventFilter(&watch);
   benchmark::Initialize(&argc, argv);
   QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));
   if (!StartBenchGlobal(settings))
