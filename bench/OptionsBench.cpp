@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -37,13 +38,41 @@ void Paint(QWidget &AWidget)
   AWidget.render(&p);
 }
 
-// The general page's controls in a plain dialog: two check boxes, two groups of three radio buttons, a check
-// box and a list, a label and two buttons; OK and Cancel.
+// Counts the paint events of one window's widgets.
+class TPaintWatch : public QObject
+{
+public:
+  QWidget *Window = nullptr;
+  int Paints = 0;
+  bool eventFilter(QObject *AObject, QEvent *AEvent) override
+  {
+    if (AEvent->type() == QEvent::Paint && Window && AObject->isWidgetType() &&
+        static_cast<QWidget *>(AObject)->window() == Window)
+      ++Paints;
+    return false;
+  }
+};
+TPaintWatch *Watch = nullptr;
+
+// Runs the event loop as the program would after opening a window, until the window has painted (the posted
+// layout requests and scroll bar updates first, then the paint of what is shown).
+void WaitPainted(QWidget &AWindow)
+{
+  Watch->Window = &AWindow;
+  const int before = Watch->Paints;
+  while (Watch->Paints == before)
+    QCoreApplication::processEvents();
+  Watch->Window = nullptr;
+}
+
+// The general page's widgets in a plain dialog: its title, two check boxes, two groups of three radio buttons,
+// a check box and a labelled list, the language label, two buttons and the note beside them; OK and Cancel.
 std::unique_ptr<QDialog> BareGeneralPage()
 {
   auto d = std::make_unique<QDialog>();
   d->resize(kDialogSize);
   auto *v = new QVBoxLayout(d.get());
+  v->addWidget(new QLabel(QStringLiteral("<b>General</b>"), d.get()));
   auto *general = new QGroupBox(QStringLiteral("General"), d.get());
   auto *gv = new QVBoxLayout(general);
   gv->addWidget(new QCheckBox(QStringLiteral("Show Add Music Wizard on start-up"), general));
@@ -61,9 +90,26 @@ std::unique_ptr<QDialog> BareGeneralPage()
   ul->addWidget(new QCheckBox(QStringLiteral("Check for program updates automatically"), updates));
   auto *interval = new QComboBox(updates);
   interval->addItems({QStringLiteral("Weekly"), QStringLiteral("Monthly")});
-  ul->addWidget(interval);
+  auto *intervalRow = new QHBoxLayout;
+  intervalRow->addWidget(new QLabel(QStringLiteral("Check interval:"), updates));
+  intervalRow->addWidget(interval, 1);
+  ul->addLayout(intervalRow);
   v->addWidget(updates);
-  v->addWidget(new QLabel(QStringLiteral("Active Language: English"), d.get()));
+  auto *language = new QLabel(QStringLiteral("Active Language: English"), d.get());
+  language->setWordWrap(true);
+  v->addWidget(language);
+  for (const char *caption : {"Change...", "Check Now"}) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QPushButton(QString::fromLatin1(caption), d.get()));
+    row->addStretch(1);
+    v->addLayout(row);
+  }
+  auto *note = new QLabel(
+      QStringLiteral("The update check is not available in this version yet; the page keeps its stored settings."),
+      d.get());
+  note->setWordWrap(true);
+  v->addWidget(note);
+  v->addStretch(1);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(new QPushButton(QStringLiteral("OK"), d.get()));
@@ -79,6 +125,32 @@ void BM_Open_BareDialogWithGeneralPageWidgets(benchmark::State &state)
     Paint(*d);
     state.PauseTiming();
     d.reset();
+    state.ResumeTiming();
+  }
+}
+
+// As the program opens them: shown, the event loop run until they have painted.
+void BM_Shown_BareDialogWithGeneralPageWidgets(benchmark::State &state)
+{
+  for (auto _ : state) {
+    auto d = BareGeneralPage();
+    d->open();
+    WaitPainted(*d);
+    state.PauseTiming();
+    d.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_Shown_ShowSettingsFirstPagePainted(benchmark::State &state)
+{
+  for (auto _ : state) {
+    QPointer<TSettingsForm> f = TSettingsForm::ShowSettings(0);
+    WaitPainted(*f);
+    state.PauseTiming();
+    delete f.data();
+    QCoreApplication::processEvents();
     state.ResumeTiming();
   }
 }
@@ -144,6 +216,8 @@ BENCHMARK(BM_Part_ReadEverySetting)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_Part_ListSoundDevices)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Open_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Shown_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Shown_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PageFirstShown)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
@@ -160,6 +234,9 @@ int main(int argc, char **argv)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  TPaintWatch watch;
+  Watch = &watch;
+  app.installEventFilter(&watch);
   benchmark::Initialize(&argc, argv);
   QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));
   if (!StartBenchGlobal(settings))

@@ -65,6 +65,36 @@ TEST(HiveTest, TextFormKeepsEveryNameAndValue)
   EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup), QFileDevice::Permissions());
 }
 
+TEST(HiveTest, LookUpFoldsAsTheStoredNames)
+{
+  // The look-up folds ASCII itself: it must agree with the folding of stored names everywhere, around the
+  // capitals' edges ('@', '[', '`', '{') and beyond ASCII (Greek, a folding outside the BMP, the capital sharp s).
+  const QString names[] = {
+      QString(),
+      QStringLiteral("plain"),
+      QStringLiteral("PREFS_ShowQuickGuide"),
+      QStringLiteral("Software\\Corvalenti Software"),
+      QStringLiteral("@AZ[`az{ 09~\x7f"),
+      QStringLiteral("Gr\u00d6\u00dfe"),
+      QStringLiteral("\u03a3\u0391\u03a3 Mixed"),
+      QStringLiteral("\U00010400x"),
+      QStringLiteral("\u1e9e and \u0130"),
+      QString(QChar(0xD801)) + QStringLiteral("Lone half"),
+  };
+  for (const QString &name : names) {
+    EXPECT_EQ(THiveFoldedName(name).View().toString(), HiveFold(name)) << name.toStdString();
+    THiveKey key;
+    key.SubKeys[HiveFold(name)] = std::make_unique<THiveKey>();
+    key.Values[HiveFold(name)] = THiveValue{name, rdInteger, QByteArray(4, '\0')};
+    const QString other = name.toUpper();
+    if (HiveFold(other) == HiveFold(name)) {
+      EXPECT_NE(key.SubKey(other), nullptr) << name.toStdString();
+      EXPECT_NE(key.Value(other), nullptr) << name.toStdString();
+    }
+    EXPECT_EQ(key.Value(name + QLatin1Char('_')), nullptr) << name.toStdString();
+  }
+}
+
 TEST(HiveTest, DamagedFileIsKeptAsideAndHiveStartsEmpty)
 {
   const QByteArray header = QByteArray(THive::Header) + '\n';

@@ -101,6 +101,37 @@ TEST_F(RegistryTest, DeletingKeysAndValues)
   EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\A")));
 }
 
+TEST_F(RegistryTest, MixedCasePathsAndNamesReachTheSameEntries)
+{
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\\u00c4rger\\MixedCase"), true));
+  reg.WriteString(QStringLiteral("Gr\u00f6\u00dfe"), QStringLiteral("a"));
+  reg.WriteInteger(QStringLiteral("PREFS_UseHotkeys"), 1);
+  reg.CloseKey();
+  const struct {
+    const char *key;
+    const char *text;
+    const char *number;
+  } spellings[] = {
+      {"\\software\\\u00e4rger\\mixedcase", "GR\u00d6\u00dfE", "prefs_usehotkeys"},
+      {"\\SOFTWARE\\\u00c4RGER\\MIXEDCASE", "gr\u00f6\u00dfe", "PREFS_USEHOTKEYS"},
+      {"\\Software\\\u00e4RGER\\mixedCASE", "Gr\u00f6\u00dfe", "Prefs_UseHotKeys"},
+  };
+  for (const auto &s : spellings) {
+    ASSERT_TRUE(reg.OpenKeyReadOnly(QString::fromUtf8(s.key))) << s.key;
+    EXPECT_EQ(reg.ReadString(QString::fromUtf8(s.text)), QStringLiteral("a")) << s.key;
+    EXPECT_EQ(reg.ReadInteger(QString::fromUtf8(s.number)), 1) << s.key;
+    EXPECT_EQ(reg.GetValueNames(), (QStringList{QStringLiteral("Gr\u00f6\u00dfe"), QStringLiteral("PREFS_UseHotkeys")}));
+  }
+  // A name that differs by more than case is another name.
+  EXPECT_FALSE(reg.ValueExists(QStringLiteral("PREFS_UseHotkey")));
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\\u00e4rger\\mixedcase"), false));
+  EXPECT_TRUE(reg.DeleteValue(QStringLiteral("gR\u00d6\u00dfE")));
+  EXPECT_FALSE(reg.ValueExists(QStringLiteral("Gr\u00f6\u00dfe")));
+  EXPECT_TRUE(reg.DeleteKey(QStringLiteral("\\software\\\u00c4RGER")));
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software\\\u00c4rger")));
+}
+
 TEST_F(RegistryTest, EightThreadsLoseNoWrite)
 {
   constexpr int Threads = 8, Writes = 200;

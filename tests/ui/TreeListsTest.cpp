@@ -129,6 +129,64 @@ TEST(WindowsXPStaticListView, HeightsTextsAndTheHeadingsLine)
   EXPECT_NE(shot.pixelColor(cell.left() + 21, y + 1), QColor(10, 0, 20));
 }
 
+namespace {
+
+// Counts the list's layouts of all its rows.
+struct XPListCountingLayouts : TWindowsXPStaticListView
+{
+  int Layouts = 0;
+  void doItemsLayout() override
+  {
+    ++Layouts;
+    TWindowsXPStaticListView::doItemsLayout();
+  }
+  void Fill(bool ABatch)
+  {
+    if (ABatch)
+      BeginUpdate();
+    for (int h = 0; h < 8; ++h) {
+      if (ABatch && h == 4)
+        BeginUpdate(); // a nested batch ends with the outer one
+      AddHeading(QStringLiteral("Heading %1, long enough to run on into the second column").arg(h));
+      for (int i = 0; i < 5; ++i)
+        AddItem(QStringLiteral("Item %1.%2").arg(h).arg(i), QStringLiteral("second"));
+      if (ABatch && h == 6)
+        EndUpdate();
+    }
+    if (ABatch)
+      EndUpdate();
+  }
+};
+
+} // namespace
+
+TEST(WindowsXPStaticListView, HeadingsAddedInABatchAreLaidOutOnce)
+{
+  XPListCountingLayouts batched, single;
+  batched.Fill(true);
+  EXPECT_LE(batched.Layouts, 1);
+  single.Fill(false);
+  for (int r = 0; r < batched.EntryCount(); ++r)
+    EXPECT_EQ(batched.isFirstColumnSpanned(r, {}), r % 6 == 0) << r;
+  // Both look alike, on screen and in the row heights.
+  for (XPListCountingLayouts *l : {&batched, &single}) {
+    l->resize(300, 500);
+    l->header()->resizeSection(0, 120);
+    l->SetLineStartColor(0x0000FF);
+  }
+  const QImage a = batched.grab().toImage();
+  const QImage b = single.grab().toImage();
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(batched.visualRect(batched.model()->index(42, 0)), single.visualRect(single.model()->index(42, 0)));
+  // A batch that is cleared keeps no span for rows added later.
+  batched.BeginUpdate();
+  batched.AddHeading(QStringLiteral("gone"));
+  batched.Clear();
+  batched.AddItem(QStringLiteral("an item"));
+  batched.EndUpdate();
+  EXPECT_FALSE(batched.isFirstColumnSpanned(0, {}));
+}
+
 TEST(WindowsXPStaticListView, ModelAndAccessibility)
 {
   TWindowsXPStaticListView list;

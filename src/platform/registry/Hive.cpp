@@ -14,15 +14,43 @@ QString HiveFold(const QString &name)
   return name.toCaseFolded();
 }
 
-THiveKey *THiveKey::SubKey(const QString &name) const
+THiveFoldedName::THiveFoldedName(QStringView name)
 {
-  auto it = SubKeys.find(HiveFold(name));
+  bool capital = false;
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) {
+      // Outside ASCII, folding follows Unicode's tables (and may change a name's length).
+      FFolded = HiveFold(name.toString());
+      FView = FFolded;
+      return;
+    }
+    capital = capital || (u >= u'A' && u <= u'Z');
+  }
+  if (!capital) {
+    FView = name;
+    return;
+  }
+  // In ASCII, folding turns exactly the capitals A to Z into their small letters.
+  FBuffer.resize(name.size());
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t u = name[i].unicode();
+    FBuffer[i] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+  }
+  FView = QStringView(FBuffer.constData(), FBuffer.size());
+}
+
+THiveKey *THiveKey::SubKey(QStringView name) const
+{
+  const THiveFoldedName folded(name);
+  auto it = SubKeys.find(folded.View());
   return it == SubKeys.end() ? nullptr : it->second.get();
 }
 
-const THiveValue *THiveKey::Value(const QString &name) const
+const THiveValue *THiveKey::Value(QStringView name) const
 {
-  auto it = Values.find(HiveFold(name));
+  const THiveFoldedName folded(name);
+  auto it = Values.find(folded.View());
   return it == Values.end() ? nullptr : &it->second;
 }
 
@@ -356,7 +384,13 @@ bool THive::Remove(const QStringList &segments)
   if (segments.isEmpty())
     return false;
   THiveKey *parent = Find(segments.mid(0, segments.size() - 1));
-  return parent && parent->SubKeys.erase(HiveFold(segments.last())) > 0;
+  if (!parent)
+    return false;
+  const auto it = parent->SubKeys.find(THiveFoldedName(segments.last()).View());
+  if (it == parent->SubKeys.end())
+    return false;
+  parent->SubKeys.erase(it);
+  return true;
 }
 
 QByteArray THive::Serialize() const

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <map>
 #include <memory>
@@ -23,18 +25,43 @@ struct THiveValue
   QByteArray Data; // UTF-16 text for the string types, 4 bytes for a DWORD, raw bytes for binary
 };
 
+// The order of the folded names: their UTF-16 code units compared, as QString's own operator<. It takes views,
+// so a name folded into a buffer is looked up without making a string.
+struct THiveNameLess
+{
+  using is_transparent = void;
+  bool operator()(QStringView a, QStringView b) const noexcept { return a.compare(b) < 0; }
+};
+
 struct THiveKey
 {
   QString Name;
-  std::map<QString, std::unique_ptr<THiveKey>> SubKeys; // by case-folded name
-  std::map<QString, THiveValue> Values;                  // by case-folded name
+  std::map<QString, std::unique_ptr<THiveKey>, THiveNameLess> SubKeys; // by case-folded name
+  std::map<QString, THiveValue, THiveNameLess> Values;                  // by case-folded name
 
-  THiveKey *SubKey(const QString &name) const;
-  const THiveValue *Value(const QString &name) const;
+  THiveKey *SubKey(QStringView name) const;
+  const THiveValue *Value(QStringView name) const;
 };
 
 // Key and value names compare without regard to case.
 QString HiveFold(const QString &name);
+
+// A name folded for a look-up, as HiveFold folds it, made without allocating for the names settings use: an
+// ASCII name is viewed as it is when it has no capital, else folded into a buffer of the object; other names go
+// through HiveFold. The name viewed must outlive the object.
+class THiveFoldedName
+{
+public:
+  explicit THiveFoldedName(QStringView name);
+  THiveFoldedName(const THiveFoldedName &) = delete;
+  THiveFoldedName &operator=(const THiveFoldedName &) = delete;
+  QStringView View() const { return FView; }
+
+private:
+  QVarLengthArray<char16_t, 64> FBuffer;
+  QString FFolded;
+  QStringView FView;
+};
 
 // One hive kept in memory and saved as a text file: a header line, then one "[key path]" line per key and one
 // '"name"=type:data' line per value. The file is rewritten atomically, so a crash mid-save leaves the old or the

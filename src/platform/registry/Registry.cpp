@@ -184,8 +184,12 @@ bool TRegistry::DeleteValue(const QString &name)
   if (FReadOnly)
     throw ERegistryException(QStringLiteral("Failed to delete value '%1': key opened read-only").arg(name));
   THiveKey *key = CurrentKey();
-  if (!key || key->Values.erase(HiveFold(name)) == 0)
+  if (!key)
     return false;
+  const auto it = key->Values.find(THiveFoldedName(name).View());
+  if (it == key->Values.end())
+    return false;
+  key->Values.erase(it);
   Hives().Changed(FRoot);
   return true;
 }

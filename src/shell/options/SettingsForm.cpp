@@ -280,6 +280,7 @@ void TSettingsForm::BuildPageList()
       {91, "Plug-ins", {33, 16}},            {94, "Tags", {1, 29, 5, 6, 31}},
       {100, "Pictures", {25, 4, 26}},        {104, "Advanced", {32, 17, 2, 3, 36, 37}},
   };
+  FPageList->BeginUpdate();
   for (const auto &g : groups) {
     AddHeading(Heading(g.Heading, g.Caption));
     for (int p : g.Pages) {
@@ -289,6 +290,7 @@ void TSettingsForm::BuildPageList()
       AddPageNode(caption, p);
     }
   }
+  FPageList->EndUpdate();
   connect(FPageList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &AIndex) { ShowEntry(AIndex.row()); });
 }
@@ -354,6 +356,9 @@ QWidget *TSettingsForm::BuildPage(int APage)
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto *inner = new QWidget(scroll);
+  // Given to the scroll area empty: its size is then worked out once, when the page is first laid out, not
+  // also here for every control.
+  scroll->setWidget(inner);
   auto *layout = new QVBoxLayout(inner);
   auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(PageCaption(APage).toHtmlEscaped()), inner);
   layout->addWidget(title);
@@ -380,7 +385,6 @@ QWidget *TSettingsForm::BuildPage(int APage)
   }
   AddPageExtras(APage, inner, layout);
   layout->addStretch(1);
-  scroll->setWidget(inner);
   for (const TSettingsControlRow &r : TSettingsControlTable::Rows())
     if (r.Page == APage)
       ShowValue(r);

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace tavrin {
 
 namespace {
@@ -97,9 +99,28 @@ void TWindowsXPStaticListView::SetLineEndColor(TColor v)
 int TWindowsXPStaticListView::AddHeading(const QString &AText)
 {
   const int row = FModel->Add({AText, QString(), true});
-  // The caption may run on into the empty column beside it.
-  setFirstColumnSpanned(row, {}, true);
+  // The caption may run on into the empty column beside it. Setting a span lays out the whole list when rows
+  // were added since the last layout, so a batch sets them at its end.
+  if (FUpdating > 0)
+    FPendingSpans << row;
+  else
+    setFirstColumnSpanned(row, {}, true);
   return row;
+}
+
+void TWindowsXPStaticListView::BeginUpdate()
+{
+  ++FUpdating;
+}
+
+void TWindowsXPStaticListView::EndUpdate()
+{
+  if (FUpdating == 0 || --FUpdating > 0)
+    return;
+  // The first span lays the list out; the others find it laid out.
+  const QList<int> rows = std::exchange(FPendingSpans, {});
+  for (int row : rows)
+    setFirstColumnSpanned(row, {}, true);
 }
 
 int TWindowsXPStaticListView::AddItem(const QString &AText1, const QString &AText2)
@@ -109,6 +130,7 @@ int TWindowsXPStaticListView::AddItem(const QString &AText1, const QString &ATex
 
 void TWindowsXPStaticListView::Clear()
 {
+  FPendingSpans.clear();
   FModel->Clear();
 }
 

@@ -53,6 +53,10 @@ public:
 
   int AddHeading(const QString &AText);
   int AddItem(const QString &AText1, const QString &AText2 = QString());
+  // Between these, headings are added without the list being laid out for each: their spans are set at the
+  // end, in one layout. Calls nest.
+  void BeginUpdate();
+  void EndUpdate();
   void Clear();
   int EntryCount() const { return int(FModel->Entries().size()); }
   const TXPStaticListEntry &Entry(int AIndex) const { return FModel->Entries().at(AIndex); }
@@ -70,6 +74,8 @@ protected:
 
 private:
   TXPStaticListModel *FModel;
+  int FUpdating = 0;
+  QList<int> FPendingSpans; // headings added while updating
   TColor FLineStartColor = 0xAAAAAA;
   TColor FLineEndColor = 0xFFFFFF;
 };
