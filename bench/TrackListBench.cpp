@@ -55,6 +55,19 @@ double HeapInUse()
   return double(info.uordblks + info.hblkhd);
 }
 
+// The frame every view paints into, made and touched once: a window's backing store is kept from frame to frame,
+// so a new image's first-touch page faults (which fall on one side or the other as the heap happens to stand) are
+// not part of a view's paint.
+QImage &Canvas()
+{
+  static QImage canvas = [] {
+    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+  }();
+  return canvas;
+}
+
 void WaitFor(const std::function<bool()> &ADone)
 {
   while (!ADone())
@@ -107,7 +120,6 @@ struct TList
 {
   std::unique_ptr<TDatabaseBrowserFileListView> View =
       TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(false);
-  QImage Canvas{kSize, QImage::Format_ARGB32_Premultiplied};
   TList()
   {
     // Painted by render() alone, as the bare views are: nothing paints while the fill runs its events.
@@ -120,7 +132,7 @@ struct TList
   }
   void Paint()
   {
-    QPainter p(&Canvas);
+    QPainter p(&Canvas());
     View->render(&p);
   }
 };
@@ -165,7 +177,6 @@ struct TBareView
 {
   std::unique_ptr<QAbstractItemModel> Model;
   std::unique_ptr<QTreeView> Tree = std::make_unique<QTreeView>();
-  QImage Canvas{kSize, QImage::Format_ARGB32_Premultiplied};
   TBareView()
   {
     Tree->setUniformRowHeights(true);
@@ -176,7 +187,7 @@ struct TBareView
   }
   void Paint()
   {
-    QPainter p(&Canvas);
+    QPainter p(&Canvas());
     Tree->render(&p);
   }
 };

@@ -45,10 +45,11 @@ public:
   template <typename Ids> std::vector<int32_t> Missing(const Ids &AIDs) const
   {
     std::vector<int32_t> result;
-    QMutexLocker lock(&FLock);
-    for (const int32_t id : AIDs)
-      if (!FSlots[SlotOf(id)])
-        result.push_back(id);
+    // Each id's slot and track are far apart in memory: ForEachOf asks for them some ids ahead.
+    ForEachOf(AIDs, [&](int32_t AID, const TKVXTrack *ATrack) {
+      if (!ATrack)
+        result.push_back(AID);
+    });
     return result;
   }
   // AEach(id, track) for each id of the list in its order, with the cached track or null, all under one lock:
