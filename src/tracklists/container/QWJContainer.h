@@ -10,6 +10,7 @@
 
 #include "core/global/Z9DataTypes.h"
 #include "database/VTManager.h"
+#include "database/cache/TrackNodeModel.h"
 #include "tracklists/columns/CellText.h"
 #include "tracklists/columns/ColumnTemplate.h"
 
@@ -29,7 +30,8 @@ class TQWJContainerModel : public QAbstractTableModel
 {
   Q_OBJECT
 public:
-  enum Roles { ColumnIdRole = Qt::UserRole + 3 };
+  // The header carries each column's id under the role the database lists use.
+  enum Roles { ColumnIdRole = TTrackNodeModel::ColumnIdRole };
   explicit TQWJContainerModel(QObject *AParent = nullptr);
 
   void SetColumns(std::vector<TTrackColumn> AColumns);
