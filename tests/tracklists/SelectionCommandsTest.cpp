@@ -2,6 +2,7 @@
 // Down move the selected rows, the template the column chooser gives is stored before the columns load.
 
 #include "common/TestTranslation.h"
+#include "TrackListTestDoubles.h"
 #include "core/settings/TavrinSession.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackDictionary.h"
@@ -20,29 +21,7 @@
 namespace tavrin {
 namespace {
 
-// A tree the list manager drives: a tree view over a node model.
-class SelectionCommandsTree : public TVTTree
-{
-public:
-  SelectionCommandsTree()
-  {
-    View.setModel(&Model);
-    View.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    View.setSelectionBehavior(QAbstractItemView::SelectRows);
-  }
-  TTrackNodeModel &NodeModel() override { return Model; }
-  QItemSelectionModel *SelectionModel() const override { return View.selectionModel(); }
-  int SortColumn() const override { return -1; }
-  bool SortAscending() const override { return true; }
-  void SetSortColumn(int, bool) override {}
-  void SetChangeEventsEnabled(bool AEnabled) override { Events += AEnabled ? 1 : -1; }
-  void ScrollToNode(TTrackNodeModel::TNode, bool) override {}
-  void SetNodeExpanded(TTrackNodeModel::TNode, bool) override {}
-
-  TTrackNodeModel Model;
-  QTreeView View;
-  int Events = 0;
-};
+using SelectionCommandsTree = TrackListTestTree;
 
 class SelectionCommandsTest : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 // other views; the album browser keeps the sort levels; Cancel stores nothing.
 
 #include "../ui/FreshSettings.h"
+#include "TrackListTestDoubles.h"
 
 #include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9Global.h"
@@ -24,17 +25,7 @@
 namespace tavrin {
 namespace {
 
-class SortDialogViews : public TActiveViewQueries
-{
-public:
-  explicit SortDialogViews(TBrowserSubViews AView) : FView(AView) {}
-  bool HasActiveView() const override { return true; }
-  bool BrowserFrameActive() const override { return true; }
-  TBrowserSubViews ActiveSubView() const override { return FView; }
-
-private:
-  TBrowserSubViews FView;
-};
+using SortDialogViews = TrackListTestViews;
 
 class SortDialogTest : public ::testing::Test
 {

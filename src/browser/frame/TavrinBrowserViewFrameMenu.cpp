@@ -1,4 +1,5 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
+#include "browser/frame/MenuItems.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -307,85 +308,12 @@ const TFrameActionRow kFrameActions[] = {
     {"DebugJobsAction", "Debug", QKeyCombination(), false, ""},
 };
 
-// The value menus of "&Edit": caption and the value sent on.
-struct TValueItem
-{
-  const char *Caption;
-  int Tag;
-};
-
-const TValueItem kRatingItems[] = {{"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7},
-                                   {"Good", 6},     {"Below Good", 5},    {"Poor", 4},      {"Below Poor", 3},
-                                   {"Bad", 2},      {"Terrible", 1},      {"No Rating", 0}};
+// The release types of "&Edit" in the main menu's order and words.
 const TValueItem kReleaseTypeItems[] = {
     {"Album", 2},   {"Anthology", 3},         {"Audio Book", 9},     {"Bootleg", 4},  {"Compilation", 8},
     {"Digital", 13}, {"DVD", 12},             {"EP", 14},            {"Live Performance", 7},
     {"Sampler", 5}, {"Sound Effects", 10},    {"Single/EP", 1},      {"Soundtrack", 6},
     {"Video", 11},  {"No Release Type", 0}};
-const TValueItem kQualityItems[] = {{"Excellent", 5}, {"Very Good", 4}, {"Good", 3},
-                                    {"Fair", 2},      {"Poor", 1},      {"No Quality", 0}};
-const TValueItem kPopularityItems[] = {{"Very Famous", 1}, {"Famous", 2},      {"Below Famous", 3},
-                                       {"Well Known", 4},  {"Below Well Known", 5}, {"Known", 6},
-                                       {"Below Known", 7}, {"Obscure", 8},     {"Below Obscure", 9},
-                                       {"Unknown", 10},    {"No Popularity", 0}};
-
-// A menu that has no items yet shows one disabled item that says so: an empty menu does not open at all, which
-// looks like a fault. The item hides as soon as the menu has an item of its own to show.
-class TEmptyMenuItem : public QObject
-{
-public:
-  explicit TEmptyMenuItem(QMenu *AMenu) : QObject(AMenu), FMenu(AMenu)
-  {
-    // Owned here, not by the menu: a menu that is cleared and filled again keeps it.
-    FItem = new QAction(QStringLiteral("(No items yet)"), this);
-    FItem->setObjectName(AMenu->objectName() + QStringLiteral("EmptyItem"));
-    FItem->setEnabled(false);
-    AMenu->installEventFilter(this);
-    QObject::connect(AMenu, &QMenu::aboutToShow, this, [this] { Update(); });
-    Update();
-  }
-
-  bool eventFilter(QObject *, QEvent *e) override
-  {
-    const QEvent::Type t = e->type();
-    if ((t == QEvent::ActionAdded || t == QEvent::ActionRemoved || t == QEvent::ActionChanged) &&
-        static_cast<QActionEvent *>(e)->action() != FItem)
-      Update();
-    return false;
-  }
-
-private:
-  void Update()
-  {
-    bool any = false;
-    for (QAction *a : FMenu->actions())
-      any = any || (a != FItem && a->isVisible() && !a->isSeparator());
-    if (!FMenu->actions().contains(FItem))
-      FMenu->addAction(FItem);
-    FItem->setVisible(!any);
-  }
-
-  QMenu *FMenu;
-  QAction *FItem;
-};
-
-// A menu item with a caption of its own that runs a command and follows its state.
-QAction *Proxy(QObject *owner, QAction *command, const QString &caption)
-{
-  auto *item = new QAction(caption, owner);
-  auto sync = [item, command] {
-    item->setEnabled(command->isEnabled());
-    item->setVisible(command->isVisible());
-    item->setShortcut(command->shortcut());
-    item->setIcon(command->icon());
-  };
-  sync();
-  QObject::connect(command, &QAction::changed, item, sync);
-  QObject::connect(item, &QAction::triggered, command, [command] { command->trigger(); });
-  item->setShortcutContext(Qt::WidgetShortcut); // the command itself carries the key
-  return item;
-}
-
 } // namespace
 
 void TTavrinBrowserViewFrame::BuildActions()
@@ -496,13 +424,13 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
     QAction *item = target;
     if (!caption.isEmpty()) {
       const QString translated = row.MiscCaption ? tm.MiscString(row.MiscCaption) : QString();
-      item = Proxy(this, target, translated.isEmpty() ? caption : translated);
+      item = MenuCommandProxy(this, target, translated.isEmpty() ? caption : translated);
       item->setObjectName(QString::fromLatin1(row.Name));
     }
     if (row.Flags & mfHidden) {
       // Never shown in the menu: a proxy keeps the command itself visible elsewhere.
       if (item == target)
-        item = Proxy(this, target, target->text());
+        item = MenuCommandProxy(this, target, target->text());
       QObject::disconnect(target, &QAction::changed, item, nullptr);
       item->setVisible(false);
     }

@@ -2,6 +2,7 @@
 
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TrackListRequest.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
@@ -21,6 +22,8 @@
 #include "tracklists/columns/CellText.h"
 #include "tracklists/columns/TrackListDelegate.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
+#include "tracklists/menus/DatabaseListMenus.h"
+#include "tracklists/search/IncrementalSearch.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -41,24 +44,6 @@
 #include <set>
 
 namespace tavrin {
-
-namespace {
-
-TSQLCondition DBLConditionOf(const QVariant &AValue)
-{
-  if (AValue.canConvert<TSQLCondition>() && AValue.metaType() == QMetaType::fromType<TSQLCondition>())
-    return AValue.value<TSQLCondition>();
-  if (AValue.typeId() == QMetaType::QString)
-    return TSQLCondition(AValue.toString());
-  return TSQLCondition();
-}
-
-TSQLCondition DBLObjectCondition(QObject *AObject, const char *AName)
-{
-  return AObject ? DBLConditionOf(AObject->property(AName)) : TSQLCondition();
-}
-
-} // namespace
 
 // A cell's text from the column catalogue over the cached track; the options are taken once per list fill.
 class TDBLCatalogueCells : public TTrackCellSource
@@ -346,8 +331,6 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   });
   connect(FTree->header(), &QHeaderView::sectionMoved, this, [] { TVTManager::GetInstance().HeaderDragged(); });
   connect(FTree->header(), &QHeaderView::sectionResized, this, [] { TVTManager::GetInstance().ColumnResize(); });
-  connect(FTree->header(), &QHeaderView::customContextMenuRequested, this,
-          [this](const QPoint &APos) { HeaderMenu(APos); });
   connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
     // Columns follow the template: widths and visibility.
     const auto &columns = FModel->Columns();
@@ -362,6 +345,14 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   connect(&TDataCacheManager::GetInstance(), &TDataCacheManager::LoadFinished, this,
           [this] { CacheFillEnded(); }, Qt::QueuedConnection);
 
+  // The list's pop-up menus and its search by typing; both belong to the tree.
+  new TDatabaseListMenus(*FTree, *this);
+  new TTrackListIncrementalSearch(FTree, [this](const QModelIndex &ARow) {
+    TVTManager &m = TVTManager::GetInstance();
+    m.SetActiveTree(this);
+    return m.GetSortedNodeData(FModel->NodeOf(ARow));
+  });
+
   TVTManager &manager = TVTManager::GetInstance();
   manager.SetActiveTree(this);
   manager.CreateColumnsFromFile(Glo()->Reg()->DBE_ColumnFile());
@@ -373,6 +364,23 @@ void TDatabaseBrowserFileListView::UpdateSettings()
   TVTManager &manager = TVTManager::GetInstance();
   manager.SetActiveTree(this);
   manager.CreateColumnsFromFile(manager.ColumnFilename());
+}
+
+void TDatabaseBrowserFileListView::LoadColumns(const QString &AFile)
+{
+  // A browser without a template of its own keeps the columns shown.
+  if (AFile.isEmpty())
+    return;
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.SetActiveTree(this);
+  manager.CreateColumnsFromFile(AFile);
+}
+
+void TDatabaseBrowserFileListView::SaveColumns(const QString &AFile)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  manager.SetActiveTree(this);
+  manager.SaveColumns(AFile);
 }
 
 QItemSelectionModel *TDatabaseBrowserFileListView::SelectionModel() const
@@ -681,10 +689,11 @@ void TDatabaseBrowserFileListView::OnTavrinEvent(TTavrinEvent AEventType, const 
     LibraryObjectEvent(AEventType, AObject);
     break;
   case qbfQuerySelected:
-    UpdateListViewContents(DBLConditionOf(AValue), TSQLCondition(), [this] { UpdateSelectionSummary(); });
+    UpdateListViewContents(TTrackListRequest::ConditionOf(AValue), TSQLCondition(),
+                           [this] { UpdateSelectionSummary(); });
     break;
   case qbfQuerySelectedSubtracks:
-    UpdateListViewSubtracks(DBLConditionOf(AValue), [this] { UpdateSelectionSummary(); });
+    UpdateListViewSubtracks(TTrackListRequest::ConditionOf(AValue), [this] { UpdateSelectionSummary(); });
     break;
   default:
     break;
@@ -693,7 +702,7 @@ void TDatabaseBrowserFileListView::OnTavrinEvent(TTavrinEvent AEventType, const 
 
 void TDatabaseBrowserFileListView::SelectionEvent(TTavrinEvent AEventType, const QVariant &AValue)
 {
-  const TSQLCondition where = DBLConditionOf(AValue);
+  const TSQLCondition where = TTrackListRequest::ConditionOf(AValue);
   if (where.IsEmpty()) {
     ClearTree();
     UpdateSelectionSummary();
@@ -740,28 +749,24 @@ void TDatabaseBrowserFileListView::LibraryObjectEvent(TTavrinEvent AEventType, Q
   if (!AObject)
     return;
   TVTManager &manager = TVTManager::GetInstance();
-  const TSQLCondition sql = DBLObjectCondition(AObject, "SQL");
-  TSQLCondition sub = DBLObjectCondition(AObject, "SubSQL");
-  if (sub.IsEmpty())
-    sub = DBLObjectCondition(AObject, "SubtrackSQL");
-  const QVariant limiter = AObject->property("Limiter");
-  manager.SetLimiter(limiter.canConvert<TQueryContentLimiter>() ? limiter.value<TQueryContentLimiter>()
-                                                                 : TQueryContentLimiter());
+  const TTrackListRequest request = TTrackListRequest::Read(*AObject);
+  const TSQLCondition &sql = request.SQL;
+  const TSQLCondition sub = request.SubSQL;
+  manager.SetLimiter(request.Limiter);
   manager.SetDoNotApplyGrouping(!sub.IsEmpty());
   manager.SetReadAborted(false);
   const auto then = [this, sub] { SubtracksAfter(sub); };
   switch (AEventType) {
   case cbfPlaylistBrowserChange:
     manager.PlayedColumnVisible(false);
-    FCustomOrderByArgument =
-        AObject->property("PlaylistItem").toBool() ? DatabaseTrackListSQL::kPlaylistOrder : QString();
+    FCustomOrderByArgument = request.PlaylistItem ? DatabaseTrackListSQL::kPlaylistOrder : QString();
     UpdateListViewContents(sql, TSQLCondition(), then);
     break;
   case cbfMusicLibraryChange: {
-    const int nodeType = AObject->property("NodeType").toInt();
     // The play-history nodes of the music explorer (year, month, day) list in the order played.
-    FCustomOrderByArgument = nodeType >= 115 && nodeType <= 117 ? DatabaseTrackListSQL::kHistoryOrder : QString();
-    const bool custom = AObject->property("ForceCustomSQL").toBool();
+    FCustomOrderByArgument =
+        request.NodeType >= 115 && request.NodeType <= 117 ? DatabaseTrackListSQL::kHistoryOrder : QString();
+    const bool custom = request.ForceCustomSQL;
     UpdateListViewContents(sql, custom ? sql : TSQLCondition(), then);
     BrowserEventManager().CastNotification(itfUpdateCustomArgument,
                                            custom ? QVariant(QStringLiteral("CLEAR")) : QVariant(sql.SQL));
@@ -954,21 +959,6 @@ TDoubleClickChoice TDatabaseBrowserFileListView::DoubleClickActionActionExecute(
   if (!choice.ActionName.isEmpty())
     RunAction(choice.ActionName);
   return choice;
-}
-
-void TDatabaseBrowserFileListView::HeaderMenu(const QPoint &APos)
-{
-  TActionDataModule *actions = TActionDataModule::Instance();
-  if (!actions)
-    return;
-  auto *menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("HeaderTBXPopupMenu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  for (const char *name : {"actConfigureColumns", "actAutoFitColumns", "SortingAction"})
-    if (QAction *action = actions->FindAction(QLatin1String(name)))
-      menu->addAction(action);
-  // Shown without a nested event loop.
-  menu->popup(FTree->header()->mapToGlobal(APos));
 }
 
 namespace {

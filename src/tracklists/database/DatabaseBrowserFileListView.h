@@ -9,9 +9,8 @@
 // A request made while the track cache fills waits: when the fill ends the latest request runs, and the ones it
 // superseded never do.
 //
-// The objects of cbfMusicLibraryChange, cbfPlaylistBrowserChange and qbfExecuteSearch are read by property:
-// "SQL", "SubSQL" (or "SubtrackSQL"), "Limiter" (a TQueryContentLimiter), "PlaylistItem", "ForceCustomSQL" and
-// "NodeType". A condition is a TSQLCondition or a text of the program's own.
+// The objects of cbfMusicLibraryChange, cbfPlaylistBrowserChange and qbfExecuteSearch are read as a
+// TTrackListRequest (core/events/TrackListRequest.h), which names the properties they carry.
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
@@ -97,6 +96,9 @@ public:
   QString SelectedFilename() const override;
   bool HasFocusedRow() const override;
   void ClearItems() override { ClearTree(); }
+  // The column template of the browser shown: loaded into the list, or the list's columns saved into it.
+  void LoadColumns(const QString &AFile) override;
+  void SaveColumns(const QString &AFile) override;
 
   // TVTTree.
   TTrackNodeModel &NodeModel() override { return *FModel; }
@@ -152,7 +154,6 @@ private:
   void RunAction(const QString &AName);
   std::vector<int32_t> SelectedIDs() const;
   void ReselectIDs(const std::vector<int32_t> &AIDs);
-  void HeaderMenu(const QPoint &APos);
   // The painting's look: colours and fonts of the settings, the grouping and the sort column.
   void RefreshLook();
 

@@ -1,0 +1,55 @@
+#include "browser/frame/MenuItems.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QMenu>
+
+namespace tavrin {
+
+TEmptyMenuItem::TEmptyMenuItem(QMenu *AMenu) : QObject(AMenu), FMenu(AMenu)
+{
+  // Owned here, not by the menu: a menu that is cleared and filled again keeps it.
+  FItem = new QAction(QStringLiteral("(No items yet)"), this);
+  FItem->setObjectName(AMenu->objectName() + QStringLiteral("EmptyItem"));
+  FItem->setEnabled(false);
+  AMenu->installEventFilter(this);
+  QObject::connect(AMenu, &QMenu::aboutToShow, this, [this] { Update(); });
+  Update();
+}
+
+bool TEmptyMenuItem::eventFilter(QObject *, QEvent *e)
+{
+  const QEvent::Type t = e->type();
+  if ((t == QEvent::ActionAdded || t == QEvent::ActionRemoved || t == QEvent::ActionChanged) &&
+      static_cast<QActionEvent *>(e)->action() != FItem)
+    Update();
+  return false;
+}
+
+void TEmptyMenuItem::Update()
+{
+  bool any = false;
+  for (QAction *a : FMenu->actions())
+    any = any || (a != FItem && a->isVisible() && !a->isSeparator());
+  if (!FMenu->actions().contains(FItem))
+    FMenu->addAction(FItem);
+  FItem->setVisible(!any);
+}
+
+QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACaption)
+{
+  auto *item = new QAction(ACaption, AOwner);
+  auto sync = [item, ACommand] {
+    item->setEnabled(ACommand->isEnabled());
+    item->setVisible(ACommand->isVisible());
+    item->setShortcut(ACommand->shortcut());
+    item->setIcon(ACommand->icon());
+  };
+  sync();
+  QObject::connect(ACommand, &QAction::changed, item, sync);
+  QObject::connect(item, &QAction::triggered, ACommand, [ACommand] { ACommand->trigger(); });
+  item->setShortcutContext(Qt::WidgetShortcut); // the command itself carries the key
+  return item;
+}
+
+} // namespace tavrin

@@ -1,0 +1,49 @@
+#pragma once
+
+// What the menus of the browser frame and of the views share: the value lists of the rating, quality and
+// popularity menus, a placeholder item for a menu that has no items yet, and a menu item with a caption of its
+// own that runs a command of the command module.
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+
+namespace tavrin {
+
+// One item of a value menu: its caption and the value it sends on.
+struct TValueItem
+{
+  const char *Caption;
+  int Tag;
+};
+
+inline constexpr TValueItem kRatingItems[] = {
+    {"Awesome", 10}, {"Below Awesome", 9}, {"Very Good", 8}, {"Below Very Good", 7}, {"Good", 6},     {"Below Good", 5},
+    {"Poor", 4},     {"Below Poor", 3},    {"Bad", 2},       {"Terrible", 1},        {"No Rating", 0}};
+inline constexpr TValueItem kQualityItems[] = {{"Excellent", 5}, {"Very Good", 4}, {"Good", 3},
+                                               {"Fair", 2},      {"Poor", 1},      {"No Quality", 0}};
+inline constexpr TValueItem kPopularityItems[] = {
+    {"Very Famous", 1}, {"Famous", 2},      {"Below Famous", 3},  {"Well Known", 4}, {"Below Well Known", 5}, {"Known", 6},
+    {"Below Known", 7}, {"Obscure", 8},     {"Below Obscure", 9}, {"Unknown", 10},   {"No Popularity", 0}};
+
+// A menu that has no items yet shows one disabled item that says so: an empty menu does not open at all, which
+// looks like a fault. The item hides as soon as the menu has an item of its own to show.
+class TEmptyMenuItem : public QObject
+{
+public:
+  explicit TEmptyMenuItem(QMenu *AMenu);
+  bool eventFilter(QObject *, QEvent *e) override;
+
+private:
+  void Update();
+
+  QMenu *FMenu;
+  QAction *FItem;
+};
+
+// A menu item with a caption of its own that runs a command and follows its state (enabled, visible, key, icon).
+QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACaption);
+
+} // namespace tavrin
