@@ -12,6 +12,10 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -375,6 +379,114 @@ TEST_P(NowPlayingView, ItsOwnItemsChangedBroadcastDoesNotRebuildItsRows)
   EXPECT_EQ(View->Model()->rowCount(), 3);
   View->OnTavrinEvent(plNowPlayingItemsChanged, QStringLiteral("{another view}"), nullptr);
   EXPECT_EQ(View->Model()->rowCount(), 4);
+}
+
+TEST_P(NowPlayingView, CommandsFollowTheSelection)
+{
+  Fill(5);
+  Queue().GetEntry(1)->Exists = false;
+  Queue().GetEntry(3)->Exists = false;
+  Make();
+  const auto enabled = [this](const char *AName) { return View->Action(QLatin1String(AName))->isEnabled(); };
+  const auto selected = [this] {
+    QList<int> rows;
+    for (const QModelIndex &i : View->Tree()->selectionModel()->selectedRows())
+      rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  // Move Up and Move Down by the selection's ends.
+  struct TMoveCase { QList<int> Rows; bool Up, Down; };
+  for (const TMoveCase &c : {TMoveCase{{}, false, false}, TMoveCase{{0}, false, true}, TMoveCase{{2, 3}, true, true},
+                             TMoveCase{{1, 4}, true, false}}) {
+    Select(c.Rows);
+    EXPECT_EQ(enabled("MoveUpAction"), c.Up) << c.Rows.size();
+    EXPECT_EQ(enabled("MoveDownAction"), c.Down) << c.Rows.size();
+  }
+  Select({0, 1});
+  View->Action(QStringLiteral("InvertSelectionAction"))->trigger();
+  EXPECT_EQ(selected(), (QList<int>{2, 3, 4}));
+  View->Action(QStringLiteral("SelectUnavailableAction"))->trigger();
+  EXPECT_EQ(selected(), (QList<int>{1, 3}));
+  View->Action(QStringLiteral("ClearSelectionAction"))->trigger();
+  EXPECT_EQ(selected(), QList<int>());
+  View->Tree()->setFocus();
+  QTest::keyClick(View->Tree(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selected().size(), 5);
+
+  // The pop-up menu offers Enqueue Next only with a selection; a command this build lacks says so.
+  View->PopupMenu()->popup(QPoint(0, 0));
+  EXPECT_TRUE(enabled("MoveNextAction"));
+  View->PopupMenu()->hide();
+  Select({});
+  View->PopupMenu()->popup(QPoint(0, 0));
+  EXPECT_FALSE(enabled("MoveNextAction"));
+  EXPECT_EQ(Session.ActiveControlName(), View->objectName());
+  View->PopupMenu()->hide();
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  QTest::keyClick(View->Tree(), Qt::Key_L);
+  SetMessageInterceptor(nullptr);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.front().contains(QLatin1String("Enqueue Files")));
+}
+
+TEST_P(NowPlayingView, SelectionCheckBeforeCommandsOnTheSelection)
+{
+  struct TCase { int Count; QList<int> Rows; bool SelectAllTracks; int Answer; bool Result; int Asked; int Selected; };
+  const TCase cases[] = {
+      {0, {}, false, mrYes, false, 1, 0},  // an empty list: "No files available"
+      {4, {2}, false, mrYes, true, 0, 1},  // a selection goes on as it is
+      {4, {}, true, mrNo, true, 0, 4},     // the session selects all without a question
+      {4, {}, false, mrYes, true, 1, 4},
+      {4, {}, false, mrNo, false, 1, 0},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.Count).arg(c.SelectAllTracks).arg(c.Answer).toStdString());
+    Queue().Clear();
+    Fill(c.Count);
+    Make();
+    Select(c.Rows);
+    Session.SetSelectAllTracks(c.SelectAllTracks);
+    int asked = 0;
+    SetMessageInterceptor([&](const TMessageRequest &) {
+      ++asked;
+      return TMessageAnswer{c.Answer, false};
+    });
+    EXPECT_EQ(View->ConfirmSelection(), c.Result);
+    SetMessageInterceptor(nullptr);
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(View->Tree()->selectionModel()->selectedRows().size(), c.Selected);
+  }
+  Session.SetSelectAllTracks(false);
+}
+
+TEST_P(NowPlayingView, ExportAndSummaryOfTheQueue)
+{
+  struct TNameCase { int Number; const char *Artist, *Title, *Name; };
+  for (const TNameCase &c : {TNameCase{1, "A", "T", "1 - A - T"}, TNameCase{1, "", "T", "1 -  T"},
+                             TNameCase{12, "A", "", "12 - A -"}, TNameCase{3, "", "", "3 - "}})
+    EXPECT_EQ(TNowPlayingFrame::ExportDisplayName(c.Number, QLatin1String(c.Artist), QLatin1String(c.Title)),
+              QLatin1String(c.Name));
+  Session.SetAppLoaded(true);
+  Make();
+  EXPECT_EQ(View->SummaryCaption(), QStringLiteral("Play Queue (0 tracks, 00:00:00)"));
+  Fill(4);
+  Queue().GetEntry(2)->Artist.clear();
+  Queue().GetEntry(3)->Length = 3600;
+  View->Populate();
+  EXPECT_EQ(View->SummaryCaption(), QStringLiteral("Play Queue (4 tracks, 01:03:00)"));
+  // Rows 2 and 3 exported: numbered among the selected rows, an entry without artist leaves it out.
+  Select({2, 3});
+  const QString file = Data + QStringLiteral("/out.m3u");
+  View->ExportSelection(file, 1, true, false);
+  const QStringList lines = QString::fromUtf8(ReadAll(file)).split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:60,1 -  e2"), Music + QStringLiteral("/e2.mp3"),
+                                QStringLiteral("#EXTINF:3600,2 - Artist - e3"), Music + QStringLiteral("/e3.mp3")}));
+  Session.SetAppLoaded(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);

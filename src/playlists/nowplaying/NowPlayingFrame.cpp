@@ -26,7 +26,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QMenu>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -42,6 +44,20 @@ public:
   explicit TNowPlayingTree(TNowPlayingFrame *AFrame) : QTreeView(AFrame), FFrame(AFrame) {}
 
 protected:
+  bool event(QEvent *AEvent) override
+  {
+    // Ctrl+A selects the list's rows while the list has the focus, before any window-wide key.
+    if (AEvent->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(AEvent)->matches(QKeySequence::SelectAll)) {
+      AEvent->accept();
+      return true;
+    }
+    return QTreeView::event(AEvent);
+  }
+  void focusInEvent(QFocusEvent *AEvent) override
+  {
+    FFrame->ListFocused();
+    QTreeView::focusInEvent(AEvent);
+  }
   void mousePressEvent(QMouseEvent *AEvent) override
   {
     const QModelIndex at = indexAt(AEvent->position().toPoint());
@@ -62,6 +78,10 @@ protected:
       FFrame->MoveSelectionDown();
     else if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
       FFrame->PlayFocused();
+    else if (AEvent->key() == Qt::Key_L)
+      FFrame->Action(QStringLiteral("AddDBFilesAction"))->trigger();
+    else if (AEvent->matches(QKeySequence::SelectAll))
+      FFrame->SelectAll();
     else
       return QTreeView::keyPressEvent(AEvent);
     AEvent->accept();
@@ -190,6 +210,11 @@ TNowPlayingList &TNowPlayingFrame::Queue() const
   return FPLSDM->NowPlayingList();
 }
 
+void TNowPlayingFrame::ListFocused()
+{
+  Session().SetActiveControlName(objectName());
+}
+
 TTavrinSession &TNowPlayingFrame::Session() const
 {
   return FSession != nullptr ? *FSession : *Glo()->Session();
@@ -222,13 +247,21 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   FTree->setModel(FModel.get());
   FTree->header()->setSectionsMovable(true);
   FTree->header()->setFirstSectionMovable(false);
+  CreateActions();
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FToolbar);
   layout->addWidget(FTree);
 
   connect(FTree, &QTreeView::doubleClicked, this, [this] { PlayFocused(); });
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &APos) { ShowPopup(APos); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandStates(); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateCommandStates(); });
 
   InitializeColumns();
+  UpdateSettings();
   Populate();
 }
 
@@ -252,6 +285,11 @@ void TNowPlayingFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AV
 void TNowPlayingFrame::UpdateSettings()
 {
   TTavrinAbstractBrowserSubViewFrame::UpdateSettings();
+  Action(QStringLiteral("AddURLAction"))->setVisible(Glo()->UsingInternalPlayer());
+  // The program's only players are its own: there is no outside player to send a list to.
+  Action(QStringLiteral("SendToPlayerAction"))->setVisible(false);
+  if (Glo()->Reg() != nullptr)
+    FToolbar->setVisible(Glo()->Reg()->PREFS_ExplorersShowToolbars());
   if (!FRestoredLastFile && Session().AppLoaded() && Glo() != nullptr && Glo()->Reg() != nullptr) {
     FRestoredLastFile = true;
     RestoreLastFile(Glo()->Reg()->PREFS_NowPlayingLastFile());
@@ -263,12 +301,13 @@ void TNowPlayingFrame::RebuildRows()
   const int offset = FTree->verticalScrollBar() != nullptr ? FTree->verticalScrollBar()->value() : 0;
   FModel->RebuildRows();
   FTree->verticalScrollBar()->setValue(offset);
+  UpdateSummary();
 }
 
 void TNowPlayingFrame::Populate()
 {
   RebuildRows();
-  FTree->viewport()->update();
+  UpdateCommandStates();
 }
 
 bool TNowPlayingFrame::Allowed(bool AAllowOnNormalRestriction) const
@@ -451,6 +490,7 @@ void TNowPlayingFrame::Randomize()
     return;
   Queue().Randomize();
   RebuildRows();
+  UpdateCommandStates();
   ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
 }
 

@@ -14,6 +14,10 @@
 #include <memory>
 #include <optional>
 
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
 class QTreeView;
 
 namespace tavrin {
@@ -42,6 +46,9 @@ public:
   void ClearAll() override { Clear(); }
   void ExecuteRefreshAction() override;
   void SaveActivePlaylist() override;
+  void UpdateSummaryLine() override { UpdateSummary(); }
+  void SetToolbarVisible(bool AVisible) override;
+  void RateFiles(int ARating) override;
   QString SelectedFiles() const override;
   QString SelectedFolder() const override;
   bool FocusTree() override;
@@ -53,11 +60,20 @@ public:
   void SetNoWarningOnClear(bool AValue) { FNoWarningOnClear = AValue; }
 
   QTreeView *Tree() const { return FTree; }
+  // The view's commands by their names ("PlayAction", "MoveUpAction", ...), its toolbar and its pop-up menu.
+  QAction *Action(const QString &AName) const;
+  QToolBar *Toolbar() const { return FToolbar; }
+  QMenu *PopupMenu() const { return FPopup; }
+  // The caption of the summary line: the count and the total length of the queue.
+  QString SummaryCaption() const { return FSummary; }
   TNowPlayingModel *Model() const { return FModel.get(); }
   TNowPlayingList &Queue() const;
 
   void RebuildRows();
   void Populate();
+  // Enables the commands that depend on the selection and on the queue's place, then repaints.
+  void UpdateCommandStates();
+  void UpdateSummary();
   // Builds the header from the columns file (the default set when it has none); saves it in the order shown.
   void InitializeColumns();
   void SaveColumns() const;
@@ -71,6 +87,32 @@ public:
   void MoveSelectionUp();
   void MoveSelectionDown();
   void EnqueueNext();
+  void SelectAll();
+  void SelectNone();
+  void InvertSelection();
+  // Selects exactly the rows whose files are missing.
+  void SelectUnavailable();
+  // Re-reads the information of the selected entries.
+  void UpdateSelectedInformation();
+  // Scrolls the active row into the middle (only when the session asks for it).
+  void CenterActiveRow();
+  // Before a command on the selection: false on an empty list; with nothing selected every row is selected,
+  // silently when the session says so, else when the user agrees.
+  bool ConfirmSelection();
+  // The selected entries' files in list order, streams and files held by tag jobs left out (the tools' list).
+  QStringList FillToolFileList();
+  // Sets rating, popularity, quality or release type of the selected tracks through the command module.
+  enum TValueMenu { vmRating, vmPopularity, vmQuality, vmReleaseType };
+  void SetValueOnSelection(TValueMenu AMenu, int ALevel);
+  // Writes the selected entries as a playlist file (1 M3U, 2 PLS, 3 M3U8).
+  void ExportSelection(const QString &AFilename, int AType, bool AExtended, bool ARelative);
+  // The name an exported entry gets from the template "Track - ;Artist -; Title".
+  static QString ExportDisplayName(int ANumber, const QString &AArtist, const QString &ATitle);
+  void ExploreSourceFolder();
+  // The list got the focus: the view becomes the active control.
+  void ListFocused();
+  // The column chooser; on OK the header is built again.
+  void ChangeColumns();
   // Makes the entry of a stored "position|file name" active when that row still shows that file; false when not.
   bool RestoreLastFile(const QString &AValue);
   // Deletes the played entries beyond those kept (the retained-tracks setting), keeping the active entry.
@@ -106,6 +148,9 @@ private:
   void ItemsChanged();
   void ClearNow();
   void AddDroppedName(const QString &AName, int AAt, int *AAdded);
+  void CreateActions();
+  void ShowPopup(const QPoint &APos);
+  void NotAvailable(const QAction *AAction);
   int EnqueuePlaylistFile(const QString &AFilename, int AIndex);
 
   TPLSDataModule *FPLSDM;
@@ -118,6 +163,10 @@ private:
   bool FNoWarningOnClear = false;
   bool FRestoredLastFile = false;
   QList<int> FWidths;
+  QToolBar *FToolbar = nullptr;
+  QLabel *FSummaryLabel = nullptr;
+  QMenu *FPopup = nullptr;
+  QString FSummary;
 };
 
 // Registers the view's factory under the play queue's view name.
