@@ -11,8 +11,10 @@
 #include "player/NullPlayer.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
+#include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "ui/look/ResourceDataModule.h"
 
 #include <QAction>
 #include <QMenu>
@@ -487,6 +489,114 @@ TEST_P(NowPlayingView, ExportAndSummaryOfTheQueue)
   EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:60,1 -  e2"), Music + QStringLiteral("/e2.mp3"),
                                 QStringLiteral("#EXTINF:3600,2 - Artist - e3"), Music + QStringLiteral("/e3.mp3")}));
   Session.SetAppLoaded(false);
+}
+
+TEST_P(NowPlayingView, RowsFollowTheDragAndTheQueueTakesTheOrderAtTheDrop)
+{
+  Fill(10);
+  Queue().SetActiveIndex(4);
+  Make();
+  QAbstractItemModelTester tester(View->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const QStringList start = Titles();
+  const int titleColumn = 2; // "#", Artist, Title
+  ASSERT_EQ(View->Model()->ColumnID(titleColumn), TNowPlayingModel::npcTitle);
+  const auto selectedTitles = [&] {
+    QStringList titles;
+    for (const QModelIndex &i : View->Tree()->selectionModel()->selectedRows(titleColumn))
+      titles << i.data().toString();
+    titles.sort();
+    return titles;
+  };
+  // Grabbed at row 4 of the block 3..5 and moved over row 2: the rows move at once, each showing its entry and
+  // keeping its selection; the queue keeps its order until the drop.
+  Select({3, 4, 5});
+  View->BeginRowDrag(4);
+  EXPECT_TRUE(Session.ActivePlaylistDragging());
+  EXPECT_TRUE(View->DragRowsOver(2));
+  const QStringList moved{"e0", "e3", "e4", "e5", "e1", "e2", "e6", "e7", "e8", "e9"};
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_EQ(View->Model()->index(1, titleColumn).data().toString(), QStringLiteral("e3"));
+  EXPECT_EQ(selectedTitles(), (QStringList{"e3", "e4", "e5"}));
+  EXPECT_EQ(Titles(), start);
+  // Where the block's bottom would leave the list it stays where it is.
+  EXPECT_FALSE(View->DragRowsOver(9));
+  EXPECT_EQ(RowTitles(), moved);
+  View->EndRowDrag(true);
+  EXPECT_FALSE(Session.ActivePlaylistDragging());
+  EXPECT_EQ(Titles(), moved);
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e4"));
+
+  // A drag that leaves the list and ends elsewhere changes nothing.
+  View->BeginRowDrag(2);
+  EXPECT_TRUE(View->DragRowsOver(6));
+  EXPECT_NE(RowTitles(), moved);
+  View->ReturnDraggedRows();
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_TRUE(View->DragRowsOver(7));
+  View->EndRowDrag(false);
+  EXPECT_EQ(Titles(), moved);
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_EQ(selectedTitles(), (QStringList{"e3", "e4", "e5"}));
+}
+
+TEST_P(NowPlayingView, RowsArePaintedByTheirState)
+{
+  TNowPlayingLook look;
+  look.EvenRows = 0x0000FF;
+  look.OddRows = 0x00FF00;
+  struct TColourCase { bool Alt; int Row; TColor Colour; };
+  for (const TColourCase &c : {TColourCase{false, 0, 0x0000FF}, TColourCase{false, 1, 0x0000FF},
+                               TColourCase{true, 0, 0x00FF00}, TColourCase{true, 1, 0x0000FF}, TColourCase{true, 2, 0x00FF00}}) {
+    look.AltRowColoring = c.Alt;
+    EXPECT_EQ(look.RowColour(c.Row), c.Colour) << c.Alt << " " << c.Row;
+  }
+  // The pictures of the stored steps; any other value draws none.
+  struct TPictureCase { int Stored, Picture; };
+  for (const TPictureCase &c : {TPictureCase{0, 0}, TPictureCase{25, 1}, TPictureCase{127, 5}, TPictureCase{255, 10},
+                                TPictureCase{30, -1}, TPictureCase{-1, -1}, TPictureCase{256, -1}})
+    EXPECT_EQ(TNowPlayingDelegate::PictureOf(c.Stored), c.Picture) << c.Stored;
+
+  // On screen: the alternating colours from the settings, the active entry in the painter's own background.
+  Fill(4);
+  Queue().SetActiveIndex(1);
+  Queue().GetEntry(2)->Rating = 30;
+  Queue().GetEntry(3)->Rating = 255;
+  Session.SetUseAltRowColoring(true);
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
+  Make();
+  View->resize(700, 300);
+  View->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+  const auto *delegate = dynamic_cast<const TNowPlayingDelegate *>(View->Tree()->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  ASSERT_NE(delegate->Look().EvenRows, delegate->Look().OddRows);
+  View->Tree()->setCurrentIndex(QModelIndex());
+  const QImage shot = View->Tree()->viewport()->grab().toImage();
+  const auto pixel = [&](int ARow) {
+    const QRect r = View->Tree()->visualRect(View->Model()->index(ARow, 0));
+    return shot.pixelColor(r.right() - 3, r.center().y());
+  };
+  EXPECT_EQ(pixel(0), ToQColor(delegate->Look().OddRows));
+  EXPECT_EQ(pixel(2), ToQColor(delegate->Look().OddRows));
+  EXPECT_EQ(pixel(3), ToQColor(delegate->Look().EvenRows));
+  EXPECT_NE(pixel(1), ToQColor(delegate->Look().EvenRows));
+  EXPECT_NE(pixel(1), ToQColor(delegate->Look().OddRows));
+  // Five stars for 255; a value that is no step draws no picture.
+  const auto ratingPixels = [&](int ARow, const QColor &ABackground) {
+    const QRect r = View->Tree()->visualRect(View->Model()->index(ARow, 3)); // "#", Artist, Title, Rating
+    int other = 0;
+    for (int x = r.left() + 2; x < r.left() + 82 && x <= r.right(); ++x)
+      for (int y = r.top() + 1; y < r.top() + 17 && y <= r.bottom(); ++y)
+        other += shot.pixelColor(x, y) != ABackground;
+    return other;
+  };
+  ASSERT_EQ(View->Model()->ColumnID(3), TNowPlayingModel::npcRating);
+  EXPECT_GT(ratingPixels(3, ToQColor(delegate->Look().EvenRows)), 100);
+  EXPECT_EQ(ratingPixels(2, ToQColor(delegate->Look().OddRows)), 0);
+  TResourceDataModule::SetInstance(nullptr);
+  Session.SetUseAltRowColoring(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -12,7 +12,9 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
+#include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
 
 #include <QAction>
@@ -27,12 +29,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <set>
 
 namespace tavrin {
 namespace {
@@ -86,19 +88,32 @@ protected:
       return QTreeView::keyPressEvent(AEvent);
     AEvent->accept();
   }
+  void startDrag(Qt::DropActions AActions) override
+  {
+    FFrame->BeginRowDrag(FStartIndex);
+    FDroppedHere = false;
+    QTreeView::startDrag(AActions);
+    FFrame->EndRowDrag(FDroppedHere);
+  }
   void dragEnterEvent(QDragEnterEvent *AEvent) override
   {
     if (AEvent->mimeData()->hasUrls() || AEvent->source() == this)
       AEvent->acceptProposedAction();
   }
+  void dragLeaveEvent(QDragLeaveEvent *AEvent) override
+  {
+    if (FFrame->RowDragActive())
+      FFrame->ReturnDraggedRows();
+    QTreeView::dragLeaveEvent(AEvent);
+  }
   void dragMoveEvent(QDragMoveEvent *AEvent) override
   {
-    const int over = indexAt(AEvent->position().toPoint()).row();
+    const QPoint at = AEvent->position().toPoint();
+    const int over = indexAt(at).row();
     if (AEvent->source() == this) {
-      const QList<int> rows = SelectedRowList();
-      const bool allowed = !rows.isEmpty() && over >= 0 &&
-                           TNowPlayingFrame::DragTarget(FStartIndex, rows.front(), rows.back(), over,
-                                                        model()->rowCount() - 1).has_value();
+      // The rows follow the pointer while the block fits in the list.
+      const bool allowed = at != QPoint(0, 0) && over >= 0 && FFrame->DragRowsOver(over);
+      AEvent->setDropAction(Qt::CopyAction);
       AEvent->setAccepted(allowed);
       return;
     }
@@ -108,7 +123,8 @@ protected:
   {
     const int over = indexAt(AEvent->position().toPoint()).row();
     if (AEvent->source() == this) {
-      FFrame->DropRows(FStartIndex, over);
+      // Moved already while dragging; the queue takes the order when the drag ends.
+      FDroppedHere = true;
     } else if (AEvent->mimeData()->hasUrls()) {
       const QList<QUrl> urls = AEvent->mimeData()->urls();
       bool files = true;
@@ -122,6 +138,25 @@ protected:
     AEvent->setDropAction(Qt::CopyAction);
     AEvent->accept();
   }
+  void paintEvent(QPaintEvent *AEvent) override
+  {
+    QTreeView::paintEvent(AEvent);
+    if (model() == nullptr || model()->rowCount() > 0)
+      return;
+    // The empty list tells what to do with it.
+    const QRect area = viewport()->rect().adjusted(20, 20, -20, -20);
+    if (area.width() <= 0 || area.height() <= 0)
+      return;
+    QPainter painter(viewport());
+    painter.drawImage(area.topLeft(), TQWJClassHelper::PaintEmptyTextInGridEx(area.size(), font(), FFrame->NoFilesCaption(),
+                                                                              FFrame->NoFilesDescription(), QString(), 0));
+  }
+  void resizeEvent(QResizeEvent *AEvent) override
+  {
+    QTreeView::resizeEvent(AEvent);
+    if (model() != nullptr && model()->rowCount() == 0)
+      viewport()->update();
+  }
 
 private:
   QList<int> SelectedRowList() const
@@ -134,6 +169,7 @@ private:
   }
   TNowPlayingFrame *FFrame;
   int FStartIndex = -1;
+  bool FDroppedHere = false;
 };
 
 class TNowPlayingViewFactory : public TBrowserSubViewFactory
@@ -237,7 +273,6 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   FTree->setRootIsDecorated(false);
   FTree->setUniformRowHeights(true);
   FTree->setAllColumnsShowFocus(true);
-  FTree->setAlternatingRowColors(true);
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setDragEnabled(true);
@@ -245,6 +280,9 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   FTree->setDropIndicatorShown(false);
   FTree->setDragDropMode(QAbstractItemView::DragDrop);
   FTree->setModel(FModel.get());
+  FDelegate = new TNowPlayingDelegate(FTree);
+  FTree->setItemDelegate(FDelegate);
+  FTree->setMouseTracking(true);
   FTree->header()->setSectionsMovable(true);
   FTree->header()->setFirstSectionMovable(false);
   CreateActions();
@@ -290,6 +328,10 @@ void TNowPlayingFrame::UpdateSettings()
   Action(QStringLiteral("SendToPlayerAction"))->setVisible(false);
   if (Glo()->Reg() != nullptr)
     FToolbar->setVisible(Glo()->Reg()->PREFS_ExplorersShowToolbars());
+  TNowPlayingLook look = TNowPlayingLook::FromSettings();
+  look.AltRowColoring = Session().UseAltRowColoring();
+  FDelegate->SetLook(look);
+  FTree->viewport()->update();
   if (!FRestoredLastFile && Session().AppLoaded() && Glo() != nullptr && Glo()->Reg() != nullptr) {
     FRestoredLastFile = true;
     RestoreLastFile(Glo()->Reg()->PREFS_NowPlayingLastFile());
@@ -526,14 +568,97 @@ std::optional<int> TNowPlayingFrame::DragTarget(int AStart, int ATop, int ABotto
 
 bool TNowPlayingFrame::DropRows(int AStart, int AOver)
 {
+  BeginRowDrag(AStart);
+  const bool allowed = DragRowsOver(AOver);
+  EndRowDrag(allowed);
+  return allowed;
+}
+
+void TNowPlayingFrame::BeginRowDrag(int AStart)
+{
   const QList<int> rows = SelectedRows();
-  if (rows.isEmpty())
+  FRowDrag = !rows.isEmpty() && AStart >= 0;
+  FMovedRows = false;
+  if (!FRowDrag)
+    return;
+  FDragStart = AStart;
+  FDragTop = rows.front();
+  FDragBottom = rows.back();
+  FDragSelection = SelectedIndexIDs();
+  Session().SetActivePlaylistDragging(true);
+}
+
+bool TNowPlayingFrame::DragRowsOver(int AOver)
+{
+  if (!FRowDrag)
     return false;
-  const std::optional<int> target = DragTarget(AStart, rows.front(), rows.back(), AOver, FModel->rowCount() - 1);
+  const std::optional<int> target = DragTarget(FDragStart, FDragTop, FDragBottom, AOver, FModel->rowCount() - 1);
   if (!target)
     return false;
-  MoveSelectionTo(*target);
+  const QList<int> rows = SelectedRows();
+  if (!rows.isEmpty() && rows.front() != *target) {
+    FModel->ReorderRows(BlockOrder(FModel->rowCount(), rows, *target));
+    FMovedRows = true;
+  }
   return true;
+}
+
+void TNowPlayingFrame::ReturnDraggedRows()
+{
+  if (!FRowDrag || !FMovedRows)
+    return;
+  // The rows as the queue has them, the block selected as it was.
+  RebuildRows();
+  Reselect(FDragSelection);
+  FMovedRows = false;
+}
+
+void TNowPlayingFrame::EndRowDrag(bool ADropped)
+{
+  if (!FRowDrag)
+    return;
+  FRowDrag = false;
+  Session().SetActivePlaylistDragging(false);
+  if (!FMovedRows)
+    return;
+  FMovedRows = false;
+  if (!ADropped) {
+    RebuildRows();
+    Reselect(FDragSelection);
+    return;
+  }
+  QList<int> order;
+  for (int i = 0; i < FModel->rowCount(); ++i)
+    order << i;
+  CommitRowOrder(order);
+}
+
+QList<int> TNowPlayingFrame::BlockOrder(int ACount, const QList<int> &ASelected, int ATarget)
+{
+  QList<int> order;
+  for (int i = 0; i < ACount; ++i)
+    order << i;
+  if (ASelected.isEmpty())
+    return order;
+  const int delta = ATarget - ASelected.front();
+  if (delta < 0) {
+    // From the top down, each selected row |delta| places up; one without so many rows above it stays.
+    for (int row : ASelected) {
+      const int p = int(order.indexOf(row));
+      if (p + delta >= 0)
+        order.move(p, p + delta);
+    }
+  } else if (delta > 0) {
+    // From the bottom up, the last row itself never moving down; one without delta rows below it stays.
+    for (auto it = ASelected.rbegin(); it != ASelected.rend(); ++it) {
+      const int p = int(order.indexOf(*it));
+      if (p == ACount - 1)
+        continue;
+      if (p + delta <= ACount - 1)
+        order.move(p, p + delta);
+    }
+  }
+  return order;
 }
 
 void TNowPlayingFrame::MoveSelectionTo(int ATarget)
@@ -541,30 +666,7 @@ void TNowPlayingFrame::MoveSelectionTo(int ATarget)
   const QList<int> rows = SelectedRows();
   if (rows.isEmpty())
     return;
-  const int count = FModel->rowCount();
-  QList<int> order;
-  for (int i = 0; i < count; ++i)
-    order << i;
-  const std::set<int> selected(rows.begin(), rows.end());
-  const int delta = ATarget - rows.front();
-  if (delta < 0) {
-    // From the top down, each selected row |delta| places up; one without so many rows above it stays.
-    for (int row : rows) {
-      const int p = int(order.indexOf(row));
-      if (p + delta >= 0)
-        order.move(p, p + delta);
-    }
-  } else if (delta > 0) {
-    // From the bottom up, the last row itself never moving down; one without delta rows below it stays.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-      const int p = int(order.indexOf(*it));
-      if (p == count - 1)
-        continue;
-      if (p + delta <= count - 1)
-        order.move(p, p + delta);
-    }
-  }
-  CommitRowOrder(order);
+  CommitRowOrder(BlockOrder(FModel->rowCount(), rows, ATarget));
 }
 
 void TNowPlayingFrame::MoveSelectionUp()

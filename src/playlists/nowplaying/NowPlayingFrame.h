@@ -66,6 +66,9 @@ public:
   QMenu *PopupMenu() const { return FPopup; }
   // The caption of the summary line: the count and the total length of the queue.
   QString SummaryCaption() const { return FSummary; }
+  // The notice an empty list shows.
+  QString NoFilesCaption() const;
+  QString NoFilesDescription() const;
   TNowPlayingModel *Model() const { return FModel.get(); }
   TNowPlayingList &Queue() const;
 
@@ -126,6 +129,15 @@ public:
   void MoveSelectionTo(int ATarget);
   // A drag of the selection grabbed at row AStart dropped on row AOver.
   bool DropRows(int AStart, int AOver);
+  // A drag of the selection inside the list: the block moves with the pointer (the rows only), and the queue
+  // takes the new order when the block is dropped in the list; a drag that ends elsewhere puts the rows back.
+  void BeginRowDrag(int AStart);
+  // Whether the block may follow the pointer to row AOver; when it may, it moves there at once.
+  bool DragRowsOver(int AOver);
+  // The pointer left the list: the block goes back to where the drag started.
+  void ReturnDraggedRows();
+  void EndRowDrag(bool ADropped);
+  bool RowDragActive() const { return FRowDrag; }
   // Files and folders dropped from outside, on row ARow (-1: not over a row).
   void DropUrls(const QList<QUrl> &AUrls, int ARow);
   // A link of the program's own pages dropped on row ARow.
@@ -145,6 +157,8 @@ private:
   void Reselect(const QStringList &AIndexIDs);
   // Puts the queue in the order of ARowOrder (row numbers) and rebuilds; a refused commit rebuilds only.
   void CommitRowOrder(const QList<int> &ARowOrder);
+  // The rows in the order a block move gives them (see MoveSelectionTo).
+  static QList<int> BlockOrder(int ACount, const QList<int> &ASelected, int ATarget);
   void ItemsChanged();
   void ClearNow();
   void AddDroppedName(const QString &AName, int AAt, int *AAdded);
@@ -167,6 +181,11 @@ private:
   QLabel *FSummaryLabel = nullptr;
   QMenu *FPopup = nullptr;
   QString FSummary;
+  class TNowPlayingDelegate *FDelegate = nullptr;
+  // The drag of the list's own rows: where it was grabbed and the block's ends then.
+  bool FRowDrag = false, FMovedRows = false;
+  int FDragStart = -1, FDragTop = -1, FDragBottom = -1;
+  QStringList FDragSelection;
 };
 
 // Registers the view's factory under the play queue's view name.

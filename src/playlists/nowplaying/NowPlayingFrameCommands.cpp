@@ -291,6 +291,19 @@ void TNowPlayingFrame::UpdateSummary()
   FSummaryLabel->setText(FSummary);
 }
 
+QString TNowPlayingFrame::NoFilesCaption() const
+{
+  TTavrinTranslationEngine *tm = Glo()->TM();
+  const QString text = tm != nullptr ? tm->GetStringByIndex(QStringLiteral("NowPlaying"), 2) : QString();
+  return text.isEmpty() ? QStringLiteral("The Play Queue is empty") : text;
+}
+
+QString TNowPlayingFrame::NoFilesDescription() const
+{
+  TTavrinTranslationEngine *tm = Glo()->TM();
+  return tm != nullptr ? tm->GetStringByIndex(QStringLiteral("NowPlaying"), 3) : QString();
+}
+
 void TNowPlayingFrame::RateFiles(int ARating)
 {
   if (!SelectedRows().isEmpty())
