@@ -17,7 +17,9 @@
 #include "ui/look/ResourceDataModule.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -295,6 +297,7 @@ TEST_P(NowPlayingView, DropsOfFilesFoldersPlaylistsAndLinks)
   EXPECT_EQ(Queue().EntryCount(), 5);
   // A folder is appended with its audio files, subfolders included.
   View->DropUrls({url("folder")}, -1);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
   EXPECT_EQ(Files().mid(5), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
   // A playlist file dropped on row 3 puts its entries at 3 and 4, a file after it at 5.
   View->DropUrls({url("list.m3u"), url("x.mp3")}, 3);
@@ -597,6 +600,89 @@ TEST_P(NowPlayingView, RowsArePaintedByTheirState)
   EXPECT_EQ(ratingPixels(2, ToQColor(delegate->Look().OddRows)), 0);
   TResourceDataModule::SetInstance(nullptr);
   Session.SetUseAltRowColoring(false);
+}
+
+class TQueueViewTrackListSelection : public ITrackSelection
+{
+public:
+  std::vector<TTrackSelectionNode> Selected;
+  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
+};
+
+TEST_P(NowPlayingView, TracksDroppedFromTheTrackListGoWhereThePointerIs)
+{
+  // Two library tracks selected in the track list.
+  TQueueViewTrackListSelection selection;
+  for (const char *name : {"t1.mp3", "t2.mp3"}) {
+    WriteAll(Music + QLatin1Char('/') + QLatin1String(name), "x");
+    TTrackSelectionNode node;
+    node.Track.ID = AddTrack(FVolume, Music, QLatin1String(name));
+    node.Track.SetPath(Music);
+    node.Track.SetFileName(QString::fromLatin1(name));
+    selection.Selected.push_back(node);
+  }
+  Module->SetTrackSelection(&selection);
+  struct TCase { int Position; QStringList Files; };
+  for (const TCase &c : {TCase{2, {"e0.mp3", "e1.mp3", "t1.mp3", "t2.mp3", "e2.mp3", "e3.mp3"}},
+                         TCase{3, {"e0.mp3", "e1.mp3", "e2.mp3", "t1.mp3", "t2.mp3", "e3.mp3"}},
+                         TCase{-1, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "t1.mp3", "t2.mp3"}}}) {
+    SCOPED_TRACE(c.Position);
+    Queue().Clear();
+    Fill(4);
+    Queue().SetActiveIndex(2);
+    Make();
+    Session.SetTracklistDragging(true);
+    EXPECT_TRUE(View->TrackListDragging());
+    View->DropTrackListSelection(c.Position);
+    Session.SetTracklistDragging(false);
+    EXPECT_EQ(Files(), c.Files);
+    EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
+    EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+    EXPECT_GE(Queue().GetEntry(c.Position < 0 ? 4 : c.Position)->DatabaseID, 0);
+  }
+  Module->SetTrackSelection(nullptr);
+}
+
+TEST_P(NowPlayingView, DroppedFoldersAreWalkedInAWorkerThatCanBeStopped)
+{
+  QDir().mkpath(Music + QStringLiteral("/big/sub"));
+  for (int i = 0; i < 130; ++i)
+    WriteAll(Music + QStringLiteral("/big/%1/t%2.mp3").arg(i % 2 ? QStringLiteral("sub") : QString()).arg(i, 3, 10, QLatin1Char('0')), "x");
+  WriteAll(Music + QStringLiteral("/single.mp3"), "x");
+  Fill(2);
+  Make();
+  const QUrl big = QUrl::fromLocalFile(Music + QStringLiteral("/big"));
+
+  // The drop returns at once: the bar shows the walk, the folder's files wait for its end, a file dropped
+  // meanwhile goes in at once.
+  View->DropUrls({big}, 1);
+  EXPECT_TRUE(View->FolderScanRunning());
+  EXPECT_TRUE(View->FolderScanBar()->isVisibleTo(View.get()));
+  View->DropUrls({QUrl::fromLocalFile(Music + QStringLiteral("/single.mp3"))}, -1);
+  EXPECT_EQ(Queue().EntryCount(), 3);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+  EXPECT_FALSE(View->FolderScanBar()->isVisibleTo(View.get()));
+  ASSERT_EQ(Queue().EntryCount(), 133);
+  // In walk order at the drop's row, the rest after them.
+  EXPECT_EQ(Files().mid(0, 3), (QStringList{"e0.mp3", "t001.mp3", "t003.mp3"}));
+  EXPECT_EQ(Files().mid(131), (QStringList{"e1.mp3", "single.mp3"}));
+  EXPECT_EQ(View->FolderScanLabel()->text(), QStringLiteral("Looking for audio files... 129 found"));
+  EXPECT_EQ(View->Model()->rowCount(), 133);
+
+  // Stopped, the walk adds nothing.
+  View->DropUrls({big}, -1);
+  EXPECT_TRUE(View->FolderScanRunning());
+  QTest::mouseClick(View->FolderScanBar()->findChild<QPushButton *>(QStringLiteral("FolderScanCancelButton")), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+  EXPECT_EQ(Queue().EntryCount(), 133);
+  // A second walk waits for the first: a folder dropped meanwhile is refused.
+  View->DropUrls({big}, -1);
+  View->DropUrls({QUrl::fromLocalFile(Music + QStringLiteral("/big/sub"))}, -1);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+  EXPECT_EQ(Queue().EntryCount(), 263);
+  // A view closed during a walk stops it.
+  View->DropUrls({big}, -1);
+  View.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);

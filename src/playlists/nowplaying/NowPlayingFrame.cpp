@@ -3,16 +3,17 @@
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "database/VTManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "libraryupdate/RecursiveScan.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"
+#include "playlists/nowplaying/NowPlayingFolderScan.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -34,6 +37,8 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <numeric>
 
 
 namespace tavrin {
@@ -100,6 +105,17 @@ protected:
     if (AEvent->mimeData()->hasUrls() || AEvent->source() == this)
       AEvent->acceptProposedAction();
   }
+  // Where tracks of another list go: -1 (the end) below the rows, the row itself in the upper part of a row,
+  // after it elsewhere on it.
+  int InsertionPoint(const QPoint &AAt) const
+  {
+    const QModelIndex index = indexAt(AAt);
+    if (!index.isValid())
+      return -1;
+    const QRect rect = visualRect(index);
+    const int margin = std::clamp(int(rect.height() / 5.5), 2, 12);
+    return AAt.y() - rect.top() < margin ? index.row() : index.row() + 1;
+  }
   void dragLeaveEvent(QDragLeaveEvent *AEvent) override
   {
     if (FFrame->RowDragActive())
@@ -125,6 +141,8 @@ protected:
     if (AEvent->source() == this) {
       // Moved already while dragging; the queue takes the order when the drag ends.
       FDroppedHere = true;
+    } else if (FFrame->TrackListDragging()) {
+      FFrame->DropTrackListSelection(InsertionPoint(AEvent->position().toPoint()));
     } else if (AEvent->mimeData()->hasUrls()) {
       const QList<QUrl> urls = AEvent->mimeData()->urls();
       bool files = true;
@@ -291,6 +309,21 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   layout->setSpacing(0);
   layout->addWidget(FToolbar);
   layout->addWidget(FTree);
+  // The bar of a folder walk: what it found so far and its Cancel button.
+  FScanBar = new QWidget(this);
+  FScanBar->setObjectName(QStringLiteral("FolderScanBar"));
+  auto *scanLayout = new QHBoxLayout(FScanBar);
+  scanLayout->setContentsMargins(6, 2, 6, 2);
+  FScanLabel = new QLabel(FScanBar);
+  FScanLabel->setObjectName(QStringLiteral("FolderScanLabel"));
+  auto *cancel = new QPushButton(tr("Cancel"), FScanBar);
+  cancel->setObjectName(QStringLiteral("FolderScanCancelButton"));
+  cancel->setAccessibleName(tr("Stop looking for audio files"));
+  scanLayout->addWidget(FScanLabel, 1);
+  scanLayout->addWidget(cancel);
+  connect(cancel, &QPushButton::clicked, this, [this] { CancelFolderScan(); });
+  FScanBar->hide();
+  layout->addWidget(FScanBar);
 
   connect(FTree, &QTreeView::doubleClicked, this, [this] { PlayFocused(); });
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -556,14 +589,17 @@ void TNowPlayingFrame::TrimPlayedEntries()
 
 std::optional<int> TNowPlayingFrame::DragTarget(int AStart, int ATop, int ABottom, int AOver, int ALast)
 {
-  const int dyt = AStart - ATop, dyb = AStart - ABottom;
   if (AStart < 0 || AOver < 0)
     return std::nullopt;
-  const bool allowed = (AOver < AStart && AOver - dyt >= 0) || AOver == AStart ||
-                       (AOver > AStart && AOver - dyb <= ALast);
-  if (!allowed)
+  // Over the row it was grabbed at, the block stays where it is.
+  if (AOver == AStart)
+    return ATop;
+  TDragReorder drag;
+  drag.StartIndex = AStart;
+  drag.Start(ATop, ABottom);
+  if (!drag.CanMoveTo(AOver, ALast + 1))
     return std::nullopt;
-  return AStart >= AOver ? AOver - dyt : ATop + (AOver - AStart);
+  return drag.TargetOf(AOver);
 }
 
 bool TNowPlayingFrame::DropRows(int AStart, int AOver)
@@ -635,30 +671,10 @@ void TNowPlayingFrame::EndRowDrag(bool ADropped)
 
 QList<int> TNowPlayingFrame::BlockOrder(int ACount, const QList<int> &ASelected, int ATarget)
 {
-  QList<int> order;
-  for (int i = 0; i < ACount; ++i)
-    order << i;
-  if (ASelected.isEmpty())
-    return order;
-  const int delta = ATarget - ASelected.front();
-  if (delta < 0) {
-    // From the top down, each selected row |delta| places up; one without so many rows above it stays.
-    for (int row : ASelected) {
-      const int p = int(order.indexOf(row));
-      if (p + delta >= 0)
-        order.move(p, p + delta);
-    }
-  } else if (delta > 0) {
-    // From the bottom up, the last row itself never moving down; one without delta rows below it stays.
-    for (auto it = ASelected.rbegin(); it != ASelected.rend(); ++it) {
-      const int p = int(order.indexOf(*it));
-      if (p == ACount - 1)
-        continue;
-      if (p + delta <= ACount - 1)
-        order.move(p, p + delta);
-    }
-  }
-  return order;
+  std::vector<int32_t> rows(size_t(std::max(ACount, 0)));
+  std::iota(rows.begin(), rows.end(), 0);
+  const std::vector<int32_t> order = MoveRows(rows, std::vector<int>(ASelected.begin(), ASelected.end()), ATarget);
+  return QList<int>(order.begin(), order.end());
 }
 
 void TNowPlayingFrame::MoveSelectionTo(int ATarget)
@@ -752,17 +768,14 @@ int TNowPlayingFrame::EnqueuePlaylistFile(const QString &AFilename, int AIndex)
   return added;
 }
 
-void TNowPlayingFrame::AddDroppedName(const QString &AName, int AAt, int *AAdded)
+void TNowPlayingFrame::AddDroppedName(const QString &AName, const QStringList *AFolderFiles, int AAt, int *AAdded)
 {
   const int before = Queue().EntryCount();
   const auto at = [&] { return AAt < 0 ? -1 : AAt + (Queue().EntryCount() - before); };
-  const QFileInfo info(AName);
-  if (info.isDir()) {
-    TRecursiveScan scan;
-    scan.AddDirectories(AName, Session().AllAudioFilesFilter());
-    for (const QString &file : scan.FileList())
+  if (AFolderFiles != nullptr) {
+    for (const QString &file : *AFolderFiles)
       FPLSDM->AddOrInsertFileToNowPlayingList(file, at());
-  } else if (const QString ext = info.suffix().toUpper(); ext == QLatin1String("PLS") || ext == QLatin1String("M3U")) {
+  } else if (const QString ext = QFileInfo(AName).suffix().toUpper(); ext == QLatin1String("PLS") || ext == QLatin1String("M3U")) {
     EnqueuePlaylistFile(AName, at());
   } else {
     FPLSDM->AddOrInsertFileToNowPlayingList(AName, at());
@@ -779,20 +792,81 @@ void TNowPlayingFrame::DropUrls(const QList<QUrl> &AUrls, int ARow)
   if (names.isEmpty() ||
       (names.size() == 1 && QFileInfo(names.front()).suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0))
     return;
+  QStringList folders;
+  for (const QString &name : names)
+    if (QFileInfo(name).isDir())
+      folders << name;
+  if (folders.isEmpty()) {
+    InsertDroppedNames(names, ARow, {}, {});
+    return;
+  }
+  // The folders are walked in a worker; one walk at a time, a drop meanwhile is refused.
+  if (FFolderScan != nullptr)
+    return;
+  FFolderScan = new TNowPlayingFolderScan(folders, Session().AllAudioFilesFilter(), this);
+  FScanLabel->setText(tr("Looking for audio files..."));
+  FScanBar->show();
+  FFolderScan->Start(
+      [this](int AFound) { FScanLabel->setText(tr("Looking for audio files... %1 found").arg(AFound)); },
+      [this, names, ARow] {
+        TNowPlayingFolderScan *scan = FFolderScan;
+        FFolderScan = nullptr;
+        FScanBar->hide();
+        if (!scan->Cancelled())
+          InsertDroppedNames(names, ARow, scan->Folders(), scan->Files());
+        scan->deleteLater();
+      });
+}
+
+void TNowPlayingFrame::CancelFolderScan()
+{
+  if (FFolderScan != nullptr)
+    FFolderScan->Cancel();
+}
+
+void TNowPlayingFrame::InsertDroppedNames(const QStringList &ANames, int ARow, const QStringList &AFolders,
+                                          const std::vector<QStringList> &AFolderFiles)
+{
   TNowPlayingList &queue = Queue();
   std::optional<TPLSEntryItem> active;
   if (const TPLSEntryItem *a = queue.ActiveEntry())
     active = *a;
   // Each name goes after what the names before it added, so a folder's files keep their places.
   int added = 0;
-  for (const QString &name : names)
-    AddDroppedName(name, ARow < 0 ? -1 : ARow + added, &added);
+  for (const QString &name : ANames) {
+    const qsizetype folder = AFolders.indexOf(name);
+    const QStringList *files = folder >= 0 && size_t(folder) < AFolderFiles.size() ? &AFolderFiles[size_t(folder)] : nullptr;
+    if (folder >= 0 && files == nullptr)
+      continue;
+    AddDroppedName(name, files, ARow < 0 ? -1 : ARow + added, &added);
+  }
   if (added > 0) {
     queue.SyncActiveIndex(active ? &*active : nullptr);
     queue.RefreshNowPlayingList(false);
     Populate();
     ItemsChanged();
   }
+}
+
+bool TNowPlayingFrame::TrackListDragging() const
+{
+  return Session().TracklistDragging();
+}
+
+void TNowPlayingFrame::DropTrackListSelection(int APosition)
+{
+  TNowPlayingList &queue = Queue();
+  std::optional<TPLSEntryItem> active;
+  if (const TPLSEntryItem *a = queue.ActiveEntry())
+    active = *a;
+  const int before = queue.EntryCount();
+  FPLSDM->AddOrInsertFilesToNowPlayingListFromTracklistEx(APosition, false, nullptr);
+  if (queue.EntryCount() == before)
+    return;
+  queue.SyncActiveIndex(active ? &*active : nullptr);
+  queue.RefreshNowPlayingList(false);
+  Populate();
+  ItemsChanged();
 }
 
 void TNowPlayingFrame::DropLink(const QString &AAddress, int ARow)

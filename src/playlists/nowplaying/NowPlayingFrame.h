@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -140,6 +141,14 @@ public:
   bool RowDragActive() const { return FRowDrag; }
   // Files and folders dropped from outside, on row ARow (-1: not over a row).
   void DropUrls(const QList<QUrl> &AUrls, int ARow);
+  // The selected tracks of the active track list dropped at APosition (-1: at the end).
+  void DropTrackListSelection(int APosition);
+  bool TrackListDragging() const;
+  // Stops the walk of dropped folders; nothing of them is added.
+  void CancelFolderScan();
+  bool FolderScanRunning() const { return FFolderScan != nullptr; }
+  QWidget *FolderScanBar() const { return FScanBar; }
+  QLabel *FolderScanLabel() const { return FScanLabel; }
   // A link of the program's own pages dropped on row ARow.
   void DropLink(const QString &AAddress, int ARow);
 
@@ -161,7 +170,10 @@ private:
   static QList<int> BlockOrder(int ACount, const QList<int> &ASelected, int ATarget);
   void ItemsChanged();
   void ClearNow();
-  void AddDroppedName(const QString &AName, int AAt, int *AAdded);
+  // A dropped name at AAt: a walked folder's files (AFolderFiles), a playlist file's entries or one file.
+  void AddDroppedName(const QString &AName, const QStringList *AFolderFiles, int AAt, int *AAdded);
+  void InsertDroppedNames(const QStringList &ANames, int ARow, const QStringList &AFolders,
+                          const std::vector<QStringList> &AFolderFiles);
   void CreateActions();
   void ShowPopup(const QPoint &APos);
   void NotAvailable(const QAction *AAction);
@@ -182,6 +194,9 @@ private:
   QMenu *FPopup = nullptr;
   QString FSummary;
   class TNowPlayingDelegate *FDelegate = nullptr;
+  class TNowPlayingFolderScan *FFolderScan = nullptr;
+  QWidget *FScanBar = nullptr;
+  QLabel *FScanLabel = nullptr;
   // The drag of the list's own rows: where it was grabbed and the block's ends then.
   bool FRowDrag = false, FMovedRows = false;
   int FDragStart = -1, FDragTop = -1, FDragBottom = -1;
