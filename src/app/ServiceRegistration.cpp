@@ -1,6 +1,7 @@
 #include "app/ServiceRegistration.h"
 #include "app/PLSUserInterface.h"
 #include "app/PlayerRemotePlayback.h"
+#include "app/QueueTrackSelection.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
@@ -196,6 +197,8 @@ public:
   {
     auto module = std::make_unique<TPLSDataModule>();
     module->SetUserInterface(std::make_unique<TPLSMessageBoxes>());
+    static TQueueTrackSelection trackListSelection;
+    module->SetTrackSelection(&trackListSelection);
     return module;
   }
   // The importers beside the program, read at start; the browser's "Import" menu lists them.

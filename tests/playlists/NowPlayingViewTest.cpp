@@ -11,7 +11,15 @@
 #include "player/NullPlayer.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
+#include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "ui/forms/MessageBoxesTesting.h"
+#include "ui/look/ResourceDataModule.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -289,6 +297,7 @@ TEST_P(NowPlayingView, DropsOfFilesFoldersPlaylistsAndLinks)
   EXPECT_EQ(Queue().EntryCount(), 5);
   // A folder is appended with its audio files, subfolders included.
   View->DropUrls({url("folder")}, -1);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
   EXPECT_EQ(Files().mid(5), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
   // A playlist file dropped on row 3 puts its entries at 3 and 4, a file after it at 5.
   View->DropUrls({url("list.m3u"), url("x.mp3")}, 3);
@@ -375,6 +384,305 @@ TEST_P(NowPlayingView, ItsOwnItemsChangedBroadcastDoesNotRebuildItsRows)
   EXPECT_EQ(View->Model()->rowCount(), 3);
   View->OnTavrinEvent(plNowPlayingItemsChanged, QStringLiteral("{another view}"), nullptr);
   EXPECT_EQ(View->Model()->rowCount(), 4);
+}
+
+TEST_P(NowPlayingView, CommandsFollowTheSelection)
+{
+  Fill(5);
+  Queue().GetEntry(1)->Exists = false;
+  Queue().GetEntry(3)->Exists = false;
+  Make();
+  const auto enabled = [this](const char *AName) { return View->Action(QLatin1String(AName))->isEnabled(); };
+  const auto selected = [this] {
+    QList<int> rows;
+    for (const QModelIndex &i : View->Tree()->selectionModel()->selectedRows())
+      rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  // Move Up and Move Down by the selection's ends.
+  struct TMoveCase { QList<int> Rows; bool Up, Down; };
+  for (const TMoveCase &c : {TMoveCase{{}, false, false}, TMoveCase{{0}, false, true}, TMoveCase{{2, 3}, true, true},
+                             TMoveCase{{1, 4}, true, false}}) {
+    Select(c.Rows);
+    EXPECT_EQ(enabled("MoveUpAction"), c.Up) << c.Rows.size();
+    EXPECT_EQ(enabled("MoveDownAction"), c.Down) << c.Rows.size();
+  }
+  Select({0, 1});
+  View->Action(QStringLiteral("InvertSelectionAction"))->trigger();
+  EXPECT_EQ(selected(), (QList<int>{2, 3, 4}));
+  View->Action(QStringLiteral("SelectUnavailableAction"))->trigger();
+  EXPECT_EQ(selected(), (QList<int>{1, 3}));
+  View->Action(QStringLiteral("ClearSelectionAction"))->trigger();
+  EXPECT_EQ(selected(), QList<int>());
+  View->Tree()->setFocus();
+  QTest::keyClick(View->Tree(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selected().size(), 5);
+
+  // The pop-up menu offers Enqueue Next only with a selection; a command this build lacks says so.
+  View->PopupMenu()->popup(QPoint(0, 0));
+  EXPECT_TRUE(enabled("MoveNextAction"));
+  View->PopupMenu()->hide();
+  Select({});
+  View->PopupMenu()->popup(QPoint(0, 0));
+  EXPECT_FALSE(enabled("MoveNextAction"));
+  EXPECT_EQ(Session.ActiveControlName(), View->objectName());
+  View->PopupMenu()->hide();
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  QTest::keyClick(View->Tree(), Qt::Key_L);
+  SetMessageInterceptor(nullptr);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.front().contains(QLatin1String("Enqueue Files")));
+}
+
+TEST_P(NowPlayingView, SelectionCheckBeforeCommandsOnTheSelection)
+{
+  struct TCase { int Count; QList<int> Rows; bool SelectAllTracks; int Answer; bool Result; int Asked; int Selected; };
+  const TCase cases[] = {
+      {0, {}, false, mrYes, false, 1, 0},  // an empty list: "No files available"
+      {4, {2}, false, mrYes, true, 0, 1},  // a selection goes on as it is
+      {4, {}, true, mrNo, true, 0, 4},     // the session selects all without a question
+      {4, {}, false, mrYes, true, 1, 4},
+      {4, {}, false, mrNo, false, 1, 0},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.Count).arg(c.SelectAllTracks).arg(c.Answer).toStdString());
+    Queue().Clear();
+    Fill(c.Count);
+    Make();
+    Select(c.Rows);
+    Session.SetSelectAllTracks(c.SelectAllTracks);
+    int asked = 0;
+    SetMessageInterceptor([&](const TMessageRequest &) {
+      ++asked;
+      return TMessageAnswer{c.Answer, false};
+    });
+    EXPECT_EQ(View->ConfirmSelection(), c.Result);
+    SetMessageInterceptor(nullptr);
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(View->Tree()->selectionModel()->selectedRows().size(), c.Selected);
+  }
+  Session.SetSelectAllTracks(false);
+}
+
+TEST_P(NowPlayingView, ExportAndSummaryOfTheQueue)
+{
+  struct TNameCase { int Number; const char *Artist, *Title, *Name; };
+  for (const TNameCase &c : {TNameCase{1, "A", "T", "1 - A - T"}, TNameCase{1, "", "T", "1 -  T"},
+                             TNameCase{12, "A", "", "12 - A -"}, TNameCase{3, "", "", "3 - "}})
+    EXPECT_EQ(TNowPlayingFrame::ExportDisplayName(c.Number, QLatin1String(c.Artist), QLatin1String(c.Title)),
+              QLatin1String(c.Name));
+  Session.SetAppLoaded(true);
+  Make();
+  EXPECT_EQ(View->SummaryCaption(), QStringLiteral("Play Queue (0 tracks, 00:00:00)"));
+  Fill(4);
+  Queue().GetEntry(2)->Artist.clear();
+  Queue().GetEntry(3)->Length = 3600;
+  View->Populate();
+  EXPECT_EQ(View->SummaryCaption(), QStringLiteral("Play Queue (4 tracks, 01:03:00)"));
+  // Rows 2 and 3 exported: numbered among the selected rows, an entry without artist leaves it out.
+  Select({2, 3});
+  const QString file = Data + QStringLiteral("/out.m3u");
+  View->ExportSelection(file, 1, true, false);
+  const QStringList lines = QString::fromUtf8(ReadAll(file)).split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:60,1 -  e2"), Music + QStringLiteral("/e2.mp3"),
+                                QStringLiteral("#EXTINF:3600,2 - Artist - e3"), Music + QStringLiteral("/e3.mp3")}));
+  Session.SetAppLoaded(false);
+}
+
+TEST_P(NowPlayingView, RowsFollowTheDragAndTheQueueTakesTheOrderAtTheDrop)
+{
+  Fill(10);
+  Queue().SetActiveIndex(4);
+  Make();
+  QAbstractItemModelTester tester(View->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const QStringList start = Titles();
+  const int titleColumn = 2; // "#", Artist, Title
+  ASSERT_EQ(View->Model()->ColumnID(titleColumn), TNowPlayingModel::npcTitle);
+  const auto selectedTitles = [&] {
+    QStringList titles;
+    for (const QModelIndex &i : View->Tree()->selectionModel()->selectedRows(titleColumn))
+      titles << i.data().toString();
+    titles.sort();
+    return titles;
+  };
+  // Grabbed at row 4 of the block 3..5 and moved over row 2: the rows move at once, each showing its entry and
+  // keeping its selection; the queue keeps its order until the drop.
+  Select({3, 4, 5});
+  View->BeginRowDrag(4);
+  EXPECT_TRUE(Session.ActivePlaylistDragging());
+  EXPECT_TRUE(View->DragRowsOver(2));
+  const QStringList moved{"e0", "e3", "e4", "e5", "e1", "e2", "e6", "e7", "e8", "e9"};
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_EQ(View->Model()->index(1, titleColumn).data().toString(), QStringLiteral("e3"));
+  EXPECT_EQ(selectedTitles(), (QStringList{"e3", "e4", "e5"}));
+  EXPECT_EQ(Titles(), start);
+  // Where the block's bottom would leave the list it stays where it is.
+  EXPECT_FALSE(View->DragRowsOver(9));
+  EXPECT_EQ(RowTitles(), moved);
+  View->EndRowDrag(true);
+  EXPECT_FALSE(Session.ActivePlaylistDragging());
+  EXPECT_EQ(Titles(), moved);
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e4"));
+
+  // A drag that leaves the list and ends elsewhere changes nothing.
+  View->BeginRowDrag(2);
+  EXPECT_TRUE(View->DragRowsOver(6));
+  EXPECT_NE(RowTitles(), moved);
+  View->ReturnDraggedRows();
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_TRUE(View->DragRowsOver(7));
+  View->EndRowDrag(false);
+  EXPECT_EQ(Titles(), moved);
+  EXPECT_EQ(RowTitles(), moved);
+  EXPECT_EQ(selectedTitles(), (QStringList{"e3", "e4", "e5"}));
+}
+
+TEST_P(NowPlayingView, RowsArePaintedByTheirState)
+{
+  TNowPlayingLook look;
+  look.EvenRows = 0x0000FF;
+  look.OddRows = 0x00FF00;
+  struct TColourCase { bool Alt; int Row; TColor Colour; };
+  for (const TColourCase &c : {TColourCase{false, 0, 0x0000FF}, TColourCase{false, 1, 0x0000FF},
+                               TColourCase{true, 0, 0x00FF00}, TColourCase{true, 1, 0x0000FF}, TColourCase{true, 2, 0x00FF00}}) {
+    look.AltRowColoring = c.Alt;
+    EXPECT_EQ(look.RowColour(c.Row), c.Colour) << c.Alt << " " << c.Row;
+  }
+  // The pictures of the stored steps; any other value draws none.
+  struct TPictureCase { int Stored, Picture; };
+  for (const TPictureCase &c : {TPictureCase{0, 0}, TPictureCase{25, 1}, TPictureCase{127, 5}, TPictureCase{255, 10},
+                                TPictureCase{30, -1}, TPictureCase{-1, -1}, TPictureCase{256, -1}})
+    EXPECT_EQ(TNowPlayingDelegate::PictureOf(c.Stored), c.Picture) << c.Stored;
+
+  // On screen: the alternating colours from the settings, the active entry in the painter's own background.
+  Fill(4);
+  Queue().SetActiveIndex(1);
+  Queue().GetEntry(2)->Rating = 30;
+  Queue().GetEntry(3)->Rating = 255;
+  Session.SetUseAltRowColoring(true);
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
+  Make();
+  View->resize(700, 300);
+  View->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+  const auto *delegate = dynamic_cast<const TNowPlayingDelegate *>(View->Tree()->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  ASSERT_NE(delegate->Look().EvenRows, delegate->Look().OddRows);
+  View->Tree()->setCurrentIndex(QModelIndex());
+  const QImage shot = View->Tree()->viewport()->grab().toImage();
+  const auto pixel = [&](int ARow) {
+    const QRect r = View->Tree()->visualRect(View->Model()->index(ARow, 0));
+    return shot.pixelColor(r.right() - 3, r.center().y());
+  };
+  EXPECT_EQ(pixel(0), ToQColor(delegate->Look().OddRows));
+  EXPECT_EQ(pixel(2), ToQColor(delegate->Look().OddRows));
+  EXPECT_EQ(pixel(3), ToQColor(delegate->Look().EvenRows));
+  EXPECT_NE(pixel(1), ToQColor(delegate->Look().EvenRows));
+  EXPECT_NE(pixel(1), ToQColor(delegate->Look().OddRows));
+  // Five stars for 255; a value that is no step draws no picture.
+  const auto ratingPixels = [&](int ARow, const QColor &ABackground) {
+    const QRect r = View->Tree()->visualRect(View->Model()->index(ARow, 3)); // "#", Artist, Title, Rating
+    int other = 0;
+    for (int x = r.left() + 2; x < r.left() + 82 && x <= r.right(); ++x)
+      for (int y = r.top() + 1; y < r.top() + 17 && y <= r.bottom(); ++y)
+        other += shot.pixelColor(x, y) != ABackground;
+    return other;
+  };
+  ASSERT_EQ(View->Model()->ColumnID(3), TNowPlayingModel::npcRating);
+  EXPECT_GT(ratingPixels(3, ToQColor(delegate->Look().EvenRows)), 100);
+  EXPECT_EQ(ratingPixels(2, ToQColor(delegate->Look().OddRows)), 0);
+  TResourceDataModule::SetInstance(nullptr);
+  Session.SetUseAltRowColoring(false);
+}
+
+class TQueueViewTrackListSelection : public ITrackSelection
+{
+public:
+  std::vector<TTrackSelectionNode> Selected;
+  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
+};
+
+TEST_P(NowPlayingView, TracksDroppedFromTheTrackListGoWhereThePointerIs)
+{
+  // Two library tracks selected in the track list.
+  TQueueViewTrackListSelection selection;
+  for (const char *name : {"t1.mp3", "t2.mp3"}) {
+    WriteAll(Music + QLatin1Char('/') + QLatin1String(name), "x");
+    TTrackSelectionNode node;
+    node.Track.ID = AddTrack(FVolume, Music, QLatin1String(name));
+    node.Track.SetPath(Music);
+    node.Track.SetFileName(QString::fromLatin1(name));
+    selection.Selected.push_back(node);
+  }
+  Module->SetTrackSelection(&selection);
+  struct TCase { int Position; QStringList Files; };
+  for (const TCase &c : {TCase{2, {"e0.mp3", "e1.mp3", "t1.mp3", "t2.mp3", "e2.mp3", "e3.mp3"}},
+                         TCase{3, {"e0.mp3", "e1.mp3", "e2.mp3", "t1.mp3", "t2.mp3", "e3.mp3"}},
+                         TCase{-1, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "t1.mp3", "t2.mp3"}}}) {
+    SCOPED_TRACE(c.Position);
+    Queue().Clear();
+    Fill(4);
+    Queue().SetActiveIndex(2);
+    Make();
+    Session.SetTracklistDragging(true);
+    EXPECT_TRUE(View->TrackListDragging());
+    View->DropTrackListSelection(c.Position);
+    Session.SetTracklistDragging(false);
+    EXPECT_EQ(Files(), c.Files);
+    EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
+    EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+    EXPECT_GE(Queue().GetEntry(c.Position < 0 ? 4 : c.Position)->DatabaseID, 0);
+  }
+  Module->SetTrackSelection(nullptr);
+}
+
+TEST_P(NowPlayingView, DroppedFoldersAreWalkedInAWorkerThatCanBeStopped)
+{
+  QDir().mkpath(Music + QStringLiteral("/big/sub"));
+  for (int i = 0; i < 130; ++i)
+    WriteAll(Music + QStringLiteral("/big/%1/t%2.mp3").arg(i % 2 ? QStringLiteral("sub") : QString()).arg(i, 3, 10, QLatin1Char('0')), "x");
+  WriteAll(Music + QStringLiteral("/single.mp3"), "x");
+  Fill(2);
+  Make();
+  const QUrl big = QUrl::fromLocalFile(Music + QStringLiteral("/big"));
+
+  // The drop returns at once: the bar shows the walk, the folder's files wait for its end, a file dropped
+  // meanwhile goes in at once.
+  View->DropUrls({big}, 1);
+  EXPECT_TRUE(View->FolderScanRunning());
+  EXPECT_TRUE(View->FolderScanBar()->isVisibleTo(View.get()));
+  View->DropUrls({QUrl::fromLocalFile(Music + QStringLiteral("/single.mp3"))}, -1);
+  EXPECT_EQ(Queue().EntryCount(), 3);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+  EXPECT_FALSE(View->FolderScanBar()->isVisibleTo(View.get()));
+  ASSERT_EQ(Queue().EntryCount(), 133);
+  // In walk order at the drop's row, the rest after them.
+  EXPECT_EQ(Files().mid(0, 3), (QStringList{"e0.mp3", "t001.mp3", "t003.mp3"}));
+  EXPECT_EQ(Files().mid(131), (QStringList{"e1.mp3", "single.mp3"}));
+  EXPECT_EQ(View->FolderScanLabel()->text(), QStringLiteral("Looking for audio files... 129 found"));
+  EXPECT_EQ(View->Model()->rowCount(), 133);
+
+  // Stopped, the walk adds nothing.
+  View->DropUrls({big}, -1);
+  EXPECT_TRUE(View->FolderScanRunning());
+  QTest::mouseClick(View->FolderScanBar()->findChild<QPushButton *>(QStringLiteral("FolderScanCancelButton")), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+  EXPECT_EQ(Queue().EntryCount(), 133);
+  // A second walk waits for the first: a folder dropped meanwhile is refused.
+  View->DropUrls({big}, -1);
+  View->DropUrls({QUrl::fromLocalFile(Music + QStringLiteral("/big/sub"))}, -1);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+  EXPECT_EQ(Queue().EntryCount(), 263);
+  // A view closed during a walk stops it.
+  View->DropUrls({big}, -1);
+  View.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -3,16 +3,19 @@
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "database/VTManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "libraryupdate/RecursiveScan.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
+#include "playlists/nowplaying/NowPlayingDelegate.h"
+#include "playlists/nowplaying/NowPlayingFolderScan.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
 
 #include <QAction>
@@ -22,15 +25,21 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <set>
+#include <numeric>
+
 
 namespace tavrin {
 namespace {
@@ -42,6 +51,20 @@ public:
   explicit TNowPlayingTree(TNowPlayingFrame *AFrame) : QTreeView(AFrame), FFrame(AFrame) {}
 
 protected:
+  bool event(QEvent *AEvent) override
+  {
+    // Ctrl+A selects the list's rows while the list has the focus, before any window-wide key.
+    if (AEvent->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(AEvent)->matches(QKeySequence::SelectAll)) {
+      AEvent->accept();
+      return true;
+    }
+    return QTreeView::event(AEvent);
+  }
+  void focusInEvent(QFocusEvent *AEvent) override
+  {
+    FFrame->ListFocused();
+    QTreeView::focusInEvent(AEvent);
+  }
   void mousePressEvent(QMouseEvent *AEvent) override
   {
     const QModelIndex at = indexAt(AEvent->position().toPoint());
@@ -62,23 +85,51 @@ protected:
       FFrame->MoveSelectionDown();
     else if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && mods == Qt::NoModifier)
       FFrame->PlayFocused();
+    else if (AEvent->key() == Qt::Key_L)
+      FFrame->Action(QStringLiteral("AddDBFilesAction"))->trigger();
+    else if (AEvent->matches(QKeySequence::SelectAll))
+      FFrame->SelectAll();
     else
       return QTreeView::keyPressEvent(AEvent);
     AEvent->accept();
+  }
+  void startDrag(Qt::DropActions AActions) override
+  {
+    FFrame->BeginRowDrag(FStartIndex);
+    FDroppedHere = false;
+    QTreeView::startDrag(AActions);
+    FFrame->EndRowDrag(FDroppedHere);
   }
   void dragEnterEvent(QDragEnterEvent *AEvent) override
   {
     if (AEvent->mimeData()->hasUrls() || AEvent->source() == this)
       AEvent->acceptProposedAction();
   }
+  // Where tracks of another list go: -1 (the end) below the rows, the row itself in the upper part of a row,
+  // after it elsewhere on it.
+  int InsertionPoint(const QPoint &AAt) const
+  {
+    const QModelIndex index = indexAt(AAt);
+    if (!index.isValid())
+      return -1;
+    const QRect rect = visualRect(index);
+    const int margin = std::clamp(int(rect.height() / 5.5), 2, 12);
+    return AAt.y() - rect.top() < margin ? index.row() : index.row() + 1;
+  }
+  void dragLeaveEvent(QDragLeaveEvent *AEvent) override
+  {
+    if (FFrame->RowDragActive())
+      FFrame->ReturnDraggedRows();
+    QTreeView::dragLeaveEvent(AEvent);
+  }
   void dragMoveEvent(QDragMoveEvent *AEvent) override
   {
-    const int over = indexAt(AEvent->position().toPoint()).row();
+    const QPoint at = AEvent->position().toPoint();
+    const int over = indexAt(at).row();
     if (AEvent->source() == this) {
-      const QList<int> rows = SelectedRowList();
-      const bool allowed = !rows.isEmpty() && over >= 0 &&
-                           TNowPlayingFrame::DragTarget(FStartIndex, rows.front(), rows.back(), over,
-                                                        model()->rowCount() - 1).has_value();
+      // The rows follow the pointer while the block fits in the list.
+      const bool allowed = at != QPoint(0, 0) && over >= 0 && FFrame->DragRowsOver(over);
+      AEvent->setDropAction(Qt::CopyAction);
       AEvent->setAccepted(allowed);
       return;
     }
@@ -88,7 +139,10 @@ protected:
   {
     const int over = indexAt(AEvent->position().toPoint()).row();
     if (AEvent->source() == this) {
-      FFrame->DropRows(FStartIndex, over);
+      // Moved already while dragging; the queue takes the order when the drag ends.
+      FDroppedHere = true;
+    } else if (FFrame->TrackListDragging()) {
+      FFrame->DropTrackListSelection(InsertionPoint(AEvent->position().toPoint()));
     } else if (AEvent->mimeData()->hasUrls()) {
       const QList<QUrl> urls = AEvent->mimeData()->urls();
       bool files = true;
@@ -102,6 +156,25 @@ protected:
     AEvent->setDropAction(Qt::CopyAction);
     AEvent->accept();
   }
+  void paintEvent(QPaintEvent *AEvent) override
+  {
+    QTreeView::paintEvent(AEvent);
+    if (model() == nullptr || model()->rowCount() > 0)
+      return;
+    // The empty list tells what to do with it.
+    const QRect area = viewport()->rect().adjusted(20, 20, -20, -20);
+    if (area.width() <= 0 || area.height() <= 0)
+      return;
+    QPainter painter(viewport());
+    painter.drawImage(area.topLeft(), TQWJClassHelper::PaintEmptyTextInGridEx(area.size(), font(), FFrame->NoFilesCaption(),
+                                                                              FFrame->NoFilesDescription(), QString(), 0));
+  }
+  void resizeEvent(QResizeEvent *AEvent) override
+  {
+    QTreeView::resizeEvent(AEvent);
+    if (model() != nullptr && model()->rowCount() == 0)
+      viewport()->update();
+  }
 
 private:
   QList<int> SelectedRowList() const
@@ -114,6 +187,7 @@ private:
   }
   TNowPlayingFrame *FFrame;
   int FStartIndex = -1;
+  bool FDroppedHere = false;
 };
 
 class TNowPlayingViewFactory : public TBrowserSubViewFactory
@@ -190,6 +264,11 @@ TNowPlayingList &TNowPlayingFrame::Queue() const
   return FPLSDM->NowPlayingList();
 }
 
+void TNowPlayingFrame::ListFocused()
+{
+  Session().SetActiveControlName(objectName());
+}
+
 TTavrinSession &TNowPlayingFrame::Session() const
 {
   return FSession != nullptr ? *FSession : *Glo()->Session();
@@ -212,7 +291,6 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   FTree->setRootIsDecorated(false);
   FTree->setUniformRowHeights(true);
   FTree->setAllColumnsShowFocus(true);
-  FTree->setAlternatingRowColors(true);
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setDragEnabled(true);
@@ -220,15 +298,41 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   FTree->setDropIndicatorShown(false);
   FTree->setDragDropMode(QAbstractItemView::DragDrop);
   FTree->setModel(FModel.get());
+  FDelegate = new TNowPlayingDelegate(FTree);
+  FTree->setItemDelegate(FDelegate);
+  FTree->setMouseTracking(true);
   FTree->header()->setSectionsMovable(true);
   FTree->header()->setFirstSectionMovable(false);
+  CreateActions();
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FToolbar);
   layout->addWidget(FTree);
+  // The bar of a folder walk: what it found so far and its Cancel button.
+  FScanBar = new QWidget(this);
+  FScanBar->setObjectName(QStringLiteral("FolderScanBar"));
+  auto *scanLayout = new QHBoxLayout(FScanBar);
+  scanLayout->setContentsMargins(6, 2, 6, 2);
+  FScanLabel = new QLabel(FScanBar);
+  FScanLabel->setObjectName(QStringLiteral("FolderScanLabel"));
+  auto *cancel = new QPushButton(tr("Cancel"), FScanBar);
+  cancel->setObjectName(QStringLiteral("FolderScanCancelButton"));
+  cancel->setAccessibleName(tr("Stop looking for audio files"));
+  scanLayout->addWidget(FScanLabel, 1);
+  scanLayout->addWidget(cancel);
+  connect(cancel, &QPushButton::clicked, this, [this] { CancelFolderScan(); });
+  FScanBar->hide();
+  layout->addWidget(FScanBar);
 
   connect(FTree, &QTreeView::doubleClicked, this, [this] { PlayFocused(); });
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &APos) { ShowPopup(APos); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandStates(); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateCommandStates(); });
 
   InitializeColumns();
+  UpdateSettings();
   Populate();
 }
 
@@ -252,6 +356,15 @@ void TNowPlayingFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AV
 void TNowPlayingFrame::UpdateSettings()
 {
   TTavrinAbstractBrowserSubViewFrame::UpdateSettings();
+  Action(QStringLiteral("AddURLAction"))->setVisible(Glo()->UsingInternalPlayer());
+  // The program's only players are its own: there is no outside player to send a list to.
+  Action(QStringLiteral("SendToPlayerAction"))->setVisible(false);
+  if (Glo()->Reg() != nullptr)
+    FToolbar->setVisible(Glo()->Reg()->PREFS_ExplorersShowToolbars());
+  TNowPlayingLook look = TNowPlayingLook::FromSettings();
+  look.AltRowColoring = Session().UseAltRowColoring();
+  FDelegate->SetLook(look);
+  FTree->viewport()->update();
   if (!FRestoredLastFile && Session().AppLoaded() && Glo() != nullptr && Glo()->Reg() != nullptr) {
     FRestoredLastFile = true;
     RestoreLastFile(Glo()->Reg()->PREFS_NowPlayingLastFile());
@@ -263,12 +376,13 @@ void TNowPlayingFrame::RebuildRows()
   const int offset = FTree->verticalScrollBar() != nullptr ? FTree->verticalScrollBar()->value() : 0;
   FModel->RebuildRows();
   FTree->verticalScrollBar()->setValue(offset);
+  UpdateSummary();
 }
 
 void TNowPlayingFrame::Populate()
 {
   RebuildRows();
-  FTree->viewport()->update();
+  UpdateCommandStates();
 }
 
 bool TNowPlayingFrame::Allowed(bool AAllowOnNormalRestriction) const
@@ -451,6 +565,7 @@ void TNowPlayingFrame::Randomize()
     return;
   Queue().Randomize();
   RebuildRows();
+  UpdateCommandStates();
   ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
 }
 
@@ -474,26 +589,92 @@ void TNowPlayingFrame::TrimPlayedEntries()
 
 std::optional<int> TNowPlayingFrame::DragTarget(int AStart, int ATop, int ABottom, int AOver, int ALast)
 {
-  const int dyt = AStart - ATop, dyb = AStart - ABottom;
   if (AStart < 0 || AOver < 0)
     return std::nullopt;
-  const bool allowed = (AOver < AStart && AOver - dyt >= 0) || AOver == AStart ||
-                       (AOver > AStart && AOver - dyb <= ALast);
-  if (!allowed)
+  // Over the row it was grabbed at, the block stays where it is.
+  if (AOver == AStart)
+    return ATop;
+  TDragReorder drag;
+  drag.StartIndex = AStart;
+  drag.Start(ATop, ABottom);
+  if (!drag.CanMoveTo(AOver, ALast + 1))
     return std::nullopt;
-  return AStart >= AOver ? AOver - dyt : ATop + (AOver - AStart);
+  return drag.TargetOf(AOver);
 }
 
 bool TNowPlayingFrame::DropRows(int AStart, int AOver)
 {
+  BeginRowDrag(AStart);
+  const bool allowed = DragRowsOver(AOver);
+  EndRowDrag(allowed);
+  return allowed;
+}
+
+void TNowPlayingFrame::BeginRowDrag(int AStart)
+{
   const QList<int> rows = SelectedRows();
-  if (rows.isEmpty())
+  FRowDrag = !rows.isEmpty() && AStart >= 0;
+  FMovedRows = false;
+  if (!FRowDrag)
+    return;
+  FDragStart = AStart;
+  FDragTop = rows.front();
+  FDragBottom = rows.back();
+  FDragSelection = SelectedIndexIDs();
+  Session().SetActivePlaylistDragging(true);
+}
+
+bool TNowPlayingFrame::DragRowsOver(int AOver)
+{
+  if (!FRowDrag)
     return false;
-  const std::optional<int> target = DragTarget(AStart, rows.front(), rows.back(), AOver, FModel->rowCount() - 1);
+  const std::optional<int> target = DragTarget(FDragStart, FDragTop, FDragBottom, AOver, FModel->rowCount() - 1);
   if (!target)
     return false;
-  MoveSelectionTo(*target);
+  const QList<int> rows = SelectedRows();
+  if (!rows.isEmpty() && rows.front() != *target) {
+    FModel->ReorderRows(BlockOrder(FModel->rowCount(), rows, *target));
+    FMovedRows = true;
+  }
   return true;
+}
+
+void TNowPlayingFrame::ReturnDraggedRows()
+{
+  if (!FRowDrag || !FMovedRows)
+    return;
+  // The rows as the queue has them, the block selected as it was.
+  RebuildRows();
+  Reselect(FDragSelection);
+  FMovedRows = false;
+}
+
+void TNowPlayingFrame::EndRowDrag(bool ADropped)
+{
+  if (!FRowDrag)
+    return;
+  FRowDrag = false;
+  Session().SetActivePlaylistDragging(false);
+  if (!FMovedRows)
+    return;
+  FMovedRows = false;
+  if (!ADropped) {
+    RebuildRows();
+    Reselect(FDragSelection);
+    return;
+  }
+  QList<int> order;
+  for (int i = 0; i < FModel->rowCount(); ++i)
+    order << i;
+  CommitRowOrder(order);
+}
+
+QList<int> TNowPlayingFrame::BlockOrder(int ACount, const QList<int> &ASelected, int ATarget)
+{
+  std::vector<int32_t> rows(size_t(std::max(ACount, 0)));
+  std::iota(rows.begin(), rows.end(), 0);
+  const std::vector<int32_t> order = MoveRows(rows, std::vector<int>(ASelected.begin(), ASelected.end()), ATarget);
+  return QList<int>(order.begin(), order.end());
 }
 
 void TNowPlayingFrame::MoveSelectionTo(int ATarget)
@@ -501,30 +682,7 @@ void TNowPlayingFrame::MoveSelectionTo(int ATarget)
   const QList<int> rows = SelectedRows();
   if (rows.isEmpty())
     return;
-  const int count = FModel->rowCount();
-  QList<int> order;
-  for (int i = 0; i < count; ++i)
-    order << i;
-  const std::set<int> selected(rows.begin(), rows.end());
-  const int delta = ATarget - rows.front();
-  if (delta < 0) {
-    // From the top down, each selected row |delta| places up; one without so many rows above it stays.
-    for (int row : rows) {
-      const int p = int(order.indexOf(row));
-      if (p + delta >= 0)
-        order.move(p, p + delta);
-    }
-  } else if (delta > 0) {
-    // From the bottom up, the last row itself never moving down; one without delta rows below it stays.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-      const int p = int(order.indexOf(*it));
-      if (p == count - 1)
-        continue;
-      if (p + delta <= count - 1)
-        order.move(p, p + delta);
-    }
-  }
-  CommitRowOrder(order);
+  CommitRowOrder(BlockOrder(FModel->rowCount(), rows, ATarget));
 }
 
 void TNowPlayingFrame::MoveSelectionUp()
@@ -610,17 +768,14 @@ int TNowPlayingFrame::EnqueuePlaylistFile(const QString &AFilename, int AIndex)
   return added;
 }
 
-void TNowPlayingFrame::AddDroppedName(const QString &AName, int AAt, int *AAdded)
+void TNowPlayingFrame::AddDroppedName(const QString &AName, const QStringList *AFolderFiles, int AAt, int *AAdded)
 {
   const int before = Queue().EntryCount();
   const auto at = [&] { return AAt < 0 ? -1 : AAt + (Queue().EntryCount() - before); };
-  const QFileInfo info(AName);
-  if (info.isDir()) {
-    TRecursiveScan scan;
-    scan.AddDirectories(AName, Session().AllAudioFilesFilter());
-    for (const QString &file : scan.FileList())
+  if (AFolderFiles != nullptr) {
+    for (const QString &file : *AFolderFiles)
       FPLSDM->AddOrInsertFileToNowPlayingList(file, at());
-  } else if (const QString ext = info.suffix().toUpper(); ext == QLatin1String("PLS") || ext == QLatin1String("M3U")) {
+  } else if (const QString ext = QFileInfo(AName).suffix().toUpper(); ext == QLatin1String("PLS") || ext == QLatin1String("M3U")) {
     EnqueuePlaylistFile(AName, at());
   } else {
     FPLSDM->AddOrInsertFileToNowPlayingList(AName, at());
@@ -637,20 +792,81 @@ void TNowPlayingFrame::DropUrls(const QList<QUrl> &AUrls, int ARow)
   if (names.isEmpty() ||
       (names.size() == 1 && QFileInfo(names.front()).suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0))
     return;
+  QStringList folders;
+  for (const QString &name : names)
+    if (QFileInfo(name).isDir())
+      folders << name;
+  if (folders.isEmpty()) {
+    InsertDroppedNames(names, ARow, {}, {});
+    return;
+  }
+  // The folders are walked in a worker; one walk at a time, a drop meanwhile is refused.
+  if (FFolderScan != nullptr)
+    return;
+  FFolderScan = new TNowPlayingFolderScan(folders, Session().AllAudioFilesFilter(), this);
+  FScanLabel->setText(tr("Looking for audio files..."));
+  FScanBar->show();
+  FFolderScan->Start(
+      [this](int AFound) { FScanLabel->setText(tr("Looking for audio files... %1 found").arg(AFound)); },
+      [this, names, ARow] {
+        TNowPlayingFolderScan *scan = FFolderScan;
+        FFolderScan = nullptr;
+        FScanBar->hide();
+        if (!scan->Cancelled())
+          InsertDroppedNames(names, ARow, scan->Folders(), scan->Files());
+        scan->deleteLater();
+      });
+}
+
+void TNowPlayingFrame::CancelFolderScan()
+{
+  if (FFolderScan != nullptr)
+    FFolderScan->Cancel();
+}
+
+void TNowPlayingFrame::InsertDroppedNames(const QStringList &ANames, int ARow, const QStringList &AFolders,
+                                          const std::vector<QStringList> &AFolderFiles)
+{
   TNowPlayingList &queue = Queue();
   std::optional<TPLSEntryItem> active;
   if (const TPLSEntryItem *a = queue.ActiveEntry())
     active = *a;
   // Each name goes after what the names before it added, so a folder's files keep their places.
   int added = 0;
-  for (const QString &name : names)
-    AddDroppedName(name, ARow < 0 ? -1 : ARow + added, &added);
+  for (const QString &name : ANames) {
+    const qsizetype folder = AFolders.indexOf(name);
+    const QStringList *files = folder >= 0 && size_t(folder) < AFolderFiles.size() ? &AFolderFiles[size_t(folder)] : nullptr;
+    if (folder >= 0 && files == nullptr)
+      continue;
+    AddDroppedName(name, files, ARow < 0 ? -1 : ARow + added, &added);
+  }
   if (added > 0) {
     queue.SyncActiveIndex(active ? &*active : nullptr);
     queue.RefreshNowPlayingList(false);
     Populate();
     ItemsChanged();
   }
+}
+
+bool TNowPlayingFrame::TrackListDragging() const
+{
+  return Session().TracklistDragging();
+}
+
+void TNowPlayingFrame::DropTrackListSelection(int APosition)
+{
+  TNowPlayingList &queue = Queue();
+  std::optional<TPLSEntryItem> active;
+  if (const TPLSEntryItem *a = queue.ActiveEntry())
+    active = *a;
+  const int before = queue.EntryCount();
+  FPLSDM->AddOrInsertFilesToNowPlayingListFromTracklistEx(APosition, false, nullptr);
+  if (queue.EntryCount() == before)
+    return;
+  queue.SyncActiveIndex(active ? &*active : nullptr);
+  queue.RefreshNowPlayingList(false);
+  Populate();
+  ItemsChanged();
 }
 
 void TNowPlayingFrame::DropLink(const QString &AAddress, int ARow)

@@ -13,7 +13,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
 class QTreeView;
 
 namespace tavrin {
@@ -42,6 +47,9 @@ public:
   void ClearAll() override { Clear(); }
   void ExecuteRefreshAction() override;
   void SaveActivePlaylist() override;
+  void UpdateSummaryLine() override { UpdateSummary(); }
+  void SetToolbarVisible(bool AVisible) override;
+  void RateFiles(int ARating) override;
   QString SelectedFiles() const override;
   QString SelectedFolder() const override;
   bool FocusTree() override;
@@ -53,11 +61,23 @@ public:
   void SetNoWarningOnClear(bool AValue) { FNoWarningOnClear = AValue; }
 
   QTreeView *Tree() const { return FTree; }
+  // The view's commands by their names ("PlayAction", "MoveUpAction", ...), its toolbar and its pop-up menu.
+  QAction *Action(const QString &AName) const;
+  QToolBar *Toolbar() const { return FToolbar; }
+  QMenu *PopupMenu() const { return FPopup; }
+  // The caption of the summary line: the count and the total length of the queue.
+  QString SummaryCaption() const { return FSummary; }
+  // The notice an empty list shows.
+  QString NoFilesCaption() const;
+  QString NoFilesDescription() const;
   TNowPlayingModel *Model() const { return FModel.get(); }
   TNowPlayingList &Queue() const;
 
   void RebuildRows();
   void Populate();
+  // Enables the commands that depend on the selection and on the queue's place, then repaints.
+  void UpdateCommandStates();
+  void UpdateSummary();
   // Builds the header from the columns file (the default set when it has none); saves it in the order shown.
   void InitializeColumns();
   void SaveColumns() const;
@@ -71,6 +91,32 @@ public:
   void MoveSelectionUp();
   void MoveSelectionDown();
   void EnqueueNext();
+  void SelectAll();
+  void SelectNone();
+  void InvertSelection();
+  // Selects exactly the rows whose files are missing.
+  void SelectUnavailable();
+  // Re-reads the information of the selected entries.
+  void UpdateSelectedInformation();
+  // Scrolls the active row into the middle (only when the session asks for it).
+  void CenterActiveRow();
+  // Before a command on the selection: false on an empty list; with nothing selected every row is selected,
+  // silently when the session says so, else when the user agrees.
+  bool ConfirmSelection();
+  // The selected entries' files in list order, streams and files held by tag jobs left out (the tools' list).
+  QStringList FillToolFileList();
+  // Sets rating, popularity, quality or release type of the selected tracks through the command module.
+  enum TValueMenu { vmRating, vmPopularity, vmQuality, vmReleaseType };
+  void SetValueOnSelection(TValueMenu AMenu, int ALevel);
+  // Writes the selected entries as a playlist file (1 M3U, 2 PLS, 3 M3U8).
+  void ExportSelection(const QString &AFilename, int AType, bool AExtended, bool ARelative);
+  // The name an exported entry gets from the template "Track - ;Artist -; Title".
+  static QString ExportDisplayName(int ANumber, const QString &AArtist, const QString &ATitle);
+  void ExploreSourceFolder();
+  // The list got the focus: the view becomes the active control.
+  void ListFocused();
+  // The column chooser; on OK the header is built again.
+  void ChangeColumns();
   // Makes the entry of a stored "position|file name" active when that row still shows that file; false when not.
   bool RestoreLastFile(const QString &AValue);
   // Deletes the played entries beyond those kept (the retained-tracks setting), keeping the active entry.
@@ -84,8 +130,25 @@ public:
   void MoveSelectionTo(int ATarget);
   // A drag of the selection grabbed at row AStart dropped on row AOver.
   bool DropRows(int AStart, int AOver);
+  // A drag of the selection inside the list: the block moves with the pointer (the rows only), and the queue
+  // takes the new order when the block is dropped in the list; a drag that ends elsewhere puts the rows back.
+  void BeginRowDrag(int AStart);
+  // Whether the block may follow the pointer to row AOver; when it may, it moves there at once.
+  bool DragRowsOver(int AOver);
+  // The pointer left the list: the block goes back to where the drag started.
+  void ReturnDraggedRows();
+  void EndRowDrag(bool ADropped);
+  bool RowDragActive() const { return FRowDrag; }
   // Files and folders dropped from outside, on row ARow (-1: not over a row).
   void DropUrls(const QList<QUrl> &AUrls, int ARow);
+  // The selected tracks of the active track list dropped at APosition (-1: at the end).
+  void DropTrackListSelection(int APosition);
+  bool TrackListDragging() const;
+  // Stops the walk of dropped folders; nothing of them is added.
+  void CancelFolderScan();
+  bool FolderScanRunning() const { return FFolderScan != nullptr; }
+  QWidget *FolderScanBar() const { return FScanBar; }
+  QLabel *FolderScanLabel() const { return FScanLabel; }
   // A link of the program's own pages dropped on row ARow.
   void DropLink(const QString &AAddress, int ARow);
 
@@ -103,9 +166,17 @@ private:
   void Reselect(const QStringList &AIndexIDs);
   // Puts the queue in the order of ARowOrder (row numbers) and rebuilds; a refused commit rebuilds only.
   void CommitRowOrder(const QList<int> &ARowOrder);
+  // The rows in the order a block move gives them (see MoveSelectionTo).
+  static QList<int> BlockOrder(int ACount, const QList<int> &ASelected, int ATarget);
   void ItemsChanged();
   void ClearNow();
-  void AddDroppedName(const QString &AName, int AAt, int *AAdded);
+  // A dropped name at AAt: a walked folder's files (AFolderFiles), a playlist file's entries or one file.
+  void AddDroppedName(const QString &AName, const QStringList *AFolderFiles, int AAt, int *AAdded);
+  void InsertDroppedNames(const QStringList &ANames, int ARow, const QStringList &AFolders,
+                          const std::vector<QStringList> &AFolderFiles);
+  void CreateActions();
+  void ShowPopup(const QPoint &APos);
+  void NotAvailable(const QAction *AAction);
   int EnqueuePlaylistFile(const QString &AFilename, int AIndex);
 
   TPLSDataModule *FPLSDM;
@@ -118,6 +189,18 @@ private:
   bool FNoWarningOnClear = false;
   bool FRestoredLastFile = false;
   QList<int> FWidths;
+  QToolBar *FToolbar = nullptr;
+  QLabel *FSummaryLabel = nullptr;
+  QMenu *FPopup = nullptr;
+  QString FSummary;
+  class TNowPlayingDelegate *FDelegate = nullptr;
+  class TNowPlayingFolderScan *FFolderScan = nullptr;
+  QWidget *FScanBar = nullptr;
+  QLabel *FScanLabel = nullptr;
+  // The drag of the list's own rows: where it was grabbed and the block's ends then.
+  bool FRowDrag = false, FMovedRows = false;
+  int FDragStart = -1, FDragTop = -1, FDragBottom = -1;
+  QStringList FDragSelection;
 };
 
 // Registers the view's factory under the play queue's view name.

@@ -5,9 +5,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "playlists/NowPlayingList.h"
 
-#include <QFont>
 #include <QMimeData>
-#include <QPalette>
 
 namespace tavrin {
 
@@ -35,9 +33,40 @@ void TNowPlayingModel::RebuildRows()
   beginResetModel();
   FRows.clear();
   FRows.reserve(FQueue.EntryCount());
-  for (int i = 0; i < FQueue.EntryCount(); ++i)
+  FPositions.clear();
+  FPositions.reserve(size_t(FQueue.EntryCount()));
+  for (int i = 0; i < FQueue.EntryCount(); ++i) {
     FRows << FQueue.GetEntry(i)->IndexID;
+    FPositions.push_back(i);
+  }
   endResetModel();
+}
+
+void TNowPlayingModel::ReorderRows(const QList<int> &AOrder)
+{
+  if (AOrder.size() != FRows.size())
+    return;
+  Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<int> newRowOf(size_t(FRows.size()), -1);
+  QStringList rows;
+  std::vector<int> positions;
+  rows.reserve(AOrder.size());
+  positions.reserve(size_t(AOrder.size()));
+  for (int i = 0; i < AOrder.size(); ++i) {
+    const int from = AOrder.at(i);
+    rows << FRows.at(from);
+    positions.push_back(FPositions[size_t(from)]);
+    newRowOf[size_t(from)] = i;
+  }
+  FRows = rows;
+  FPositions = std::move(positions);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex &i : before)
+    after << index(newRowOf[size_t(i.row())], i.column());
+  changePersistentIndexList(before, after);
+  Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 QString TNowPlayingModel::RowIndexID(int ARow) const
@@ -93,31 +122,22 @@ QVariant TNowPlayingModel::data(const QModelIndex &AIndex, int ARole) const
 {
   if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
     return QVariant();
-  if (AIndex.row() >= FQueue.EntryCount())
+  const int position = RowPosition(AIndex.row());
+  if (position < 0 || position >= FQueue.EntryCount())
     return QVariant();
-  const TPLSEntryItem *entry = FQueue.GetEntry(AIndex.row());
+  const TPLSEntryItem *entry = FQueue.GetEntry(position);
   const int32_t id = ColumnID(AIndex.column());
   switch (ARole) {
   case Qt::DisplayRole:
   case Qt::ToolTipRole:
     return CellText(*entry, id, AIndex.row(), FPopularityNames);
-  case Qt::UserRole:
-    return id == npcRating ? QVariant(int(TQWJClassHelper::DownsizeRating(entry->Rating))) : QVariant();
-  case Qt::FontRole:
-    if (!entry->Exists) {
-      QFont font;
-      font.setItalic(true);
-      return font;
-    }
-    return QVariant();
-  case Qt::ForegroundRole:
-    return entry->Exists ? QVariant() : QVariant(QPalette().color(QPalette::Disabled, QPalette::Text));
-  case Qt::BackgroundRole: {
-    const TPLSEntryItem *active = FQueue.ActiveEntry();
+  case RatingRole: return int(entry->Rating);
+  case PopularityRole: return int(entry->Popularity);
+  case ExistsRole: return entry->Exists;
+  case ActiveRole: {
     // Two entries of one file differ by their key: only the active one is marked.
-    if (active != nullptr && FQueue.ActiveIndex() >= 0 && active->IndexID == entry->IndexID)
-      return QPalette().color(QPalette::AlternateBase).darker(115);
-    return QVariant();
+    const TPLSEntryItem *active = FQueue.ActiveIndex() >= 0 ? FQueue.ActiveEntry() : nullptr;
+    return active != nullptr && active->IndexID == entry->IndexID;
   }
   case Qt::AccessibleTextRole:
     return CellText(*entry, id, AIndex.row(), FPopularityNames);

@@ -22,6 +22,8 @@ public:
   enum TNowPlayingColumn : int32_t { npcArtist = 0, npcTitle = 1, npcRating = 2, npcLength = 3, npcBPM = 4,
                                      npcAlbum = 5, npcGenre = 6, npcFilename = 7, npcRelYear = 8, npcRecYear = 9,
                                      npcPopularity = 10, npcMood = 11, npcSituation = 12, npcNumber = 99 };
+  // What the painter reads of a row beside its text.
+  enum TNowPlayingRole : int { RatingRole = Qt::UserRole, PopularityRole, ActiveRole, ExistsRole };
   // The drag format of rows moved inside the list.
   static constexpr const char *RowsMimeType = "application/x-tavrin-queue-rows";
 
@@ -38,6 +40,11 @@ public:
   QString RowIndexID(int ARow) const;
   // The first row built with that key, -1 without one.
   int RowOfIndexID(const QString &AIndexID) const;
+  // Puts the rows in a new order (the old row numbers in their new order) without touching the queue: the rows
+  // moved while dragging, each still showing its entry; selections follow their rows.
+  void ReorderRows(const QList<int> &AOrder);
+  // The queue position a row showed when the rows were built.
+  int RowPosition(int ARow) const { return ARow >= 0 && ARow < int(FPositions.size()) ? FPositions[size_t(ARow)] : -1; }
 
   // The text of an entry in a column (the popularity names given by the view).
   static QString CellText(const TPLSEntryItem &AEntry, int32_t AID, int ARow, const QStringList &APopularityNames);
@@ -57,6 +64,7 @@ private:
   std::vector<int32_t> FIDs;
   QStringList FCaptions, FPopularityNames;
   QStringList FRows; // the IndexID of each row
+  std::vector<int> FPositions; // the queue position of each row
 };
 
 } // namespace tavrin
