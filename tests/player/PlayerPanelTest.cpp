@@ -159,6 +159,11 @@ TEST_F(PlayerPanelTest, PlaysAGeneratedTrackAndTheKeyboardPausesSeeksAndSetsTheV
   // The tag-update thread's copy of the playing file, and the play button unchecked while playing.
   EXPECT_EQ(TagUpdateServices::PlayerActiveFile(), file);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->PlayButton()->Checked(); }, 5000));
+  // The tags read off the main thread reach the two lines (an untagged file shows its name).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->TitleText() == "0/0. tone.flac"; }, 10000))
+      << panel->TitleText().toStdString();
+  EXPECT_TRUE(panel->InfoText().startsWith("<Unknown Genre> - ")) << panel->InfoText().toStdString();
+  EXPECT_TRUE(panel->PositionSlider()->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return panel->PositionSlider()->Maximum() == 30; }, 5000));
   EXPECT_EQ(panel->TotalTimeText().right(5), "00:30");
 
@@ -192,6 +197,9 @@ TEST_F(PlayerPanelTest, PlaysAGeneratedTrackAndTheKeyboardPausesSeeksAndSetsTheV
   QTest::keyClick(panel->StopButton(), Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !player->IsPlaying(); }, 5000));
   EXPECT_TRUE(panel->PlayButton()->Checked());
+  // Stopped by the user: the panel says nothing plays.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->TitleText() == "No Track Playing"; }, 5000));
+  EXPECT_FALSE(panel->PositionSlider()->isEnabled());
   TagUpdateServices::SetPlayer(nullptr);
   panel.reset();
   EXPECT_EQ(TPlayerActiveFileCopy::Shared()->ActiveFile(), QString());

@@ -7,6 +7,8 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "player/AbstractPlayer.h"
+#include "player/MetaDataCacheThread.h"
+#include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/PlayerSkin.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJBitmapButton.h"
@@ -14,6 +16,9 @@
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"
 
+#include "core/helpers/QWJClassHelper.h"
+
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -129,6 +134,11 @@ TInternalPlayerFrame::~TInternalPlayerFrame()
 {
   if (FAppRegistered)
     ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  // A metadata read still running ends before the panel it reports to.
+  for (TMetaDataCacheThread *thread : findChildren<TMetaDataCacheThread *>()) {
+    thread->disconnect(this);
+    thread->wait();
+  }
   // The player goes first: nothing it reports reaches the controls any more.
   FManager.reset();
 }
@@ -273,6 +283,10 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case puOnTimer: UpdateTime(false, false); break;
   case puOnStateChanged: UpdatePlayState(); break;
   case puOnTrackChange: TrackChanged(); break;
+  case puOnStreamEnded:
+    if (const TAbstractPlayer *p = Player(); p && p->HardStop())
+      StoppedByUser();
+    break;
   case puOnVolumeChanged:
     if (!FVolSlider->IsTracking())
       UpdateVolume();
@@ -288,8 +302,50 @@ void TInternalPlayerFrame::TrackChanged()
 {
   const TAbstractPlayer *p = Player();
   FStream = p && p->NetStream();
-  UpdateControlState(p && !p->ActiveFile().isEmpty());
   UpdatePlayState();
+  const QString file = p ? p->ActiveFile() : QString();
+  if (file.isEmpty())
+    return;
+  // The tags are read off the main thread; what arrives for a file no longer playing is dropped.
+  auto *thread = new TMetaDataCacheThread(file, this);
+  QObject::connect(thread, &QThread::finished, this, [this, thread] {
+    MetaDataReady(*thread);
+    thread->deleteLater();
+  });
+  thread->start();
+}
+
+void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
+{
+  const TAbstractPlayer *p = Player();
+  if (!p || AThread.Filename() != p->ActiveFile())
+    return;
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  meta.Apply(AThread.MetaData());
+  if (p->NetStream())
+    ShowTrack(meta.TopLine(), meta.BottomLine(), 0, true, QImage());
+  else
+    ShowTrack(meta.TopLine(), meta.BottomLine(), TQWJClassHelper::DownsizeRating(meta.Data().Rating), false,
+              AThread.Thumbnail());
+  FStoredOrgPicture = AThread.StoredOrgPicture();
+  Glo()->Session()->SetAPICNowPlayingPicture(QFileInfo::exists(FStoredOrgPicture) ? FStoredOrgPicture : QString());
+  UpdateControlState(true);
+  UpdateTime(true, false);
+  if (FMetaDataHook)
+    FMetaDataHook();
+}
+
+void TInternalPlayerFrame::StoppedByUser()
+{
+  ShowTime(QStringLiteral("00:00"));
+  UpdateTitle(PanelMisc(177, "No Track Playing"));
+  FInfoLabel->clear();
+  FInfoLabel->setToolTip(QString());
+  FTotalTimeLabel->clear();
+  RestoreDefaultImage();
+  FPosSlider->SetPosition(0);
+  UpdateControlState(false);
+  TNowPlayingMetaDataManager::GetInstance().Clear();
 }
 
 void TInternalPlayerFrame::UpdateSettings() { FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1); }
@@ -452,6 +508,7 @@ void TInternalPlayerFrame::StopPressed()
     p->Stop();
   }
   UpdatePlayState();
+  StoppedByUser();
 }
 
 void TInternalPlayerFrame::NextPressed() { RemotePlayback().Next(); }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -18,6 +19,7 @@ class QLabel;
 namespace tavrin {
 
 class TAbstractPlayer;
+class TMetaDataCacheThread;
 class TQWJBitmapButton;
 class TQWJPNGSlider;
 class TQWJQualityLabel;
@@ -72,6 +74,11 @@ public:
   TQWJRatingControl *RatingControl() const { return FRating; }
   QImage Thumbnail() const;
 
+  // The original album picture of the playing track; empty when it has none.
+  const QString &StoredOrgPicture() const { return FStoredOrgPicture; }
+  // Called after the panel took over the metadata of a new track.
+  void SetMetaDataHook(std::function<void()> AHook) { FMetaDataHook = std::move(AHook); }
+
   // The transport, as the buttons and the player commands run it.
   void PlayPressed();
   void StopPressed();
@@ -84,6 +91,8 @@ protected:
 private:
   void BuildControls();
   void TrackChanged();
+  void StoppedByUser();
+  void MetaDataReady(const TMetaDataCacheThread &AThread);
   void PositionChanged();
   void VolumeStartTracking();
   void VolumeTracking();
@@ -98,6 +107,8 @@ private:
   QString FRememberedString;
   bool FWasVisible = false;
   bool FVolumeDragging = false;
+  QString FStoredOrgPicture;
+  std::function<void()> FMetaDataHook;
 
   TQWJBitmapButton *FPreviousButton = nullptr, *FPlayButton = nullptr, *FStopButton = nullptr,
                    *FNextButton = nullptr, *FMuteButton = nullptr;
