@@ -2,7 +2,9 @@
 
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
+#include "core/settings/TavrinSession.h"
 #include "player/AbstractPlayer.h"
+#include "player/NowPlayingMetaDataManager.h"
 #include "playlists/PLSDataModule.h"
 
 #include <algorithm>
@@ -164,8 +166,33 @@ void TPlayerRemotePlayback::AddFile(const QString &AFilename, bool APlay)
 
 TRemoteNowPlaying TPlayerRemotePlayback::NowPlaying() const
 {
-  // The metadata manager is not built yet: the active entry's record stands in.
   TRemoteNowPlaying m;
+  // The now-playing metadata, once the loader has read the playing file; until then the active entry's record.
+  const TNowPlayingMetaData &d = TNowPlayingMetaDataManager::GetInstance().Data();
+  if (!d.Empty && !d.ActiveFile.isEmpty() && d.ActiveFile == ActiveFile()) {
+    m.Title = d.Title;
+    m.Artist = d.Artist;
+    m.Album = d.Album;
+    m.Genre = d.Genre;
+    m.Comment = d.Comment;
+    m.Composer = d.Composer;
+    m.Lyricist = d.Lyricist;
+    m.Publisher = d.Publisher;
+    m.Conductor = d.Conductor;
+    m.Producer = d.Producer;
+    m.Copyright = d.Copyright;
+    m.Lyrics = d.Lyrics;
+    m.Year = d.ReleaseYear > 0 ? d.ReleaseYear : std::max(0, d.RecordingYear);
+    m.Track = std::max(0, d.CurrentTrack);
+    m.Length = int(d.OrgDuration);
+    m.Rating = d.Rating;
+    m.Bitrate = d.Bitrate;
+    m.SampleRate = d.Frequency;
+    m.Channels = d.Channels;
+    m.DatabaseID = d.DatabaseID;
+    m.PictureFile = Glo()->Session()->APICNowPlayingPicture();
+    return m;
+  }
   const TRemoteEntry e = Entry(ActiveIndex());
   m.Title = e.Title;
   m.Artist = e.Artist;

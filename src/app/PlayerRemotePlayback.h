@@ -4,9 +4,9 @@
 
 namespace tavrin {
 
-// The controls from outside over the current player and the play queue, until the player panel and the queue
-// view serve them: the transport and the queue act on the player manager's player and the playlist data module;
-// the rating, the cover and the auto-enqueue dialog answer nothing.
+// The controls from outside over the current player (the one the player panel's manager made) and the play
+// queue: the transport and the queue act on that player and the playlist data module, the track's data comes
+// from the now-playing metadata; the rating, the cover and the auto-enqueue dialog answer nothing.
 class TPlayerRemotePlayback : public TRemotePlayback
 {
 public:

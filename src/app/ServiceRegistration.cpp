@@ -33,6 +33,8 @@
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
 #include "player/TagEditorPlayerService.h"
+#include "player/PlayerManager.h"
+#include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "shell/ShellServices.h"
@@ -312,6 +314,10 @@ void RegisterServices()
   RegisterTrackLists();
   SetSelectionJobChecks(std::make_unique<TPendingJobSelectionChecks>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
+  // The player panel, which makes the program's one player manager; the tag-update thread reads the playing
+  // file from the copy the manager keeps.
+  RegisterInternalPlayerView();
+  TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
 }
 
 void OfferCrashReports()

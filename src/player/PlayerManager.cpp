@@ -8,6 +8,24 @@
 
 namespace tavrin {
 
+std::shared_ptr<TPlayerActiveFileCopy> TPlayerActiveFileCopy::Shared()
+{
+  static const std::shared_ptr<TPlayerActiveFileCopy> copy = std::make_shared<TPlayerActiveFileCopy>();
+  return copy;
+}
+
+QString TPlayerActiveFileCopy::ActiveFile() const
+{
+  QMutexLocker lock(&FLock);
+  return FFilename;
+}
+
+void TPlayerActiveFileCopy::Set(const QString &AFilename)
+{
+  QMutexLocker lock(&FLock);
+  FFilename = AFilename;
+}
+
 TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTavrin *AReg)
   : FOwner(AOwner), FFactory(std::move(AFactory)), FReg(AReg)
 {
@@ -27,6 +45,7 @@ TPlayerManager::~TPlayerManager()
   if (Glo()->Player() == FPlayer.get())
     Glo()->SetPlayer(nullptr);
   FPlayer.reset();
+  TPlayerActiveFileCopy::Shared()->Set(QString());
 }
 
 void TPlayerManager::Unhook()
@@ -42,7 +61,10 @@ void TPlayerManager::Unhook()
 void TPlayerManager::Hook()
 {
   auto forward = [](TTavrinEvent AEvent) {
-    return [AEvent](TAbstractPlayer *) { ApplicationEventManager().CastNotification(AEvent, QVariant(-1)); };
+    return [AEvent](TAbstractPlayer *ASender) {
+      TPlayerActiveFileCopy::Shared()->Set(ASender->ActiveFile());
+      ApplicationEventManager().CastNotification(AEvent, QVariant(-1));
+    };
   };
   FPlayer->OnTimer = forward(puOnTimer);
   FPlayer->OnTrackChange = forward(puOnTrackChange);
@@ -73,6 +95,8 @@ void TPlayerManager::InitializePlayer()
   if (!FPlayer)
     FPlayer = std::make_unique<TNullPlayer>();
   Hook();
+  Glo()->SetPlayer(FPlayer.get(), kind == 1 && !dynamic_cast<TNullPlayer *>(FPlayer.get()));
+  TPlayerActiveFileCopy::Shared()->Set(FPlayer->ActiveFile());
 }
 
 } // namespace tavrin

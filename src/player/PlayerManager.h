@@ -2,12 +2,30 @@
 
 #include "player/AbstractPlayer.h"
 
+#include "tags/TagUpdateServices.h"
+
+#include <QMutex>
+
 #include <functional>
 #include <memory>
 
 namespace tavrin {
 
 class TRegTavrin;
+
+// The playing file as other threads may read it: the player's own answer belongs to the main thread, so the
+// player manager keeps this copy up to date with every event of its player. One for the process.
+class TPlayerActiveFileCopy : public IPlayerActiveFile
+{
+public:
+  static std::shared_ptr<TPlayerActiveFileCopy> Shared();
+  QString ActiveFile() const override;
+  void Set(const QString &AFilename);
+
+private:
+  mutable QMutex FLock;
+  QString FFilename;
+};
 
 // Owns the one current player and turns its seven events into application notifications.
 class TPlayerManager
@@ -23,7 +41,8 @@ public:
   TPlayerManager(const TPlayerManager &) = delete;
   TPlayerManager &operator=(const TPlayerManager &) = delete;
 
-  // Frees the current player first, then makes the one the settings name (a null player when that fails).
+  // Frees the current player first, then makes the one the settings name (a null player when that fails); the
+  // global object holds the new one.
   void InitializePlayer();
   TAbstractPlayer *Player() const { return FPlayer.get(); }
 

@@ -37,6 +37,8 @@ inline constexpr const char *EAR = "EAR";
 inline constexpr const char *QuickEdit = "Quick Edit";
 inline constexpr const char *Summary = "Summary";
 inline constexpr const char *NowPlaying = "Now Playing";
+// The player panel under the views (placed by the main window, not in a view manager).
+inline constexpr const char *InternalPlayer = "InternalPlayer";
 // The two content filters above the track lists (not in a view manager): the quick filter in its panel, the
 // three-column filter in the "Content Filter" dock.
 inline constexpr const char *QuickFilter = "QuickFilter";

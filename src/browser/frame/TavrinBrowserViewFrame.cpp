@@ -223,6 +223,9 @@ TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions) : 
   CreateTrackListViews();
   CreateFilterViews();
   CreateRightSidebarViews();
+  // The player panel, which the main window places under the views; none while no panel is registered.
+  if (HasBrowserSubViewFactory(QLatin1String(BrowserViewNames::InternalPlayer)))
+    FPlayerPanel = MakeView(BrowserViewNames::InternalPlayer, true, true);
   InitPlayQueueDock();
   RestoreContentFilter();
   RestorePicturesPane();

@@ -67,6 +67,7 @@ public:
   TBrowserSubViews ActiveSubView() const override;
   QAction *FrameAction(const QString &AName) const override { return FFrameActions.value(AName); }
   QMenuBar *MainMenu() const override { return FMainMenu; }
+  QWidget *PlayerPanel() const override { return FPlayerPanel; }
 
   // --- Layout and views -------------------------------------------------------------------------------------
   // Copies the built-in default of a column template when the file is missing; an existing file stays.
@@ -201,6 +202,7 @@ private:
   void CreateTrackListViews();
   void CreateFilterViews();
   void CreateRightSidebarViews();
+  QWidget *FPlayerPanel = nullptr;
   void CreateNavigationBar();
   void InitPlayQueueDock();
   void RestoreContentFilter();

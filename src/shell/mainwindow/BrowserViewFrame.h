@@ -39,6 +39,8 @@ public:
   // The frame's own actions by name (AlbumBrowserAction, CustomBrowserViewAction, RefreshAction, ...).
   virtual QAction *FrameAction(const QString &AName) const = 0;
   virtual QMenuBar *MainMenu() const = 0;
+  // The player panel the frame made (it stays the frame's); nullptr when there is none.
+  virtual QWidget *PlayerPanel() const { return nullptr; }
 };
 
 // Makes the frame for the main window, which takes it as a child (nullptr: the window has no frame).

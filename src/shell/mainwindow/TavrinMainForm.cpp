@@ -260,10 +260,16 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   if (!server) {
     // The player panel's place.
     auto *l = new QVBoxLayout(FInternalPlayerEmbedPanel);
-    auto *notBuilt = new QLabel(QStringLiteral("The player panel is not built yet."), FInternalPlayerEmbedPanel);
-    notBuilt->setObjectName(QStringLiteral("PlayerNotBuiltLabel"));
-    notBuilt->setStyleSheet(QStringLiteral("color: white"));
-    l->addWidget(notBuilt);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *panel = FBrowserView ? FBrowserView->PlayerPanel() : nullptr) {
+      l->addWidget(panel);
+      panel->show();
+    } else {
+      auto *notBuilt = new QLabel(QStringLiteral("The player panel is not built yet."), FInternalPlayerEmbedPanel);
+      notBuilt->setObjectName(QStringLiteral("PlayerNotBuiltLabel"));
+      notBuilt->setStyleSheet(QStringLiteral("color: white"));
+      l->addWidget(notBuilt);
+    }
   }
   const bool playerVisible = Reg().PREFS_PlayerVisible() && !server;
   FPlayerBG->setVisible(playerVisible);

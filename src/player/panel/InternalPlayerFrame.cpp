@@ -1,0 +1,524 @@
+#include "player/panel/InternalPlayerFrame.h"
+
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "player/AbstractPlayer.h"
+#include "player/MetaDataCacheThread.h"
+#include "player/NowPlayingMetaDataManager.h"
+#include "player/panel/PlayerSkin.h"
+#include "shell/mainwindow/RemotePlayback.h"
+#include "ui/controls/QWJBitmapButton.h"
+#include "ui/controls/QWJPNGSlider.h"
+#include "ui/controls/QWJQualityLabel.h"
+#include "ui/controls/QWJRatingControl.h"
+
+#include "core/helpers/QWJClassHelper.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+const QColor kPanelColour(214, 234, 240);
+
+QString PanelMisc(int AIndex, const char *ADefault)
+{
+  const QString text = Glo()->TM()->MiscString(AIndex);
+  return text.isEmpty() ? QString::fromUtf8(ADefault) : text;
+}
+
+// The time display: a click cycles the time mode.
+class TPanelTimeLabel : public TQWJQualityLabel
+{
+public:
+  TPanelTimeLabel(QWidget *AOwner, TInternalPlayerFrame *AFrame) : TQWJQualityLabel(AOwner), FFrame(AFrame) {}
+  bool Clickable = true;
+
+protected:
+  void mousePressEvent(QMouseEvent *AEvent) override
+  {
+    if (Clickable && AEvent->button() == Qt::LeftButton)
+      FFrame->ToggleTimeMode();
+  }
+
+private:
+  TInternalPlayerFrame *FFrame;
+};
+
+TQWJBitmapButton *MakePanelButton(QWidget *AOwner, TPlayerGlyph AGlyph, int ASize, bool ATwoState,
+                                  const QString &AName, const QString &ACaption)
+{
+  auto *b = new TQWJBitmapButton(AOwner);
+  b->setObjectName(AName);
+  b->SetTwoState(ATwoState);
+  b->SetPicture(PlayerSkin::ButtonStrip(AGlyph, ASize, ATwoState));
+  b->Caption = ACaption;
+  b->setToolTip(ACaption);
+  b->setAccessibleName(ACaption);
+  b->setFocusPolicy(Qt::StrongFocus);
+  return b;
+}
+
+TQWJPNGSlider *MakePanelSlider(QWidget *AOwner, int AWidth, const QString &AName, const QString &ACaption)
+{
+  auto *s = new TQWJPNGSlider(AOwner);
+  s->setObjectName(AName);
+  s->setAccessibleName(ACaption);
+  s->setToolTip(ACaption);
+  const int h = 16;
+  s->SetTrack(PlayerSkin::SliderTrack(AWidth, h));
+  s->SetOverlay(PlayerSkin::SliderOverlay(AWidth, h));
+  s->SetThumbNormal(PlayerSkin::SliderThumb(h, false));
+  s->SetThumbHighlighted(PlayerSkin::SliderThumb(h, true));
+  s->SetThumbClicked(PlayerSkin::SliderThumb(h, true));
+  s->PrepareGraphics();
+  // Composed over the panel's own colour in a buffer the size of the control.
+  QImage background(AWidth + 12, 24, QImage::Format_RGB32);
+  background.fill(kPanelColour);
+  s->SetAltBgImage(background);
+  s->UseAltBuffer = true;
+  s->Offset = QPoint(6, 4);
+  s->SetAltBufferDimensions(AWidth + 12, 24);
+  s->Clickable = true;
+  s->PaintThumb = true;
+  s->setFixedSize(AWidth + 12, 24);
+  s->setFocusPolicy(Qt::StrongFocus);
+  return s;
+}
+
+TQWJQualityLabel *MakePanelLabel(QWidget *AOwner, const QString &AName, int APointSize, bool ABold)
+{
+  auto *l = new TQWJQualityLabel(AOwner);
+  l->setObjectName(AName);
+  QFont f = l->font();
+  f.setPointSize(APointSize);
+  f.setBold(ABold);
+  l->setFont(f);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, QColor(2, 48, 61));
+  l->setPalette(p);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
+
+class TInternalPlayerViewFactory : public TBrowserSubViewFactory
+{
+public:
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(ARegister);
+  }
+};
+
+} // namespace
+
+TInternalPlayerFrame::TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory) : FFactory(std::move(AFactory))
+{
+  setObjectName(QStringLiteral("InternalPlayerFrame"));
+  setAccessibleName(QStringLiteral("Player"));
+}
+
+TInternalPlayerFrame::~TInternalPlayerFrame()
+{
+  if (FAppRegistered)
+    ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  // A metadata read still running ends before the panel it reports to.
+  for (TMetaDataCacheThread *thread : findChildren<TMetaDataCacheThread *>()) {
+    thread->disconnect(this);
+    thread->wait();
+  }
+  // The player goes first: nothing it reports reaches the controls any more.
+  FManager.reset();
+}
+
+void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
+{
+  BuildControls();
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1);
+  FManager = std::make_unique<TPlayerManager>(this, FFactory);
+  ApplicationEventManager().RegisterListener(this);
+  FAppRegistered = true;
+  ClearPlayerData();
+  RestoreDefaultImage();
+  UpdateVolume();
+  UpdatePlayState();
+  UpdateControlState(false);
+}
+
+TAbstractPlayer *TInternalPlayerFrame::Player() const { return FManager ? FManager->Player() : nullptr; }
+
+void TInternalPlayerFrame::BuildControls()
+{
+  setFixedHeight(68);
+  setMinimumWidth(600);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kPanelColour);
+  setPalette(palette);
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(4);
+
+  FPreviousButton = MakePanelButton(this, TPlayerGlyph::Previous, 36, false, QStringLiteral("PreviousButton"),
+                                    PanelMisc(310, "Previous"));
+  FPlayButton = MakePanelButton(this, TPlayerGlyph::Play, 48, true, QStringLiteral("PlayButton"),
+                                PanelMisc(176, "Play"));
+  FStopButton = MakePanelButton(this, TPlayerGlyph::Stop, 36, false, QStringLiteral("StopButton"),
+                                QStringLiteral("Stop"));
+  FNextButton = MakePanelButton(this, TPlayerGlyph::Next, 36, false, QStringLiteral("NextButton"),
+                                PanelMisc(311, "Next"));
+  for (TQWJBitmapButton *b : {FPreviousButton, FPlayButton, FStopButton, FNextButton})
+    row->addWidget(b, 0, Qt::AlignVCenter);
+  QObject::connect(FPreviousButton, &TQWJBitmapButton::OnClick, this, [this] { PreviousPressed(); });
+  QObject::connect(FNextButton, &TQWJBitmapButton::OnClick, this, [this] { NextPressed(); });
+  QObject::connect(FStopButton, &TQWJBitmapButton::OnClick, this, [this] { StopPressed(); });
+  QObject::connect(FPlayButton, &TQWJBitmapButton::OnClick, this, [this] { PlayPressed(); });
+
+  FMiniImage = new QLabel(this);
+  FMiniImage->setObjectName(QStringLiteral("MiniImage"));
+  FMiniImage->setAccessibleName(QStringLiteral("Album picture"));
+  FMiniImage->setFixedSize(48, 48);
+  row->addWidget(FMiniImage, 0, Qt::AlignVCenter);
+
+  auto *middle = new QVBoxLayout;
+  middle->setSpacing(1);
+  FTitleLabel = MakePanelLabel(this, QStringLiteral("TitleLabel"), 11, true);
+  FInfoLabel = MakePanelLabel(this, QStringLiteral("InfoLabel"), 9, false);
+  for (TQWJQualityLabel *l : {FTitleLabel, FInfoLabel}) {
+    l->setMinimumWidth(120);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    middle->addWidget(l);
+  }
+  auto *posRow = new QHBoxLayout;
+  FPosSlider = MakePanelSlider(this, 300, QStringLiteral("PosQWJPNGSlider"), QStringLiteral("Position"));
+  QObject::connect(FPosSlider, &TQWJPNGSlider::OnChange, this, [this] { PositionChanged(); });
+  QObject::connect(FPosSlider, &TQWJPNGSlider::OnTracking, this, [this] {
+    const TAbstractPlayer *p = Player();
+    if (!p)
+      return;
+    const int at = FPosSlider->Position();
+    ShowTime(FTimeMode == 0 ? p->GetTrackingTimeString(at) : p->GetTrackingTimeStringRemaining(at));
+  });
+  posRow->addWidget(FPosSlider);
+  auto *timeLabel = new TPanelTimeLabel(this, this);
+  timeLabel->setObjectName(QStringLiteral("TimeQWJGraphicPanel"));
+  QFont tf = timeLabel->font();
+  tf.setPointSize(13);
+  tf.setBold(true);
+  timeLabel->setFont(tf);
+  timeLabel->setToolTip(QStringLiteral("Toggle elapsed/remaining time"));
+  timeLabel->setAccessibleName(QStringLiteral("Time"));
+  timeLabel->setCursor(Qt::PointingHandCursor);
+  timeLabel->setMinimumWidth(90);
+  FTimeLabel = timeLabel;
+  posRow->addWidget(FTimeLabel);
+  FTotalTimeLabel = MakePanelLabel(this, QStringLiteral("TotalTimeLabel"), 9, false);
+  FTotalTimeLabel->setMinimumWidth(80);
+  posRow->addWidget(FTotalTimeLabel);
+  posRow->addStretch(1);
+  middle->addLayout(posRow);
+  row->addLayout(middle, 1);
+
+  auto *right = new QVBoxLayout;
+  right->setSpacing(2);
+  auto *volRow = new QHBoxLayout;
+  FMuteButton = MakePanelButton(this, TPlayerGlyph::Mute, 22, true, QStringLiteral("MuteQWJBitmapButton"),
+                                PanelMisc(312, "Mute"));
+  QObject::connect(FMuteButton, &TQWJBitmapButton::OnClick, this, [this] {
+    TAbstractPlayer *p = Player();
+    if (!p)
+      return;
+    // Checked means sound on.
+    if (FMuteButton->Checked())
+      p->Unmute();
+    else
+      p->Mute();
+  });
+  volRow->addWidget(FMuteButton);
+  FVolSlider = MakePanelSlider(this, 100, QStringLiteral("VolQWJPNGSlider"), QStringLiteral("Volume"));
+  FVolSlider->SetMaximum(255);
+  FVolSlider->ExecuteOnChange = true;
+  QObject::connect(FVolSlider, &TQWJPNGSlider::OnChange, this, [this] {
+    if (TAbstractPlayer *p = Player())
+      p->SetVolume(FVolSlider->Position());
+    if (FVolumeDragging)
+      VolumeTracking();
+  });
+  QObject::connect(FVolSlider, &TQWJPNGSlider::OnStartTracking, this, [this] { VolumeStartTracking(); });
+  QObject::connect(FVolSlider, &TQWJPNGSlider::OnEndTracking, this, [this] { VolumeEndTracking(); });
+  volRow->addWidget(FVolSlider);
+  right->addLayout(volRow);
+  FRating = new TQWJRatingControl(this);
+  FRating->setObjectName(QStringLiteral("QWJRatingControl"));
+  FRating->setAccessibleName(QStringLiteral("Rating"));
+  FRating->SetRatingPicture(PlayerSkin::RatingStrip());
+  FRating->setFocusPolicy(Qt::StrongFocus);
+  right->addWidget(FRating, 0, Qt::AlignRight);
+  row->addLayout(right);
+  setTabOrder(FPreviousButton, FPlayButton);
+  setTabOrder(FPlayButton, FStopButton);
+  setTabOrder(FStopButton, FNextButton);
+  setTabOrder(FNextButton, FPosSlider);
+  setTabOrder(FPosSlider, FMuteButton);
+  setTabOrder(FMuteButton, FVolSlider);
+  setTabOrder(FVolSlider, FRating);
+}
+
+void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+{
+  switch (AEventType) {
+  case puOnTimer: UpdateTime(false, false); break;
+  case puOnStateChanged: UpdatePlayState(); break;
+  case puOnTrackChange: TrackChanged(); break;
+  case puOnStreamEnded:
+    if (const TAbstractPlayer *p = Player(); p && p->HardStop())
+      StoppedByUser();
+    break;
+  case puOnVolumeChanged:
+    if (!FVolSlider->IsTracking())
+      UpdateVolume();
+    break;
+  case heVolumeChanged:
+  case heUpdatePlayerVolume: UpdateVolume(); break;
+  case heClearPlayerData: ClearPlayerData(); break;
+  default: break;
+  }
+}
+
+void TInternalPlayerFrame::TrackChanged()
+{
+  const TAbstractPlayer *p = Player();
+  FStream = p && p->NetStream();
+  UpdatePlayState();
+  const QString file = p ? p->ActiveFile() : QString();
+  if (file.isEmpty())
+    return;
+  // The tags are read off the main thread; what arrives for a file no longer playing is dropped.
+  auto *thread = new TMetaDataCacheThread(file, this);
+  QObject::connect(thread, &QThread::finished, this, [this, thread] {
+    MetaDataReady(*thread);
+    thread->deleteLater();
+  });
+  thread->start();
+}
+
+void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
+{
+  const TAbstractPlayer *p = Player();
+  if (!p || AThread.Filename() != p->ActiveFile())
+    return;
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  meta.Apply(AThread.MetaData());
+  if (p->NetStream())
+    ShowTrack(meta.TopLine(), meta.BottomLine(), 0, true, QImage());
+  else
+    ShowTrack(meta.TopLine(), meta.BottomLine(), TQWJClassHelper::DownsizeRating(meta.Data().Rating), false,
+              AThread.Thumbnail());
+  FStoredOrgPicture = AThread.StoredOrgPicture();
+  Glo()->Session()->SetAPICNowPlayingPicture(QFileInfo::exists(FStoredOrgPicture) ? FStoredOrgPicture : QString());
+  UpdateControlState(true);
+  UpdateTime(true, false);
+  if (FMetaDataHook)
+    FMetaDataHook();
+}
+
+void TInternalPlayerFrame::StoppedByUser()
+{
+  ShowTime(QStringLiteral("00:00"));
+  UpdateTitle(PanelMisc(177, "No Track Playing"));
+  FInfoLabel->clear();
+  FInfoLabel->setToolTip(QString());
+  FTotalTimeLabel->clear();
+  RestoreDefaultImage();
+  FPosSlider->SetPosition(0);
+  UpdateControlState(false);
+  TNowPlayingMetaDataManager::GetInstance().Clear();
+}
+
+void TInternalPlayerFrame::UpdateSettings() { FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1); }
+
+void TInternalPlayerFrame::ShowTime(const QString &AText)
+{
+  FTimeLabel->setText(AText);
+  FTimeLabel->raise();
+}
+
+void TInternalPlayerFrame::UpdateTime(bool, bool)
+{
+  TAbstractPlayer *p = Player();
+  if (!p)
+    return;
+  if (p->NetStream()) {
+    ShowTime(p->DisplayTimeNetStream());
+    return;
+  }
+  if (FPosSlider->IsTracking() || FVolSlider->IsTracking())
+    return;
+  const int length = p->Length();
+  if (FPosSlider->Maximum() < 0 || FPosSlider->Maximum() != length)
+    FPosSlider->SetMaximum(length);
+  FPosSlider->SetPosition(p->Position());
+  ShowTime(FTimeMode == 0 ? p->DisplayTimeTotalRemaining() : p->DisplayTimeRemainingTotal());
+  FTotalTimeLabel->setText(p->TotalLengthDisplay());
+}
+
+void TInternalPlayerFrame::ToggleTimeMode()
+{
+  FTimeMode = FTimeMode == 0 ? 1 : 0;
+  Glo()->Reg()->SetPREFS_PlayerTimeMode(uint8_t(FTimeMode));
+  UpdateTime(true, true);
+}
+
+void TInternalPlayerFrame::PositionChanged()
+{
+  if (TAbstractPlayer *p = Player(); p && !FStream)
+    p->SetPosition(FPosSlider->Position());
+}
+
+void TInternalPlayerFrame::VolumeStartTracking()
+{
+  FVolumeDragging = true;
+  FRememberedString = FTimeLabel->text();
+  FWasVisible = FTimeLabel->isVisible();
+  FTimeLabel->setVisible(true);
+  VolumeTracking();
+}
+
+void TInternalPlayerFrame::VolumeTracking()
+{
+  FTimeLabel->setText(QString::asprintf("Vol: %d%%", int(std::lround(FVolSlider->Position() / 255.0 * 100.0))));
+}
+
+void TInternalPlayerFrame::VolumeEndTracking()
+{
+  FVolumeDragging = false;
+  FTimeLabel->setText(FRememberedString);
+  FTimeLabel->setVisible(FWasVisible);
+  FTimeLabel->raise();
+  FMuteButton->SetChecked(true);
+}
+
+void TInternalPlayerFrame::UpdateVolume()
+{
+  if (const TAbstractPlayer *p = Player())
+    FVolSlider->SetPosition(p->UserVolume());
+}
+
+void TInternalPlayerFrame::UpdateControlState(bool AEnable)
+{
+  FPosSlider->setEnabled(AEnable && !FStream);
+  if (FStream)
+    FPosSlider->SetPosition(0);
+  FVolSlider->setEnabled(true);
+}
+
+void TInternalPlayerFrame::UpdatePlayState()
+{
+  const TAbstractPlayer *p = Player();
+  const bool playing = p && p->IsPlaying();
+  FPlayButton->SetChecked(!playing);
+  const QString hint = playing ? PanelMisc(175, "Pause") : PanelMisc(176, "Play");
+  FPlayButton->setToolTip(hint);
+  FPlayButton->Caption = hint;
+  FPlayButton->setAccessibleName(hint);
+}
+
+void TInternalPlayerFrame::ClearPlayerData()
+{
+  FTitleLabel->setText(QStringLiteral("No Track Playing"));
+  FTitleLabel->setToolTip(FTitleLabel->text());
+  FInfoLabel->clear();
+  FInfoLabel->setToolTip(QString());
+  FTotalTimeLabel->clear();
+  ShowTime(QStringLiteral("00:00"));
+}
+
+void TInternalPlayerFrame::RestoreDefaultImage()
+{
+  FMiniImage->setPixmap(QPixmap::fromImage(PlayerSkin::DefaultThumbnail()));
+  FMiniImage->setToolTip(QString());
+  FMiniImage->setCursor(Qt::ArrowCursor);
+  const TAbstractPlayer *p = Player();
+  if (!p || !p->IsPlaying())
+    FRating->SetRating(0);
+}
+
+void TInternalPlayerFrame::ShowTrack(const QString &ATitle, const QString &AInfo, int ARating, bool AStream,
+                                     const QImage &APicture)
+{
+  FStream = AStream;
+  FTitleLabel->setText(ATitle);
+  FTitleLabel->setToolTip(ATitle);
+  FInfoLabel->setText(AInfo);
+  FInfoLabel->setToolTip(AInfo);
+  auto *time = static_cast<TPanelTimeLabel *>(FTimeLabel);
+  time->Clickable = !AStream;
+  time->setCursor(AStream ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  time->setToolTip(AStream ? QString() : QStringLiteral("Toggle elapsed/remaining time"));
+  FRating->setEnabled(!AStream);
+  FRating->SetRating(AStream ? 0 : std::clamp(ARating, 0, 10));
+  if (APicture.isNull())
+    RestoreDefaultImage();
+  else
+    FMiniImage->setPixmap(QPixmap::fromImage(APicture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  FTimeLabel->setVisible(true);
+  FTimeLabel->raise();
+}
+
+void TInternalPlayerFrame::UpdateTitle(const QString &ATitle)
+{
+  FTitleLabel->setText(ATitle);
+  FTitleLabel->setToolTip(ATitle);
+}
+
+QString TInternalPlayerFrame::TimeText() const { return FTimeLabel->text(); }
+QString TInternalPlayerFrame::TotalTimeText() const { return FTotalTimeLabel->text(); }
+QString TInternalPlayerFrame::TitleText() const { return FTitleLabel->text(); }
+QString TInternalPlayerFrame::InfoText() const { return FInfoLabel->text(); }
+QImage TInternalPlayerFrame::Thumbnail() const { return FMiniImage->pixmap().toImage(); }
+
+void TInternalPlayerFrame::PlayPressed()
+{
+  // Playing or paused, the player itself pauses or goes on; otherwise the queue's active entry plays.
+  TAbstractPlayer *p = Player();
+  if (p && (p->IsPlaying() || p->IsPaused()))
+    p->Pause();
+  else
+    RemotePlayback().Play();
+  UpdatePlayState();
+}
+
+void TInternalPlayerFrame::StopPressed()
+{
+  if (TAbstractPlayer *p = Player()) {
+    p->SetHardStop(true);
+    p->Stop();
+  }
+  UpdatePlayState();
+  StoppedByUser();
+}
+
+void TInternalPlayerFrame::NextPressed() { RemotePlayback().Next(); }
+
+void TInternalPlayerFrame::PreviousPressed() { RemotePlayback().Previous(); }
+
+void RegisterInternalPlayerView()
+{
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::InternalPlayer),
+                           std::make_unique<TInternalPlayerViewFactory>());
+}
+
+} // namespace tavrin

@@ -1,0 +1,125 @@
+#pragma once
+
+// The player panel: the strip under the views with the transport buttons, the position and volume sliders, the
+// time display, the two text lines about the playing track, its album picture and rating, and the row of small
+// toggles. It makes the program's player manager (and so the one current player) and follows the player's
+// notifications on the application event manager.
+
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "player/PlayerManager.h"
+
+#include <QImage>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace tavrin {
+
+class TAbstractPlayer;
+class TMetaDataCacheThread;
+class TQWJBitmapButton;
+class TQWJPNGSlider;
+class TQWJQualityLabel;
+class TQWJRatingControl;
+
+class TInternalPlayerFrame : public TTavrinAbstractBrowserSubViewFrame
+{
+public:
+  // The panel's player comes from AFactory (null: the player the settings name).
+  explicit TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory = nullptr);
+  ~TInternalPlayerFrame() override;
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  void UpdateSettings() override;
+
+  TPlayerManager &PlayerManager() const { return *FManager; }
+  TAbstractPlayer *Player() const;
+
+  // Time display, position slider and (for subtracks) the subtrack display from the player.
+  void UpdateTime(bool AForce, bool AKeepSTPos);
+  // Volume slider from the player.
+  void UpdateVolume();
+  // Position slider enabled (never for a stream, which stays at 0); volume always enabled.
+  void UpdateControlState(bool AEnable);
+  // "No Track Playing", empty info line, "00:00".
+  void ClearPlayerData();
+  // The default picture; the rating control goes to 0 when nothing plays.
+  void RestoreDefaultImage();
+  // The panel's lines for a new track: title, info line and its hints, the rating and the picture.
+  void ShowTrack(const QString &ATitle, const QString &AInfo, int ARating, bool AStream, const QImage &APicture);
+  // A stream's title text, shown in the title line.
+  void UpdateTitle(const QString &ATitle);
+  // The state of the play button: unchecked while playing.
+  void UpdatePlayState();
+
+  // 0 elapsed, 1 remaining; stored in the settings.
+  int TimeMode() const { return FTimeMode; }
+  void ToggleTimeMode();
+
+  // What the controls show, for tests and the accessibility tree.
+  QString TimeText() const;
+  QString TotalTimeText() const;
+  QString TitleText() const;
+  QString InfoText() const;
+  TQWJPNGSlider *PositionSlider() const { return FPosSlider; }
+  TQWJPNGSlider *VolumeSlider() const { return FVolSlider; }
+  TQWJBitmapButton *PlayButton() const { return FPlayButton; }
+  TQWJBitmapButton *NextButton() const { return FNextButton; }
+  TQWJBitmapButton *PreviousButton() const { return FPreviousButton; }
+  TQWJBitmapButton *StopButton() const { return FStopButton; }
+  TQWJBitmapButton *MuteButton() const { return FMuteButton; }
+  TQWJRatingControl *RatingControl() const { return FRating; }
+  QImage Thumbnail() const;
+
+  // The original album picture of the playing track; empty when it has none.
+  const QString &StoredOrgPicture() const { return FStoredOrgPicture; }
+  // Called after the panel took over the metadata of a new track.
+  void SetMetaDataHook(std::function<void()> AHook) { FMetaDataHook = std::move(AHook); }
+
+  // The transport, as the buttons and the player commands run it.
+  void PlayPressed();
+  void StopPressed();
+  void NextPressed();
+  void PreviousPressed();
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+
+private:
+  void BuildControls();
+  void TrackChanged();
+  void StoppedByUser();
+  void MetaDataReady(const TMetaDataCacheThread &AThread);
+  void PositionChanged();
+  void VolumeStartTracking();
+  void VolumeTracking();
+  void VolumeEndTracking();
+  void ShowTime(const QString &AText);
+
+  TPlayerManager::TPlayerFactory FFactory;
+  std::unique_ptr<TPlayerManager> FManager;
+  bool FAppRegistered = false;
+  int FTimeMode = 0;
+  bool FStream = false;
+  QString FRememberedString;
+  bool FWasVisible = false;
+  bool FVolumeDragging = false;
+  QString FStoredOrgPicture;
+  std::function<void()> FMetaDataHook;
+
+  TQWJBitmapButton *FPreviousButton = nullptr, *FPlayButton = nullptr, *FStopButton = nullptr,
+                   *FNextButton = nullptr, *FMuteButton = nullptr;
+  TQWJPNGSlider *FPosSlider = nullptr, *FVolSlider = nullptr;
+  TQWJQualityLabel *FTimeLabel = nullptr, *FTotalTimeLabel = nullptr, *FTitleLabel = nullptr,
+                   *FInfoLabel = nullptr;
+  TQWJRatingControl *FRating = nullptr;
+  QLabel *FMiniImage = nullptr;
+};
+
+// Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer.
+void RegisterInternalPlayerView();
+
+} // namespace tavrin

@@ -1,0 +1,28 @@
+#pragma once
+
+// The player panel's pictures, drawn once at start in the shapes the panel's controls take: button strips of
+// four frames (disabled, normal, hot, pressed; eight for a two-state button), the sliders' parts and the rating
+// strip of eleven frames.
+
+#include <QImage>
+
+namespace tavrin {
+
+enum class TPlayerGlyph { Previous, Play, Stop, Next, Mute, AutoEnqueue, LastFm, Visualisation, Equalizer, Crossfade, Repeat };
+
+namespace PlayerSkin {
+
+// A strip of four (ATwoState: eight) frames of ASize, the glyph drawn on each.
+QImage ButtonStrip(TPlayerGlyph AGlyph, int ASize, bool ATwoState);
+// The slider's track and its filled overlay, AWidth wide.
+QImage SliderTrack(int AWidth, int AHeight);
+QImage SliderOverlay(int AWidth, int AHeight);
+// The thumb, normal or highlighted.
+QImage SliderThumb(int AHeight, bool AHighlighted);
+// Eleven frames (0 to 10 half stars) stacked top to bottom.
+QImage RatingStrip();
+// The 48 x 48 picture shown when the playing track has none.
+QImage DefaultThumbnail();
+
+} // namespace PlayerSkin
+} // namespace tavrin

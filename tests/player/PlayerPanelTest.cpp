@@ -1,0 +1,209 @@
+// The player panel over a player whose answers the test sets (time display and sliders), and over the built-in
+// player on the null output with a file made by ffmpeg (the transport and sliders as a user works them).
+#include "common/AudioFixtures.h"
+#include "common/TestSupport.h"
+
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "platform/audio/AudioOutput.h"
+#include "player/BassPlayer.h"
+#include "player/NullPlayer.h"
+#include "player/panel/InternalPlayerFrame.h"
+#include "tags/TagUpdateServices.h"
+#include "ui/controls/QWJBitmapButton.h"
+#include "ui/controls/QWJPNGSlider.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace tavrin {
+namespace {
+
+// A player that answers what the test sets.
+class TSetPlayer : public TNullPlayer
+{
+public:
+  int Len = 0, Pos = 0;
+  bool Stream = false;
+  TPlayerState State = psPlaying;
+  int GetLength() const override { return Len; }
+  int GetPosition() const override { return Pos; }
+  bool GetNetStream() const override { return Stream; }
+  TPlayerState GetPlayerState() const override { return State; }
+};
+
+class PlayerPanelTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    TRegTavrin::EnsureDataFiles();
+    if (!Glo())
+      CreateGlo();
+  }
+  void SetUp() override { Glo()->Reg()->SetPREFS_PlayerTimeMode(0); }
+};
+
+std::unique_ptr<TInternalPlayerFrame> PanelOver(TSetPlayer *&APlayer)
+{
+  auto panel = TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+      false, [&APlayer](int) -> std::unique_ptr<TAbstractPlayer> {
+        auto p = std::make_unique<TSetPlayer>();
+        APlayer = p.get();
+        return p;
+      });
+  return panel;
+}
+
+TEST_F(PlayerPanelTest, TimeDisplayFollowsThePlayerByModeAndLeavesADraggedSliderAlone)
+{
+  TSetPlayer *p = nullptr;
+  auto panel = PanelOver(p);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(Glo()->Player(), p);
+  EXPECT_EQ(panel->TitleText(), "No Track Playing");
+  EXPECT_EQ(panel->TimeText(), "00:00");
+
+  struct Case
+  {
+    int Length, Position, Mode;
+    bool Stream;
+    const char *Time;
+    int SliderMax, SliderPos;
+  };
+  const Case cases[] = {
+      {4000, 3599, 0, false, "59:59", 4000, 3599},
+      {4000, 3600, 0, false, "01:00:00", 4000, 3600},
+      {200, 50, 1, false, "-02:30", 200, 50},
+      {7200, 0, 1, false, "-02:00:00", 7200, 0},
+      {300, 61, 0, false, "01:01", 300, 61}, // the length changed: the maximum follows
+      {0, 75, 0, true, "01:15", 300, 61},    // a stream: elapsed time only, the slider stays
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Time);
+    p->Len = c.Length;
+    p->Pos = c.Position;
+    p->Stream = c.Stream;
+    if (panel->TimeMode() != c.Mode)
+      panel->ToggleTimeMode();
+    panel->UpdateTime(false, false);
+    EXPECT_EQ(panel->TimeText(), QString::fromLatin1(c.Time));
+    EXPECT_EQ(panel->PositionSlider()->Maximum(), c.SliderMax);
+    EXPECT_EQ(panel->PositionSlider()->Position(), c.SliderPos);
+  }
+  // The time mode is stored; a click on the time display cycles it.
+  EXPECT_EQ(Glo()->Reg()->PREFS_PlayerTimeMode(), 0);
+  p->Stream = false;
+  p->Len = 300;
+  p->Pos = 61;
+  QWidget *time = panel->findChild<QWidget *>(QStringLiteral("TimeQWJGraphicPanel"));
+  ASSERT_TRUE(time);
+  QTest::mouseClick(time, Qt::LeftButton);
+  EXPECT_EQ(panel->TimeMode(), 1);
+  EXPECT_EQ(Glo()->Reg()->PREFS_PlayerTimeMode(), 1);
+  EXPECT_EQ(panel->TimeText(), "-03:59");
+
+  // While the position slider is held, ticks move neither it nor the time; it shows the drop point.
+  panel->resize(900, 68);
+  panel->show();
+  panel->UpdateControlState(true);
+  TQWJPNGSlider *slider = panel->PositionSlider();
+  slider->Render();
+  const QPoint thumb = slider->ThumbBounds().center();
+  QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+  ASSERT_TRUE(slider->IsTracking());
+  p->Pos = 200;
+  panel->UpdateTime(false, false);
+  EXPECT_EQ(slider->Position(), 61);
+  EXPECT_EQ(panel->TimeText(), "-03:59");
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, thumb);
+  panel->UpdateTime(false, false);
+  EXPECT_EQ(slider->Position(), 200);
+
+  // While the volume slider is held the display shows the volume, and afterwards what it showed.
+  TQWJPNGSlider *volume = panel->VolumeSlider();
+  volume->Render();
+  const QPoint knob = volume->ThumbBounds().center();
+  QTest::mousePress(volume, Qt::LeftButton, {}, knob);
+  EXPECT_TRUE(panel->TimeText().startsWith("Vol: ")) << panel->TimeText().toStdString();
+  QTest::mouseRelease(volume, Qt::LeftButton, {}, knob);
+  EXPECT_EQ(panel->TimeText(), "-01:40");
+  panel.reset();
+  EXPECT_EQ(Glo()->Player(), nullptr);
+}
+
+TEST_F(PlayerPanelTest, PlaysAGeneratedTrackAndTheKeyboardPausesSeeksAndSetsTheVolume)
+{
+  const QString dir = test::MakeTempDir(QStringLiteral("panel"));
+  const QString file = dir + QStringLiteral("/tone.flac");
+  ASSERT_EQ(test::RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=30",
+                                     "-c:a", "flac", file}),
+            QString());
+  TBassPlayer *player = nullptr;
+  auto panel = TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+      false, [&player](int) -> std::unique_ptr<TAbstractPlayer> {
+        auto p = std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(1.0));
+        player = p.get();
+        return p;
+      });
+  ASSERT_TRUE(player);
+  panel->resize(900, 68);
+  panel->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+  TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
+
+  player->Play(file);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsPlaying(); }, 10000));
+  // The tag-update thread's copy of the playing file, and the play button unchecked while playing.
+  EXPECT_EQ(TagUpdateServices::PlayerActiveFile(), file);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->PlayButton()->Checked(); }, 5000));
+  // The tags read off the main thread reach the two lines (an untagged file shows its name).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->TitleText() == "0/0. tone.flac"; }, 10000))
+      << panel->TitleText().toStdString();
+  EXPECT_TRUE(panel->InfoText().startsWith("<Unknown Genre> - ")) << panel->InfoText().toStdString();
+  EXPECT_TRUE(panel->PositionSlider()->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->PositionSlider()->Maximum() == 30; }, 5000));
+  EXPECT_EQ(panel->TotalTimeText().right(5), "00:30");
+
+  // Home and ten steps right on the position slider seek to 10 s (a step is a twentieth of 30 s, one second).
+  panel->PositionSlider()->setFocus();
+  QTest::keyClick(panel->PositionSlider(), Qt::Key_Home);
+  for (int i = 0; i < 10; ++i)
+    QTest::keyClick(panel->PositionSlider(), Qt::Key_Right);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->Position() >= 10; }, 5000));
+  EXPECT_LE(player->Position(), 12);
+
+  // Space on the play button pauses; the position holds.
+  panel->PlayButton()->setFocus();
+  QTest::keyClick(panel->PlayButton(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsPaused(); }, 5000));
+  EXPECT_TRUE(panel->PlayButton()->Checked());
+  const int held = player->Position();
+  QTest::qWait(1200);
+  EXPECT_EQ(player->Position(), held);
+
+  // Volume by keys: Home silences, End gives full volume.
+  panel->VolumeSlider()->setFocus();
+  QTest::keyClick(panel->VolumeSlider(), Qt::Key_Home);
+  EXPECT_EQ(player->Volume(), 0);
+  QTest::keyClick(panel->VolumeSlider(), Qt::Key_End);
+  EXPECT_EQ(player->Volume(), 255);
+
+  // Space again resumes; Stop stops.
+  QTest::keyClick(panel->PlayButton(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsPlaying(); }, 5000));
+  QTest::keyClick(panel->StopButton(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !player->IsPlaying(); }, 5000));
+  EXPECT_TRUE(panel->PlayButton()->Checked());
+  // Stopped by the user: the panel says nothing plays.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->TitleText() == "No Track Playing"; }, 5000));
+  EXPECT_FALSE(panel->PositionSlider()->isEnabled());
+  TagUpdateServices::SetPlayer(nullptr);
+  panel.reset();
+  EXPECT_EQ(TPlayerActiveFileCopy::Shared()->ActiveFile(), QString());
+}
+
+} // namespace
+} // namespace tavrin
