@@ -15,7 +15,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libglib2.0-bin libxml2-utils xsltproc
-  python3 python3-mutagen ffmpeg lame flac vorbis-tools sox wavpack locales mpv
+  python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools sox wavpack locales mpv
   musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools
   xvfb xauth xdotool desktop-file-utils openbox x11-utils
 )

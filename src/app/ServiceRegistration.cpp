@@ -46,6 +46,7 @@
 #include "tageditor/CacheHandler.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
+#include "tageditor/TagFieldCommand.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
@@ -254,6 +255,9 @@ public:
         main->DataModule()->KillSleepingMySQLProcesses(ADatabase, ATimeout);
     });
     QTimer::singleShot(0, form, &OfferCrashReports);
+    // The rating, popularity, quality and release-type commands change the selected files' tags and rows.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallTagFieldCommands(*actions);
     return form;
   }
 };

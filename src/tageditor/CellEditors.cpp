@@ -338,30 +338,30 @@ bool TPropertyEditLink::eventFilter(QObject *AWatched, QEvent *AEvent)
   }
 }
 
-std::unique_ptr<TPropertyEditLink> CreateEditLink(TCellEditorKind AKind, const QString &AColumnName,
+std::unique_ptr<TPropertyEditLink> CreateEditLink(TVTEditNodeType AKind, const QString &AColumnName,
                                                   const QList<QIcon> &AImages,
                                                   TPropertyEditLink::TChangeEvent AChangeEvent)
 {
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   switch (AKind) {
-  case TCellEditorKind::Text:
+  case entText:
     return std::make_unique<TStringEditLink>(AColumnName, std::move(AChangeEvent));
-  case TCellEditorKind::Value:
+  case entValue:
     return std::make_unique<TSpinEditLink>(AColumnName, std::move(AChangeEvent));
-  case TCellEditorKind::Rating:
+  case entRating:
     return std::make_unique<TRatingEditLink>(AColumnName, AImages, TRatingFields(tr).FieldList(), std::move(AChangeEvent));
-  case TCellEditorKind::Obscure:
+  case entObscure:
     return std::make_unique<TRatingEditLink>(AColumnName, AImages, TObscureTypeFields(tr).FieldList(),
                                              std::move(AChangeEvent));
-  case TCellEditorKind::Quality:
+  case entQuality:
     return std::make_unique<TQualityEditLink>(AColumnName, AImages, TQualityTypeFields(tr).FieldList(),
                                               std::move(AChangeEvent));
-  case TCellEditorKind::ReleaseType:
+  case entReleaseType:
     return std::make_unique<TReleaseTypeEditLink>(AColumnName, AImages, TReleaseTypeFields(tr).FieldList(),
                                                   std::move(AChangeEvent));
-  case TCellEditorKind::Time:
+  case entTime:
     return std::make_unique<TTimeEditLink>(AColumnName, std::move(AChangeEvent));
-  case TCellEditorKind::Undefined:
+  case entUndefined:
     break;
   }
   return nullptr;

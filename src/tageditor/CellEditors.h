@@ -7,6 +7,8 @@
 // Ctrl+Enter: 0), cancel it (Escape), the previous cell (Shift+Tab). A rating or popularity that is not one of
 // the ten steps shows the nearest step and is written only when the user chose another entry.
 
+#include "tracklists/columns/ColumnCatalogue.h"  // TVTEditNodeType
+
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
@@ -21,10 +23,6 @@ class QAbstractItemView;
 class QComboBox;
 
 namespace tavrin {
-
-// The editor kind of a column: the values of the track lists' column catalogue (TVTEditNodeType), whose
-// GetEditType the grid asks for a column key and passes on.
-enum class TCellEditorKind : uint8_t { Undefined, Text, Value, Rating, Quality, ReleaseType, Time, Obscure };
 
 class TPropertyEditLink : public QObject
 {
@@ -73,9 +71,9 @@ protected:
   QString FEditText;
 };
 
-// The link of a column kind; none for a column without an editor (kind Undefined). AImages: the pictures of the
-// rating, quality, release-type and popularity entries (not owned).
-std::unique_ptr<TPropertyEditLink> CreateEditLink(TCellEditorKind AKind, const QString &AColumnName,
+// The link of a column's editor kind (TQWJTreeHelper::GetEditType of its key); none for entUndefined. AImages:
+// the pictures of the rating, quality, release-type and popularity entries (not owned).
+std::unique_ptr<TPropertyEditLink> CreateEditLink(TVTEditNodeType AKind, const QString &AColumnName,
                                                   const QList<QIcon> &AImages,
                                                   TPropertyEditLink::TChangeEvent AChangeEvent);
 

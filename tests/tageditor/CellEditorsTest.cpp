@@ -31,7 +31,7 @@ protected:
     FView.show();
   }
   // A link of that kind over the one cell holding AValue, prepared and begun.
-  std::unique_ptr<TPropertyEditLink> Open(TCellEditorKind AKind, const QVariant &AValue,
+  std::unique_ptr<TPropertyEditLink> Open(TVTEditNodeType AKind, const QVariant &AValue,
                                           const QString &AColumn = QStringLiteral("cn_title"))
   {
     FModel.setData(FModel.index(0, 0), AValue, Qt::EditRole);
@@ -53,7 +53,33 @@ protected:
 
 TEST_F(CellEditors, AColumnWithoutAKindHasNoEditor)
 {
-  EXPECT_EQ(CreateEditLink(TCellEditorKind::Undefined, QStringLiteral("cn_path"), {}, nullptr), nullptr);
+  EXPECT_EQ(CreateEditLink(entUndefined, QStringLiteral("cn_path"), {}, nullptr), nullptr);
+}
+
+TEST_F(CellEditors, TheGridsKeysGetTheirEditorFromTheColumnCatalogue)
+{
+  // The grid asks the catalogue for a key's kind and hands it on: the editor control follows.
+  struct Case
+  {
+    const char *Key;
+    const char *EditorClass;  // empty: no editor
+  };
+  for (const Case &c : {Case{"cn_title", "QComboBox"}, Case{"cn_relyear", "QSpinBox"}, Case{"cn_rating", "QComboBox"},
+                        Case{"cn_length", "QLineEdit"}, Case{"cn_obscure", "QComboBox"},
+                        Case{"Org. Filename", ""}}) {
+    SCOPED_TRACE(c.Key);
+    const QString key = QString::fromLatin1(c.Key);
+    auto link = CreateEditLink(TQWJTreeHelper::GetEditType(key), key, {}, nullptr);
+    if (!*c.EditorClass) {
+      EXPECT_EQ(link, nullptr);
+      continue;
+    }
+    ASSERT_NE(link, nullptr);
+    FModel.setData(FModel.index(0, 0), QVariant(), Qt::EditRole);
+    ASSERT_TRUE(link->PrepareEdit(&FView, FModel.index(0, 0)));
+    EXPECT_TRUE(link->Edit()->inherits(c.EditorClass)) << link->Edit()->metaObject()->className();
+    link->CancelEdit();
+  }
 }
 
 TEST_F(CellEditors, RatingsByStepAndAValueBetweenStepsLeftAsItIs)
@@ -69,7 +95,7 @@ TEST_F(CellEditors, RatingsByStepAndAValueBetweenStepsLeftAsItIs)
                         Case{0, 0, -1, 0}, Case{255, 10, 0, 0}}) {
     SCOPED_TRACE(c.Stored);
     FChanges = 0;
-    auto link = Open(TCellEditorKind::Rating, c.Stored, QStringLiteral("cn_rating"));
+    auto link = Open(entRating, c.Stored, QStringLiteral("cn_rating"));
     auto *combo = qobject_cast<QComboBox *>(link->Edit());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 11);
@@ -86,7 +112,7 @@ TEST_F(CellEditors, RatingsByStepAndAValueBetweenStepsLeftAsItIs)
 
 TEST_F(CellEditors, TimesReleaseTypesQualitiesTextsAndNumbers)
 {
-  auto link = Open(TCellEditorKind::Time, 75, QStringLiteral("cn_length"));
+  auto link = Open(entTime, 75, QStringLiteral("cn_length"));
   auto *edit = qobject_cast<QLineEdit *>(link->Edit());
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), QStringLiteral("00:01:15"));
@@ -96,7 +122,7 @@ TEST_F(CellEditors, TimesReleaseTypesQualitiesTextsAndNumbers)
   EXPECT_EQ(Cell().toInt(), 45296);
 
   // Sorted by name, found by picture number.
-  link = Open(TCellEditorKind::ReleaseType, 3, QStringLiteral("cn_releasetype"));
+  link = Open(entReleaseType, 3, QStringLiteral("cn_releasetype"));
   auto *combo = qobject_cast<QComboBox *>(link->Edit());
   ASSERT_NE(combo, nullptr);
   ASSERT_GT(combo->count(), 4);
@@ -112,7 +138,7 @@ TEST_F(CellEditors, TimesReleaseTypesQualitiesTextsAndNumbers)
   EXPECT_EQ(Cell().toInt(), 7);
 
   // Delete in the quality list picks its first entry.
-  link = Open(TCellEditorKind::Quality, 4, QStringLiteral("cn_quality"));
+  link = Open(entQuality, 4, QStringLiteral("cn_quality"));
   combo = qobject_cast<QComboBox *>(link->Edit());
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->currentIndex(), 4);
@@ -121,7 +147,7 @@ TEST_F(CellEditors, TimesReleaseTypesQualitiesTextsAndNumbers)
   EXPECT_TRUE(link->EndEdit());
   EXPECT_EQ(Cell().toInt(), 0);
 
-  link = Open(TCellEditorKind::Value, 1999, QStringLiteral("cn_relyear"));
+  link = Open(entValue, 1999, QStringLiteral("cn_relyear"));
   auto *spin = qobject_cast<QSpinBox *>(link->Edit());
   ASSERT_NE(spin, nullptr);
   EXPECT_EQ(spin->maximum(), 9999);
@@ -131,7 +157,7 @@ TEST_F(CellEditors, TimesReleaseTypesQualitiesTextsAndNumbers)
 
   // A second EndEdit stores nothing.
   FChanges = 0;
-  link = Open(TCellEditorKind::Text, QStringLiteral("Old"));
+  link = Open(entText, QStringLiteral("Old"));
   combo = qobject_cast<QComboBox *>(link->Edit());
   combo->setEditText(QStringLiteral("New"));
   EXPECT_TRUE(link->EndEdit());
@@ -143,7 +169,7 @@ TEST_F(CellEditors, TimesReleaseTypesQualitiesTextsAndNumbers)
 
 TEST_F(CellEditors, TheKeysBecomeSignalsToTheGridsFrame)
 {
-  auto link = Open(TCellEditorKind::Text, QStringLiteral("Title"));
+  auto link = Open(entText, QStringLiteral("Title"));
   QWidget *target = qobject_cast<QComboBox *>(link->Edit())->lineEdit();
   QSignalSpy ends(link.get(), &TPropertyEditLink::EndEditRequested);
   QSignalSpy cancels(link.get(), &TPropertyEditLink::CancelEditRequested);
@@ -163,7 +189,7 @@ TEST_F(CellEditors, TheKeysBecomeSignalsToTheGridsFrame)
 
   // The sort-order columns end 20 pixels short of the column's edge; combo boxes start 4 further left.
   FView.setColumnWidth(0, 200);
-  auto sortOrder = Open(TCellEditorKind::Text, QStringLiteral("x"), QStringLiteral("cn_artistsortorder"));
+  auto sortOrder = Open(entText, QStringLiteral("x"), QStringLiteral("cn_artistsortorder"));
   const QRect cell = FView.visualRect(FModel.index(0, 0));
   sortOrder->SetBounds(cell);
   EXPECT_EQ(sortOrder->GetBounds().right(), FView.columnViewportPosition(0) + FView.columnWidth(0) - 1 - 20);

@@ -2,13 +2,17 @@
 // window on the main thread, which counts them and closes at the end, the file and its row are changed (the file
 // read back by mutagen), and a run that fails as a whole says so in its result.
 #include "tageditor/TagUpdateRunner.h"
+#include "tageditor/TagFieldCommand.h"
 #include "tageditor/TagProgressForm.h"
 
 #include "common/TestSupport.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -44,7 +48,71 @@ QString Id3GenreOf(const QString &AFile)
   return QString::fromUtf8(out).trimmed();
 }
 
+int PopmRatingOf(const QString &AFile)
+{
+  QByteArray out;
+  RunProgram(SystemPython(), {QStringLiteral("-c"), QStringLiteral("import sys\nfrom mutagen.id3 import ID3\np = ID3(sys.argv[1]).getall('POPM')\nprint(p[0].rating if p else -1)"), AFile}, &out);
+  return QString::fromUtf8(out).trimmed().toInt();
+}
+
 } // namespace
+
+TEST_P(TagUpdateRunners, TheRatingCommandWritesCachesRowsAndFilesAndShowsTheFileThatFailed)
+{
+  const QString dir = MakeTempDir(QStringLiteral("tagcommand"));
+  auto list = std::make_unique<TToolFileList>();
+  QList<int> ids;
+  for (const char *name : {"a.mp3", "broken.mp3", "b.mp3"}) {
+    const QString f = dir + QLatin1Char('/') + QLatin1StringView(name);
+    if (QLatin1StringView(name) == QLatin1StringView("broken.mp3")) {
+      // A folder of that name: no tag can be read from it or written into it.
+      ASSERT_TRUE(QDir().mkpath(f));
+    } else {
+      ASSERT_TRUE(MakeSilentMp3(f));
+    }
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, mixmaster, rating) VALUES (?, ?, 0, 0)"),
+                  {dir, QFileInfo(f).fileName()});
+    ids << int(FCon->LastInsertId());
+    list->AddFile(f, ids.last(), false);
+  }
+  QStringList shown;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    shown << ARequest.Text;
+    return TMessageAnswer{};
+  });
+  QWidget owner;
+  owner.show();
+  auto *command = new TTagFieldCommand(std::move(list), 204, tctRating, FDb->Params(), &FModule, &owner);
+  QPointer<TTagFieldCommand> alive(command);
+  TTagUpdateResult result;
+  QList<TTagSaveError> writeErrors;
+  bool finished = false;
+  QObject::connect(command, &TTagFieldCommand::Finished, &owner,
+                   [&](const TTagUpdateResult &AResult, const QList<TTagSaveError> &AErrors) {
+                     result = AResult;
+                     writeErrors = AErrors;
+                     finished = true;
+                   });
+  command->Start();
+  // The progress window belongs to the owner while the manager runs; nothing blocks the main thread.
+  EXPECT_NE(owner.findChild<TTagProgressForm *>(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 120000));
+  SetMessageInterceptor(nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() && !owner.findChild<TTagProgressForm *>(); }));
+
+  EXPECT_EQ(result.Count(TTagFileOutcome::Written), 2);
+  ASSERT_EQ(result.Failures().size(), 1);
+  EXPECT_TRUE(result.Failures()[0].Filename.endsWith(QStringLiteral("broken.mp3")));
+  EXPECT_TRUE(writeErrors.isEmpty());
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("broken.mp3"))) << shown[0].toStdString();
+  EXPECT_FALSE(shown[0].contains(QStringLiteral("a.mp3")));
+  for (const char *name : {"a.mp3", "b.mp3"})
+    EXPECT_EQ(PopmRatingOf(dir + QLatin1Char('/') + QLatin1StringView(name)), 204) << name;
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id = ?"), {ids[0]}).toInt(), 204);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id = ?"), {ids[2]}).toInt(), 204);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id = ?"), {ids[1]}).toInt(), 0);
+}
 
 TEST_P(TagUpdateRunners, TheRunWorksOffTheMainThreadOnItsOwnConnectionAndTheWindowFollows)
 {

@@ -1,0 +1,77 @@
+#pragma once
+
+// A single-field change of many files as the commands run it ("Set rating", popularity, quality, release type):
+// TTagUpdateManagerEx writes the tag caches and rows on a worker with a connection of its own, behind the tag
+// progress window (window-modal, closed when the worker ends); the threaded tag writer then lays the caches
+// into the files. Every file that failed on either road is shown in one message and reported by Finished;
+// nothing waits on the main thread.
+//
+//   auto *run = new TTagFieldCommand(std::move(list), 204, tctRating, params, module, window);
+//   connect(run, &TTagFieldCommand::Finished, ...);   // the command frees itself afterwards
+//   run->Start();
+
+#include "platform/ado/AdoConnection.h"
+#include "tageditor/TagFieldChange.h"
+#include "tags/TagUpdateServices.h"  // TTagSaveError
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <memory>
+
+class QWidget;
+
+namespace tavrin {
+
+class TActionDataModule;
+class TManagementDataModule;
+class TTagProgressForm;
+class TTagUpdateRunner;
+class TThrededTagUpdateManager;
+class TToolFileList;
+
+class TTagFieldCommand : public QObject
+{
+  Q_OBJECT
+
+public:
+  // AModule: the rows are updated through it on the worker's connection (none: files only). AOwner: the window
+  // the progress window and the message belong to.
+  TTagFieldCommand(std::unique_ptr<TToolFileList> AList, QVariant AValue, TTagChangeType AType,
+                   TAdoConnectParams AParams, TManagementDataModule *AModule, QWidget *AOwner);
+  ~TTagFieldCommand() override;
+
+  // Runs the change; the command deletes itself after Finished.
+  void Start();
+  // Whether the failures are shown in a message at the end (on by default).
+  void SetShowFailures(bool AValue) { FShowFailures = AValue; }
+
+Q_SIGNALS:
+  // The managers' result per file, and the files the tag writer could not write.
+  void Finished(const tavrin::TTagUpdateResult &AResult, const QList<tavrin::TTagSaveError> &AWriteErrors);
+
+private:
+  void ManagerFinished();
+  void WriterFinished();
+  void Finish();
+
+  std::unique_ptr<TToolFileList> FList;
+  QVariant FValue;
+  TTagChangeType FType;
+  TAdoConnectParams FParams;
+  TManagementDataModule *FModule;
+  QPointer<QWidget> FOwner;
+  QPointer<TTagProgressForm> FProgress;
+  TTagUpdateRunner *FRunner = nullptr;          // owned as a child
+  TThrededTagUpdateManager *FWriter = nullptr;  // owned as a child
+  TTagUpdateResult FResult;
+  QList<TTagSaveError> FWriteErrors;
+  bool FShowFailures = true;
+};
+
+// Gives the rating, popularity, quality and release-type commands their handler: the change of the track
+// list's selected files to the value the caller set in the command module.
+void InstallTagFieldCommands(TActionDataModule &AActions);
+
+} // namespace tavrin
