@@ -8,6 +8,7 @@
 #include "core/global/Z9Global.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/NavigationCommands.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/ExternalApplicationCommands.h"
 #include "shell/options/SettingsForm.h"
@@ -193,6 +194,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
 #include "shell/commands/ActionTable.inc"
 #undef TAVRIN_ACTION
   }
+  FNavigation = new TNavigationCommands(*this);
   ReportsAction->setVisible(true);
   TTavrinSession::GetInstance()->SetMIBAlbumID(-1);
   TranslateComponents(this);
