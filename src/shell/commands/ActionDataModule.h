@@ -18,6 +18,7 @@ namespace tavrin {
 
 class TAddFilesCommands;
 class TNavigationCommands;
+class TCrossNavigationMenus;
 class TToolFileList;
 
 // The groups of commands whose handlers run the actions.
@@ -81,6 +82,8 @@ public:
   TAddFilesCommands &AddFiles() const { return *FAddFiles; }
   // The navigation and find-more commands (NavigationCommands.cpp).
   TNavigationCommands &Navigation() const { return *FNavigation; }
+  // The five "Browse && Search" menus (CrossNavigationMenus.cpp).
+  TCrossNavigationMenus &CrossNavigation() const { return *FCrossNavigation; }
 
   // The party-mode guard that nearly every command calls first.
   bool CommandAllowed(bool AAllowOnNormalRestriction);
@@ -130,6 +133,7 @@ private:
 
   TAddFilesCommands *FAddFiles; // owned as a child
   TNavigationCommands *FNavigation = nullptr; // owned as a child
+  TCrossNavigationMenus *FCrossNavigation = nullptr; // owned as a child
   std::vector<QAction *> FActions;
   std::vector<TActionHandlerGroup> FGroups;
   std::vector<std::function<void()>> FHandlers;
