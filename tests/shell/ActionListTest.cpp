@@ -122,7 +122,15 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
       ++handled;
       // Cancelling the add job does nothing while no job runs; the navigation bar's command nothing before the
       // program is loaded (tested with the browser views below).
-      if (a != m.StopAddThreadAction && a != m.ViewMainMenuBarAction) {
+      // The navigation and find-more commands end without a word when nothing is selected, as here (their
+      // casts are tested with a selection in NavigationCommandsTest); their tool windows say they are not there.
+      const bool navigation = m.GroupOf(a) == TActionHandlerGroup::Navigation ||
+                              m.GroupOf(a) == TActionHandlerGroup::FindMore;
+      // (An empty title is a value: it looks for the tracks without one.)
+      if (navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) {
+        EXPECT_EQ(FEvents.Events.size(), events);
+        EXPECT_LE(Messages.size(), 1);
+      } else if (a != m.StopAddThreadAction && a != m.ViewMainMenuBarAction) {
         EXPECT_TRUE(didSomething || !Messages.isEmpty());
       }
     } else {

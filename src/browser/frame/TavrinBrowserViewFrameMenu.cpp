@@ -1,5 +1,6 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/frame/MenuItems.h"
+#include "shell/commands/CrossNavigationMenus.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -443,6 +444,11 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
   QMenu *apps = FSubMenus.value(QStringLiteral("MMExternalApplicationTBXSubmenuItem"));
   QObject::connect(apps, &QMenu::aboutToShow, this, [this, apps] {
     BuildAppsMenu(apps, FActions.FindAction(QStringLiteral("ExtAppsSettingsAction")));
+  });
+  // "Browse && Search" shows the command module's cross-navigation menu of the view shown.
+  QMenu *browse = FSubMenus.value(QStringLiteral("BSTBXSubmenuItem"));
+  QObject::connect(browse, &QMenu::aboutToShow, this, [this, browse] {
+    FActions.CrossNavigation().Link(browse, IsInMIB() ? cnmMusicBrowser : cnmTrackLists);
   });
   for (QMenu *menu : std::as_const(FSubMenus))
     new TEmptyMenuItem(menu);

@@ -8,6 +8,8 @@
 #include "core/global/Z9Global.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/NavigationCommands.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/ExternalApplicationCommands.h"
 #include "shell/options/SettingsForm.h"
@@ -193,6 +195,8 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
 #include "shell/commands/ActionTable.inc"
 #undef TAVRIN_ACTION
   }
+  FNavigation = new TNavigationCommands(*this);
+  FCrossNavigation = new TCrossNavigationMenus(*this);
   ReportsAction->setVisible(true);
   TTavrinSession::GetInstance()->SetMIBAlbumID(-1);
   TranslateComponents(this);

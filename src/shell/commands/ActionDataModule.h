@@ -17,6 +17,8 @@ class QWidget;
 namespace tavrin {
 
 class TAddFilesCommands;
+class TNavigationCommands;
+class TCrossNavigationMenus;
 class TToolFileList;
 
 // The groups of commands whose handlers run the actions.
@@ -78,6 +80,10 @@ public:
 
   // The commands that add files to the library (AddFilesCommands.cpp).
   TAddFilesCommands &AddFiles() const { return *FAddFiles; }
+  // The navigation and find-more commands (NavigationCommands.cpp).
+  TNavigationCommands &Navigation() const { return *FNavigation; }
+  // The five "Browse && Search" menus (CrossNavigationMenus.cpp).
+  TCrossNavigationMenus &CrossNavigation() const { return *FCrossNavigation; }
 
   // The party-mode guard that nearly every command calls first.
   bool CommandAllowed(bool AAllowOnNormalRestriction);
@@ -126,6 +132,8 @@ private:
   void actLaunchDefaultAppExecute();
 
   TAddFilesCommands *FAddFiles; // owned as a child
+  TNavigationCommands *FNavigation = nullptr; // owned as a child
+  TCrossNavigationMenus *FCrossNavigation = nullptr; // owned as a child
   std::vector<QAction *> FActions;
   std::vector<TActionHandlerGroup> FGroups;
   std::vector<std::function<void()>> FHandlers;
