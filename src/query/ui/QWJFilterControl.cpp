@@ -93,21 +93,15 @@ TQWJFilterControl::TQWJFilterControl(QWidget *AParent) : TQuickFilterConditionRo
   FSizeUnitComboBox->installEventFilter(this);
   FBoolArgumentComboBox->installEventFilter(this);
 
-  connect(FFieldComboBox, &QComboBox::currentIndexChanged, this, [this] {
-    if (!FDestroying)
-      FieldChanged();
-  });
-  const std::pair<QComboBox *, TQueryDataType> operators[] = {
-      {FTextArgumentsComboBox, qdtText},     {FValueArgumentsComboBox, qdtValue},
+  QueryRowLists::ConnectRowLists(
+      this, FFieldComboBox,
+      {{FTextArgumentsComboBox, qdtText},     {FValueArgumentsComboBox, qdtValue},
       {FRatingArgumentsComboBox, qdtRating}, {FQualityArgumentsComboBox, qdtQuality},
       {FObscureArgumentsComboBox, qdtObscure}, {FRelTypeArgumentsComboBox, qdtRelType},
       {FFormatArgumentsComboBox, qdtFormat}, {FTimeArgumentComboBox, qdtTime},
-      {FSizeArgumentComboBox, qdtSize}};
-  for (const auto &[list, type] : operators)
-    connect(list, &QComboBox::currentIndexChanged, this, [this, type] {
-      if (!FDestroying)
-        OperatorChanged(type);
-    });
+      {FSizeArgumentComboBox, qdtSize}},
+      [this] { return FDestroying; }, [this] { FieldChanged(); },
+      [this](TQueryDataType AType) { OperatorChanged(AType); });
   setFocusProxy(FFieldComboBox);
 }
 

@@ -121,6 +121,22 @@ QStringList SizeUnits()
   return {QStringLiteral("B"), QStringLiteral("Kb"), QStringLiteral("MB"), QStringLiteral("GB")};
 }
 
+void ConnectRowLists(QWidget *ARow, QComboBox *AFieldList,
+                     std::initializer_list<std::pair<QComboBox *, TQueryDataType>> AOperators,
+                     std::function<bool()> AGone, std::function<void()> AOnField,
+                     std::function<void(TQueryDataType)> AOnOperator)
+{
+  QObject::connect(AFieldList, &QComboBox::currentIndexChanged, ARow, [AGone, AOnField] {
+    if (!AGone())
+      AOnField();
+  });
+  for (const auto &[list, type] : AOperators)
+    QObject::connect(list, &QComboBox::currentIndexChanged, ARow, [AGone, AOnOperator, t = type] {
+      if (!AGone())
+        AOnOperator(t);
+    });
+}
+
 } // namespace QueryRowLists
 
 } // namespace tavrin

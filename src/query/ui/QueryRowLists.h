@@ -3,8 +3,14 @@
 // What the two kinds of condition rows share: their lists filled from the translated texts, the picture lists of
 // ratings, qualities, popularity and release types, and the placing of a control at its fixed spot.
 
+#include "database/QueryFieldDataController.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QComboBox;
 class QWidget;
@@ -42,6 +48,13 @@ QStringList FormatCaptions(const TTavrinTranslationEngine &engine);
 // "B", "Kb", "MB", "GB"; the row preselects "Kb".
 QStringList SizeUnits();
 constexpr int kDefaultSizeUnit = 1;
+
+// Runs AOnField after every change of the field list and AOnOperator after every change of a kind's operator list,
+// unless AGone says the row is being destroyed.
+void ConnectRowLists(QWidget *ARow, QComboBox *AFieldList,
+                     std::initializer_list<std::pair<QComboBox *, TQueryDataType>> AOperators,
+                     std::function<bool()> AGone, std::function<void()> AOnField,
+                     std::function<void(TQueryDataType)> AOnOperator);
 
 } // namespace QueryRowLists
 
