@@ -53,6 +53,7 @@
 #include "tracklists/TrackListsRegistration.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
+#include "query/ui/QWJFilterControl.h"
 
 #include <QApplication>
 #include <QImage>
@@ -322,6 +323,8 @@ void RegisterServices()
   // file from the copy the manager keeps.
   RegisterInternalPlayerView();
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
+  // The filter panels' condition row: the query windows' one-condition row.
+  SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
 }
 
 void OfferCrashReports()

@@ -1,0 +1,283 @@
+#include "query/ui/QueryBuilderFrame.h"
+
+#include "query/ui/QueryEditorRows.h"
+#include "query/ui/QueryPanel.h"
+#include "ui/forms/SaveWizardTemplateDialogForm.h"
+#include "ui/look/ResourceDataModule.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+// The unit list's entries and the limiter types they stand for.
+const struct
+{
+  const char *Text;
+  int Type;
+} kLimiterUnits[] = {{"Minutes", ltMinutes}, {"Hours", ltHours}, {"MB", ltMegabytes}, {"GB", ltGigabytes},
+                     {"Songs", ltSongs}};
+
+const char *const kLimiterSelections[] = {"No special selection", "Highest rating", "Lowest rating", "Artist",
+                                          "Album", "Title", "Genre", "Most recently played",
+                                          "Least recently played", "Most recently added", "Least recently added",
+                                          "Most played", "Least played", "Random"};
+
+} // namespace
+
+TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
+    : QWidget(AParent), FQueryController(std::make_unique<TQueryController>())
+{
+  setObjectName(QStringLiteral("QueryBuilderFrame"));
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+
+  auto *clientPanel = new QWidget(this);
+  clientPanel->setObjectName(QStringLiteral("ClientQueryPanel"));
+  auto *clientLayout = new QVBoxLayout(clientPanel);
+  clientLayout->setContentsMargins(6, 6, 6, 0);
+  FArgumentsGroupBox = new QGroupBox(QStringLiteral(" Arguments "), clientPanel);
+  FArgumentsGroupBox->setObjectName(QStringLiteral("ArgumentsGroupBox"));
+  auto *groupLayout = new QVBoxLayout(FArgumentsGroupBox);
+  groupLayout->setContentsMargins(4, 4, 4, 4);
+  FScroller = new QScrollArea(FArgumentsGroupBox);
+  FScroller->setObjectName(QStringLiteral("QueryBuilderFrameScollerFrame"));
+  FScroller->setFrameShape(QFrame::NoFrame);
+  FScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FScroller->setFixedHeight(kScrollHeight);
+  FScroller->setWidgetResizable(false);
+  FRowHost = new QWidget;
+  FRowHost->setObjectName(QStringLiteral("QueryRowHost"));
+  FRowHost->resize(TQueryPanel::kWidth + TQueryEditorRows::kRowLeft + 4, 0);
+  FScroller->setWidget(FRowHost);
+  groupLayout->addWidget(FScroller);
+  clientLayout->addWidget(FArgumentsGroupBox);
+  outer->addWidget(clientPanel);
+
+  auto *bottomPanel = new QWidget(this);
+  bottomPanel->setObjectName(QStringLiteral("BottomPanel"));
+  auto *bottomLayout = new QVBoxLayout(bottomPanel);
+  bottomLayout->setContentsMargins(6, 4, 6, 4);
+
+  FLimiterPanel = new QWidget(bottomPanel);
+  FLimiterPanel->setObjectName(QStringLiteral("LimiterPanel"));
+  auto *limiterLayout = new QHBoxLayout(FLimiterPanel);
+  limiterLayout->setContentsMargins(0, 0, 0, 0);
+  FLimitToCheckBox = new QCheckBox(QStringLiteral("Limit to"), FLimiterPanel);
+  FLimitToCheckBox->setObjectName(QStringLiteral("LimitToCheckBox"));
+  FLimitSpin = new QSpinBox(FLimiterPanel);
+  FLimitSpin->setObjectName(QStringLiteral("LimitQWJSpinEditXP"));
+  FLimitSpin->setAccessibleName(QStringLiteral("Limit"));
+  FLimitSpin->setRange(0, std::numeric_limits<int>::max());
+  FLimitSpin->setValue(25);
+  FLimitOperatorComboBox = new QComboBox(FLimiterPanel);
+  FLimitOperatorComboBox->setObjectName(QStringLiteral("LimitOperatorComboBox"));
+  FLimitOperatorComboBox->setAccessibleName(QStringLiteral("Limit unit"));
+  for (const auto &unit : kLimiterUnits)
+    FLimitOperatorComboBox->addItem(QString::fromLatin1(unit.Text));
+  FLimitOperatorComboBox->setCurrentText(QStringLiteral("Songs"));
+  auto *selectedBy = new QLabel(QStringLiteral("selected by"), FLimiterPanel);
+  FLimiterSelectedByComboBox = new QComboBox(FLimiterPanel);
+  FLimiterSelectedByComboBox->setObjectName(QStringLiteral("LimiterSelectedByComboBox"));
+  selectedBy->setBuddy(FLimiterSelectedByComboBox);
+  for (const char *text : kLimiterSelections)
+    FLimiterSelectedByComboBox->addItem(QString::fromLatin1(text));
+  FLimiterSelectedByComboBox->setCurrentIndex(0);
+  auto *limiterImage = new QLabel(FLimiterPanel);
+  limiterImage->setObjectName(QStringLiteral("LimiterImage"));
+  limiterImage->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
+  limiterLayout->addWidget(limiterImage);
+  limiterLayout->addWidget(FLimitToCheckBox);
+  limiterLayout->addWidget(FLimitSpin);
+  limiterLayout->addWidget(FLimitOperatorComboBox);
+  limiterLayout->addWidget(selectedBy);
+  limiterLayout->addWidget(FLimiterSelectedByComboBox);
+  limiterLayout->addStretch(1);
+  FLimiterPanel->hide();
+  bottomLayout->addWidget(FLimiterPanel);
+
+  auto *controlPanel = new QWidget(bottomPanel);
+  controlPanel->setObjectName(QStringLiteral("ControlPanel"));
+  auto *controlLayout = new QHBoxLayout(controlPanel);
+  controlLayout->setContentsMargins(0, 0, 0, 0);
+  controlLayout->addWidget(new QLabel(QStringLiteral("Search Options:"), controlPanel));
+  FSearchInSubtracksCheckBox = new QCheckBox(QStringLiteral("Search In Subtracks"), controlPanel);
+  FSearchInSubtracksCheckBox->setObjectName(QStringLiteral("SearchInSubtracksCheckBox"));
+  controlLayout->addWidget(FSearchInSubtracksCheckBox);
+  controlLayout->addStretch(1);
+  FLoadButton = new QPushButton(QStringLiteral("Load..."), controlPanel);
+  FLoadButton->setObjectName(QStringLiteral("LoadQWJBitBtn"));
+  FSaveAsButton = new QPushButton(QStringLiteral("Save As..."), controlPanel);
+  FSaveAsButton->setObjectName(QStringLiteral("SaveAsQWJBitBtn"));
+  controlLayout->addWidget(FLoadButton);
+  controlLayout->addWidget(FSaveAsButton);
+  bottomLayout->addWidget(controlPanel);
+
+  FWarningPanel = new QWidget(bottomPanel);
+  FWarningPanel->setObjectName(QStringLiteral("WarningPanel"));
+  auto *warningLayout = new QHBoxLayout(FWarningPanel);
+  warningLayout->setContentsMargins(0, 0, 0, 0);
+  FErrorImage = new QLabel(FWarningPanel);
+  FErrorImage->setObjectName(QStringLiteral("ErrorImage"));
+  FErrorImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+  FQueryErrorLabel = new QLabel(QStringLiteral("Error: Please check the number of parenthesis"), FWarningPanel);
+  FQueryErrorLabel->setObjectName(QStringLiteral("QueryErrorLabel"));
+  warningLayout->addWidget(FErrorImage);
+  warningLayout->addWidget(FQueryErrorLabel, 1);
+  FErrorImage->hide();
+  FQueryErrorLabel->hide();
+  FWarningPanel->setFixedHeight(22);
+  bottomLayout->addWidget(FWarningPanel);
+  outer->addWidget(bottomPanel);
+
+  connect(FLoadButton, &QPushButton::clicked, this, &TQueryBuilderFrame::LoadQueryActionExecute);
+  connect(FSaveAsButton, &QPushButton::clicked, this, &TQueryBuilderFrame::SaveAsActionExecute);
+  connect(FSearchInSubtracksCheckBox, &QCheckBox::clicked, this,
+          [this](bool AChecked) { FQueryController->SetSearchInSubtracks(AChecked); });
+
+  FQueryController->SetErrorCallback([this](const QString &AMessage) { QueryError(AMessage); });
+  TResourceDataModule *resources = TResourceDataModule::Instance();
+  FRows = std::make_unique<TQueryEditorRows>(
+      *FQueryController, FRowHost, resources ? &resources->ReleaseTypePngImageList : nullptr,
+      resources ? &resources->RatingPngImageList : nullptr, resources ? &resources->QualityPngImageList : nullptr,
+      resources ? &resources->PopularityPngImageList : nullptr);
+  FRows->OnAddItem = [this] { ResizeFrame(); };
+  FRows->OnRemoveItem = [this] { ResizeFrame(); };
+  ResizeFrame();
+}
+
+TQueryBuilderFrame::~TQueryBuilderFrame()
+{
+  FQueryController->SetErrorCallback({});
+  FRows.reset();
+}
+
+void TQueryBuilderFrame::ResizeFrame()
+{
+  // Up to ten rows fit; from twelve the scroll bar shows; at exactly eleven it keeps its state.
+  const int content = FRows->Count() * TQueryEditorRows::kRowPitch;
+  if (content < kScrollHeight)
+    FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  else if (content > kScrollHeight)
+    FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FRowHost->resize(FRowHost->width(), content);
+}
+
+int TQueryBuilderFrame::ScrollRange() const
+{
+  return FScroller->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? FRowHost->height() : 0;
+}
+
+void TQueryBuilderFrame::QueryError(const QString &AMessage)
+{
+  FErrorMessage = AMessage;
+  FErrorImage->setVisible(!AMessage.isEmpty());
+  FQueryErrorLabel->setVisible(!AMessage.isEmpty());
+  if (!AMessage.isEmpty())
+    FQueryErrorLabel->setText(AMessage);
+  FSaveAsButton->setEnabled(AMessage.isEmpty());
+  if (ErrorCallback)
+    ErrorCallback(AMessage);
+}
+
+bool TQueryBuilderFrame::LoadQuery(const QString &AFilename)
+{
+  TQueryContentLimiter limiter = Limiter();
+  if (!FQueryController->LoadQuery(AFilename, limiter))
+    return false;
+  FRows->ShowLoadedFields();
+  FSearchInSubtracksCheckBox->setChecked(FQueryController->SearchInSubtracks());
+  FLimitToCheckBox->setChecked(limiter.UseLimiter);
+  FLimitSpin->setValue(limiter.Value);
+  for (const auto &unit : kLimiterUnits)
+    if (unit.Type == limiter.Limiter)
+      FLimitOperatorComboBox->setCurrentText(QString::fromLatin1(unit.Text));
+  if (limiter.SelectBy >= 0 && limiter.SelectBy < FLimiterSelectedByComboBox->count())
+    FLimiterSelectedByComboBox->setCurrentIndex(limiter.SelectBy);
+  ResizeFrame();
+  return true;
+}
+
+void TQueryBuilderFrame::SaveQuery(const QString &AFilename)
+{
+  FQueryController->SaveQuery(AFilename, FQueryController->Description(), Limiter(), FSmartPlaylistMode,
+                              TQueryContext::FromSession(nullptr));
+}
+
+TSQLCondition TQueryBuilderFrame::SQL() const
+{
+  return FQueryController->SearchSQL(TQueryContext::FromSession(nullptr));
+}
+
+TSQLCondition TQueryBuilderFrame::SubtrackSQL() const
+{
+  return FSearchInSubtracksCheckBox->isChecked()
+             ? FQueryController->SearchSQLSubtracks(TQueryContext::FromSession(nullptr))
+             : TSQLCondition();
+}
+
+QString TQueryBuilderFrame::Description() const
+{
+  return FQueryController->QueryAsText(TQueryContext::FromSession(nullptr));
+}
+
+TQueryContentLimiter TQueryBuilderFrame::Limiter() const
+{
+  TQueryContentLimiter limiter;
+  limiter.Value = FLimitSpin->value();
+  for (const auto &unit : kLimiterUnits)
+    if (FLimitOperatorComboBox->currentText() == QLatin1String(unit.Text))
+      limiter.Limiter = unit.Type;
+  limiter.UseLimiter = FLimitToCheckBox->isChecked();
+  limiter.SelectBy = std::max(0, FLimiterSelectedByComboBox->currentIndex());
+  return limiter;
+}
+
+void TQueryBuilderFrame::SetSmartPlaylistMode(bool AValue)
+{
+  FSmartPlaylistMode = AValue;
+  FLimiterPanel->setVisible(AValue);
+}
+
+TTemplateType TQueryBuilderFrame::TemplateKind() const
+{
+  return FSmartPlaylistMode ? ttDatabaseQueryBuilder : ttAdvancedQueries;
+}
+
+void TQueryBuilderFrame::LoadQueryActionExecute()
+{
+  QString file, description;
+  if (TSaveWizardTemplateDialogForm::LoadWizardTemplate(TemplateKind(), file, FRootFolder, description) == 1 &&
+      !file.isEmpty())
+    LoadQuery(file);
+}
+
+void TQueryBuilderFrame::SaveAsActionExecute()
+{
+  QString file, description;
+  if (TSaveWizardTemplateDialogForm::SaveWizardTemplate(TemplateKind(), file, FRootFolder, description) != 1 ||
+      file.isEmpty())
+    return;
+  if (!FRootFolder.isEmpty())
+    file = QDir(FRootFolder).filePath(QFileInfo(file).fileName());
+  FQueryController->SaveQuery(file, description, Limiter(), FSmartPlaylistMode, TQueryContext::FromSession(nullptr));
+  FQueryController->SetDescription(description);
+  FSavedQuery = true;
+  if (CloseCallback)
+    CloseCallback(this);
+}
+
+} // namespace tavrin
