@@ -5,6 +5,7 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
+#include "browser/explorer/CustomBrowserViewFrame.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -309,6 +310,8 @@ void RegisterServices()
   RegisterTrackLists();
   SetSelectionJobChecks(std::make_unique<TPendingJobSelectionChecks>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
+  // The music explorer.
+  RegisterMusicExplorer();
 }
 
 void OfferCrashReports()
