@@ -50,6 +50,7 @@
 #include "tracklists/TrackListsRegistration.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
+#include "query/ui/QWJFilterControl.h"
 
 #include <QApplication>
 #include <QImage>
@@ -310,6 +311,8 @@ void RegisterServices()
   RegisterTrackLists();
   SetSelectionJobChecks(std::make_unique<TPendingJobSelectionChecks>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
+  // The filter panels' condition row: the query windows' one-condition row.
+  SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
   // The music explorer.
   RegisterMusicExplorer();
 }

@@ -70,9 +70,10 @@ public:
 
   QString Operator(const xml::XmlNode &node, int combine) const
   {
-    if (!node.HasAttribute(QStringLiteral("operator")))
-      return combine == 2 ? QStringLiteral("OR") : QStringLiteral("AND");
+    // A one-condition filter file writes its condition with an empty operator: it joins nothing.
     const QString op = node.Attribute(QStringLiteral("operator")).trimmed();
+    if (!node.HasAttribute(QStringLiteral("operator")) || op.isEmpty())
+      return combine == 2 ? QStringLiteral("OR") : QStringLiteral("AND");
     if (op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0)
       return QStringLiteral("AND");
     if (op.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0)

@@ -20,7 +20,7 @@ public:
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(label->text());
   }
-  QString GetQuery() const override { return QString(); }
+  TSQLCondition GetCondition() const override { return TSQLCondition(); }
   void Reset() override {}
 };
 

@@ -100,7 +100,10 @@ void TQuickFilterFrame::resizeEvent(QResizeEvent *AEvent)
 
 void TQuickFilterFrame::ApplyClick()
 {
-  BrowserEventManager().CastNotification(qfApplyFilter, FRow->GetQuery(), nullptr);
+  // A condition that binds values goes as it is; the values never enter its text.
+  const TSQLCondition condition = FRow->GetCondition();
+  BrowserEventManager().CastNotification(
+      qfApplyFilter, condition.Values.isEmpty() ? QVariant(condition.SQL) : QVariant::fromValue(condition), nullptr);
 }
 
 void TQuickFilterFrame::ResetClick()

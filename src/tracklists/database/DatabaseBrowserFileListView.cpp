@@ -466,7 +466,7 @@ void TDatabaseBrowserFileListView::RunRequest(TRequest ARequest)
         DatabaseTrackListSQL::OrderFor(DbSession().TracklistViewMode(), FCustomOrderByArgument,
                                        TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg()));
     const DatabaseTrackListSQL::TStatement built =
-        DatabaseTrackListSQL::BuildStatement(ARequest.Where, TSQLCondition(FQuickFilter), DbSession().InPlaylistMode(),
+        DatabaseTrackListSQL::BuildStatement(ARequest.Where, FQuickFilter, DbSession().InPlaylistMode(),
                                              order, TDatabaseConnection::ConnectionType());
     Glo()->SetStoredSelectArgs(built.Where.SQL);
     manager.SetRecentSQL(built.Recent.SQL);
@@ -655,13 +655,13 @@ void TDatabaseBrowserFileListView::OnTavrinEvent(TTavrinEvent AEventType, const 
     UpdateSelectionSummary();
     break;
   case qfApplyFilter:
-    FQuickFilter = AValue.toString();
+    FQuickFilter = DBLConditionOf(AValue);
     if (auto *main = dynamic_cast<TTavrinMainForm *>(window()); main && main->DataModule())
-      main->DataModule()->SetDBECustRSFilter(FQuickFilter);
+      main->DataModule()->SetDBECustRSFilter(FQuickFilter.SQL);
     UpdateListViewContents(TSQLCondition(), TSQLCondition(), [this] { UpdateTitleCaption(); });
     break;
   case qfResetFilter:
-    FQuickFilter.clear();
+    FQuickFilter.Clear();
     if (auto *main = dynamic_cast<TTavrinMainForm *>(window()); main && main->DataModule())
       main->DataModule()->SetDBECustRSFilter(QString());
     UpdateListViewContents(TSQLCondition(), TSQLCondition(), [this] { UpdateTitleCaption(); });

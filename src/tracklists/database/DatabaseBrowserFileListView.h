@@ -114,7 +114,7 @@ public:
   QLabel *GroupLabel() const { return FGroupLabel; }
   QFrame *PlaylistDirtyPanel() const { return FDirtyPanel; }
   QString CustomOrderByArgument() const { return FCustomOrderByArgument; }
-  QString QuickFilter() const { return FQuickFilter; }
+  TSQLCondition QuickFilter() const { return FQuickFilter; }
   // The statements the list ran, in order (the loads that were not superseded).
   int LoadsRun() const { return FLoadsRun; }
   QString LastStatement() const { return FLastStatement.SQL; }
@@ -166,7 +166,7 @@ private:
   QLabel *FGroupLabel = nullptr;
   QFrame *FDirtyPanel = nullptr;
   QString FCustomOrderByArgument;
-  QString FQuickFilter;
+  TSQLCondition FQuickFilter;
   bool FChangeEventsEnabled = true;
   int FSortColumn = -1;
   bool FSortAscending = true;

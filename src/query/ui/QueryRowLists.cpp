@@ -1,0 +1,126 @@
+#include "query/ui/QueryRowLists.h"
+
+#include "core/helpers/Lists.h"
+#include "query/QueryTextOptionValues.h"
+#include "ui/look/ResourceDataModule.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+
+namespace tavrin {
+
+namespace QueryRowLists {
+
+namespace {
+
+constexpr int kQueryRowListHeight = 21;
+
+} // namespace
+
+void Place(QWidget *AControl, const char *AName, int ALeft, int ATop, int AWidth)
+{
+  AControl->setObjectName(QString::fromLatin1(AName));
+  AControl->setGeometry(ALeft, ATop, AWidth, kQueryRowListHeight);
+  AControl->hide();
+}
+
+QComboBox *NewList(QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth)
+{
+  auto *box = new QComboBox(AParent);
+  box->setEditable(false);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(1);
+  Place(box, AName, ALeft, ATop, AWidth);
+  return box;
+}
+
+QStringList Lines(const QString &AText)
+{
+  if (AText.isEmpty())
+    return {};
+  QStringList lines = AText.split(QRegularExpression(QStringLiteral("\r?\n")));
+  while (!lines.isEmpty() && lines.back().isEmpty())
+    lines.removeLast();
+  return lines;
+}
+
+void Fill(QComboBox *ABox, const QString &ALines)
+{
+  ABox->clear();
+  ABox->addItems(Lines(ALines));
+}
+
+void FillPictures(QComboBox *ABox, const QStringList &ACaptions, const TPngImageList *AImages,
+                  const QStringList &AFallback)
+{
+  ABox->clear();
+  for (int i = 0; i < ACaptions.size(); ++i) {
+    ABox->addItem(ACaptions[i]);
+    if (i < AFallback.size())
+      ABox->setItemData(i, AFallback[i], Qt::AccessibleTextRole);
+  }
+  SetPictures(ABox, AImages);
+}
+
+void SetPictures(QComboBox *ABox, const TPngImageList *AImages)
+{
+  for (int i = 0; i < ABox->count(); ++i) {
+    const QString fallback = ABox->itemData(i, Qt::AccessibleTextRole).toString();
+    if (AImages && i < AImages->Count()) {
+      ABox->setItemIcon(i, AImages->Icon(i));
+      if (!fallback.isEmpty())
+        ABox->setItemText(i, QString());
+    } else {
+      ABox->setItemIcon(i, QIcon());
+      if (!fallback.isEmpty())
+        ABox->setItemText(i, fallback);
+    }
+  }
+  if (AImages && AImages->Count() > 0)
+    ABox->setIconSize(AImages->Size());
+}
+
+QStringList RatingCaptions()
+{
+  return QStringList(11, QString());
+}
+
+QStringList RatingWords()
+{
+  QStringList words;
+  for (int step = 0; step <= 10; ++step)
+    words << QString::number(step / 2.0, 'f', 1);
+  return words;
+}
+
+QStringList QualityCaptions(const TTavrinTranslationEngine &engine)
+{
+  QStringList names = TQualityTypeFields(engine).FieldList();
+  if (!names.isEmpty())
+    names[0] = QStringLiteral("Undefined Quality");
+  return names;
+}
+
+QStringList ObscureCaptions(const TTavrinTranslationEngine &engine)
+{
+  return TObscureTypeFields(engine).FieldList();
+}
+
+QStringList ReleaseTypeCaptions(const TTavrinTranslationEngine &engine)
+{
+  return TReleaseTypeFields(engine).FieldList();
+}
+
+QStringList FormatCaptions(const TTavrinTranslationEngine &engine)
+{
+  return Lines(TQueryTextOptionValues::GetFormatContents(engine));
+}
+
+QStringList SizeUnits()
+{
+  return {QStringLiteral("B"), QStringLiteral("Kb"), QStringLiteral("MB"), QStringLiteral("GB")};
+}
+
+} // namespace QueryRowLists
+
+} // namespace tavrin

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the two kinds of condition rows share: their lists filled from the translated texts, the picture lists of
+// ratings, qualities, popularity and release types, and the placing of a control at its fixed spot.
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QWidget;
+
+namespace tavrin {
+
+class TPngImageList;
+class TTavrinTranslationEngine;
+
+namespace QueryRowLists {
+
+// A list of the fixed-list style (no typing) at its spot, hidden.
+QComboBox *NewList(QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth);
+// Places a control and hides it.
+void Place(QWidget *AControl, const char *AName, int ALeft, int ATop, int AWidth);
+
+// The entries of a text with CR LF (or LF) between them.
+QStringList Lines(const QString &AText);
+void Fill(QComboBox *ABox, const QString &ALines);
+
+// A picture list: one entry per caption, the entry's picture its position. Without pictures an entry whose caption
+// is empty shows `AFallback` of its position so that it can still be read.
+void FillPictures(QComboBox *ABox, const QStringList &ACaptions, const TPngImageList *AImages,
+                  const QStringList &AFallback = {});
+void SetPictures(QComboBox *ABox, const TPngImageList *AImages);
+
+// The eleven rating steps: empty captions (the pictures say it); their words for a list without pictures.
+QStringList RatingCaptions();
+QStringList RatingWords();
+// The quality names with the first one "Undefined Quality".
+QStringList QualityCaptions(const TTavrinTranslationEngine &engine);
+QStringList ObscureCaptions(const TTavrinTranslationEngine &engine);
+QStringList ReleaseTypeCaptions(const TTavrinTranslationEngine &engine);
+QStringList FormatCaptions(const TTavrinTranslationEngine &engine);
+// "B", "Kb", "MB", "GB"; the row preselects "Kb".
+QStringList SizeUnits();
+constexpr int kDefaultSizeUnit = 1;
+
+} // namespace QueryRowLists
+
+} // namespace tavrin
