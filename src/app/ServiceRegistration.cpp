@@ -6,6 +6,7 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
+#include "browser/explorer/CustomBrowserViewFrame.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -325,6 +326,8 @@ void RegisterServices()
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
+  // The music explorer.
+  RegisterMusicExplorer();
 }
 
 void OfferCrashReports()

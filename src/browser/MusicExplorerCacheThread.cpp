@@ -23,6 +23,12 @@ void SetActive(bool AActive)
 
 } // namespace
 
+TMusicExplorerCacheThreadSignals &MusicExplorerCacheThreadSignals()
+{
+  static TMusicExplorerCacheThreadSignals signals;
+  return signals;
+}
+
 TMusicExplorerCacheThread::TMusicExplorerCacheThread(TExplorerContext AContext, QObject *AParent)
     : TWorkerThread(AParent), FContext(std::move(AContext))
 {
@@ -66,7 +72,10 @@ bool TMusicExplorerCacheThreadOwner::StartIfIdle()
     return false;
   FThread = std::make_unique<TMusicExplorerCacheThread>(FContextOf ? FContextOf() : TExplorerContext());
   // The end handler runs in the main thread; a thread freed before it ran takes its queued call with it.
-  QObject::connect(FThread.get(), &QThread::finished, FThread.get(), [] { SetActive(false); });
+  QObject::connect(FThread.get(), &QThread::finished, FThread.get(), [] {
+    SetActive(false);
+    Q_EMIT MusicExplorerCacheThreadSignals().Ended();
+  });
   FThread->start(QThread::IdlePriority);
   SetActive(true);
   return true;
@@ -80,6 +89,7 @@ void TMusicExplorerCacheThreadOwner::Stop()
   FThread->wait();
   FThread.reset();
   SetActive(false);
+  Q_EMIT MusicExplorerCacheThreadSignals().Ended();
 }
 
 void TMusicExplorerCacheThreadOwner::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)

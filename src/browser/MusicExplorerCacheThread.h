@@ -14,6 +14,17 @@
 
 namespace tavrin {
 
+// Tells the main thread that a cache thread ended (whether or not it filled every type): a node that waited for a
+// type the thread did not fill builds its children without the cache.
+class TMusicExplorerCacheThreadSignals : public QObject
+{
+  Q_OBJECT
+
+Q_SIGNALS:
+  void Ended();
+};
+TMusicExplorerCacheThreadSignals &MusicExplorerCacheThreadSignals();
+
 class TMusicExplorerCacheThread : public TWorkerThread
 {
   Q_OBJECT

@@ -68,6 +68,8 @@ public:
   }
 
   TAdoConnection &Connection() { return *FCon; }
+  // Where the library is, for a connection of another thread.
+  const TAdoConnectParams &Params() const { return FDb.Params(); }
   TDatabaseType Type() const { return FType; }
 
   // The tracks (not subtracks) that meet the condition.

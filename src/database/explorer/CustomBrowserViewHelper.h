@@ -110,6 +110,11 @@ public:
   static TSQLCondition GetDuplicates(TDatabaseType AEngine, const TMusicLibraryNode &AData,
                                      const TSQLCondition &ACustArg);
 
+  // Year (0), month (1) or day (2) of a date column on the engine (text dates on the file database).
+  static QString DatePart(TDatabaseType AEngine, int APart, const QString &AColumn);
+  // The sub-folders of AFolder among the folders given (in their order), each name once, byte for byte.
+  static QList<TMusicLibraryNode> SubFolderNodes(const QString &AFolder, const QStringList &AFolders,
+                                                 bool ACheckSupport);
   // File dates: the packed date and time of tblDetail.file_timestamp, an unsigned 32-bit number.
   static quint32 DosDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond);
   static TSQLCondition GetFileDateQuery(const TMusicLibraryNode &AData);

@@ -8,29 +8,12 @@ using H = TCustomBrowserViewHelper;
 
 enum class TPart : quint8 { Year, Month, Day };
 
-// Year, month or day of a date column on the engine (text dates on the file database).
-QString DatePart(TDatabaseType engine, TPart part, const QString &column)
-{
-  static const char *const sqlServer[] = {"YEAR", "MONTH", "DAY"};
-  static const char *const named[] = {"Year", "Month", "Day"};
-  static const char *const strftime[] = {"%Y", "%m", "%d"};
-  const int i = int(part);
-  switch (engine) {
-  case dtMSSQL:
-    return QStringLiteral("DATEPART(%1, %2)").arg(QLatin1String(sqlServer[i]), column);
-  case dtAccess:
-    return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(strftime[i]), column);
-  default:
-    return QStringLiteral("%1(%2)").arg(QLatin1String(named[i]), column);
-  }
-}
-
 // "(Year(c)=y) AND (Month(c)=m) AND (Day(c)=d)" for the parts given; each engine keeps its own blanks.
 QString DateTest(TDatabaseType engine, const QString &column, const QList<int> &values)
 {
   QStringList tests;
   for (int i = 0; i < values.size(); ++i)
-    tests << QStringLiteral("(%1=%2)").arg(DatePart(engine, TPart(i), column)).arg(values.at(i));
+    tests << QStringLiteral("(%1=%2)").arg(H::DatePart(engine, i, column)).arg(values.at(i));
   return tests.join(QStringLiteral(" AND "));
 }
 
@@ -53,6 +36,22 @@ TSQLCondition FileTimeRange(quint32 low, quint32 high, bool halfOpen)
 }
 
 } // namespace
+
+QString H::DatePart(TDatabaseType AEngine, int APart, const QString &AColumn)
+{
+  static const char *const sqlServer[] = {"YEAR", "MONTH", "DAY"};
+  static const char *const named[] = {"Year", "Month", "Day"};
+  static const char *const strftime[] = {"%Y", "%m", "%d"};
+  const int i = qBound(0, APart, 2);
+  switch (AEngine) {
+  case dtMSSQL:
+    return QStringLiteral("DATEPART(%1, %2)").arg(QLatin1String(sqlServer[i]), AColumn);
+  case dtAccess:
+    return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(strftime[i]), AColumn);
+  default:
+    return QStringLiteral("%1(%2)").arg(QLatin1String(named[i]), AColumn);
+  }
+}
 
 quint32 H::DosDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond)
 {

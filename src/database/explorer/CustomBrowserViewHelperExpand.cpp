@@ -491,7 +491,6 @@ QList<TMusicLibraryNode> H::BuildMLPathList(const TExplorerContext &AContext, co
   QString folder = AContext.FolderPath(AChain);
   while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
     folder.chop(1);
-  const QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
   TSQLCondition where(QStringLiteral("WHERE "));
   where += sqlpaths::FolderAndBelow(AContext.Engine, QStringLiteral("tblDetail.path"), folder);
   if (!ACustArg.IsEmpty()) {
@@ -499,12 +498,20 @@ QList<TMusicLibraryNode> H::BuildMLPathList(const TExplorerContext &AContext, co
     where += ACustArg;
     where += QStringLiteral(")");
   }
+  QStringList folders;
+  auto rs = ConnectionOf(AContext).Query(SelectPaths(AContext, where), where.Values);
+  for (; !rs->Eof(); rs->MoveNext())
+    folders << rs->Field(0).toString();
+  return SubFolderNodes(folder, folders, ACheckSupport);
+}
+
+QList<TMusicLibraryNode> H::SubFolderNodes(const QString &AFolder, const QStringList &AFolders, bool ACheckSupport)
+{
+  const QString prefix = AFolder == QLatin1String("/") ? AFolder : AFolder + QLatin1Char('/');
   // Folder names compare byte for byte: "Rock" and "rock" are two folders.
   QList<TMusicLibraryNode> nodes;
   QSet<QString> seen;
-  auto rs = ConnectionOf(AContext).Query(SelectPaths(AContext, where), where.Values);
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const QString path = rs->Field(0).toString();
+  for (const QString &path : AFolders) {
     if (!path.startsWith(prefix))
       continue;
     const QString name = path.mid(prefix.size()).section(QLatin1Char('/'), 0, 0);

@@ -1,0 +1,700 @@
+#include "browser/explorer/CustomBrowserViewFrame.h"
+
+#include "browser/MusicExplorerCacheThread.h"
+#include "browser/explorer/ExplorerWorker.h"
+#include "browser/explorer/MusicLibraryItem.h"
+#include "browser/explorer/MusicLibraryModel.h"
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseFromHelper.h"
+#include "database/QueryFieldDataController.h"
+#include "database/VTManager.h"
+#include "database/browse/DatabaseSortHelper.h"
+#include "database/cache/MusicExplorerCache.h"
+#include "foundation/Journal.h"
+#include "ui/look/ResourceDataModule.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+using H = TCustomBrowserViewHelper;
+
+const TTavrinTranslationEngine &ExplorerTr() { return TTavrinTranslationEngine::GetInstance(); }
+
+struct TRootRow
+{
+  TMusicLibraryType Type;
+  int Text;  // "Custom View" text; 0: told apart below
+  int Image;
+};
+
+// The roots in their default order.
+const TRootRow kRootRows[] = {
+    {mltEntireLibrary, 107, 383},     {mltMyComputerRoot, 100, 380},   {mltDevicesRoot, 108, 382},
+    {mltFileBrowserRoot, 0, 393},     {mltUnavailableItemsRoot, 48, 391}, {mltArtistRoot, 1, 376},
+    {mltAlbumArtistRoot, 114, 376},   {mltAlbumRoot, 2, 375},          {mltTitleRoot, 52, 387},
+    {mltGenreRoot, 3, 381},           {mltRatingRoot, 5, 384},         {mltRelYearRoot, 71, 386},
+    {mltRecYearRoot, 70, 385},        {mltMoodRoot, 11, 394},          {mltSituationRoot, 12, 395},
+    {mltReleaseTypeRoot, 18, 396},    {mltQualityRoot, 30, 397},       {mltSeriesRoot, 42, 398},
+    {mltPublishersRoot, 54, 399},     {mltGroupingRoot, 47, 402},      {mltFileDateRoot, 9, 379},
+    {mltAddedDateRoot, 0, 389},       {mltPlayingHistoryRoot, 53, 401}, {mltUserDefinedRoot, 0, 388},
+    {mltUserDefinedRoot2, 0, 388},    {mltUserDefinedRoot3, 0, 388},   {mltUserDefinedRoot4, 0, 388},
+    {mltUserDefinedRoot5, 0, 388},    {mltFavouriteRoot, 109, 432},    {mltLibraryVolumeRoot, 7, 377},
+    {mltUserCategoriesRoot, 49, 390}, {mltDuplicatesRoot, 29, 378},    {mltUntaggedItemsRoot, 46, 392},
+    {mltArtistRelationsRoot, 55, 403},
+};
+
+const TRootRow *RootRowOf(int AType)
+{
+  for (const TRootRow &r : kRootRows)
+    if (int(r.Type) == AType)
+      return &r;
+  return nullptr;
+}
+
+QString UserDefinedRootCaption(const TExplorerContext &AContext, TMusicLibraryType AType)
+{
+  TIntegerList levels;
+  H::LoadMLTypeListForRootNode(AType, levels);
+  QStringList names;
+  for (int i = 0; i < levels.Count(); ++i)
+    names << H::GetFieldNameByNodeType(AContext, TMusicLibraryType(levels[i]));
+  const int digit = AType == mltUserDefinedRoot ? 1 : int(AType) - int(mltUserDefinedRoot2) + 2;
+  return QStringLiteral("%1 %2  (%3)").arg(ExplorerTr().CustomViewString(14)).arg(digit).arg(names.join('\\'));
+}
+
+QString RootCaption(const TExplorerContext &AContext, TMusicLibraryType AType, int AText)
+{
+  switch (AType) {
+  case mltFileBrowserRoot: {
+    const TTavrinSession *s = TTavrinSession::GetInstance();
+    return s ? s->MyComputerName() : QString();
+  }
+  case mltAddedDateRoot:
+    return ExplorerTr().QueryBuilderListFieldsString(61);
+  case mltUserDefinedRoot:
+  case mltUserDefinedRoot2:
+  case mltUserDefinedRoot3:
+  case mltUserDefinedRoot4:
+  case mltUserDefinedRoot5:
+    return UserDefinedRootCaption(AContext, AType);
+  default:
+    return ExplorerTr().CustomViewString(AText);
+  }
+}
+
+bool IsArtistNodeType(TMusicLibraryType t)
+{
+  return t == mltArtist || t == mltOriginalArtist || t == mltAlbumArtist || t == mltRelationsRelatedArtist ||
+         t == mltRelationsArtist;
+}
+
+// The picture of a node: library, volume and category nodes take theirs from the volume and category list.
+QIcon NodeIcon(const TMusicLibraryNode &ANode)
+{
+  const TResourceDataModule *r = TResourceDataModule::Instance();
+  if (!r)
+    return QIcon();
+  const bool own = ANode.NodeType == mltLibrary || ANode.NodeType == mltVolume || ANode.NodeType == mltCategory;
+  const TPngImageList &list = own ? r->VolumeCategoryPngImageList : r->SmallPngImageList;
+  QIcon icon;
+  // The names are swapped against their use: SelectedIndex is drawn while not selected.
+  if (ANode.SelectedIndex >= 0 && ANode.SelectedIndex < list.Count())
+    icon.addPixmap(QPixmap::fromImage(list.At(ANode.SelectedIndex)), QIcon::Normal);
+  if (ANode.ImageIndex >= 0 && ANode.ImageIndex < list.Count())
+    icon.addPixmap(QPixmap::fromImage(list.At(ANode.ImageIndex)), QIcon::Selected);
+  return icon;
+}
+
+} // namespace
+
+TCustomBrowserEnvironment TCustomBrowserEnvironment::Program()
+{
+  TCustomBrowserEnvironment e;
+  e.OpenWorkerConnection = [] { return TDatabaseCommandHelper::CreateConnection(true); };
+  e.MainConnection = [] { return TDatabaseCommandHelper::MainConnection(); };
+  e.Context = [] { return TExplorerContext::FromSession(nullptr, nullptr); };
+  e.MountPoints = &SystemMountPoints;
+  return e;
+}
+
+TCustomBrowserViewFrame::TCustomBrowserViewFrame(TCustomBrowserEnvironment AEnvironment) : FEnv(std::move(AEnvironment))
+{
+}
+
+TCustomBrowserViewFrame::~TCustomBrowserViewFrame()
+{
+  // The worker ends before the model its results go to.
+  FWorker.reset();
+}
+
+void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
+{
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  setObjectName(QStringLiteral("CustomBrowser"));
+  const TExplorerContext context = FEnv.Context ? FEnv.Context() : TExplorerContext();
+  FDBFields = std::make_unique<TQueryFieldDataController>(qltCustomBrowser, ExplorerTr(), context.CustomFieldNames);
+  FMusicLibraryItem = std::make_unique<TMusicLibraryItem>();
+  FWorker = std::make_unique<TExplorerWorker>(FEnv.OpenWorkerConnection);
+  FMountPoints = FEnv.MountPoints ? FEnv.MountPoints() : QStringList{QStringLiteral("/")};
+
+  FModel = new TMusicLibraryModel(this);
+  FModel->SetTexts(ExplorerTr().CustomViewString(1001), ExplorerTr().CustomViewString(46));
+  FModel->SetIconSource(&NodeIcon);
+  FTree = new QTreeView(this);
+  FTree->setObjectName(QStringLiteral("VST"));
+  FTree->setAccessibleName(GetViewName());
+  FTree->setModel(FModel);
+  FTree->setHeaderHidden(true);
+  FTree->setUniformRowHeights(true);
+  FTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  FTree->setExpandsOnDoubleClick(true);
+  FTree->setDragEnabled(true);
+  FTree->setAcceptDrops(true);
+  FTree->setDropIndicatorShown(true);
+  FTree->setAutoExpandDelay(700);
+  FTree->installEventFilter(this);
+  FTree->viewport()->installEventFilter(this);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FTree);
+
+  connect(FTree, &QTreeView::expanded, this, [this](const QModelIndex &AIndex) {
+    const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+    if (node && !node->HasBeenExpanded && !FModel->IsLoading(AIndex))
+      RequestChildren(AIndex);
+  });
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &ACurrent) {
+            // The view makes the first row current when it gets the focus without selecting it: that applies
+            // nothing (the entire collection would be read for a focus change).
+            if (FRestoringSelection || FKeyDown || !FTree->selectionModel()->isSelected(ACurrent))
+              return;
+            ApplyNode(ACurrent);
+          });
+  TMusicExplorerCache &cache = TMusicExplorerCache::GetInstance();
+  connect(&cache, &TMusicExplorerCache::ItemCached, this, &TCustomBrowserViewFrame::CacheItemArrived,
+          Qt::QueuedConnection);
+  connect(&MusicExplorerCacheThreadSignals(), &TMusicExplorerCacheThreadSignals::Ended, this,
+          &TCustomBrowserViewFrame::CacheThreadEnded, Qt::QueuedConnection);
+
+  try {
+    UpdateSettings();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Exception in update settings: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  SetNeedsRefresh(true);
+}
+
+QString TCustomBrowserViewFrame::GetViewName() const { return ExplorerTr().MiscString(121); }
+
+void TCustomBrowserViewFrame::UpdateSettings()
+{
+  FUseRecursion = Glo()->Reg()->DBE_CustomViewAutoRecurse();
+  if (FModel && FModel->rowCount() > 0)
+    RefreshActionExecute();
+}
+
+void TCustomBrowserViewFrame::ShowView()
+{
+  TTavrinAbstractBrowserSubViewFrame::ShowView();
+  if (NeedsRefresh() || FModel->rowCount() == 0)
+    RefreshView();
+}
+
+void TCustomBrowserViewFrame::RefreshView()
+{
+  TTavrinAbstractBrowserSubViewFrame::RefreshView();
+  RefreshActionExecute();
+  SetNeedsRefresh(false);
+}
+
+void TCustomBrowserViewFrame::FocusMainControl() { FTree->setFocus(); }
+
+// --- Roots and expansion.
+
+void TCustomBrowserViewFrame::PopulateWithDefaultNodes()
+{
+  const TExplorerContext context = MainContext();
+  QStringList order;
+  for (const QString &line : Glo()->Reg()->MusicLibraryRootOrderList().split(QLatin1Char(';')))
+    if (!order.contains(line))
+      order << line;
+  const QStringList visible = Glo()->Reg()->MusicLibraryRootVisibleList().split(QLatin1Char(';'));
+  QList<TMusicLibraryNode> roots;
+  for (int i = 0; i < order.size(); ++i) {
+    if (i < visible.size() && visible.at(i) != QLatin1String("1"))
+      continue;
+    const TRootRow *row = RootRowOf(order.at(i).toInt());
+    if (!row)
+      continue;
+    // Without a device manager there are no devices to show.
+    if (row->Type == mltDevicesRoot)
+      continue;
+    roots << H::AddMLNode(RootCaption(context, row->Type, row->Text), row->Image, row->Image, row->Type, -1,
+                          row->Type != mltEntireLibrary, QString(), false);
+  }
+  FLastBrowsingNode = QPersistentModelIndex();
+  FWaitingForCache.clear();
+  FModel->SetRoots(roots);
+}
+
+QModelIndex TCustomBrowserViewFrame::FindRootNode(TMusicLibraryType AType) const
+{
+  for (int row = 0; row < FModel->rowCount(); ++row) {
+    const QModelIndex index = FModel->index(row, 0);
+    if (FModel->NodeOf(index)->NodeType == AType)
+      return index;
+  }
+  return QModelIndex();
+}
+
+TExplorerContext TCustomBrowserViewFrame::MainContext() const
+{
+  TExplorerContext context = FEnv.Context ? FEnv.Context() : TExplorerContext();
+  context.Fields = FDBFields.get();
+  if (!context.Translation)
+    context.Translation = &ExplorerTr();
+  context.FolderPathOf = [](const TMusicLibraryChain &c) { return GetFullPathForMLNode(c, true); };
+  return context;
+}
+
+TExplorerBuildOptions TCustomBrowserViewFrame::BuildOptions() const
+{
+  TExplorerBuildOptions options;
+  const TTavrinSession *s = TTavrinSession::GetInstance();
+  options.CacheThreadActive = s && s->MusicExplorerCacheThreadActive();
+  options.XPSorting = Glo()->Reg()->PREFS_UseXPSorting();
+  options.MountPoints = FMountPoints;
+  options.DriveCaption = &DriveCaptionOf;
+  return options;
+}
+
+void TCustomBrowserViewFrame::RequestChildren(const QModelIndex &AIndex)
+{
+  const TMusicLibraryChain chain = FModel->ChainOf(AIndex);
+  if (chain.isEmpty())
+    return;
+  FModel->BeginLoading(AIndex);
+  ++FPending;
+  const quint64 serial = FModel->SerialOf(AIndex);
+  TExplorerContext context = MainContext();
+  // The settings are read here, in the main thread: the worker gets the root's levels as a list.
+  const TMusicLibraryType root = H::getMLRootNodeType(chain);
+  const TIntegerList levels = context.ContentList(root);
+  context.ContentListOf = [root, levels](TMusicLibraryType ARoot) {
+    TIntegerList list;
+    if (ARoot == root)
+      list = levels;
+    else
+      H::LoadMLTypeListForRootNode(ARoot, list);
+    return list;
+  };
+  const TExplorerBuildOptions options = BuildOptions();
+  const TSQLCondition filter = FFilter;
+  FWorker->Post([this, serial, context, chain, filter, options](TAdoConnection &AConnection) mutable {
+    context.Connection = &AConnection;
+    TExplorerBuild build;
+    QString error;
+    try {
+      build = BuildExplorerChildren(context, chain, filter, options);
+    } catch (const std::exception &e) {
+      error = QString::fromUtf8(e.what());
+    }
+    InvokeQueued(this, [this, serial, build, error] { ChildrenBuilt(serial, build, error); });
+  });
+}
+
+void TCustomBrowserViewFrame::ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError)
+{
+  --FPending;
+  const QModelIndex index = FModel->IndexOfSerial(ASerial);
+  if (index.isValid()) {
+    if (!AError.isEmpty()) {
+      AddToLog(QStringLiteral("Music explorer: the children of \"%1\" could not be read: %2")
+                   .arg(FModel->NodeOf(index)->DisplayName, AError),
+               elError);
+      FModel->SetChildren(index, {}, false);
+    } else if (ABuild.WaitForCache != mltNone) {
+      const TTavrinSession *s = TTavrinSession::GetInstance();
+      if ((s && s->MusicExplorerCacheThreadActive()) &&
+          !TMusicExplorerCache::GetInstance().IsCached(ABuild.WaitForCache)) {
+        // The cache thread fills the type; the node keeps its loading row until then.
+        FWaitingForCache[int(ABuild.WaitForCache)] << ASerial;
+      } else {
+        // Filled, or the thread ended, while the job ran: built again now.
+        FModel->SetChildren(index, {}, true);
+        RequestChildren(index);
+      }
+    } else {
+      FModel->SetChildren(index, ABuild.Children, ABuild.HasChildren);
+    }
+  }
+  if (FRestoreWaitSerial == ASerial && !FWaitingForCache.value(int(ABuild.WaitForCache)).contains(ASerial))
+    FRestoreWaitSerial = 0;
+  ContinueRestore();
+  CheckSettled();
+}
+
+void TCustomBrowserViewFrame::CacheItemArrived(int AType)
+{
+  const QList<quint64> waiting = FWaitingForCache.take(AType);
+  for (quint64 serial : waiting) {
+    const QModelIndex index = FModel->IndexOfSerial(serial);
+    if (!index.isValid())
+      continue;
+    // The node keeps its loading row; its children are built again, now from the cache.
+    FModel->SetChildren(index, {}, true);
+    RequestChildren(index);
+  }
+  CheckSettled();
+}
+
+void TCustomBrowserViewFrame::CacheThreadEnded()
+{
+  // A type the thread did not fill (its query failed) is built without waiting from now on.
+  const QList<int> types = FWaitingForCache.keys();
+  for (int type : types)
+    CacheItemArrived(type);
+}
+
+bool TCustomBrowserViewFrame::Busy() const
+{
+  return FPending > 0 || !FWaitingForCache.isEmpty() || !FRestoreQueue.empty() || FRestoreFocus;
+}
+
+void TCustomBrowserViewFrame::CheckSettled()
+{
+  if (!Busy())
+    Q_EMIT Settled();
+}
+
+// --- Selection.
+
+QModelIndex TCustomBrowserViewFrame::ActiveNode() const { return FTree->currentIndex(); }
+
+const TMusicLibraryNode *TCustomBrowserViewFrame::ActiveData() const { return FModel->NodeOf(ActiveNode()); }
+
+TSQLCondition TCustomBrowserViewFrame::BuildTrackListSQL(const TSQLCondition &ANodeSQL, bool AForceCustomSQL,
+                                                         TDatabaseType AEngine)
+{
+  if (AForceCustomSQL)
+    return ANodeSQL;
+  TSQLCondition sql(QStringLiteral("SELECT tblDetail.detail_id "));
+  sql += TDatabaseFromHelper::GetFromArgument(ANodeSQL.SQL + QStringLiteral(" tblDetail.detail_id"), true, false,
+                                              AEngine);
+  if (!ANodeSQL.IsEmpty()) {
+    sql += QStringLiteral(" WHERE ");
+    sql += ANodeSQL;
+  }
+  return sql;
+}
+
+void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
+{
+  if (FKeyDown)
+    return;
+  if (FShowPopUp)
+    return;
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || (AIndex == FLastBrowsingNode && !AForce))
+    return;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  if (session)
+    session->SetEntireLibrarySelected(node->NodeType == mltEntireLibrary);
+  if (H::IsMLRootNodeType(node->NodeType) && node->NodeType != mltEntireLibrary) {
+    FLastBrowsingNode = AIndex;
+    BrowserEventManager().CastNotification(dvgClearFileList);
+    return;
+  }
+  if (node->NodeType == mltFileBrowserItem || node->NodeType == mltDeviceItem ||
+      node->NodeType == mltDeviceItemPlaylist)
+    return;
+  const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? FFilter : TSQLCondition();
+  TVTManager::GetInstance().SetInPlaylistMode(false);
+  TVTManager::GetInstance().SetInSMPMode(false);
+  TExplorerContext context = MainContext();
+  context.Connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  bool forceCustom = false;
+  TSQLCondition sub;
+  TQueryContentLimiter limiter;
+  TSQLCondition sql;
+  try {
+    sql = H::GetFileListSQL(context, FModel->ChainOf(AIndex), filter, forceCustom, FUseRecursion, sub, limiter);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Music explorer: the tracks of \"%1\" could not be read: %2")
+                 .arg(node->DisplayName, QString::fromUtf8(e.what())),
+             elError);
+  }
+  if (session) {
+    session->SetActiveMusicExplorerType(int(node->NodeType));
+    session->SetHardUseLimiter(limiter.UseLimiter);
+  }
+  FMusicLibraryItem->SQL = sql;
+  FMusicLibraryItem->SubSQL = sub;
+  FMusicLibraryItem->NodeType = node->NodeType;
+  FMusicLibraryItem->ID = node->ID;
+  FMusicLibraryItem->Limiter = limiter;
+  FMusicLibraryItem->ForceCustomSQL = forceCustom;
+  if (node->NodeType == mltEntireLibrary || !sql.IsEmpty())
+    BrowserEventManager().CastNotification(cbfMusicLibraryChange, -1, FMusicLibraryItem.get());
+  else
+    BrowserEventManager().CastNotification(dvgClearFileList);
+  if (session)
+    session->SetActiveMusicExplorerType(int(mltNone));
+  FLastBrowsingNode = AIndex;
+}
+
+bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FTree && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease)) {
+    auto *key = static_cast<QKeyEvent *>(AEvent);
+    const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
+                       key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    if (arrow && !key->isAutoRepeat()) {
+      if (AEvent->type() == QEvent::KeyPress) {
+        FKeyDown = true;
+      } else {
+        // The node is applied once the key is let go, however far it moved.
+        FKeyDown = false;
+        ApplyNode(FTree->currentIndex());
+      }
+    }
+  } else if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    if (mouse->button() == Qt::RightButton) {
+      FPreviousFocusedNode = FTree->currentIndex();
+      FShowPopUp = FModel->NodeOf(FTree->indexAt(mouse->position().toPoint())) != nullptr;
+    } else if (mouse->button() == Qt::LeftButton) {
+      FShowPopUp = false;
+      FPreviousFocusedNode = QPersistentModelIndex();
+    }
+  } else if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonRelease) {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    if (mouse->button() == Qt::RightButton && FPreviousFocusedNode.isValid()) {
+      // The right-clicked node was selected for its menu only: the shown tracks stay those of the node before.
+      const QModelIndex previous = FPreviousFocusedNode;
+      FRestoringSelection = true;
+      FTree->selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+      FRestoringSelection = false;
+      FPreviousFocusedNode = QPersistentModelIndex();
+      FShowPopUp = false;
+      return true;
+    }
+    FShowPopUp = false;
+  }
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
+}
+
+// --- Refresh and the restored place.
+
+void TCustomBrowserViewFrame::RefreshActionExecute()
+{
+  if (FRefreshing)
+    return;
+  Glo()->AddToTaggingLog(QStringLiteral("ME:RefreshStart"));
+  FRefreshing = true;
+  StoreCurrentNode();
+  PopulateWithDefaultNodes();
+  FForceRefresh = true;
+  ContinueRestore();
+  FRefreshing = false;
+  CheckSettled();
+}
+
+void TCustomBrowserViewFrame::StoreCurrentNode()
+{
+  FRestoreQueue.clear();
+  FRestoreWaitSerial = 0;
+  for (const QModelIndex &index : FModel->AllNodes()) {
+    if (!FTree->isExpanded(index))
+      continue;
+    const TMusicLibraryNode *n = FModel->NodeOf(index);
+    FRestoreQueue.push_back({n->DisplayName, n->NodeType, n->ID, true});
+  }
+  const QModelIndex focused = FTree->currentIndex();
+  const TMusicLibraryNode *node = FModel->NodeOf(focused);
+  FFocusWasNull = node == nullptr;
+  FRestoreFocus = FModel->rowCount() > 0;
+  FFocused = FFallBack = TStoredNode();
+  FFocusedParent.clear();
+  FFallBackParent.clear();
+  if (!node)
+    return;
+  FFocused = {node->DisplayName, node->NodeType, node->ID, FTree->isExpanded(focused)};
+  if (const TMusicLibraryNode *p = FModel->NodeOf(focused.parent()))
+    FFocusedParent = p->DisplayName;
+  // The fall-back: the next node in tree order, else the previous one.
+  QModelIndex fallBack = FTree->indexBelow(focused);
+  if (!FModel->NodeOf(fallBack))
+    fallBack = FTree->indexAbove(focused);
+  if (const TMusicLibraryNode *f = FModel->NodeOf(fallBack)) {
+    FFallBack = {f->DisplayName, f->NodeType, f->ID, false};
+    if (const TMusicLibraryNode *p = FModel->NodeOf(fallBack.parent()))
+      FFallBackParent = p->DisplayName;
+  }
+}
+
+QModelIndex TCustomBrowserViewFrame::FindStoredNode(const TStoredNode &AData, const QString &AParentCaption) const
+{
+  if (AData.NodeType == mltNone)
+    return QModelIndex();
+  for (const QModelIndex &index : FModel->AllNodes()) {
+    const TMusicLibraryNode *n = FModel->NodeOf(index);
+    if (n->NodeType != AData.NodeType)
+      continue;
+    const bool sameCaption = n->DisplayName.compare(AData.Caption, Qt::CaseInsensitive) == 0;
+    bool match = false;
+    if (AParentCaption.isEmpty())
+      match = sameCaption && n->ID == AData.ID;
+    else if (AData.NodeType == mltAlbumArtist)
+      match = sameCaption;
+    else if (AData.NodeType == mltAlbum)
+      match = n->ID == AData.ID;
+    else
+      match = sameCaption && n->ID == AData.ID;
+    if (!match)
+      continue;
+    if (!AParentCaption.isEmpty()) {
+      const TMusicLibraryNode *p = FModel->NodeOf(index.parent());
+      if (!p || p->DisplayName.compare(AParentCaption, Qt::CaseInsensitive) != 0)
+        continue;
+    }
+    return index;
+  }
+  return QModelIndex();
+}
+
+void TCustomBrowserViewFrame::ContinueRestore()
+{
+  // One branch at a time: the next stored node may lie below the one being filled.
+  if (FRestoreWaitSerial != 0)
+    return;
+  while (!FRestoreQueue.empty()) {
+    const TStoredNode entry = FRestoreQueue.front();
+    FRestoreQueue.pop_front();
+    const QModelIndex index = FindStoredNode(entry, QString());
+    if (!index.isValid() || FTree->isExpanded(index))
+      continue;
+    FTree->expand(index);
+    if (FModel->IsLoading(index)) {
+      FRestoreWaitSerial = FModel->SerialOf(index);
+      return;
+    }
+  }
+  if (!FRestoreFocus)
+    return;
+  FRestoreFocus = false;
+  QModelIndex target = FindStoredNode(FFocused, FFocusedParent);
+  if (!target.isValid())
+    target = FindStoredNode(FFallBack, FFallBackParent);
+  if (!target.isValid()) {
+    if (!FFocusWasNull)
+      BrowserEventManager().CastNotification(dvgClearFileList);
+    FForceRefresh = false;
+    return;
+  }
+  FRestoringSelection = true;
+  FTree->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  FRestoringSelection = false;
+  FTree->scrollTo(target, QAbstractItemView::PositionAtCenter);
+  ApplyNode(target, FForceRefresh);
+  FForceRefresh = false;
+}
+
+// --- The selected things, for the commands of the frame.
+
+QString TCustomBrowserViewFrame::SelectedArtist() const
+{
+  const TMusicLibraryNode *n = FModel->NodeOf(FTree->currentIndex());
+  return n && IsArtistNodeType(n->NodeType) ? n->DisplayName : QString();
+}
+
+int TCustomBrowserViewFrame::SelectedAlbumID() const
+{
+  const TMusicLibraryNode *n = FModel->NodeOf(FTree->currentIndex());
+  return n && (n->NodeType == mltAlbum || n->NodeType == mltRelationsRelatedArtistAlbum) ? n->ID : -1;
+}
+
+int TCustomBrowserViewFrame::SelectedLibraryID() const
+{
+  const QModelIndex index = ActiveNode();
+  const TMusicLibraryNode *n = FModel->NodeOf(index);
+  if (n && n->NodeType == mltLibrary)
+    return n->ID;
+  if (n && n->NodeType == mltVolume) {
+    const TMusicLibraryNode *p = FModel->NodeOf(index.parent());
+    return p ? p->ID : -1;
+  }
+  return -1;
+}
+
+int TCustomBrowserViewFrame::SelectedVolumeID() const
+{
+  const TMusicLibraryNode *n = ActiveData();
+  return n && n->NodeType == mltVolume ? n->ID : -1;
+}
+
+int TCustomBrowserViewFrame::SelectedCategoryID() const
+{
+  const TMusicLibraryNode *n = ActiveData();
+  return n && n->NodeType == mltCategory ? n->ID : -1;
+}
+
+QString TCustomBrowserViewFrame::SelectedFolder() const
+{
+  const QModelIndex index = FTree->currentIndex();
+  const TMusicLibraryNode *n = FModel->NodeOf(index);
+  if (n && n->NodeType == mltPath)
+    return GetFullPathForMLNode(FModel->ChainOf(index), true);
+  return QString();
+}
+
+// --- Events.
+
+void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
+{
+  switch (AEventType) {
+  case cbfRefreshView:
+    if (AValue.toInt() != 1 || isVisible())
+      RefreshActionExecute();
+    break;
+  default:
+    break;
+  }
+}
+
+// --- Registration.
+
+namespace {
+
+class TMusicExplorerFactory : public TBrowserSubViewFactory
+{
+public:
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TCustomBrowserViewFrame>(ARegister);
+  }
+};
+
+} // namespace
+
+void RegisterMusicExplorer()
+{
+  SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::CustomBrowser),
+                           std::make_unique<TMusicExplorerFactory>());
+}
+
+} // namespace tavrin

@@ -1,0 +1,162 @@
+#pragma once
+
+// The music explorer ("CustomBrowser"): the collection as one tree of many roots, built lazily. A node's
+// children are built in the explorer's worker when it is first expanded (a "loading" row meanwhile); selecting
+// a node sends its tracks' condition to the track lists with cbfMusicLibraryChange, or clears them with
+// dvgClearFileList when it stands for no tracks. A refresh rebuilds the roots and opens the same branches again,
+// selecting the same node, or the next one when that one is gone.
+//
+// Holding an arrow key moves the selection without loading tracks: the node under the focus is applied when the
+// key is released. A right click leaves the shown tracks alone.
+
+#include "browser/explorer/ExplorerNodeBuilders.h"
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "core/helpers/SQLCondition.h"
+#include "database/explorer/CustomBrowserViewHelper.h"
+
+#include <QMap>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class TAdoConnection;
+class TConnectionLease;
+class TExplorerWorker;
+class TMusicLibraryItem;
+class TMusicLibraryModel;
+class TQueryFieldDataController;
+
+// What the explorer needs of the program; the defaults are the program's, tests give their own.
+struct TCustomBrowserEnvironment
+{
+  // The worker's own connection (opened in the worker).
+  std::function<TConnectionLease()> OpenWorkerConnection;
+  // The connection of the main thread's small reads (a category's sub-categories for its tracks).
+  std::function<TAdoConnection *()> MainConnection;
+  // The settings and session values of the node SQL, without connection and fields.
+  std::function<TExplorerContext()> Context;
+  // The mount points of the drive nodes.
+  std::function<QStringList()> MountPoints;
+
+  static TCustomBrowserEnvironment Program();
+};
+
+// The stored place of one node before a rebuild.
+struct TStoredNode
+{
+  QString Caption;
+  TMusicLibraryType NodeType = mltNone;
+  int ID = -1;
+  bool WasExpanded = false;
+};
+
+class TCustomBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
+{
+  Q_OBJECT
+
+public:
+  explicit TCustomBrowserViewFrame(TCustomBrowserEnvironment AEnvironment = TCustomBrowserEnvironment::Program());
+  ~TCustomBrowserViewFrame() override;
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  QString GetViewName() const override;
+  void ShowView() override;
+  void RefreshView() override;
+  void UpdateSettings() override;
+
+  // ILeftBrowserView
+  void ExecuteRefreshAction() override { RefreshActionExecute(); }
+  void ResetPosition() override { PopulateWithDefaultNodes(); }
+  int SelectedAlbumID() const override;
+  int SelectedLibraryID() const override;
+  int SelectedVolumeID() const override;
+  int SelectedCategoryID() const override;
+  QString SelectedArtist() const override;
+  QString SelectedFolder() const override;
+  QString FilterSQL() const override { return FFilter.SQL; }
+  void FocusMainControl() override;
+
+  QTreeView *Tree() const { return FTree; }
+  TMusicLibraryModel *Model() const { return FModel; }
+  const TMusicLibraryItem &MusicLibraryItem() const { return *FMusicLibraryItem; }
+
+  // The explorer's filter (the library filter's condition); the tree is built under it.
+  void SetFilter(const TSQLCondition &AFilter) { FFilter = AFilter; }
+  const TSQLCondition &Filter() const { return FFilter; }
+
+  // The roots by the stored order and visibility lists.
+  void PopulateWithDefaultNodes();
+  // Rebuilds the tree keeping the user's place (refresh).
+  void RefreshActionExecute();
+  // Applies a node: the track lists show its tracks (or are cleared). AForce applies the node shown already.
+  void ApplyNode(const QModelIndex &AIndex, bool AForce = false);
+  // The complete statement of a node query (with AForceCustomSQL, the node SQL unchanged).
+  static TSQLCondition BuildTrackListSQL(const TSQLCondition &ANodeSQL, bool AForceCustomSQL,
+                                         TDatabaseType AEngine);
+  // The first top-level node of the type.
+  QModelIndex FindRootNode(TMusicLibraryType AType) const;
+  // Whether a refresh, an expansion or a restore is still waiting for its children.
+  bool Busy() const;
+
+Q_SIGNALS:
+  // Every expansion and restore has its children (tests and benchmarks wait for it).
+  void Settled();
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+  void RequestChildren(const QModelIndex &AIndex);
+  void ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError);
+  void CacheItemArrived(int AType);
+  void CacheThreadEnded();
+  TExplorerContext MainContext() const;
+  TExplorerBuildOptions BuildOptions() const;
+  void StoreCurrentNode();
+  void ContinueRestore();
+  QModelIndex FindStoredNode(const TStoredNode &AData, const QString &AParentCaption) const;
+  QModelIndex ActiveNode() const;
+  const TMusicLibraryNode *ActiveData() const;
+  void CheckSettled();
+
+  TCustomBrowserEnvironment FEnv;
+  std::unique_ptr<TQueryFieldDataController> FDBFields;
+  std::unique_ptr<TMusicLibraryItem> FMusicLibraryItem;
+  std::unique_ptr<TExplorerWorker> FWorker;
+  TMusicLibraryModel *FModel = nullptr;
+  QTreeView *FTree = nullptr;
+  TSQLCondition FFilter;
+  QStringList FMountPoints;
+  // Nodes whose children wait for a cached type, by type.
+  QMap<int, QList<quint64>> FWaitingForCache;
+  int FPending = 0;
+
+  QPersistentModelIndex FLastBrowsingNode;
+  QPersistentModelIndex FPreviousFocusedNode;
+  bool FUseRecursion = true;
+  bool FKeyDown = false;
+  bool FShowPopUp = false;
+  bool FForceRefresh = false;
+  bool FRefreshing = false;
+  bool FRestoringSelection = false;
+
+  // The stored place: every node in tree order, then the focused one with its parent and fall-back.
+  std::deque<TStoredNode> FRestoreQueue;
+  quint64 FRestoreWaitSerial = 0;
+  bool FRestoreFocus = false;
+  bool FFocusWasNull = true;
+  TStoredNode FFocused, FFallBack;
+  QString FFocusedParent, FFallBackParent;
+};
+
+// Registers the explorer's view factory under "CustomBrowser".
+void RegisterMusicExplorer();
+
+} // namespace tavrin

@@ -1,0 +1,59 @@
+#pragma once
+
+// The children of a music explorer node, whatever its type: the configurable levels and folders through
+// TCustomBrowserViewHelper, the explorer cache for a root's cached first level, and the explorer's own
+// branches (categories, dates, play history, duplicates, untagged tracks, uncategorised genres). Runs in the
+// explorer's worker on a connection of its own; everything it needs of the settings and the session comes in
+// TExplorerBuildOptions, read in the main thread.
+
+#include "core/helpers/SQLCondition.h"
+#include "database/explorer/CustomBrowserViewHelper.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavrin {
+
+struct TExplorerBuildOptions
+{
+  // The explorer cache thread runs: a cached type not filled yet is waited for, not read here.
+  bool CacheThreadActive = false;
+  // PREFS_UseXPSorting: 2 sorts the levels that are not dates by natural order.
+  int XPSorting = 2;
+  // The mount points, longest first, for the folder roots of a filtered drive list.
+  QStringList MountPoints;
+  // "label (/mount/point)" for a mount point.
+  std::function<QString(const QString &)> DriveCaption;
+};
+
+struct TExplorerBuild
+{
+  QList<TMusicLibraryNode> Children;
+  // False: the node turned out to have no level below it.
+  bool HasChildren = true;
+  // Not mltNone: the children come from this cached type, which the cache thread has not filled yet.
+  TMusicLibraryType WaitForCache = mltNone;
+};
+
+// The children of the last node of the chain under the filter.
+TExplorerBuild BuildExplorerChildren(const TExplorerContext &AContext, const TMusicLibraryChain &AChain,
+                                     const TSQLCondition &AFilter, const TExplorerBuildOptions &AOptions);
+
+// The folder of a folder or drive node: the drive node's mount point (ExtractDriveName of its caption) and
+// the captions below it joined by "/"; without trailing "/" when asked.
+QString GetFullPathForMLNode(const TMusicLibraryChain &AChain, bool ARemoveTrailingSlash);
+
+// The mount point that holds the folder (the longest of the list that is the folder or its ancestor).
+QString MountPointOf(const QString &AFolder, const QStringList &AMountPoints);
+
+// The mount points of the system worth a drive node: the kernel's pseudo file systems left out.
+QStringList SystemMountPoints();
+// "label (/mount/point)", or "(/mount/point)" for a volume without a label.
+QString DriveCaptionOf(const QString &AMountPoint);
+// The image of a drive by its kind: fixed 143, network 146, optical 332, others 147.
+int GetIconForDrive(const QString &AMountPoint);
+
+} // namespace tavrin

@@ -1,0 +1,379 @@
+// The music explorer's tree over the browsing library, on the file database and on MariaDB: the roots by the
+// stored order and visibility lists, children built by the worker (checked by QAbstractItemModelTester), a
+// cached first level waiting for the cache, the selection sent to the track lists (one change for a held
+// arrow key, none for a right click, a cleared list for a root), the tracks of the selection against a
+// hand-written query, and a refresh that keeps the user's place or takes the next node.
+
+#include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/MusicLibraryItem.h"
+#include "browser/explorer/MusicLibraryModel.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/cache/MusicExplorerCache.h"
+#include "query/QueryTestLibrary.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tavrin::test {
+namespace {
+
+const char *const kExplorerDefaultOrder =
+    "126;69;131;93;90;70;142;71;72;73;76;75;74;77;78;79;81;82;91;83;80;127;87;84;137;138;139;140;141;86;85;88;89;92";
+
+// What the explorer casts to the track lists.
+class TExplorerCastRecorder : public ITavrinEventListener
+{
+public:
+  TExplorerCastRecorder() { BrowserEventManager().RegisterListener(this); }
+  ~TExplorerCastRecorder() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("ExplorerCastRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *AObject) override
+  {
+    if (AEventType == cbfMusicLibraryChange) {
+      Changes << AObject->property("ID").toInt();
+      LastSQL = AObject->property("SQL").value<TSQLCondition>();
+      LastType = AObject->property("NodeType").toInt();
+    } else if (AEventType == dvgClearFileList) {
+      ++Clears;
+    }
+  }
+  QList<int> Changes;
+  int Clears = 0;
+  TSQLCondition LastSQL;
+  int LastType = -1;
+};
+
+class MusicExplorerTree : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FLib = &TQueryTestLibrary::WithBrowsing(GetParam());
+    TestTranslation();
+    TMusicExplorerCache::GetInstance().SetFilter(TSQLCondition());
+    TMusicExplorerCache::GetInstance().SetMountPointsSource(
+        [] { return QStringList{QStringLiteral("/media/usb"), QStringLiteral("/")}; });
+    TMusicExplorerCache::GetInstance().ClearCache();
+    TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
+    Glo()->Reg()->SetMusicLibraryRootOrderList(QString::fromLatin1(kExplorerDefaultOrder));
+    Glo()->Reg()->SetMusicLibraryRootVisibleList(QString(QStringLiteral("1;").repeated(34)));
+  }
+  void TearDown() override
+  {
+    FFrame.reset();
+    TMusicExplorerCache::GetInstance().SetMountPointsSource(&SystemMountPoints);
+    TMusicExplorerCache::GetInstance().ClearCache();
+    TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
+  }
+
+  TCustomBrowserEnvironment Environment()
+  {
+    TCustomBrowserEnvironment env;
+    const TAdoConnectParams params = FLib->Params();
+    env.OpenWorkerConnection = [params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); };
+    TQueryTestLibrary *lib = FLib;
+    env.MainConnection = [lib] { return &lib->Connection(); };
+    const TDatabaseType engine = FLib->Type();
+    env.Context = [engine] {
+      TExplorerContext c;
+      c.Engine = engine;
+      c.Translation = &TestTranslation();
+      c.VariousArtists = QStringLiteral("Various Artists");
+      c.CustomFieldNames = {"C1", "C2", "C3", "C4", "C5"};
+      return c;
+    };
+    env.MountPoints = [] { return QStringList{QStringLiteral("/media/usb"), QStringLiteral("/")}; };
+    return env;
+  }
+
+  TCustomBrowserViewFrame &Frame()
+  {
+    if (!FFrame) {
+      FFrame = TTavrinAbstractBrowserSubViewFrame::CreateView<TCustomBrowserViewFrame>(false, Environment());
+      FTester = std::make_unique<QAbstractItemModelTester>(FFrame->Model(),
+                                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+      FFrame->resize(300, 600);
+      FFrame->show();
+      FFrame->PopulateWithDefaultNodes();
+    }
+    return *FFrame;
+  }
+
+  void WaitSettled()
+  {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !FFrame->Busy(); }, 20000));
+  }
+
+  // Expands the node and waits for its children.
+  QModelIndex Expand(const QModelIndex &AIndex)
+  {
+    Frame().Tree()->expand(AIndex);
+    [this] { WaitSettled(); }();
+    return AIndex;
+  }
+
+  QModelIndex Child(const QModelIndex &AParent, const QString &ACaption)
+  {
+    TMusicLibraryModel &m = *Frame().Model();
+    for (int row = 0; row < m.rowCount(AParent); ++row)
+      if (m.index(row, 0, AParent).data().toString() == ACaption)
+        return m.index(row, 0, AParent);
+    return QModelIndex();
+  }
+
+  QStringList Captions(const QModelIndex &AParent)
+  {
+    QStringList out;
+    TMusicLibraryModel &m = *Frame().Model();
+    for (int row = 0; row < m.rowCount(AParent); ++row)
+      out << m.index(row, 0, AParent).data().toString();
+    return out;
+  }
+
+  void Select(const QModelIndex &AIndex)
+  {
+    Frame().Tree()->setCurrentIndex(AIndex);
+  }
+
+  TQueryTestLibrary *FLib = nullptr;
+  std::unique_ptr<TCustomBrowserViewFrame> FFrame;
+  std::unique_ptr<QAbstractItemModelTester> FTester;
+};
+
+TEST_P(MusicExplorerTree, RootsFollowTheStoredOrderAndVisibility)
+{
+  const auto cv = [](int n) { return TestTranslation().CustomViewString(n); };
+  struct TCase
+  {
+    const char *Order, *Visible;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      // A repeated number counts once; the visible list goes by position in the list without repeats.
+      {"70;70;71", "1;0;1", {cv(1)}},
+      {"71;70", "1", {cv(2), cv(1)}},
+      {"x;999;70", "1;1;1", {cv(1)}},
+      {"126;69;131", "1;0;1", {cv(107)}},
+      {"70;71", "0;1", {cv(2)}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Order);
+    Glo()->Reg()->SetMusicLibraryRootOrderList(QString::fromLatin1(c.Order));
+    Glo()->Reg()->SetMusicLibraryRootVisibleList(QString::fromLatin1(c.Visible));
+    Frame().PopulateWithDefaultNodes();
+    EXPECT_EQ(Captions(QModelIndex()), c.Expected);
+  }
+  // The default lists: every root but the devices (no device manager here), the entire library first.
+  Glo()->Reg()->SetMusicLibraryRootOrderList(QString::fromLatin1(kExplorerDefaultOrder));
+  Glo()->Reg()->SetMusicLibraryRootVisibleList(QString(QStringLiteral("1;").repeated(34)));
+  Frame().PopulateWithDefaultNodes();
+  EXPECT_EQ(Frame().Model()->rowCount(), 33);
+  EXPECT_EQ(Captions(QModelIndex()).value(0), cv(107));
+  EXPECT_FALSE(Frame().Model()->hasChildren(Frame().FindRootNode(mltEntireLibrary)));
+  EXPECT_FALSE(Frame().FindRootNode(mltDevicesRoot).isValid());
+}
+
+TEST_P(MusicExplorerTree, ChildrenComeFromTheWorkerLevelByLevel)
+{
+  Frame();
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  // The letters from the cache (filled by the worker, as no cache thread runs), in cache order.
+  EXPECT_TRUE(TMusicExplorerCache::GetInstance().IsCached(mltArtistFirstLetter));
+  const std::optional<TMusicExplorerCacheItem> cached =
+      TMusicExplorerCache::GetInstance().GetCacheItem(mltArtistFirstLetter);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(Captions(artists), cached->Cache);
+  const QModelIndex a = Expand(Child(artists, QStringLiteral("A")));
+  EXPECT_EQ(Captions(a), (QStringList{"ABBA", "Arzte"}));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  EXPECT_EQ(Captions(bjork), (QStringList{"Hits", "Solo", "Solo"}));
+  // Albums are leaves: their expander goes at the first expansion.
+  const QModelIndex solo = Child(bjork, QStringLiteral("Solo"));
+  EXPECT_EQ(solo.data(TMusicLibraryModel::NodeTypeRole).toInt(), int(mltAlbum));
+
+  struct TCase
+  {
+    TMusicLibraryType Root;
+    QStringList Expected;
+  };
+  const auto cv = [](int n) { return TestTranslation().CustomViewString(n); };
+  const TCase cases[] = {
+      // Nested categories: the loop is not below the categories root; the first level has none.
+      {mltUserCategoriesRoot, {}},
+      {mltDuplicatesRoot, {cv(37), cv(38), cv(39), cv(40), cv(41)}},
+      {mltFavouriteRoot, {cv(110), cv(111), cv(112)}},
+      // Drives: one per mount point holding folders, "label (mount point)".
+      {mltMyComputerRoot, {"(/)", "(/media/usb)"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(int(c.Root));
+    EXPECT_EQ(Captions(Expand(Frame().FindRootNode(c.Root))), c.Expected);
+  }
+  // Folders below a drive: names compare byte for byte ("/M" is not "/m").
+  const QModelIndex slash = Expand(Child(Frame().FindRootNode(mltMyComputerRoot), QStringLiteral("(/)")));
+  EXPECT_EQ(Captions(slash), (QStringList{"M", "m", "media"}));
+  const QModelIndex m = Expand(Child(slash, QStringLiteral("m")));
+  EXPECT_EQ(Captions(m), (QStringList{"100%", "1000", "[x]", "a_b", "axb", "it's\\odd", "Jazz", "misc", "Rock", "rock", "rockabilly"}));
+  // File dates: years 0 left out, years past 2043 kept.
+  const QModelIndex years = Expand(Frame().FindRootNode(mltFileDateRoot));
+  EXPECT_EQ(Captions(years), (QStringList{"2025", "2026", "2043", "2044", "2100"}));
+  EXPECT_EQ(Captions(Expand(Child(years, QStringLiteral("2026")))),
+            (QStringList{TestTranslation().MonthString(1), TestTranslation().MonthString(2)}));
+}
+
+TEST_P(MusicExplorerTree, ACachedLevelFilledAfterTheExpansionFillsTheNode)
+{
+  Frame();
+  // The cache thread runs and has not filled the letters: the root shows its loading row.
+  TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(true);
+  const QModelIndex artists = Frame().FindRootNode(mltArtistRoot);
+  Frame().Tree()->expand(artists);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Model()->IsLoadingRow(Frame().Model()->index(0, 0, artists)); }));
+  QTest::qWait(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Busy(); }));
+  EXPECT_EQ(Frame().Model()->rowCount(artists), 1);
+  // The thread fills the type: the node gets its children.
+  TExplorerContext context;
+  context.Engine = FLib->Type();
+  context.Connection = &FLib->Connection();
+  context.Translation = &TestTranslation();
+  context.VariousArtists = QStringLiteral("Various Artists");
+  ASSERT_TRUE(TMusicExplorerCache::GetInstance().FillItem(mltArtistFirstLetter, context));
+  WaitSettled();
+  EXPECT_TRUE(Captions(artists).contains(QStringLiteral("A")));
+  EXPECT_FALSE(Frame().Model()->IsLoading(artists));
+
+  // A fill that never comes: the node is built once the cache thread ends.
+  Frame().PopulateWithDefaultNodes();
+  TMusicExplorerCache::GetInstance().ClearCache();
+  const QModelIndex albums = Frame().FindRootNode(mltAlbumRoot);
+  Frame().Tree()->expand(albums);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Model()->IsLoadingRow(Frame().Model()->index(0, 0, albums)); }));
+  TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
+  Q_EMIT MusicExplorerCacheThreadSignals().Ended();
+  WaitSettled();
+  EXPECT_FALSE(Captions(albums).isEmpty());
+  EXPECT_FALSE(Frame().Model()->IsLoadingRow(Frame().Model()->index(0, 0, albums)));
+}
+
+TEST_P(MusicExplorerTree, SelectionReachesTheTrackLists)
+{
+  Frame();
+  TExplorerCastRecorder casts;
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+
+  // A root other than the entire library clears the list and sends no query.
+  Select(artists);
+  EXPECT_EQ(casts.Clears, 1);
+  EXPECT_TRUE(casts.Changes.isEmpty());
+  // The entire library: every track, by an empty condition.
+  Select(Frame().FindRootNode(mltEntireLibrary));
+  ASSERT_EQ(casts.Changes.size(), 1);
+  EXPECT_TRUE(casts.LastSQL.IsEmpty());
+
+  struct TCase
+  {
+    QModelIndex Node;
+    const char *Sql;
+    QVariantList Values;
+  };
+  const TCase cases[] = {
+      // An album below an artist: that artist's tracks of it (another artist's track of the album is not).
+      {Child(bjork, QStringLiteral("Hits")),
+       "SELECT d.Detail_ID FROM tblDetail d JOIN tblArtist_x_Detail x ON x.Detail_ID = d.Detail_ID "
+       "WHERE d.Album_ID = ? AND x.Artist_ID = ?",
+       {100, 101}},
+      // Recursion on: an artist shows the tracks of its whole branch.
+      {bjork, "SELECT Detail_ID FROM tblArtist_x_Detail WHERE Artist_ID = ?", {101}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Sql);
+    casts.Changes.clear();
+    Select(c.Node);
+    ASSERT_EQ(casts.Changes.size(), 1);
+    EXPECT_EQ(casts.Changes.front(), c.Node.data(TMusicLibraryModel::NodeIDRole).toInt());
+    EXPECT_EQ(FLib->Tracks(casts.LastSQL), FLib->Ids(QString::fromLatin1(c.Sql), c.Values));
+  }
+
+  // Holding Down over ten nodes sends one change, for the node where the key is let go.
+  const QModelIndex years = Expand(Frame().FindRootNode(mltFileDateRoot));
+  Expand(Child(years, QStringLiteral("2026")));
+  Select(Frame().FindRootNode(mltEntireLibrary));
+  casts.Changes.clear();
+  casts.Clears = 0;
+  QTreeView *tree = Frame().Tree();
+  tree->setFocus();
+  QKeyEvent first(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(tree, &first);
+  for (int i = 0; i < 9; ++i) {
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(tree, &up);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(tree, &down);
+  }
+  EXPECT_TRUE(casts.Changes.isEmpty()) << casts.Changes.front() << " " << casts.LastType;
+  EXPECT_EQ(casts.Clears, 0);
+  QKeyEvent last(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(tree, &last);
+  const TMusicLibraryNode *landed = Frame().Model()->NodeOf(tree->currentIndex());
+  ASSERT_TRUE(landed);
+  EXPECT_NE(tree->currentIndex(), Frame().FindRootNode(mltEntireLibrary));
+  EXPECT_EQ(casts.Changes.size() + casts.Clears, 1) << landed->DisplayName.toStdString();
+
+  // A right click on another node keeps the selected node and the shown tracks.
+  Select(Child(bjork, QStringLiteral("Hits")));
+  casts.Changes.clear();
+  casts.Clears = 0;
+  const QModelIndex other = Child(bjork, QStringLiteral("Solo"));
+  const QPoint at = tree->visualRect(other).center();
+  QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(tree->currentIndex(), Child(bjork, QStringLiteral("Hits")));
+  EXPECT_TRUE(casts.Changes.isEmpty());
+  EXPECT_EQ(casts.Clears, 0);
+}
+
+TEST_P(MusicExplorerTree, RefreshKeepsTheDeepPlaceOrTakesTheNextNode)
+{
+  Frame();
+  TExplorerCastRecorder casts;
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  Select(Child(bjork, QStringLiteral("Hits")));
+  casts.Changes.clear();
+
+  Frame().RefreshActionExecute();
+  WaitSettled();
+  QTreeView *tree = Frame().Tree();
+  const QModelIndex now = tree->currentIndex();
+  EXPECT_EQ(now.data().toString(), QStringLiteral("Hits"));
+  EXPECT_EQ(now.parent().data().toString(), QStringLiteral("Björk"));
+  EXPECT_TRUE(tree->isExpanded(now.parent()));
+  // The node is applied again: the list re-reads its tracks.
+  EXPECT_EQ(casts.Changes, QList<int>{100});
+
+  // The focused artist is gone after the refresh (here: filtered away): the next node in tree order is taken.
+  const QModelIndex a = Expand(Child(Frame().FindRootNode(mltArtistRoot), QStringLiteral("A")));
+  Select(Child(a, QStringLiteral("ABBA")));
+  Frame().SetFilter(TSQLCondition(QStringLiteral("tblDetail.artist <> ?"), {QStringLiteral("ABBA")}));
+  Frame().RefreshActionExecute();
+  WaitSettled();
+  EXPECT_EQ(tree->currentIndex().data().toString(), QStringLiteral("Arzte"));
+  Frame().SetFilter(TSQLCondition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerTree, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test
