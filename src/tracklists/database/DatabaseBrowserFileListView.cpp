@@ -663,7 +663,7 @@ void TDatabaseBrowserFileListView::OnTavrinEvent(TTavrinEvent AEventType, const 
     UpdateSelectionSummary();
     break;
   case qfApplyFilter:
-    FQuickFilter = DBLConditionOf(AValue);
+    FQuickFilter = TTrackListRequest::ConditionOf(AValue);
     if (auto *main = dynamic_cast<TTavrinMainForm *>(window()); main && main->DataModule())
       main->DataModule()->SetDBECustRSFilter(FQuickFilter.SQL);
     UpdateListViewContents(TSQLCondition(), TSQLCondition(), [this] { UpdateTitleCaption(); });
