@@ -15,6 +15,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -628,20 +629,60 @@ namespace tavrin {
 namespace {
 
 // The cache's table against a map, over random inserts, replacements and removals of ids that collide and wrap
-// around the table's end, and a clear that gives its tracks' texts a new pool.
+// around the table's end, and a clear that gives its tracks' texts a new pool. A list's look-ups (the ids missing,
+// each row's facts, a cached id once) answer what the map answers, mix masters included, whatever a replacement
+// changed.
 TEST(TrackCacheDictionary, KeepsWhatAMapKeeps)
 {
   TTrackDictionary table;
   std::map<int32_t, TTrackPtr> reference;
   std::mt19937 random(11);
-  const auto track = [](int32_t AID) {
+  const auto track = [&](int32_t AID) {
     auto t = std::make_shared<TKVXTrack>();
     t->ID = AID;
+    // A mix master, a mix (a master's subtrack) or a plain track.
+    t->MixMasterID = random() % 3 == 0 ? 1 : 0;
+    t->IsMix = random() % 4 == 0;
     return t;
   };
+  // The ends of the id range beside the narrow one: their keys must not read as a free slot.
+  const std::vector<int32_t> edges{0, -1, INT32_MIN, INT32_MAX};
+  const auto checkList = [&](int step) {
+    std::vector<int32_t> list;
+    for (int i = 0; i < 400; ++i)
+      list.push_back(int32_t(random() % 320) - 60);
+    list.insert(list.end(), edges.begin(), edges.end());
+    list.insert(list.end(), list.begin(), list.begin() + 50);  // some ids twice
+    std::vector<int32_t> missing, all, distinct;
+    std::set<int32_t> met;
+    for (const int32_t id : list) {
+      const auto it = reference.find(id);
+      if (it == reference.end()) {
+        missing.push_back(id);
+        continue;
+      }
+      all.push_back(id * 2 + (IsMixMaster(*it->second) ? 1 : 0));
+      if (met.insert(id).second)
+        distinct.push_back(id * 2 + (IsMixMaster(*it->second) ? 1 : 0));
+    }
+    ASSERT_EQ(table.Missing(list), missing) << "at " << step;
+    for (const bool once : {false, true}) {
+      std::vector<int32_t> rows, uncached;
+      table.ForEachRowOf(list, once, [&](int32_t AID, TTrackRowFacts AFacts) {
+        if (AFacts.Cached)
+          rows.push_back(AID * 2 + (AFacts.MixMaster ? 1 : 0));
+        else
+          uncached.push_back(AID);
+      });
+      ASSERT_EQ(rows, once ? distinct : all) << "at " << step << (once ? " once" : "");
+      ASSERT_EQ(uncached, missing) << "at " << step;
+    }
+  };
   for (int step = 0; step < 20000; ++step) {
-    // Ids from a narrow range and a few far ones, some negative.
-    const int32_t id = random() % 8 == 0 ? int32_t(random()) : int32_t(random() % 300) - 50;
+    // Ids from a narrow range and a few far ones, some negative, and the ends of the range.
+    const int32_t id = random() % 50 == 0   ? edges[random() % edges.size()]
+                       : random() % 8 == 0 ? int32_t(random())
+                                           : int32_t(random() % 300) - 50;
     switch (random() % 4) {
     case 0: {
       const TTrackPtr t = track(id);
@@ -674,6 +715,7 @@ TEST(TrackCacheDictionary, KeepsWhatAMapKeeps)
       for (const auto &[key, value] : reference)
         ASSERT_EQ(table.Find(key), value) << key << " at " << step;
       ASSERT_EQ(table.Count(), int64_t(reference.size()));
+      checkList(step);
     }
   }
   ASSERT_FALSE(reference.empty());
