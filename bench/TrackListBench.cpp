@@ -118,6 +118,7 @@ TLibrary &Library()
 // measured (the id cache serves a statement the second time, as it does in the program).
 struct TList
 {
+  TLibrary &Lib = Library();  // the collection first: a list reads it as it is made, whichever case runs alone
   std::unique_ptr<TDatabaseBrowserFileListView> View =
       TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(false);
   TList()
