@@ -3,6 +3,7 @@
 #include "database/cache/FolderListings.h"
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
+#include "database/cache/TrackTotals.h"
 
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/TavrinSession.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -724,6 +726,62 @@ TEST(TrackCacheDictionary, KeepsWhatAMapKeeps)
   EXPECT_EQ(table.Count(), 0);
   EXPECT_FALSE(table.Find(reference.begin()->first));
   EXPECT_NE(table.Texts(), before);
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A list's totals, kept between calls, always equal the sums over the cache as it stands: a replaced, removed or
+// added track, another list of the same length, a cleared cache.
+TEST(TrackCacheTotals, StayTheSumsOverTheCacheAsItStands)
+{
+  TTrackDictionary cache;
+  const auto put = [&](int32_t AID, int32_t ALength, int64_t ASize) {
+    auto t = std::make_shared<TKVXTrack>();
+    t->ID = AID;
+    t->iLength = ALength;
+    t->Size = ASize;
+    cache.Replace(t);
+  };
+  for (int32_t id = 1; id <= 5; ++id)
+    put(id, id * 60, int64_t(id) << 32);  // sizes past 32 bits
+  const auto direct = [&](const std::vector<int32_t> &AIDs) {
+    TTrackTotals::TSums sums;
+    for (const int32_t id : AIDs)
+      if (const TTrackPtr t = cache.Find(id)) {
+        sums.Length += t->iLength;
+        sums.Size += t->Size;
+      }
+    return sums;
+  };
+  struct TStep
+  {
+    const char *Name;
+    std::function<void()> Change;
+    std::vector<int32_t> IDs;
+  };
+  const std::vector<TStep> steps{
+      {"first", [] {}, {1, 2, 3}},
+      {"same list again", [] {}, {1, 2, 3}},
+      {"another list of the same length", [] {}, {3, 4, 5}},
+      {"an id twice and one not cached", [] {}, {4, 4, 9}},
+      {"a listed track reloaded", [&] { put(4, 1, 7); }, {4, 4, 9}},
+      {"the missing id cached", [&] { put(9, 30, 3); }, {4, 4, 9}},
+      {"a listed track removed", [&] { cache.Remove(4); }, {4, 4, 9}},
+      {"a track outside the list replaced", [&] { put(1, 5, 5); }, {4, 4, 9}},
+      {"the cache cleared", [&] { cache.Clear(); }, {4, 4, 9}},
+  };
+  TTrackTotals totals;
+  for (const TStep &step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change();
+    const TTrackTotals::TSums got = totals.Of(cache, step.IDs), want = direct(step.IDs);
+    EXPECT_EQ(got.Length, want.Length);
+    EXPECT_EQ(got.Size, want.Size);
+  }
 }
 
 } // namespace

@@ -17,6 +17,7 @@ TTrackDictionary::TTrackDictionary() : FSlots(SlotsFor(0)), FKeys(SlotsFor(0)), 
 
 TTrackPtr TTrackDictionary::Put(size_t ASlot, TTrackPtr ATrack)
 {
+  ++FGeneration;
   FKeys[ASlot] = ATrack ? KeyOf(*ATrack) : 0;
   return std::exchange(FSlots[ASlot], std::move(ATrack));
 }
@@ -132,6 +133,7 @@ void TTrackDictionary::Clear()
   old.swap(FSlots);
   keys.swap(FKeys);
   FCount = 0;
+  ++FGeneration;
   std::swap(FTexts, texts);
   lock.unlock();  // the old tracks and their pool are freed outside the lock
 }
@@ -146,6 +148,12 @@ TKVXTrackTextsRef TTrackDictionary::Texts() const
 {
   QMutexLocker lock(&FLock);
   return FTexts;
+}
+
+uint64_t TTrackDictionary::Generation() const
+{
+  QMutexLocker lock(&FLock);
+  return FGeneration;
 }
 
 size_t TTrackDictionary::TableBytes() const

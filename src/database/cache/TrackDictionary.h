@@ -52,6 +52,9 @@ public:
   TKVXTrackTextsRef Texts() const;
   // The heap the table itself holds (the tracks are counted where they are made).
   size_t TableBytes() const;
+  // A number that changes whenever a track is put in, replaced or removed: what was read of the cache at one
+  // generation still holds while the generation is the same.
+  uint64_t Generation() const;
 
   // The ids of the list that are not cached, in list order.
   template <typename Ids> std::vector<int32_t> Missing(const Ids &AIDs) const
@@ -156,6 +159,7 @@ private:
   std::vector<TTrackPtr> FSlots;
   std::vector<uint64_t> FKeys;  // beside FSlots, one a slot
   size_t FCount = 0;
+  uint64_t FGeneration = 0;
   TKVXTrackTextsRef FTexts;
 };
 
