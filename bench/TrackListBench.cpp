@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -81,6 +82,8 @@ struct TLibrary
   std::vector<int32_t> Ids;         // in the list's order (path, file name)
   std::vector<QStringList> Texts;   // the cells of the default columns, per row
   QStringList Columns;              // the default columns' ids
+  std::vector<int> Widths;          // and their widths in the list
+  int RowHeight = 0;                // the list's rows' height
   double CacheHeld = 0;
 };
 
@@ -118,6 +121,7 @@ TLibrary &Library()
 // measured (the id cache serves a statement the second time, as it does in the program).
 struct TList
 {
+  TLibrary &Lib = Library();  // the collection first: a list reads it as it is made, whichever case runs alone
   std::unique_ptr<TDatabaseBrowserFileListView> View =
       TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(false);
   TList()
@@ -143,8 +147,11 @@ void PrepareTexts(TLibrary &ALibrary, TList &AList)
     return;
   const TTrackNodeModel &model = AList.View->NodeModel();
   for (const TTrackColumn &c : model.Columns())
-    if (c.Visible)
+    if (c.Visible) {
       ALibrary.Columns << c.ID;
+      ALibrary.Widths.push_back(c.Width);
+    }
+  ALibrary.RowHeight = AList.View->Tree()->sizeHintForRow(0);
   const TCellTextOptions options = TCellTextOptions::FromSession();
   ALibrary.Texts.reserve(ALibrary.Ids.size());
   for (const int32_t id : ALibrary.Ids) {
@@ -173,9 +180,26 @@ private:
   int FColumns;
 };
 
+// The delegate of the bare views: Qt's own, its rows as tall as the list's.
+class TRowHeightDelegate : public QStyledItemDelegate
+{
+public:
+  explicit TRowHeightDelegate(int AHeight) : FHeight(AHeight) {}
+  QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+  {
+    const QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
+    return {size.width(), std::max(size.height(), FHeight)};
+  }
+
+private:
+  int FHeight;
+};
+
+// A bare view shows the same cells as the list: its columns at the list's widths, no column stretched, rows as tall
+// as the list's.
 struct TBareView
 {
-  std::unique_ptr<QAbstractItemModel> Model;
+  TRowHeightDelegate Delegate{Library().RowHeight};
   std::unique_ptr<QTreeView> Tree = std::make_unique<QTreeView>();
   TBareView()
   {
@@ -183,7 +207,17 @@ struct TBareView
     Tree->setRootIsDecorated(false);
     Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Tree->setItemDelegate(&Delegate);
+    Tree->header()->setStretchLastSection(false);
     Tree->resize(kSize);
+  }
+  ~TBareView() { Tree.reset(); }  // before its delegate
+  void SetModel(QAbstractItemModel *AModel)
+  {
+    Tree->setModel(AModel);
+    const std::vector<int> &widths = Library().Widths;
+    for (size_t c = 0; c < widths.size(); ++c)
+      Tree->setColumnWidth(int(c), widths[c]);
   }
   void Paint()
   {
@@ -208,9 +242,13 @@ std::unique_ptr<QAbstractItemModel> MakeModel(bool AStandard, TLibrary &ALibrary
 void BM_FirstPaint_TrackList(benchmark::State &state)
 {
   TLibrary &lib = Library();
-  TList warm;
-  warm.Load();
-  warm.Paint();
+  {
+    // One list filled, painted and gone before the timing, as the bare views' cases have one before theirs: the id
+    // cache serves the statement, and the heap has held a list before.
+    TList warm;
+    warm.Load();
+    warm.Paint();
+  }
   double held = 0, fill = 0, paint = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -251,7 +289,7 @@ void FirstPaintBare(benchmark::State &state, bool AStandard)
     state.ResumeTiming();
     if (AStandard)
       model = MakeModel(true, lib);  // a standard model holds its items: making them is its fill
-    view->Tree->setModel(model.get());
+    view->SetModel(model.get());
     view->Paint();
     state.PauseTiming();
     view.reset();
@@ -363,7 +401,7 @@ void PageDownBare(benchmark::State &state, bool AStandard)
   }
   TBareView view;
   std::unique_ptr<QAbstractItemModel> model = MakeModel(AStandard, lib);
-  view.Tree->setModel(model.get());
+  view.SetModel(model.get());
   view.Tree->setCurrentIndex(model->index(0, 0));
   view.Paint();
   for (auto _ : state) {
@@ -402,7 +440,7 @@ void BM_SelectAll_BareMinimalTableModel(benchmark::State &state)
   }
   TBareView view;
   std::unique_ptr<QAbstractItemModel> model = MakeModel(false, lib);
-  view.Tree->setModel(model.get());
+  view.SetModel(model.get());
   view.Paint();
   for (auto _ : state) {
     state.PauseTiming();

@@ -3,6 +3,7 @@
 #include "database/cache/FolderListings.h"
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
+#include "database/cache/TrackTotals.h"
 
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/TavrinSession.h"
@@ -13,8 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -628,20 +631,60 @@ namespace tavrin {
 namespace {
 
 // The cache's table against a map, over random inserts, replacements and removals of ids that collide and wrap
-// around the table's end, and a clear that gives its tracks' texts a new pool.
+// around the table's end, and a clear that gives its tracks' texts a new pool. A list's look-ups (the ids missing,
+// each row's facts, a cached id once) answer what the map answers, mix masters included, whatever a replacement
+// changed.
 TEST(TrackCacheDictionary, KeepsWhatAMapKeeps)
 {
   TTrackDictionary table;
   std::map<int32_t, TTrackPtr> reference;
   std::mt19937 random(11);
-  const auto track = [](int32_t AID) {
+  const auto track = [&](int32_t AID) {
     auto t = std::make_shared<TKVXTrack>();
     t->ID = AID;
+    // A mix master, a mix (a master's subtrack) or a plain track.
+    t->MixMasterID = random() % 3 == 0 ? 1 : 0;
+    t->IsMix = random() % 4 == 0;
     return t;
   };
+  // The ends of the id range beside the narrow one: their keys must not read as a free slot.
+  const std::vector<int32_t> edges{0, -1, INT32_MIN, INT32_MAX};
+  const auto checkList = [&](int step) {
+    std::vector<int32_t> list;
+    for (int i = 0; i < 400; ++i)
+      list.push_back(int32_t(random() % 320) - 60);
+    list.insert(list.end(), edges.begin(), edges.end());
+    list.insert(list.end(), list.begin(), list.begin() + 50);  // some ids twice
+    std::vector<int32_t> missing, all, distinct;
+    std::set<int32_t> met;
+    for (const int32_t id : list) {
+      const auto it = reference.find(id);
+      if (it == reference.end()) {
+        missing.push_back(id);
+        continue;
+      }
+      all.push_back(id * 2 + (IsMixMaster(*it->second) ? 1 : 0));
+      if (met.insert(id).second)
+        distinct.push_back(id * 2 + (IsMixMaster(*it->second) ? 1 : 0));
+    }
+    ASSERT_EQ(table.Missing(list), missing) << "at " << step;
+    for (const bool once : {false, true}) {
+      std::vector<int32_t> rows, uncached;
+      table.ForEachRowOf(list, once, [&](int32_t AID, TTrackRowFacts AFacts) {
+        if (AFacts.Cached)
+          rows.push_back(AID * 2 + (AFacts.MixMaster ? 1 : 0));
+        else
+          uncached.push_back(AID);
+      });
+      ASSERT_EQ(rows, once ? distinct : all) << "at " << step << (once ? " once" : "");
+      ASSERT_EQ(uncached, missing) << "at " << step;
+    }
+  };
   for (int step = 0; step < 20000; ++step) {
-    // Ids from a narrow range and a few far ones, some negative.
-    const int32_t id = random() % 8 == 0 ? int32_t(random()) : int32_t(random() % 300) - 50;
+    // Ids from a narrow range and a few far ones, some negative, and the ends of the range.
+    const int32_t id = random() % 50 == 0   ? edges[random() % edges.size()]
+                       : random() % 8 == 0 ? int32_t(random())
+                                           : int32_t(random() % 300) - 50;
     switch (random() % 4) {
     case 0: {
       const TTrackPtr t = track(id);
@@ -674,6 +717,7 @@ TEST(TrackCacheDictionary, KeepsWhatAMapKeeps)
       for (const auto &[key, value] : reference)
         ASSERT_EQ(table.Find(key), value) << key << " at " << step;
       ASSERT_EQ(table.Count(), int64_t(reference.size()));
+      checkList(step);
     }
   }
   ASSERT_FALSE(reference.empty());
@@ -682,6 +726,62 @@ TEST(TrackCacheDictionary, KeepsWhatAMapKeeps)
   EXPECT_EQ(table.Count(), 0);
   EXPECT_FALSE(table.Find(reference.begin()->first));
   EXPECT_NE(table.Texts(), before);
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A list's totals, kept between calls, always equal the sums over the cache as it stands: a replaced, removed or
+// added track, another list of the same length, a cleared cache.
+TEST(TrackCacheTotals, StayTheSumsOverTheCacheAsItStands)
+{
+  TTrackDictionary cache;
+  const auto put = [&](int32_t AID, int32_t ALength, int64_t ASize) {
+    auto t = std::make_shared<TKVXTrack>();
+    t->ID = AID;
+    t->iLength = ALength;
+    t->Size = ASize;
+    cache.Replace(t);
+  };
+  for (int32_t id = 1; id <= 5; ++id)
+    put(id, id * 60, int64_t(id) << 32);  // sizes past 32 bits
+  const auto direct = [&](const std::vector<int32_t> &AIDs) {
+    TTrackTotals::TSums sums;
+    for (const int32_t id : AIDs)
+      if (const TTrackPtr t = cache.Find(id)) {
+        sums.Length += t->iLength;
+        sums.Size += t->Size;
+      }
+    return sums;
+  };
+  struct TStep
+  {
+    const char *Name;
+    std::function<void()> Change;
+    std::vector<int32_t> IDs;
+  };
+  const std::vector<TStep> steps{
+      {"first", [] {}, {1, 2, 3}},
+      {"same list again", [] {}, {1, 2, 3}},
+      {"another list of the same length", [] {}, {3, 4, 5}},
+      {"an id twice and one not cached", [] {}, {4, 4, 9}},
+      {"a listed track reloaded", [&] { put(4, 1, 7); }, {4, 4, 9}},
+      {"the missing id cached", [&] { put(9, 30, 3); }, {4, 4, 9}},
+      {"a listed track removed", [&] { cache.Remove(4); }, {4, 4, 9}},
+      {"a track outside the list replaced", [&] { put(1, 5, 5); }, {4, 4, 9}},
+      {"the cache cleared", [&] { cache.Clear(); }, {4, 4, 9}},
+  };
+  TTrackTotals totals;
+  for (const TStep &step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change();
+    const TTrackTotals::TSums got = totals.Of(cache, step.IDs), want = direct(step.IDs);
+    EXPECT_EQ(got.Length, want.Length);
+    EXPECT_EQ(got.Size, want.Size);
+  }
 }
 
 } // namespace

@@ -415,10 +415,10 @@ void TDataCacheManager::Finish(TDoneCall ADone)
 }
 
 void TDataCacheManager::AddTrackNode(TTrackNodeModel &ATree, TTrackNodeModel::TNode AParent, int32_t AID,
-                                     const TKVXTrack &ATrack)
+                                     bool AMixMaster)
 {
   const TTrackNodeModel::TNode node = ATree.AddNode(AParent, tnkTrack, AID);
-  if (ATrack.MixMasterID == 1 && !ATrack.IsMix)
+  if (AMixMaster)
     ATree.AddNode(node, tnkSubtrack, 0);
 }
 
@@ -430,12 +430,12 @@ void TDataCacheManager::PopulateTree(TTrackNodeModel &ATree, bool AClearTree, bo
   if (DbSession().HardUseLimiter() && TVTManager::GetInstance().Limiter().UseLimiter) {
     RenderWithLimiter(ATree);
   } else {
-    const bool playlist = DbSession().InPlaylistMode();
-    TDetailIdSet placed(playlist ? 0 : FVisIDList.size());
+    // A playlist may hold a track twice; other lists show it once. The rows are placed from the cache's keys:
+    // no track is read for a row until it is painted.
     ATree.ReserveRoots(FVisIDList.size());
-    FCache.ForEachOf(FVisIDList, [&](int32_t AID, const TKVXTrack *ATrack) {
-      if ((playlist || placed.Insert(AID)) && ATrack)
-        AddTrackNode(ATree, TTrackNodeModel::kNoNode, AID, *ATrack);
+    FCache.ForEachRowOf(FVisIDList, !DbSession().InPlaylistMode(), [&](int32_t AID, TTrackRowFacts AFacts) {
+      if (AFacts.Cached)
+        AddTrackNode(ATree, TTrackNodeModel::kNoNode, AID, AFacts.MixMaster);
     });
   }
   ATree.EndUpdate();
@@ -515,7 +515,7 @@ void TDataCacheManager::RenderWithLimiter(TTrackNodeModel &ATree)
       continue;
     placed.Insert(id);
     ++taken;
-    AddTrackNode(ATree, TTrackNodeModel::kNoNode, id, *track);
+    AddTrackNode(ATree, TTrackNodeModel::kNoNode, id, IsMixMaster(*track));
   }
 }
 
@@ -582,7 +582,7 @@ void TDataCacheManager::ApplyGrouping(TTrackNodeModel &ATree, const QString &AFi
     const TTrackNodeModel::TNode group = ATree.AddNode(TTrackNodeModel::kNoNode, tnkGroup, 0, key);
     for (const int32_t id : groups[key])
       if (const TTrackPtr track = FCache.Find(id))
-        AddTrackNode(ATree, group, id, *track);
+        AddTrackNode(ATree, group, id, IsMixMaster(*track));
     ATree.SetExpanded(group, true);
   }
   ATree.EndUpdate();

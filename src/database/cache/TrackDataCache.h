@@ -114,7 +114,8 @@ private:
   void LoadDone();
   void Progress(int APercent);
   void Finish(TDoneCall ADone);
-  void AddTrackNode(TTrackNodeModel &ATree, TTrackNodeModel::TNode AParent, int32_t AID, const TKVXTrack &ATrack);
+  // A track's row, with a subtrack row below it when the track is a mix master.
+  static void AddTrackNode(TTrackNodeModel &ATree, TTrackNodeModel::TNode AParent, int32_t AID, bool AMixMaster);
   void RenderWithLimiter(TTrackNodeModel &ATree);
 
   TTrackDictionary FCache;

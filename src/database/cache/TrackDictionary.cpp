@@ -11,22 +11,15 @@ size_t SlotsFor(size_t ACount) { return std::max<size_t>(16, ACount + ACount / 3
 
 } // namespace
 
-TTrackDictionary::TTrackDictionary() : FSlots(SlotsFor(0)), FTexts(TKVXTrackTextsRef::Create()) {}
-
-size_t TTrackDictionary::Home(int32_t AID) const
+TTrackDictionary::TTrackDictionary() : FSlots(SlotsFor(0)), FKeys(SlotsFor(0)), FTexts(TKVXTrackTextsRef::Create())
 {
-  // Spread the ids (often consecutive) over 32 bits, then onto the table without a division.
-  const uint32_t mixed = uint32_t(AID) * 0x9E3779B1u;
-  return size_t((uint64_t(mixed) * FSlots.size()) >> 32);
 }
 
-size_t TTrackDictionary::SlotOf(int32_t AID) const
+TTrackPtr TTrackDictionary::Put(size_t ASlot, TTrackPtr ATrack)
 {
-  const size_t size = FSlots.size();
-  size_t i = Home(AID);
-  while (FSlots[i] && FSlots[i]->ID != AID)
-    i = i + 1 == size ? 0 : i + 1;
-  return i;
+  ++FGeneration;
+  FKeys[ASlot] = ATrack ? KeyOf(*ATrack) : 0;
+  return std::exchange(FSlots[ASlot], std::move(ATrack));
 }
 
 void TTrackDictionary::Reserve(size_t ACount)
@@ -35,9 +28,12 @@ void TTrackDictionary::Reserve(size_t ACount)
     return;
   std::vector<TTrackPtr> old(SlotsFor(ACount));
   old.swap(FSlots);
+  FKeys.assign(FSlots.size(), 0);
   for (TTrackPtr &track : old)
-    if (track)
-      FSlots[SlotOf(track->ID)] = std::move(track);
+    if (track) {
+      const size_t slot = SlotOf(track->ID);
+      Put(slot, std::move(track));
+    }
 }
 
 void TTrackDictionary::EraseSlot(size_t ASlot)
@@ -45,13 +41,13 @@ void TTrackDictionary::EraseSlot(size_t ASlot)
   // Moves back the tracks after it that would not be found past the gap (linear probing has no tombstones).
   const size_t size = FSlots.size();
   size_t gap = ASlot;
-  FSlots[gap].reset();
-  for (size_t i = gap + 1 == size ? 0 : gap + 1; FSlots[i]; i = i + 1 == size ? 0 : i + 1) {
-    const size_t home = Home(FSlots[i]->ID);
+  Put(gap, nullptr);
+  for (size_t i = gap + 1 == size ? 0 : gap + 1; FKeys[i]; i = i + 1 == size ? 0 : i + 1) {
+    const size_t home = Home(int32_t(uint32_t(FKeys[i])));
     // The track stays when its home lies cyclically after the gap and no later than its slot.
     const bool stays = gap <= i ? (home > gap && home <= i) : (home > gap || home <= i);
     if (!stays) {
-      FSlots[gap] = std::move(FSlots[i]);
+      Put(gap, Put(i, nullptr));
       gap = i;
     }
   }
@@ -66,17 +62,17 @@ TTrackPtr TTrackDictionary::Find(int32_t AID) const
 bool TTrackDictionary::Contains(int32_t AID) const
 {
   QMutexLocker lock(&FLock);
-  return bool(FSlots[SlotOf(AID)]);
+  return FKeys[SlotOf(AID)] != 0;
 }
 
 bool TTrackDictionary::InsertIfMissing(TTrackPtr ATrack)
 {
   QMutexLocker lock(&FLock);
   Reserve(FCount + 1);
-  TTrackPtr &slot = FSlots[SlotOf(ATrack->ID)];
-  if (slot)
+  const size_t slot = SlotOf(ATrack->ID);
+  if (FKeys[slot])
     return false;
-  slot = std::move(ATrack);
+  Put(slot, std::move(ATrack));
   ++FCount;
   return true;
 }
@@ -86,9 +82,9 @@ void TTrackDictionary::InsertMissing(std::vector<TTrackPtr> &ATracks, int64_t AE
   QMutexLocker lock(&FLock);
   Reserve(FCount + size_t(std::max<int64_t>(AExpected, int64_t(ATracks.size()))));
   for (TTrackPtr &track : ATracks) {
-    TTrackPtr &slot = FSlots[SlotOf(track->ID)];
-    if (!slot) {
-      slot = std::move(track);
+    const size_t slot = SlotOf(track->ID);
+    if (!FKeys[slot]) {
+      Put(slot, std::move(track));
       ++FCount;
     }
   }
@@ -99,20 +95,20 @@ void TTrackDictionary::Replace(TTrackPtr ATrack)
   TTrackPtr old;  // freed outside the lock
   QMutexLocker lock(&FLock);
   Reserve(FCount + 1);
-  TTrackPtr &slot = FSlots[SlotOf(ATrack->ID)];
-  if (!slot)
+  const size_t slot = SlotOf(ATrack->ID);
+  if (!FKeys[slot])
     ++FCount;
-  old = std::exchange(slot, std::move(ATrack));
+  old = Put(slot, std::move(ATrack));
 }
 
 bool TTrackDictionary::ReplaceExisting(TTrackPtr ATrack)
 {
   TTrackPtr old;
   QMutexLocker lock(&FLock);
-  TTrackPtr &slot = FSlots[SlotOf(ATrack->ID)];
-  if (!slot)
+  const size_t slot = SlotOf(ATrack->ID);
+  if (!FKeys[slot])
     return false;
-  old = std::exchange(slot, std::move(ATrack));
+  old = Put(slot, std::move(ATrack));
   return true;
 }
 
@@ -121,7 +117,7 @@ void TTrackDictionary::Remove(int32_t AID)
   TTrackPtr old;
   QMutexLocker lock(&FLock);
   const size_t i = SlotOf(AID);
-  if (!FSlots[i])
+  if (!FKeys[i])
     return;
   old = FSlots[i];
   EraseSlot(i);
@@ -131,10 +127,13 @@ void TTrackDictionary::Remove(int32_t AID)
 void TTrackDictionary::Clear()
 {
   std::vector<TTrackPtr> old(SlotsFor(0));
+  std::vector<uint64_t> keys(old.size(), 0);
   TKVXTrackTextsRef texts = TKVXTrackTextsRef::Create();
   QMutexLocker lock(&FLock);
   old.swap(FSlots);
+  keys.swap(FKeys);
   FCount = 0;
+  ++FGeneration;
   std::swap(FTexts, texts);
   lock.unlock();  // the old tracks and their pool are freed outside the lock
 }
@@ -151,10 +150,16 @@ TKVXTrackTextsRef TTrackDictionary::Texts() const
   return FTexts;
 }
 
+uint64_t TTrackDictionary::Generation() const
+{
+  QMutexLocker lock(&FLock);
+  return FGeneration;
+}
+
 size_t TTrackDictionary::TableBytes() const
 {
   QMutexLocker lock(&FLock);
-  return FSlots.capacity() * sizeof(TTrackPtr);
+  return FSlots.capacity() * sizeof(TTrackPtr) + FKeys.capacity() * sizeof(uint64_t);
 }
 
 } // namespace tavrin

@@ -14,6 +14,7 @@
 #include "database/browse/DatabaseSortHelper.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackDataCache.h"
+#include "database/cache/TrackTotals.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "shell/commands/ActionDataModule.h"
@@ -234,7 +235,8 @@ TDoubleClickChoice ChooseDoubleClick(int ARowKind, bool APlaying, int ADoubleCli
 
 // --- The view.
 
-TDatabaseBrowserFileListView::TDatabaseBrowserFileListView() : FModel(std::make_unique<TTrackNodeModel>())
+TDatabaseBrowserFileListView::TDatabaseBrowserFileListView()
+    : FModel(std::make_unique<TTrackNodeModel>()), FTotals(std::make_unique<TTrackTotals>())
 {
   setObjectName(QStringLiteral("DatabaseBrowserFileListView"));
 }
@@ -853,13 +855,9 @@ void TDatabaseBrowserFileListView::UpdateTitleCaption()
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   TTrackDictionary &cache = TDataCacheManager::GetInstance().Cache();
   const auto totals = [&](const std::vector<int32_t> &AIDs, int64_t &ALength, int64_t &ASize) {
-    ALength = ASize = 0;
-    cache.ForEachOf(AIDs, [&](int32_t, const TKVXTrack *ATrack) {
-      if (ATrack) {
-        ALength += ATrack->iLength;
-        ASize += ATrack->Size;
-      }
-    });
+    const TTrackTotals::TSums sums = FTotals->Of(cache, AIDs);
+    ALength = sums.Length;
+    ASize = sums.Size;
   };
   // The list's rows: every track row.
   std::vector<int32_t> all;

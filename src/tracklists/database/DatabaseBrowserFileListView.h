@@ -30,6 +30,7 @@ class QPushButton;
 namespace tavrin {
 
 class TTrackNodeModel;
+class TTrackTotals;
 class TDBLCatalogueCells;
 class TTrackListDelegate;
 class TTrackNodePaintSource;
@@ -158,6 +159,7 @@ private:
   void RefreshLook();
 
   std::unique_ptr<TTrackNodeModel> FModel;
+  std::unique_ptr<TTrackTotals> FTotals;  // the title line's sums, kept while its rows and the cache stay the same
   std::shared_ptr<TDBLCatalogueCells> FCells;
   std::unique_ptr<TTrackNodePaintSource> FPaintSource;
   TTrackListDelegate *FDelegate = nullptr;
