@@ -1,5 +1,6 @@
 #include "app/ServiceRegistration.h"
 #include "app/PLSUserInterface.h"
+#include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
 #include "app/QueueTrackSelection.h"
 
@@ -210,16 +211,6 @@ public:
   std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
 };
 
-// What a tool's gathering of the selected files asks of the tag editor: whether a file waits as a pending tag job.
-class TPendingJobSelectionChecks : public TSelectionJobChecks
-{
-public:
-  bool FileIsInPendingJobList(const QString &AFilename) override
-  {
-    return TPendingJobList::GetShared()->FileExists(AFilename);
-  }
-};
-
 // What the main data module's library and volume changes ask above it. The artist summaries come from the
 // management data module; the new-library and new-volume dialogs belong to database administration, which is not
 // part of the program yet, so they answer "cancelled".
@@ -251,6 +242,8 @@ public:
     TTavrinMainForm *form = CreateTavrinMainForm().release();
     form->setAttribute(Qt::WA_DeleteOnClose);
     SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
+    // The pending tag jobs counted and, when the user says so at closing, written.
+    InstallPendingJobHooks(*form);
     // This program's own idle MySQL sessions are ended through the main data module, while it lives.
     TZ9GlobalNames::SetMySQLSessionCleaner([main = QPointer<TTavrinMainForm>(form)](const QString &ADatabase, int ATimeout) {
       if (main && main->DataModule())
@@ -318,7 +311,8 @@ void RegisterServices()
   RegisterQuickFilterView();
   // The track lists: the database list's view and the column templates of the track-list manager.
   RegisterTrackLists();
-  SetSelectionJobChecks(std::make_unique<TPendingJobSelectionChecks>());
+  // A tool asks whether a selected file waits for pending tag jobs, which the user may have written first.
+  SetSelectionJobChecks(MakePendingJobSelectionChecks());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
   // The player panel, which makes the program's one player manager; the tag-update thread reads the playing
   // file from the copy the manager keeps.

@@ -439,6 +439,11 @@ void TVTManager::CreateColumnsFromFile(const QString &AFilename)
   QString description;
   if (TVTColumnStore *store = VTColumnStoreSlot().get())
     columns = store->Load(FColumnsFile, description);
+  // The "Played" column is the list's own, always the last: one a template names itself is not taken, so the
+  // list never shows two and the one shown follows PlayedColumnVisible.
+  std::erase_if(columns, [](const TTrackColumn &AColumn) {
+    return AColumn.ID.compare(QLatin1String("cn_Played"), Qt::CaseInsensitive) == 0;
+  });
   // No template, or one that gave nothing: the list still shows its tracks.
   if (columns.empty())
     columns = VTDefaultColumns();

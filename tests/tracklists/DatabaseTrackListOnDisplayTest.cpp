@@ -9,6 +9,8 @@
 
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 
+#include "TrackListWalk.h"
+
 #include "browser/filters/QuickFilterFrame.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -56,22 +58,14 @@ void WalkWriteState(const QString &AFile, TDatabaseBrowserFileListView &AView, T
   state[QStringLiteral("titles")] = titles;
   state[QStringLiteral("selected")] = int(AView.Tree()->selectionModel()->selectedRows().size());
   state[QStringLiteral("caption")] = AView.TitleCaptionLabel()->text();
-  const auto centre = [](QWidget *AWidget, QPoint ALocal) {
-    const QPoint p = AWidget->mapToGlobal(ALocal);
-    return QJsonArray{p.x(), p.y()};
-  };
+  const auto centre = WalkPoint;
   state[QStringLiteral("reset")] = centre(AFilter.ResetButton(), AFilter.ResetButton()->rect().center());
   QHeaderView *header = AView.Tree()->header();
   const int x = header->sectionViewportPosition(titleColumn) + header->sectionSize(titleColumn) / 2;
   state[QStringLiteral("titleHeader")] = centre(header->viewport(), QPoint(x, header->height() / 2));
   state[QStringLiteral("firstRow")] = centre(AView.Tree()->viewport(), QPoint(40, 8));
   state[QStringLiteral("window")] = QString::number(AView.window()->winId());
-  QFile out(AFile + QStringLiteral(".new"));
-  if (out.open(QIODevice::WriteOnly))
-    out.write(QJsonDocument(state).toJson());
-  out.close();
-  QFile::remove(AFile);
-  QFile::rename(AFile + QStringLiteral(".new"), AFile);
+  WriteWalkState(AFile, state);
 }
 
 TEST_P(DatabaseTrackListWalkChild, Window)
@@ -134,34 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, DatabaseTrackListWalkChild, ::testing::Values(
 
 // --- The test: Xvfb, the files, xdotool.
 
-class DatabaseTrackListOnDisplay : public ::testing::Test
+class DatabaseTrackListOnDisplay : public TrackListWalk
 {
 protected:
-  static void SetUpTestSuite() { Display = StartXvfb(X, QStringLiteral("1280x800x24")); }
-  static void TearDownTestSuite() { StopXvfb(X); }
-
-  std::optional<QString> Xdo(const QStringList &AArgs)
-  {
-    return DisplayTool(Display, QStringLiteral("xdotool"), AArgs);
-  }
-  QJsonObject State() const
-  {
-    QFile f(FDir + QStringLiteral("/state.json"));
-    if (!f.open(QIODevice::ReadOnly))
-      return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-  }
-  // Waits until the child's state meets the condition.
-  bool WaitState(const std::function<bool(const QJsonObject &)> &ACondition)
-  {
-    return QTest::qWaitFor([&] { return ACondition(State()); }, 30000);
-  }
-  bool Click(const QJsonArray &APoint)
-  {
-    return Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(APoint[0].toInt()),
-                QString::number(APoint[1].toInt()), QStringLiteral("click"), QStringLiteral("1")})
-        .has_value();
-  }
   static QStringList Strings(const QJsonValue &AValue)
   {
     QStringList result;
@@ -169,13 +138,7 @@ protected:
       result << v.toString();
     return result;
   }
-
-  static QProcess *X;
-  static QString Display;
-  QString FDir;
 };
-QProcess *DatabaseTrackListOnDisplay::X = nullptr;
-QString DatabaseTrackListOnDisplay::Display;
 
 TEST_F(DatabaseTrackListOnDisplay, ContentFilterResetListsEveryTrackHeaderSortsCtrlASelects)
 {

@@ -24,4 +24,20 @@ inline TColumnTemplate LoadTemplateFile(const QString &APath)
   return t;
 }
 
+// A template of the database lists with these columns, each AWidth wide, shown.
+inline void WriteColumnTemplate(const QString &APath, const QString &ADescription, const QStringList &AKeys,
+                                int AWidth = 80)
+{
+  std::vector<TListColumn> columns;
+  for (const QString &key : AKeys) {
+    TListColumn c;
+    c.Key = key;
+    c.Caption = key;
+    c.Width = AWidth;
+    c.Position = int(columns.size());
+    columns.push_back(c);
+  }
+  TColumnManagerHelper::SaveColumnTemplate(columns, APath, ADescription, cttDBE);
+}
+
 } // namespace tavrin::test

@@ -14,6 +14,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/VTManager.h"
 #include "shell/commands/ActionDataModule.h"
+#include "TemplateTestFiles.h"
 #include "TrackListTestDoubles.h"
 #include "tracklists/TrackListsRegistration.h"
 #include "tracklists/columns/ColumnTemplate.h"
@@ -222,16 +223,7 @@ TEST_F(TrackListMenusTest, ColumnsSubmenuListsTheTemplatesAndAChoiceIsStoredAndL
   const QString narrow = folder + QStringLiteral("menus-narrow.xml");
   const QString wide = folder + QStringLiteral("menus-wide.xml");
   const auto write = [](const QString &AFile, const QString &ADescription, const QStringList &AKeys) {
-    std::vector<TListColumn> columns;
-    for (const QString &key : AKeys) {
-      TListColumn c;
-      c.Key = key;
-      c.Caption = key;
-      c.Width = 80;
-      c.Position = int(columns.size());
-      columns.push_back(c);
-    }
-    TColumnManagerHelper::SaveColumnTemplate(columns, AFile, ADescription, cttDBE);
+    test::WriteColumnTemplate(AFile, ADescription, AKeys);
   };
   write(narrow, QStringLiteral("Menus & narrow"), {QStringLiteral("cn_title")});
   write(wide, QStringLiteral("Menus wide"), {QStringLiteral("cn_artist"), QStringLiteral("cn_title"),

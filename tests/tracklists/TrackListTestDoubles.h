@@ -1,13 +1,14 @@
 #pragma once
 
 // What the track-list tests stand in for: a tree the list manager drives (a tree view over a node model) and
-// the browser frame as the global object asks it (shown, one browser active).
+// the browser frame as the global object asks it (shown, one browser active), a browser's event object.
 
 #include "core/global/ActiveViewQueries.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackNodeModel.h"
 
 #include <QTreeView>
+#include <QVariant>
 
 namespace tavrin {
 
@@ -44,6 +45,20 @@ public:
 
 private:
   TBrowserSubViews FView;
+};
+
+// A browser's own event object: what it hands the lists as declared properties.
+class TrackListTestPlaylistItem : public QObject
+{
+  Q_OBJECT
+  Q_PROPERTY(QVariant SQL MEMBER FSQL)
+  Q_PROPERTY(QString SubSQL MEMBER FSubSQL)
+  Q_PROPERTY(bool PlaylistItem MEMBER FPlaylistItem)
+
+public:
+  QVariant FSQL;
+  QString FSubSQL;
+  bool FPlaylistItem = false;
 };
 
 } // namespace tavrin

@@ -4,7 +4,9 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/PlaylistExportTarget.h"
+#include "database/TavrinDataModule.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
@@ -439,6 +441,40 @@ void TSelectionManager::GetDistinctAlbumIDs(TIntegerList &AList, bool ASelected)
     ForEachSelected(take);
   else
     ForEachRow(take);
+}
+
+void TSelectionManager::GetDistinctArtistIDs(TIntegerList &AList, bool ASelected, TAdoConnection *AConnection) const
+{
+  AList.Clear();
+  // Artist texts compare ignoring case; each distinct one is looked up once.
+  QSet<QString> seen;
+  QStringList artists;
+  auto take = [&](const TRow &r) {
+    if (const TTrackPtr t = Track(r.ID)) {
+      const QString artist = t->Artist();
+      if (!artist.isEmpty() && !seen.contains(artist.toCaseFolded())) {
+        seen.insert(artist.toCaseFolded());
+        artists << artist;
+      }
+    }
+  };
+  if (ASelected)
+    ForEachSelected(take);
+  else
+    ForEachRow(take);
+  if (artists.isEmpty())
+    return;
+  // Reading a selection adds no artist: a text without a row of its own (several artists in one text, a name
+  // the artist table has not taken yet) gives no id.
+  TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
+  QSet<int> ids;
+  for (const QString &artist : artists) {
+    const int id = TTavrinDataModule::GetArtistIDByArtist(*lease, artist);
+    if (id >= 0 && !ids.contains(id)) {
+      ids.insert(id);
+      AList.Add(id);
+    }
+  }
 }
 
 void TSelectionManager::GetMultipleSelectionInfo(TSelectionStruct &AInfo) const

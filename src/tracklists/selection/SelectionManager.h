@@ -27,6 +27,7 @@
 namespace tavrin {
 
 class IPlaylistExportTarget;
+class TAdoConnection;
 class TFileListItemEx;
 class TIntegerList;
 class TToolFileList;
@@ -101,6 +102,10 @@ public:
   bool GetSelectedFileItemList(std::vector<std::unique_ptr<TFileListItemEx>> &AList) const;
   void GetSelectedListForExport(IPlaylistExportTarget &ATarget, const QString &AExportFormat) const;
   void GetDistinctAlbumIDs(TIntegerList &AList, bool ASelected) const;
+  // The ids of the distinct artist texts of the selected rows (all rows when not ASelected), in first-seen order;
+  // an artist the artist table has no row for gives none (nothing is added to the table). On the main
+  // connection when none is given.
+  void GetDistinctArtistIDs(TIntegerList &AList, bool ASelected, TAdoConnection *AConnection = nullptr) const;
   void GetMultipleSelectionInfo(TSelectionStruct &AInfo) const;
   void PopulateSelectedItem(TSelectedItems &ASelectedItems) const;
   void PopulateMultipleSelection(TSelectedItems &ASelectedItems) const;

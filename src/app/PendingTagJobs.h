@@ -1,0 +1,39 @@
+#pragma once
+
+// The pending tag jobs written all at once: when the user agrees before a tool takes a file that waits for
+// one, and when the main window closes and the user chose to apply them. Each job is taken out of the list
+// before it is written; a job whose file still cannot be opened for writing (the reason it waited) goes back
+// into the list for the main window's timer, every other failure is written to the journal and the job is
+// dropped, so the list never keeps a job that can never be written.
+
+#include <memory>
+
+namespace tavrin {
+
+class TAdoConnection;
+class TManagementDataModule;
+class TPendingJobList;
+class TSelectionJobChecks;
+class TTavrinMainForm;
+
+struct TPendingJobsRun
+{
+  int Written = 0;
+  int Kept = 0;    // back in the list: the file could not be opened
+  int Dropped = 0; // failed otherwise; the journal says why
+};
+
+// In the calling thread. Value jobs store the changed file's row through AModule on AConnection (no module:
+// the files alone); apply jobs through the tag writers' detail updater.
+TPendingJobsRun ApplyAllPendingJobs(TPendingJobList &AList, TManagementDataModule *AModule,
+                                    TAdoConnection *AConnection);
+// The program's list with the management data module on the main connection.
+TPendingJobsRun ApplyAllPendingJobs();
+
+// What a tool's gathering of the selected files asks of the tag editor: whether a file waits as a pending tag
+// job, and writing them all when the user says so.
+std::unique_ptr<TSelectionJobChecks> MakePendingJobSelectionChecks();
+// The main window's count of pending jobs and its "apply them" at closing.
+void InstallPendingJobHooks(TTavrinMainForm &AForm);
+
+} // namespace tavrin
