@@ -331,6 +331,10 @@ TEST_P(NowPlayingView, HeaderIsSavedInTheOrderTheUserSees)
            "<column name=\"Title\" id=\"1\" width=\"120\" visible=\"-1\"/>\r\n"
            "<column name=\"Mine\" id=\"20\" width=\"70\" visible=\"-1\"/>\r\n</columns>\r\n</xmldata>\r\n");
   Make();
+  // Shown wider than its columns: the last one keeps its width.
+  View->resize(1600, 300);
+  View->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
   QHeaderView *header = View->Tree()->header();
   ASSERT_EQ(header->count(), 1 + 3 + 11);
   EXPECT_EQ(View->Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Mine"));
@@ -350,6 +354,8 @@ TEST_P(NowPlayingView, HeaderIsSavedInTheOrderTheUserSees)
   EXPECT_EQ(saved.Columns()[1].id, 0);
   EXPECT_EQ(saved.Columns()[2].Name, QStringLiteral("Mine"));
   EXPECT_FALSE(ReadAll(file).contains("id=\"99\""));
+  EXPECT_EQ(saved.Columns()[9].id, 8);
+  EXPECT_EQ(saved.Columns()[9].width, 60);
   // Hidden columns keep their widths.
   EXPECT_EQ(saved.Columns()[8].id, 4);
   EXPECT_EQ(saved.Columns()[8].width, 43);

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -306,6 +307,8 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   FTree->setItemDelegate(FDelegate);
   FTree->setMouseTracking(true);
   FTree->header()->setSectionsMovable(true);
+  // Every column keeps the width the user gave it (a stretched last column would be saved stretched).
+  FTree->header()->setStretchLastSection(false);
   FTree->header()->setFirstSectionMovable(false);
   CreateActions();
   auto *layout = new QVBoxLayout(this);
@@ -416,12 +419,13 @@ QStringList TNowPlayingFrame::SelectedIndexIDs() const
 
 void TNowPlayingFrame::Reselect(const QStringList &AIndexIDs)
 {
+  // One pass over the rows, however many are selected.
+  const QSet<QString> wanted(AIndexIDs.begin(), AIndexIDs.end());
   QItemSelection selection;
-  for (const QString &id : AIndexIDs) {
-    const int row = FModel->RowOfIndexID(id);
-    if (row >= 0)
-      selection.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
-  }
+  const int last = FModel->columnCount() - 1;
+  for (int row = 0; row < FModel->rowCount() && !wanted.isEmpty(); ++row)
+    if (wanted.contains(FModel->RowIndexID(row)))
+      selection.select(FModel->index(row, 0), FModel->index(row, last));
   FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -736,7 +740,7 @@ void TNowPlayingFrame::CommitRowOrder(const QList<int> &ARowOrder)
   std::vector<TPLSEntryItem> copies;
   copies.reserve(size_t(ARowOrder.size()));
   for (int row : ARowOrder)
-    if (const int at = queue.FindIndexID(FModel->RowIndexID(row)); at >= 0)
+    if (const int at = FModel->RowPosition(row); at >= 0 && at < queue.EntryCount())
       copies.push_back(*queue.GetEntry(at));
   queue.Clear();
   for (const TPLSEntryItem &e : copies)
@@ -980,6 +984,11 @@ void TNowPlayingFrame::BuildColumns()
 QString TNowPlayingFrame::ColumnsFile() const
 {
   return FColumnsFile.isEmpty() ? TActivePlaylistColumnManager::DefaultFilename() : FColumnsFile;
+}
+
+TSelectAPColumnsForm *TNowPlayingFrame::ColumnChooser() const
+{
+  return FColumnChooser;
 }
 
 void TNowPlayingFrame::ChangeColumns()

@@ -118,7 +118,7 @@ public:
   void ListFocused();
   // The column chooser (not modal); on OK the header is built again.
   void ChangeColumns();
-  class TSelectAPColumnsForm *ColumnChooser() const { return FColumnChooser; }
+  class TSelectAPColumnsForm *ColumnChooser() const;
   // The lines the building of the header logged ("[time]text"); with detailed logging they are also in
   // apcolumnlog.txt in the logs folder.
   const QStringList &ColumnLog() const { return FColumnLog; }

@@ -97,7 +97,7 @@ TSelectAPColumnsForm::TSelectAPColumnsForm(QWidget *AOwner, const QString &AFile
   setTabOrder(FTree, FWidth);
   setTabOrder(FWidth, ok);
   setTabOrder(ok, cancel);
-  resize(480, 520);
+  resize(600, 540);
   UpdateActions();
   AfterConstruction();
 }
