@@ -18,6 +18,8 @@ packages=(
   python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools sox wavpack locales mpv
   musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools
   xvfb xauth xdotool desktop-file-utils openbox x11-utils
+  # a small tray (XEmbed) in which the tray icon's menu is tried on the virtual display
+  trayer
 )
 
 # Locales the tests switch the program to (date and number forms).

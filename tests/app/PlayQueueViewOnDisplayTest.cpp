@@ -46,21 +46,10 @@ protected:
   // The whole display, taken again until two pictures in a row are the same.
   QByteArray QueuePicture(const QString &path)
   {
-    auto take = [&] {
-      DisplayTool(Desktop.Display, QStringLiteral("import"),
-                  {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), QStringLiteral("root"), path});
-      return ReadAll(path);
-    };
-    QByteArray last = take();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          const QByteArray now = take();
-          const bool settled = now == last;
-          last = now;
-          return settled;
-        },
-        10000));
-    return last;
+    bool settled = false;
+    QByteArray picture = SettledScreenPicture(Desktop.Display, path, &settled);
+    EXPECT_TRUE(settled);
+    return picture;
   }
 
   static TDesktopOnDisplay Desktop;

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QtCore/qtestsupport_core.h>
 
 #include <signal.h>
 
@@ -138,6 +139,27 @@ QSet<QString> VisibleWindows(const QString &display, TProgramRun &run)
   for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     windows.insert(line.trimmed());
   return windows;
+}
+
+QByteArray SettledScreenPicture(const QString &display, const QString &path, bool *settled)
+{
+  const auto take = [&] {
+    DisplayTool(display, QStringLiteral("import"),
+                {QStringLiteral("-display"), display, QStringLiteral("-window"), QStringLiteral("root"), path});
+    return ReadAll(path);
+  };
+  QByteArray last = take();
+  const bool same = QTest::qWaitFor(
+      [&] {
+        const QByteArray now = take();
+        const bool equal = now == last;
+        last = now;
+        return equal;
+      },
+      10000);
+  if (settled != nullptr)
+    *settled = same;
+  return last;
 }
 
 QString MainWindowOf(const QString &display, TProgramRun &run)

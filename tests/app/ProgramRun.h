@@ -82,6 +82,9 @@ QSet<QString> VisibleWindows(const QString &display, TProgramRun &run);
 QString MainWindowOf(const QString &display, TProgramRun &run);
 // The window's place and size as the X server has them (a managed window's client area, without its frame).
 QRect WindowGeometry(const QString &display, const QString &window);
+// The whole display as a picture in the file at APath, taken again until two pictures in a row are the same
+// (at most 10 s); its bytes, and whether it settled.
+QByteArray SettledScreenPicture(const QString &display, const QString &path, bool *settled = nullptr);
 // Waits up to 15 s until the window is no longer mapped.
 bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &window);
 

@@ -13,12 +13,16 @@
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "playlists/nowplaying/SelectAPColumnsForm.h"
+#include "foundation/Journal.h"
+#include "tracklists/dialogs/ColumnChooserForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSpinBox>
 #include <QPushButton>
 
 #include <QAbstractItemModelTester>
@@ -327,6 +331,10 @@ TEST_P(NowPlayingView, HeaderIsSavedInTheOrderTheUserSees)
            "<column name=\"Title\" id=\"1\" width=\"120\" visible=\"-1\"/>\r\n"
            "<column name=\"Mine\" id=\"20\" width=\"70\" visible=\"-1\"/>\r\n</columns>\r\n</xmldata>\r\n");
   Make();
+  // Shown wider than its columns: the last one keeps its width.
+  View->resize(1600, 300);
+  View->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
   QHeaderView *header = View->Tree()->header();
   ASSERT_EQ(header->count(), 1 + 3 + 11);
   EXPECT_EQ(View->Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Mine"));
@@ -346,6 +354,8 @@ TEST_P(NowPlayingView, HeaderIsSavedInTheOrderTheUserSees)
   EXPECT_EQ(saved.Columns()[1].id, 0);
   EXPECT_EQ(saved.Columns()[2].Name, QStringLiteral("Mine"));
   EXPECT_FALSE(ReadAll(file).contains("id=\"99\""));
+  EXPECT_EQ(saved.Columns()[9].id, 8);
+  EXPECT_EQ(saved.Columns()[9].width, 60);
   // Hidden columns keep their widths.
   EXPECT_EQ(saved.Columns()[8].id, 4);
   EXPECT_EQ(saved.Columns()[8].width, 43);
@@ -683,6 +693,76 @@ TEST_P(NowPlayingView, DroppedFoldersAreWalkedInAWorkerThatCanBeStopped)
   // A view closed during a walk stops it.
   View->DropUrls({big}, -1);
   View.reset();
+}
+
+TEST_P(NowPlayingView, ColumnChooserEditsTheColumnsFile)
+{
+  Fill(2);
+  Session.SetDetailedLogging(true);
+  Make();
+  Session.SetDetailedLogging(false);
+  // The header's building, logged step by step (the file did not exist yet) and written to the log file.
+  QStringList steps;
+  for (const QString &line : View->ColumnLog())
+    steps << line.mid(line.indexOf(QLatin1Char(']')) + 1);
+  ASSERT_GE(steps.size(), 9);
+  steps = steps.mid(steps.size() - 9);
+  EXPECT_EQ(steps, (QStringList{"InitializeColumns::", "Before BuildColumns", "::BuildColumns", "File does not exist",
+                                "BuildColumns::", "After BuildColumns", "Before PrepareColumns", "After PrepareColumns",
+                                "::InitializeColumns"}));
+  EXPECT_TRUE(View->ColumnLog().front().startsWith(QLatin1Char('[')));
+  EXPECT_EQ(QString::fromUtf8(ReadAll(GetLogFolder() + QStringLiteral("apcolumnlog.txt"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+            View->ColumnLog());
+
+  Allow = false;
+  View->ChangeColumns();
+  EXPECT_EQ(View->ColumnChooser(), nullptr);
+  Allow = true;
+  View->ChangeColumns();
+  TSelectAPColumnsForm *form = View->ColumnChooser();
+  ASSERT_NE(form, nullptr);
+  TColumnChooserTree *tree = form->Tree();
+  ASSERT_EQ(tree->ItemCount(), 13);
+  const auto select = [&](int ARow) {
+    tree->selectionModel()->select(tree->model()->index(ARow, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->setCurrentIndex(tree->model()->index(ARow, 1));
+  };
+  // The width of the rating picture is not edited; nothing selected, nothing is.
+  struct TWidthCase { int Row; bool Enabled; int Width; };
+  for (const TWidthCase &c : {TWidthCase{2, false, 80}, TWidthCase{0, true, 136}, TWidthCase{-1, false, -1}}) {
+    if (c.Row < 0)
+      tree->clearSelection();
+    else
+      select(c.Row);
+    EXPECT_EQ(form->WidthEdit()->isEnabled(), c.Enabled) << c.Row;
+    EXPECT_EQ(form->UpAction()->isEnabled(), c.Row > 0) << c.Row;
+    if (c.Width >= 0) {
+      EXPECT_EQ(form->WidthEdit()->value(), c.Width);
+    }
+  }
+  // Artist widened and moved below Title, Title unticked; typing "ge" finds Genre by its name.
+  select(0);
+  form->WidthEdit()->setValue(150);
+  form->DownAction()->trigger();
+  tree->Model()->setData(tree->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+  tree->setFocus();
+  QTest::keyClicks(tree, QStringLiteral("ge"));
+  EXPECT_EQ(tree->Item(tree->currentIndex().row()).Name, QStringLiteral("Genre"));
+  form->accept();
+  const QString file = Data + QStringLiteral("/apcolumns.xml");
+  EXPECT_EQ(XmllintErrors(file), QString());
+  TActivePlaylistColumnManager saved;
+  saved.LoadFromFile(file);
+  ASSERT_EQ(saved.Count(), 13);
+  EXPECT_EQ(saved.Columns()[0].id, 1);
+  EXPECT_FALSE(saved.Columns()[0].visible);
+  EXPECT_EQ(saved.Columns()[1].id, 0);
+  EXPECT_EQ(saved.Columns()[1].width, 150);
+  // The header follows at once.
+  EXPECT_EQ(View->Model()->ColumnID(1), TNowPlayingModel::npcTitle);
+  EXPECT_TRUE(View->Tree()->header()->isSectionHidden(1));
+  EXPECT_EQ(View->Tree()->header()->sectionSize(2), 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -71,8 +71,12 @@ void TNowPlayingDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
 
   opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
   opt.backgroundBrush = Qt::NoBrush;
-  opt.font.setItalic(!exists && FLook.ItalicizeOffline);
-  opt.palette.setColor(QPalette::Text, ToQColor(exists ? FLook.Text : FLook.OfflineText));
+  // The font and colours change only where they differ, so that the cells share the view's font and palette.
+  if (!exists && FLook.ItalicizeOffline)
+    opt.font.setItalic(true);
+  const QColor text = ToQColor(exists ? FLook.Text : FLook.OfflineText);
+  if (opt.palette.color(QPalette::Text) != text)
+    opt.palette.setColor(QPalette::Text, text);
 
   const auto *model = dynamic_cast<const TNowPlayingModel *>(AIndex.model());
   const int32_t id = model != nullptr ? model->ColumnID(AIndex.column()) : -1;

@@ -15,12 +15,16 @@
 #include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingFolderScan.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "playlists/nowplaying/SelectAPColumnsForm.h"
+#include "platform/fileio/FileReplacer.h"
+#include "ui/forms/MessageBoxes.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -34,6 +38,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -302,6 +307,8 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   FTree->setItemDelegate(FDelegate);
   FTree->setMouseTracking(true);
   FTree->header()->setSectionsMovable(true);
+  // Every column keeps the width the user gave it (a stretched last column would be saved stretched).
+  FTree->header()->setStretchLastSection(false);
   FTree->header()->setFirstSectionMovable(false);
   CreateActions();
   auto *layout = new QVBoxLayout(this);
@@ -412,12 +419,13 @@ QStringList TNowPlayingFrame::SelectedIndexIDs() const
 
 void TNowPlayingFrame::Reselect(const QStringList &AIndexIDs)
 {
+  // One pass over the rows, however many are selected.
+  const QSet<QString> wanted(AIndexIDs.begin(), AIndexIDs.end());
   QItemSelection selection;
-  for (const QString &id : AIndexIDs) {
-    const int row = FModel->RowOfIndexID(id);
-    if (row >= 0)
-      selection.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
-  }
+  const int last = FModel->columnCount() - 1;
+  for (int row = 0; row < FModel->rowCount() && !wanted.isEmpty(); ++row)
+    if (wanted.contains(FModel->RowIndexID(row)))
+      selection.select(FModel->index(row, 0), FModel->index(row, last));
   FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -732,7 +740,7 @@ void TNowPlayingFrame::CommitRowOrder(const QList<int> &ARowOrder)
   std::vector<TPLSEntryItem> copies;
   copies.reserve(size_t(ARowOrder.size()));
   for (int row : ARowOrder)
-    if (const int at = queue.FindIndexID(FModel->RowIndexID(row)); at >= 0)
+    if (const int at = FModel->RowPosition(row); at >= 0 && at < queue.EntryCount())
       copies.push_back(*queue.GetEntry(at));
   queue.Clear();
   for (const TPLSEntryItem &e : copies)
@@ -892,11 +900,40 @@ void TNowPlayingFrame::DropLink(const QString &AAddress, int ARow)
   ItemsChanged();
 }
 
+void TNowPlayingFrame::LogColumns(const QString &AText)
+{
+  FColumnLog << QStringLiteral("[%1]%2").arg(QDateTime::currentDateTime().toString(Qt::TextDate), AText);
+  if (!Session().DetailedLogging())
+    return;
+  try {
+    ReplaceFileContent(GetLogFolder() + QStringLiteral("apcolumnlog.txt"),
+                       FColumnLog.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+  } catch (const std::exception &) {
+    // A log that cannot be written keeps its last content.
+  }
+}
+
 void TNowPlayingFrame::InitializeColumns()
 {
-  const QString file = FColumnsFile.isEmpty() ? TActivePlaylistColumnManager::DefaultFilename() : FColumnsFile;
+  LogColumns(QStringLiteral("InitializeColumns::"));
+  LogColumns(QStringLiteral("Before BuildColumns"));
+  BuildColumns();
+  LogColumns(QStringLiteral("After BuildColumns"));
+  AddToLog(QStringLiteral("BuildColumns"), elInfo);
+  // The captions come translated from the columns' ids (TranslatedCaption), so there is nothing to prepare apart.
+  LogColumns(QStringLiteral("Before PrepareColumns"));
+  LogColumns(QStringLiteral("After PrepareColumns"));
+  AddToLog(QStringLiteral("PrepareColumns"), elInfo);
+  LogColumns(QStringLiteral("::InitializeColumns"));
+}
+
+void TNowPlayingFrame::BuildColumns()
+{
+  LogColumns(QStringLiteral("::BuildColumns"));
+  const QString file = ColumnsFile();
   TActivePlaylistColumnManager manager;
   bool reset = !QFileInfo::exists(file);
+  LogColumns(reset ? QStringLiteral("File does not exist") : QStringLiteral("FileExists"));
   if (!reset) {
     manager.LoadFromFile(file);
     reset = manager.Count() == 0;
@@ -908,7 +945,8 @@ void TNowPlayingFrame::InitializeColumns()
       manager.CreateDefaultColumns(file);
     } catch (const std::exception &e) {
       // The header still gets the default set; the file is tried again when the view saves its columns.
-      AddToLog(QStringLiteral("Exception creating columns: ") + QString::fromUtf8(e.what()), elInfo);
+      LogColumns(QStringLiteral("Exception Creating Columns: ") + QString::fromUtf8(e.what()));
+      AddToLog(QStringLiteral("Exception creating columns"), elInfo);
       manager.Clear();
       manager.CreateDefaultColumns(QString());
     }
@@ -922,6 +960,10 @@ void TNowPlayingFrame::InitializeColumns()
   }
   FModel->SetColumns(ids, captions);
   QHeaderView *header = FTree->header();
+  // A header the user rearranged is set back to the file's order.
+  for (int visual = 0; visual < header->count(); ++visual)
+    if (const int logical = header->logicalIndex(visual); logical != visual)
+      header->moveSection(header->visualIndex(visual), visual);
   header->resizeSection(0, 50);
   header->setSectionResizeMode(0, QHeaderView::Fixed);
   for (int i = 0; i < manager.Count(); ++i) {
@@ -936,13 +978,49 @@ void TNowPlayingFrame::InitializeColumns()
   FWidths.clear();
   for (const TAPColumn &c : manager.Columns())
     FWidths << c.width;
+  LogColumns(QStringLiteral("BuildColumns::"));
+}
+
+QString TNowPlayingFrame::ColumnsFile() const
+{
+  return FColumnsFile.isEmpty() ? TActivePlaylistColumnManager::DefaultFilename() : FColumnsFile;
+}
+
+TSelectAPColumnsForm *TNowPlayingFrame::ColumnChooser() const
+{
+  return FColumnChooser;
+}
+
+void TNowPlayingFrame::ChangeColumns()
+{
+  if (!Allowed(false) || FColumnChooser != nullptr)
+    return;
+  // The file first takes the header as it stands (widths the user dragged since the start).
+  try {
+    SaveColumns();
+  } catch (const std::exception &e) {
+    LogColumns(QStringLiteral("Exception saving columns: ") + QString::fromUtf8(e.what()));
+  }
+  auto *form = new TSelectAPColumnsForm(this, ColumnsFile());
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  FColumnChooser = form;
+  connect(form, &QDialog::accepted, this, [this, form] {
+    try {
+      form->StoreColumns();
+    } catch (const std::exception &e) {
+      MessageDlg(QString::fromUtf8(e.what()), mtError, QMessageBox::Ok);
+      return;
+    }
+    InitializeColumns();
+  });
+  form->open();
 }
 
 void TNowPlayingFrame::SaveColumns() const
 {
   if (FTree == nullptr || FModel == nullptr || FModel->ColumnIDs().empty())
     return;
-  const QString file = FColumnsFile.isEmpty() ? TActivePlaylistColumnManager::DefaultFilename() : FColumnsFile;
+  const QString file = ColumnsFile();
   const QHeaderView *header = FTree->header();
   TActivePlaylistColumnManager manager;
   // In the order the user sees them, "#" left out.

@@ -7,6 +7,7 @@
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
@@ -115,8 +116,12 @@ public:
   void ExploreSourceFolder();
   // The list got the focus: the view becomes the active control.
   void ListFocused();
-  // The column chooser; on OK the header is built again.
+  // The column chooser (not modal); on OK the header is built again.
   void ChangeColumns();
+  class TSelectAPColumnsForm *ColumnChooser() const;
+  // The lines the building of the header logged ("[time]text"); with detailed logging they are also in
+  // apcolumnlog.txt in the logs folder.
+  const QStringList &ColumnLog() const { return FColumnLog; }
   // Makes the entry of a stored "position|file name" active when that row still shows that file; false when not.
   bool RestoreLastFile(const QString &AValue);
   // Deletes the played entries beyond those kept (the retained-tracks setting), keeping the active entry.
@@ -175,6 +180,9 @@ private:
   void InsertDroppedNames(const QStringList &ANames, int ARow, const QStringList &AFolders,
                           const std::vector<QStringList> &AFolderFiles);
   void CreateActions();
+  void BuildColumns();
+  void LogColumns(const QString &AText);
+  QString ColumnsFile() const;
   void ShowPopup(const QPoint &APos);
   void NotAvailable(const QAction *AAction);
   int EnqueuePlaylistFile(const QString &AFilename, int AIndex);
@@ -197,6 +205,8 @@ private:
   class TNowPlayingFolderScan *FFolderScan = nullptr;
   QWidget *FScanBar = nullptr;
   QLabel *FScanLabel = nullptr;
+  QPointer<class TSelectAPColumnsForm> FColumnChooser;
+  QStringList FColumnLog;
   // The drag of the list's own rows: where it was grabbed and the block's ends then.
   bool FRowDrag = false, FMovedRows = false;
   int FDragStart = -1, FDragTop = -1, FDragBottom = -1;

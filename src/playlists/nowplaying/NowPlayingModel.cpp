@@ -31,35 +31,25 @@ int32_t TNowPlayingModel::ColumnID(int ASection) const
 void TNowPlayingModel::RebuildRows()
 {
   beginResetModel();
-  FRows.clear();
-  FRows.reserve(FQueue.EntryCount());
+  FRowCount = FQueue.EntryCount();
   FPositions.clear();
-  FPositions.reserve(size_t(FQueue.EntryCount()));
-  for (int i = 0; i < FQueue.EntryCount(); ++i) {
-    FRows << FQueue.GetEntry(i)->IndexID;
-    FPositions.push_back(i);
-  }
   endResetModel();
 }
 
 void TNowPlayingModel::ReorderRows(const QList<int> &AOrder)
 {
-  if (AOrder.size() != FRows.size())
+  if (AOrder.size() != FRowCount)
     return;
   Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList before = persistentIndexList();
-  std::vector<int> newRowOf(size_t(FRows.size()), -1);
-  QStringList rows;
+  std::vector<int> newRowOf(size_t(FRowCount), -1);
   std::vector<int> positions;
-  rows.reserve(AOrder.size());
-  positions.reserve(size_t(AOrder.size()));
+  positions.reserve(size_t(FRowCount));
   for (int i = 0; i < AOrder.size(); ++i) {
     const int from = AOrder.at(i);
-    rows << FRows.at(from);
-    positions.push_back(FPositions[size_t(from)]);
+    positions.push_back(RowPosition(from));
     newRowOf[size_t(from)] = i;
   }
-  FRows = rows;
   FPositions = std::move(positions);
   QModelIndexList after;
   after.reserve(before.size());
@@ -71,12 +61,19 @@ void TNowPlayingModel::ReorderRows(const QList<int> &AOrder)
 
 QString TNowPlayingModel::RowIndexID(int ARow) const
 {
-  return ARow >= 0 && ARow < FRows.size() ? FRows.at(ARow) : QString();
+  const int position = RowPosition(ARow);
+  return position >= 0 && position < FQueue.EntryCount() ? FQueue.GetEntry(position)->IndexID : QString();
 }
 
 int TNowPlayingModel::RowOfIndexID(const QString &AIndexID) const
 {
-  return AIndexID.isEmpty() ? -1 : int(FRows.indexOf(AIndexID));
+  const int position = AIndexID.isEmpty() ? -1 : FQueue.FindIndexID(AIndexID);
+  if (position < 0)
+    return -1;
+  if (FPositions.empty())
+    return position < FRowCount ? position : -1;
+  const auto it = std::find(FPositions.begin(), FPositions.end(), position);
+  return it == FPositions.end() ? -1 : int(it - FPositions.begin());
 }
 
 QString TNowPlayingModel::CellText(const TPLSEntryItem &AEntry, int32_t AID, int ARow, const QStringList &APopularityNames)
@@ -110,7 +107,7 @@ QString TNowPlayingModel::CellText(const TPLSEntryItem &AEntry, int32_t AID, int
 
 int TNowPlayingModel::rowCount(const QModelIndex &AParent) const
 {
-  return AParent.isValid() ? 0 : int(FRows.size());
+  return AParent.isValid() ? 0 : FRowCount;
 }
 
 int TNowPlayingModel::columnCount(const QModelIndex &AParent) const

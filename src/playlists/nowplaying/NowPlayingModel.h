@@ -1,8 +1,10 @@
 #pragma once
 
-// The rows of the play-queue view: a mirror of the queue. Row k shows queue entry k; each row keeps the key
-// (IndexID) of the entry it showed when the rows were last built, by which the view removes and re-orders
-// entries. The model never owns entries: every change goes to the queue, after which the rows are rebuilt.
+// The rows of the play-queue view: a mirror of the queue. Row k shows queue entry k as the rows were last built
+// (the rows are built anew after every change of the queue); while rows are dragged they stand in another order
+// and each row keeps showing its entry. A row's entry is found by its queue position, its key (IndexID) read from
+// the entry when asked, so that building the rows reads no entry. The model never owns entries: every change goes
+// to the queue, after which the rows are rebuilt.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -36,15 +38,20 @@ public:
 
   // Builds the rows anew from the queue.
   void RebuildRows();
-  // The key a row was built with (empty outside the rows).
+  // The key of a row's entry (empty outside the rows).
   QString RowIndexID(int ARow) const;
   // The first row built with that key, -1 without one.
   int RowOfIndexID(const QString &AIndexID) const;
   // Puts the rows in a new order (the old row numbers in their new order) without touching the queue: the rows
   // moved while dragging, each still showing its entry; selections follow their rows.
   void ReorderRows(const QList<int> &AOrder);
-  // The queue position a row showed when the rows were built.
-  int RowPosition(int ARow) const { return ARow >= 0 && ARow < int(FPositions.size()) ? FPositions[size_t(ARow)] : -1; }
+  // The queue position a row shows (-1 outside the rows).
+  int RowPosition(int ARow) const
+  {
+    if (ARow < 0 || ARow >= FRowCount)
+      return -1;
+    return FPositions.empty() ? ARow : FPositions[size_t(ARow)];
+  }
 
   // The text of an entry in a column (the popularity names given by the view).
   static QString CellText(const TPLSEntryItem &AEntry, int32_t AID, int ARow, const QStringList &APopularityNames);
@@ -63,8 +70,8 @@ private:
   TNowPlayingList &FQueue;
   std::vector<int32_t> FIDs;
   QStringList FCaptions, FPopularityNames;
-  QStringList FRows; // the IndexID of each row
-  std::vector<int> FPositions; // the queue position of each row
+  int FRowCount = 0;
+  std::vector<int> FPositions; // the queue position of each row once rows were moved; empty: row k shows entry k
 };
 
 } // namespace tavrin

@@ -11,6 +11,7 @@
 #include "ui/look/VistaListviewPainter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -86,6 +87,62 @@ private:
 
 } // namespace
 
+QAction *AddColumnChooserAction(QToolBar *AToolbar, QObject *AOwner, const char *AName, const QString &AText)
+{
+  auto *action = new QAction(AText, AOwner);
+  action->setObjectName(QString::fromLatin1(AName));
+  action->setShortcut(QKeySequence::mnemonic(AText));
+  AToolbar->addAction(action);
+  return action;
+}
+
+TColumnChooserBar MakeColumnChooserBar(QWidget *AParent, QObject *AOwner, const std::function<void(QToolBar *)> &AMore)
+{
+  TColumnChooserBar bar;
+  bar.Toolbar = new QToolBar(AParent);
+  bar.Toolbar->setObjectName(QStringLiteral("ColumnsTBXToolbar"));
+  bar.Toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar.Up = AddColumnChooserAction(bar.Toolbar, AOwner, "actUp", QStringLiteral("Move &Up"));
+  bar.Down = AddColumnChooserAction(bar.Toolbar, AOwner, "actDown", QStringLiteral("Move &Down"));
+  bar.Toolbar->addSeparator();
+  bar.All = AddColumnChooserAction(bar.Toolbar, AOwner, "actAll", QStringLiteral("Select &All"));
+  bar.None = AddColumnChooserAction(bar.Toolbar, AOwner, "actNone", QStringLiteral("&Clear Selection"));
+  if (AMore)
+    AMore(bar.Toolbar);
+  auto *spacer = new QWidget(bar.Toolbar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar.Toolbar->addWidget(spacer);
+  auto *widthLabel = new QLabel(QStringLiteral("&Width"), bar.Toolbar);
+  widthLabel->setObjectName(QStringLiteral("WidthLabel"));
+  bar.Toolbar->addWidget(widthLabel);
+  bar.Width = new QSpinBox(bar.Toolbar);
+  bar.Width->setObjectName(QStringLiteral("WidthTBXSpinEditItem"));
+  bar.Width->setAccessibleName(QStringLiteral("Width"));
+  bar.Width->setRange(0, 2000);
+  bar.Width->setEnabled(false);
+  widthLabel->setBuddy(bar.Width);
+  bar.Toolbar->addWidget(bar.Width);
+  return bar;
+}
+
+void ConnectColumnChooserBar(const TColumnChooserBar &ABar, TColumnChooserTree *ATree, QObject *AContext,
+                             const std::function<void()> &AUpdate)
+{
+  QObject::connect(ABar.Up, &QAction::triggered, AContext, [ATree, AUpdate] {
+    ATree->MoveSelectionCentred(true);
+    AUpdate();
+  });
+  QObject::connect(ABar.Down, &QAction::triggered, AContext, [ATree, AUpdate] {
+    ATree->MoveSelectionCentred(false);
+    AUpdate();
+  });
+  QObject::connect(ABar.All, &QAction::triggered, ATree, &TQWJDragTree::All);
+  QObject::connect(ABar.None, &QAction::triggered, ATree, &TQWJDragTree::None);
+  QObject::connect(ABar.Width, &QSpinBox::valueChanged, ATree, &TColumnChooserTree::SetFirstSelectedWidth);
+  // The tree keeps its one model (and selection) for good: loading other rows only resets them.
+  QObject::connect(ATree->selectionModel(), &QItemSelectionModel::selectionChanged, AContext, AUpdate);
+}
+
 void SetColumnChooserTemplateDialogs(TColumnChooserTemplateDialogs ADialogs)
 {
   gColumnChooserDialogs = std::move(ADialogs);
@@ -101,7 +158,7 @@ int TColumnChooserTree::FindRow(const QString &AText, int ARow) const
   const QLocale locale;
   for (int step = 0; step < count; ++step) {
     const int row = ((ARow < 0 ? 0 : ARow) + step) % count;
-    const QString &name = Item(row).Name;
+    const QString name = SearchName(row);
     if (name.isEmpty())
       continue;
     const qsizetype n = std::min(name.size(), AText.size());
@@ -111,11 +168,54 @@ int TColumnChooserTree::FindRow(const QString &AText, int ARow) const
   return -1;
 }
 
+int TColumnChooserTree::FirstSelectedRow() const
+{
+  int first = -1;
+  for (const QModelIndex &i : selectionModel()->selectedRows(ccCheck))
+    if (first < 0 || i.row() < first)
+      first = i.row();
+  return first;
+}
+
+int TColumnChooserTree::LastSelectedRow() const
+{
+  int last = -1;
+  for (const QModelIndex &i : selectionModel()->selectedRows(ccCheck))
+    last = std::max(last, i.row());
+  return last;
+}
+
+void TColumnChooserTree::SetFirstSelectedWidth(int AWidth)
+{
+  const int first = FirstSelectedRow();
+  if (first < 0)
+    return;
+  TQWJDragTreeItem entry = Item(first);
+  entry.Tab = AWidth;
+  Model()->SetItem(first, entry);
+}
+
+void TColumnChooserTree::MoveSelectionCentred(bool AUp)
+{
+  if (AUp)
+    MoveSelectionUp();
+  else
+    MoveSelectionDown();
+  const int first = FirstSelectedRow();
+  if (first >= 0)
+    scrollTo(Model()->index(first, ccName), PositionAtCenter);
+}
+
 void TColumnChooserTree::keyboardSearch(const QString &ASearch)
 {
-  // The view gathers the typed letters; the search starts at the current row.
-  QTreeView::keyboardSearch(QString());
-  const int row = FindRow(ASearch, currentIndex().isValid() ? currentIndex().row() : 0);
+  // Letters typed within the keyboard interval add up; the search starts at the current row, so that the row
+  // found stays while the typed text still matches it.
+  if (!FTypedTimer.isValid() || FTypedTimer.restart() > QApplication::keyboardInputInterval())
+    FTyped.clear();
+  if (!FTypedTimer.isValid())
+    FTypedTimer.start();
+  FTyped += ASearch;
+  const int row = FindRow(FTyped, currentIndex().isValid() ? currentIndex().row() : 0);
   if (row < 0)
     return;
   const QModelIndex index = model()->index(row, ccName);
@@ -150,37 +250,17 @@ TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *AOwner, TXML
   HeaderInfoLabel()->setText(QStringLiteral("Select the columns that should be visible in the track list."));
 
   auto *layout = new QVBoxLayout(EmbedPanel());
-  auto *toolbar = new QToolBar(EmbedPanel());
-  toolbar->setObjectName(QStringLiteral("ColumnsTBXToolbar"));
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const auto action = [&](const char *AName, const QString &AText) {
-    auto *a = new QAction(AText, this);
-    a->setObjectName(QString::fromLatin1(AName));
-    a->setShortcut(QKeySequence::mnemonic(AText));
-    toolbar->addAction(a);
-    return a;
-  };
-  FActUp = action("actUp", QStringLiteral("Move &Up"));
-  FActDown = action("actDown", QStringLiteral("Move &Down"));
-  toolbar->addSeparator();
-  FActAll = action("actAll", QStringLiteral("Select &All"));
-  FActNone = action("actNone", QStringLiteral("&Clear Selection"));
-  toolbar->addSeparator();
-  FActLoad = action("actLoad", QStringLiteral("&Load..."));
-  FActSave = action("actSave", QStringLiteral("&Save..."));
-  auto *spacer = new QWidget(toolbar);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  toolbar->addWidget(spacer);
-  auto *widthLabel = new QLabel(QStringLiteral("&Width"), toolbar);
-  widthLabel->setObjectName(QStringLiteral("WidthLabel"));
-  toolbar->addWidget(widthLabel);
-  FWidth = new QSpinBox(toolbar);
-  FWidth->setObjectName(QStringLiteral("WidthTBXSpinEditItem"));
-  FWidth->setAccessibleName(QStringLiteral("Width"));
-  FWidth->setRange(0, 2000);
-  FWidth->setEnabled(false);
-  widthLabel->setBuddy(FWidth);
-  toolbar->addWidget(FWidth);
+  const TColumnChooserBar bar = MakeColumnChooserBar(EmbedPanel(), this, [this](QToolBar *AToolbar) {
+    AToolbar->addSeparator();
+    FActLoad = AddColumnChooserAction(AToolbar, this, "actLoad", QStringLiteral("&Load..."));
+    FActSave = AddColumnChooserAction(AToolbar, this, "actSave", QStringLiteral("&Save..."));
+  });
+  auto *toolbar = bar.Toolbar;
+  FActUp = bar.Up;
+  FActDown = bar.Down;
+  FActAll = bar.All;
+  FActNone = bar.None;
+  FWidth = bar.Width;
   layout->addWidget(toolbar);
 
   FTree = new TColumnChooserTree(EmbedPanel());
@@ -218,15 +298,9 @@ TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *AOwner, TXML
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  connect(FActUp, &QAction::triggered, this, [this] { actUpExecute(); });
-  connect(FActDown, &QAction::triggered, this, [this] { actDownExecute(); });
-  connect(FActAll, &QAction::triggered, this, [this] { FTree->All(); });
-  connect(FActNone, &QAction::triggered, this, [this] { FTree->None(); });
+  ConnectColumnChooserBar(bar, FTree, this, [this] { UpdateActions(); });
   connect(FActLoad, &QAction::triggered, this, [this] { actLoadExecute(); });
   connect(FActSave, &QAction::triggered, this, [this] { actSaveExecute(); });
-  connect(FWidth, &QSpinBox::valueChanged, this, [this](int AValue) { WidthChanged(AValue); });
-  // The tree keeps its one model (and selection) for good: loading another template only resets the rows.
-  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
 
   setTabOrder(FTree, FWidth);
   setTabOrder(FWidth, ok);
@@ -296,27 +370,10 @@ void TSelectColumnsDialogBaseForm::SaveColumnTemplate(const QString &)
   t.SaveToFile(FFilename);
 }
 
-int TSelectColumnsDialogBaseForm::FirstSelectedRow() const
-{
-  int first = -1;
-  for (const QModelIndex &i : FTree->selectionModel()->selectedRows(ccCheck))
-    if (first < 0 || i.row() < first)
-      first = i.row();
-  return first;
-}
-
-int TSelectColumnsDialogBaseForm::LastSelectedRow() const
-{
-  int last = -1;
-  for (const QModelIndex &i : FTree->selectionModel()->selectedRows(ccCheck))
-    last = std::max(last, i.row());
-  return last;
-}
-
 void TSelectColumnsDialogBaseForm::UpdateActions()
 {
-  const int first = FirstSelectedRow();
-  const int last = LastSelectedRow();
+  const int first = FTree->FirstSelectedRow();
+  const int last = FTree->LastSelectedRow();
   FActUp->setEnabled(first > 0);
   FActDown->setEnabled(last >= 0 && last < FTree->ItemCount() - 1);
   FWidth->setEnabled(first >= 0);
@@ -324,37 +381,6 @@ void TSelectColumnsDialogBaseForm::UpdateActions()
     const QSignalBlocker block(FWidth);
     FWidth->setValue(FTree->Item(first).Tab);
   }
-}
-
-void TSelectColumnsDialogBaseForm::ScrollToFirstSelected()
-{
-  const int first = FirstSelectedRow();
-  if (first >= 0)
-    FTree->scrollTo(FTree->Model()->index(first, ccName), QAbstractItemView::PositionAtCenter);
-}
-
-void TSelectColumnsDialogBaseForm::actUpExecute()
-{
-  FTree->MoveSelectionUp();
-  ScrollToFirstSelected();
-  UpdateActions();
-}
-
-void TSelectColumnsDialogBaseForm::actDownExecute()
-{
-  FTree->MoveSelectionDown();
-  ScrollToFirstSelected();
-  UpdateActions();
-}
-
-void TSelectColumnsDialogBaseForm::WidthChanged(int AValue)
-{
-  const int first = FirstSelectedRow();
-  if (first < 0)
-    return;
-  TQWJDragTreeItem entry = FTree->Item(first);
-  entry.Tab = AValue;
-  FTree->Model()->SetItem(first, entry);
 }
 
 void TSelectColumnsDialogBaseForm::actLoadExecute()

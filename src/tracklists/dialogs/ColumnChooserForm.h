@@ -13,14 +13,17 @@
 #include "ui/controls/QWJDragTree.h"
 #include "ui/forms/UIBaseForm.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QAction;
 class QLabel;
 class QSpinBox;
 class QPushButton;
+class QToolBar;
 
 namespace tavrin {
 
@@ -31,10 +34,41 @@ class TColumnChooserTree : public TQWJDragTree
 public:
   explicit TColumnChooserTree(QWidget *AOwner = nullptr) : TQWJDragTree(AOwner) {}
   void keyboardSearch(const QString &ASearch) override;
-  // The row whose display name the typed text matches (over the shorter of the two, ignoring case), from ARow on
-  // and round; -1 for none. An empty name never matches.
+  // The row whose name the typed text matches (over the shorter of the two, ignoring case), from ARow on and
+  // round; -1 for none. An empty name never matches.
   int FindRow(const QString &AText, int ARow) const;
+  // The first and last selected rows, -1 without a selection.
+  int FirstSelectedRow() const;
+  int LastSelectedRow() const;
+  // The first selected row's width (shown in the number column).
+  void SetFirstSelectedWidth(int AWidth);
+  // Moves the selection one place and scrolls its first row into the middle.
+  void MoveSelectionCentred(bool AUp);
+
+protected:
+  // The name typing searches: the row's display name here.
+  virtual QString SearchName(int ARow) const { return Item(ARow).Name; }
+
+private:
+  // The letters typed within the keyboard interval, searched together.
+  QString FTyped;
+  QElapsedTimer FTypedTimer;
 };
+
+// The chooser's toolbar: Move Up, Move Down, Select All, Clear Selection, what AMore adds, and the width box on
+// the right. The actions belong to AOwner.
+struct TColumnChooserBar
+{
+  QToolBar *Toolbar = nullptr;
+  QAction *Up = nullptr, *Down = nullptr, *All = nullptr, *None = nullptr;
+  QSpinBox *Width = nullptr;
+};
+TColumnChooserBar MakeColumnChooserBar(QWidget *AParent, QObject *AOwner, const std::function<void(QToolBar *)> &AMore = {});
+// Up and Down move the tree's selection (then AUpdate), Select All and Clear Selection tick and untick every row,
+// the width box sets the first selected row's width; a change of the selection calls AUpdate.
+void ConnectColumnChooserBar(const TColumnChooserBar &ABar, class TColumnChooserTree *ATree, QObject *AContext,
+                             const std::function<void()> &AUpdate);
+QAction *AddColumnChooserAction(QToolBar *AToolbar, QObject *AOwner, const char *AName, const QString &AText);
 
 class TSelectColumnsDialogBaseForm : public TUIBaseForm
 {
@@ -77,14 +111,8 @@ private:
   TSelectColumnsDialogBaseForm(QWidget *AOwner, TXMLColumnTemplateType AType, const QString &AFile);
   void LoadFile(const QString &AFile);
   void UpdateActions();
-  void ScrollToFirstSelected();
-  void actUpExecute();
-  void actDownExecute();
   void actLoadExecute();
   void actSaveExecute();
-  void WidthChanged(int AValue);
-  int FirstSelectedRow() const;
-  int LastSelectedRow() const;
 
   QString FFilename;
   QString FDescription;
