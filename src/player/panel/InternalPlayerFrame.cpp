@@ -64,6 +64,7 @@ TQWJBitmapButton *MakePanelButton(QWidget *AOwner, TPlayerGlyph AGlyph, int ASiz
   b->setObjectName(AName);
   b->SetTwoState(ATwoState);
   b->SetPicture(PlayerSkin::ButtonStrip(AGlyph, ASize, ATwoState));
+  b->setFixedSize(ASize, ASize);
   b->Caption = ACaption;
   b->setToolTip(ACaption);
   b->setAccessibleName(ACaption);
@@ -265,6 +266,7 @@ void TInternalPlayerFrame::BuildControls()
   FRating->setObjectName(QStringLiteral("QWJRatingControl"));
   FRating->setAccessibleName(QStringLiteral("Rating"));
   FRating->SetRatingPicture(PlayerSkin::RatingStrip());
+  FRating->setFixedSize(80, 16);
   FRating->setFocusPolicy(Qt::StrongFocus);
   right->addWidget(FRating, 0, Qt::AlignRight);
   row->addLayout(right);
