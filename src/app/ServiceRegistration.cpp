@@ -35,6 +35,7 @@
 #include "player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
@@ -251,6 +252,13 @@ public:
         main->DataModule()->KillSleepingMySQLProcesses(ADatabase, ATimeout);
     });
     QTimer::singleShot(0, form, &OfferCrashReports);
+    // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
+    // long as the window lives.
+    if (TActionDataModule *actions = TActionDataModule::Instance()) {
+      auto *commands = new TPlayerCommands;
+      commands->Install(*actions);
+      QObject::connect(form, &QObject::destroyed, [commands] { delete commands; });
+    }
     return form;
   }
 };

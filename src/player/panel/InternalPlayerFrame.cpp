@@ -10,6 +10,7 @@
 #include "player/MetaDataCacheThread.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/PlayerSkin.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSlider.h"
@@ -18,6 +19,7 @@
 
 #include "core/helpers/QWJClassHelper.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -492,30 +494,57 @@ QString TInternalPlayerFrame::TitleText() const { return FTitleLabel->text(); }
 QString TInternalPlayerFrame::InfoText() const { return FInfoLabel->text(); }
 QImage TInternalPlayerFrame::Thumbnail() const { return FMiniImage->pixmap().toImage(); }
 
+namespace {
+
+// Runs the action list's command when the program gave it its handler; false when there is none to run.
+bool RunPlayerAction(QAction *TActionDataModule::*AAction)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  QAction *action = actions ? actions->*AAction : nullptr;
+  if (!action || !actions->HasHandler(action))
+    return false;
+  action->trigger();
+  return true;
+}
+
+} // namespace
+
 void TInternalPlayerFrame::PlayPressed()
 {
-  // Playing or paused, the player itself pauses or goes on; otherwise the queue's active entry plays.
+  // Playing, the button pauses; paused or stopped, it plays (a paused player goes on).
   TAbstractPlayer *p = Player();
-  if (p && (p->IsPlaying() || p->IsPaused()))
-    p->Pause();
-  else
-    RemotePlayback().Play();
+  const bool playing = p && p->IsPlaying();
+  if (!RunPlayerAction(playing ? &TActionDataModule::PauseAction : &TActionDataModule::PlayAction)) {
+    if (p && (playing || p->IsPaused()))
+      p->Pause();
+    else
+      RemotePlayback().Play();
+  }
   UpdatePlayState();
 }
 
 void TInternalPlayerFrame::StopPressed()
 {
-  if (TAbstractPlayer *p = Player()) {
-    p->SetHardStop(true);
-    p->Stop();
-  }
+  if (!RunPlayerAction(&TActionDataModule::StopAction))
+    if (TAbstractPlayer *p = Player()) {
+      p->SetHardStop(true);
+      p->Stop();
+    }
   UpdatePlayState();
   StoppedByUser();
 }
 
-void TInternalPlayerFrame::NextPressed() { RemotePlayback().Next(); }
+void TInternalPlayerFrame::NextPressed()
+{
+  if (!RunPlayerAction(&TActionDataModule::NextAction))
+    RemotePlayback().Next();
+}
 
-void TInternalPlayerFrame::PreviousPressed() { RemotePlayback().Previous(); }
+void TInternalPlayerFrame::PreviousPressed()
+{
+  if (!RunPlayerAction(&TActionDataModule::PreviousAction))
+    RemotePlayback().Previous();
+}
 
 void RegisterInternalPlayerView()
 {
