@@ -7,6 +7,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "player/AbstractPlayer.h"
+#include "player/BassPlayer.h"
 #include "player/MetaDataCacheThread.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/PlayerSkin.h"
@@ -20,6 +21,10 @@
 #include "core/helpers/QWJClassHelper.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,6 +164,8 @@ void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
   UpdateVolume();
   UpdatePlayState();
   UpdateControlState(false);
+  UpdateSettings();
+  UpdateAutoEnqueueSettings();
 }
 
 TAbstractPlayer *TInternalPlayerFrame::Player() const { return FManager ? FManager->Player() : nullptr; }
@@ -264,6 +271,28 @@ void TInternalPlayerFrame::BuildControls()
   QObject::connect(FVolSlider, &TQWJPNGSlider::OnEndTracking, this, [this] { VolumeEndTracking(); });
   volRow->addWidget(FVolSlider);
   right->addLayout(volRow);
+  auto *toggles = new QHBoxLayout;
+  toggles->setSpacing(2);
+  FAutoEnqueueButton = MakePanelButton(this, TPlayerGlyph::AutoEnqueue, 18, true, QStringLiteral("AutoEnqueueQWJBitmapButton"),
+                                       QStringLiteral("Auto Enqueue"));
+  FRepeatButton = MakePanelButton(this, TPlayerGlyph::Repeat, 18, true, QStringLiteral("RepeatQWJBitmapButton"),
+                                  QStringLiteral("Repeat"));
+  FCrossfadeButton = MakePanelButton(this, TPlayerGlyph::Crossfade, 18, true, QStringLiteral("CrossfadeQWJBitmapButton"),
+                                     QStringLiteral("Use Crossfading"));
+  FEqualizerButton = MakePanelButton(this, TPlayerGlyph::Equalizer, 18, true, QStringLiteral("EQQWJBitmapButton"),
+                                     QStringLiteral("Use Equalizer"));
+  QObject::connect(FAutoEnqueueButton, &TQWJBitmapButton::OnClick, this, [this] { AutoEnqueueClicked(); });
+  QObject::connect(FRepeatButton, &TQWJBitmapButton::OnClick, this, [this] { RepeatClicked(); });
+  QObject::connect(FCrossfadeButton, &TQWJBitmapButton::OnClick, this, [this] { CrossfadeClicked(); });
+  QObject::connect(FEqualizerButton, &TQWJBitmapButton::OnClick, this, [this] {
+    Glo()->Reg()->SetPREFS_PlayerEqualizer(FEqualizerButton->Checked());
+    if (auto *bass = qobject_cast<TBassPlayer *>(Player()))
+      bass->SetUseEqualizer(FEqualizerButton->Checked());
+  });
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FCrossfadeButton, FEqualizerButton})
+    toggles->addWidget(b);
+  toggles->addStretch(1);
+  right->addLayout(toggles);
   FRating = new TQWJRatingControl(this);
   FRating->setObjectName(QStringLiteral("QWJRatingControl"));
   FRating->setAccessibleName(QStringLiteral("Rating"));
@@ -278,7 +307,11 @@ void TInternalPlayerFrame::BuildControls()
   setTabOrder(FNextButton, FPosSlider);
   setTabOrder(FPosSlider, FMuteButton);
   setTabOrder(FMuteButton, FVolSlider);
-  setTabOrder(FVolSlider, FRating);
+  setTabOrder(FVolSlider, FAutoEnqueueButton);
+  setTabOrder(FAutoEnqueueButton, FRepeatButton);
+  setTabOrder(FRepeatButton, FCrossfadeButton);
+  setTabOrder(FCrossfadeButton, FEqualizerButton);
+  setTabOrder(FEqualizerButton, FRating);
 }
 
 void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
@@ -298,6 +331,9 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case heVolumeChanged:
   case heUpdatePlayerVolume: UpdateVolume(); break;
   case heClearPlayerData: ClearPlayerData(); break;
+  case heAutoEnqueueUpdated:
+  case heForceAutoEnqueue: UpdateAutoEnqueueSettings(); break;
+  case heSettingsChanged: UpdateSettings(); break;
   default: break;
   }
 }
@@ -352,7 +388,104 @@ void TInternalPlayerFrame::StoppedByUser()
   TNowPlayingMetaDataManager::GetInstance().Clear();
 }
 
-void TInternalPlayerFrame::UpdateSettings() { FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1); }
+void TInternalPlayerFrame::UpdateSettings()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  FTimeMode = std::clamp(int(reg.PREFS_PlayerTimeMode()), 0, 1);
+  auto *bass = qobject_cast<TBassPlayer *>(Player());
+  // Crossfading needs continuous playback: without it the button is off and cannot be pressed.
+  const bool continuous = reg.ContinousPlayback();
+  FCrossfadeButton->SetChecked(continuous && reg.PREFS_BASSUseCrossfader());
+  FCrossfadeButton->setEnabled(continuous && bass);
+  if (bass)
+    bass->SetUsingCrossfader(FCrossfadeButton->Checked());
+  FEqualizerButton->SetChecked(reg.PREFS_PlayerEqualizer());
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FEqualizerButton})
+    b->setEnabled(bass != nullptr);
+}
+
+void TInternalPlayerFrame::UpdateAutoEnqueueSettings()
+{
+  const TTavrinSession &s = *Glo()->Session();
+  FAutoEnqueueButton->SetChecked(s.AutoEnqueueMode() != 1);
+  FRepeatButton->SetChecked(s.RepeatActive());
+}
+
+void TInternalPlayerFrame::RepeatClicked()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TTavrinSession &s = *Glo()->Session();
+  const bool on = FRepeatButton->Checked();
+  // Repeat and automatic enqueueing exclude each other.
+  if (on) {
+    reg.SetPREFS_AutoEnqueueMode(1);
+    s.SetAutoEnqueueMode(1);
+  }
+  reg.SetRepeatActive(on);
+  s.SetRepeatActive(on);
+  UpdateAutoEnqueueSettings();
+}
+
+void TInternalPlayerFrame::AutoEnqueueClicked()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TTavrinSession &s = *Glo()->Session();
+  if (FAutoEnqueueButton->Checked()) {
+    reg.SetRepeatActive(false);
+    s.SetRepeatActive(false);
+    reg.SetPREFS_AutoEnqueueMode(reg.PREFS_StoredAutoEnqueueMode());
+    s.SetAutoEnqueueMode(uint8_t(reg.PREFS_AutoEnqueueMode()));
+    if (const TAbstractPlayer *p = Player(); p && p->IsPlaying())
+      ApplicationEventManager().CastNotification(heForceAutoEnqueue, -1);
+  } else {
+    reg.SetPREFS_AutoEnqueueMode(1);
+    s.SetAutoEnqueueMode(1);
+  }
+  UpdateAutoEnqueueSettings();
+}
+
+void TInternalPlayerFrame::CrossfadeClicked()
+{
+  const bool on = FCrossfadeButton->Checked();
+  Glo()->Reg()->SetPREFS_BASSUseCrossfader(on);
+  if (auto *bass = qobject_cast<TBassPlayer *>(Player()))
+    bass->SetUsingCrossfader(on);
+}
+
+QString TInternalPlayerFrame::FullNowPlayingString() const
+{
+  const QString crlf = QStringLiteral("\r\n");
+  QString text = QStringLiteral("*** Tavrin 7 now Playing ***") + crlf;
+  const TAbstractPlayer *p = Player();
+  if (!p || p->ActiveFile().isEmpty())
+    return text + QStringLiteral("No file playing");
+  const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  text += meta.TopLine() + crlf + meta.BottomLine() + crlf;
+  if (p->NetStream())
+    return text;
+  text += QStringLiteral("Position: %1, Volume: %2%")
+              .arg(FTimeLabel->text())
+              .arg(int(std::lround(FVolSlider->Position() / 2.56)));
+  if (const double gain = meta.Data().VolumeGain; gain != 1.0)
+    text += QStringLiteral(". %1% volume gain.").arg(QString::asprintf("%.4g", gain - 1.0));
+  // Half stars as a number: 7 is "3.5", 8 is "4".
+  if (FRating->Rating() != 0)
+    text += crlf + QStringLiteral("My rating: %1 stars").arg(QString::number(FRating->Rating() / 2.0));
+  return text;
+}
+
+void TInternalPlayerFrame::CopyNowPlayingInformation() const
+{
+  QGuiApplication::clipboard()->setText(FullNowPlayingString());
+}
+
+void TInternalPlayerFrame::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+  QMenu menu(this);
+  QMenu *tools = menu.addMenu(QStringLiteral("Tools"));
+  tools->addAction(QStringLiteral("Copy Now Playing Information"), this, [this] { CopyNowPlayingInformation(); });
+  menu.exec(AEvent->globalPos());
+}
 
 void TInternalPlayerFrame::ShowTime(const QString &AText)
 {

@@ -79,6 +79,18 @@ public:
   // Called after the panel took over the metadata of a new track.
   void SetMetaDataHook(std::function<void()> AHook) { FMetaDataHook = std::move(AHook); }
 
+  // The toggles (their settings and session values are the truth; the buttons follow them).
+  void UpdateAutoEnqueueSettings();
+  void RepeatClicked();
+  void AutoEnqueueClicked();
+  void CrossfadeClicked();
+  TQWJBitmapButton *RepeatButton() const { return FRepeatButton; }
+  TQWJBitmapButton *AutoEnqueueButton() const { return FAutoEnqueueButton; }
+  TQWJBitmapButton *CrossfadeButton() const { return FCrossfadeButton; }
+  // The text "Copy Now Playing Information" puts on the clipboard.
+  QString FullNowPlayingString() const;
+  void CopyNowPlayingInformation() const;
+
   // The transport, as the buttons and the player commands run it.
   void PlayPressed();
   void StopPressed();
@@ -87,6 +99,7 @@ public:
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
   void BuildControls();
@@ -116,6 +129,8 @@ private:
   TQWJQualityLabel *FTimeLabel = nullptr, *FTotalTimeLabel = nullptr, *FTitleLabel = nullptr,
                    *FInfoLabel = nullptr;
   TQWJRatingControl *FRating = nullptr;
+  TQWJBitmapButton *FAutoEnqueueButton = nullptr, *FRepeatButton = nullptr, *FCrossfadeButton = nullptr,
+                   *FEqualizerButton = nullptr;
   QLabel *FMiniImage = nullptr;
 };
 
