@@ -371,8 +371,27 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   Glo()->Session()->SetAPICNowPlayingPicture(QFileInfo::exists(FStoredOrgPicture) ? FStoredOrgPicture : QString());
   UpdateControlState(true);
   UpdateTime(true, false);
+  if (Glo()->Reg()->PREFS_PlayerShowHintWindow())
+    ShowNowPlayingInformation(false);
   if (FMetaDataHook)
     FMetaDataHook();
+}
+
+void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
+{
+  const QWidget *main = window();
+  const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive && main && main->isVisible() &&
+                      !main->isMinimized();
+  if (!TNowPlayingAlert::Wanted(Player(), AForce, active))
+    return;
+  const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  QImage picture;
+  if (!FStoredOrgPicture.isEmpty())
+    picture = QImage(FStoredOrgPicture);
+  if (!picture.isNull())
+    picture = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), picture,
+              Glo()->Reg()->PREFS_DesktopAlertDuration());
 }
 
 void TInternalPlayerFrame::StoppedByUser()

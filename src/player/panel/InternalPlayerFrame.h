@@ -7,6 +7,7 @@
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "player/PlayerManager.h"
+#include "player/panel/NowPlayingAlert.h"
 
 #include <QImage>
 #include <QPointer>
@@ -91,6 +92,10 @@ public:
   QString FullNowPlayingString() const;
   void CopyNowPlayingInformation() const;
 
+  // The desktop alert of what plays (AForce: also while the user works in the program).
+  void ShowNowPlayingInformation(bool AForce);
+  const TNowPlayingAlert &Alert() const { return FAlert; }
+
   // The transport, as the buttons and the player commands run it.
   void PlayPressed();
   void StopPressed();
@@ -122,6 +127,7 @@ private:
   bool FVolumeDragging = false;
   QString FStoredOrgPicture;
   std::function<void()> FMetaDataHook;
+  TNowPlayingAlert FAlert;
 
   TQWJBitmapButton *FPreviousButton = nullptr, *FPlayButton = nullptr, *FStopButton = nullptr,
                    *FNextButton = nullptr, *FMuteButton = nullptr;
