@@ -257,7 +257,12 @@ public:
     if (TActionDataModule *actions = TActionDataModule::Instance()) {
       auto *commands = new TPlayerCommands;
       commands->Install(*actions);
-      QObject::connect(form, &QObject::destroyed, [commands] { delete commands; });
+      commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
+      TPlayerRemotePlayback::SetCommands(commands);
+      QObject::connect(form, &QObject::destroyed, [commands] {
+        TPlayerRemotePlayback::SetCommands(nullptr);
+        delete commands;
+      });
     }
     return form;
   }

@@ -5,7 +5,10 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "database/TavrinDataModule.h"
 #include "player/BassPlayer.h"
+#include "player/NowPlayingMetaDataManager.h"
 #include "playlists/PLSDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tageditor/PendingJobList.h"
@@ -271,6 +274,38 @@ void TPlayerCommands::StreamEnded()
   }
   s.SetAutoEnqueueForceFirstTrack(false);
   BrowserEventManager().CastNotification(plRefreshNowPlayingUI, list.ActiveIndex());
+}
+
+bool TPlayerCommands::RateActiveSong(int ALevel)
+{
+  TAbstractPlayer *p = Player();
+  const QString file = p ? p->ActiveFile() : QString();
+  if (file.isEmpty() || TQWJClassHelperBase::IsStream(file) || !Allowed(true))
+    return false;
+  TTavrinSession &s = *Glo()->Session();
+  s.SetBusy(true);
+  BrowserEventManager().CastNotification(plBeginUpdate, -1);
+  const uint8_t stored = TQWJClassHelper::UpsizeRating(uint8_t(std::clamp(ALevel, 0, 10)));
+  s.SetUpdatedRating(stored);
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  TTavrinDataModule *dm = FDataModule ? FDataModule() : nullptr;
+  int id = meta.Data().ActiveFile == file ? meta.Data().DatabaseID : -1;
+  if (id < 0 && dm)
+    id = dm->GetDetailIDForFile(file);
+  if (id >= 0 && dm)
+    dm->UpdateRatingForFileByID(id, stored);
+  // The tag is written when the player lets go of the file; a file outside the library takes the same road.
+  TPendingJobList::GetShared()->AddItem(pjtUpdateValue, file, QString(), QString(), QString(), int(stored), tctRating,
+                                        TQWJClassHelperBase::GetNewGUID(), false, id);
+  meta.SetRating(stored);
+  if (TPLSDataModule *q = Queue())
+    q->UpdateNowPlayingRating(file, stored);
+  BrowserEventManager().CastNotification(plInternalPlayerRatingUpdated, int(stored));
+  ApplicationEventManager().CastNotification(plInternalPlayerRatingUpdated, int(stored));
+  s.SetBusy(false);
+  s.SetUpdatedRating(-1);
+  BrowserEventManager().CastNotification(plEndUpdate, -1);
+  return true;
 }
 
 void TPlayerCommands::PlayCounted()

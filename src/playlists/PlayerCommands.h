@@ -16,6 +16,7 @@ namespace tavrin {
 class TAbstractPlayer;
 class TActionDataModule;
 class TPLSDataModule;
+class TTavrinDataModule;
 class TTavrinSession;
 
 class TPlayerCommands : public ITavrinEventListener
@@ -41,6 +42,13 @@ public:
   void VolumeDown();
   void TrayVolumeUp();
   void TrayVolumeDown();
+
+  // Rates the playing file (level 0..10, 0 clears), as the panel's stars, the rating keys and other programs do:
+  // a file of the library gets its row now and its tag by a pending job (the player holds the file open), and so
+  // does a file outside the library (its tag only). False when nothing plays or the guard refuses.
+  bool RateActiveSong(int ALevel);
+  // The main data module that writes the library row; none: only the tag job is queued.
+  void SetDataModule(std::function<TTavrinDataModule *()> ASource) { FDataModule = std::move(ASource); }
 
   // A track ended (the player's end event) and a play was counted (its play-counter event).
   void StreamEnded();
@@ -68,6 +76,7 @@ private:
   TPlayerSource FPlayer;
   TQueueSource FQueue;
   TGuard FGuard;
+  std::function<TTavrinDataModule *()> FDataModule;
   QTimer FChangeTrackTimer;
   bool FForceUnpause = false;
   QString FPreviousPlayingFile;

@@ -7,6 +7,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
 #include "player/NullPlayer.h"
+#include "database/TavrinDataModule.h"
 #include "playlists/PLSDataModule.h"
 #include "tageditor/PendingJobList.h"
 
@@ -198,7 +199,57 @@ TEST_P(PlayerCommandsTest, OnePlayCounterJobPerFile)
   s.SetSavePCNT(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PlayerCommandsTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
+TEST_P(PlayerCommandsTest, RatingGoesToTheLibraryRowAndAPendingTagJob)
+{
+  QString path, name;
+  TTavrinDataModule::SplitFilename(Music + QStringLiteral("/e0.mp3"), path, name);
+  const int id = AddTrack(FVolume, path, name);
+  Commands->SetDataModule([this] { return FDm.get(); });
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  jobs.ClearJobs();
+  auto rowRating = [&] { return Con().Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id=?"), {id}); };
+
+  // Nothing plays: nothing is rated.
+  EXPECT_FALSE(Commands->RateActiveSong(7));
+  Module->NowPlayingList().SetActiveIndex(0);
+  Commands->Play();
+  struct Case
+  {
+    int Level;
+    QVariant Row; // null: no rating
+    int Stored;
+  };
+  const Case cases[] = {{7, 178, 178}, {10, 255, 255}, {1, 25, 25}, {0, QVariant(), 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Level);
+    ASSERT_TRUE(Commands->RateActiveSong(c.Level));
+    const QVariant row = rowRating();
+    EXPECT_EQ(row.isNull() || row.toInt() == 0, c.Row.isNull());
+    if (!c.Row.isNull()) {
+      EXPECT_EQ(row.toInt(), c.Row.toInt());
+    }
+    EXPECT_EQ(Module->NowPlayingList().GetEntry(0)->Rating, c.Stored);
+  }
+  // One waiting tag job for the file, holding the last value (a job of the same kind is replaced).
+  ASSERT_EQ(jobs.Count(), 1);
+  ASSERT_TRUE(jobs.First().has_value());
+  EXPECT_EQ(jobs.First()->Filename, Music + QStringLiteral("/e0.mp3"));
+  EXPECT_EQ(jobs.First()->Value.toInt(), 0);
+
+  // A file outside the library: no row changes, its tag still waits for the player to let go of it.
+  Commands->Next();
+  ASSERT_TRUE(Commands->RateActiveSong(8));
+  EXPECT_EQ(jobs.Count(), 2);
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE rating=204")).toInt(), 0);
+  // The party-mode guard refusing: nothing changes.
+  Allow = false;
+  EXPECT_FALSE(Commands->RateActiveSong(3));
+  EXPECT_EQ(jobs.Count(), 2);
+  jobs.ClearJobs();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlayerCommandsTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
 
 } // namespace
 } // namespace tavrin

@@ -299,6 +299,8 @@ void TInternalPlayerFrame::BuildControls()
   FRating->SetRatingPicture(PlayerSkin::RatingStrip());
   FRating->setFixedSize(80, 16);
   FRating->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(FRating, &TQWJRatingControl::OnRatingClick, this,
+                   [this] { RemotePlayback().RateActiveSong(FRating->TrackedRating()); });
   right->addWidget(FRating, 0, Qt::AlignRight);
   row->addLayout(right);
   setTabOrder(FPreviousButton, FPlayButton);
@@ -314,7 +316,7 @@ void TInternalPlayerFrame::BuildControls()
   setTabOrder(FEqualizerButton, FRating);
 }
 
-void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
 {
   switch (AEventType) {
   case puOnTimer: UpdateTime(false, false); break;
@@ -334,6 +336,9 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case heAutoEnqueueUpdated:
   case heForceAutoEnqueue: UpdateAutoEnqueueSettings(); break;
   case heSettingsChanged: UpdateSettings(); break;
+  case plInternalPlayerRatingUpdated:
+    FRating->SetRating(TQWJClassHelper::DownsizeRating(uint8_t(std::clamp(AValue.toInt(), 0, 255))));
+    break;
   default: break;
   }
 }
