@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -61,8 +63,10 @@ void Measure(benchmark::State &AState, TAbstractPlayer &APlayer)
     const double cpu0 = CpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < kSeconds * 1000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The event loop waits for events as the program's does.
+    QEventLoop loop;
+    QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const double cpu = CpuSeconds() - cpu0;
     AState.counters["cpu_percent_of_one_core"] = cpu / (double(wall.elapsed()) / 1000.0) * 100.0;
     APlayer.Stop();
