@@ -6,6 +6,7 @@
 #include "player/AbstractPlayer.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/PlayerCommands.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ namespace {
 TAbstractPlayer *CurrentPlayer() { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); }
 
 TPLSDataModule *Queue() { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); }
+
+TPlayerCommands *gRatingCommands = nullptr;
 
 } // namespace
 
@@ -162,6 +165,14 @@ void TPlayerRemotePlayback::AddFile(const QString &AFilename, bool APlay)
                 QString(), 0, 0, 0, QString(), QString());
   if (APlay)
     q->PlayEntry(list.EntryCount() - 1);
+}
+
+void TPlayerRemotePlayback::SetCommands(TPlayerCommands *ACommands) { gRatingCommands = ACommands; }
+
+void TPlayerRemotePlayback::RateActiveSong(int ALevel)
+{
+  if (gRatingCommands)
+    gRatingCommands->RateActiveSong(ALevel);
 }
 
 TRemoteNowPlaying TPlayerRemotePlayback::NowPlaying() const

@@ -4,6 +4,8 @@
 
 namespace tavrin {
 
+class TPlayerCommands;
+
 // The controls from outside over the current player (the one the player panel's manager made) and the play
 // queue: the transport and the queue act on that player and the playlist data module, the track's data comes
 // from the now-playing metadata; the rating, the cover and the auto-enqueue dialog answer nothing.
@@ -33,6 +35,10 @@ public:
   void PlayItem(int AIndex) override;
   void AddFile(const QString &AFilename, bool APlay) override;
   TRemoteNowPlaying NowPlaying() const override;
+  void RateActiveSong(int ALevel) override;
+
+  // The player commands that rate the playing file (the program's, once the main window is made).
+  static void SetCommands(TPlayerCommands *ACommands);
 };
 
 } // namespace tavrin

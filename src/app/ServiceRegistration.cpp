@@ -38,6 +38,7 @@
 #include "player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
@@ -253,6 +254,19 @@ public:
     // The rating, popularity, quality and release-type commands change the selected files' tags and rows.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagFieldCommands(*actions);
+
+    // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
+    // long as the window lives.
+    if (TActionDataModule *actions = TActionDataModule::Instance()) {
+      auto *commands = new TPlayerCommands;
+      commands->Install(*actions);
+      commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
+      TPlayerRemotePlayback::SetCommands(commands);
+      QObject::connect(form, &QObject::destroyed, [commands] {
+        TPlayerRemotePlayback::SetCommands(nullptr);
+        delete commands;
+      });
+    }
     return form;
   }
 };

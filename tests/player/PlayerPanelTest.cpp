@@ -8,11 +8,13 @@
 #include "core/settings/TavrinSession.h"
 #include "platform/audio/AudioOutput.h"
 #include "player/BassPlayer.h"
+#include "player/NowPlayingMetaDataManager.h"
 #include "player/NullPlayer.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "tags/TagUpdateServices.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSlider.h"
+#include "ui/controls/QWJRatingControl.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,9 @@ public:
   int Len = 0, Pos = 0;
   bool Stream = false;
   TPlayerState State = psPlaying;
+  QString File;
   int GetLength() const override { return Len; }
+  QString GetActiveFile() const override { return File; }
   int GetPosition() const override { return Pos; }
   bool GetNetStream() const override { return Stream; }
   TPlayerState GetPlayerState() const override { return State; }
@@ -203,6 +207,79 @@ TEST_F(PlayerPanelTest, PlaysAGeneratedTrackAndTheKeyboardPausesSeeksAndSetsTheV
   TagUpdateServices::SetPlayer(nullptr);
   panel.reset();
   EXPECT_EQ(TPlayerActiveFileCopy::Shared()->ActiveFile(), QString());
+}
+
+TEST_F(PlayerPanelTest, TogglesWriteTheirSettingsAndTheCopiedTextShowsHalfStars)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TTavrinSession &s = *Glo()->Session();
+  reg.SetContinousPlayback(false);
+  reg.SetPREFS_BASSUseCrossfader(true);
+  auto panel = TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+      false, [](int) -> std::unique_ptr<TAbstractPlayer> {
+        return std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(1.0));
+      });
+  // Crossfading without continuous playback: off and not to be pressed.
+  EXPECT_FALSE(panel->CrossfadeButton()->Checked());
+  EXPECT_FALSE(panel->CrossfadeButton()->isEnabled());
+  reg.SetContinousPlayback(true);
+  panel->UpdateSettings();
+  EXPECT_TRUE(panel->CrossfadeButton()->Checked());
+  EXPECT_TRUE(panel->CrossfadeButton()->isEnabled());
+  EXPECT_TRUE(qobject_cast<TBassPlayer *>(panel->Player())->UsingCrossfader());
+  panel->CrossfadeButton()->Click();
+  EXPECT_FALSE(reg.PREFS_BASSUseCrossfader());
+  EXPECT_FALSE(qobject_cast<TBassPlayer *>(panel->Player())->UsingCrossfader());
+
+  // Repeat and auto-enqueue exclude each other; switching auto-enqueue on brings back the stored mode.
+  reg.SetPREFS_AutoEnqueueMode(1);
+  s.SetAutoEnqueueMode(1);
+  reg.SetRepeatActive(false);
+  s.SetRepeatActive(false);
+  panel->UpdateAutoEnqueueSettings();
+  struct Step
+  {
+    TQWJBitmapButton *Button;
+    int Mode;
+    bool Repeat;
+  };
+  const int stored = reg.PREFS_StoredAutoEnqueueMode();
+  const Step steps[] = {{panel->AutoEnqueueButton(), stored, false},
+                        {panel->RepeatButton(), 1, true},
+                        {panel->AutoEnqueueButton(), stored, false},
+                        {panel->AutoEnqueueButton(), 1, false}};
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.Button->objectName().toStdString());
+    step.Button->Click();
+    EXPECT_EQ(reg.PREFS_AutoEnqueueMode(), step.Mode);
+    EXPECT_EQ(int(s.AutoEnqueueMode()), step.Mode);
+    EXPECT_EQ(reg.RepeatActive(), step.Repeat);
+    EXPECT_EQ(s.RepeatActive(), step.Repeat);
+    EXPECT_EQ(panel->AutoEnqueueButton()->Checked(), step.Mode != 1);
+    EXPECT_EQ(panel->RepeatButton()->Checked(), step.Repeat);
+  }
+  EXPECT_GT(stored, 1);
+  panel.reset();
+
+  // The copied text: no file, then a file with its rating in half stars and no gain sentence at gain 1.
+  TSetPlayer *p = nullptr;
+  auto second = PanelOver(p);
+  EXPECT_EQ(second->FullNowPlayingString(), "*** Tavrin 7 now Playing ***\r\nNo file playing");
+  p->File = QStringLiteral("/music/song.mp3");
+  TNowPlayingMetaData d;
+  d.ActiveFile = p->File;
+  d.Empty = false;
+  d.Artist = QStringLiteral("A");
+  d.Title = QStringLiteral("T");
+  TNowPlayingMetaDataManager::GetInstance().Apply(d);
+  const std::pair<int, const char *> ratings[] = {{7, "\r\nMy rating: 3.5 stars"}, {8, "\r\nMy rating: 4 stars"}, {0, ""}};
+  for (const auto &[rating, line] : ratings) {
+    second->RatingControl()->SetRating(rating);
+    const QString text = second->FullNowPlayingString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("%") + QString::fromLatin1(line))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("volume gain")));
+  }
+  TNowPlayingMetaDataManager::GetInstance().Clear();
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "player/AbstractPlayer.h"
+#include "player/BassPlayer.h"
 #include "player/MetaDataCacheThread.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/PlayerSkin.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSlider.h"
@@ -18,6 +20,11 @@
 
 #include "core/helpers/QWJClassHelper.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +71,7 @@ TQWJBitmapButton *MakePanelButton(QWidget *AOwner, TPlayerGlyph AGlyph, int ASiz
   b->setObjectName(AName);
   b->SetTwoState(ATwoState);
   b->SetPicture(PlayerSkin::ButtonStrip(AGlyph, ASize, ATwoState));
+  b->setFixedSize(ASize, ASize);
   b->Caption = ACaption;
   b->setToolTip(ACaption);
   b->setAccessibleName(ACaption);
@@ -156,6 +164,8 @@ void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
   UpdateVolume();
   UpdatePlayState();
   UpdateControlState(false);
+  UpdateSettings();
+  UpdateAutoEnqueueSettings();
 }
 
 TAbstractPlayer *TInternalPlayerFrame::Player() const { return FManager ? FManager->Player() : nullptr; }
@@ -261,11 +271,36 @@ void TInternalPlayerFrame::BuildControls()
   QObject::connect(FVolSlider, &TQWJPNGSlider::OnEndTracking, this, [this] { VolumeEndTracking(); });
   volRow->addWidget(FVolSlider);
   right->addLayout(volRow);
+  auto *toggles = new QHBoxLayout;
+  toggles->setSpacing(2);
+  FAutoEnqueueButton = MakePanelButton(this, TPlayerGlyph::AutoEnqueue, 18, true, QStringLiteral("AutoEnqueueQWJBitmapButton"),
+                                       QStringLiteral("Auto Enqueue"));
+  FRepeatButton = MakePanelButton(this, TPlayerGlyph::Repeat, 18, true, QStringLiteral("RepeatQWJBitmapButton"),
+                                  QStringLiteral("Repeat"));
+  FCrossfadeButton = MakePanelButton(this, TPlayerGlyph::Crossfade, 18, true, QStringLiteral("CrossfadeQWJBitmapButton"),
+                                     QStringLiteral("Use Crossfading"));
+  FEqualizerButton = MakePanelButton(this, TPlayerGlyph::Equalizer, 18, true, QStringLiteral("EQQWJBitmapButton"),
+                                     QStringLiteral("Use Equalizer"));
+  QObject::connect(FAutoEnqueueButton, &TQWJBitmapButton::OnClick, this, [this] { AutoEnqueueClicked(); });
+  QObject::connect(FRepeatButton, &TQWJBitmapButton::OnClick, this, [this] { RepeatClicked(); });
+  QObject::connect(FCrossfadeButton, &TQWJBitmapButton::OnClick, this, [this] { CrossfadeClicked(); });
+  QObject::connect(FEqualizerButton, &TQWJBitmapButton::OnClick, this, [this] {
+    Glo()->Reg()->SetPREFS_PlayerEqualizer(FEqualizerButton->Checked());
+    if (auto *bass = qobject_cast<TBassPlayer *>(Player()))
+      bass->SetUseEqualizer(FEqualizerButton->Checked());
+  });
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FCrossfadeButton, FEqualizerButton})
+    toggles->addWidget(b);
+  toggles->addStretch(1);
+  right->addLayout(toggles);
   FRating = new TQWJRatingControl(this);
   FRating->setObjectName(QStringLiteral("QWJRatingControl"));
   FRating->setAccessibleName(QStringLiteral("Rating"));
   FRating->SetRatingPicture(PlayerSkin::RatingStrip());
+  FRating->setFixedSize(80, 16);
   FRating->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(FRating, &TQWJRatingControl::OnRatingClick, this,
+                   [this] { RemotePlayback().RateActiveSong(FRating->TrackedRating()); });
   right->addWidget(FRating, 0, Qt::AlignRight);
   row->addLayout(right);
   setTabOrder(FPreviousButton, FPlayButton);
@@ -274,10 +309,14 @@ void TInternalPlayerFrame::BuildControls()
   setTabOrder(FNextButton, FPosSlider);
   setTabOrder(FPosSlider, FMuteButton);
   setTabOrder(FMuteButton, FVolSlider);
-  setTabOrder(FVolSlider, FRating);
+  setTabOrder(FVolSlider, FAutoEnqueueButton);
+  setTabOrder(FAutoEnqueueButton, FRepeatButton);
+  setTabOrder(FRepeatButton, FCrossfadeButton);
+  setTabOrder(FCrossfadeButton, FEqualizerButton);
+  setTabOrder(FEqualizerButton, FRating);
 }
 
-void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
 {
   switch (AEventType) {
   case puOnTimer: UpdateTime(false, false); break;
@@ -294,6 +333,12 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case heVolumeChanged:
   case heUpdatePlayerVolume: UpdateVolume(); break;
   case heClearPlayerData: ClearPlayerData(); break;
+  case heAutoEnqueueUpdated:
+  case heForceAutoEnqueue: UpdateAutoEnqueueSettings(); break;
+  case heSettingsChanged: UpdateSettings(); break;
+  case plInternalPlayerRatingUpdated:
+    FRating->SetRating(TQWJClassHelper::DownsizeRating(uint8_t(std::clamp(AValue.toInt(), 0, 255))));
+    break;
   default: break;
   }
 }
@@ -331,8 +376,27 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   Glo()->Session()->SetAPICNowPlayingPicture(QFileInfo::exists(FStoredOrgPicture) ? FStoredOrgPicture : QString());
   UpdateControlState(true);
   UpdateTime(true, false);
+  if (Glo()->Reg()->PREFS_PlayerShowHintWindow())
+    ShowNowPlayingInformation(false);
   if (FMetaDataHook)
     FMetaDataHook();
+}
+
+void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
+{
+  const QWidget *main = window();
+  const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive && main && main->isVisible() &&
+                      !main->isMinimized();
+  if (!TNowPlayingAlert::Wanted(Player(), AForce, active))
+    return;
+  const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  QImage picture;
+  if (!FStoredOrgPicture.isEmpty())
+    picture = QImage(FStoredOrgPicture);
+  if (!picture.isNull())
+    picture = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), picture,
+              Glo()->Reg()->PREFS_DesktopAlertDuration());
 }
 
 void TInternalPlayerFrame::StoppedByUser()
@@ -348,7 +412,104 @@ void TInternalPlayerFrame::StoppedByUser()
   TNowPlayingMetaDataManager::GetInstance().Clear();
 }
 
-void TInternalPlayerFrame::UpdateSettings() { FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1); }
+void TInternalPlayerFrame::UpdateSettings()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  FTimeMode = std::clamp(int(reg.PREFS_PlayerTimeMode()), 0, 1);
+  auto *bass = qobject_cast<TBassPlayer *>(Player());
+  // Crossfading needs continuous playback: without it the button is off and cannot be pressed.
+  const bool continuous = reg.ContinousPlayback();
+  FCrossfadeButton->SetChecked(continuous && reg.PREFS_BASSUseCrossfader());
+  FCrossfadeButton->setEnabled(continuous && bass);
+  if (bass)
+    bass->SetUsingCrossfader(FCrossfadeButton->Checked());
+  FEqualizerButton->SetChecked(reg.PREFS_PlayerEqualizer());
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FEqualizerButton})
+    b->setEnabled(bass != nullptr);
+}
+
+void TInternalPlayerFrame::UpdateAutoEnqueueSettings()
+{
+  const TTavrinSession &s = *Glo()->Session();
+  FAutoEnqueueButton->SetChecked(s.AutoEnqueueMode() != 1);
+  FRepeatButton->SetChecked(s.RepeatActive());
+}
+
+void TInternalPlayerFrame::RepeatClicked()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TTavrinSession &s = *Glo()->Session();
+  const bool on = FRepeatButton->Checked();
+  // Repeat and automatic enqueueing exclude each other.
+  if (on) {
+    reg.SetPREFS_AutoEnqueueMode(1);
+    s.SetAutoEnqueueMode(1);
+  }
+  reg.SetRepeatActive(on);
+  s.SetRepeatActive(on);
+  UpdateAutoEnqueueSettings();
+}
+
+void TInternalPlayerFrame::AutoEnqueueClicked()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TTavrinSession &s = *Glo()->Session();
+  if (FAutoEnqueueButton->Checked()) {
+    reg.SetRepeatActive(false);
+    s.SetRepeatActive(false);
+    reg.SetPREFS_AutoEnqueueMode(reg.PREFS_StoredAutoEnqueueMode());
+    s.SetAutoEnqueueMode(uint8_t(reg.PREFS_AutoEnqueueMode()));
+    if (const TAbstractPlayer *p = Player(); p && p->IsPlaying())
+      ApplicationEventManager().CastNotification(heForceAutoEnqueue, -1);
+  } else {
+    reg.SetPREFS_AutoEnqueueMode(1);
+    s.SetAutoEnqueueMode(1);
+  }
+  UpdateAutoEnqueueSettings();
+}
+
+void TInternalPlayerFrame::CrossfadeClicked()
+{
+  const bool on = FCrossfadeButton->Checked();
+  Glo()->Reg()->SetPREFS_BASSUseCrossfader(on);
+  if (auto *bass = qobject_cast<TBassPlayer *>(Player()))
+    bass->SetUsingCrossfader(on);
+}
+
+QString TInternalPlayerFrame::FullNowPlayingString() const
+{
+  const QString crlf = QStringLiteral("\r\n");
+  QString text = QStringLiteral("*** Tavrin 7 now Playing ***") + crlf;
+  const TAbstractPlayer *p = Player();
+  if (!p || p->ActiveFile().isEmpty())
+    return text + QStringLiteral("No file playing");
+  const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  text += meta.TopLine() + crlf + meta.BottomLine() + crlf;
+  if (p->NetStream())
+    return text;
+  text += QStringLiteral("Position: %1, Volume: %2%")
+              .arg(FTimeLabel->text())
+              .arg(int(std::lround(FVolSlider->Position() / 2.56)));
+  if (const double gain = meta.Data().VolumeGain; gain != 1.0)
+    text += QStringLiteral(". %1% volume gain.").arg(QString::asprintf("%.4g", gain - 1.0));
+  // Half stars as a number: 7 is "3.5", 8 is "4".
+  if (FRating->Rating() != 0)
+    text += crlf + QStringLiteral("My rating: %1 stars").arg(QString::number(FRating->Rating() / 2.0));
+  return text;
+}
+
+void TInternalPlayerFrame::CopyNowPlayingInformation() const
+{
+  QGuiApplication::clipboard()->setText(FullNowPlayingString());
+}
+
+void TInternalPlayerFrame::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+  QMenu menu(this);
+  QMenu *tools = menu.addMenu(QStringLiteral("Tools"));
+  tools->addAction(QStringLiteral("Copy Now Playing Information"), this, [this] { CopyNowPlayingInformation(); });
+  menu.exec(AEvent->globalPos());
+}
 
 void TInternalPlayerFrame::ShowTime(const QString &AText)
 {
@@ -490,30 +651,57 @@ QString TInternalPlayerFrame::TitleText() const { return FTitleLabel->text(); }
 QString TInternalPlayerFrame::InfoText() const { return FInfoLabel->text(); }
 QImage TInternalPlayerFrame::Thumbnail() const { return FMiniImage->pixmap().toImage(); }
 
+namespace {
+
+// Runs the action list's command when the program gave it its handler; false when there is none to run.
+bool RunPlayerAction(QAction *TActionDataModule::*AAction)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  QAction *action = actions ? actions->*AAction : nullptr;
+  if (!action || !actions->HasHandler(action))
+    return false;
+  action->trigger();
+  return true;
+}
+
+} // namespace
+
 void TInternalPlayerFrame::PlayPressed()
 {
-  // Playing or paused, the player itself pauses or goes on; otherwise the queue's active entry plays.
+  // Playing, the button pauses; paused or stopped, it plays (a paused player goes on).
   TAbstractPlayer *p = Player();
-  if (p && (p->IsPlaying() || p->IsPaused()))
-    p->Pause();
-  else
-    RemotePlayback().Play();
+  const bool playing = p && p->IsPlaying();
+  if (!RunPlayerAction(playing ? &TActionDataModule::PauseAction : &TActionDataModule::PlayAction)) {
+    if (p && (playing || p->IsPaused()))
+      p->Pause();
+    else
+      RemotePlayback().Play();
+  }
   UpdatePlayState();
 }
 
 void TInternalPlayerFrame::StopPressed()
 {
-  if (TAbstractPlayer *p = Player()) {
-    p->SetHardStop(true);
-    p->Stop();
-  }
+  if (!RunPlayerAction(&TActionDataModule::StopAction))
+    if (TAbstractPlayer *p = Player()) {
+      p->SetHardStop(true);
+      p->Stop();
+    }
   UpdatePlayState();
   StoppedByUser();
 }
 
-void TInternalPlayerFrame::NextPressed() { RemotePlayback().Next(); }
+void TInternalPlayerFrame::NextPressed()
+{
+  if (!RunPlayerAction(&TActionDataModule::NextAction))
+    RemotePlayback().Next();
+}
 
-void TInternalPlayerFrame::PreviousPressed() { RemotePlayback().Previous(); }
+void TInternalPlayerFrame::PreviousPressed()
+{
+  if (!RunPlayerAction(&TActionDataModule::PreviousAction))
+    RemotePlayback().Previous();
+}
 
 void RegisterInternalPlayerView()
 {

@@ -7,6 +7,7 @@
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "player/PlayerManager.h"
+#include "player/panel/NowPlayingAlert.h"
 
 #include <QImage>
 #include <QPointer>
@@ -79,6 +80,22 @@ public:
   // Called after the panel took over the metadata of a new track.
   void SetMetaDataHook(std::function<void()> AHook) { FMetaDataHook = std::move(AHook); }
 
+  // The toggles (their settings and session values are the truth; the buttons follow them).
+  void UpdateAutoEnqueueSettings();
+  void RepeatClicked();
+  void AutoEnqueueClicked();
+  void CrossfadeClicked();
+  TQWJBitmapButton *RepeatButton() const { return FRepeatButton; }
+  TQWJBitmapButton *AutoEnqueueButton() const { return FAutoEnqueueButton; }
+  TQWJBitmapButton *CrossfadeButton() const { return FCrossfadeButton; }
+  // The text "Copy Now Playing Information" puts on the clipboard.
+  QString FullNowPlayingString() const;
+  void CopyNowPlayingInformation() const;
+
+  // The desktop alert of what plays (AForce: also while the user works in the program).
+  void ShowNowPlayingInformation(bool AForce);
+  const TNowPlayingAlert &Alert() const { return FAlert; }
+
   // The transport, as the buttons and the player commands run it.
   void PlayPressed();
   void StopPressed();
@@ -87,6 +104,7 @@ public:
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
   void BuildControls();
@@ -109,6 +127,7 @@ private:
   bool FVolumeDragging = false;
   QString FStoredOrgPicture;
   std::function<void()> FMetaDataHook;
+  TNowPlayingAlert FAlert;
 
   TQWJBitmapButton *FPreviousButton = nullptr, *FPlayButton = nullptr, *FStopButton = nullptr,
                    *FNextButton = nullptr, *FMuteButton = nullptr;
@@ -116,6 +135,8 @@ private:
   TQWJQualityLabel *FTimeLabel = nullptr, *FTotalTimeLabel = nullptr, *FTitleLabel = nullptr,
                    *FInfoLabel = nullptr;
   TQWJRatingControl *FRating = nullptr;
+  TQWJBitmapButton *FAutoEnqueueButton = nullptr, *FRepeatButton = nullptr, *FCrossfadeButton = nullptr,
+                   *FEqualizerButton = nullptr;
   QLabel *FMiniImage = nullptr;
 };
 

@@ -31,6 +31,10 @@ void DrawGlyph(QPainter &APainter, TPlayerGlyph AGlyph, const QRectF &ARect, con
     tri(l + w * 0.2, l + w, false);
     break;
   case TPlayerGlyph::Play: tri(l + w * 0.15, l + w * 0.95, true); break;
+  case TPlayerGlyph::Pause:
+    APainter.drawRect(QRectF(l + w * 0.15, t, w * 0.25, h));
+    APainter.drawRect(QRectF(l + w * 0.6, t, w * 0.25, h));
+    break;
   case TPlayerGlyph::Stop: APainter.drawRect(QRectF(l + w * 0.1, t + h * 0.1, w * 0.8, h * 0.8)); break;
   case TPlayerGlyph::Next:
     tri(l, l + w * 0.8, true);
@@ -47,7 +51,7 @@ void DrawGlyph(QPainter &APainter, TPlayerGlyph AGlyph, const QRectF &ARect, con
   }
   default: {
     // The toggles: a letter each.
-    static const char *const letters[] = {"", "", "", "", "", "A", "L", "V", "EQ", "X", "R"};
+    static const char *const letters[] = {"", "", "", "", "", "", "A", "L", "V", "EQ", "X", "R"};
     QFont f = APainter.font();
     f.setBold(true);
     f.setPixelSize(int(h));
@@ -80,8 +84,11 @@ QImage ButtonStrip(TPlayerGlyph AGlyph, int ASize, bool ATwoState)
     p.setBrush(g);
     p.drawEllipse(cell);
     const qreal m = ASize * 0.3;
-    DrawGlyph(p, AGlyph, cell.adjusted(m, m, -m, -m),
-              kind == 0 ? QColor(150, 160, 165) : checked ? QColor(200, 60, 20) : kInk);
+    // The play button is checked while nothing plays (it offers Play) and shows Pause while playing.
+    const bool playButton = AGlyph == TPlayerGlyph::Play && ATwoState;
+    const TPlayerGlyph glyph = playButton && !checked ? TPlayerGlyph::Pause : AGlyph;
+    DrawGlyph(p, glyph, cell.adjusted(m, m, -m, -m),
+              kind == 0 ? QColor(150, 160, 165) : checked && !playButton ? QColor(200, 60, 20) : kInk);
   }
   return strip;
 }

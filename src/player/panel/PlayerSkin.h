@@ -8,7 +8,7 @@
 
 namespace tavrin {
 
-enum class TPlayerGlyph { Previous, Play, Stop, Next, Mute, AutoEnqueue, LastFm, Visualisation, Equalizer, Crossfade, Repeat };
+enum class TPlayerGlyph { Previous, Play, Pause, Stop, Next, Mute, AutoEnqueue, LastFm, Visualisation, Equalizer, Crossfade, Repeat };
 
 namespace PlayerSkin {
 

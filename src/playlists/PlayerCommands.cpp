@@ -1,0 +1,365 @@
+#include "playlists/PlayerCommands.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9DataTypes.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "database/TavrinDataModule.h"
+#include "player/BassPlayer.h"
+#include "player/NowPlayingMetaDataManager.h"
+#include "playlists/PLSDataModule.h"
+#include "shell/commands/ActionDataModule.h"
+#include "tageditor/PendingJobList.h"
+
+#include <QAction>
+
+#include <algorithm>
+
+namespace tavrin {
+
+TPlayerCommands::TPlayerCommands(TPlayerSource APlayer, TQueueSource AQueue, TGuard AGuard)
+  : FPlayer(std::move(APlayer)), FQueue(std::move(AQueue)), FGuard(std::move(AGuard)),
+    FListenerID(TQWJClassHelperBase::GetNewGUID())
+{
+  FChangeTrackTimer.setSingleShot(true);
+  FChangeTrackTimer.setInterval(1000);
+}
+
+TPlayerCommands::~TPlayerCommands()
+{
+  if (FActions)
+    ApplicationEventManager().UnregisterListener(FListenerID);
+}
+
+TAbstractPlayer *TPlayerCommands::Player() const
+{
+  return FPlayer ? FPlayer() : qobject_cast<TAbstractPlayer *>(Glo()->Player());
+}
+
+TPLSDataModule *TPlayerCommands::Queue() const
+{
+  return FQueue ? FQueue() : dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+}
+
+bool TPlayerCommands::Allowed(bool AAllowOnNormalRestriction) const
+{
+  if (FGuard)
+    return FGuard(AAllowOnNormalRestriction);
+  TActionDataModule *actions = TActionDataModule::Instance();
+  return !actions || actions->CommandAllowed(AAllowOnNormalRestriction);
+}
+
+void TPlayerCommands::Play()
+{
+  TAbstractPlayer *p = Player();
+  if (p && p->IsPaused() && !FForceUnpause)
+    p->Pause();
+  else if (TPLSDataModule *q = Queue())
+    q->PlayActiveEntry(false);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+}
+
+void TPlayerCommands::Pause()
+{
+  if (TAbstractPlayer *p = Player())
+    p->Pause();
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+}
+
+void TPlayerCommands::Stop()
+{
+  TAbstractPlayer *p = Player();
+  if (!p)
+    return;
+  const TPlayerState state = p->PlayerState();
+  if ((state == psPlaying || state == psPaused) && !Allowed(false))
+    return;
+  try {
+    Glo()->SavePlayerLog();
+    Glo()->ClearPlayerLog();
+    p->SetHardStop(true);
+    p->Stop();
+  } catch (const std::exception &) {
+    // A failing engine has stopped as far as it can; the reactions below still run.
+  }
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+  if (!DoNotNotifyMainForm)
+    ApplicationEventManager().CastNotification(puOnStreamEnded, -1);
+  DoNotNotifyMainForm = false;
+}
+
+void TPlayerCommands::Next()
+{
+  if (!Allowed(false))
+    return;
+  TAbstractPlayer *p = Player();
+  TPLSDataModule *q = Queue();
+  if (auto *bass = qobject_cast<TBassPlayer *>(p)) {
+    if (bass->IsCrossfading())
+      return;
+    if (bass->UsingCrossfader()) {
+      if (bass->IsPlaying() && !bass->IsPaused()) {
+        bass->SetChangeTrackDirection(ctdNext);
+        bass->PreloadNextTrack(Glo()->GetNextFilename());
+      } else if (q) {
+        FForceUnpause = true;
+        q->NowPlayingList().Next();
+        Play();
+        FForceUnpause = false;
+      }
+      return;
+    }
+  }
+  if (p && p->HardStop()) {
+    // After the user's Stop the queue stays where it is.
+    p->SetHardStop(false);
+    p->Stop();
+    return;
+  }
+  if (!q)
+    return;
+  q->NowPlayingList().Next();
+  q->PlayActiveEntry(true);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, q->NowPlayingList().ActiveIndex());
+}
+
+void TPlayerCommands::Previous()
+{
+  if (!Allowed(false))
+    return;
+  TAbstractPlayer *p = Player();
+  TPLSDataModule *q = Queue();
+  if (auto *bass = qobject_cast<TBassPlayer *>(p)) {
+    if (bass->IsCrossfading())
+      return;
+    if (bass->UsingCrossfader()) {
+      if (bass->IsPlaying() || bass->IsPaused()) {
+        bass->SetChangeTrackDirection(ctdPrevious);
+        bass->PreloadNextTrack(Glo()->GetPreviousFilename());
+      } else if (q) {
+        q->NowPlayingList().Previous();
+        Play();
+      }
+      return;
+    }
+  }
+  if (!q)
+    return;
+  q->NowPlayingList().Previous();
+  q->PlayActiveEntry(true);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+}
+
+void TPlayerCommands::Forward()
+{
+  TAbstractPlayer *p = Player();
+  if (!Allowed(false) || !p || !p->IsPlaying())
+    return;
+  const int position = p->Position();
+  if (position + 5 < p->Length())
+    p->SetPosition(position + 5);
+}
+
+void TPlayerCommands::Rewind()
+{
+  TAbstractPlayer *p = Player();
+  if (!Allowed(false) || !p || !p->IsPlaying())
+    return;
+  const int position = p->Position();
+  p->SetPosition(position > 5 ? position - 5 : 0);
+}
+
+void TPlayerCommands::SetVolume(int AValue)
+{
+  if (TAbstractPlayer *p = Player())
+    p->SetVolume(std::clamp(AValue, 0, 255));
+}
+
+void TPlayerCommands::VolumeUp()
+{
+  if (const TAbstractPlayer *p = Player())
+    SetVolume(std::min(255, p->Volume() + 25));
+}
+
+void TPlayerCommands::VolumeDown()
+{
+  if (const TAbstractPlayer *p = Player())
+    SetVolume(p->Volume() >= 9 ? p->Volume() - 8 : 0);
+}
+
+void TPlayerCommands::TrayVolumeUp()
+{
+  if (const TAbstractPlayer *p = Player())
+    SetVolume(p->Volume() < 231 ? p->Volume() + 25 : 255);
+  ApplicationEventManager().CastNotification(heUpdatePlayerVolume, -1);
+}
+
+void TPlayerCommands::TrayVolumeDown()
+{
+  if (const TAbstractPlayer *p = Player())
+    SetVolume(p->Volume() > 24 ? p->Volume() - 25 : 0);
+  ApplicationEventManager().CastNotification(heUpdatePlayerVolume, -1);
+}
+
+bool TPlayerCommands::NextEnabled() const
+{
+  if (FActions)
+    return FActions->NextAction->isEnabled();
+  TPLSDataModule *q = Queue();
+  return q && q->NowPlayingList().NextIndex() >= 0;
+}
+
+void TPlayerCommands::StreamEnded()
+{
+  TAbstractPlayer *p = Player();
+  TPLSDataModule *q = Queue();
+  if (!p || !q)
+    return;
+  TTavrinSession &s = *Glo()->Session();
+  TNowPlayingList &list = q->NowPlayingList();
+  auto *bass = qobject_cast<TBassPlayer *>(p);
+  const int mode = s.AutoEnqueueMode();
+  // The end of the queue without automatic enqueueing: stop, and Next has nowhere to go.
+  if (bass && mode == 1 && (bass->NoNextFile() || bass->ActiveFile().isEmpty())) {
+    DoNotNotifyMainForm = true;
+    const auto guard = std::exchange(FGuard, [](bool) { return true; });
+    Stop();
+    FGuard = guard;
+    if (FActions)
+      FActions->NextAction->setEnabled(false);
+  }
+  // Stopped by the user: the panel shows that nothing plays; the queue stays.
+  if (p->HardStop())
+    return;
+  // An end within a second of the last one is not handled.
+  if (FChangeTrackTimer.isActive())
+    return;
+  FChangeTrackTimer.start();
+  const TChangeTrackDirection direction = bass ? bass->ChangeTrackDirection() : ctdNext;
+  if (list.NextIndex() >= 0) {
+    if (!bass) {
+      Next();
+    } else if (direction == ctdNext) {
+      if (s.AutoEnqueueForceFirstTrack())
+        list.First();
+      else if (!bass->IsCrossfading())
+        list.Next();
+    } else if (direction == ctdPrevious) {
+      list.Previous();
+    }
+  } else if (bass) {
+    if (!s.DoubleClickedLastTrack() || s.RepeatActive()) {
+      if (s.AutoEnqueueForceFirstTrack()) {
+        list.First();
+      } else if (s.AutoEnqueueNoMoreTracks()) {
+        if (mode != 1 && mode != 8 && mode != 9 && !s.RepeatActive()) {
+          s.SetAutoEnqueueForcedNewTracks(true);
+          ApplicationEventManager().CastNotification(heForceAutoEnqueue, -1);
+        } else if (mode == 8 || mode == 9) {
+          Stop();
+        }
+      } else if (direction == ctdNext) {
+        list.Next();
+      } else if (direction == ctdPrevious) {
+        list.Previous();
+      } else {
+        Glo()->AddToPlayerLog(QStringLiteral("STOP: Perform Stream End 2"));
+        ApplicationEventManager().CastNotification(heForceAutoEnqueue, -1);
+      }
+    } else {
+      s.SetQueuedAutoEnqueue(true);
+    }
+  }
+  s.SetAutoEnqueueForceFirstTrack(false);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, list.ActiveIndex());
+}
+
+bool TPlayerCommands::RateActiveSong(int ALevel)
+{
+  TAbstractPlayer *p = Player();
+  const QString file = p ? p->ActiveFile() : QString();
+  if (file.isEmpty() || TQWJClassHelperBase::IsStream(file) || !Allowed(true))
+    return false;
+  TTavrinSession &s = *Glo()->Session();
+  s.SetBusy(true);
+  BrowserEventManager().CastNotification(plBeginUpdate, -1);
+  const uint8_t stored = TQWJClassHelper::UpsizeRating(uint8_t(std::clamp(ALevel, 0, 10)));
+  s.SetUpdatedRating(stored);
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  TTavrinDataModule *dm = FDataModule ? FDataModule() : nullptr;
+  int id = meta.Data().ActiveFile == file ? meta.Data().DatabaseID : -1;
+  if (id < 0 && dm)
+    id = dm->GetDetailIDForFile(file);
+  if (id >= 0 && dm)
+    dm->UpdateRatingForFileByID(id, stored);
+  // The tag is written when the player lets go of the file; a file outside the library takes the same road.
+  TPendingJobList::GetShared()->AddItem(pjtUpdateValue, file, QString(), QString(), QString(), int(stored), tctRating,
+                                        TQWJClassHelperBase::GetNewGUID(), false, id);
+  meta.SetRating(stored);
+  if (TPLSDataModule *q = Queue())
+    q->UpdateNowPlayingRating(file, stored);
+  BrowserEventManager().CastNotification(plInternalPlayerRatingUpdated, int(stored));
+  ApplicationEventManager().CastNotification(plInternalPlayerRatingUpdated, int(stored));
+  s.SetBusy(false);
+  s.SetUpdatedRating(-1);
+  BrowserEventManager().CastNotification(plEndUpdate, -1);
+  return true;
+}
+
+void TPlayerCommands::PlayCounted()
+{
+  TAbstractPlayer *p = Player();
+  TPLSDataModule *q = Queue();
+  if (!p || !q)
+    return;
+  q->AddToHistoryEx();
+  const QString file = p->ActiveFile();
+  // A further subtrack of the file played before counts no second time in its tag.
+  if (!Glo()->Session()->SavePCNT() || file.isEmpty() || !TQWJClassHelperBase::SupportsID3v2(file) ||
+      file == FPreviousPlayingFile)
+    return;
+  FPreviousPlayingFile = file;
+  const TPLSEntryItem *entry = q->NowPlayingList().ActiveEntry();
+  TPendingJobList::GetShared()->AddItem(pjtPlayCounter, file, QString(), QString(), QString(), -1, tctPlayCounter,
+                                        TQWJClassHelperBase::GetNewGUID(), false, entry ? entry->DatabaseID : -1);
+}
+
+void TPlayerCommands::Install(TActionDataModule &AActions)
+{
+  FActions = &AActions;
+  const std::pair<QAction *, void (TPlayerCommands::*)()> commands[] = {
+      {AActions.PlayAction, &TPlayerCommands::Play},
+      {AActions.PauseAction, &TPlayerCommands::Pause},
+      {AActions.StopAction, &TPlayerCommands::Stop},
+      {AActions.NextAction, &TPlayerCommands::Next},
+      {AActions.PreviousAction, &TPlayerCommands::Previous},
+      {AActions.ForwardAction, &TPlayerCommands::Forward},
+      {AActions.RewindAction, &TPlayerCommands::Rewind},
+      {AActions.VolumeUpAction, &TPlayerCommands::VolumeUp},
+      {AActions.VolumeDownAction, &TPlayerCommands::VolumeDown},
+      {AActions.TrayVolumeUpAction, &TPlayerCommands::TrayVolumeUp},
+      {AActions.TrayVolumeDownAction, &TPlayerCommands::TrayVolumeDown},
+  };
+  for (const auto &[action, command] : commands)
+    AActions.SetHandler(action, [this, command = command] { (this->*command)(); });
+  ApplicationEventManager().RegisterListener(this);
+}
+
+void TPlayerCommands::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+{
+  switch (AEventType) {
+  case puOnStreamEnded: StreamEnded(); break;
+  case puOnUpdatePlayCounter: PlayCounted(); break;
+  case puOnTrackChange:
+    // A track plays: Next has somewhere to go again when the queue does.
+    if (FActions)
+      if (TPLSDataModule *q = Queue())
+        FActions->NextAction->setEnabled(q->NowPlayingList().NextIndex() >= 0 || q->NowPlayingList().EntryCount() > 0);
+    break;
+  default: break;
+  }
+}
+
+} // namespace tavrin

@@ -1,0 +1,87 @@
+#pragma once
+
+// The transport and volume commands of the action list over the current player and the play queue, and what the
+// program does when a track ends or has been listened to long enough: move the queue on (or stop at its end),
+// and record the play with one play-counter job per file.
+
+#include "core/events/TavrinEventListener.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace tavrin {
+
+class TAbstractPlayer;
+class TActionDataModule;
+class TPLSDataModule;
+class TTavrinDataModule;
+class TTavrinSession;
+
+class TPlayerCommands : public ITavrinEventListener
+{
+public:
+  using TPlayerSource = std::function<TAbstractPlayer *()>;
+  using TQueueSource = std::function<TPLSDataModule *()>;
+  // The command guard (true: go on); AAllowOnNormalRestriction as the party-mode guard takes it.
+  using TGuard = std::function<bool(bool AAllowOnNormalRestriction)>;
+
+  // Null sources: the global object's player and playlist data module, and the action list's guard.
+  TPlayerCommands(TPlayerSource APlayer = {}, TQueueSource AQueue = {}, TGuard AGuard = {});
+  ~TPlayerCommands() override;
+
+  void Play();
+  void Pause();
+  void Stop();
+  void Next();
+  void Previous();
+  void Forward();
+  void Rewind();
+  void VolumeUp();
+  void VolumeDown();
+  void TrayVolumeUp();
+  void TrayVolumeDown();
+
+  // Rates the playing file (level 0..10, 0 clears), as the panel's stars, the rating keys and other programs do:
+  // a file of the library gets its row now and its tag by a pending job (the player holds the file open), and so
+  // does a file outside the library (its tag only). False when nothing plays or the guard refuses.
+  bool RateActiveSong(int ALevel);
+  // The main data module that writes the library row; none: only the tag job is queued.
+  void SetDataModule(std::function<TTavrinDataModule *()> ASource) { FDataModule = std::move(ASource); }
+
+  // A track ended (the player's end event) and a play was counted (its play-counter event).
+  void StreamEnded();
+  void PlayCounted();
+
+  // An end within this timer's second is not handled; tests stop it by hand instead of waiting.
+  QTimer &ChangeTrackTimer() { return FChangeTrackTimer; }
+  // Whether Next has somewhere to go (the action's enabled state).
+  bool NextEnabled() const;
+  // Set before a Stop that must not report the end of the stream; Stop clears it.
+  bool DoNotNotifyMainForm = false;
+
+  // The action list's player commands run these (a listener on the application events besides).
+  void Install(TActionDataModule &AActions);
+
+  QString ListenerUniqueID() const override { return FListenerID; }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+
+private:
+  TAbstractPlayer *Player() const;
+  TPLSDataModule *Queue() const;
+  bool Allowed(bool AAllowOnNormalRestriction) const;
+  void SetVolume(int AValue);
+
+  TPlayerSource FPlayer;
+  TQueueSource FQueue;
+  TGuard FGuard;
+  std::function<TTavrinDataModule *()> FDataModule;
+  QTimer FChangeTrackTimer;
+  bool FForceUnpause = false;
+  QString FPreviousPlayingFile;
+  QString FListenerID;
+  TActionDataModule *FActions = nullptr;
+};
+
+} // namespace tavrin

@@ -1,0 +1,255 @@
+// The player commands and the reactions to a track's end and a counted play, over a player whose answers the test
+// sets and a real playlist data module; the one-second guard against a second end is stopped by hand.
+
+#include "playlists/PlayerCommands.h"
+
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DataModuleFixture.h"
+#include "player/NullPlayer.h"
+#include "database/TavrinDataModule.h"
+#include "playlists/PLSDataModule.h"
+#include "tageditor/PendingJobList.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+using namespace test;
+
+class TCommandPlayer : public TNullPlayer
+{
+public:
+  int Vol = 100, Pos = 0, Len = 100;
+  TPlayerState State = psStopped;
+  QString File;
+  QStringList Calls;
+  bool IsSupported(const QString &) const override { return true; }
+  int GetVolume() const override { return Vol; }
+  void SetVolume(int AValue) override { Vol = AValue; }
+  int GetPosition() const override { return Pos; }
+  void SetPosition(int AValue) override { Pos = AValue; }
+  int GetLength() const override { return Len; }
+  TPlayerState GetPlayerState() const override { return State; }
+  QString GetActiveFile() const override { return File; }
+  void Play(const QString &AFilename) override
+  {
+    Calls << QStringLiteral("play ") + QFileInfo(AFilename).fileName();
+    File = AFilename;
+    State = psPlaying;
+  }
+  void Pause() override
+  {
+    Calls << QStringLiteral("pause");
+    State = State == psPaused ? psPlaying : psPaused;
+  }
+  void Stop() override
+  {
+    Calls << QStringLiteral("stop");
+    State = psStopped;
+  }
+};
+
+class PlayerCommandsTest : public DataModuleOnVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    Music = MakeTempDir(QStringLiteral("cmdmusic"));
+    Module = std::make_unique<TPLSDataModule>(&Con(), Glo()->Session(), false);
+    Module->SetRecentFile(MakeTempDir(QStringLiteral("cmddata")) + QStringLiteral("/recent.xml"));
+    Module->SetPlayer(&Player);
+    for (int i = 0; i < 4; ++i) {
+      const QString file = Music + QStringLiteral("/e%1.mp3").arg(i);
+      WriteAll(file, "x");
+      Module->NowPlayingList().AddEntry(-1, file, 60, QStringLiteral("A"), QStringLiteral("e%1").arg(i), 0, -1,
+                                        QString(), QString(), 0, 0, 0, QString(), QString());
+    }
+    Commands = std::make_unique<TPlayerCommands>([this] { return &Player; }, [this] { return Module.get(); },
+                                                 [this](bool) { return Allow; });
+  }
+  void TearDown() override
+  {
+    Commands.reset();
+    Module.reset();
+    DataModuleOnVolumeTest::TearDown();
+  }
+  int Active() { return Module->NowPlayingList().ActiveIndex(); }
+
+  QString Music;
+  TCommandPlayer Player;
+  std::unique_ptr<TPLSDataModule> Module;
+  std::unique_ptr<TPlayerCommands> Commands;
+  bool Allow = true;
+};
+
+TEST_P(PlayerCommandsTest, VolumeStepsAndSeeks)
+{
+  struct Case
+  {
+    void (TPlayerCommands::*Command)();
+    const char *Name;
+    int From, To;
+  };
+  const Case volume[] = {
+      {&TPlayerCommands::VolumeUp, "up", 100, 125},       {&TPlayerCommands::VolumeUp, "up", 240, 255},
+      {&TPlayerCommands::VolumeDown, "down", 9, 1},       {&TPlayerCommands::VolumeDown, "down", 8, 0},
+      {&TPlayerCommands::TrayVolumeUp, "tray up", 230, 255}, {&TPlayerCommands::TrayVolumeUp, "tray up", 100, 125},
+      {&TPlayerCommands::TrayVolumeDown, "tray down", 25, 0}, {&TPlayerCommands::TrayVolumeDown, "tray down", 100, 75},
+      {&TPlayerCommands::TrayVolumeDown, "tray down", 24, 0},
+  };
+  for (const Case &c : volume) {
+    SCOPED_TRACE(std::string(c.Name) + " from " + std::to_string(c.From));
+    Player.Vol = c.From;
+    ((*Commands).*c.Command)();
+    EXPECT_EQ(Player.Vol, c.To);
+  }
+  const Case seeks[] = {
+      {&TPlayerCommands::Forward, "forward", 10, 15}, {&TPlayerCommands::Forward, "forward", 95, 95},
+      {&TPlayerCommands::Forward, "forward", 94, 99}, {&TPlayerCommands::Rewind, "rewind", 6, 1},
+      {&TPlayerCommands::Rewind, "rewind", 5, 0},     {&TPlayerCommands::Rewind, "rewind", 50, 45},
+  };
+  Player.State = psPlaying;
+  for (const Case &c : seeks) {
+    SCOPED_TRACE(std::string(c.Name) + " from " + std::to_string(c.From));
+    Player.Pos = c.From;
+    ((*Commands).*c.Command)();
+    EXPECT_EQ(Player.Pos, c.To);
+  }
+  // Not while paused, and not when the guard refuses.
+  Player.State = psPaused;
+  Player.Pos = 10;
+  Commands->Forward();
+  EXPECT_EQ(Player.Pos, 10);
+  Player.State = psPlaying;
+  Allow = false;
+  Commands->Rewind();
+  EXPECT_EQ(Player.Pos, 10);
+}
+
+TEST_P(PlayerCommandsTest, TransportStopThenNextAndTrackEnds)
+{
+  Module->NowPlayingList().SetActiveIndex(0);
+  Commands->Play();
+  EXPECT_EQ(Player.Calls, QStringList{"play e0.mp3"});
+  // Play on a paused player goes on.
+  Commands->Pause();
+  Commands->Play();
+  EXPECT_EQ(Player.Calls, (QStringList{"play e0.mp3", "pause", "pause"}));
+  Player.Calls.clear();
+
+  Commands->Next();
+  EXPECT_EQ(Active(), 1);
+  EXPECT_EQ(Player.Calls, QStringList{"play e1.mp3"});
+  Commands->Previous();
+  EXPECT_EQ(Active(), 0);
+  Player.Calls.clear();
+
+  // After Stop, Next only lets go of the stop: the queue stays.
+  Commands->Stop();
+  EXPECT_TRUE(Player.HardStop());
+  Commands->Next();
+  EXPECT_EQ(Active(), 0);
+  EXPECT_FALSE(Player.HardStop());
+  EXPECT_EQ(Player.Calls, (QStringList{"stop", "stop"}));
+  // A refused guard keeps Stop from stopping a playing player.
+  Player.State = psPlaying;
+  Allow = false;
+  Commands->Stop();
+  EXPECT_EQ(Player.State, psPlaying);
+  Allow = true;
+
+  // The end of a track moves the queue on (this player is not the built-in one: it runs Next); a second end
+  // within the second is dropped, one after it is handled.
+  Player.Calls.clear();
+  Commands->StreamEnded();
+  EXPECT_EQ(Active(), 1);
+  Commands->StreamEnded();
+  EXPECT_EQ(Active(), 1);
+  Commands->ChangeTrackTimer().stop();
+  Commands->StreamEnded();
+  EXPECT_EQ(Active(), 2);
+  EXPECT_EQ(Player.Calls, (QStringList{"play e1.mp3", "play e2.mp3"}));
+  // Stopped by the user, the end leaves the queue alone.
+  Commands->ChangeTrackTimer().stop();
+  Player.SetHardStop(true);
+  Commands->StreamEnded();
+  EXPECT_EQ(Active(), 2);
+}
+
+TEST_P(PlayerCommandsTest, OnePlayCounterJobPerFile)
+{
+  TTavrinSession &s = *Glo()->Session();
+  const bool saved = s.SavePCNT();
+  s.SetSavePCNT(true);
+  TPendingJobList::GetShared()->ClearJobs();
+  Module->NowPlayingList().SetActiveIndex(0);
+  Commands->Play();
+  Commands->PlayCounted();
+  Commands->PlayCounted(); // the next subtrack of the same file
+  EXPECT_EQ(TPendingJobList::GetShared()->Count(), 1);
+  Commands->Next();
+  Commands->PlayCounted();
+  EXPECT_EQ(TPendingJobList::GetShared()->Count(), 2);
+  TPendingJobList::GetShared()->ClearJobs();
+  s.SetSavePCNT(saved);
+}
+
+TEST_P(PlayerCommandsTest, RatingGoesToTheLibraryRowAndAPendingTagJob)
+{
+  QString path, name;
+  TTavrinDataModule::SplitFilename(Music + QStringLiteral("/e0.mp3"), path, name);
+  const int id = AddTrack(FVolume, path, name);
+  Commands->SetDataModule([this] { return FDm.get(); });
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  jobs.ClearJobs();
+  auto rowRating = [&] { return Con().Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id=?"), {id}); };
+
+  // Nothing plays: nothing is rated.
+  EXPECT_FALSE(Commands->RateActiveSong(7));
+  Module->NowPlayingList().SetActiveIndex(0);
+  Commands->Play();
+  struct Case
+  {
+    int Level;
+    QVariant Row; // null: no rating
+    int Stored;
+  };
+  const Case cases[] = {{7, 178, 178}, {10, 255, 255}, {1, 25, 25}, {0, QVariant(), 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Level);
+    ASSERT_TRUE(Commands->RateActiveSong(c.Level));
+    const QVariant row = rowRating();
+    EXPECT_EQ(row.isNull() || row.toInt() == 0, c.Row.isNull());
+    if (!c.Row.isNull()) {
+      EXPECT_EQ(row.toInt(), c.Row.toInt());
+    }
+    EXPECT_EQ(Module->NowPlayingList().GetEntry(0)->Rating, c.Stored);
+  }
+  // One waiting tag job for the file, holding the last value (a job of the same kind is replaced).
+  ASSERT_EQ(jobs.Count(), 1);
+  ASSERT_TRUE(jobs.First().has_value());
+  EXPECT_EQ(jobs.First()->Filename, Music + QStringLiteral("/e0.mp3"));
+  EXPECT_EQ(jobs.First()->Value.toInt(), 0);
+
+  // A file outside the library: no row changes, its tag still waits for the player to let go of it.
+  Commands->Next();
+  ASSERT_TRUE(Commands->RateActiveSong(8));
+  EXPECT_EQ(jobs.Count(), 2);
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE rating=204")).toInt(), 0);
+  // The party-mode guard refusing: nothing changes.
+  Allow = false;
+  EXPECT_FALSE(Commands->RateActiveSong(3));
+  EXPECT_EQ(jobs.Count(), 2);
+  jobs.ClearJobs();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlayerCommandsTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin
