@@ -40,6 +40,7 @@
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "tageditor/AutoCorrectManager.h"
 #include "tageditor/CacheHandler.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
@@ -313,6 +314,8 @@ void RegisterServices()
   RegisterTrackLists();
   SetSelectionJobChecks(std::make_unique<TPendingJobSelectionChecks>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
+  // The auto-correction rules of the user, through which the capitalizer switches of the fields pass.
+  RegisterAutoCorrection();
 }
 
 void OfferCrashReports()
