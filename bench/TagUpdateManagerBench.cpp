@@ -178,6 +178,8 @@ BENCHMARK_CAPTURE(BM_ManagerAndTagWriter, Genre, tctGenre)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::vector<char *> rest = bench::CorpusOptions(argc, argv, g_corpus, g_perFormat, 250);
   int count = int(rest.size());

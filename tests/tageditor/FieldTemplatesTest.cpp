@@ -6,6 +6,7 @@
 
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
+#include "tracklists/columns/ColumnCatalogue.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -21,12 +22,10 @@ using namespace tavrin::test;
 
 namespace {
 
-void WriteReadAll(const QString &AFile, const QByteArray &ABytes)
+void WriteFieldTemplate(const QString &AFile, const QByteArray &ABytes)
 {
   QDir().mkpath(paths::FolderOf(AFile));
-  QFile f(AFile);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(ABytes);
+  WriteAll(AFile, ABytes);
 }
 
 // A template of that id and version holding the keys, each 100 wide and visible.
@@ -62,7 +61,7 @@ bool PassesXmllint(const QString &AFile)
 TEST(FieldTemplates, TheOldCDRipperTemplateOfVersion22EndsAsVersion36ByteForByte)
 {
   const QString file = MakeTempDir(QStringLiteral("ft")) + QStringLiteral("/rip.xml");
-  WriteReadAll(file, OldFieldTemplate("#tavrin_fg", "2.2",
+  WriteFieldTemplate(file, OldFieldTemplate("#tavrin_fg", "2.2",
                                                  {"cn_artist", "cn_title", "cn_genre", "cn_encoder", "cn_recyear"}));
   // The common id of the old versions passes the check; the upgrade gives the kind's id.
   EXPECT_EQ(TFieldEditorTemplateManager::EnsureTemplateFile(file, ttCDRipper), QString());
@@ -128,7 +127,7 @@ TEST(FieldTemplates, EachListedVersionReachesTheCurrentOneAndOthersAreLeftAlone)
                                                         : MakeTempDir(QStringLiteral("fv"));
     const QString file = paths::Join(folder, QStringLiteral("upgrade%1.xml").arg(n++));
     const QByteArray before = OldFieldTemplate(c.Id, c.Version, c.Keys);
-    WriteReadAll(file, before);
+    WriteFieldTemplate(file, before);
     EXPECT_EQ(TFieldEditorTemplateManager::EnsureTemplateFile(file, c.Type), QString());
     TFieldEditorTemplateManager::UpgradeTemplateFile(file, c.Type);
     if (c.Expected.isEmpty()) {
@@ -169,7 +168,7 @@ TEST(FieldTemplates, BrokenForeignAndMissingTemplatesGiveWayToTheDefaultAndNothi
     SCOPED_TRACE(c.Name);
     const QString file = MakeTempDir(QStringLiteral("fb")) + QStringLiteral("/t%1.xml").arg(n++);
     if (!c.Content.isEmpty())
-      WriteReadAll(file, c.Content);
+      WriteFieldTemplate(file, c.Content);
     QString notice;
     const std::vector<TListColumn> columns = TFieldEditorTemplateManager::BuildColumnsFromFile(file, c.Type, &notice);
     EXPECT_FALSE(notice.isEmpty());
@@ -194,7 +193,7 @@ TEST(FieldTemplates, BrokenForeignAndMissingTemplatesGiveWayToTheDefaultAndNothi
   }
   // A kind without a default keeps its file and says so.
   const QString other = MakeTempDir(QStringLiteral("fo")) + QStringLiteral("/dte.xml");
-  WriteReadAll(other, "garbage");
+  WriteFieldTemplate(other, "garbage");
   EXPECT_FALSE(TFieldEditorTemplateManager::EnsureTemplateFile(other, ttDTE).isEmpty());
   EXPECT_EQ(ReadAll(other), QByteArray("garbage"));
   EXPECT_THROW(TFieldEditorTemplateManager::BuildColumnsFromFile(other, ttDTE), EFieldTemplateError);
