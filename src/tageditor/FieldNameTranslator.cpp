@@ -107,6 +107,20 @@ TTESupportTagRecord TTEFieldNameTranslator::GetSupportPropertiesByKey(const QStr
   return item ? item->Support : TTESupportTagRecord{};
 }
 
+TLANObject::TLANObject()
+{
+#define TAVRIN_LANGUAGE(Name, Code)                                                                              \
+  FNames << QString::fromUtf8(Name);                                                                           \
+  FCodes << QStringLiteral(Code);
+#include "tageditor/LanguageNames.inc"
+#undef TAVRIN_LANGUAGE
+}
+
+void TLANObject::getLong(QStringList &AList) const
+{
+  AList = FNames;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 namespace fieldloading {

@@ -15,6 +15,7 @@
 #include "foundation/AudioFileTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -65,6 +66,23 @@ private:
   const TTEFieldItem *Find(const QString &AKey) const;
 
   std::vector<TTEFieldItem> FItems;
+};
+
+// The languages the language field offers: the English names of ISO 639-2 in alphabetical order (collective
+// entries in the wording of the standard's earlier editions, "Afro-Asiatic (Other)", "Apache Languages"), each
+// with its three-letter code in a second list of the same order.
+class TLANObject
+{
+public:
+  TLANObject();
+  // Replaces the list's contents with all names in order.
+  void getLong(QStringList &AList) const;
+  const QStringList &Names() const { return FNames; }
+  const QStringList &Codes() const { return FCodes; }
+
+private:
+  QStringList FNames;
+  QStringList FCodes;
 };
 
 namespace fieldloading {

@@ -10,9 +10,17 @@
 #include "tageditor/DTEContainerClasses.h"
 #include "tageditor/controls/QWJComboButton.h"
 
+#include "common/TestSupport.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using namespace tavrin;
+using namespace tavrin::test;
 
 TEST(FieldNameTable, TheRowsTheirKindsAndExactLookUps)
 {
@@ -103,6 +111,59 @@ TEST(FieldNameTable, ComboFieldsTakeTheCorrectedValueUnlessLocked)
   TTavrinSession::GetInstance()->SetTagEditorActiveFile(QString());
   TZ9GlobalNames::SetCapitalizer(nullptr);
   EXPECT_EQ(fieldloading::CapitalizeFieldValue(QStringLiteral("abc"), true), QStringLiteral("abc"));
+}
+
+TEST(FieldNameTable, TheLanguageNamesBesideTheIsoCodesData)
+{
+  const TLANObject languages;
+  QStringList names{QStringLiteral("left over")};
+  languages.getLong(names);
+  ASSERT_EQ(names, languages.Names());
+  ASSERT_EQ(languages.Codes().size(), names.size());
+  EXPECT_EQ(names.mid(0, 3), (QStringList{"Abkhazian", "Achinese", "Acoli"}));
+  EXPECT_TRUE(names.contains(QStringLiteral("Multiple Languages")));
+  EXPECT_TRUE(names.contains(QStringLiteral("Undetermined")));
+  EXPECT_TRUE(names.contains(QStringLiteral("Afro-Asiatic (Other)")));
+  EXPECT_TRUE(names.contains(QStringLiteral("Apache Languages")));
+  for (qsizetype i = 1; i < names.size(); ++i)
+    EXPECT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0) << names[i].toStdString();
+
+  // Against the iso-codes data: every code is one of the standard's, its name the standard's first name but for
+  // the older wording of the collective entries; the differences are listed.
+  const QString data = QStringLiteral("/usr/share/iso-codes/json/iso_639-2.json");
+  if (!QFileInfo::exists(data))
+    GTEST_SKIP() << "iso-codes is not installed";
+  QByteArray out, err;
+  const QString script = QStringLiteral(
+      "import json,sys\n"
+      "d = json.load(open(sys.argv[1]))['639-2']\n"
+      "std = {x.get('bibliographic', x['alpha_3']): x['name'].split(';')[0].strip() for x in d if x['alpha_3'] != 'qaa-qtz'}\n"
+      "ours = [l.rstrip('\\n').split('\\t') for l in sys.stdin]\n"
+      "codes = [c for n, c in ours]\n"
+      "missing = sorted(set(std) - set(codes)); unknown = sorted(set(codes) - set(std))\n"
+      "worded = ['%s: %s / %s' % (c, n, std[c]) for n, c in ours if c in std and n != std[c]]\n"
+      "print('missing %d unknown %d reworded %d' % (len(missing), len(unknown), len(worded)))\n"
+      "for w in worded: print(w, file=sys.stderr)\n");
+  QByteArray input;
+  for (qsizetype i = 0; i < names.size(); ++i)
+    input += (names[i] + QLatin1Char('\t') + languages.Codes()[i] + QLatin1Char('\n')).toUtf8();
+  QProcess python;
+  python.start(SystemPython(), {QStringLiteral("-c"), script, data});
+  ASSERT_TRUE(python.waitForStarted());
+  python.write(input);
+  python.closeWriteChannel();
+  ASSERT_TRUE(python.waitForFinished(60000));
+  out = python.readAllStandardOutput();
+  err = python.readAllStandardError();
+  EXPECT_EQ(python.exitCode(), 0) << err.constData();
+  // Every entry of the standard is there; only collective names are worded otherwise.
+  EXPECT_TRUE(out.startsWith("missing 0 unknown 0 reworded ")) << out.constData();
+  for (const QByteArray &line : err.split('\n')) {
+    if (!line.isEmpty()) {
+      EXPECT_TRUE(line.contains("(Other)") || line.contains("Languages")) << line.constData();
+    }
+  }
+  std::printf("Language names against iso-codes: %s%s", out.constData(), err.constData());
 }
 
 class FieldNameReadOuts : public TManagementEngineTest
