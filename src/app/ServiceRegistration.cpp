@@ -46,6 +46,7 @@
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "tageditor/AutoCorrectManager.h"
 #include "tageditor/CacheHandler.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
@@ -336,6 +337,9 @@ void RegisterServices()
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
   // The music explorer.
   RegisterMusicExplorer();
+
+  // The auto-correction rules of the user, through which the capitalizer switches of the fields pass.
+  RegisterAutoCorrection();
 }
 
 void OfferCrashReports()

@@ -29,13 +29,13 @@ struct TFieldTemplateKind
 };
 
 constexpr std::array<TFieldTemplateKind, 7> kFieldTemplateKinds = {{
-    {ttCustomEditor, "#tavrin_custom_items", ":/FieldTemplates/customcd"},
-    {ttAudioCDEditor, "#tavrin_audio_cd_items", ":/FieldTemplates/customcd"},
-    {ttTrackListEditor, "#tavrin_tesm", ":/FieldTemplates/customfile"},
-    {ttSubtracks, "#tavrin_subtracks", ":/FieldTemplates/subtracks"},
-    {ttCDRipper, "#tavrin_tesm", ":/FieldTemplates/customfile"},
-    {ttTrackDownload, "#tavrin_trackdownload", ":/FieldTemplates/trackdownload"},
-    {ttFN2T, "#tavrin_fn2t", ":/FieldTemplates/fn2tte"},
+    {ttCustomEditor, "#tavrin_custom_items", ":/builtin/ccd/customcd.xml"},
+    {ttAudioCDEditor, "#tavrin_audio_cd_items", ":/builtin/ccd/customcd.xml"},
+    {ttTrackListEditor, "#tavrin_tesm", ":/builtin/ccf/customfile.xml"},
+    {ttSubtracks, "#tavrin_subtracks", ":/builtin/swt/subtracks.xml"},
+    {ttCDRipper, "#tavrin_tesm", ":/builtin/ccf/customfile.xml"},
+    {ttTrackDownload, "#tavrin_trackdownload", ":/builtin/tdt/trackdownload.xml"},
+    {ttFN2T, "#tavrin_fn2t", ":/builtin/fn2tte/fn2tte.xml"},
 }};
 
 const char *const kCommonFieldTemplateId = "#tavrin_fg";
@@ -113,6 +113,8 @@ public:
       return false;
     for (auto step = from; step != std::end(kChain); ++step)
       Step(QLatin1StringView(*step));
+    if (FType == ttCustomEditor)
+      FTemplate.Id = TFieldEditorTemplateManager::TemplateId(FType);
     FTemplate.Version = QString::fromLatin1(TFieldEditorTemplateManager::kCurrentVersion);
     return true;
   }
@@ -333,7 +335,9 @@ QString TFieldEditorTemplateManager::EnsureTemplateFile(const QString &AFilename
   const QString id = TemplateId(AType);
   const bool oldCommonId = t.Id == QLatin1StringView(kCommonFieldTemplateId) &&
                            QStringList{"1", "2", "2.1", "2.2"}.contains(t.Version);
-  if (read && (t.Id == id || oldCommonId) && !t.Columns.empty())
+  // The settings write the custom items' first template from the audio-CD default; its upgrade gives it its id.
+  const bool sharedDefaultId = AType == ttCustomEditor && t.Id == TemplateId(ttAudioCDEditor);
+  if (read && (t.Id == id || oldCommonId || sharedDefaultId) && !t.Columns.empty())
     return {};
   const QByteArray def = DefaultTemplate(AType);
   if (def.isEmpty()) {

@@ -6,6 +6,7 @@
 
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
+#include "tracklists/columns/ColumnCatalogue.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -21,18 +22,10 @@ using namespace tavrin::test;
 
 namespace {
 
-QByteArray FieldTemplateBytes(const QString &AFile)
-{
-  QFile f(AFile);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFieldTemplateBytes(const QString &AFile, const QByteArray &ABytes)
+void WriteFieldTemplate(const QString &AFile, const QByteArray &ABytes)
 {
   QDir().mkpath(paths::FolderOf(AFile));
-  QFile f(AFile);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(ABytes);
+  WriteAll(AFile, ABytes);
 }
 
 // A template of that id and version holding the keys, each 100 wide and visible.
@@ -68,7 +61,7 @@ bool PassesXmllint(const QString &AFile)
 TEST(FieldTemplates, TheOldCDRipperTemplateOfVersion22EndsAsVersion36ByteForByte)
 {
   const QString file = MakeTempDir(QStringLiteral("ft")) + QStringLiteral("/rip.xml");
-  WriteFieldTemplateBytes(file, OldFieldTemplate("#tavrin_fg", "2.2",
+  WriteFieldTemplate(file, OldFieldTemplate("#tavrin_fg", "2.2",
                                                  {"cn_artist", "cn_title", "cn_genre", "cn_encoder", "cn_recyear"}));
   // The common id of the old versions passes the check; the upgrade gives the kind's id.
   EXPECT_EQ(TFieldEditorTemplateManager::EnsureTemplateFile(file, ttCDRipper), QString());
@@ -88,7 +81,7 @@ TEST(FieldTemplates, TheOldCDRipperTemplateOfVersion22EndsAsVersion36ByteForByte
       "<column name=\"cn_lyricstesm\" displayname=\"Lyrics(tesm)\" width=\"150\" visible=\"0\"/>\r\n"
       "<column name=\"cn_biography\" displayname=\"Biography\" width=\"150\" visible=\"0\"/>\r\n"
       "</template>\r\n";
-  EXPECT_EQ(FieldTemplateBytes(file), expected);
+  EXPECT_EQ(ReadAll(file), expected);
   PassesXmllint(file);
 }
 
@@ -134,11 +127,11 @@ TEST(FieldTemplates, EachListedVersionReachesTheCurrentOneAndOthersAreLeftAlone)
                                                         : MakeTempDir(QStringLiteral("fv"));
     const QString file = paths::Join(folder, QStringLiteral("upgrade%1.xml").arg(n++));
     const QByteArray before = OldFieldTemplate(c.Id, c.Version, c.Keys);
-    WriteFieldTemplateBytes(file, before);
+    WriteFieldTemplate(file, before);
     EXPECT_EQ(TFieldEditorTemplateManager::EnsureTemplateFile(file, c.Type), QString());
     TFieldEditorTemplateManager::UpgradeTemplateFile(file, c.Type);
     if (c.Expected.isEmpty()) {
-      EXPECT_EQ(FieldTemplateBytes(file), before);
+      EXPECT_EQ(ReadAll(file), before);
       continue;
     }
     EXPECT_EQ(FieldTemplateKeys(file), c.Expected);
@@ -175,12 +168,12 @@ TEST(FieldTemplates, BrokenForeignAndMissingTemplatesGiveWayToTheDefaultAndNothi
     SCOPED_TRACE(c.Name);
     const QString file = MakeTempDir(QStringLiteral("fb")) + QStringLiteral("/t%1.xml").arg(n++);
     if (!c.Content.isEmpty())
-      WriteFieldTemplateBytes(file, c.Content);
+      WriteFieldTemplate(file, c.Content);
     QString notice;
     const std::vector<TListColumn> columns = TFieldEditorTemplateManager::BuildColumnsFromFile(file, c.Type, &notice);
     EXPECT_FALSE(notice.isEmpty());
     if (!c.Content.isEmpty()) {
-      EXPECT_EQ(FieldTemplateBytes(file + QStringLiteral(".broken")), c.Content);
+      EXPECT_EQ(ReadAll(file + QStringLiteral(".broken")), c.Content);
       EXPECT_TRUE(notice.contains(file + QStringLiteral(".broken"))) << notice.toStdString();
     }
     TFieldTemplate t;
@@ -193,16 +186,16 @@ TEST(FieldTemplates, BrokenForeignAndMissingTemplatesGiveWayToTheDefaultAndNothi
     }
     PassesXmllint(file);
     // Once in place the default is good: the next open writes nothing.
-    const QByteArray settled = FieldTemplateBytes(file);
+    const QByteArray settled = ReadAll(file);
     EXPECT_EQ(TFieldEditorTemplateManager::EnsureTemplateFile(file, c.Type), QString());
     TFieldEditorTemplateManager::BuildColumnsFromFile(file, c.Type);
-    EXPECT_EQ(FieldTemplateBytes(file), settled);
+    EXPECT_EQ(ReadAll(file), settled);
   }
   // A kind without a default keeps its file and says so.
   const QString other = MakeTempDir(QStringLiteral("fo")) + QStringLiteral("/dte.xml");
-  WriteFieldTemplateBytes(other, "garbage");
+  WriteFieldTemplate(other, "garbage");
   EXPECT_FALSE(TFieldEditorTemplateManager::EnsureTemplateFile(other, ttDTE).isEmpty());
-  EXPECT_EQ(FieldTemplateBytes(other), QByteArray("garbage"));
+  EXPECT_EQ(ReadAll(other), QByteArray("garbage"));
   EXPECT_THROW(TFieldEditorTemplateManager::BuildColumnsFromFile(other, ttDTE), EFieldTemplateError);
 }
 
@@ -307,7 +300,7 @@ TEST(FieldTemplates, GridDataRoundTripsThroughTheXmlLayerAndLxml)
   }
   const QString file = MakeTempDir(QStringLiteral("fg")) + QStringLiteral("/grid.xml");
   const QString text = TFieldEditorTemplateManager::SaveTreeDataToFile(file, columns, rows, true);
-  const QByteArray bytes = FieldTemplateBytes(file);
+  const QByteArray bytes = ReadAll(file);
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   EXPECT_EQ(bytes.mid(3), text.toUtf8());
   PassesXmllint(file);
