@@ -51,6 +51,8 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
+#include "app/NavigationSelection.h"
+
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -309,6 +311,7 @@ void RegisterServices()
   RegisterTrackLists();
   SetSelectionJobChecks(std::make_unique<TPendingJobSelectionChecks>());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
+  RegisterNavigationSources();
 }
 
 void OfferCrashReports()
