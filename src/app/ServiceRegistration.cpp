@@ -60,6 +60,8 @@
 #include "query/ui/QWJFilterControl.h"
 
 #include <QApplication>
+#include "app/NavigationSelection.h"
+
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -340,6 +342,7 @@ void RegisterServices()
 
   // The auto-correction rules of the user, through which the capitalizer switches of the fields pass.
   RegisterAutoCorrection();
+  RegisterNavigationSources();
 }
 
 void OfferCrashReports()

@@ -3,7 +3,7 @@
 
 #include "BrowserFrameFixture.h"
 
-#include "browser/frame/NavBarBaseFrame.h"
+#include "shell/views/NavigationBar.h"
 #include "core/files/ExternalApplicationManager.h"
 #include "shell/views/ViewManager.h"
 

@@ -3,7 +3,7 @@
 
 #include "BrowserFrameFixture.h"
 
-#include "browser/frame/NavBarBaseFrame.h"
+#include "shell/views/NavigationBar.h"
 #include "browser/frame/StandInSubView.h"
 #include "browser/frame/TavrinBrowserViewFrameTesting.h"
 #include "shell/views/ViewManager.h"
@@ -67,9 +67,10 @@ TEST_F(BrowserFrameLayoutTest, ViewsWithoutAFactoryAreStandIns)
   EXPECT_EQ(f.GetActiveAlbumID(), -1);
   EXPECT_TRUE(f.SelectedFilename().isEmpty());
   EXPECT_EQ(f.CurrentlyShownAlbums(), -1);
-  // The stand-in navigation bar says it is not built.
+  // The navigation bar with its six view icons.
   ASSERT_NE(f.NavBar(), nullptr);
-  EXPECT_NE(f.NavBar()->findChild<QLabel *>(QStringLiteral("NavBarNotBuiltLabel")), nullptr);
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_FALSE(f.NavBar()->Icon(k)->pixmap().isNull()) << k;
   // Every view key still shows its page.
   for (const char *action : {"CustomBrowserViewAction", "ArtistBrowserAction", "AlbumBrowserAction", "MIBViewAction",
                              "PlaylistViewAction", "SimpleSearchAction"}) {

@@ -3,7 +3,7 @@
 
 #include "BrowserFrameFixture.h"
 
-#include "browser/frame/NavBarBaseFrame.h"
+#include "shell/views/NavigationBar.h"
 #include "core/global/Z9GlobalServices.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/SQLDetailIDCache.h"

@@ -2,7 +2,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/BrowserSubViewFactory.h"
-#include "browser/frame/NavBarBaseFrame.h"
+#include "shell/views/NavigationBar.h"
 #include "browser/frame/TavrinBrowserViewFrameTesting.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/ActiveViewQueries.h"
@@ -559,15 +559,27 @@ void TTavrinBrowserViewFrame::CreateNavigationBar()
     FNavBar = nullptr;
   }
   const bool small = FrameReg().PREFS_SmallNavigationBar();
-  FNavBar = new TNavBarBaseFrame(small, FNavigationEmbedPanel);
+  FNavBar = TNavBarBaseFrame::Create(FActions, small, FNavigationEmbedPanel);
   FNavigationEmbedPanel->layout()->addWidget(FNavBar);
+  // An icon does what its view's key does.
+  FNavBar->SetIconClickHandler([this](int AItem) {
+    static const char *const views[] = {"CustomBrowserViewAction", "ArtistBrowserAction", "AlbumBrowserAction",
+                                        "PlaylistViewAction",      "MIBViewAction",       "SimpleSearchAction"};
+    if (AItem >= 1 && AItem <= 6)
+      if (QAction *a = FFrameActions.value(QString::fromLatin1(views[AItem - 1])))
+        a->trigger();
+  });
   if (selected)
-    FNavBar->SetCursorItem(selected);
+    FNavBar->MoveCursor(selected);
   FNavigationEmbedPanel->setFixedHeight(FNavBar->BarHeight());
   if (FrameSession().AppLoaded()) {
-    const bool mib = IsInMIB();
-    FNavBar->SetPopupMenuKind(mib ? QStringLiteral("MIB") : QStringLiteral("Database"));
-    FNavBar->SetViewModeButtonsVisible(!mib);
+    if (IsInMIB()) {
+      FNavBar->SetMIBPopup();
+      FNavBar->HideViewModeButtons();
+    } else {
+      FNavBar->SetDBPopup();
+      FNavBar->ShowViewModeButtons();
+    }
     FNavBar->UpdateViewButtons();
   }
 }

@@ -2,7 +2,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/BrowserSubViewFactory.h"
-#include "browser/frame/NavBarBaseFrame.h"
+#include "shell/views/NavigationBar.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"

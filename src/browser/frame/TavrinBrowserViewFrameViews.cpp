@@ -2,7 +2,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/BrowserSubViewFactory.h"
-#include "browser/frame/NavBarBaseFrame.h"
+#include "shell/views/NavigationBar.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -143,7 +143,7 @@ void TTavrinBrowserViewFrame::EnableActionsFor(TTrackListProfile AProfile)
     if (n == QLatin1String("ViewModeButtons")) {
       // The music browser's bar never shows them.
       if (FNavBar && !IsInMIB())
-        FNavBar->SetViewModeButtonsVisible(state == 1);
+        state == 1 ? FNavBar->ShowViewModeButtons() : FNavBar->HideViewModeButtons();
       continue;
     }
     // A frame action, a command of the action list, or a menu of the frame.
@@ -227,7 +227,7 @@ void TTavrinBrowserViewFrame::ViewActionExecute(TBrowserSubViews AView)
   if (AView == bsvCustomBrowser && details)
     details->ClearCustomOrderByArgument();
   if (FNavBar)
-    FNavBar->SetCursorItem(row->NavItem);
+    FNavBar->MoveCursor(row->NavItem);
   ViewsSession().SetMusicExplorerView(mevDatabase);
   StoreCurrentLSBSize();
   SaveActiveColumns();
@@ -313,8 +313,13 @@ void TTavrinBrowserViewFrame::UpdateActionsForView()
   FRightTabs->setTabVisible(1, !m);
   FRightTabs->setTabVisible(2, !m);
   if (FNavBar) {
-    FNavBar->SetViewModeButtonsVisible(!m);
-    FNavBar->SetPopupMenuKind(m ? QStringLiteral("MIB") : QStringLiteral("Database"));
+    if (m) {
+      FNavBar->SetMIBPopup();
+      FNavBar->HideViewModeButtons();
+    } else {
+      FNavBar->SetDBPopup();
+      FNavBar->ShowViewModeButtons();
+    }
   }
   FFrameActions.value(QStringLiteral("MIBStatisticsAction"))->setVisible(m);
   for (const char *menu : {"ColumnsTBXSubmenuItem", "AddToPlaylisTSpTBXSubmenuItem"})

@@ -530,12 +530,17 @@ TSQLCondition TNavigationCommands::GetSQLFromFindMoreType(TFindMoreFromSameTypes
   return FindMoreQuery(AType, AExpression, artist);
 }
 
-void TNavigationCommands::CastFindMore(TFindMoreFromSameTypes AType, const QString &AExpression)
+void TNavigationCommands::CastFindMore(TFindMoreFromSameTypes AType, const QString &AExpression,
+                                       const TSQLCondition &AQuery)
 {
-  const TSQLCondition query = GetSQLFromFindMoreType(AType, AExpression);
-  TFindMoreRequest request(AType, AExpression, query);
+  TFindMoreRequest request(AType, AExpression, AQuery);
   CastApplication(heChangeToSimpleSearch);
-  CastBrowser(dvgFindMoreFromSame, QVariant::fromValue(query), &request);
+  CastBrowser(dvgFindMoreFromSame, QVariant::fromValue(AQuery), &request);
+}
+
+void TNavigationCommands::FindMoreOf(TFindMoreFromSameTypes AType, const QString &AExpression)
+{
+  CastFindMore(AType, AExpression, GetSQLFromFindMoreType(AType, AExpression));
 }
 
 void TNavigationCommands::FindMore(int AField, TFindMoreFromSameTypes AType)
@@ -552,38 +557,38 @@ void TNavigationCommands::FindMore(int AField, TFindMoreFromSameTypes AType)
     if (expression.isEmpty() && AField != sfTitle)
       return;
   }
-  CastFindMore(AType, expression);
+  FindMoreOf(AType, expression);
 }
 
 void TNavigationCommands::SearchForArtist(const QString &AArtist)
 {
   if (!AArtist.isEmpty())
-    CastFindMore(fmfsArtist, AArtist);
+    FindMoreOf(fmfsArtist, AArtist);
 }
 void TNavigationCommands::SearchForAlbum(const QString &AAlbum)
 {
   if (!AAlbum.isEmpty())
-    CastFindMore(fmfsAlbum, AAlbum);
+    FindMoreOf(fmfsAlbum, AAlbum);
 }
 void TNavigationCommands::SearchForGenre(const QString &AGenre)
 {
   if (!AGenre.isEmpty())
-    CastFindMore(fmfsGenre, AGenre);
+    FindMoreOf(fmfsGenre, AGenre);
 }
 void TNavigationCommands::SearchForPublisher(const QString &APublisher)
 {
   if (!APublisher.isEmpty())
-    CastFindMore(fmfsPublisher, APublisher);
+    FindMoreOf(fmfsPublisher, APublisher);
 }
 void TNavigationCommands::SearchForFolder(const QString &AFolder)
 {
   if (!AFolder.isEmpty())
-    CastFindMore(fmfsFolder, AFolder);
+    FindMoreOf(fmfsFolder, AFolder);
 }
 void TNavigationCommands::SearchForReleaseYear(int AYear)
 {
   if (AYear > 0)
-    CastFindMore(fmfsRelYear, QString::number(AYear));
+    FindMoreOf(fmfsRelYear, QString::number(AYear));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

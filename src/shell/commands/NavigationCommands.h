@@ -6,6 +6,7 @@
 // manager that tells the target what to show, with a request object where one is needed (freed when the casts
 // return). No command calls a view directly, and none reports an error: a missing value ends it silently.
 
+#include "core/events/TavrinEvent.h"
 #include "core/global/Z9DataTypes.h"
 #include "core/helpers/SQLCondition.h"
 #include "shell/commands/NavigationRequests.h"
@@ -63,6 +64,9 @@ public:
   static void SearchForPublisher(const QString &APublisher);
   static void SearchForFolder(const QString &AFolder);
   static void SearchForReleaseYear(int AYear);
+  // Casts a find-more request to the search view: heChangeToSimpleSearch, then dvgFindMoreFromSame with the query
+  // and the request, which is queued (FindMoreQueued) from before the first cast to after the second.
+  static void CastFindMore(TFindMoreFromSameTypes AType, const QString &AExpression, const TSQLCondition &AQuery);
 
 private:
   void Install();
@@ -78,7 +82,7 @@ private:
   static void BrowseThisAlbum();
   void BrowseAlbumInMIB();
   static void FindMore(int AField, TFindMoreFromSameTypes AType);
-  static void CastFindMore(TFindMoreFromSameTypes AType, const QString &AExpression);
+  static void FindMoreOf(TFindMoreFromSameTypes AType, const QString &AExpression);
   void ManageArtists(const QString &AMode, const QString &ACaption);
   void ManageGenres();
   void EditWithRefresh(const QString &AWindow, const QVariant &AArgument, const QString &ACaption, int APage = 0);

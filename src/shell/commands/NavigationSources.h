@@ -24,6 +24,8 @@ public:
   virtual bool ExecuteNamedAction(const QString &AActionName) = 0;
   // The kind of page shown (the music browser only; mvtUndefined for the others).
   virtual TMIBViewType ActivePage() const { return mvtUndefined; }
+  // The music browser's search panel runs a search of the request's kind and text.
+  virtual void SearchByHelper(const TFindMoreFromSameHelper &) {}
 };
 
 // The owners of the actions the cross-navigation menus run.
@@ -58,6 +60,12 @@ public:
   virtual QString SelectedFilename() const { return QString(); }
   virtual int SelectedAlbumID() const { return -1; }
 
+  // The search view's condition over all its fields for a LIKE pattern (a value, bound); empty until it is built.
+  virtual TSQLCondition SearchAllSQL(const QString &APattern) const
+  {
+    (void)APattern;
+    return TSQLCondition();
+  }
   // The owner of a cross-navigation menu's actions; nullptr while that view is not built.
   virtual INavigationActionOwner *ActionOwner(TNavigationOwner) const { return nullptr; }
 
