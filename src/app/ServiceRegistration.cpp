@@ -50,6 +50,7 @@
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "query/ui/QWJFilterControl.h"
+#include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include <QApplication>
 #include <QImage>
@@ -312,6 +313,8 @@ void RegisterServices()
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
+  // The search view of the left sidebar.
+  RegisterSimpleSearchView();
 }
 
 void OfferCrashReports()
