@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -103,7 +104,13 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  FMainPanel = new QWidget(this);
+  // The choices scroll when the sidebar is lower than they are; focus moving by Tab brings each into view.
+  auto *scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("SearchChoicesScrollArea"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FMainPanel = new QWidget(scroller);
   FMainPanel->setObjectName(QStringLiteral("QWJGradientPanel"));
   FMainPanel->setContextMenuPolicy(Qt::CustomContextMenu);
   auto *main = new QVBoxLayout(FMainPanel);
@@ -171,7 +178,8 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   FAdvancedSearchButton->setObjectName(QStringLiteral("AdvancedSearchButton"));
   main->addWidget(FAdvancedSearchButton);
   main->addStretch(1);
-  outer->addWidget(FMainPanel, 1);
+  scroller->setWidget(FMainPanel);
+  outer->addWidget(scroller, 1);
 
   FBottomPanel = new QWidget(this);
   FBottomPanel->setObjectName(QStringLiteral("BottomPanel"));
