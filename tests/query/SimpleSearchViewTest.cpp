@@ -12,7 +12,12 @@
 #include "query/QueryController.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
+#include "query/ui/QueryBuilderDialogForm.h"
+#include "query/ui/QueryBuilderDialogFormTesting.h"
+#include "query/ui/QueryBuilderFrame.h"
 #include "query/ui/QueryCommands.h"
+#include "query/ui/QueryEditorRows.h"
+#include "query/ui/QueryPanel.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
@@ -337,5 +342,42 @@ TEST_P(SimpleSearchViewEngines, TypedWordsListExactlyTheirTracks)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SimpleSearchViewEngines, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
+
+} // namespace
+
+namespace {
+
+// "Advanced Search" opens the query editor (on the active query once an advanced search is shown); OK casts
+// heChangeToSimpleSearch on the application manager, then the search with its bound values; Cancel casts nothing.
+TEST_F(SimpleSearchViewTest, AdvancedSearchOpensTheEditorAndCastsWhatItMade)
+{
+  QList<bool> loadedActive;
+  SetQueryBuilderDialogExecHook([&](TQueryBuilderDialogForm &ADialog) {
+    TQueryEditorRows &rows = ADialog.QueryBuilderFrame()->Rows();
+    loadedActive << (rows.Count() == 1);
+    rows.Row(0)->SetPropertiesFromFieldType(*MakeText("tblDetail.title", qtaContains, QStringLiteral("it's")));
+    return int(loadedActive.size() == 3 ? QDialog::Rejected : QDialog::Accepted);
+  });
+  TSearchCastRecorder application;
+  ApplicationEventManager().RegisterListener(&application);
+  BrowserEventManager().RegisterListener(FView.get());
+  FView->AdvancedSearchButton()->click();
+  ASSERT_EQ(FRecorder.Events(), QList<TTavrinEvent>{qbfExecuteSearch});
+  EXPECT_EQ(application.Events(), QList<TTavrinEvent>{heChangeToSimpleSearch});
+  const TSQLCondition sql = FRecorder.Casts[0].Object.value(QStringLiteral("SQL")).value<TSQLCondition>();
+  EXPECT_EQ(sql.Values, QVariantList{QStringLiteral("%it's%")}) << sql.SQL.toStdString();
+  // The view shows it; the button now edits the active query, which the editor loads (one row, as saved).
+  EXPECT_FALSE(FView->BottomPanel()->isHidden());
+  FRecorder.Casts.clear();
+  FView->AdvancedSearchButton()->click();
+  EXPECT_EQ(FRecorder.Events(), QList<TTavrinEvent>{qbfExecuteSearch});
+  FRecorder.Casts.clear();
+  FView->AdvancedSearchButton()->click();
+  EXPECT_TRUE(FRecorder.Casts.isEmpty()) << "cancelled";
+  EXPECT_EQ(loadedActive, (QList<bool>{false, true, true}));
+  BrowserEventManager().UnregisterListener(FView->ListenerUniqueID());
+  ApplicationEventManager().UnregisterListener(application.ListenerUniqueID());
+  SetQueryBuilderDialogExecHook(nullptr);
+}
 
 } // namespace
