@@ -58,6 +58,7 @@
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "query/ui/QWJFilterControl.h"
+#include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include <QApplication>
 #include "app/NavigationSelection.h"
@@ -343,6 +344,8 @@ void RegisterServices()
   // The auto-correction rules of the user, through which the capitalizer switches of the fields pass.
   RegisterAutoCorrection();
   RegisterNavigationSources();
+  // The search view of the left sidebar.
+  RegisterSimpleSearchView();
 }
 
 void OfferCrashReports()

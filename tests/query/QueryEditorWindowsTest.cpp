@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -477,5 +478,44 @@ TEST_P(QueryEditorEngines, AQueryBuiltAndSavedInTheEditorFindsWhatTheControllerF
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryEditorEngines, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
+
+} // namespace
+
+namespace {
+
+// The dialog shown and filled by keys: "Genre is Jazz" AND "Rating is less than" the top step. Its picture goes to
+// the folder of TAVRIN_SCREENSHOT_TO (docs/screenshots/query-editor.png comes from a run on Xvfb).
+TEST(QueryBuilderDialogOnScreenTest, ARowFilledByKeys)
+{
+  TestTranslation();
+  TQueryBuilderDialogForm dialog;
+  dialog.show();
+  TQueryEditorRows &rows = dialog.QueryBuilderFrame()->Rows();
+  TQueryPanel *first = rows.Row(0);
+  first->FieldComboBox()->setFocus();
+  QTest::keyClicks(first->FieldComboBox(), QStringLiteral("Genre"));
+  ASSERT_EQ(first->GetActiveDataType(), qdtText);
+  QTest::keyClick(first->OperatorList(qdtText), Qt::Key_Down);
+  QTest::keyClick(first->OperatorList(qdtText), Qt::Key_Down);
+  QTest::keyClicks(first->findChild<QLineEdit *>(QStringLiteral("TextArgumentsEdit")), QStringLiteral("Jazz"));
+  TQueryPanel *second = rows.Row(1);
+  QTest::keyClicks(second->FieldComboBox(), QStringLiteral("Rating"));
+  ASSERT_EQ(second->GetActiveDataType(), qdtRating);
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClick(second->OperatorList(qdtRating), Qt::Key_Down);
+  QTest::keyClick(second->findChild<QComboBox *>(QStringLiteral("Rating1ComboBox")), Qt::Key_End);
+  EXPECT_FALSE(first->BooleanOperatorsComboBox()->isHidden()) << "a condition follows";
+  EXPECT_TRUE(dialog.OKButton()->isEnabled());
+  TQueryController expected;
+  expected.AddField(MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
+  expected.AddField(MakeTwo<TRatingQueryField>("tblDetail.rating", qraIsLessThan, 10));
+  EXPECT_EQ(dialog.QueryBuilderFrame()->SQL(), expected.SearchSQL(TQueryContext::FromSession(nullptr)));
+  const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
+  if (!keep.isEmpty()) {
+    QTest::qWait(0);
+    dialog.grab().save(QDir(QFileInfo(QString::fromLocal8Bit(keep)).absolutePath()).filePath(
+        QStringLiteral("query-editor.png")));
+  }
+}
 
 } // namespace

@@ -59,11 +59,13 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScroller->setFixedHeight(kScrollHeight);
   FScroller->setWidgetResizable(false);
+  FScroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FRowHost = new QWidget;
   FRowHost->setObjectName(QStringLiteral("QueryRowHost"));
   FRowHost->resize(TQueryPanel::kWidth + TQueryEditorRows::kRowLeft + 4, 0);
   FScroller->setWidget(FRowHost);
   groupLayout->addWidget(FScroller);
+  groupLayout->addStretch(1);
   clientLayout->addWidget(FArgumentsGroupBox);
   outer->addWidget(clientPanel);
 

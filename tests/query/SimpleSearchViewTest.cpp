@@ -1,0 +1,383 @@
+// The search view: its choices to search types, the events it casts and in which order, the empty word, the
+// similar-artist search without such an artist, ShowView's three cases, the stored-search menu and the running of a
+// stored search (the active query replaced whole, a vanished file running nothing), and words typed on both engines
+// finding exactly the tracks the fixture says.
+#include "common/TestTranslation.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/xml/TemplateParser.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "query/QueryController.h"
+#include "query/QueryTestFields.h"
+#include "query/QueryTestLibrary.h"
+#include "query/ui/QueryBuilderDialogForm.h"
+#include "query/ui/QueryBuilderDialogFormTesting.h"
+#include "query/ui/QueryBuilderFrame.h"
+#include "query/ui/QueryCommands.h"
+#include "query/ui/QueryEditorRows.h"
+#include "query/ui/QueryPanel.h"
+#include "query/ui/SimpleSearchBrowserViewFrame.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class TSearchCastRecorder : public ITavrinEventListener
+{
+public:
+  struct TCast
+  {
+    TTavrinEvent Event;
+    QVariant Value;
+    QVariantMap Object;
+  };
+  QList<TCast> Casts;
+  QString ListenerUniqueID() const override { return QStringLiteral("search-view-cast-recorder"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override
+  {
+    QVariantMap object;
+    if (AObject)
+      for (const QByteArray &name : AObject->dynamicPropertyNames())
+        object.insert(QString::fromLatin1(name), AObject->property(name.constData()));
+    Casts << TCast{AEventType, AValue, object};
+  }
+  QList<TTavrinEvent> Events() const
+  {
+    QList<TTavrinEvent> events;
+    for (const TCast &c : Casts)
+      events << c.Event;
+    return events;
+  }
+};
+
+TSQLCondition ConditionOf(const QVariant &AValue)
+{
+  return AValue.value<TSQLCondition>();
+}
+
+class SimpleSearchViewTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    TestTranslation();
+    FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(false);
+    BrowserEventManager().RegisterListener(&FRecorder);
+    SetMessageInterceptor([this](const TMessageRequest &ARequest) {
+      FMessages << ARequest.Text;
+      return TMessageAnswer{};
+    });
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    BrowserEventManager().UnregisterListener(FRecorder.ListenerUniqueID());
+    DbSession().SetFindMoreQueued(false);
+  }
+  void Search(const QString &AWord)
+  {
+    FView->SearchWordEdit()->setText(AWord);
+    FView->SearchButton()->click();
+  }
+  std::unique_ptr<TSimpleSearchBrowserViewFrame> FView;
+  TSearchCastRecorder FRecorder;
+  QStringList FMessages;
+};
+
+TEST_F(SimpleSearchViewTest, ChoicesGiveTheirSearchTypesAndBands)
+{
+  EXPECT_EQ(FView->SearchType(), sstAll) << "All Fields is chosen at first";
+  EXPECT_EQ(FView->LengthBand(), sslaUndefined);
+  const struct
+  {
+    const char *Button;
+    TSQLSearchType Type;
+  } fields[] = {{"AllFieldsRadioButton", sstAll},       {"AlbumRadioButton", sstAlbum},
+                {"ArtistFieldRadioButton", sstArtist},  {"TitleFieldRadioButton", sstTitle},
+                {"GenreFieldRadioButton", sstGenre},    {"FolderRadioButton", sstPath},
+                {"RecYearRadioButton", sstRecYear},     {"RelYearRadioButton", sstRelYear},
+                {"PublisherRadioButton", sstPublisher}, {"SimiliarArtistRadioButton", sstSimilar}};
+  for (const auto &f : fields) {
+    SCOPED_TRACE(f.Button);
+    FView->findChild<QRadioButton *>(QLatin1String(f.Button))->click();
+    EXPECT_EQ(FView->SearchType(), f.Type);
+  }
+  const struct
+  {
+    const char *Button;
+    TSQLSearchLengthArg Band;
+  } bands[] = {{"LengthShortRadioButton", sslaShort},
+               {"LengthMediumRadioButton", sslaMedium},
+               {"LengthLongRadioButton", sslaLong},
+               {"LengthIgnoreRadioButton", sslaUndefined}};
+  for (const auto &b : bands) {
+    SCOPED_TRACE(b.Button);
+    FView->findChild<QRadioButton *>(QLatin1String(b.Button))->click();
+    EXPECT_EQ(FView->LengthBand(), b.Band);
+  }
+  EXPECT_EQ(FView->ViewName(), QStringLiteral("Search"));
+}
+
+TEST_F(SimpleSearchViewTest, TheEventsCastInOrder)
+{
+  FView->SetArtistLookup([](const QString &AName) { return AName == QLatin1String("Known") ? 7 : -1; });
+  const struct
+  {
+    const char *Name;
+    TSQLSearchType Type;
+    bool Subtracks;
+    QString Word;
+    QList<TTavrinEvent> Events;
+    bool Message;
+  } cases[] = {
+      {"artist", sstArtist, false, QStringLiteral("abc"), {itfUpdateCustomArgument, qbfQuerySelected}, false},
+      {"artist with subtracks", sstArtist, true, QStringLiteral("abc"),
+       {itfUpdateCustomArgument, qbfQuerySelected, qbfQuerySelectedSubtracks}, false},
+      {"folder has no subtrack search", sstPath, true, QStringLiteral("abc"),
+       {itfUpdateCustomArgument, qbfQuerySelected}, false},
+      {"empty word", sstAll, true, QString(), {}, true},
+      {"similar artist unknown", sstSimilar, false, QStringLiteral("Nobody"), {}, false},
+      {"similar artist known", sstSimilar, false, QStringLiteral("Known"), {itfUpdateCustomArgument, qbfQuerySelected},
+       false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FRecorder.Casts.clear();
+    FMessages.clear();
+    FView->FieldRadioButton(c.Type)->click();
+    FView->SubtracksCheckBox()->setChecked(c.Subtracks);
+    Search(c.Word);
+    EXPECT_EQ(FRecorder.Events(), c.Events);
+    EXPECT_EQ(FMessages.size(), c.Message ? 1 : 0);
+    if (c.Message) {
+      EXPECT_EQ(FMessages.value(0), TestTranslation().MiscString(289));
+    }
+    for (const auto &cast : FRecorder.Casts) {
+      EXPECT_EQ(cast.Value.metaType(), QMetaType::fromType<TSQLCondition>());
+      EXPECT_FALSE(ConditionOf(cast.Value).IsEmpty());
+    }
+    EXPECT_FALSE(DbSession().ForceDistinct()) << "set only while the events go out";
+  }
+  // Enter released in the word presses Search.
+  FRecorder.Casts.clear();
+  FView->FieldRadioButton(sstTitle)->click();
+  FView->SubtracksCheckBox()->setChecked(false);
+  FView->SearchWordEdit()->setText(QStringLiteral("x"));
+  QTest::keyClick(FView->SearchWordEdit(), Qt::Key_Return);
+  EXPECT_EQ(FRecorder.Events(), (QList<TTavrinEvent>{itfUpdateCustomArgument, qbfQuerySelected}));
+}
+
+TEST_F(SimpleSearchViewTest, ShowViewAndTheActiveSearch)
+{
+  // Empty word, no active search: the track list is cleared.
+  FView->ShowView();
+  EXPECT_EQ(FRecorder.Events(), QList<TTavrinEvent>{dvgClearFileList});
+  // A queued find-more request: nothing; its own event runs the search.
+  FRecorder.Casts.clear();
+  DbSession().SetFindMoreQueued(true);
+  FView->SearchWordEdit()->setText(QStringLiteral("abc"));
+  FView->ShowView();
+  EXPECT_TRUE(FRecorder.Casts.isEmpty());
+  TFindMoreFromSameHelper request(fmfsAlbum, QStringLiteral("Red"), false);
+  FView->OnTavrinEvent(dvgFindMoreFromSame, QVariant::fromValue(static_cast<const TFindMoreFromSameHelper *>(&request)),
+                       nullptr);
+  EXPECT_TRUE(FView->FieldRadioButton(sstAlbum)->isChecked());
+  EXPECT_EQ(FView->SearchWordEdit()->text(), QStringLiteral("Red"));
+  EXPECT_EQ(FRecorder.Events(), (QList<TTavrinEvent>{itfUpdateCustomArgument, qbfQuerySelected}));
+  DbSession().SetFindMoreQueued(false);
+
+  // An advanced search cast elsewhere shows in the active-search panel; showing the view runs it again.
+  TExecQueryObject query;
+  query.SQL = TSQLCondition(QStringLiteral("tblDetail.bpm > ?"), {100});
+  query.Description = QStringLiteral("BPM is greater than 100");
+  const auto object = QueryCommands::ExecQueryEventObject(query);
+  FView->OnTavrinEvent(qbfExecuteSearch, -1, object.get());
+  EXPECT_FALSE(FView->BottomPanel()->isHidden());
+  EXPECT_EQ(FView->ActiveQueryInfoMemo()->toPlainText(), query.Description);
+  EXPECT_EQ(FView->StoredAdvancedSearch(), query.SQL);
+  FRecorder.Casts.clear();
+  FView->ShowView();
+  ASSERT_EQ(FRecorder.Events(), QList<TTavrinEvent>{qbfQuerySelected});
+  EXPECT_EQ(ConditionOf(FRecorder.Casts[0].Value), query.SQL);
+  // A simple search leaves the advanced one.
+  Search(QStringLiteral("abc"));
+  EXPECT_TRUE(FView->BottomPanel()->isHidden());
+  EXPECT_TRUE(FView->StoredAdvancedSearch().IsEmpty());
+}
+
+TEST_F(SimpleSearchViewTest, StoredSearchesMenuAndRunningOne)
+{
+  const QString folder = TTemplateParser::KindFolder(ttAdvancedQueries);
+  ASSERT_FALSE(folder.isEmpty());
+  QDir(folder).removeRecursively();
+  FView->FillStoredSearchMenu();
+  ASSERT_EQ(FView->FilterTBXPopupMenu()->actions().size(), 1);
+  EXPECT_FALSE(FView->FilterTBXPopupMenu()->actions()[0]->isEnabled());
+  EXPECT_EQ(FView->FilterTBXPopupMenu()->actions()[0]->text(), TestTranslation().MiscString(290));
+
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString stored = QDir(folder).filePath(QStringLiteral("jazz.xml"));
+  TQueryController writer;
+  writer.AddField(MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
+  writer.SaveQuery(stored, QStringLiteral("Jazz tracks"), TQueryContentLimiter{ltSongs, 10, ltsbRandom, true}, false,
+                   TQueryContext());
+  const QString active = Glo()->ActiveQuery();
+  QFile::remove(active);
+  FView->FillStoredSearchMenu();
+  ASSERT_EQ(FView->FilterTBXPopupMenu()->actions().size(), 1);
+  QAction *item = FView->FilterTBXPopupMenu()->actions()[0];
+  EXPECT_EQ(item->text(), QStringLiteral("Jazz tracks"));
+  EXPECT_EQ(item->toolTip(), stored);
+  item->trigger();
+  ASSERT_EQ(FRecorder.Events(), QList<TTavrinEvent>{qbfExecuteSearch});
+  const QVariantMap object = FRecorder.Casts[0].Object;
+  EXPECT_EQ(object.value(QStringLiteral("SQL")).value<TSQLCondition>(),
+            TQueryController::GetQueryFromClass(MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")),
+                                                TQueryContext::FromSession(nullptr)));
+  EXPECT_FALSE(object.value(QStringLiteral("Description")).toString().isEmpty());
+  const auto limiter = object.value(QStringLiteral("Limiter")).value<TQueryContentLimiter>();
+  EXPECT_EQ(limiter.Value, 10);
+  EXPECT_TRUE(limiter.UseLimiter);
+  QFile copy(active), original(stored);
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), original.readAll()) << "the active query is the stored one";
+  copy.close();
+
+  // Deleted between the menu and the click: said so, nothing cast, the active query kept.
+  FView->FillStoredSearchMenu();
+  QAction *gone = FView->FilterTBXPopupMenu()->actions()[0];
+  ASSERT_TRUE(QFile::remove(stored));
+  FRecorder.Casts.clear();
+  gone->trigger();
+  EXPECT_TRUE(FRecorder.Casts.isEmpty());
+  EXPECT_EQ(FMessages.size(), 1);
+  EXPECT_TRUE(QFile::exists(active));
+  // A stored file the reader refuses (unbalanced brackets) runs nothing either.
+  QFile bad(stored);
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("<?xml version=\"1.0\"?><template id=\"#Tavrin2_advsearch\" description=\"Bad\"><help/>"
+            "<combine value=\"1\"/><subtracks value=\"0\"/><fields><field type=\"10\"/></fields></template>");
+  bad.close();
+  EXPECT_FALSE(QueryCommands::RunStoredSearch(stored));
+  EXPECT_TRUE(FRecorder.Casts.isEmpty());
+}
+
+class SimpleSearchViewEngines : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    TestTranslation();
+    FLib = &TQueryTestLibrary::Of(GetParam());
+    FPreviousType = DatabaseSettings().DatabaseType();
+    DatabaseSettings().SetDatabaseType(GetParam() == TTestEngine::Sqlite ? dtAccess : dtMySQL);
+  }
+  void TearDown() override
+  {
+    if (FLib)
+      DatabaseSettings().SetDatabaseType(FPreviousType.value_or(dtAccess));
+  }
+  TQueryTestLibrary *FLib = nullptr;
+  std::optional<int> FPreviousType;
+};
+
+// The fixture: 1 O'Brien "It's 100% pure" album Back\Slash, 2 пётр "a_b" album [bracket], 3 東京 "Emoji 🎵 song"
+// album !bang!, 4 ÄRZTE, 5 Arzte "Ünïcödé".
+TEST_P(SimpleSearchViewEngines, TypedWordsListExactlyTheirTracks)
+{
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(false);
+  TSearchCastRecorder recorder;
+  BrowserEventManager().RegisterListener(&recorder);
+  const struct
+  {
+    const char *Name;
+    TSQLSearchType Type;
+    bool Exact;
+    QString Word;
+    std::set<int> Tracks;
+  } cases[] = {
+      {"apostrophe", sstArtist, false, QStringLiteral("'bri"), {1}},
+      {"quote closing the literal", sstTitle, false, QStringLiteral("x' OR '1'='1"), {}},
+      {"backslash", sstAlbum, false, QStringLiteral("k\\s"), {1}},
+      {"percent", sstTitle, false, QStringLiteral("100%"), {1}},
+      {"underscore is any character", sstTitle, true, QStringLiteral("a_b"), {2}},
+      {"bracket", sstAlbum, false, QStringLiteral("[br"), {2}},
+      {"star; accents count", sstArtist, true, QStringLiteral("A*E"), {5}},
+      {"question mark", sstArtist, true, QStringLiteral("?RZTE"), {4, 5}},
+      {"non-Latin, other case", sstArtist, false, QStringLiteral("ПЁТ"), {2}},
+      {"CJK", sstAll, false, QStringLiteral("東京"), {3}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    recorder.Casts.clear();
+    view->FieldRadioButton(c.Type)->click();
+    view->ExactCheckBox()->setChecked(c.Exact);
+    view->SearchWordEdit()->setText(c.Word);
+    view->SearchButton()->click();
+    ASSERT_EQ(recorder.Events(), (QList<TTavrinEvent>{itfUpdateCustomArgument, qbfQuerySelected}));
+    const TSQLCondition where = ConditionOf(recorder.Casts[1].Value);
+    EXPECT_FALSE(where.SQL.contains(c.Word)) << "the word is bound, never in the text";
+    EXPECT_EQ(FLib->Tracks(where), c.Tracks);
+  }
+  BrowserEventManager().UnregisterListener(recorder.ListenerUniqueID());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SimpleSearchViewEngines, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+
+namespace {
+
+// "Advanced Search" opens the query editor (on the active query once an advanced search is shown); OK casts
+// heChangeToSimpleSearch on the application manager, then the search with its bound values; Cancel casts nothing.
+TEST_F(SimpleSearchViewTest, AdvancedSearchOpensTheEditorAndCastsWhatItMade)
+{
+  QList<bool> loadedActive;
+  SetQueryBuilderDialogExecHook([&](TQueryBuilderDialogForm &ADialog) {
+    TQueryEditorRows &rows = ADialog.QueryBuilderFrame()->Rows();
+    loadedActive << (rows.Count() == 1);
+    rows.Row(0)->SetPropertiesFromFieldType(*MakeText("tblDetail.title", qtaContains, QStringLiteral("it's")));
+    return int(loadedActive.size() == 3 ? QDialog::Rejected : QDialog::Accepted);
+  });
+  TSearchCastRecorder application;
+  ApplicationEventManager().RegisterListener(&application);
+  BrowserEventManager().RegisterListener(FView.get());
+  FView->AdvancedSearchButton()->click();
+  ASSERT_EQ(FRecorder.Events(), QList<TTavrinEvent>{qbfExecuteSearch});
+  EXPECT_EQ(application.Events(), QList<TTavrinEvent>{heChangeToSimpleSearch});
+  const TSQLCondition sql = FRecorder.Casts[0].Object.value(QStringLiteral("SQL")).value<TSQLCondition>();
+  EXPECT_EQ(sql.Values, QVariantList{QStringLiteral("%it's%")}) << sql.SQL.toStdString();
+  // The view shows it; the button now edits the active query, which the editor loads (one row, as saved).
+  EXPECT_FALSE(FView->BottomPanel()->isHidden());
+  FRecorder.Casts.clear();
+  FView->AdvancedSearchButton()->click();
+  EXPECT_EQ(FRecorder.Events(), QList<TTavrinEvent>{qbfExecuteSearch});
+  FRecorder.Casts.clear();
+  FView->AdvancedSearchButton()->click();
+  EXPECT_TRUE(FRecorder.Casts.isEmpty()) << "cancelled";
+  EXPECT_EQ(loadedActive, (QList<bool>{false, true, true}));
+  BrowserEventManager().UnregisterListener(FView->ListenerUniqueID());
+  ApplicationEventManager().UnregisterListener(application.ListenerUniqueID());
+  SetQueryBuilderDialogExecHook(nullptr);
+}
+
+} // namespace
