@@ -4,6 +4,7 @@
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -17,6 +18,7 @@
 #include "database/browse/DatabaseSortHelper.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "foundation/Journal.h"
+#include "ui/controls/QWJCaptionPanel.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QHeaderView>
@@ -167,9 +169,17 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   FTree->setAutoExpandDelay(700);
   FTree->installEventFilter(this);
   FTree->viewport()->installEventFilter(this);
+  FFilterFrame = new TFilterFrame(this);
+  FFilterFrame->CaptionPanel()->Caption = ExplorerTr().CustomViewString(73);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FTree);
+  layout->setSpacing(0);
+  layout->addWidget(FFilterFrame);
+  layout->addWidget(FTree, 1);
+  connect(FFilterFrame, &TFilterFrame::ApplyClicked, this, &TCustomBrowserViewFrame::ApplyFilterActionExecute);
+  connect(FFilterFrame, &TFilterFrame::ResetClicked, this, &TCustomBrowserViewFrame::ResetFilterActionExecute);
+  connect(FFilterFrame, &TFilterFrame::CloseClicked, this,
+          [] { BrowserEventManager().CastNotification(cbfHideFilter); });
 
   connect(FTree, &QTreeView::expanded, this, [this](const QModelIndex &AIndex) {
     const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -190,11 +200,13 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   connect(&MusicExplorerCacheThreadSignals(), &TMusicExplorerCacheThreadSignals::Ended, this,
           &TCustomBrowserViewFrame::CacheThreadEnded, Qt::QueuedConnection);
 
+  FFilterFrame->RethinkLibraries(FEnv.MainConnection ? FEnv.MainConnection() : nullptr);
   try {
     UpdateSettings();
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("Exception in update settings: %1").arg(QString::fromUtf8(e.what())), elError);
   }
+  FFilterFrame->RestoreCustomViewFilter();
   SetNeedsRefresh(true);
 }
 
@@ -222,6 +234,24 @@ void TCustomBrowserViewFrame::RefreshView()
 }
 
 void TCustomBrowserViewFrame::FocusMainControl() { FTree->setFocus(); }
+
+void TCustomBrowserViewFrame::SetFilterPanelVisible(bool AVisible) { FFilterFrame->setVisible(AVisible); }
+
+TSQLCondition TCustomBrowserViewFrame::Filter() const { return FFilterFrame->GetSQLArgument(false); }
+
+void TCustomBrowserViewFrame::ApplyFilterActionExecute()
+{
+  FFilterFrame->UpdateFilter();
+  TMusicExplorerCache::GetInstance().SetFilter(Filter());
+  RefreshActionExecute();
+  FFilterFrame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+}
+
+void TCustomBrowserViewFrame::ResetFilterActionExecute()
+{
+  FFilterFrame->ResetFilter();
+  ApplyFilterActionExecute();
+}
 
 // --- Roots and expansion.
 
@@ -303,7 +333,7 @@ void TCustomBrowserViewFrame::RequestChildren(const QModelIndex &AIndex)
     return list;
   };
   const TExplorerBuildOptions options = BuildOptions();
-  const TSQLCondition filter = FFilter;
+  const TSQLCondition filter = Filter();
   FWorker->Post([this, serial, context, chain, filter, options](TAdoConnection &AConnection) mutable {
     context.Connection = &AConnection;
     TExplorerBuild build;
@@ -422,7 +452,7 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   if (node->NodeType == mltFileBrowserItem || node->NodeType == mltDeviceItem ||
       node->NodeType == mltDeviceItemPlaylist)
     return;
-  const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? FFilter : TSQLCondition();
+  const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
   TVTManager::GetInstance().SetInSMPMode(false);
   TExplorerContext context = MainContext();
@@ -667,6 +697,22 @@ QString TCustomBrowserViewFrame::SelectedFolder() const
 void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
 {
   switch (AEventType) {
+  case dvgRefreshFilterFrames:
+    FFilterFrame->RebuildFilter();
+    break;
+  case dvgNewLibrary:
+  case dvgNewVolume:
+  case dvgDeleteLibrary:
+  case dvgDeleteVolume:
+  case dvgChangeLibraryName:
+  case dvgChangeVolumeName:
+    FFilterFrame->LibrariesChanged();
+    RefreshActionExecute();
+    break;
+  case dvgResetFilters:
+    FFilterFrame->ResetFilter();
+    FFilterFrame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+    break;
   case cbfRefreshView:
     if (AValue.toInt() != 1 || isVisible())
       RefreshActionExecute();
