@@ -4,6 +4,7 @@
 // arrow key, none for a right click, a cleared list for a root), the tracks of the selection against a
 // hand-written query, and a refresh that keeps the user's place or takes the next node.
 
+#include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"

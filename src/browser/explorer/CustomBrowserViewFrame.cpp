@@ -1,6 +1,7 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 
 #include "browser/MusicExplorerCacheThread.h"
+#include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
@@ -17,11 +18,14 @@
 #include "database/VTManager.h"
 #include "database/browse/DatabaseSortHelper.h"
 #include "database/cache/MusicExplorerCache.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
@@ -493,6 +497,10 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     auto *key = static_cast<QKeyEvent *>(AEvent);
     const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
                        key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    if (AEvent->type() == QEvent::KeyRelease && key->key() == Qt::Key_F2 && !key->isAutoRepeat()) {
+      if (const TMusicLibraryNode *n = ActiveData(); n && n->NodeType == mltPath)
+        RenameFolderActionExecute();
+    }
     if (arrow && !key->isAutoRepeat()) {
       if (AEvent->type() == QEvent::KeyPress) {
         FKeyDown = true;
@@ -642,6 +650,39 @@ void TCustomBrowserViewFrame::ContinueRestore()
   FTree->scrollTo(target, QAbstractItemView::PositionAtCenter);
   ApplyNode(target, FForceRefresh);
   FForceRefresh = false;
+}
+
+// --- Folder commands.
+
+void TCustomBrowserViewFrame::RenameFolderActionExecute()
+{
+  const QModelIndex index = ActiveNode();
+  const TMusicLibraryNode *node = FModel->NodeOf(index);
+  if (!node || node->NodeType != mltPath || index.parent() == FindRootNode(mltMyComputerRoot))
+    return;
+  const QString folder = GetFullPathForMLNode(FModel->ChainOf(index), true);
+  auto *dialog = new QInputDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(ExplorerTr().MiscString(164));
+  dialog->setLabelText(ExplorerTr().MiscString(5));
+  dialog->setTextValue(node->DisplayName);
+  // No nested event loop: the answer comes back by the signal.
+  connect(dialog, &QInputDialog::textValueSelected, this, [this, folder](const QString &AName) {
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    QString error = connection ? QString() : ExplorerTr().MiscString(254);
+    if (connection && TExplorerFolderCommands::RenameFolder(*connection, MainContext().Engine, folder, AName, error)) {
+      // The folders and the id lists of the queries changed.
+      TSQLDetailIDCacheClass::GetInstance().ClearCache();
+      TMusicExplorerCache::GetInstance().ClearCache();
+      RefreshActionExecute();
+      return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, ExplorerTr().MiscString(164),
+                                ExplorerTr().MiscString(254) + QLatin1Char('\n') + error, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
+  dialog->open();
 }
 
 // --- The selected things, for the commands of the frame.

@@ -104,6 +104,8 @@ public:
   // The complete statement of a node query (with AForceCustomSQL, the node SQL unchanged).
   static TSQLCondition BuildTrackListSQL(const TSQLCondition &ANodeSQL, bool AForceCustomSQL,
                                          TDatabaseType AEngine);
+  // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.
+  void RenameFolderActionExecute();
   // The first top-level node of the type.
   QModelIndex FindRootNode(TMusicLibraryType AType) const;
   // Whether a refresh, an expansion or a restore is still waiting for its children.
