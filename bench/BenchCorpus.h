@@ -64,6 +64,21 @@ inline void Fill(TAdoConnection &c, TDatabaseType engine)
 }
 
 
+// The artist and album tables the generated tracks leave empty, made from the tracks' own artist and album
+// texts (the music explorer's benchmarks need them).
+inline void AddArtistsAndAlbums(TAdoConnection &c)
+{
+  TAdoTransaction transaction(c);
+  c.Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName) SELECT DISTINCT artist FROM tblDetail"));
+  c.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) SELECT "
+                           "tblArtists.Artist_ID, tblDetail.Detail_ID, tblDetail.artist, 1 FROM tblDetail INNER JOIN "
+                           "tblArtists ON tblArtists.ArtistName = tblDetail.artist"));
+  c.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) SELECT DISTINCT album FROM tblDetail"));
+  c.Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = (SELECT MIN(Album_ID) FROM tblAlbums WHERE "
+                           "tblAlbums.AlbumName = tblDetail.album)"));
+  transaction.Commit();
+}
+
 // A new empty database of that name on the test command's MariaDB server; nullptr when none was started.
 inline TAdoConnection *NewMariaDatabase(const QString &name)
 {

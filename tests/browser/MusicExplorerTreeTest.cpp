@@ -4,9 +4,12 @@
 // arrow key, none for a right click, a cleared list for a root), the tracks of the selection against a
 // hand-written query, and a refresh that keeps the user's place or takes the next node.
 
+#include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "browser/filters/FilterFrame.h"
+#include "browser/FakeConditionRow.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/global/Z9Global.h"
@@ -17,6 +20,7 @@
 #include "query/QueryTestLibrary.h"
 
 #include <QAbstractItemModelTester>
+#include <QPushButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -59,6 +63,9 @@ protected:
     TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
     FLib = &TQueryTestLibrary::WithBrowsing(GetParam());
     TestTranslation();
+    SetQuickFilterConditionRowFactory(std::make_unique<TFakeConditionRowFactory>());
+    ForgetStoredFilter();
+    QFile::remove(TFilterFrame::StateFilePath(QStringLiteral("MediaLibrary.xml")));
     TMusicExplorerCache::GetInstance().SetFilter(TSQLCondition());
     TMusicExplorerCache::GetInstance().SetMountPointsSource(
         [] { return QStringList{QStringLiteral("/media/usb"), QStringLiteral("/")}; });
@@ -70,6 +77,7 @@ protected:
   void TearDown() override
   {
     FFrame.reset();
+    SetQuickFilterConditionRowFactory(nullptr);
     TMusicExplorerCache::GetInstance().SetMountPointsSource(&SystemMountPoints);
     TMusicExplorerCache::GetInstance().ClearCache();
     TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
@@ -365,11 +373,16 @@ TEST_P(MusicExplorerTree, RefreshKeepsTheDeepPlaceOrTakesTheNextNode)
   // The focused artist is gone after the refresh (here: filtered away): the next node in tree order is taken.
   const QModelIndex a = Expand(Child(Frame().FindRootNode(mltArtistRoot), QStringLiteral("A")));
   Select(Child(a, QStringLiteral("ABBA")));
-  Frame().SetFilter(TSQLCondition(QStringLiteral("tblDetail.artist <> ?"), {QStringLiteral("ABBA")}));
-  Frame().RefreshActionExecute();
+  TFakeConditionRow::NextCondition = TSQLCondition(QStringLiteral("tblDetail.artist <> ?"), {QStringLiteral("ABBA")});
+  static_cast<TFakeConditionRow *>(Frame().FilterFrame()->ConditionRow())->Take();
+  Frame().FilterFrame()->ApplyButton()->click();
   WaitSettled();
   EXPECT_EQ(tree->currentIndex().data().toString(), QStringLiteral("Arzte"));
-  Frame().SetFilter(TSQLCondition());
+  // The cache follows the filter.
+  EXPECT_EQ(TMusicExplorerCache::GetInstance().Filter(), TFakeConditionRow::NextCondition);
+  Frame().FilterFrame()->ResetButton()->click();
+  WaitSettled();
+  EXPECT_TRUE(TMusicExplorerCache::GetInstance().Filter().IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerTree, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -1,9 +1,11 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 
 #include "browser/MusicExplorerCacheThread.h"
+#include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -16,10 +18,14 @@
 #include "database/VTManager.h"
 #include "database/browse/DatabaseSortHelper.h"
 #include "database/cache/MusicExplorerCache.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
+#include "ui/controls/QWJCaptionPanel.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
@@ -167,9 +173,17 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   FTree->setAutoExpandDelay(700);
   FTree->installEventFilter(this);
   FTree->viewport()->installEventFilter(this);
+  FFilterFrame = new TFilterFrame(this);
+  FFilterFrame->CaptionPanel()->Caption = ExplorerTr().CustomViewString(73);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FTree);
+  layout->setSpacing(0);
+  layout->addWidget(FFilterFrame);
+  layout->addWidget(FTree, 1);
+  connect(FFilterFrame, &TFilterFrame::ApplyClicked, this, &TCustomBrowserViewFrame::ApplyFilterActionExecute);
+  connect(FFilterFrame, &TFilterFrame::ResetClicked, this, &TCustomBrowserViewFrame::ResetFilterActionExecute);
+  connect(FFilterFrame, &TFilterFrame::CloseClicked, this,
+          [] { BrowserEventManager().CastNotification(cbfHideFilter); });
 
   connect(FTree, &QTreeView::expanded, this, [this](const QModelIndex &AIndex) {
     const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -190,11 +204,13 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   connect(&MusicExplorerCacheThreadSignals(), &TMusicExplorerCacheThreadSignals::Ended, this,
           &TCustomBrowserViewFrame::CacheThreadEnded, Qt::QueuedConnection);
 
+  FFilterFrame->RethinkLibraries(FEnv.MainConnection ? FEnv.MainConnection() : nullptr);
   try {
     UpdateSettings();
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("Exception in update settings: %1").arg(QString::fromUtf8(e.what())), elError);
   }
+  FFilterFrame->RestoreCustomViewFilter();
   SetNeedsRefresh(true);
 }
 
@@ -222,6 +238,24 @@ void TCustomBrowserViewFrame::RefreshView()
 }
 
 void TCustomBrowserViewFrame::FocusMainControl() { FTree->setFocus(); }
+
+void TCustomBrowserViewFrame::SetFilterPanelVisible(bool AVisible) { FFilterFrame->setVisible(AVisible); }
+
+TSQLCondition TCustomBrowserViewFrame::Filter() const { return FFilterFrame->GetSQLArgument(false); }
+
+void TCustomBrowserViewFrame::ApplyFilterActionExecute()
+{
+  FFilterFrame->UpdateFilter();
+  TMusicExplorerCache::GetInstance().SetFilter(Filter());
+  RefreshActionExecute();
+  FFilterFrame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+}
+
+void TCustomBrowserViewFrame::ResetFilterActionExecute()
+{
+  FFilterFrame->ResetFilter();
+  ApplyFilterActionExecute();
+}
 
 // --- Roots and expansion.
 
@@ -303,7 +337,7 @@ void TCustomBrowserViewFrame::RequestChildren(const QModelIndex &AIndex)
     return list;
   };
   const TExplorerBuildOptions options = BuildOptions();
-  const TSQLCondition filter = FFilter;
+  const TSQLCondition filter = Filter();
   FWorker->Post([this, serial, context, chain, filter, options](TAdoConnection &AConnection) mutable {
     context.Connection = &AConnection;
     TExplorerBuild build;
@@ -422,7 +456,7 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   if (node->NodeType == mltFileBrowserItem || node->NodeType == mltDeviceItem ||
       node->NodeType == mltDeviceItemPlaylist)
     return;
-  const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? FFilter : TSQLCondition();
+  const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
   TVTManager::GetInstance().SetInSMPMode(false);
   TExplorerContext context = MainContext();
@@ -463,6 +497,10 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     auto *key = static_cast<QKeyEvent *>(AEvent);
     const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
                        key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    if (AEvent->type() == QEvent::KeyRelease && key->key() == Qt::Key_F2 && !key->isAutoRepeat()) {
+      if (const TMusicLibraryNode *n = ActiveData(); n && n->NodeType == mltPath)
+        RenameFolderActionExecute();
+    }
     if (arrow && !key->isAutoRepeat()) {
       if (AEvent->type() == QEvent::KeyPress) {
         FKeyDown = true;
@@ -614,6 +652,39 @@ void TCustomBrowserViewFrame::ContinueRestore()
   FForceRefresh = false;
 }
 
+// --- Folder commands.
+
+void TCustomBrowserViewFrame::RenameFolderActionExecute()
+{
+  const QModelIndex index = ActiveNode();
+  const TMusicLibraryNode *node = FModel->NodeOf(index);
+  if (!node || node->NodeType != mltPath || index.parent() == FindRootNode(mltMyComputerRoot))
+    return;
+  const QString folder = GetFullPathForMLNode(FModel->ChainOf(index), true);
+  auto *dialog = new QInputDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(ExplorerTr().MiscString(164));
+  dialog->setLabelText(ExplorerTr().MiscString(5));
+  dialog->setTextValue(node->DisplayName);
+  // No nested event loop: the answer comes back by the signal.
+  connect(dialog, &QInputDialog::textValueSelected, this, [this, folder](const QString &AName) {
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    QString error = connection ? QString() : ExplorerTr().MiscString(254);
+    if (connection && TExplorerFolderCommands::RenameFolder(*connection, MainContext().Engine, folder, AName, error)) {
+      // The folders and the id lists of the queries changed.
+      TSQLDetailIDCacheClass::GetInstance().ClearCache();
+      TMusicExplorerCache::GetInstance().ClearCache();
+      RefreshActionExecute();
+      return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, ExplorerTr().MiscString(164),
+                                ExplorerTr().MiscString(254) + QLatin1Char('\n') + error, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
+  dialog->open();
+}
+
 // --- The selected things, for the commands of the frame.
 
 QString TCustomBrowserViewFrame::SelectedArtist() const
@@ -667,6 +738,22 @@ QString TCustomBrowserViewFrame::SelectedFolder() const
 void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
 {
   switch (AEventType) {
+  case dvgRefreshFilterFrames:
+    FFilterFrame->RebuildFilter();
+    break;
+  case dvgNewLibrary:
+  case dvgNewVolume:
+  case dvgDeleteLibrary:
+  case dvgDeleteVolume:
+  case dvgChangeLibraryName:
+  case dvgChangeVolumeName:
+    FFilterFrame->LibrariesChanged();
+    RefreshActionExecute();
+    break;
+  case dvgResetFilters:
+    FFilterFrame->ResetFilter();
+    FFilterFrame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+    break;
   case cbfRefreshView:
     if (AValue.toInt() != 1 || isVisible())
       RefreshActionExecute();

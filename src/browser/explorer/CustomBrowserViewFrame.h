@@ -28,6 +28,7 @@ namespace tavrin {
 class TAdoConnection;
 class TConnectionLease;
 class TExplorerWorker;
+class TFilterFrame;
 class TMusicLibraryItem;
 class TMusicLibraryModel;
 class TQueryFieldDataController;
@@ -79,7 +80,8 @@ public:
   int SelectedCategoryID() const override;
   QString SelectedArtist() const override;
   QString SelectedFolder() const override;
-  QString FilterSQL() const override { return FFilter.SQL; }
+  QString FilterSQL() const override { return Filter().SQL; }
+  void SetFilterPanelVisible(bool AVisible) override;
   void FocusMainControl() override;
 
   QTreeView *Tree() const { return FTree; }
@@ -87,8 +89,11 @@ public:
   const TMusicLibraryItem &MusicLibraryItem() const { return *FMusicLibraryItem; }
 
   // The explorer's filter (the library filter's condition); the tree is built under it.
-  void SetFilter(const TSQLCondition &AFilter) { FFilter = AFilter; }
-  const TSQLCondition &Filter() const { return FFilter; }
+  TSQLCondition Filter() const;
+  TFilterFrame *FilterFrame() const { return FFilterFrame; }
+  // Apply and Reset of the filter frame: the cache and the tree follow the filter, which is saved.
+  void ApplyFilterActionExecute();
+  void ResetFilterActionExecute();
 
   // The roots by the stored order and visibility lists.
   void PopulateWithDefaultNodes();
@@ -99,6 +104,8 @@ public:
   // The complete statement of a node query (with AForceCustomSQL, the node SQL unchanged).
   static TSQLCondition BuildTrackListSQL(const TSQLCondition &ANodeSQL, bool AForceCustomSQL,
                                          TDatabaseType AEngine);
+  // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.
+  void RenameFolderActionExecute();
   // The first top-level node of the type.
   QModelIndex FindRootNode(TMusicLibraryType AType) const;
   // Whether a refresh, an expansion or a restore is still waiting for its children.
@@ -132,7 +139,7 @@ private:
   std::unique_ptr<TExplorerWorker> FWorker;
   TMusicLibraryModel *FModel = nullptr;
   QTreeView *FTree = nullptr;
-  TSQLCondition FFilter;
+  TFilterFrame *FFilterFrame = nullptr;
   QStringList FMountPoints;
   // Nodes whose children wait for a cached type, by type.
   QMap<int, QList<quint64>> FWaitingForCache;

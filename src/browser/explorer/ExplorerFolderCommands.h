@@ -1,0 +1,35 @@
+#pragma once
+
+// The music explorer's folder commands that change the disk and the library together. A folder is renamed on
+// disk first (never over an existing one); then, in one transaction, every library row whose folder is the old
+// one or lies below it (byte for byte) gets the new folder in its place: the tracks, the volume folders and the
+// album picture paths. When the library cannot be changed the folder is renamed back and the error says so.
+
+#include "database/DatabaseConnection.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tavrin {
+
+class TAdoConnection;
+
+class TExplorerFolderCommands
+{
+public:
+  // Why a typed folder name cannot be used (empty when it can): empty, ".", "..", a "/" or a NUL in it.
+  static QString CheckFolderName(const QString &AName);
+  // The folder's new path: its parent and the name.
+  static QString RenamedPath(const QString &AFolder, const QString &AName);
+  // Renames AFolder to ANewName in its parent folder, on disk and in the library. False with AError set when it
+  // did not happen; the disk and the library are then as they were. ABeforeCommit runs inside the transaction
+  // after the rows were rewritten (tests make it fail).
+  static bool RenameFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
+                           const QString &ANewName, QString &AError,
+                           const std::function<void()> &ABeforeCommit = {});
+  // Creates ANewName in AFolder; false with AError set when the name is refused or the folder cannot be made.
+  static bool NewFolder(const QString &AFolder, const QString &ANewName, QString &AError);
+};
+
+} // namespace tavrin

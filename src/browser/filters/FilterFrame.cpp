@@ -1,0 +1,301 @@
+#include "browser/filters/FilterFrame.h"
+
+#include "browser/filters/QuickFilterConditionRow.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/UserFolders.h"
+#include "platform/fileio/FileReplacer.h"
+#include "ui/controls/QWJCaptionPanel.h"
+#include "ui/controls/QWJDropDownTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// The state file is ISO-8859-1: a character outside it is written as a character reference, which every XML
+// reader turns back into the character.
+QByteArray Latin1WithReferences(const QString &AText)
+{
+  QByteArray out;
+  out.reserve(AText.size());
+  for (const char32_t c : AText.toUcs4()) {
+    if (c < 0x100)
+      out.append(char(c));
+    else
+      out.append(QStringLiteral("&#x%1;").arg(uint(c), 0, 16).toLatin1());
+  }
+  return out;
+}
+
+// The ids of "1,2,x,3": the numbers, in order.
+QList<int> VolumeIDs(const QString &AList)
+{
+  QList<int> ids;
+  for (const QString &part : AList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = part.trimmed().toInt(&ok);
+    if (ok)
+      ids << id;
+  }
+  return ids;
+}
+
+} // namespace
+
+TFilterFrame::TFilterFrame(QWidget *AParent) : QWidget(AParent)
+{
+  setObjectName(QStringLiteral("FilterFrame"));
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  FPanel = new TQWJCaptionPanel(this);
+  FPanel->setObjectName(QStringLiteral("FilterFECaptionPanel"));
+  FPanel->Caption = QStringLiteral("Music Explorer Filter");
+  FPanel->SetCollapseButtonVisible(true);
+  FPanel->KVXLook = true;
+  outer->addWidget(FPanel);
+
+  auto *grid = new QGridLayout(FPanel);
+  grid->setContentsMargins(6, 4, 6, 4);
+  auto *collectionLabel = new QLabel(QStringLiteral("Col./Volume:"), FPanel);
+  collectionLabel->setObjectName(QStringLiteral("SpecCollectionLabel"));
+  FTree = new TQWJDropDownTree(FPanel);
+  FTree->setObjectName(QStringLiteral("QWJTreeCombo"));
+  FTree->EnableCheckBoxes();
+  collectionLabel->setBuddy(FTree);
+  auto *filterLabel = new QLabel(QStringLiteral("Filter"), FPanel);
+  filterLabel->setObjectName(QStringLiteral("Label1"));
+  FRow = QuickFilterConditionRowFactory().Create(FPanel);
+  FRow->setObjectName(QStringLiteral("QWJFilterControl"));
+  FRow->installEventFilter(this);
+  filterLabel->setBuddy(FRow);
+  FQueryMemo = new QPlainTextEdit(FPanel);
+  FQueryMemo->setObjectName(QStringLiteral("QueryMemo"));
+  FQueryMemo->setReadOnly(true);
+  FQueryMemo->setVisible(false);
+  FQueryMemo->setPlainText(TTavrinTranslationEngine::GetInstance().MiscString(186));
+  FReset = new QPushButton(QStringLiteral("Reset"), FPanel);
+  FReset->setObjectName(QStringLiteral("ResetQWJBitBtn"));
+  FApply = new QPushButton(QStringLiteral("&Apply"), FPanel);
+  FApply->setObjectName(QStringLiteral("SearchQWJBitBtn"));
+  grid->addWidget(collectionLabel, 0, 0);
+  grid->addWidget(FTree, 0, 1, 1, 2);
+  grid->addWidget(filterLabel, 1, 0);
+  grid->addWidget(FRow, 1, 1, 1, 2);
+  grid->addWidget(FQueryMemo, 2, 0, 1, 3);
+  grid->addWidget(FReset, 3, 1);
+  grid->addWidget(FApply, 3, 2);
+  grid->setColumnStretch(1, 1);
+  setTabOrder(FTree, FRow);
+  setTabOrder(FRow, FReset);
+  setTabOrder(FReset, FApply);
+
+  connect(FApply, &QPushButton::clicked, this, &TFilterFrame::ApplyClicked);
+  connect(FReset, &QPushButton::clicked, this, &TFilterFrame::ResetClicked);
+  connect(FRow, &TQuickFilterConditionRow::EnterReleased, FApply, &QPushButton::click);
+  connect(FPanel, &TQWJCaptionPanel::OnBtnClick, this, &TFilterFrame::CloseClicked);
+}
+
+TFilterFrame::~TFilterFrame() = default;
+
+bool TFilterFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FRow && AEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(AEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      FApply->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TFilterFrame::SetCollapsed(bool ACollapsed) { FPanel->SetCollapsed(ACollapsed); }
+
+bool TFilterFrame::Collapsed() const { return FPanel->Collapsed(); }
+
+void TFilterFrame::SetAdvancedMode(bool AValue)
+{
+  FAdvancedMode = AValue;
+  FQueryMemo->setVisible(AValue);
+  AdvancedModeChanged();
+}
+
+QString TFilterFrame::GetFilterDescription() const
+{
+  if (FAdvancedMode)
+    return FAdvancedDescription;
+  const QString row = FRow->GetDescription();
+  if (!row.isEmpty())
+    return row;
+  const QString volumes = FTree->SelectedVolumesDisplayString();
+  return volumes.startsWith(QLatin1Char('<')) ? QString() : volumes;
+}
+
+TSQLCondition TFilterFrame::GetSQLArgument(bool AIgnorePictures) const
+{
+  (void)AIgnorePictures;
+  TSQLCondition result;
+  if (FAdvancedMode) {
+    result = FAdvancedSQL;
+  } else {
+    // In id order, so that one choice always gives one statement.
+    QList<int> ids = VolumeIDs(FTree->SelectedVolumesRegistryString());
+    std::sort(ids.begin(), ids.end());
+    TSQLCondition volumes;
+    for (int i = 0; i < ids.size(); ++i) {
+      if (i > 0)
+        volumes += QStringLiteral(" OR ");
+      volumes += TSQLCondition(QStringLiteral("(tblVolumes.Volume_ID=?)"), {ids.at(i)});
+    }
+    if (ids.size() > 1)
+      volumes = TSQLCondition(QStringLiteral("(") + volumes.SQL + QStringLiteral(")"), volumes.Values);
+    const TSQLCondition row = FRow->GetCondition();
+    result = volumes;
+    if (!volumes.IsEmpty() && !row.IsEmpty())
+      result += QStringLiteral(" AND ");
+    result += row;
+  }
+  ShowDescription();
+  return result;
+}
+
+void TFilterFrame::ShowDescription() const
+{
+  Glo()->UpdateStatusBar(GetFilterDescription(), 5, -1);
+}
+
+void TFilterFrame::ResetFilter()
+{
+  SetAdvancedMode(false);
+  FSelectedLibraryID = FSelectedVolumeID = -1;
+  FTree->ResetTreeView();
+  FRow->Reset();
+  FAdvancedSQL.Clear();
+  FQueryMemo->setPlainText(TTavrinTranslationEngine::GetInstance().MiscString(186));
+}
+
+void TFilterFrame::UpdateFilter()
+{
+  FSelectedLibraryID = FTree->SelectedLibraryID();
+  FSelectedVolumeID = FTree->SelectedVolumeID();
+  ShowDescription();
+}
+
+void TFilterFrame::RestoreFilter()
+{
+  try {
+    FTree->SetLibraryAndVolume(FSelectedLibraryID, FSelectedVolumeID);
+    FRow->SetRelTypeIndex(FSelectedReleaseType);
+    FRow->SetRatingIndex(FSelectedRating);
+    ShowDescription();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Filter: the last filter could not be restored: %1").arg(QString::fromUtf8(e.what())),
+             elWarning);
+  }
+}
+
+void TFilterFrame::RethinkLibraries(TAdoConnection *AConnection)
+{
+  FTree->BuildTree(AConnection ? AConnection : TDatabaseCommandHelper::MainConnection());
+}
+
+void TFilterFrame::RebuildFilter()
+{
+  RethinkLibraries();
+  FTree->SetLibraryAndVolume(-1, -1);
+}
+
+void TFilterFrame::LibrariesChanged()
+{
+  const int library = FTree->SelectedLibraryID(), volume = FTree->SelectedVolumeID();
+  const QString ticked = FTree->SelectedVolumesRegistryString();
+  RethinkLibraries();
+  FTree->CheckItemsFromRegistryString(ticked);
+  FTree->SetLibraryAndVolume(library, volume);
+}
+
+QString TFilterFrame::StateFilePath(const QString &AFileName) { return TavrinDataPath() + AFileName; }
+
+void TFilterFrame::WriteFilterStateFile(const QString &AFileName)
+{
+  const QString path = StateFilePath(AFileName);
+  const QString field = FRow->GetSaveText().trimmed();
+  if (FRow->GetCondition().IsEmpty() || field.isEmpty()) {
+    QFile::remove(path);
+    return;
+  }
+  QByteArray text;
+  const auto line = [&text](const QByteArray &ALine) { text += ALine + "\r\n"; };
+  line(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)");
+  line(R"(<template id="#Tavrin2_dbq" description="(Auto)Filter" version="1">)");
+  line(R"(<helptext content="AutoStored Query"/>)");
+  line(R"(<combine value="0"/>)");
+  line(R"(<subtracks value="0"/>)");
+  line("<fields>");
+  line(Latin1WithReferences(field));
+  line("</fields>");
+  line("");
+  line("</template>");
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  TFileReplacer file(path);
+  file.Write(text);
+  file.Commit();
+}
+
+void TFilterFrame::SaveFilterState(const QString &AFileName)
+{
+  try {
+    WriteFilterStateFile(AFileName);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Filter: %1 could not be written: %2").arg(AFileName, QString::fromUtf8(e.what())),
+             elError);
+  }
+  FSelectedLibraryID = FTree->SelectedLibraryID();
+  FSelectedVolumeID = FTree->SelectedVolumeID();
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetDBE_MediaLibraryFilterLibraryID(FSelectedLibraryID);
+  reg.SetDBE_MediaLibraryFilterVolumeID(FSelectedVolumeID);
+  reg.SetMediaLibraryFilterVolumes(FTree->SelectedVolumesRegistryString());
+}
+
+void TFilterFrame::ReadFilterStateFile(const QString &AFileName)
+{
+  const QString path = StateFilePath(AFileName);
+  if (!QFile::exists(path))
+    return;
+  try {
+    if (FRow->LoadFromFile(path)) {
+      FSelectedReleaseType = FRow->RelTypeIndex();
+      FSelectedRating = FRow->RatingIndex();
+    }
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Filter: %1 could not be read: %2").arg(path, QString::fromUtf8(e.what())), elWarning);
+  }
+}
+
+void TFilterFrame::RestoreCustomViewFilter()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  FSelectedLibraryID = reg.DBE_MediaLibraryFilterLibraryID();
+  FSelectedVolumeID = reg.DBE_MediaLibraryFilterVolumeID();
+  FTree->CheckItemsFromRegistryString(reg.MediaLibraryFilterVolumes());
+  RestoreFilter();
+  ReadFilterStateFile(QStringLiteral("MediaLibrary.xml"));
+}
+
+} // namespace tavrin

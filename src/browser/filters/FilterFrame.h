@@ -1,0 +1,105 @@
+#pragma once
+
+// The collapsible filter panel above a library view (the music explorer's, and the base of the album and artist
+// filters): the libraries and volumes ticked in a drop-down tree and one condition row of the query windows. It
+// yields one condition with its values bound (GetSQLArgument) and keeps its state in three settings and in a
+// small query file in the user's data folder ("MediaLibrary.xml" for the music explorer). The owning view wires
+// Apply and Reset to its own refresh and reset.
+
+#include "core/helpers/SQLCondition.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavrin {
+
+class TAdoConnection;
+class TQWJCaptionPanel;
+class TQWJDropDownTree;
+class TQuickFilterConditionRow;
+
+class TFilterFrame : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit TFilterFrame(QWidget *AParent = nullptr);
+  ~TFilterFrame() override;
+
+  // The readable filter: the condition row's text, else the ticked volumes' (a placeholder beginning with "<"
+  // gives nothing).
+  virtual QString GetFilterDescription() const;
+  virtual void SetCollapsed(bool ACollapsed);
+  bool Collapsed() const;
+  // Called each time AdvancedMode is set.
+  virtual void AdvancedModeChanged() {}
+  // The ticked volumes' condition and the row's, joined by AND; in advanced mode the stored query's. The
+  // description goes to the status bar.
+  virtual TSQLCondition GetSQLArgument(bool AIgnorePictures) const;
+  // Simple mode, nothing ticked or chosen, the row at its first field.
+  virtual void ResetFilter();
+  // Writes the state file (deleted when the row yields no condition) and the three settings.
+  virtual void SaveFilterState(const QString &AFileName);
+
+  bool AdvancedMode() const { return FAdvancedMode; }
+  void SetAdvancedMode(bool AValue);
+
+  // The tree's current library and volume become the filter's.
+  void UpdateFilter();
+  // Selects the filter's library and volume in the tree again and gives the row its remembered indexes.
+  void RestoreFilter();
+  // Refills the tree from the database (the main connection by default).
+  void RethinkLibraries(TAdoConnection *AConnection = nullptr);
+  // Refills the tree with nothing selected.
+  void RebuildFilter();
+  // A library or volume was added, deleted or renamed: the tree is refilled, keeping what was current.
+  void LibrariesChanged();
+  // The music explorer's restore: the settings, then the state file "MediaLibrary.xml".
+  void RestoreCustomViewFilter();
+
+  // The state file of a name: in the user's data folder.
+  static QString StateFilePath(const QString &AFileName);
+  // Reads the state file into the row; a missing or unreadable file leaves the row as it was.
+  void ReadFilterStateFile(const QString &AFileName);
+
+  TQWJCaptionPanel *CaptionPanel() const { return FPanel; }
+  TQWJDropDownTree *VolumeTree() const { return FTree; }
+  TQuickFilterConditionRow *ConditionRow() const { return FRow; }
+  QPushButton *ApplyButton() const { return FApply; }
+  QPushButton *ResetButton() const { return FReset; }
+  int SelectedLibraryID() const { return FSelectedLibraryID; }
+  int SelectedVolumeID() const { return FSelectedVolumeID; }
+
+Q_SIGNALS:
+  void ApplyClicked();
+  void ResetClicked();
+  // The caption panel's close button.
+  void CloseClicked();
+
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+  void WriteFilterStateFile(const QString &AFileName);
+  void ShowDescription() const;
+
+  TQWJCaptionPanel *FPanel = nullptr;
+  TQWJDropDownTree *FTree = nullptr;
+  TQuickFilterConditionRow *FRow = nullptr;
+  QPlainTextEdit *FQueryMemo = nullptr;
+  QPushButton *FApply = nullptr;
+  QPushButton *FReset = nullptr;
+  QString FFilterFilename;
+  TSQLCondition FAdvancedSQL;
+  QString FAdvancedDescription;
+  bool FAdvancedMode = false;
+  int FSelectedReleaseType = -1;
+  int FSelectedRating = -1;
+  int FSelectedLibraryID = -1;
+  int FSelectedVolumeID = -1;
+};
+
+} // namespace tavrin

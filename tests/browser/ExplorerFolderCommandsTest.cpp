@@ -1,0 +1,120 @@
+// The music explorer's folder rename on a temporary tree and a fresh library, both engines: only the folder and
+// what lies below it changes ("rockabilly" and "Rock" beside "rock" stay), on disk and in the tracks, volume
+// folders and album pictures together; a library failure puts the folder back; refused names and a taken name
+// change nothing.
+
+#include "browser/explorer/ExplorerFolderCommands.h"
+#include "database/DatabaseSchema.h"
+#include "query/QueryTestLibrary.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin::test {
+namespace {
+
+class ExplorerFolderCommands : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    FEngine = DatabaseTypeOf(GetParam());
+    schema::CreateSchema(*FCon, FEngine, schema::kCurrentMinor);
+    FRoot = MakeTempDir(QStringLiteral("folders")) + QStringLiteral("/m");
+    for (const char *dir : {"rock/live", "rockabilly", "Rock"})
+      ASSERT_TRUE(QDir().mkpath(FRoot + QLatin1Char('/') + QLatin1String(dir)));
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+    int id = 1;
+    for (const char *dir : {"rock", "rock/live", "rockabilly", "Rock"})
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename) VALUES (?, 1, ?, 'a.mp3')"),
+                    {id++, FRoot + QLatin1Char('/') + QLatin1String(dir)});
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumePaths (VolumePath_ID, Volume_ID, path) VALUES (1, 1, ?), (2, 1, ?)"),
+                  {FRoot + QStringLiteral("/rock/"), FRoot + QStringLiteral("/rockabilly/")});
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumPicturePath) VALUES (1, 'A', ?), (2, 'B', ?)"),
+                  {FRoot + QStringLiteral("/rock/live/cover.jpg"), FRoot + QStringLiteral("/Rock/cover.jpg")});
+  }
+
+  QStringList Column(const QString &ASQL)
+  {
+    QStringList out;
+    for (auto rs = FCon->Query(ASQL); !rs->Eof(); rs->MoveNext())
+      out << rs->Field(0).toString().mid(FRoot.size());
+    return out;
+  }
+  QStringList Library()
+  {
+    return Column(QStringLiteral("SELECT path FROM tblDetail ORDER BY Detail_ID")) +
+           Column(QStringLiteral("SELECT path FROM tblVolumePaths ORDER BY VolumePath_ID")) +
+           Column(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums ORDER BY Album_ID"));
+  }
+  QStringList Disk() { return QDir(FRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  TDatabaseType FEngine = dtAccess;
+  QString FRoot;
+};
+
+const QStringList kBefore = {"/rock",  "/rock/live",  "/rockabilly", "/Rock", "/rock/", "/rockabilly/",
+                             "/rock/live/cover.jpg", "/Rock/cover.jpg"};
+
+TEST_P(ExplorerFolderCommands, RenameChangesTheFolderAndWhatLiesBelowIt)
+{
+  QString error;
+  ASSERT_TRUE(TExplorerFolderCommands::RenameFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"),
+                                                    QStringLiteral("pop"), error))
+      << error.toStdString();
+  EXPECT_EQ(Library(), (QStringList{"/pop", "/pop/live", "/rockabilly", "/Rock", "/pop/", "/rockabilly/",
+                                    "/pop/live/cover.jpg", "/Rock/cover.jpg"}));
+  EXPECT_EQ(Disk(), (QStringList{"Rock", "pop", "rockabilly"}));
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/pop/live")).isDir());
+}
+
+TEST_P(ExplorerFolderCommands, ALibraryFailurePutsTheFolderBack)
+{
+  QString error;
+  EXPECT_FALSE(TExplorerFolderCommands::RenameFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"),
+                                                     QStringLiteral("pop"), error,
+                                                     [] { throw std::runtime_error("disk full"); }));
+  EXPECT_TRUE(error.contains(QStringLiteral("disk full"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("old name again"))) << error.toStdString();
+  EXPECT_EQ(Library(), kBefore);
+  EXPECT_EQ(Disk(), (QStringList{"Rock", "rock", "rockabilly"}));
+}
+
+TEST_P(ExplorerFolderCommands, RefusedAndTakenNamesChangeNothing)
+{
+  for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                              QStringLiteral("../x"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                              QStringLiteral("Rock"), QStringLiteral("rockabilly")}) {
+    SCOPED_TRACE(name.toStdString());
+    QString error;
+    EXPECT_FALSE(
+        TExplorerFolderCommands::RenameFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"), name, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Library(), kBefore);
+    EXPECT_EQ(Disk(), (QStringList{"Rock", "rock", "rockabilly"}));
+    EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/rock/live")).isDir());
+  }
+  // "New Folder": the same names refused, a taken one too; nothing is made outside the parent.
+  QString error;
+  for (const QString &name : {QString(), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("../x"),
+                              QStringLiteral("live")}) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_FALSE(TExplorerFolderCommands::NewFolder(FRoot + QStringLiteral("/rock"), name, error));
+    EXPECT_FALSE(error.isEmpty());
+  }
+  EXPECT_EQ(Disk(), (QStringList{"Rock", "rock", "rockabilly"}));
+  EXPECT_TRUE(TExplorerFolderCommands::NewFolder(FRoot + QStringLiteral("/rock"), QStringLiteral("new"), error));
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/rock/new")).isDir());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExplorerFolderCommands, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test

@@ -1,0 +1,147 @@
+// The library filter frame over the browsing library: the condition of the ticked volumes and the condition row
+// (values bound; the tracks it selects against hand-written queries), the state file written line by line and
+// read back by xmllint, an empty row deleting it, and the settings and file restored into a new frame.
+
+#include "browser/filters/FilterFrame.h"
+#include "browser/FakeConditionRow.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "query/QueryTestLibrary.h"
+#include "ui/controls/QWJDropDownTree.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+
+namespace tavrin::test {
+namespace {
+
+class LibraryFilterFrame : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FLib = &TQueryTestLibrary::WithBrowsing(GetParam());
+    SetQuickFilterConditionRowFactory(std::make_unique<TFakeConditionRowFactory>());
+    ForgetStoredFilter();
+    TFakeConditionRow::NextCondition.Clear();
+    QFile::remove(TFilterFrame::StateFilePath(QStringLiteral("MediaLibrary.xml")));
+  }
+  void TearDown() override { SetQuickFilterConditionRowFactory(nullptr); }
+
+  std::unique_ptr<TFilterFrame> MakeFrame()
+  {
+    auto frame = std::make_unique<TFilterFrame>();
+    frame->RethinkLibraries(&FLib->Connection());
+    return frame;
+  }
+  static TFakeConditionRow &Row(TFilterFrame &AFrame) { return *static_cast<TFakeConditionRow *>(AFrame.ConditionRow()); }
+
+  TQueryTestLibrary *FLib = nullptr;
+};
+
+TEST_P(LibraryFilterFrame, VolumesAndTheRowMakeOneBoundCondition)
+{
+  const TSQLCondition rating(QStringLiteral("(tblDetail.rating = ?)"), {255});
+  struct TCase
+  {
+    const char *Ticked;
+    bool WithRow;
+    QString SQL;
+    QVariantList Values;
+    const char *HandWritten;
+  };
+  const TCase cases[] = {
+      {"", false, "", {}, nullptr},
+      {"2", false, "(tblVolumes.Volume_ID=?)", {2}, "SELECT Detail_ID FROM tblDetail WHERE Volume_ID = 2"},
+      {"1,2", false, "((tblVolumes.Volume_ID=?) OR (tblVolumes.Volume_ID=?))", {1, 2},
+       "SELECT Detail_ID FROM tblDetail WHERE Volume_ID IN (1, 2)"},
+      {"", true, "(tblDetail.rating = ?)", {255}, "SELECT Detail_ID FROM tblDetail WHERE rating = 255"},
+      {"2", true, "(tblVolumes.Volume_ID=?) AND (tblDetail.rating = ?)", {2, 255},
+       "SELECT Detail_ID FROM tblDetail WHERE Volume_ID = 2 AND rating = 255"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(std::string(c.Ticked) + (c.WithRow ? " with the row" : ""));
+    auto frame = MakeFrame();
+    frame->VolumeTree()->CheckItemsFromRegistryString(QString::fromLatin1(c.Ticked));
+    TFakeConditionRow::NextCondition = c.WithRow ? rating : TSQLCondition();
+    Row(*frame).Take();
+    const TSQLCondition got = frame->GetSQLArgument(false);
+    EXPECT_EQ(got.SQL, c.SQL);
+    EXPECT_EQ(got.Values, c.Values);
+    if (c.HandWritten) {
+      EXPECT_EQ(FLib->Tracks(got), FLib->Ids(QString::fromLatin1(c.HandWritten) + " AND Parent_Detail_ID IS NULL"));
+    }
+    // Nothing ticked and no condition: no description.
+    if (!*c.Ticked && !c.WithRow) {
+      EXPECT_EQ(frame->GetFilterDescription(), QString());
+    }
+    // Reset: nothing ticked, the row empty.
+    frame->ResetFilter();
+    EXPECT_TRUE(frame->GetSQLArgument(false).IsEmpty());
+  }
+}
+
+TEST_P(LibraryFilterFrame, StateFileLineByLineAndBack)
+{
+  const QString path = TFilterFrame::StateFilePath(QStringLiteral("MediaLibrary.xml"));
+  auto frame = MakeFrame();
+  frame->VolumeTree()->CheckItemsFromRegistryString(QStringLiteral("1,2"));
+  TFakeConditionRow::NextCondition = TSQLCondition(QStringLiteral("(tblDetail.artist = ?)"), {QStringLiteral("Björk 東")});
+  TFakeConditionRow::NextSaveText =
+      QStringLiteral(R"(<field type="1" name="tblDetail.artist" argument="0" value1="Björk 東" value2=""/>)");
+  Row(*frame).Take();
+  frame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const QList<QByteArray> lines = bytes.split('\n');
+  const QList<QByteArray> expected = {
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r",
+      "<template id=\"#Tavrin2_dbq\" description=\"(Auto)Filter\" version=\"1\">\r",
+      "<helptext content=\"AutoStored Query\"/>\r",
+      "<combine value=\"0\"/>\r",
+      "<subtracks value=\"0\"/>\r",
+      "<fields>\r",
+      // Latin-1 as it is, the rest as a character reference.
+      "<field type=\"1\" name=\"tblDetail.artist\" argument=\"0\" value1=\"Bj\xF6rk &#x6771;\" value2=\"\"/>\r",
+      "</fields>\r",
+      "\r",
+      "</template>\r",
+      "",
+  };
+  EXPECT_EQ(lines, expected);
+  // Another reader gets the value back as it was typed.
+  QProcess xmllint;
+  xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("string(//field/@value1)"), path});
+  ASSERT_TRUE(xmllint.waitForFinished(30000));
+  EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(xmllint.readAllStandardOutput()).trimmed(), QStringLiteral("Björk 東"));
+  QStringList stored = Glo()->Reg()->MediaLibraryFilterVolumes().split(QLatin1Char(','));
+  stored.sort();
+  EXPECT_EQ(stored, (QStringList{"1", "2"}));
+
+  // A new frame restores the ticks and the row from the settings and the file.
+  TFakeConditionRow::LoadedText.clear();
+  auto restored = MakeFrame();
+  restored->RestoreCustomViewFilter();
+  EXPECT_EQ(TFakeConditionRow::LoadedText, bytes);
+  EXPECT_EQ(restored->GetSQLArgument(false), frame->GetSQLArgument(false));
+
+  // An empty row deletes the file; the next restore leaves the row as reset.
+  frame->ResetFilter();
+  frame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+  EXPECT_FALSE(QFile::exists(path));
+  auto empty = MakeFrame();
+  empty->RestoreCustomViewFilter();
+  EXPECT_TRUE(Row(*empty).GetCondition().IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LibraryFilterFrame, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test
