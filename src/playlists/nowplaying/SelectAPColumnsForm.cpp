@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolBar>
 
 namespace tavrin {
 namespace {
