@@ -142,6 +142,24 @@ QFont TTrackListDelegate::RowFont(const TTrackListLook &ALook, const QFont &ABas
   return font;
 }
 
+const QFont &TTrackListDelegate::TrackRowFont(const QFont &ABase, const TKVXTrack &ATrack) const
+{
+  TRowFonts &fonts = FRowFonts;
+  if (!fonts.Made || fonts.FontName != FLook.FontName || fonts.PaintItalic != FLook.PaintItalic ||
+      !(fonts.Base == ABase) || fonts.Base.resolveMask() != ABase.resolveMask()) {
+    TKVXTrack sample;
+    sample.FileExists = true;
+    fonts.Present = RowFont(FLook, ABase, tnkTrack, &sample);
+    sample.FileExists = false;
+    fonts.Missing = RowFont(FLook, ABase, tnkTrack, &sample);
+    fonts.Base = ABase;
+    fonts.FontName = FLook.FontName;
+    fonts.PaintItalic = FLook.PaintItalic;
+    fonts.Made = true;
+  }
+  return ATrack.FileExists ? fonts.Present : fonts.Missing;
+}
+
 QImage TTrackListDelegate::ImageOf(const TCellImageRef &ARef, const QString &AFileName) const
 {
   if (ARef.List == TImageListKind::Extension) {
@@ -218,9 +236,14 @@ void TTrackListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &A
   // Text and picture over it, the style's own backgrounds left out.
   opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
   opt.backgroundBrush = Qt::NoBrush;
-  opt.font = RowFont(FLook, opt.font, kind, track.get());
+  // The row's font and text colour; a palette is copied only when its colour is another.
+  opt.font = TrackRowFont(opt.font, *track);
   const bool offline = !track->FileExists && !selected;
-  opt.palette.setColor(QPalette::Text, ToQColor(offline ? FLook.OfflineText : FLook.Text));
+  const QColor text = ToQColor(offline ? FLook.OfflineText : FLook.Text);
+  if (opt.palette.color(QPalette::Active, QPalette::Text) != text ||
+      opt.palette.color(QPalette::Inactive, QPalette::Text) != text ||
+      opt.palette.color(QPalette::Disabled, QPalette::Text) != text)
+    opt.palette.setColor(QPalette::Text, text);
   opt.displayAlignment = (column.RightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
   if (kind == tnkSubtrack && FLook.Grouped && !column.RightAligned())
     opt.rect.adjust(4, 0, 0, 0);

@@ -104,6 +104,18 @@ private:
   mutable QHash<QString, QImage> FExtensionIcons;
   mutable QHash<quint32, QIcon> FIcons;
   mutable QHash<QString, QIcon> FExtensionCellIcons;
+  // A track row's font (RowFont), made once for a base font and look: a font made for each cell is looked up
+  // again by the text engine for each cell.
+  const QFont &TrackRowFont(const QFont &ABase, const TKVXTrack &ATrack) const;
+  struct TRowFonts
+  {
+    QFont Base;
+    QString FontName;
+    bool PaintItalic = false;
+    QFont Present, Missing;  // the file there, the file missing
+    bool Made = false;
+  };
+  mutable TRowFonts FRowFonts;
 };
 
 } // namespace tavrin
