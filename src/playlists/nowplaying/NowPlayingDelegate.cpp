@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace tavrin {
 
 TNowPlayingLook TNowPlayingLook::FromSettings()

@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace tavrin {
 namespace {
 

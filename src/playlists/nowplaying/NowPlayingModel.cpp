@@ -7,6 +7,8 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace tavrin {
 
 TNowPlayingModel::TNowPlayingModel(TNowPlayingList &AQueue, QObject *AParent) : QAbstractTableModel(AParent), FQueue(AQueue)
