@@ -460,7 +460,7 @@ void TVTManager::SaveColumns(const QString &AFilename, const QString &ADescripti
 {
   TVTColumnStore *store = VTColumnStoreSlot().get();
   if (store && FActiveTree)
-    store->Save(FActiveTree->NodeModel().Columns(), AFilename.isEmpty() ? FColumnsFile : AFilename,
+    store->Save(FActiveTree->ShownColumns(), AFilename.isEmpty() ? FColumnsFile : AFilename,
                 ADescription.isEmpty() ? FColumnsDescription : ADescription);
   FColumnsModified = false;
 }

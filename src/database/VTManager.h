@@ -100,6 +100,9 @@ public:
   virtual void SetChangeEventsEnabled(bool AEnabled) = 0;
   virtual void ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect) = 0;
   virtual void SetNodeExpanded(TTrackNodeModel::TNode ANode, bool AExpanded) = 0;
+  // The columns as the user sees them, for saving: in the header's order, with the widths and visibility
+  // the user gave them. The model's columns by default.
+  virtual std::vector<TTrackColumn> ShownColumns() { return NodeModel().Columns(); }
   // Group rows drawn with a fixed indent while grouped.
   virtual void SetGroupedLook(bool) {}
   virtual void Repaint() {}

@@ -11,8 +11,10 @@
 #include "database/cache/TrackDictionary.h"
 #include "foundation/IntegerList.h"
 #include "tracklists/TrackListsRegistration.h"
+#include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/selection/SelectionManager.h"
 
+#include <QHeaderView>
 #include <QTemporaryDir>
 
 namespace tavrin::test {
@@ -178,6 +180,37 @@ TEST(TrackListPlayedColumn, OneAtTheEndWhateverTheTemplateSaysAndItsShowingKept)
   for (const TColumnItem &item : saved.Items())
     EXPECT_NE(item.ColumnName.toLower(), "cn_played");
   manager.ForgetTree(&tree);
+}
+
+// A column the user dragged or resized in the header is saved where and as wide as it was left.
+TEST(TrackListColumnsSaved, InTheHeadersOrderAndWidths)
+{
+  RegisterTrackLists();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("dragged.xml"));
+  WriteColumnTemplate(file, QStringLiteral("Dragged"),
+                      {QStringLiteral("cn_artist"), QStringLiteral("cn_title"), QStringLiteral("cn_album")}, 100);
+  std::unique_ptr<TDatabaseBrowserFileListView> view =
+      TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(false);
+  view->LoadColumns(file);
+  QHeaderView *header = view->Tree()->header();
+  const TTrackNodeModel &model = view->NodeModel();
+  header->moveSection(header->visualIndex(model.IndexOfColumnId(QStringLiteral("cn_album"))), 0);
+  header->resizeSection(model.IndexOfColumnId(QStringLiteral("cn_title")), 333);
+  view->SaveColumns(file);
+  const TColumnTemplate saved = LoadTemplateFile(file);
+  QStringList kept;
+  for (const TColumnItem &item : saved.Items())
+    kept << QStringLiteral("%1:%2").arg(item.ColumnName).arg(item.Width);
+  EXPECT_EQ(kept, (QStringList{"cn_album:100", "cn_artist:100", "cn_title:333"}));
+  // Loaded again, the list shows that order.
+  view->LoadColumns(file);
+  QStringList ids;
+  for (const TTrackColumn &c : view->NodeModel().Columns())
+    ids << c.ID;
+  EXPECT_EQ(ids, (QStringList{"cn_album", "cn_artist", "cn_title", "cn_Played"}));
+  TVTManager::GetInstance().ForgetTree(view.get());
 }
 
 } // namespace

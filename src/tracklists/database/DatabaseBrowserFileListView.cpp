@@ -385,6 +385,26 @@ void TDatabaseBrowserFileListView::SaveColumns(const QString &AFile)
   manager.SaveColumns(AFile);
 }
 
+std::vector<TTrackColumn> TDatabaseBrowserFileListView::ShownColumns()
+{
+  // A column dragged or resized in the header is saved where and as wide as the user left it; a hidden one keeps
+  // the template's width.
+  const std::vector<TTrackColumn> &columns = FModel->Columns();
+  QHeaderView *header = FTree->header();
+  std::vector<TTrackColumn> shown;
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (logical < 0 || logical >= int(columns.size()))
+      continue;
+    TTrackColumn c = columns[size_t(logical)];
+    c.Visible = !header->isSectionHidden(logical);
+    if (c.Visible)
+      c.Width = header->sectionSize(logical);
+    shown.push_back(std::move(c));
+  }
+  return shown;
+}
+
 QItemSelectionModel *TDatabaseBrowserFileListView::SelectionModel() const
 {
   return FTree ? FTree->selectionModel() : nullptr;

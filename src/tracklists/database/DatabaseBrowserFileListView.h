@@ -110,6 +110,7 @@ public:
   void SetChangeEventsEnabled(bool AEnabled) override { FChangeEventsEnabled = AEnabled; }
   void ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect) override;
   void SetNodeExpanded(TTrackNodeModel::TNode ANode, bool AExpanded) override;
+  std::vector<TTrackColumn> ShownColumns() override;
   void Repaint() override;
 
   TVSTTrackTree *Tree() const { return FTree; }
