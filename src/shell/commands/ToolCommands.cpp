@@ -1,0 +1,197 @@
+#include "shell/commands/ToolCommands.h"
+
+#include "core/global/ActiveViewQueries.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxes.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+
+namespace tavrin {
+
+namespace {
+
+using TCV = TToolCommandView;
+
+std::unique_ptr<TToolCommandViews> &RegisteredToolViews()
+{
+  static std::unique_ptr<TToolCommandViews> views;
+  return views;
+}
+
+TToolCommandRoute ToolRoute(bool ARefuseWhileAdding, std::vector<TToolRouteStep> ASteps)
+{
+  return TToolCommandRoute{ARefuseWhileAdding, std::move(ASteps)};
+}
+
+TToolRouteStep ToolStep(TCV AView, const char *AAction)
+{
+  return {AView, QString::fromLatin1(AAction)};
+}
+
+const QHash<QString, TToolCommandRoute> &ToolRoutes()
+{
+  static const QHash<QString, TToolCommandRoute> routes = {
+      {QStringLiteral("actMPEGAnalyzer"), ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "AnalyzeFilesAction"),
+                                                            ToolStep(TCV::NowPlaying, "AnalyzeFilesAction"),
+                                                            ToolStep(TCV::FileBrowser, "MP3AnalyzerAction"),
+                                                            ToolStep(TCV::Thumbnails, "InternalMP3AnalyzerAction"),
+                                                            ToolStep(TCV::AlbumDetails, "InternalMPEGAAction")})},
+      {QStringLiteral("actFRWizard"),
+       ToolRoute(true,
+                 {ToolStep(TCV::NowPlaying, "RenameFilesAction"), ToolStep(TCV::FileBrowser, "FileRenameWizardAction"),
+                  ToolStep(TCV::Thumbnails, "InternalFRWAction"), ToolStep(TCV::AlbumDetails, "InternalFRWAction")})},
+      {QStringLiteral("actCDBWizard"), ToolRoute(true, {ToolStep(TCV::MusicBrowserQueue, "InternalCDBAction"),
+                                                        ToolStep(TCV::NowPlaying, "InternalCDBAction"),
+                                                        ToolStep(TCV::Thumbnails, "InternalCDBurnWizardAction"),
+                                                        ToolStep(TCV::AlbumDetails, "InternalCDBAction")})},
+      {QStringLiteral("DataCDAction"), ToolRoute(true, {ToolStep(TCV::MusicBrowserQueue, "InternalDataCDBAction"),
+                                                        ToolStep(TCV::NowPlaying, "InternalDataCDBAction"),
+                                                        ToolStep(TCV::Thumbnails, "InternalDataCDBAction"),
+                                                        ToolStep(TCV::AlbumDetails, "InternalDataCDBAction")})},
+      // The file browser is asked before the now-playing list here.
+      {QStringLiteral("TranscodeAction"),
+       ToolRoute(false,
+                 {ToolStep(TCV::MusicBrowserQueue, "InternalConvertToAction"),
+                  ToolStep(TCV::FileBrowser, "TranscoderAction"), ToolStep(TCV::NowPlaying, "InternalConvertToAction"),
+                  ToolStep(TCV::Thumbnails, "InternalConvertToAction"),
+                  ToolStep(TCV::AlbumDetails, "InternalConvertFilesAction")})},
+      {QStringLiteral("TagExaminerAction"),
+       ToolRoute(false,
+                 {ToolStep(TCV::MusicBrowserQueue, "TagExaminerAction"), ToolStep(TCV::NowPlaying, "TagExaminerAction"),
+                  ToolStep(TCV::FileBrowser, "TagExaminerAction"),
+                  ToolStep(TCV::AlbumDetails, "InternalTagExaminerAction")})},
+  };
+  return routes;
+}
+
+bool HoldsCommand(TCV AView, const TToolCommandViews &AViews)
+{
+  switch (AView) {
+  case TCV::MusicBrowserQueue:
+    return AViews.MusicBrowserShown();
+  case TCV::NowPlaying:
+    return AViews.NowPlayingFocused() && AViews.NowPlayingCount() > 0;
+  case TCV::FileBrowser:
+    return AViews.FileBrowserActive();
+  case TCV::Thumbnails:
+    return AViews.ThumbnailsActive();
+  case TCV::AlbumDetails:
+    return AViews.AlbumDetailsActive();
+  case TCV::None:
+  case TCV::TrackList:
+    break;
+  }
+  return false;
+}
+
+} // namespace
+
+bool TToolCommandViews::MusicBrowserShown() const
+{
+  return ActiveViewQueries().IsInMIB();
+}
+bool TToolCommandViews::NowPlayingFocused() const
+{
+  return TTavrinSession::GetInstance()->ActiveControlName() == QLatin1String("NowPlayingFrame");
+}
+int TToolCommandViews::NowPlayingCount() const
+{
+  return NavigationSources().NowPlayingCount();
+}
+bool TToolCommandViews::FileBrowserActive() const
+{
+  return TTavrinSession::GetInstance()->MusicExplorerView() == mevFileBrowser;
+}
+bool TToolCommandViews::ThumbnailsActive() const
+{
+  return TTavrinSession::GetInstance()->AlbumThumbnailsIsActive();
+}
+bool TToolCommandViews::AlbumDetailsActive() const
+{
+  return TTavrinSession::GetInstance()->AlbumDetailsIsActive();
+}
+
+TToolCommandViews &ToolCommandViews()
+{
+  static TToolCommandViews defaults;
+  return RegisteredToolViews() ? *RegisteredToolViews() : defaults;
+}
+
+void SetToolCommandViews(std::unique_ptr<TToolCommandViews> AViews)
+{
+  RegisteredToolViews() = std::move(AViews);
+}
+
+const TToolCommandRoute *ToolCommandRoute(const QString &AActionName)
+{
+  const auto &routes = ToolRoutes();
+  const auto it = routes.constFind(AActionName);
+  return it == routes.constEnd() ? nullptr : &it.value();
+}
+
+TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandViews &AViews)
+{
+  if (ARoute.RefuseWhileAdding && TTavrinSession::GetInstance()->AddingFiles()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+    return TCV::None;
+  }
+  for (const auto &[view, action] : ARoute.Steps) {
+    if (HoldsCommand(view, AViews)) {
+      // In the music browser the command goes to its queue, which is the now-playing list's.
+      AViews.ExecuteViewAction(view == TCV::MusicBrowserQueue ? TCV::NowPlaying : view, action);
+      return view;
+    }
+  }
+  return TCV::TrackList;
+}
+
+bool InvokeCDBurnWizard(const TToolFileList &AFiles)
+{
+  if (AFiles.Count() > kMaxAudioCDTracks) {
+    MessageDlg(QStringLiteral("Audio CDs can contain a maximum of 99 tracks"), mtError, QMessageBox::Ok);
+    return false;
+  }
+  TToolWindowRequest request;
+  for (int i = 0; i < AFiles.Count(); ++i)
+    request.Files << AFiles.GetFilename(i);
+  return OpenToolWindow(QStringLiteral("AudioCDBurner"), request, QStringLiteral("Burn Audio CD"));
+}
+
+void FillRenameTemplateMenu(QMenu *AMenu, const QStringList &ADescriptions, const QStringList &AFiles,
+                            const std::function<void(const QString &)> &AStart)
+{
+  AMenu->clear();
+  const qsizetype count = std::min(ADescriptions.size(), AFiles.size());
+  for (qsizetype i = 0; i < count; ++i) {
+    QAction *item = AMenu->addAction(ADescriptions[i]);
+    const QString file = AFiles[i];
+    item->setStatusTip(file);
+    item->setData(file);
+    QObject::connect(item, &QAction::triggered, item, [AStart, file] { AStart(file); });
+  }
+}
+
+void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<TActionScriptEntry> &AScripts,
+                          const std::function<void(int)> &AClick)
+{
+  AMenu->clear();
+  if (AEditAction)
+    AMenu->addAction(AEditAction);
+  AMenu->addSeparator();
+  for (int i = 0; i < int(AScripts.size()); ++i) {
+    QString caption = AScripts[size_t(i)].Name;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction *item = AMenu->addAction(caption);
+    item->setStatusTip(AScripts[size_t(i)].Description);
+    item->setData(i);
+    QObject::connect(item, &QAction::triggered, item, [AClick, i] { AClick(i); });
+  }
+}
+
+} // namespace tavrin
