@@ -4,7 +4,11 @@
 // rename-template and action-script menus and what their items run.
 #include "ShellFixture.h"
 
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/ActiveViewQueries.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "foundation/JobList.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -35,15 +39,41 @@ struct FakeToolViews : TToolCommandViews
   }
 };
 
+// Every event of both managers as "<manager> <event>".
+struct ToolEventRecorder : ITavrinEventListener
+{
+  explicit ToolEventRecorder(char AManager, QStringList &ALines) : Manager(AManager), Lines(ALines) {}
+  char Manager;
+  QStringList &Lines;
+  QString ListenerUniqueID() const override { return QStringLiteral("tool-recorder-") + QLatin1Char(Manager); }
+  void OnTavrinEvent(TTavrinEvent e, const QVariant &, QObject *) override
+  {
+    Lines << QStringLiteral("%1 %2").arg(QLatin1Char(Manager)).arg(int(e));
+  }
+};
+
 class ToolCommandsTest : public ShellTest
 {
 protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    ApplicationEventManager().RegisterListener(&FApp);
+    BrowserEventManager().RegisterListener(&FBrowser);
+  }
   void TearDown() override
   {
+    ApplicationEventManager().UnregisterListener(FApp.ListenerUniqueID());
+    BrowserEventManager().UnregisterListener(FBrowser.ListenerUniqueID());
+    TJobList::GetInstance().ClearJobs();
+    for (const char *w : {"DatabaseManagement", "CategoryManagement"})
+      RegisterToolWindow(QString::fromLatin1(w), {});
     RegisterToolWindow(QStringLiteral("AudioCDBurner"), {});
     SetToolCommandViews(nullptr);
     ShellTest::TearDown();
   }
+  QStringList Events;
+  ToolEventRecorder FApp{'A', Events}, FBrowser{'B', Events};
 };
 
 TEST_F(ToolCommandsTest, EachCommandGoesToTheFirstFocusedViewOfItsOwnRoute)
@@ -210,6 +240,97 @@ TEST_F(ToolCommandsTest, TheTemplateAndScriptMenusRunWhatTheirItemsName)
   items[3]->trigger();
   items[2]->trigger();
   EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
+}
+
+TEST_F(ToolCommandsTest, ManagingDatabasesRefreshesEverythingOnlyWhenTheDatabaseChanged)
+{
+  struct Case
+  {
+    const char *Name;
+    int TypeBefore;
+    std::function<void(TRegTavrinDatabaseSettings &)> Edit; // what the window saves
+    bool Saved;                                             // the window's answer
+    bool Changed;
+  };
+  const auto file = [](const char *f) {
+    return [f](TRegTavrinDatabaseSettings &s) { s.SetRecentAccessDatabase(QString::fromLatin1(f)); };
+  };
+  const Case cases[] = {
+      {"another database file", 1, file("/data/other.db"), true, true},
+      {"the same file saved", 1, file("/data/music.db"), true, false},
+      {"cancelled after a change", 1, file("/data/other.db"), false, false},
+      {"a server name on a file database", 1, [](auto &s) { s.SetDatabaseName(QStringLiteral("x")); }, true, false},
+      {"another engine", 1, [](auto &s) { s.SetDatabaseType(3); }, true, true},
+      {"another server", 3, [](auto &s) { s.SetDatabaseServerName(QStringLiteral("db2")); }, true, true},
+      {"another database on the server", 2, [](auto &s) { s.SetDatabaseName(QStringLiteral("other")); }, true, true},
+      {"a file on a server database", 3, file("/data/other.db"), true, false},
+  };
+  const QStringList refreshed = {
+      QStringLiteral("B %1").arg(int(dvgClearFileList)), QStringLiteral("A %1").arg(int(heDatabaseChanged)),
+      QStringLiteral("B %1").arg(int(dvgResetFilters)),  QStringLiteral("B %1").arg(int(dvgRefreshFilterFrames)),
+      QStringLiteral("B %1").arg(int(dvgRefreshViews)),  QStringLiteral("B %1").arg(int(dvgResetMiB))};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRegTavrinDatabaseSettings settings;
+    settings.SetDatabaseType(c.TypeBefore);
+    settings.SetRecentAccessDatabase(QStringLiteral("/data/music.db"));
+    settings.SetDatabaseName(QStringLiteral("music"));
+    settings.SetDatabaseServerName(QStringLiteral("db1"));
+    int opened = 0;
+    RegisterToolWindow(QStringLiteral("DatabaseManagement"), [&](const TToolWindowRequest &) {
+      ++opened;
+      TRegTavrinDatabaseSettings saved;
+      c.Edit(saved);
+      return c.Saved;
+    });
+    Events.clear();
+    EXPECT_EQ(ManageDatabases(QStringLiteral("Management...")), c.Changed);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Events, c.Changed ? refreshed : QStringList{});
+  }
+
+  // Refused, with its reason, while files are being added or the library is synchronised: no window, no event.
+  int opened = 0;
+  RegisterToolWindow(QStringLiteral("DatabaseManagement"), [&](const TToolWindowRequest &) { return ++opened > 0; });
+  const auto &texts = TTavrinTranslationEngine::GetInstance();
+  TTavrinSession::GetInstance()->SetAddingFiles(true);
+  Messages.clear();
+  Events.clear();
+  EXPECT_FALSE(ManageDatabases(QStringLiteral("Management...")));
+  TTavrinSession::GetInstance()->SetAddingFiles(false);
+  TJobList::GetInstance().AddJobItem(jtSynchronizing, QString(), QString());
+  EXPECT_FALSE(ManageDatabases(QStringLiteral("Management...")));
+  EXPECT_EQ(Messages, (QStringList{texts.ActionDMString(4), texts.ActionDMString(48)}));
+  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(Events.isEmpty());
+}
+
+TEST_F(ToolCommandsTest, ManagingCategoriesRefreshesAShownCustomBrowserAfterAChange)
+{
+  struct FakeSubView : TActiveViewQueries
+  {
+    TBrowserSubViews View;
+    explicit FakeSubView(TBrowserSubViews AView) : View(AView) {}
+    TBrowserSubViews ActiveSubView() const override { return View; }
+  };
+  struct Case
+  {
+    TBrowserSubViews View;
+    bool Saved;
+    QStringList Expected;
+  };
+  const QString refresh = QStringLiteral("B %1").arg(int(cbfRefreshView));
+  const Case cases[] = {
+      {bsvCustomBrowser, true, {refresh}}, {bsvCustomBrowser, false, {}}, {bsvAlbumBrowser, true, {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.View) * 10 + int(c.Saved));
+    SetActiveViewQueries(std::make_unique<FakeSubView>(c.View));
+    RegisterToolWindow(QStringLiteral("CategoryManagement"), [&](const TToolWindowRequest &) { return c.Saved; });
+    Events.clear();
+    EXPECT_EQ(ManageCategories(QStringLiteral("Manage Categories...")), c.Saved);
+    EXPECT_EQ(Events, c.Expected);
+  }
+  SetActiveViewQueries(nullptr);
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "shell/commands/ToolCommands.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/ActiveViewQueries.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "database/explorer/MusicLibraryTypes.h"
+#include "foundation/JobList.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -192,6 +198,84 @@ void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<
     item->setData(i);
     QObject::connect(item, &QAction::triggered, item, [AClick, i] { AClick(i); });
   }
+}
+
+namespace {
+
+// The database the program works on, as far as a change of it needs every view refreshed.
+struct TDatabaseIdentity
+{
+  std::optional<int> Type;
+  QString RecentFile, Name, Server;
+};
+
+TDatabaseIdentity CurrentDatabase()
+{
+  TRegTavrinDatabaseSettings settings;
+  return {settings.DatabaseType(), settings.RecentAccessDatabase(), settings.DatabaseName(),
+          settings.DatabaseServerName()};
+}
+
+bool DatabaseChanged(const TDatabaseIdentity &ABefore, const TDatabaseIdentity &AAfter)
+{
+  if (ABefore.Type != AAfter.Type)
+    return true;
+  switch (AAfter.Type.value_or(0)) {
+  case 1:
+    return ABefore.RecentFile != AAfter.RecentFile;
+  case 2:
+  case 3:
+    return ABefore.Name != AAfter.Name || ABefore.Server != AAfter.Server;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+bool ManageDatabases(const QString &ACaption)
+{
+  const auto refuse = [](int AText) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(AText), mtInformation, QMessageBox::Ok);
+    return false;
+  };
+  if (TTavrinSession::GetInstance()->AddingFiles())
+    return refuse(4);
+  if (TJobList::GetInstance().IsSynchronizing())
+    return refuse(48);
+  const TDatabaseIdentity before = CurrentDatabase();
+  if (!OpenToolWindow(QStringLiteral("DatabaseManagement"), TToolWindowRequest(), ACaption))
+    return false;
+  if (!DatabaseChanged(before, CurrentDatabase()))
+    return false;
+  BrowserEventManager().CastNotification(dvgClearFileList, QVariant(-1));
+  ApplicationEventManager().CastNotification(heDatabaseChanged, QVariant(-1));
+  for (TTavrinEvent e : {dvgResetFilters, dvgRefreshFilterFrames, dvgRefreshViews, dvgResetMiB})
+    BrowserEventManager().CastNotification(e, QVariant(-1));
+  return true;
+}
+
+bool ManageCategories(const QString &ACaption)
+{
+  if (!OpenToolWindow(QStringLiteral("CategoryManagement"), TToolWindowRequest(), ACaption))
+    return false;
+  TMusicLibraryTypes categories;
+  for (TMusicLibraryType t : {mltCategory, mltUserCategoriesRoot})
+    categories.set(t);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(categories);
+  if (ActiveViewQueries().ActiveSubView() == bsvCustomBrowser)
+    BrowserEventManager().CastNotification(cbfRefreshView, QVariant(-1));
+  return true;
+}
+
+void InstallToolCommands(TActionDataModule &AActions)
+{
+  TActionDataModule *a = &AActions;
+  a->SetHandler(a->DatabaseManagementAction, [a] {
+    if (a->CommandAllowed(false))
+      ManageDatabases(a->DatabaseManagementAction->text());
+  });
+  a->SetHandler(a->ManageCategoriesAction, [a] { ManageCategories(a->ManageCategoriesAction->text()); });
 }
 
 } // namespace tavrin

@@ -19,6 +19,7 @@ class QMenu;
 
 namespace tavrin {
 
+class TActionDataModule;
 class TToolFileList;
 
 // The views a tool command can be handed to; TrackList is the library list, None a refused command.
@@ -94,5 +95,15 @@ struct TActionScriptEntry
 // is, its description as hint, its index as data); a click hands the index to AClick.
 void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<TActionScriptEntry> &AScripts,
                           const std::function<void(int)> &AClick);
+
+// Database management: refused while files are being added or the library is being synchronised; after the
+// window, a change of the database (engine, file, name or server) empties the file list and refreshes every view
+// in order. True when the database changed.
+bool ManageDatabases(const QString &ACaption);
+// Category management: after a change the cached category lists are dropped and a shown custom browser refreshed.
+bool ManageCategories(const QString &ACaption);
+
+// Gives the command module's tool actions built here their handlers.
+void InstallToolCommands(TActionDataModule &AActions);
 
 } // namespace tavrin
