@@ -9,6 +9,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "foundation/JobList.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -331,6 +332,30 @@ TEST_F(ToolCommandsTest, ManagingCategoriesRefreshesAShownCustomBrowserAfterACha
     EXPECT_EQ(Events, c.Expected);
   }
   SetActiveViewQueries(nullptr);
+}
+
+TEST_F(ToolCommandsTest, AFormatShortcutPresetsTheConverterAndAPlainConvertKeepsIt)
+{
+  QWidget owner;
+  TActionDataModule m(&owner);
+  m.TranscodeAction->setVisible(true);
+  int converted = 0;
+  m.SetHandler(m.TranscodeAction, [&] { ++converted; });
+  struct Case
+  {
+    QAction *Action;
+    int Mode;
+  };
+  const Case cases[] = {{m.TranscodeMP3Action, pdtMP3},   {m.TranscodeAction, pdtMP3},
+                        {m.TranscodeOggAction, pdtOgg},   {m.TranscodeWAVAction, pdtWAV},
+                        {m.TranscodeFLACAction, pdtFLAC}, {m.TranscodeAction, pdtFLAC}};
+  int runs = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Action->objectName().toStdString());
+    c.Action->trigger();
+    EXPECT_EQ(m.StoredTranscodeMode, c.Mode);
+    EXPECT_EQ(converted, ++runs);
+  }
 }
 
 } // namespace

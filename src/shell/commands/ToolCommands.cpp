@@ -276,6 +276,16 @@ void InstallToolCommands(TActionDataModule &AActions)
       ManageDatabases(a->DatabaseManagementAction->text());
   });
   a->SetHandler(a->ManageCategoriesAction, [a] { ManageCategories(a->ManageCategoriesAction->text()); });
+  // The format shortcuts preset the converter and run Convert To; a later plain Convert To keeps the preset.
+  const std::pair<QAction *, TPredefinedTranscoding> presets[] = {{a->TranscodeMP3Action, pdtMP3},
+                                                                  {a->TranscodeFLACAction, pdtFLAC},
+                                                                  {a->TranscodeOggAction, pdtOgg},
+                                                                  {a->TranscodeWAVAction, pdtWAV}};
+  for (const auto &[action, preset] : presets)
+    a->SetHandler(action, [a, preset] {
+      a->StoredTranscodeMode = quint8(preset);
+      a->TranscodeAction->trigger();
+    });
 }
 
 } // namespace tavrin
