@@ -8,6 +8,7 @@
 #include "core/global/ActiveViewQueries.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/JobList.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
@@ -67,7 +68,7 @@ protected:
     ApplicationEventManager().UnregisterListener(FApp.ListenerUniqueID());
     BrowserEventManager().UnregisterListener(FBrowser.ListenerUniqueID());
     TJobList::GetInstance().ClearJobs();
-    for (const char *w : {"DatabaseManagement", "CategoryManagement"})
+    for (const char *w : {"DatabaseManagement", "CategoryManagement", "TagExaminer", "Converter"})
       RegisterToolWindow(QString::fromLatin1(w), {});
     RegisterToolWindow(QStringLiteral("AudioCDBurner"), {});
     SetToolCommandViews(nullptr);
@@ -356,6 +357,47 @@ TEST_F(ToolCommandsTest, AFormatShortcutPresetsTheConverterAndAPlainConvertKeeps
     EXPECT_EQ(m.StoredTranscodeMode, c.Mode);
     EXPECT_EQ(converted, ++runs);
   }
+}
+
+TEST_F(ToolCommandsTest, TheExaminerComparesTheFirstTwoFilesAndTheConverterTakesItsPreset)
+{
+  QStringList examined;
+  RegisterToolWindow(QStringLiteral("TagExaminer"), [&](const TToolWindowRequest &r) {
+    examined = r.Files;
+    return true;
+  });
+  const QString a = QStringLiteral("/m/a.mp3"), b = QStringLiteral("/m/b.flac"), c = QStringLiteral("/m/c.ogg");
+  struct Case
+  {
+    QStringList Selected;
+    QStringList Expected;
+  };
+  const Case cases[] = {{{a}, {a, QString()}}, {{a, b}, {a, b}}, {{a, b, c}, {a, b}}, {{}, {QString(), QString()}}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.Selected.join(QLatin1Char(',')).toStdString());
+    TToolFileList files(FDir + QStringLiteral("/cache"));
+    for (const QString &f : k.Selected)
+      files.AddFile(f, -1, false);
+    examined = {QStringLiteral("not opened")};
+    EXPECT_TRUE(InvokeTagExaminer(files));
+    EXPECT_EQ(examined, k.Expected);
+  }
+
+  QVariant preset;
+  QStringList converted;
+  RegisterToolWindow(QStringLiteral("Converter"), [&](const TToolWindowRequest &r) {
+    preset = r.Argument;
+    converted = r.Files;
+    return false; // closed without converting: the cached lists go all the same
+  });
+  TSQLDetailIDCacheClass::GetInstance().AddToCache(QStringLiteral("SELECT 1"), TIntegerList());
+  TToolFileList files(FDir + QStringLiteral("/cache"));
+  files.AddFile(a, 1, false);
+  files.AddFile(c, 2, false);
+  EXPECT_FALSE(InvokeConvertFiles(files, pdtOgg));
+  EXPECT_EQ(preset, QVariant(int(pdtOgg)));
+  EXPECT_EQ(converted, (QStringList{a, c}));
+  EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
 }
 
 } // namespace

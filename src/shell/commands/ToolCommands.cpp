@@ -169,6 +169,25 @@ bool InvokeCDBurnWizard(const TToolFileList &AFiles)
   return OpenToolWindow(QStringLiteral("AudioCDBurner"), request, QStringLiteral("Burn Audio CD"));
 }
 
+bool InvokeTagExaminer(const TToolFileList &AFiles)
+{
+  TToolWindowRequest request;
+  for (int i = 0; i < 2; ++i)
+    request.Files << (i < AFiles.Count() ? AFiles.GetFilename(i) : QString());
+  return OpenToolWindow(QStringLiteral("TagExaminer"), request, QStringLiteral("Tag Examiner"));
+}
+
+bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset)
+{
+  TToolWindowRequest request;
+  for (int i = 0; i < AFiles.Count(); ++i)
+    request.Files << AFiles.GetFilename(i);
+  request.Argument = APreset;
+  const bool done = OpenToolWindow(QStringLiteral("Converter"), request, QStringLiteral("Convert To Format"));
+  TSQLDetailIDCacheClass::GetInstance().RemoveItems(TMusicLibraryTypes());
+  return done;
+}
+
 void FillRenameTemplateMenu(QMenu *AMenu, const QStringList &ADescriptions, const QStringList &AFiles,
                             const std::function<void(const QString &)> &AStart)
 {

@@ -81,6 +81,12 @@ inline constexpr int kMaxAudioCDTracks = 99;
 // Opens the audio-CD burner on the files; more than an audio CD holds is refused with an error and opens nothing.
 bool InvokeCDBurnWizard(const TToolFileList &AFiles);
 
+// The tag examiner compares the first two files (an empty name for a missing one; a third is not looked at).
+bool InvokeTagExaminer(const TToolFileList &AFiles);
+// The converter on the files with the format preset (a TPredefinedTranscoding); afterwards the cached track-id
+// lists are dropped, since converted files may have replaced tracks.
+bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset);
+
 // The rename submenu: one item per stored rename template (its description, its file as hint and data); a click
 // hands the template's file to AStart.
 void FillRenameTemplateMenu(QMenu *AMenu, const QStringList &ADescriptions, const QStringList &AFiles,
