@@ -68,7 +68,7 @@ protected:
     ApplicationEventManager().UnregisterListener(FApp.ListenerUniqueID());
     BrowserEventManager().UnregisterListener(FBrowser.ListenerUniqueID());
     TJobList::GetInstance().ClearJobs();
-    for (const char *w : {"DatabaseManagement", "CategoryManagement", "TagExaminer", "Converter"})
+    for (const char *w : {"DatabaseManagement", "CategoryManagement", "TagExaminer", "Converter", "DataCDBurner"})
       RegisterToolWindow(QString::fromLatin1(w), {});
     RegisterToolWindow(QStringLiteral("AudioCDBurner"), {});
     SetToolCommandViews(nullptr);
@@ -195,6 +195,14 @@ TEST_F(ToolCommandsTest, AnAudioCDTakes99FilesAndRefuses100)
     if (count <= 99) {
       EXPECT_EQ(opened.last(), QStringLiteral("/music/%1.mp3").arg(count - 1));
     }
+    // The data-disc burner takes any number.
+    int dataFiles = -1;
+    RegisterToolWindow(QStringLiteral("DataCDBurner"), [&](const TToolWindowRequest &r) {
+      dataFiles = int(r.Files.size());
+      return true;
+    });
+    EXPECT_TRUE(InvokeDataCDBurnWizard(files));
+    EXPECT_EQ(dataFiles, count);
     EXPECT_EQ(Messages, count <= 99 ? QStringList{}
                                     : QStringList{QStringLiteral("Audio CDs can contain a maximum of 99 tracks")});
   }

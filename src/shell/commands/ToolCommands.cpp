@@ -157,6 +157,18 @@ TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandV
   return TCV::TrackList;
 }
 
+namespace {
+
+QStringList FileNamesOf(const TToolFileList &AFiles)
+{
+  QStringList names;
+  for (int i = 0; i < AFiles.Count(); ++i)
+    names << AFiles.GetFilename(i);
+  return names;
+}
+
+} // namespace
+
 bool InvokeCDBurnWizard(const TToolFileList &AFiles)
 {
   if (AFiles.Count() > kMaxAudioCDTracks) {
@@ -164,9 +176,15 @@ bool InvokeCDBurnWizard(const TToolFileList &AFiles)
     return false;
   }
   TToolWindowRequest request;
-  for (int i = 0; i < AFiles.Count(); ++i)
-    request.Files << AFiles.GetFilename(i);
+  request.Files = FileNamesOf(AFiles);
   return OpenToolWindow(QStringLiteral("AudioCDBurner"), request, QStringLiteral("Burn Audio CD"));
+}
+
+bool InvokeDataCDBurnWizard(const TToolFileList &AFiles)
+{
+  TToolWindowRequest request;
+  request.Files = FileNamesOf(AFiles);
+  return OpenToolWindow(QStringLiteral("DataCDBurner"), request, QStringLiteral("Burn Data CD/DVD"));
 }
 
 bool InvokeTagExaminer(const TToolFileList &AFiles)
@@ -180,8 +198,7 @@ bool InvokeTagExaminer(const TToolFileList &AFiles)
 bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset)
 {
   TToolWindowRequest request;
-  for (int i = 0; i < AFiles.Count(); ++i)
-    request.Files << AFiles.GetFilename(i);
+  request.Files = FileNamesOf(AFiles);
   request.Argument = APreset;
   const bool done = OpenToolWindow(QStringLiteral("Converter"), request, QStringLiteral("Convert To Format"));
   TSQLDetailIDCacheClass::GetInstance().RemoveItems(TMusicLibraryTypes());

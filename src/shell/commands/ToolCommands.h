@@ -80,6 +80,8 @@ TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandV
 inline constexpr int kMaxAudioCDTracks = 99;
 // Opens the audio-CD burner on the files; more than an audio CD holds is refused with an error and opens nothing.
 bool InvokeCDBurnWizard(const TToolFileList &AFiles);
+// The data-disc burner has no such limit.
+bool InvokeDataCDBurnWizard(const TToolFileList &AFiles);
 
 // The tag examiner compares the first two files (an empty name for a missing one; a third is not looked at).
 bool InvokeTagExaminer(const TToolFileList &AFiles);
