@@ -9,6 +9,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/NavigationCommands.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/commands/CrossNavigationMenus.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/ExternalApplicationCommands.h"
@@ -197,6 +198,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
   }
   FNavigation = new TNavigationCommands(*this);
   FCrossNavigation = new TCrossNavigationMenus(*this);
+  InstallToolCommands(*this);
   ReportsAction->setVisible(true);
   TTavrinSession::GetInstance()->SetMIBAlbumID(-1);
   TranslateComponents(this);

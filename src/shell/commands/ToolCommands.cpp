@@ -1,0 +1,327 @@
+#include "shell/commands/ToolCommands.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/ActiveViewQueries.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "database/explorer/MusicLibraryTypes.h"
+#include "foundation/JobList.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxes.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+
+namespace tavrin {
+
+namespace {
+
+using TCV = TToolCommandView;
+
+std::unique_ptr<TToolCommandViews> &RegisteredToolViews()
+{
+  static std::unique_ptr<TToolCommandViews> views;
+  return views;
+}
+
+TToolCommandRoute ToolRoute(bool ARefuseWhileAdding, std::vector<TToolRouteStep> ASteps)
+{
+  return TToolCommandRoute{ARefuseWhileAdding, std::move(ASteps)};
+}
+
+TToolRouteStep ToolStep(TCV AView, const char *AAction)
+{
+  return {AView, QString::fromLatin1(AAction)};
+}
+
+const QHash<QString, TToolCommandRoute> &ToolRoutes()
+{
+  static const QHash<QString, TToolCommandRoute> routes = {
+      {QStringLiteral("actMPEGAnalyzer"), ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "AnalyzeFilesAction"),
+                                                            ToolStep(TCV::NowPlaying, "AnalyzeFilesAction"),
+                                                            ToolStep(TCV::FileBrowser, "MP3AnalyzerAction"),
+                                                            ToolStep(TCV::Thumbnails, "InternalMP3AnalyzerAction"),
+                                                            ToolStep(TCV::AlbumDetails, "InternalMPEGAAction")})},
+      {QStringLiteral("actFRWizard"),
+       ToolRoute(true,
+                 {ToolStep(TCV::NowPlaying, "RenameFilesAction"), ToolStep(TCV::FileBrowser, "FileRenameWizardAction"),
+                  ToolStep(TCV::Thumbnails, "InternalFRWAction"), ToolStep(TCV::AlbumDetails, "InternalFRWAction")})},
+      {QStringLiteral("actCDBWizard"), ToolRoute(true, {ToolStep(TCV::MusicBrowserQueue, "InternalCDBAction"),
+                                                        ToolStep(TCV::NowPlaying, "InternalCDBAction"),
+                                                        ToolStep(TCV::Thumbnails, "InternalCDBurnWizardAction"),
+                                                        ToolStep(TCV::AlbumDetails, "InternalCDBAction")})},
+      {QStringLiteral("DataCDAction"), ToolRoute(true, {ToolStep(TCV::MusicBrowserQueue, "InternalDataCDBAction"),
+                                                        ToolStep(TCV::NowPlaying, "InternalDataCDBAction"),
+                                                        ToolStep(TCV::Thumbnails, "InternalDataCDBAction"),
+                                                        ToolStep(TCV::AlbumDetails, "InternalDataCDBAction")})},
+      // The file browser is asked before the now-playing list here.
+      {QStringLiteral("TranscodeAction"),
+       ToolRoute(false,
+                 {ToolStep(TCV::MusicBrowserQueue, "InternalConvertToAction"),
+                  ToolStep(TCV::FileBrowser, "TranscoderAction"), ToolStep(TCV::NowPlaying, "InternalConvertToAction"),
+                  ToolStep(TCV::Thumbnails, "InternalConvertToAction"),
+                  ToolStep(TCV::AlbumDetails, "InternalConvertFilesAction")})},
+      {QStringLiteral("TagExaminerAction"),
+       ToolRoute(false,
+                 {ToolStep(TCV::MusicBrowserQueue, "TagExaminerAction"), ToolStep(TCV::NowPlaying, "TagExaminerAction"),
+                  ToolStep(TCV::FileBrowser, "TagExaminerAction"),
+                  ToolStep(TCV::AlbumDetails, "InternalTagExaminerAction")})},
+  };
+  return routes;
+}
+
+bool HoldsCommand(TCV AView, const TToolCommandViews &AViews)
+{
+  switch (AView) {
+  case TCV::MusicBrowserQueue:
+    return AViews.MusicBrowserShown();
+  case TCV::NowPlaying:
+    return AViews.NowPlayingFocused() && AViews.NowPlayingCount() > 0;
+  case TCV::FileBrowser:
+    return AViews.FileBrowserActive();
+  case TCV::Thumbnails:
+    return AViews.ThumbnailsActive();
+  case TCV::AlbumDetails:
+    return AViews.AlbumDetailsActive();
+  case TCV::None:
+  case TCV::TrackList:
+    break;
+  }
+  return false;
+}
+
+} // namespace
+
+bool TToolCommandViews::MusicBrowserShown() const
+{
+  return ActiveViewQueries().IsInMIB();
+}
+bool TToolCommandViews::NowPlayingFocused() const
+{
+  return TTavrinSession::GetInstance()->ActiveControlName() == QLatin1String("NowPlayingFrame");
+}
+int TToolCommandViews::NowPlayingCount() const
+{
+  return NavigationSources().NowPlayingCount();
+}
+bool TToolCommandViews::FileBrowserActive() const
+{
+  return TTavrinSession::GetInstance()->MusicExplorerView() == mevFileBrowser;
+}
+bool TToolCommandViews::ThumbnailsActive() const
+{
+  return TTavrinSession::GetInstance()->AlbumThumbnailsIsActive();
+}
+bool TToolCommandViews::AlbumDetailsActive() const
+{
+  return TTavrinSession::GetInstance()->AlbumDetailsIsActive();
+}
+
+TToolCommandViews &ToolCommandViews()
+{
+  static TToolCommandViews defaults;
+  return RegisteredToolViews() ? *RegisteredToolViews() : defaults;
+}
+
+void SetToolCommandViews(std::unique_ptr<TToolCommandViews> AViews)
+{
+  RegisteredToolViews() = std::move(AViews);
+}
+
+const TToolCommandRoute *ToolCommandRoute(const QString &AActionName)
+{
+  const auto &routes = ToolRoutes();
+  const auto it = routes.constFind(AActionName);
+  return it == routes.constEnd() ? nullptr : &it.value();
+}
+
+TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandViews &AViews)
+{
+  if (ARoute.RefuseWhileAdding && TTavrinSession::GetInstance()->AddingFiles()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+    return TCV::None;
+  }
+  for (const auto &[view, action] : ARoute.Steps) {
+    if (HoldsCommand(view, AViews)) {
+      // In the music browser the command goes to its queue, which is the now-playing list's.
+      AViews.ExecuteViewAction(view == TCV::MusicBrowserQueue ? TCV::NowPlaying : view, action);
+      return view;
+    }
+  }
+  return TCV::TrackList;
+}
+
+namespace {
+
+QStringList FileNamesOf(const TToolFileList &AFiles)
+{
+  QStringList names;
+  for (int i = 0; i < AFiles.Count(); ++i)
+    names << AFiles.GetFilename(i);
+  return names;
+}
+
+} // namespace
+
+bool InvokeCDBurnWizard(const TToolFileList &AFiles)
+{
+  if (AFiles.Count() > kMaxAudioCDTracks) {
+    MessageDlg(QStringLiteral("Audio CDs can contain a maximum of 99 tracks"), mtError, QMessageBox::Ok);
+    return false;
+  }
+  TToolWindowRequest request;
+  request.Files = FileNamesOf(AFiles);
+  return OpenToolWindow(QStringLiteral("AudioCDBurner"), request, QStringLiteral("Burn Audio CD"));
+}
+
+bool InvokeDataCDBurnWizard(const TToolFileList &AFiles)
+{
+  TToolWindowRequest request;
+  request.Files = FileNamesOf(AFiles);
+  return OpenToolWindow(QStringLiteral("DataCDBurner"), request, QStringLiteral("Burn Data CD/DVD"));
+}
+
+bool InvokeTagExaminer(const TToolFileList &AFiles)
+{
+  TToolWindowRequest request;
+  for (int i = 0; i < 2; ++i)
+    request.Files << (i < AFiles.Count() ? AFiles.GetFilename(i) : QString());
+  return OpenToolWindow(QStringLiteral("TagExaminer"), request, QStringLiteral("Tag Examiner"));
+}
+
+bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset)
+{
+  TToolWindowRequest request;
+  request.Files = FileNamesOf(AFiles);
+  request.Argument = APreset;
+  const bool done = OpenToolWindow(QStringLiteral("Converter"), request, QStringLiteral("Convert To Format"));
+  TSQLDetailIDCacheClass::GetInstance().RemoveItems(TMusicLibraryTypes());
+  return done;
+}
+
+void FillRenameTemplateMenu(QMenu *AMenu, const QStringList &ADescriptions, const QStringList &AFiles,
+                            const std::function<void(const QString &)> &AStart)
+{
+  AMenu->clear();
+  const qsizetype count = std::min(ADescriptions.size(), AFiles.size());
+  for (qsizetype i = 0; i < count; ++i) {
+    QAction *item = AMenu->addAction(ADescriptions[i]);
+    const QString file = AFiles[i];
+    item->setStatusTip(file);
+    item->setData(file);
+    QObject::connect(item, &QAction::triggered, item, [AStart, file] { AStart(file); });
+  }
+}
+
+void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<TActionScriptEntry> &AScripts,
+                          const std::function<void(int)> &AClick)
+{
+  AMenu->clear();
+  if (AEditAction)
+    AMenu->addAction(AEditAction);
+  AMenu->addSeparator();
+  for (int i = 0; i < int(AScripts.size()); ++i) {
+    QString caption = AScripts[size_t(i)].Name;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction *item = AMenu->addAction(caption);
+    item->setStatusTip(AScripts[size_t(i)].Description);
+    item->setData(i);
+    QObject::connect(item, &QAction::triggered, item, [AClick, i] { AClick(i); });
+  }
+}
+
+namespace {
+
+// The database the program works on, as far as a change of it needs every view refreshed.
+struct TDatabaseIdentity
+{
+  std::optional<int> Type;
+  QString RecentFile, Name, Server;
+};
+
+TDatabaseIdentity CurrentDatabase()
+{
+  TRegTavrinDatabaseSettings settings;
+  return {settings.DatabaseType(), settings.RecentAccessDatabase(), settings.DatabaseName(),
+          settings.DatabaseServerName()};
+}
+
+bool DatabaseChanged(const TDatabaseIdentity &ABefore, const TDatabaseIdentity &AAfter)
+{
+  if (ABefore.Type != AAfter.Type)
+    return true;
+  switch (AAfter.Type.value_or(0)) {
+  case 1:
+    return ABefore.RecentFile != AAfter.RecentFile;
+  case 2:
+  case 3:
+    return ABefore.Name != AAfter.Name || ABefore.Server != AAfter.Server;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+bool ManageDatabases(const QString &ACaption)
+{
+  const auto refuse = [](int AText) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(AText), mtInformation, QMessageBox::Ok);
+    return false;
+  };
+  if (TTavrinSession::GetInstance()->AddingFiles())
+    return refuse(4);
+  if (TJobList::GetInstance().IsSynchronizing())
+    return refuse(48);
+  const TDatabaseIdentity before = CurrentDatabase();
+  if (!OpenToolWindow(QStringLiteral("DatabaseManagement"), TToolWindowRequest(), ACaption))
+    return false;
+  if (!DatabaseChanged(before, CurrentDatabase()))
+    return false;
+  BrowserEventManager().CastNotification(dvgClearFileList, QVariant(-1));
+  ApplicationEventManager().CastNotification(heDatabaseChanged, QVariant(-1));
+  for (TTavrinEvent e : {dvgResetFilters, dvgRefreshFilterFrames, dvgRefreshViews, dvgResetMiB})
+    BrowserEventManager().CastNotification(e, QVariant(-1));
+  return true;
+}
+
+bool ManageCategories(const QString &ACaption)
+{
+  if (!OpenToolWindow(QStringLiteral("CategoryManagement"), TToolWindowRequest(), ACaption))
+    return false;
+  TMusicLibraryTypes categories;
+  for (TMusicLibraryType t : {mltCategory, mltUserCategoriesRoot})
+    categories.set(t);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(categories);
+  if (ActiveViewQueries().ActiveSubView() == bsvCustomBrowser)
+    BrowserEventManager().CastNotification(cbfRefreshView, QVariant(-1));
+  return true;
+}
+
+void InstallToolCommands(TActionDataModule &AActions)
+{
+  TActionDataModule *a = &AActions;
+  a->SetHandler(a->DatabaseManagementAction, [a] {
+    if (a->CommandAllowed(false))
+      ManageDatabases(a->DatabaseManagementAction->text());
+  });
+  a->SetHandler(a->ManageCategoriesAction, [a] { ManageCategories(a->ManageCategoriesAction->text()); });
+  // The format shortcuts preset the converter and run Convert To; a later plain Convert To keeps the preset.
+  const std::pair<QAction *, TPredefinedTranscoding> presets[] = {{a->TranscodeMP3Action, pdtMP3},
+                                                                  {a->TranscodeFLACAction, pdtFLAC},
+                                                                  {a->TranscodeOggAction, pdtOgg},
+                                                                  {a->TranscodeWAVAction, pdtWAV}};
+  for (const auto &[action, preset] : presets)
+    a->SetHandler(action, [a, preset] {
+      a->StoredTranscodeMode = quint8(preset);
+      a->TranscodeAction->trigger();
+    });
+}
+
+} // namespace tavrin

@@ -1,0 +1,117 @@
+#pragma once
+
+// The tool commands' route: a command of the main menu or a toolbar goes to the view that holds the focus when
+// that view has its own command for it (the music browser's queue, the now-playing list, the file browser, the
+// album thumbnails, the album details), in the order each command names; only when none takes it does the
+// library list's selection go to the tool. Also the pieces of the tool commands that need no view: the audio-CD
+// track limit and the rename-template and action-script menus.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace tavrin {
+
+class TActionDataModule;
+class TToolFileList;
+
+// The views a tool command can be handed to; TrackList is the library list, None a refused command.
+enum class TToolCommandView
+{
+  None,
+  MusicBrowserQueue,
+  NowPlaying,
+  FileBrowser,
+  Thumbnails,
+  AlbumDetails,
+  TrackList
+};
+
+// One step of a route: the view asked and the name of its own action.
+using TToolRouteStep = std::pair<TToolCommandView, QString>;
+
+struct TToolCommandRoute
+{
+  // Refused (with a message) while files are being added to the library.
+  bool RefuseWhileAdding = false;
+  std::vector<TToolRouteStep> Steps;
+};
+
+// What a route asks of the views. The defaults read the session and the registered view queries; the views
+// that run the actions register their answers (from src/app).
+class TToolCommandViews
+{
+public:
+  virtual ~TToolCommandViews() = default;
+  virtual bool MusicBrowserShown() const;
+  virtual bool NowPlayingFocused() const;
+  virtual int NowPlayingCount() const;
+  virtual bool FileBrowserActive() const;
+  virtual bool ThumbnailsActive() const;
+  virtual bool AlbumDetailsActive() const;
+  // Runs the view's action of that name; false when the view has none (not built yet).
+  virtual bool ExecuteViewAction(TToolCommandView AView, const QString &AActionName)
+  {
+    (void)AView;
+    (void)AActionName;
+    return false;
+  }
+};
+
+TToolCommandViews &ToolCommandViews();
+// nullptr puts the defaults back.
+void SetToolCommandViews(std::unique_ptr<TToolCommandViews> AViews);
+
+// The route of a tool action by its name; nullptr for an action that has none.
+const TToolCommandRoute *ToolCommandRoute(const QString &AActionName);
+
+// Hands the command to the first view of the route that holds the focus and runs that view's action; TrackList
+// when none does (the caller then works on the library list's selection); None when refused.
+TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandViews &AViews);
+
+// The most tracks an audio CD holds.
+inline constexpr int kMaxAudioCDTracks = 99;
+// Opens the audio-CD burner on the files; more than an audio CD holds is refused with an error and opens nothing.
+bool InvokeCDBurnWizard(const TToolFileList &AFiles);
+// The data-disc burner has no such limit.
+bool InvokeDataCDBurnWizard(const TToolFileList &AFiles);
+
+// The tag examiner compares the first two files (an empty name for a missing one; a third is not looked at).
+bool InvokeTagExaminer(const TToolFileList &AFiles);
+// The converter on the files with the format preset (a TPredefinedTranscoding); afterwards the cached track-id
+// lists are dropped, since converted files may have replaced tracks.
+bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset);
+
+// The rename submenu: one item per stored rename template (its description, its file as hint and data); a click
+// hands the template's file to AStart.
+void FillRenameTemplateMenu(QMenu *AMenu, const QStringList &ADescriptions, const QStringList &AFiles,
+                            const std::function<void(const QString &)> &AStart);
+
+struct TActionScriptEntry
+{
+  QString Name;
+  QString Description;
+};
+// The action-script submenu: the edit command, a separator, then one item per script (its name with "&" shown as
+// is, its description as hint, its index as data); a click hands the index to AClick.
+void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<TActionScriptEntry> &AScripts,
+                          const std::function<void(int)> &AClick);
+
+// Database management: refused while files are being added or the library is being synchronised; after the
+// window, a change of the database (engine, file, name or server) empties the file list and refreshes every view
+// in order. True when the database changed.
+bool ManageDatabases(const QString &ACaption);
+// Category management: after a change the cached category lists are dropped and a shown custom browser refreshed.
+bool ManageCategories(const QString &ACaption);
+
+// Gives the command module's tool actions built here their handlers.
+void InstallToolCommands(TActionDataModule &AActions);
+
+} // namespace tavrin

@@ -1,0 +1,412 @@
+// The tool commands' route over the views that can hold the focus: for each command and each combination of
+// focused views, which view's own action runs (or the library list's selection is used), and the refusal while
+// files are being added; the defaults read from the session; the audio-CD track limit at 99 and 100 files; the
+// rename-template and action-script menus and what their items run.
+#include "ShellFixture.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/ActiveViewQueries.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "foundation/JobList.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace tavrin::test {
+namespace {
+
+using TV = TToolCommandView;
+
+struct FakeToolViews : TToolCommandViews
+{
+  bool Mib = false, NpFocused = false, FileBrowser = false, Thumbs = false, Details = false;
+  int NpCount = 0;
+  QStringList Ran;
+  bool MusicBrowserShown() const override { return Mib; }
+  bool NowPlayingFocused() const override { return NpFocused; }
+  int NowPlayingCount() const override { return NpCount; }
+  bool FileBrowserActive() const override { return FileBrowser; }
+  bool ThumbnailsActive() const override { return Thumbs; }
+  bool AlbumDetailsActive() const override { return Details; }
+  bool ExecuteViewAction(TToolCommandView AView, const QString &AName) override
+  {
+    Ran << QStringLiteral("%1 %2").arg(int(AView)).arg(AName);
+    return true;
+  }
+};
+
+// Every event of both managers as "<manager> <event>".
+struct ToolEventRecorder : ITavrinEventListener
+{
+  explicit ToolEventRecorder(char AManager, QStringList &ALines) : Manager(AManager), Lines(ALines) {}
+  char Manager;
+  QStringList &Lines;
+  QString ListenerUniqueID() const override { return QStringLiteral("tool-recorder-") + QLatin1Char(Manager); }
+  void OnTavrinEvent(TTavrinEvent e, const QVariant &, QObject *) override
+  {
+    Lines << QStringLiteral("%1 %2").arg(QLatin1Char(Manager)).arg(int(e));
+  }
+};
+
+class ToolCommandsTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    ApplicationEventManager().RegisterListener(&FApp);
+    BrowserEventManager().RegisterListener(&FBrowser);
+  }
+  void TearDown() override
+  {
+    ApplicationEventManager().UnregisterListener(FApp.ListenerUniqueID());
+    BrowserEventManager().UnregisterListener(FBrowser.ListenerUniqueID());
+    TJobList::GetInstance().ClearJobs();
+    for (const char *w : {"DatabaseManagement", "CategoryManagement", "TagExaminer", "Converter", "DataCDBurner"})
+      RegisterToolWindow(QString::fromLatin1(w), {});
+    RegisterToolWindow(QStringLiteral("AudioCDBurner"), {});
+    SetToolCommandViews(nullptr);
+    ShellTest::TearDown();
+  }
+  QStringList Events;
+  ToolEventRecorder FApp{'A', Events}, FBrowser{'B', Events};
+};
+
+TEST_F(ToolCommandsTest, EachCommandGoesToTheFirstFocusedViewOfItsOwnRoute)
+{
+  // State letters: a adding files, m music browser, n now-playing focused with entries, e now-playing focused
+  // but empty, f file browser, t thumbnails, d album details.
+  struct Case
+  {
+    const char *Action;
+    const char *State;
+    TV Expected;
+    const char *Ran; // "<view> <action>" or "" when no view's action runs
+  };
+  const Case cases[] = {
+      {"actMPEGAnalyzer", "", TV::TrackList, ""},
+      {"actMPEGAnalyzer", "mnftd", TV::MusicBrowserQueue, "NowPlaying AnalyzeFilesAction"},
+      {"actMPEGAnalyzer", "am", TV::MusicBrowserQueue, "NowPlaying AnalyzeFilesAction"}, // not refused while adding
+      {"actMPEGAnalyzer", "nf", TV::NowPlaying, "NowPlaying AnalyzeFilesAction"},
+      {"actMPEGAnalyzer", "ef", TV::FileBrowser, "FileBrowser MP3AnalyzerAction"}, // an empty list passes it on
+      {"actMPEGAnalyzer", "td", TV::Thumbnails, "Thumbnails InternalMP3AnalyzerAction"},
+      {"actMPEGAnalyzer", "d", TV::AlbumDetails, "AlbumDetails InternalMPEGAAction"},
+      {"actFRWizard", "mt", TV::Thumbnails, "Thumbnails InternalFRWAction"}, // no music-browser step
+      {"actFRWizard", "anf", TV::None, ""},
+      {"actFRWizard", "f", TV::FileBrowser, "FileBrowser FileRenameWizardAction"},
+      {"actCDBWizard", "f", TV::TrackList, ""}, // no file-browser step
+      {"actCDBWizard", "m", TV::MusicBrowserQueue, "NowPlaying InternalCDBAction"},
+      {"actCDBWizard", "t", TV::Thumbnails, "Thumbnails InternalCDBurnWizardAction"},
+      {"actCDBWizard", "a", TV::None, ""},
+      {"DataCDAction", "td", TV::Thumbnails, "Thumbnails InternalDataCDBAction"},
+      {"DataCDAction", "d", TV::AlbumDetails, "AlbumDetails InternalDataCDBAction"},
+      {"TranscodeAction", "nf", TV::FileBrowser, "FileBrowser TranscoderAction"}, // file browser before now-playing
+      {"TranscodeAction", "an", TV::NowPlaying, "NowPlaying InternalConvertToAction"},
+      {"TranscodeAction", "d", TV::AlbumDetails, "AlbumDetails InternalConvertFilesAction"},
+      {"TagExaminerAction", "t", TV::TrackList, ""}, // no thumbnails step
+      {"TagExaminerAction", "td", TV::AlbumDetails, "AlbumDetails InternalTagExaminerAction"},
+      {"TagExaminerAction", "f", TV::FileBrowser, "FileBrowser TagExaminerAction"},
+  };
+  const QHash<QString, int> viewNumbers = {{QStringLiteral("NowPlaying"), int(TV::NowPlaying)},
+                                           {QStringLiteral("FileBrowser"), int(TV::FileBrowser)},
+                                           {QStringLiteral("Thumbnails"), int(TV::Thumbnails)},
+                                           {QStringLiteral("AlbumDetails"), int(TV::AlbumDetails)}};
+  const QString addingText = TTavrinTranslationEngine::GetInstance().ActionDMString(4);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Action) + " [" + c.State + "]");
+    const QString state = QString::fromLatin1(c.State);
+    TTavrinSession::GetInstance()->SetAddingFiles(state.contains(QLatin1Char('a')));
+    FakeToolViews views;
+    views.Mib = state.contains(QLatin1Char('m'));
+    views.NpFocused = state.contains(QLatin1Char('n')) || state.contains(QLatin1Char('e'));
+    views.NpCount = state.contains(QLatin1Char('n')) ? 3 : 0;
+    views.FileBrowser = state.contains(QLatin1Char('f'));
+    views.Thumbs = state.contains(QLatin1Char('t'));
+    views.Details = state.contains(QLatin1Char('d'));
+    Messages.clear();
+    const TToolCommandRoute *route = ToolCommandRoute(QString::fromLatin1(c.Action));
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(RouteToolCommand(*route, views), c.Expected);
+    QStringList expectedRan;
+    if (*c.Ran) {
+      const QStringList parts = QString::fromLatin1(c.Ran).split(QLatin1Char(' '));
+      expectedRan << QStringLiteral("%1 %2").arg(viewNumbers.value(parts[0])).arg(parts[1]);
+    }
+    EXPECT_EQ(views.Ran, expectedRan);
+    EXPECT_EQ(Messages, c.Expected == TV::None ? QStringList{addingText} : QStringList{});
+  }
+  EXPECT_EQ(ToolCommandRoute(QStringLiteral("ExitAction")), nullptr);
+}
+
+TEST_F(ToolCommandsTest, TheDefaultViewsAnswerFromTheSession)
+{
+  struct Case
+  {
+    const char *Control;
+    TMusicExplorerView Explorer;
+    TTracklistViewMode Mode;
+    TV Expected;
+  };
+  const Case cases[] = {
+      {"", mevDatabase, tvmDetails, TV::TrackList},
+      {"NowPlayingFrame", mevDatabase, tvmDetails, TV::TrackList}, // focused, but no entries registered
+      {"", mevFileBrowser, tvmAlbumDetails, TV::FileBrowser},
+      {"", mevDatabase, tvmThumbnails, TV::Thumbnails},
+      {"", mevDatabase, tvmAlbumDetails, TV::AlbumDetails},
+      {"", mevDatabase, tvmCoverflow, TV::TrackList},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Control) + " " + std::to_string(c.Explorer) + " " + std::to_string(c.Mode));
+    TTavrinSession &session = *TTavrinSession::GetInstance();
+    session.SetActiveControlName(QString::fromLatin1(c.Control));
+    session.SetMusicExplorerView(c.Explorer);
+    session.SetTracklistViewMode(c.Mode);
+    EXPECT_EQ(RouteToolCommand(*ToolCommandRoute(QStringLiteral("actMPEGAnalyzer")), ToolCommandViews()), c.Expected);
+  }
+}
+
+TEST_F(ToolCommandsTest, AnAudioCDTakes99FilesAndRefuses100)
+{
+  QStringList opened;
+  int calls = 0;
+  RegisterToolWindow(QStringLiteral("AudioCDBurner"), [&](const TToolWindowRequest &r) {
+    ++calls;
+    opened = r.Files;
+    return true;
+  });
+  for (const int count : {1, 99, 100, 150}) {
+    SCOPED_TRACE(count);
+    TToolFileList files(FDir + QStringLiteral("/cache"));
+    for (int i = 0; i < count; ++i)
+      files.AddFile(QStringLiteral("/music/%1.mp3").arg(i), i, false);
+    Messages.clear();
+    calls = 0;
+    opened.clear();
+    const bool ok = InvokeCDBurnWizard(files);
+    EXPECT_EQ(ok, count <= 99);
+    EXPECT_EQ(calls, count <= 99 ? 1 : 0);
+    EXPECT_EQ(opened.size(), count <= 99 ? count : 0);
+    if (count <= 99) {
+      EXPECT_EQ(opened.last(), QStringLiteral("/music/%1.mp3").arg(count - 1));
+    }
+    // The data-disc burner takes any number.
+    int dataFiles = -1;
+    RegisterToolWindow(QStringLiteral("DataCDBurner"), [&](const TToolWindowRequest &r) {
+      dataFiles = int(r.Files.size());
+      return true;
+    });
+    EXPECT_TRUE(InvokeDataCDBurnWizard(files));
+    EXPECT_EQ(dataFiles, count);
+    EXPECT_EQ(Messages, count <= 99 ? QStringList{}
+                                    : QStringList{QStringLiteral("Audio CDs can contain a maximum of 99 tracks")});
+  }
+  // Without a burner the user is told it is not available, whatever the count.
+  RegisterToolWindow(QStringLiteral("AudioCDBurner"), {});
+  TToolFileList one(FDir + QStringLiteral("/cache"));
+  one.AddFile(QStringLiteral("/music/x.mp3"), 1, false);
+  Messages.clear();
+  EXPECT_FALSE(InvokeCDBurnWizard(one));
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(QStringLiteral("Burn Audio CD"))) << Messages[0].toStdString();
+}
+
+TEST_F(ToolCommandsTest, TheTemplateAndScriptMenusRunWhatTheirItemsName)
+{
+  QMenu rename;
+  rename.addAction(QStringLiteral("left from before"));
+  QStringList started;
+  const auto start = [&](const QString &f) { started << f; };
+  FillRenameTemplateMenu(&rename, {QStringLiteral("By artist"), QStringLiteral("Track && title")},
+                         {QStringLiteral("/t/a.xml"), QStringLiteral("/t/b.xml")}, start);
+  ASSERT_EQ(rename.actions().size(), 2);
+  EXPECT_EQ(rename.actions()[1]->text(), QStringLiteral("Track && title"));
+  EXPECT_EQ(rename.actions()[1]->statusTip(), QStringLiteral("/t/b.xml"));
+  rename.actions()[1]->trigger();
+  rename.actions()[0]->trigger();
+  EXPECT_EQ(started, (QStringList{QStringLiteral("/t/b.xml"), QStringLiteral("/t/a.xml")}));
+  // Filled again (the menu is filled each time it opens): no item twice.
+  FillRenameTemplateMenu(&rename, {QStringLiteral("By artist")}, {QStringLiteral("/t/a.xml")}, start);
+  EXPECT_EQ(rename.actions().size(), 1);
+
+  QMenu scripts;
+  QAction edit(QStringLiteral("Edit Actions..."));
+  std::vector<int> clicked;
+  const std::vector<TActionScriptEntry> list = {{QStringLiteral("Rock & Roll"), QStringLiteral("fix case")},
+                                                {QStringLiteral("Plain"), QStringLiteral("")}};
+  for (int round = 0; round < 2; ++round)
+    FillActionScriptMenu(&scripts, &edit, list, [&](int i) { clicked.push_back(i); });
+  const QList<QAction *> items = scripts.actions();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_EQ(items[0], &edit);
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_EQ(items[2]->text(), QStringLiteral("Rock && Roll"));
+  EXPECT_EQ(items[2]->statusTip(), QStringLiteral("fix case"));
+  items[3]->trigger();
+  items[2]->trigger();
+  EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
+}
+
+TEST_F(ToolCommandsTest, ManagingDatabasesRefreshesEverythingOnlyWhenTheDatabaseChanged)
+{
+  struct Case
+  {
+    const char *Name;
+    int TypeBefore;
+    std::function<void(TRegTavrinDatabaseSettings &)> Edit; // what the window saves
+    bool Saved;                                             // the window's answer
+    bool Changed;
+  };
+  const auto file = [](const char *f) {
+    return [f](TRegTavrinDatabaseSettings &s) { s.SetRecentAccessDatabase(QString::fromLatin1(f)); };
+  };
+  const Case cases[] = {
+      {"another database file", 1, file("/data/other.db"), true, true},
+      {"the same file saved", 1, file("/data/music.db"), true, false},
+      {"cancelled after a change", 1, file("/data/other.db"), false, false},
+      {"a server name on a file database", 1, [](auto &s) { s.SetDatabaseName(QStringLiteral("x")); }, true, false},
+      {"another engine", 1, [](auto &s) { s.SetDatabaseType(3); }, true, true},
+      {"another server", 3, [](auto &s) { s.SetDatabaseServerName(QStringLiteral("db2")); }, true, true},
+      {"another database on the server", 2, [](auto &s) { s.SetDatabaseName(QStringLiteral("other")); }, true, true},
+      {"a file on a server database", 3, file("/data/other.db"), true, false},
+  };
+  const QStringList refreshed = {
+      QStringLiteral("B %1").arg(int(dvgClearFileList)), QStringLiteral("A %1").arg(int(heDatabaseChanged)),
+      QStringLiteral("B %1").arg(int(dvgResetFilters)),  QStringLiteral("B %1").arg(int(dvgRefreshFilterFrames)),
+      QStringLiteral("B %1").arg(int(dvgRefreshViews)),  QStringLiteral("B %1").arg(int(dvgResetMiB))};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRegTavrinDatabaseSettings settings;
+    settings.SetDatabaseType(c.TypeBefore);
+    settings.SetRecentAccessDatabase(QStringLiteral("/data/music.db"));
+    settings.SetDatabaseName(QStringLiteral("music"));
+    settings.SetDatabaseServerName(QStringLiteral("db1"));
+    int opened = 0;
+    RegisterToolWindow(QStringLiteral("DatabaseManagement"), [&](const TToolWindowRequest &) {
+      ++opened;
+      TRegTavrinDatabaseSettings saved;
+      c.Edit(saved);
+      return c.Saved;
+    });
+    Events.clear();
+    EXPECT_EQ(ManageDatabases(QStringLiteral("Management...")), c.Changed);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Events, c.Changed ? refreshed : QStringList{});
+  }
+
+  // Refused, with its reason, while files are being added or the library is synchronised: no window, no event.
+  int opened = 0;
+  RegisterToolWindow(QStringLiteral("DatabaseManagement"), [&](const TToolWindowRequest &) { return ++opened > 0; });
+  const auto &texts = TTavrinTranslationEngine::GetInstance();
+  TTavrinSession::GetInstance()->SetAddingFiles(true);
+  Messages.clear();
+  Events.clear();
+  EXPECT_FALSE(ManageDatabases(QStringLiteral("Management...")));
+  TTavrinSession::GetInstance()->SetAddingFiles(false);
+  TJobList::GetInstance().AddJobItem(jtSynchronizing, QString(), QString());
+  EXPECT_FALSE(ManageDatabases(QStringLiteral("Management...")));
+  EXPECT_EQ(Messages, (QStringList{texts.ActionDMString(4), texts.ActionDMString(48)}));
+  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(Events.isEmpty());
+}
+
+TEST_F(ToolCommandsTest, ManagingCategoriesRefreshesAShownCustomBrowserAfterAChange)
+{
+  struct FakeSubView : TActiveViewQueries
+  {
+    TBrowserSubViews View;
+    explicit FakeSubView(TBrowserSubViews AView) : View(AView) {}
+    TBrowserSubViews ActiveSubView() const override { return View; }
+  };
+  struct Case
+  {
+    TBrowserSubViews View;
+    bool Saved;
+    QStringList Expected;
+  };
+  const QString refresh = QStringLiteral("B %1").arg(int(cbfRefreshView));
+  const Case cases[] = {
+      {bsvCustomBrowser, true, {refresh}}, {bsvCustomBrowser, false, {}}, {bsvAlbumBrowser, true, {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.View) * 10 + int(c.Saved));
+    SetActiveViewQueries(std::make_unique<FakeSubView>(c.View));
+    RegisterToolWindow(QStringLiteral("CategoryManagement"), [&](const TToolWindowRequest &) { return c.Saved; });
+    Events.clear();
+    EXPECT_EQ(ManageCategories(QStringLiteral("Manage Categories...")), c.Saved);
+    EXPECT_EQ(Events, c.Expected);
+  }
+  SetActiveViewQueries(nullptr);
+}
+
+TEST_F(ToolCommandsTest, AFormatShortcutPresetsTheConverterAndAPlainConvertKeepsIt)
+{
+  QWidget owner;
+  TActionDataModule m(&owner);
+  m.TranscodeAction->setVisible(true);
+  int converted = 0;
+  m.SetHandler(m.TranscodeAction, [&] { ++converted; });
+  struct Case
+  {
+    QAction *Action;
+    int Mode;
+  };
+  const Case cases[] = {{m.TranscodeMP3Action, pdtMP3},   {m.TranscodeAction, pdtMP3},
+                        {m.TranscodeOggAction, pdtOgg},   {m.TranscodeWAVAction, pdtWAV},
+                        {m.TranscodeFLACAction, pdtFLAC}, {m.TranscodeAction, pdtFLAC}};
+  int runs = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Action->objectName().toStdString());
+    c.Action->trigger();
+    EXPECT_EQ(m.StoredTranscodeMode, c.Mode);
+    EXPECT_EQ(converted, ++runs);
+  }
+}
+
+TEST_F(ToolCommandsTest, TheExaminerComparesTheFirstTwoFilesAndTheConverterTakesItsPreset)
+{
+  QStringList examined;
+  RegisterToolWindow(QStringLiteral("TagExaminer"), [&](const TToolWindowRequest &r) {
+    examined = r.Files;
+    return true;
+  });
+  const QString a = QStringLiteral("/m/a.mp3"), b = QStringLiteral("/m/b.flac"), c = QStringLiteral("/m/c.ogg");
+  struct Case
+  {
+    QStringList Selected;
+    QStringList Expected;
+  };
+  const Case cases[] = {{{a}, {a, QString()}}, {{a, b}, {a, b}}, {{a, b, c}, {a, b}}, {{}, {QString(), QString()}}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.Selected.join(QLatin1Char(',')).toStdString());
+    TToolFileList files(FDir + QStringLiteral("/cache"));
+    for (const QString &f : k.Selected)
+      files.AddFile(f, -1, false);
+    examined = {QStringLiteral("not opened")};
+    EXPECT_TRUE(InvokeTagExaminer(files));
+    EXPECT_EQ(examined, k.Expected);
+  }
+
+  QVariant preset;
+  QStringList converted;
+  RegisterToolWindow(QStringLiteral("Converter"), [&](const TToolWindowRequest &r) {
+    preset = r.Argument;
+    converted = r.Files;
+    return false; // closed without converting: the cached lists go all the same
+  });
+  TSQLDetailIDCacheClass::GetInstance().AddToCache(QStringLiteral("SELECT 1"), TIntegerList());
+  TToolFileList files(FDir + QStringLiteral("/cache"));
+  files.AddFile(a, 1, false);
+  files.AddFile(c, 2, false);
+  EXPECT_FALSE(InvokeConvertFiles(files, pdtOgg));
+  EXPECT_EQ(preset, QVariant(int(pdtOgg)));
+  EXPECT_EQ(converted, (QStringList{a, c}));
+  EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
+}
+
+} // namespace
+} // namespace tavrin::test
