@@ -1,7 +1,8 @@
 // The data-entry grid's model: the cell primitives and their stamps (keys without a column, hidden columns,
 // empty texts, look-ups that keep a filled cell), cleared cells per kind and what they show, the changed tests
 // against the originals, one undo snapshot restoring every row with its originals and stamps, and an in-place
-// editor writing into the model. QAbstractItemModelTester watches the model throughout.
+// editor writing into the model, the fields a file format cannot hold per working mode. QAbstractItemModelTester
+// watches the model throughout.
 #include "tageditor/grid/DataEnterModel.h"
 
 #include "tageditor/CellEditors.h"
@@ -216,6 +217,59 @@ TEST_F(DataEnterModel, AnInPlaceEditorWritesIntoTheModelAndStampsTheCell)
   EXPECT_EQ(FModel.GetContentInt(u"cn_recyear", 1), 1977);
   EXPECT_EQ(Stamp(1, "cn_recyear"), cbcManual);
   EXPECT_EQ(changes, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataEnterFormats, FieldsAFormatCannotHold)
+{
+  struct Case
+  {
+    const char *File;
+    const char *Key;
+    bool ITunes;
+    bool Refused;
+  };
+  const Case cases[] = {
+    {"a.mp3", "cn_bandorch", true, true},          {"a.mp3", "cn_bandorch", false, false},
+    {"a.mp3", "cn_multiplecomments", true, false}, {"a.m4a", "cn_ISRC", false, true},
+    {"a.m4a", "cn_encoder", false, true},          {"a.m4a", "cn_language", false, false},
+    {"a.wma", "cn_language", false, true},         {"a.wma", "cn_attachedpics", false, false},
+    {"a.ape", "cn_attachedpics", false, true},     {"a.mpc", "cn_language", false, true},
+    {"a.wav", "cn_multiplecomments", false, true}, {"a.flac", "cn_multiplecomments", false, true},
+    {"a.ogg", "cn_attachedpics", false, false},    {"a.flac", "cn_title", true, false},
+    {"noextension", "cn_language", true, false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(DataEnterFormatRefusesKey(QString::fromLatin1(c.File), QString::fromLatin1(c.Key), c.ITunes),
+              c.Refused)
+      << c.File << " " << c.Key << " " << c.ITunes;
+}
+
+TEST_F(DataEnterModel, CellsAFormatCannotHoldArePaintedAndRefusedOnlyWithFiles)
+{
+  FModel.SetColumns({DataEnterTestColumn("cn_title"), DataEnterTestColumn("cn_language")});  // no change colours
+  FModel.SetRowFile([](int ARow) { return ARow == 0 ? u"/m/a.wma"_s : u"/m/b.mp3"_s; });
+  const QModelIndex wmaLanguage = FModel.index(0, 1);
+  const QModelIndex mp3Language = FModel.index(1, 1);
+  struct Case
+  {
+    TWorkingMode Mode;
+    bool Painted;
+    bool Editable;
+  };
+  for (const Case c : {Case{wmUndefined, false, true}, Case{wmCDA, false, true}, Case{wmAudioFiles, true, false},
+                       Case{wmFN2T, true, true}}) {
+    SCOPED_TRACE(int(c.Mode));
+    FModel.SetWorkingMode(c.Mode);
+    EXPECT_EQ(wmaLanguage.data(Qt::BackgroundRole).isValid(), c.Painted);
+    EXPECT_EQ(FModel.flags(wmaLanguage).testFlag(Qt::ItemIsEditable), c.Editable);
+    EXPECT_EQ(FModel.setData(wmaLanguage, u"eng"_s, Qt::EditRole), c.Editable);
+    EXPECT_TRUE(FModel.flags(mp3Language).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(FModel.flags(FModel.index(0, 0)).testFlag(Qt::ItemIsEditable));
+  }
 }
 
 } // namespace

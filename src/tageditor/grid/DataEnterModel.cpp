@@ -1,7 +1,9 @@
 #include "tageditor/grid/DataEnterModel.h"
 
 #include "foundation/SmallRoutines.h"  // FormatSecondsToTime
+#include "core/helpers/QWJClassHelper.h"
 #include "tageditor/FieldEditorTemplateManager.h"
+#include "tags/TagSettings.h"
 
 #include <algorithm>
 
@@ -30,7 +32,33 @@ bool DataEnterNumberKind(TVTEditNodeType AKind)
   return AKind >= entValue && AKind <= entObscure;
 }
 
+const QColor kDataEnterUnavailableColor(255, 210, 210);
+
 } // namespace
+
+bool DataEnterFormatRefusesKey(const QString &AFilename, QStringView AKey, bool AITunesTags)
+{
+  using H = TQWJClassHelper;
+  static const QStringView kM4A[] = {u"cn_CatalogID", u"cn_multiplecomments", u"cn_ISRC", u"cn_encoder",
+                                     u"cn_produced", u"cn_softwaresettings"};
+  static const QStringView kWMA[] = {u"cn_language", u"cn_multiplecomments"};
+  static const QStringView kNoPictures[] = {u"cn_language", u"cn_attachedpics", u"cn_multiplecomments"};
+  static const QStringView kVorbis[] = {u"cn_multiplecomments"};
+  const auto in = [AKey](const auto &AKeys) {
+    return std::find(std::begin(AKeys), std::end(AKeys), AKey) != std::end(AKeys);
+  };
+  if (H::IsMPEGFile(AFilename))
+    return AITunesTags && AKey == u"cn_bandorch";
+  if (H::IsM4AFile(AFilename))
+    return in(kM4A);
+  if (H::IsWMAFile(AFilename))
+    return in(kWMA);
+  if (H::IsMPEGPlusFile(AFilename) || H::IsAPEFile(AFilename) || H::IsWAVEFile(AFilename))
+    return in(kNoPictures);
+  if (H::IsFLACFile(AFilename) || H::IsOggFile(AFilename))
+    return in(kVorbis);
+  return false;
+}
 
 TDataEnterModel::TDataEnterModel(QObject *AParent) : QAbstractTableModel(AParent)
 {
@@ -100,6 +128,22 @@ void TDataEnterModel::SetChangedColors(QColor AManual, QColor AFN2T, QColor ADow
   FChangedColor[2] = ADownload;
   if (!FRows.empty() && !FColumns.empty())
     Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+void TDataEnterModel::SetWorkingMode(TWorkingMode AMode)
+{
+  FWorkingMode = AMode;
+  if (!FRows.empty() && !FColumns.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+bool TDataEnterModel::CellUnavailable(int ARow, int AColumn) const
+{
+  if ((FWorkingMode != wmAudioFiles && FWorkingMode != wmFN2T) || !FRowFile || AColumn < 0 ||
+      AColumn >= columnCount())
+    return false;
+  return DataEnterFormatRefusesKey(FRowFile(ARow), FColumns[static_cast<size_t>(AColumn)].Key,
+                                   TagSettings::StoreiTunesTags());
 }
 
 int TDataEnterModel::WritableColumn(QStringView AKey, bool AVisibleOnly) const
@@ -275,6 +319,8 @@ QVariant TDataEnterModel::data(const QModelIndex &AIndex, int ARole) const
     }
     return value.toString();
   case Qt::BackgroundRole: {
+    if (CellUnavailable(AIndex.row(), AIndex.column()))
+      return kDataEnterUnavailableColor;
     const TChangedByCommand by = row.ChangedBy[column];
     if (by == cbcUnchanged || !CellChanged(AIndex.row(), AIndex.column()))
       return {};
@@ -292,7 +338,7 @@ bool TDataEnterModel::setData(const QModelIndex &AIndex, const QVariant &AValue,
 {
   if (ARole != Qt::EditRole ||
       !checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-      ColumnKind(AIndex.column()) == entUndefined)
+      !flags(AIndex).testFlag(Qt::ItemIsEditable))
     return false;
   const TVTEditNodeType kind = ColumnKind(AIndex.column());
   QVariant value = AValue;
@@ -311,7 +357,8 @@ bool TDataEnterModel::setData(const QModelIndex &AIndex, const QVariant &AValue,
 Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &AIndex) const
 {
   Qt::ItemFlags result = QAbstractTableModel::flags(AIndex);
-  if (AIndex.isValid() && ColumnKind(AIndex.column()) != entUndefined)
+  if (AIndex.isValid() && ColumnKind(AIndex.column()) != entUndefined &&
+      !(FWorkingMode == wmAudioFiles && CellUnavailable(AIndex.row(), AIndex.column())))
     result |= Qt::ItemIsEditable;
   return result;
 }

@@ -23,6 +23,14 @@
 
 namespace tavrin {
 
+// Who hosts the grid: adding audio CDs, items without files, the spreadsheet tag editor, subtracks of one file,
+// ripping a CD, downloaded track lists, filename-to-tag.
+enum TWorkingMode { wmUndefined, wmCDA, wmCustomItems, wmAudioFiles, wmSubtracks, wmCDRip, wmDownloadTracks, wmFN2T };
+
+// Whether the file's format cannot hold the key's field (the band/orchestra of an MPEG file when iTunes-compatible
+// tags put the album artist there).
+bool DataEnterFormatRefusesKey(const QString &AFilename, QStringView AKey, bool AITunesTags);
+
 class TDataEnterModel : public QAbstractTableModel
 {
   Q_OBJECT
@@ -55,6 +63,12 @@ public:
   void SetCapitalizer(TCapitalizer ACapitalizer) { FCapitalizer = std::move(ACapitalizer); }
   void SetForcedOverwriteMode(bool AValue) { FForcedOverwriteMode = AValue; }
   void SetAddToNonVisibleColumns(bool AValue) { FAddToNonVisibleColumns = AValue; }
+  // Files as the spreadsheet tag editor and filename-to-tag show them: cells whose format cannot hold the field
+  // are painted unavailable, and refused for editing with files. ARowFile answers a row's file.
+  void SetWorkingMode(TWorkingMode AMode);
+  TWorkingMode WorkingMode() const { return FWorkingMode; }
+  void SetRowFile(std::function<QString(int ARow)> ARowFile) { FRowFile = std::move(ARowFile); }
+  bool CellUnavailable(int ARow, int AColumn) const;
   // The background of a changed cell per changer (manual, filename-to-tag, look-up).
   void SetChangedColors(QColor AManual, QColor AFN2T, QColor ADownload);
 
@@ -96,6 +110,8 @@ private:
   bool FForcedOverwriteMode = false;
   bool FAddToNonVisibleColumns = false;
   QColor FChangedColor[3];
+  TWorkingMode FWorkingMode = wmUndefined;
+  std::function<QString(int ARow)> FRowFile;
   QString FUndoData;
   std::vector<TEditNode> FUndoRowSlots;  // slots kSlotFileIndex and kSlotDetailID of the snapshot's rows
 };
