@@ -2,14 +2,16 @@
 // empty texts, look-ups that keep a filled cell), cleared cells per kind and what they show, the changed tests
 // against the originals, one undo snapshot restoring every row with its originals and stamps, and an in-place
 // editor writing into the model, the fields a file format cannot hold per working mode. QAbstractItemModelTester
-// watches the model throughout.
+// watches the model throughout, and the multiple artists split out of the artist column.
 #include "tageditor/grid/DataEnterModel.h"
 
+#include "core/helpers/ExtractArtistsListHandler.h"
 #include "tageditor/CellEditors.h"
 
 #include <QAbstractItemModelTester>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,46 @@ TEST_F(DataEnterModel, CellsAFormatCannotHoldArePaintedAndRefusedOnlyWithFiles)
     EXPECT_TRUE(FModel.flags(mp3Language).testFlag(Qt::ItemIsEditable));
     EXPECT_TRUE(FModel.flags(FModel.index(0, 0)).testFlag(Qt::ItemIsEditable));
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataEnterModel, MultipleArtistsAreSplitWhenTheToggleIsOn)
+{
+  QTemporaryDir dir;  // no rules file there: the default separators
+  TExtractArtistsListHandler::GetInstance().LoadFromFile(dir.filePath(u"ExtractArtists.xml"_s));
+  FModel.SetCapitalizer({});
+  FModel.SetChangedByMode(cbcDownload);
+  FModel.SetTextCell(u"cn_artist", u"A ft B"_s, false, false, 0);  // toggle off: stored as it is
+  EXPECT_EQ(FModel.GetContent(u"cn_artist", 0), u"A ft B"_s);
+  EXPECT_FALSE(FModel.Rows()[0].Data[kSlotHasMultipleArtists].toBool());
+
+  FModel.SetExtractArtists(true);  // switching it on splits every row at once
+  struct Case
+  {
+    int Row;
+    QString Cell;
+    bool Several;
+    QString Stored;
+  };
+  FModel.SetTextCell(u"cn_artist", u"Earth, Wind & Fire ft X"_s, false, false, 1);
+  FModel.SetTextCellFromLookup(u"cn_artist", u"Solo"_s, true, 2);
+  for (const Case &c : {Case{0, u"A feat. B"_s, true, u"|A|feat.|B|"_s},
+                        Case{1, u"Earth, Wind & Fire feat. X"_s, true, u"|Earth, Wind & Fire|feat.|X|"_s},
+                        Case{2, u"Solo"_s, false, QString()}}) {
+    SCOPED_TRACE(c.Row);
+    const TEditNode &row = FModel.Rows()[size_t(c.Row)];
+    EXPECT_EQ(FModel.GetContent(u"cn_artist", c.Row), c.Cell);
+    EXPECT_EQ(row.Data[kSlotHasMultipleArtists].toBool(), c.Several);
+    EXPECT_EQ(row.Data[kSlotMultipleArtists].toString(), c.Stored);
+    EXPECT_EQ(row.ChangedBy[kSlotMultipleArtists], cbcManual);
+  }
+  // Other columns are never split.
+  FModel.SetTextCell(u"cn_title", u"A ft B"_s, false, false, 2);
+  EXPECT_EQ(FModel.GetContent(u"cn_title", 2), u"A ft B"_s);
+  EXPECT_FALSE(FModel.Rows()[2].Data[kSlotHasMultipleArtists].toBool());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tageditor/grid/DataEnterModel.h"
 
 #include "foundation/SmallRoutines.h"  // FormatSecondsToTime
+#include "core/helpers/ExtractArtists.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tags/TagSettings.h"
@@ -130,6 +131,34 @@ void TDataEnterModel::SetChangedColors(QColor AManual, QColor AFN2T, QColor ADow
     Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
+void TDataEnterModel::SetExtractArtists(bool AValue)
+{
+  const bool switchedOn = AValue && !FExtractArtists;
+  FExtractArtists = AValue;
+  const int column = ColumnIndexByKey(u"cn_artist");
+  if (!switchedOn || column < 0)
+    return;
+  for (int r = 0; r < rowCount(); ++r)
+    ExtractArtistsInCell(r, FRows[static_cast<size_t>(r)].Data[static_cast<size_t>(column)].toString(), column);
+}
+
+void TDataEnterModel::ExtractArtistsInCell(int ARow, const QString &AText, int AColumn)
+{
+  if (AColumn < 0 || AColumn >= columnCount() || FColumns[static_cast<size_t>(AColumn)].Key != u"cn_artist")
+    return;
+  TEditNode &row = Row(ARow);
+  const TExtractArtistsClass artists(AText);
+  const bool several = artists.HasMultipleArtists();
+  row.Data[kSlotHasMultipleArtists] = several;
+  row.Data[kSlotMultipleArtists] = several ? artists.FullStringForSave() : QString();
+  if (several)
+    row.Data[static_cast<size_t>(AColumn)] = artists.FullString();
+  row.ChangedBy[kSlotHasMultipleArtists] = cbcManual;
+  row.ChangedBy[kSlotMultipleArtists] = cbcManual;
+  const QModelIndex cell = index(ARow, AColumn);
+  Q_EMIT dataChanged(cell, cell);
+}
+
 void TDataEnterModel::SetWorkingMode(TWorkingMode AMode)
 {
   FWorkingMode = AMode;
@@ -175,7 +204,10 @@ bool TDataEnterModel::SetTextCell(QStringView AKey, const QString &AText, bool A
   if (column < 0 || ARow < 0 || ARow >= rowCount())
     return false;
   const bool raw = DataEnterRawTextKey(AKey);
-  Row(ARow).Data[static_cast<size_t>(column)] = !raw && FCapitalizer ? FCapitalizer(AText) : AText;
+  QVariant &cell = Row(ARow).Data[static_cast<size_t>(column)];
+  cell = !raw && FCapitalizer ? FCapitalizer(AText) : AText;
+  if (!raw && FExtractArtists)
+    ExtractArtistsInCell(ARow, cell.toString(), column);
   CellWritten(ARow, column);
   return true;
 }
@@ -201,7 +233,11 @@ bool TDataEnterModel::SetTextCellFromLookup(QStringView AKey, const QString &ATe
     return false;
   QVariant &cell = Row(ARow).Data[static_cast<size_t>(column)];
   if (AOverwrite || cell.toString().trimmed().isEmpty())
+  {
     cell = !DataEnterRawLookupKey(AKey) && FCapitalizer ? FCapitalizer(AText) : AText;
+    if (FExtractArtists)
+      ExtractArtistsInCell(ARow, cell.toString(), column);
+  }
   CellWritten(ARow, column);
   return true;
 }

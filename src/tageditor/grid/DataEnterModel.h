@@ -61,6 +61,10 @@ public:
   void SetChangedByMode(TChangedByCommand AMode) { FChangedByMode = AMode; }
   // Texts written to ordinary columns pass through it when set (the Use Capitalizer toggle).
   void SetCapitalizer(TCapitalizer ACapitalizer) { FCapitalizer = std::move(ACapitalizer); }
+  // The Auto-extract multiple artists toggle: artists written to the artist column are split into slots
+  // kSlotMultipleArtists and kSlotHasMultipleArtists; switching it on splits every row's artist at once.
+  void SetExtractArtists(bool AValue);
+  void ExtractArtistsInCell(int ARow, const QString &AText, int AColumn);
   void SetForcedOverwriteMode(bool AValue) { FForcedOverwriteMode = AValue; }
   void SetAddToNonVisibleColumns(bool AValue) { FAddToNonVisibleColumns = AValue; }
   // Files as the spreadsheet tag editor and filename-to-tag show them: cells whose format cannot hold the field
@@ -107,6 +111,7 @@ private:
   std::vector<TEditNode> FRows;
   TChangedByCommand FChangedByMode = cbcManual;
   TCapitalizer FCapitalizer;
+  bool FExtractArtists = false;
   bool FForcedOverwriteMode = false;
   bool FAddToNonVisibleColumns = false;
   QColor FChangedColor[3];
