@@ -1,0 +1,411 @@
+#include "tageditor/grid/DataEnterModel.h"
+
+#include "foundation/SmallRoutines.h"  // FormatSecondsToTime
+#include "core/helpers/ExtractArtists.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "tageditor/FieldEditorTemplateManager.h"
+#include "tags/TagSettings.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// Texts stored as given by SetTextCell: multi-line and packed cells, and the file's own name and folder.
+bool DataEnterRawTextKey(QStringView AKey)
+{
+  static const QStringView kKeys[] = {u"cn_lyricstesm", u"cn_tesmipl", u"cn_tesmmcl", u"cn_multiplecomments",
+                                      u"cn_biography", u"cn_attachedpics", u"cn_filename", u"cn_path"};
+  return std::find(std::begin(kKeys), std::end(kKeys), AKey) != std::end(kKeys);
+}
+
+// Texts a look-up stores without capitalising them.
+bool DataEnterRawLookupKey(QStringView AKey)
+{
+  static const QStringView kKeys[] = {u"cn_tesmipl", u"cn_tesmmcl", u"cn_lyricstesm", u"cn_template", u"cn_path",
+                                      u"cn_filename"};
+  return std::find(std::begin(kKeys), std::end(kKeys), AKey) != std::end(kKeys);
+}
+
+bool DataEnterNumberKind(TVTEditNodeType AKind)
+{
+  return AKind >= entValue && AKind <= entObscure;
+}
+
+const QColor kDataEnterUnavailableColor(255, 210, 210);
+
+} // namespace
+
+bool DataEnterFormatRefusesKey(const QString &AFilename, QStringView AKey, bool AITunesTags)
+{
+  using H = TQWJClassHelper;
+  static const QStringView kM4A[] = {u"cn_CatalogID", u"cn_multiplecomments", u"cn_ISRC", u"cn_encoder",
+                                     u"cn_produced", u"cn_softwaresettings"};
+  static const QStringView kWMA[] = {u"cn_language", u"cn_multiplecomments"};
+  static const QStringView kNoPictures[] = {u"cn_language", u"cn_attachedpics", u"cn_multiplecomments"};
+  static const QStringView kVorbis[] = {u"cn_multiplecomments"};
+  const auto in = [AKey](const auto &AKeys) {
+    return std::find(std::begin(AKeys), std::end(AKeys), AKey) != std::end(AKeys);
+  };
+  if (H::IsMPEGFile(AFilename))
+    return AITunesTags && AKey == u"cn_bandorch";
+  if (H::IsM4AFile(AFilename))
+    return in(kM4A);
+  if (H::IsWMAFile(AFilename))
+    return in(kWMA);
+  if (H::IsMPEGPlusFile(AFilename) || H::IsAPEFile(AFilename) || H::IsWAVEFile(AFilename))
+    return in(kNoPictures);
+  if (H::IsFLACFile(AFilename) || H::IsOggFile(AFilename))
+    return in(kVorbis);
+  return false;
+}
+
+TDataEnterModel::TDataEnterModel(QObject *AParent) : QAbstractTableModel(AParent)
+{
+}
+
+void TDataEnterModel::SetColumns(std::vector<TListColumn> AColumns)
+{
+  beginResetModel();
+  if (AColumns.size() > static_cast<size_t>(kEditNodeColumns))
+    AColumns.resize(kEditNodeColumns);
+  FColumns = std::move(AColumns);
+  FKinds.clear();
+  for (const TListColumn &column : FColumns)
+    FKinds.push_back(TQWJTreeHelper::GetEditType(column.Key));
+  endResetModel();
+}
+
+void TDataEnterModel::SetRows(std::vector<TEditNode> ARows)
+{
+  beginResetModel();
+  FRows = std::move(ARows);
+  endResetModel();
+}
+
+int TDataEnterModel::ColumnIndexByKey(QStringView AKey) const
+{
+  for (size_t i = 0; i < FColumns.size(); ++i)
+    if (FColumns[i].Key == AKey)
+      return static_cast<int>(i);
+  return -1;
+}
+
+bool TDataEnterModel::ColumnVisible(QStringView AKey) const
+{
+  const int column = ColumnIndexByKey(AKey);
+  return column >= 0 && FColumns[static_cast<size_t>(column)].Visible;
+}
+
+TVTEditNodeType TDataEnterModel::ColumnKind(int AColumn) const
+{
+  return AColumn >= 0 && AColumn < static_cast<int>(FKinds.size()) ? FKinds[static_cast<size_t>(AColumn)]
+                                                                     : entUndefined;
+}
+
+QString TDataEnterModel::GetContent(QStringView AKey, int ARow) const
+{
+  const int column = ColumnIndexByKey(AKey);
+  if (column < 0 || ARow < 0 || ARow >= rowCount())
+    return {};
+  return FRows[static_cast<size_t>(ARow)].Data[static_cast<size_t>(column)].toString();
+}
+
+int TDataEnterModel::GetContentInt(QStringView AKey, int ARow) const
+{
+  const int column = ColumnIndexByKey(AKey);
+  if (column < 0 || ARow < 0 || ARow >= rowCount())
+    return -1;
+  bool ok = false;
+  const int value = FRows[static_cast<size_t>(ARow)].Data[static_cast<size_t>(column)].toInt(&ok);
+  return ok ? value : -1;
+}
+
+void TDataEnterModel::SetChangedColors(QColor AManual, QColor AFN2T, QColor ADownload)
+{
+  FChangedColor[0] = AManual;
+  FChangedColor[1] = AFN2T;
+  FChangedColor[2] = ADownload;
+  if (!FRows.empty() && !FColumns.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+void TDataEnterModel::SetExtractArtists(bool AValue)
+{
+  const bool switchedOn = AValue && !FExtractArtists;
+  FExtractArtists = AValue;
+  const int column = ColumnIndexByKey(u"cn_artist");
+  if (!switchedOn || column < 0)
+    return;
+  for (int r = 0; r < rowCount(); ++r)
+    ExtractArtistsInCell(r, FRows[static_cast<size_t>(r)].Data[static_cast<size_t>(column)].toString(), column);
+}
+
+void TDataEnterModel::ExtractArtistsInCell(int ARow, const QString &AText, int AColumn)
+{
+  if (AColumn < 0 || AColumn >= columnCount() || FColumns[static_cast<size_t>(AColumn)].Key != u"cn_artist")
+    return;
+  TEditNode &row = Row(ARow);
+  const TExtractArtistsClass artists(AText);
+  const bool several = artists.HasMultipleArtists();
+  row.Data[kSlotHasMultipleArtists] = several;
+  row.Data[kSlotMultipleArtists] = several ? artists.FullStringForSave() : QString();
+  if (several)
+    row.Data[static_cast<size_t>(AColumn)] = artists.FullString();
+  row.ChangedBy[kSlotHasMultipleArtists] = cbcManual;
+  row.ChangedBy[kSlotMultipleArtists] = cbcManual;
+  const QModelIndex cell = index(ARow, AColumn);
+  Q_EMIT dataChanged(cell, cell);
+}
+
+void TDataEnterModel::SetWorkingMode(TWorkingMode AMode)
+{
+  FWorkingMode = AMode;
+  if (!FRows.empty() && !FColumns.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+bool TDataEnterModel::CellUnavailable(int ARow, int AColumn) const
+{
+  if ((FWorkingMode != wmAudioFiles && FWorkingMode != wmFN2T) || !FRowFile || AColumn < 0 ||
+      AColumn >= columnCount())
+    return false;
+  return DataEnterFormatRefusesKey(FRowFile(ARow), FColumns[static_cast<size_t>(AColumn)].Key,
+                                   TagSettings::StoreiTunesTags());
+}
+
+int TDataEnterModel::WritableColumn(QStringView AKey, bool AVisibleOnly) const
+{
+  const int column = ColumnIndexByKey(AKey);
+  if (column < 0 || (AVisibleOnly && !FColumns[static_cast<size_t>(column)].Visible))
+    return -1;
+  return column;
+}
+
+void TDataEnterModel::StampCell(int ARow, int AColumn)
+{
+  FRows.at(static_cast<size_t>(ARow)).ChangedBy.at(static_cast<size_t>(AColumn)) = FChangedByMode;
+}
+
+void TDataEnterModel::CellWritten(int ARow, int AColumn)
+{
+  StampCell(ARow, AColumn);
+  const QModelIndex cell = index(ARow, AColumn);
+  Q_EMIT dataChanged(cell, cell);
+}
+
+bool TDataEnterModel::SetTextCell(QStringView AKey, const QString &AText, bool AAllowEmpty, bool AVisibleOnly,
+                                  int ARow)
+{
+  if (AText.isEmpty() && !AAllowEmpty)
+    return false;
+  const int column = WritableColumn(AKey, AVisibleOnly);
+  if (column < 0 || ARow < 0 || ARow >= rowCount())
+    return false;
+  const bool raw = DataEnterRawTextKey(AKey);
+  QVariant &cell = Row(ARow).Data[static_cast<size_t>(column)];
+  cell = !raw && FCapitalizer ? FCapitalizer(AText) : AText;
+  if (!raw && FExtractArtists)
+    ExtractArtistsInCell(ARow, cell.toString(), column);
+  CellWritten(ARow, column);
+  return true;
+}
+
+bool TDataEnterModel::SetIntCell(QStringView AKey, int AValue, bool AVisibleOnly, int ARow)
+{
+  if (AValue <= 0)
+    return false;
+  const int column = WritableColumn(AKey, AVisibleOnly);
+  if (column < 0 || ARow < 0 || ARow >= rowCount())
+    return false;
+  Row(ARow).Data[static_cast<size_t>(column)] = AValue;
+  CellWritten(ARow, column);
+  return true;
+}
+
+bool TDataEnterModel::SetTextCellFromLookup(QStringView AKey, const QString &AText, bool AOverwrite, int ARow)
+{
+  if (AText.isEmpty() && !FForcedOverwriteMode)
+    return false;
+  const int column = WritableColumn(AKey, !FAddToNonVisibleColumns);
+  if (column < 0 || ARow < 0 || ARow >= rowCount())
+    return false;
+  QVariant &cell = Row(ARow).Data[static_cast<size_t>(column)];
+  if (AOverwrite || cell.toString().trimmed().isEmpty())
+  {
+    cell = !DataEnterRawLookupKey(AKey) && FCapitalizer ? FCapitalizer(AText) : AText;
+    if (FExtractArtists)
+      ExtractArtistsInCell(ARow, cell.toString(), column);
+  }
+  CellWritten(ARow, column);
+  return true;
+}
+
+bool TDataEnterModel::SetIntCellFromLookup(QStringView AKey, int AValue, int ARow)
+{
+  if (AValue <= 0 && !FForcedOverwriteMode)
+    return false;
+  const int column = WritableColumn(AKey, !FAddToNonVisibleColumns);
+  if (column < 0 || ARow < 0 || ARow >= rowCount())
+    return false;
+  Row(ARow).Data[static_cast<size_t>(column)] = AValue;
+  CellWritten(ARow, column);
+  return true;
+}
+
+void TDataEnterModel::StoreOriginalData()
+{
+  for (TEditNode &row : FRows) {
+    for (size_t slot = 0; slot < row.Data.size(); ++slot) {
+      const QVariant &value = row.Data[slot];
+      if (value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::Int ||
+          value.typeId() == QMetaType::LongLong)
+        row.OriginalData[slot] = value.toInt();
+      else if (value.isValid())
+        row.OriginalData[slot] = value.toString();
+    }
+    row.ChangedBy.fill(cbcUnchanged);
+  }
+  FChangedByMode = cbcManual;
+  if (!FRows.empty() && !FColumns.empty())
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+bool TDataEnterModel::CellChanged(int ARow, int AColumn) const
+{
+  if (ARow < 0 || ARow >= rowCount() || AColumn < 0 || AColumn >= columnCount())
+    return false;
+  const TEditNode &row = FRows[static_cast<size_t>(ARow)];
+  const auto column = static_cast<size_t>(AColumn);
+  if (DataEnterNumberKind(ColumnKind(AColumn))) {
+    const int original = row.OriginalData[column].toInt();
+    const int value = row.Data[column].toInt();
+    return original != 0 ? value != original : value > 0;
+  }
+  if (row.Data[column].toString() != row.OriginalData[column].toString())
+    return true;
+  return FColumns[column].Key == u"cn_artist" &&
+         row.Data[kSlotMultipleArtists].toString() != row.OriginalData[kSlotMultipleArtists].toString();
+}
+
+void TDataEnterModel::CreateUndoData()
+{
+  try {
+    FUndoData = TFieldEditorTemplateManager::SaveTreeDataToFile({}, FColumns, FRows, false);
+  } catch (...) {
+    FUndoData.clear();
+  }
+  FUndoRowSlots.assign(FRows.size(), TEditNode());
+  for (size_t r = 0; r < FRows.size(); ++r)
+    for (const int slot : {kSlotFileIndex, kSlotDetailID}) {
+      FUndoRowSlots[r].Data[size_t(slot)] = FRows[r].Data[size_t(slot)];
+      FUndoRowSlots[r].OriginalData[size_t(slot)] = FRows[r].OriginalData[size_t(slot)];
+    }
+}
+
+bool TDataEnterModel::RestoreUndoData()
+{
+  if (FUndoData.isEmpty())
+    return false;
+  std::vector<TEditNode> rows;
+  try {
+    TFieldEditorTemplateManager::LoadTreeDataFromFile(FUndoData, FColumns, rows, false, false);
+  } catch (...) {
+    return false;
+  }
+  for (size_t r = 0; r < rows.size() && r < FUndoRowSlots.size(); ++r)
+    for (const int slot : {kSlotFileIndex, kSlotDetailID}) {
+      rows[r].Data[size_t(slot)] = FUndoRowSlots[r].Data[size_t(slot)];
+      rows[r].OriginalData[size_t(slot)] = FUndoRowSlots[r].OriginalData[size_t(slot)];
+    }
+  SetRows(std::move(rows));
+  return true;
+}
+
+int TDataEnterModel::rowCount(const QModelIndex &AParent) const
+{
+  return AParent.isValid() ? 0 : static_cast<int>(FRows.size());
+}
+
+int TDataEnterModel::columnCount(const QModelIndex &AParent) const
+{
+  return AParent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+QVariant TDataEnterModel::data(const QModelIndex &AIndex, int ARole) const
+{
+  if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const TEditNode &row = FRows[static_cast<size_t>(AIndex.row())];
+  const auto column = static_cast<size_t>(AIndex.column());
+  const QVariant &value = row.Data[column];
+  const TVTEditNodeType kind = ColumnKind(AIndex.column());
+  switch (ARole) {
+  case Qt::EditRole:
+    return value;
+  case Qt::DisplayRole:
+    if (FColumns[column].Key == u"puid")
+      return row.Data[kSlotPUID].toString();
+    if (DataEnterNumberKind(kind)) {
+      const int number = value.toInt();
+      if (number <= 0)
+        return QString();
+      return kind == entTime ? FormatSecondsToTime(number, number >= 3600) : QString::number(number);
+    }
+    return value.toString();
+  case Qt::BackgroundRole: {
+    if (CellUnavailable(AIndex.row(), AIndex.column()))
+      return kDataEnterUnavailableColor;
+    const TChangedByCommand by = row.ChangedBy[column];
+    if (by == cbcUnchanged || !CellChanged(AIndex.row(), AIndex.column()))
+      return {};
+    const QColor &color = FChangedColor[by - cbcManual];
+    return color.isValid() ? QVariant(color) : QVariant();
+  }
+  case Qt::TextAlignmentRole:
+    return FColumns[column].RightAligned ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+  default:
+    return {};
+  }
+}
+
+bool TDataEnterModel::setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole)
+{
+  if (ARole != Qt::EditRole ||
+      !checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+      !flags(AIndex).testFlag(Qt::ItemIsEditable))
+    return false;
+  const TVTEditNodeType kind = ColumnKind(AIndex.column());
+  QVariant value = AValue;
+  if (DataEnterNumberKind(kind)) {
+    bool ok = false;
+    const int number = AValue.toInt(&ok);
+    value = ok ? number : (kind == entValue ? -1 : 0);
+  } else {
+    value = AValue.toString();
+  }
+  Row(AIndex.row()).Data[static_cast<size_t>(AIndex.column())] = value;
+  CellWritten(AIndex.row(), AIndex.column());
+  return true;
+}
+
+Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &AIndex) const
+{
+  Qt::ItemFlags result = QAbstractTableModel::flags(AIndex);
+  if (AIndex.isValid() && ColumnKind(AIndex.column()) != entUndefined &&
+      !(FWorkingMode == wmAudioFiles && CellUnavailable(AIndex.row(), AIndex.column())))
+    result |= Qt::ItemIsEditable;
+  return result;
+}
+
+QVariant TDataEnterModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+  if (AOrientation != Qt::Horizontal || ASection < 0 || ASection >= columnCount())
+    return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+  if (ARole == Qt::DisplayRole)
+    return FColumns[static_cast<size_t>(ASection)].Caption;
+  return {};
+}
+
+} // namespace tavrin

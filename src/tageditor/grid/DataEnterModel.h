@@ -1,0 +1,124 @@
+#pragma once
+
+// The data-entry grid's rows and columns as one table model: a row is a TEditNode, the column at index i keeps its
+// value in slot i. Every filling operation writes through the cell primitives, which stamp the cell with the
+// model's changed-by mode; StoreOriginalData makes the current values the originals and a cell counts as changed
+// against them. One undo snapshot is the grid data XML of all rows.
+//
+//   TDataEnterModel m;
+//   m.SetColumns(TFieldEditorTemplateManager::BuildColumnsFromFile(file, ttCustomFiles));
+//   m.SetRows(std::vector<TEditNode>(3));
+//   m.SetTextCell(u"cn_title"_s, u"Song"_s, false, false, 0);
+//   m.StoreOriginalData();
+
+#include "tageditor/EditNode.h"
+#include "tracklists/columns/ColumnCatalogue.h"  // TVTEditNodeType
+#include "tracklists/columns/ColumnTemplate.h"   // TListColumn
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <functional>
+#include <vector>
+
+namespace tavrin {
+
+// Who hosts the grid: adding audio CDs, items without files, the spreadsheet tag editor, subtracks of one file,
+// ripping a CD, downloaded track lists, filename-to-tag.
+enum TWorkingMode { wmUndefined, wmCDA, wmCustomItems, wmAudioFiles, wmSubtracks, wmCDRip, wmDownloadTracks, wmFN2T };
+
+// Whether the file's format cannot hold the key's field (the band/orchestra of an MPEG file when iTunes-compatible
+// tags put the album artist there).
+bool DataEnterFormatRefusesKey(const QString &AFilename, QStringView AKey, bool AITunesTags);
+
+class TDataEnterModel : public QAbstractTableModel
+{
+  Q_OBJECT
+
+public:
+  using TCapitalizer = std::function<QString(const QString &AText)>;
+
+  explicit TDataEnterModel(QObject *AParent = nullptr);
+
+  // The grid's columns; a template holds at most kEditNodeColumns, further columns are not taken. The rows keep
+  // their slots.
+  void SetColumns(std::vector<TListColumn> AColumns);
+  const std::vector<TListColumn> &Columns() const { return FColumns; }
+  void SetRows(std::vector<TEditNode> ARows);
+  const std::vector<TEditNode> &Rows() const { return FRows; }
+  TEditNode &Row(int ARow) { return FRows.at(static_cast<size_t>(ARow)); }
+
+  // The first column with the key, or -1.
+  int ColumnIndexByKey(QStringView AKey) const;
+  bool ColumnVisible(QStringView AKey) const;
+  TVTEditNodeType ColumnKind(int AColumn) const;
+  // One cell by key: "" and -1 without a column (or a value of the other type).
+  QString GetContent(QStringView AKey, int ARow) const;
+  int GetContentInt(QStringView AKey, int ARow) const;
+
+  // Who is stamped on every cell written; StoreOriginalData sets it back to cbcManual.
+  TChangedByCommand ChangedByMode() const { return FChangedByMode; }
+  void SetChangedByMode(TChangedByCommand AMode) { FChangedByMode = AMode; }
+  // Texts written to ordinary columns pass through it when set (the Use Capitalizer toggle).
+  void SetCapitalizer(TCapitalizer ACapitalizer) { FCapitalizer = std::move(ACapitalizer); }
+  // The Auto-extract multiple artists toggle: artists written to the artist column are split into slots
+  // kSlotMultipleArtists and kSlotHasMultipleArtists; switching it on splits every row's artist at once.
+  void SetExtractArtists(bool AValue);
+  void ExtractArtistsInCell(int ARow, const QString &AText, int AColumn);
+  void SetForcedOverwriteMode(bool AValue) { FForcedOverwriteMode = AValue; }
+  void SetAddToNonVisibleColumns(bool AValue) { FAddToNonVisibleColumns = AValue; }
+  // Files as the spreadsheet tag editor and filename-to-tag show them: cells whose format cannot hold the field
+  // are painted unavailable, and refused for editing with files. ARowFile answers a row's file.
+  void SetWorkingMode(TWorkingMode AMode);
+  TWorkingMode WorkingMode() const { return FWorkingMode; }
+  void SetRowFile(std::function<QString(int ARow)> ARowFile) { FRowFile = std::move(ARowFile); }
+  bool CellUnavailable(int ARow, int AColumn) const;
+  // The background of a changed cell per changer (manual, filename-to-tag, look-up).
+  void SetChangedColors(QColor AManual, QColor AFN2T, QColor ADownload);
+
+  // The cell primitives; each answers whether it wrote.
+  bool SetTextCell(QStringView AKey, const QString &AText, bool AAllowEmpty, bool AVisibleOnly, int ARow);
+  bool SetIntCell(QStringView AKey, int AValue, bool AVisibleOnly, int ARow);
+  bool SetTextCellFromLookup(QStringView AKey, const QString &AText, bool AOverwrite, int ARow);
+  bool SetIntCellFromLookup(QStringView AKey, int AValue, int ARow);
+  void StampCell(int ARow, int AColumn);
+
+  void StoreOriginalData();
+  bool CellChanged(int ARow, int AColumn) const;
+
+  // The undo snapshot: empty when it could not be taken. Restoring reloads every row from it and keeps it; the
+  // rows get back their file index and database id too, which the grid data does not hold.
+  void CreateUndoData();
+  bool HasUndoData() const { return !FUndoData.isEmpty(); }
+  bool RestoreUndoData();
+
+  int rowCount(const QModelIndex &AParent = {}) const override;
+  int columnCount(const QModelIndex &AParent = {}) const override;
+  QVariant data(const QModelIndex &AIndex, int ARole) const override;
+  // Edit role: an empty value clears the cell (-1 for a number, 0 for rating, quality, release type, obscure and
+  // length); the cell is stamped.
+  bool setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole) override;
+  Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+  QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
+
+private:
+  // Whether the key's column may be written: it exists, and is visible when AVisibleOnly.
+  int WritableColumn(QStringView AKey, bool AVisibleOnly) const;
+  void CellWritten(int ARow, int AColumn);
+
+  std::vector<TListColumn> FColumns;
+  std::vector<TVTEditNodeType> FKinds;
+  std::vector<TEditNode> FRows;
+  TChangedByCommand FChangedByMode = cbcManual;
+  TCapitalizer FCapitalizer;
+  bool FExtractArtists = false;
+  bool FForcedOverwriteMode = false;
+  bool FAddToNonVisibleColumns = false;
+  QColor FChangedColor[3];
+  TWorkingMode FWorkingMode = wmUndefined;
+  std::function<QString(int ARow)> FRowFile;
+  QString FUndoData;
+  std::vector<TEditNode> FUndoRowSlots;  // slots kSlotFileIndex and kSlotDetailID of the snapshot's rows
+};
+
+} // namespace tavrin
