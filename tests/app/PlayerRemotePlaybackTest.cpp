@@ -4,40 +4,17 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
-#include "player/NullPlayer.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
+#include "playlists/CommandTestPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace tavrin::test {
 namespace {
-
-class TRemoteTestPlayer : public TNullPlayer
-{
-public:
-  TPlayerState State = psStopped;
-  QString File;
-  QStringList Calls;
-  bool IsSupported(const QString &) const override { return true; }
-  TPlayerState GetPlayerState() const override { return State; }
-  QString GetActiveFile() const override { return File; }
-  void Play(const QString &AFilename) override
-  {
-    Calls << QStringLiteral("play ") + QFileInfo(AFilename).fileName();
-    File = AFilename;
-    State = psPlaying;
-  }
-  void Stop() override
-  {
-    Calls << QStringLiteral("stop");
-    State = psStopped;
-  }
-};
 
 TEST(PlayerRemotePlayback, NextAndPreviousRunThePlayerCommands)
 {
@@ -49,7 +26,7 @@ TEST(PlayerRemotePlayback, NextAndPreviousRunThePlayerCommands)
   TAdoConnection con(params);
   con.Open();
   schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
-  TRemoteTestPlayer player;
+  TCommandTestPlayer player;
   TPLSDataModule queue(&con, Glo()->Session(), false);
   queue.SetRecentFile(dir.filePath(QStringLiteral("recent.xml")));
   queue.SetPlayer(&player);

@@ -6,7 +6,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
-#include "player/NullPlayer.h"
+#include "playlists/CommandTestPlayer.h"
 #include "database/TavrinDataModule.h"
 #include "playlists/PLSDataModule.h"
 #include "tageditor/PendingJobList.h"
@@ -18,39 +18,7 @@ namespace tavrin {
 namespace {
 
 using namespace test;
-
-class TCommandPlayer : public TNullPlayer
-{
-public:
-  int Vol = 100, Pos = 0, Len = 100;
-  TPlayerState State = psStopped;
-  QString File;
-  QStringList Calls;
-  bool IsSupported(const QString &) const override { return true; }
-  int GetVolume() const override { return Vol; }
-  void SetVolume(int AValue) override { Vol = AValue; }
-  int GetPosition() const override { return Pos; }
-  void SetPosition(int AValue) override { Pos = AValue; }
-  int GetLength() const override { return Len; }
-  TPlayerState GetPlayerState() const override { return State; }
-  QString GetActiveFile() const override { return File; }
-  void Play(const QString &AFilename) override
-  {
-    Calls << QStringLiteral("play ") + QFileInfo(AFilename).fileName();
-    File = AFilename;
-    State = psPlaying;
-  }
-  void Pause() override
-  {
-    Calls << QStringLiteral("pause");
-    State = State == psPaused ? psPlaying : psPaused;
-  }
-  void Stop() override
-  {
-    Calls << QStringLiteral("stop");
-    State = psStopped;
-  }
-};
+using TCommandPlayer = test::TCommandTestPlayer;
 
 class PlayerCommandsTest : public DataModuleOnVolumeTest
 {
