@@ -18,7 +18,7 @@ TAbstractPlayer *CurrentPlayer() { return qobject_cast<TAbstractPlayer *>(Glo()-
 
 TPLSDataModule *Queue() { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); }
 
-TPlayerCommands *gRatingCommands = nullptr;
+TPlayerCommands *gCommands = nullptr;
 
 } // namespace
 
@@ -62,15 +62,21 @@ void TPlayerRemotePlayback::Stop()
     p->Stop();
 }
 
+// Next and Previous from outside (the bus, the tray) follow the panel's rules: crossfading, the queue kept after the
+// user's Stop, the party-mode guard.
 void TPlayerRemotePlayback::Next()
 {
-  if (TPLSDataModule *q = Queue(); q && CanGoNext())
+  if (gCommands)
+    gCommands->Next();
+  else if (TPLSDataModule *q = Queue(); q && CanGoNext())
     q->PlayEntry(q->NowPlayingList().NextIndex());
 }
 
 void TPlayerRemotePlayback::Previous()
 {
-  if (TPLSDataModule *q = Queue(); q && CanGoPrevious())
+  if (gCommands)
+    gCommands->Previous();
+  else if (TPLSDataModule *q = Queue(); q && CanGoPrevious())
     q->PlayEntry(q->NowPlayingList().PreviousIndex());
 }
 
@@ -167,12 +173,12 @@ void TPlayerRemotePlayback::AddFile(const QString &AFilename, bool APlay)
     q->PlayEntry(list.EntryCount() - 1);
 }
 
-void TPlayerRemotePlayback::SetCommands(TPlayerCommands *ACommands) { gRatingCommands = ACommands; }
+void TPlayerRemotePlayback::SetCommands(TPlayerCommands *ACommands) { gCommands = ACommands; }
 
 void TPlayerRemotePlayback::RateActiveSong(int ALevel)
 {
-  if (gRatingCommands)
-    gRatingCommands->RateActiveSong(ALevel);
+  if (gCommands)
+    gCommands->RateActiveSong(ALevel);
 }
 
 TRemoteNowPlaying TPlayerRemotePlayback::NowPlaying() const

@@ -37,7 +37,8 @@ public:
   TRemoteNowPlaying NowPlaying() const override;
   void RateActiveSong(int ALevel) override;
 
-  // The player commands that rate the playing file (the program's, once the main window is made).
+  // The player commands that rate the playing file and that Next and Previous run (the program's, once the main
+  // window is made).
   static void SetCommands(TPlayerCommands *ACommands);
 };
 

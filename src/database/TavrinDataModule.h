@@ -251,6 +251,7 @@ public:
   void UpdateRatingForFileByID(int ADetailID, int ARating);
   void UpdateAlbumForFileByID(int ADetailID, const QString &AAlbum);
   void UpdateGenreForFileByID(int ADetailID, const QString &AGenre);
+  void UpdateQualityForFileByID(int ADetailID, int AQuality);
   // Values for the files whose tags cannot be written: those missing on disk, or all in offline mode.
   void UpdateObscureForUnavailableFiles(const TToolFileList &AList, int AObscure);
   void UpdateObscureForUnavailableFiles(const QStringList &AList, int AObscure);

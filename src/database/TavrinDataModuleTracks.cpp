@@ -194,6 +194,11 @@ void TTavrinDataModule::UpdateGenreForFileByID(int ADetailID, const QString &AGe
   FConnection.Execute(QStringLiteral("UPDATE tblDetail SET genre=? WHERE detail_id=?"), {TextOrNull(AGenre), ADetailID});
 }
 
+void TTavrinDataModule::UpdateQualityForFileByID(int ADetailID, int AQuality)
+{
+  FConnection.Execute(QStringLiteral("UPDATE tblDetail SET quality=? WHERE detail_id=?"), {AQuality, ADetailID});
+}
+
 // ---- Tracks whose files cannot be tagged ----
 
 namespace {

@@ -276,28 +276,44 @@ void TPlayerCommands::StreamEnded()
   BrowserEventManager().CastNotification(plRefreshNowPlayingUI, list.ActiveIndex());
 }
 
-bool TPlayerCommands::RateActiveSong(int ALevel)
+QString TPlayerCommands::ValueTarget(bool AAllowOnNormalRestriction) const
 {
   TAbstractPlayer *p = Player();
   const QString file = p ? p->ActiveFile() : QString();
-  if (file.isEmpty() || TQWJClassHelperBase::IsStream(file) || !Allowed(true))
+  if (file.isEmpty() || TQWJClassHelperBase::IsStream(file) || !Allowed(AAllowOnNormalRestriction))
+    return QString();
+  return file;
+}
+
+int TPlayerCommands::WriteActiveValue(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
+                                      const std::function<void(TTavrinDataModule &, int)> &AWriteRow)
+{
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  TTavrinDataModule *dm = FDataModule ? FDataModule() : nullptr;
+  int id = meta.Data().ActiveFile == AFile ? meta.Data().DatabaseID : -1;
+  if (id < 0 && dm)
+    id = dm->GetDetailIDForFile(AFile);
+  if (id >= 0 && dm)
+    AWriteRow(*dm, id);
+  // The tag is written when the player lets go of the file; a file outside the library takes the same road.
+  TPendingJobList::GetShared()->AddItem(pjtUpdateValue, AFile, QString(), QString(), QString(), AValue, AType,
+                                        TQWJClassHelperBase::GetNewGUID(), false, id);
+  return id;
+}
+
+bool TPlayerCommands::RateActiveSong(int ALevel)
+{
+  const QString file = ValueTarget(true);
+  if (file.isEmpty())
     return false;
   TTavrinSession &s = *Glo()->Session();
   s.SetBusy(true);
   BrowserEventManager().CastNotification(plBeginUpdate, -1);
   const uint8_t stored = TQWJClassHelper::UpsizeRating(uint8_t(std::clamp(ALevel, 0, 10)));
   s.SetUpdatedRating(stored);
-  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
-  TTavrinDataModule *dm = FDataModule ? FDataModule() : nullptr;
-  int id = meta.Data().ActiveFile == file ? meta.Data().DatabaseID : -1;
-  if (id < 0 && dm)
-    id = dm->GetDetailIDForFile(file);
-  if (id >= 0 && dm)
-    dm->UpdateRatingForFileByID(id, stored);
-  // The tag is written when the player lets go of the file; a file outside the library takes the same road.
-  TPendingJobList::GetShared()->AddItem(pjtUpdateValue, file, QString(), QString(), QString(), int(stored), tctRating,
-                                        TQWJClassHelperBase::GetNewGUID(), false, id);
-  meta.SetRating(stored);
+  WriteActiveValue(file, int(stored), tctRating,
+                   [stored](TTavrinDataModule &ADm, int AID) { ADm.UpdateRatingForFileByID(AID, stored); });
+  TNowPlayingMetaDataManager::GetInstance().SetRating(stored);
   if (TPLSDataModule *q = Queue())
     q->UpdateNowPlayingRating(file, stored);
   BrowserEventManager().CastNotification(plInternalPlayerRatingUpdated, int(stored));
@@ -305,6 +321,43 @@ bool TPlayerCommands::RateActiveSong(int ALevel)
   s.SetBusy(false);
   s.SetUpdatedRating(-1);
   BrowserEventManager().CastNotification(plEndUpdate, -1);
+  return true;
+}
+
+bool TPlayerCommands::SetActiveSongGenre(const QString &AGenre)
+{
+  const QString file = ValueTarget(false);
+  if (file.isEmpty())
+    return false;
+  const QString genre = AGenre.trimmed();
+  WriteActiveValue(file, genre, tctGenre,
+                   [&genre](TTavrinDataModule &ADm, int AID) { ADm.UpdateGenreForFileByID(AID, genre); });
+  TNowPlayingMetaDataManager::GetInstance().UpdateGenre(genre);
+  if (TPLSDataModule *q = Queue())
+    q->UpdateNowPlayingGenre(file, genre);
+  return true;
+}
+
+bool TPlayerCommands::SetActiveSongQuality(int ALevel)
+{
+  const QString file = ValueTarget(false);
+  if (file.isEmpty())
+    return false;
+  const int quality = std::clamp(ALevel, 0, 5);
+  WriteActiveValue(file, quality, tctQuality,
+                   [quality](TTavrinDataModule &ADm, int AID) { ADm.UpdateQualityForFileByID(AID, quality); });
+  return true;
+}
+
+bool TPlayerCommands::SetActiveSongPopularity(int ALevel)
+{
+  const QString file = ValueTarget(false);
+  if (file.isEmpty())
+    return false;
+  const uint8_t stored = TQWJClassHelper::UpsizeObscure(uint8_t(std::clamp(ALevel, 0, 10)));
+  WriteActiveValue(file, int(stored), tctObscure,
+                   [stored](TTavrinDataModule &ADm, int AID) { ADm.UpdateObscureForFileByID(AID, stored); });
+  TNowPlayingMetaDataManager::GetInstance().UpdateObscure(stored);
   return true;
 }
 

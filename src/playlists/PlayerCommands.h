@@ -47,6 +47,11 @@ public:
   // a file of the library gets its row now and its tag by a pending job (the player holds the file open), and so
   // does a file outside the library (its tag only). False when nothing plays or the guard refuses.
   bool RateActiveSong(int ALevel);
+  // The genre (empty clears), quality (0..5) and popularity (level 0..10) of the playing file, by the same road as
+  // the rating: the library row now, the tag by a pending job. False when nothing plays or the guard refuses.
+  bool SetActiveSongGenre(const QString &AGenre);
+  bool SetActiveSongQuality(int ALevel);
+  bool SetActiveSongPopularity(int ALevel);
   // The main data module that writes the library row; none: only the tag job is queued.
   void SetDataModule(std::function<TTavrinDataModule *()> ASource) { FDataModule = std::move(ASource); }
 
@@ -72,6 +77,12 @@ private:
   TPLSDataModule *Queue() const;
   bool Allowed(bool AAllowOnNormalRestriction) const;
   void SetVolume(int AValue);
+  // The playing file that a value may go to (none: a stream, nothing plays, or the guard refused).
+  QString ValueTarget(bool AAllowOnNormalRestriction) const;
+  // Writes the value to the file's library row (when it has one) through AWriteRow and queues its tag job;
+  // the row's id or -1.
+  int WriteActiveValue(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
+                       const std::function<void(TTavrinDataModule &, int)> &AWriteRow);
 
   TPlayerSource FPlayer;
   TQueueSource FQueue;

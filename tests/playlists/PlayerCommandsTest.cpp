@@ -6,50 +6,19 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
-#include "player/NullPlayer.h"
+#include "playlists/CommandTestPlayer.h"
 #include "database/TavrinDataModule.h"
 #include "playlists/PLSDataModule.h"
 #include "tageditor/PendingJobList.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tavrin {
 namespace {
 
 using namespace test;
-
-class TCommandPlayer : public TNullPlayer
-{
-public:
-  int Vol = 100, Pos = 0, Len = 100;
-  TPlayerState State = psStopped;
-  QString File;
-  QStringList Calls;
-  bool IsSupported(const QString &) const override { return true; }
-  int GetVolume() const override { return Vol; }
-  void SetVolume(int AValue) override { Vol = AValue; }
-  int GetPosition() const override { return Pos; }
-  void SetPosition(int AValue) override { Pos = AValue; }
-  int GetLength() const override { return Len; }
-  TPlayerState GetPlayerState() const override { return State; }
-  QString GetActiveFile() const override { return File; }
-  void Play(const QString &AFilename) override
-  {
-    Calls << QStringLiteral("play ") + QFileInfo(AFilename).fileName();
-    File = AFilename;
-    State = psPlaying;
-  }
-  void Pause() override
-  {
-    Calls << QStringLiteral("pause");
-    State = State == psPaused ? psPlaying : psPaused;
-  }
-  void Stop() override
-  {
-    Calls << QStringLiteral("stop");
-    State = psStopped;
-  }
-};
+using TCommandPlayer = test::TCommandTestPlayer;
 
 class PlayerCommandsTest : public DataModuleOnVolumeTest
 {
@@ -245,6 +214,76 @@ TEST_P(PlayerCommandsTest, RatingGoesToTheLibraryRowAndAPendingTagJob)
   Allow = false;
   EXPECT_FALSE(Commands->RateActiveSong(3));
   EXPECT_EQ(jobs.Count(), 2);
+  jobs.ClearJobs();
+}
+
+TEST_P(PlayerCommandsTest, GenreQualityAndPopularityGoToTheLibraryRowAndPendingTagJobs)
+{
+  const QString file = Music + QStringLiteral("/e0.mp3");
+  QString path, name;
+  TTavrinDataModule::SplitFilename(file, path, name);
+  const int id = AddTrack(FVolume, path, name);
+  Commands->SetDataModule([this] { return FDm.get(); });
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  jobs.ClearJobs();
+  auto row = [&](const char *AColumn) {
+    return Con().Scalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id=?").arg(QLatin1String(AColumn)), {id});
+  };
+  auto job = [&](TTagChangeType AType) {
+    const int i = jobs.IndexOfJob(pjtUpdateValue, file, AType);
+    return i >= 0 ? jobs.GetItem(i).Value : QVariant(QStringLiteral("<no job>"));
+  };
+
+  EXPECT_FALSE(Commands->SetActiveSongGenre(QStringLiteral("Jazz")));
+  EXPECT_FALSE(Commands->SetActiveSongQuality(3));
+  EXPECT_FALSE(Commands->SetActiveSongPopularity(3));
+  EXPECT_EQ(jobs.Count(), 0);
+  Module->NowPlayingList().SetActiveIndex(0);
+  Commands->Play();
+
+  struct Case
+  {
+    const char *Name;
+    std::function<bool()> Run;
+    const char *Column;
+    TTagChangeType Type;
+    QVariant Stored; // null: the row holds no value
+    QVariant Job;
+  };
+  const Case cases[] = {
+      {"genre, trimmed", [&] { return Commands->SetActiveSongGenre(QStringLiteral("  Rock & Roll ")); }, "genre",
+       tctGenre, QStringLiteral("Rock & Roll"), QStringLiteral("Rock & Roll")},
+      {"genre cleared", [&] { return Commands->SetActiveSongGenre(QString()); }, "genre", tctGenre, QVariant(),
+       QString()},
+      {"quality 5", [&] { return Commands->SetActiveSongQuality(5); }, "quality", tctQuality, 5, 5},
+      {"quality out of range", [&] { return Commands->SetActiveSongQuality(9); }, "quality", tctQuality, 5, 5},
+      {"quality none", [&] { return Commands->SetActiveSongQuality(0); }, "quality", tctQuality, 0, 0},
+      {"popularity 1", [&] { return Commands->SetActiveSongPopularity(1); }, "obscure", tctObscure, 25, 25},
+      {"popularity 10", [&] { return Commands->SetActiveSongPopularity(10); }, "obscure", tctObscure, 255, 255},
+      {"popularity 8", [&] { return Commands->SetActiveSongPopularity(8); }, "obscure", tctObscure, 204, 204},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(c.Run());
+    const QVariant stored = row(c.Column);
+    if (c.Stored.isNull())
+      EXPECT_TRUE(stored.isNull() || stored.toString().isEmpty()) << stored.toString().toStdString();
+    else
+      EXPECT_EQ(stored.toString(), c.Stored.toString());
+    EXPECT_EQ(job(c.Type).toString(), c.Job.toString());
+  }
+  // One waiting job per field of the file, each with its last value.
+  EXPECT_EQ(jobs.Count(), 3);
+  Commands->SetActiveSongGenre(QStringLiteral("Blues"));
+  EXPECT_EQ(Module->NowPlayingList().GetEntry(0)->Genre, QStringLiteral("Blues"));
+
+  // The party-mode guard refusing: nothing changes.
+  Allow = false;
+  EXPECT_FALSE(Commands->SetActiveSongGenre(QStringLiteral("Pop")));
+  EXPECT_FALSE(Commands->SetActiveSongQuality(1));
+  EXPECT_FALSE(Commands->SetActiveSongPopularity(1));
+  EXPECT_EQ(row("genre").toString(), QStringLiteral("Blues"));
+  EXPECT_EQ(row("obscure").toInt(), 204);
   jobs.ClearJobs();
 }
 
