@@ -69,6 +69,79 @@ bool IsLibraryOrVolume(TMusicLibraryType AType) { return AType == mltLibrary || 
 
 } // namespace
 
+QString TExplorerMenus::Caption(const QString &AName)
+{
+  static const QHash<QString, QString> captions = [] {
+    QHash<QString, QString> c;
+    const char *const pairs[][2] = {
+        {"CollapseAllAction", "Collapse all nodes"}, {"MLOptionsAction", "Music Explorer Options..."},
+        {"CustomizeNodeAction", "Customize..."}, {"RecurseNodeAction", "Recurse sub-contents"},
+        {"RecurseLibVolAction", "Recurse sub-contents"}, {"NewLibraryAction", "New Collection..."},
+        {"NewVolumeAction", "New Volume..."}, {"DeleteAction", "Remove..."}, {"PropertiesAction", "Properties..."},
+        {"LibVolSynchronizeAction", "Update"}, {"AddToDBLibVolAction", "Add Files to Library..."},
+        {"NewCategoryAction", "New Category..."}, {"EditCategoryAction", "Edit Category..."},
+        {"DeleteCategoryAction", "Remove Category..."}, {"PlayNodeAction", "Enqueue and Play"},
+        {"EnqueueNextAction", "Enqueue Next"}, {"EnqueueAction", "Enqueue Last"},
+        {"ExportPlaylistNodeAction", "Export Playlist..."}, {"TEsmAction", "Edit Tags..."},
+        {"EditTagsNodeAction", "Edit Tags (Advanced)..."}, {"RenameFilesNodeAction", "Rename Files..."},
+        {"AnalyzeNodeAction", "Analyze Files..."}, {"SeachForSimilarArtistsAction", "Search for Similar Artists"},
+        {"BrowseArtistInArtistBrowserAction", "Browse Artist in Artist Browser"},
+        {"BrowseAlbumInAlbumBrowserAction", "Browse Album in Album Browser"},
+        {"BrowseArtistInMiBAction", "Browse Artist in Virer Aruviri"},
+        {"BrowseAlbumInMiBAction", "Browse Album in Virer Aruviri"},
+        {"BrowseGenreInMiBAction", "Browse Genre in Virer Aruviri"},
+        {"BrowsePublisherInMiBAction", "Browse Publisher in Virer Aruviri"},
+        {"BrowseYearInMiBAction", "Browse Release Year in Virer Aruviri"},
+        {"LocateArtistAction", "Locate Related Artist"}, {"EditArtistAction", "Edit Artist Information..."},
+        {"RecurseFolderAction", "Recurse sub-contents"}, {"ExploreFolderAction", "Explore Source Folder"},
+        {"RenameFolderAction", "Rename"}, {"MoveFolderAction", "Move Folder..."},
+        {"MyFolderCopyFolderAction", "Copy Folder..."}, {"SynchronizeFolderAction", "Update Folder..."},
+        {"PathDeleteAction", "Remove..."}, {"LibFolderPropertiesAction", "Properties"},
+        {"FBNewFolderAction", "New Folder"}, {"FBRenameFolderAction", "Rename Folder"},
+        {"FBRemoveFolderAction", "Remove Folder"}, {"FBCopyFolderAction", "Copy Folder"},
+        {"FBMoveFolderAction", "Move Folder"}, {"FBBrowseInMLAction", "Browse Folder In Music Explorer"},
+        {"FBExploreFolderAction", "Explore Folder"}, {"FBAddToDatabaseAction", "Add to Library..."},
+        {"FBSynchronizeFolderAction", "Update Folder"}, {"FBRecurseFolderAction", "Recurse sub-contents"},
+        {"FBFolderPropertiesAction", "Properties"}, {"EjectDeviceAction", "Eject Device"},
+        {"RefreshIpodDevicesAction", "Refresh"}, {"NewIPodPlaylistAction", "New Playlist"},
+        {"EditIPodPlaylistAction", "Edit Playlist"}, {"DeleteIPodPlaylistAction", "Delete Playlist"},
+        {"CreatePlaylistFromOTGPlaylistAction", "Create Playlist From On-The-Go Playlist"},
+        {"SyncIpodToLibAction", "Synchronize iPod Playdata to Library"}, {"PlayQueueMenu", "Play Queue"},
+        {"ToolsMenu", "Tools"}, {"CopyToDeviceMenu", "Copy to Device"},
+    };
+    for (const auto &pair : pairs)
+      c.insert(QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1]));
+    return c;
+  }();
+  return captions.value(AName);
+}
+
+const QStringList &TExplorerMenus::SubmenuItems(const QString &AName)
+{
+  static const QStringList queue = SplitMenuItems("PlayNodeAction EnqueueNextAction EnqueueAction");
+  static const QStringList tools = SplitMenuItems(
+      "TEsmAction EditTagsNodeAction | RenameFilesNodeAction AnalyzeNodeAction | ExportPlaylistNodeAction");
+  static const QStringList none;
+  if (AName == QLatin1String("PlayQueueMenu"))
+    return queue;
+  return AName == QLatin1String("ToolsMenu") ? tools : none;
+}
+
+QString TExplorerMenus::BorrowedAction(const QString &AName)
+{
+  static const QHash<QString, QString> borrowed = {
+      {QStringLiteral("BrowseArtistInMiBAction"), QStringLiteral("BrowseThisArtistAction")},
+      {QStringLiteral("BrowseAlbumInMiBAction"), QStringLiteral("BrowseThisAlbumAction")},
+      {QStringLiteral("BrowseGenreInMiBAction"), QStringLiteral("BrowseThisGenreAction")},
+      {QStringLiteral("BrowsePublisherInMiBAction"), QStringLiteral("BrowseThisPublisherAction")},
+      {QStringLiteral("BrowseYearInMiBAction"), QStringLiteral("BrowseThisYearAction")},
+      {QStringLiteral("MIBManageGenresAction"), QStringLiteral("MIBManageGenresAction")},
+      {QStringLiteral("ManageCategoriesAction"), QStringLiteral("ManageCategoriesAction")},
+      {QStringLiteral("DeviceSyncAction"), QStringLiteral("DeviceSyncAction")},
+  };
+  return borrowed.value(AName);
+}
+
 TExplorerMenu TExplorerMenus::GetPopupMenuForNodeType(TMusicLibraryType ANodeType)
 {
   switch (ANodeType) {

@@ -49,6 +49,11 @@ public:
   static QList<TExplorerMenuEntry> PopupFor(const TExplorerNodeFacts &ANode);
   // The state of one action or submenu for the node (true for those no node disables).
   static bool Enabled(const TExplorerNodeFacts &ANode, const QString &AName);
+  // The caption of an item; a submenu's items.
+  static QString Caption(const QString &AName);
+  static const QStringList &SubmenuItems(const QString &AName);
+  // The command module's action an item runs, empty for the explorer's own commands.
+  static QString BorrowedAction(const QString &AName);
   // The toolbar's submenus "Folders", "Collection/Volume" and "Categories" for the node type.
   static bool FoldersMenuEnabled(TMusicLibraryType ANodeType);
   static bool LibraryVolumeMenuEnabled(TMusicLibraryType ANodeType);
