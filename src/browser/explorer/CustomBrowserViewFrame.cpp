@@ -3,6 +3,7 @@
 #include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerMenus.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
@@ -504,6 +505,10 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     auto *key = static_cast<QKeyEvent *>(AEvent);
     const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
                        key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    if (AEvent->type() == QEvent::KeyPress && key->key() == Qt::Key_Delete && !key->isAutoRepeat()) {
+      Delete();
+      return true;
+    }
     if (AEvent->type() == QEvent::KeyRelease && key->key() == Qt::Key_F2 && !key->isAutoRepeat()) {
       if (const TMusicLibraryNode *n = ActiveData(); n && n->NodeType == mltPath)
         RenameFolderActionExecute();
@@ -620,6 +625,32 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
   const QString caption = TExplorerMenus::Caption(AName);
   MessageDlg(TActionDataModule::NotAvailableText(caption.isEmpty() ? AName : caption), mtInformation,
              QMessageBox::Ok);
+}
+
+void TCustomBrowserViewFrame::Delete()
+{
+  const QModelIndex index = ActiveNode();
+  const TMusicLibraryNode *node = FModel->NodeOf(index);
+  if (!node)
+    return;
+  if (!TExplorerNodeCommands::IsPlayHistoryNode(node->NodeType)) {
+    if (node->NodeType == mltLibrary || node->NodeType == mltVolume)
+      ExecuteMenuItem(QStringLiteral("DeleteAction"));
+    return;
+  }
+  const TMusicLibraryChain chain = FModel->ChainOf(index);
+  auto *ask = new QMessageBox(QMessageBox::Question, QString(), ExplorerTr().CustomViewString(75),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  // No nested event loop: the answer comes back by the signal.
+  connect(ask, &QMessageBox::finished, this, [this, chain](int AResult) {
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    if (AResult != QMessageBox::Yes || !connection)
+      return;
+    if (TExplorerNodeCommands::DeletePlayHistory(*connection, MainContext().Engine, chain))
+      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
+  ask->open();
 }
 
 // --- Refresh and the restored place.

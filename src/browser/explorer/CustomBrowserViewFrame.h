@@ -72,6 +72,8 @@ public:
   void ShowView() override;
   void RefreshView() override;
   void UpdateSettings() override;
+  // The Delete key: the plays of a play-history node, after asking.
+  void Delete() override;
 
   // ILeftBrowserView
   void ExecuteRefreshAction() override { RefreshActionExecute(); }
