@@ -23,6 +23,7 @@
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -435,6 +436,17 @@ TEST_P(MusicExplorerTree, RightClickOpensTheNodesMenuWithItsStatesAndKeepsTheSho
     const QAction *rename = menu->findChild<QAction *>(QStringLiteral("RenameFolderAction"));
     EXPECT_EQ(rename && rename->isEnabled(), c.Rename);
     menu->close();
+    // The menu key opens the same menu for the focused node.
+    const QModelIndex before = tree->currentIndex();
+    tree->setCurrentIndex(c.Node);
+    const QPoint inside = tree->visualRect(c.Node).center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, tree->viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(tree->viewport(), &menuKey);
+    auto *keyMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(keyMenu, nullptr);
+    EXPECT_EQ(keyMenu->actions().size(), expected.size());
+    keyMenu->close();
+    tree->setCurrentIndex(before);
     // The right click showed a menu only: the tracks shown stay those of the node selected before.
     EXPECT_EQ(tree->currentIndex(), Frame().FindRootNode(mltEntireLibrary));
   }

@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -501,6 +502,14 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
 
 bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+  if ((AWatched == FTree || AWatched == FTree->viewport()) && AEvent->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent *>(AEvent)->reason() == QContextMenuEvent::Keyboard) {
+    // The menu key opens the focused node's menu below it.
+    const QModelIndex current = FTree->currentIndex();
+    if (FModel->NodeOf(current))
+      BuildPopupMenu(current)->popup(FTree->viewport()->mapToGlobal(FTree->visualRect(current).bottomLeft()));
+    return true;
+  }
   if (AWatched == FTree && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease)) {
     auto *key = static_cast<QKeyEvent *>(AEvent);
     const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
