@@ -1,12 +1,14 @@
 // The music explorer's folder rename on a temporary tree and a fresh library, both engines: only the folder and
 // what lies below it changes ("rockabilly" and "Rock" beside "rock" stay), on disk and in the tracks, volume
 // folders and album pictures together; a library failure puts the folder back; refused names and a taken name
-// change nothing.
+// change nothing. The plays of a history year, month or day are deleted and no other.
 
 #include "browser/explorer/ExplorerFolderCommands.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "database/DatabaseSchema.h"
 #include "query/QueryTestLibrary.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -111,6 +113,48 @@ TEST_P(ExplorerFolderCommands, RefusedAndTakenNamesChangeNothing)
   EXPECT_EQ(Disk(), (QStringList{"Rock", "rock", "rockabilly"}));
   EXPECT_TRUE(TExplorerFolderCommands::NewFolder(FRoot + QStringLiteral("/rock"), QStringLiteral("new"), error));
   EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/rock/new")).isDir());
+}
+
+TEST_P(ExplorerFolderCommands, PlayHistoryOfAYearMonthOrDayGoesAndNothingAroundIt)
+{
+  const auto node = [](TMusicLibraryType AType, int AID) {
+    TMusicLibraryNode n;
+    n.NodeType = AType;
+    n.ID = AID;
+    return n;
+  };
+  const TMusicLibraryNode root = node(mltPlayingHistoryRoot, -1);
+  const TMusicLibraryNode y2026 = node(mltPlayingHistoryYear, 2026), jan = node(mltPlayingHistoryMonth, 1);
+  const struct
+  {
+    const char *Name;
+    TMusicLibraryChain Chain;
+    bool Done;
+    QStringList Left; // the plays kept, by id
+  } cases[] = {
+      {"day", {root, y2026, jan, node(mltPlayingHistoryDay, 1)}, true, {"1", "4", "5", "6"}},
+      {"month", {root, y2026, jan}, true, {"1", "5", "6"}},
+      {"year", {root, node(mltPlayingHistoryYear, 2025)}, true, {"2", "3", "4", "5", "6"}},
+      {"a month of another year", {root, node(mltPlayingHistoryYear, 2025), jan}, true, {"1", "2", "3", "4", "5", "6"}},
+      {"the history root", {root}, false, {"1", "2", "3", "4", "5", "6"}},
+      {"an artist", {node(mltArtistRoot, -1), node(mltArtist, 2026)}, false, {"1", "2", "3", "4", "5", "6"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FCon->Execute(QStringLiteral("DELETE FROM tblHistory"));
+    const char *const plays[] = {"2025-12-31 23:59:59", "2026-01-01 00:00:00", "2026-01-01 23:59:59",
+                                 "2026-01-31 12:00:00", "2026-02-01 00:00:00", "2027-01-01 10:00:00"};
+    int id = 1;
+    for (const char *played : plays)
+      FCon->Execute(QStringLiteral("INSERT INTO tblHistory (History_ID, Detail_ID, PlayedDate) VALUES (?, 1, ?)"),
+                    {id++, QDateTime::fromString(QLatin1String(played), QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    EXPECT_EQ(TExplorerNodeCommands::DeletePlayHistory(*FCon, FEngine, c.Chain), c.Done);
+    QStringList left;
+    for (auto rs = FCon->Query(QStringLiteral("SELECT History_ID FROM tblHistory ORDER BY History_ID")); !rs->Eof();
+         rs->MoveNext())
+      left << rs->Field(0).toString();
+    EXPECT_EQ(left, c.Left);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExplorerFolderCommands, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -6,6 +6,7 @@
 
 #include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/ExplorerMenus.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/filters/FilterFrame.h"
@@ -22,7 +23,9 @@
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -383,6 +386,70 @@ TEST_P(MusicExplorerTree, RefreshKeepsTheDeepPlaceOrTakesTheNextNode)
   Frame().FilterFrame()->ResetButton()->click();
   WaitSettled();
   EXPECT_TRUE(TMusicExplorerCache::GetInstance().Filter().IsEmpty());
+}
+
+TEST_P(MusicExplorerTree, RightClickOpensTheNodesMenuWithItsStatesAndKeepsTheShownTracks)
+{
+  Frame();
+  const QModelIndex slash = Expand(Child(Expand(Frame().FindRootNode(mltMyComputerRoot)), QStringLiteral("(/)")));
+  const QModelIndex folder = Child(slash, QStringLiteral("m"));
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex letter = Frame().Model()->index(0, 0, artists);
+  Select(Frame().FindRootNode(mltEntireLibrary));
+  const struct
+  {
+    QModelIndex Node;
+    TExplorerMenu Menu;
+    bool Rename; // "Rename" of library folders: a folder, not a drive
+  } cases[] = {
+      {Frame().FindRootNode(mltArtistRoot), TExplorerMenu::GenericRoot, false},
+      {letter, TExplorerMenu::Generic, false},
+      {slash, TExplorerMenu::Drives, false},
+      {folder, TExplorerMenu::Drives, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Node.data().toString().toStdString());
+    ASSERT_TRUE(c.Node.isValid());
+    QTreeView *tree = Frame().Tree();
+    tree->scrollTo(c.Node);
+    const QPoint at = tree->visualRect(c.Node).center();
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // The menu's items in order, with the states the node kind gives them.
+    const TMusicLibraryNode *node = Frame().Model()->NodeOf(c.Node);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(TExplorerMenus::GetPopupMenuForNodeType(node->NodeType), c.Menu);
+    int depth = 0;
+    for (QModelIndex p = c.Node.parent(); p.isValid(); p = p.parent())
+      ++depth;
+    QList<TExplorerMenuEntry> expected = TExplorerMenus::PopupFor({node->NodeType, depth, node->ImageIndex});
+    // Without devices "Copy to Device" has nothing to offer.
+    for (TExplorerMenuEntry &e : expected)
+      if (e.Name == QLatin1String("CopyToDeviceMenu"))
+        e.Enabled = false;
+    QList<TExplorerMenuEntry> shown;
+    for (QAction *a : menu->actions())
+      shown.append({a->isSeparator() ? QStringLiteral("|") : a->objectName(), a->isSeparator() || a->isEnabled()});
+    EXPECT_EQ(shown, expected);
+    const QAction *rename = menu->findChild<QAction *>(QStringLiteral("RenameFolderAction"));
+    EXPECT_EQ(rename && rename->isEnabled(), c.Rename);
+    menu->close();
+    // The menu key opens the same menu for the focused node.
+    const QModelIndex before = tree->currentIndex();
+    tree->setCurrentIndex(c.Node);
+    const QPoint inside = tree->visualRect(c.Node).center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, tree->viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(tree->viewport(), &menuKey);
+    auto *keyMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(keyMenu, nullptr);
+    EXPECT_EQ(keyMenu->actions().size(), expected.size());
+    keyMenu->close();
+    tree->setCurrentIndex(before);
+    // The right click showed a menu only: the tracks shown stay those of the node selected before.
+    EXPECT_EQ(tree->currentIndex(), Frame().FindRootNode(mltEntireLibrary));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerTree, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -2,6 +2,8 @@
 
 #include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
+#include "browser/explorer/ExplorerMenus.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
@@ -20,13 +22,17 @@
 #include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
+#include "shell/commands/ActionDataModule.h"
 #include "ui/controls/QWJCaptionPanel.h"
+#include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
 #include <QVBoxLayout>
@@ -417,7 +423,10 @@ void TCustomBrowserViewFrame::CheckSettled()
 
 // --- Selection.
 
-QModelIndex TCustomBrowserViewFrame::ActiveNode() const { return FTree->currentIndex(); }
+QModelIndex TCustomBrowserViewFrame::ActiveNode() const
+{
+  return FPopupNode.isValid() ? QModelIndex(FPopupNode) : FTree->currentIndex();
+}
 
 const TMusicLibraryNode *TCustomBrowserViewFrame::ActiveData() const { return FModel->NodeOf(ActiveNode()); }
 
@@ -493,10 +502,22 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
 
 bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+  if ((AWatched == FTree || AWatched == FTree->viewport()) && AEvent->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent *>(AEvent)->reason() == QContextMenuEvent::Keyboard) {
+    // The menu key opens the focused node's menu below it.
+    const QModelIndex current = FTree->currentIndex();
+    if (FModel->NodeOf(current))
+      BuildPopupMenu(current)->popup(FTree->viewport()->mapToGlobal(FTree->visualRect(current).bottomLeft()));
+    return true;
+  }
   if (AWatched == FTree && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease)) {
     auto *key = static_cast<QKeyEvent *>(AEvent);
     const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
                        key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    if (AEvent->type() == QEvent::KeyPress && key->key() == Qt::Key_Delete && !key->isAutoRepeat()) {
+      Delete();
+      return true;
+    }
     if (AEvent->type() == QEvent::KeyRelease && key->key() == Qt::Key_F2 && !key->isAutoRepeat()) {
       if (const TMusicLibraryNode *n = ActiveData(); n && n->NodeType == mltPath)
         RenameFolderActionExecute();
@@ -521,6 +542,11 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
   } else if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonRelease) {
     auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    if (mouse->button() == Qt::RightButton && FShowPopUp) {
+      const QModelIndex clicked = FTree->indexAt(mouse->position().toPoint());
+      if (FModel->NodeOf(clicked))
+        BuildPopupMenu(clicked)->popup(mouse->globalPosition().toPoint());
+    }
     if (mouse->button() == Qt::RightButton && FPreviousFocusedNode.isValid()) {
       // The right-clicked node was selected for its menu only: the shown tracks stay those of the node before.
       const QModelIndex previous = FPreviousFocusedNode;
@@ -534,6 +560,106 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     FShowPopUp = false;
   }
   return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
+}
+
+// --- Pop-up menus.
+
+QMenu *TCustomBrowserViewFrame::BuildPopupMenu(const QModelIndex &ANode)
+{
+  const TMusicLibraryNode *data = FModel->NodeOf(ANode);
+  TExplorerNodeFacts facts;
+  if (data) {
+    facts.NodeType = data->NodeType;
+    facts.ImageIndex = data->ImageIndex;
+    for (QModelIndex p = ANode.parent(); p.isValid(); p = p.parent())
+      ++facts.Depth;
+  }
+  auto *menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  FPopupNode = ANode;
+  connect(menu, &QMenu::aboutToHide, this, [this] {
+    // The chosen item runs after the menu hides: let it find its node first.
+    QMetaObject::invokeMethod(this, [this] { FPopupNode = QPersistentModelIndex(); }, Qt::QueuedConnection);
+  });
+  const auto addItems = [this, &facts](QMenu *ATarget, const QStringList &AItems, const auto &AddItems) -> void {
+    for (const QString &name : AItems) {
+      if (name == QLatin1String("|")) {
+        ATarget->addSeparator();
+        continue;
+      }
+      const QStringList &sub = TExplorerMenus::SubmenuItems(name);
+      if (name.endsWith(QLatin1String("Menu"))) {
+        QMenu *submenu = ATarget->addMenu(TExplorerMenus::Caption(name));
+        submenu->menuAction()->setObjectName(name);
+        submenu->setEnabled(TExplorerMenus::Enabled(facts, name) && !sub.isEmpty());
+        AddItems(submenu, sub, AddItems);
+        continue;
+      }
+      QString caption = TExplorerMenus::Caption(name);
+      const QString borrowed = TExplorerMenus::BorrowedAction(name);
+      if (!borrowed.isEmpty())
+        if (TActionDataModule *module = TActionDataModule::Instance())
+          if (QAction *action = module->FindAction(borrowed); action && caption.isEmpty())
+            caption = action->text();
+      QAction *item = ATarget->addAction(caption.isEmpty() ? name : caption);
+      item->setObjectName(name);
+      item->setEnabled(TExplorerMenus::Enabled(facts, name));
+      connect(item, &QAction::triggered, this, [this, name] { ExecuteMenuItem(name); });
+    }
+  };
+  addItems(menu, TExplorerMenus::Items(TExplorerMenus::GetPopupMenuForNodeType(facts.NodeType)), addItems);
+  return menu;
+}
+
+void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
+{
+  if (!ActiveData())
+    return;
+  if (AName == QLatin1String("RenameFolderAction")) {
+    RenameFolderActionExecute();
+    return;
+  }
+  if (AName == QLatin1String("CollapseAllAction")) {
+    PopulateWithDefaultNodes();
+    return;
+  }
+  // Commands whose windows come with later parts of the program run through the command module, which says
+  // when one is not available yet.
+  TActionDataModule *module = TActionDataModule::Instance();
+  const QString borrowed = TExplorerMenus::BorrowedAction(AName);
+  if (QAction *action = module && !borrowed.isEmpty() ? module->FindAction(borrowed) : nullptr) {
+    action->trigger();
+    return;
+  }
+  const QString caption = TExplorerMenus::Caption(AName);
+  MessageDlg(TActionDataModule::NotAvailableText(caption.isEmpty() ? AName : caption), mtInformation,
+             QMessageBox::Ok);
+}
+
+void TCustomBrowserViewFrame::Delete()
+{
+  const QModelIndex index = ActiveNode();
+  const TMusicLibraryNode *node = FModel->NodeOf(index);
+  if (!node)
+    return;
+  if (!TExplorerNodeCommands::IsPlayHistoryNode(node->NodeType)) {
+    if (node->NodeType == mltLibrary || node->NodeType == mltVolume)
+      ExecuteMenuItem(QStringLiteral("DeleteAction"));
+    return;
+  }
+  const TMusicLibraryChain chain = FModel->ChainOf(index);
+  auto *ask = new QMessageBox(QMessageBox::Question, QString(), ExplorerTr().CustomViewString(75),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  // No nested event loop: the answer comes back by the signal.
+  connect(ask, &QMessageBox::finished, this, [this, chain](int AResult) {
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    if (AResult != QMessageBox::Yes || !connection)
+      return;
+    if (TExplorerNodeCommands::DeletePlayHistory(*connection, MainContext().Engine, chain))
+      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
+  ask->open();
 }
 
 // --- Refresh and the restored place.

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace tavrin {
 
 class TAdoConnection;
@@ -70,6 +72,8 @@ public:
   void ShowView() override;
   void RefreshView() override;
   void UpdateSettings() override;
+  // The Delete key: the plays of a play-history node, after asking.
+  void Delete() override;
 
   // ILeftBrowserView
   void ExecuteRefreshAction() override { RefreshActionExecute(); }
@@ -106,6 +110,9 @@ public:
                                          TDatabaseType AEngine);
   // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.
   void RenameFolderActionExecute();
+  // The pop-up menu of a node (its kind's menu, items enabled for it); the caller shows it. Its items run on that
+  // node.
+  QMenu *BuildPopupMenu(const QModelIndex &ANode);
   // The first top-level node of the type.
   QModelIndex FindRootNode(TMusicLibraryType AType) const;
   // Whether a refresh, an expansion or a restore is still waiting for its children.
@@ -132,6 +139,7 @@ private:
   QModelIndex ActiveNode() const;
   const TMusicLibraryNode *ActiveData() const;
   void CheckSettled();
+  void ExecuteMenuItem(const QString &AName);
 
   TCustomBrowserEnvironment FEnv;
   std::unique_ptr<TQueryFieldDataController> FDBFields;
@@ -147,6 +155,8 @@ private:
 
   QPersistentModelIndex FLastBrowsingNode;
   QPersistentModelIndex FPreviousFocusedNode;
+  // The right-clicked node while its menu is open: the node the menu's commands run on.
+  QPersistentModelIndex FPopupNode;
   bool FUseRecursion = true;
   bool FKeyDown = false;
   bool FShowPopUp = false;
