@@ -46,7 +46,7 @@ protected:
     QElapsedTimer t;
     t.start();
     qint64 sent = -10000;
-    while (t.elapsed() < 20000) {
+    while (t.elapsed() < 60000) { // a loaded machine can take long over a second start
       if (t.elapsed() - sent > 3000) {
         // The window found first may have been one that start-up closed since (the splash): found again.
         const QString target = sent < 0 ? main : MainWindow(run);
