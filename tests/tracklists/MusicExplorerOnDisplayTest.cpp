@@ -12,6 +12,7 @@
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
+#include "TrackListWalk.h"
 #include "core/files/FileVolumeList.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -61,12 +62,7 @@ void ExplorerWriteState(const QString &AFile, TCustomBrowserViewFrame &AExplorer
   state[QStringLiteral("currentOpen")] = tree->isExpanded(current) && !AExplorer.Model()->IsLoading(current) &&
                                          AExplorer.Model()->rowCount(current) > 0;
   state[QStringLiteral("window")] = QString::number(AExplorer.window()->winId());
-  QFile out(AFile + QStringLiteral(".new"));
-  if (out.open(QIODevice::WriteOnly))
-    out.write(QJsonDocument(state).toJson());
-  out.close();
-  QFile::remove(AFile);
-  QFile::rename(AFile + QStringLiteral(".new"), AFile);
+  WriteWalkState(AFile, state);
 }
 
 TEST_P(MusicExplorerWalkChild, Window)
@@ -130,24 +126,9 @@ TEST_P(MusicExplorerWalkChild, Window)
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerWalkChild, ::testing::Values(TTestEngine::Sqlite), EngineName);
 
-class MusicExplorerOnDisplay : public ::testing::Test
+class MusicExplorerOnDisplay : public TrackListWalk
 {
 protected:
-  static void SetUpTestSuite() { Display = StartXvfb(X, QStringLiteral("1280x800x24")); }
-  static void TearDownTestSuite() { StopXvfb(X); }
-
-  std::optional<QString> Xdo(const QStringList &AArgs) { return DisplayTool(Display, QStringLiteral("xdotool"), AArgs); }
-  QJsonObject State() const
-  {
-    QFile f(FDir + QStringLiteral("/state.json"));
-    if (!f.open(QIODevice::ReadOnly))
-      return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-  }
-  bool WaitState(const std::function<bool(const QJsonObject &)> &ACondition)
-  {
-    return QTest::qWaitFor([&] { return ACondition(State()); }, 30000);
-  }
   // One key, as a user types it (pressed and let go).
   bool Key(const QString &AKey)
   {
@@ -165,12 +146,7 @@ protected:
     return WaitState([&](const QJsonObject &s) { return s[QStringLiteral("current")].toString() == ACaption; });
   }
 
-  static QProcess *X;
-  static QString Display;
-  QString FDir;
 };
-QProcess *MusicExplorerOnDisplay::X = nullptr;
-QString MusicExplorerOnDisplay::Display;
 
 TEST_F(MusicExplorerOnDisplay, KeysOpenTheArtistBranchAndTheAlbumFillsTheList)
 {
