@@ -55,84 +55,54 @@ constexpr int kConditions = 40;
 // The word about 0.5 % of the titles hold: some 500 tracks, searched in every field.
 const QString kSearchWord = QStringLiteral("kvasa");
 
-// The list as the program shows it beside the search view: registered on the browser event manager, so the
-// view's conditions reach it; filled once and painted, so both cases start from a list that shows the library.
-struct TSearchedList
-{
-  TLibrary &Lib = Library();
-  std::unique_ptr<TDatabaseBrowserFileListView> View =
-      TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(true);
-  TSearchedList()
-  {
-    View->resize(kSize);
-    Reset();
-  }
-  void Reset()
-  {
-    View->UpdateListViewContents(TSQLCondition());
-    WaitFor([&] { return !View->IsLoading(); });
-  }
-  void Paint()
-  {
-    QPainter p(&Canvas());
-    View->render(&p);
-  }
-};
-
-int RowsShown(const TSearchedList &AList)
+int RowsShown(const TList &AList)
 {
   return AList.View->NodeModel().rowCount(QModelIndex());
 }
 
-void BM_SearchButton_SearchView(benchmark::State &state)
+// Each search starts from the list showing the whole library, filled once before (the id cache then serves the
+// search's statement for both cases).
+void TimeSearches(benchmark::State &state, TList &AList, const std::function<void()> &ASearch)
 {
-  TSearchedList list;
-  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(true);
-  view->resize(240, 700);
-  view->show();
-  const auto search = [&] {
-    view->SearchWordEdit()->setText(kSearchWord);
-    view->SearchButton()->click();
-    WaitFor([&] { return !list.View->IsLoading(); });
-    list.Paint();
-  };
-  search();  // the id cache serves the statement from now on, for both cases
+  AList.Load();
+  ASearch();
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    list.Reset();
-    view->SearchWordEdit()->clear();
+    AList.Load();
     state.ResumeTiming();
-    search();
+    ASearch();
     state.PauseTiming();
-    rows = RowsShown(list);
+    rows = RowsShown(AList);
     state.ResumeTiming();
   }
   state.counters["rows"] = rows;
 }
 
+void BM_SearchButton_SearchView(benchmark::State &state)
+{
+  TList list(true);
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(true);
+  view->resize(240, 700);
+  view->show();
+  TimeSearches(state, list, [&] {
+    view->SearchWordEdit()->setText(kSearchWord);  // all fields, any length, not exact: the view's defaults
+    view->SearchButton()->click();
+    WaitFor([&] { return !list.View->IsLoading(); });
+    list.Paint();
+  });
+}
+
 void BM_SearchButton_Direct(benchmark::State &state)
 {
-  TSearchedList list;
-  const auto search = [&] {
+  TList list(true);
+  TimeSearches(state, list, [&] {
     const TSQLCondition where = TSQLSearchManager::GetSQLQuery(TDatabaseConnection::ConnectionType(), sstAll,
                                                                kSearchWord, sslaUndefined, false);
     list.View->UpdateListViewContents(where);
     WaitFor([&] { return !list.View->IsLoading(); });
     list.Paint();
-  };
-  search();
-  int rows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    list.Reset();
-    state.ResumeTiming();
-    search();
-    state.PauseTiming();
-    rows = RowsShown(list);
-    state.ResumeTiming();
-  }
-  state.counters["rows"] = rows;
+  });
 }
 
 double EditorHeapInUse()

@@ -95,14 +95,15 @@ inline TLibrary &Library()
   return *l;
 }
 
-// The list as the program shows it: its view, filled once and painted, so that the first fill's id query is not
+// The list as the program shows it (registered on the browser event manager when asked, so that a view's events
+// reach it): its view, filled once and painted, so that the first fill's id query is not
 // measured (the id cache serves a statement the second time, as it does in the program).
 struct TList
 {
   TLibrary &Lib = Library();  // the collection first: a list reads it as it is made, whichever case runs alone
-  std::unique_ptr<TDatabaseBrowserFileListView> View =
-      TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(false);
-  TList()
+  std::unique_ptr<TDatabaseBrowserFileListView> View;
+  explicit TList(bool ARegister = false)
+      : View(TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(ARegister))
   {
     // Painted by render() alone, as the bare views are: nothing paints while the fill runs its events.
     View->resize(kSize);
