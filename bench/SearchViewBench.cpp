@@ -12,7 +12,7 @@
 //   editor open   the dialog made, the query file read into its rows, shown and painted
 //   bare open     the bare dialog's rows made, shown and painted
 //
-// held_MB: the heap the open editor holds.
+// held_MB: the heap the open editor holds; make_ms, load_ms and paint_ms: the editor's time by step.
 #include "TrackListBenchList.h"
 
 #include "database/DatabaseConnection.h"
@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -243,20 +244,32 @@ void BM_QueryEditorOpen40(benchmark::State &state)
     warm.LoadQuery(file);
     PaintWidget(warm);
   }
-  double held = 0;
-  int rows = 0;
+  double held = 0, make = 0, load = 0, paint = 0;
+  int rows = 0, windows = 0;
   for (auto _ : state) {
     const double before = EditorHeapInUse();
+    QElapsedTimer timer;
+    timer.start();
     auto dialog = std::make_unique<TQueryBuilderDialogForm>();
+    make += double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
     dialog->LoadQuery(file);
+    load += double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
     PaintWidget(*dialog);
+    paint += double(timer.nsecsElapsed()) / 1e6;
     state.PauseTiming();
     held = EditorHeapInUse() - before;
     rows = dialog->QueryBuilderFrame()->Rows().Count();
+    windows = int(QApplication::topLevelWidgets().size());
     dialog.reset();
     state.ResumeTiming();
   }
   state.counters["rows"] = rows;
+  state.counters["top_level_widgets"] = windows;
+  state.counters["make_ms"] = make / double(state.iterations());
+  state.counters["load_ms"] = load / double(state.iterations());
+  state.counters["paint_ms"] = paint / double(state.iterations());
   state.counters["held_MB"] = held / 1e6;
 }
 
