@@ -10,8 +10,7 @@
 //   select all    Ctrl+A, the title line written, the frame
 //
 // held_B_per_row: the heap the list holds above the track cache, per row.
-#include "BenchCorpus.h"
-#include "BenchSettings.h"
+#include "TrackListBenchList.h"
 
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
@@ -47,99 +46,6 @@ using namespace tavrin;
 using namespace tavrin::bench;
 
 namespace {
-
-const QSize kSize(1600, 1000);
-
-double HeapInUse()
-{
-  const struct mallinfo2 info = mallinfo2();
-  return double(info.uordblks + info.hblkhd);
-}
-
-// The frame every view paints into, made and touched once: a window's backing store is kept from frame to frame,
-// so a new image's first-touch page faults (which fall on one side or the other as the heap happens to stand) are
-// not part of a view's paint.
-QImage &Canvas()
-{
-  static QImage canvas = [] {
-    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-  }();
-  return canvas;
-}
-
-void WaitFor(const std::function<bool()> &ADone)
-{
-  while (!ADone())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-struct TLibrary
-{
-  QTemporaryDir Folder;
-  std::unique_ptr<TAdoConnection> Main;
-  std::vector<int32_t> Ids;         // in the list's order (path, file name)
-  std::vector<QStringList> Texts;   // the cells of the default columns, per row
-  QStringList Columns;              // the default columns' ids
-  std::vector<int> Widths;          // and their widths in the list
-  int RowHeight = 0;                // the list's rows' height
-  double CacheHeld = 0;
-};
-
-TLibrary &Library()
-{
-  static TLibrary *l = [] {
-    auto *lib = new TLibrary;
-    TAdoConnectParams params;
-    params.File = lib->Folder.path() + QStringLiteral("/collection.db");
-    {
-      TAdoConnection con(params);
-      Fill(con, dtAccess);
-    }
-    TTavrinSession &s = DbSession();
-    s.SetDatabaseType(dtAccess);
-    s.SetConnectionParams(params);
-    s.SetUseCache(true);
-    s.SetTracklistViewMode(tvmDetails);
-    lib->Main = std::make_unique<TAdoConnection>(params);
-    TDatabaseCommandHelper::SetMainConnection(lib->Main.get());
-    const double before = HeapInUse();
-    bool done = false;
-    TDataCacheManager::GetInstance().CacheEntries(
-        TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail ORDER BY path, filename")), -1,
-        [&] { done = true; });
-    WaitFor([&] { return done; });
-    lib->CacheHeld = HeapInUse() - before;
-    lib->Ids = TDataCacheManager::GetInstance().VisibleIDs();
-    return lib;
-  }();
-  return *l;
-}
-
-// The list as the program shows it: its view, filled once and painted, so that the first fill's id query is not
-// measured (the id cache serves a statement the second time, as it does in the program).
-struct TList
-{
-  TLibrary &Lib = Library();  // the collection first: a list reads it as it is made, whichever case runs alone
-  std::unique_ptr<TDatabaseBrowserFileListView> View =
-      TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(false);
-  TList()
-  {
-    // Painted by render() alone, as the bare views are: nothing paints while the fill runs its events.
-    View->resize(kSize);
-  }
-  void Load()
-  {
-    View->UpdateListViewContents(TSQLCondition());
-    WaitFor([&] { return !View->IsLoading(); });
-  }
-  void Paint()
-  {
-    QPainter p(&Canvas());
-    View->render(&p);
-  }
-};
 
 void PrepareTexts(TLibrary &ALibrary, TList &AList)
 {

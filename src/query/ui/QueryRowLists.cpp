@@ -27,9 +27,9 @@ void Place(QWidget *AControl, const char *AName, int ALeft, int ATop, int AWidth
 QComboBox *NewList(QWidget *AParent, const char *AName, int ALeft, int ATop, int AWidth)
 {
   auto *box = new QComboBox(AParent);
+  // Placed by geometry, never sized by a layout: no size-adjust policy, whose setting makes each list's pop-up (a
+  // top-level frame and its view) at once, some 1,100 of them for 40 rows.
   box->setEditable(false);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  box->setMinimumContentsLength(1);
   Place(box, AName, ALeft, ATop, AWidth);
   return box;
 }
