@@ -1,6 +1,6 @@
 // The navigation commands over the query engine's library of 100,000 tracks:
 // - "Find similar artists" from the selected track, through the action to the last cast on the browser event
-//   manager, beside the bare SELECT of its artist look-up on the same connection;
+//   manager, beside the bare SELECTs of its two look-ups (first artist, artist id) on the same connection;
 // - the "Browse && Search" menu of the track lists made and first shown;
 // - 10,000 selected files (real files on disk) into the tools' file list, beside copying the same names and ids.
 
@@ -100,19 +100,22 @@ void BM_FindSimilarArtists(benchmark::State &state)
   TDatabaseCommandHelper::SetMainConnection(nullptr);
 }
 
-// The reference: the artist look-up's statement by hand, for the same artists.
-void BM_BareArtistLookup(benchmark::State &state)
+// The reference: the command's two look-ups by hand, for the same tracks: the track's first artist, then that
+// artist's id (the statements TNavigationSources runs).
+void BM_BareArtistLookups(benchmark::State &state)
 {
   TAdoConnection &c = Library();
-  const QString sql = QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE %1 = ?")
-                          .arg(sqllike::CaseInsensitiveOperand(dtAccess, QStringLiteral("ArtistName")));
+  const QString first = QStringLiteral("SELECT artist FROM tblArtist_x_Detail WHERE (Detail_ID = ?) AND (OrderNumber = 1)");
+  const QString byName = QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE %1 = ?")
+                             .arg(sqllike::CaseInsensitiveOperand(dtAccess, QStringLiteral("ArtistName")));
   int id = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    const QString artist = ArtistOf(id);
+    const int detail = id;
+    benchmark::DoNotOptimize(ArtistOf(id));
     id = (id + 7919) % kTracks + 1;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(c.Scalar(sql, {artist}));
+    benchmark::DoNotOptimize(c.Scalar(byName, {c.Scalar(first, {detail})}));
   }
 }
 
@@ -184,7 +187,7 @@ void BM_CopySelection(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FindSimilarArtists)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareArtistLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareArtistLookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BrowseSearchMenuFirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectionIntoFileList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySelection)->Unit(benchmark::kMillisecond);
