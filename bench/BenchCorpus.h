@@ -7,6 +7,7 @@
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -97,6 +98,21 @@ inline TAdoConnection *NewMariaDatabase(const QString &name)
   }
   p.Database = name;
   return new TAdoConnection(p);
+}
+
+// The file database of the generated library with its artist and album tables, made and analysed the first time
+// (the file stays for later runs). Never freed: the benchmarks keep it to the end of the process.
+inline TAdoConnection *OpenFileLibraryWithArtists(const TAdoConnectParams &AParams)
+{
+  const bool exists = QFile::exists(AParams.File);
+  auto *c = new TAdoConnection(AParams);
+  if (!exists) {
+    Fill(*c, dtAccess);
+    AddArtistsAndAlbums(*c);
+    // A library that has been used has statistics; a freshly filled one needs them made.
+    c->Execute(QStringLiteral("ANALYZE"));
+  }
+  return c;
 }
 
 } // namespace tavrin::bench

@@ -28,18 +28,9 @@ using H = TCustomBrowserViewHelper;
 TAdoConnection *Database(TDatabaseType engine)
 {
   static TAdoConnection *file = [] {
-    const QString path = QDir::tempPath() + QStringLiteral("/tavrin-bench-explorer-v1.db");
-    const bool exists = QFile::exists(path);
     TAdoConnectParams p;
-    p.File = path;
-    auto *con = new TAdoConnection(p);
-    if (!exists) {
-      Fill(*con, dtAccess);
-      AddArtistsAndAlbums(*con);
-      // A library that has been used has statistics; a freshly filled one needs them made.
-      con->Execute(QStringLiteral("ANALYZE"));
-    }
-    return con;
+    p.File = QDir::tempPath() + QStringLiteral("/tavrin-bench-explorer-v1.db");
+    return OpenFileLibraryWithArtists(p);
   }();
   static TAdoConnection *maria = [] {
     TAdoConnection *con = NewMariaDatabase(QStringLiteral("tavrin_bench_explorer"));

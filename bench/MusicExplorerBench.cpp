@@ -43,17 +43,7 @@ TAdoConnectParams MusicExplorerBenchParams()
 
 TAdoConnection &MusicExplorerBenchDatabase()
 {
-  static TAdoConnection *con = [] {
-    const TAdoConnectParams p = MusicExplorerBenchParams();
-    const bool exists = QFile::exists(p.File);
-    auto *c = new TAdoConnection(p);
-    if (!exists) {
-      Fill(*c, dtAccess);
-      AddArtistsAndAlbums(*c);
-      c->Execute(QStringLiteral("ANALYZE"));
-    }
-    return c;
-  }();
+  static TAdoConnection *con = OpenFileLibraryWithArtists(MusicExplorerBenchParams());
   return *con;
 }
 
