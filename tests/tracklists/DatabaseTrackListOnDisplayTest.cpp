@@ -50,17 +50,13 @@ void WalkWriteState(const QString &AFile, TDatabaseBrowserFileListView &AView, T
 {
   QJsonObject state;
   state[QStringLiteral("stage")] = AStage;
-  QJsonArray titles;
-  const TTrackNodeModel &model = AView.NodeModel();
-  const int titleColumn = model.IndexOfColumnId(QStringLiteral("cn_title"));
-  for (int row = 0; row < model.rowCount(); ++row)
-    titles.append(model.index(row, titleColumn).data().toString());
-  state[QStringLiteral("titles")] = titles;
+  state[QStringLiteral("titles")] = WalkTitles(AView.NodeModel());
   state[QStringLiteral("selected")] = int(AView.Tree()->selectionModel()->selectedRows().size());
   state[QStringLiteral("caption")] = AView.TitleCaptionLabel()->text();
   const auto centre = WalkPoint;
   state[QStringLiteral("reset")] = centre(AFilter.ResetButton(), AFilter.ResetButton()->rect().center());
   QHeaderView *header = AView.Tree()->header();
+  const int titleColumn = AView.NodeModel().IndexOfColumnId(QStringLiteral("cn_title"));
   const int x = header->sectionViewportPosition(titleColumn) + header->sectionSize(titleColumn) / 2;
   state[QStringLiteral("titleHeader")] = centre(header->viewport(), QPoint(x, header->height() / 2));
   state[QStringLiteral("firstRow")] = centre(AView.Tree()->viewport(), QPoint(40, 8));

@@ -45,12 +45,7 @@ void ExplorerWriteState(const QString &AFile, TCustomBrowserViewFrame &AExplorer
 {
   QJsonObject state;
   state[QStringLiteral("stage")] = AStage;
-  QJsonArray titles;
-  const TTrackNodeModel &model = AList.NodeModel();
-  const int titleColumn = model.IndexOfColumnId(QStringLiteral("cn_title"));
-  for (int row = 0; row < model.rowCount(); ++row)
-    titles.append(model.index(row, titleColumn).data().toString());
-  state[QStringLiteral("titles")] = titles;
+  state[QStringLiteral("titles")] = WalkTitles(AList.NodeModel());
   QTreeView *tree = AExplorer.Tree();
   state[QStringLiteral("current")] = tree->currentIndex().data().toString();
   const QModelIndex root = AExplorer.FindRootNode(mltArtistRoot);

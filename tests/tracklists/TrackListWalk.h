@@ -5,6 +5,7 @@
 // state, waits on it and clicks with xdotool.
 
 #include "common/TestSupport.h"
+#include "database/cache/TrackNodeModel.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,6 +25,16 @@ inline QJsonArray WalkPoint(QWidget *AWidget, QPoint ALocal)
 {
   const QPoint p = AWidget->mapToGlobal(ALocal);
   return QJsonArray{p.x(), p.y()};
+}
+
+// The titles of the list's rows, top to bottom, as the state file carries them.
+inline QJsonArray WalkTitles(const TTrackNodeModel &AModel)
+{
+  QJsonArray titles;
+  const int titleColumn = AModel.IndexOfColumnId(QStringLiteral("cn_title"));
+  for (int row = 0; row < AModel.rowCount(); ++row)
+    titles.append(AModel.index(row, titleColumn).data().toString());
+  return titles;
 }
 
 inline void WriteWalkState(const QString &AFile, const QJsonObject &AState)
