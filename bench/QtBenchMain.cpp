@@ -1,7 +1,8 @@
 // The main function of the benchmarks that need no more than a Qt core application around Google Benchmark.
 // With TAVRIN_BENCH_GLOBAL (the benchmarks of the layers above core) it also makes the global object, which the
 // program always has, its settings in folders of this run so that no benchmark touches the user's own; with
-// TAVRIN_BENCH_WEBVIEW as well the application is a widgets one that can show web views.
+// TAVRIN_BENCH_WEBVIEW as well the application is a widgets one that can show web views; with TAVRIN_BENCH_WIDGETS
+// it is a plain widgets one, for the benchmarks that paint views.
 #include <benchmark/benchmark.h>
 
 #ifdef TAVRIN_BENCH_WEBVIEW
@@ -10,6 +11,8 @@
 #include <QApplication>
 
 #include <unistd.h>
+#elif defined(TAVRIN_BENCH_WIDGETS)
+#include <QApplication>
 #else
 #include <QCoreApplication>
 #endif
@@ -29,6 +32,10 @@ int main(int argc, char **argv)
   if (::geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   tavrin::TWebView::PrepareProcess();
+  QApplication app(argc, argv);
+#elif defined(TAVRIN_BENCH_WIDGETS)
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
 #else
   QCoreApplication app(argc, argv);
