@@ -218,29 +218,37 @@ public:
       return TAdoValueKind::Null;
     }
   }
-  // One call for the type and one for the value (two for a text's bytes), as a reader of the C API makes them.
+  // The column's value taken once and read through the value calls: each column call looks the column up again
+  // and checks the statement for a failed allocation, where the value calls only read the value. The connection
+  // belongs to one thread, so the value needs no lock. Should a text or blob not come (no memory), the column call
+  // asks again and leaves its error in the statement, as the column calls alone would.
   TAdoCell CellAt(int AIndex) const
   {
     TAdoCell cell;
-    switch (sqlite3_column_type(FStmt, AIndex)) {
+    sqlite3_value *value = sqlite3_column_value(FStmt, AIndex);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
       cell.Kind = TAdoValueKind::Integer;
-      cell.Int = sqlite3_column_int64(FStmt, AIndex);
+      cell.Int = sqlite3_value_int64(value);
       break;
     case SQLITE_FLOAT:
       cell.Kind = TAdoValueKind::Real;
-      cell.Real = sqlite3_column_double(FStmt, AIndex);
+      cell.Real = sqlite3_value_double(value);
       break;
     case SQLITE_BLOB: {
       cell.Kind = TAdoValueKind::Bytes;
-      const auto *p = static_cast<const char *>(sqlite3_column_blob(FStmt, AIndex));
-      cell.Bytes = QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+      const void *p = sqlite3_value_blob(value);
+      if (!p)
+        p = sqlite3_column_blob(FStmt, AIndex);
+      cell.Bytes = QByteArrayView(static_cast<const char *>(p), sqlite3_value_bytes(value));
       break;
     }
     case SQLITE_TEXT: {
       cell.Kind = FDateColumn[size_t(AIndex)] ? TAdoValueKind::DateTime : TAdoValueKind::Text;
-      const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, AIndex));
-      cell.Bytes = QByteArrayView(p, sqlite3_column_bytes(FStmt, AIndex));
+      const unsigned char *p = sqlite3_value_text(value);
+      if (!p)
+        p = sqlite3_column_text(FStmt, AIndex);
+      cell.Bytes = QByteArrayView(reinterpret_cast<const char *>(p), sqlite3_value_bytes(value));
       break;
     }
     default:
@@ -302,7 +310,7 @@ private:
 
   sqlite3_stmt *FStmt;
   int FCount;
-  std::vector<bool> FDateColumn;
+  std::vector<char> FDateColumn;  // 0 or 1: a byte each reads quicker than a bit
 };
 
 class TSqliteDriver final : public TAdoDriver
