@@ -385,13 +385,24 @@ void TDataCacheThread::PopulateTrackFromRow(const TAdoRow &ARow, TKVXTrack &ATra
   const auto s = [&](F AField, int i) {
     const QByteArrayView value = bytes(i);
     uint32_t &last = AContext.Last[int(AField)];
-    if (last && pool.Utf8(last) == value)
+    // Most of a row's texts are empty: the empty text is the id 0, which needs no look-up in the pool.
+    if (value.isEmpty()) {
+      last = 0;
+      texts.SetId(AField, 0);
+    } else if (last && pool.Utf8(last) == value) {
       texts.SetId(AField, last);
-    else
+    } else {
       last = texts.Shared(AField, value);
+    }
     return last;
   };
-  const auto u = [&](F AField, int i) { texts.Unique(AField, bytes(i)); };
+  const auto u = [&](F AField, int i) {
+    const QByteArrayView value = bytes(i);
+    if (value.isEmpty())
+      texts.SetId(AField, 0);
+    else
+      texts.Unique(AField, value);
+  };
   const QByteArrayView path = bytes(3), fileName = bytes(4);
   if (!ASubtrackMode) {
     s(F::LibraryName, 0);
@@ -574,12 +585,19 @@ void TDataCacheThread::Load()
     };
     TTrackMaker maker;
     size_t made = 0;
+    // Where the id after the last row's lies in ids: rows mostly come in id order, and then need no search.
+    size_t next = 0;
     const auto readRow = [&](const TAdoRow &ARow) {
       try {
         const int32_t id = ARow.Int(kTrackRowDetailIdColumn);
-        // A row of a stretch of ids read as a range that was not asked for.
-        if (!std::binary_search(ids.begin(), ids.end(), id))
-          return;
+        if (next >= ids.size() || ids[next] != id) {
+          const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+          // A row of a stretch of ids read as a range that was not asked for.
+          if (at == ids.end() || *at != id)
+            return;
+          next = size_t(at - ids.begin());
+        }
+        ++next;
         if ((rows == 1 || rows % 128 == 127) && OnProcessItem)
           OnProcessItem(rows);
         ++rows;

@@ -187,7 +187,7 @@ void TDataCacheManager::CacheEntries(const TSQLCondition &ASQL, int AParentKey, 
           return true;
         });
       }
-      TDetailIdSet wanted;
+      TDetailIdSet wanted(FVisIDList.size());
       std::vector<TTrackPtr> withEntries;
       size_t row = 0;
       FCache.ForEachOf(FVisIDList, [&](int32_t AID, const TKVXTrack *ATrack) {
