@@ -36,6 +36,7 @@
 #include <malloc.h>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <time.h>
 
 using namespace tavrin;
@@ -269,8 +270,10 @@ void Put(TPlainRow &ARow, int AColumn, const TAdoCell &ACell)
   }
 }
 
-// The floor on the file database: prepare, step and the column calls, nothing else.
-void SqliteFloor(benchmark::State &state, TLibrary &ALibrary)
+// The floor on the file database: prepare, step and the column calls, nothing else. With AStat, also a stat of
+// each row's file (folder, slash, name), as browse mode 0 asks whether each file is there: what the file checks
+// cost at the least on one thread, beside the floor, not in place of it.
+void SqliteFloor(benchmark::State &state, TLibrary &ALibrary, bool AStat = false)
 {
   const QByteArray sql = TrackSelect(dtAccess);
   const QByteArray file = QFile::encodeName(ALibrary.Params.File);
@@ -299,6 +302,13 @@ void SqliteFloor(benchmark::State &state, TLibrary &ALibrary)
         default:
           row.Texts[size_t(c)].clear();
         }
+      }
+      if (AStat) {
+        std::string file = row.Texts[3];
+        file += '/';
+        file += row.Texts[4];
+        struct stat info;
+        row.Numbers[0] = ::stat(file.c_str(), &info) == 0;
       }
       benchmark::DoNotOptimize(row);
       ++rows;
@@ -358,6 +368,13 @@ void MariaFloor(benchmark::State &state, TLibrary &ALibrary)
     mysql_close(db);
     return rows;
   });
+}
+
+// The SQLite floor with a stat of every row's file.
+void FloorWithFileChecks(benchmark::State &state)
+{
+  if (TLibrary *l = Library(dtAccess))
+    SqliteFloor(state, *l, true);
 }
 
 void Floor(benchmark::State &state, TDatabaseType AEngine)
@@ -432,6 +449,8 @@ void RecordSet(benchmark::State &state, TDatabaseType AEngine, bool AAsValues)
   TAVRIN_ENGINE_BENCHMARK(CacheAndPopulate, name##_BrowseMode1, engine, 1)
 
 TAVRIN_ENGINE_BENCHMARKS(dtAccess, Sqlite);
+BENCHMARK(FloorWithFileChecks)->Name("FloorWithFileChecks/Sqlite")->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime();
 TAVRIN_ENGINE_BENCHMARKS(dtMySQL, MariaDb);
 
 } // namespace
