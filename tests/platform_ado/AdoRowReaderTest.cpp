@@ -145,6 +145,42 @@ TEST_P(AdoRowReaderTest, AStatementWhoseTableChangedReadsTheColumnsOfTheMoment)
   EXPECT_THROW(FCon->ReadRows(sql, {2}, [](const TAdoRow &) { return true; }), EAdoError);
 }
 
+// An empty text and an empty blob are values, not NULLs, when read as cells (the engine may hand no pointer for
+// an empty blob) both one cell at a time and a row at once, and as the row's own accessors give them.
+TEST_P(AdoRowReaderTest, EmptyTextAndBlobReadAsEmptyValuesInCells)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO v VALUES (?, ?, ?, ?, ?, ?)"),
+                {5, 7, QVariant(), QStringLiteral(""), QByteArray("", 0), QVariant()});
+  int rows = 0;
+  FCon->ReadRows(QStringLiteral("SELECT * FROM v WHERE id = ?"), {5}, [&](const TAdoRow &r) {
+    TAdoCell cells[6];
+    r.Cells(cells, 6);
+    for (int c = 0; c < 6; ++c) {
+      SCOPED_TRACE(c);
+      const TAdoCell one = r.Cell(c);
+      EXPECT_EQ(one.Kind, cells[c].Kind);
+      EXPECT_EQ(one.Kind, r.Kind(c));
+      EXPECT_EQ(one.Bytes.size(), cells[c].Bytes.size());
+    }
+    EXPECT_EQ(cells[1].Int, 7);
+    EXPECT_EQ(cells[2].Kind, TAdoValueKind::Null);
+    EXPECT_EQ(cells[3].Kind, TAdoValueKind::Text);
+    EXPECT_TRUE(cells[3].Bytes.isEmpty());
+    EXPECT_EQ(cells[4].Kind, TAdoValueKind::Bytes);
+    EXPECT_TRUE(cells[4].Bytes.isEmpty());
+    EXPECT_FALSE(r.Value(3).isNull());
+    EXPECT_EQ(r.Text(3), QString());
+    ++rows;
+    return true;
+  });
+  EXPECT_EQ(rows, 1);
+  auto rs = FCon->Query(QStringLiteral("SELECT * FROM v WHERE id = 5"));
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->FieldCell(3).Kind, TAdoValueKind::Text);
+  EXPECT_EQ(rs->FieldCell(4).Kind, TAdoValueKind::Bytes);
+  EXPECT_TRUE(rs->FieldCell(4).Bytes.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AdoRowReaderTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
