@@ -2,7 +2,8 @@
 // - "Find similar artists" from the selected track, through the action to the last cast on the browser event
 //   manager, beside the bare SELECTs of its two look-ups (first artist, artist id) on the same connection;
 // - the "Browse && Search" menu of the track lists made and first shown;
-// - 10,000 selected files (real files on disk) into the tools' file list, beside copying the same names and ids.
+// - 10,000 selected files (real files on disk) into the tools' file list, beside copying the same names and ids
+//   and beside asking whether each of them exists.
 
 #include "BenchCorpus.h"
 #include "BenchSettings.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -184,6 +186,19 @@ void BM_CopySelection(benchmark::State &state)
   }
 }
 
+// What the file list cannot leave out: whether each file exists at the moment it is added (a flag the tools act
+// on), one look-up on disc per name.
+void BM_SelectionExistence(benchmark::State &state)
+{
+  const QStringList &files = SelectedFiles();
+  for (auto _ : state) {
+    int found = 0;
+    for (const QString &file : files)
+      found += QFileInfo::exists(file) ? 1 : 0;
+    benchmark::DoNotOptimize(found);
+  }
+}
+
 } // namespace
 
 BENCHMARK(BM_FindSimilarArtists)->Unit(benchmark::kMicrosecond);
@@ -191,6 +206,7 @@ BENCHMARK(BM_BareArtistLookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BrowseSearchMenuFirstOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectionIntoFileList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySelection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionExistence)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -135,7 +135,13 @@ QString TQWJClassHelperBase::GetUniqueFilenameForce(const QString &ADirectory, c
 
 QString TQWJClassHelperBase::GetNewGUID()
 {
-  return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+  // Upper case in place: the text is new and ours, and only its hex digits a-f change (no second string, no
+  // Unicode case table for 38 ASCII characters; a file list makes one per file).
+  QString text = QUuid::createUuid().toString(QUuid::WithBraces);
+  for (QChar &c : text)
+    if (c >= u'a' && c <= u'f')
+      c = QChar(c.unicode() - (u'a' - u'A'));
+  return text;
 }
 
 uint8_t TQWJClassHelperBase::CheckRatingBounds(uint8_t ARating)

@@ -76,13 +76,13 @@ void TTagEditorUpdateThread::UpdateRows(TAdoConnection &ACon)
   const int count = FFileList.Count();
   for (int i = 0; i < count; ++i) {
     AddToLog(QStringLiteral("Process file: %1").arg(i), elInfo, true);
-    TFileListItemEx &item = FFileList.GetItem(i);
+    const TFileListItemEx &item = FFileList.GetItem(i);
     if (!item.Modified)
       continue;
     Q_EMIT Progress(i + 1, count, item.Filename, QString());
     const QString cache = FFileList.GetID3v2CacheFilename(i);
     if (item.Exists && !TQWJClassHelperBase::IsCDAFile(item.Filename) && !FServices.OfflineMode) {
-      item.CopyOriginalContents = false;
+      FFileList.SetCopyOriginalContents(i, false);
       // Every row of the file's folder and name (compared byte for byte).
       const auto rows = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
                                    {paths::FolderOf(item.Filename), paths::NameOf(item.Filename)});

@@ -260,7 +260,7 @@ TTagUpdateResult TTagUpdateManagerEx::UpdateFiles(TToolFileList &AFileList, cons
 
 TTagFileResult TTagUpdateManagerEx::ProcessItem(int AIndex)
 {
-  TFileListItemEx &item = FFileList.GetItem(AIndex);
+  const TFileListItemEx &item = FFileList.GetItem(AIndex);
   const QString file = item.Filename;
   const bool cda = TQWJClassHelperBase::IsCDAFile(file);
   if (!TagFieldChange::Accepts(FType, file, true) || !(item.Exists || cda))
@@ -289,9 +289,9 @@ TTagFileResult TTagUpdateManagerEx::ProcessItem(int AIndex)
   } catch (const std::exception &e) {
     return FileResult(file, TTagFileOutcome::Failed, WhatOf(e));
   }
-  item.Modified = true;
-  item.CopyOriginalContents = TQWJClassHelperBase::IsFLACFile(file) && FType == tctRating;
-  item.ForceClearWAVIntergerTags = TagFieldChange::ForcesWAVIntegerClear(FType);
+  FFileList.SetModified(AIndex, true);
+  FFileList.SetCopyOriginalContents(AIndex, TQWJClassHelperBase::IsFLACFile(file) && FType == tctRating);
+  FFileList.SetForceClearWAVIntergerTags(AIndex, TagFieldChange::ForcesWAVIntegerClear(FType));
   if (FContext.Module) {
     try {
       const qint64 age = QFileInfo::exists(file) ? qint64(TQWJAbstractFile::FileAge(file)) : -1;

@@ -79,10 +79,29 @@ void TToolFileList::CheckIndex(int Index) const
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
 }
 
-TFileListItemEx &TToolFileList::GetItem(int Index) const
+const TFileListItemEx &TToolFileList::GetItem(int Index) const
 {
   CheckIndex(Index);
   return *FItemList[size_t(Index)];
+}
+
+TFileListItemEx &TToolFileList::Item(int Index)
+{
+  CheckIndex(Index);
+  return *FItemList[size_t(Index)];
+}
+
+void TToolFileList::Remember(const TFileListItemEx &AItem)
+{
+  ++FKeys[TFileKey(AItem.Filename, AItem.DatabaseID)];
+}
+
+void TToolFileList::Forget(const TFileListItemEx &AItem)
+{
+  const auto key = FKeys.find(TFileKey(AItem.Filename, AItem.DatabaseID));
+  Q_ASSERT(key != FKeys.end());
+  if (--key.value() == 0)
+    FKeys.erase(key);
 }
 
 QString TToolFileList::CachePath(int Index, const char *ext) const
@@ -108,14 +127,14 @@ void TToolFileList::AddFile(const QString &AFilename, int ADBID, bool ACopyOrigi
     FWMAWarningShown = true;
     return;
   }
-  FItemList.push_back(MakeItem(QString(), AFilename, TQWJClassHelperBase::GetNewGUID(), ADBID, false,
-                               QFileInfo::exists(AFilename), ACopyOriginal));
+  AddItem(MakeItem(QString(), AFilename, TQWJClassHelperBase::GetNewGUID(), ADBID, false,
+                   QFileInfo::exists(AFilename), ACopyOriginal));
 }
 
 void TToolFileList::AddFileEx(const QString &AOldFilename, const QString &AFilename, const QString &ACacheName,
                               int ADatabaseID, bool AModified, bool AExists, bool ACopyOriginal)
 {
-  FItemList.push_back(MakeItem(AOldFilename, AFilename, ACacheName, ADatabaseID, AModified, AExists, ACopyOriginal));
+  AddItem(MakeItem(AOldFilename, AFilename, ACacheName, ADatabaseID, AModified, AExists, ACopyOriginal));
 }
 
 void TToolFileList::InsertItem(const QString &AOldFilename, const QString &AFilename, const QString &ACacheName,
@@ -123,28 +142,35 @@ void TToolFileList::InsertItem(const QString &AOldFilename, const QString &AFile
 {
   if (AIndex < 0 || AIndex > Count())
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
-  FItemList.insert(FItemList.begin() + AIndex,
-                   MakeItem(AOldFilename, AFilename, ACacheName, ADatabaseID, AModified, AExists, ACopyOriginal));
+  auto item = MakeItem(AOldFilename, AFilename, ACacheName, ADatabaseID, AModified, AExists, ACopyOriginal);
+  Remember(*item);
+  FItemList.insert(FItemList.begin() + AIndex, std::move(item));
 }
 
 void TToolFileList::AddItem(std::unique_ptr<TFileListItemEx> AItem)
 {
+  Remember(*AItem);
   FItemList.push_back(std::move(AItem));
 }
 
 void TToolFileList::CopyFromItem(const TFileListItemEx &AItem)
 {
-  FItemList.push_back(CopyOf(AItem));
+  AddItem(CopyOf(AItem));
 }
 
 void TToolFileList::CopyFrom(const TToolFileList &AFileList, bool AOnlyModified)
 {
   if (&AFileList == this) {
-    if (AOnlyModified)
+    if (AOnlyModified) {
+      for (const auto &item : FItemList)
+        if (!item->Modified)
+          Forget(*item);
       std::erase_if(FItemList, [](const auto &item) { return !item->Modified; });
+    }
     return;
   }
   FItemList.clear();
+  FKeys.clear();
   for (const auto &item : AFileList.FItemList)
     if (!AOnlyModified || item->Modified)
       CopyFromItem(*item);
@@ -160,12 +186,13 @@ void TToolFileList::AddFrom(const TToolFileList &AFileList)
 void TToolFileList::ClearList()
 {
   FItemList.clear();
+  FKeys.clear();
   FWMAWarningShown = false;
 }
 
 void TToolFileList::DeleteFile(int AIndex)
 {
-  CheckIndex(AIndex);
+  Forget(GetItem(AIndex));
   FItemList.erase(FItemList.begin() + AIndex);
 }
 
@@ -188,11 +215,18 @@ QString TToolFileList::GetFilePathFromList(int AIndex) const
   return TQWJClassHelperBase::ExtractFilePath(GetItem(AIndex).Filename);
 }
 
+void TToolFileList::UpdateFilename(int AIndex, const QString &ANewName)
+{
+  TFileListItemEx &item = Item(AIndex);
+  Forget(item);
+  item.Filename = ANewName;
+  Remember(item);
+}
+
 void TToolFileList::UpdateFilenames(int AIndex, const QString &AOldFilename, const QString &ANewFilename)
 {
-  TFileListItemEx &item = GetItem(AIndex);
-  item.OldFilename = AOldFilename;
-  item.Filename = ANewFilename;
+  UpdateFilename(AIndex, ANewFilename);
+  Item(AIndex).OldFilename = AOldFilename;
 }
 
 int TToolFileList::FindIndexByFileName(const QString &AFilename) const
@@ -213,9 +247,7 @@ int TToolFileList::FindIndexByNewFileName(const QString &AFilename) const
 
 bool TToolFileList::ContainsFile(const QString &AFilename, int ADatabaseID) const
 {
-  return std::any_of(FItemList.begin(), FItemList.end(), [&](const auto &item) {
-    return item->Filename == AFilename && item->DatabaseID == ADatabaseID;
-  });
+  return FKeys.contains(TFileKey(AFilename, ADatabaseID));
 }
 
 void TToolFileList::GetFileList(QStringList &AList) const

@@ -2,6 +2,7 @@
 
 #include "foundation/IntegerList.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,7 +78,9 @@ public:
   void MoveUp(int AIndex);
   void MoveDown(int AIndex);
 
-  TFileListItemEx &GetItem(int Index) const;
+  // Read only: names and ids change through the list (UpdateFilename, UpdateFilenames), which keeps its index of
+  // them; the other fields have setters.
+  const TFileListItemEx &GetItem(int Index) const;
   QString GetFilename(int Index) const { return GetItem(Index).Filename; }
   QString GetOldFilename(int Index) const { return GetItem(Index).OldFilename; }
   QString GetCacheName(int Index) const { return GetItem(Index).CacheFilename; }
@@ -85,15 +88,16 @@ public:
   QString GetDatabaseIDAsString(int Index) const { return QString::number(GetDatabaseID(Index)); }
   bool GetExists(int Index) const { return GetItem(Index).Exists; }
   bool GetModified(int Index) const { return GetItem(Index).Modified; }
-  void SetModified(int Index, bool Value) { GetItem(Index).Modified = Value; }
+  void SetModified(int Index, bool Value) { Item(Index).Modified = Value; }
   bool GetCopyOriginalContents(int Index) const { return GetItem(Index).CopyOriginalContents; }
-  void SetCopyOriginalContents(int Index, bool Value) { GetItem(Index).CopyOriginalContents = Value; }
+  void SetCopyOriginalContents(int Index, bool Value) { Item(Index).CopyOriginalContents = Value; }
+  void SetForceClearWAVIntergerTags(int Index, bool Value) { Item(Index).ForceClearWAVIntergerTags = Value; }
   int GetNewVolumeID(int Index) const { return GetItem(Index).NewVolumeID; }
-  void SetNewVolumeID(int Index, int Value) { GetItem(Index).NewVolumeID = Value; }
+  void SetNewVolumeID(int Index, int Value) { Item(Index).NewVolumeID = Value; }
   QString GetNewVolumeName(int Index) const { return GetItem(Index).NewVolumeName; }
-  void SetNewVolumeName(int Index, const QString &Value) { GetItem(Index).NewVolumeName = Value; }
+  void SetNewVolumeName(int Index, const QString &Value) { Item(Index).NewVolumeName = Value; }
   QString GetFilePathFromList(int AIndex) const;
-  void UpdateFilename(int AIndex, const QString &ANewName) { GetItem(AIndex).Filename = ANewName; }
+  void UpdateFilename(int AIndex, const QString &ANewName);
   void UpdateFilenames(int AIndex, const QString &AOldFilename, const QString &ANewFilename);
 
   QString GetID3v2CacheFilename(int Index) const { return CachePath(Index, ".ID32"); }
@@ -103,6 +107,7 @@ public:
 
   int FindIndexByFileName(const QString &AFilename) const;
   int FindIndexByNewFileName(const QString &AFilename) const;
+  // A look-up in the list's index of names and ids, not a walk through the list.
   bool ContainsFile(const QString &AFilename, int ADatabaseID) const;
 
   void GetFileList(QStringList &AList) const;
@@ -118,10 +123,19 @@ public:
   void UACCheckUniqueFolders(bool &AContinue) const;
 
 private:
+  using TFileKey = std::pair<QString, int32_t>;
+
   QString CachePath(int Index, const char *ext) const;
   void CheckIndex(int Index) const;
+  TFileListItemEx &Item(int Index);
+  // Every entry that comes into the list or leaves it, and every change of an entry's name or id, passes these
+  // two, which keep FKeys right.
+  void Remember(const TFileListItemEx &AItem);
+  void Forget(const TFileListItemEx &AItem);
 
   std::vector<std::unique_ptr<TFileListItemEx>> FItemList;
+  // How many entries hold each file name and database id: the duplicate test of AddFile.
+  QHash<TFileKey, int> FKeys;
   QString FTempDir;
   bool FWMAWarningShown = false;
 };

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+#include <QUuid>
+
 #include <gtest/gtest.h>
 
 namespace tavrin {
@@ -181,6 +183,8 @@ TEST(ClassHelperStrings, SmallUtilities)
   const QString guid = H::GetNewGUID();
   EXPECT_EQ(guid.size(), 38);
   EXPECT_TRUE(guid.startsWith(QLatin1Char('{')) && guid.endsWith(QLatin1Char('}')));
+  EXPECT_EQ(guid, guid.toUpper());
+  EXPECT_FALSE(QUuid::fromString(guid).isNull());
   EXPECT_NE(guid, H::GetNewGUID());
 }
 

@@ -13,7 +13,10 @@
 #include "query/ui/QueryEditorRows.h"
 #include "query/ui/QueryFolderForm.h"
 #include "query/ui/QueryPanel.h"
+#include "database/DatabaseCommandHelper.h"
+#include "ui/controls/QWJDropDownTree.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
+#include "ui/forms/TreeDropDownForm.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +29,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -195,6 +200,40 @@ TEST(QueryPanelTest, NewRowsBracketsAndWidths)
   row->ChooseField(QStringLiteral("tblDetail.vbr_cbr"));
   EXPECT_EQ(row->GetQueryArgument(qdtBoolean), 0);
   EXPECT_EQ(row->BooleanOperatorsComboBox()->x(), 279);
+}
+
+// A kind's editors are made when first needed; Tab still goes from the field through the kind's operator list and
+// editors to the AND/OR list and the buttons, for a kind made first, later, or again.
+TEST(QueryPanelTest, TabGoesFromTheFieldThroughTheKindsEditorsToTheButtons)
+{
+  auto row = NewEditorRow();
+  row->show();
+  QApplication::setActiveWindow(row.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(row.get()));
+  const QStringList tail{QStringLiteral("BooleanOperatorsComboBox"), QStringLiteral("RemoveButton"),
+                         QStringLiteral("AddButton")};
+  const struct
+  {
+    const char *Field;
+    QStringList Editors;
+  } cases[] = {
+      {"tblDetail.artist", {"TextArgumentsComboBox", "TextArgumentsEdit"}},
+      {"tblDetail.bpm", {"ValueArgumentsComboBox", "Value1QWJSpinEditXP"}},
+      {"tblDetail.filesize", {"SizeArgumentComboBox", "Size1QWJSpinEditXP", "SizeUnitComboBox"}},
+      {"tblDetail.artist", {"TextArgumentsComboBox", "TextArgumentsEdit"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Field);
+    ASSERT_TRUE(row->ChooseField(QLatin1String(c.Field)));
+    row->SetBooleanOperatorsVisibleState(true);
+    row->FieldComboBox()->setFocus();
+    QStringList walked;
+    for (int i = 0; i < c.Editors.size() + tail.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, c.Editors + tail);
+  }
 }
 
 struct TEditorHost
@@ -474,6 +513,81 @@ TEST_P(QueryEditorEngines, AQueryBuiltAndSavedInTheEditorFindsWhatTheControllerF
     EXPECT_EQ(loaded.SearchSQL(context), built);
     EXPECT_EQ(FLib->Tracks(built), c.Tracks);
   }
+}
+
+// The category field's picker: made with the first category condition, the collection's categories read then,
+// and the chosen category is what the row saves and what the query finds.
+TEST_P(QueryEditorEngines, TheCategoryPickerOffersTheCollectionsCategoriesAndKeepsTheChosenOne)
+{
+  TAdoConnection &con = FLib->Connection();
+  con.Execute(QStringLiteral("INSERT INTO tblCategories (Category_ID, Category_name, Category_Parent_ID, Category_icon) "
+                             "VALUES (20, ?, -1, 0), (21, ?, 20, 0)"),
+              {QStringLiteral("Live"), QStringLiteral("Bootleg's")});
+  con.Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (Category_ID, Detail_ID) VALUES (21, 4)"));
+  TDatabaseCommandHelper::SetMainConnection(&con);
+  const auto restore = qScopeGuard([&con] {
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    con.Execute(QStringLiteral("DELETE FROM tblCategory_x_Detail WHERE Category_ID >= 20"));
+    con.Execute(QStringLiteral("DELETE FROM tblCategories WHERE Category_ID >= 20"));
+  });
+
+  auto row = NewEditorRow();
+  row->SetBooleanOperatorsVisibleState(true);
+  EXPECT_EQ(row->findChild<TQWJDropDownTree *>(), nullptr) << "no picker, and no pop-up, before a category field";
+  ASSERT_TRUE(row->ChooseField(QStringLiteral("tblCategory_x_Detail.Category_ID")));
+  ASSERT_EQ(row->GetActiveDataType(), qdtCategory);
+  auto *picker = row->findChild<TQWJDropDownTree *>(QStringLiteral("CategoryDropDown"));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(NamesOf(row->VisibleEditors()), QStringList{QStringLiteral("CategoryDropDown")});
+  EXPECT_EQ(row->BooleanOperatorsComboBox()->x(), 438);
+  EXPECT_EQ(row->OperatorList(qdtCategory)->count(), 2);
+  EXPECT_EQ(picker->accessibleName(), QStringLiteral("Category"));
+  const QStandardItemModel *tree = picker->Popup()->Model();
+  EXPECT_FALSE(tree->findItems(QStringLiteral("Live")).isEmpty()) << "the top categories are read at once";
+
+  const struct
+  {
+    quint8 Operator;
+    int Category;
+    QString Caption;
+    std::set<int> Tracks;
+  } cases[] = {
+      {qcaIs, 21, QStringLiteral("Bootleg's"), {4}},
+      {qcaIs, 20, QStringLiteral("Live"), {}},
+      {qcaIsNot, 21, QStringLiteral("Bootleg's"), {1, 2, 3, 5}},
+  };
+  TQueryContext context;
+  context.Engine = FLib->Type();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Caption.toStdString() + " " + std::to_string(c.Operator));
+    TCategoryQueryField condition;
+    condition.FieldName = QStringLiteral("tblCategory_x_Detail.Category_ID");
+    condition.Argument = c.Operator;
+    condition.Value1 = c.Category;
+    condition.BooleanOperator = QStringLiteral("OR");
+    row->SetPropertiesFromFieldType(condition);
+    EXPECT_EQ(picker->SelectionID(), c.Category);
+    EXPECT_EQ(picker->SelectedVolumesDisplayString(), c.Caption);
+    EXPECT_FALSE(picker->isHidden());
+    auto back = row->GetFieldAsClass();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->SaveText(), condition.SaveText());
+    TQueryController query;
+    back->BooleanOperator = QStringLiteral("AND");
+    query.AddField(std::move(back));
+    EXPECT_EQ(FLib->Tracks(query.SearchSQL(context)), c.Tracks);
+  }
+
+  // The categories are read once per row: one added later shows in a new row only.
+  con.Execute(QStringLiteral("INSERT INTO tblCategories (Category_ID, Category_name, Category_Parent_ID, Category_icon) "
+                             "VALUES (22, ?, -1, 0)"),
+              {QStringLiteral("Later")});
+  row->ChooseField(QStringLiteral("tblDetail.artist"));
+  row->ChooseField(QStringLiteral("tblCategory_x_Detail.Category_ID"));
+  EXPECT_TRUE(tree->findItems(QStringLiteral("Later")).isEmpty());
+  auto fresh = NewEditorRow();
+  fresh->ChooseField(QStringLiteral("tblCategory_x_Detail.Category_ID"));
+  EXPECT_FALSE(fresh->findChild<TQWJDropDownTree *>()->Popup()->Model()->findItems(QStringLiteral("Later")).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryEditorEngines, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -28,6 +28,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QPushButton>
 #include <QTest>
@@ -551,6 +553,52 @@ TEST_F(OptionsDialog, CharacterReplacementsAndRemainingFilesOfTheRenamePage)
     EXPECT_EQ(TCharacterReplacements::Load(file), TCharacterReplacements::Defaults());
   }
   EXPECT_EQ(TCharacterReplacements::Defaults().size(), 9);
+}
+
+// The sound devices and the character replacements are read when first wanted, not for opening: an OK on a dialog
+// whose pages were not shown saves what one whose pages were shown untouched saves.
+TEST_F(OptionsDialog, DevicesAndReplacementsReadWhenFirstWantedSaveAsShownOnes)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  const QString file = TCharacterReplacements::FileName();
+  QFile::remove(file);
+  Ok(Open());
+  const QByteArray unvisited = ReadAll(file);
+  ASSERT_FALSE(unvisited.isEmpty());
+  QFile::remove(file);
+  Ok(Open(13));
+  EXPECT_EQ(ReadAll(file), unvisited);
+
+  TSettingsForm *f = Open(27);
+  ASSERT_GE(f->Devices().size(), 2u);
+  const int second = f->Devices()[1].Number, first = f->Devices()[0].Number;
+  Ok(f);
+  reg.SetPREFS_BASSSoundDevice(second);
+  Ok(Open()); // the player page not shown
+  EXPECT_EQ(reg.PREFS_BASSSoundDevice(), second);
+  f = Open(27);
+  EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("BASSDeviceComboBox"))->currentIndex(), 1);
+  Cancel(f);
+  // A device chosen before the player page is shown is the one saved.
+  f = Open();
+  f->SetValue(QStringLiteral("BASSDeviceComboBox"), 0);
+  f->GotoPage(27);
+  EXPECT_EQ(f->findChild<QComboBox *>(QStringLiteral("BASSDeviceComboBox"))->currentIndex(), 0);
+  Ok(f);
+  EXPECT_EQ(reg.PREFS_BASSSoundDevice(), first);
+}
+
+// The first page shown fits the dialog's first size: no scroll bar to paint or to use.
+TEST_F(OptionsDialog, TheGeneralPageFitsWithoutScrolling)
+{
+  TSettingsForm *f = Open(0);
+  auto *area = qobject_cast<QScrollArea *>(f->Page(0));
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->widget()->height() > 0; }));
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 0)
+      << "the page needs " << area->widget()->minimumSizeHint().height() << " pixels of "
+      << area->viewport()->height();
+  Cancel(f);
 }
 
 TEST_F(OptionsDialog, WordDialogsNeedBothTextsAndTheWholeWordOriginalIsLowerCase)

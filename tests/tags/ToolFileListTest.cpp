@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tavrin {
 namespace {
 
@@ -137,6 +139,75 @@ TEST_F(ToolFileList, RenamesCopiesAndOrder)
   const QString debug = FDir + u"/debug.txt"_qs;
   copy.DebugToFile(debug);
   EXPECT_EQ(test::ReadAll(debug), QByteArray("/n/A.mp3 - 1\n/m/c.mp3 - 3\n"));
+}
+
+// The duplicate test answers from an index the list keeps; after every kind of change it must answer as a walk
+// through the entries does, and AddFile must refuse exactly the pairs listed.
+TEST_F(ToolFileList, DuplicateTestFollowsEveryChange)
+{
+  const QStringList names{u"/m/a.mp3"_qs, u"/m/b.mp3"_qs, u"/m/A.mp3"_qs, u"/m/c.mp3"_qs};
+  const QList<int> ids{1, 2};
+  auto listed = [](const TToolFileList &AList, const QString &AName, int AID) {
+    for (int i = 0; i < AList.Count(); ++i)
+      if (AList.GetFilename(i) == AName && AList.GetDatabaseID(i) == AID)
+        return true;
+    return false;
+  };
+  auto agrees = [&](const TToolFileList &AList, const char *AStep) {
+    for (const QString &name : names)
+      for (int id : ids)
+        EXPECT_EQ(AList.ContainsFile(name, id), listed(AList, name, id)) << AStep << " " << qPrintable(name) << " " << id;
+  };
+
+  TToolFileList list(FDir), other(FDir);
+  other.AddFileEx(QString(), names[3], u"{O}"_qs, 2, true, false, false);
+  other.AddFileEx(QString(), names[1], u"{P}"_qs, 1, false, false, false);
+
+  const std::vector<std::pair<const char *, std::function<void()>>> steps{
+    {"AddFile", [&] { list.AddFile(names[0], 1, false); }},
+    {"AddFile of the same file again", [&] { list.AddFile(names[0], 1, true); }},
+    {"AddFile of the name in other case", [&] { list.AddFile(names[2], 1, false); }},
+    {"AddFileEx of a duplicate", [&] { list.AddFileEx(QString(), names[0], u"{D}"_qs, 1, false, true, false); }},
+    {"DeleteFile of one of two", [&] { list.DeleteFile(0); }},
+    {"DeleteFile of the other", [&] { list.DeleteFile(list.FindIndexByNewFileName(names[0])); }},
+    {"InsertItem", [&] { list.InsertItem(QString(), names[1], u"{I}"_qs, 2, false, true, false, 0); }},
+    {"AddItem", [&] {
+       auto item = std::make_unique<TFileListItemEx>();
+       item->Filename = names[3];
+       item->DatabaseID = 1;
+       list.AddItem(std::move(item));
+     }},
+    {"CopyFromItem", [&] { list.CopyFromItem(other.GetItem(0)); }},
+    {"MoveUp", [&] { list.MoveUp(1); }},
+    {"MoveDown", [&] { list.MoveDown(0); }},
+    {"UpdateFilename", [&] { list.UpdateFilename(0, names[0]); }},
+    {"UpdateFilenames", [&] { list.UpdateFilenames(1, list.GetFilename(1), names[2]); }},
+    {"AddFrom itself", [&] { list.AddFrom(list); }},
+    {"AddFrom another", [&] { list.AddFrom(other); }},
+    {"CopyFrom itself, only modified", [&] {
+       list.SetModified(0, true);
+       list.CopyFrom(list, true);
+     }},
+    {"CopyFrom another", [&] { list.CopyFrom(other, false); }},
+    {"CopyFrom another, only modified", [&] { list.CopyFrom(other, true); }},
+    {"ClearList", [&] { list.ClearList(); }},
+    {"AddFile after clearing", [&] { list.AddFile(names[3], 2, false); }},
+  };
+  for (const auto &[name, step] : steps) {
+    step();
+    agrees(list, name);
+    // AddFile adds exactly the pairs not listed yet.
+    TToolFileList copy(FDir);
+    copy.CopyFrom(list, false);
+    for (const QString &file : names)
+      for (int id : ids) {
+        const bool was = copy.ContainsFile(file, id);
+        const int count = copy.Count();
+        copy.AddFile(file, id, false);
+        EXPECT_EQ(copy.Count(), was ? count : count + 1) << name << " " << qPrintable(file) << " " << id;
+      }
+    agrees(copy, name);
+  }
 }
 
 TEST_F(ToolFileList, SizeAddsUpLargeFiles)

@@ -364,8 +364,8 @@ TEST_F(SelectionManagerTest, RenamesReachTheCache)
   TToolFileList files;
   files.AddFileEx(File(QStringLiteral("r1.mp3")), QStringLiteral("/new/place/one.mp3"), QString(), 1, true, true, false);
   files.AddFileEx(File(QStringLiteral("r2.mp3")), QStringLiteral("/new/place/two.mp3"), QString(), 2, false, true, false);
-  files.GetItem(0).NewVolumeID = 4;
-  files.GetItem(0).NewVolumeName = QStringLiteral("Disk");
+  files.SetNewVolumeID(0, 4);
+  files.SetNewVolumeName(0, QStringLiteral("Disk"));
   Manager.UpdateSelectedItems(files, false);
   EXPECT_EQ(TSelectionManager::FullPath(*Cache.Find(1)), QStringLiteral("/new/place/one.mp3"));
   EXPECT_EQ(Cache.Find(1)->VolumeID, 4);
@@ -373,7 +373,7 @@ TEST_F(SelectionManagerTest, RenamesReachTheCache)
   EXPECT_EQ(TSelectionManager::FullPath(*Cache.Find(2)), File(QStringLiteral("r2.mp3"))); // not modified
   // File-rename mode goes by the database id, selection or not.
   Manager.SelectNone();
-  files.GetItem(1).Modified = true;
+  files.SetModified(1, true);
   Manager.UpdateSelectedItems(files, true);
   EXPECT_EQ(TSelectionManager::FullPath(*Cache.Find(2)), QStringLiteral("/new/place/two.mp3"));
 }

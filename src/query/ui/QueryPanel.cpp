@@ -74,59 +74,12 @@ TQueryPanel::TQueryPanel(QWidget *AParent)
   setObjectName(QStringLiteral("QueryPanel"));
   resize(kWidth, kHeight);
   setFixedHeight(kHeight);
-  const QString to = TQueryTextOptionValues::GetToString(TTavrinTranslationEngine::GetInstance());
   FFieldComboBox = NewList(this, "FieldComboBox", 0, 0, 121);
   FFieldComboBox->setAccessibleName(QStringLiteral("Field"));
   FFieldComboBox->show();
-  FTextArgumentsComboBox = NewList(this, "TextArgumentsComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FTextArgumentsEdit = new QLineEdit(this);
-  FTextArgumentsEdit->setAccessibleName(QStringLiteral("Value"));
-  Place(FTextArgumentsEdit, "TextArgumentsEdit", kPanelValueLeft, 0, 265);
-  FValueArgumentsComboBox = NewList(this, "ValueArgumentsComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FValue1QWJSpinEditXP = NewPanelSpin(this, "Value1QWJSpinEditXP", 280);
-  FValueRangeLabel = NewRangeLabel(this, "ValueRangeLabel", 376, to);
-  FValue2QWJSpinEditXP = NewPanelSpin(this, "Value2QWJSpinEditXP", 400);
-  const auto scale = [&](QComboBox *&AOperators, QComboBox *&AFirst, QLabel *&ALabel, QComboBox *&ASecond,
-                         const char *AOperatorName, const char *AFirstName, const char *ALabelName,
-                         const char *ASecondName) {
-    AOperators = NewList(this, AOperatorName, kPanelOperatorLeft, 0, kPanelOperatorWidth);
-    AFirst = NewList(this, AFirstName, 280, 0, 105);
-    ALabel = NewRangeLabel(this, ALabelName, 392, to);
-    ASecond = NewList(this, ASecondName, 416, 0, 105);
-  };
-  scale(FRatingArgumentsComboBox, FRating1ComboBox, FRatingRangeLabel, FRating2ComboBox, "RatingArgumentsComboBox",
-        "Rating1ComboBox", "RatingRangeLabel", "Rating2ComboBox");
-  scale(FQualityArgumentsComboBox, FQuality1ComboBox, FQualityRangeLabel, FQuality2ComboBox,
-        "QualityArgumentsComboBox", "Quality1ComboBox", "QualityRangeLabel", "Quality2ComboBox");
-  scale(FObscureArgumentsComboBox, FObscure1ComboBox, FObscureRangeLabel, FObscure2ComboBox,
-        "ObscureArgumentsComboBox", "Obscure1ComboBox", "ObscureRangeLabel", "Obscure2ComboBox");
-  FDateArgumentsComboBox = NewList(this, "DateArgumentsComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FDate1DateTimePicker = NewPanelDate(this, "Date1DateTimePicker", 280);
-  FDateRangeLabel = NewRangeLabel(this, "DateRangeLabel", 392, to);
-  FDate2DateTimePicker = NewPanelDate(this, "Date2DateTimePicker", 416);
-  FDateWeekdayComboBox = NewList(this, "DateWeekdayComboBox", 280, 0, 105);
-  FDate1HourComboBox = NewList(this, "Date1HourComboBox", 280, 0, 105);
-  FDate2HourComboBox = NewList(this, "Date2HourComboBox", 416, 0, 105);
-  FDynamicArgumentComboBox = NewList(this, "DynamicArgumentComboBox", 280, 0, 105);
-  FDynamicDateComboBox = NewList(this, "DynamicDateComboBox", 393, 0, 105);
-  FRelTypeArgumentsComboBox = NewList(this, "RelTypeArgumentsComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FRelType1ComboBox = NewList(this, "RelType1ComboBox", 280, 0, 150);
-  FFormatArgumentsComboBox = NewList(this, "FormatArgumentsComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FFormatValuesComboBox = NewList(this, "FormatValuesComboBox", 280, 0, 150);
-  FBoolArgumentComboBox = NewList(this, "BoolArgumentComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FTimeArgumentComboBox = NewList(this, "TimeArgumentComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FTime1MaskEdit = NewPanelTime(this, "Time1MaskEdit", 280);
-  FTimeRangeLabel = NewRangeLabel(this, "TimeRangeLabel", 376, to);
-  FTime2MaskEdit = NewPanelTime(this, "Time2MaskEdit", 400);
-  FSizeArgumentComboBox = NewList(this, "SizeArgumentComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FSize1QWJSpinEditXP = NewPanelSpin(this, "Size1QWJSpinEditXP", 280);
-  FSizeRangeLabel = NewRangeLabel(this, "SizeRangeLabel", 376, to);
-  FSize2QWJSpinEditXP = NewPanelSpin(this, "Size2QWJSpinEditXP", 400);
-  FSizeUnitComboBox = NewList(this, "SizeUnitComboBox", 496, 0, 49);
-  FCategoryArgumentComboBox = NewList(this, "CategoryArgumentComboBox", kPanelOperatorLeft, 0, kPanelOperatorWidth);
-  FCategoryDropDown = new TQWJDropDownTree(this);
-  FCategoryDropDown->setAccessibleName(QStringLiteral("Category"));
-  Place(FCategoryDropDown, "CategoryDropDown", 280, 0, 150);
+  // A kind's operator list and value editors are made when the row first needs them (BuildKind): an editor of 40
+  // conditions shows 40 kinds, not 40 times all twelve. Made ones sit under these, after the field list in the Tab
+  // order, as if made here.
   FBooleanOperatorsComboBox = NewList(this, "BooleanOperatorsComboBox", kPanelOperatorLeft, 0, 64);
   FBooleanOperatorsComboBox->setAccessibleName(QStringLiteral("And or"));
   FRemoveButton = new QPushButton(QStringLiteral("-"), this);
@@ -137,27 +90,9 @@ TQueryPanel::TQueryPanel(QWidget *AParent)
   FAddButton->setGeometry(648, 0, 25, 21);
   FAddButton->setObjectName(QStringLiteral("AddButton"));
   FAddButton->setAccessibleName(QStringLiteral("Add condition"));
-  for (QComboBox *list : findChildren<QComboBox *>(Qt::FindDirectChildrenOnly))
-    if (list->accessibleName().isEmpty())
-      list->setAccessibleName(list->objectName().endsWith(QLatin1String("ArgumentsComboBox")) ||
-                                      list->objectName().endsWith(QLatin1String("ArgumentComboBox"))
-                                  ? QStringLiteral("Operator")
-                                  : QStringLiteral("Value"));
 
-  QueryRowLists::ConnectRowLists(
-      this, FFieldComboBox,
-      {{FTextArgumentsComboBox, qdtText},         {FValueArgumentsComboBox, qdtValue},
-      {FRatingArgumentsComboBox, qdtRating},     {FQualityArgumentsComboBox, qdtQuality},
-      {FObscureArgumentsComboBox, qdtObscure},   {FDateArgumentsComboBox, qdtDate},
-      {FRelTypeArgumentsComboBox, qdtRelType},   {FFormatArgumentsComboBox, qdtFormat},
-      {FBoolArgumentComboBox, qdtBoolean},       {FTimeArgumentComboBox, qdtTime},
-      {FSizeArgumentComboBox, qdtSize},          {FCategoryArgumentComboBox, qdtCategory}},
-      [this] { return FDestroying; }, [this] { FieldChanged(); },
-      [this](TQueryDataType AType) { OperatorChanged(AType); });
-  connect(FRelType1ComboBox, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
-    if (AIndex >= 0)
-      FStoredRelType1 = AIndex;
-  });
+  QueryRowLists::ConnectRowLists(this, FFieldComboBox, {}, [this] { return FDestroying; }, [this] { FieldChanged(); },
+                                 [](TQueryDataType) {});
   // The button callbacks are not raised while the row goes.
   connect(FAddButton, &QPushButton::clicked, this, [this] {
     if (!FDestroying && OnAddButtonClick)
@@ -170,6 +105,137 @@ TQueryPanel::TQueryPanel(QWidget *AParent)
   setFocusProxy(FFieldComboBox);
 }
 
+void TQueryPanel::EnsureKind(TQueryDataType AType) const
+{
+  // Made on first use, also from the const accessors: the row is never a const object.
+  if (HasEditors(AType) && !FBuiltKinds.contains(int(AType)))
+    const_cast<TQueryPanel *>(this)->BuildKind(AType);
+}
+
+bool TQueryPanel::HasEditors(TQueryDataType AType)
+{
+  switch (AType) {
+  case qdtText: case qdtValue: case qdtBoolean: case qdtDate: case qdtTime: case qdtSize: case qdtRating:
+  case qdtRelType: case qdtFormat: case qdtQuality: case qdtObscure: case qdtCategory:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TQueryPanel::BuildKind(TQueryDataType AType)
+{
+  using namespace QueryRowLists;
+  FBuiltKinds.insert(int(AType));
+  const QList<QWidget *> before = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+  const QString to = TQueryTextOptionValues::GetToString(TTavrinTranslationEngine::GetInstance());
+  QComboBox *operators = NewList(this, "", kPanelOperatorLeft, 0, kPanelOperatorWidth);
+  const auto scale = [&](QComboBox *&AOperators, QComboBox *&AFirst, QLabel *&ALabel, QComboBox *&ASecond,
+                         const char *AOperatorName, const char *AFirstName, const char *ALabelName,
+                         const char *ASecondName) {
+    AOperators = operators;
+    operators->setObjectName(QLatin1String(AOperatorName));
+    AFirst = NewList(this, AFirstName, 280, 0, 105);
+    ALabel = NewRangeLabel(this, ALabelName, 392, to);
+    ASecond = NewList(this, ASecondName, 416, 0, 105);
+  };
+  const auto named = [&](QComboBox *&AOperators, const char *AName) {
+    AOperators = operators;
+    operators->setObjectName(QLatin1String(AName));
+  };
+  switch (AType) {
+  case qdtText:
+    named(FTextArgumentsComboBox, "TextArgumentsComboBox");
+    FTextArgumentsEdit = new QLineEdit(this);
+    FTextArgumentsEdit->setAccessibleName(QStringLiteral("Value"));
+    Place(FTextArgumentsEdit, "TextArgumentsEdit", kPanelValueLeft, 0, 265);
+    break;
+  case qdtValue:
+    named(FValueArgumentsComboBox, "ValueArgumentsComboBox");
+    FValue1QWJSpinEditXP = NewPanelSpin(this, "Value1QWJSpinEditXP", 280);
+    FValueRangeLabel = NewRangeLabel(this, "ValueRangeLabel", 376, to);
+    FValue2QWJSpinEditXP = NewPanelSpin(this, "Value2QWJSpinEditXP", 400);
+    break;
+  case qdtRating:
+    scale(FRatingArgumentsComboBox, FRating1ComboBox, FRatingRangeLabel, FRating2ComboBox, "RatingArgumentsComboBox",
+          "Rating1ComboBox", "RatingRangeLabel", "Rating2ComboBox");
+    break;
+  case qdtQuality:
+    scale(FQualityArgumentsComboBox, FQuality1ComboBox, FQualityRangeLabel, FQuality2ComboBox,
+          "QualityArgumentsComboBox", "Quality1ComboBox", "QualityRangeLabel", "Quality2ComboBox");
+    break;
+  case qdtObscure:
+    scale(FObscureArgumentsComboBox, FObscure1ComboBox, FObscureRangeLabel, FObscure2ComboBox,
+          "ObscureArgumentsComboBox", "Obscure1ComboBox", "ObscureRangeLabel", "Obscure2ComboBox");
+    break;
+  case qdtDate:
+    named(FDateArgumentsComboBox, "DateArgumentsComboBox");
+    FDate1DateTimePicker = NewPanelDate(this, "Date1DateTimePicker", 280);
+    FDateRangeLabel = NewRangeLabel(this, "DateRangeLabel", 392, to);
+    FDate2DateTimePicker = NewPanelDate(this, "Date2DateTimePicker", 416);
+    FDateWeekdayComboBox = NewList(this, "DateWeekdayComboBox", 280, 0, 105);
+    FDate1HourComboBox = NewList(this, "Date1HourComboBox", 280, 0, 105);
+    FDate2HourComboBox = NewList(this, "Date2HourComboBox", 416, 0, 105);
+    FDynamicArgumentComboBox = NewList(this, "DynamicArgumentComboBox", 280, 0, 105);
+    FDynamicDateComboBox = NewList(this, "DynamicDateComboBox", 393, 0, 105);
+    break;
+  case qdtRelType:
+    named(FRelTypeArgumentsComboBox, "RelTypeArgumentsComboBox");
+    FRelType1ComboBox = NewList(this, "RelType1ComboBox", 280, 0, 150);
+    connect(FRelType1ComboBox, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
+      if (AIndex >= 0)
+        FStoredRelType1 = AIndex;
+    });
+    break;
+  case qdtFormat:
+    named(FFormatArgumentsComboBox, "FormatArgumentsComboBox");
+    FFormatValuesComboBox = NewList(this, "FormatValuesComboBox", 280, 0, 150);
+    break;
+  case qdtBoolean:
+    named(FBoolArgumentComboBox, "BoolArgumentComboBox");
+    break;
+  case qdtTime:
+    named(FTimeArgumentComboBox, "TimeArgumentComboBox");
+    FTime1MaskEdit = NewPanelTime(this, "Time1MaskEdit", 280);
+    FTimeRangeLabel = NewRangeLabel(this, "TimeRangeLabel", 376, to);
+    FTime2MaskEdit = NewPanelTime(this, "Time2MaskEdit", 400);
+    break;
+  case qdtSize:
+    named(FSizeArgumentComboBox, "SizeArgumentComboBox");
+    FSize1QWJSpinEditXP = NewPanelSpin(this, "Size1QWJSpinEditXP", 280);
+    FSizeRangeLabel = NewRangeLabel(this, "SizeRangeLabel", 376, to);
+    FSize2QWJSpinEditXP = NewPanelSpin(this, "Size2QWJSpinEditXP", 400);
+    FSizeUnitComboBox = NewList(this, "SizeUnitComboBox", 496, 0, 49);
+    break;
+  case qdtCategory:
+    named(FCategoryArgumentComboBox, "CategoryArgumentComboBox");
+    FCategoryDropDown = new TQWJDropDownTree(this);
+    FCategoryDropDown->setAccessibleName(QStringLiteral("Category"));
+    Place(FCategoryDropDown, "CategoryDropDown", 280, 0, 150);
+    break;
+  default:
+    break;
+  }
+  QWidget *previous = FFieldComboBox;
+  for (QWidget *made : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    if (before.contains(made))
+      continue;
+    if (auto *list = qobject_cast<QComboBox *>(made); list && list->accessibleName().isEmpty())
+      list->setAccessibleName(list == operators ? QStringLiteral("Operator") : QStringLiteral("Value"));
+    made->stackUnder(FBooleanOperatorsComboBox);
+    if (made->focusPolicy() != Qt::NoFocus) {
+      setTabOrder(previous, made);
+      previous = made;
+    }
+  }
+  connect(operators, &QComboBox::currentIndexChanged, this, [this, AType] {
+    if (!FDestroying)
+      OperatorChanged(AType);
+  });
+  if (FPopulated)
+    FillKind(AType);
+}
+
 TQueryPanel::~TQueryPanel()
 {
   FDestroying = true;
@@ -178,48 +244,83 @@ TQueryPanel::~TQueryPanel()
 
 void TQueryPanel::Populate()
 {
-  using namespace QueryRowLists;
-  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
   {
     const QSignalBlocker blocker(FFieldComboBox);
     FFieldComboBox->clear();
     for (int i = 0; i < FDataController.Count(); ++i)
       FFieldComboBox->addItem(FDataController.GetField(i).Name());
   }
-  Fill(FTextArgumentsComboBox, TQueryTextOptionValues::GetTextArguments(tm));
-  Fill(FValueArgumentsComboBox, TQueryTextOptionValues::GetValueArguments(tm));
-  Fill(FDateArgumentsComboBox, TQueryTextOptionValues::GetDateArguments(tm));
-  Fill(FDateWeekdayComboBox, TQueryTextOptionValues::GetWeekdays(tm));
-  Fill(FDate1HourComboBox, TQueryTextOptionValues::GetHoursStart());
-  Fill(FDate2HourComboBox, TQueryTextOptionValues::GetHoursEnd());
-  Fill(FDynamicDateComboBox, TQueryTextOptionValues::GetDateDynamicContents(tm));
-  Fill(FDynamicArgumentComboBox, TQueryTextOptionValues::GetDateDynamicArguments(tm));
-  for (QComboBox *list : {FRatingArgumentsComboBox, FQualityArgumentsComboBox, FObscureArgumentsComboBox})
-    Fill(list, TQueryTextOptionValues::GetRatingArguments(tm));
-  Fill(FRelTypeArgumentsComboBox, TQueryTextOptionValues::GetRelTypeArguments(tm));
-  Fill(FBoolArgumentComboBox, TQueryTextOptionValues::GetBoolArguments(tm));
-  Fill(FTimeArgumentComboBox, TQueryTextOptionValues::GetTimeArguments(tm));
-  Fill(FSizeArgumentComboBox, TQueryTextOptionValues::GetSizeArguments(tm));
-  Fill(FFormatArgumentsComboBox, TQueryTextOptionValues::GetFormatArguments(tm));
-  Fill(FCategoryArgumentComboBox, TQueryTextOptionValues::GetFormatArguments(tm));
-  Fill(FBooleanOperatorsComboBox, TQueryTextOptionValues::GetBooleanOperators());
-  for (QComboBox *list : {FRating1ComboBox, FRating2ComboBox})
-    FillPictures(list, RatingCaptions(), nullptr, RatingWords());
-  for (QComboBox *list : {FQuality1ComboBox, FQuality2ComboBox})
-    FillPictures(list, QualityCaptions(tm), nullptr);
-  for (QComboBox *list : {FObscure1ComboBox, FObscure2ComboBox})
-    FillPictures(list, ObscureCaptions(tm), nullptr);
-  FillPictures(FRelType1ComboBox, ReleaseTypeCaptions(tm), nullptr);
-  FFormatValuesComboBox->clear();
-  FFormatValuesComboBox->addItems(FormatCaptions(tm));
-  FSizeUnitComboBox->clear();
-  FSizeUnitComboBox->addItems(SizeUnits());
-  FSizeUnitComboBox->setCurrentIndex(kDefaultSizeUnit);
+  QueryRowLists::Fill(FBooleanOperatorsComboBox, TQueryTextOptionValues::GetBooleanOperators());
+  // Filling passes no pictures: the lists show their words until the editor hands its pictures again.
+  for (TRowPictures *pictures : {&FRatingPictures, &FQualityPictures, &FPopularityPictures, &FReleaseTypePictures})
+    pictures->Images = nullptr;
+  FPopulated = true;
+  for (int kind : std::as_const(FBuiltKinds))
+    FillKind(TQueryDataType(kind));
   {
     const QSignalBlocker blocker(FFieldComboBox);
     FFieldComboBox->setCurrentIndex(0);
   }
   FieldChanged();
+}
+
+void TQueryPanel::FillKind(TQueryDataType AType)
+{
+  using namespace QueryRowLists;
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  const auto pictures = [](QComboBox *AList, const QStringList &ACaptions, const TRowPictures &APictures,
+                           const QStringList &AFallback = {}) {
+    FillPictures(AList, ACaptions, nullptr, AFallback);
+    SetPictures(AList, APictures.Images);
+    if (APictures.IconSize)
+      AList->setIconSize(*APictures.IconSize);
+  };
+  switch (AType) {
+  case qdtText: Fill(FTextArgumentsComboBox, TQueryTextOptionValues::GetTextArguments(tm)); break;
+  case qdtValue: Fill(FValueArgumentsComboBox, TQueryTextOptionValues::GetValueArguments(tm)); break;
+  case qdtDate:
+    Fill(FDateArgumentsComboBox, TQueryTextOptionValues::GetDateArguments(tm));
+    Fill(FDateWeekdayComboBox, TQueryTextOptionValues::GetWeekdays(tm));
+    Fill(FDate1HourComboBox, TQueryTextOptionValues::GetHoursStart());
+    Fill(FDate2HourComboBox, TQueryTextOptionValues::GetHoursEnd());
+    Fill(FDynamicDateComboBox, TQueryTextOptionValues::GetDateDynamicContents(tm));
+    Fill(FDynamicArgumentComboBox, TQueryTextOptionValues::GetDateDynamicArguments(tm));
+    break;
+  case qdtRating:
+    Fill(FRatingArgumentsComboBox, TQueryTextOptionValues::GetRatingArguments(tm));
+    for (QComboBox *list : {FRating1ComboBox, FRating2ComboBox})
+      pictures(list, RatingCaptions(), FRatingPictures, RatingWords());
+    break;
+  case qdtQuality:
+    Fill(FQualityArgumentsComboBox, TQueryTextOptionValues::GetRatingArguments(tm));
+    for (QComboBox *list : {FQuality1ComboBox, FQuality2ComboBox})
+      pictures(list, QualityCaptions(tm), FQualityPictures);
+    break;
+  case qdtObscure:
+    Fill(FObscureArgumentsComboBox, TQueryTextOptionValues::GetRatingArguments(tm));
+    for (QComboBox *list : {FObscure1ComboBox, FObscure2ComboBox})
+      pictures(list, ObscureCaptions(tm), FPopularityPictures);
+    break;
+  case qdtRelType:
+    Fill(FRelTypeArgumentsComboBox, TQueryTextOptionValues::GetRelTypeArguments(tm));
+    pictures(FRelType1ComboBox, ReleaseTypeCaptions(tm), FReleaseTypePictures);
+    break;
+  case qdtBoolean: Fill(FBoolArgumentComboBox, TQueryTextOptionValues::GetBoolArguments(tm)); break;
+  case qdtTime: Fill(FTimeArgumentComboBox, TQueryTextOptionValues::GetTimeArguments(tm)); break;
+  case qdtSize:
+    Fill(FSizeArgumentComboBox, TQueryTextOptionValues::GetSizeArguments(tm));
+    FSizeUnitComboBox->clear();
+    FSizeUnitComboBox->addItems(SizeUnits());
+    FSizeUnitComboBox->setCurrentIndex(kDefaultSizeUnit);
+    break;
+  case qdtFormat:
+    Fill(FFormatArgumentsComboBox, TQueryTextOptionValues::GetFormatArguments(tm));
+    FFormatValuesComboBox->clear();
+    FFormatValuesComboBox->addItems(FormatCaptions(tm));
+    break;
+  case qdtCategory: Fill(FCategoryArgumentComboBox, TQueryTextOptionValues::GetFormatArguments(tm)); break;
+  default: break;
+  }
 }
 
 void TQueryPanel::EnsureCategoryTree()
@@ -250,6 +351,7 @@ TQueryDataType TQueryPanel::GetActiveDataType() const
 
 QComboBox *TQueryPanel::OperatorList(TQueryDataType AType) const
 {
+  EnsureKind(AType);
   switch (AType) {
   case qdtText: return FTextArgumentsComboBox;
   case qdtValue: return FValueArgumentsComboBox;
@@ -637,27 +739,35 @@ void TQueryPanel::SetShowButtons(bool AValue)
   resize(AValue ? kWidth : kWidthWithoutButtons, height());
 }
 
+void TQueryPanel::HandPictures(TRowPictures &APictures, const TPngImageList *AList,
+                              std::initializer_list<QComboBox *> ALists)
+{
+  APictures.Images = AList;
+  if (AList && AList->Count() > 0)
+    APictures.IconSize = AList->Size();
+  for (QComboBox *list : ALists)
+    if (list)
+      QueryRowLists::SetPictures(list, AList);
+}
+
 void TQueryPanel::SetRatingImageList(const TPngImageList *AList)
 {
-  QueryRowLists::SetPictures(FRating1ComboBox, AList);
-  QueryRowLists::SetPictures(FRating2ComboBox, AList);
+  HandPictures(FRatingPictures, AList, {FRating1ComboBox, FRating2ComboBox});
 }
 
 void TQueryPanel::SetQualityImageList(const TPngImageList *AList)
 {
-  QueryRowLists::SetPictures(FQuality1ComboBox, AList);
-  QueryRowLists::SetPictures(FQuality2ComboBox, AList);
+  HandPictures(FQualityPictures, AList, {FQuality1ComboBox, FQuality2ComboBox});
 }
 
 void TQueryPanel::SetPopularityImageList(const TPngImageList *AList)
 {
-  QueryRowLists::SetPictures(FObscure1ComboBox, AList);
-  QueryRowLists::SetPictures(FObscure2ComboBox, AList);
+  HandPictures(FPopularityPictures, AList, {FObscure1ComboBox, FObscure2ComboBox});
 }
 
 void TQueryPanel::SetReleaseTypeImageList(const TPngImageList *AList)
 {
-  QueryRowLists::SetPictures(FRelType1ComboBox, AList);
+  HandPictures(FReleaseTypePictures, AList, {FRelType1ComboBox});
 }
 
 } // namespace tavrin

@@ -2,14 +2,19 @@
 
 // One editable condition line of the query editor: a field list, the operator list and value editors that suit
 // the field's kind, an AND/OR list joining it to the next line, and "-" and "+" buttons. The row keeps no query
-// of its own: the condition is made from its editors when asked.
+// of its own: the condition is made from its editors when asked. A kind's editors are made when the row first
+// shows that kind (or OperatorList asks for them) and kept from then on.
 
 #include "database/QueryFieldDataController.h"
 
+#include <QSet>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -75,6 +80,19 @@ public:
   bool ChooseField(const QString &AColumn);
 
 private:
+  // The pictures an editor handed for a picture list, kept for lists made later.
+  struct TRowPictures
+  {
+    const TPngImageList *Images = nullptr;
+    std::optional<QSize> IconSize;
+  };
+
+  static bool HasEditors(TQueryDataType AType);
+  void EnsureKind(TQueryDataType AType) const;
+  void BuildKind(TQueryDataType AType);
+  void FillKind(TQueryDataType AType);
+  static void HandPictures(TRowPictures &APictures, const TPngImageList *AList,
+                          std::initializer_list<QComboBox *> ALists);
   void FieldChanged();
   void OperatorChanged(TQueryDataType AType);
   void HideAll();
@@ -86,6 +104,9 @@ private:
   bool FShowButtons = true;
   bool FDestroying = false;
   bool FCategoriesBuilt = false;
+  bool FPopulated = false;
+  QSet<int> FBuiltKinds;
+  TRowPictures FRatingPictures, FQualityPictures, FPopularityPictures, FReleaseTypePictures;
 
   QComboBox *FFieldComboBox = nullptr;
   QComboBox *FTextArgumentsComboBox = nullptr;

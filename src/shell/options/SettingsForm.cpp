@@ -178,15 +178,6 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   const int xp = reg.PREFS_UseXPSorting();
   FXPSorting = xp == 0 || xp == 1 ? xp : 2;
   FValues.insert(QStringLiteral("UseXPSortingCheckBox"), FXPSorting == 2);
-  FDevices = PlaybackDevices();
-  {
-    const int device = reg.PREFS_BASSSoundDevice();
-    int pos = 0;
-    for (size_t i = 0; i < FDevices.size(); ++i)
-      if (FDevices[i].Number == device)
-        pos = int(i);
-    FValues.insert(QStringLiteral("BASSDeviceComboBox"), pos);
-  }
   if (reg.PREFS_TrueID323())
     FValues.insert(QStringLiteral("ID323RadioButton"), 0);
   else
@@ -202,6 +193,8 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   FRemainingFiles = reg.RENW_RemainingFilesToMove();
   if (FRemainingFiles != QLatin1String("*"))
     FRemainingTypes = FRemainingFiles;
+  // Read at opening, not with its page: finding the file reads (and on first use stores) the template folder,
+  // and showing a page must not write to the settings.
   FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
   {
     const QStringList order = reg.MusicLibraryRootOrderList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -241,6 +234,21 @@ TExternalApplicationsPage *TSettingsForm::Apps() const
     FApps->Load();
   }
   return FApps;
+}
+
+void TSettingsForm::ListDevices() const
+{
+  if (FDevicesListed)
+    return;
+  FDevicesListed = true;
+  // Only the dialog's own state changes here; the dialog is never a const object.
+  auto *self = const_cast<TSettingsForm *>(this);
+  self->FDevices = PlaybackDevices();
+  int pos = 0;
+  for (size_t i = 0; i < FDevices.size(); ++i)
+    if (FDevices[i].Number == FOldPlayerDevice)
+      pos = int(i);
+  self->FValues.insert(QStringLiteral("BASSDeviceComboBox"), pos);
 }
 
 TVorbisTagContentHandler &TSettingsForm::Vorbis() const
@@ -495,7 +503,7 @@ void TSettingsForm::BuildRow(const TSettingsControlRow &ARow, QWidget *AParent, 
   case TControlKind::List: {
     auto *c = new QComboBox(AParent);
     if (name == QLatin1String("BASSDeviceComboBox"))
-      for (const TPlaybackDevice &d : FDevices)
+      for (const TPlaybackDevice &d : Devices())
         c->addItem(d.Name);
     else
       for (const TControlChoice &ch : ARow.Choices)
@@ -735,6 +743,8 @@ void TSettingsForm::ShowValue(const TSettingsControlRow &ARow)
 
 void TSettingsForm::SetValue(const QString &AObject, const QVariant &AValue)
 {
+  if (AObject == QLatin1String("BASSDeviceComboBox"))
+    ListDevices(); // the stored device's place is not to overwrite this one later
   FValues[AObject] = AValue;
   if (AObject == QLatin1String("PartyModePasswordEdit"))
     FPartyPasswordChanged = true;
@@ -901,6 +911,7 @@ void TSettingsForm::SaveSettings()
   TSettingsControlTable::Save(reg, FValues);
   // The dialog's own values.
   reg.SetPREFS_UseXPSorting(FXPSorting == 0 ? 0 : (FValues.value(QStringLiteral("UseXPSortingCheckBox")).toBool() ? 2 : 1));
+  ListDevices();
   const int device = FValues.value(QStringLiteral("BASSDeviceComboBox")).toInt();
   if (device >= 0 && device < int(FDevices.size()))
     reg.SetPREFS_BASSSoundDevice(FDevices[size_t(device)].Number);
@@ -967,10 +978,16 @@ void TSettingsForm::RestoreWarnings()
 
 void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *ALayout)
 {
-  auto button = [&](const QString &AName, const QString &ACaption, std::function<void()> AClick) {
+  // A button on a row of its own, or after ABefore on the same row.
+  auto button = [&](const QString &AName, const QString &ACaption, std::function<void()> AClick,
+                    QWidget *ABefore = nullptr) {
     auto *b = new QPushButton(ACaption, APageWidget);
     b->setObjectName(AName);
     auto *row = new QHBoxLayout;
+    if (ABefore) {
+      ALayout->removeWidget(ABefore);
+      row->addWidget(ABefore);
+    }
     row->addWidget(b);
     row->addStretch(1);
     ALayout->addLayout(row);
@@ -1008,10 +1025,12 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
       reject(); // the other pages' changes are not saved
       if (TActionDataModule *m = TActionDataModule::Instance())
         m->ExitAction->trigger();
-    });
-    auto *check = button(QStringLiteral("Button6"), QStringLiteral("Check Now"), [] {});
+    }, l);
+    // Label and button share a row, and the button and its note, so that the page fits the dialog's first size.
+    auto *unavailable = note(NotBuiltNote(QStringLiteral("The update check")));
+    unavailable->setWordWrap(false); // one line beside its button, not two narrow ones
+    auto *check = button(QStringLiteral("Button6"), QStringLiteral("Check Now"), [] {}, unavailable);
     check->setEnabled(false);
-    note(NotBuiltNote(QStringLiteral("The update check")));
     break;
   }
   case 8:

@@ -58,10 +58,18 @@ public:
   // The page id of each entry of the page list (-1 for a heading).
   const QList<int> &EntryPages() const { return FEntryPages; }
 
-  const TControlValues &Values() const { return FValues; }
+  const TControlValues &Values() const
+  {
+    ListDevices();
+    return FValues;
+  }
   // Changes a control's value as the user would: the record, the control when it exists, and the rules.
   void SetValue(const QString &AObject, const QVariant &AValue);
-  QVariant Value(const QString &AObject) const { return FValues.value(AObject); }
+  QVariant Value(const QString &AObject) const
+  {
+    ListDevices();
+    return FValues.value(AObject);
+  }
 
   // The checks of OK: empty when the values can be saved, else the message naming page and field.
   QString CheckValues(int *APage = nullptr) const;
@@ -71,7 +79,11 @@ public:
 
   // The dialog's own values beside the table's.
   int StoredXPSorting() const { return FXPSorting; }
-  const std::vector<TPlaybackDevice> &Devices() const { return FDevices; }
+  const std::vector<TPlaybackDevice> &Devices() const
+  {
+    ListDevices();
+    return FDevices;
+  }
   bool PartyPasswordChanged() const { return FPartyPasswordChanged; }
   TExternalApplicationsPage *ApplicationsPage() const { return Apps(); }
   // The file rename wizard's page: what is done with remaining files ("", "*" or file types), the
@@ -125,7 +137,11 @@ private:
   int FOldPlayerType, FOldPlayerDevice, FOldPlayerBuffer;
   bool FOldAutostartCAD;
   int FXPSorting = 2;
+  // The sound devices are listed, and the stored one found among them (the device list's value), when first
+  // wanted: by the player page, a change of the device, the save or a caller; not for opening the dialog.
+  void ListDevices() const;
   std::vector<TPlaybackDevice> FDevices;
+  mutable bool FDevicesListed = false;
   bool FPartyPasswordChanged = false;
   int FCurrentPluginIndex = -1;
   int FStoredCaretPos = 0;
