@@ -351,6 +351,8 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case heVolumeChanged:
   case heUpdatePlayerVolume: UpdateVolume(); break;
   case heClearPlayerData: ClearPlayerData(); break;
+  case heMinimizeInternalPlayer: SetMiniMode(true); break;
+  case heMaximizeInternalPlayer: SetMiniMode(false); break;
   case heAutoEnqueueUpdated:
   case heForceAutoEnqueue: UpdateAutoEnqueueSettings(); break;
   case heSettingsChanged:
@@ -649,6 +651,7 @@ void TInternalPlayerFrame::ClearPlayerData()
   FInfoLabel->clear();
   FInfoLabel->setToolTip(QString());
   FTotalTimeLabel->clear();
+  PublishNowPlayingTitle();
   ShowTime(QStringLiteral("00:00"));
 }
 
@@ -669,6 +672,7 @@ void TInternalPlayerFrame::ShowTrack(const QString &ATitle, const QString &AInfo
   FStream = AStream;
   FTitleLabel->setText(ATitle);
   FTitleLabel->setToolTip(ATitle);
+  PublishNowPlayingTitle();
   FInfoLabel->setText(AInfo);
   FInfoLabel->setToolTip(AInfo);
   auto *time = static_cast<TPanelTimeLabel *>(FTimeLabel);
@@ -689,6 +693,26 @@ void TInternalPlayerFrame::UpdateTitle(const QString &ATitle)
 {
   FTitleLabel->setText(ATitle);
   FTitleLabel->setToolTip(ATitle);
+  PublishNowPlayingTitle();
+}
+
+void TInternalPlayerFrame::PublishNowPlayingTitle()
+{
+  TTavrinSession &s = *Glo()->Session();
+  const QString title = FTitleLabel->text();
+  QString text;
+  if (title == QLatin1String("No Track Playing") || title == PanelMisc(177, "No Track Playing")) {
+    text = QStringLiteral("Tavrin - ") + title;
+  } else {
+    const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+    const TAbstractPlayer *p = Player();
+    // A file without artist and title is known by its name.
+    text = FStream || meta.TitleString() != TNowPlayingMetaDataManager::EmptyTitleString() || !p
+               ? title
+               : p->ActiveFile();
+  }
+  s.SetScrollingTitleText(QStringLiteral(" *** ") + text);
+  s.SetScrollingTitlePos(0);
 }
 
 QString TInternalPlayerFrame::TimeText() const { return FTimeLabel->text(); }

@@ -156,6 +156,8 @@ private:
   void VolumeEndTracking();
   void ShowTime(const QString &AText);
   void ShowSubtrackTitle(int AIndex);
+  // The title as the taskbar scrolls it.
+  void PublishNowPlayingTitle();
   void BuildMenus();
   void SetRatingFromMenu(int ALevel);
   void NotAvailable(const QString &ACaption) const;
