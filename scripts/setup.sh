@@ -20,6 +20,8 @@ packages=(
   xvfb xauth xdotool desktop-file-utils openbox x11-utils
   # a small tray (XEmbed) in which the tray icon's menu is tried on the virtual display
   trayer
+  # controls the player from outside over MPRIS, as desktop widgets and media keys do
+  playerctl
 )
 
 # Locales the tests switch the program to (date and number forms).

@@ -181,6 +181,24 @@ void TPlayerRemotePlayback::RateActiveSong(int ALevel)
     gCommands->RateActiveSong(ALevel);
 }
 
+void TPlayerRemotePlayback::SetActiveSongGenre(const QString &AGenre)
+{
+  if (gCommands)
+    gCommands->SetActiveSongGenre(AGenre);
+}
+
+void TPlayerRemotePlayback::SetActiveSongQuality(int ALevel)
+{
+  if (gCommands)
+    gCommands->SetActiveSongQuality(ALevel);
+}
+
+void TPlayerRemotePlayback::SetActiveSongPopularity(int ALevel)
+{
+  if (gCommands)
+    gCommands->SetActiveSongPopularity(ALevel);
+}
+
 TRemoteNowPlaying TPlayerRemotePlayback::NowPlaying() const
 {
   TRemoteNowPlaying m;

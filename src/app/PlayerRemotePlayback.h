@@ -36,6 +36,9 @@ public:
   void AddFile(const QString &AFilename, bool APlay) override;
   TRemoteNowPlaying NowPlaying() const override;
   void RateActiveSong(int ALevel) override;
+  void SetActiveSongGenre(const QString &AGenre) override;
+  void SetActiveSongQuality(int ALevel) override;
+  void SetActiveSongPopularity(int ALevel) override;
 
   // The player commands that rate the playing file and that Next and Previous run (the program's, once the main
   // window is made).

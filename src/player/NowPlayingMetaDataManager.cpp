@@ -1,5 +1,7 @@
 #include "player/NowPlayingMetaDataManager.h"
 
+#include "player/CUEPointsHandler.h"
+
 #include "core/global/Z9Global.h"
 #include "core/helpers/Lists.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -148,6 +150,39 @@ QString TNowPlayingMetaDataManager::TopLine(const TNowPlayingContext &AContext) 
   if (const int year = YearShown(d); year > 0)
     line += QStringLiteral(" (%1)").arg(year);
   return line + QLatin1Char(' ') + MetaMisc(544, "from") + QLatin1Char(' ') + AlbumString();
+}
+
+QString TNowPlayingMetaDataManager::TopLineSubtracks(const TCUEPointsHandler &ACPH, int AIndex,
+                                                     const TNowPlayingContext &AContext) const
+{
+  const TNowPlayingMetaData &d = FData;
+  QString line = QString::asprintf("%d/%d. ", AContext.ActiveIndex + 1, AContext.EntryCount) +
+                 ValueOrDefault(ACPH.GetArtist(AIndex), "Unknown Artist") + QStringLiteral(" - ") +
+                 ValueOrDefault(ACPH.GetTitle(AIndex), "Unknown Title") +
+                 WrapIfPresent(QStringLiteral(" ["), ACPH.GetSubtitle(AIndex), QStringLiteral("]")) +
+                 WrapIfPresent(QStringLiteral(" ("), ACPH.GetRemix(AIndex), QStringLiteral(")"));
+  if (const int year = YearShown(d); year > 0)
+    line += QStringLiteral(" (%1)").arg(year);
+  return line + QLatin1Char(' ') + MetaMisc(544, "from") + QLatin1Char(' ') + AlbumString() +
+         QStringLiteral(" (%1 %2)").arg(MetaMisc(545, "Subtrack")).arg(AIndex + 1);
+}
+
+void TNowPlayingMetaDataManager::UpdateMetaDataFromSubtrack(const TCUEPointsHandler &ACPH, int ASubtrack)
+{
+  if (ASubtrack < 0)
+    return;
+  TNowPlayingMetaData &d = FData;
+  d.Empty = false;
+  d.Artist = ACPH.GetArtist(ASubtrack);
+  d.Title = ACPH.GetTitle(ASubtrack);
+  d.Subtitle = ACPH.GetSubtitle(ASubtrack);
+  d.Remix = ACPH.GetRemix(ASubtrack);
+  d.ReleaseYear = ACPH.GetReleaseYear(ASubtrack);
+  d.Rating = uint8_t(ACPH.GetRating(ASubtrack));
+  d.Genre = ACPH.GetGenre(ASubtrack);
+  d.Duration = uint32_t(std::max(0, ACPH.GetTimeInSeconds(ASubtrack)));
+  d.TotalTrack = ACPH.GetItemCount();
+  d.CurrentTrack = ASubtrack + 1;
 }
 
 QString TNowPlayingMetaDataManager::BottomLine(const TNowPlayingContext &AContext) const

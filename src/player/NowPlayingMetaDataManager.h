@@ -11,6 +11,7 @@
 
 namespace tavrin {
 
+class TCUEPointsHandler;
 class TQWJAudioFile;
 
 struct TNowPlayingMetaData
@@ -64,12 +65,17 @@ public:
   void SetRating(uint8_t ARating) { FData.Rating = ARating; }
   // The popularity text from a stored popularity value.
   void UpdateObscure(int AObscure);
+  // Takes over artist, title, subtitle, remix, release year, rating, genre and length of subtrack ASubtrack (from
+  // 0) of the cue points, and its place among them; nothing for a negative index.
+  void UpdateMetaDataFromSubtrack(const TCUEPointsHandler &ACPH, int ASubtrack);
 
   // The texts, with the queue and player state of the program.
   QString TopLine() const { return TopLine(ProgramContext()); }
   QString BottomLine() const { return BottomLine(ProgramContext()); }
   QString TopLine(const TNowPlayingContext &AContext) const;
   QString BottomLine(const TNowPlayingContext &AContext) const;
+  // The title line of subtrack AIndex: its own artist and title, the file's year and album, "(Subtrack n)".
+  QString TopLineSubtracks(const TCUEPointsHandler &ACPH, int AIndex, const TNowPlayingContext &AContext) const;
   QString TitleString() const;
   QString AlbumString() const;
   QString TrackString() const;

@@ -3,19 +3,24 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9DataTypes.h"
 #include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "database/TavrinDataModule.h"
 #include "player/BassPlayer.h"
+#include "player/CUEPointsHandler.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "playlists/PLSDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tageditor/PendingJobList.h"
+#include "tags/QWJAudioFile.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace tavrin {
 
@@ -201,6 +206,171 @@ void TPlayerCommands::TrayVolumeDown()
   if (const TAbstractPlayer *p = Player())
     SetVolume(p->Volume() > 24 ? p->Volume() - 25 : 0);
   ApplicationEventManager().CastNotification(heUpdatePlayerVolume, -1);
+}
+
+namespace {
+
+std::map<TPlayerCommands::TEnqueueView, TPlayerCommands::TViewEnqueue> &ViewEnqueues()
+{
+  static std::map<TPlayerCommands::TEnqueueView, TPlayerCommands::TViewEnqueue> commands;
+  return commands;
+}
+
+} // namespace
+
+void TPlayerCommands::SetViewEnqueue(TEnqueueView AView, TViewEnqueue ACommand)
+{
+  if (ACommand)
+    ViewEnqueues()[AView] = std::move(ACommand);
+  else
+    ViewEnqueues().erase(AView);
+}
+
+bool TPlayerCommands::RunViewEnqueue(TEnqueueView AView, TEnqueueKind AKind, QAction *AAction)
+{
+  const auto found = ViewEnqueues().find(AView);
+  if (found != ViewEnqueues().end())
+    found->second(AKind);
+  else if (FActions && AAction)
+    FActions->ShowNotAvailable(AAction);
+  return true;
+}
+
+bool TPlayerCommands::RunModeEnqueue(TEnqueueKind AKind, QAction *AAction)
+{
+  switch (Glo()->Session()->TracklistViewMode()) {
+  case tvmAlbumDetails: return RunViewEnqueue(TEnqueueView::AlbumDetails, AKind, AAction);
+  case tvmThumbnails: return RunViewEnqueue(TEnqueueView::Thumbnails, AKind, AAction);
+  default: return false;
+  }
+}
+
+void TPlayerCommands::EnqueueAndPlay()
+{
+  if (!Allowed(false))
+    return;
+  TTavrinSession &s = *Glo()->Session();
+  QAction *action = FActions ? FActions->EnqueueAndPlayAction : nullptr;
+  if (s.ActiveControlName() == QLatin1String("FBFileList") || s.MusicExplorerView() == mevFileBrowser) {
+    RunViewEnqueue(TEnqueueView::FileBrowser, TEnqueueKind::AndPlay, action);
+    return;
+  }
+  TPLSDataModule *q = Queue();
+  if (!q)
+    return;
+  if (s.ClearPlaylistBeforePlay())
+    q->ClearNowPlaying();
+  if (RunModeEnqueue(TEnqueueKind::AndPlay, action))
+    return;
+  if (s.ClearPlaylistBeforePlay() && !Glo()->Reg()->PREFS_TransferAllItems())
+    s.SetDoubleClickedLastTrack(true);
+  // The entry of the track the user pointed at (the focused one) plays, else the first one put in.
+  const int index = q->InsertItemsAfterItemEx(-1, true);
+  if (index == -1)
+    return;
+  q->NowPlayingList().SetActiveIndex(index);
+  q->PlayActiveEntry(false);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+}
+
+void TPlayerCommands::EnqueueNext()
+{
+  if (!Allowed(true))
+    return;
+  QAction *action = FActions ? FActions->PlayNextAction : nullptr;
+  // The file browser's command puts its own selection in; nothing more is taken from the hidden database list.
+  if (Glo()->Session()->MusicExplorerView() == mevFileBrowser) {
+    RunViewEnqueue(TEnqueueView::FileBrowser, TEnqueueKind::Next, action);
+    return;
+  }
+  if (RunModeEnqueue(TEnqueueKind::Next, action))
+    return;
+  if (TPLSDataModule *q = Queue())
+    q->InsertItemsAfterItemEx(-1, false);
+}
+
+void TPlayerCommands::EnqueueLast()
+{
+  if (Glo()->IsInMIB())
+    return;
+  QAction *action = FActions ? FActions->EnqueueAction : nullptr;
+  if (Glo()->Session()->MusicExplorerView() == mevFileBrowser) {
+    RunViewEnqueue(TEnqueueView::FileBrowser, TEnqueueKind::Last, action);
+    return;
+  }
+  if (RunModeEnqueue(TEnqueueKind::Last, action))
+    return;
+  if (TPLSDataModule *q = Queue(); q && q->AppendToNowNowPlayingEx(true, false) != -1)
+    BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+}
+
+int TPlayerCommands::EnqueueFiles(const QStringList &AFiles, const QString &AActiveFilename, bool APlay, bool ALast)
+{
+  if (!Allowed(false))
+    return -1;
+  TPLSDataModule *q = Queue();
+  if (!q)
+    return -1;
+  if (Glo()->Session()->ClearPlaylistBeforePlay())
+    q->ClearNowPlaying();
+  TNowPlayingList &list = q->NowPlayingList();
+  // After the active entry the files keep their list order; with no active entry they go to the end.
+  int position = (!ALast && list.ActiveIndex() >= 0) ? list.ActiveIndex() + 1 : -1;
+  int toPlay = -1, first = -1;
+  for (const QString &file : AFiles) {
+    const int before = list.EntryCount();
+    q->AddOrInsertFileToNowPlayingList(file, position);
+    if (list.EntryCount() == before)
+      continue; // a format the player does not take
+    const int at = position < 0 ? list.EntryCount() - 1 : position++;
+    if (first == -1)
+      first = at;
+    if (toPlay == -1 && !AActiveFilename.isEmpty() && file == AActiveFilename)
+      toPlay = at;
+  }
+  if (AActiveFilename.isEmpty())
+    toPlay = first;
+  BrowserEventManager().CastNotification(plNowPlayingChanged, -1);
+  if (APlay && toPlay != -1)
+    q->PlayEntry(toPlay);
+  return toPlay;
+}
+
+void TPlayerCommands::PlaySubtrack(const QString &AFilename, int ASubtrack)
+{
+  if (!Allowed(false))
+    return;
+  TPLSDataModule *q = Queue();
+  TAbstractPlayer *p = Player();
+  if (!q || !p)
+    return;
+  TTavrinSession &s = *Glo()->Session();
+  if (s.ClearPlaylistBeforePlay())
+    q->ClearNowPlaying();
+  TQWJAudioFile tags;
+  int offset = 0;
+  if (tags.LoadFromFile(AFilename)) {
+    TCUEPointsHandler cue;
+    cue.SetXML(tags.Subtracks());
+    // Subtrack n starts where subtrack n - 1 ends.
+    if (cue.HasSubtracks())
+      offset = cue.GetOffset(ASubtrack - 1);
+  }
+  int index = q->NowPlayingList().ActiveIndex();
+  if (p->ActiveFile() != AFilename) {
+    const int before = q->NowPlayingList().EntryCount();
+    q->AddOrInsertFileToNowPlayingList(AFilename, -1);
+    index = q->NowPlayingList().EntryCount() > before ? q->NowPlayingList().EntryCount() - 1 : -1;
+    BrowserEventManager().CastNotification(plNowPlayingChanged, -1);
+  }
+  if (index == -1)
+    return;
+  s.SetForceHideNowPlayingToaster(true);
+  q->NowPlayingList().SetActiveIndex(index);
+  q->PlayActiveEntry(false);
+  s.SetForceHideNowPlayingToaster(false);
+  p->SetPosition(offset);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
 }
 
 bool TPlayerCommands::NextEnabled() const
@@ -394,6 +564,9 @@ void TPlayerCommands::Install(TActionDataModule &AActions)
       {AActions.VolumeDownAction, &TPlayerCommands::VolumeDown},
       {AActions.TrayVolumeUpAction, &TPlayerCommands::TrayVolumeUp},
       {AActions.TrayVolumeDownAction, &TPlayerCommands::TrayVolumeDown},
+      {AActions.EnqueueAndPlayAction, &TPlayerCommands::EnqueueAndPlay},
+      {AActions.PlayNextAction, &TPlayerCommands::EnqueueNext},
+      {AActions.EnqueueAction, &TPlayerCommands::EnqueueLast},
   };
   for (const auto &[action, command] : commands)
     AActions.SetHandler(action, [this, command = command] { (this->*command)(); });

@@ -7,9 +7,12 @@
 #include "core/events/TavrinEventListener.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
+
+class QAction;
 
 namespace tavrin {
 
@@ -55,6 +58,24 @@ public:
   // The main data module that writes the library row; none: only the tag job is queued.
   void SetDataModule(std::function<TTavrinDataModule *()> ASource) { FDataModule = std::move(ASource); }
 
+  // The track lists' enqueue commands: the active list's selection goes into the queue; a view that enqueues
+  // its own way (the file browser, album details, album thumbnails) runs its command instead.
+  enum class TEnqueueKind { AndPlay, Next, Last };
+  enum class TEnqueueView { FileBrowser, AlbumDetails, Thumbnails };
+  using TViewEnqueue = std::function<void(TEnqueueKind)>;
+  // A view hands its own command here; none: its enqueue commands say they are not available.
+  static void SetViewEnqueue(TEnqueueView AView, TViewEnqueue ACommand);
+  void EnqueueAndPlay();
+  void EnqueueNext();
+  void EnqueueLast();
+  // Files of the file browser (plain files with their tags) into the queue: after the active entry in list
+  // order, or at the end for ALast or an empty queue. With APlay the entry of AActiveFilename (else the first
+  // one put in) plays. The queue index that plays or would play; -1 when none went in.
+  int EnqueueFiles(const QStringList &AFiles, const QString &AActiveFilename, bool APlay, bool ALast);
+  // Plays subtrack ASubtrack (from 0) of a file: the file is added at the end of the queue unless it is the one
+  // playing, and the player goes to the subtrack's start.
+  void PlaySubtrack(const QString &AFilename, int ASubtrack);
+
   // A track ended (the player's end event) and a play was counted (its play-counter event).
   void StreamEnded();
   void PlayCounted();
@@ -77,6 +98,9 @@ private:
   TPLSDataModule *Queue() const;
   bool Allowed(bool AAllowOnNormalRestriction) const;
   void SetVolume(int AValue);
+  bool RunViewEnqueue(TEnqueueView AView, TEnqueueKind AKind, QAction *AAction);
+  // The view mode's own enqueue command; false when the database list's selection is the one to take.
+  bool RunModeEnqueue(TEnqueueKind AKind, QAction *AAction);
   // The playing file that a value may go to (none: a stream, nothing plays, or the guard refused).
   QString ValueTarget(bool AAllowOnNormalRestriction) const;
   // Writes the value to the file's library row (when it has one) through AWriteRow and queues its tag job;

@@ -12,10 +12,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QImage>
 #include <QtCore/qtestsupport_core.h>
 
 #include <signal.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace tavrin::test {
 namespace {
@@ -45,6 +50,61 @@ protected:
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
       return -100;
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char(' '), -1).toInt();
+  }
+  // The play queue a previous run left: the files given, none active yet.
+  static void WriteQueue(const QString &home, const QStringList &files)
+  {
+    const QString queueFile = home + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/recent.xml");
+    QDir().mkpath(QFileInfo(queueFile).absolutePath());
+    QByteArray xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmldata id=\"Tavrin Playlist\">\r\n"
+                     "<header>  <field name=\"name\" content=\"Recent Playlist\"/>  <field name=\"comment\" content=\"\"/>"
+                     "  <field name=\"picture\" content=\"\"/>  <field name=\"activeid\" content=\"0\"/></header>\r\n"
+                     "<entries>\r\n";
+    for (int i = 0; i < files.size(); ++i)
+      xml += QStringLiteral("<entry file=\"%1\" artist=\"Generated\" title=\"Tone %2\" length=\"40\" dbid=\"-1\" "
+                            "rating=\"0\" bpm=\"-1\" album=\"\" genre=\"\" relyear=\"0\" recyear=\"0\" popularity=\"0\" "
+                            "mood=\"\" situation=\"\"/>\r\n")
+                 .arg(files[i].toHtmlEscaped())
+                 .arg(i + 1)
+                 .toUtf8();
+    xml += "</entries></xmldata>\r\n";
+    WriteAll(queueFile, xml);
+  }
+  // Tagged stereo tones of the given lengths at AFrom Hz and up by AStep (the file's suffix picks the format),
+  // left in the queue, played to the null output: nothing is heard, the clock runs as a sound card's would.
+  static void PrepareTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds)
+  {
+    for (int i = 0; i < files.size(); ++i)
+      ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                   QStringLiteral("sine=frequency=%1:duration=%2:sample_rate=44100")
+                                       .arg(from + step * i)
+                                       .arg(seconds),
+                                   "-ac", "2", "-metadata", "artist=Generated", "-metadata",
+                                   QStringLiteral("title=Tone %1").arg(i + 1), "-metadata", "album=Test Tones",
+                                   "-metadata", "genre=Ambient", files[i]}),
+                QString());
+    WriteQueue(run.Home(), files);
+    WithUserSettings(run.Home(), [] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+      reg.WriteInteger(QStringLiteral("BASS Sound Device"), 0);
+    });
+  }
+  // A tool run on the program's bus; its output, or nothing when it failed.
+  static std::optional<QString> OnBus(const QString &program, const QStringList &args)
+  {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), Desktop.Bus->Address());
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
+  static std::optional<QString> Playerctl(const QStringList &args)
+  {
+    return OnBus(QStringLiteral("playerctl"), QStringList{QStringLiteral("-p"), QStringLiteral("tavrin")} + args);
   }
   // The panel's place in a picture of the window: the rows and columns of its own colour.
   static QRect PanelIn(const QImage &shot)
@@ -82,34 +142,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayPauseNextSeekAndVolumeFromThePanel)
   const QString music = run->Home() + QStringLiteral("/music");
   QDir().mkpath(music);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.flac")};
-  for (int i = 0; i < 2; ++i)
-    ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                 QStringLiteral("sine=frequency=%1:duration=40").arg(330 + 110 * i), "-ac", "2",
-                                 "-c:a", "flac", "-metadata", "artist=Generated", "-metadata",
-                                 QStringLiteral("title=Tone %1").arg(i + 1), "-metadata", "album=Test Tones",
-                                 "-metadata", "genre=Ambient", tracks[i]}),
-              QString());
-  const QString queueFile = run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/recent.xml");
-  QDir().mkpath(QFileInfo(queueFile).absolutePath());
-  QByteArray xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmldata id=\"Tavrin Playlist\">\r\n"
-                   "<header>  <field name=\"name\" content=\"Recent Playlist\"/>  <field name=\"comment\" content=\"\"/>"
-                   "  <field name=\"picture\" content=\"\"/>  <field name=\"activeid\" content=\"0\"/></header>\r\n"
-                   "<entries>\r\n";
-  for (int i = 0; i < 2; ++i)
-    xml += QStringLiteral("<entry file=\"%1\" artist=\"Generated\" title=\"Tone %2\" length=\"40\" dbid=\"-1\" "
-                          "rating=\"0\" bpm=\"-1\" album=\"\" genre=\"\" relyear=\"0\" recyear=\"0\" popularity=\"0\" "
-                          "mood=\"\" situation=\"\"/>\r\n")
-               .arg(tracks[i].toHtmlEscaped())
-               .arg(i + 1)
-               .toUtf8();
-  xml += "</entries></xmldata>\r\n";
-  WriteAll(queueFile, xml);
-  // The null output: nothing is heard, the clock runs as a sound card's would.
-  WithUserSettings(run->Home(), [] {
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-    reg.WriteInteger(QStringLiteral("BASS Sound Device"), 0);
-  });
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 330, 110, 40));
 
   run->Start();
   const QString window = MainWindowOf(Desktop.Display, *run);
@@ -178,6 +211,109 @@ TEST_F(PlayerPanelOnDisplayTest, PlayPauseNextSeekAndVolumeFromThePanel)
     QFile::remove(QString::fromLocal8Bit(keep));
     QFile::copy(shot, QString::fromLocal8Bit(keep));
   }
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// The panel plays a FLAC track and an MP3 one (null output); then playerctl, as a desktop's controls do over
+// MPRIS, reads the status and the metadata, pauses (the property change seen on the bus), skips, seeks and sets
+// the volume.
+TEST_F(PlayerPanelOnDisplayTest, PlayerctlControlsWhatThePanelPlays)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  if (!HaveProgram(QStringLiteral("playerctl")) || !HaveProgram(QStringLiteral("dbus-monitor")))
+    GTEST_SKIP() << "no playerctl or dbus-monitor";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  QDir().mkpath(music);
+  const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
+  run->Start();
+  const QString window = MainWindowOf(Desktop.Display, *run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Notifications enabled")));
+  ASSERT_EQ(Command(117), 2);
+
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  QFile::remove(shot);
+  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
+                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QRect panel = PanelIn(QImage(shot));
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  const int y = panel.top() + panel.height() / 2;
+  auto click = [&](int x) {
+    return Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                 QString::number(y), QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+  };
+  ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
+  ASSERT_TRUE(click(panel.left() + 4 + 36 + 4 + 24));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000)) << run->StdErr().constData();
+  // Volume 50 % is 128 of 255.
+  Command(108, 50);
+  ASSERT_EQ(Command(109), 50);
+
+  // Space pauses (the position holds); the panel's Next plays the second track, an MP3.
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("space")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(116) == 1; }, 10000));
+  const int held = Command(122);
+  QTest::qWait(1200);
+  EXPECT_EQ(Command(122), held);
+  ASSERT_TRUE(click(panel.left() + 4 + 36 + 4 + 48 + 4 + 36 + 4 + 18));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(121) == 1 && Command(115) == 1; }, 15000));
+
+  // playerctl, as a desktop's controls: status and metadata, then pause with the change seen on the bus.
+  ASSERT_TRUE(QTest::qWaitFor([] { return Playerctl({QStringLiteral("status")}) == QStringLiteral("Playing"); },
+                              10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return Playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) == QStringLiteral("Tone 2"); },
+      10000))
+      << Playerctl({QStringLiteral("metadata")}).value_or(QStringLiteral("(failed)")).toStdString();
+  QProcess monitor;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), Desktop.Bus->Address());
+  monitor.setProcessEnvironment(env);
+  monitor.start(QStringLiteral("dbus-monitor"),
+                {QStringLiteral("--session"),
+                 QStringLiteral("type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
+                                "path='/org/mpris/MediaPlayer2'")});
+  ASSERT_TRUE(monitor.waitForStarted());
+  // The monitor is listening once the bus has told it its name.
+  QByteArray seen;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (seen += monitor.readAllStandardOutput()).contains("NameAcquired"); }, 5000));
+  seen.clear();
+  ASSERT_TRUE(Playerctl({QStringLiteral("play-pause")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(116) == 1; }, 10000));
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Paused"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        seen += monitor.readAllStandardOutput();
+        return seen.contains("PlaybackStatus") && seen.contains("Paused");
+      },
+      10000))
+      << seen.constData();
+  monitor.kill();
+  monitor.waitForFinished();
+  // Play-pause again plays (a press within 250 ms of the last one counts as the key's repeat: the user's pace,
+  // not a wait for anything); previous and next move through the queue.
+  QTest::qWait(300);
+  ASSERT_TRUE(Playerctl({QStringLiteral("play-pause")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 10000));
+  QTest::qWait(300);
+  ASSERT_TRUE(Playerctl({QStringLiteral("previous")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(121) == 0 && Command(115) == 1; }, 15000));
+  QTest::qWait(300);
+  ASSERT_TRUE(Playerctl({QStringLiteral("next")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(121) == 1 && Command(115) == 1; }, 15000));
+  // Position and volume.
+  ASSERT_TRUE(Playerctl({QStringLiteral("position"), QStringLiteral("12")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(122) >= 12 && Command(122) <= 14; }, 10000)) << Command(122);
+  const double position = Playerctl({QStringLiteral("position")}).value_or(QString()).toDouble();
+  EXPECT_GE(position, 12.0);
+  EXPECT_LE(position, 16.0);
+  ASSERT_TRUE(Playerctl({QStringLiteral("volume"), QStringLiteral("0.25")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(109) == 25; }, 10000)) << Command(109);
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 namespace tavrin {
@@ -59,6 +62,17 @@ std::unique_ptr<TInternalPlayerFrame> PanelOver(TSetPlayer *&APlayer)
         return p;
       });
   return panel;
+}
+
+// A panel over the built-in player on the null output.
+std::unique_ptr<TInternalPlayerFrame> PanelOverBuiltInPlayer(TBassPlayer *&APlayer)
+{
+  return TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+      false, [&APlayer](int) -> std::unique_ptr<TAbstractPlayer> {
+        auto p = std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(1.0));
+        APlayer = p.get();
+        return p;
+      });
 }
 
 TEST_F(PlayerPanelTest, TimeDisplayFollowsThePlayerByModeAndLeavesADraggedSliderAlone)
@@ -146,12 +160,7 @@ TEST_F(PlayerPanelTest, PlaysAGeneratedTrackAndTheKeyboardPausesSeeksAndSetsTheV
                                      "-c:a", "flac", file}),
             QString());
   TBassPlayer *player = nullptr;
-  auto panel = TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
-      false, [&player](int) -> std::unique_ptr<TAbstractPlayer> {
-        auto p = std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(1.0));
-        player = p.get();
-        return p;
-      });
+  auto panel = PanelOverBuiltInPlayer(player);
   ASSERT_TRUE(player);
   panel->resize(900, 68);
   panel->show();
@@ -280,6 +289,122 @@ TEST_F(PlayerPanelTest, TogglesWriteTheirSettingsAndTheCopiedTextShowsHalfStars)
     EXPECT_FALSE(text.contains(QStringLiteral("volume gain")));
   }
   TNowPlayingMetaDataManager::GetInstance().Clear();
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+const char kPanelSubtrackXML[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Tracks>"
+    "<Track><Artist>Ann</Artist><Title>One</Title><SongLength>10</SongLength><Rating>204</Rating></Track>"
+    "<Track><Artist>Bo &amp; Co</Artist><Title>Two</Title><Remix>Dub</Remix><SongLength>8</SongLength></Track>"
+    "<Track><Title>Three</Title><Genre>Ambient</Genre><SongLength>12</SongLength><Rating>102</Rating></Track>"
+    "</Tracks>";
+
+TEST(CUEPointsHandlerTest, OffsetsMenuTextsAndValuesOfTheSubtracks)
+{
+  TCUEPointsHandler cue;
+  cue.SetXML(QString::fromUtf8(kPanelSubtrackXML));
+  ASSERT_EQ(cue.GetItemCount(), 3);
+  EXPECT_TRUE(cue.HasCUEPoints());
+  struct Case
+  {
+    int Index, Offset, Seconds;
+    const char *Menu;
+  };
+  const Case cases[] = {{-1, 0, 0, ""},
+                        {0, 10, 10, "1. Ann - One"},
+                        {1, 18, 8, "2. Bo & Co - Two (Dub)"},
+                        {2, 30, 12, "3. Unknown artist - Three"},
+                        {3, 30, 0, ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Index);
+    EXPECT_EQ(cue.GetOffset(c.Index), c.Offset);
+    EXPECT_EQ(cue.GetTimeInSeconds(c.Index), c.Seconds);
+    EXPECT_EQ(cue.GetMenuString(c.Index), QString::fromUtf8(c.Menu));
+  }
+  EXPECT_EQ(cue.GetTime(2), "00:12");
+  EXPECT_EQ(cue.CalculateTotalTime(), 30);
+  // The mean of 204 and 102 (three and a half stars, two stars) is 153: three stars.
+  EXPECT_EQ(cue.AverageRating(), 153);
+
+  // A setter rewrites the XML, which reads back to the same values; one out of range changes nothing.
+  cue.SetRating(1, 255);
+  cue.SetGenre(0, QStringLiteral("Rock & Roll"));
+  cue.SetObscure(2, 229);
+  const QString written = cue.XML();
+  cue.SetRating(7, 51);
+  EXPECT_EQ(cue.XML(), written);
+  TCUEPointsHandler back;
+  back.SetXML(written);
+  EXPECT_EQ(back.GetRating(1), 255);
+  EXPECT_EQ(back.GetGenre(0), "Rock & Roll");
+  EXPECT_EQ(back.GetObscure(2), 229);
+  EXPECT_EQ(back.GetGenre(2), "Ambient");
+
+  // Subtracks without lengths mark no places; a damaged text has no subtracks at all.
+  cue.SetXML(QStringLiteral("<Tracks><Track><Title>A</Title></Track></Tracks>"));
+  EXPECT_TRUE(cue.HasSubtracks());
+  EXPECT_FALSE(cue.HasCUEPoints());
+  cue.SetXML(QStringLiteral("<Tracks><Track>"));
+  EXPECT_FALSE(cue.HasSubtracks());
+}
+
+TEST_F(PlayerPanelTest, SubtrackMenuListsTheSubtracksAndGoesToTheirStarts)
+{
+  const QString dir = test::MakeTempDir(QStringLiteral("panelcue"));
+  const QString file = dir + QStringLiteral("/mix.mp3");
+  // ffmpeg writes a tag it has no name for as a user text frame: the mix's subtrack list.
+  ASSERT_EQ(test::RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=30",
+                                     "-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata",
+                                     QStringLiteral("#Tavrin2 MixTag=") + QString::fromUtf8(kPanelSubtrackXML),
+                                     "-metadata", "artist=Various", "-metadata", "title=The Mix", file}),
+            QString());
+  TBassPlayer *player = nullptr;
+  auto panel = PanelOverBuiltInPlayer(player);
+  ASSERT_TRUE(player);
+  panel->resize(900, 68);
+  panel->show();
+  player->Play(file);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->HasCUEPoints(); }, 10000));
+  EXPECT_TRUE(player->PlayingSubtrack());
+  EXPECT_TRUE(panel->SubtracksImage()->isVisible());
+  // The title line of the first subtrack, its rating (204 is four stars of five: level 8).
+  EXPECT_TRUE(panel->TitleText().contains("Ann - One")) << panel->TitleText().toStdString();
+  EXPECT_TRUE(panel->TitleText().endsWith("(Subtrack 1)")) << panel->TitleText().toStdString();
+  EXPECT_EQ(panel->RatingControl()->Rating(), 8);
+
+  auto captions = [&] {
+    QStringList list;
+    for (const QAction *a : panel->SubtrackMenu()->actions())
+      list << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+    return list;
+  };
+  ASSERT_EQ(panel->SubtrackMenu()->actions().size(), 3);
+  EXPECT_EQ(captions()[1], "2. Bo && Co - Two (Dub) [00:08]");
+  EXPECT_EQ(captions()[2], "3. Unknown artist - Three [00:12]");
+
+  // A later subtrack starts a second in; the first at 0. The panel follows the subtrack now playing.
+  struct Case
+  {
+    int Item, Position;
+    const char *Title;
+    int Rating;
+  };
+  const Case cases[] = {{1, 11, "(Subtrack 2)", 0}, {2, 19, "(Subtrack 3)", 4}, {0, 0, "(Subtrack 1)", 8}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Item);
+    panel->SubtrackMenu()->actions()[c.Item]->trigger();
+    EXPECT_EQ(player->Position(), c.Position);
+    panel->UpdateTime(false, false);
+    EXPECT_TRUE(panel->TitleText().endsWith(QString::fromUtf8(c.Title))) << panel->TitleText().toStdString();
+    EXPECT_TRUE(panel->SubtrackMenu()->actions()[c.Item]->isChecked());
+    EXPECT_EQ(panel->RatingControl()->Rating(), c.Rating);
+  }
+  player->Stop();
 }
 
 } // namespace

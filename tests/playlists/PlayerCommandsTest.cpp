@@ -9,9 +9,14 @@
 #include "playlists/CommandTestPlayer.h"
 #include "database/TavrinDataModule.h"
 #include "playlists/PLSDataModule.h"
+#include "player/panel/GenreMenu.h"
+#include "common/AudioFixtures.h"
 #include "tageditor/PendingJobList.h"
 
 #include <functional>
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace tavrin {
@@ -285,6 +290,232 @@ TEST_P(PlayerCommandsTest, GenreQualityAndPopularityGoToTheLibraryRowAndPendingT
   EXPECT_EQ(row("genre").toString(), QStringLiteral("Blues"));
   EXPECT_EQ(row("obscure").toInt(), 204);
   jobs.ClearJobs();
+}
+
+class TCommandsSelection : public ITrackSelection
+{
+public:
+  std::vector<TTrackSelectionNode> Selected;
+  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
+};
+
+TEST_P(PlayerCommandsTest, FileBrowserFilesGoAfterTheActiveEntryInTheirOrder)
+{
+  QStringList files;
+  for (const char *name : {"f1.mp3", "f2.mp3", "f3.mp3"}) {
+    files << Music + QLatin1Char('/') + QLatin1String(name);
+    WriteAll(files.back(), "x");
+  }
+  auto names = [this] {
+    QStringList list;
+    for (int i = 0; i < Module->NowPlayingList().EntryCount(); ++i)
+      list << QFileInfo(Module->NowPlayingList().GetEntry(i)->Filename).completeBaseName();
+    return list;
+  };
+  struct Case
+  {
+    const char *Name;
+    int Active;          // before, from 0; -1 none
+    bool Empty;          // start from an empty queue
+    int ActiveFile;      // which file is the active one (-1: none)
+    bool Play, Last;
+    QStringList Queue;   // after
+    int Plays;           // the entry that plays, from 0; -1 none
+  };
+  const Case cases[] = {
+      // Entry 4 active: the three files become entries 5, 6 and 7; Enqueue and Play with the second plays 6.
+      {"next", 3, false, -1, false, false, {"e0", "e1", "e2", "e3", "f1", "f2", "f3"}, -1},
+      {"and play", 3, false, 1, true, false, {"e0", "e1", "e2", "e3", "f1", "f2", "f3"}, 5},
+      {"next mid-queue", 1, false, -1, false, false, {"e0", "e1", "f1", "f2", "f3", "e2", "e3"}, -1},
+      {"last", 1, false, -1, false, true, {"e0", "e1", "e2", "e3", "f1", "f2", "f3"}, -1},
+      // An empty queue takes them in list order and the first one plays.
+      {"empty", -1, true, -1, true, false, {"f1", "f2", "f3"}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Empty)
+      Module->ClearNowPlaying();
+    else {
+      Module->ClearNowPlaying();
+      for (int i = 0; i < 4; ++i)
+        Module->NowPlayingList().AddEntry(-1, Music + QStringLiteral("/e%1.mp3").arg(i), 60, QStringLiteral("A"),
+                                          QStringLiteral("e%1").arg(i), 0, -1, QString(), QString(), 0, 0, 0,
+                                          QString(), QString());
+    }
+    Module->NowPlayingList().SetActiveIndex(c.Active);
+    Player.Calls.clear();
+    const int played = Commands->EnqueueFiles(files, c.ActiveFile < 0 ? QString() : files[c.ActiveFile], c.Play,
+                                              c.Last);
+    EXPECT_EQ(names(), c.Queue);
+    if (c.Plays >= 0) {
+      EXPECT_EQ(played, c.Plays);
+      EXPECT_EQ(Active(), c.Plays);
+      EXPECT_EQ(Player.Calls, QStringList{QStringLiteral("play ") + names()[c.Plays] + QStringLiteral(".mp3")});
+    } else {
+      EXPECT_TRUE(Player.Calls.isEmpty());
+      EXPECT_EQ(Active(), c.Active);
+    }
+  }
+  // The guard refusing: nothing goes in.
+  Allow = false;
+  const int before = Module->NowPlayingList().EntryCount();
+  EXPECT_EQ(Commands->EnqueueFiles(files, QString(), true, false), -1);
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), before);
+}
+
+TEST_P(PlayerCommandsTest, EnqueueCommandsTakeTheListsSelectionOrTheViewsOwnCommand)
+{
+  TCommandsSelection selection;
+  for (const char *name : {"s1.mp3", "s2.mp3"}) {
+    WriteAll(Music + QLatin1Char('/') + QLatin1String(name), "x");
+    TTrackSelectionNode node;
+    node.Track.SetPath(Music + QLatin1Char('/'));
+    node.Track.SetFileName(QString::fromLatin1(name));
+    node.Focused = QLatin1String(name) == QLatin1String("s2.mp3");
+    selection.Selected.push_back(node);
+  }
+  Module->SetTrackSelection(&selection);
+  TTavrinSession &s = *Glo()->Session();
+  const auto savedView = s.MusicExplorerView();
+  const auto savedMode = s.TracklistViewMode();
+  s.SetMusicExplorerView(mevDatabase);
+  s.SetTracklistViewMode(tvmDetails);
+  auto names = [this] {
+    QStringList list;
+    for (int i = 0; i < Module->NowPlayingList().EntryCount(); ++i)
+      list << QFileInfo(Module->NowPlayingList().GetEntry(i)->Filename).completeBaseName();
+    return list;
+  };
+  // Enqueue and Play: after the active entry; the track pointed at (the focused one) plays.
+  Module->NowPlayingList().SetActiveIndex(1);
+  Commands->EnqueueAndPlay();
+  EXPECT_EQ(names(), (QStringList{"e0", "e1", "s1", "s2", "e2", "e3"}));
+  EXPECT_EQ(Active(), 3);
+  EXPECT_EQ(Player.Calls, QStringList{"play s2.mp3"});
+  // Enqueue Next: after the active entry; Enqueue Last: at the end; neither plays.
+  Player.Calls.clear();
+  Commands->EnqueueNext();
+  EXPECT_EQ(names(), (QStringList{"e0", "e1", "s1", "s2", "s1", "s2", "e2", "e3"}));
+  Commands->EnqueueLast();
+  EXPECT_EQ(names().mid(8), (QStringList{"s1", "s2"}));
+  EXPECT_TRUE(Player.Calls.isEmpty());
+
+  // The file browser and the album views enqueue their own selection: only their command runs.
+  QStringList ran;
+  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::FileBrowser,
+                                  [&ran](TPlayerCommands::TEnqueueKind k) { ran << QStringLiteral("fb %1").arg(int(k)); });
+  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::AlbumDetails,
+                                  [&ran](TPlayerCommands::TEnqueueKind k) { ran << QStringLiteral("ad %1").arg(int(k)); });
+  const int count = Module->NowPlayingList().EntryCount();
+  s.SetMusicExplorerView(mevFileBrowser);
+  Commands->EnqueueAndPlay();
+  Commands->EnqueueNext();
+  Commands->EnqueueLast();
+  s.SetMusicExplorerView(mevDatabase);
+  s.SetTracklistViewMode(tvmAlbumDetails);
+  Commands->EnqueueNext();
+  EXPECT_EQ(ran, (QStringList{"fb 0", "fb 1", "fb 2", "ad 1"}));
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), count);
+  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::FileBrowser, {});
+  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::AlbumDetails, {});
+  s.SetMusicExplorerView(savedView);
+  s.SetTracklistViewMode(savedMode);
+  Module->SetTrackSelection(nullptr);
+}
+
+TEST_P(PlayerCommandsTest, PlaySubtrackStartsAtTheSubtracksOffset)
+{
+  const QString mix = Music + QStringLiteral("/mix.mp3");
+  const QString xml = QStringLiteral(
+      "<Tracks><Track><Title>A</Title><SongLength>40</SongLength></Track><Track><Title>B</Title>"
+      "<SongLength>25</SongLength></Track><Track><Title>C</Title><SongLength>30</SongLength></Track></Tracks>");
+  // ffmpeg writes the subtrack list as the user text frame the tag reader knows it by.
+  ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "2",
+                               "-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata",
+                               QStringLiteral("#Tavrin2 MixTag=") + xml, mix}),
+            QString());
+  struct Case
+  {
+    int Subtrack, Offset, Entries;
+  };
+  // The first time the file is added at the end; then it is the playing file and only the position moves.
+  const Case cases[] = {{2, 65, 5}, {0, 0, 5}, {1, 40, 5}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Subtrack);
+    Player.Pos = -1;
+    Commands->PlaySubtrack(mix, c.Subtrack);
+    EXPECT_EQ(Player.Pos, c.Offset);
+    EXPECT_EQ(Module->NowPlayingList().EntryCount(), c.Entries);
+    EXPECT_EQ(Active(), 4);
+    EXPECT_EQ(Player.File, mix);
+  }
+  EXPECT_FALSE(Glo()->Session()->ForceHideNowPlayingToaster());
+  // A file without subtracks starts at 0.
+  const QString plain = Music + QStringLiteral("/plain.mp3");
+  ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "1",
+                               "-c:a", "libmp3lame", plain}),
+            QString());
+  Player.Pos = -1;
+  Commands->PlaySubtrack(plain, 3);
+  EXPECT_EQ(Player.Pos, 0);
+  EXPECT_EQ(Active(), 5);
+}
+
+TEST_P(PlayerCommandsTest, GenreMenuGroupsByCategoryAndStyle)
+{
+  for (const char *table : {"tblGenres", "tblGenreStyles"})
+    Con().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+  auto style = [this](const QString &AName, const QVariant &AParent) {
+    Con().Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_name, genre_style_parent_id) VALUES (?, ?)"),
+                  {AName, AParent});
+    return Con().LastInsertId();
+  };
+  const qint64 rock = style(QStringLiteral("Rock"), QVariant());
+  const qint64 electronic = style(QStringLiteral("Electronic"), QVariant());
+  // The two categories share a style name: each keeps its own submenu.
+  const qint64 rockExp = style(QStringLiteral("Experimental"), rock);
+  const qint64 elecExp = style(QStringLiteral("Experimental"), electronic);
+  const qint64 dance = style(QStringLiteral("Dance"), electronic);
+  auto genre = [this](const QString &AName, const QVariant &AStyle) {
+    Con().Execute(QStringLiteral("INSERT INTO tblGenres (GenreName, genre_style_id) VALUES (?, ?)"), {AName, AStyle});
+  };
+  genre(QStringLiteral("Noise"), rockExp);
+  genre(QStringLiteral("Drum & Bass"), elecExp);
+  genre(QStringLiteral("House"), dance);
+  genre(QStringLiteral("It's Loose"), QVariant());
+  genre(QString(), QVariant());
+
+  const TGenreMenuData data = ReadGenreMenu(Con());
+  QMenu menu;
+  QStringList picked;
+  int cleared = 0;
+  TGenreMenuCommands commands;
+  commands.Pick = [&picked](const QString &AGenre) { picked << AGenre; };
+  commands.Clear = [&cleared] { ++cleared; };
+  FillGenreMenu(menu, data, commands);
+  // The menu as text: submenus indented, items in their order.
+  std::function<void(QMenu &, int, QStringList &)> walk = [&walk](QMenu &AMenu, int ADepth, QStringList &AOut) {
+    for (QAction *a : AMenu.actions()) {
+      AOut << QString(ADepth * 2, QLatin1Char(' ')) + (a->isSeparator() ? QStringLiteral("-") : a->text());
+      if (a->menu())
+        walk(*a->menu(), ADepth + 1, AOut);
+    }
+  };
+  QStringList shown;
+  walk(menu, 0, shown);
+  EXPECT_EQ(shown, (QStringList{"Electronic", "  Dance", "    House", "  Experimental", "    Drum && Bass", "Rock",
+                                "  Experimental", "    Noise", "Uncategorized", "  It's Loose", "-", "Clear Genre",
+                                "-", "Refresh"}));
+  // The "&" doubled for the menu is stored single.
+  menu.actions()[0]->menu()->actions()[1]->menu()->actions()[0]->trigger();
+  menu.actions()[2]->menu()->actions()[0]->trigger();
+  menu.actions()[4]->trigger();
+  EXPECT_EQ(picked, (QStringList{"Drum & Bass", "It's Loose"}));
+  EXPECT_EQ(cleared, 1);
+  // The playing genre ticks its top-level item, whatever its letter case.
+  CheckGenreMenu(menu, QStringLiteral("rock"));
+  EXPECT_TRUE(menu.actions()[1]->isChecked());
+  EXPECT_FALSE(menu.actions()[0]->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlayerCommandsTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

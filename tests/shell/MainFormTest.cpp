@@ -1,6 +1,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+#include "shell/mainwindow/PlayerMode.h"
 #include "shell/views/ViewManager.h"
 #include "database/DatabaseConnection.h"
 #include "core/global/Z9GlobalServices.h"
@@ -352,6 +353,66 @@ TEST_F(MainFormTest, EventReactions)
   ApplicationEventManager().CastNotification(heShowInternalPlayer);
   EXPECT_FALSE(form->PlayerBGQWJGradientPanel()->isHidden());
   EXPECT_TRUE(form->ActionDataModule()->InternalPlayerAction->isChecked());
+}
+
+TEST(PlayerModeTest, ScrollingTitleAndPlayerPlace)
+{
+  // Ten characters at position 3: characters 3 to 10, then 1 to 10 again (18 in all).
+  EXPECT_EQ(ScrollingTitle(QStringLiteral("ABCDEFGHIJ"), 3), QStringLiteral("CDEFGHIJABCDEFGHIJ"));
+  const QString longText = QStringLiteral(" *** Artist - A Rather Long Title Here");
+  EXPECT_EQ(ScrollingTitle(longText, 1), longText.left(25));
+  EXPECT_EQ(ScrollingTitle(longText, 20), longText.mid(19) + longText.left(20 - int(longText.size()) + 25));
+  EXPECT_EQ(NextScrollingTitlePos(0, 10), 1);
+  EXPECT_EQ(NextScrollingTitlePos(8, 10), 9);
+  EXPECT_EQ(NextScrollingTitlePos(9, 10), 1);
+
+  const QRect desktop(0, 0, 1280, 800);
+  struct Case
+  {
+    const char *Stored;
+    QRect Expected;
+  };
+  const Case cases[] = {
+      {"-100|20|800|68", {0, 20, 800, 68}},      // a left off the screen opens at 0
+      {"1000|900|800|68", {480, 750, 800, 68}},  // kept on the desktop: the width, and 50 pixels of height
+      {"", {0, 0, 790, 68}},                     // nothing stored: 460 wide, at least the minimum
+      {"12|34|900|40", {12, 34, 900, 68}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Stored);
+    EXPECT_EQ(PlayerModeGeometry(QString::fromLatin1(c.Stored), desktop, 68, 790), c.Expected);
+  }
+}
+
+TEST_F(MainFormTest, PlayerModeShowsOnlyThePanelAndComesBack)
+{
+  auto form = Make();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
+  Glo()->Reg()->SetPREFS_PlayerPosition(QStringLiteral("-100|30|820|68"));
+  const QRect before = form->geometry();
+  ApplicationEventManager().CastNotification(heMinimizeInternalPlayer);
+  EXPECT_TRUE(Glo()->Session()->MiniMode());
+  EXPECT_TRUE(form->ClientContainerPanel()->isHidden());
+  EXPECT_TRUE(form->MainStatusBar()->isHidden());
+  EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(form->maximumHeight(), form->minimumHeight());
+  EXPECT_EQ(form->geometry().width(), 820);
+  ApplicationEventManager().CastNotification(heMaximizeInternalPlayer);
+  EXPECT_FALSE(Glo()->Session()->MiniMode());
+  EXPECT_FALSE(form->ClientContainerPanel()->isHidden());
+  EXPECT_FALSE(form->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(form->height(), before.height());
+  // Where the player stood is kept for the next time.
+  EXPECT_TRUE(Glo()->Reg()->PREFS_PlayerPosition().endsWith(QStringLiteral("|820|68")))
+      << Glo()->Reg()->PREFS_PlayerPosition().toStdString();
+
+  ApplicationEventManager().CastNotification(heViewFullscreen);
+  EXPECT_TRUE(Glo()->Session()->InFullscreen());
+  EXPECT_TRUE(form->windowState() & Qt::WindowFullScreen);
+  ApplicationEventManager().CastNotification(heViewNormal);
+  EXPECT_FALSE(Glo()->Session()->InFullscreen());
+  EXPECT_FALSE(form->windowState() & Qt::WindowFullScreen);
 }
 
 // The child of TerminationSavesWithoutQuestions: starts the window in the folders it is given and runs until a

@@ -28,6 +28,7 @@ public:
   void AddSubtrack(TSubtrack ASubtrack) { FSubtrackList.push_back(std::move(ASubtrack)); }
   int SubtrackCount() const { return int(FSubtrackList.size()); }
   const TSubtrack &GetSubtrack(int AIndex) const { return FSubtrackList.at(size_t(AIndex)); }
+  TSubtrack &Subtrack(int AIndex) { return FSubtrackList.at(size_t(AIndex)); }
   // The mean of the ratings that are not 0, in steps of half a star (0, 25, 51, ... 255); 0 without any.
   int AverageRating() const;
   int GetAverageRating() const { return AverageRating(); }

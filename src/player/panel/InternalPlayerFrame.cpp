@@ -10,6 +10,7 @@
 #include "player/BassPlayer.h"
 #include "player/MetaDataCacheThread.h"
 #include "player/NowPlayingMetaDataManager.h"
+#include "player/panel/GenreMenu.h"
 #include "player/panel/PlayerSkin.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
@@ -159,6 +160,7 @@ void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
   FManager = std::make_unique<TPlayerManager>(this, FFactory);
   ApplicationEventManager().RegisterListener(this);
   FAppRegistered = true;
+  BuildGenreMenu();
   ClearPlayerData();
   RestoreDefaultImage();
   UpdateVolume();
@@ -172,6 +174,7 @@ TAbstractPlayer *TInternalPlayerFrame::Player() const { return FManager ? FManag
 
 void TInternalPlayerFrame::BuildControls()
 {
+  BuildMenus();
   setFixedHeight(68);
   setMinimumWidth(600);
   setAutoFillBackground(true);
@@ -207,11 +210,26 @@ void TInternalPlayerFrame::BuildControls()
   middle->setSpacing(1);
   FTitleLabel = MakePanelLabel(this, QStringLiteral("TitleLabel"), 11, true);
   FInfoLabel = MakePanelLabel(this, QStringLiteral("InfoLabel"), 9, false);
+  FSubtracksImage = new QLabel(this);
+  FSubtracksImage->setObjectName(QStringLiteral("SubtracksImage"));
+  FSubtracksImage->setAccessibleName(QStringLiteral("Subtracks"));
+  FSubtracksImage->setFixedSize(12, 12);
+  FSubtracksImage->setPixmap(QPixmap::fromImage(PlayerSkin::SubtracksIcon()));
+  FSubtracksImage->setCursor(Qt::PointingHandCursor);
+  FSubtracksImage->setVisible(false);
+  auto *titleRow = new QHBoxLayout;
+  titleRow->setSpacing(2);
+  titleRow->addWidget(FSubtracksImage, 0, Qt::AlignVCenter);
   for (TQWJQualityLabel *l : {FTitleLabel, FInfoLabel}) {
     l->setMinimumWidth(120);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    middle->addWidget(l);
   }
+  titleRow->addWidget(FTitleLabel, 1);
+  middle->addLayout(titleRow);
+  middle->addWidget(FInfoLabel);
+  FInfoLabel->setMouseTracking(true);
+  for (QWidget *w : std::initializer_list<QWidget *>{FMiniImage, FInfoLabel, FTitleLabel, FSubtracksImage})
+    w->installEventFilter(this);
   auto *posRow = new QHBoxLayout;
   FPosSlider = MakePanelSlider(this, 300, QStringLiteral("PosQWJPNGSlider"), QStringLiteral("Position"));
   QObject::connect(FPosSlider, &TQWJPNGSlider::OnChange, this, [this] { PositionChanged(); });
@@ -333,9 +351,14 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case heVolumeChanged:
   case heUpdatePlayerVolume: UpdateVolume(); break;
   case heClearPlayerData: ClearPlayerData(); break;
+  case heMinimizeInternalPlayer: SetMiniMode(true); break;
+  case heMaximizeInternalPlayer: SetMiniMode(false); break;
   case heAutoEnqueueUpdated:
   case heForceAutoEnqueue: UpdateAutoEnqueueSettings(); break;
-  case heSettingsChanged: UpdateSettings(); break;
+  case heSettingsChanged:
+    UpdateSettings();
+    BuildGenreMenu();
+    break;
   case plInternalPlayerRatingUpdated:
     FRating->SetRating(TQWJClassHelper::DownsizeRating(uint8_t(std::clamp(AValue.toInt(), 0, 255))));
     break;
@@ -362,18 +385,34 @@ void TInternalPlayerFrame::TrackChanged()
 
 void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
 {
-  const TAbstractPlayer *p = Player();
+  TAbstractPlayer *p = Player();
   if (!p || AThread.Filename() != p->ActiveFile())
     return;
   TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
   meta.Apply(AThread.MetaData());
+  // The subtracks of the file: the player follows them, the menu lists them.
+  p->CPH().SetXML(meta.Data().SubtrackXML);
+  FHasCUEPoints = !p->NetStream() && p->CPH().HasCUEPoints();
+  FOldSubtrack = -1;
+  if (FHasCUEPoints)
+    BuildSubtrackMenu(-1);
+  else
+    FSubtrackMenu->clear();
+  p->SetPlayingSubtrack(FHasCUEPoints);
+  FSubtracksImage->setVisible(FHasCUEPoints);
   if (p->NetStream())
     ShowTrack(meta.TopLine(), meta.BottomLine(), 0, true, QImage());
   else
     ShowTrack(meta.TopLine(), meta.BottomLine(), TQWJClassHelper::DownsizeRating(meta.Data().Rating), false,
               AThread.Thumbnail());
+  if (FHasCUEPoints)
+    ShowSubtrackTitle(0);
+  CheckGenreMenu(*FSetGenreMenu, meta.Data().Genre);
+  FCanShowThumb = !p->NetStream() && !AThread.Thumbnail().isNull();
   FStoredOrgPicture = AThread.StoredOrgPicture();
-  Glo()->Session()->SetAPICNowPlayingPicture(QFileInfo::exists(FStoredOrgPicture) ? FStoredOrgPicture : QString());
+  const bool original = QFileInfo(FStoredOrgPicture).isFile();
+  Glo()->Session()->SetAPICNowPlayingPicture(original ? FStoredOrgPicture : QString());
+  FMiniImage->setCursor(original ? Qt::PointingHandCursor : Qt::ArrowCursor);
   UpdateControlState(true);
   UpdateTime(true, false);
   if (Glo()->Reg()->PREFS_PlayerShowHintWindow())
@@ -409,6 +448,9 @@ void TInternalPlayerFrame::StoppedByUser()
   RestoreDefaultImage();
   FPosSlider->SetPosition(0);
   UpdateControlState(false);
+  FHasCUEPoints = false;
+  FSubtracksImage->setVisible(false);
+  FSubtrackMenu->clear();
   TNowPlayingMetaDataManager::GetInstance().Clear();
 }
 
@@ -503,21 +545,13 @@ void TInternalPlayerFrame::CopyNowPlayingInformation() const
   QGuiApplication::clipboard()->setText(FullNowPlayingString());
 }
 
-void TInternalPlayerFrame::contextMenuEvent(QContextMenuEvent *AEvent)
-{
-  QMenu menu(this);
-  QMenu *tools = menu.addMenu(QStringLiteral("Tools"));
-  tools->addAction(QStringLiteral("Copy Now Playing Information"), this, [this] { CopyNowPlayingInformation(); });
-  menu.exec(AEvent->globalPos());
-}
-
 void TInternalPlayerFrame::ShowTime(const QString &AText)
 {
   FTimeLabel->setText(AText);
   FTimeLabel->raise();
 }
 
-void TInternalPlayerFrame::UpdateTime(bool, bool)
+void TInternalPlayerFrame::UpdateTime(bool AForce, bool AKeepSTPos)
 {
   TAbstractPlayer *p = Player();
   if (!p)
@@ -534,6 +568,19 @@ void TInternalPlayerFrame::UpdateTime(bool, bool)
   FPosSlider->SetPosition(p->Position());
   ShowTime(FTimeMode == 0 ? p->DisplayTimeTotalRemaining() : p->DisplayTimeRemainingTotal());
   FTotalTimeLabel->setText(p->TotalLengthDisplay());
+  // Another subtrack plays: menu, rating, title and listeners follow (only on a change, unless forced).
+  if (!FHasCUEPoints || p->CPH().XML().isEmpty())
+    return;
+  const int current = p->CurrentSubtrack();
+  if (current == FOldSubtrack && !AForce)
+    return;
+  FOldSubtrack = current;
+  BuildSubtrackMenu(current);
+  ShowSubtrackTitle(current);
+  ApplicationEventManager().CastNotification(puShowNowPlayingInformation, -1);
+  ApplicationEventManager().CastNotification(puNewSubtrack, current);
+  if (!AKeepSTPos)
+    p->SetSubtrackTimer(0);
 }
 
 void TInternalPlayerFrame::ToggleTimeMode()
@@ -604,6 +651,7 @@ void TInternalPlayerFrame::ClearPlayerData()
   FInfoLabel->clear();
   FInfoLabel->setToolTip(QString());
   FTotalTimeLabel->clear();
+  PublishNowPlayingTitle();
   ShowTime(QStringLiteral("00:00"));
 }
 
@@ -612,6 +660,7 @@ void TInternalPlayerFrame::RestoreDefaultImage()
   FMiniImage->setPixmap(QPixmap::fromImage(PlayerSkin::DefaultThumbnail()));
   FMiniImage->setToolTip(QString());
   FMiniImage->setCursor(Qt::ArrowCursor);
+  FCanShowThumb = false;
   const TAbstractPlayer *p = Player();
   if (!p || !p->IsPlaying())
     FRating->SetRating(0);
@@ -623,6 +672,7 @@ void TInternalPlayerFrame::ShowTrack(const QString &ATitle, const QString &AInfo
   FStream = AStream;
   FTitleLabel->setText(ATitle);
   FTitleLabel->setToolTip(ATitle);
+  PublishNowPlayingTitle();
   FInfoLabel->setText(AInfo);
   FInfoLabel->setToolTip(AInfo);
   auto *time = static_cast<TPanelTimeLabel *>(FTimeLabel);
@@ -643,6 +693,26 @@ void TInternalPlayerFrame::UpdateTitle(const QString &ATitle)
 {
   FTitleLabel->setText(ATitle);
   FTitleLabel->setToolTip(ATitle);
+  PublishNowPlayingTitle();
+}
+
+void TInternalPlayerFrame::PublishNowPlayingTitle()
+{
+  TTavrinSession &s = *Glo()->Session();
+  const QString title = FTitleLabel->text();
+  QString text;
+  if (title == QLatin1String("No Track Playing") || title == PanelMisc(177, "No Track Playing")) {
+    text = QStringLiteral("Tavrin - ") + title;
+  } else {
+    const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+    const TAbstractPlayer *p = Player();
+    // A file without artist and title is known by its name.
+    text = FStream || meta.TitleString() != TNowPlayingMetaDataManager::EmptyTitleString() || !p
+               ? title
+               : p->ActiveFile();
+  }
+  s.SetScrollingTitleText(QStringLiteral(" *** ") + text);
+  s.SetScrollingTitlePos(0);
 }
 
 QString TInternalPlayerFrame::TimeText() const { return FTimeLabel->text(); }

@@ -16,6 +16,8 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
+class QTimer;
 
 namespace tavrin {
 
@@ -96,6 +98,40 @@ public:
   void ShowNowPlayingInformation(bool AForce);
   const TNowPlayingAlert &Alert() const { return FAlert; }
 
+  // Subtracks of the playing file: the menu lists them (ACurrent ticked); a click goes to the subtrack's start.
+  bool HasCUEPoints() const { return FHasCUEPoints; }
+  void BuildSubtrackMenu(int ACurrent);
+  QMenu *SubtrackMenu() const { return FSubtrackMenu; }
+  void SubtrackItemClick(int AIndex);
+  QLabel *SubtracksImage() const { return FSubtracksImage; }
+
+  // The genre menus ("Set Genre" of the panel menu, and the one the genre word of the info line opens), built
+  // from the library; the reader gives the rows (none: the program's database).
+  void BuildGenreMenu();
+  QMenu *GenreMenu() const { return FGenreMenu; }
+  QMenu *SetGenreMenu() const { return FSetGenreMenu; }
+  // Where the genre word of the info line ends (the link's width).
+  int GenreLinkWidth() const;
+  void OpenGenreMenu(const QPoint &AGlobal);
+
+  // The panel's pop-up menu and the picture's, as they open now.
+  std::unique_ptr<QMenu> MakePanelMenu();
+  std::unique_ptr<QMenu> MakePictureMenu();
+  void ViewOriginalPicture();
+  bool CanShowThumb() const { return FCanShowThumb; }
+  // The large picture over the thumbnail (after the pointer rested on it).
+  void ShowPictureHint();
+  QWidget *PictureHint() const { return FPictureHint; }
+  QTimer *HintTimer() const { return FHintTimer; }
+  QLabel *MiniImage() const { return FMiniImage; }
+
+  // Player mode: the main window shows only the panel (the panel asks; the window does it).
+  void TogglePlayerMode();
+  bool IsSmall() const { return FIsSmall; }
+  bool MiniMode() const { return FMiniMode; }
+  void SetMiniMode(bool AValue);
+  bool AlwaysOnTop() const;
+
   // The transport, as the buttons and the player commands run it.
   void PlayPressed();
   void StopPressed();
@@ -105,6 +141,9 @@ public:
 protected:
   void CreateAndRegister(bool ARegister) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
 private:
   void BuildControls();
@@ -116,6 +155,12 @@ private:
   void VolumeTracking();
   void VolumeEndTracking();
   void ShowTime(const QString &AText);
+  void ShowSubtrackTitle(int AIndex);
+  // The title as the taskbar scrolls it.
+  void PublishNowPlayingTitle();
+  void BuildMenus();
+  void SetRatingFromMenu(int ALevel);
+  void NotAvailable(const QString &ACaption) const;
 
   TPlayerManager::TPlayerFactory FFactory;
   std::unique_ptr<TPlayerManager> FManager;
@@ -138,6 +183,19 @@ private:
   TQWJBitmapButton *FAutoEnqueueButton = nullptr, *FRepeatButton = nullptr, *FCrossfadeButton = nullptr,
                    *FEqualizerButton = nullptr;
   QLabel *FMiniImage = nullptr;
+  QLabel *FSubtracksImage = nullptr;
+  bool FHasCUEPoints = false;
+  int FOldSubtrack = -1;
+  QMenu *FSubtrackMenu = nullptr;
+  QMenu *FGenreMenu = nullptr;
+  QMenu *FSetGenreMenu = nullptr;
+  bool FCanShowThumb = false;
+  QTimer *FHintTimer = nullptr;
+  QPointer<QWidget> FPictureHint;
+  bool FIsSmall = false;
+  bool FMiniMode = false;
+  bool FPlayerModeInitialized = false;
+  QAction *FAlwaysOnTopAction = nullptr;
 };
 
 // Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer.

@@ -163,6 +163,21 @@ QImage RatingStrip()
   return strip;
 }
 
+QImage SubtracksIcon()
+{
+  QImage icon(12, 12, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(2, 48, 61));
+  // Three lines of a list.
+  for (int y : {2, 5, 8}) {
+    p.drawRect(0, y, 2, 2);
+    p.drawRect(3, y, 9, 2);
+  }
+  return icon;
+}
+
 QImage DefaultThumbnail()
 {
   QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);

@@ -21,6 +21,8 @@ QImage SliderOverlay(int AWidth, int AHeight);
 QImage SliderThumb(int AHeight, bool AHighlighted);
 // Eleven frames (0 to 10 half stars) stacked top to bottom.
 QImage RatingStrip();
+// The 12 x 12 mark before the title of a file with subtracks.
+QImage SubtracksIcon();
 // The 48 x 48 picture shown when the playing track has none.
 QImage DefaultThumbnail();
 

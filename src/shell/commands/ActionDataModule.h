@@ -112,10 +112,10 @@ public:
 
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);
+  void ShowNotAvailable(const QAction *AAction);
 
 private:
   void Execute(QAction *AAction);
-  void ShowNotAvailable(const QAction *AAction);
 
   // Handlers built in this version.
   void ExitActionExecute();

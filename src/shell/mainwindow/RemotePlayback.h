@@ -74,6 +74,10 @@ public:
   virtual TRemoteNowPlaying NowPlaying() const { return {}; }
   // Rates the playing file (0..10) when it exists.
   virtual void RateActiveSong(int) {}
+  // Genre (empty clears), quality (0..5) and popularity level (0..10) of the playing file.
+  virtual void SetActiveSongGenre(const QString &) {}
+  virtual void SetActiveSongQuality(int) {}
+  virtual void SetActiveSongPopularity(int) {}
   // Whether the playing file belongs to an album of the library (a picture dropped for it has somewhere to go).
   virtual bool PlayingFileHasAlbum() const { return false; }
   // The picture becomes the album picture of the playing file, when that belongs to an album of the library.

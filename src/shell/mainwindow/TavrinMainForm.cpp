@@ -1,4 +1,7 @@
 #include "shell/mainwindow/TavrinMainForm.h"
+
+#include "shell/mainwindow/PlayerMode.h"
+#include "shell/mainwindow/RemotePlayback.h"
 #include "shell/mainwindow/ApplicationKeys.h"
 #include "shell/mainwindow/RemoteCommands.h"
 #include "shell/mainwindow/TrayIcon.h"
@@ -138,6 +141,7 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   QObject::connect(&FQuickGuideTimer, &QTimer::timeout, this, [this] { QuickGuideTimerTimer(); });
   QObject::connect(&FIdleTimer, &QTimer::timeout, this, [this] { IdleTimerTimer(); });
   QObject::connect(&FPendingJobTimer, &QTimer::timeout, this, [this] { PendingJobTimerTimer(); });
+  QObject::connect(&FTitleScrollTimer, &QTimer::timeout, this, [this] { TitleScrollTimerTimer(); });
 
   ApplicationEventManager().RegisterListener(this);
 
@@ -820,12 +824,41 @@ void TTavrinMainForm::ApplySettings()
     FBrowserView->UpdateSettingsForAllSubviews();
 }
 
+TPlayerModeSwitch &TTavrinMainForm::PlayerModeSwitch()
+{
+  if (!FPlayerMode)
+    FPlayerMode = std::make_unique<TPlayerModeSwitch>(*this, *FClientContainerPanel, FMainStatusBar, *FPlayerBG);
+  return *FPlayerMode;
+}
+
+void TTavrinMainForm::TitleScrollTimerTimer()
+{
+  const QString text = Session().ScrollingTitleText();
+  if (!RemotePlayback().HasPlayer() || RemotePlayback().ActiveFile().isEmpty() || text.isEmpty())
+    return;
+  const int pos = NextScrollingTitlePos(Session().ScrollingTitlePos(), int(text.size()));
+  Session().SetScrollingTitlePos(pos);
+  setWindowTitle(ScrollingTitle(text, pos));
+}
+
 void TTavrinMainForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
 {
   TTavrinSession &s = Session();
   if (s.Closing())
     return;
   switch (AEventType) {
+  case heMinimizeInternalPlayer:
+    PlayerModeSwitch().EnterPlayerMode(Reg().PREFS_PlayerOnTop());
+    break;
+  case heMaximizeInternalPlayer:
+    PlayerModeSwitch().LeavePlayerMode();
+    break;
+  case heViewFullscreen:
+    PlayerModeSwitch().EnterFullscreen();
+    break;
+  case heViewNormal:
+    PlayerModeSwitch().LeaveFullscreen();
+    break;
   case heDatabaseChanged: {
     // The configured engine, whatever it is: a server database is reconnected as well as a file.
     if (FDataModule)

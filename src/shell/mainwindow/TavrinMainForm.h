@@ -25,6 +25,7 @@ namespace tavrin {
 
 class TActionDataModule;
 class TBackgroundCacheRunner;
+class TPlayerModeSwitch;
 class TMarqueeBar;
 class TQWJGradientPanel;
 class TResourceDataModule;
@@ -74,6 +75,10 @@ public:
   // The first activation finishes the start-up; later activations do nothing.
   void FormActivate();
   void QuickGuideTimerTimer();
+  // The taskbar title moves on by a character.
+  void TitleScrollTimerTimer();
+  // Player mode and full screen, made at first use.
+  TPlayerModeSwitch &PlayerModeSwitch();
   void IdleTimerTimer();
   // The background cache thread: stopped and waited for before a job that needs the database for itself; after
   // such a pause the next idle time starts a new one.
@@ -155,6 +160,7 @@ private:
   std::unique_ptr<TTavrinDataModule> FDataModule;
   std::unique_ptr<TActionDataModule> FActionDataModule;
   std::unique_ptr<TBackgroundCacheRunner> FBackgroundCache;
+  std::unique_ptr<TPlayerModeSwitch> FPlayerMode;
   QPointer<TTrayIcon> FTray;            // a child
   QPointer<TApplicationKeys> FAppKeys; // a child, filtering the application's events
   TTavrinBrowserViewFrameBase *FBrowserView = nullptr; // owned; freed in the destructor
