@@ -4,7 +4,10 @@
 #include "core/helpers/ExtractArtists.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "tageditor/FieldEditorTemplateManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "tags/TagSettings.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -33,7 +36,24 @@ bool DataEnterNumberKind(TVTEditNodeType AKind)
   return AKind >= entValue && AKind <= entObscure;
 }
 
-const QColor kDataEnterUnavailableColor(255, 210, 210);
+// Light red for a field the file cannot hold (and a template that does not match the file name), light green
+// for a template that does, grey for the cells that only show the file.
+const QColor kDataEnterUnavailableColor(0xFF, 0xEF, 0xEF);
+const QColor kDataEnterTemplateMatchColor(0xEF, 0xFF, 0xEF);
+const QColor kDataEnterReadOnlyColor(0xEE, 0xEE, 0xEE);
+
+bool DataEnterMultiLineKey(QStringView AKey)
+{
+  static const QStringView kKeys[] = {u"cn_lyricstesm", u"cn_multiplecomments", u"cn_biography", u"cn_tesmipl",
+                                      u"cn_tesmmcl"};
+  return std::find(std::begin(kKeys), std::end(kKeys), AKey) != std::end(kKeys);
+}
+
+QString DataEnterNoPicturesText()
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().GetSectionString(QStringLiteral("Misc Strings"), 151);
+  return text.isEmpty() || text.startsWith(u'<') ? QStringLiteral("No pictures") : text;
+}
 
 } // namespace
 
@@ -323,6 +343,71 @@ bool TDataEnterModel::RestoreUndoData()
   return true;
 }
 
+QString TDataEnterModel::DisplayText(int ARow, int AColumn) const
+{
+  const TEditNode &row = FRows[size_t(ARow)];
+  const QString &key = FColumns[size_t(AColumn)].Key;
+  const QVariant &value = row.Data[size_t(AColumn)];
+  switch (ColumnKind(AColumn)) {
+  case entRating:
+  case entQuality:
+  case entReleaseType:
+  case entObscure:
+    return {};  // painted as a picture and a name
+  case entValue: {
+    const int number = value.toInt();
+    return number <= 0 ? QString() : QString::number(number);
+  }
+  case entTime: {
+    const int seconds = value.toInt();
+    return seconds <= 0 ? QString() : FormatSecondsToTime(seconds, seconds >= 3600);
+  }
+  default:
+    break;
+  }
+  if (key == u"puid")
+    return row.Data[kSlotPUID].toString();
+  const QString text = value.toString();
+  if (key == u"cn_attachedpics") {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+      return DataEnterNoPicturesText();
+    const qsizetype lineBreak = trimmed.lastIndexOf(u'\n');
+    return lineBreak < 0 ? QString() : trimmed.mid(lineBreak + 1).trimmed();
+  }
+  if (DataEnterMultiLineKey(key)) {
+    const qsizetype lineBreak = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return lineBreak < 0 ? text : text.left(lineBreak) + QStringLiteral("(...)");
+  }
+  return text;
+}
+
+QVariant TDataEnterModel::CellBackground(int ARow, int AColumn) const
+{
+  const TEditNode &row = FRows[size_t(ARow)];
+  const QString &key = FColumns[size_t(AColumn)].Key;
+  if (key == u"cn_template")
+    return row.Data[kSlotFN2TValid].toBool() ? kDataEnterTemplateMatchColor : kDataEnterUnavailableColor;
+  if (FWorkingMode == wmAudioFiles || FWorkingMode == wmFN2T) {
+    if (FRowFile) {
+      if (key == u"cn_filename" || key == u"cn_path" || key == u"puid" ||
+          (key == u"cn_bandorch" && RowKeepsBandOrchestra(ARow)))
+        return kDataEnterReadOnlyColor;
+      if (CellUnavailable(ARow, AColumn) || (key == u"cn_attachedpics" && RowFile(ARow) == u"\\"))
+        return kDataEnterUnavailableColor;
+    } else if (key == u"cn_attachedpics") {
+      return kDataEnterUnavailableColor;
+    }
+  }
+  const TChangedByCommand by = row.ChangedBy[size_t(AColumn)];
+  if (!CellChanged(ARow, AColumn))
+    return {};
+  if (by == cbcUnchanged)  // an artist whose multiple artists changed
+    return key == u"cn_artist" && FChangedColor[0].isValid() ? QVariant(FChangedColor[0]) : QVariant();
+  const QColor &color = FChangedColor[by - cbcManual];
+  return color.isValid() ? QVariant(color) : QVariant();
+}
+
 int TDataEnterModel::rowCount(const QModelIndex &AParent) const
 {
   return AParent.isValid() ? 0 : static_cast<int>(FRows.size());
@@ -340,29 +425,18 @@ QVariant TDataEnterModel::data(const QModelIndex &AIndex, int ARole) const
   const TEditNode &row = FRows[static_cast<size_t>(AIndex.row())];
   const auto column = static_cast<size_t>(AIndex.column());
   const QVariant &value = row.Data[column];
-  const TVTEditNodeType kind = ColumnKind(AIndex.column());
   switch (ARole) {
   case Qt::EditRole:
     return value;
   case Qt::DisplayRole:
-    if (FColumns[column].Key == u"puid")
-      return row.Data[kSlotPUID].toString();
-    if (DataEnterNumberKind(kind)) {
-      const int number = value.toInt();
-      if (number <= 0)
-        return QString();
-      return kind == entTime ? FormatSecondsToTime(number, number >= 3600) : QString::number(number);
-    }
-    return value.toString();
-  case Qt::BackgroundRole: {
-    if (CellUnavailable(AIndex.row(), AIndex.column()))
-      return kDataEnterUnavailableColor;
-    const TChangedByCommand by = row.ChangedBy[column];
-    if (by == cbcUnchanged || !CellChanged(AIndex.row(), AIndex.column()))
-      return {};
-    const QColor &color = FChangedColor[by - cbcManual];
-    return color.isValid() ? QVariant(color) : QVariant();
-  }
+    return DisplayText(AIndex.row(), AIndex.column());
+  case Qt::ForegroundRole:
+    // The artists of a row with several are the dialog's to edit; their display form is shown greyed.
+    if (FColumns[column].Key == u"cn_artist" && row.Data[kSlotHasMultipleArtists].toBool())
+      return QColor(0x8D, 0x8D, 0x8D);
+    return {};
+  case Qt::BackgroundRole:
+    return CellBackground(AIndex.row(), AIndex.column());
   case Qt::TextAlignmentRole:
     return FColumns[column].RightAligned ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
   default:
