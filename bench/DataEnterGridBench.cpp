@@ -2,8 +2,9 @@
 // numbers, ratings and lengths; the built-in spreadsheet template's columns), at 1600 x 1000, offscreen. Beside it
 // in the same run, over the same rows' shown texts: a bare QTableView over a QStandardItemModel.
 //
-//   first paint   the grid data read into rows, the frame made and given them, its first painted frame; the bare
-//                 model filled with the texts, the bare view made and given it, its first frame
+//   first paint   the rows filled with the generated values (as loading fills them), the frame made, its template
+//                 read and the rows given to it, its first painted frame; the bare model filled with the texts,
+//                 the bare view made and given it, its first frame
 //   page down     one Page Down and its frame
 //   held_MB       the heap the rows hold in the grid's model, and the heap the QStandardItemModel holds
 #include "BenchSettings.h"
@@ -34,11 +35,41 @@ struct TGridBenchData
 {
   QString Template;
   std::vector<TListColumn> Columns;
-  QString GridData;                   // the rows as grid data XML
+  std::vector<TEditNode> Rows;
   std::vector<QStringList> Texts;     // per row, the texts the grid shows
   std::vector<bool> Hidden;           // per column
   TResourceDataModule Resources;
 };
+
+// The rows as loading files fills them: one value per cell written straight into its slot.
+std::vector<TEditNode> GenerateGridRows(const TDataEnterModel &AModel)
+{
+  const auto slot = [&](QStringView AKey) { return AModel.ColumnIndexByKey(AKey); };
+  const int title = slot(u"cn_title"), artist = slot(u"cn_artist"), album = slot(u"cn_album"),
+            genre = slot(u"cn_genre"), track = slot(u"cn_currenttrack"), tracks = slot(u"cn_totaltracks"),
+            year = slot(u"cn_relyear"), rating = slot(u"cn_rating"), type = slot(u"cn_releasetype"),
+            length = slot(u"cn_length");
+  std::vector<TEditNode> rows(kGridRows);
+  const auto put = [&](TEditNode &ARow, int ASlot, QVariant AValue) {
+    if (ASlot >= 0)
+      ARow.Data[size_t(ASlot)] = std::move(AValue);
+  };
+  for (int i = 0; i < kGridRows; ++i) {
+    TEditNode &row = rows[size_t(i)];
+    put(row, title, QStringLiteral("Title %1 of the night").arg(i));
+    put(row, artist, QStringLiteral("Artist %1").arg(i % 997));
+    put(row, album, QStringLiteral("Album %1").arg(i % 613));
+    put(row, genre, QStringLiteral("Genre %1").arg(i % 31));
+    put(row, track, 1 + i % 20);
+    put(row, tracks, 20);
+    put(row, year, 1950 + i % 70);
+    put(row, rating, (i * 51) % 256);
+    put(row, type, 1 + i % 5);
+    put(row, length, 120 + i % 500);
+    row.Data[kSlotFileIndex] = i;
+  }
+  return rows;
+}
 
 TGridBenchData &GridBenchData()
 {
@@ -49,20 +80,8 @@ TGridBenchData &GridBenchData()
     d->Columns = TFieldEditorTemplateManager::BuildColumnsFromFile(d->Template, ttTrackListEditor);
     TDataEnterModel model;
     model.SetColumns(d->Columns);
-    model.SetRows(std::vector<TEditNode>(kGridRows));
-    for (int i = 0; i < kGridRows; ++i) {
-      model.SetTextCell(u"cn_title", QStringLiteral("Title %1 of the night").arg(i), false, false, i);
-      model.SetTextCell(u"cn_artist", QStringLiteral("Artist %1").arg(i % 997), false, false, i);
-      model.SetTextCell(u"cn_album", QStringLiteral("Album %1").arg(i % 613), false, false, i);
-      model.SetTextCell(u"cn_genre", QStringLiteral("Genre %1").arg(i % 31), false, false, i);
-      model.SetIntCell(u"cn_currenttrack", 1 + i % 20, false, i);
-      model.SetIntCell(u"cn_totaltracks", 20, false, i);
-      model.SetIntCell(u"cn_relyear", 1950 + i % 70, false, i);
-      model.SetIntCell(u"cn_rating", (i * 51) % 256, false, i);
-      model.SetIntCell(u"cn_releasetype", 1 + i % 5, false, i);
-      model.SetIntCell(u"cn_length", 120 + i % 500, false, i);
-    }
-    d->GridData = TFieldEditorTemplateManager::SaveTreeDataToFile({}, d->Columns, model.Rows(), false);
+    model.SetRows(GenerateGridRows(model));
+    d->Rows = model.Rows();
     for (const TListColumn &column : d->Columns)
       d->Hidden.push_back(!column.Visible);
     d->Texts.reserve(kGridRows);
@@ -86,12 +105,10 @@ void PaintGrid(QWidget &AWidget)
 std::unique_ptr<TDataEnterFrame> MakeGrid()
 {
   TGridBenchData &data = GridBenchData();
-  std::vector<TEditNode> rows;
-  TFieldEditorTemplateManager::LoadTreeDataFromFile(data.GridData, data.Columns, rows, false, false);
   auto frame = std::make_unique<TDataEnterFrame>();
   frame->SetShouldSaveColumnsOnDestroy(false);
   frame->LoadSettings(data.Template, ttTrackListEditor);
-  frame->Model().SetRows(std::move(rows));
+  frame->Model().SetRows(GenerateGridRows(frame->Model()));
   frame->resize(bench::kSize);
   return frame;
 }
@@ -201,9 +218,7 @@ void BM_Held_DataEnterRows(benchmark::State &state)
     const double before = bench::HeapInUse();
     TDataEnterModel model;
     model.SetColumns(data.Columns);
-    std::vector<TEditNode> rows;
-    TFieldEditorTemplateManager::LoadTreeDataFromFile(data.GridData, data.Columns, rows, false, false);
-    model.SetRows(std::move(rows));
+    model.SetRows(GenerateGridRows(model));
     held = bench::HeapInUse() - before;
   }
   state.counters["held_MB"] = held / 1e6;

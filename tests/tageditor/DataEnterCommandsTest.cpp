@@ -332,4 +332,18 @@ TEST_F(DataEnterCommands, RowsAreAddedRemovedMovedAndSortedWithTheirFileIndex)
   }
 }
 
+TEST_F(DataEnterCommands, UndoAfterTheColumnsChangedPutsEachCellBackUnderItsKey)
+{
+  FModel.CreateUndoData();
+  FModel.ClearColumn(u"cn_title");
+  // Another template: the year first, the title last, the rating gone.
+  FModel.SetColumns({DataEnterCmdColumn("cn_recyear"), DataEnterCmdColumn("cn_artist"), DataEnterCmdColumn("cn_title")});
+  ASSERT_TRUE(FModel.RestoreUndoData());
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(Text(r, "cn_title"), u"Title %1"_s.arg(r));
+    EXPECT_EQ(Int(r, "cn_recyear"), 1990 + r);
+    EXPECT_EQ(FModel.Rows()[size_t(r)].Data[kSlotDetailID].toInt(), r == 2 ? 0 : 100 + r);
+  }
+}
+
 } // namespace

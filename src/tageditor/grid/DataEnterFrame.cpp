@@ -97,7 +97,8 @@ class TDataEnterDelegate : public QStyledItemDelegate
 {
 public:
   explicit TDataEnterDelegate(const TDataEnterModel &AModel, QObject *AParent)
-      : QStyledItemDelegate(AParent), FModel(AModel)
+      : QStyledItemDelegate(AParent), FModel(AModel), FReleaseTypes(TTavrinTranslationEngine::GetInstance()),
+        FQualities(TTavrinTranslationEngine::GetInstance()), FObscureLevels(TTavrinTranslationEngine::GetInstance())
   {
   }
 
@@ -109,7 +110,6 @@ public:
       return;
     const int value = AIndex.data(Qt::EditRole).toInt();
     const TResourceDataModule *resources = TResourceDataModule::Instance();
-    const TTavrinTranslationEngine &engine = TTavrinTranslationEngine::GetInstance();
     const QRect r = AOption.rect;
     const int imageTop = r.top() + (r.height() - 16) / 2;
     const TPngImageList *images = nullptr;
@@ -130,7 +130,7 @@ public:
         return;
       images = resources ? &resources->ReleaseTypePngImageList : nullptr;
       image = value <= 14 ? value : -1;
-      name = TReleaseTypeFields::GetReleaseTypeName(engine, value);
+      name = FReleaseTypes.FieldList().value(value);
       break;
     case entObscure: {
       if (value <= 0)
@@ -138,7 +138,7 @@ public:
       const int level = TQWJClassHelper::DownsizeObscure(uint8_t(std::clamp(value, 0, 255)));
       images = resources ? &resources->PopularityPngImageList : nullptr;
       image = level >= 1 && level <= 10 ? level : -1;
-      name = TObscureTypeFields::GetObscureName(engine, level);
+      name = FObscureLevels.FieldList().value(level);
       break;
     }
     case entQuality:
@@ -146,7 +146,7 @@ public:
         return;
       images = resources ? &resources->QualityPngImageList : nullptr;
       image = value;
-      name = TQualityTypeFields::GetQualityString(engine, value, true);
+      name = FQualities.FieldList().value(value);
       break;
     default:
       return;
@@ -166,6 +166,10 @@ public:
 
 private:
   const TDataEnterModel &FModel;
+  // The names, read once from the language files.
+  const TReleaseTypeFields FReleaseTypes;
+  const TQualityTypeFields FQualities;
+  const TObscureTypeFields FObscureLevels;
 };
 
 } // namespace

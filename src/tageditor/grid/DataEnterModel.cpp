@@ -7,7 +7,6 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tags/TagSettings.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -311,34 +310,43 @@ bool TDataEnterModel::CellChanged(int ARow, int AColumn) const
 
 void TDataEnterModel::CreateUndoData()
 {
-  try {
-    FUndoData = TFieldEditorTemplateManager::SaveTreeDataToFile({}, FColumns, FRows, false);
-  } catch (...) {
-    FUndoData.clear();
-  }
-  FUndoRowSlots.assign(FRows.size(), TEditNode());
-  for (size_t r = 0; r < FRows.size(); ++r)
-    for (const int slot : {kSlotFileIndex, kSlotDetailID}) {
-      FUndoRowSlots[r].Data[size_t(slot)] = FRows[r].Data[size_t(slot)];
-      FUndoRowSlots[r].OriginalData[size_t(slot)] = FRows[r].OriginalData[size_t(slot)];
-    }
+  // The rows themselves, with the columns they were under: a copy is taken in a blink where writing and reading
+  // grid data of thousands of rows takes seconds, and it keeps every slot (file index and database id too).
+  FUndoColumns = FColumns;
+  FUndoRows = FRows;
+  FHasUndoData = true;
 }
 
 bool TDataEnterModel::RestoreUndoData()
 {
-  if (FUndoData.isEmpty())
+  if (!FHasUndoData)
     return false;
-  std::vector<TEditNode> rows;
-  try {
-    TFieldEditorTemplateManager::LoadTreeDataFromFile(FUndoData, FColumns, rows, false, false);
-  } catch (...) {
-    return false;
-  }
-  for (size_t r = 0; r < rows.size() && r < FUndoRowSlots.size(); ++r)
-    for (const int slot : {kSlotFileIndex, kSlotDetailID}) {
-      rows[r].Data[size_t(slot)] = FUndoRowSlots[r].Data[size_t(slot)];
-      rows[r].OriginalData[size_t(slot)] = FUndoRowSlots[r].OriginalData[size_t(slot)];
+  const auto sameKeys = [this] {
+    if (FUndoColumns.size() != FColumns.size())
+      return false;
+    for (size_t c = 0; c < FColumns.size(); ++c)
+      if (FUndoColumns[c].Key != FColumns[c].Key)
+        return false;
+    return true;
+  };
+  std::vector<TEditNode> rows = FUndoRows;
+  if (!sameKeys()) {
+    // The columns changed since: the cells go over by key, through the grid data.
+    try {
+      const QString data = TFieldEditorTemplateManager::SaveTreeDataToFile({}, FUndoColumns, FUndoRows, false);
+      std::vector<TEditNode> keyed;
+      TFieldEditorTemplateManager::LoadTreeDataFromFile(data, FColumns, keyed, false, false);
+      for (size_t r = 0; r < keyed.size() && r < rows.size(); ++r)
+        for (int slot = kEditNodeColumns; slot < kEditNodeSlots; ++slot) {
+          keyed[r].Data[size_t(slot)] = rows[r].Data[size_t(slot)];
+          keyed[r].OriginalData[size_t(slot)] = rows[r].OriginalData[size_t(slot)];
+          keyed[r].ChangedBy[size_t(slot)] = rows[r].ChangedBy[size_t(slot)];
+        }
+      rows = std::move(keyed);
+    } catch (...) {
+      return false;
     }
+  }
   SetRows(std::move(rows));
   return true;
 }
@@ -376,8 +384,8 @@ QString TDataEnterModel::DisplayText(int ARow, int AColumn) const
     return lineBreak < 0 ? QString() : trimmed.mid(lineBreak + 1).trimmed();
   }
   if (DataEnterMultiLineKey(key)) {
-    const qsizetype lineBreak = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return lineBreak < 0 ? text : text.left(lineBreak) + QStringLiteral("(...)");
+    const auto lineBreak = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return lineBreak == text.cend() ? text : text.left(lineBreak - text.cbegin()) + QStringLiteral("(...)");
   }
   return text;
 }

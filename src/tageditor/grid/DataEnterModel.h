@@ -86,10 +86,10 @@ public:
   void StoreOriginalData();
   bool CellChanged(int ARow, int AColumn) const;
 
-  // The undo snapshot: empty when it could not be taken. Restoring reloads every row from it and keeps it; the
-  // rows get back their file index and database id too, which the grid data does not hold.
+  // The undo snapshot: every row as it is. Restoring reloads every row from it (by column key when the columns
+  // changed meanwhile) and keeps it; the rows get back their file index and database id too.
   void CreateUndoData();
-  bool HasUndoData() const { return !FUndoData.isEmpty(); }
+  bool HasUndoData() const { return FHasUndoData; }
   bool RestoreUndoData();
 
   // The Auto set sort order toggle: artist, album, album artist and title give their sort-order cells.
@@ -176,8 +176,9 @@ private:
   QColor FChangedColor[3];
   TWorkingMode FWorkingMode = wmUndefined;
   std::function<QString(int ARow)> FRowFile;
-  QString FUndoData;
-  std::vector<TEditNode> FUndoRowSlots;  // slots kSlotFileIndex and kSlotDetailID of the snapshot's rows
+  std::vector<TListColumn> FUndoColumns;
+  std::vector<TEditNode> FUndoRows;
+  bool FHasUndoData = false;
   bool FAutoSetSortOrder = false;
   std::function<void(int ARow)> FTemplateApplier;
 };
