@@ -12,6 +12,7 @@
 #include "tracklists/columns/ColumnCatalogue.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -508,26 +509,41 @@ void AppendGridDataPair(xml::XmlNode &AEntry, const QString &AKey, const QString
 
 // The current value and the value before editing of a key in an entry, and who changed it; false when the entry
 // has no such key.
-bool FindGridDataPair(const QList<xml::XmlNode> &AChildren, const QString &AKey, QString &AValue, QString &AOriginal,
-                      TChangedByCommand &AChangedBy)
+// The value elements of one entry by column name: the first element of a name is its value, the one after it
+// its original with the changed-by code.
+using TGridDataIndex = QHash<QString, qsizetype>;
+
+TGridDataIndex IndexGridDataEntry(const QList<xml::XmlNode> &AChildren)
 {
+  TGridDataIndex index;
+  index.reserve(AChildren.size());
   for (qsizetype i = 0; i < AChildren.size(); ++i) {
-    if (AChildren[i].Attribute(QStringLiteral("name")) != AKey)
-      continue;
-    AValue = AChildren[i].Text();
-    AOriginal.clear();
-    AChangedBy = cbcUnchanged;
-    if (i + 1 < AChildren.size()) {
-      const xml::XmlNode &original = AChildren[i + 1];
-      AOriginal = original.Text();
-      bool ok = false;
-      const int code = original.Attribute(QStringLiteral("changed-by")).toInt(&ok);
-      if (ok && code >= cbcUnchanged && code <= cbcDownload)
-        AChangedBy = TChangedByCommand(code);
-    }
-    return true;
+    const QString name = AChildren[i].Attribute(QStringLiteral("name"));
+    if (!index.contains(name))
+      index.insert(name, i);
   }
-  return false;
+  return index;
+}
+
+bool FindGridDataPair(const QList<xml::XmlNode> &AChildren, const TGridDataIndex &AIndex, const QString &AKey,
+                      QString &AValue, QString &AOriginal, TChangedByCommand &AChangedBy)
+{
+  const auto found = AIndex.constFind(AKey);
+  if (found == AIndex.cend())
+    return false;
+  const qsizetype i = found.value();
+  AValue = AChildren[i].Text();
+  AOriginal.clear();
+  AChangedBy = cbcUnchanged;
+  if (i + 1 < AChildren.size()) {
+    const xml::XmlNode &original = AChildren[i + 1];
+    AOriginal = original.Text();
+    bool ok = false;
+    const int code = original.Attribute(QStringLiteral("changed-by")).toInt(&ok);
+    if (ok && code >= cbcUnchanged && code <= cbcDownload)
+      AChangedBy = TChangedByCommand(code);
+  }
+  return true;
 }
 
 qlonglong GridDataNumber(const QString &AText)
@@ -603,13 +619,17 @@ void TFieldEditorTemplateManager::LoadTreeDataFromFile(const QString &AFilename,
   if (!append)
     rows = ARows;
   const int columns = std::min(int(AColumns.size()), kEditNodeColumns);
+  std::vector<TVTEditNodeType> kinds(static_cast<size_t>(columns), entUndefined);
+  for (int c = 0; c < columns; ++c)
+    kinds[size_t(c)] = TQWJTreeHelper::GetEditType(AColumns[size_t(c)].Key);
   for (qsizetype r = 0; r < count; ++r) {
     TEditNode &node = rows[size_t(r)];
     const QList<xml::XmlNode> children = entries[r].ChildElements();
+    const TGridDataIndex byName = IndexGridDataEntry(children);
     QString value, original;
     TChangedByCommand changedBy = cbcUnchanged;
     for (const TGridDataFixedPair &p : kGridDataFixedPairs) {
-      if (!FindGridDataPair(children, QString::fromLatin1(p.Key), value, original, changedBy))
+      if (!FindGridDataPair(children, byName, QString::fromLatin1(p.Key), value, original, changedBy))
         continue;
       const size_t slot = size_t(p.Slot);
       node.Data[slot] = p.Bool ? QVariant(value == QLatin1StringView("1")) : QVariant(value);
@@ -617,10 +637,10 @@ void TFieldEditorTemplateManager::LoadTreeDataFromFile(const QString &AFilename,
     }
     for (int c = 0; c < columns; ++c) {
       const QString &key = AColumns[size_t(c)].Key;
-      const TVTEditNodeType kind = TQWJTreeHelper::GetEditType(key);
+      const TVTEditNodeType kind = kinds[size_t(c)];
       if (kind == entUndefined || (AFN2TMode && KeptInFN2TMode(key)))
         continue;
-      if (!FindGridDataPair(children, key, value, original, changedBy))
+      if (!FindGridDataPair(children, byName, key, value, original, changedBy))
         continue;
       if (kind == entText) {
         node.Data[size_t(c)] = value;

@@ -4,7 +4,9 @@
 #include "core/helpers/ExtractArtists.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "tageditor/FieldEditorTemplateManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "tags/TagSettings.h"
+
 
 #include <algorithm>
 
@@ -33,7 +35,24 @@ bool DataEnterNumberKind(TVTEditNodeType AKind)
   return AKind >= entValue && AKind <= entObscure;
 }
 
-const QColor kDataEnterUnavailableColor(255, 210, 210);
+// Light red for a field the file cannot hold (and a template that does not match the file name), light green
+// for a template that does, grey for the cells that only show the file.
+const QColor kDataEnterUnavailableColor(0xFF, 0xEF, 0xEF);
+const QColor kDataEnterTemplateMatchColor(0xEF, 0xFF, 0xEF);
+const QColor kDataEnterReadOnlyColor(0xEE, 0xEE, 0xEE);
+
+bool DataEnterMultiLineKey(QStringView AKey)
+{
+  static const QStringView kKeys[] = {u"cn_lyricstesm", u"cn_multiplecomments", u"cn_biography", u"cn_tesmipl",
+                                      u"cn_tesmmcl"};
+  return std::find(std::begin(kKeys), std::end(kKeys), AKey) != std::end(kKeys);
+}
+
+QString DataEnterNoPicturesText()
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().GetSectionString(QStringLiteral("Misc Strings"), 151);
+  return text.isEmpty() || text.startsWith(u'<') ? QStringLiteral("No pictures") : text;
+}
 
 } // namespace
 
@@ -291,36 +310,110 @@ bool TDataEnterModel::CellChanged(int ARow, int AColumn) const
 
 void TDataEnterModel::CreateUndoData()
 {
-  try {
-    FUndoData = TFieldEditorTemplateManager::SaveTreeDataToFile({}, FColumns, FRows, false);
-  } catch (...) {
-    FUndoData.clear();
-  }
-  FUndoRowSlots.assign(FRows.size(), TEditNode());
-  for (size_t r = 0; r < FRows.size(); ++r)
-    for (const int slot : {kSlotFileIndex, kSlotDetailID}) {
-      FUndoRowSlots[r].Data[size_t(slot)] = FRows[r].Data[size_t(slot)];
-      FUndoRowSlots[r].OriginalData[size_t(slot)] = FRows[r].OriginalData[size_t(slot)];
-    }
+  // The rows themselves, with the columns they were under: a copy is taken in a blink where writing and reading
+  // grid data of thousands of rows takes seconds, and it keeps every slot (file index and database id too).
+  FUndoColumns = FColumns;
+  FUndoRows = FRows;
+  FHasUndoData = true;
 }
 
 bool TDataEnterModel::RestoreUndoData()
 {
-  if (FUndoData.isEmpty())
+  if (!FHasUndoData)
     return false;
-  std::vector<TEditNode> rows;
-  try {
-    TFieldEditorTemplateManager::LoadTreeDataFromFile(FUndoData, FColumns, rows, false, false);
-  } catch (...) {
-    return false;
-  }
-  for (size_t r = 0; r < rows.size() && r < FUndoRowSlots.size(); ++r)
-    for (const int slot : {kSlotFileIndex, kSlotDetailID}) {
-      rows[r].Data[size_t(slot)] = FUndoRowSlots[r].Data[size_t(slot)];
-      rows[r].OriginalData[size_t(slot)] = FUndoRowSlots[r].OriginalData[size_t(slot)];
+  const auto sameKeys = [this] {
+    if (FUndoColumns.size() != FColumns.size())
+      return false;
+    for (size_t c = 0; c < FColumns.size(); ++c)
+      if (FUndoColumns[c].Key != FColumns[c].Key)
+        return false;
+    return true;
+  };
+  std::vector<TEditNode> rows = FUndoRows;
+  if (!sameKeys()) {
+    // The columns changed since: the cells go over by key, through the grid data.
+    try {
+      const QString data = TFieldEditorTemplateManager::SaveTreeDataToFile({}, FUndoColumns, FUndoRows, false);
+      std::vector<TEditNode> keyed;
+      TFieldEditorTemplateManager::LoadTreeDataFromFile(data, FColumns, keyed, false, false);
+      for (size_t r = 0; r < keyed.size() && r < rows.size(); ++r)
+        for (int slot = kEditNodeColumns; slot < kEditNodeSlots; ++slot) {
+          keyed[r].Data[size_t(slot)] = rows[r].Data[size_t(slot)];
+          keyed[r].OriginalData[size_t(slot)] = rows[r].OriginalData[size_t(slot)];
+          keyed[r].ChangedBy[size_t(slot)] = rows[r].ChangedBy[size_t(slot)];
+        }
+      rows = std::move(keyed);
+    } catch (...) {
+      return false;
     }
+  }
   SetRows(std::move(rows));
   return true;
+}
+
+QString TDataEnterModel::DisplayText(int ARow, int AColumn) const
+{
+  const TEditNode &row = FRows[size_t(ARow)];
+  const QString &key = FColumns[size_t(AColumn)].Key;
+  const QVariant &value = row.Data[size_t(AColumn)];
+  switch (ColumnKind(AColumn)) {
+  case entRating:
+  case entQuality:
+  case entReleaseType:
+  case entObscure:
+    return {};  // painted as a picture and a name
+  case entValue: {
+    const int number = value.toInt();
+    return number <= 0 ? QString() : QString::number(number);
+  }
+  case entTime: {
+    const int seconds = value.toInt();
+    return seconds <= 0 ? QString() : FormatSecondsToTime(seconds, seconds >= 3600);
+  }
+  default:
+    break;
+  }
+  if (key == u"puid")
+    return row.Data[kSlotPUID].toString();
+  const QString text = value.toString();
+  if (key == u"cn_attachedpics") {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+      return DataEnterNoPicturesText();
+    const qsizetype lineBreak = trimmed.lastIndexOf(u'\n');
+    return lineBreak < 0 ? QString() : trimmed.mid(lineBreak + 1).trimmed();
+  }
+  if (DataEnterMultiLineKey(key)) {
+    const auto lineBreak = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return lineBreak == text.cend() ? text : text.left(lineBreak - text.cbegin()) + QStringLiteral("(...)");
+  }
+  return text;
+}
+
+QVariant TDataEnterModel::CellBackground(int ARow, int AColumn) const
+{
+  const TEditNode &row = FRows[size_t(ARow)];
+  const QString &key = FColumns[size_t(AColumn)].Key;
+  if (key == u"cn_template")
+    return row.Data[kSlotFN2TValid].toBool() ? kDataEnterTemplateMatchColor : kDataEnterUnavailableColor;
+  if (FWorkingMode == wmAudioFiles || FWorkingMode == wmFN2T) {
+    if (FRowFile) {
+      if (key == u"cn_filename" || key == u"cn_path" || key == u"puid" ||
+          (key == u"cn_bandorch" && RowKeepsBandOrchestra(ARow)))
+        return kDataEnterReadOnlyColor;
+      if (CellUnavailable(ARow, AColumn) || (key == u"cn_attachedpics" && RowFile(ARow) == u"\\"))
+        return kDataEnterUnavailableColor;
+    } else if (key == u"cn_attachedpics") {
+      return kDataEnterUnavailableColor;
+    }
+  }
+  const TChangedByCommand by = row.ChangedBy[size_t(AColumn)];
+  if (!CellChanged(ARow, AColumn))
+    return {};
+  if (by == cbcUnchanged)  // an artist whose multiple artists changed
+    return key == u"cn_artist" && FChangedColor[0].isValid() ? QVariant(FChangedColor[0]) : QVariant();
+  const QColor &color = FChangedColor[by - cbcManual];
+  return color.isValid() ? QVariant(color) : QVariant();
 }
 
 int TDataEnterModel::rowCount(const QModelIndex &AParent) const
@@ -340,29 +433,18 @@ QVariant TDataEnterModel::data(const QModelIndex &AIndex, int ARole) const
   const TEditNode &row = FRows[static_cast<size_t>(AIndex.row())];
   const auto column = static_cast<size_t>(AIndex.column());
   const QVariant &value = row.Data[column];
-  const TVTEditNodeType kind = ColumnKind(AIndex.column());
   switch (ARole) {
   case Qt::EditRole:
     return value;
   case Qt::DisplayRole:
-    if (FColumns[column].Key == u"puid")
-      return row.Data[kSlotPUID].toString();
-    if (DataEnterNumberKind(kind)) {
-      const int number = value.toInt();
-      if (number <= 0)
-        return QString();
-      return kind == entTime ? FormatSecondsToTime(number, number >= 3600) : QString::number(number);
-    }
-    return value.toString();
-  case Qt::BackgroundRole: {
-    if (CellUnavailable(AIndex.row(), AIndex.column()))
-      return kDataEnterUnavailableColor;
-    const TChangedByCommand by = row.ChangedBy[column];
-    if (by == cbcUnchanged || !CellChanged(AIndex.row(), AIndex.column()))
-      return {};
-    const QColor &color = FChangedColor[by - cbcManual];
-    return color.isValid() ? QVariant(color) : QVariant();
-  }
+    return DisplayText(AIndex.row(), AIndex.column());
+  case Qt::ForegroundRole:
+    // The artists of a row with several are the dialog's to edit; their display form is shown greyed.
+    if (FColumns[column].Key == u"cn_artist" && row.Data[kSlotHasMultipleArtists].toBool())
+      return QColor(0x8D, 0x8D, 0x8D);
+    return {};
+  case Qt::BackgroundRole:
+    return CellBackground(AIndex.row(), AIndex.column());
   case Qt::TextAlignmentRole:
     return FColumns[column].RightAligned ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
   default:

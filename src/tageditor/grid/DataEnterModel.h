@@ -86,11 +86,63 @@ public:
   void StoreOriginalData();
   bool CellChanged(int ARow, int AColumn) const;
 
-  // The undo snapshot: empty when it could not be taken. Restoring reloads every row from it and keeps it; the
-  // rows get back their file index and database id too, which the grid data does not hold.
+  // The undo snapshot: every row as it is. Restoring reloads every row from it (by column key when the columns
+  // changed meanwhile) and keeps it; the rows get back their file index and database id too.
   void CreateUndoData();
-  bool HasUndoData() const { return !FUndoData.isEmpty(); }
+  bool HasUndoData() const { return FHasUndoData; }
   bool RestoreUndoData();
+
+  // The Auto set sort order toggle: artist, album, album artist and title give their sort-order cells.
+  void SetAutoSetSortOrder(bool AValue) { FAutoSetSortOrder = AValue; }
+  bool AutoSetSortOrderOn() const { return FAutoSetSortOrder; }
+  // Applies a row's own filename-to-tag template to it ("cn_template" edits); none until the parser is set.
+  void SetTemplateApplier(std::function<void(int ARow)> AApplier) { FTemplateApplier = std::move(AApplier); }
+  void ApplyRowTemplate(int ARow);
+  // Whether the row's file is MPEG while iTunes-compatible tags are saved: its band/orchestra then carries the
+  // album artist and is not the user's to edit.
+  bool RowKeepsBandOrchestra(int ARow) const;
+  QString RowFile(int ARow) const { return FRowFile ? FRowFile(ARow) : QString(); }
+
+  // Editing commands (DataEnterCommands.cpp). Rows are given in grid order; commands that change many cells take
+  // the undo snapshot first where the grid's menu promises an undo.
+  void ApplyToColumn(int AColumn, int ASourceRow, const std::vector<int> &ATargets);
+  void AutoTrack(int AColumn, const std::vector<int> &ARows);
+  // The four sort-order cells of every row from artist, album, album artist and title (when the toggle is on).
+  void AutoSetSortOrder();
+  void AutoSetSortOrderOfRow(int ARow);
+  // A sort-order cell's button: its own text, or its main cell's when empty, in the extended form.
+  void SetSortOrderFromCell(QStringView ASortKey, int ARow);
+  void SwitchColumns(QStringView ATargetKey, int AColumn, const std::vector<int> &ARows);
+  void ClearColumn(QStringView AKey);
+  void ClearColumnInt(QStringView AKey);
+  // An empty cell of its kind: "" for text, -1 for a number, 0 for rating, quality, release type, obscure and
+  // length; the artist's multiple artists and, with the toggle, the sort-order cell go with it. Stamped.
+  void EmptyCell(int ARow, int AColumn);
+  // The clipboard text of one cell (Copy); APUIDSlot: the "puid" column gives slot 96.
+  QString CopyCellText(int ARow, int AColumn, bool APUIDSlot) const;
+  // Paste into the selected rows' cells of one column; answers false when a choice column got a text that is
+  // no number, which ends the paste there.
+  bool PasteIntoColumn(int AColumn, const std::vector<int> &ARows, const QString &AText);
+  // Copy to Excel: 1 the focused column of every row, 2 every column of one row, 3 every visible column of every
+  // row; tab-separated, CR LF after each line.
+  QString CopyToSpreadsheet(int AMode, int AColumn, int ARow) const;
+  // Paste from Excel: line i into row AStartRow + i, cells from AStartColumn on; answers the lines used (0: no
+  // compatible data).
+  int PasteFromSpreadsheet(const QString &AText, int AStartRow, int AStartColumn);
+  // Album values from the host into every row, hidden columns too.
+  void ApplyContentToColumn(const QString &AText, QStringView AKey);
+  void ApplyContentToColumnInt(int AValue, QStringView AKey);
+  void ApplyPictureToColumn(const QString &AFile, const QString &ADescription, int AType);
+  // After an in-place edit of a row: multiple artists, sort orders, band/orchestra in iTunes mode.
+  void CellEditFinished(int ARow, int AColumn);
+
+  // Rows: a new row (track number = row count; in wmCDA its CD track name on ACDDrive); removing answers the
+  // database ids of removed rows; moving answers the rows' new places; sorting renumbers slot 95 by the new order
+  // and answers, per new row, the slot-95 value it had before.
+  int AddTrack(const QString &ACDDrive);
+  std::vector<int> RemoveTracks(std::vector<int> ARows);
+  std::vector<int> MoveRows(std::vector<int> ARows, int ADistance);
+  std::vector<int> SortRows(int AColumn, Qt::SortOrder AOrder);
 
   int rowCount(const QModelIndex &AParent = {}) const override;
   int columnCount(const QModelIndex &AParent = {}) const override;
@@ -101,10 +153,17 @@ public:
   Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
 
+  // The cell's text and background as the grid shows them.
+  QString DisplayText(int ARow, int AColumn) const;
+  QVariant CellBackground(int ARow, int AColumn) const;
+
 private:
   // Whether the key's column may be written: it exists, and is visible when AVisibleOnly.
   int WritableColumn(QStringView AKey, bool AVisibleOnly) const;
   void CellWritten(int ARow, int AColumn);
+  // Puts the rows in the order given (AOrder[new place] = old place), persistent indexes with them; answers the
+  // new place of each old row.
+  std::vector<int> ReorderRows(const std::vector<int> &AOrder);
 
   std::vector<TListColumn> FColumns;
   std::vector<TVTEditNodeType> FKinds;
@@ -117,8 +176,11 @@ private:
   QColor FChangedColor[3];
   TWorkingMode FWorkingMode = wmUndefined;
   std::function<QString(int ARow)> FRowFile;
-  QString FUndoData;
-  std::vector<TEditNode> FUndoRowSlots;  // slots kSlotFileIndex and kSlotDetailID of the snapshot's rows
+  std::vector<TListColumn> FUndoColumns;
+  std::vector<TEditNode> FUndoRows;
+  bool FHasUndoData = false;
+  bool FAutoSetSortOrder = false;
+  std::function<void(int ARow)> FTemplateApplier;
 };
 
 } // namespace tavrin

@@ -1,0 +1,167 @@
+#pragma once
+
+// The data-entry grid as a host places it: one row per track, one column per tag field of a field template, over
+// a TDataEnterModel (never a widget per cell). The frame owns the in-place edit session (one editor at a time,
+// Enter / Shift+Enter / Ctrl+Enter to end it and move, Escape to cancel), the keyboard, the pop-up and header
+// menus, the toggles the settings keep, and the editing commands. The host creates it, sets the working mode and
+// its file list, loads a field template, fills the rows and reads them back.
+//
+//   TDataEnterFrame frame(window);
+//   frame.SetWorkingMode(wmAudioFiles);
+//   frame.AssignFileList(&files);
+//   frame.LoadSettings(templateFile, ttTagEditor);
+//   frame.Model().SetRows(rows);
+//   frame.StoreOriginalData();
+
+#include "core/xml/TemplateParser.h"  // TTemplateType
+#include "tageditor/grid/DataEnterModel.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTableView;
+
+namespace tavrin {
+
+class TPropertyEditLink;
+class TToolFileList;
+class TDataEnterGridView;
+
+// What the grid asks of dialogs and engines other parts of the program provide: the editors of the multi-line
+// fields (lyrics, involved people, musician credits, comments, pictures, biography), and parsing a text by a
+// filename-to-tag pattern. Until they are registered the stand-in says they are not available yet.
+class TDataEnterServices
+{
+public:
+  virtual ~TDataEnterServices() = default;
+  // Opens the field's editor over the cell's text; ADone gets the new text when the user confirms.
+  virtual void EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
+                         std::function<void(const QString &AText)> ADone);
+  // Parses AText by the filename-to-tag pattern into the 42 result values (index 0 is value 1); false: no match,
+  // or no parser.
+  virtual bool ParseByPattern(const QString &AText, const QString &APattern, QStringList &AValues);
+  virtual bool ParserAvailable() const { return false; }
+};
+void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
+TDataEnterServices &DataEnterServices();
+
+class TDataEnterFrame : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit TDataEnterFrame(QWidget *AParent = nullptr);
+  ~TDataEnterFrame() override;
+
+  TDataEnterModel &Model() { return *FModel; }
+  const TDataEnterModel &Model() const { return *FModel; }
+  QTableView *Grid() const;
+
+  void SetWorkingMode(TWorkingMode AMode);
+  TWorkingMode WorkingMode() const { return FModel->WorkingMode(); }
+  // The host's files: row i belongs to the item its slot 95 names. Not owned.
+  void AssignFileList(TToolFileList *AList);
+  // The host's Cancel button stops being the cancel button while a cell is edited, so Escape reaches the editor.
+  void SetCancelButton(QPushButton *AButton) { FCancelButton = AButton; }
+  void SetShouldSaveColumnsOnDestroy(bool AValue) { FShouldSaveColumnsOnDestroy = AValue; }
+
+  // Builds the columns from the field template; a template that cannot be read gives way to the default
+  // tag-editor template.
+  void LoadSettings(const QString &ATemplate, TTemplateType AType);
+  QString ActiveTemplate() const { return FActiveTemplate; }
+  void ReadEditorColors();
+  void InitForCDA();
+  bool ResultSelected() const { return FModel->rowCount() > 0; }
+  void StoreOriginalData() { FModel->StoreOriginalData(); }
+  const std::vector<int> &DeletedList() const { return FDeletedIDList; }
+
+  // The grid's selection in row order, the focused cell.
+  std::vector<int> SelectedRows() const;
+  int FocusedRow() const;
+  int FocusedColumn() const;
+  void FocusCell(int ARow, int AColumn);
+
+  // The in-place edit session.
+  bool EditFocusedCell(const QString &AFirstText = {});
+  bool Editing() const { return FEditLink != nullptr; }
+  QWidget *EditControl() const;
+  // 1: end and go to the row below, 2: the row above, 0: stay.
+  void EndEdit(int AParam);
+  void CancelEdit();
+  // Whether the cell may be edited in place (dialog fields and refused fields may not).
+  bool EditingAllowed(int ARow, int AColumn) const;
+
+  // Commands of the menus and keys.
+  void ApplyToColumn(bool ADown);
+  void AutoTrack(bool ADown);
+  void Copy();
+  void Cut();
+  void Paste();
+  void Undo();
+  void CopyToExcel(int AMode);
+  void PasteFromClipboard(bool AFromFirstRow);
+  void SwitchWith(const QString &AKey);
+  void DeleteSelectedCells();
+  void AddTrack();
+  void RemoveTracks();
+  void MoveSelectionUp();
+  void MoveSelectionDown();
+  void ExtractMultipleArtists();
+  void ExtractByPattern(const QString &APattern);
+  void EnableSorting();
+  void AutoFitColumns();
+  void SaveColumns();
+  void LoadColumnTemplate(const QString &ATemplate, bool ASaveFirst);
+  // Fills the header menu: Edit..., Auto-Fit Columns, the templates of the frame's kind.
+  void BuildHeaderMenu(QMenu &AMenu);
+  QMenu *CellMenu() const { return FCellMenu; }
+
+  // The frame's actions by object name ("ApplyAction", "SaveID3v1Action", ...).
+  QAction *Action(const QString &AName) const;
+  // The texts of the empty grid (header, hint) for the working mode.
+  QStringList EmptyTexts() const;
+
+  bool GridKeyPress(class QKeyEvent *AEvent);
+
+Q_SIGNALS:
+  void ChangeTrack();
+  void DisableTab();
+  void EnableTab();
+
+private:
+  void CreateActions();
+  void CreateMenus();
+  void UpdateFocusActions();
+  void OpenFieldDialog(int ARow, int AColumn);
+  void EditMultipleArtists(int ARow);
+  QString RowFile(int ARow) const;
+  void SetEditShortcuts(bool AOn);
+  void FinishEdit();
+  void MoveSelection(int ADistance);
+  std::vector<int> TargetRows(bool ADown) const;
+
+  TDataEnterModel *FModel = nullptr;
+  TDataEnterGridView *FGrid = nullptr;
+  TToolFileList *FFileList = nullptr;
+  QPointer<QPushButton> FCancelButton;
+  QString FActiveTemplate;
+  TTemplateType FType = ttUndefined;
+  bool FShouldSaveColumnsOnDestroy = true;
+  std::vector<int> FDeletedIDList;
+  std::unique_ptr<TPropertyEditLink> FEditLink;
+  QPersistentModelIndex FEditIndex;
+  QMenu *FCellMenu = nullptr;
+  QMenu *FSwitchMenu = nullptr;
+  QString FCDDrive;
+  int FSortColumn = -1;
+  Qt::SortOrder FSortOrder = Qt::AscendingOrder;
+};
+
+} // namespace tavrin

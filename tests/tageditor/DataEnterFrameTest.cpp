@@ -1,0 +1,311 @@
+// The data-entry grid's frame offscreen, as a user works it: typing over a cell starts its editor with the typed
+// text (a digit in a number cell sets the spin box), Enter / Shift+Enter / Ctrl+Enter end the edit and move down,
+// up or stay, Escape cancels, Copy/Paste/Cut/Undo give up their keys while a cell is edited, Delete empties per
+// kind, the fields a format cannot hold are refused in the spreadsheet tagger but not in filename-to-tag, a row of
+// several artists is not edited in place, toggles reach the settings, the menus follow the working mode, and a
+// template that cannot be read gives way to the default. On a virtual display, 500 files of one album typed over
+// with xdotool; its picture is kept when TAVRIN_GRID_SCREENSHOT names a file (docs/screenshots/data-entry-grid.png).
+#include "tageditor/grid/DataEnterFrame.h"
+
+#include "TagEditorGalleryRun.h"
+
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "tageditor/FieldEditorTemplateManager.h"
+#include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TListColumn DataEnterFrameColumn(const char *AKey)
+{
+  TListColumn column;
+  column.Key = QString::fromLatin1(AKey);
+  column.Caption = column.Key;
+  column.Width = 90;
+  return column;
+}
+
+class DataEnterFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    FFrame.Action(u"UseCapitalizerAction"_s)->setChecked(false);
+    FFrame.Model().SetColumns({DataEnterFrameColumn("cn_title"), DataEnterFrameColumn("cn_artist"),
+                               DataEnterFrameColumn("cn_recyear"), DataEnterFrameColumn("cn_quality"),
+                               DataEnterFrameColumn("cn_ISRC"), DataEnterFrameColumn("cn_filename"),
+                               DataEnterFrameColumn("cn_lyricstesm")});
+    std::vector<TEditNode> rows(4);
+    for (int r = 0; r < 4; ++r) {
+      rows[size_t(r)].Data[0] = u"Song %1"_s.arg(r);
+      rows[size_t(r)].Data[2] = 2000 + r;
+      rows[size_t(r)].Data[3] = 2;
+      rows[size_t(r)].Data[kSlotFileIndex] = r;
+    }
+    FFrame.Model().SetRows(std::move(rows));
+    FFrame.StoreOriginalData();
+    FFrame.resize(900, 300);
+    FFrame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&FFrame));
+  }
+  void TearDown() override { SetMessageInterceptor({}); }
+  int Col(const char *AKey) const { return FFrame.Model().ColumnIndexByKey(QString::fromLatin1(AKey)); }
+  void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier, const QString &AText = {})
+  {
+    QWidget *target = FFrame.Editing() ? FFrame.EditControl() : FFrame.Grid();
+    if (auto *combo = qobject_cast<QComboBox *>(target); combo && combo->isEditable())
+      target = combo->lineEdit();
+    QKeyEvent press(QEvent::KeyPress, AKey, AMods, AText);
+    QApplication::sendEvent(target, &press);
+  }
+  bool WaitEditEnded()
+  {
+    return QTest::qWaitFor([this] { return !FFrame.Editing(); }, 5000);
+  }
+
+  TDataEnterFrame FFrame;
+  QAbstractItemModelTester FTester{&FFrame.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(DataEnterFrameTest, TypingStartsTheEditorAndEnterKeysEndItAndMove)
+{
+  struct Case
+  {
+    const char *Name;
+    Qt::KeyboardModifiers Mods;
+    int Start;
+    int Then;  // the focused row afterwards
+  };
+  const Case cases[] = {{"Enter goes down", Qt::NoModifier, 1, 2},
+                        {"Shift+Enter goes up", Qt::ShiftModifier, 2, 1},
+                        {"Ctrl+Enter stays", Qt::ControlModifier, 3, 3}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FFrame.FocusCell(c.Start, Col("cn_title"));
+    Key(Qt::Key_N, Qt::NoModifier, u"N"_s);
+    ASSERT_TRUE(FFrame.Editing());
+    auto *combo = qobject_cast<QComboBox *>(FFrame.EditControl());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), u"N"_s);
+    // The grid's Copy, Paste, Cut and Undo give their keys to the editor meanwhile.
+    EXPECT_TRUE(FFrame.Action(u"CopyAction"_s)->shortcut().isEmpty());
+    combo->setEditText(u"New %1"_s.arg(c.Start));
+    Key(Qt::Key_Return, c.Mods);
+    ASSERT_TRUE(WaitEditEnded());
+    EXPECT_EQ(FFrame.Model().GetContent(u"cn_title", c.Start), u"New %1"_s.arg(c.Start));
+    EXPECT_EQ(FFrame.Model().Rows()[size_t(c.Start)].ChangedBy[size_t(Col("cn_title"))], cbcManual);
+    EXPECT_EQ(FFrame.FocusedRow(), c.Then);
+    EXPECT_EQ(FFrame.Action(u"CopyAction"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  }
+
+  // Escape cancels: the cell keeps its value.
+  FFrame.FocusCell(0, Col("cn_title"));
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(FFrame.Editing());
+  qobject_cast<QComboBox *>(FFrame.EditControl())->setEditText(u"dropped"_s);
+  Key(Qt::Key_Escape);
+  ASSERT_TRUE(WaitEditEnded());
+  EXPECT_EQ(FFrame.Model().GetContent(u"cn_title", 0), u"Song 0"_s);
+}
+
+TEST_F(DataEnterFrameTest, AKeypadDigitOverANumberCellOpensTheSpinEditorWithIt)
+{
+  FFrame.FocusCell(1, Col("cn_recyear"));
+  Key(Qt::Key_7, Qt::KeypadModifier, u"7"_s);
+  ASSERT_TRUE(FFrame.Editing());
+  auto *spin = qobject_cast<QSpinBox *>(FFrame.EditControl());
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->value(), 7);
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(WaitEditEnded());
+  EXPECT_EQ(FFrame.Model().GetContentInt(u"cn_recyear", 1), 7);
+}
+
+TEST_F(DataEnterFrameTest, DeleteEmptiesTheSelectedCellsByKind)
+{
+  FFrame.FocusCell(1, Col("cn_quality"));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(FFrame.Model().Rows()[1].Data[size_t(Col("cn_quality"))], QVariant(0));
+  FFrame.FocusCell(2, Col("cn_recyear"));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(FFrame.Model().Rows()[2].Data[size_t(Col("cn_recyear"))], QVariant(-1));
+  EXPECT_EQ(FFrame.Model().index(2, Col("cn_recyear")).data().toString(), QString());
+  EXPECT_EQ(FFrame.Model().GetContentInt(u"cn_quality", 2), 2);  // only the selected row
+}
+
+TEST_F(DataEnterFrameTest, FieldsAFormatCannotHoldAreRefusedOnlyInTheSpreadsheetTagger)
+{
+  TToolFileList files;
+  for (const char *name : {"/m/a.m4a", "/m/b.mp3", "/m/c.flac", "/m/d.ogg"})
+    files.AddFile(QString::fromLatin1(name), 0, false);
+  FFrame.AssignFileList(&files);
+  const QColor lightRed(0xFF, 0xEF, 0xEF);
+  FFrame.SetWorkingMode(wmAudioFiles);
+  EXPECT_FALSE(FFrame.EditingAllowed(0, Col("cn_ISRC")));
+  EXPECT_EQ(FFrame.Model().index(0, Col("cn_ISRC")).data(Qt::BackgroundRole).value<QColor>(), lightRed);
+  EXPECT_TRUE(FFrame.EditingAllowed(1, Col("cn_ISRC")));
+  FFrame.FocusCell(0, Col("cn_ISRC"));
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(FFrame.Editing());
+  // The file's own name is shown, greyed, never edited.
+  EXPECT_FALSE(FFrame.EditingAllowed(1, Col("cn_filename")));
+  EXPECT_EQ(FFrame.Model().index(1, Col("cn_filename")).data(Qt::BackgroundRole).value<QColor>(),
+            QColor(0xEE, 0xEE, 0xEE));
+
+  FFrame.SetWorkingMode(wmFN2T);
+  EXPECT_EQ(FFrame.Model().index(0, Col("cn_ISRC")).data(Qt::BackgroundRole).value<QColor>(), lightRed);
+  EXPECT_TRUE(FFrame.EditingAllowed(0, Col("cn_ISRC")));
+  FFrame.AssignFileList(nullptr);
+}
+
+TEST_F(DataEnterFrameTest, DialogFieldsAndSeveralArtistsAreNotEditedInPlace)
+{
+  FFrame.Model().Row(2).Data[size_t(Col("cn_artist"))] = u"A feat. B"_s;
+  FFrame.Model().Row(2).Data[kSlotHasMultipleArtists] = true;
+  FFrame.Model().Row(2).Data[kSlotMultipleArtists] = u"|A|feat.|B|"_s;
+  EXPECT_FALSE(FFrame.EditingAllowed(2, Col("cn_artist")));
+  EXPECT_TRUE(FFrame.EditingAllowed(1, Col("cn_artist")));
+  EXPECT_FALSE(FFrame.EditingAllowed(1, Col("cn_lyricstesm")));
+  // Greyed display of the several artists.
+  EXPECT_EQ(FFrame.Model().index(2, Col("cn_artist")).data(Qt::ForegroundRole).value<QColor>(),
+            QColor(0x8D, 0x8D, 0x8D));
+
+  // The lyrics dialog is not there yet: the user is told so and the cell is left alone.
+  QStringList told;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    told << ARequest.Text;
+    return TMessageAnswer{};
+  });
+  FFrame.FocusCell(1, Col("cn_lyricstesm"));
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(FFrame.Editing());
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(u"not available yet"_s));
+}
+
+TEST_F(DataEnterFrameTest, TogglesAreStoredAtOnceAndMenusFollowTheWorkingMode)
+{
+  TRegTavrin *reg = Glo()->Reg();
+  for (const auto &[name, read] : {std::pair<const char *, std::function<bool()>>{"SaveID3v1Action", [&] { return reg->DTE_SaveID31(); }},
+                                   {"SaveLyrics3Action", [&] { return reg->DTE_SaveL32(); }},
+                                   {"AutoSortOrderAction", [&] { return reg->DTE_AutoSetSort(); }},
+                                   {"AutoExtractArtistsAction", [&] { return reg->DTE_AutoExtractArtists(); }}}) {
+    SCOPED_TRACE(name);
+    QAction *action = FFrame.Action(QString::fromLatin1(name));
+    const bool before = action->isChecked();
+    action->trigger();
+    EXPECT_EQ(read(), !before);
+    action->trigger();
+    EXPECT_EQ(read(), before);
+  }
+  FFrame.Action(u"AutoSortOrderAction"_s)->setChecked(true);
+  EXPECT_TRUE(FFrame.Model().AutoSetSortOrderOn());
+
+  struct Case
+  {
+    TWorkingMode Mode;
+    bool Bpm, Rows, Checks;
+  };
+  for (const Case c : {Case{wmUndefined, false, true, false}, Case{wmAudioFiles, true, false, false},
+                       Case{wmCDRip, true, false, true}, Case{wmDownloadTracks, false, false, false},
+                       Case{wmSubtracks, true, true, false}}) {
+    SCOPED_TRACE(int(c.Mode));
+    FFrame.SetWorkingMode(c.Mode);
+    EXPECT_EQ(FFrame.Action(u"GetBPMAction"_s)->isVisible(), c.Bpm);
+    EXPECT_EQ(FFrame.Action(u"AddTrackAction"_s)->isVisible(), c.Rows);
+    EXPECT_EQ(FFrame.Action(u"RemoveTrackAction"_s)->isVisible(), c.Rows);
+    EXPECT_EQ(FFrame.Action(u"SelectAllAction"_s)->isVisible(), c.Checks);
+  }
+  FFrame.SetWorkingMode(wmCDRip);
+  EXPECT_EQ(FFrame.EmptyTexts().value(0), u"No tracks to rip"_s);
+  FFrame.SetWorkingMode(wmAudioFiles);
+  EXPECT_EQ(FFrame.EmptyTexts().value(0), u"No tracks"_s);
+
+  // The cell menu in its order; Switch with a column the grid lacks is disabled when it opens.
+  QStringList names;
+  for (QAction *a : FFrame.CellMenu()->actions())
+    names << (a->isSeparator() ? u"-"_s : a->menu() ? a->menu()->objectName() : a->objectName());
+  EXPECT_EQ(names.join(u','), u"ApplyAction,ApplyDownAction,-,AutoTrackAction,AutoTrackDownAction,-,ExtractMenu,"
+                              "SwitchMenu,GetBPMAction,-,AutoFitAction,CustomizeAction,-,AddTrackAction,"
+                              "RemoveTrackAction,SelectAllAction,SelectNoneAction,-,CopyAction,PasteAction,"
+                              "CutAction,UndoAction"_s);
+  Q_EMIT FFrame.CellMenu()->aboutToShow();
+  EXPECT_TRUE(FFrame.Action(u"SwitchWithTitleAction"_s)->isEnabled());
+  EXPECT_FALSE(FFrame.Action(u"SwitchWithAlbumAction"_s)->isEnabled());
+}
+
+TEST_F(DataEnterFrameTest, UndoAsksFirstAndBringsBackTheRowsBeforeACopyDown)
+{
+  FFrame.FocusCell(1, Col("cn_title"));
+  FFrame.ApplyToColumn(false);
+  EXPECT_EQ(FFrame.Model().GetContent(u"cn_title", 3), u"Song 1"_s);
+  int asked = 0;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    ++asked;
+    EXPECT_EQ(ARequest.Text, u"Undo changes?"_s);
+    return TMessageAnswer{asked == 1 ? int(mrNo) : int(mrYes), false};
+  });
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FFrame.Model().GetContent(u"cn_title", 3), u"Song 1"_s);  // No: nothing changes
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(asked, 2);
+  for (int r = 0; r < 4; ++r)
+    EXPECT_EQ(FFrame.Model().GetContent(u"cn_title", r), u"Song %1"_s.arg(r));
+}
+
+TEST(DataEnterFrameSettings, ATemplateThatCannotBeReadGivesWayToTheDefault)
+{
+  QTemporaryDir dir;
+  const QString broken = dir.filePath(u"broken.xml"_s);
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("this is no template");
+  file.close();
+  TDataEnterFrame frame;
+  frame.SetShouldSaveColumnsOnDestroy(false);
+  frame.LoadSettings(broken, ttTrackListEditor);
+  EXPECT_GT(frame.Model().columnCount(), 5);
+  EXPECT_GE(frame.Model().ColumnIndexByKey(u"cn_title"), 0);
+  // Columns hidden in the template are hidden in the grid, and hold data all the same.
+  for (int c = 0; c < frame.Model().columnCount(); ++c)
+    EXPECT_EQ(frame.Grid()->isColumnHidden(c), !frame.Model().Columns()[size_t(c)].Visible) << c;
+}
+
+TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"500"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"ready"_s));
+  ASSERT_TRUE(run.Focus(u"Tags"_s));
+  // Typing over the focused title opens its editor with the text; Return stores it and goes to the next row.
+  EXPECT_TRUE(run.Xdo({u"type"_s, u"--delay"_s, u"30"_s, u"Blue Moods"_s}));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
+  EXPECT_TRUE(run.WaitFor(u"cell 0 cn_title Blue Moods"_s));
+  EXPECT_TRUE(run.WaitFor(u"focus 1 cn_title"_s));
+  // Delete empties the focused cell of the selected row; Ctrl+D copies row 1's title into every row from the top.
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Delete"_s}));
+  EXPECT_TRUE(run.WaitFor(u"cell 1 cn_title "_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Up"_s}));
+  EXPECT_TRUE(run.WaitFor(u"focus 0 cn_title"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Down"_s, u"Down"_s, u"Down"_s}));
+  run.Shot(QSize(1024, 700), "TAVRIN_GRID_SCREENSHOT");
+}
+
+} // namespace

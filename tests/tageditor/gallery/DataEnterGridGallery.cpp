@@ -1,0 +1,130 @@
+// The data-entry grid as the spreadsheet tag editor shows it, as a program of its own: N generated files of one
+// album (default 500; MP3 with a few M4A and FLAC files), the built-in column template, a few cells changed by
+// hand, by filename-to-tag and by a look-up so each change colour shows, the title of the first row focused. Run
+// it on a display to look at it, or with "--report FILE" as the tag editor tests do: "ready" once shown, then
+// "cell ROW KEY TEXT" for every cell the user changes and "focus ROW KEY" as the focused cell moves.
+#include "tageditor/grid/DataEnterFrame.h"
+
+#include "common/TestSupport.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/translation/LanguageManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
+#include "tags/ToolFileList.h"
+#include "ui/look/ResourceDataModule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+int main(int argc, char **argv)
+{
+  QTemporaryDir root(QDir::tempPath() + QStringLiteral("/tavrin-grid-XXXXXX"));
+  if (!root.isValid())
+    return 2;
+  tavrin::test::UsePrivateFolders(root.path());
+  QApplication app(argc, argv);
+  const QStringList args = QApplication::arguments();
+  QFile report;
+  if (const qsizetype i = args.indexOf(QStringLiteral("--report")); i >= 0 && i + 1 < args.size()) {
+    report.setFileName(args.at(i + 1));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      return 3;
+  }
+  const auto say = [&](const QString &ALine) {
+    if (report.isOpen()) {
+      report.write(ALine.toUtf8() + '\n');
+      report.flush();
+    }
+  };
+  int rowCount = 500;
+  if (const qsizetype i = args.indexOf(QStringLiteral("--rows")); i >= 0 && i + 1 < args.size())
+    rowCount = std::max(1, args.at(i + 1).toInt());
+  tavrin::TRegTavrin::EnsureDataFiles();
+  tavrin::CreateGlo();
+  tavrin::Glo()->TM()->LoadTranslation(
+      tavrin::TLanguageManager::NativeLanguageFile(QApplication::applicationFilePath()), QString());
+  tavrin::TResourceDataModule resources;
+  tavrin::TResourceDataModule::SetInstance(&resources);
+
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Tags"));
+  auto *layout = new QVBoxLayout(&window);
+  auto *frame = new tavrin::TDataEnterFrame(&window);
+  frame->SetShouldSaveColumnsOnDestroy(false);
+  layout->addWidget(frame);
+  tavrin::TToolFileList files;
+  const QString album = QStringLiteral("Kind of Blue (Legacy Edition)");
+  for (int i = 0; i < rowCount; ++i) {
+    const char *extension = i % 17 == 5 ? "m4a" : i % 11 == 3 ? "flac" : "mp3";
+    files.AddFile(QStringLiteral("/music/Miles Davis/%1/%2 - Take %3.%4")
+                    .arg(album)
+                    .arg(i + 1, 3, 10, QLatin1Char('0'))
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(extension)),
+                  1000 + i, false);
+  }
+  frame->SetWorkingMode(tavrin::wmAudioFiles);
+  frame->AssignFileList(&files);
+  frame->LoadSettings(tavrin::Glo()->Reg()->PREFS_TemplateRoot() + QStringLiteral("Tracks Editor/default.xml"),
+                      tavrin::ttTrackListEditor);
+  tavrin::TDataEnterModel &model = frame->Model();
+  std::vector<tavrin::TEditNode> rows(size_t(files.Count()));
+  model.SetRows(std::move(rows));
+  static const char *const kTitles[] = {"So What", "Freddie Freeloader", "Blue in Green", "All Blues",
+                                        "Flamenco Sketches", "On Green Dolphin Street", "Fran-Dance", "Stella by Starlight"};
+  for (int i = 0; i < files.Count(); ++i) {
+    const QString file = files.GetFilename(i);
+    model.Row(i).Data[tavrin::kSlotFileIndex] = i;
+    model.Row(i).Data[tavrin::kSlotDetailID] = files.GetDatabaseID(i);
+    model.SetTextCell(u"cn_path", file.section(QLatin1Char('/'), 0, -2), false, false, i);
+    model.SetTextCell(u"cn_filename", file.section(QLatin1Char('/'), -1), false, false, i);
+    model.SetTextCell(u"cn_title", QString::fromLatin1(kTitles[i % 8]) + (i >= 8 ? QStringLiteral(" (take %1)").arg(i / 8 + 1) : QString()),
+                      false, false, i);
+    model.SetTextCell(u"cn_artist", i % 9 == 4 ? QStringLiteral("Miles Davis feat. John Coltrane") : QStringLiteral("Miles Davis"),
+                      false, false, i);
+    model.SetTextCell(u"cn_album", album, false, false, i);
+    model.SetTextCell(u"cn_genre", QStringLiteral("Jazz"), false, false, i);
+    model.SetIntCell(u"cn_currenttrack", i + 1, false, i);
+    model.SetIntCell(u"cn_totaltracks", files.Count(), false, i);
+    model.SetIntCell(u"cn_relyear", 1959, false, i);
+    model.SetIntCell(u"cn_rating", (i * 51) % 256, false, i);
+    model.SetIntCell(u"cn_length", 180 + (i * 37) % 400, false, i);
+  }
+  model.StoreOriginalData();
+  // Changes of each kind, so the three colours show.
+  model.SetTextCell(u"cn_genre", QStringLiteral("Modal Jazz"), false, false, 1);
+  model.SetChangedByMode(tavrin::cbcFN2T);
+  model.SetTextCell(u"cn_title", QStringLiteral("Freddie Freeloader (alt.)"), false, false, 2);
+  model.SetChangedByMode(tavrin::cbcDownload);
+  model.SetTextCell(u"cn_album", QStringLiteral("Kind of Blue"), false, false, 3);
+  model.SetChangedByMode(tavrin::cbcManual);
+
+  QObject::connect(&model, &QAbstractItemModel::dataChanged, &window, [&](const QModelIndex &AFrom, const QModelIndex &ATo) {
+    if (AFrom == ATo)
+      say(QStringLiteral("cell %1 %2 %3")
+            .arg(AFrom.row())
+            .arg(model.Columns()[size_t(AFrom.column())].Key, AFrom.data(Qt::DisplayRole).toString()));
+  });
+  QObject::connect(frame->Grid()->selectionModel(), &QItemSelectionModel::currentChanged, &window,
+                   [&](const QModelIndex &ACurrent) {
+                     if (ACurrent.isValid())
+                       say(QStringLiteral("focus %1 %2").arg(ACurrent.row()).arg(model.Columns()[size_t(ACurrent.column())].Key));
+                   });
+  window.resize(1024, 700);
+  window.move(0, 0);
+  window.show();
+  frame->FocusCell(0, model.ColumnIndexByKey(u"cn_title"));
+  frame->Grid()->setFocus();
+  QTimer::singleShot(200, &window, [&] { say(QStringLiteral("ready")); });
+  const int result = QApplication::exec();
+  tavrin::FreeJournal();
+  tavrin::FreeGlo();
+  return result;
+}
