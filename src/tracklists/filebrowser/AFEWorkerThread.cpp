@@ -61,7 +61,7 @@ QString OrElse(const QString &AValue, const QString &AFallback)
 
 void SetFileIdentity(TInfoStruct &ARow, const QString &AFullName, const QFileInfo &AInfo)
 {
-  ARow.iFileAge = int32_t(TQWJAbstractFile::FileAge(AFullName));
+  ARow.iFileAge = int32_t(TQWJAbstractFile::DosTime(time_t(AInfo.lastModified().toSecsSinceEpoch())));
   ARow.FileExists = true;
   ARow.SetFileName(paths::NameOf(AFullName));
   ARow.SetPath(paths::FolderOf(AFullName));
@@ -413,8 +413,13 @@ void TAFEWaitThread::TerminateThread()
 void TAFEWaitThread::ReportProgress()
 {
   FIterator = FWorker->ItemIndex();
-  if (FReceiver && FThreadMethod)
-    InvokeQueued(FReceiver.data(), FThreadMethod);
+  // One report waits at a time: the window shows the latest count when it gets to it, and a fast read does not
+  // wake the window thread for every file.
+  if (FReceiver && FThreadMethod && !FProgressPending->exchange(true))
+    InvokeQueued(FReceiver.data(), [pending = FProgressPending, method = FThreadMethod] {
+      pending->store(false);
+      method();
+    });
 }
 
 void TAFEWaitThread::run()

@@ -155,6 +155,7 @@ private:
   std::function<void()> FOnThreadDoneMethod;
   std::atomic<int> FIterator{0};
   int FIteratorMax = 0;
+  std::shared_ptr<std::atomic<bool>> FProgressPending = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace tavrin

@@ -74,12 +74,30 @@ void TFBFileList::CreateAndRegister(bool ARegister)
             Qt::UniqueConnection);
   });
   BuildActions();
+  FTree->installEventFilter(this);
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &APoint) { FPopup->popup(FTree->viewport()->mapToGlobal(APoint)); });
   connect(FTree, &QTreeView::doubleClicked, this, [this] { OpenActionExecute(); });
   FInitiated = true;
   UpdateSettings();
   UpdateTitleCaption();
+}
+
+bool TFBFileList::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  // Ctrl+A selects the audio files only, as "Select All" does; Enter opens the file.
+  if (AWatched == FTree && AEvent->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(AEvent);
+    if (key->matches(QKeySequence::SelectAll)) {
+      SelectAll();
+      return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      OpenActionExecute();
+      return true;
+    }
+  }
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }
 
 QAction *TFBFileList::Action(const QString &AName) const

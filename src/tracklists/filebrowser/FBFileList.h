@@ -80,6 +80,7 @@ public:
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   void BuildActions();
