@@ -159,6 +159,16 @@ protected:
       return {};
     return QJsonDocument::fromJson(f.readAll()).object();
   }
+  // This test program again, running only the child test AFilter on the display.
+  void StartChild(QProcess &AChild, const QString &AFilter)
+  {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    UseDisplayEnvironment(env, Display);
+    env.insert(QString::fromLatin1(kFBWalkDirVar), FDir);
+    AChild.setProcessEnvironment(env);
+    AChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    AChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + AFilter});
+  }
   bool Key(const QString &AWindow, const QString &AKey)
   {
     return Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
@@ -187,13 +197,7 @@ TEST_F(FileBrowserOnDisplay, FolderRowsSortByArtistAndCtrlASelectsTheAudioFiles)
                        nullptr, nullptr, 180000),
             0);
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  UseDisplayEnvironment(env, Display);
-  env.insert(QString::fromLatin1(kFBWalkDirVar), FDir);
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=Engines/FileBrowserWalkChild.Window/Sqlite")});
+  StartChild(child, QStringLiteral("Engines/FileBrowserWalkChild.Window/Sqlite"));
   ASSERT_TRUE(child.waitForStarted());
   // Twelve rows (the text file is no extra type a new user shows), read to the end: the tags' artists are there.
   ASSERT_TRUE(WaitState([](const QJsonObject &s) {
@@ -247,12 +251,7 @@ TEST_F(FileBrowserOnDisplay, CoverFlowMovesByKeysAndClicks)
     ASSERT_TRUE(cover.save(FDir + QStringLiteral("/covers/%1.png").arg(i)));
   }
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  UseDisplayEnvironment(env, Display);
-  env.insert(QString::fromLatin1(kFBWalkDirVar), FDir);
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CoverFlowWalkChild.Window")});
+  StartChild(child, QStringLiteral("CoverFlowWalkChild.Window"));
   ASSERT_TRUE(child.waitForStarted());
   const auto flowIs = [&](const std::function<bool(const QJsonObject &)> &ACondition) {
     return QTest::qWaitFor([&] { return ACondition(Flow()); }, 30000);
