@@ -23,7 +23,7 @@ namespace tavrin {
 
 // --- The rows.
 
-TQWJContainerModel::TQWJContainerModel(QObject *AParent) : QAbstractTableModel(AParent) {}
+TQWJContainerModel::TQWJContainerModel(QObject *AParent) : QAbstractItemModel(AParent) {}
 
 void TQWJContainerModel::SetColumns(std::vector<TTrackColumn> AColumns)
 {
@@ -49,6 +49,11 @@ void TQWJContainerModel::SetRows(std::vector<TInfoStruct> ARows)
 {
   beginResetModel();
   FRows = std::move(ARows);
+  FChildren.assign(FRows.size(), {});
+  FSerials.clear();
+  for (size_t i = 0; i < FRows.size(); ++i)
+    FSerials.push_back(FNextSerial++);
+  FSerialsDirty = true;
   endResetModel();
 }
 
@@ -56,6 +61,9 @@ void TQWJContainerModel::AddRow(const TInfoStruct &ARow)
 {
   beginInsertRows(QModelIndex(), int(FRows.size()), int(FRows.size()));
   FRows.push_back(ARow);
+  FChildren.emplace_back();
+  FSerials.push_back(FNextSerial++);
+  FSerialsDirty = true;
   endInsertRows();
 }
 
@@ -67,11 +75,15 @@ void TQWJContainerModel::Clear()
 void TQWJContainerModel::RemoveRows(std::vector<int> ARows)
 {
   std::sort(ARows.rbegin(), ARows.rend());
+  ARows.erase(std::unique(ARows.begin(), ARows.end()), ARows.end());
   for (const int row : ARows) {
     if (row < 0 || row >= Count())
       continue;
     beginRemoveRows(QModelIndex(), row, row);
     FRows.erase(FRows.begin() + row);
+    FChildren.erase(FChildren.begin() + row);
+    FSerials.erase(FSerials.begin() + row);
+    FSerialsDirty = true;
     endRemoveRows();
   }
 }
@@ -82,19 +94,103 @@ void TQWJContainerModel::Reorder(const std::vector<int> &AOrder)
     return;
   Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<TInfoStruct> rows;
+  std::vector<std::vector<TInfoStruct>> children;
+  std::vector<quint64> serials;
   rows.reserve(FRows.size());
+  children.reserve(FRows.size());
+  serials.reserve(FRows.size());
   std::vector<int> newRowOf(FRows.size());
   for (size_t i = 0; i < AOrder.size(); ++i) {
     rows.push_back(std::move(FRows[size_t(AOrder[i])]));
+    children.push_back(std::move(FChildren[size_t(AOrder[i])]));
+    serials.push_back(FSerials[size_t(AOrder[i])]);
     newRowOf[size_t(AOrder[i])] = int(i);
   }
   FRows = std::move(rows);
-  const QModelIndexList before = persistentIndexList();
-  QModelIndexList after;
-  for (const QModelIndex &old : before)
+  FChildren = std::move(children);
+  FSerials = std::move(serials);
+  FSerialsDirty = true;
+  // Child indexes name their parent by its serial and stay as they are.
+  QModelIndexList before, after;
+  for (const QModelIndex &old : persistentIndexList()) {
+    if (old.internalId() != 0)
+      continue;
+    before.push_back(old);
     after.push_back(index(newRowOf[size_t(old.row())], old.column()));
+  }
   changePersistentIndexList(before, after);
   Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TQWJContainerModel::SetChildren(int ARow, std::vector<TInfoStruct> AChildren)
+{
+  if (ARow < 0 || ARow >= Count())
+    return;
+  const QModelIndex parentIndex = index(ARow, 0);
+  std::vector<TInfoStruct> &children = FChildren[size_t(ARow)];
+  if (!children.empty()) {
+    beginRemoveRows(parentIndex, 0, int(children.size()) - 1);
+    children.clear();
+    endRemoveRows();
+  }
+  if (!AChildren.empty()) {
+    beginInsertRows(parentIndex, 0, int(AChildren.size()) - 1);
+    children = std::move(AChildren);
+    endInsertRows();
+  }
+  // The row's "never has children" flag may have changed.
+  Q_EMIT dataChanged(parentIndex, index(ARow, std::max(0, columnCount() - 1)));
+}
+
+const TInfoStruct *TQWJContainerModel::RecordOf(const QModelIndex &AIndex) const
+{
+  if (!AIndex.isValid() || AIndex.model() != this)
+    return nullptr;
+  if (AIndex.internalId() == 0)
+    return AIndex.row() < Count() ? &FRows[size_t(AIndex.row())] : nullptr;
+  const int parentRow = RowOfSerial(AIndex.internalId());
+  if (parentRow < 0 || size_t(AIndex.row()) >= FChildren[size_t(parentRow)].size())
+    return nullptr;
+  return &FChildren[size_t(parentRow)][size_t(AIndex.row())];
+}
+
+void TQWJContainerModel::RowChanged(int ARow)
+{
+  if (ARow >= 0 && ARow < Count())
+    Q_EMIT dataChanged(index(ARow, 0), index(ARow, std::max(0, columnCount() - 1)));
+}
+
+int TQWJContainerModel::RowOfSerial(quint64 ASerial) const
+{
+  if (FSerialsDirty) {
+    FRowOfSerial.clear();
+    FRowOfSerial.reserve(qsizetype(FSerials.size()));
+    for (size_t i = 0; i < FSerials.size(); ++i)
+      FRowOfSerial.insert(FSerials[i], int(i));
+    FSerialsDirty = false;
+  }
+  return FRowOfSerial.value(ASerial, -1);
+}
+
+QModelIndex TQWJContainerModel::index(int ARow, int AColumn, const QModelIndex &AParent) const
+{
+  if (ARow < 0 || AColumn < 0 || AColumn >= columnCount())
+    return QModelIndex();
+  if (!AParent.isValid())
+    return ARow < Count() ? createIndex(ARow, AColumn, quintptr(0)) : QModelIndex();
+  if (AParent.internalId() != 0 || AParent.row() >= Count())
+    return QModelIndex();
+  if (size_t(ARow) >= FChildren[size_t(AParent.row())].size())
+    return QModelIndex();
+  return createIndex(ARow, AColumn, quintptr(FSerials[size_t(AParent.row())]));
+}
+
+QModelIndex TQWJContainerModel::parent(const QModelIndex &AChild) const
+{
+  if (!AChild.isValid() || AChild.internalId() == 0)
+    return QModelIndex();
+  const int row = RowOfSerial(AChild.internalId());
+  return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(0));
 }
 
 void TQWJContainerModel::SortByColumn(int AColumn, bool AAscending)
@@ -134,24 +230,29 @@ void TQWJContainerModel::SortByColumn(int AColumn, bool AAscending)
 
 int TQWJContainerModel::rowCount(const QModelIndex &AParent) const
 {
-  return AParent.isValid() ? 0 : int(FRows.size());
+  if (!AParent.isValid())
+    return int(FRows.size());
+  if (AParent.column() > 0 || AParent.internalId() != 0 || AParent.row() >= Count())
+    return 0;
+  return int(FChildren[size_t(AParent.row())].size());
 }
 
-int TQWJContainerModel::columnCount(const QModelIndex &AParent) const
+int TQWJContainerModel::columnCount(const QModelIndex &) const
 {
-  return AParent.isValid() ? 0 : int(FColumns.size());
+  return int(FColumns.size());
 }
 
 QVariant TQWJContainerModel::data(const QModelIndex &AIndex, int ARole) const
 {
-  if (!AIndex.isValid() || AIndex.row() >= Count() || size_t(AIndex.column()) >= FInfos.size())
+  const TInfoStruct *record = RecordOf(AIndex);
+  if (!record || size_t(AIndex.column()) >= FInfos.size())
     return QVariant();
   const TColumnInfo &info = *FInfos[size_t(AIndex.column())];
   if (ARole == Qt::TextAlignmentRole)
     return info.RightAligned() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
   if (ARole != Qt::DisplayRole)
-    return QVariant();
-  const TInfoStruct &row = FRows[size_t(AIndex.row())];
+    return FRoleData ? FRoleData(*record, AIndex.column(), ARole) : QVariant();
+  const TInfoStruct &row = *record;
   TCellRowFlags flags;
   flags.DBEView = false;
   flags.InternetStream = TCellText::IsInternetStream(row);
@@ -173,7 +274,9 @@ Qt::ItemFlags TQWJContainerModel::flags(const QModelIndex &AIndex) const
 {
   if (!AIndex.isValid())
     return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+  const bool parentRow = AIndex.internalId() == 0 && AIndex.row() < Count() && !FChildren[size_t(AIndex.row())].empty();
+  return parentRow ? flags : flags | Qt::ItemNeverHasChildren;
 }
 
 int TIconExtension::GetImageIndexByExtension(const QString &AExtension) const
@@ -429,8 +532,10 @@ std::vector<int> TQWJContainer::SelectedRows() const
   std::vector<int> rows;
   if (!FTree || !FTree->selectionModel())
     return rows;
+  // Top-level rows only: the commands act on files, not on their subtracks.
   for (const QModelIndex &index : FTree->selectionModel()->selectedRows())
-    rows.push_back(index.row());
+    if (!index.parent().isValid())
+      rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   return rows;
 }

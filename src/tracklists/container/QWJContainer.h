@@ -14,10 +14,12 @@
 #include "tracklists/columns/CellText.h"
 #include "tracklists/columns/ColumnTemplate.h"
 
-#include <QAbstractTableModel>
+#include <QAbstractItemModel>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +27,10 @@ class QTreeView;
 
 namespace tavrin {
 
-// The rows of a container: one record per row and the columns' keys; the cells from the column catalogue.
-class TQWJContainerModel : public QAbstractTableModel
+// The rows of a container: one record per row and the columns' keys; the cells from the column catalogue. A
+// top-level row may hold child rows of its own (the subtracks of a file); a child's parent is found by a serial
+// number the row keeps for its life, so child indexes stay valid while the top-level rows are sorted or removed.
+class TQWJContainerModel : public QAbstractItemModel
 {
   Q_OBJECT
 public:
@@ -49,7 +53,19 @@ public:
   // Stable sort by one column.
   void SortByColumn(int AColumn, bool AAscending);
   void SetTextOptions(const TCellTextOptions &AOptions) { FOptions = AOptions; }
+  // The child rows of a top-level row: replaced whole; an empty list removes them.
+  void SetChildren(int ARow, std::vector<TInfoStruct> AChildren);
+  const std::vector<TInfoStruct> &Children(int ARow) const { return FChildren[size_t(ARow)]; }
+  // The record of any index (top-level or child); nullptr for an invalid one.
+  const TInfoStruct *RecordOf(const QModelIndex &AIndex) const;
+  // Roles beyond the text and its alignment (a colour, an icon), asked of the owner for each cell.
+  using TRoleData = std::function<QVariant(const TInfoStruct &ARow, int AColumn, int ARole)>;
+  void SetRoleData(TRoleData AValue) { FRoleData = std::move(AValue); }
+  // Tells the views that a top-level row's record changed.
+  void RowChanged(int ARow);
 
+  QModelIndex index(int ARow, int AColumn, const QModelIndex &AParent = QModelIndex()) const override;
+  QModelIndex parent(const QModelIndex &AChild) const override;
   int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
   int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
@@ -60,7 +76,15 @@ private:
   std::vector<TTrackColumn> FColumns;
   std::vector<const TColumnInfo *> FInfos;
   std::vector<TInfoStruct> FRows;
+  std::vector<std::vector<TInfoStruct>> FChildren;  // beside FRows
+  std::vector<quint64> FSerials;                    // beside FRows; never 0
+  quint64 FNextSerial = 1;
+  mutable QHash<quint64, int> FRowOfSerial;
+  mutable bool FSerialsDirty = true;
   TCellTextOptions FOptions;
+  TRoleData FRoleData;
+
+  int RowOfSerial(quint64 ASerial) const;
 };
 
 // Extension to image index of the extension icons; extensions compare exactly (".MP3" is not ".mp3").

@@ -1,0 +1,401 @@
+// The file browser on each engine, over a folder made by ffmpeg and mutagen: the rows the readers fill equal
+// mutagen's reading (artist, track of total, rate, length, pictures, bitrate, VBR), a text and a cue file are
+// data rows with the desktop's type name, a file with three subtracks gets three child rows, the library marks
+// go by full path ("01 - Intro.mp3" of a sibling folder and "/m/rockabilly" beside "/m/rock" are not in), the
+// filters show exactly those rows, Cancel leaves the list unsorted, a reload reads only the file of that exact
+// name, and "Remove" trashes first: a file the trash refused keeps its row and its library row, one that went
+// loses both and the library is tidied after it.
+
+#include "tracklists/filebrowser/FBFileList.h"
+
+#include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "core/global/Z9Global.h"
+#include "core/helpers/SubtrackManager.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DataModuleFixture.h"
+#include "database/DatabaseEnvironment.h"
+#include "foundation/Paths.h"
+#include "tracklists/filebrowser/FileBrowserRemoval.h"
+#include "ui/forms/ProgressForms.h"
+
+#include <QAbstractItemModelTester>
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QMimeDatabase>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+namespace tavrin::test {
+namespace {
+
+// The folder is made once for all tests of the process.
+struct TFileBrowserTree
+{
+  QString Base;
+  QJsonObject Expected;
+  bool Made = false;
+};
+
+QString FileBrowserSubtrackXML()
+{
+  TSubtrackManager manager;
+  for (const char *title : {"One", "Two", "Three"}) {
+    TSubtrack s;
+    s.Artist = QStringLiteral("Mixer");
+    s.Title = QString::fromUtf8(title);
+    s.SongLength = 100;
+    manager.AddSubtrack(s);
+  }
+  return manager.ToXML();
+}
+
+const TFileBrowserTree &FileBrowserTree()
+{
+  static TFileBrowserTree tree = [] {
+    TFileBrowserTree t;
+    if (!HaveProgram(QStringLiteral("ffmpeg")))
+      return t;
+    t.Base = MakeTempDir(QStringLiteral("fb"));
+    const QString xml = t.Base + QStringLiteral("/subtracks.xml");
+    WriteAll(xml, FileBrowserSubtrackXML().toUtf8());
+    QByteArray out, err;
+    const int code = RunProgram(SystemPython(),
+                                {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tracklists/make_file_browser_tree.py"),
+                                 t.Base, xml},
+                                &out, &err, 180000);
+    if (code != 0) {
+      ADD_FAILURE() << err.toStdString();
+      return t;
+    }
+    t.Expected = QJsonDocument::fromJson(out).object();
+    t.Made = !t.Expected.isEmpty();
+    return t;
+  }();
+  return tree;
+}
+
+class FileBrowser : public DataModuleOnVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TestTranslation();
+    if (!FileBrowserTree().Made)
+      GTEST_SKIP() << "needs ffmpeg and mutagen";
+    Base = FileBrowserTree().Base;
+    Rock = Base + QStringLiteral("/m/rock");
+    ColumnFile = MakeTempDir(QStringLiteral("cols")) + QStringLiteral("/FileBrowser.xml");
+    TColumnTemplateUpgradeManager::ExtractDefaultTemplate(ColumnFile, cttAFE);
+    TRegTavrin &reg = *Glo()->Reg();
+    reg.SetSortAFEField1(QStringLiteral("cn_filename"));
+    reg.SetAscendingSortAFE1(true);
+    reg.SetSortAFEField2(QString());
+    reg.SetSortAFEField3(QString());
+  }
+
+  // A read of the folder through the container, to its end.
+  std::unique_ptr<TQWJAFEContainer> Read(QTreeView &ATree, const QString &AFolder, bool ARecurse,
+                                         bool ALibraryCheck = true)
+  {
+    auto container = std::make_unique<TQWJAFEContainer>(&ATree, ColumnFile);
+    container->SetRecurseFolders(ARecurse);
+    if (ALibraryCheck) {
+      const TAdoConnectParams params = DbSession().ConnectionParams();
+      container->SetLibraryQuery([params, AFolder, ARecurse] {
+        TAdoConnection con(params);
+        con.Open();
+        return AFELibraryFiles(con, AFolder, ARecurse);
+      });
+    }
+    QSignalSpy done(container.get(), &TQWJAFEContainer::ReadingFinished);
+    EXPECT_FALSE(container->UpdateContents(AFolder, {QStringLiteral("*.txt"), QStringLiteral("*.cue")}));
+    container->AdjustNodeCount();
+    EXPECT_TRUE(done.wait(120000));
+    return container;
+  }
+
+  static const TInfoStruct *RowNamed(TQWJAFEContainer &AContainer, const QString &AName)
+  {
+    for (int row = 0; row < AContainer.Model().Count(); ++row)
+      if (AContainer.Model().Row(row).FileName() == AName)
+        return &AContainer.Model().Row(row);
+    return nullptr;
+  }
+
+  QString Base, Rock, ColumnFile;
+};
+
+TEST_P(FileBrowser, RowsEqualMutagensReadingAndDataFilesAreMarked)
+{
+  QTreeView tree;
+  std::unique_ptr<TQWJAFEContainer> c = Read(tree, Rock, false, false);
+  QAbstractItemModelTester check(&c->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  const QJsonObject expected = FileBrowserTree().Expected;
+  for (auto it = expected.begin(); it != expected.end(); ++it) {
+    SCOPED_TRACE(it.key().toStdString());
+    const TInfoStruct *r = RowNamed(*c, it.key());
+    ASSERT_NE(r, nullptr);
+    const QJsonObject e = it.value().toObject();
+    EXPECT_EQ(r->Artist(), e[QStringLiteral("artist")].toString());
+    EXPECT_EQ(r->CurrentTrack, e[QStringLiteral("track")].toInt());
+    if (!it.key().endsWith(QLatin1String(".wma"))) {
+      EXPECT_EQ(r->TotalTracks, e[QStringLiteral("total")].toInt());
+    }
+    EXPECT_EQ(r->Frequency, e[QStringLiteral("rate")].toInt());
+    EXPECT_NEAR(r->iLength, e[QStringLiteral("length")].toDouble(), 1.0);
+    // Ogg Vorbis has no native picture count; the others count their own tag's pictures.
+    EXPECT_EQ(r->Pics, e[QStringLiteral("pics")].toInt());
+    EXPECT_EQ(r->ID, -1);
+    EXPECT_FALSE(r->DataFile);
+    if (it.key().endsWith(QLatin1String(".mp3"))) {
+      EXPECT_EQ(r->EncodingType == 1, e[QStringLiteral("vbr")].toBool());
+      // The 8 kbit/s file's first frame (LAME's "Info" frame) is 24 kbit/s, which the MPEG reader reports.
+      if (!e[QStringLiteral("vbr")].toBool() && it.key() != QLatin1String("long.mp3")) {
+        EXPECT_EQ(r->Bitrate, (e[QStringLiteral("bitrate")].toInt() + 500) / 1000);
+      }
+    }
+  }
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("long.mp3"))->Length(), QStringLiteral("66:40"));
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("a.mp3"))->ArtistSortOrder(), QStringLiteral("Ann"));
+  const QMimeDatabase mime;
+  for (const char *name : {"notes.txt", "disc.cue"}) {
+    const TInfoStruct *r = RowNamed(*c, QString::fromUtf8(name));
+    ASSERT_NE(r, nullptr) << name;
+    EXPECT_TRUE(r->DataFile);
+    EXPECT_EQ(r->ID, -2);
+    EXPECT_EQ(r->AudioFormat(), mime.mimeTypeForFile(Rock + QLatin1Char('/') + QString::fromUtf8(name)).comment());
+  }
+  // A file that is no audio file keeps its name and nothing else; the walk went on after it.
+  const TInfoStruct *broken = RowNamed(*c, QStringLiteral("broken.mp3"));
+  ASSERT_NE(broken, nullptr);
+  EXPECT_TRUE(broken->Artist().isEmpty());
+  // Three subtracks: three children of the FLAC row, 1 to 3 of 3, with the parent's album.
+  int flac = -1;
+  for (int row = 0; row < c->Model().Count(); ++row)
+    if (c->Model().Row(row).FileName() == QLatin1String("b.flac"))
+      flac = row;
+  ASSERT_GE(flac, 0);
+  const std::vector<TInfoStruct> &children = c->Model().Children(flac);
+  ASSERT_EQ(children.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(children[size_t(i)].IsMix);
+    EXPECT_EQ(children[size_t(i)].CurrentTrack, i + 1);
+    EXPECT_EQ(children[size_t(i)].TotalTracks, 3);
+    EXPECT_EQ(children[size_t(i)].Album(), c->Model().Row(flac).Album());
+  }
+  EXPECT_EQ(children[1].Title(), QStringLiteral("Two"));
+  EXPECT_EQ(c->Model().rowCount(c->Model().index(flac, 0)), 3);
+  // Sorted by file name at the end; subfolders were not listed.
+  EXPECT_FALSE(c->Cancelled());
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("g.mp3")), nullptr);
+  QStringList names, sorted;
+  for (int row = 0; row < c->Model().Count(); ++row)
+    names << c->Model().Row(row).FileName();
+  sorted = names;
+  QCollator collator;
+  collator.setNumericMode(DbSession().UseXPSorting());
+  collator.setCaseSensitivity(DbSession().UseXPSorting() ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const QString &A, const QString &B) { return collator.compare(A, B) < 0; });
+  EXPECT_EQ(names, sorted);
+}
+
+TEST_P(FileBrowser, LibraryMarksGoByFullPathAndFolderBoundary)
+{
+  // In the library: a.mp3 of rock, the odd name, "01 - Intro.mp3" of the sibling folder only, and h.mp3 of
+  // rockabilly.
+  const int a = AddTrack(FVolume, Rock, QStringLiteral("a.mp3"));
+  const int odd = AddTrack(FVolume, Rock, QStringLiteral("it's 100% _x_ \\ name.mp3"));
+  AddTrack(FVolume, Base + QStringLiteral("/m/other"), QStringLiteral("01 - Intro.mp3"));
+  AddTrack(FVolume, Base + QStringLiteral("/m/rockabilly"), QStringLiteral("h.mp3"));
+  const int g = AddTrack(FVolume, Rock + QStringLiteral("/sub"), QStringLiteral("g.mp3"));
+
+  QTreeView tree;
+  std::unique_ptr<TQWJAFEContainer> c = Read(tree, Rock, true);
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("a.mp3"))->ID, a);
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("it's 100% _x_ \\ name.mp3"))->ID, odd);
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("g.mp3"))->ID, g);
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("01 - Intro.mp3"))->ID, -1);
+  EXPECT_EQ(RowNamed(*c, QStringLiteral("h.mp3")), nullptr);
+  const TAFEExistingList found = c->ExistingList();
+  EXPECT_EQ(found.size(), 3);
+  EXPECT_FALSE(found.contains(Base + QStringLiteral("/m/rockabilly/h.mp3")));
+}
+
+TEST_P(FileBrowser, FiltersShowExactlyTheirRowsAndStayForTheNextFolder)
+{
+  AddTrack(FVolume, Rock, QStringLiteral("a.mp3"));
+  AddTrack(FVolume, Rock, QStringLiteral("b.flac"));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetAppLoaded(true);
+  session.SetFBPerformDBCheck(true);
+  Glo()->Reg()->SetFileBrowserColumnTemplate(ColumnFile);
+  std::unique_ptr<TFBFileList> view = TTavrinAbstractBrowserSubViewFrame::CreateView<TFBFileList>(false);
+  QSignalSpy done(&view->ListView(), &TQWJAFEContainer::ReadingFinished);
+  view->OnTavrinEvent(cbfFBFolderSelected, Rock, nullptr);
+  ASSERT_TRUE(done.wait(120000));
+  const auto shown = [&] {
+    QStringList names;
+    for (int row = 0; row < view->ListView().Model().Count(); ++row)
+      if (!view->Tree()->isRowHidden(row, QModelIndex()))
+        names << view->ListView().Model().Row(row).FileName();
+    return names;
+  };
+  view->Action(QStringLiteral("FilterInDBAction"))->trigger();
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.flac")}));
+  view->Action(QStringLiteral("FilterNotInDBAction"))->trigger();
+  EXPECT_FALSE(shown().contains(QStringLiteral("a.mp3")));
+  EXPECT_TRUE(shown().contains(QStringLiteral("c.ogg")));
+  EXPECT_FALSE(shown().contains(QStringLiteral("notes.txt")));  // data rows are not "not in the library"
+  // "Show only files in Library" on a folder without library files: empty, and it stays chosen.
+  view->Action(QStringLiteral("FilterInDBAction"))->trigger();
+  view->OnTavrinEvent(cbfFBFolderSelected, Base + QStringLiteral("/m/rockabilly"), nullptr);
+  ASSERT_TRUE(done.wait(120000));
+  EXPECT_TRUE(shown().isEmpty());
+  EXPECT_EQ(view->FilterMode(), fmInDB);
+  EXPECT_EQ(view->BrowsingPath(), Base + QStringLiteral("/m/rockabilly/"));
+  // The title counts the rows shown.
+  EXPECT_TRUE(view->TitleCaptionLabel()->text().contains(QStringLiteral("0 files"))) << view->TitleCaptionLabel()->text().toStdString();
+}
+
+TEST_P(FileBrowser, CancelLeavesTheListUnsortedAndAReloadReadsTheExactNameOnly)
+{
+  Glo()->Reg()->SetSortAFEField1(QStringLiteral("cn_artist"));
+  QTreeView tree;
+  auto c = std::make_unique<TQWJAFEContainer>(&tree, ColumnFile);
+  QSignalSpy done(c.get(), &TQWJAFEContainer::ReadingFinished);
+  ASSERT_FALSE(c->UpdateContents(Rock, {}));
+  const QStringList scanned = c->Scan().FileList();
+  // Cancel before the first row is read: the reader stops after the current file at most.
+  c->AdjustNodeCount();
+  ASSERT_NE(c->SmallProgress(), nullptr);
+  QTest::mouseClick(c->SmallProgress()->CancelButton(), Qt::LeftButton);
+  ASSERT_TRUE(done.wait(120000));
+  EXPECT_TRUE(c->Cancelled());
+  QStringList order;
+  for (int row = 0; row < c->Model().Count(); ++row)
+    order << paths::Join(c->Model().Row(row).Path(), c->Model().Row(row).FileName());
+  EXPECT_EQ(order, scanned);  // the walk's order: not sorted
+
+  // A reload by a name that differs in letter case reads nothing; the exact name reads that row alone.
+  const int row = c->RowOfFile(Rock + QStringLiteral("/a.mp3"));
+  const int other = c->RowOfFile(Rock + QStringLiteral("/c.ogg"));
+  ASSERT_GE(row, 0);
+  c->Model().Row(other).SetArtist(QStringLiteral("stale"));
+  c->Model().Row(row).SetArtist(QStringLiteral("stale"));
+  c->ReloadNodesByFileName(Rock + QStringLiteral("/A.mp3"));
+  ASSERT_TRUE(done.wait(60000));
+  EXPECT_EQ(c->Model().Row(c->RowOfFile(Rock + QStringLiteral("/a.mp3"))).Artist(), QStringLiteral("stale"));
+  c->ReloadNodesByFileName(Rock + QStringLiteral("/a.mp3"));
+  ASSERT_TRUE(done.wait(60000));
+  EXPECT_EQ(c->Model().Row(c->RowOfFile(Rock + QStringLiteral("/a.mp3"))).Artist(), QStringLiteral("Ann"));
+  EXPECT_EQ(c->Model().Row(c->RowOfFile(Rock + QStringLiteral("/c.ogg"))).Artist(), QStringLiteral("stale"));
+}
+
+TEST_P(FileBrowser, RemoveTrashesFirstAndTidiesTheLibraryForFilesThatWent)
+{
+  // Copies of two files, both in the library on one album; the trash takes one and refuses the other.
+  const QString folder = MakeTempDir(QStringLiteral("rm"));
+  for (const char *name : {"a.mp3", "vbr.mp3"})
+    ASSERT_TRUE(QFile::copy(Rock + QLatin1Char('/') + QString::fromUtf8(name), folder + QLatin1Char('/') + QString::fromUtf8(name)));
+  Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('Blue')"));
+  const int album = int(Con().LastInsertId());
+  const int gone = AddTrack(FVolume, folder, QStringLiteral("a.mp3"), 0, album);
+  const int kept = AddTrack(FVolume, folder, QStringLiteral("vbr.mp3"), 0, album);
+  Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('Lonely')"));
+  const int lonely = int(Con().LastInsertId());
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET album_id = ? WHERE detail_id = ?"), {lonely, gone});
+
+  const std::vector<TFileBrowserRemoveItem> items = {{folder + QStringLiteral("/a.mp3"), gone},
+                                                     {folder + QStringLiteral("/vbr.mp3"), kept},
+                                                     {folder + QStringLiteral("/missing.mp3"), 99999}};
+  const TFileBrowserRemoveResult result = RemoveFilesToTrash(items, Con(), [](const QString &AFile) {
+    return AFile.endsWith(QLatin1String("vbr.mp3")) ? false : QFile::remove(AFile);
+  });
+  EXPECT_EQ(result.Removed, QStringList{folder + QStringLiteral("/a.mp3")});
+  EXPECT_EQ(result.Kept, QStringList{folder + QStringLiteral("/vbr.mp3")});
+  EXPECT_EQ(result.DeletedIDs, std::vector<int>{gone});
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id = ?"), {gone}).toInt(), 0);
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id = ?"), {kept}).toInt(), 1);
+  // The album the deleted track was alone on is gone; the other stays.
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id = ?"), {lonely}).toInt(), 0);
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id = ?"), {album}).toInt(), 1);
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/vbr.mp3")));
+}
+
+TEST_P(FileBrowser, RemoveInTheViewKeepsTheRowOfAFileTheTrashRefused)
+{
+  const QString folder = MakeTempDir(QStringLiteral("rmv"));
+  for (const char *name : {"a.mp3", "vbr.mp3"})
+    ASSERT_TRUE(QFile::copy(Rock + QLatin1Char('/') + QString::fromUtf8(name), folder + QLatin1Char('/') + QString::fromUtf8(name)));
+  const int id = AddTrack(FVolume, folder, QStringLiteral("a.mp3"));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetAppLoaded(true);
+  session.SetFBPerformDBCheck(true);
+  session.SetSelectAllTracks(false);
+  Glo()->Reg()->SetFileBrowserColumnTemplate(ColumnFile);
+  std::unique_ptr<TFBFileList> view = TTavrinAbstractBrowserSubViewFrame::CreateView<TFBFileList>(false);
+  QSignalSpy done(&view->ListView(), &TQWJAFEContainer::ReadingFinished);
+  view->OnTavrinEvent(cbfFBFolderSelected, folder, nullptr);
+  ASSERT_TRUE(done.wait(120000));
+  ASSERT_EQ(view->ListView().Model().Count(), 2);
+  // Nothing selected and "No" to the question: nothing happens.
+  QStringList asked;
+  view->SetQuestionHook([&](const QString &AQuestion) {
+    asked << AQuestion;
+    return false;
+  });
+  QStringList trashed;
+  view->SetTrashHook([&](const QString &AFile) {
+    trashed << AFile;
+    return !AFile.endsWith(QLatin1String("vbr.mp3")) && QFile::remove(AFile);
+  });
+  view->DeleteActionExecute();
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(trashed.isEmpty());
+  // "Yes": both are offered to the trash; the refused one keeps its row and is named.
+  view->SetQuestionHook([](const QString &) { return true; });
+  view->DeleteActionExecute();
+  EXPECT_EQ(trashed.size(), 2);
+  ASSERT_EQ(view->ListView().Model().Count(), 1);
+  EXPECT_EQ(view->ListView().Model().Row(0).FileName(), QStringLiteral("vbr.mp3"));
+  EXPECT_EQ(view->LastKeptFiles(), QStringList{folder + QStringLiteral("/vbr.mp3")});
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id = ?"), {id}).toInt(), 0);
+}
+
+TEST(FileBrowserRows, LengthTextAndSubtrackRows)
+{
+  const struct
+  {
+    int Seconds;
+    const char *Text;
+  } kLengths[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {4000, "66:40"}, {6000, "100:00"}, {-5, "00:00"}};
+  for (const auto &l : kLengths)
+    EXPECT_EQ(AFELengthText(l.Seconds), QString::fromUtf8(l.Text)) << l.Seconds;
+  TInfoStruct parent;
+  parent.SetAlbum(QStringLiteral("Mix"));
+  parent.ID = 12;
+  TSubtrackManager manager;
+  EXPECT_TRUE(BuildAFESubtrackRows(parent, manager, QStringLiteral("<Tracks><broken")).empty());
+  const std::vector<TInfoStruct> rows = BuildAFESubtrackRows(parent, manager, FileBrowserSubtrackXML());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].CurrentTrack, 3);
+  EXPECT_EQ(rows[2].Length(), QStringLiteral("01:40"));
+  EXPECT_EQ(rows[2].ID, 12);
+  EXPECT_EQ(rows[0].ArtistSortOrder(), QStringLiteral("Mixer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FileBrowser, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+} // namespace tavrin::test
