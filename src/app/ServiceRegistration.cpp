@@ -40,6 +40,7 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/views/PlaylistFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/BugReportCommand.h"
@@ -346,6 +347,8 @@ void RegisterServices()
   RegisterNavigationSources();
   // The search view of the left sidebar.
   RegisterSimpleSearchView();
+  // The playlists view of the left sidebar.
+  RegisterPlaylistsView();
 }
 
 void OfferCrashReports()

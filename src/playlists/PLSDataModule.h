@@ -68,6 +68,9 @@ public:
   void SetUserInterface(std::unique_ptr<IPLSUserInterface> AUI);
   IPLSUserInterface &UI() const { return *FUI; }
   void SetTrackSelection(ITrackSelection *ASelection) { FSelection = ASelection; }
+  ITrackSelection *TrackSelection() const { return FSelection; }
+  // The connection every query of the module runs on.
+  TAdoConnection &Connection() const { return Con(); }
   // The player asked; null: the global object's.
   void SetPlayer(TAbstractPlayer *APlayer) { FPlayer = APlayer; }
   // Where the queue is kept; empty: recent.xml in the user's data folder.
@@ -120,6 +123,10 @@ public:
   int AutoEnqueueRandomTracks(const TSQLCondition &AArg, int AMax, const QList<int> &AVolumeList);
   // The full track SELECT ("SELECT " + the 80 columns + FROM + " WHERE " + condition; no WHERE for none).
   TSQLCondition TrackSelect(const TSQLCondition &ACondition) const;
+  // ASelect (a column list) + the FROM clause the condition needs + " WHERE " + condition, for the engine of ACon.
+  static TSQLCondition TrackSelectOn(const TAdoConnection &ACon, const QString &ASelect, const TSQLCondition &ACondition);
+  // Appends the rows to the queue as entries, in their order; their number.
+  int AppendRows(const std::vector<TPLSTrackRow> &ARows);
   static QString TrackColumnList();
 
   // ---- Stored playlists, entries, web radio ------------------------------------------------------------------

@@ -60,10 +60,22 @@ QString TPLSDataModule::TrackColumnList()
 
 TSQLCondition TPLSDataModule::TrackSelect(const TSQLCondition &ACondition) const
 {
-  const QString select = TrackColumnList();
+  return TrackSelectOn(Con(), TrackColumnList(), ACondition);
+}
+
+TSQLCondition TPLSDataModule::TrackSelectOn(const TAdoConnection &ACon, const QString &ASelect,
+                                            const TSQLCondition &ACondition)
+{
   const QString where = ACondition.IsEmpty() ? QString() : QStringLiteral(" WHERE ") + ACondition.SQL;
-  const QString from = TDatabaseFromHelper::GetFromArgument(select + where, true, false, EngineType(Con()));
-  return TSQLCondition(select + from + where, ACondition.Values);
+  const QString from = TDatabaseFromHelper::GetFromArgument(ASelect + where, true, false, EngineType(ACon));
+  return TSQLCondition(ASelect + from + where, ACondition.Values);
+}
+
+int TPLSDataModule::AppendRows(const std::vector<TPLSTrackRow> &ARows)
+{
+  for (const TPLSTrackRow &r : ARows)
+    AddRow(r, -1);
+  return int(ARows.size());
 }
 
 std::vector<TPLSTrackRow> TPLSDataModule::ReadTrackRows(const TSQLCondition &ASQL) const

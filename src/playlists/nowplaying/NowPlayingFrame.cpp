@@ -1,5 +1,7 @@
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
+#include "playlists/autoenqueue/AutoEnqueueBuffer.h"
+
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -332,6 +334,8 @@ void TNowPlayingFrame::CreateAndRegister(bool ARegister)
   connect(cancel, &QPushButton::clicked, this, [this] { CancelFolderScan(); });
   FScanBar->hide();
   layout->addWidget(FScanBar);
+  FAutoEnqueue = std::make_unique<TAutoEnqueueBuffer>(*FPLSDM, FSession, [this] { TrimPlayedEntries(); }, this);
+  layout->addWidget(FAutoEnqueue->NoticeBar());
 
   connect(FTree, &QTreeView::doubleClicked, this, [this] { PlayFocused(); });
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -24,6 +24,7 @@ class QTreeView;
 
 namespace tavrin {
 
+class TAutoEnqueueBuffer;
 class TNowPlayingList;
 class TNowPlayingModel;
 class TPLSDataModule;
@@ -126,6 +127,8 @@ public:
   bool RestoreLastFile(const QString &AValue);
   // Deletes the played entries beyond those kept (the retained-tracks setting), keeping the active entry.
   void TrimPlayedEntries();
+  // The auto-enqueue buffer the view keeps filled.
+  TAutoEnqueueBuffer *AutoEnqueue() const { return FAutoEnqueue.get(); }
 
   // Where a block of selected rows grabbed at AStart goes when dragged over row AOver: the target of its first
   // row, or nothing when the block would leave the list.
@@ -211,6 +214,7 @@ private:
   bool FRowDrag = false, FMovedRows = false;
   int FDragStart = -1, FDragTop = -1, FDragBottom = -1;
   QStringList FDragSelection;
+  std::unique_ptr<TAutoEnqueueBuffer> FAutoEnqueue;
 };
 
 // Registers the view's factory under the play queue's view name.

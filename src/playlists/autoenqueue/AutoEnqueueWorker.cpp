@@ -1,0 +1,293 @@
+#include "playlists/autoenqueue/AutoEnqueueWorker.h"
+
+#include "core/global/Z9Global.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRecordset.h"
+#include "playlists/PLSDataModule.h"
+#include "playlists/PlaylistIO.h"
+#include "playlists/SmartPlaylistManager.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+
+namespace tavrin {
+
+namespace {
+
+// At most this many candidates of a smart playlist are looked at in one run.
+constexpr int kSmartPlaylistCandidates = 1500;
+
+const QString kSingleTrack = QStringLiteral(
+    "SELECT detail_id, path, filename, artist, title, songlength, subtitle, remix, rating, bpm, album, AlbumSubtitle, "
+    "genre, RelYear, RecYear, Obscure, mood, situation FROM tblDetail WHERE detail_id = ?");
+
+QString MiscText(int ANumber)
+{
+  return Glo() && Glo()->TM() ? Glo()->TM()->MiscString(ANumber) : QString();
+}
+
+} // namespace
+
+// ---- The request ---------------------------------------------------------------------------------------------
+
+int TAutoEnqueueRequest::UpsizeRating(int AIndex)
+{
+  static const int kStored[] = {25, 51, 76, 102, 127, 153, 178, 204, 229, 255};
+  if (AIndex <= 0)
+    return -1;
+  return kStored[std::min(AIndex, 10) - 1];
+}
+
+QList<int> TAutoEnqueueRequest::ParseVolumes(const QString &AText)
+{
+  QList<int> ids;
+  for (const QString &part : AText.split(QLatin1Char(','))) {
+    bool ok = false;
+    const int id = part.trimmed().toInt(&ok);
+    if (ok)
+      ids << id;
+  }
+  return ids;
+}
+
+TSQLCondition TAutoEnqueueRequest::VolumeFilter(const QList<int> &AVolumes)
+{
+  QStringList parts;
+  QVariantList values;
+  for (int id : AVolumes) {
+    parts << QStringLiteral("(tblVolumes.volume_id=?)");
+    values << id;
+  }
+  QString sql = parts.join(QStringLiteral(" OR "));
+  if (parts.size() > 1)
+    sql = QLatin1Char('(') + sql + QLatin1Char(')');
+  return TSQLCondition(sql, values);
+}
+
+TSQLCondition TAutoEnqueueRequest::Combine(const TSQLCondition &AFilter, const TSQLCondition &ACondition)
+{
+  if (ACondition.IsEmpty())
+    return AFilter;
+  if (AFilter.SQL.trimmed().isEmpty())
+    return ACondition;
+  QVariantList values = AFilter.Values;
+  values += ACondition.Values;
+  return TSQLCondition(AFilter.SQL + QStringLiteral(" AND (") + ACondition.SQL + QLatin1Char(')'), values);
+}
+
+// ---- Choosing ----------------------------------------------------------------------------------------------------
+
+TAutoEnqueueChooser::TAutoEnqueueChooser(TAdoConnection &AConnection, TAutoEnqueueRequest ARequest,
+                                         std::function<bool()> AStopRequested)
+    : FCon(AConnection), FRequest(std::move(ARequest)), FStop(std::move(AStopRequested)), FRandom(std::random_device{}())
+{
+}
+
+QString TAutoEnqueueChooser::NothingFoundText() { return MiscText(509); }
+
+TSQLCondition TAutoEnqueueChooser::ModeCondition(bool &AFixedFrom)
+{
+  AFixedFrom = false;
+  const TAutoEnqueueRequest &r = FRequest;
+  switch (r.EndMode) {
+  case apemAddRandomTrack:
+    return TAutoEnqueueRequest::Combine(TAutoEnqueueRequest::VolumeFilter(r.Volumes), r.RandomArg);
+  case apemAddRandomTrackSameArtist:
+  case apemAddRandomTrackSameGenre:
+  case apemAddRandomTrackSameYear: {
+    AFixedFrom = true;
+    TSQLCondition c = r.EndMode == apemAddRandomTrackSameArtist ? TSQLCondition(QStringLiteral("(tblDetail.artist = ?)"), {r.Artist})
+                      : r.EndMode == apemAddRandomTrackSameGenre ? TSQLCondition(QStringLiteral("(tblDetail.genre = ?)"), {r.Genre})
+                                                                 : TSQLCondition(QStringLiteral("(tblDetail.relyear = ?)"), {r.Year});
+    if (r.MinRating >= 0)
+      c = TSQLCondition(c.SQL + QStringLiteral(" AND (tblDetail.rating >= ?)"), c.Values + QVariantList{r.MinRating});
+    return c;
+  }
+  case apemFromQuery: {
+    TQueryContentLimiter unused;
+    const TSQLCondition query = TSmartPlaylistManager::GetInstance().GetSQLForFile(r.QueryName, nullptr, unused, &FCon);
+    return TAutoEnqueueRequest::Combine(TAutoEnqueueRequest::VolumeFilter(r.Volumes), query);
+  }
+  default:
+    return TSQLCondition();
+  }
+}
+
+TSQLCondition TAutoEnqueueChooser::CandidateSQL()
+{
+  bool fixed = false;
+  const TSQLCondition where = ModeCondition(fixed);
+  const QString select = QStringLiteral("SELECT tblDetail.detail_id ");
+  if (fixed)
+    return TSQLCondition(select + QStringLiteral("FROM tblDetail WHERE ") + where.SQL, where.Values);
+  return TPLSDataModule::TrackSelectOn(FCon, select, where);
+}
+
+bool TAutoEnqueueChooser::ReadTrack(int ADetailID, TPLSTrackRow &ARow)
+{
+  std::vector<TPLSTrackRow> rows = TPLSTrackRow::Read(FCon, TSQLCondition(kSingleTrack, {ADetailID}));
+  if (rows.empty())
+    return false;
+  ARow = std::move(rows.front());
+  return true;
+}
+
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::Draw(const TSQLCondition &AIds, int AMaxCandidates, QString &AError,
+                                                    bool AMessage)
+{
+  std::vector<int> ids;
+  for (auto rs = FCon.Query(AIds.SQL, AIds.Values); !rs->Eof(); rs->MoveNext())
+    ids.push_back(rs->Field(0).toInt());
+  std::vector<TPLSTrackRow> result;
+  if (ids.empty()) {
+    if (AMessage)
+      AError = NothingFoundText();
+    return result;
+  }
+  int looked = 0;
+  while (int(result.size()) < FRequest.MaximumTracks && !ids.empty() && looked < AMaxCandidates && !Stop()) {
+    std::uniform_int_distribution<size_t> pick(0, ids.size() - 1);
+    const size_t at = pick(FRandom);
+    const int id = ids[at];
+    ids[at] = ids.back();
+    ids.pop_back();
+    ++looked;
+    TPLSTrackRow row;
+    // A file that is gone is skipped without counting.
+    if (ReadTrack(id, row) && TPlaylistIOClass::FileExists(row.Filename()))
+      result.push_back(std::move(row));
+  }
+  return result;
+}
+
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::RandomAlbum(QString &AError, bool &AHasResult)
+{
+  std::vector<TPLSTrackRow> result;
+  // Only albums with tracks in the chosen volumes and filter qualify.
+  const TSQLCondition where = TAutoEnqueueRequest::Combine(
+      TSQLCondition(QStringLiteral("(tblDetail.detail_id IS NOT NULL)")),
+      TAutoEnqueueRequest::Combine(TAutoEnqueueRequest::VolumeFilter(FRequest.Volumes), FRequest.RandomArg));
+  const TSQLCondition albums = TPLSDataModule::TrackSelectOn(FCon, QStringLiteral("SELECT DISTINCT tblAlbums.album_id "), where);
+  std::vector<int> ids;
+  for (auto rs = FCon.Query(albums.SQL, albums.Values); !rs->Eof(); rs->MoveNext())
+    ids.push_back(rs->Field(0).toInt());
+  if (ids.empty()) {
+    // As the other empty cases: said, and nothing handed on.
+    AError = NothingFoundText();
+    AHasResult = false;
+    return result;
+  }
+  const int album = ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(FRandom)];
+  QList<int> tracks;
+  for (auto rs = FCon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ? ORDER BY tblDetail.album, "
+                                           "tblDetail.current_cd, tblDetail.current_track, tblDetail.filename"),
+                            {album});
+       !rs->Eof(); rs->MoveNext())
+    tracks << rs->Field(0).toInt();
+  if (tracks.isEmpty()) {
+    AError = NothingFoundText();
+    return result;
+  }
+  // The whole album, whatever the number wanted.
+  for (int id : tracks) {
+    if (Stop())
+      break;
+    TPLSTrackRow row;
+    if (ReadTrack(id, row) && TPlaylistIOClass::FileExists(row.Filename()))
+      result.push_back(std::move(row));
+  }
+  return result;
+}
+
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::Related()
+{
+  const TSQLCondition ids(
+      QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                     "tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID IN (SELECT RelatedArtist_ID FROM "
+                     "tblArtistRelations WHERE RelationType IN (1, 2, 3, 4, 5, 6, 99) AND Artist_ID IN (SELECT "
+                     "Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID = ?))"),
+      {FRequest.DetailID});
+  QString unused;
+  std::vector<int> all;
+  for (auto rs = FCon.Query(ids.SQL, ids.Values); !rs->Eof(); rs->MoveNext())
+    all.push_back(rs->Field(0).toInt());
+  if (int(all.size()) > FRequest.MaximumTracks)
+    return Draw(ids, INT_MAX, unused, false);
+  std::vector<TPLSTrackRow> result;
+  for (int id : all) {
+    TPLSTrackRow row;
+    if (ReadTrack(id, row) && TPlaylistIOClass::FileExists(row.Filename()))
+      result.push_back(std::move(row));
+  }
+  return result;
+}
+
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::Choose(QString &AError, bool &AHasResult)
+{
+  AError.clear();
+  AHasResult = true;
+  switch (FRequest.EndMode) {
+  case apemAddRandomAlbum:
+    return RandomAlbum(AError, AHasResult);
+  case apemAddRandomTrack:
+  case apemAddRandomTrackSameArtist:
+  case apemAddRandomTrackSameGenre:
+  case apemAddRandomTrackSameYear:
+    return Draw(CandidateSQL(), INT_MAX, AError, true);
+  case apemFromQuery:
+    if (FRequest.QueryName.isEmpty() || !QFileInfo::exists(FRequest.QueryName)) {
+      AHasResult = false;
+      return {};
+    }
+    return Draw(CandidateSQL(), kSmartPlaylistCandidates, AError, true);
+  case apemLastFM:
+    AError = FillTemplate(MiscText(420), {QStringLiteral("the online services are not part of this program")});
+    return {};
+  case apemSimilarTracks:
+    return Related();
+  default:
+    AHasResult = false;
+    return {};
+  }
+}
+
+// ---- The thread ----------------------------------------------------------------------------------------------------
+
+TAutoEnqueueThread::TAutoEnqueueThread(TAdoConnectParams AParams, TAutoEnqueueRequest ARequest, QObject *AParent)
+    : QThread(AParent), FParams(std::move(AParams)), FRequest(std::move(ARequest))
+{
+  qRegisterMetaType<std::vector<tavrin::TPLSTrackRow>>();
+}
+
+TAutoEnqueueThread::~TAutoEnqueueThread()
+{
+  requestInterruption();
+  wait();
+}
+
+void TAutoEnqueueThread::run()
+{
+  QString error;
+  bool hasResult = false;
+  std::vector<TPLSTrackRow> rows;
+  try {
+    TAdoConnection con(FParams);
+    con.Open();
+    TAutoEnqueueChooser chooser(con, FRequest, [this] { return isInterruptionRequested(); });
+    rows = chooser.Choose(error, hasResult);
+  } catch (const std::exception &e) {
+    error = QString::fromUtf8(e.what());
+    hasResult = false;
+  }
+  if (isInterruptionRequested())
+    return;
+  if (!error.isEmpty())
+    Q_EMIT Failed(error);
+  if (hasResult)
+    Q_EMIT Chosen(rows);
+}
+
+} // namespace tavrin

@@ -1,0 +1,118 @@
+#include "playlists/views/PlaylistImport.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "foundation/Journal.h"
+#include "platform/ado/AdoConnection.h"
+#include "playlists/PLSDataModule.h"
+#include "playlists/PlaylistIO.h"
+
+#include <QFileInfo>
+
+namespace tavrin {
+
+struct TPlaylistImporter::TRun
+{
+  QStringList Files;
+  int At = 0;
+  QList<TPlaylistImportResult> Results;
+  std::function<void(int, const QString &)> Progress;
+  std::function<void(const QList<TPlaylistImportResult> &)> Done;
+};
+
+TPlaylistImporter::TPlaylistImporter(TPLSDataModule &AModule) : FModule(AModule) {}
+
+QStringList TPlaylistImporter::ReadLines(const QString &AFile)
+{
+  const QString ext = QFileInfo(AFile).suffix().toUpper();
+  std::unique_ptr<TPlaylistIOClass> reader;
+  if (ext == QLatin1String("M3U"))
+    reader = std::make_unique<TM3UClass>();
+  else if (ext == QLatin1String("PLS"))
+    reader = std::make_unique<TPLSClass>();
+  else
+    return {};
+  QStringList lines;
+  try {
+    reader->LoadFile(AFile);
+    reader->GetFilelist(lines);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Import Playlists: %1 could not be read: %2").arg(AFile, QString::fromUtf8(e.what())), elError);
+    return {};
+  }
+  return lines;
+}
+
+QString TPlaylistImporter::NameFor(const QString &AFile) const
+{
+  // The whole base name: "Vol. 2.m3u" is "Vol. 2".
+  QString name = QFileInfo(AFile).fileName();
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0)
+    name.truncate(dot);
+  name = FModule.GetUniquePlaylistName(name);
+  if (name.size() > kMaxName)
+    name.truncate(kMaxName);
+  return name;
+}
+
+void TPlaylistImporter::Import(const QStringList &AFiles, std::function<void(int, const QString &)> AProgress,
+                               std::function<void(const QList<TPlaylistImportResult> &)> ADone)
+{
+  auto run = std::make_shared<TRun>();
+  run->Files = AFiles;
+  run->Progress = std::move(AProgress);
+  run->Done = std::move(ADone);
+  Next(run);
+}
+
+void TPlaylistImporter::Next(std::shared_ptr<TRun> ARun)
+{
+  if (ARun->At >= ARun->Files.size()) {
+    BrowserEventManager().CastNotification(plFolderStructureChanged, -1);
+    if (ARun->Done)
+      ARun->Done(ARun->Results);
+    return;
+  }
+  const int index = ARun->At++;
+  const QString file = ARun->Files.at(index);
+  if (ARun->Progress)
+    ARun->Progress(index, file);
+  TPlaylistImportResult result;
+  result.File = file;
+  const QStringList lines = ReadLines(file);
+  if (lines.isEmpty()) {
+    ARun->Results << result;
+    return Next(ARun);
+  }
+  result.Name = NameFor(file);
+  result.PlaylistID = FModule.CreateNewPlaylist(result.Name, QString(), QString(), -1);
+  QStringList unknown;
+  for (const QString &line : lines)
+    if (FModule.DetailIDForFile(line) == -1 && QFileInfo(line).isFile())
+      unknown << line;
+  // The entries, in the file's order, numbered from 0 over those found.
+  auto insert = [this, ARun, lines, result]() mutable {
+    int order = 0;
+    {
+      TAdoTransaction transaction(FModule.Connection());
+      for (const QString &line : lines)
+        if (const int id = FModule.DetailIDForFile(line); id != -1)
+          FModule.AddDetailItemToPlaylist(result.PlaylistID, id, order++);
+      transaction.Commit();
+    }
+    result.Entries = order;
+    ARun->Results << result;
+    Next(ARun);
+  };
+  if (unknown.isEmpty())
+    return insert();
+  FModule.UI().SelectVolume(-1, [this, unknown, insert](int AVolumeID) mutable {
+    if (AVolumeID == -1)
+      return insert(); // declined: the playlist keeps the tracks the library knows
+    FModule.UI().AddFilesToDatabase(unknown, AVolumeID, insert);
+  });
+}
+
+} // namespace tavrin

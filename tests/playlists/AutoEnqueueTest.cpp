@@ -1,0 +1,248 @@
+#include "playlists/autoenqueue/AutoEnqueueBuffer.h"
+#include "playlists/autoenqueue/AutoEnqueueWorker.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DataModuleFixture.h"
+#include "player/NullPlayer.h"
+#include "PlaylistTexts.h"
+#include "playlists/PLSDataModule.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <map>
+
+namespace tavrin {
+namespace {
+
+using namespace test;
+
+TEST(AutoEnqueueRequestTest, RatingsVolumesAndConditionsTable)
+{
+  EXPECT_EQ(TAutoEnqueueRequest::UpsizeRating(-1), -1);
+  EXPECT_EQ(TAutoEnqueueRequest::UpsizeRating(0), -1);
+  EXPECT_EQ(TAutoEnqueueRequest::UpsizeRating(1), 25);
+  EXPECT_EQ(TAutoEnqueueRequest::UpsizeRating(10), 255);
+  EXPECT_EQ(TAutoEnqueueRequest::ParseVolumes(u"3,x,7"_qs), (QList<int>{3, 7}));
+  EXPECT_EQ(TAutoEnqueueRequest::ParseVolumes(u"5"_qs), QList<int>{5});
+  EXPECT_TRUE(TAutoEnqueueRequest::ParseVolumes(QString()).isEmpty());
+  const TSQLCondition two = TAutoEnqueueRequest::VolumeFilter({3, 7});
+  EXPECT_EQ(two.SQL, u"((tblVolumes.volume_id=?) OR (tblVolumes.volume_id=?))"_qs);
+  EXPECT_EQ(two.Values, (QVariantList{3, 7}));
+  EXPECT_EQ(TAutoEnqueueRequest::VolumeFilter({5}).SQL, u"(tblVolumes.volume_id=?)"_qs);
+  const TSQLCondition filter(u"tblDetail.genre = ?"_qs, {u"Rock"_qs});
+  EXPECT_EQ(TAutoEnqueueRequest::Combine(TAutoEnqueueRequest::VolumeFilter({5}), filter).SQL,
+            u"(tblVolumes.volume_id=?) AND (tblDetail.genre = ?)"_qs);
+  EXPECT_EQ(TAutoEnqueueRequest::Combine(TSQLCondition(), filter).SQL, filter.SQL);
+}
+
+class AutoEnqueue : public DataModuleOnVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    LoadPlaylistTexts();
+    Music = MakeTempDir(QStringLiteral("music"));
+  }
+  // A track; its file exists unless AExists is false.
+  int Track(const QString &AName, const QString &AArtist = u"Art"_qs, QVariant AAlbum = {}, bool AExists = true,
+            int ARating = 0)
+  {
+    if (AExists)
+      WriteAll(Music + QLatin1Char('/') + AName, "x");
+    const int id = AddTrack(FVolume, Music, AName, 0, AAlbum);
+    Con().Execute(u"UPDATE tblDetail SET artist = ?, title = ?, rating = ?, genre = 'Pop', relyear = 1999 WHERE detail_id = ?"_qs,
+                  {AArtist, AName, ARating, id});
+    return id;
+  }
+  int Album(const QString &AName)
+  {
+    Con().Execute(u"INSERT INTO tblAlbums (AlbumName) VALUES (?)"_qs, {AName});
+    return int(Con().LastInsertId());
+  }
+  std::vector<TPLSTrackRow> Choose(const TAutoEnqueueRequest &ARequest, QString *AError = nullptr, bool *AHas = nullptr)
+  {
+    TAutoEnqueueChooser chooser(Con(), ARequest);
+    QString error;
+    bool has = false;
+    auto rows = chooser.Choose(error, has);
+    if (AError)
+      *AError = error;
+    if (AHas)
+      *AHas = has;
+    return rows;
+  }
+  static QStringList Names(const std::vector<TPLSTrackRow> &ARows)
+  {
+    QStringList names;
+    for (const TPLSTrackRow &r : ARows)
+      names << r.FileName;
+    return names;
+  }
+  TAutoEnqueueRequest Request(TActivePlaylistEndModes AMode, int AMax)
+  {
+    TAutoEnqueueRequest r;
+    r.EndMode = AMode;
+    r.MaximumTracks = AMax;
+    return r;
+  }
+  QString Music;
+};
+
+TEST_P(AutoEnqueue, ModesTable)
+{
+  const int album = Album(u"Whole"_qs);
+  QStringList albumTracks;
+  for (int i = 0; i < 14; ++i) {
+    const QString name = QStringLiteral("w%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    const int id = Track(name, u"Band"_qs, album);
+    Con().Execute(u"UPDATE tblDetail SET current_track = ? WHERE detail_id = ?"_qs, {i + 1, id});
+    albumTracks << name;
+  }
+  Track(u"quote.mp3"_qs, u"O'Brien \\ Sons"_qs, {}, true, 51);
+  Track(u"low.mp3"_qs, u"O'Brien \\ Sons"_qs, {}, true, 25);
+  Track(u"gone.mp3"_qs, u"O'Brien \\ Sons"_qs, {}, false, 255);
+
+  // An album of 14 tracks is added whole, in album order, whatever the number wanted.
+  TAutoEnqueueRequest r = Request(apemAddRandomAlbum, 1);
+  r.RandomArg = TSQLCondition(u"(tblDetail.artist = ?)"_qs, {u"Band"_qs});
+  EXPECT_EQ(Names(Choose(r)), albumTracks);
+  // Same artist with an apostrophe and a backslash: bound, matched exactly; the missing file skipped.
+  r = Request(apemAddRandomTrackSameArtist, 10);
+  r.Artist = u"O'Brien \\ Sons"_qs;
+  QStringList names = Names(Choose(r));
+  names.sort();
+  EXPECT_EQ(names, (QStringList{u"low.mp3"_qs, u"quote.mp3"_qs}));
+  // Minimum rating index 2 (51) leaves the 25 out.
+  r.MinRating = TAutoEnqueueRequest::UpsizeRating(2);
+  EXPECT_EQ(Names(Choose(r)), QStringList{u"quote.mp3"_qs});
+  // More wanted than found: every match whose file exists.
+  r = Request(apemAddRandomTrack, 100);
+  r.Volumes = TAutoEnqueueRequest::ParseVolumes(QStringLiteral("%1,x").arg(FVolume));
+  EXPECT_EQ(Choose(r).size(), 16u);
+  // No track at all: the nothing-found text, and the result still handed on.
+  r.Volumes = {FVolume + 1000};
+  QString error;
+  bool has = false;
+  EXPECT_TRUE(Choose(r, &error, &has).empty());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(has);
+  // A random album where none qualifies says so too, and hands nothing on.
+  r.EndMode = apemAddRandomAlbum;
+  error.clear();
+  EXPECT_TRUE(Choose(r, &error, &has).empty());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(has);
+  // Last.fm needs the online services: the reason is given.
+  error.clear();
+  Choose(Request(apemLastFM, 3), &error, &has);
+  EXPECT_FALSE(error.isEmpty());
+  // A smart playlist that is not there: nothing, no message.
+  r = Request(apemFromQuery, 3);
+  r.QueryName = Music + u"/none.xml"_qs;
+  error.clear();
+  EXPECT_TRUE(Choose(r, &error, &has).empty());
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_FALSE(has);
+}
+
+TEST_P(AutoEnqueue, ASmartPlaylistDrawsFromAllItsMatchesUpToItsCandidateLimit)
+{
+  TAdoTransaction transaction(Con());
+  for (int i = 0; i < 1600; ++i)
+    Track(QStringLiteral("s%1.mp3").arg(i), u"Many"_qs);
+  transaction.Commit();
+  const QString query = MakeTempDir(QStringLiteral("smart")) + u"/Top.xml"_qs;
+  WriteAll(query, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template id=\"#Tavrin2_dbq\" description=\"Top\" "
+                  "version=\"1\">\n<helptext content=\"x\"/>\n<combine value=\"0\"/>\n<subtracks value=\"0\"/>\n"
+                  "<fields>\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"0\" value=\"Many\" "
+                  "operator=\"AND\"/>\n</fields>\n<limiter type=\"1\" value=\"10\" select-by=\"1\" use=\"1\"/>\n"
+                  "</template>\n");
+  TAutoEnqueueRequest r = Request(apemFromQuery, 20);
+  r.QueryName = query;
+  // Its own limit of 10 tracks does not apply.
+  EXPECT_EQ(Choose(r).size(), 20u);
+  // At most 1,500 candidates are looked at.
+  r.MaximumTracks = 1600;
+  EXPECT_EQ(Choose(r).size(), 1500u);
+}
+
+TEST_P(AutoEnqueue, EveryMatchingTrackIsDrawnAboutEquallyOften)
+{
+  QStringList all;
+  for (int i = 0; i < 5; ++i)
+    all << QStringLiteral("e%1.mp3").arg(i);
+  for (const QString &n : all)
+    Track(n, u"Even"_qs);
+  TAutoEnqueueRequest r = Request(apemAddRandomTrackSameArtist, 1);
+  r.Artist = u"Even"_qs;
+  std::map<QString, int> counts;
+  const int runs = 2000;
+  for (int i = 0; i < runs; ++i) {
+    const auto rows = Choose(r);
+    ASSERT_EQ(rows.size(), 1u);
+    ++counts[rows.front().FileName];
+  }
+  for (const QString &n : all)
+    EXPECT_NEAR(counts[n], runs / 5, runs / 5 * 0.15) << n.toStdString();
+}
+
+TEST_P(AutoEnqueue, TheBufferKeepsTheUpcomingTracksAndShowsErrorsUntilClicked)
+{
+  for (int i = 0; i < 20; ++i)
+    Track(QStringLiteral("b%1.mp3").arg(i));
+  TTavrinSession session{QStringList()};
+  TNullPlayer player;
+  TPLSDataModule module(&Con(), &session, false);
+  module.SetRecentFile(MakeTempDir(u"data"_qs) + u"/recent.xml"_qs);
+  module.SetPlayer(&player);
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetPREFS_AutoEnqueueMode(apemAddRandomTrack);
+  reg.SetPREFS_AutoEnqueueNumTracks(2);
+  reg.SetPREFS_AutoEnqueueFilterVolumes(QString::number(FVolume));
+  session.SetAutoEnqueueMode(apemAddRandomTrack);
+  QWidget parent;
+  int trims = 0;
+  TAutoEnqueueBuffer buffer(module, &session, [&trims] { ++trims; }, &parent);
+  buffer.SetConnectParams([this] { return Con().Params(); });
+  QSignalSpy finished(&buffer, &TAutoEnqueueBuffer::Finished);
+  TNowPlayingList &queue = module.NowPlayingList();
+  queue.AddEntry(-1, Music + u"/b0.mp3"_qs, 60, {}, {}, 0, -1, {}, {}, 0, 0, 0, {}, {});
+  queue.SetActiveIndex(0);
+  // Each track change: two upcoming tracks again.
+  for (int step = 0; step < 3; ++step) {
+    ApplicationEventManager().CastNotification(puOnTrackChange, -1);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(queue.EntryCount() - queue.ActiveIndex() - 1, 2) << step;
+    queue.Next();
+  }
+  EXPECT_EQ(trims, 3);
+  // A run that finds nothing leaves its error in the notice bar until it is clicked.
+  reg.SetPREFS_AutoEnqueueFilterVolumes(QString::number(FVolume + 1000));
+  queue.SetActiveIndex(queue.EntryCount() - 1);
+  ApplicationEventManager().CastNotification(heForceAutoEnqueue, -1);
+  ASSERT_TRUE(finished.wait(20000));
+  EXPECT_FALSE(buffer.NoticeBar()->isHidden());
+  EXPECT_FALSE(buffer.NoticeBar()->text().isEmpty());
+  QTest::mouseClick(buffer.NoticeBar(), Qt::LeftButton);
+  EXPECT_TRUE(buffer.NoticeBar()->isHidden());
+  // Stop: nothing more starts.
+  session.SetAutoEnqueueMode(apemStop);
+  buffer.AutoAdjustList();
+  EXPECT_FALSE(buffer.Running());
+  reg.SetPREFS_AutoEnqueueMode(1);
+  reg.SetPREFS_AutoEnqueueFilterVolumes(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AutoEnqueue, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+} // namespace tavrin

@@ -1,0 +1,643 @@
+#include "playlists/views/PlaylistFrame.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DataModuleFixture.h"
+#include "player/NullPlayer.h"
+#include "PlaylistTexts.h"
+#include "playlists/PLSDataModule.h"
+#include "playlists/views/NewPlaylistDialog.h"
+#include "playlists/views/PlaylistImport.h"
+#include "playlists/views/PlaylistMenus.h"
+#include "playlists/views/PlaylistTreeModel.h"
+#include "playlists/views/PlaylistTreeStore.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QDir>
+#include <QDirIterator>
+#include <QTest>
+#include <QTreeView>
+
+#include <deque>
+
+namespace tavrin {
+namespace {
+
+using namespace test;
+
+const QByteArray kQuery = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template id=\"#Tavrin2_dbq\" description=\"x\" "
+                          "version=\"1\">\n<helptext content=\"Best of\"/>\n<combine value=\"0\"/>\n<subtracks "
+                          "value=\"0\"/>\n<fields>\n<field type=\"1\" name=\"tblDetail.artist\" argument=\"0\" "
+                          "value=\"Art\" operator=\"AND\"/>\n</fields>\n</template>\n";
+
+// The answers a user would give, in order; every question asked is recorded.
+class TScriptedDialogs : public IPlaylistFrameDialogs
+{
+public:
+  QStringList *Asked;
+  std::deque<QString> Names;
+  std::deque<std::pair<QString, QString>> Details;
+  bool Yes = true;
+  explicit TScriptedDialogs(QStringList *AAsked) : Asked(AAsked) {}
+  bool Confirm(const QString &AText) override
+  {
+    *Asked << QStringLiteral("confirm ") + AText;
+    return Yes;
+  }
+  void Error(const QString &AText) override { *Asked << QStringLiteral("error ") + AText; }
+  bool AskName(const QString &, const QString &, QString &AValue, const QString &, const QStringList &AExisting) override
+  {
+    *Asked << QStringLiteral("name [") + AExisting.join(QLatin1Char(',')) + QLatin1Char(']');
+    if (Names.empty())
+      return false;
+    AValue = Names.front();
+    Names.pop_front();
+    return true;
+  }
+  bool PlaylistDetails(TPLSDataModule &, QString &AName, QString &AComment, bool) override
+  {
+    if (Details.empty())
+      return false;
+    std::tie(AName, AComment) = Details.front();
+    Details.pop_front();
+    return true;
+  }
+  bool StreamAddress(QString &AAddress, QString &ATitle, bool) override
+  {
+    AAddress = QStringLiteral("https://radio.example/live");
+    ATitle = QStringLiteral("  ");
+    return true;
+  }
+};
+
+class TEventCounter : public ITavrinEventListener
+{
+public:
+  QList<TTavrinEvent> Events;
+  QString ListenerUniqueID() const override { return QStringLiteral("PlaylistsViewTestCounter"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *) override { Events << AEventType; }
+  int Count(TTavrinEvent AEvent) const { return int(Events.count(AEvent)); }
+};
+
+class TFakeTracks : public ITrackSelection
+{
+public:
+  std::vector<TTrackSelectionNode> Selected;
+  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
+};
+
+class PlaylistsView : public DataModuleOnVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    LoadPlaylistTexts();
+    Clean();
+    Smart = MakeTempDir(QStringLiteral("smart"));
+    Music = MakeTempDir(QStringLiteral("music"));
+    Module = std::make_unique<TPLSDataModule>(&Con(), &Session, false);
+    Module->SetRecentFile(MakeTempDir(QStringLiteral("data")) + QStringLiteral("/recent.xml"));
+    Module->SetPlayer(&Player);
+    Module->SetTrackSelection(&Tracks);
+    BrowserEventManager().RegisterListener(&Counter);
+  }
+  void TearDown() override
+  {
+    BrowserEventManager().UnregisterListener(Counter.ListenerUniqueID());
+    Frame.reset();
+    Module.reset();
+    if (FDm)
+      Clean();
+    DataModuleOnVolumeTest::TearDown();
+  }
+  void Clean()
+  {
+    for (const char *table : {"tblEntries", "tblPlaylists", "tblPlaylistFolders", "tblWebradio", "tblWebradioFolders"})
+      Con().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+  }
+  TPlaylistFrame &Make()
+  {
+    auto store = std::make_unique<TPlaylistTreeStore>(Con(), Smart, [this](int AID) { return Module->GetStatisticsForPlaylist(AID); });
+    Frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TPlaylistFrame>(false, Module.get(), &Session, std::move(store));
+    auto dialogs = std::make_unique<TScriptedDialogs>(&Asked);
+    Dialogs = dialogs.get();
+    Frame->SetDialogs(std::move(dialogs));
+    Frame->SetCommandGuard([](bool) { return true; });
+    Frame->SetActiveCheck([] { return true; });
+    Frame->resize(400, 600);
+    return *Frame;
+  }
+  int Folder(const QString &AName, QVariant AParent = QVariant(), const char *ATable = "tblPlaylistFolders")
+  {
+    Con().Execute(QStringLiteral("INSERT INTO %1 (folder_name, folder_parent_id) VALUES (?, ?)").arg(QLatin1String(ATable)),
+                  {AName, AParent});
+    return int(Con().LastInsertId());
+  }
+  int Playlist(const QString &AName, int AFolder = -1, const QString &AComment = QString())
+  {
+    return Module->CreateNewPlaylist(AName, AComment, QString(), AFolder);
+  }
+  int Track(const QString &AName)
+  {
+    WriteAll(Music + QLatin1Char('/') + AName, "x");
+    const int id = AddTrack(FVolume, Music, AName);
+    Con().Execute(QStringLiteral("UPDATE tblDetail SET songlength = 60, artist = 'Art', title = ? WHERE detail_id = ?"), {AName, id});
+    return id;
+  }
+  // The node of the names below a section's root, e.g. (pntPlaylist, {"Rock", "Mix"}); expands on the way.
+  QModelIndex Node(TPlaylistNodeType ASection, const QStringList &ATexts)
+  {
+    QModelIndex at = Frame->Model()->Root(ASection);
+    for (const QString &text : ATexts) {
+      Expand(at);
+      QModelIndex found;
+      for (int r = 0; r < Frame->Model()->rowCount(at) && !found.isValid(); ++r)
+        if (Frame->Model()->index(r, 0, at).data().toString() == text)
+          found = Frame->Model()->index(r, 0, at);
+      if (!found.isValid())
+        return QModelIndex();
+      at = found;
+    }
+    return at;
+  }
+  // A playlist without tracks as the tree shows it.
+  static QString Empty(const QString &AName)
+  {
+    const QString none = PlaylistBrowserText(16);
+    return none.isEmpty() ? AName : AName + u" ("_qs + none + u")"_qs;
+  }
+  // Opens a node as a click on its expander does.
+  void Expand(const QModelIndex &ANode)
+  {
+    if (Frame->Model()->canFetchMore(ANode))
+      Frame->Model()->fetchMore(ANode);
+    Frame->Tree()->expand(ANode);
+  }
+  QStringList Children(const QModelIndex &AParent)
+  {
+    Expand(AParent);
+    QStringList texts;
+    for (int r = 0; r < Frame->Model()->rowCount(AParent); ++r) {
+      const QModelIndex i = Frame->Model()->index(r, 0, AParent);
+      const QString extra = i.data(TPlaylistTreeModel::StaticTextRole).toString();
+      texts << (extra.isEmpty() ? i.data().toString() : i.data().toString() + QLatin1Char(' ') + extra);
+    }
+    return texts;
+  }
+  QString Root(TPlaylistNodeType ASection) { return Frame->Model()->Root(ASection).data().toString(); }
+  QStringList Column(const QString &ASql, const QVariantList &AValues = {})
+  {
+    QStringList values;
+    for (auto rs = Con().Query(ASql, AValues); !rs->Eof(); rs->MoveNext())
+      values << rs->Field(0).toString();
+    return values;
+  }
+
+  TTavrinSession Session{QStringList()};
+  TNullPlayer Player;
+  TFakeTracks Tracks;
+  TEventCounter Counter;
+  std::unique_ptr<TPLSDataModule> Module;
+  std::unique_ptr<TPlaylistFrame> Frame;
+  TScriptedDialogs *Dialogs = nullptr;
+  QStringList Asked;
+  QString Smart, Music;
+};
+
+TEST_P(PlaylistsView, SectionsShowTheirNodesAsTheyAreOpened)
+{
+  const int rock = Folder(QStringLiteral("Rock"));
+  Folder(QStringLiteral("Jazz"));
+  Folder(QStringLiteral("Hard"), rock);
+  const int mix = Playlist(QStringLiteral("Mix"), rock, QStringLiteral("Party"));
+  for (int i = 0; i < 12; ++i)
+    Module->AddDetailItemToPlaylist(mix, Track(QStringLiteral("t%1.mp3").arg(i)), i);
+  Playlist(QStringLiteral("Empty"));
+  Playlist(QStringLiteral("Alpha"));
+  Folder(QStringLiteral("News"), QVariant(), "tblWebradioFolders");
+  Module->CreateNewWebradio(QStringLiteral("https://a.example/x"), QStringLiteral("Channel A"), -1);
+  WriteAll(Smart + QStringLiteral("/Top.xml"), kQuery);
+  WriteAll(Smart + QStringLiteral("/notes.xml"), "<?xml version=\"1.0\"?><notes/>");
+  QDir().mkpath(Smart + QStringLiteral("/Decades"));
+  WriteAll(Smart + QStringLiteral("/Decades/80s.xml"), kQuery);
+  Make();
+  TPlaylistTreeModel &model = *Frame->Model();
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.Loads(), 0); // nothing is read before a root opens
+  EXPECT_EQ(Children(model.Root(pntSmartPlaylist)), (QStringList{u"Decades"_qs, u"Top"_qs}));
+  EXPECT_EQ(Children(Node(pntSmartPlaylist, {u"Decades"_qs})), QStringList{u"80s"_qs});
+  EXPECT_EQ(Children(model.Root(pntPlaylist)), (QStringList{u"Jazz"_qs, u"Rock"_qs, Empty(u"Alpha"_qs), Empty(u"Empty"_qs)}));
+  const QStringList rockChildren = Children(Node(pntPlaylist, {u"Rock"_qs}));
+  ASSERT_EQ(rockChildren.size(), 2);
+  EXPECT_EQ(rockChildren[0], u"Hard"_qs);
+  EXPECT_EQ(rockChildren[1].toStdString(), "Mix (Party, 12 files, 12 minutes, 0 seconds)");
+  EXPECT_EQ(Children(model.Root(pntWebradio)), (QStringList{u"News"_qs, u"Channel A"_qs}));
+  // An empty folder loses its expander once read.
+  const QModelIndex jazz = Node(pntPlaylist, {u"Jazz"_qs});
+  EXPECT_TRUE(model.hasChildren(jazz));
+  Expand(jazz);
+  EXPECT_FALSE(model.hasChildren(jazz));
+  EXPECT_EQ(Node(pntWebradio, {u"Channel A"_qs}).data(Qt::ToolTipRole).toString(), u"Channel A\rhttps://a.example/x"_qs);
+  EXPECT_EQ(Node(pntSmartPlaylist, {u"Top"_qs}).data(Qt::ToolTipRole).toString().toStdString(), "Artist contains Art");
+  // Every node read: the model's structure checked whole.
+  Frame->ExpandCollapse();
+  QAbstractItemModelTester tester(Frame->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_EQ(model.AllNodes().size(), 14);
+}
+
+TEST_P(PlaylistsView, ASelectionIsHandedToTheTrackListsOnce)
+{
+  const int a = Playlist(QStringLiteral("A"));
+  Playlist(QStringLiteral("B"));
+  Module->CreateNewWebradio(QStringLiteral("https://a.example/x"), QStringLiteral("Radio"), -1);
+  Make();
+  const QModelIndex first = Node(pntPlaylist, {u"A"_qs});
+  ASSERT_TRUE(first.isValid());
+  Frame->Tree()->setCurrentIndex(first);
+  EXPECT_EQ(Counter.Count(cbfPlaylistBrowserChange), 1);
+  EXPECT_EQ(Session.SelectedPlaylistID(), a);
+  Frame->ApplyNode(first); // a second click on the node shown
+  EXPECT_EQ(Counter.Count(cbfPlaylistBrowserChange), 1);
+  Session.SetOptimizedRefresh(true);
+  Frame->RebuildTree(); // a refresh of the same node hands it on again
+  EXPECT_GE(Counter.Count(cbfPlaylistBrowserChange), 2);
+  Frame->Tree()->setCurrentIndex(Node(pntWebradio, {u"Radio"_qs}));
+  EXPECT_EQ(Counter.Events.last(), dvgClearFileList);
+  EXPECT_EQ(Session.SelectedPlaylistID(), -1);
+}
+
+TEST_P(PlaylistsView, ARightClickKeepsTheSelectionAndRemovesItsOwnNode)
+{
+  Playlist(QStringLiteral("Keep"));
+  const int gone = Playlist(QStringLiteral("Gone"));
+  Make();
+  Frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  const QModelIndex keep = Node(pntPlaylist, {u"Keep"_qs});
+  const QModelIndex other = Node(pntPlaylist, {u"Gone"_qs});
+  Frame->Tree()->setCurrentIndex(keep);
+  const QPoint at = Frame->Tree()->visualRect(other).center();
+  QTest::mousePress(Frame->Tree()->viewport(), Qt::RightButton, {}, at);
+  QTest::mouseRelease(Frame->Tree()->viewport(), Qt::RightButton, {}, at);
+  EXPECT_EQ(Frame->Tree()->currentIndex(), keep);
+  EXPECT_EQ(Frame->ContextNode(), other);
+  Frame->Action(QStringLiteral("RemovePlaylistAction"))->trigger();
+  EXPECT_EQ(Column(QStringLiteral("SELECT name FROM tblPlaylists WHERE system = 0")), QStringList{u"Keep"_qs});
+  EXPECT_FALSE(Module->PlaylistExists(gone));
+  EXPECT_EQ(Frame->Tree()->currentIndex().data().toString(), u"Keep"_qs);
+  EXPECT_EQ(Children(Frame->Model()->Root(pntPlaylist)).size(), 1);
+}
+
+TEST_P(PlaylistsView, DeletingANestedFolderLeavesNoPlaylistsEntriesOrFolders)
+{
+  const int top = Folder(QStringLiteral("Top"));
+  const int mid = Folder(QStringLiteral("Mid"), top);
+  const int low = Folder(QStringLiteral("Low"), mid);
+  const int other = Folder(QStringLiteral("Other"));
+  const int t = Track(QStringLiteral("a.mp3"));
+  for (int folder : {top, mid, low}) {
+    const int p = Playlist(QStringLiteral("P%1").arg(folder), folder);
+    Module->AddDetailItemToPlaylist(p, t, 0);
+  }
+  const int kept = Playlist(QStringLiteral("Kept"), other);
+  Module->AddDetailItemToPlaylist(kept, t, 0);
+  Make();
+  Frame->SetContextNode(Node(pntPlaylist, {u"Top"_qs}));
+  Frame->DeleteFolder();
+  EXPECT_EQ(Column(QStringLiteral("SELECT folder_name FROM tblPlaylistFolders")), QStringList{u"Other"_qs});
+  EXPECT_EQ(Column(QStringLiteral("SELECT name FROM tblPlaylists WHERE system = 0")), QStringList{u"Kept"_qs});
+  EXPECT_EQ(Column(QStringLiteral("SELECT playlist_id FROM tblEntries")), QStringList{QString::number(kept)});
+  EXPECT_EQ(Children(Frame->Model()->Root(pntPlaylist)), (QStringList{u"Other"_qs}));
+}
+
+TEST_P(PlaylistsView, FolderCommandsTable)
+{
+  const int rock = Folder(QStringLiteral("Rock"));
+  Folder(QStringLiteral("Jazz"));
+  Folder(QStringLiteral("Live"), rock);
+  Playlist(QStringLiteral("Loose"));
+  Make();
+  // A new folder while a top-level playlist is the context node goes to the top level.
+  Frame->SetContextNode(Node(pntPlaylist, {u"Loose"_qs}));
+  Dialogs->Names = {u"  New One "_qs};
+  Frame->NewFolder();
+  EXPECT_EQ(Asked.last(), u"name [Jazz,Rock]"_qs);
+  EXPECT_EQ(Column(QStringLiteral("SELECT folder_name FROM tblPlaylistFolders WHERE folder_parent_id IS NULL ORDER BY folder_name")),
+            (QStringList{u"Jazz"_qs, u"New One"_qs, u"Rock"_qs}));
+  // The same name in other case changes nothing.
+  Frame->SetContextNode(Node(pntPlaylist, {u"Rock"_qs}));
+  Dialogs->Names = {u"ROCK"_qs};
+  Frame->RenameFolder();
+  EXPECT_EQ(Column(QStringLiteral("SELECT folder_name FROM tblPlaylistFolders WHERE folder_id = ?"), {rock}), QStringList{u"Rock"_qs});
+  // A folder onto its own sub-folder is refused while dragging; onto a folder with a sub-folder of its name, with
+  // text 20 and nothing moved.
+  const QModelIndex rockNode = Node(pntPlaylist, {u"Rock"_qs});
+  const QModelIndex live = Node(pntPlaylist, {u"Rock"_qs, u"Live"_qs});
+  EXPECT_FALSE(Frame->CanDropNode(rockNode, live));
+  EXPECT_FALSE(Frame->CanDropNode(rockNode, rockNode));
+  EXPECT_FALSE(Frame->CanDropNode(rockNode, Frame->Model()->Root(pntWebradio)));
+  Folder(QStringLiteral("Live"), Column(QStringLiteral("SELECT folder_id FROM tblPlaylistFolders WHERE folder_name = 'Jazz'"))[0].toInt());
+  Frame->RebuildTree();
+  Asked.clear();
+  EXPECT_FALSE(Frame->DropNode(Node(pntPlaylist, {u"Rock"_qs, u"Live"_qs}), Node(pntPlaylist, {u"Jazz"_qs})));
+  EXPECT_EQ(Asked.size(), 1);
+  EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM tblPlaylistFolders WHERE folder_parent_id = ?"), {rock}), QStringList{u"1"_qs});
+  // A playlist moves into a folder.
+  EXPECT_TRUE(Frame->DropNode(Node(pntPlaylist, {u"Loose"_qs}), Node(pntPlaylist, {u"Rock"_qs})));
+  EXPECT_EQ(Column(QStringLiteral("SELECT folder_id FROM tblPlaylists WHERE name = 'Loose'")), QStringList{QString::number(rock)});
+}
+
+TEST_P(PlaylistsView, SmartPlaylistFoldersStayInsideTheirFolder)
+{
+  QDir().mkpath(Smart + QStringLiteral("/Old/Inner"));
+  WriteAll(Smart + QStringLiteral("/Old/Top.xml"), kQuery);
+  Make();
+  for (const QString &bad : {u".."_qs, u"a/b"_qs, u"."_qs, u"  "_qs}) {
+    Frame->SetContextNode(Frame->Model()->Root(pntSmartPlaylist));
+    Dialogs->Names = {bad};
+    Asked.clear();
+    Frame->NewFolder();
+    EXPECT_TRUE(Asked.last().startsWith(u"error"_qs)) << bad.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(Smart + QStringLiteral("/a")));
+  EXPECT_EQ(QDir(Smart).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"Old"_qs});
+  Frame->SetContextNode(Node(pntSmartPlaylist, {u"Old"_qs}));
+  Dialogs->Names = {u"../../Escaped"_qs};
+  Frame->RenameFolder();
+  EXPECT_TRUE(QFileInfo::exists(Smart + QStringLiteral("/Old")));
+  // A folder cannot go into its own sub-folder, even on disk.
+  EXPECT_FALSE(Frame->Store().MoveSmartPath(Smart + QStringLiteral("/Old"), Smart + QStringLiteral("/Old/Inner")));
+  EXPECT_FALSE(Frame->Store().MoveSmartPath(Smart + QStringLiteral("/Old/Top.xml"), QDir::tempPath()));
+  // A deleted folder goes to the trash of the desktop.
+  QDir().mkpath(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")));
+  Frame->SetContextNode(Node(pntSmartPlaylist, {u"Old"_qs}));
+  Frame->DeleteFolder();
+  EXPECT_FALSE(QFileInfo::exists(Smart + QStringLiteral("/Old")));
+  const QString trash = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Trash/files");
+  bool found = false;
+  for (QDirIterator it(trash, QDir::Dirs | QDir::NoDotAndDotDot); it.hasNext();)
+    found = found || (QFileInfo::exists(it.next() + QStringLiteral("/Top.xml")));
+  EXPECT_TRUE(found) << trash.toStdString();
+}
+
+TEST_P(PlaylistsView, ExpandedFoldersOpenAgainUpToTheFirstOneGone)
+{
+  const int a = Folder(QStringLiteral("A"));
+  const int b = Folder(QStringLiteral("B"));
+  const int c = Folder(QStringLiteral("C"));
+  Playlist(QStringLiteral("x"), a);
+  Playlist(QStringLiteral("y"), b);
+  Playlist(QStringLiteral("z"), c);
+  Glo()->Reg()->SetPBExpandedNodes(QStringLiteral("%1,junk,%2,%3").arg(a).arg(b).arg(c));
+  Con().Execute(QStringLiteral("DELETE FROM tblPlaylists WHERE folder_id = ?"), {b});
+  Con().Execute(QStringLiteral("DELETE FROM tblPlaylistFolders WHERE folder_id = ?"), {b});
+  Make();
+  Frame->RestoreExpandedFolders();
+  QTreeView *tree = Frame->Tree();
+  const QModelIndex root = Frame->Model()->Root(pntPlaylist);
+  EXPECT_TRUE(tree->isExpanded(root));
+  EXPECT_TRUE(tree->isExpanded(Frame->Model()->FindChild(root, ptFolder, a)));
+  EXPECT_FALSE(tree->isExpanded(Frame->Model()->FindChild(root, ptFolder, c)));
+  Frame->SaveExpandedFolders();
+  EXPECT_EQ(Glo()->Reg()->PBExpandedNodes(), QString::number(a));
+}
+
+TEST_P(PlaylistsView, EnqueueingAndChannelsTable)
+{
+  const int p = Playlist(QStringLiteral("P"));
+  const int t1 = Track(QStringLiteral("one.mp3")), t2 = Track(QStringLiteral("two.mp3"));
+  Module->AddDetailItemToPlaylist(p, t1, 0);
+  Module->AddDetailItemToPlaylist(p, t2, 1);
+  WriteAll(Smart + QStringLiteral("/Art.xml"), kQuery);
+  Make();
+  TNowPlayingList &queue = Module->NowPlayingList();
+  queue.AddEntry(-1, u"https://other.example/s"_qs, 0, {}, u"Other"_qs, 0, -1, {}, {}, 0, 0, 0, {}, {});
+  Frame->SetContextNode(Node(pntPlaylist, {u"P"_qs}));
+  Frame->EnqueuePlaylist(TPlaylistFrame::emLast);
+  EXPECT_EQ(queue.EntryCount(), 3);
+  // Enqueue Last of a smart playlist with "Clear playlist on play" empties the queue first.
+  Glo()->Reg()->SetPREFS_ClearPlaylistOnAdd(true);
+  Frame->SetContextNode(Node(pntSmartPlaylist, {u"Art"_qs}));
+  Frame->EnqueueSmartPlaylist(TPlaylistFrame::emLast);
+  Glo()->Reg()->SetPREFS_ClearPlaylistOnAdd(false);
+  EXPECT_EQ(queue.EntryCount(), 2);
+  EXPECT_EQ(queue.GetEntry(0)->DatabaseID, t1);
+  // A channel without a title is stored with its address as title.
+  Frame->SetContextNode(Frame->Model()->Root(pntWebradio));
+  Frame->AddChannel();
+  EXPECT_EQ(Column(QStringLiteral("SELECT title FROM tblWebradio")), QStringList{u"https://radio.example/live"_qs});
+  Frame->SetContextNode(Node(pntWebradio, {u"https://radio.example/live"_qs}));
+  Frame->EnqueueChannel(TPlaylistFrame::emNext);
+  EXPECT_EQ(queue.EntryCount(), 3);
+}
+
+TEST_P(PlaylistsView, ShiftMovesTracksBetweenPlaylists)
+{
+  const int from = Playlist(QStringLiteral("From")), to = Playlist(QStringLiteral("To"));
+  const int t1 = Track(QStringLiteral("one.mp3")), t2 = Track(QStringLiteral("two.mp3"));
+  Module->AddDetailItemToPlaylist(from, t1, 0);
+  Module->AddDetailItemToPlaylist(from, t2, 1);
+  Make();
+  Frame->Tree()->setCurrentIndex(Node(pntPlaylist, {u"From"_qs}));
+  const int entry = Column(QStringLiteral("SELECT entry_id FROM tblEntries WHERE detail_id = ?"), {t1})[0].toInt();
+  TTrackSelectionNode node;
+  node.Track.ID = t1;
+  node.Track.EntryID = entry;
+  Tracks.Selected = {node};
+  Frame->DropTrackListSelection(Node(pntPlaylist, {u"To"_qs}), false);
+  EXPECT_EQ(Module->GetPlaylistItemCount(from), 2);
+  EXPECT_EQ(Module->GetPlaylistItemCount(to), 1);
+  Frame->DropTrackListSelection(Node(pntPlaylist, {u"To"_qs}), true);
+  EXPECT_EQ(Module->GetPlaylistItemCount(from), 1);
+  EXPECT_EQ(Module->GetPlaylistItemCount(to), 2);
+}
+
+
+TEST(NewPlaylistDialogTest, ValidationTable)
+{
+  TNewPlaylistDialogBaseForm dialog(nullptr, {u"Rock"_qs, u"Jazz"_qs});
+  struct TCase
+  {
+    bool Edit;
+    QString Org, Typed;
+    bool Warning, OK;
+  };
+  const TCase cases[] = {
+      {false, {}, u"rock"_qs, true, false},      // taken in other case
+      {false, {}, u"Pop"_qs, false, true},
+      {false, {}, QString(), false, false},      // empty
+      {false, {}, u"  "_qs, false, true},        // blanks count as a name here
+      {true, u"Rock"_qs, u"Rock"_qs, false, true}, // unchanged in edit mode
+      {true, u"Rock"_qs, u"ROCK"_qs, true, false}, // only the case changed
+      {true, u"Rock"_qs, u"Jazz"_qs, true, false},
+  };
+  for (const TCase &c : cases) {
+    dialog.SetValues(c.Org, QString(), c.Edit);
+    dialog.NameBox()->setEditText(c.Typed);
+    EXPECT_EQ(!dialog.WarningLabel()->isHidden(), c.Warning) << c.Typed.toStdString();
+    EXPECT_EQ(dialog.OKButton()->isEnabled(), c.OK) << c.Typed.toStdString();
+  }
+}
+
+// The volume picker and the add-files job, recorded; the job adds the files as tracks of the volume.
+class TImportUI : public IPLSUserInterface
+{
+public:
+  QStringList *Asked;
+  int Volume = -1;
+  std::function<void(const QStringList &)> Add;
+  explicit TImportUI(QStringList *AAsked) : Asked(AAsked) {}
+  void SelectVolume(int, std::function<void(int)> ADone) override
+  {
+    *Asked << QStringLiteral("select volume");
+    ADone(Volume);
+  }
+  void AddFilesToDatabase(const QStringList &AFiles, int, std::function<void()> ADone) override
+  {
+    if (Add)
+      Add(AFiles);
+    ADone();
+  }
+};
+
+TEST_P(PlaylistsView, ImportTable)
+{
+  auto ui = std::make_unique<TImportUI>(&Asked);
+  TImportUI *importUI = ui.get();
+  Module->SetUserInterface(std::move(ui));
+  const int a = Track(QStringLiteral("a.mp3")), b = Track(QStringLiteral("b.mp3"));
+  WriteAll(Music + QStringLiteral("/new.mp3"), "x");
+  WriteAll(Music + QStringLiteral("/declined.mp3"), "x");
+  Playlist(QStringLiteral("Party"));
+  const QString dir = MakeTempDir(QStringLiteral("import"));
+  const QString party = dir + QStringLiteral("/Party.m3u");
+  WriteAll(party, (QStringLiteral("#EXTM3U\n%1/a.mp3\n%1/missing.mp3\nhttps://radio.example/live\n%1/new.mp3\n%1/b.mp3\n")
+                       .arg(Music)).toUtf8());
+  const QString pls = dir + QStringLiteral("/Known.pls");
+  WriteAll(pls, (QStringLiteral("[playlist]\nFile1=%1/b.mp3\nFile2=%1/a.mp3\nNumberOfEntries=2\n").arg(Music)).toUtf8());
+  const QString longName = dir + QLatin1Char('/') + QString(200, QLatin1Char('L')) + QStringLiteral(".m3u");
+  WriteAll(longName, (Music + QStringLiteral("/a.mp3\n")).toUtf8());
+  const QString text = dir + QStringLiteral("/notes.txt");
+  WriteAll(text, (Music + QStringLiteral("/a.mp3\n")).toUtf8());
+  const QString declined = dir + QStringLiteral("/Vol. 2.m3u");
+  WriteAll(declined, (QStringLiteral("%1/declined.mp3\n%1/b.mp3\n").arg(Music)).toUtf8());
+
+  importUI->Volume = FVolume;
+  importUI->Add = [this](const QStringList &AFiles) {
+    for (const QString &f : AFiles)
+      AddTrack(FVolume, Music, QFileInfo(f).fileName());
+  };
+  QList<TPlaylistImportResult> results;
+  TPlaylistImporter importer(*Module);
+  importer.Import({party, pls, pls, text, longName}, {}, [&results](const QList<TPlaylistImportResult> &AResults) { results = AResults; });
+  ASSERT_EQ(results.size(), 5);
+  EXPECT_EQ(results[0].Name, u"Party (1)"_qs);
+  const QStringList partyIDs = Column(QStringLiteral("SELECT detail_id FROM tblEntries WHERE playlist_id = ? ORDER BY order_id"), {results[0].PlaylistID});
+  ASSERT_EQ(partyIDs.size(), 3); // the missing file and the stream give no entry; the new file was added
+  EXPECT_EQ(partyIDs[0], QString::number(a));
+  EXPECT_EQ(partyIDs[2], QString::number(b));
+  EXPECT_EQ(Column(QStringLiteral("SELECT order_id FROM tblEntries WHERE playlist_id = ? ORDER BY order_id"), {results[0].PlaylistID}),
+            (QStringList{u"0"_qs, u"1"_qs, u"2"_qs}));
+  EXPECT_EQ(Asked.count(u"select volume"_qs), 1); // only the file with a file unknown asked
+  EXPECT_EQ(results[1].Name, u"Known"_qs);
+  EXPECT_EQ(results[2].Name, u"Known (1)"_qs);
+  EXPECT_EQ(results[2].Entries, 2);
+  EXPECT_EQ(results[3].PlaylistID, -1); // another extension: no playlist
+  EXPECT_EQ(results[4].Name.size(), TPlaylistImporter::kMaxName);
+  // Declining the volume keeps what the library knows, with the whole name of the file.
+  importUI->Volume = -1;
+  importer.Import({declined}, {}, [&results](const QList<TPlaylistImportResult> &AResults) { results = AResults; });
+  ASSERT_EQ(results.size(), 1);
+  EXPECT_EQ(results[0].Name, u"Vol. 2"_qs);
+  EXPECT_EQ(results[0].Entries, 1);
+}
+
+// The texts of a menu, sub-menus as "name{...}" and disabled ones marked "-".
+QString MenuText(const QMenu *AMenu)
+{
+  QStringList parts;
+  for (const QAction *a : AMenu->actions()) {
+    if (a->isSeparator()) {
+      parts << u"|"_qs;
+      continue;
+    }
+    QString text = a->text();
+    if (a->menu())
+      text += QLatin1Char('{') + MenuText(a->menu()) + QLatin1Char('}');
+    if (!a->isEnabled())
+      text = QLatin1Char('-') + text;
+    parts << text;
+  }
+  return parts.join(QLatin1Char(' '));
+}
+
+TEST_P(PlaylistsView, PlaylistMenusTable)
+{
+  QMenu add, play;
+  QAction newItem(u"Add to New Playlist..."_qs);
+  QList<int> added;
+  PlaylistMenus::BuildPlaylistMenus(&add, &play, &newItem, Con(), [&added](int AID) { added << AID; }, [](int) {});
+  EXPECT_EQ(MenuText(&add), u"Add to New Playlist... |"_qs);
+  EXPECT_FALSE(play.isEnabled());
+  const int outer = Folder(QStringLiteral("Outer"));
+  Folder(QStringLiteral("Inner"), outer);
+  PlaylistMenus::BuildPlaylistMenus(&add, &play, &newItem, Con(), [&added](int AID) { added << AID; }, [](int) {});
+  EXPECT_EQ(MenuText(&add), u"Add to New Playlist... | -Outer{-Inner{}}"_qs);
+  EXPECT_FALSE(play.isEnabled());
+  const int p = Playlist(QStringLiteral("Mine"), outer);
+  Playlist(QStringLiteral("Top"));
+  PlaylistMenus::BuildPlaylistMenus(&add, &play, &newItem, Con(), [&added](int AID) { added << AID; }, [](int) {});
+  EXPECT_EQ(MenuText(&add), u"Add to New Playlist... | Outer{-Inner{} Mine} Top"_qs);
+  EXPECT_TRUE(play.isEnabled());
+  add.actions()[2]->menu()->actions()[1]->trigger();
+  EXPECT_EQ(added, QList<int>{p});
+
+  WriteAll(Smart + QStringLiteral("/Party.xml"), kQuery);
+  WriteAll(Smart + QStringLiteral("/Empty.xml"), "");
+  QDir().mkpath(Smart + QStringLiteral("/Sub"));
+  WriteAll(Smart + QStringLiteral("/Sub/Deep.xml"), kQuery);
+  QMenu smart;
+  PlaylistMenus::FillSmartPlaylistMenu(&smart, Smart, [](const QString &) {});
+  EXPECT_EQ(MenuText(&smart), u"Sub{Deep} Party"_qs);
+}
+
+TEST_P(PlaylistsView, PlayingAPlaylistReplacesTheQueue)
+{
+  const int p = Playlist(QStringLiteral("P"));
+  const int t = Track(QStringLiteral("one.mp3"));
+  Module->AddDetailItemToPlaylist(p, t, 0);
+  TNowPlayingList &queue = Module->NowPlayingList();
+  queue.AddEntry(-1, u"https://other.example/s"_qs, 0, {}, u"Other"_qs, 0, -1, {}, {}, 0, 0, 0, {}, {});
+  Session.SetClearPlaylistBeforePlay(false);
+  PlaylistMenus::PlayPlaylist(*Module, p);
+  ASSERT_EQ(queue.EntryCount(), 1);
+  EXPECT_EQ(queue.GetEntry(0)->DatabaseID, t);
+  EXPECT_EQ(queue.ActiveIndex(), 0);
+}
+
+TEST(PlaylistExportNamesTest, WholeNamesKeptAndTakenNamesCopied)
+{
+  const QString dir = MakeTempDir(QStringLiteral("export"));
+  WriteAll(dir + QStringLiteral("/Mix.m3u"), "#EXTM3U\n");
+  EXPECT_EQ(PlaylistMenus::ExportFilename(dir, u"Mix"_qs, u"m3u"_qs), dir + u"/Copy of Mix.m3u"_qs);
+  EXPECT_EQ(PlaylistMenus::ExportFilename(dir, u"Mix/2"_qs, u"m3u"_qs), dir + u"/Mix_2.m3u"_qs);
+  EXPECT_EQ(PlaylistMenus::ExportFilename(dir, u"Vol. 2"_qs, u".m3u"_qs), dir + u"/Vol. 2.m3u"_qs);
+  WriteAll(dir + QStringLiteral("/Copy of Mix.m3u"), "#EXTM3U\n");
+  EXPECT_EQ(PlaylistMenus::ExportFilename(dir, u"Mix"_qs, u"m3u"_qs), dir + u"/Copy (1) of Mix.m3u"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlaylistsView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+} // namespace tavrin
