@@ -11,6 +11,7 @@
 
 #include "BenchCorpus.h"
 
+#include "core/helpers/LargeBlocks.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -169,11 +170,11 @@ double ThreadCpuMs()
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The heap in use, in every arena, mapped blocks included.
+// The heap in use, in every arena, mapped blocks included, and the large blocks the cache maps itself.
 double HeapInUse()
 {
   const struct mallinfo2 info = mallinfo2();
-  return double(info.uordblks + info.hblkhd);
+  return double(info.uordblks + info.hblkhd + LargeBlocksMappedBytes());
 }
 
 QByteArray TrackSelect(TDatabaseType AEngine);

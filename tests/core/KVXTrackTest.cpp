@@ -262,5 +262,34 @@ TEST(KVXTrack, FillersShareRepeatedTextsAcrossTracksAndThreads)
   EXPECT_LT(pool->HeldBytes(), size_t(kThreads) * kTracks * 40);
 }
 
+// A load's pool grows past its first megabyte into blocks cut from larger chunks: every text, shared or not, of
+// every size up to one larger than a block, reads back as it went in, and the pool holds little more than them.
+TEST(KVXTrack, APoolOfManyMegabytesKeepsEveryText)
+{
+  TKVXTrackTexts texts;
+  std::mt19937 random(7);
+  std::vector<std::pair<uint32_t, QByteArray>> added;
+  size_t bytes = 0;
+  {
+    TKVXTrackTexts::TWriter writer(texts);
+    for (int i = 0; i < 150000; ++i) {
+      QByteArray text = QByteArray::number(i) + QByteArray(int(random() % 60), char('a' + i % 26));
+      if (i % 20000 == 7)
+        text += QByteArray(70000, 'x');  // a block of its own
+      const bool shared = i % 3 == 0;
+      const uint32_t id = shared ? writer.Shared(text) : writer.Add(text);
+      if (shared) {
+        ASSERT_EQ(writer.Shared(text), id);
+      }
+      bytes += size_t(text.size());
+      added.emplace_back(id, std::move(text));
+    }
+  }
+  ASSERT_GT(bytes, size_t(4) << 20);
+  for (const auto &[id, text] : added)
+    ASSERT_EQ(texts.Utf8(id), text) << id;
+  EXPECT_LT(texts.HeldBytes(), bytes * 3 / 2 + (size_t(2) << 20));
+}
+
 } // namespace
 } // namespace tavrin

@@ -1,4 +1,5 @@
 #include "core/helpers/KVXTrackTexts.h"
+#include "core/helpers/LargeBlocks.h"
 
 #include <QHashFunctions>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr size_t kBlockSize = size_t(1) << 16;  // the offsets of a block's texts fit 16 bits
 constexpr size_t kFirstBlockSize = 256;
 constexpr uint32_t kMaxBlocks = uint32_t(1) << 16;
+constexpr size_t kChunksAfter = size_t(1) << 20;
 
 // A quick hash of short texts, eight bytes a step, seeded per process so that chosen tag values cannot make every
 // look-up meet every other.
@@ -70,6 +72,8 @@ TKVXTrackTexts::TKVXTrackTexts()
 
 TKVXTrackTexts::~TKVXTrackTexts() = default;
 
+void TKVXTrackTexts::TChunkFree::operator()(char *AChunk) const noexcept { FreeLargeBlock(AChunk, kLargeBlockHuge); }
+
 size_t TKVXTrackTexts::HeldBytes() const
 {
   QMutexLocker lock(&FLock);
@@ -77,6 +81,7 @@ size_t TKVXTrackTexts::HeldBytes() const
   for (uint32_t capacity = 8; capacity <= FDirectoryCapacity; capacity *= 2)
     directories += capacity * sizeof(const char *);
   return sizeof(*this) + FBlockBytes + directories + FBlocks.capacity() * sizeof(FBlocks[0]) +
+         FChunks.capacity() * sizeof(FChunks[0]) +
          FTable.capacity() * sizeof(FTable[0]);
 }
 
@@ -85,9 +90,22 @@ char *TKVXTrackTexts::NewBlock(size_t ASize, uint32_t &AIndex)
   if (FBlockCount >= kMaxBlocks)
     throw std::length_error("the track texts are full");
   AIndex = FBlockCount;
-  FBlocks.push_back(std::unique_ptr<char[]>(new char[ASize]));
-  FBlockBytes += ASize;
-  char *block = FBlocks.back().get();
+  char *block;
+  if (ASize <= kBlockSize && FBlockBytes >= kChunksAfter) {
+    if (FChunkLeft < ASize) {
+      FChunks.emplace_back(static_cast<char *>(AllocateLargeBlock(kLargeBlockHuge)));
+      FChunkNext = FChunks.back().get();
+      FChunkLeft = kLargeBlockHuge;
+      FBlockBytes += kLargeBlockHuge;
+    }
+    block = FChunkNext;
+    FChunkNext += ASize;
+    FChunkLeft -= ASize;
+  } else {
+    FBlocks.push_back(std::unique_ptr<char[]>(new char[ASize]));
+    FBlockBytes += ASize;
+    block = FBlocks.back().get();
+  }
   if (AIndex >= FDirectoryCapacity) {
     // A larger copy; readers that loaded the old one still read the blocks it names.
     const uint32_t capacity = FDirectoryCapacity * 2;

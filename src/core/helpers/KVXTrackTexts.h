@@ -92,6 +92,15 @@ private:
   uint32_t FDirectoryCapacity = 0;
   uint32_t FBlockCount = 1;
   std::vector<std::unique_ptr<char[]>> FBlocks;
+  // Past the first megabyte, blocks are cut from chunks of 2 MB made at once (a load's texts fill thousands of
+  // pages, and a page's first touch costs more than its texts).
+  struct TChunkFree
+  {
+    void operator()(char *AChunk) const noexcept;
+  };
+  std::vector<std::unique_ptr<char, TChunkFree>> FChunks;
+  char *FChunkNext = nullptr;
+  size_t FChunkLeft = 0;
   size_t FBlockBytes = 0;
   TCurrent FUnique, FShared;
   // Open addressing over the ids given by Shared: hash and id of each, 0 where free.

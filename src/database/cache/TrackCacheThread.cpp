@@ -2,6 +2,7 @@
 #include "database/cache/TrackRowColumns.h"
 
 #include "foundation/Paths.h"
+#include "core/helpers/LargeBlocks.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
@@ -14,7 +15,6 @@
 
 #include <QFileInfo>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -52,30 +52,27 @@ TKVXTrack &TDataCacheThread::TTrackMaker::Next(size_t AExpected)
 {
   if (FUsed < FCapacity)
     return FChunk[FUsed];
-  // An array holds what is left to read, up to a huge page's worth, on its own 2 MB page offered to the kernel as
-  // a huge page: the page faults of 100,000 new tracks in small pages cost more than filling them.
-  constexpr size_t kHuge = size_t(2) << 20, kPerHuge = kHuge / sizeof(TKVXTrack);
-  const size_t wanted = std::max<size_t>(1, AExpected);
-  FUsed = 0;
-  if (wanted < kPerHuge) {
-    FChunk = std::make_shared<TKVXTrack[]>(wanted);
-    FCapacity = wanted;
-    return FChunk[0];
-  }
+  // An array holds what is left to read, up to a huge page's worth: the page faults of 100,000 new tracks in small
+  // pages cost more than filling them.
+  constexpr size_t kPerHuge = kLargeBlockHuge / sizeof(TKVXTrack);
+  const size_t count = std::clamp<size_t>(AExpected, 1, kPerHuge);
+  const size_t bytes = count * sizeof(TKVXTrack);
   FChunk.reset();
+  FUsed = 0;
   FCapacity = 0;
-  void *memory = std::aligned_alloc(kHuge, kHuge);
-  if (!memory)
-    throw std::bad_alloc();
-  madvise(memory, kHuge, MADV_HUGEPAGE);
-  auto *tracks = static_cast<TKVXTrack *>(memory);
-  std::uninitialized_value_construct_n(tracks, kPerHuge);
+  auto *tracks = static_cast<TKVXTrack *>(AllocateLargeBlock(bytes));
+  try {
+    std::uninitialized_value_construct_n(tracks, count);
+  } catch (...) {
+    FreeLargeBlock(tracks, bytes);
+    throw;
+  }
   // Should the count's block fail to come, the deleter runs at once.
-  FChunk = std::shared_ptr<TKVXTrack[]>(tracks, [](TKVXTrack *ATracks) {
-    std::destroy_n(ATracks, kPerHuge);
-    std::free(ATracks);
+  FChunk = std::shared_ptr<TKVXTrack[]>(tracks, [count, bytes](TKVXTrack *ATracks) {
+    std::destroy_n(ATracks, count);
+    FreeLargeBlock(ATracks, bytes);
   });
-  FCapacity = kPerHuge;
+  FCapacity = count;
   return FChunk[0];
 }
 

@@ -26,7 +26,7 @@ void TTrackDictionary::Reserve(size_t ACount)
 {
   if (ACount * 4 <= FSlots.size() * 3)
     return;
-  std::vector<TTrackPtr> old(SlotsFor(ACount));
+  TSlots old(SlotsFor(ACount));
   old.swap(FSlots);
   FKeys.assign(FSlots.size(), 0);
   for (TTrackPtr &track : old)
@@ -126,8 +126,8 @@ void TTrackDictionary::Remove(int32_t AID)
 
 void TTrackDictionary::Clear()
 {
-  std::vector<TTrackPtr> old(SlotsFor(0));
-  std::vector<uint64_t> keys(old.size(), 0);
+  TSlots old(SlotsFor(0));
+  TKeys keys(old.size(), 0);
   TKVXTrackTextsRef texts = TKVXTrackTextsRef::Create();
   QMutexLocker lock(&FLock);
   old.swap(FSlots);
@@ -159,7 +159,7 @@ uint64_t TTrackDictionary::Generation() const
 size_t TTrackDictionary::TableBytes() const
 {
   QMutexLocker lock(&FLock);
-  return FSlots.capacity() * sizeof(TTrackPtr) + FKeys.capacity() * sizeof(uint64_t);
+  return LargeBlockBytes(FSlots.capacity() * sizeof(TTrackPtr)) + LargeBlockBytes(FKeys.capacity() * sizeof(uint64_t));
 }
 
 } // namespace tavrin

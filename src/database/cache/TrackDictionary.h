@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/helpers/KVXTrack.h"
+#include "core/helpers/LargeBlocks.h"
 
 #include <QMutex>
 
@@ -155,9 +156,12 @@ private:
   void Reserve(size_t ACount);
   void EraseSlot(size_t ASlot);
 
+  // The table of a whole list is made at once: from the kernel, its pages in one call.
+  using TSlots = std::vector<TTrackPtr, TLargeBlockAllocator<TTrackPtr>>;
+  using TKeys = std::vector<uint64_t, TLargeBlockAllocator<uint64_t>>;
   mutable QMutex FLock;
-  std::vector<TTrackPtr> FSlots;
-  std::vector<uint64_t> FKeys;  // beside FSlots, one a slot
+  TSlots FSlots;
+  TKeys FKeys;  // beside FSlots, one a slot
   size_t FCount = 0;
   uint64_t FGeneration = 0;
   TKVXTrackTextsRef FTexts;

@@ -8,6 +8,8 @@
 // ColumnIdRole. A cell's data comes from the cell source the track list installs (the model keeps nothing per
 // cell); without one, the first column shows group captions only.
 
+#include "core/helpers/LargeBlocks.h"
+
 #include <QAbstractItemModel>
 #include <QString>
 
@@ -134,7 +136,8 @@ private:
     return slot.Extra ? FExtras[slot.Extra - 1].Children : FNoChildren;
   }
 
-  std::vector<TNodeSlot> FNodes;  // removed nodes stay unreachable until the next Clear
+  // Removed nodes stay unreachable until the next Clear. A whole list's nodes are made at once (ReserveRoots).
+  std::vector<TNodeSlot, TLargeBlockAllocator<TNodeSlot>> FNodes;
   std::vector<TNodeExtra> FExtras;
   std::vector<TNode> FRoots;
   const std::vector<TNode> FNoChildren;
