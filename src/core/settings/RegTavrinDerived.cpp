@@ -85,9 +85,11 @@ void TRegTavrin::CreateDefaultTemplateFolders(const QString &root)
   const QString base = TrimDir(root);
   if (base.isEmpty())
     return;
-  QDir().mkpath(base);
+  // Read on every look-up of the template root: a folder that is there costs one look-up, not a failed make and
+  // a look-up.
+  EnsuredFolder(base);
   for (const QString &kind : TemplateKindFolders())
-    QDir().mkpath(base + kind);
+    EnsuredFolder(base + kind);
 }
 
 QString TRegTavrin::GetMyPicturesPath()
@@ -95,7 +97,8 @@ QString TRegTavrin::GetMyPicturesPath()
   QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty())
     return QString();
-  QDir().mkpath(folder);
+  if (!QFileInfo(folder).isDir()) // read with every picture folder setting: one look-up when it is there
+    QDir().mkpath(folder);
   return TrimDir(folder);
 }
 

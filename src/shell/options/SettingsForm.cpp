@@ -1009,6 +1009,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     const QString file = Glo()->Reg()->PREFS_LanguageFile();
     auto *l = note(QStringLiteral("Active Language: ") + TLanguageManager::GetActiveLanguage(file));
     l->setObjectName(QStringLiteral("ActiveLanguageLabel"));
+    l->setWordWrap(false); // one line beside its button
     button(QStringLiteral("ChangeLanguageButton"), QStringLiteral("Change..."), [this] {
       QString chosen, description;
       if (TSaveWizardTemplateDialogForm::LoadWizardTemplate(ttTranslation, chosen, QString(), description) !=
