@@ -420,5 +420,57 @@ TEST_F(PlayerPanelOnDisplayTest, PanelMenusSubtracksAndPlayerMode)
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
+// From start to sound: the program plays (Play on its bus) to a private PulseAudio server whose sink keeps every
+// sample; what arrives is ffmpeg's decode of the track times the volume, sample for sample once aligned.
+TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample)
+{
+  const QByteArray server = qgetenv("TAVRIN_TEST_PULSE_SERVER");
+  const QString sink = QString::fromLocal8Bit(qgetenv("TAVRIN_TEST_PULSE_SINK"));
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  if (server.isEmpty() || sink.isEmpty())
+    GTEST_SKIP() << "no private PulseAudio server (scripts/pulseaudio-test-server.sh did not start one)";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = MusicFolder(*run);
+  const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
+  // The default device: the sound server.
+  WithUserSettings(run->Home(), [] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteInteger(QStringLiteral("BASS Sound Device"), -1);
+  });
+  run->Environment().insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
+  run->Process().setProcessEnvironment(run->Environment());
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  const qint64 before = QFileInfo(sink).size();
+  Command(100);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000)) << run->StdErr().constData();
+  // Volume 50 % is 128 of 255; two seconds from the fifth on are compared.
+  Command(108, 50);
+  ASSERT_EQ(Command(109), 50);
+  std::vector<float> decoded = WithoutSilence(FfmpegDecode(tracks[0]));
+  std::vector<float> expected(decoded.begin() + 5 * 44100 * 2, decoded.begin() + 7 * 44100 * 2);
+  const float gain = float(128 * 10000 / 255) / 10000.0f;
+  for (float &v : expected)
+    v *= gain;
+  std::vector<float> heard;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile f(sink);
+        if (!f.open(QIODevice::ReadOnly))
+          return false;
+        f.seek(before);
+        const QByteArray data = f.readAll();
+        const auto *samples = reinterpret_cast<const float *>(data.constData());
+        heard = WithoutSilence(std::vector<float>(samples, samples + data.size() / 4));
+        return std::search(heard.begin(), heard.end(), expected.begin(), expected.end()) != heard.end();
+      },
+      30000))
+      << "heard " << heard.size() << " samples";
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
 } // namespace
 } // namespace tavrin::test
