@@ -94,8 +94,11 @@ QString XdotoolKey(const QString &shortcut)
 QStringList CommandKeys()
 {
   // The selection commands of the track lists change the selection without a window of their own:
-  // BrowserFrameTrackListCommandsTest runs them.
-  static const QStringList ActsWithoutWindow = {QStringLiteral("SelectAllAction"), QStringLiteral("SelectInvertedAction")};
+  // BrowserFrameTrackListCommandsTest runs them. The enqueue commands put the active list's selection into the
+  // play queue, nothing when none is selected: PlayerCommandsTest runs them.
+  static const QStringList ActsWithoutWindow = {QStringLiteral("SelectAllAction"), QStringLiteral("SelectInvertedAction"),
+                                                QStringLiteral("EnqueueAndPlayAction"), QStringLiteral("PlayNextAction"),
+                                                QStringLiteral("EnqueueAction")};
   QStringList keys;
   const QString table =
       QString::fromUtf8(ReadAll(QStringLiteral(TAVRIN_SOURCE_DIR "/src/shell/commands/ActionTable.inc")));
@@ -134,7 +137,7 @@ TEST_F(NewcomerOnDisplayTest, EveryKeyOfTheCommandTableAnswersWithAWindow)
   if (Display.isEmpty())
     GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
   const QStringList keys = CommandKeys();
-  ASSERT_GT(keys.size(), 10) << "the table was not read";
+  ASSERT_GT(keys.size(), 8) << "the table was not read";
   std::unique_ptr<TProgramRun> run = OnDisplay();
   run->Start();
   const QString main = MainWindow(*run);

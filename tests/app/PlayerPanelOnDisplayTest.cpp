@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QImage>
 #include <QtCore/qtestsupport_core.h>
 
@@ -90,6 +91,19 @@ protected:
       reg.WriteInteger(QStringLiteral("BASS Sound Device"), 0);
     });
   }
+  // The program started on the display; its main window once it listens on the bus (empty when it did not).
+  static QString StartProgram(TProgramRun &run)
+  {
+    run.Start();
+    const QString window = MainWindowOf(Desktop.Display, run);
+    return !window.isEmpty() && run.WaitForJournal(QStringLiteral("Notifications enabled")) ? window : QString();
+  }
+  static QString MusicFolder(TProgramRun &run)
+  {
+    const QString music = run.Home() + QStringLiteral("/music");
+    QDir().mkpath(music);
+    return music;
+  }
   // A tool run on the program's bus; its output, or nothing when it failed.
   static std::optional<QString> OnBus(const QString &program, const QStringList &args)
   {
@@ -139,15 +153,12 @@ TEST_F(PlayerPanelOnDisplayTest, PlayPauseNextSeekAndVolumeFromThePanel)
   if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
     GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  const QString music = run->Home() + QStringLiteral("/music");
-  QDir().mkpath(music);
+  const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.flac")};
   ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 330, 110, 40));
 
-  run->Start();
-  const QString window = MainWindowOf(Desktop.Display, *run);
+  const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Notifications enabled")));
   ASSERT_EQ(Command(117), 2) << "the queue of two tracks";
   const QString shot = run->Home() + QStringLiteral("/panel.png");
   auto take = [&] {
@@ -224,14 +235,11 @@ TEST_F(PlayerPanelOnDisplayTest, PlayerctlControlsWhatThePanelPlays)
   if (!HaveProgram(QStringLiteral("playerctl")) || !HaveProgram(QStringLiteral("dbus-monitor")))
     GTEST_SKIP() << "no playerctl or dbus-monitor";
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  const QString music = run->Home() + QStringLiteral("/music");
-  QDir().mkpath(music);
+  const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
   ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
-  run->Start();
-  const QString window = MainWindowOf(Desktop.Display, *run);
+  const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Notifications enabled")));
   ASSERT_EQ(Command(117), 2);
 
   const QString shot = run->Home() + QStringLiteral("/panel.png");
@@ -314,6 +322,153 @@ TEST_F(PlayerPanelOnDisplayTest, PlayerctlControlsWhatThePanelPlays)
   EXPECT_LE(position, 16.0);
   ASSERT_TRUE(Playerctl({QStringLiteral("volume"), QStringLiteral("0.25")}).has_value());
   ASSERT_TRUE(QTest::qWaitFor([] { return Command(109) == 25; }, 10000)) << Command(109);
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// The panel's menus and player mode as a user reaches them: the pop-up menu's Edit submenu, the subtrack list of
+// a mix (a click on its title), a double-click that makes the window a strip of the panel, and the strip's menu
+// that brings the window back. The pictures are kept where TAVRIN_SCREENSHOT_TO says.
+TEST_F(PlayerPanelOnDisplayTest, PanelMenusSubtracksAndPlayerMode)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = MusicFolder(*run);
+  const QString tracks[] = {music + QStringLiteral("/01 Mix.mp3"), music + QStringLiteral("/02 Second.flac")};
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 60));
+  // The mix's subtracks in its tag, as ffmpeg writes a tag it has no name for.
+  const QString mixed = music + QStringLiteral("/mix-tagged.mp3");
+  ASSERT_EQ(RunTool("ffmpeg",
+                    {"-v", "error", "-y", "-i", tracks[0], "-c", "copy", "-id3v2_version", "3", "-metadata",
+                     QStringLiteral("#Tavrin2 MixTag=<Tracks><Track><Artist>Ann</Artist><Title>Opening</Title>"
+                                    "<SongLength>20</SongLength><Rating>204</Rating></Track><Track><Artist>Bo</Artist>"
+                                    "<Title>Middle &amp; More</Title><SongLength>25</SongLength><Rating>153</Rating>"
+                                    "</Track><Track><Artist>Cy</Artist><Title>Closing</Title><SongLength>15</SongLength>"
+                                    "<Rating>102</Rating></Track></Tracks>"),
+                     mixed}),
+            QString());
+  ASSERT_TRUE(QFile::remove(tracks[0]) && QFile::rename(mixed, tracks[0]));
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  QFile::remove(shot);
+  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
+                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QRect panel = PanelIn(QImage(shot));
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  const int y = panel.top() + panel.height() / 2;
+  auto at = [&](int x, int yy, const QStringList &what) {
+    return Tool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                            QString::number(yy)} +
+                what)
+        .has_value();
+  };
+  ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
+  ASSERT_TRUE(at(panel.left() + 4 + 36 + 4 + 24, y, {QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1 && Command(122) >= 1; }, 15000));
+  const QString keep = QString::fromLocal8Bit(qgetenv("TAVRIN_SCREENSHOT_TO"));
+  auto picture = [&](const QString &name) {
+    if (keep.isEmpty())
+      return;
+    const QString path = QDir(QFileInfo(keep).absolutePath()).filePath(name);
+    DisplayTool(Desktop.Display, QStringLiteral("import"),
+                {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), QStringLiteral("root"), path});
+  };
+  const QSet<QString> mainOnly{window};
+  auto popupOpen = [&] { return VisibleWindows(Desktop.Display, *run).size() > mainOnly.size(); };
+
+  // The title of a mix opens its subtrack list.
+  const int titleX = panel.left() + 4 + 36 + 4 + 48 + 4 + 36 + 4 + 36 + 4 + 48 + 4 + 40;
+  ASSERT_TRUE(at(titleX, panel.top() + 12, {QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(QTest::qWaitFor(popupOpen, 10000)) << "no subtrack list";
+  picture(QStringLiteral("player-panel-subtracks.png"));
+  // Its third entry goes to the third subtrack's start (45 s), a second in.
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Return")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(122) >= 46 && Command(122) <= 48; }, 10000)) << Command(122);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !popupOpen(); }, 5000));
+
+  // The pop-up menu, its Edit submenu open.
+  ASSERT_TRUE(at(titleX, y, {QStringLiteral("click"), QStringLiteral("3")}));
+  ASSERT_TRUE(QTest::qWaitFor(popupOpen, 10000)) << "no pop-up menu";
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Right")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Desktop.Display, *run).size() >= 3; }, 10000));
+  picture(QStringLiteral("player-panel-menu.png"));
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !popupOpen(); }, 5000));
+
+  // A double-click on the info line (past its genre word): player mode, the window a borderless strip 68
+  // pixels high.
+  const QRect normal = WindowGeometry(Desktop.Display, window);
+  const int infoX = panel.left() + 500, infoY = 30;
+  ASSERT_TRUE(at(infoX, panel.top() + infoY,
+                 {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WindowGeometry(Desktop.Display, window).height() <= 80; }, 10000))
+      << WindowGeometry(Desktop.Display, window).height();
+  picture(QStringLiteral("player-mode.png"));
+  // In player mode a press moves the strip; its pop-up menu's "Standard Mode" (above "Always on Top", shown in
+  // this mode only) brings the window back as it was.
+  ASSERT_TRUE(at(infoX, infoY, {QStringLiteral("click"), QStringLiteral("3")}));
+  ASSERT_TRUE(QTest::qWaitFor(popupOpen, 10000)) << "no pop-up menu in player mode";
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WindowGeometry(Desktop.Display, window).height() >= normal.height() - 40; },
+                              10000))
+      << WindowGeometry(Desktop.Display, window).height();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// From start to sound: the program plays (Play on its bus) to a private PulseAudio server whose sink keeps every
+// sample; what arrives is ffmpeg's decode of the track times the volume, sample for sample once aligned.
+TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample)
+{
+  const QByteArray server = qgetenv("TAVRIN_TEST_PULSE_SERVER");
+  const QString sink = QString::fromLocal8Bit(qgetenv("TAVRIN_TEST_PULSE_SINK"));
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  if (server.isEmpty() || sink.isEmpty())
+    GTEST_SKIP() << "no private PulseAudio server (scripts/pulseaudio-test-server.sh did not start one)";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = MusicFolder(*run);
+  const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
+  // The default device: the sound server.
+  WithUserSettings(run->Home(), [] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteInteger(QStringLiteral("BASS Sound Device"), -1);
+  });
+  run->Environment().insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
+  run->Process().setProcessEnvironment(run->Environment());
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  const qint64 before = QFileInfo(sink).size();
+  Command(100);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000)) << run->StdErr().constData();
+  // Volume 50 % is 128 of 255; two seconds from the fifth on are compared.
+  Command(108, 50);
+  ASSERT_EQ(Command(109), 50);
+  std::vector<float> decoded = WithoutSilence(FfmpegDecode(tracks[0]));
+  std::vector<float> expected(decoded.begin() + 5 * 44100 * 2, decoded.begin() + 7 * 44100 * 2);
+  const float gain = float(128 * 10000 / 255) / 10000.0f;
+  for (float &v : expected)
+    v *= gain;
+  std::vector<float> heard;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile f(sink);
+        if (!f.open(QIODevice::ReadOnly))
+          return false;
+        f.seek(before);
+        const QByteArray data = f.readAll();
+        const auto *samples = reinterpret_cast<const float *>(data.constData());
+        heard = WithoutSilence(std::vector<float>(samples, samples + data.size() / 4));
+        return std::search(heard.begin(), heard.end(), expected.begin(), expected.end()) != heard.end();
+      },
+      30000))
+      << "heard " << heard.size() << " samples";
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

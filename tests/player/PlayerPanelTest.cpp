@@ -11,6 +11,7 @@
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/NullPlayer.h"
 #include "player/panel/InternalPlayerFrame.h"
+#include "player/panel/ThumbnailHintImage.h"
 #include "tags/TagUpdateServices.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSlider.h"
@@ -405,6 +406,73 @@ TEST_F(PlayerPanelTest, SubtrackMenuListsTheSubtracksAndGoesToTheirStarts)
     EXPECT_EQ(panel->RatingControl()->Rating(), c.Rating);
   }
   player->Stop();
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
+{
+  TSetPlayer *player = nullptr;
+  auto panel = PanelOver(player);
+  auto *info = panel->findChild<QWidget *>(QStringLiteral("InfoLabel"));
+  ASSERT_TRUE(info);
+  // The genre word of the info line is the link; an empty genre is as wide as its stand-in text.
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  meta.Clear();
+  EXPECT_EQ(panel->GenreLinkWidth(),
+            QFontMetrics(info->font()).horizontalAdvance(TNowPlayingMetaDataManager::EmptyGenre()));
+  meta.UpdateGenre(QStringLiteral("Drum & Bass"));
+  EXPECT_EQ(panel->GenreLinkWidth(), QFontMetrics(info->font()).horizontalAdvance(QStringLiteral("Drum & Bass")));
+  meta.Clear();
+
+  // Nothing plays: the picture menu offers nothing but what needs no track; the panel menu's Edit items wait
+  // for a file, and Standard Mode and Always on Top are not offered outside player mode.
+  auto names = [](const QMenu &AMenu) {
+    QStringList list;
+    for (const QAction *a : AMenu.actions())
+      if (!a->isSeparator() && a->isVisible())
+        list << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    return list;
+  };
+  std::unique_ptr<QMenu> picture = panel->MakePictureMenu();
+  EXPECT_EQ(names(*picture),
+            (QStringList{"Add/Update Picture... (off)", "View Original Picture (off)", "Remove Picture (off)"}));
+  std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
+  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Use Party Mode", "Player Mode"}));
+  EXPECT_EQ(names(*menu->actions()[0]->menu()),
+            (QStringList{"Edit Tags... (off)", "Edit Tags (Advanced)... (off)", "Set Rating (off)", "Set Genre (off)",
+                         "Set Quality (off)", "Set Popularity (off)"}));
+  // A file plays: the Edit items open; in player mode the menu offers the way back and Always on Top.
+  player->File = QStringLiteral("/music/a.mp3");
+  panel->SetMiniMode(true);
+  menu = panel->MakePanelMenu();
+  EXPECT_EQ(names(*menu->actions()[0]->menu()).filter(QStringLiteral("(off)")), QStringList());
+  panel->TogglePlayerMode();
+  menu = panel->MakePanelMenu();
+  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Use Party Mode", "Standard Mode", "Always on Top"}));
+  panel->TogglePlayerMode();
+  panel->SetMiniMode(false);
+
+  // The picture hint: its double-click only for a file that is there, and it closes when the pointer leaves.
+  TThumbnailHintImage hint;
+  hint.SetPicFile(QStringLiteral("/nowhere/cover.jpg"));
+  EXPECT_EQ(hint.cursor().shape(), Qt::ArrowCursor);
+  const QString dir = test::MakeTempDir(QStringLiteral("hint"));
+  QImage cover(64, 64, QImage::Format_RGB32);
+  cover.fill(Qt::red);
+  ASSERT_TRUE(cover.save(dir + QStringLiteral("/cover.png")));
+  hint.SetPicFile(dir + QStringLiteral("/cover.png"));
+  EXPECT_EQ(hint.cursor().shape(), Qt::PointingHandCursor);
+  hint.setAttribute(Qt::WA_DeleteOnClose, false);
+  hint.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&hint));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&hint, &leave);
+  EXPECT_FALSE(hint.isVisible());
 }
 
 } // namespace
