@@ -239,4 +239,20 @@ TEST(TagEditorAdjustTemplateForm, ARepeatedTabNameIsRefusedAndOKWritesTheTemplat
   EXPECT_EQ(Glo()->Reg()->DTE_LastTemplate(), file);
 }
 
+TEST(TagEditorAdjustTemplateForm, OnADisplayTheTabsAreChosenFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--designer"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"ready"_s));
+  ASSERT_TRUE(run.Focus(u"Edit Tag Editor Template"_s));
+  // Alt+T goes to the tab list; Down selects the next tab.
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"alt+t"_s}));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Down"_s}));
+  EXPECT_TRUE(run.WaitFor(u"tab 2"_s));
+  run.Shot(QSize(780, 620), "TAVRIN_DESIGNER_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Escape"_s}));
+  EXPECT_TRUE(run.WaitFor(u"closed 0"_s));
+}
+
 } // namespace
