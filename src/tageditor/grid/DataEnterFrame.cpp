@@ -663,8 +663,6 @@ bool TDataEnterFrame::EditFocusedCell(const QString &AFirstText)
           Qt::QueuedConnection);
   SetEditShortcuts(false);
   Q_EMIT DisableTab();
-  if (FCancelButton)
-    FCancelButton->setAutoDefault(false), FCancelButton->setShortcut(QKeySequence());
   if (!AFirstText.isEmpty()) {
     QWidget *edit = FEditLink->Edit();
     if (auto *combo = qobject_cast<QComboBox *>(edit); combo && combo->isEditable()) {
@@ -683,8 +681,6 @@ void TDataEnterFrame::FinishEdit()
   FEditLink.reset();
   FEditIndex = QPersistentModelIndex();
   SetEditShortcuts(true);
-  if (FCancelButton)
-    FCancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
   Q_EMIT EnableTab();
   FGrid->viewport()->update();
   FGrid->setFocus();

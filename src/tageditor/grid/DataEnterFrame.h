@@ -68,8 +68,9 @@ public:
   TWorkingMode WorkingMode() const { return FModel->WorkingMode(); }
   // The host's files: row i belongs to the item its slot 95 names. Not owned.
   void AssignFileList(TToolFileList *AList);
-  // The host's Cancel button stops being the cancel button while a cell is edited, so Escape reaches the editor.
+  // The host's Cancel button. Escape while a cell is edited is the editor's (it takes the key), never the host's.
   void SetCancelButton(QPushButton *AButton) { FCancelButton = AButton; }
+  QPushButton *CancelButton() const { return FCancelButton; }
   void SetShouldSaveColumnsOnDestroy(bool AValue) { FShouldSaveColumnsOnDestroy = AValue; }
 
   // Builds the columns from the field template; a template that cannot be read gives way to the default

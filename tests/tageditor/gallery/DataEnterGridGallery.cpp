@@ -2,7 +2,10 @@
 // album (default 500; MP3 with a few M4A and FLAC files), the built-in column template, a few cells changed by
 // hand, by filename-to-tag and by a look-up so each change colour shows, the title of the first row focused. Run
 // it on a display to look at it, or with "--report FILE" as the tag editor tests do: "ready" once shown, then
-// "cell ROW KEY TEXT" for every cell the user changes and "focus ROW KEY" as the focused cell moves.
+// "cell ROW KEY TEXT" for every cell the user changes and "focus ROW KEY" as the focused cell moves. With
+// "--designer" the tag editor template designer instead, on its second tab: "tab N" as the selected tab changes,
+// "closed RESULT" when it closes.
+#include "tageditor/designer/TagEditorAdjustTemplateForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
 
 #include "common/TestSupport.h"
@@ -15,6 +18,8 @@
 #include "ui/look/ResourceDataModule.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListView>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -53,6 +58,24 @@ int main(int argc, char **argv)
   tavrin::TResourceDataModule resources;
   tavrin::TResourceDataModule::SetInstance(&resources);
 
+  if (args.contains(QStringLiteral("--designer"))) {
+    auto *form = new tavrin::TTagEditorAdjustTemplateForm;
+    form->SetActiveTab(1);
+    form->move(0, 0);
+    QObject::connect(form->TabsCombo(), &QComboBox::currentIndexChanged, form, [&](int AIndex) { say(QStringLiteral("tab %1").arg(AIndex)); });
+    QObject::connect(form, &QDialog::finished, &app, [&](int AResult) {
+      say(QStringLiteral("closed %1").arg(AResult));
+      QApplication::quit();
+    });
+    form->show();
+    form->UnusedList()->setFocus();
+    QTimer::singleShot(200, form, [&] { say(QStringLiteral("ready")); });
+    const int designed = QApplication::exec();
+    delete form;
+    tavrin::FreeJournal();
+    tavrin::FreeGlo();
+    return designed;
+  }
   QWidget window;
   window.setWindowTitle(QStringLiteral("Tags"));
   auto *layout = new QVBoxLayout(&window);

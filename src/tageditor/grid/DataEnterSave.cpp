@@ -1,0 +1,247 @@
+#include "tageditor/grid/DataEnterSave.h"
+
+#include "core/settings/TavrinSession.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "tags/QWJAbstractFile.h"
+#include "tags/QWJAudioFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace tavrin {
+
+namespace {
+
+using TDataEnterTextSetter = void (TQWJAudioFile::*)(const QString &);
+using TDataEnterLock = bool TTrackGetterLockedFields::*;
+
+// The text fields in the order they are written; a lock makes the field lockable.
+struct TDataEnterTextField
+{
+  const char16_t *Key;
+  TDataEnterTextSetter Setter;
+  TDataEnterLock Lock;
+};
+
+const TDataEnterTextField kDataEnterTextFields[] = {
+    {u"cn_ISRC", &TQWJAudioFile::SetISRC, nullptr},
+    {u"cn_title", &TQWJAudioFile::SetTitle, &TTrackGetterLockedFields::Title},
+    {u"cn_subtitle", &TQWJAudioFile::SetSubTitle, &TTrackGetterLockedFields::Subtitle},
+    {u"cn_artist", &TQWJAudioFile::SetArtist, &TTrackGetterLockedFields::Artist},
+    {u"cn_albumartist", &TQWJAudioFile::SetAlbumArtist, nullptr},
+    {u"cn_album", &TQWJAudioFile::SetAlbum, &TTrackGetterLockedFields::Album},
+    {u"cn_remix", &TQWJAudioFile::SetRemix, &TTrackGetterLockedFields::Remix},
+    {u"cn_comment", &TQWJAudioFile::SetComment, &TTrackGetterLockedFields::Comment},
+    {u"cn_genre", &TQWJAudioFile::SetGenre, &TTrackGetterLockedFields::Genre},
+    {u"cn_softwaresettings", &TQWJAudioFile::SetSoftwareSettings, nullptr},
+    {u"cn_bandorch", &TQWJAudioFile::SetBandOrchestra, nullptr},
+    {u"cn_composer", &TQWJAudioFile::SetComposer, nullptr},
+    {u"cn_conductor", &TQWJAudioFile::SetConductor, nullptr},
+    {u"cn_encodedby", &TQWJAudioFile::SetEncodedBy, nullptr},
+    {u"cn_copyright", &TQWJAudioFile::SetCopyright, nullptr},
+    {u"cn_lyricist", &TQWJAudioFile::SetLyricist, nullptr},
+    {u"cn_mood", &TQWJAudioFile::SetMood, nullptr},
+    {u"cn_preference", &TQWJAudioFile::SetPreference, nullptr},
+    {u"cn_publisher", &TQWJAudioFile::SetPublisher, &TTrackGetterLockedFields::Publisher},
+    {u"cn_situation", &TQWJAudioFile::SetSituation, nullptr},
+    {u"cn_studio", &TQWJAudioFile::SetStudio, nullptr},
+    {u"cn_media", &TQWJAudioFile::SetMedia, nullptr},
+    {u"cn_orgtitle", &TQWJAudioFile::SetOriginalTitle, nullptr},
+    {u"cn_orgartist", &TQWJAudioFile::SetOriginalArtist, nullptr},
+    {u"cn_orglyricist", &TQWJAudioFile::SetOriginalLyricist, nullptr},
+    {u"cn_albumsubtitle", &TQWJAudioFile::SetAlbumSubtitle, nullptr},
+    {u"cn_language", &TQWJAudioFile::SetLanguage, &TTrackGetterLockedFields::Language},
+    {u"cn_partofseries", &TQWJAudioFile::SetPartOfSeries, nullptr},
+    {u"cn_Grouping", &TQWJAudioFile::SetContentGroupDescription, nullptr},
+    {u"cn_file_owner", &TQWJAudioFile::SetOwner, nullptr},
+    {u"cn_produced", &TQWJAudioFile::SetProducedNotice, nullptr},
+    {u"cn_custom1", &TQWJAudioFile::SetCustomTagField1, nullptr},
+    {u"cn_custom2", &TQWJAudioFile::SetCustomTagField2, nullptr},
+    {u"cn_custom3", &TQWJAudioFile::SetCustomTagField3, nullptr},
+    {u"cn_custom4", &TQWJAudioFile::SetCustomTagField4, nullptr},
+    {u"cn_custom5", &TQWJAudioFile::SetCustomTagField5, nullptr},
+    {u"cn_tesmipl", &TQWJAudioFile::SetTIPL, nullptr},
+    {u"cn_tesmmcl", &TQWJAudioFile::SetTMCL, nullptr},
+};
+
+} // namespace
+
+int DataEnterItemOfRow(const TEditNode &ANode, int ARow, int AItemCount)
+{
+  const QVariant &slot = ANode.Data[kSlotFileIndex];
+  bool ok = false;
+  const int index = slot.toInt(&ok);
+  if (slot.isValid() && ok && index >= 0 && index < AItemCount)
+    return index;
+  return ARow >= 0 && ARow < AItemCount ? ARow : -1;
+}
+
+void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAudioFile &AF,
+                                 const TTrackGetterLockedFields &ALockedFields, bool ACheckEmpty)
+{
+  for (const TDataEnterTextField &field : kDataEnterTextFields) {
+    const QStringView key(field.Key);
+    if (AModel.ColumnIndexByKey(key) < 0)
+      continue;
+    const QString text = AModel.GetContent(key, ARow);
+    if (field.Lock && ACheckEmpty && (ALockedFields.*field.Lock || text.isEmpty()))
+      continue;
+    (AF.*field.Setter)(text);
+  }
+  if (AModel.ColumnIndexByKey(u"cn_relyear") >= 0) {
+    const int year = AModel.GetContentInt(u"cn_relyear", ARow);
+    if (!ACheckEmpty || (!ALockedFields.ReleaseDate && year != -1)) {
+      // The grid holds the year only: month and day stay as the tag has them.
+      TQWJAudioFileDateRecord date = AF.ReleaseDate();
+      date.Year = year;
+      AF.SetReleaseDate(date);
+    }
+  }
+  if (!ALockedFields.Track || AModel.WorkingMode() == wmAudioFiles) {
+    if (AModel.ColumnIndexByKey(u"cn_currenttrack") >= 0)
+      AF.SetCurrentTrack(AModel.GetContentInt(u"cn_currenttrack", ARow));
+    if (AModel.ColumnIndexByKey(u"cn_totaltracks") >= 0)
+      AF.SetTotalTrack(AModel.GetContentInt(u"cn_totaltracks", ARow));
+  }
+  if (AModel.ColumnIndexByKey(u"cn_currentcd") >= 0)
+    AF.SetCurrentCD(AModel.GetContentInt(u"cn_currentcd", ARow));
+  if (AModel.ColumnIndexByKey(u"cn_totalcds") >= 0)
+    AF.SetTotalCD(AModel.GetContentInt(u"cn_totalcds", ARow));
+  if (AModel.ColumnIndexByKey(u"cn_rating") >= 0)
+    AF.SetRating(AModel.GetContentInt(u"cn_rating", ARow));
+  if (AModel.ColumnIndexByKey(u"cn_file_owner") >= 0)
+    AF.SetOwner(AModel.GetContent(u"cn_file_owner", ARow));
+}
+
+QStringList DataEnterCreateCacheFiles(const TDataEnterModel &AModel, const TToolFileList &AList,
+                                      const TTrackGetterLockedFields &ALockedFields)
+{
+  QStringList errors;
+  const auto &rows = AModel.Rows();
+  const int count = AList.Count();
+  for (int row = 0; row < int(rows.size()); ++row) {
+    const int item = DataEnterItemOfRow(rows[size_t(row)], row, count);
+    if (item < 0)
+      continue;
+    try {
+      const QString cache = AList.GetID3v2CacheFilename(item);
+      const QString file = AList.GetFilename(item);
+      TQWJAudioFile af;
+      // An earlier edit not yet written to the file is kept.
+      if (QFileInfo::exists(cache))
+        af.LoadFromFile(cache);
+      else if (QFileInfo::exists(file)) {
+        af.LoadFromFile(file);
+        af.RemapTagContentsToID3v2();
+      }
+      DataEnterMapNodeToAudioFile(AModel, row, af, ALockedFields, true);
+      af.SaveID3v2CacheAsFile(cache);
+    } catch (const std::exception &e) {
+      errors << QString::fromUtf8(e.what());
+    }
+  }
+  return errors;
+}
+
+void TDataEnterSaveLog::Add(const QString &AText) const
+{
+  QFile f(FFilename);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    return;
+  const QString line = QStringLiteral("[%1]%2\n")
+                           .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat), AText);
+  f.write(line.toUtf8());
+}
+
+TDataEnterUpdateThread::TDataEnterUpdateThread(const TDataEnterModel &AModel, const TToolFileList &AFileList,
+                                               TDataEnterSaveServices AServices, QObject *AParent)
+  : TWorkerThread(AParent), FFileList(AFileList.CacheFolder()), FServices(std::move(AServices))
+{
+  FModel.SetColumns(AModel.Columns());
+  FModel.SetRows(AModel.Rows());
+  FModel.SetWorkingMode(AModel.WorkingMode());
+  FFileList.CopyFrom(AFileList, false);
+}
+
+TDataEnterUpdateThread::~TDataEnterUpdateThread() = default;
+
+void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon)
+{
+  const int count = FFileList.Count();
+  const auto &rows = FModel.Rows();
+  const TTrackGetterLockedFields noLocks;
+  for (int row = 0; row < int(rows.size()); ++row) {
+    const TEditNode &node = rows[size_t(row)];
+    const QString folder = FModel.GetContent(u"cn_path", row);
+    const QString file = FModel.GetContent(u"cn_filename", row);
+    int item = -1;
+    if (!folder.isEmpty() || !file.isEmpty())
+      item = FFileList.FindIndexByNewFileName(folder.endsWith(QLatin1Char('/')) ? folder + file
+                                                                                : folder + QLatin1Char('/') + file);
+    if (item < 0)
+      item = DataEnterItemOfRow(node, row, count);
+    if (item < 0)
+      continue;
+    TFileListItemEx &entry = FFileList.GetItem(item);
+    Q_EMIT Progress(row + 1, count, entry.Filename, QString());
+    const bool offline = !entry.Exists || TQWJClassHelperBase::IsCDAFile(entry.Filename) || FServices.OfflineMode;
+    const QString cache = FFileList.GetID3v2CacheFilename(item);
+    TQWJAudioFile af;
+    if (offline) {
+      // Fields without a grid column keep the values the library holds.
+      FServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, entry.DatabaseID, cache, true, &ACon);
+    } else {
+      af.LoadFromFile(entry.Filename);
+      af.RemapTagContentsToID3v2();
+    }
+    DataEnterMapNodeToAudioFile(FModel, row, af, noLocks, false);
+    af.SaveID3v2CacheAsFile(cache);
+    entry.CopyOriginalContents = false;
+    if (offline)
+      FServices.Module->DBUpdateMP3DetailFromCache(entry.DatabaseID, cache, 0, &ACon);
+    else {
+      const auto ids = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
+                                  {paths::FolderOf(entry.Filename), paths::NameOf(entry.Filename)});
+      QList<int> found;
+      for (; !ids->Eof(); ids->MoveNext())
+        found << ids->Field(0).toInt();
+      for (int id : found)
+        FServices.Module->DBUpdateMP3DetailFromCache(id, cache, qint64(TQWJAbstractFile::FileAge(entry.Filename)), &ACon);
+    }
+  }
+}
+
+void TDataEnterUpdateThread::run()
+{
+  TTavrinSession::GetInstance()->SetUpdatingDatabase(true);
+  try {
+    TAdoConnection con(FServices.ConnectionParams);
+    con.Open();
+    con.BeginTrans();
+    try {
+      SaveRows(con);
+      con.CommitTrans();
+      FCommitted = true;
+    } catch (...) {
+      if (con.InTransaction())
+        con.RollbackTrans();
+      throw;
+    }
+    FServices.Module->UpdateCache(&con);
+    FServices.Module->UpdateArtistAndGenreTable(&con, &con, false);
+    FServices.Module->UpdateAffectedAlbumCache(&con);
+  } catch (const std::exception &e) {
+    FError = QString::fromUtf8(e.what());
+    AddToLog(QStringLiteral("The data-entry grid's rows were not saved: ") + FError, elError);
+  }
+  TTavrinSession::GetInstance()->SetUpdatingDatabase(false);
+  if (FServices.ResumeWriter)
+    FServices.ResumeWriter();
+}
+
+} // namespace tavrin

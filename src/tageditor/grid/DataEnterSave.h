@@ -1,0 +1,92 @@
+#pragma once
+
+// From the data-entry grid's rows to tag caches and the library. A row belongs to the host's file-list item its
+// slot 95 names (set when the row was loaded), so rows moved or sorted in the grid still land in their own files.
+// The save worker writes one ID3v2 cache per row and brings the rows of the library in line with them on a
+// connection of its own, in one transaction: any failure rolls the whole run back, and the paused tag writer is
+// resumed on every path. Offline rows start from their library row, so fields without a grid column keep their
+// values.
+//
+//   TDataEnterSaveServices s{params, &module, [] { writer.Resume(); }, offline};
+//   TDataEnterUpdateThread w(model.Rows(), model.Columns(), files, s);
+//   w.start();   // finished() -> w.Error()
+
+#include "tageditor/grid/DataEnterModel.h"
+
+#include "core/global/Z9DataTypes.h"
+#include "foundation/WorkerThread.h"
+#include "platform/ado/AdoConnection.h"
+#include "tags/ToolFileList.h"
+
+#include <functional>
+
+namespace tavrin {
+
+class TManagementDataModule;
+class TQWJAudioFile;
+
+// The file-list item of a row: its slot 95 when that names an item, else the row's own index (-1: none).
+int DataEnterItemOfRow(const TEditNode &ANode, int ARow, int AItemCount);
+
+// Writes one row into a tag object. With ACheckEmpty a lockable field is written only when its lock is clear and
+// the cell holds a value; without it every field with a column is written as the cell holds it.
+void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAudioFile &AF,
+                                 const TTrackGetterLockedFields &ALockedFields, bool ACheckEmpty);
+
+// One ID3v2 cache per row (in the caller's thread), starting from the item's existing cache, else from its file,
+// else from nothing. Answers the messages of rows that could not be written; the other rows are written.
+QStringList DataEnterCreateCacheFiles(const TDataEnterModel &AModel, const TToolFileList &AList,
+                                      const TTrackGetterLockedFields &ALockedFields);
+
+// The grid's save log: each line "[time]text" is appended to the file (never rewritten whole).
+class TDataEnterSaveLog
+{
+public:
+  explicit TDataEnterSaveLog(QString AFilename) : FFilename(std::move(AFilename)) {}
+  void Add(const QString &AText) const;
+  const QString &Filename() const { return FFilename; }
+
+private:
+  QString FFilename;
+};
+
+struct TDataEnterSaveServices
+{
+  TAdoConnectParams ConnectionParams;
+  TManagementDataModule *Module = nullptr;
+  // Lets the paused tag writer go on; called on the worker's thread, last of all, whatever happened.
+  std::function<void()> ResumeWriter;
+  bool OfflineMode = false;
+};
+
+class TDataEnterUpdateThread : public TWorkerThread
+{
+  Q_OBJECT
+
+public:
+  // Works on its own copies of the rows and the list; the model only reads them.
+  TDataEnterUpdateThread(const TDataEnterModel &AModel, const TToolFileList &AFileList,
+                         TDataEnterSaveServices AServices, QObject *AParent = nullptr);
+  ~TDataEnterUpdateThread() override;
+
+  bool Committed() const { return FCommitted; }
+  // Empty when all went well.
+  const QString &Error() const { return FError; }
+
+Q_SIGNALS:
+  void Progress(int AIterator, int AIteratorMax, const QString &AActiveFilename, const QString &AStatusMessage);
+
+protected:
+  void run() override;
+
+private:
+  void SaveRows(TAdoConnection &ACon);
+
+  TDataEnterModel FModel;
+  TToolFileList FFileList;
+  TDataEnterSaveServices FServices;
+  bool FCommitted = false;
+  QString FError;
+};
+
+} // namespace tavrin

@@ -1,0 +1,210 @@
+// The data-entry grid's way out: rows paired with their files after a move, caches read back by mutagen, the
+// save worker on both engines (one transaction, an injected failure rolled back with the writer resumed, offline
+// rows seeded from the library) and the save log appended to.
+#include "tageditor/grid/DataEnterSave.h"
+
+#include "common/TestSupport.h"
+#include "core/settings/TavrinSession.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/ManagementTestDatabase.h"
+#include "tags/QWJAudioFile.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+TListColumn DataEnterSaveColumn(const char *AKey)
+{
+  TListColumn column;
+  column.Key = QString::fromLatin1(AKey);
+  column.Caption = column.Key;
+  column.Visible = true;
+  return column;
+}
+
+// The title of an ID3v2 cache as mutagen reads it.
+QString DataEnterSaveMutagenTitle(const QString &ACache)
+{
+  QByteArray out, err;
+  const int rc = RunProgram(SystemPython(),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                            "sys.stdout.write(str(t['TIT2']) if 'TIT2' in t else '')"),
+                             ACache},
+                            &out, &err);
+  EXPECT_EQ(rc, 0) << err.toStdString();
+  return QString::fromUtf8(out);
+}
+
+// Rows titled ATitles, row i loaded from item i.
+void DataEnterSaveFill(TDataEnterModel &AModel, const QStringList &ATitles)
+{
+  AModel.SetColumns({DataEnterSaveColumn("cn_title")});
+  std::vector<TEditNode> rows(size_t(ATitles.size()));
+  for (int i = 0; i < ATitles.size(); ++i) {
+    rows[size_t(i)].Data[0] = ATitles[i];
+    rows[size_t(i)].Data[kSlotFileIndex] = i;
+  }
+  AModel.SetRows(std::move(rows));
+}
+
+} // namespace
+
+TEST(DataEnterSave, MovedRowsLandInTheirOwnFilesCaches)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = MakeTempDir(QStringLiteral("dtesave"));
+  TToolFileList list(dir);
+  for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+    const QString file = dir + QLatin1Char('/') + QLatin1String(name);
+    ASSERT_TRUE(MakeSilentMp3(file));
+    list.AddFileEx(QString(), file, QStringLiteral("cache_") + QLatin1String(name), 0, false, true, false);
+  }
+  TDataEnterModel model;
+  DataEnterSaveFill(model, {QStringLiteral("Song A"), QStringLiteral("Song B"), QStringLiteral("Sång C")});
+  model.MoveRows({0}, 2); // grid order now B, C, A
+  ASSERT_EQ(model.GetContent(u"cn_title", 2), QStringLiteral("Song A"));
+  EXPECT_TRUE(DataEnterCreateCacheFiles(model, list, {}).isEmpty());
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(0)), QStringLiteral("Song A"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(1)), QStringLiteral("Song B"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(2)), QStringLiteral("Sång C"));
+
+  // A locked title keeps the cache's value; an empty cell leaves it too.
+  TTrackGetterLockedFields locked;
+  locked.Title = true;
+  model.Row(0).Data[0] = QStringLiteral("Changed");
+  model.Row(1).Data[0] = QString();
+  DataEnterCreateCacheFiles(model, list, locked);
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(1)), QStringLiteral("Song B"));
+  DataEnterCreateCacheFiles(model, list, {});
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(1)), QStringLiteral("Changed"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(2)), QStringLiteral("Sång C"));
+}
+
+TEST(DataEnterSave, TheSaveLogIsAppendedLineByLine)
+{
+  const QString file = MakeTempDir(QStringLiteral("dtelog")) + QStringLiteral("/tesm-save-log.txt");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[earlier]kept\n");
+  }
+  const TDataEnterSaveLog log(file);
+  log.Add(QStringLiteral("Load(1)"));
+  log.Add(QStringLiteral("Load(2)"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0], QStringLiteral("[earlier]kept"));
+  EXPECT_TRUE(lines[1].startsWith(QLatin1Char('[')) && lines[1].endsWith(QStringLiteral("]Load(1)")));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("]Load(2)")));
+}
+
+namespace {
+
+class DataEnterSaveWorker : public TManagementEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    if (!HaveProgram(QStringLiteral("ffmpeg")))
+      GTEST_SKIP() << "ffmpeg missing";
+    TManagementEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    FDir = MakeTempDir(QStringLiteral("dteworker"));
+    FList = std::make_unique<TToolFileList>(FDir);
+    // A library row is found through its volume.
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (71, 'L')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (71, 71, 'V')"));
+  }
+  // A silent MP3 (or, AExists false, none) with a row holding album "Kept".
+  int AddFile(const QString &AName, bool AExists = true)
+  {
+    const QString file = FDir + QLatin1Char('/') + AName;
+    if (AExists) {
+      EXPECT_TRUE(MakeSilentMp3(file));
+    }
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename, title, album, mixmaster) VALUES (71, ?, ?, 'Old', 'Kept', 0)"),
+                  {FDir, AName});
+    const int id = int(FCon->LastInsertId());
+    FList->AddFileEx(QString(), file, QStringLiteral("c%1").arg(FList->Count()), id, false, AExists, false);
+    return id;
+  }
+  QString Field(int AID, const char *AColumn)
+  {
+    return FCon->Scalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(AColumn)), {AID})
+        .toString();
+  }
+  std::unique_ptr<TDataEnterUpdateThread> Run(const TDataEnterModel &AModel)
+  {
+    TDataEnterSaveServices services;
+    services.ConnectionParams = FDb->Params();
+    services.Module = &FModule;
+    services.ResumeWriter = [this] { ++FResumed; };
+    auto worker = std::make_unique<TDataEnterUpdateThread>(AModel, *FList, services);
+    QSignalSpy finished(worker.get(), &QThread::finished);
+    worker->start();
+    EXPECT_TRUE(finished.wait(60000));
+    worker->wait();
+    return worker;
+  }
+
+  QString FDir;
+  std::unique_ptr<TToolFileList> FList;
+  TManagementDataModule FModule;
+  std::atomic<int> FResumed{0};
+};
+
+} // namespace
+
+TEST_P(DataEnterSaveWorker, RowsAreSavedInOneRunAndOfflineRowsKeepTheirOtherFields)
+{
+  const int a = AddFile(QStringLiteral("a.mp3"));
+  const int b = AddFile(QStringLiteral("b.mp3"));
+  const int gone = AddFile(QStringLiteral("gone.mp3"), false);
+  TDataEnterModel model;
+  DataEnterSaveFill(model, {QStringLiteral("New A"), QStringLiteral("New B"), QStringLiteral("New Gone")});
+  model.MoveRows({0}, 1); // B, A, Gone: each still finds its own item
+  const auto worker = Run(model);
+  EXPECT_TRUE(worker->Error().isEmpty()) << worker->Error().toStdString();
+  EXPECT_TRUE(worker->Committed());
+  EXPECT_EQ(Field(a, "title"), QStringLiteral("New A"));
+  EXPECT_EQ(Field(b, "title"), QStringLiteral("New B"));
+  EXPECT_EQ(Field(gone, "title"), QStringLiteral("New Gone"));
+  // The offline row started from its library row: the album it has no column for stays.
+  EXPECT_EQ(Field(gone, "album"), QStringLiteral("Kept"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetID3v2CacheFilename(0)), QStringLiteral("New A"));
+  EXPECT_EQ(FResumed, 1);
+  EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
+}
+
+TEST_P(DataEnterSaveWorker, AFailingRowRollsTheRunBackAndTheWriterGoesOn)
+{
+  const int a = AddFile(QStringLiteral("a.mp3"));
+  const int b = AddFile(QStringLiteral("b.mp3"));
+  if (IsMySql())
+    FCon->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tblDetail FOR EACH ROW BEGIN IF NEW.title = "
+                                 "'boom' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END"));
+  else
+    FCon->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tblDetail WHEN NEW.title = 'boom' BEGIN "
+                                 "SELECT RAISE(ABORT, 'refused'); END"));
+  TDataEnterModel model;
+  DataEnterSaveFill(model, {QStringLiteral("New A"), QStringLiteral("boom")});
+  const auto worker = Run(model);
+  EXPECT_FALSE(worker->Committed());
+  EXPECT_TRUE(worker->Error().contains(QLatin1String("refused"))) << worker->Error().toStdString();
+  EXPECT_EQ(Field(a, "title"), QStringLiteral("Old"));
+  EXPECT_EQ(Field(b, "title"), QStringLiteral("Old"));
+  EXPECT_EQ(FResumed, 1);
+  EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataEnterSaveWorker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
