@@ -43,14 +43,13 @@ void TAlbumBrowserTree::keyboardSearch(const QString &ASearch)
     FSearch.clear();
   FLastKey.start();
   FSearch += ASearch;
-  const QLocale locale;
-  const QString wanted = locale.toLower(FSearch);
+  const QString &wanted = FSearch;
   // Rows in tree order, from the top; a row matches when its text begins with what was typed.
   std::function<QModelIndex(const QModelIndex &)> find = [&](const QModelIndex &AParent) -> QModelIndex {
     for (int row = 0; row < model()->rowCount(AParent); ++row) {
       const QModelIndex index = model()->index(row, 0, AParent);
       const QString text = SearchText ? SearchText(index) : index.data().toString();
-      if (!text.isEmpty() && text.size() >= wanted.size() && locale.toLower(text).startsWith(wanted))
+      if (!text.isEmpty() && text.size() >= wanted.size() && text.startsWith(wanted, Qt::CaseInsensitive))
         return index;
       if (model()->hasChildren(index)) {
         const QModelIndex child = find(index);
