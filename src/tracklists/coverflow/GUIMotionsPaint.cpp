@@ -4,7 +4,6 @@
 #include "tracklists/coverflow/GUIMotions.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 
 #include <cmath>
@@ -32,16 +31,15 @@ QTransform CoverTriangleMap(const QPointF (&AFrom)[3], const QPointF (&ATo)[3])
   return QTransform(a00, a10, a01, a11, tx, ty);
 }
 
-// One triangle of a strip: the image's corners AUV (in pixels) drawn onto the points AXY.
+// One triangle of a strip: the image's corners AUV (in pixels) drawn onto the points AXY, as a polygon filled
+// with the image under the affine map (a textured fill: no clipping needed).
 void DrawCoverTriangle(QPainter &APainter, const QImage &AImage, const QPointF (&AUV)[3], const QPointF (&AXY)[3])
 {
-  QPainterPath clip;
-  clip.addPolygon(QPolygonF({AXY[0], AXY[1], AXY[2], AXY[0]}));
-  APainter.save();
-  APainter.setClipPath(clip);
-  APainter.setTransform(CoverTriangleMap(AUV, AXY), true);
-  APainter.drawImage(QPointF(0, 0), AImage);
-  APainter.restore();
+  QBrush brush(AImage);
+  brush.setTransform(CoverTriangleMap(AUV, AXY));
+  APainter.setPen(Qt::NoPen);
+  APainter.setBrush(brush);
+  APainter.drawPolygon(QPolygonF({AXY[0], AXY[1], AXY[2]}));
 }
 
 // A strip of two triangles (vertices a, b, c and c, b, d) over a whole image.
