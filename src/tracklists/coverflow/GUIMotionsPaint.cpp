@@ -51,10 +51,12 @@ void DrawCoverStrip(QPainter &APainter, const QImage &AImage, const QPointF &AA,
   DrawCoverTriangle(APainter, AImage, {QPointF(0, h), QPointF(w, 0), QPointF(w, h)}, {AC, AB, AD});
 }
 
+// A shape within a pixel of the cached one is drawn from the cache: the skew settles geometrically and would
+// otherwise have its face made again on every frame of its long tail.
 bool SameShape(const std::array<TGUIMotionsVertex, 8> &AA, const std::array<TGUIMotionsVertex, 8> &AB)
 {
   for (size_t i = 0; i < AA.size(); ++i)
-    if (std::abs(AA[i].X - AB[i].X) > 0.25f || std::abs(AA[i].Y - AB[i].Y) > 0.25f)
+    if (std::abs(AA[i].X - AB[i].X) > 1.0f || std::abs(AA[i].Y - AB[i].Y) > 1.0f)
       return false;
   return true;
 }
@@ -98,8 +100,17 @@ void TGUIMotions::RenderImage(QPainter &APainter, TGUIMotionsImage &AImage)
   }
   // Scaled about the picture's centre, then placed: a plain scaled draw of the cached face.
   QTransform world;
-  world.translate(AImage.FX + AImage.FCentreX * (1 - AImage.FScaleX), AImage.FY + AImage.FCentreY * (1 - AImage.FScaleY));
-  world.scale(AImage.FScaleX, AImage.FScaleY);
+  double left = AImage.FX + AImage.FCentreX * (1 - AImage.FScaleX);
+  double top = AImage.FY + AImage.FCentreY * (1 - AImage.FScaleY);
+  const bool unscaled = std::abs(AImage.FScaleX - 1) < 1e-3 && std::abs(AImage.FScaleY - 1) < 1e-3;
+  if (unscaled) {
+    // Whole pixels: an unscaled picture is copied, not resampled.
+    left = std::round(left + AImage.FSlantedOffset.x()) - AImage.FSlantedOffset.x();
+    top = std::round(top + AImage.FSlantedOffset.y()) - AImage.FSlantedOffset.y();
+  }
+  world.translate(left, top);
+  if (!unscaled)
+    world.scale(AImage.FScaleX, AImage.FScaleY);
   APainter.save();
   APainter.setTransform(world);
   APainter.drawImage(AImage.FSlantedOffset, AImage.FSlanted);
