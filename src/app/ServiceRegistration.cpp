@@ -8,6 +8,7 @@
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/albums/AlbumBrowserViewFrame.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -346,6 +347,8 @@ void RegisterServices()
   RegisterNavigationSources();
   // The search view of the left sidebar.
   RegisterSimpleSearchView();
+  // The album browser of the left sidebar.
+  RegisterAlbumBrowserView();
 }
 
 void OfferCrashReports()

@@ -2,7 +2,7 @@
 // through the add-files dialog (Ctrl+Ins); F3 shows the search view and a word two of the four titles hold is
 // searched by keys. The picture docs/screenshots/search-view.png comes from here (TAVRIN_SCREENSHOT_TO names a file
 // in the folder the pictures go to).
-#include "app/ProgramRun.h"
+#include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
 
@@ -23,70 +23,9 @@
 namespace tavrin::test {
 namespace {
 
-class SearchViewOnDisplayTest : public ::testing::Test
+class SearchViewOnDisplayTest : public TKeyedDisplayTest
 {
-protected:
-  static void SetUpTestSuite() { Desktop.Start(QStringLiteral("1280x800x24"), TWindowManager::None); }
-  static void TearDownTestSuite() { Desktop.Stop(); }
-  static const QString &Display() { return Desktop.Display; }
-  std::optional<QString> Xdo(const QStringList &args) { return DisplayTool(Display(), QStringLiteral("xdotool"), args); }
-  bool Keys(const QStringList &keys)
-  {
-    return Xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys).has_value();
-  }
-  bool Type(const QString &text)
-  {
-    return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}).has_value();
-  }
-  // The program's visible window of that title that has the keyboard; empty when none does within 20 s.
-  QString FocusedWindow(TProgramRun &run, const QString &title)
-  {
-    QString found;
-    const bool focused = QTest::qWaitFor(
-        [&] {
-          found = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                       QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
-                       title})
-                      .value_or(QString())
-                      .split(QLatin1Char('\n'))
-                      .first()
-                      .trimmed();
-          return !found.isEmpty() && Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed() == found;
-        },
-        20000);
-    return focused ? found : QString();
-  }
-  // A picture of a window once two pictures in a row are the same.
-  void Picture(const QString &window, const QString &name)
-  {
-    const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
-    if (keep.isEmpty() || !HaveProgram(QStringLiteral("import")))
-      return;
-    const QString path = QDir(QFileInfo(QString::fromLocal8Bit(keep)).absolutePath()).filePath(name);
-    QImage last;
-    const bool settled = QTest::qWaitFor(
-        [&] {
-          DisplayTool(Display(), QStringLiteral("import"),
-                      {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, path});
-          // The pixels, not the file: the picture file carries the time it was taken.
-          const QImage now(path);
-          const bool same = !now.isNull() && now == last;
-          last = now;
-          return same;
-        },
-        10000);
-    EXPECT_TRUE(settled) << name.toStdString();
-  }
-  QString WindowNames(TProgramRun &run)
-  {
-    QStringList names;
-    for (const QString &w : VisibleWindows(Display(), run))
-      names << Xdo({QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed();
-    return names.join(u',');
-  }
-  static TDesktopOnDisplay Desktop;
 };
-TDesktopOnDisplay SearchViewOnDisplayTest::Desktop;
 
 TEST_F(SearchViewOnDisplayTest, AWordSearchedByKeys)
 {
@@ -122,28 +61,9 @@ TEST_F(SearchViewOnDisplayTest, AWordSearchedByKeys)
   const QString window = MainWindowOf(Display(), *run);
   ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
 
-  // The library: the add command's dialog, the folder typed into its folder line.
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+Insert")})
-                  .has_value());
-  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Add Files To Library$")).isEmpty());
-  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
-  ASSERT_TRUE(Type(music.path()));
-  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return run->JournalText().contains(QStringLiteral("(RefreshConnection) Connected")); }, 60000))
-      << run->JournalText().right(3000).toStdString();
-  // The job's closing message takes the keyboard; Return closes it.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
-        return !focus.isEmpty() && focus != window && VisibleWindows(Display(), *run).contains(focus);
-      },
-      20000))
-      << WindowNames(*run).toStdString();
-  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 20000))
-      << WindowNames(*run).toStdString();
+  AddFolderToLibrary(*run, window, music.path());
+  if (HasFatalFailure())
+    return;
 
   // F3, then the word: Alt+S reaches the search line, Return searches.
   ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),

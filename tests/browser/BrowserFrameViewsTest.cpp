@@ -18,6 +18,7 @@
 #include "shell/views/ViewManager.h"
 
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>

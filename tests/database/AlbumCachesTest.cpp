@@ -53,7 +53,7 @@ TEST_P(AlbumInformation, AlbumsAreReadOnceWithTheirShownForms)
   EXPECT_EQ(first->Size, 700);
   EXPECT_TRUE(first->IsFavourite);
   EXPECT_EQ(first->LendOutTo, QString());
-  EXPECT_EQ(first->LendOutDate, QLocale().toString(QDate(1899, 12, 30), QLocale::ShortFormat));
+  EXPECT_EQ(first->LendOutDate, QString());  // never lent out: no date, not 30 December 1899
   EXPECT_EQ(Cache().CloneItem(b)->AlbumArtist, QString());  // the empty-artist text, none without the global object
   // Cached before the change, so not read again.
   EXPECT_EQ(Cache().CloneItem(c)->Album, QStringLiteral("Third"));

@@ -132,22 +132,20 @@ TEST_P(AlbumPictureQueue, TwentyAlbumsInARowLoadOneThenFifteenThenTheRest)
   EXPECT_TRUE(Queue().IsWorking());
   EXPECT_EQ(Queue().Batch(), Slice(ids, 0, 1));
   EXPECT_EQ(Queue().QueuedCount(), 19);
-  ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(FRepaints, 1);
-  EXPECT_FALSE(FWorkingDuringRepaint) << "the views paint again once the queue is idle";
-  EXPECT_EQ(Pictures().Count(), 1);
-  EXPECT_EQ(Pictures().TryGetPicture(ids[0]), jpegs[0]);
-
-  // The next call (the views painting again) takes fifteen from the front of the queue.
-  Queue().QueueItem(ids[19]);
-  EXPECT_EQ(Queue().Batch(), Slice(ids, 1, 16));
-  ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(Pictures().Count(), 16);
-  // The rest, the album asked for twice loaded once.
-  Queue().QueueItem(ids[19]);
-  EXPECT_EQ(Queue().Batch(), Slice(ids, 16, 20));
-  ASSERT_TRUE(WaitIdle());
+  // The end of each batch starts the next from the front of the queue, fifteen at a time, without waiting for
+  // the views to ask again (nobody asks here).
+  std::vector<std::vector<int32_t>> batches;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::vector<int32_t> batch = Queue().Batch();
+        if (!batch.empty() && (batches.empty() || batches.back() != batch))
+          batches.push_back(batch);
+        return Pictures().Count() == 20 && !Queue().IsWorking();
+      },
+      60000));
   EXPECT_EQ(Queue().QueuedCount(), 0);
+  EXPECT_EQ(batches, (std::vector<std::vector<int32_t>>{Slice(ids, 0, 1), Slice(ids, 1, 16), Slice(ids, 16, 20)}));
+  EXPECT_FALSE(FWorkingDuringRepaint) << "the views paint again once the queue is idle";
   for (size_t i = 0; i < ids.size(); ++i)
     EXPECT_EQ(Pictures().TryGetPicture(ids[i]), jpegs[i]) << i;
   EXPECT_EQ(FRepaints, 3);
@@ -198,7 +196,7 @@ TEST_P(AlbumPictureQueue, ARepaintingViewGetsEveryPictureInBatches)
 TEST_P(AlbumPictureQueue, ClearCacheWhileAWorkerRunsKeepsItsPicturesAndClearQueueForgetsTheWaiting)
 {
   std::vector<QByteArray> jpegs;
-  const std::vector<int> ids = AddAlbums(3, &jpegs);
+  const std::vector<int> ids = AddAlbums(4, &jpegs);
   Pictures().AddItemFromStream(QByteArray("old"), 999999);
   Queue().QueueItem(ids[0]);
   Queue().QueueItem(ids[1]);
@@ -206,21 +204,22 @@ TEST_P(AlbumPictureQueue, ClearCacheWhileAWorkerRunsKeepsItsPicturesAndClearQueu
   Pictures().ClearCache();
   EXPECT_EQ(Pictures().Count(), 0);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(Pictures().Count(), 1);
+  EXPECT_FALSE(Pictures().Contains(999999));
   EXPECT_EQ(Pictures().TryGetPicture(ids[0]), jpegs[0]) << "the worker's picture enters the new cache";
+  EXPECT_EQ(Pictures().TryGetPicture(ids[1]), jpegs[1]) << "the waiting album followed in the next batch";
 
-  Queue().QueueItem(ids[1]);
   Queue().QueueItem(ids[2]);
+  Queue().QueueItem(ids[3]);
   ASSERT_TRUE(Queue().IsWorking());
   Queue().ClearQueue();
   EXPECT_EQ(Queue().QueuedCount(), 0);
   EXPECT_TRUE(Queue().Batch().empty());
   ASSERT_TRUE(WaitIdle());
-  EXPECT_FALSE(Pictures().Contains(ids[2])) << "a forgotten album is not loaded";
+  EXPECT_FALSE(Pictures().Contains(ids[3])) << "a forgotten album is not loaded, nor started by the batch's end";
   // The queue works on as before.
-  Queue().QueueItem(ids[2]);
+  Queue().QueueItem(ids[3]);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(Pictures().TryGetPicture(ids[2]), jpegs[2]);
+  EXPECT_EQ(Pictures().TryGetPicture(ids[3]), jpegs[3]);
 }
 
 TEST_P(AlbumPictureQueue, AWorkerThatCannotReadEndsAndTheQueueGoesIdle)

@@ -257,7 +257,7 @@ void TFilterFrame::WriteFilterStateFile(const QString &AFileName)
   file.Commit();
 }
 
-void TFilterFrame::SaveFilterState(const QString &AFileName)
+void TFilterFrame::SaveStateFile(const QString &AFileName)
 {
   try {
     WriteFilterStateFile(AFileName);
@@ -267,6 +267,11 @@ void TFilterFrame::SaveFilterState(const QString &AFileName)
   }
   FSelectedLibraryID = FTree->SelectedLibraryID();
   FSelectedVolumeID = FTree->SelectedVolumeID();
+}
+
+void TFilterFrame::SaveFilterState(const QString &AFileName)
+{
+  SaveStateFile(AFileName);
   TRegTavrin &reg = *Glo()->Reg();
   reg.SetDBE_MediaLibraryFilterLibraryID(FSelectedLibraryID);
   reg.SetDBE_MediaLibraryFilterVolumeID(FSelectedVolumeID);
@@ -291,11 +296,17 @@ void TFilterFrame::ReadFilterStateFile(const QString &AFileName)
 void TFilterFrame::RestoreCustomViewFilter()
 {
   TRegTavrin &reg = *Glo()->Reg();
-  FSelectedLibraryID = reg.DBE_MediaLibraryFilterLibraryID();
-  FSelectedVolumeID = reg.DBE_MediaLibraryFilterVolumeID();
-  FTree->CheckItemsFromRegistryString(reg.MediaLibraryFilterVolumes());
+  RestoreStoredFilter(reg.DBE_MediaLibraryFilterLibraryID(), reg.DBE_MediaLibraryFilterVolumeID(),
+                      reg.MediaLibraryFilterVolumes(), QStringLiteral("MediaLibrary.xml"));
+}
+
+void TFilterFrame::RestoreStoredFilter(int ALibraryID, int AVolumeID, const QString &AVolumes, const QString &AFileName)
+{
+  FSelectedLibraryID = ALibraryID;
+  FSelectedVolumeID = AVolumeID;
+  FTree->CheckItemsFromRegistryString(AVolumes);
   RestoreFilter();
-  ReadFilterStateFile(QStringLiteral("MediaLibrary.xml"));
+  ReadFilterStateFile(AFileName);
 }
 
 } // namespace tavrin

@@ -81,6 +81,10 @@ Q_SIGNALS:
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+  // The state file and the tree's library and volume remembered, without any view's settings.
+  void SaveStateFile(const QString &AFileName);
+  // A view's stored library, volume and ticked volumes, then its state file.
+  void RestoreStoredFilter(int ALibraryID, int AVolumeID, const QString &AVolumes, const QString &AFileName);
 
 private:
   void WriteFilterStateFile(const QString &AFileName);

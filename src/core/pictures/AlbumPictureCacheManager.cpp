@@ -1,4 +1,5 @@
 #include "core/pictures/AlbumPictureCacheManager.h"
+#include "core/events/TavrinBaseEventManager.h"
 
 #include "core/pictures/AlbumInformationCacheThread.h"
 #include "core/pictures/PictureScaler.h"
@@ -185,11 +186,19 @@ TAlbumPictureCacheQueue::~TAlbumPictureCacheQueue()
 
 void TAlbumPictureCacheQueue::QueueItem(int AAlbumID)
 {
+  {
+    std::lock_guard lock(FLock);
+    FQueue.push_back(AAlbumID);
+  }
+  StartBatch();
+}
+
+void TAlbumPictureCacheQueue::StartBatch()
+{
   const TAlbumPictureCacheManager &cache = TAlbumPictureCacheManager::GetInstance();
   std::vector<int32_t> batch;
   {
     std::lock_guard lock(FLock);
-    FQueue.push_back(AAlbumID);
     if (FWorking)
       return;
     while (!FQueue.empty() && int(batch.size()) < kBatchSize) {
@@ -235,6 +244,9 @@ void TAlbumPictureCacheQueue::Completion(const QString &AFailure)
   SetWorking(false);
   if (const std::unique_ptr<TAlbumPictureViews> &views = AlbumPictureViews())
     views->RepaintContentPane();
+  BrowserEventManager().CastNotification(albAlbumCached, -1);
+  // Albums still waiting need no later request: the next batch starts now.
+  StartBatch();
   // No batch followed: the worker's connection is closed until the views ask again.
   if (!IsWorking())
     FWorkerThread->Disconnect();

@@ -122,6 +122,8 @@ public:
 private:
   friend class TAlbumInformationCacheThread;
   TAlbumPictureCacheQueue();
+  // Hands the worker a batch of the waiting albums not cached yet, when it is idle.
+  void StartBatch();
   // The worker hands each picture it read (empty for an album without one).
   void AddResult(int32_t AAlbumID, QByteArray APicture);
   // The end of a batch, in the main thread: its pictures into the cache, the views repainted.

@@ -1,6 +1,9 @@
 #include "core/pictures/PictureScaler.h"
 
+#include <climits>
+
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -218,18 +221,63 @@ QColor WindowBackgroundColour()
 QByteArray NormalisePictureToJpeg(const QString &AFilename, int ABox, const QColor &ABackground, bool AFillBackground,
                                   int AQuality)
 {
+  return NormalisePictureFile(AFilename, ABox, ABackground, AFillBackground, AQuality).Jpeg;
+}
+
+namespace {
+
+// The width and height a Windows bitmap's header claims; invalid when it is no such header.
+QSize BitmapHeaderSize(const QString &AFilename)
+{
+  QFile file(AFilename);
+  if (!file.open(QIODevice::ReadOnly))
+    return QSize();
+  const QByteArray header = file.read(26);
+  if (header.size() < 26 || !header.startsWith("BM"))
+    return QSize();
+  const auto int32 = [&header](int AAt) {
+    return qint32(quint32(uchar(header[AAt])) | quint32(uchar(header[AAt + 1])) << 8 |
+                  quint32(uchar(header[AAt + 2])) << 16 | quint32(uchar(header[AAt + 3])) << 24);
+  };
+  const qint64 width = int32(18), height = qAbs(qint64(int32(22)));
+  if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
+    return QSize();
+  return QSize(int(width), int(height));
+}
+
+} // namespace
+
+TNormalisedPicture NormalisePictureFile(const QString &AFilename, int ABox, const QColor &ABackground,
+                                        bool AFillBackground, int AQuality)
+{
+  TNormalisedPicture result;
   QImageReader reader(AFilename);
+  reader.setAllocationLimit(kPictureAllocationMiB);
   const bool bitmap = reader.format() == "bmp";
-  // The size is known before decoding: a picture that is refused anyway is never decoded.
-  const QSize announced = reader.size();
-  if (announced.isValid() && !bitmap && qint64(announced.width()) * announced.height() > 2048LL * 2048)
-    return QByteArray();
+  // The size is known before decoding: a picture that is refused anyway is never decoded. Qt's bitmap reader
+  // gives no size for a header beyond its own limit, so that header is read here.
+  QSize announced = reader.size();
+  if (bitmap && !announced.isValid())
+    announced = BitmapHeaderSize(AFilename);
+  if (announced.isValid()) {
+    const qint64 pixels = qint64(announced.width()) * announced.height();
+    if (bitmap ? pixels > kMaxBitmapPixels : pixels > 2048LL * 2048) {
+      result.Verdict = TPictureVerdict::TooLarge;
+      return result;
+    }
+  }
   QImage picture = reader.read();
   if (picture.isNull())
-    return QByteArray();
+    return result;
   const qint64 pixels = qint64(picture.width()) * picture.height();
-  if (pixels <= 24 || (!bitmap && pixels > 2048LL * 2048))
-    return QByteArray();
+  if (pixels <= 24) {
+    result.Verdict = TPictureVerdict::TooSmall;
+    return result;
+  }
+  if (!bitmap && pixels > 2048LL * 2048) {
+    result.Verdict = TPictureVerdict::TooLarge;
+    return result;
+  }
   if (picture.hasAlphaChannel()) {
     QImage flat(picture.size(), QImage::Format_RGB888);
     flat.fill(AFillBackground ? ABackground : QColor(Qt::black));
@@ -242,12 +290,14 @@ QByteArray NormalisePictureToJpeg(const QString &AFilename, int ABox, const QCol
     picture = picture.convertToFormat(QImage::Format_RGB888);
   }
   const QImage scaled = ScalePictureIntoBox(picture, ABox, ABox, ABackground);
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
+  QBuffer buffer(&result.Jpeg);
   buffer.open(QIODevice::WriteOnly);
-  if (!scaled.save(&buffer, "JPEG", std::clamp(AQuality, 0, 100)))
-    return QByteArray();
-  return jpeg;
+  if (!scaled.save(&buffer, "JPEG", std::clamp(AQuality, 0, 100))) {
+    result.Jpeg.clear();
+    return result;
+  }
+  result.Verdict = TPictureVerdict::Made;
+  return result;
 }
 
 } // namespace tavrin

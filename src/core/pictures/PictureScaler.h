@@ -31,6 +31,21 @@ QImage ScalePictureIntoBox(const QImage &ASource, int AXSize, int AYSize, const 
 QByteArray NormalisePictureToJpeg(const QString &AFilename, int ABox, const QColor &ABackground, bool AFillBackground,
                                   int AQuality);
 
+// Why a picture file gave no album picture, or that it did.
+enum class TPictureVerdict { Made, Unreadable, TooSmall, TooLarge };
+struct TNormalisedPicture
+{
+  QByteArray Jpeg;
+  TPictureVerdict Verdict = TPictureVerdict::Unreadable;
+};
+// Pictures from outside are sized from their header before anything is decoded: besides the 2048 x 2048 rule, a
+// bitmap may be larger but not beyond kMaxBitmapPixels, and no decoder allocates more than kPictureAllocationMiB.
+inline constexpr qint64 kMaxBitmapPixels = 8192LL * 8192;
+inline constexpr int kPictureAllocationMiB = 256;
+// The same as NormalisePictureToJpeg, saying why nothing was made.
+TNormalisedPicture NormalisePictureFile(const QString &AFilename, int ABox, const QColor &ABackground,
+                                        bool AFillBackground, int AQuality);
+
 // The window background colour of the running application (white without one): the background of thumbnails.
 QColor WindowBackgroundColour();
 

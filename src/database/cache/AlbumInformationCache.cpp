@@ -56,9 +56,10 @@ std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromRow(co
   item->AlbumSortOrder = f(14).toString();
   item->ArtistSortOrder = f(15).toString();
   item->PartOfSeries = f(16).toString();
-  // A day number; never lent out reads as day 0.
-  item->LendOutDate =
-      QLocale().toString(QDate(1899, 12, 30).addDays(f(17).toLongLong()), QLocale::ShortFormat);
+  // A day number; an album never lent out has no date.
+  item->LendOutDate = f(17).isNull() ? QString()
+                                     : QLocale().toString(QDate(1899, 12, 30).addDays(f(17).toLongLong()),
+                                                          QLocale::ShortFormat);
   item->LendOutTo = f(18).toString();
   item->AddedDate = f(19).toDateTime();
   if (rs.FieldCount() > 20)

@@ -1,0 +1,363 @@
+// The album browser over 10,000 albums with distinct covers on the file database, 128-pixel items in a 1024 x 768
+// view, offscreen. Beside it in the same run: a bare QListView in icon mode over the same albums, which reads each
+// album's JPEG from the database and decodes it when a cell is first painted (the covers then kept as pixmaps).
+//
+//   first paint   the view made, the album list read and the first frame painted with every visible cover
+//   page scroll   one page down and the frame painted (p95_ms over the steps; covers that are not ready yet are
+//                 drawn as the empty album and come with a later frame)
+//   typed search  one more letter of an incremental search and the frame painted (p95_ms)
+//
+// thumb_MB: the decoded thumbnails the browser keeps after every album was scrolled past; held_MB: the heap grown
+// by that scroll, beside the bare view's. make_ms, list_ms, covers_ms: the browser's first paint by step (the view
+// made, the 10,000 albums read and sorted, the visible covers loaded, decoded and painted).
+#include "TrackListBenchList.h"
+
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumTreeModel.h"
+#include "browser/albums/AlbumViewDataModule.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
+#include "core/settings/RegTavrin.h"
+#include "core/global/Z9Global.h"
+#include "database/DatabaseSchema.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "ui/pictures/TavrinImageCacheController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCache>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace tavrin;
+using namespace tavrin::bench;
+
+namespace {
+
+constexpr int kAlbums = 10000;
+const QSize kViewSize(1024, 768);
+
+QImage &AlbumCanvas()
+{
+  static QImage canvas = [] {
+    QImage image(kViewSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+  }();
+  return canvas;
+}
+
+void Render(QWidget &AWidget)
+{
+  QPainter p(&AlbumCanvas());
+  AWidget.render(&p);
+}
+
+struct TAlbumLibrary
+{
+  QTemporaryDir Folder;
+  TAdoConnectParams Params;
+  std::unique_ptr<TAdoConnection> Main;
+};
+
+// 10,000 albums of one track each, every cover a 300 x 300 JPEG of its own colour and number.
+TAlbumLibrary &Albums()
+{
+  static TAlbumLibrary *l = [] {
+    auto *lib = new TAlbumLibrary;
+    lib->Params.File = lib->Folder.path() + QStringLiteral("/albums.db");
+    lib->Main = std::make_unique<TAdoConnection>(lib->Params);
+    TAdoConnection &con = *lib->Main;
+    schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+    con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+    con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+    TAdoTransaction transaction(con);
+    QImage cover(300, 300, QImage::Format_RGB32);
+    for (int id = 1; id <= kAlbums; ++id) {
+      cover.fill(QColor::fromHsv(id * 37 % 360, 160 + id % 90, 120 + id % 130));
+      {
+        QPainter p(&cover);
+        p.setPen(Qt::white);
+        p.setFont(QFont(QStringLiteral("Sans"), 40));
+        p.drawText(cover.rect(), Qt::AlignCenter, QString::number(id));
+      }
+      QByteArray jpeg;
+      QBuffer buffer(&jpeg);
+      buffer.open(QIODevice::WriteOnly);
+      cover.save(&buffer, "JPEG", 90);
+      const QString name = QStringLiteral("Album %1").arg(id, 5, 10, QLatin1Char('0'));
+      con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, TotalItems, "
+                                 "TotalLength, ReleaseYear, AlbumPicture) VALUES (?, ?, ?, ?, 1, 2400, 1990, ?)"),
+                  {id, name, QStringLiteral("Artist %1").arg(id % 700), name, jpeg});
+      con.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, 'a.mp3', ?)"),
+                  {QStringLiteral("/m/%1").arg(id), id});
+    }
+    transaction.Commit();
+    TTavrinSession &s = DbSession();
+    s.SetDatabaseType(dtAccess);
+    s.SetConnectionParams(lib->Params);
+    TDatabaseCommandHelper::SetMainConnection(lib->Main.get());
+    Glo()->Reg()->SetPREFS_PICSize(128);
+    return lib;
+  }();
+  return *l;
+}
+
+void ResetCaches()
+{
+  TAlbumInformationCache::GetInstance().ClearCache();
+  TAlbumPictureCacheManager::GetInstance().ClearCache();
+  TAlbumPictureCacheQueue::GetInstance().ClearQueue();
+}
+
+// ---- the album browser
+
+struct TBrowser
+{
+  TAlbumLibrary &Lib = Albums();
+  TAlbumViewDataModule Module{[this] { return TConnectionLease::Borrow(Lib.Main.get()); }};
+  TThumbnailLoader Loader;
+  std::unique_ptr<TAlbumBrowserViewFrame> View;
+  TBrowser()
+  {
+    ResetCaches();
+    View = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, &Module, &Loader);
+    View->SetFilterPanelVisible(false);
+    View->resize(kViewSize);
+    View->show();
+  }
+  ~TBrowser()
+  {
+    TAlbumPictureCacheQueue::GetInstance().WaitWhileWorking(20000);
+    Loader.WaitIdle(20000);
+    View.reset();
+  }
+  // The albums whose rows are in the viewport.
+  std::vector<int> VisibleAlbums() const
+  {
+    std::vector<int> ids;
+    QTreeView &tree = *View->Tree();
+    for (QModelIndex index = tree.indexAt(QPoint(4, 4)); index.isValid(); index = tree.indexBelow(index)) {
+      if (tree.visualRect(index).top() >= tree.viewport()->height())
+        break;
+      if (const TDBAlbumItem *item = View->Model()->Item(index))
+        ids.push_back(item->AlbumID);
+    }
+    return ids;
+  }
+  bool CoversReady()
+  {
+    for (int id : VisibleAlbums())
+      if (!Loader.Thumbnail(id, 128))
+        return false;
+    return true;
+  }
+  void PaintWithCovers()
+  {
+    Render(*View);
+    WaitFor([&] { return CoversReady(); });
+    Render(*View);
+  }
+};
+
+void BM_FirstPaint_AlbumBrowser(benchmark::State &state)
+{
+  Albums();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    TBrowser browser;
+    const qint64 made = timer.nsecsElapsed();
+    browser.View->RefreshAction();
+    const qint64 listed = timer.nsecsElapsed();
+    browser.PaintWithCovers();
+    state.PauseTiming();
+    state.counters["make_ms"] = double(made) / 1e6;
+    state.counters["list_ms"] = double(listed - made) / 1e6;
+    state.counters["covers_ms"] = double(timer.nsecsElapsed() - listed) / 1e6;
+    state.counters["visible"] = double(browser.VisibleAlbums().size());
+    browser.View.reset();
+    state.ResumeTiming();
+  }
+}
+
+double Percentile95(std::vector<double> AValues)
+{
+  if (AValues.empty())
+    return 0;
+  std::sort(AValues.begin(), AValues.end());
+  return AValues[size_t(double(AValues.size() - 1) * 0.95)];
+}
+
+void BM_PageScroll_AlbumBrowser(benchmark::State &state)
+{
+  TBrowser browser;
+  browser.View->RefreshAction();
+  browser.PaintWithCovers();
+  QScrollBar *bar = browser.View->Tree()->verticalScrollBar();
+  std::vector<double> steps;
+  const double heapBefore = HeapInUse();
+  for (auto _ : state) {
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    steps.clear();
+    while (bar->value() < bar->maximum()) {
+      QElapsedTimer timer;
+      timer.start();
+      bar->setValue(bar->value() + bar->pageStep());
+      Render(*browser.View);
+      steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+      QCoreApplication::processEvents();  // thumbnails arrive between steps, as they do while a user scrolls
+    }
+  }
+  state.counters["steps"] = double(steps.size());
+  state.counters["p95_ms"] = Percentile95(steps);
+  state.counters["thumb_MB"] = double(browser.Loader.Cache().Bytes()) / (1 << 20);
+  state.counters["held_MB"] = (HeapInUse() - heapBefore) / (1 << 20);
+}
+
+void BM_TypedSearch_AlbumBrowser(benchmark::State &state)
+{
+  TBrowser browser;
+  browser.View->RefreshAction();
+  browser.PaintWithCovers();
+  std::vector<double> steps;
+  for (auto _ : state) {
+    steps.clear();
+    // "album 0999": each letter one step, the last ones near the end of the list.
+    for (const QString &letter : QStringList{"a", "l", "b", "u", "m", " ", "0", "9", "9", "9"}) {
+      QElapsedTimer timer;
+      timer.start();
+      browser.View->Tree()->keyboardSearch(letter);
+      Render(*browser.View);
+      steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.PauseTiming();
+    QTest::qWait(600);  // the search starts afresh
+    state.ResumeTiming();
+  }
+  state.counters["p95_ms"] = Percentile95(steps);
+}
+
+// ---- the bare view
+
+class TBareCoverModel : public QAbstractListModel
+{
+public:
+  explicit TBareCoverModel(TAdoConnection &ACon) : FCon(ACon), FPixmaps(64 << 10) {}
+  int rowCount(const QModelIndex &AParent) const override { return AParent.isValid() ? 0 : kAlbums; }
+  QVariant data(const QModelIndex &AIndex, int ARole) const override
+  {
+    const int id = AIndex.row() + 1;
+    if (ARole == Qt::DisplayRole)
+      return QStringLiteral("Album %1").arg(id, 5, 10, QLatin1Char('0'));
+    if (ARole != Qt::DecorationRole)
+      return QVariant();
+    if (QPixmap *cached = FPixmaps.object(id))
+      return *cached;
+    const QByteArray jpeg =
+        FCon.Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id = ?"), {id}).toByteArray();
+    QImage image = QImage::fromData(jpeg, "JPEG").scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    auto *pixmap = new QPixmap(QPixmap::fromImage(image));
+    const QPixmap result = *pixmap;
+    FPixmaps.insert(id, pixmap, int(image.sizeInBytes() >> 10));
+    return result;
+  }
+  int Decoded() const { return FPixmaps.count(); }
+
+private:
+  TAdoConnection &FCon;
+  mutable QCache<int, QPixmap> FPixmaps;  // cost in KiB: at most 64 MiB
+};
+
+struct TBare
+{
+  TAlbumLibrary &Lib = Albums();
+  TBareCoverModel Model{*Lib.Main};
+  QListView View;
+  TBare()
+  {
+    View.setViewMode(QListView::IconMode);
+    View.setIconSize(QSize(128, 128));
+    View.setGridSize(QSize(150, 160));
+    View.setUniformItemSizes(true);
+    View.setResizeMode(QListView::Adjust);
+    View.setModel(&Model);
+    View.resize(kViewSize);
+    View.show();
+  }
+};
+
+void BM_FirstPaint_BareIconView(benchmark::State &state)
+{
+  Albums();
+  for (auto _ : state) {
+    TBare bare;
+    QCoreApplication::processEvents();
+    Render(bare.View);
+    state.counters["visible"] = bare.Model.Decoded();
+  }
+}
+
+void BM_PageScroll_BareIconView(benchmark::State &state)
+{
+  TBare bare;
+  QCoreApplication::processEvents();
+  Render(bare.View);
+  QScrollBar *bar = bare.View.verticalScrollBar();
+  std::vector<double> steps;
+  const double heapBefore = HeapInUse();
+  for (auto _ : state) {
+    bar->setValue(0);
+    steps.clear();
+    while (bar->value() < bar->maximum()) {
+      QElapsedTimer timer;
+      timer.start();
+      bar->setValue(bar->value() + bar->pageStep());
+      Render(bare.View);
+      steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+  }
+  state.counters["steps"] = double(steps.size());
+  state.counters["p95_ms"] = Percentile95(steps);
+  state.counters["held_MB"] = (HeapInUse() - heapBefore) / (1 << 20);
+}
+
+void BM_TypedSearch_BareIconView(benchmark::State &state)
+{
+  TBare bare;
+  QCoreApplication::processEvents();
+  Render(bare.View);
+  std::vector<double> steps;
+  for (auto _ : state) {
+    steps.clear();
+    for (const QString &letter : QStringList{"a", "l", "b", "u", "m", " ", "0", "9", "9", "9"}) {
+      QElapsedTimer timer;
+      timer.start();
+      bare.View.keyboardSearch(letter);
+      Render(bare.View);
+      steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.PauseTiming();
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    state.ResumeTiming();
+  }
+  state.counters["p95_ms"] = Percentile95(steps);
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstPaint_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstPaint_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageScroll_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageScroll_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypedSearch_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypedSearch_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(3);

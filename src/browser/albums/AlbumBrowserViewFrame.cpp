@@ -1,0 +1,492 @@
+#include "browser/albums/AlbumBrowserViewFrame.h"
+
+#include "browser/albums/AlbumFilterFrame.h"
+#include "browser/albums/AlbumItemDelegate.h"
+#include "browser/albums/AlbumTreeModel.h"
+#include "browser/albums/AlbumViewDataModule.h"
+#include "browser/filters/FilterFrame.h"
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "foundation/Journal.h"
+#include "ui/controls/QWJCaptionPanel.h"
+#include "ui/pictures/TavrinImageCacheController.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kAlbumSearchTimeoutMs = 550;
+
+const char *const kAlbumFilterStateFile = "AlbumBrowser.xml";
+
+} // namespace
+
+// ---- the tree
+
+TAlbumBrowserTree::TAlbumBrowserTree(QWidget *AParent) : QTreeView(AParent) {}
+
+void TAlbumBrowserTree::keyboardSearch(const QString &ASearch)
+{
+  if (!model() || ASearch.isEmpty())
+    return;
+  if (!FLastKey.isValid() || FLastKey.elapsed() > kAlbumSearchTimeoutMs)
+    FSearch.clear();
+  FLastKey.start();
+  FSearch += ASearch;
+  const QString &wanted = FSearch;
+  // Rows in tree order, from the top; a row matches when its text begins with what was typed.
+  std::function<QModelIndex(const QModelIndex &)> find = [&](const QModelIndex &AParent) -> QModelIndex {
+    for (int row = 0; row < model()->rowCount(AParent); ++row) {
+      const QModelIndex index = model()->index(row, 0, AParent);
+      const QString text = SearchText ? SearchText(index) : index.data().toString();
+      if (!text.isEmpty() && text.size() >= wanted.size() && text.startsWith(wanted, Qt::CaseInsensitive))
+        return index;
+      if (model()->hasChildren(index)) {
+        const QModelIndex child = find(index);
+        if (child.isValid())
+          return child;
+      }
+    }
+    return QModelIndex();
+  };
+  const QModelIndex found = find(QModelIndex());
+  if (found.isValid()) {
+    setCurrentIndex(found);
+    scrollTo(found, QAbstractItemView::PositionAtCenter);
+  }
+}
+
+void TAlbumBrowserTree::keyPressEvent(QKeyEvent *AEvent)
+{
+  FArrowHeld = AEvent->isAutoRepeat() && (AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down);
+  QTreeView::keyPressEvent(AEvent);
+}
+
+void TAlbumBrowserTree::keyReleaseEvent(QKeyEvent *AEvent)
+{
+  QTreeView::keyReleaseEvent(AEvent);
+  if (AEvent->isAutoRepeat())
+    return;
+  const bool held = FArrowHeld;
+  FArrowHeld = false;
+  if (held)
+    Q_EMIT KeyReleased();
+}
+
+// ---- the frame
+
+TAlbumBrowserViewFrame::TAlbumBrowserViewFrame(TAlbumViewDataModule *ADataModule, TThumbnailLoader *ALoader)
+    : FDataModule(ADataModule ? ADataModule : &ProgramAlbumViewDataModule()),
+      FLoader(ALoader ? ALoader : &TThumbnailLoader::Albums())
+{
+}
+
+TAlbumBrowserViewFrame::~TAlbumBrowserViewFrame()
+{
+  // The model points into the list: it goes first.
+  if (FTree)
+    FTree->setModel(nullptr);
+}
+
+void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
+{
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAndRegister"), elBegin, true);
+  FModel = new TAlbumTreeModel(this);
+  FDelegate = new TAlbumItemDelegate(*FLoader, this);
+  FTree = new TAlbumBrowserTree(this);
+  FTree->setObjectName(QStringLiteral("VDT"));
+  FTree->setAccessibleName(GetViewName());
+  FTree->setModel(FModel);
+  FTree->setItemDelegate(FDelegate);
+  FTree->setHeaderHidden(true);
+  FTree->setIndentation(10);
+  FTree->setRootIsDecorated(true);
+  FTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  FTree->setDragEnabled(true);
+  FTree->setMouseTracking(true);
+  FTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  FTree->SearchText = [this](const QModelIndex &AIndex) {
+    if (FModel->Kind(AIndex) == TAlbumTreeModel::kGroup)
+      return AIndex.data().toString();
+    return GetActiveFieldText(FModel->Item(AIndex));
+  };
+  FFilterFrame = new TAlbumFilterFrame(this);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FFilterFrame);
+  layout->addWidget(FTree, 1);
+  connect(FFilterFrame, &TFilterFrame::ApplyClicked, this, &TAlbumBrowserViewFrame::FilterAction);
+  connect(FFilterFrame, &TFilterFrame::ResetClicked, this, &TAlbumBrowserViewFrame::ResetAction);
+  connect(FFilterFrame, &TFilterFrame::CloseClicked, this,
+          [] { BrowserEventManager().CastNotification(albHideFilter, -1); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &ACurrent) {
+    if (!FBuilding && !FTree->ArrowHeld())
+      HandOver(ACurrent);
+  });
+  connect(FTree, &TAlbumBrowserTree::KeyReleased, this, [this] { HandOver(FTree->currentIndex()); });
+  connect(FLoader, &TThumbnailLoader::Arrived, FTree->viewport(), qOverload<>(&QWidget::update));
+  try {
+    FFilterFrame->RethinkLibraries();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("RethinkLibraries: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  UpdateSettings();
+  try {
+    FFilterFrame->RestoreAlbumBrowserFilter();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Restore Filter: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  SetNeedsRefresh(true);
+  AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAndRegister"), elEnd, true);
+}
+
+QString TAlbumBrowserViewFrame::GetViewName() const
+{
+  return TTavrinTranslationEngine::GetInstance().MiscString(120);
+}
+
+void TAlbumBrowserViewFrame::UpdateSettings()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  FDelegate->SetPictureSize(reg.PREFS_PICSize());
+  FModel->SetChecksShown(reg.AlbumBrowserShowChecks());
+  FFilterFrame->setVisible(reg.DBE_AVFilterVisible());
+  FFilterFrame->SetCollapsed(reg.DBE_AVFilterCollapsed());
+  TAlbumBrowserTemplate loaded;
+  loaded.LoadTemplate(reg.PREFS_ActiveAlbumBrowserTemplate(), false);
+  FActiveTemplate = loaded.GetData();
+  FDelegate->SetTemplate(FActiveTemplate);
+  FDoRebuildList = true;
+  SetNeedsRefresh(true);
+}
+
+void TAlbumBrowserViewFrame::ApplyTemplate(const QString &AFilename)
+{
+  TAlbumBrowserTemplate loaded;
+  loaded.LoadTemplate(AFilename, false);
+  FActiveTemplate = loaded.GetData();
+  FDelegate->SetTemplate(FActiveTemplate);
+  FDoRebuildList = true;
+  if (isVisible())
+    RefreshAction();
+  else
+    SetNeedsRefresh(true);
+}
+
+void TAlbumBrowserViewFrame::SetPictureSize(int ASize)
+{
+  FDelegate->SetPictureSize(ASize);
+  // The rows take their new height.
+  FTree->doItemsLayout();
+}
+
+void TAlbumBrowserViewFrame::CreateAlbumList()
+{
+  AddToLog(QStringLiteral("Create Album List"), elInfo, true);
+  FBuilding = true;
+  FModel->Clear();
+  TRegTavrin &reg = *Glo()->Reg();
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  TConnectionLease con = FDataModule->Connection();
+  TAlbumTreeOptions options;
+  options.Engine = schema::EngineOf(*con);
+  options.UseSortOrder = session.UseSortOrder();
+  options.SortOrderDisplaySortValue = session.SortOrderDisplaySortValue();
+  options.SortInMemory = reg.PREFS_UseXPSorting() == 2;
+  con.Release();
+  FDataModule->CreateAlbumListExNew(FFilterFrame->GetSQLArgument(false),
+                                    TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine));
+  auto &items = const_cast<std::vector<std::unique_ptr<TDBAlbumItem>> &>(FDataModule->ViewItemList());
+  if (options.SortInMemory)
+    SortAlbumList(items, FActiveTemplate, options.UseSortOrder);
+  const QString grouping = GroupingQuery(FActiveTemplate, options);
+  if (grouping.isEmpty()) {
+    FModel->SetTree(&FDataModule->ViewItemList(), BuildFlatAlbumList(FDataModule->ViewItemList()));
+  } else {
+    std::vector<TAlbumGroupRow> rows;
+    TConnectionLease groupCon = FDataModule->Connection();
+    groupCon->ReadRows(grouping, {}, [&rows](const TAdoRow &ARow) {
+      rows.push_back({ARow.Value(0), int(ARow.Int64(1)), ARow.ColumnCount() > 2 ? ARow.Value(2) : QVariant()});
+      return true;
+    });
+    FModel->SetTree(&FDataModule->ViewItemList(),
+                    BuildGroupedAlbumTree(rows, FDataModule->ViewItemList(), FActiveTemplate, options));
+    FTree->expandAll();
+  }
+  FForceContentReload = true;
+  FBuilding = false;
+  FDoRebuildList = false;
+  AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1 albums").arg(FDataModule->ViewItemList().size()),
+           elInfo);
+}
+
+void TAlbumBrowserViewFrame::RefreshAction()
+{
+  const TDBAlbumItem *current = GetSelectedItem();
+  const int currentID = current ? current->AlbumID : -1;
+  // The neighbours, for an album that went.
+  int nextID = -1, previousID = -1;
+  const QModelIndex focused = FTree->currentIndex();
+  if (focused.isValid()) {
+    if (const TDBAlbumItem *next = FModel->Item(focused.siblingAtRow(focused.row() + 1)))
+      nextID = next->AlbumID;
+    if (const TDBAlbumItem *previous = FModel->Item(focused.siblingAtRow(focused.row() - 1)))
+      previousID = previous->AlbumID;
+  }
+  if (FDoRebuildList || NeedsRefresh()) {
+    try {
+      CreateAlbumList();
+    } catch (const std::exception &e) {
+      FBuilding = false;
+      AddToLog(QStringLiteral("TAlbumBrowserViewFrame.RefreshAction: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+  }
+  SetNeedsRefresh(false);
+  for (int id : {currentID, nextID, previousID}) {
+    if (id >= 0 && FModel->IndexOfAlbum(id).isValid()) {
+      SelectAlbumByID(id, true);
+      return;
+    }
+  }
+  if (currentID >= 0)
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+}
+
+void TAlbumBrowserViewFrame::FilterAction()
+{
+  FFilterFrame->DisableButtons();
+  FFilterFrame->UpdateFilter();
+  FDoRebuildList = true;
+  RefreshAction();
+  FFilterFrame->SaveFilterState(QLatin1String(kAlbumFilterStateFile));
+  FFilterFrame->EnableButtons();
+}
+
+void TAlbumBrowserViewFrame::ResetAction()
+{
+  FFilterFrame->ResetFilter();
+  FilterAction();
+}
+
+void TAlbumBrowserViewFrame::ShowView()
+{
+  TTavrinAbstractBrowserSubViewFrame::ShowView();
+  if (NeedsRefresh() || FDoRebuildList)
+    RefreshAction();
+}
+
+void TAlbumBrowserViewFrame::RefreshView()
+{
+  TTavrinAbstractBrowserSubViewFrame::RefreshView();
+}
+
+void TAlbumBrowserViewFrame::SetFilterPanelVisible(bool AVisible)
+{
+  FFilterFrame->setVisible(AVisible);
+}
+
+void TAlbumBrowserViewFrame::ResetPosition()
+{
+  FStoredID = -1;
+  FModel->Clear();
+  FDataModule->ReconnectDataSets();
+  FLoader->Reset();
+  FDoRebuildList = true;
+  SetNeedsRefresh(true);
+}
+
+const TDBAlbumItem *TAlbumBrowserViewFrame::GetSelectedItem() const
+{
+  return FModel->Item(FTree->currentIndex());
+}
+
+int TAlbumBrowserViewFrame::SelectedAlbumID() const
+{
+  const TDBAlbumItem *item = GetSelectedItem();
+  return item ? item->AlbumID : -1;
+}
+
+QList<int> TAlbumBrowserViewFrame::GetSelectedAlbums() const
+{
+  return FModel->CheckedAlbums();
+}
+
+QString TAlbumBrowserViewFrame::FilterSQL() const
+{
+  return FFilterFrame->GetSQLArgument(false).SQL;
+}
+
+int TAlbumBrowserViewFrame::ShownItemCount() const
+{
+  return int(FDataModule->ViewItemList().size());
+}
+
+void TAlbumBrowserViewFrame::FocusMainControl()
+{
+  FTree->setFocus();
+}
+
+void TAlbumBrowserViewFrame::SelectAlbumByID(int AAlbumID, bool AForce)
+{
+  const QModelIndex index = FModel->IndexOfAlbum(AAlbumID);
+  if (!index.isValid()) {
+    HandOver(FTree->currentIndex());
+    return;
+  }
+  if (index.parent().isValid())
+    FTree->expand(index.parent());
+  FForceContentReload = AForce;
+  FTree->setCurrentIndex(index);
+  if (FTree->currentIndex() == index)
+    HandOver(index);
+  FForceContentReload = false;
+  FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+QString TAlbumBrowserViewFrame::GetActiveFieldText(const TDBAlbumItem *AItem) const
+{
+  if (!AItem)
+    return QString();
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool sortDisplay = session.UseSortOrder() && session.SortOrderDisplaySortValue();
+  const QString &field = FActiveTemplate.ActiveField;
+  const auto is = [&field](const char *AName) { return field.compare(QLatin1String(AName), Qt::CaseInsensitive) == 0; };
+  if (is("tblAlbums.AlbumArtist"))
+    return sortDisplay ? AItem->ArtistSortOrder : AItem->Artist;
+  if (is("tblAlbums.AlbumSortOrder"))
+    return AItem->AlbumSortOrder;
+  if (is("tblAlbums.AlbumName"))
+    return sortDisplay ? AItem->AlbumSortOrder : AItem->Album;
+  if (is("tblAlbums.PartOfSeries"))
+    return AItem->PartOfSeries;
+  if (is("tblAlbums.LendOutTo"))
+    return AItem->LendOutTo;
+  if (is("tblAlbums.AlbumLabel"))
+    return AItem->Publisher;
+  if (is("tblAlbums.ArtistSortOrder"))
+    return AItem->ArtistSortOrder;
+  return QString();
+}
+
+TSQLCondition TAlbumBrowserViewFrame::AlbumCondition(int AAlbumID) const
+{
+  TSQLCondition where(QStringLiteral("tblDetail.album_id=?"), {AAlbumID});
+  const TSQLCondition filter =
+      Glo()->Reg()->DBE_ApplyABFilterToFileList() ? FFilterFrame->GetSQLArgument(false) : TSQLCondition();
+  if (!filter.IsEmpty()) {
+    where += QStringLiteral(" AND (");
+    where += filter;
+    where += QStringLiteral(") ");
+  }
+  return where;
+}
+
+void TAlbumBrowserViewFrame::HandOver(const QModelIndex &AIndex)
+{
+  if (!AIndex.isValid()) {
+    BrowserEventManager().CastNotification(albSelectAlbum, QVariant::fromValue(TSQLCondition()));
+    FStoredID = -1;
+    FForceContentReload = false;
+    return;
+  }
+  if (FModel->Kind(AIndex) == TAlbumTreeModel::kGroup) {
+    FStoredID = -1;
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+    return;
+  }
+  const TDBAlbumItem *item = FModel->Item(AIndex);
+  if (!item || (item->AlbumID == FStoredID && !FForceContentReload))
+    return;
+  FForceContentReload = false;
+  FStoredID = item->AlbumID;
+  const TSQLCondition where = AlbumCondition(item->AlbumID);
+  BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(where));
+  BrowserEventManager().CastNotification(albSelectAlbum, QVariant::fromValue(where));
+}
+
+void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+{
+  switch (AEventType) {
+    case albAlbumCached:
+      FTree->viewport()->update();
+      break;
+    case albRefreshView:
+      FDoRebuildList = AValue.toInt() > 0;
+      FLoader->Reset();
+      RefreshAction();
+      break;
+    case albSelectAndViewAlbum:
+      ResetAction();
+      SelectAlbumByID(AValue.toInt(), true);
+      break;
+    case albRemoveItemFromCache: {
+      const int index = FDataModule->FindViewItemIndexByAlbumID(AValue.toInt());
+      if (index >= 0) {
+        auto &item = *FDataModule->ViewItemList()[size_t(index)];
+        item.SetOriginalPicture(QString());
+        item.IsPictureEmpty = true;
+      }
+      FLoader->Forget(AValue.toInt());
+      FTree->viewport()->update();
+      break;
+    }
+    case dvgRefreshFilterFrames:
+      FFilterFrame->RebuildFilter();
+      break;
+    case dvgNewLibrary:
+    case dvgNewVolume:
+    case dvgDeleteLibrary:
+    case dvgDeleteVolume:
+    case dvgChangeLibraryName:
+    case dvgChangeVolumeName:
+      FFilterFrame->LibrariesChanged();
+      break;
+    case dvgResetFilters:
+      FFilterFrame->ResetFilter();
+      FFilterFrame->SaveFilterState(QLatin1String(kAlbumFilterStateFile));
+      break;
+    default:
+      TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
+      break;
+  }
+}
+
+// ---- the program's module and the factory
+
+TAlbumViewDataModule &ProgramAlbumViewDataModule()
+{
+  static TAlbumViewDataModule module;
+  return module;
+}
+
+namespace {
+
+class TAlbumBrowserFactory : public TBrowserSubViewFactory
+{
+public:
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(ARegister);
+  }
+};
+
+} // namespace
+
+void RegisterAlbumBrowserView()
+{
+  SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::AlbumBrowser), std::make_unique<TAlbumBrowserFactory>());
+}
+
+} // namespace tavrin

@@ -1,0 +1,128 @@
+#pragma once
+
+// The album browser ("AlbumBrowser"): the albums of the library as large items with their covers, ordered and
+// grouped by the active template, narrowed by the album filter above them. Focusing an album hands its tracks to
+// the track lists (albSelectAlbum). The tree is a model over the album view data module's list; covers are
+// thumbnails decoded by the loader's worker, never in the main thread.
+
+#include "browser/albums/AlbumBrowserTemplate.h"
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "core/helpers/SQLCondition.h"
+
+#include <QElapsedTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class TAlbumItemDelegate;
+class TAlbumTreeModel;
+class TAlbumViewDataModule;
+class TDBAlbumItem;
+class TAlbumFilterFrame;
+class TThumbnailLoader;
+
+// The tree of the album browser: incremental search over the template's active field (550 ms), arrow keys held
+// down hand nothing over until they are released.
+class TAlbumBrowserTree : public QTreeView
+{
+  Q_OBJECT
+
+public:
+  explicit TAlbumBrowserTree(QWidget *AParent = nullptr);
+  void keyboardSearch(const QString &ASearch) override;
+  // The text incremental search matches of an index (group value or the album's active field).
+  std::function<QString(const QModelIndex &)> SearchText;
+  bool ArrowHeld() const { return FArrowHeld; }
+
+Q_SIGNALS:
+  void KeyReleased();
+
+protected:
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  void keyReleaseEvent(QKeyEvent *AEvent) override;
+
+private:
+  QString FSearch;
+  QElapsedTimer FLastKey;
+  bool FArrowHeld = false;
+};
+
+class TAlbumBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
+{
+  Q_OBJECT
+
+public:
+  // ADataModule: the album list's module (default: the program's); the loader the covers come from.
+  explicit TAlbumBrowserViewFrame(TAlbumViewDataModule *ADataModule = nullptr, TThumbnailLoader *ALoader = nullptr);
+  ~TAlbumBrowserViewFrame() override;
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  QString GetViewName() const override;
+  void ShowView() override;
+  void RefreshView() override;
+  void UpdateSettings() override;
+
+  // ILeftBrowserView
+  void ExecuteRefreshAction() override { RefreshAction(); }
+  void SetRebuildList(bool AValue) override { FDoRebuildList = AValue; }
+  void SetFilterPanelVisible(bool AVisible) override;
+  void ResetPosition() override;
+  int SelectedAlbumID() const override;
+  QString FilterSQL() const override;
+  int ShownItemCount() const override;
+  void FocusMainControl() override;
+
+  TAlbumBrowserTree *Tree() const { return FTree; }
+  TAlbumTreeModel *Model() const { return FModel; }
+  TAlbumItemDelegate *Delegate() const { return FDelegate; }
+  TAlbumFilterFrame *FilterFrame() const { return FFilterFrame; }
+  TAlbumViewDataModule &DataModule() const { return *FDataModule; }
+  const TAlbumBrowserTemplateRecord &ActiveTemplate() const { return FActiveTemplate; }
+
+  // Loads the template file and rebuilds the list.
+  void ApplyTemplate(const QString &AFilename);
+  // Reads the album list under the filter in the template's order and builds the tree.
+  void CreateAlbumList();
+  // Rebuilds (when asked) and reselects the album that was focused, or the next, or the previous.
+  void RefreshAction();
+  void FilterAction();
+  void ResetAction();
+  void SetPictureSize(int ASize);
+  // The album item of the focused row; nullptr for a group or none.
+  const TDBAlbumItem *GetSelectedItem() const;
+  QList<int> GetSelectedAlbums() const;
+  void SelectAlbumByID(int AAlbumID, bool AForce);
+  // The active-field text incremental search matches for an album.
+  QString GetActiveFieldText(const TDBAlbumItem *AItem) const;
+  // The condition handed to the track lists for an album.
+  TSQLCondition AlbumCondition(int AAlbumID) const;
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+
+private:
+  void HandOver(const QModelIndex &AIndex);
+
+  TAlbumViewDataModule *FDataModule;
+  TThumbnailLoader *FLoader;
+  TAlbumBrowserTree *FTree = nullptr;
+  TAlbumTreeModel *FModel = nullptr;
+  TAlbumItemDelegate *FDelegate = nullptr;
+  TAlbumFilterFrame *FFilterFrame = nullptr;
+  TAlbumBrowserTemplateRecord FActiveTemplate = TAlbumBrowserTemplateRecord::Defaults();
+  int FStoredID = -1;
+  bool FForceContentReload = false;
+  bool FDoRebuildList = true;
+  bool FBuilding = false;
+};
+
+// The program's album view data module (made on first use, main thread).
+TAlbumViewDataModule &ProgramAlbumViewDataModule();
+// Registers the album browser's factory with the browser frame.
+void RegisterAlbumBrowserView();
+
+} // namespace tavrin

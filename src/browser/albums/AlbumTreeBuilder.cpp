@@ -1,0 +1,203 @@
+#include "browser/albums/AlbumTreeBuilder.h"
+
+#include "core/global/Z9Global.h"
+#include "database/DatabaseFromHelper.h"
+#include "database/browse/SQLFunctions.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tavrin {
+
+namespace {
+
+enum class TSortValueKind { Text, Number, None };
+
+struct TSortValue
+{
+  TSortValueKind Kind = TSortValueKind::None;
+  QString Text;
+  qint64 Number = 0;
+};
+
+bool Is(const QString &AField, const char *AName)
+{
+  return AField.compare(QLatin1String(AName), Qt::CaseInsensitive) == 0;
+}
+
+TSortValue SortValue(const TDBAlbumItem &AItem, const QString &AField, bool AUseSortOrder)
+{
+  const auto text = [](const QString &AText) { return TSortValue{TSortValueKind::Text, AText, 0}; };
+  const auto number = [](qint64 AValue) { return TSortValue{TSortValueKind::Number, QString(), AValue}; };
+  if (Is(AField, "tblAlbums.AlbumName"))
+    return text(AUseSortOrder ? AItem.AlbumSortOrder : AItem.Album);
+  if (Is(AField, "tblAlbums.AlbumArtist"))
+    return text(AUseSortOrder ? AItem.ArtistSortOrder : AItem.Artist);
+  if (Is(AField, "tblAlbums.AlbumSortOrder"))
+    return text(AItem.AlbumSortOrder);
+  if (Is(AField, "tblAlbums.ArtistSortOrder"))
+    return text(AItem.ArtistSortOrder);
+  if (Is(AField, "tblAlbums.AlbumSubtitle"))
+    return text(AItem.Subtitle);
+  if (Is(AField, "tblAlbums.LendOutTo"))
+    return text(AItem.LendOutTo);
+  if (Is(AField, "tblAlbums.PartOfSeries"))
+    return text(AItem.PartOfSeries);
+  if (Is(AField, "tblAlbums.AlbumLabel"))
+    return text(AItem.Publisher);
+  if (Is(AField, "tblAlbums.AddedDate"))
+    return number(AItem.AddedDate.isValid() ? QDate(1899, 12, 30).daysTo(AItem.AddedDate.date()) : 0);
+  if (Is(AField, "tblAlbums.AvgRating"))
+    return number(AItem.AverageRating);
+  if (Is(AField, "tblAlbums.ReleaseType"))
+    return number(AItem.ReleaseType);
+  if (Is(AField, "tblAlbums.ReleaseYear"))
+    return number(AItem.ReleaseYear);
+  if (Is(AField, "tblAlbums.TotalCDs"))
+    return number(AItem.TotalCDs);
+  if (Is(AField, "tblAlbums.TotalItems"))
+    return number(AItem.TotalItems);
+  if (Is(AField, "tblAlbums.TotalLength"))
+    return number(AItem.TotalLength);
+  if (Is(AField, "tblAlbums.TotalSize"))
+    return number(AItem.TotalSize);
+  return TSortValue{TSortValueKind::Text, QString(), 0};
+}
+
+// The grouping expression of the template and its plain display expression (empty when the same).
+std::pair<QString, QString> GroupingExpressions(const TAlbumBrowserTemplateRecord &ARecord,
+                                                const TAlbumTreeOptions &AOptions)
+{
+  const QString key = TAlbumBrowserTemplateSQL::GroupingKey(ARecord.GroupingField);
+  if (key.isEmpty())
+    return {};
+  QString g = key;
+  if (key.startsWith(QLatin1String("tblLibraries.LibraryName")))
+    g = sqlfunctions::JoinTexts(AOptions.Engine, {QStringLiteral("tblLibraries.LibraryName"), QStringLiteral("'/'"),
+                                                  QStringLiteral("tblVolumes.VolumeName")});
+  QString d;
+  if (AOptions.UseSortOrder && !AOptions.SortOrderDisplaySortValue) {
+    if (Is(key, "tblAlbums.ArtistSortOrder"))
+      d = QStringLiteral("tblAlbums.AlbumArtist");
+    else if (Is(key, "tblAlbums.AlbumSortOrder"))
+      d = QStringLiteral("tblAlbums.AlbumName");
+  }
+  return {g, d};
+}
+
+} // namespace
+
+int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &ARecord,
+                      bool AUseSortOrder)
+{
+  const std::pair<const QString &, bool> fields[] = {
+      {ARecord.SortField1, ARecord.Ascending1}, {ARecord.SortField2, ARecord.Ascending2}, {ARecord.SortField3, ARecord.Ascending3}};
+  for (const auto &[field, ascending] : fields) {
+    const TSortValue a = SortValue(A, field, AUseSortOrder), b = SortValue(B, field, AUseSortOrder);
+    int result = 0;
+    if (a.Kind == TSortValueKind::Number)
+      result = a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+    else if (a.Text != b.Text)
+      result = Glo()->CompStrAlbumBrowser(a.Text, b.Text);
+    if (result != 0)
+      return ascending ? result : -result;
+  }
+  return 0;
+}
+
+void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAlbumBrowserTemplateRecord &ARecord,
+                   bool AUseSortOrder)
+{
+  std::stable_sort(AItems.begin(), AItems.end(), [&](const auto &a, const auto &b) {
+    return CompareAlbumItems(*a, *b, ARecord, AUseSortOrder) < 0;
+  });
+}
+
+QString GroupingQuery(const TAlbumBrowserTemplateRecord &ARecord, const TAlbumTreeOptions &AOptions)
+{
+  const auto [g, d] = GroupingExpressions(ARecord, AOptions);
+  if (g.isEmpty())
+    return QString();
+  const QString columns = g + QStringLiteral(", tblAlbums.Album_ID") + (d.isEmpty() ? QString() : QStringLiteral(", ") + d);
+  const QString from = TDatabaseFromHelper::GetFromArgument(
+      QStringLiteral("SELECT ") + columns + QStringLiteral(" tblDetail.Album_ID tblVolumes.Volume_ID"), true, false,
+      AOptions.Engine);
+  return QStringLiteral("SELECT DISTINCT %1 %2 ORDER BY %3%4")
+      .arg(columns, from, g, ARecord.AscendingGrouping ? QString() : QStringLiteral(" DESC"));
+}
+
+TAlbumTree BuildFlatAlbumList(const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems)
+{
+  TAlbumTree tree;
+  tree.Flat.reserve(AItems.size());
+  for (size_t i = 0; i < AItems.size(); ++i)
+    tree.Flat.push_back(int(i));
+  return tree;
+}
+
+TAlbumTree BuildGroupedAlbumTree(const std::vector<TAlbumGroupRow> &ARows,
+                                 const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems,
+                                 const TAlbumBrowserTemplateRecord &ARecord, const TAlbumTreeOptions &AOptions)
+{
+  TAlbumTree tree;
+  tree.Grouped = true;
+  const QString key = TAlbumBrowserTemplateSQL::GroupingKey(ARecord.GroupingField);
+  const bool byDate = Is(key, "tblAlbums.AddedDate");
+  const bool byReleaseType = Is(key, "tblAlbums.Releasetype");
+  const bool plainDisplay = !GroupingExpressions(ARecord, AOptions).second.isEmpty();
+  std::unordered_map<int, int> indexOf;
+  for (size_t i = 0; i < AItems.size(); ++i)
+    indexOf.emplace(AItems[i]->AlbumID, int(i));
+  QHash<QString, int> groupOf;  // case-folded value -> group
+  QHash<QString, bool> placed;  // album once per group
+  for (const TAlbumGroupRow &row : ARows) {
+    const auto index = indexOf.find(row.AlbumID);
+    if (index == indexOf.end())
+      continue;  // filtered out: not shown, and its group only when another album fills it
+    QString value;
+    QDate date;
+    int releaseType = -1;
+    if (byDate) {
+      date = row.Value.toDateTime().date();
+      value = QLocale().toString(date, QLocale::ShortFormat);
+    } else if (byReleaseType) {
+      releaseType = row.Value.toInt();
+      value = AlbumReleaseTypeName(releaseType);
+    } else {
+      value = row.Value.isNull() ? QString() : row.Value.toString();
+    }
+    const QString folded = value.toCaseFolded();
+    auto group = groupOf.find(folded);
+    if (group == groupOf.end()) {
+      TAlbumGroup g;
+      g.GroupValue = value;
+      g.GroupDate = date;
+      g.GroupReleaseType = releaseType;
+      if (plainDisplay)
+        g.GroupDisplay = row.Display.toString();
+      tree.Groups.push_back(std::move(g));
+      group = groupOf.insert(folded, int(tree.Groups.size()) - 1);
+    }
+    const QString albumKey = folded + QChar(0) + QString::number(row.AlbumID);
+    if (placed.contains(albumKey))
+      continue;
+    placed.insert(albumKey, true);
+    tree.Groups[size_t(*group)].Items.push_back(index->second);
+  }
+  for (TAlbumGroup &group : tree.Groups)
+    std::sort(group.Items.begin(), group.Items.end());
+  if (AOptions.SortInMemory) {
+    const bool ascending = ARecord.AscendingGrouping;
+    std::stable_sort(tree.Groups.begin(), tree.Groups.end(), [&](const TAlbumGroup &a, const TAlbumGroup &b) {
+      const int c = byDate ? (a.GroupDate < b.GroupDate ? -1 : a.GroupDate > b.GroupDate ? 1 : 0)
+                           : Glo()->CompStrAlbumBrowser(a.GroupValue, b.GroupValue);
+      return ascending ? c < 0 : c > 0;
+    });
+  }
+  return tree;
+}
+
+} // namespace tavrin

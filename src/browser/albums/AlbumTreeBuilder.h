@@ -1,0 +1,73 @@
+#pragma once
+
+// The album browser's tree from the album list: a flat list, or groups of albums when the template names a
+// grouping field, each group once whatever the case of its value, groups without a listed album left out.
+// Optionally the album list and the groups are sorted in memory with the album browser's text comparison.
+//
+//   SortAlbumList(items, record);                          // PREFS_UseXPSorting = 2
+//   TSQLCondition q = GroupingQuery(record, engine, ...);  // album id -> group value
+//   TAlbumTree tree = BuildGroupedAlbumTree(rows, items, record, options);
+
+#include "browser/albums/DBAlbumItem.h"
+#include "core/helpers/SQLCondition.h"
+#include "database/DatabaseConnection.h"
+#include "database/browse/BrowseTemplateSQL.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace tavrin {
+
+struct TAlbumGroup
+{
+  QString GroupValue;
+  QString GroupDisplay;  // the plain value shown for a sort-order grouping, else empty
+  QDate GroupDate;       // grouping by added date
+  int GroupReleaseType = -1;
+  std::vector<int> Items;  // album list indexes, in list order
+};
+
+struct TAlbumTree
+{
+  bool Grouped = false;
+  std::vector<TAlbumGroup> Groups;
+  std::vector<int> Flat;  // album list indexes when not grouped
+};
+
+// One row of the grouping query: the group value, the album id, the plain display value (or null).
+struct TAlbumGroupRow
+{
+  QVariant Value;
+  int AlbumID = 0;
+  QVariant Display;
+};
+
+struct TAlbumTreeOptions
+{
+  bool UseSortOrder = false;
+  bool SortOrderDisplaySortValue = false;
+  bool SortInMemory = true;  // PREFS_UseXPSorting = 2
+  TDatabaseType Engine = dtAccess;
+};
+
+// The album list in the template's three sort fields (stable; numbers as numbers, texts by CompStrAlbumBrowser).
+void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAlbumBrowserTemplateRecord &ARecord,
+                   bool AUseSortOrder);
+// Compares two items by the template's sort fields (<0, 0, >0).
+int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &ARecord,
+                      bool AUseSortOrder);
+
+// The query mapping album ids to group values (no filter: the album list filters); empty without a grouping field
+// the album translators know.
+QString GroupingQuery(const TAlbumBrowserTemplateRecord &ARecord, const TAlbumTreeOptions &AOptions);
+
+TAlbumTree BuildGroupedAlbumTree(const std::vector<TAlbumGroupRow> &ARows,
+                                 const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems,
+                                 const TAlbumBrowserTemplateRecord &ARecord, const TAlbumTreeOptions &AOptions);
+TAlbumTree BuildFlatAlbumList(const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems);
+
+} // namespace tavrin

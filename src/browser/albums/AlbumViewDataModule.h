@@ -1,0 +1,132 @@
+#pragma once
+
+// The data behind the album browser: the album list it shows (in the template's order, under the filter), the
+// program's one place that reads album pictures out of the database and stores picture files into it as JPEG
+// thumbnails, and the small album edits of the browser (rename, lend out, delete). Main thread; every statement
+// binds its values.
+//
+//   TAlbumViewDataModule dm;                       // the program's connections
+//   dm.CreateAlbumListExNew(filter, orderBy);      // dm.ViewItemList() now holds the albums
+//   dm.ExtractPictureRAW("/tmp/x/cover.jpg", 12)   -> "/tmp/x/cover.jpg", or "" when the album has no picture
+//   dm.LoadAlbumInformation(item)                  -> the item refilled from its row
+
+#include "browser/albums/DBAlbumItem.h"
+#include "core/helpers/SQLCondition.h"
+#include "core/pictures/PictureScaler.h"
+#include "database/DatabaseConnection.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavrin {
+
+class TAdoConnection;
+class TConnectionLease;
+class TIntegerList;
+class TKVXAlbumInformationItem;
+
+// What storing a picture file as an album's picture came to.
+enum class TAlbumPictureStore {
+  Stored,      // the album has the new picture
+  Kept,        // the album had a picture and overwriting was off: nothing changed
+  NoAlbum,     // no such album
+  Unreadable,  // the file is no picture
+  TooSmall,    // 24 pixels or fewer: ignored
+  TooLarge,    // over the size limit: refused (message 242 when verbose)
+  Failed       // the database refused the change
+};
+
+class TAlbumViewDataModule
+{
+public:
+  // AConnection gives the connection of each operation; the default is the program's (the main connection on the
+  // file database). The picture message is shown only through AWarn (default: a message box).
+  explicit TAlbumViewDataModule(std::function<TConnectionLease()> AConnection = {});
+  ~TAlbumViewDataModule();
+
+  // ---- the album list
+  // Rebuilds the list: the albums with at least one track that meet AArgument, in the order of AOrderBy (an
+  // "ORDER BY ..." clause of the album templates), each album once.
+  void CreateAlbumListExNew(const TSQLCondition &AArgument, const QString &AOrderBy);
+  // Refills the listed albums among AIDList from the album information cache.
+  void UpdateAlbums(const TIntegerList &AIDList);
+  void AddSingleAlbumToList(int AAlbumID);
+  // Refills the item from its album's row; false (item unchanged) when the album is gone.
+  bool LoadAlbumInformation(TDBAlbumItem &AItem);
+  // A new item of the album, or nothing when the album is gone.
+  std::unique_ptr<TDBAlbumItem> LoadAlbumItem(int AAlbumID);
+  int FindViewItemIndexByAlbumID(int AID) const;
+  void DeleteItemFromViewListByPictureID(int APictureID);
+  // After another database was opened: the list is emptied.
+  void ReconnectDataSets();
+  const std::vector<std::unique_ptr<TDBAlbumItem>> &ViewItemList() const { return FViewItemList; }
+  const TSQLCondition &ActiveFilter() const { return FActiveFilter; }
+  // The statement CreateAlbumListExNew runs (for the tests and the grouping query).
+  static TSQLCondition AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy, TDatabaseType AEngine);
+
+  // ---- pictures out of the database
+  // The stored JPEG of the album; empty when it has none or is gone.
+  QByteArray AlbumPictureBytes(int AAlbumID);
+  // Writes the album's JPEG into ADestDir as "<artist> - <album>.jpg" (ARename) or "<APrefix><id>.jpg"; the path,
+  // or empty when the album has no picture (AID -1 reads nothing).
+  QString ExtractPicture(int AID, const QString &ADestDir, bool ARename, const QString &APrefix);
+  // Writes the album's JPEG to AFilename (replacing it); AFilename, or empty when the album has no picture.
+  QString ExtractPictureRAW(const QString &AFilename, int AID);
+  // The album's picture decoded; a null image when it has none or it does not decode.
+  QImage ExtractAlbumPictureToImage(int AAlbumID);
+
+  // ---- pictures into the database
+  // Makes the picture file the album's picture (a 128 x 128 JPEG). Outside files are sized from their header
+  // before decoding. On anything but Stored the database and the views keep what they had.
+  TAlbumPictureStore AddReplacePictureExByPictureID(const QString &AFilename, int AAlbumID, bool AOverwrite,
+                                                    bool AStorePath);
+  void DeletePictureByPictureID(int APictureID);
+  // Whether the too-large message is shown (batch callers switch it off).
+  bool VerboseWarnings() const { return FVerboseWarnings; }
+  void SetVerboseWarnings(bool AValue) { FVerboseWarnings = AValue; }
+  void SetWarningHandler(std::function<void(const QString &)> AWarn) { FWarn = std::move(AWarn); }
+
+  // ---- album edits
+  // The album's name in its tracks and its row (the files' tags stay as they are).
+  void ChangeAlbumName(int APictureID, const QString &ANewName);
+  void ChangeArtistForAlbum(int APictureID, const QString &ANewName);
+  // Lent out today (ADay: the local date; the stored value is its day number).
+  void MarkAlbumAsLoanedOut(int AID, const QString &ALendOutTo, QDate ADay = QDate::currentDate());
+  void ClearLendOut(int AID);
+  // The album's tracks and row; its list item stays, marked without picture.
+  void DeleteAlbumByPictureID(int APictureID);
+  int GetYearForAlbum(int AAlbumID);
+  QStringList GetAllFilesInAlbum(int AID);
+  QString GetPathToAlbum(int APictureID);
+  QString GetAlbumReview(int AAlbumID);
+  QStringList GetGenresForAlbum(int AAlbumID);
+
+  // The album document of an item (its picture written with the prefix).
+  QString AlbumXML(const TDBAlbumItem &AItem, const QString &APrefix);
+
+  // Fills an item from an album information cache entry.
+  static void FillItemFromCache(TDBAlbumItem &AItem, const TKVXAlbumInformationItem &ASource);
+
+  // The connection of one operation.
+  TConnectionLease Connection() const;
+
+private:
+  void RecacheAlbum(int AAlbumID);
+
+  std::function<TConnectionLease()> FConnection;
+  std::function<void(const QString &)> FWarn;
+  std::vector<std::unique_ptr<TDBAlbumItem>> FViewItemList;
+  TSQLCondition FActiveFilter;
+  bool FVerboseWarnings = true;
+};
+
+// The day number stored for a lend-out date (days since 30 December 1899).
+qint64 LendOutDayNumber(QDate ADay);
+
+} // namespace tavrin

@@ -1,0 +1,266 @@
+#include "ui/pictures/TavrinImageCacheController.h"
+
+#include "core/pictures/AlbumPictureCacheManager.h"
+#include "core/pictures/PictureScaler.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QThread>
+
+#include <atomic>
+
+namespace tavrin {
+
+namespace {
+
+std::atomic<int> GMainThreadDecodes{0};
+
+} // namespace
+
+// ---- the cache
+
+TTavrinImageCacheController::TTavrinImageCacheController(int AMaxCache, qint64 ABudget)
+    : FMaxCache(AMaxCache), FBudget(ABudget)
+{
+}
+
+const TTavrinImageCacheItem *TTavrinImageCacheController::FindItemByID(int AID, int ABox)
+{
+  const auto it = FItems.find(Key(AID, ABox));
+  if (it == FItems.end())
+    return nullptr;
+  FUses.splice(FUses.begin(), FUses, it->Use);
+  return &it->Item;
+}
+
+void TTavrinImageCacheController::AddItem(TTavrinImageCacheItem AItem)
+{
+  const quint64 key = Key(AItem.ID, AItem.Box);
+  const auto old = FItems.find(key);
+  if (old != FItems.end()) {
+    FBytes -= old->Item.Bytes();
+    FUses.erase(old->Use);
+    FItems.erase(old);
+  }
+  FBytes += AItem.Bytes();
+  FUses.push_front(key);
+  FItems.insert(key, TEntry{std::move(AItem), FUses.begin()});
+  Evict();
+}
+
+void TTavrinImageCacheController::Evict()
+{
+  // The least recently drawn pictures go; empty items cost nothing and stay.
+  auto it = FUses.end();
+  while ((PictureCount() > FMaxCache || FBytes > FBudget) && it != FUses.begin()) {
+    --it;
+    const auto entry = FItems.find(*it);
+    if (entry->Item.IsEmpty() || (it == FUses.begin() && PictureCount() <= FMaxCache))
+      continue;
+    FBytes -= entry->Item.Bytes();
+    FItems.erase(entry);
+    it = FUses.erase(it);
+  }
+}
+
+void TTavrinImageCacheController::DeleteItemByID(int AID)
+{
+  for (auto it = FUses.begin(); it != FUses.end();) {
+    const auto entry = FItems.find(*it);
+    if (entry->Item.ID == AID) {
+      FBytes -= entry->Item.Bytes();
+      FItems.erase(entry);
+      it = FUses.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TTavrinImageCacheController::Flush()
+{
+  FItems.clear();
+  FUses.clear();
+  FBytes = 0;
+}
+
+void TTavrinImageCacheController::SetMaxCache(int AValue)
+{
+  FMaxCache = qMax(0, AValue);
+  Flush();
+}
+
+void TTavrinImageCacheController::SetBudget(qint64 AValue)
+{
+  FBudget = AValue;
+  Evict();
+}
+
+int TTavrinImageCacheController::NumberOfEmptyItems() const
+{
+  int empty = 0;
+  for (const TEntry &entry : FItems)
+    empty += entry.Item.IsEmpty() ? 1 : 0;
+  return empty;
+}
+
+QString TTavrinImageCacheController::Statistics() const
+{
+  return QStringLiteral("Capacity: %1\rItems: %2\rEmpty Items: %3\rPicture Items: %4")
+      .arg(FMaxCache)
+      .arg(Count())
+      .arg(NumberOfEmptyItems())
+      .arg(PictureCount());
+}
+
+// ---- the loader
+
+TThumbnailLoader::TThumbnailLoader() : FCache(100000, 64LL << 20)
+{
+  FWorker = std::thread([this] { Run(); });
+}
+
+TThumbnailLoader::~TThumbnailLoader()
+{
+  {
+    std::lock_guard lock(FLock);
+    FStop = true;
+    FRequests.clear();
+  }
+  FWake.notify_all();
+  FWorker.join();
+}
+
+TThumbnailLoader &TThumbnailLoader::Albums()
+{
+  static TThumbnailLoader loader;
+  return loader;
+}
+
+QImage TThumbnailLoader::DecodeThumbnail(const QByteArray &AJpeg, int ABox)
+{
+  if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    ++GMainThreadDecodes;
+  QByteArray bytes = AJpeg;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAllocationLimit(kPictureAllocationMiB);
+  const QSize size = reader.size();
+  // A large picture is decoded at a smaller scale where the format can (JPEG halves as it reads).
+  if (size.isValid() && (size.width() > ABox || size.height() > ABox))
+    reader.setScaledSize(RescaledPictureSize(size, ABox, ABox));
+  QImage image = reader.read();
+  if (image.isNull())
+    return image;
+  if (image.width() > ABox || image.height() > ABox)
+    image = image.scaled(ABox, ABox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int TThumbnailLoader::MainThreadDecodes()
+{
+  return GMainThreadDecodes.load();
+}
+
+const QImage *TThumbnailLoader::Thumbnail(int AAlbumID, int ABox)
+{
+  if (const TTavrinImageCacheItem *item = FCache.FindItemByID(AAlbumID, ABox))
+    return item->IsEmpty() ? nullptr : &item->Image;
+  const quint64 key = (quint64(quint32(AAlbumID)) << 16) | quint16(ABox);
+  if (FAsked.contains(key))
+    return nullptr;
+  FAsked.insert(key, true);
+  {
+    std::lock_guard lock(FLock);
+    FRequests.emplace_back(AAlbumID, ABox);
+  }
+  FWake.notify_one();
+  return nullptr;
+}
+
+bool TThumbnailLoader::KnownEmpty(int AAlbumID, int ABox) const
+{
+  const TTavrinImageCacheItem *item =
+      const_cast<TTavrinImageCacheController &>(FCache).FindItemByID(AAlbumID, ABox);
+  return item && item->IsEmpty();
+}
+
+void TThumbnailLoader::Reset()
+{
+  {
+    std::lock_guard lock(FLock);
+    FRequests.clear();
+    ++FGeneration;
+  }
+  FAsked.clear();
+  FCache.Flush();
+}
+
+void TThumbnailLoader::Forget(int AAlbumID)
+{
+  FCache.DeleteItemByID(AAlbumID);
+  for (auto it = FAsked.begin(); it != FAsked.end();)
+    it = int(it.key() >> 16) == AAlbumID ? FAsked.erase(it) : std::next(it);
+}
+
+bool TThumbnailLoader::WaitIdle(int AMaxMs)
+{
+  std::unique_lock lock(FLock);
+  return FIdle.wait_for(lock, std::chrono::milliseconds(AMaxMs), [this] { return FRequests.empty() && !FBusy; });
+}
+
+void TThumbnailLoader::Run()
+{
+  for (;;) {
+    std::pair<int, int> request;
+    quint64 generation = 0;
+    {
+      std::unique_lock lock(FLock);
+      FBusy = false;
+      if (FRequests.empty())
+        FIdle.notify_all();
+      FWake.wait(lock, [this] { return FStop || !FRequests.empty(); });
+      if (FStop)
+        return;
+      // The newest request first: what the user scrolled to last is on screen now.
+      request = FRequests.back();
+      FRequests.pop_back();
+      FBusy = true;
+      generation = FGeneration;
+    }
+    const auto [id, box] = request;
+    const std::optional<QByteArray> jpeg = TAlbumPictureCacheManager::GetInstance().TryGetPicture(id);
+    QImage image;
+    if (jpeg && !jpeg->isEmpty())
+      image = DecodeThumbnail(*jpeg, box);
+    const bool missing = !jpeg.has_value();
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, box, generation, image = std::move(image), missing]() mutable {
+          {
+            std::lock_guard lock(FLock);
+            if (generation != FGeneration)
+              return;
+          }
+          Deliver(id, box, std::move(image), missing);
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void TThumbnailLoader::Deliver(int AAlbumID, int ABox, QImage AImage, bool AMissing)
+{
+  const quint64 key = (quint64(quint32(AAlbumID)) << 16) | quint16(ABox);
+  FAsked.remove(key);
+  if (AMissing) {
+    // The JPEG is not in memory yet: the album picture queue reads it and has the views repainted, which asks again.
+    TAlbumPictureCacheQueue::GetInstance().QueueItem(AAlbumID);
+    return;
+  }
+  FCache.AddItem(TTavrinImageCacheItem{AAlbumID, ABox, std::move(AImage)});
+  Q_EMIT Arrived();
+}
+
+} // namespace tavrin

@@ -1,0 +1,130 @@
+#pragma once
+
+// Ready-scaled album thumbnails for the views, kept by (album, size) within a count and a byte budget, the least
+// recently drawn dropped first. The views never decode a picture: they look a thumbnail up, and when it is
+// missing ask the loader, whose worker decodes the album's JPEG from the album picture cache and hands the
+// image back queued; the views repaint when Arrived is signalled. An album whose JPEG is not cached yet is
+// queued on the album picture queue, which casts the repaint when its batch is in.
+//
+//   TThumbnailLoader &loader = TThumbnailLoader::Albums();
+//   if (const QImage *thumb = loader.Thumbnail(id, 96)) painter.drawImage(at, *thumb);
+//   else draw the empty album (a request is on its way)
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace tavrin {
+
+// One thumbnail: the picture fitted into the box (never enlarged), or empty for an album without picture.
+struct TTavrinImageCacheItem
+{
+  int ID = 0;
+  int Box = 0;
+  QImage Image;
+  bool IsEmpty() const { return Image.isNull(); }
+  qint64 Bytes() const { return Image.sizeInBytes(); }
+};
+
+// The cache itself: main thread only.
+class TTavrinImageCacheController
+{
+public:
+  // At most AMaxCache picture items (empty items are not counted) and ABudget bytes of pixels.
+  explicit TTavrinImageCacheController(int AMaxCache = 100, qint64 ABudget = 64LL << 20);
+
+  // The item of the album at that size, marked as just drawn; nullptr when absent.
+  const TTavrinImageCacheItem *FindItemByID(int AID, int ABox);
+  bool ItemExists(int AID, int ABox) const { return FItems.contains(Key(AID, ABox)); }
+  // Adds (or replaces) an item; the least recently drawn picture items go first while the cache is over its
+  // count or its budget.
+  void AddItem(TTavrinImageCacheItem AItem);
+  // Drops every size of the album.
+  void DeleteItemByID(int AID);
+  void Flush();
+
+  int MaxCache() const { return FMaxCache; }
+  // Stores the capacity and empties the cache.
+  void SetMaxCache(int AValue);
+  qint64 Budget() const { return FBudget; }
+  void SetBudget(qint64 AValue);
+  int Count() const { return int(FItems.size()); }
+  int NumberOfEmptyItems() const;
+  bool IsCacheFull() const { return PictureCount() >= FMaxCache; }
+  int PictureCount() const { return Count() - NumberOfEmptyItems(); }
+  qint64 Bytes() const { return FBytes; }
+  QString Statistics() const;
+
+private:
+  static quint64 Key(int AID, int ABox) { return (quint64(quint32(AID)) << 16) | quint16(ABox); }
+  void Evict();
+
+  struct TEntry
+  {
+    TTavrinImageCacheItem Item;
+    std::list<quint64>::iterator Use;
+  };
+  QHash<quint64, TEntry> FItems;
+  std::list<quint64> FUses;  // front: most recently drawn
+  int FMaxCache;
+  qint64 FBudget;
+  qint64 FBytes = 0;
+};
+
+// Decodes album thumbnails in a worker thread of its own, one request at a time, newest requests first.
+class TThumbnailLoader : public QObject
+{
+  Q_OBJECT
+
+public:
+  TThumbnailLoader();
+  ~TThumbnailLoader() override;
+
+  // The loader of the album views (made on first use in the main thread).
+  static TThumbnailLoader &Albums();
+
+  // The thumbnail when it is ready; otherwise nullptr, and it is on its way (asked once).
+  const QImage *Thumbnail(int AAlbumID, int ABox);
+  // True when the album is known to have no picture at that size.
+  bool KnownEmpty(int AAlbumID, int ABox) const;
+  TTavrinImageCacheController &Cache() { return FCache; }
+  // Forgets every request not started and every thumbnail (another database, a new picture).
+  void Reset();
+  void Forget(int AAlbumID);
+  // Waits until the worker is idle (for the tests and benchmarks); false after AMaxMs.
+  bool WaitIdle(int AMaxMs);
+
+  // The decoding routine: AJpeg fitted into ABox x ABox on nothing (never enlarged). Counts the calls made in the
+  // main thread, which should stay 0.
+  static QImage DecodeThumbnail(const QByteArray &AJpeg, int ABox);
+  static int MainThreadDecodes();
+
+Q_SIGNALS:
+  // Thumbnails arrived in the cache: the views repaint.
+  void Arrived();
+
+private:
+  void Run();
+  void Deliver(int AAlbumID, int ABox, QImage AImage, bool AMissing);
+
+  TTavrinImageCacheController FCache;
+  QHash<quint64, bool> FAsked;  // main thread: requests on their way
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::condition_variable FIdle;
+  std::deque<std::pair<int, int>> FRequests;
+  bool FBusy = false;
+  bool FStop = false;
+  quint64 FGeneration = 0;
+  std::thread FWorker;
+};
+
+} // namespace tavrin

@@ -1,0 +1,128 @@
+// The album browser in the program on a virtual X display, for a fresh user: four albums made by ffmpeg, each
+// folder with a cover of its own colour, are added through the add-files dialog (Ctrl+Ins); F10 shows the album
+// browser, and the colours of the covers it has room for are on the screen, each in a cover-sized block. The picture
+// docs/screenshots/album-browser.png comes from here (TAVRIN_SCREENSHOT_TO names a file in the folder the
+// pictures go to).
+#include "app/KeyedDisplayTest.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+class AlbumBrowserOnDisplayTest : public TKeyedDisplayTest
+{
+};
+
+
+// How many pixels of the picture lie near the colour.
+int PixelsNear(const QImage &AImage, QColor AColour)
+{
+  int count = 0;
+  for (int y = 0; y < AImage.height(); ++y)
+    for (int x = 0; x < AImage.width(); ++x) {
+      const QColor c = AImage.pixelColor(x, y);
+      if (std::abs(c.red() - AColour.red()) < 30 && std::abs(c.green() - AColour.green()) < 30 &&
+          std::abs(c.blue() - AColour.blue()) < 30)
+        ++count;
+    }
+  return count;
+}
+
+TEST_F(AlbumBrowserOnDisplayTest, CoversOfNewAlbumsShowAfterF10)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no ffmpeg or import";
+  QTemporaryDir music;
+  ASSERT_TRUE(music.isValid());
+  const struct
+  {
+    const char *Album;
+    QColor Cover;
+  } albums[] = {{"Amber Fields", QColor(220, 40, 30)},
+                {"Blue Hour", QColor(30, 60, 210)},
+                {"Green Room", QColor(40, 180, 60)},
+                {"Yellow Days", QColor(230, 210, 40)}};
+  int n = 0;
+  for (const auto &a : albums) {
+    const QString folder = music.filePath(QLatin1String(a.Album));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage cover(300, 300, QImage::Format_RGB32);
+    cover.fill(a.Cover);
+    ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPEG", 95));
+    for (int track = 1; track <= 2; ++track) {
+      QByteArray err;
+      const QString file = folder + QStringLiteral("/%1 Track.mp3").arg(track, 2, 10, QLatin1Char('0'));
+      ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                            QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * ++n),
+                            QStringLiteral("-metadata"), QStringLiteral("title=Track %1").arg(track),
+                            QStringLiteral("-metadata"), QStringLiteral("album=") + QLatin1String(a.Album),
+                            QStringLiteral("-metadata"), QStringLiteral("artist=Generator"),
+                            QStringLiteral("-metadata"), QStringLiteral("track=%1").arg(track), file},
+                           nullptr, &err, 60000),
+                0)
+          << err.constData();
+    }
+  }
+
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString window = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+
+  AddFolderToLibrary(*run, window, music.path());
+  if (HasFatalFailure())
+    return;
+
+  // F10: the album browser lists the four albums; their covers arrive from the workers.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("F10")})
+                  .has_value());
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged AlbumBrowser")))
+      << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 4 albums")))
+      << run->JournalText().right(3000).toStdString();
+  const QString shot = QDir(music.path()).filePath(QStringLiteral("screen.png"));
+  QImage screen;
+  // Every cover shows as a block of its colour (a 96-pixel cover holds some 9,000 pixels).
+  const bool covers = QTest::qWaitFor(
+      [&] {
+        DisplayTool(Display(), QStringLiteral("import"),
+                    {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
+        screen = QImage(shot);
+        if (screen.isNull())
+          return false;
+        // The sidebar has room for the first three; the fourth is below them.
+        for (int i = 0; i < 3; ++i)
+          if (PixelsNear(screen, albums[i].Cover) < 4000)
+            return false;
+        return true;
+      },
+      30000);
+  EXPECT_TRUE(covers) << run->JournalText().right(3000).toStdString();
+  Picture(window, QStringLiteral("album-browser.png"));
+
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+} // namespace
+} // namespace tavrin::test

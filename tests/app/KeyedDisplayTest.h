@@ -1,0 +1,111 @@
+#pragma once
+
+// The program on a virtual X display driven by keys, as a user would: the display started once for a suite, keys
+// and text sent by xdotool, the program's focused window of a title found, and a picture of a window taken once
+// it has settled (TAVRIN_SCREENSHOT_TO names a file in the folder the pictures go to).
+#include "app/ProgramRun.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QtCore/qtestsupport_core.h>
+
+#include <optional>
+
+namespace tavrin::test {
+
+class TKeyedDisplayTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { Desktop.Start(QStringLiteral("1280x800x24"), TWindowManager::None); }
+  static void TearDownTestSuite() { Desktop.Stop(); }
+  static const QString &Display() { return Desktop.Display; }
+  std::optional<QString> Xdo(const QStringList &args) { return DisplayTool(Display(), QStringLiteral("xdotool"), args); }
+  bool Keys(const QStringList &keys)
+  {
+    return Xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys).has_value();
+  }
+  bool Type(const QString &text)
+  {
+    return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}).has_value();
+  }
+  // The program's visible window of that title that has the keyboard; empty when none does within 20 s.
+  QString FocusedWindow(TProgramRun &run, const QString &title)
+  {
+    QString found;
+    const bool focused = QTest::qWaitFor(
+        [&] {
+          found = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+                       QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
+                       title})
+                      .value_or(QString())
+                      .split(QLatin1Char('\n'))
+                      .first()
+                      .trimmed();
+          return !found.isEmpty() && Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed() == found;
+        },
+        20000);
+    return focused ? found : QString();
+  }
+  // A picture of a window once two pictures in a row are the same.
+  void Picture(const QString &window, const QString &name)
+  {
+    const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
+    if (keep.isEmpty() || !HaveProgram(QStringLiteral("import")))
+      return;
+    const QString path = QDir(QFileInfo(QString::fromLocal8Bit(keep)).absolutePath()).filePath(name);
+    QImage last;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+          DisplayTool(Display(), QStringLiteral("import"),
+                      {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, path});
+          // The pixels, not the file: the picture file carries the time it was taken.
+          const QImage now(path);
+          const bool same = !now.isNull() && now == last;
+          last = now;
+          return same;
+        },
+        10000);
+    EXPECT_TRUE(settled) << name.toStdString();
+  }
+  QString WindowNames(TProgramRun &run)
+  {
+    QStringList names;
+    for (const QString &w : VisibleWindows(Display(), run))
+      names << Xdo({QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed();
+    return names.join(u',');
+  }
+  // The library: the add command's dialog (Ctrl+Ins), the folder typed into its folder line, the job's closing
+  // message closed by Return.
+  void AddFolderToLibrary(TProgramRun &run, const QString &window, const QString &folder)
+  {
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+Insert")})
+                    .has_value());
+    ASSERT_FALSE(FocusedWindow(run, QStringLiteral("^Add Files To Library$")).isEmpty());
+    ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+    ASSERT_TRUE(Type(folder));
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return run.JournalText().contains(QStringLiteral("(RefreshConnection) Connected")); }, 60000))
+        << run.JournalText().right(3000).toStdString();
+    // The job's closing message takes the keyboard; Return closes it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+          return !focus.isEmpty() && focus != window && VisibleWindows(Display(), run).contains(focus);
+        },
+        20000))
+        << WindowNames(run).toStdString();
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), run).size() == 1; }, 20000))
+        << WindowNames(run).toStdString();
+  }
+  static inline TDesktopOnDisplay Desktop;
+};
+
+} // namespace tavrin::test

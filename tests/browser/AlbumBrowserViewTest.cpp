@@ -1,0 +1,211 @@
+// The album browser over a small library on the file database and on MariaDB: the groups of the templates
+// (release-type names, added dates ordered as dates, values merged whatever their case, filtered albums and
+// empty groups absent, collection and volume joined), the model under QAbstractItemModelTester, the hand-over of
+// the focused album to the track lists, incremental search, and covers painted from the worker's thumbnails.
+
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumItemDelegate.h"
+#include "browser/albums/AlbumTreeBuilder.h"
+#include "browser/albums/AlbumTreeModel.h"
+#include "browser/albums/AlbumViewDataModule.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/events/TrackListRequest.h"
+#include "core/global/Z9Global.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
+#include "core/settings/RegTavrin.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "foundation/IntegerList.h"
+#include "query/QueryTestLibrary.h"
+#include "common/TestTranslation.h"
+#include "ui/pictures/TavrinImageCacheController.h"
+
+#include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QLocale>
+#include <QTest>
+
+namespace tavrin::test {
+namespace {
+
+class TAlbumCastRecorder : public ITavrinEventListener
+{
+public:
+  TAlbumCastRecorder() { BrowserEventManager().RegisterListener(this); }
+  ~TAlbumCastRecorder() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("AlbumCastRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+  {
+    if (AEventType == albSelectAlbum)
+      Selected << TTrackListRequest::ConditionOf(AValue);
+    else if (AEventType == dvgClearFileList)
+      ++Clears;
+  }
+  QList<TSQLCondition> Selected;
+  int Clears = 0;
+};
+
+QByteArray ColourJpeg(QColor AColour)
+{
+  QImage image(60, 60, QImage::Format_RGB32);
+  image.fill(AColour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 95);
+  return bytes;
+}
+
+class AlbumBrowser : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    TTavrinTranslationEngine::SetInstance(&TestTranslation());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    FEngine = DatabaseTypeOf(GetParam());
+    schema::CreateSchema(*FCon, FEngine, schema::kCurrentMinor);
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main'), (2, 'Other')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc'), "
+                                 "(2, 2, 'Usb')"));
+    // id, name, artist, genre, release type, added, volume, picture colour
+    AddAlbum(1, "Alpha", "x", "Rock", 2, QDate(2021, 1, 5), 1, Qt::red);
+    AddAlbum(2, "beta", "y", "rock", 14, QDate(2020, 12, 31), 1, Qt::blue);
+    AddAlbum(3, "Gamma", "z", "Jazz", 0, QDate(2021, 1, 5), 2, QColor());
+    AddAlbum(4, "Delta", "x", "Blues", 2, QDate(2019, 2, 1), 2, Qt::green);
+    FModule = std::make_unique<TAlbumViewDataModule>([this] { return TConnectionLease::Borrow(FCon.get()); });
+    TAlbumInformationCache::GetInstance().ClearCache();
+    TAlbumPictureCacheManager::GetInstance().ClearCache();
+  }
+  void TearDown() override
+  {
+    FModule.reset();
+    FCon.reset();
+    FDb.reset();
+    TAlbumInformationCache::GetInstance().ClearCache();
+    TAlbumPictureCacheManager::GetInstance().ClearCache();
+  }
+
+  void AddAlbum(int AID, const char *AName, const char *AArtist, const char *AGenre, int AType, QDate AAdded,
+                int AVolume, QColor APicture)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, TotalItems, "
+                                 "Releasetype, AddedDate, AlbumPicture) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
+                  {AID, QLatin1String(AName), QLatin1String(AArtist), QLatin1String(AName), AType,
+                   QDateTime(AAdded, QTime(12, 0)),
+                   APicture.isValid() ? QVariant(ColourJpeg(APicture)) : QVariant(QMetaType(QMetaType::QByteArray))});
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, genre) VALUES (?, ?, 'a.mp3', ?, ?)"),
+                  {AVolume, QStringLiteral("/m/%1").arg(AID), AID, QLatin1String(AGenre)});
+  }
+
+  // The groups of a grouping, as "value: album ids".
+  QStringList Groups(const QString &AField, bool AAscending, const TSQLCondition &AFilter = {})
+  {
+    TAlbumBrowserTemplateRecord r = TAlbumBrowserTemplateRecord::Defaults();
+    r.GroupingField = AField;
+    r.AscendingGrouping = AAscending;
+    TAlbumTreeOptions options;
+    options.Engine = FEngine;
+    FModule->CreateAlbumListExNew(AFilter, TAlbumBrowserTemplateSQL::GetOrderByClause(r, FEngine));
+    std::vector<TAlbumGroupRow> rows;
+    FCon->ReadRows(GroupingQuery(r, options), {}, [&rows](const TAdoRow &ARow) {
+      rows.push_back({ARow.Value(0), int(ARow.Int64(1)), QVariant()});
+      return true;
+    });
+    const TAlbumTree tree = BuildGroupedAlbumTree(rows, FModule->ViewItemList(), r, options);
+    QStringList out;
+    for (const TAlbumGroup &g : tree.Groups) {
+      QStringList ids;
+      for (int i : g.Items)
+        ids << QString::number(FModule->ViewItemList()[size_t(i)]->AlbumID);
+      out << g.GroupValue + QStringLiteral(": ") + ids.join(QLatin1Char(','));
+    }
+    return out;
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  std::unique_ptr<TAlbumViewDataModule> FModule;
+  TDatabaseType FEngine = dtAccess;
+};
+
+TEST_P(AlbumBrowser, GroupsOfTheTemplates)
+{
+  // Case-merged genres, sorted ascending in memory.
+  EXPECT_EQ(Groups(QStringLiteral("tblDetail.genre"), true),
+            (QStringList{QStringLiteral("Blues: 4"), QStringLiteral("Jazz: 3"), QStringLiteral("Rock: 1,2")}));
+  // Release types by name; type 0 has no name.
+  const QStringList types = Groups(QStringLiteral("tblAlbums.Releasetype"), true);
+  EXPECT_TRUE(types.contains(QStringLiteral("Album: 1,4"))) << types.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(types.contains(QStringLiteral("EP: 2"))) << types.join(QLatin1Char('|')).toStdString();
+  // Added dates as dates, newest first (as text "12/31/20" would come after "1/5/21").
+  const QString d2021 = QLocale().toString(QDate(2021, 1, 5), QLocale::ShortFormat);
+  const QString d2020 = QLocale().toString(QDate(2020, 12, 31), QLocale::ShortFormat);
+  const QString d2019 = QLocale().toString(QDate(2019, 2, 1), QLocale::ShortFormat);
+  EXPECT_EQ(Groups(QStringLiteral("tblAlbums.AddedDate"), false),
+            (QStringList{d2021 + QStringLiteral(": 1,3"), d2020 + QStringLiteral(": 2"), d2019 + QStringLiteral(": 4")}));
+  // Collection and volume joined (Concat on MariaDB, || on the file database).
+  EXPECT_EQ(Groups(QStringLiteral("tblLibraries.LibraryName + '/' + tblVolumes.VolumeName"), true),
+            (QStringList{QStringLiteral("Main/Disc: 1,2"), QStringLiteral("Other/Usb: 4,3")}));
+  // A filtered album is absent, and a group left empty is gone.
+  EXPECT_EQ(Groups(QStringLiteral("tblDetail.genre"), true, TSQLCondition(QStringLiteral("tblAlbums.Album_ID <> ?"), {3})),
+            (QStringList{QStringLiteral("Blues: 4"), QStringLiteral("Rock: 1,2")}));
+}
+
+TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
+{
+  Glo()->Reg()->SetPREFS_PICSize(64);
+  Glo()->Reg()->SetDBE_ApplyABFilterToFileList(true);
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(true, FModule.get(), &loader);
+  QAbstractItemModelTester tester(view->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  TAlbumCastRecorder recorder;
+  view->resize(400, 500);
+  view->show();
+  view->RefreshAction();
+  ASSERT_EQ(view->Model()->rowCount(), 4);
+  EXPECT_EQ(view->ShownItemCount(), 4);
+  // Default template: album sort order, case ignored.
+  QStringList names;
+  for (int row = 0; row < 4; ++row)
+    names << view->Model()->index(row, 0).data().toString();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Delta"), QStringLiteral("Gamma")}));
+
+  view->Tree()->setCurrentIndex(view->Model()->index(2, 0));
+  ASSERT_EQ(recorder.Selected.size(), 1);
+  EXPECT_EQ(recorder.Selected.back().SQL, QStringLiteral("tblDetail.album_id=?"));
+  EXPECT_EQ(recorder.Selected.back().Values, QVariantList{4});
+  EXPECT_EQ(view->SelectedAlbumID(), 4);
+  // The same album again hands nothing over.
+  view->SelectAlbumByID(4, false);
+  EXPECT_EQ(recorder.Selected.size(), 1);
+
+  // Incremental search over the active field (the album name).
+  view->Tree()->keyboardSearch(QStringLiteral("g"));
+  EXPECT_EQ(view->SelectedAlbumID(), 3);
+
+  // Covers: the JPEGs are in memory; the worker decodes them and the view paints them.
+  TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(*FCon, TIntegerList{1, 2, 3, 4});
+  const int before = TThumbnailLoader::MainThreadDecodes();
+  view->Tree()->scrollToTop();
+  view->Tree()->viewport()->repaint();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loader.Cache().PictureCount() == 3 && loader.WaitIdle(10); }, 20000));
+  QApplication::processEvents();
+  const QImage shot = view->Tree()->viewport()->grab().toImage();
+  const QRect first = view->Tree()->visualRect(view->Model()->index(0, 0));
+  const QColor cover = shot.pixelColor(first.left() + 32, first.top() + 4 + 32);
+  EXPECT_GT(cover.red(), 200) << "album 1's red cover";
+  EXPECT_LT(cover.blue(), 60);
+  EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
+  EXPECT_EQ(view->Tree()->visualRect(view->Model()->index(0, 0)).height(), 64 + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AlbumBrowser, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test
