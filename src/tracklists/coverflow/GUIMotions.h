@@ -73,6 +73,8 @@ public:
   const std::array<TGUIMotionsVertex, 8> &Vertices() const { return FVertices; }
   // Whether a prepared face (picture or default) is there to draw.
   bool Prepared() const { return !FFace.isNull(); }
+  // The prepared face as drawn unslanted (benchmarks compare against it).
+  const QImage &Face() const { return FFace; }
   bool ShowsDefault() const { return FShowsDefault; }
   // The bytes the prepared images hold.
   qint64 PreparedBytes() const { return FFace.sizeInBytes() + FReflection.sizeInBytes() + FSlanted.sizeInBytes(); }

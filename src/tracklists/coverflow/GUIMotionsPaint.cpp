@@ -4,7 +4,6 @@
 #include "tracklists/coverflow/GUIMotions.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 
 #include <cmath>
@@ -32,16 +31,15 @@ QTransform CoverTriangleMap(const QPointF (&AFrom)[3], const QPointF (&ATo)[3])
   return QTransform(a00, a10, a01, a11, tx, ty);
 }
 
-// One triangle of a strip: the image's corners AUV (in pixels) drawn onto the points AXY.
+// One triangle of a strip: the image's corners AUV (in pixels) drawn onto the points AXY, as a polygon filled
+// with the image under the affine map (a textured fill: no clipping needed).
 void DrawCoverTriangle(QPainter &APainter, const QImage &AImage, const QPointF (&AUV)[3], const QPointF (&AXY)[3])
 {
-  QPainterPath clip;
-  clip.addPolygon(QPolygonF({AXY[0], AXY[1], AXY[2], AXY[0]}));
-  APainter.save();
-  APainter.setClipPath(clip);
-  APainter.setTransform(CoverTriangleMap(AUV, AXY), true);
-  APainter.drawImage(QPointF(0, 0), AImage);
-  APainter.restore();
+  QBrush brush(AImage);
+  brush.setTransform(CoverTriangleMap(AUV, AXY));
+  APainter.setPen(Qt::NoPen);
+  APainter.setBrush(brush);
+  APainter.drawPolygon(QPolygonF({AXY[0], AXY[1], AXY[2]}));
 }
 
 // A strip of two triangles (vertices a, b, c and c, b, d) over a whole image.
@@ -53,10 +51,12 @@ void DrawCoverStrip(QPainter &APainter, const QImage &AImage, const QPointF &AA,
   DrawCoverTriangle(APainter, AImage, {QPointF(0, h), QPointF(w, 0), QPointF(w, h)}, {AC, AB, AD});
 }
 
+// A shape within a pixel of the cached one is drawn from the cache: the skew settles geometrically and would
+// otherwise have its face made again on every frame of its long tail.
 bool SameShape(const std::array<TGUIMotionsVertex, 8> &AA, const std::array<TGUIMotionsVertex, 8> &AB)
 {
   for (size_t i = 0; i < AA.size(); ++i)
-    if (std::abs(AA[i].X - AB[i].X) > 0.25f || std::abs(AA[i].Y - AB[i].Y) > 0.25f)
+    if (std::abs(AA[i].X - AB[i].X) > 1.0f || std::abs(AA[i].Y - AB[i].Y) > 1.0f)
       return false;
   return true;
 }
@@ -100,8 +100,17 @@ void TGUIMotions::RenderImage(QPainter &APainter, TGUIMotionsImage &AImage)
   }
   // Scaled about the picture's centre, then placed: a plain scaled draw of the cached face.
   QTransform world;
-  world.translate(AImage.FX + AImage.FCentreX * (1 - AImage.FScaleX), AImage.FY + AImage.FCentreY * (1 - AImage.FScaleY));
-  world.scale(AImage.FScaleX, AImage.FScaleY);
+  double left = AImage.FX + AImage.FCentreX * (1 - AImage.FScaleX);
+  double top = AImage.FY + AImage.FCentreY * (1 - AImage.FScaleY);
+  const bool unscaled = std::abs(AImage.FScaleX - 1) < 1e-3 && std::abs(AImage.FScaleY - 1) < 1e-3;
+  if (unscaled) {
+    // Whole pixels: an unscaled picture is copied, not resampled.
+    left = std::round(left + AImage.FSlantedOffset.x()) - AImage.FSlantedOffset.x();
+    top = std::round(top + AImage.FSlantedOffset.y()) - AImage.FSlantedOffset.y();
+  }
+  world.translate(left, top);
+  if (!unscaled)
+    world.scale(AImage.FScaleX, AImage.FScaleY);
   APainter.save();
   APainter.setTransform(world);
   APainter.drawImage(AImage.FSlantedOffset, AImage.FSlanted);

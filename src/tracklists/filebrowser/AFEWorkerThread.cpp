@@ -374,11 +374,21 @@ void TAFEWorkerThread::run()
 
 TAFEWaitThread::TAFEWaitThread(std::vector<TAFEWorkItem> AItems, TAFEExistingList AExistingList,
                                TLibraryQuery AQuery)
-    : FWorker(TAFEWorkerThread::CreateWithParams(std::move(AItems))), FExistingList(std::move(AExistingList)),
-      FLibraryQuery(std::move(AQuery))
+    : FExistingList(std::move(AExistingList)), FLibraryQuery(std::move(AQuery))
 {
-  FIteratorMax = FWorker->ItemCount();
-  FWorker->SetOnProcessItem([this] { ReportProgress(); });
+  FIteratorMax = int(AItems.size());
+  // The rows are shared out in contiguous parts, one worker (with its own reader) a core, at most two: reading
+  // tags is mostly waiting for the disk and parsing, which two readers do side by side.
+  const int workers = AItems.size() < 64 ? 1 : std::clamp(QThread::idealThreadCount(), 1, 2);
+  const size_t part = (AItems.size() + size_t(workers) - 1) / size_t(workers);
+  for (int w = 0; w < workers; ++w) {
+    const size_t from = std::min(AItems.size(), size_t(w) * part);
+    const size_t to = std::min(AItems.size(), from + part);
+    std::vector<TAFEWorkItem> items(std::make_move_iterator(AItems.begin() + qsizetype(from)),
+                                    std::make_move_iterator(AItems.begin() + qsizetype(to)));
+    FWorkers.push_back(TAFEWorkerThread::CreateWithParams(std::move(items)));
+    FWorkers.back()->SetOnProcessItem([this] { ReportProgress(); });
+  }
 }
 
 std::unique_ptr<TAFEWaitThread> TAFEWaitThread::CreateWithParams(std::vector<TAFEWorkItem> AItems,
@@ -399,7 +409,8 @@ void TAFEWaitThread::SetReceiver(QObject *AReceiver, TAFEWorkerThread::TRowsRece
                                  std::function<void()> AThreadMethod, std::function<void()> AOnThreadDoneMethod)
 {
   FReceiver = AReceiver;
-  FWorker->SetRowsReceiver(AReceiver, std::move(ARows));
+  for (const auto &worker : FWorkers)
+    worker->SetRowsReceiver(AReceiver, ARows);
   FThreadMethod = std::move(AThreadMethod);
   FOnThreadDoneMethod = std::move(AOnThreadDoneMethod);
 }
@@ -407,12 +418,16 @@ void TAFEWaitThread::SetReceiver(QObject *AReceiver, TAFEWorkerThread::TRowsRece
 void TAFEWaitThread::TerminateThread()
 {
   requestInterruption();
-  FWorker->TerminateThread();
+  for (const auto &worker : FWorkers)
+    worker->TerminateThread();
 }
 
 void TAFEWaitThread::ReportProgress()
 {
-  FIterator = FWorker->ItemIndex();
+  int done = 0;
+  for (const auto &worker : FWorkers)
+    done += worker->ItemIndex();
+  FIterator = done;
   // One report waits at a time: the window shows the latest count when it gets to it, and a fast read does not
   // wake the window thread for every file.
   if (FReceiver && FThreadMethod && !FProgressPending->exchange(true))
@@ -432,10 +447,13 @@ void TAFEWaitThread::run()
                elError);
     }
   }
-  FWorker->SetExistingList(FExistingList);
+  for (const auto &worker : FWorkers)
+    worker->SetExistingList(FExistingList);
   if (!isInterruptionRequested()) {
-    FWorker->start();
-    FWorker->wait();
+    for (const auto &worker : FWorkers)
+      worker->start();
+    for (const auto &worker : FWorkers)
+      worker->wait();
   }
   if (FReceiver && FOnThreadDoneMethod)
     InvokeQueued(FReceiver.data(), FOnThreadDoneMethod);

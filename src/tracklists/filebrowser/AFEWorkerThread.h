@@ -119,7 +119,8 @@ private:
   std::atomic<bool> FTerminated{false};
 };
 
-// A folder read: the library look-up (on the thread, with a connection of its own), then the worker.
+// A folder read: the library look-up (on the thread, with a connection of its own), then the workers (two on a
+// machine with two cores or more, each over its own part of the rows).
 class TAFEWaitThread : public TWorkerThread
 {
 public:
@@ -130,7 +131,7 @@ public:
                                                           TLibraryQuery ALibraryQuery = {});
   ~TAFEWaitThread() override;
 
-  TAFEWorkerThread &Worker() { return *FWorker; }
+  int WorkerCount() const { return int(FWorkers.size()); }
   // Progress and the end, both run on AReceiver's thread.
   void SetReceiver(QObject *AReceiver, TAFEWorkerThread::TRowsReceived ARows, std::function<void()> AThreadMethod,
                    std::function<void()> AOnThreadDoneMethod);
@@ -147,7 +148,7 @@ private:
   TAFEWaitThread(std::vector<TAFEWorkItem> AItems, TAFEExistingList AExistingList, TLibraryQuery AQuery);
   void ReportProgress();
 
-  std::unique_ptr<TAFEWorkerThread> FWorker;
+  std::vector<std::unique_ptr<TAFEWorkerThread>> FWorkers;
   TAFEExistingList FExistingList;
   TLibraryQuery FLibraryQuery;
   QPointer<QObject> FReceiver;
