@@ -63,12 +63,16 @@ public:
   TSQLCondition CandidateSQL();
 
   static QString NothingFoundText();
+  // The tracks of the artists related (relation types 1 to 6 and 99) to an artist of the track, ASelect giving the
+  // columns ("SELECT ... ").
+  static TSQLCondition RelatedTracks(const QString &ASelect, int ADetailID);
 
 private:
   std::vector<TPLSTrackRow> RandomAlbum(QString &AError, bool &AHasResult);
   std::vector<TPLSTrackRow> Draw(const TSQLCondition &AIds, int AMaxCandidates, QString &AError, bool AMessage);
   std::vector<TPLSTrackRow> Related();
   bool ReadTrack(int ADetailID, TPLSTrackRow &ARow);
+  std::vector<TPLSTrackRow> ReadTracks(const QList<int> &AIDs);
   TSQLCondition ModeCondition(bool &AFixedFrom);
   bool Stop() const { return FStop && FStop(); }
 
