@@ -14,6 +14,7 @@
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
 #include <QAbstractItemModelTester>
@@ -670,6 +671,10 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   WriteAll(Smart + QStringLiteral("/Art.xml"), kQuery);
   WriteAll(Smart + QStringLiteral("/Moods/Calm.xml"), kQuery);
   Module->CreateNewWebradio(QStringLiteral("https://radio.example/jazz"), QStringLiteral("Jazz Radio"), -1);
+  Glo()->Reg()->SetPREFS_ClearPlaylistOnAdd(false);
+  // The program's pictures, as the main window has them.
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
   Make();
   auto queue = TTavrinAbstractBrowserSubViewFrame::CreateView<TNowPlayingFrame>(false, Module.get(), &Session);
   QSplitter window;
@@ -690,6 +695,7 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   Frame->NewPlaylist();
   const QModelIndex beach = Node(pntPlaylist, {u"Holidays"_qs, u"Beach"_qs});
   ASSERT_TRUE(beach.isValid());
+  Frame->SetContextNode(QModelIndex()); // the keys act on the focused node
   tree->setCurrentIndex(beach);
   Dialogs->Picked = tracks;
   QTest::keyClick(tree, Qt::Key_L);
@@ -697,6 +703,7 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   // Enqueued and played by a double click.
   tree->scrollTo(beach);
   const QPoint at = tree->visualRect(beach).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(Module->NowPlayingList().EntryCount(), 3);
   EXPECT_EQ(Player.Played.size(), 1);
@@ -708,10 +715,12 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   QMenu *menu = Frame->BuildPopupMenu(art);
   Frame->SetContextNode(art);
   ASSERT_TRUE(menu);
+  const int before = Module->NowPlayingList().EntryCount();
   Frame->Action(QStringLiteral("EnqueueSMPAction"))->trigger();
+  EXPECT_EQ(before, 3);
   EXPECT_EQ(Module->NowPlayingList().EntryCount(), 6);
   queue->Populate();
-  menu->popup(tree->viewport()->mapToGlobal(tree->visualRect(art).bottomLeft() + QPoint(40, 0)));
+  menu->popup(tree->viewport()->mapToGlobal(tree->visualRect(art).topLeft() + QPoint(120, 0)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
   const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
@@ -726,6 +735,7 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   window.hide();
   Frame->setParent(nullptr);
   queue->setParent(nullptr);
+  TResourceDataModule::SetInstance(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlaylistsView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);

@@ -329,16 +329,8 @@ TRandomSongSelectionForm::TRandomSongSelectionForm(QWidget *AParent, TAdoConnect
 
 TSQLCondition TRandomSongSelectionForm::SQL() const
 {
-  QStringList parts;
-  QVariantList values;
-  for (int id : TVolumeCheckList::Checked(FVolumes)) {
-    parts << QStringLiteral("(tblVolumes.Volume_ID=?)");
-    values << id;
-  }
-  QString sql = parts.join(QStringLiteral(" OR "));
-  if (parts.size() > 1)
-    sql = QLatin1Char('(') + sql + QLatin1Char(')');
-  TSQLCondition condition(sql, values);
+  TSQLCondition condition =
+      TAutoEnqueueRequest::VolumeFilter(TVolumeCheckList::Checked(FVolumes), QStringLiteral("tblVolumes.Volume_ID"));
   const TSQLCondition filter = FFilter->GetFieldAsClass() ? FFilter->GetCondition() : TSQLCondition();
   const auto add = [&condition](const TSQLCondition &APart) {
     if (APart.IsEmpty())

@@ -54,12 +54,12 @@ QList<int> TAutoEnqueueRequest::ParseVolumes(const QString &AText)
   return ids;
 }
 
-TSQLCondition TAutoEnqueueRequest::VolumeFilter(const QList<int> &AVolumes)
+TSQLCondition TAutoEnqueueRequest::VolumeFilter(const QList<int> &AVolumes, const QString &AColumn)
 {
   QStringList parts;
   QVariantList values;
   for (int id : AVolumes) {
-    parts << QStringLiteral("(tblVolumes.volume_id=?)");
+    parts << QLatin1Char('(') + AColumn + QStringLiteral("=?)");
     values << id;
   }
   QString sql = parts.join(QStringLiteral(" OR "));

@@ -45,7 +45,7 @@ struct TAutoEnqueueRequest
   // "3,x,7" -> {3, 7}: entries that are not integers are skipped.
   static QList<int> ParseVolumes(const QString &AText);
   // "(tblVolumes.volume_id=3) OR ..." wrapped in brackets for more than one; empty for none.
-  static TSQLCondition VolumeFilter(const QList<int> &AVolumes);
+  static TSQLCondition VolumeFilter(const QList<int> &AVolumes, const QString &AColumn = QStringLiteral("tblVolumes.volume_id"));
   // The volume filter combined with a condition: " AND (" + condition + ")", or the condition alone.
   static TSQLCondition Combine(const TSQLCondition &AFilter, const TSQLCondition &ACondition);
 };
