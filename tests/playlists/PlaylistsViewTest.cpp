@@ -9,6 +9,7 @@
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
@@ -736,6 +737,26 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   Frame->setParent(nullptr);
   queue->setParent(nullptr);
   TResourceDataModule::SetInstance(nullptr);
+}
+
+TEST(SmartPlaylistListingTest, AChangedFileIsLookedAtAgain)
+{
+  const QString dir = MakeTempDir(QStringLiteral("listing"));
+  WriteAll(dir + QStringLiteral("/A.xml"), kQuery);
+  WriteAll(dir + QStringLiteral("/B.xml"), kQuery);
+  const auto list = [&dir] {
+    QStringList files;
+    TSmartPlaylistManager::GetInstance().GetSmartPlaylistsInFolder(dir, files);
+    for (QString &f : files)
+      f = QFileInfo(f).fileName();
+    return files;
+  };
+  EXPECT_EQ(list(), (QStringList{u"A.xml"_qs, u"B.xml"_qs}));
+  // B becomes another kind of file, then a query again.
+  WriteAll(dir + QStringLiteral("/B.xml"), "<?xml version=\"1.0\"?><template id=\"#Tavrin2_advsearch\"/>");
+  EXPECT_EQ(list(), QStringList{u"A.xml"_qs});
+  WriteAll(dir + QStringLiteral("/B.xml"), kQuery);
+  EXPECT_EQ(list(), (QStringList{u"A.xml"_qs, u"B.xml"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlaylistsView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
