@@ -41,6 +41,7 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/views/PlaylistCommands.h"
 #include "playlists/views/PlaylistFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
@@ -266,6 +267,7 @@ public:
     if (TActionDataModule *actions = TActionDataModule::Instance()) {
       auto *commands = new TPlayerCommands;
       commands->Install(*actions);
+      InstallPlaylistCommands(*actions, [] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       QObject::connect(form, &QObject::destroyed, [commands] {

@@ -12,6 +12,7 @@
 #include "playlists/TrackSelection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -143,6 +144,10 @@ public:
   int GetPlaylistItemCount(int AID);
   QString GetFirstFilenameForPlaylist(int AID);
   TPLSStatistics GetStatisticsForPlaylist(int AID);
+  // The statistics of every playlist with entries in a folder (-1: the top level; kAllFolders: every folder), in
+  // one query.
+  static constexpr int kAllFolders = -2;
+  QHash<int, TPLSStatistics> GetStatisticsForFolder(int AFolderID);
   QString GetFilenameForDetailID(int ADetailID);
   void AddItemsToPlaylistFromIDList(int APlaylistID, const QList<int> &AIDList);
   void AddItemsToPlaylistFromListViewEx(int APlaylistID);

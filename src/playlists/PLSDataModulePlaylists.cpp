@@ -134,30 +134,61 @@ QString TPLSDataModule::GetFirstFilenameForPlaylist(int AID)
   return TTavrinDataModule::JoinFilename(rs->Field(0).toString(), rs->Field(1).toString());
 }
 
-TPLSStatistics TPLSDataModule::GetStatisticsForPlaylist(int AID)
+namespace {
+
+// The statistics of one playlist from its count, average rating, total length and total size.
+TPLSStatistics StatisticsOf(const TAdoRecordset &ARow, int AFirst)
 {
   TPLSStatistics stats;
+  stats.Count = ARow.Field(AFirst).toInt();
+  // 51 steps of the 0..255 scale make a star; rounded to half stars, at most five.
+  double stars = ARow.Field(AFirst + 1).toDouble() / 51.0;
+  const double whole = std::floor(stars), fraction = stars - whole;
+  stars = fraction < 0.25 ? whole : (fraction < 0.75 ? whole + 0.5 : whole + 1);
+  stars = std::min(stars, 5.0);
+  stats.Rating = uint8_t(std::floor(stars * 51));
+  stats.LengthString = TQWJClassHelper::FriendlyDisplayTime(ARow.Field(AFirst + 2).toLongLong());
+  stats.Size = TQWJClassHelper::FixSizeEx(ARow.Field(AFirst + 3).toLongLong() / 1048576);
+  return stats;
+}
+
+} // namespace
+
+TPLSStatistics TPLSDataModule::GetStatisticsForPlaylist(int AID)
+{
   try {
     const auto rs = Con().Query(
         QStringLiteral("SELECT Count(tblDetail.Detail_ID), Avg(tblDetail.rating), Sum(tblDetail.songlength), "
                        "Sum(tblDetail.filesize) FROM tblDetail INNER JOIN tblEntries ON tblDetail.Detail_ID = "
                        "tblEntries.Detail_ID WHERE tblEntries.Playlist_ID = ? GROUP BY tblEntries.Playlist_ID"),
         {AID});
-    if (rs->Eof())
-      return stats;
-    stats.Count = rs->Field(0).toInt();
-    // 51 steps of the 0..255 scale make a star; rounded to half stars, at most five.
-    double stars = rs->Field(1).toDouble() / 51.0;
-    const double whole = std::floor(stars), fraction = stars - whole;
-    stars = fraction < 0.25 ? whole : (fraction < 0.75 ? whole + 0.5 : whole + 1);
-    stars = std::min(stars, 5.0);
-    stats.Rating = uint8_t(std::floor(stars * 51));
-    stats.LengthString = TQWJClassHelper::FriendlyDisplayTime(rs->Field(2).toLongLong());
-    stats.Size = TQWJClassHelper::FixSizeEx(rs->Field(3).toLongLong() / 1048576);
+    if (!rs->Eof())
+      return StatisticsOf(*rs, 0);
   } catch (const Exception &) {
-    stats = TPLSStatistics();
   }
-  return stats;
+  return TPLSStatistics();
+}
+
+QHash<int, TPLSStatistics> TPLSDataModule::GetStatisticsForFolder(int AFolderID)
+{
+  QHash<int, TPLSStatistics> result;
+  try {
+    for (auto rs = Con().Query(
+             QStringLiteral("SELECT tblEntries.Playlist_ID, Count(tblDetail.Detail_ID), Avg(tblDetail.rating), "
+                            "Sum(tblDetail.songlength), Sum(tblDetail.filesize) FROM (tblDetail INNER JOIN tblEntries ON "
+                            "tblDetail.Detail_ID = tblEntries.Detail_ID) INNER JOIN tblPlaylists ON "
+                            "tblEntries.Playlist_ID = tblPlaylists.Playlist_ID WHERE ") +
+                 (AFolderID == kAllFolders ? QStringLiteral("tblPlaylists.system = 0")
+                  : AFolderID < 0          ? QStringLiteral("tblPlaylists.folder_id IS NULL")
+                                           : QStringLiteral("tblPlaylists.folder_id = ?")) +
+                 QStringLiteral(" GROUP BY tblEntries.Playlist_ID"),
+             AFolderID < 0 ? QVariantList() : QVariantList{AFolderID});
+         !rs->Eof(); rs->MoveNext())
+      result.insert(rs->Field(0).toInt(), StatisticsOf(*rs, 1));
+  } catch (const Exception &) {
+    result.clear();
+  }
+  return result;
 }
 
 QString TPLSDataModule::GetFilenameForDetailID(int ADetailID)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 namespace tavrin {
 
@@ -52,12 +53,29 @@ void TSmartPlaylistManager::ListByID(const QString &AFolder, const QString &AID,
   QString folder = AFolder;
   if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
-  const QStringList files =
-      QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QString &name : files) {
-    QString version, description;
-    if (TTemplateParser::VerifyTemplate(folder + name, AID, version, description))
-      AList << folder + name;
+  const QFileInfoList files =
+      QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QFileInfo &info : files) {
+    const QString file = folder + info.fileName();
+    // A file is read again only when it changed: a tree of hundreds of queries is listed at every rebuild.
+    const QDateTime modified = info.lastModified();
+    QString id;
+    {
+      QMutexLocker lock(&FListedLock);
+      const auto it = FListed.constFind(file);
+      if (it != FListed.constEnd() && it->Modified == modified && it->Size == info.size())
+        id = it->ID;
+    }
+    if (id.isEmpty()) {
+      QString version, description;
+      if (TTemplateParser::VerifyTemplate(file, AID, version, description)) {
+        id = AID;
+        QMutexLocker lock(&FListedLock);
+        FListed.insert(file, TListedFile{modified, info.size(), id});
+      }
+    }
+    if (id == AID)
+      AList << file;
   }
 }
 

@@ -6,6 +6,9 @@
 #include "core/global/Z9DataTypes.h"
 #include "core/helpers/SQLCondition.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +55,16 @@ public:
 
 private:
   void ListByID(const QString &AFolder, const QString &AID, QStringList &AList) const;
+
+  // The query files found of a kind, with the time and size they had then.
+  struct TListedFile
+  {
+    QDateTime Modified;
+    qint64 Size = 0;
+    QString ID;
+  };
+  mutable QMutex FListedLock;
+  mutable QHash<QString, TListedFile> FListed;
 };
 
 } // namespace tavrin

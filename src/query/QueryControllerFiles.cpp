@@ -19,9 +19,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The files are written as UTF-8 (SaveUTF8Doc) and say so: declared ISO-8859-1, every value outside ASCII read
+// back changed.
 QString Header(const QString &id, const QString &description, const QString &helptext, bool subtracks)
 {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                         "<template id=\"%1\" description=\"%2\" version=\"1\">\r\n"
                         "<helptext content=\"%3\"/>\r\n"
                         "<combine value=\"0\"/>\r\n"

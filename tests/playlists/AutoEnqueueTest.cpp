@@ -1,5 +1,8 @@
 #include "playlists/autoenqueue/AutoEnqueueBuffer.h"
 #include "playlists/autoenqueue/AutoEnqueueWorker.h"
+#include "playlists/autoenqueue/AutoEnqueueForms.h"
+#include "playlists/SmartPlaylistManager.h"
+#include "query/ui/QWJFilterControl.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -9,9 +12,17 @@
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "playlists/PLSDataModule.h"
+#include "query/QueryController.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -240,6 +251,103 @@ TEST_P(AutoEnqueue, TheBufferKeepsTheUpcomingTracksAndShowsErrorsUntilClicked)
   EXPECT_FALSE(buffer.Running());
   reg.SetPREFS_AutoEnqueueMode(1);
   reg.SetPREFS_AutoEnqueueFilterVolumes(QString());
+}
+
+TEST_P(AutoEnqueue, SettingsDialogTable)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TTavrinSession session{QStringList()};
+  const QString filter = MakeTempDir(u"data"_qs) + u"/autoenqueue.xml"_qs;
+  // Off, with 4 stored: the box cleared, the same-artist mode shown, no options; OK stores nothing.
+  reg.SetPREFS_AutoEnqueueMode(1);
+  reg.SetPREFS_StoredAutoEnqueueMode(4);
+  reg.SetPREFS_AutoEnqueueNumTracks(7);
+  session.SetAutoEnqueueMode(1);
+  {
+    TPlaylistAutoEnqueueForm form(nullptr, Con(), session, filter);
+    EXPECT_FALSE(form.EnabledCheck()->isChecked());
+    EXPECT_EQ(form.CheckedMode(), 4);
+    EXPECT_TRUE(form.OptionsGroup()->isHidden());
+    form.TracksSpin()->setValue(3);
+    form.Store();
+    EXPECT_EQ(reg.PREFS_AutoEnqueueNumTracks(), 7);
+  }
+  // 5 switched off keeps 5 stored; 2 switched off leaves the stored mode.
+  for (const auto &[from, stored] : {std::pair{5, 5}, std::pair{2, 5}}) {
+    reg.SetPREFS_AutoEnqueueMode(from);
+    session.SetAutoEnqueueMode(uint8_t(from));
+    TPlaylistAutoEnqueueForm form(nullptr, Con(), session, filter);
+    EXPECT_TRUE(form.EnabledCheck()->isChecked());
+    form.EnabledCheck()->setChecked(false);
+    form.Store();
+    EXPECT_EQ(reg.PREFS_AutoEnqueueMode(), 1) << from;
+    EXPECT_EQ(session.AutoEnqueueMode(), 1) << from;
+    EXPECT_EQ(reg.PREFS_StoredAutoEnqueueMode(), stored) << from;
+  }
+  // Random tracks with an empty filter row: the filter file goes and the SQL setting is cleared.
+  WriteAll(filter, "<x/>");
+  reg.SetPREFS_AutoEnqueueSQLArgRandomTracks(u"old"_qs);
+  {
+    TPlaylistAutoEnqueueForm form(nullptr, Con(), session, filter);
+    form.EnabledCheck()->setChecked(true);
+    form.CheckMode(3);
+    form.FilterRow()->Reset();
+    form.Store();
+    EXPECT_FALSE(QFileInfo::exists(filter));
+    EXPECT_TRUE(reg.PREFS_AutoEnqueueSQLArgRandomTracks().isEmpty());
+    EXPECT_EQ(reg.PREFS_AutoEnqueueMode(), 3);
+  }
+  // A filter outside Latin-1 is written as UTF-8 (valid XML), and reads back.
+  const QString cyrillic = QString::fromUtf8("\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE");
+  TQueryController().SaveFilterQuery(filter, u"Auto Enqueue Filter"_qs,
+                                     u"<field type=\"1\" name=\"tblDetail.artist\" argument=\"0\" value=\""_qs + cyrillic +
+                                         u"\" operator=\"AND\"/>"_qs);
+  {
+    TPlaylistAutoEnqueueForm form(nullptr, Con(), session, filter);
+    ASSERT_TRUE(form.FilterRow()->GetFieldAsClass());
+    form.Store();
+  }
+  QProcess lint;
+  lint.start(u"xmllint"_qs, {u"--noout"_qs, filter});
+  ASSERT_TRUE(lint.waitForFinished(20000));
+  EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+  TQueryContentLimiter limiter;
+  const TSQLCondition back = TSmartPlaylistManager::GetInstance().GetSQLForFile(filter, nullptr, limiter);
+  EXPECT_TRUE(std::any_of(back.Values.begin(), back.Values.end(), [&cyrillic](const QVariant &AValue) {
+    return AValue.toString().contains(cyrillic);
+  })) << back.SQL.toStdString();
+  EXPECT_TRUE(reg.PREFS_AutoEnqueueSQLArgRandomTracks().contains(u"artist"_qs, Qt::CaseInsensitive));
+  reg.SetPREFS_AutoEnqueueMode(1);
+  reg.SetPREFS_AutoEnqueueNumTracks(1);
+}
+
+TEST_P(AutoEnqueue, RandomTracksDialogBuildsABoundCondition)
+{
+  const int second = AddVolume(FLibrary, u"Second"_qs);
+  TRandomSongSelectionForm form(nullptr, Con());
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  form.TracksSpin()->setValue(0);
+  EXPECT_FALSE(form.OKButton()->isEnabled());
+  form.TracksSpin()->setValue(5);
+  EXPECT_TRUE(form.SQL().IsEmpty());
+  for (int i = 0; i < form.Volumes()->count(); ++i)
+    form.Volumes()->item(i)->setCheckState(Qt::Checked);
+  form.RatingCombo()->setCurrentIndex(2);
+  const TSQLCondition sql = form.SQL();
+  EXPECT_EQ(sql.SQL, u"((tblVolumes.Volume_ID=?) OR (tblVolumes.Volume_ID=?)) AND (tblDetail.rating >= ?)"_qs);
+  QVariantList values = sql.Values;
+  ASSERT_EQ(values.size(), 3);
+  EXPECT_EQ(values[2].toInt(), 51);
+  QList<int> volumes{values[0].toInt(), values[1].toInt()};
+  std::sort(volumes.begin(), volumes.end());
+  EXPECT_EQ(volumes, (QList<int>{FVolume, second}));
+  // The module draws from it with the values bound.
+  Track(u"r1.mp3"_qs, u"A"_qs, {}, true, 51);
+  Track(u"r2.mp3"_qs, u"A"_qs, {}, true, 25);
+  TTavrinSession session{QStringList()};
+  TPLSDataModule module(&Con(), &session, false);
+  module.SetRecentFile(MakeTempDir(u"data"_qs) + u"/recent.xml"_qs);
+  EXPECT_EQ(module.AddRandomTracks(sql, 5, false), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AutoEnqueue, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);

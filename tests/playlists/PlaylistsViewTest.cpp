@@ -9,11 +9,14 @@
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "ui/look/ResourceDataModule.h"
+#include "playlists/nowplaying/NowPlayingFrame.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -25,6 +28,9 @@
 #include <QDirIterator>
 #include <QTest>
 #include <QTreeView>
+#include <QScreen>
+#include <QSplitter>
+#include <QGuiApplication>
 
 #include <deque>
 
@@ -69,6 +75,12 @@ public:
     std::tie(AName, AComment) = Details.front();
     Details.pop_front();
     return true;
+  }
+  QList<int> Picked;
+  int PickTracks(QList<int> &AIDs, QStringList &, QString &) override
+  {
+    AIDs = Picked;
+    return Picked.isEmpty() ? 0 : 1;
   }
   bool StreamAddress(QString &AAddress, QString &ATitle, bool) override
   {
@@ -128,7 +140,7 @@ protected:
   }
   TPlaylistFrame &Make()
   {
-    auto store = std::make_unique<TPlaylistTreeStore>(Con(), Smart, [this](int AID) { return Module->GetStatisticsForPlaylist(AID); });
+    auto store = std::make_unique<TPlaylistTreeStore>(Con(), Smart, [this](int AFolder) { return Module->GetStatisticsForFolder(AFolder); });
     Frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TPlaylistFrame>(false, Module.get(), &Session, std::move(store));
     auto dialogs = std::make_unique<TScriptedDialogs>(&Asked);
     Dialogs = dialogs.get();
@@ -205,7 +217,14 @@ protected:
   }
 
   TTavrinSession Session{QStringList()};
-  TNullPlayer Player;
+  class TPlayed : public TNullPlayer
+  {
+  public:
+    QStringList Played;
+    void Play(const QString &AFilename) override { Played << AFilename; }
+    bool IsSupported(const QString &) const override { return true; }
+    TPlayerState GetPlayerState() const override { return Played.isEmpty() ? psStopped : psPlaying; }
+  } Player;
   TFakeTracks Tracks;
   TEventCounter Counter;
   std::unique_ptr<TPLSDataModule> Module;
@@ -635,6 +654,109 @@ TEST(PlaylistExportNamesTest, WholeNamesKeptAndTakenNamesCopied)
   EXPECT_EQ(PlaylistMenus::ExportFilename(dir, u"Vol. 2"_qs, u".m3u"_qs), dir + u"/Vol. 2.m3u"_qs);
   WriteAll(dir + QStringLiteral("/Copy of Mix.m3u"), "#EXTM3U\n");
   EXPECT_EQ(PlaylistMenus::ExportFilename(dir, u"Mix"_qs, u"m3u"_qs), dir + u"/Copy (1) of Mix.m3u"_qs);
+}
+
+// A user's round on the display: a folder made, a playlist made in it, tracks picked for it, the playlist enqueued
+// and played by a double click, a smart playlist enqueued last from its menu. The picture of the view beside the play
+// queue, the smart playlist's menu open, is kept as playlists-view.png when TAVRIN_SCREENSHOT_DIR names a folder
+// (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display (xvfb-run, QT_QPA_PLATFORM=xcb)";
+  QList<int> tracks;
+  for (const char *t : {"Morning Song.mp3", "Noon Walk.mp3", "Evening Rain.mp3"})
+    tracks << Track(QString::fromLatin1(t));
+  Playlist(QStringLiteral("Road Trip"), -1, QStringLiteral("summer"));
+  QDir().mkpath(Smart + QStringLiteral("/Moods"));
+  WriteAll(Smart + QStringLiteral("/Art.xml"), kQuery);
+  WriteAll(Smart + QStringLiteral("/Moods/Calm.xml"), kQuery);
+  Module->CreateNewWebradio(QStringLiteral("https://radio.example/jazz"), QStringLiteral("Jazz Radio"), -1);
+  Glo()->Reg()->SetPREFS_ClearPlaylistOnAdd(false);
+  // The program's pictures, as the main window has them.
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
+  Make();
+  auto queue = TTavrinAbstractBrowserSubViewFrame::CreateView<TNowPlayingFrame>(false, Module.get(), &Session);
+  QSplitter window;
+  window.setWindowTitle(QStringLiteral("Playlists"));
+  window.addWidget(Frame.get());
+  window.addWidget(queue.get());
+  window.resize(1000, 640);
+  window.setSizes({380, 620});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTreeView *tree = Frame->Tree();
+  // A folder, then a playlist in it, its tracks from the picker.
+  Frame->SetContextNode(Frame->Model()->Root(pntPlaylist));
+  Dialogs->Names = {u"Holidays"_qs};
+  Frame->NewFolder();
+  Frame->SetContextNode(Node(pntPlaylist, {u"Holidays"_qs}));
+  Dialogs->Details = {{u"Beach"_qs, u"sunny days"_qs}};
+  Frame->NewPlaylist();
+  const QModelIndex beach = Node(pntPlaylist, {u"Holidays"_qs, u"Beach"_qs});
+  ASSERT_TRUE(beach.isValid());
+  Frame->SetContextNode(QModelIndex()); // the keys act on the focused node
+  tree->setCurrentIndex(beach);
+  Dialogs->Picked = tracks;
+  QTest::keyClick(tree, Qt::Key_L);
+  EXPECT_EQ(Module->GetPlaylistItemCount(Frame->Model()->NodeOf(beach)->ID), 3);
+  // Enqueued and played by a double click.
+  tree->scrollTo(beach);
+  const QPoint at = tree->visualRect(beach).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), 3);
+  EXPECT_EQ(Player.Played.size(), 1);
+  // A smart playlist enqueued last from its menu.
+  const QModelIndex art = Node(pntSmartPlaylist, {u"Art"_qs});
+  Expand(Node(pntSmartPlaylist, {u"Moods"_qs}));
+  Expand(Frame->Model()->Root(pntWebradio));
+  tree->scrollTo(art);
+  QMenu *menu = Frame->BuildPopupMenu(art);
+  Frame->SetContextNode(art);
+  ASSERT_TRUE(menu);
+  const int before = Module->NowPlayingList().EntryCount();
+  Frame->Action(QStringLiteral("EnqueueSMPAction"))->trigger();
+  EXPECT_EQ(before, 3);
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), 6);
+  queue->Populate();
+  menu->popup(tree->viewport()->mapToGlobal(tree->visualRect(art).topLeft() + QPoint(120, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible() && !menu->geometry().isEmpty(); }));
+    QCoreApplication::processEvents();
+    const QRect area = window.frameGeometry().united(menu->geometry());
+    EXPECT_TRUE(window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(dir + QStringLiteral("/playlists-view.png")));
+  }
+  menu->close();
+  delete menu;
+  window.hide();
+  Frame->setParent(nullptr);
+  queue->setParent(nullptr);
+  TResourceDataModule::SetInstance(nullptr);
+}
+
+TEST(SmartPlaylistListingTest, AChangedFileIsLookedAtAgain)
+{
+  const QString dir = MakeTempDir(QStringLiteral("listing"));
+  WriteAll(dir + QStringLiteral("/A.xml"), kQuery);
+  WriteAll(dir + QStringLiteral("/B.xml"), kQuery);
+  const auto list = [&dir] {
+    QStringList files;
+    TSmartPlaylistManager::GetInstance().GetSmartPlaylistsInFolder(dir, files);
+    for (QString &f : files)
+      f = QFileInfo(f).fileName();
+    return files;
+  };
+  EXPECT_EQ(list(), (QStringList{u"A.xml"_qs, u"B.xml"_qs}));
+  // B becomes another kind of file, then a query again.
+  WriteAll(dir + QStringLiteral("/B.xml"), "<?xml version=\"1.0\"?><template id=\"#Tavrin2_advsearch\"/>");
+  EXPECT_EQ(list(), QStringList{u"A.xml"_qs});
+  WriteAll(dir + QStringLiteral("/B.xml"), kQuery);
+  EXPECT_EQ(list(), (QStringList{u"A.xml"_qs, u"B.xml"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlaylistsView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);

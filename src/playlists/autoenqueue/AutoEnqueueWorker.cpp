@@ -9,6 +9,7 @@
 #include "playlists/SmartPlaylistManager.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <climits>
@@ -53,12 +54,12 @@ QList<int> TAutoEnqueueRequest::ParseVolumes(const QString &AText)
   return ids;
 }
 
-TSQLCondition TAutoEnqueueRequest::VolumeFilter(const QList<int> &AVolumes)
+TSQLCondition TAutoEnqueueRequest::VolumeFilter(const QList<int> &AVolumes, const QString &AColumn)
 {
   QStringList parts;
   QVariantList values;
   for (int id : AVolumes) {
-    parts << QStringLiteral("(tblVolumes.volume_id=?)");
+    parts << QLatin1Char('(') + AColumn + QStringLiteral("=?)");
     values << id;
   }
   QString sql = parts.join(QStringLiteral(" OR "));
@@ -149,18 +150,41 @@ std::vector<TPLSTrackRow> TAutoEnqueueChooser::Draw(const TSQLCondition &AIds, i
   }
   int looked = 0;
   while (int(result.size()) < FRequest.MaximumTracks && !ids.empty() && looked < AMaxCandidates && !Stop()) {
-    std::uniform_int_distribution<size_t> pick(0, ids.size() - 1);
-    const size_t at = pick(FRandom);
-    const int id = ids[at];
-    ids[at] = ids.back();
-    ids.pop_back();
-    ++looked;
-    TPLSTrackRow row;
-    // A file that is gone is skipped without counting.
-    if (ReadTrack(id, row) && TPlaylistIOClass::FileExists(row.Filename()))
-      result.push_back(std::move(row));
+    // As many draws as tracks are still wanted, read in one statement; a file that is gone is skipped without
+    // counting, and its place drawn again in the next round.
+    const int wanted = std::min({FRequest.MaximumTracks - int(result.size()), int(ids.size()), AMaxCandidates - looked});
+    QList<int> drawn;
+    for (int k = 0; k < wanted; ++k) {
+      std::uniform_int_distribution<size_t> pick(0, ids.size() - 1);
+      const size_t at = pick(FRandom);
+      drawn << ids[at];
+      ids[at] = ids.back();
+      ids.pop_back();
+    }
+    looked += wanted;
+    QHash<int, TPLSTrackRow> rows;
+    for (TPLSTrackRow &row : ReadTracks(drawn))
+      rows.insert(row.DetailID, std::move(row));
+    for (int id : drawn) {
+      const auto it = rows.constFind(id);
+      if (it != rows.constEnd() && TPlaylistIOClass::FileExists(it->Filename()))
+        result.push_back(*it);
+    }
   }
   return result;
+}
+
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::ReadTracks(const QList<int> &AIDs)
+{
+  QStringList marks;
+  QVariantList values;
+  for (int id : AIDs) {
+    marks << QStringLiteral("?");
+    values << id;
+  }
+  QString sql = kSingleTrack;
+  sql.replace(QStringLiteral("detail_id = ?"), QStringLiteral("detail_id IN (%1)").arg(marks.join(QLatin1Char(','))));
+  return TPLSTrackRow::Read(FCon, TSQLCondition(sql, values));
 }
 
 std::vector<TPLSTrackRow> TAutoEnqueueChooser::RandomAlbum(QString &AError, bool &AHasResult)
@@ -202,14 +226,19 @@ std::vector<TPLSTrackRow> TAutoEnqueueChooser::RandomAlbum(QString &AError, bool
   return result;
 }
 
+TSQLCondition TAutoEnqueueChooser::RelatedTracks(const QString &ASelect, int ADetailID)
+{
+  return TSQLCondition(
+      ASelect + QStringLiteral("FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                               "tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID IN (SELECT "
+                               "RelatedArtist_ID FROM tblArtistRelations WHERE RelationType IN (1, 2, 3, 4, 5, 6, 99) "
+                               "AND Artist_ID IN (SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID = ?))"),
+      {ADetailID});
+}
+
 std::vector<TPLSTrackRow> TAutoEnqueueChooser::Related()
 {
-  const TSQLCondition ids(
-      QStringLiteral("SELECT tblDetail.Detail_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                     "tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID IN (SELECT RelatedArtist_ID FROM "
-                     "tblArtistRelations WHERE RelationType IN (1, 2, 3, 4, 5, 6, 99) AND Artist_ID IN (SELECT "
-                     "Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID = ?))"),
-      {FRequest.DetailID});
+  const TSQLCondition ids = RelatedTracks(QStringLiteral("SELECT tblDetail.Detail_ID "), FRequest.DetailID);
   QString unused;
   std::vector<int> all;
   for (auto rs = FCon.Query(ids.SQL, ids.Values); !rs->Eof(); rs->MoveNext())

@@ -45,7 +45,7 @@ struct TAutoEnqueueRequest
   // "3,x,7" -> {3, 7}: entries that are not integers are skipped.
   static QList<int> ParseVolumes(const QString &AText);
   // "(tblVolumes.volume_id=3) OR ..." wrapped in brackets for more than one; empty for none.
-  static TSQLCondition VolumeFilter(const QList<int> &AVolumes);
+  static TSQLCondition VolumeFilter(const QList<int> &AVolumes, const QString &AColumn = QStringLiteral("tblVolumes.volume_id"));
   // The volume filter combined with a condition: " AND (" + condition + ")", or the condition alone.
   static TSQLCondition Combine(const TSQLCondition &AFilter, const TSQLCondition &ACondition);
 };
@@ -63,12 +63,16 @@ public:
   TSQLCondition CandidateSQL();
 
   static QString NothingFoundText();
+  // The tracks of the artists related (relation types 1 to 6 and 99) to an artist of the track, ASelect giving the
+  // columns ("SELECT ... ").
+  static TSQLCondition RelatedTracks(const QString &ASelect, int ADetailID);
 
 private:
   std::vector<TPLSTrackRow> RandomAlbum(QString &AError, bool &AHasResult);
   std::vector<TPLSTrackRow> Draw(const TSQLCondition &AIds, int AMaxCandidates, QString &AError, bool AMessage);
   std::vector<TPLSTrackRow> Related();
   bool ReadTrack(int ADetailID, TPLSTrackRow &ARow);
+  std::vector<TPLSTrackRow> ReadTracks(const QList<int> &AIDs);
   TSQLCondition ModeCondition(bool &AFixedFrom);
   bool Stop() const { return FStop && FStop(); }
 

@@ -2,6 +2,7 @@
 // export of the selection. The commands whose windows this build does not have yet say so when chosen.
 
 #include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/views/NewPlaylistDialog.h"
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -183,8 +184,15 @@ void TNowPlayingFrame::CreateActions()
     else
       NotAvailable(Action(QStringLiteral("PropertiesAction")));
   });
-  for (const char *name : {"AddDBFilesAction", "AddURLAction", "CreatePlaylistAction", "TagExaminerAction",
-                           "SendToPlayerAction"})
+  on("CreatePlaylistAction", [this] {
+    if (!ConfirmSelection())
+      return;
+    QStringList files;
+    for (const int row : SelectedRows())
+      files << Queue().GetEntry(row)->Filename;
+    TNewPlaylistDialogBaseForm::CreatePlaylistFromFiles(*FPLSDM, files, this);
+  });
+  for (const char *name : {"AddDBFilesAction", "AddURLAction", "TagExaminerAction", "SendToPlayerAction"})
     on(name, [this, name] { NotAvailable(Action(QString::fromLatin1(name))); });
 
   // Value menus of the selection.

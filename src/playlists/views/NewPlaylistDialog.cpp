@@ -1,10 +1,13 @@
 #include "playlists/views/NewPlaylistDialog.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "playlists/PLSDataModule.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QLocale>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -108,6 +111,22 @@ int TNewPlaylistDialogBaseForm::NewPlaylist(TPLSDataModule &AModule, QString &AN
   AName = dialog.Name();
   AComment = dialog.Comment();
   return result;
+}
+
+int TNewPlaylistDialogBaseForm::CreatePlaylistFromFiles(TPLSDataModule &AModule, const QStringList &AFiles,
+                                                        QObject *ASender)
+{
+  if (AFiles.isEmpty())
+    return -1;
+  QString name = AModule.GetUniquePlaylistName(
+      QStringLiteral("Playlist created on %1").arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
+  QString comment = QStringLiteral("Created From Active Playlist");
+  if (NewPlaylist(AModule, name, comment, false) != QDialog::Accepted)
+    return -1;
+  const int id = AModule.CreateNewPlaylist(name, comment, QString(), -1);
+  AModule.AddFilesToPlaylistFromFileList(id, AFiles);
+  ApplicationEventManager().CastNotification(plNewPlaylistCreated, id, ASender);
+  return id;
 }
 
 } // namespace tavrin

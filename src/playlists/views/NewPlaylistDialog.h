@@ -25,6 +25,10 @@ public:
   // hold the two edits' texts. The modal result (QDialog::Accepted for OK).
   static int NewPlaylist(TPLSDataModule &AModule, QString &AName, QString &AComment, bool AEditMode);
 
+  // "Create Playlist" of the play queue: a new top-level playlist of the files, its name ("Playlist created on"
+  // and the date, made unique) and comment edited in the dialog; its id, or -1 when cancelled or without files.
+  static int CreatePlaylistFromFiles(TPLSDataModule &AModule, const QStringList &AFiles, QObject *ASender);
+
   void SetValues(const QString &AName, const QString &AComment, bool AEditMode);
   bool EditMode() const { return FEditMode; }
   QString OrgName() const { return FOrgName; }

@@ -41,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -537,15 +538,31 @@ void TPlaylistFrame::UpdateCommandStates()
 
 // ---- Building, showing and handing on ------------------------------------------------------------------------
 
-void TPlaylistFrame::ExpandInOrder(const QStringList &APaths)
+void TPlaylistFrame::WalkExpanding(const std::function<bool(const QModelIndex &)> &AOpen)
 {
-  // Expanding reads the children, so the walk reaches the deeper folders.
-  for (int i = 0; i < FModel->AllNodes().size(); ++i) {
-    const QModelIndex node = FModel->AllNodes().at(i);
-    const TPlaylistNode *n = FModel->NodeOf(node);
-    if (n && n->ItemType != ptPlaylist && APaths.contains(QString::number(n->PlaylistNodeType) + FModel->NamePath(node)))
+  // In tree order; a node opened reads its children, which come next.
+  std::vector<QModelIndex> stack;
+  const auto push = [this, &stack](const QModelIndex &AParent) {
+    for (int r = FModel->rowCount(AParent) - 1; r >= 0; --r)
+      stack.push_back(FModel->index(r, 0, AParent));
+  };
+  push(QModelIndex());
+  while (!stack.empty()) {
+    const QModelIndex node = stack.back();
+    stack.pop_back();
+    if (AOpen(node)) {
       ExpandNode(node);
+      push(node);
+    }
   }
+}
+
+void TPlaylistFrame::ExpandInOrder(const QSet<QString> &APaths)
+{
+  WalkExpanding([this, &APaths](const QModelIndex &ANode) {
+    const TPlaylistNode *n = FModel->NodeOf(ANode);
+    return n && n->ItemType != ptPlaylist && APaths.contains(QString::number(n->PlaylistNodeType) + FModel->NamePath(ANode));
+  });
 }
 
 void TPlaylistFrame::ExpandNode(const QModelIndex &ANode)
@@ -568,10 +585,10 @@ void TPlaylistFrame::RebuildTree()
   std::optional<TPlaylistNode> selected;
   if (const TPlaylistNode *n = FModel->NodeOf(FTree->currentIndex()))
     selected = *n;
-  QStringList open;
+  QSet<QString> open;
   for (const QModelIndex &node : FModel->AllNodes())
     if (FTree->isExpanded(node))
-      open << QString::number(FModel->NodeOf(node)->PlaylistNodeType) + FModel->NamePath(node);
+      open.insert(QString::number(FModel->NodeOf(node)->PlaylistNodeType) + FModel->NamePath(node));
   FModel->Reset();
   FLastBrowsingNode = QPersistentModelIndex();
   if (!open.isEmpty())
@@ -617,15 +634,18 @@ void TPlaylistFrame::RestoreExpandedFolders()
     return;
   ExpandNode(FModel->Root(pntPlaylist));
   int next = 0;
-  // In tree order; a stored id that is gone ends the walk (as the list was saved in tree order).
-  for (int i = 0; i < FModel->AllNodes().size() && next < ids.size(); ++i) {
-    const QModelIndex node = FModel->AllNodes().at(i);
-    const TPlaylistNode *n = FModel->NodeOf(node);
-    if (n->PlaylistNodeType == pntPlaylist && n->ItemType == ptFolder && n->ID == ids.at(next)) {
-      ExpandNode(node);
-      ++next;
-    }
-  }
+  // In tree order; a stored id that is gone ends the walk (the list was saved in tree order).
+  WalkExpanding([this, &ids, &next](const QModelIndex &ANode) {
+    const TPlaylistNode *n = FModel->NodeOf(ANode);
+    if (next >= ids.size() || n->PlaylistNodeType != pntPlaylist || n->ItemType == ptPlaylist)
+      return false;
+    if (n->ItemType == ptRoot)
+      return true;
+    if (n->ID != ids.at(next))
+      return false;
+    ++next;
+    return true;
+  });
 }
 
 void TPlaylistFrame::ShowView()
@@ -1314,8 +1334,7 @@ void TPlaylistFrame::ExpandCollapse()
 {
   FExpanded = !FExpanded;
   if (FExpanded) {
-    for (int i = 0; i < FModel->AllNodes().size(); ++i)
-      ExpandNode(FModel->AllNodes().at(i));
+    WalkExpanding([](const QModelIndex &) { return true; });
   } else {
     FTree->collapseAll();
   }
@@ -1515,7 +1534,7 @@ std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> TPlaylistsViewFactory::Creat
   if (pls == nullptr || con == nullptr)
     return nullptr;
   auto store = std::make_unique<TPlaylistTreeStore>(*con, Glo()->GetSmartPlaylistsTemplatePath(),
-                                                    [pls](int AID) { return pls->GetStatisticsForPlaylist(AID); });
+                                                    [pls](int AFolder) { return pls->GetStatisticsForFolder(AFolder); });
   return TTavrinAbstractBrowserSubViewFrame::CreateView<TPlaylistFrame>(ARegister, pls, Glo()->Session(),
                                                                         std::move(store));
 }

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -160,7 +161,8 @@ private:
   bool DropMime(const QMimeData *AData, const QModelIndex &ATarget, bool ADrop);
   QModelIndex Branch(const QModelIndex &ANode) const;
   QStringList SmartPlaylistNames(const QString &AFolder) const;
-  void ExpandInOrder(const QStringList &APaths);
+  void ExpandInOrder(const QSet<QString> &APaths);
+  void WalkExpanding(const std::function<bool(const QModelIndex &)> &AOpen);
   void ExpandNode(const QModelIndex &ANode);
 
   TPLSDataModule *FPLSDM;

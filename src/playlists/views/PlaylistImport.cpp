@@ -88,18 +88,25 @@ void TPlaylistImporter::Next(std::shared_ptr<TRun> ARun)
   }
   result.Name = NameFor(file);
   result.PlaylistID = FModule.CreateNewPlaylist(result.Name, QString(), QString(), -1);
+  // One look-up per line; the lines the library did not know are looked up again after the add-files job.
+  QList<int> ids;
+  ids.reserve(lines.size());
   QStringList unknown;
-  for (const QString &line : lines)
-    if (FModule.DetailIDForFile(line) == -1 && QFileInfo(line).isFile())
+  for (const QString &line : lines) {
+    ids << FModule.DetailIDForFile(line);
+    if (ids.back() == -1 && QFileInfo(line).isFile())
       unknown << line;
+  }
   // The entries, in the file's order, numbered from 0 over those found.
-  auto insert = [this, ARun, lines, result]() mutable {
+  auto insert = [this, ARun, lines, ids, result, again = !unknown.isEmpty()]() mutable {
     int order = 0;
     {
       TAdoTransaction transaction(FModule.Connection());
-      for (const QString &line : lines)
-        if (const int id = FModule.DetailIDForFile(line); id != -1)
+      for (int i = 0; i < lines.size(); ++i) {
+        const int id = ids.at(i) != -1 || !again ? ids.at(i) : FModule.DetailIDForFile(lines.at(i));
+        if (id != -1)
           FModule.AddDetailItemToPlaylist(result.PlaylistID, id, order++);
+      }
       transaction.Commit();
     }
     result.Entries = order;

@@ -55,15 +55,13 @@ struct TPlaylistTreeModel::TItem
   TItem *Parent = nullptr;
   std::vector<std::unique_ptr<TItem>> Children;
   Qt::CheckState Check = Qt::Unchecked;
+  int RowInParent = 0;
 
-  int Row() const
+  int Row() const { return RowInParent; }
+  void Renumber()
   {
-    if (!Parent)
-      return 0;
-    for (size_t i = 0; i < Parent->Children.size(); ++i)
-      if (Parent->Children[i].get() == this)
-        return int(i);
-    return 0;
+    for (size_t i = 0; i < Children.size(); ++i)
+      Children[i]->RowInParent = int(i);
   }
   bool CanHaveChildren() const { return Node.ItemType == ptRoot || Node.ItemType == ptFolder; }
 };
@@ -85,6 +83,7 @@ void TPlaylistTreeModel::SetCheckable(bool AValue)
 
 void TPlaylistTreeModel::Reset()
 {
+  FStore.Invalidate();
   beginResetModel();
   FRoot = std::make_unique<TItem>();
   if (FSection == pntUndefined) {
@@ -98,6 +97,7 @@ void TPlaylistTreeModel::Reset()
       item->Parent = FRoot.get();
       FRoot->Children.push_back(std::move(item));
     }
+    FRoot->Renumber();
   } else {
     // A chooser's top level is its section's root, read at once.
     FRoot->Node.PlaylistNodeType = FSection;
@@ -192,6 +192,7 @@ void TPlaylistTreeModel::Load(TItem *AItem, const QModelIndex &AIndex)
     auto item = std::make_unique<TItem>();
     item->Node = n;
     item->Parent = AItem;
+    item->RowInParent = int(AItem->Children.size());
     AItem->Children.push_back(std::move(item));
   }
   endInsertRows();
@@ -315,6 +316,7 @@ QString TPlaylistTreeModel::NamePath(const QModelIndex &AIndex) const
 
 void TPlaylistTreeModel::Reload(const QModelIndex &AIndex)
 {
+  FStore.Invalidate();
   TItem *item = ItemOf(AIndex);
   if (!item->Children.empty()) {
     beginRemoveRows(AIndex, 0, int(item->Children.size()) - 1);
@@ -334,6 +336,7 @@ void TPlaylistTreeModel::RemoveNode(const QModelIndex &AIndex)
   const int row = item->Row();
   beginRemoveRows(AIndex.parent(), row, row);
   parent->Children.erase(parent->Children.begin() + row);
+  parent->Renumber();
   endRemoveRows();
 }
 
@@ -359,6 +362,7 @@ void TPlaylistTreeModel::SortChildren(const QModelIndex &AIndex)
       return af;
     return collator.compare(a->Node.Name, b->Node.Name) < 0;
   });
+  item->Renumber();
   QModelIndexList after;
   for (TItem *i : old)
     after << IndexOfItem(i);

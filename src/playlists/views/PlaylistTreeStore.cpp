@@ -4,6 +4,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/shell/Shell.h"
+#include "playlists/PLSDataModule.h"
 #include "playlists/SmartPlaylistManager.h"
 
 #include <QDir>
@@ -48,8 +49,7 @@ TPlaylistNode MakeNode(TPlaylistNodeType ASection, TPlaylistItemType AKind, int 
 
 } // namespace
 
-TPlaylistTreeStore::TPlaylistTreeStore(TAdoConnection &AConnection, QString ASmartFolder,
-                                       std::function<TPLSStatistics(int)> AStatistics)
+TPlaylistTreeStore::TPlaylistTreeStore(TAdoConnection &AConnection, QString ASmartFolder, TFolderStatistics AStatistics)
     : FCon(AConnection), FSmartFolder(paths::WithoutTrailingSlash(std::move(ASmartFolder))),
       FStatistics(std::move(AStatistics))
 {
@@ -72,28 +72,39 @@ QList<TPlaylistNode> TPlaylistTreeStore::Children(const TPlaylistNode &ANode, co
   }
   if (section != pntPlaylist && section != pntWebradio)
     return result;
-  const TSectionTables &t = TablesOf(section);
-  const bool top = ANode.ItemType == ptRoot;
-  const QVariantList values = top ? QVariantList() : QVariantList{ANode.ID};
-  const QString parent = top ? QStringLiteral("folder_parent_id IS NULL") : QStringLiteral("folder_parent_id = ?");
-  for (auto rs = FCon.Query(QStringLiteral("SELECT folder_id, folder_name FROM %1 WHERE %2 ORDER BY folder_name")
-                                .arg(QLatin1String(t.Folders), parent),
-                            values);
+  TSectionCache &cache = FCache[section == pntWebradio ? 1 : 0];
+  if (!cache.Read)
+    ReadSection(section);
+  return cache.Children.value(ANode.ItemType == ptRoot ? -1 : ANode.ID);
+}
+
+void TPlaylistTreeStore::Invalidate() const
+{
+  for (TSectionCache &c : FCache)
+    c = TSectionCache();
+}
+
+void TPlaylistTreeStore::ReadSection(TPlaylistNodeType ASection) const
+{
+  TSectionCache &cache = FCache[ASection == pntWebradio ? 1 : 0];
+  cache = TSectionCache();
+  const TSectionTables &t = TablesOf(ASection);
+  const auto parentOf = [](const QVariant &AValue) { return AValue.isNull() ? -1 : AValue.toInt(); };
+  for (auto rs = FCon.Query(QStringLiteral("SELECT folder_id, folder_name, folder_parent_id FROM %1 ORDER BY folder_name")
+                                .arg(QLatin1String(t.Folders)));
        !rs->Eof(); rs->MoveNext())
-    result << MakeNode(section, ptFolder, rs->Field(0).toInt(), rs->Field(1).toString());
-  QString where = top ? QStringLiteral("(folder_id IS NULL)") : QStringLiteral("(folder_id = ?)");
-  if (section == pntPlaylist)
-    where += QStringLiteral(" AND (system=0)");
-  for (auto rs = FCon.Query(QLatin1String(t.ItemSelect) + where + QStringLiteral(" ORDER BY ") + QLatin1String(t.ItemOrder),
-                            values);
+    cache.Children[parentOf(rs->Field(2))] << MakeNode(ASection, ptFolder, rs->Field(0).toInt(), rs->Field(1).toString());
+  const QHash<int, TPLSStatistics> statistics =
+      ASection == pntPlaylist && FStatistics ? FStatistics(TPLSDataModule::kAllFolders) : QHash<int, TPLSStatistics>();
+  const QString items = QString::fromLatin1(t.ItemSelect).replace(QStringLiteral(" FROM "), QStringLiteral(", folder_id FROM "));
+  for (auto rs = FCon.Query(items + (ASection == pntPlaylist ? QStringLiteral("system=0") : QStringLiteral("1=1")) +
+                            QStringLiteral(" ORDER BY ") + QLatin1String(t.ItemOrder));
        !rs->Eof(); rs->MoveNext()) {
-    TPlaylistNode node = MakeNode(section, ptPlaylist, rs->Field(0).toInt(), rs->Field(1).toString(),
-                                  rs->Field(2).toString());
-    if (section == pntPlaylist && FStatistics)
-      node.Statistics = FStatistics(node.ID);
-    result << node;
+    TPlaylistNode node = MakeNode(ASection, ptPlaylist, rs->Field(0).toInt(), rs->Field(1).toString(), rs->Field(2).toString());
+    node.Statistics = statistics.value(node.ID);
+    cache.Children[parentOf(rs->Field(3))] << node;
   }
-  return result;
+  cache.Read = true;
 }
 
 QStringList TPlaylistTreeStore::FolderNames(TPlaylistNodeType ASection, int AParentID) const
@@ -116,6 +127,7 @@ QStringList TPlaylistTreeStore::DiskFolderNames(const QString &AFolder)
 
 int TPlaylistTreeStore::CreateFolder(TPlaylistNodeType ASection, const QString &AName, int AParentID)
 {
+  Invalidate();
   FCon.Execute(QStringLiteral("INSERT INTO %1(folder_name, folder_parent_id) VALUES (?, ?)")
                    .arg(QLatin1String(FolderTable(ASection))),
                {AName, AParentID < 0 ? QVariant() : QVariant(AParentID)});
@@ -124,6 +136,7 @@ int TPlaylistTreeStore::CreateFolder(TPlaylistNodeType ASection, const QString &
 
 void TPlaylistTreeStore::RenameFolder(TPlaylistNodeType ASection, int AFolderID, const QString &AName)
 {
+  Invalidate();
   FCon.Execute(QStringLiteral("UPDATE %1 SET folder_name = ? WHERE folder_id = ?").arg(QLatin1String(FolderTable(ASection))),
                {AName, AFolderID});
 }
@@ -151,6 +164,7 @@ void TPlaylistTreeStore::CollectFolder(TPlaylistNodeType ASection, int AFolderID
 
 void TPlaylistTreeStore::DeleteFolder(TPlaylistNodeType ASection, int AFolderID)
 {
+  Invalidate();
   QList<int> folders, items;
   CollectFolder(ASection, AFolderID, folders, items);
   const TSectionTables &t = TablesOf(ASection);
@@ -169,6 +183,7 @@ void TPlaylistTreeStore::DeleteFolder(TPlaylistNodeType ASection, int AFolderID)
 
 void TPlaylistTreeStore::Move(TPlaylistNodeType ASection, bool AIsFolder, int AID, int ATargetID)
 {
+  Invalidate();
   const TSectionTables &t = TablesOf(ASection);
   const QVariant target = ATargetID < 0 ? QVariant() : QVariant(ATargetID);
   if (AIsFolder)

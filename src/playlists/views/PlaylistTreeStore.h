@@ -7,6 +7,7 @@
 #include "core/global/Z9DataTypes.h"
 #include "playlists/NowPlayingList.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,16 +23,18 @@ class TPlaylistTreeStore
 {
 public:
   // AConnection: the connection every query runs on; ASmartFolder: the smart-playlist folder (no final "/").
-  // AStatistics: the statistics of a playlist item (none: not read).
-  TPlaylistTreeStore(TAdoConnection &AConnection, QString ASmartFolder,
-                     std::function<TPLSStatistics(int)> AStatistics = {});
+  // AStatistics: the statistics of every playlist by id (none: not read).
+  using TFolderStatistics = std::function<QHash<int, TPLSStatistics>(int)>;
+  TPlaylistTreeStore(TAdoConnection &AConnection, QString ASmartFolder, TFolderStatistics AStatistics = {});
 
   TAdoConnection &Connection() const { return FCon; }
   const QString &SmartFolder() const { return FSmartFolder; }
 
   // The children of a node: folders first (by name), then the items. APath: for the smart-playlist section the
-  // folder on disk the node stands for.
+  // folder on disk the node stands for. A database section is read whole, in three queries, at its first node,
+  // and served from that until Invalidate.
   QList<TPlaylistNode> Children(const TPlaylistNode &ANode, const QString &APath) const;
+  void Invalidate() const;
   // The names of a section's folders below AParentID (-1: the top level).
   QStringList FolderNames(TPlaylistNodeType ASection, int AParentID) const;
   // The names of the sub-folders of a folder on disk.
@@ -68,7 +71,15 @@ private:
 
   TAdoConnection &FCon;
   QString FSmartFolder;
-  std::function<TPLSStatistics(int)> FStatistics;
+  TFolderStatistics FStatistics;
+  // The children of each folder (-1: the root) of the two database sections, once read.
+  struct TSectionCache
+  {
+    bool Read = false;
+    QHash<int, QList<TPlaylistNode>> Children;
+  };
+  mutable TSectionCache FCache[2];
+  void ReadSection(TPlaylistNodeType ASection) const;
 };
 
 } // namespace tavrin
