@@ -13,6 +13,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tageditor/DTETemplate.h"
+#include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComment.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QCheckBox>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -136,6 +139,7 @@ print(json.dumps({'title': str(t['TIT2']) if 'TIT2' in t else None,
                   'comments': [c.text[0] for c in t.getall('COMM')],
                   'rating': popm[0].rating if popm else None,
                   'obscure': str(t['TXXX:#Tavrin Obscure']) if 'TXXX:#Tavrin Obscure' in t else None,
+                  'track': str(t['TRCK']) if 'TRCK' in t else None,
                   'pictures': [p.type for p in t.getall('APIC')]}))
 )";
   QByteArray out, err;
@@ -394,5 +398,78 @@ TEST_P(TagEditorWindowFinish, FinishUpdatesTheRowsOfTheEditedFilesOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TagEditorWindowFinish, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+
+namespace {
+
+// The window as a user sees it after a title was typed, on the display the test runs on; the picture goes to the
+// file TAVRIN_SCREENSHOT_TO names (docs/screenshots/tag-editor.png).
+TEST_F(TagEditorWindow, ShownWithATitleTyped)
+{
+  const QByteArray target = qgetenv("TAVRIN_SCREENSHOT_TO");
+  if (target.isEmpty())
+    GTEST_SKIP() << "no picture asked for";
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  w->resize(900, 700);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  TQWJCombo *title = Combo(*w, "TITL");
+  title->ComboBox()->setFocus();
+  title->ComboBox()->lineEdit()->selectAll();
+  QTest::keyClicks(title->ComboBox()->lineEdit(), QStringLiteral("Edited on the display"));
+  EXPECT_EQ(title->EditText(), QStringLiteral("Edited on the display"));
+  EXPECT_TRUE(w->EditPage()->AnythingChanged());
+  ASSERT_TRUE(w->grab().save(QString::fromLocal8Bit(target)));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TagEditorAutoTrackNumber, AsksAndRemembersOnlyTheTotalChoice)
+{
+  struct TCase
+  {
+    bool Stored;    // the setting when the dialog opens
+    bool Checked;   // what the user leaves the box at
+    bool Confirm;
+  };
+  for (const TCase &c : {TCase{false, true, true}, TCase{true, false, true}, TCase{false, true, false}}) {
+    Glo()->Reg()->SetDTE_AutoTrackUseMinMax(c.Stored);
+    bool shownChecked = !c.Stored;
+    TAutoTrackNumberForm::SetShowing([&](TAutoTrackNumberForm &AForm) {
+      shownChecked = AForm.UseMinMaxCheckBox()->isChecked();
+      QTimer::singleShot(0, &AForm, [&AForm, c] {
+        AForm.UseMinMaxCheckBox()->setChecked(c.Checked);
+        c.Confirm ? AForm.accept() : AForm.reject();
+      });
+    });
+    int start = 42;
+    bool total = !c.Checked;
+    const int result = TAutoTrackNumberForm::AutoTrackNumbering(start, total);
+    TAutoTrackNumberForm::SetShowing(nullptr);
+    EXPECT_EQ(shownChecked, c.Stored);
+    EXPECT_EQ(result == QDialog::Accepted, c.Confirm);
+    // Cancel leaves the caller's values and the setting; OK gives 1 untouched and stores the box.
+    EXPECT_EQ(start, c.Confirm ? 1 : 42);
+    EXPECT_EQ(total, c.Confirm ? c.Checked : !c.Checked);
+    EXPECT_EQ(Glo()->Reg()->DTE_AutoTrackUseMinMax(), c.Confirm ? c.Checked : c.Stored);
+  }
+}
+
+TEST_F(TagEditorWindow, AutoTrackNumberingWritesEveryFilesCache)
+{
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  w->AutoTrack(5, true);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(w->FileList().GetModified(i));
+    EXPECT_EQ(ReadID3(w->FileList().GetID3v2CacheFilename(i)).value(QStringLiteral("track")).toString(),
+              QStringLiteral("%1/7").arg(5 + i));
+  }
+  EXPECT_EQ(w->EditPage()->CurrentTrack(), 5);
+}
 
 } // namespace

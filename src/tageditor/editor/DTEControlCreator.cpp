@@ -17,6 +17,8 @@
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/GenreObject.h"
 #include "ui/controls/QWJBitBtn.h"
+#include "ui/controls/QWJGraphicCheckbox.h"
+#include "ui/controls/QWJSpinEditXP.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QAction>

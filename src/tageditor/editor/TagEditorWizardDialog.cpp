@@ -10,6 +10,7 @@
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
 #include "tageditor/TagProgressForm.h"
+#include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/editor/DTEControlCreator.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/forms/MessageBoxes.h"
@@ -89,6 +90,12 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   TagExaminerAction = command("TagExaminerAction", "Examine Tags...");
   connect(actRevert, &QAction::triggered, this, [this] { Revert(); });
   connect(actAll, &QAction::triggered, this, [this] { ApplyToAll(); });
+  connect(AutoTrackAction, &QAction::triggered, this, [this] {
+    int start = 1;
+    bool total = true;
+    if (TAutoTrackNumberForm::AutoTrackNumbering(start, total, this) == QDialog::Accepted)
+      AutoTrack(start, total);
+  });
   connect(LockAllAction, &QAction::triggered, this, [this] {
     if (FDTETagFrame)
       FDTETagFrame->SetAllLocked(true);
