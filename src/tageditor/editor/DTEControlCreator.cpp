@@ -22,6 +22,7 @@
 #include "ui/look/ResourceDataModule.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,34 @@
 
 namespace tavrin {
 
+namespace {
+
+// Stretchable controls keep their gap to the frame's right edge when the frame is resized.
+class TStretchFilter : public QObject
+{
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+  {
+    if (AEvent->type() == QEvent::Resize)
+      if (auto *frame = qobject_cast<QWidget *>(AWatched))
+        for (QWidget *child : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+          const QVariant gap = child->property("tavrinRightGap");
+          if (gap.isValid())
+            child->resize(qMax(120, frame->width() - child->x() - gap.toInt()), child->height());
+        }
+    return false;
+  }
+};
+
+// Marks a control as anchored left, top and right on a frame AWidth wide.
+void Stretch(QWidget *AControl, int AWidth)
+{
+  AControl->setProperty("tavrinRightGap", AWidth - (AControl->x() + AControl->width()));
+}
+
+} // namespace
+
 QWidget *TabFrame(TTabParentControl &ATab)
 {
   QScrollArea *area = ATab.Frame();
@@ -45,6 +74,7 @@ QWidget *TabFrame(TTabParentControl &ATab)
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(frame);
     frame->setMinimumHeight(ATab.YIterator + 8);
+    frame->installEventFilter(new TStretchFilter(frame));
   }
   return area->widget();
 }
@@ -265,6 +295,7 @@ TAbstractContainer *CreateComboField(TContainerList &AList, QWidget *AOwner, TTa
       items << tm.ObscureString(i);
     c->SetItems(c->Items() + items);
   }
+  Stretch(c, AWidth);
   Finish(c, ATab, 26);
   return Append(AList, std::make_unique<TComboBoxContainer>(c), ALabel, AKey);
 }
@@ -286,6 +317,7 @@ TAbstractContainer *CreateArtistComboField(TContainerList &AList, QWidget *AOwne
     c->SetAction(AHooks.EditMultipleArtists);
   if (AHooks.LoadPreviousData && AHooks.CachedValues && c->Items().isEmpty())
     c->SetItems(AHooks.CachedValues(QStringLiteral("cn_artist")));
+  Stretch(c, AWidth);
   Finish(c, ATab, 26);
   return Append(AList, std::make_unique<TArtistComboBoxContainer>(c), ALabel, AKey);
 }
@@ -325,6 +357,7 @@ TAbstractContainer *CreateImageComboField(TContainerList &AList, QWidget *AOwner
     c->AddItem(names[i], i);
   if (AKey == QLatin1String("TRTY"))
     c->SortEntries();
+  Stretch(c, AWidth);
   Finish(c, ATab, 26);
   return Append(AList, std::make_unique<TImageComboBoxContainer>(c), ALabel, AKey);
 }
@@ -350,6 +383,7 @@ TAbstractContainer *CreateGenreField(TContainerList &AList, QWidget *AOwner, TTa
       unique << g;
   unique.sort(Qt::CaseInsensitive);
   c->SetComboItems(unique);
+  Stretch(c, AWidth);
   Finish(c, ATab, 26);
   return Append(AList, std::make_unique<TGenreContainer>(c), ALabel, AKey);
 }
@@ -449,10 +483,7 @@ TAbstractContainer *CreateDateField(TContainerList &AList, QWidget *AOwner, TTab
   auto *month = MakeControl<TQWJSpeedButtonMaskEdit>(AOwner, ATab, QStringLiteral("ctrl_momonthedit_zz") + AKey);
   month->move(213, ATab.YIterator);
   month->resize(192, 23);
-  QString caption = DTETranslations().MiscString(304);
-  if (caption.isEmpty())
-    caption = QStringLiteral("Month/Day");
-  month->SetChkCaption(caption);
+  month->SetChkCaption(DTETranslations().MiscString(304));
   month->SetChkWidth(100);
   month->SetEditLeft(100);
   month->SetEditWidth(76);
@@ -478,10 +509,10 @@ TAbstractContainer *CreateWebField(TContainerList &AList, QWidget *AOwner, TTabP
   c->SetEditWidth(AWidth - 160);
   c->Button()->SetImageList(ResourceList(&TResourceDataModule::SmallPngImageList));
   c->Button()->SetImageIndex(72);
-  QString hint = DTETranslations().MiscString(291);
-  c->SetHint(hint.isEmpty() ? QStringLiteral("Open the web page") : hint);
+  c->SetHint(DTETranslations().MiscString(291));
   if (AHooks.WebButton)
     QObject::connect(c, &TQWJButtonEdit::OnButtonClick, c, [f = AHooks.WebButton, c] { f(c); });
+  Stretch(c, AWidth);
   Finish(c, ATab, 26);
   return Append(AList, std::make_unique<TWEBContainer>(c), ALabel, AKey);
 }
@@ -503,6 +534,7 @@ TAbstractContainer *CreateIPLField(TContainerList &AList, QWidget *AOwner, TTabP
   c->Button()->SetImageIndex(415);
   if (AHooks.PeopleButton)
     QObject::connect(c, &TQWJButtonEdit::OnButtonClick, c, [f = AHooks.PeopleButton, c, AKey] { f(c, AKey); });
+  Stretch(c, AWidth);
   Finish(c, ATab, 26);
   return Append(AList, std::make_unique<TIPLContainer>(c), ALabel, AKey);
 }
@@ -517,6 +549,7 @@ TAbstractContainer *CreateCommentField(TContainerList &AList, QWidget *AOwner, T
             {{"ctrl_commaddbtn_zz", AHooks.AddComment, 0, 73},
              {"ctrl_commeditbtn_zz", AHooks.EditComment, 74, 73},
              {"ctrl_commdeletebtn_zz", AHooks.RemoveComment, 148, 73}});
+  Stretch(c, AWidth);
   Finish(c, ATab, 192);
   return Append(AList, std::make_unique<TCommentContainer>(c), ALabel, AKey);
 }
@@ -536,6 +569,7 @@ TAbstractContainer *CreateMemoField(TContainerList &AList, QWidget *AOwner, TTab
                {"ctrl_memosavebtn_zz", AHooks.SaveLyrics, 89, 88},
                {"ctrl_memoaddtsbtn_zz", AHooks.AddTimeStamp, 178, 88},
                {"ctrl_memodeltsbtn_zz", AHooks.DeleteTimeStamp, 267, 88}});
+  Stretch(c, AWidth);
   Finish(c, ATab, 192);
   return Append(AList, std::make_unique<TMemoContainer>(c), ALabel, AKey);
 }
@@ -560,6 +594,7 @@ TAbstractContainer *CreatePopupListField(TContainerList &AList, QWidget *AOwner,
     });
   }
   const auto buttons = ButtonRow(AOwner, ATab, c, APanelPrefix, AKey, 160, AWidth, AWhite, AButtons);
+  Stretch(c, AWidth);
   Finish(c, ATab, 192);
   auto container = std::make_unique<TContainer>(c);
   for (size_t i = 0; i < buttons.size() && i < 5; ++i)
