@@ -54,6 +54,7 @@
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
 #include "tageditor/TagFieldCommand.h"
+#include "tageditor/editor/TagEditorCommand.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
@@ -261,6 +262,9 @@ public:
     // The rating, popularity, quality and release-type commands change the selected files' tags and rows.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagFieldCommands(*actions);
+    // "Tags (Advanced)...": the tag editor window on the selection, its changes then written by the tag writer.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallTagEditorCommands(*actions);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

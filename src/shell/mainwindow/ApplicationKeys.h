@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QWidget;
 
 namespace tavrin {
@@ -39,7 +40,7 @@ public:
   explicit TPictureDropTarget(QWidget *ATarget);
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
   // The one local file of a drop, empty for none or several.
-  static QString SingleDroppedFile(const class QMimeData *AData);
+  static QString SingleDroppedFile(const QMimeData *AData);
 };
 
 } // namespace tavrin

@@ -1,0 +1,54 @@
+#pragma once
+
+// The program's background tag writer as the commands reach it: the files whose tag caches an editor wrote go
+// to it as one run; a run handed in while another writes waits and starts after it, so no run is dropped. The
+// tag editor holds the writer while it updates rows (Pause, Resume). When a run ends, the files it could not
+// write are shown together in one message.
+
+#include "tags/TagUpdateServices.h"  // TTagSaveError
+#include "tags/ToolFileList.h"
+
+#include <QList>
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace tavrin {
+
+class TThrededTagUpdateManager;
+class TToolFileList;
+
+class TTagWriterQueue : public QObject
+{
+  Q_OBJECT
+
+public:
+  static TTagWriterQueue &Instance();
+
+  // Writes the caches of a copy of AList's items; starts at once unless a run is writing.
+  void Start(const TToolFileList &AList);
+  bool Running() const { return FWriter != nullptr; }
+  int Waiting() const { return int(FWaiting.size()); }
+  // Holds the running writer before its next file / lets it go on; a run that starts while held waits too.
+  void Pause();
+  void Resume();
+  // How the failures of a run are shown (none: a warning box); tests record them.
+  void SetShowFailures(std::function<void(const QList<TTagSaveError> &)> AShow) { FShowFailures = std::move(AShow); }
+
+Q_SIGNALS:
+  void RunFinished(const QList<tavrin::TTagSaveError> &AErrors);
+
+private:
+  TTagWriterQueue() = default;
+  void StartNext();
+  void WriterFinished();
+
+  TThrededTagUpdateManager *FWriter = nullptr;
+  std::deque<std::unique_ptr<TToolFileList>> FWaiting;
+  int FPauses = 0;
+  std::function<void(const QList<TTagSaveError> &)> FShowFailures;
+};
+
+} // namespace tavrin

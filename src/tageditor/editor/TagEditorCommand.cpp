@@ -1,0 +1,109 @@
+#include "tageditor/editor/TagEditorCommand.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseConnection.h"
+#include "database/cache/ContentCache.h"
+#include "foundation/Journal.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/TagWriterQueue.h"
+#include "tageditor/editor/TagEditorWizardDialog.h"
+#include "tags/ToolFileList.h"
+#include "tracklists/selection/SelectionManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+
+namespace tavrin {
+
+namespace {
+
+std::function<void(TTagEditorWizardDialog &)> &OpenedHook()
+{
+  static std::function<void(TTagEditorWizardDialog &)> hook;
+  return hook;
+}
+
+} // namespace
+
+void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened)
+{
+  OpenedHook() = std::move(AOpened);
+}
+
+bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB)
+{
+  if (AFiles.Count() == 0)
+    return false;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  session->SetToolActive(true);
+  TTagEditorWindowServices services;
+  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  services.Page.Module = module;
+  services.Page.CachedValues = [](const QString &AColumn) {
+    QStringList values;
+    TContentCacheManager::GetInstance().GetStrings(AColumn, values);
+    return values;
+  };
+  services.Update.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
+  services.Update.Module = module;
+  services.Update.AlbumModule = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
+  services.PauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
+  // Called on the rows' worker, last of all: the queue lives on the main thread.
+  services.ResumeWriter = [] {
+    QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
+                              Qt::QueuedConnection);
+  };
+  bool changed = false;
+  {
+    TTagEditorWizardDialog editor(AOwner, services);
+    for (int i = 0; i < AFiles.Count(); ++i)
+      editor.AddFileCallback(AFiles.GetFilename(i), AFiles.GetDatabaseID(i));
+    if (editor.InitSteps()) {
+      if (OpenedHook())
+        OpenedHook()(editor);
+      editor.exec();
+      if (editor.HasProcessed()) {
+        session->SetOptimizedRefresh(true);
+        if (ARefreshSummary)
+          BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
+        if (ARefreshMIB)
+          MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
+        if (editor.AnyChanges() && !session->OfflineMode()) {
+          TToolFileList changedFiles(editor.FileList().CacheFolder());
+          changedFiles.CopyFrom(editor.FileList(), true);
+          TTagWriterQueue::Instance().Start(changedFiles);
+          changed = true;
+        }
+        session->SetOptimizedRefresh(false);
+      }
+    }
+  }
+  session->SetToolActive(false);
+  session->SetNoDesktopAlert(false);
+  if (focus)
+    focus->setFocus();
+  return changed;
+}
+
+void InstallTagEditorCommands(TActionDataModule &AActions)
+{
+  const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.TagEditorAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolFileList files;
+    // Files missing on disc are taken too: their rows are edited.
+    TSelectionManager::GetInstance().GetSelectedFiles(files, false);
+    if (files.Count() == 0)
+      return;
+    InvokeTagEditor(files, QApplication::activeWindow(), true, false);
+  });
+}
+
+} // namespace tavrin

@@ -1,0 +1,26 @@
+#pragma once
+
+// "Tags (Advanced)...": the tag editor window on the selected files (files missing on disc too, so that their
+// rows can be edited), and afterwards the files it changed handed to the tag writer.
+
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace tavrin {
+
+class TActionDataModule;
+class TToolFileList;
+class TTagEditorWizardDialog;
+
+// Opens the editor on AFiles; true when it finished with changes. AOwner: the window it belongs to.
+bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB);
+// Called with the editor made and filled, before it is shown (the end-to-end checks drive it through this).
+void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened);
+
+// Gives "Tags (Advanced)..." its handler: the selection of the library list.
+void InstallTagEditorCommands(TActionDataModule &AActions);
+
+} // namespace tavrin

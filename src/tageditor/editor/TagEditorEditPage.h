@@ -1,0 +1,146 @@
+#pragma once
+
+// The one page of the tag editor window: one scrolling tab per tab of the template, the field controls on them,
+// and the road between a file and those fields. LoadFile fills the fields from a file (or its tag cache, or its
+// library row when it has no file); CacheFile writes them into the file's tag caches in the cache folder, which
+// the database update and the tag writer take later; RemoveCacheFile drops an unchanged file's cache.
+//
+// A field only writes what it holds: a template without the comments or the biography leaves those of the file
+// alone, and a rating or popularity entry is written only when the user chose another one (the entry is a step,
+// the file may hold any value).
+
+#include "tageditor/DTEContainerClasses.h"
+#include "tageditor/editor/DTEControlCreator.h"
+#include "tageditor/editor/ITagEditor.h"
+#include "ui/forms/AbstractWizardPageFrame.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QStackedWidget;
+
+namespace tavrin {
+
+class TAdoConnection;
+class TManagementDataModule;
+class TQWJAudioFile;
+class TTabParentControl;
+
+// Where the page reads library rows for files it has to edit without a file.
+struct TTagEditorPageServices
+{
+  TManagementDataModule *Module = nullptr;
+  TAdoConnection *Connection = nullptr;
+  // The content cache's values of a column, for the combos (none: empty lists).
+  std::function<QStringList(const QString &)> CachedValues;
+};
+
+class TTagEditorEditWizardPageFrame : public TAbstractWizardPageFrame, public IWizardPageWheel
+{
+public:
+  TTagEditorEditWizardPageFrame(QWidget *AOwner, ITagEditor *AEditor, TTagEditorPageServices AServices);
+  ~TTagEditorEditWizardPageFrame() override;
+
+  int GetNextStep() override;
+  int GetPreviousStep() override;
+  void DoMouseWhellScroll(int ADelta) override;
+
+  // Structure.
+  void SetTagWidth(int AWidth) { FQTWTagWidth = AWidth; }
+  int TagWidth() const { return FQTWTagWidth; }
+  void AddTab(const QString &AName);
+  void ClearTabs();
+  int TabCount() const { return int(FTabs.size()); }
+  int GetTabIndexByName(const QString &AName) const;
+  TTabParentControl &Tab(int AIndex) const { return *FTabs.at(size_t(AIndex)); }
+  void ShowTab(int ATab);
+  int ActiveTabIndex() const { return FActiveTabIndex; }
+  // Makes the field's control on the tab (the first for -1); a key the page holds already is passed over.
+  TAbstractContainer *CreateControl(TDTEControlType AType, const QString &AKey, const QString &ALabel, int ATab);
+
+  TAbstractContainer *GetContainerItem(const QString &AKey) const;
+  QString GetFieldContent(const QString &AKey) const;
+  const std::vector<std::unique_ptr<TAbstractContainer>> &Containers() const { return FControlList; }
+  const TSupportedTags &SupportedTags() const { return FSupportedTags; }
+
+  // State.
+  void ClearControls(bool AAutoInc);
+  bool AnyLockedControls() const;
+  bool AnythingChanged() const;
+  int CurrentTrack() const;
+  void SetCurrentTrack(int AValue);
+  int TotalTrack() const;
+  void SetTotalTrack(int AValue);
+  void SetAllLocked(bool ALocked);
+  void SetSortOrder();
+  void CapitalizeAllFields();
+  void SetAllFilesRunning(bool AValue) { FAllFilesRunning = AValue; }
+  void SetActiveEditingComponents();
+
+  // Loading and caching.
+  void LoadFile(const QString &AFilename, const QString &ACacheName, int ATrackDelta, bool AGetOrgFilename,
+                bool AAutoInc, bool AAutoSetSort, bool AIsFirst, int AID, bool AUseDBOnly, bool AAutoSetTotalTracks,
+                int ANumberOfTracks, int AThisTrackNumber, bool ADoNotUseCache);
+  // Raises nothing: a failed write is shown, its partial caches removed and the file left unflagged.
+  bool CacheFile(bool ASaveID3v1, bool ASaveLyrics3);
+  void RemoveCacheFile();
+  void UpdateID32ObjectForSave(TQWJAudioFile &AF);
+  void AutoTrackNumbering(int AInitialTrack, bool AUseTotal);
+
+  const QString &CurrentFilename() const { return FCurrentFilename; }
+  bool WorkingWithDatabase() const { return FWorkingWithDatabase; }
+  const QString &FileFormatString() const { return FFileFormatString; }
+  // The text a failed cache write showed last (for the tests).
+  const QString &LastCacheError() const { return FLastCacheError; }
+  // Tells the messages of the page (none: the message box).
+  std::function<void(const QString &)> ShowMessage;
+
+  // The page's actions, bound to the field controls' buttons.
+  QAction *AddPictureAction, *EditPictureAction, *RemovePictureAction, *ExtractPictureAction;
+  QAction *AddCOMMAction, *EditCOMMAction, *RemoveCOMMAction;
+  QAction *AddTXXXAction, *EditTXXXAction, *RemoveTXXXAction;
+  QAction *EditMultipleArtistsAction;
+
+private:
+  TSupportedTags ComputeSupportedTags() const;
+  void LoadField(TAbstractContainer &AC, const TQWJAudioFile &ACurrent, const TQWJAudioFile &AStored,
+                 bool AGetOrgFilename, bool AAutoInc, bool AIsFirst, int ATrackDelta, int ANumberOfTracks);
+  void SaveField(TAbstractContainer &AC, TQWJAudioFile &AF);
+  void LoadPictures(TAbstractContainer &AC, const TQWJAudioFile &ACurrent);
+  void SavePictures(TAbstractContainer &AC, TQWJAudioFile &AF);
+  void FillInfoItem(const TQWJAudioFile &AStored, const TQWJAudioFile &ACurrent);
+  void ShowFileInformation();
+  void DoCapitalize(QObject *ASender);
+  void Message(const QString &AText);
+  QString CacheBase() const;
+  bool AllCachesWritten(TQWJAudioFile &AF, bool ASaveID3v1, bool ALyrics3);
+
+  ITagEditor *FEditor;
+  TTagEditorPageServices FServices;
+  QStackedWidget *FStack;
+  std::vector<std::unique_ptr<TTabParentControl>> FTabs;
+  std::vector<std::unique_ptr<TAbstractContainer>> FControlList;
+  std::vector<QWidget *> FRepaintList;
+  TDTECreatorHooks FHooks;
+  int FQTWTagWidth = 600;
+  int FActiveTabIndex = 0;
+  TSupportedTags FSupportedTags;
+  QString FCurrentFilename, FCurrentCacheName;
+  QString FCacheMainDirectory;
+  int FThisTrackNumber = 0;
+  int FActiveDatabaseID = -1;
+  bool FUseDBOnly = false, FWorkingWithDatabase = false;
+  bool FUsingID32Cache = false, FUsingID31Cache = false;
+  bool FAutoSetSortOrder = false;
+  bool FAllFilesRunning = false;
+  bool FFileHasLyrics3 = false;
+  QString FFileFormatString;
+  QString FLastCacheError;
+  QStringList FPictureFiles;  // written into the cache folder while loading; removed with the page
+};
+
+} // namespace tavrin

@@ -1,0 +1,522 @@
+#include "tageditor/editor/TagEditorWizardDialog.h"
+
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "tageditor/ChangedByTagging.h"
+#include "tageditor/DTETemplate.h"
+#include "tageditor/TagProgressForm.h"
+#include "tageditor/editor/AutoTrackNumberForm.h"
+#include "tageditor/editor/DTEControlCreator.h"
+#include "ui/controls/QWJBitBtn.h"
+#include "ui/forms/MessageBoxes.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace tavrin {
+
+namespace {
+
+QString EditorText(int AIndex, const char *AFallback)
+{
+  const QString s = TTavrinTranslationEngine::GetInstance().TagEditorString(AIndex);
+  return s.isEmpty() ? QLatin1String(AFallback) : s;
+}
+
+void EditorLog(const QString &ALine)
+{
+  AddToLog(QStringLiteral("ATE: ") + ALine, elInfo, true);
+}
+
+} // namespace
+
+TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindowServices AServices)
+  : TAbstractWizardDialog(AOwner, QStringLiteral("TagEditorWizardDialog"), QStringLiteral("Tag Editor (Advanced)")),
+    FServices(std::move(AServices))
+{
+  setObjectName(QStringLiteral("TagEditorWizardDialog"));
+  FTabBar = new QTabBar(EmbedPanel());
+  FTabBar->setObjectName(QStringLiteral("TabSet"));
+  FTabBar->setAccessibleName(QStringLiteral("Field groups"));
+  FTabBar->setUsesScrollButtons(true);
+  FTabBar->setExpanding(false);
+  if (auto *box = qobject_cast<QBoxLayout *>(EmbedPanel()->layout()))
+    box->insertWidget(0, FTabBar);
+  connect(FTabBar, &QTabBar::currentChanged, this, [this](int AIndex) {
+    if (FDTETagFrame)
+      FDTETagFrame->ShowTab(AIndex);
+  });
+
+  auto option = [this](const char *AName, const char *AText) {
+    auto *a = new QAction(QLatin1String(AText), this);
+    a->setObjectName(QLatin1String(AName));
+    a->setToolTip(QLatin1String(AText));
+    a->setCheckable(true);
+    return a;
+  };
+  actSaveID31 = option("actSaveID31", "Save ID3v1 tag");
+  actSaveLyrics3 = option("actSaveLyrics3", "Save Lyrics3v2 tag");
+  actAutoIncTrack = option("actAutoIncTrack", "Auto increase/decrease track number");
+  actAutoSetTotalTracks = option("actAutoSetTotalTracks", "Auto assign total track number");
+  actAutoSortOrder = option("actAutoSortOrder", "Auto assign sort order");
+  actUseCapitalizer = option("actUseCapitalizer", "Use Auto Correction");
+  actUseCapitalizer->setText(QStringLiteral("Capitalizer"));
+  actUseCapitalizer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  AutoExtractArtistsAction = option("AutoExtractArtistsAction", "Auto-extract multiple artists");
+  actGetOriginalFileName = option("actGetOriginalFileName", "Auto Assign Original Filename");
+  auto command = [this](const char *AName, const char *AText) {
+    auto *a = new QAction(QLatin1String(AText), this);
+    a->setObjectName(QLatin1String(AName));
+    addAction(a);
+    return a;
+  };
+  actRevert = command("actRevert", "Revert to stored");
+  actAll = command("actAll", "&Apply to All >>");
+  AutoTrackAction = command("AutoTrackAction", "Auto Track Numbering");
+  LockAllAction = command("LockAllAction", "Lock all Controls");
+  LockNoneAction = command("LockNoneAction", "Unlock all Controls");
+  TagExaminerAction = command("TagExaminerAction", "Examine Tags...");
+  connect(actRevert, &QAction::triggered, this, [this] { Revert(); });
+  connect(actAll, &QAction::triggered, this, [this] { ApplyToAll(); });
+  connect(AutoTrackAction, &QAction::triggered, this, [this] {
+    int start = 1;
+    bool total = true;
+    if (TAutoTrackNumberForm::AutoTrackNumbering(start, total, this) == QDialog::Accepted)
+      AutoTrack(start, total);
+  });
+  connect(LockAllAction, &QAction::triggered, this, [this] {
+    if (FDTETagFrame)
+      FDTETagFrame->SetAllLocked(true);
+  });
+  connect(LockNoneAction, &QAction::triggered, this, [this] {
+    if (FDTETagFrame)
+      FDTETagFrame->SetAllLocked(false);
+  });
+  connect(actSaveID31, &QAction::toggled, this, [this] {
+    if (FDTETagFrame)
+      FDTETagFrame->SetActiveEditingComponents();
+  });
+  connect(actAutoSetTotalTracks, &QAction::toggled, this, [this](bool AOn) {
+    if (AOn && FDTETagFrame)
+      FDTETagFrame->SetTotalTrack(FFileList.Count());
+  });
+  connect(actAutoSortOrder, &QAction::toggled, this, [this](bool AOn) {
+    if (AOn && FDTETagFrame)
+      FDTETagFrame->SetSortOrder();
+  });
+  connect(actUseCapitalizer, &QAction::toggled, this, [this](bool AOn) {
+    if (AOn && FDTETagFrame)
+      FDTETagFrame->CapitalizeAllFields();
+  });
+
+  FBottomBar = new QToolBar(this);
+  FBottomBar->setObjectName(QStringLiteral("BottomToolbar"));
+  FBottomBar->setAccessibleName(QStringLiteral("Active Settings"));
+  FBottomBar->addWidget(new QLabel(QStringLiteral("Active Settings:"), FBottomBar));
+  for (QAction *a : {actSaveID31, actSaveLyrics3, actAutoIncTrack, actAutoSetTotalTracks, actAutoSortOrder,
+                     actUseCapitalizer, AutoExtractArtistsAction})
+    FBottomBar->addAction(a);
+  FBottomBar->addSeparator();
+  for (QAction *a : {actRevert, AutoTrackAction, LockAllAction, LockNoneAction})
+    FBottomBar->addAction(a);
+  if (auto *box = qobject_cast<QBoxLayout *>(EmbedPanel()->layout()))
+    box->insertWidget(0, FBottomBar);
+
+  auto *all = new TQWJBitBtn(this);
+  all->setObjectName(QStringLiteral("AllButton"));
+  all->SetAction(actAll);
+  all->setVisible(false);
+  FAllButton = all;
+  ButtonBar()->insertWidget(0, all);
+
+  Ask = [](const QString &AText, const QString &AIdent) {
+    return DSAMessageDlgEx(AText, mtConfirmation, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, AIdent,
+                           DSADefaultStorage());
+  };
+  Inform = [](const QString &AText, const QString &AIdent) {
+    if (AIdent.isEmpty())
+      MessageDlg(AText, mtError, QMessageBox::Ok);
+    else
+      DSAMessageDlgEx(AText, mtInformation, QMessageBox::Ok, QMessageBox::Ok, AIdent, DSADefaultStorage());
+  };
+  FDTETagFrame = new TTagEditorEditWizardPageFrame(this, this, FServices.Page);
+  TTavrinSession::GetInstance()->SetTagEditorRunning(true);
+}
+
+TTagEditorWizardDialog::~TTagEditorWizardDialog()
+{
+  if (FUpdateThread) {
+    FUpdateThread->wait();
+    delete FUpdateThread;
+  }
+  TTavrinSession::GetInstance()->SetTagEditorRunning(false);
+}
+
+bool TTagEditorWizardDialog::AddFileCallback(const QString &AFilename, int AID)
+{
+  FFileList.AddFile(AFilename, AID, true);
+  return true;
+}
+
+void TTagEditorWizardDialog::LoadSettings()
+{
+  TRegTavrin *r = Glo()->Reg();
+  const QSignalBlocker b1(actSaveID31), b2(actAutoSetTotalTracks), b3(actAutoSortOrder), b4(actUseCapitalizer);
+  actSaveID31->setChecked(r->DTE_SaveID31());
+  actSaveLyrics3->setChecked(r->DTE_SaveL32());
+  actAutoIncTrack->setChecked(r->DTE_AutoIncTrack());
+  actAutoSetTotalTracks->setChecked(r->DTE_AutoTotalTrack());
+  actAutoSortOrder->setChecked(r->DTE_AutoSetSort());
+  actUseCapitalizer->setChecked(r->PREFS_UseCapitalizer());
+  AutoExtractArtistsAction->setChecked(r->DTE_AutoExtractArtists());
+  actGetOriginalFileName->setChecked(r->DTE_GetOrgFilename());
+}
+
+void TTagEditorWizardDialog::StoreSettings()
+{
+  TRegTavrin *r = Glo()->Reg();
+  r->SetDTE_SaveID31(actSaveID31->isChecked());
+  r->SetDTE_SaveL32(actSaveLyrics3->isChecked());
+  r->SetDTE_AutoIncTrack(actAutoIncTrack->isChecked());
+  r->SetDTE_AutoTotalTrack(actAutoSetTotalTracks->isChecked());
+  r->SetDTE_AutoSetSort(actAutoSortOrder->isChecked());
+  r->SetPREFS_UseCapitalizer(actUseCapitalizer->isChecked());
+  r->SetDTE_AutoExtractArtists(AutoExtractArtistsAction->isChecked());
+  r->SetDTE_GetOrgFilename(actGetOriginalFileName->isChecked());
+}
+
+bool TTagEditorWizardDialog::InitSteps()
+{
+  LoadSettings();
+  const int count = FFileList.Count();
+  const QString title = EditorText(4, "File %d of %d"), subtitle = EditorText(9, "Edit the tags of %s");
+  FInfoCacheList.assign(size_t(count), TInfoCacheItem());
+  for (int i = 0; i < count; ++i) {
+    const int n = i + 1;
+    QString name = paths::NameOf(FFileList.GetFilename(i)).trimmed();
+    if (name.isEmpty() || FFileList.GetFilename(i) == QLatin1String("\\"))
+      name = FillTemplate(QStringLiteral("Untitled Track %d"), {QString::number(n)});
+    RegisterFrame(FDTETagFrame, FillTemplate(title, {QString::number(n), QString::number(count)}), FillTemplate(subtitle, {name}));
+  }
+  TChangedByTagging::GetInstance().Clear();
+  bool go = count > 0;
+  if (go)
+    FFileList.UACCheckUniqueFolders(go);
+  return go;
+}
+
+bool TTagEditorWizardDialog::AnyChanges() const
+{
+  for (int i = 0; i < FFileList.Count(); ++i)
+    if (FFileList.GetModified(i))
+      return true;
+  return FDTETagFrame && FDTETagFrame->AnythingChanged();
+}
+
+bool TTagEditorWizardDialog::UseCapitalizer() const { return actUseCapitalizer->isChecked(); }
+bool TTagEditorWizardDialog::SaveID31() const { return actSaveID31->isChecked(); }
+bool TTagEditorWizardDialog::SaveLyrics3() const { return actSaveLyrics3->isChecked(); }
+bool TTagEditorWizardDialog::AutoExtractArtists() const { return AutoExtractArtistsAction->isChecked(); }
+
+QString TTagEditorWizardDialog::NextFile() const
+{
+  const int next = CurrentFileIndex() + 1;
+  if (next < FFileList.Count())
+    return FFileList.GetFilename(next);
+  return EditorText(1, "(none)");
+}
+
+int TTagEditorWizardDialog::CurrentFileIndex() const
+{
+  if (Direction() == wdNext && FrameIndex() == kWizardEnd)
+    return FFileList.Count();
+  return FrameIndex();
+}
+
+QString TTagEditorWizardDialog::CurrentFilename() const
+{
+  const int i = CurrentIndex();
+  return i >= 0 && i < FFileList.Count() ? FFileList.GetFilename(i) : QString();
+}
+
+bool TTagEditorWizardDialog::IsEditPage() const
+{
+  return FDTETagFrame && IsActiveStep(FDTETagFrame->objectName());
+}
+
+void TTagEditorWizardDialog::BuildEditPage()
+{
+  QString file = ActiveDTETemplate();
+  TDTETemplate dte;
+  try {
+    TDTETemplateManager::ConvertTemplate(file);
+    dte = TDTETemplate::LoadDTETemplate(file);
+  } catch (const std::exception &e) {
+    // A template that cannot be read: the built-in one, so that the window still opens.
+    AddToLog(QStringLiteral("ATE: template not read: ") + QString::fromUtf8(e.what()), elError);
+    dte = TDTETemplate::FromBytes(TDTETemplate::DefaultTemplate(), QStringLiteral("built-in template"));
+  }
+  const std::vector<TDTEShownTab> tabs = ShownTabs(dte);
+  FDTETagFrame->SetTagWidth(qMax(400, EmbedPanel()->width() - 18 - 30));
+  FDTETagFrame->ClearTabs();
+  const QSignalBlocker block(FTabBar);
+  while (FTabBar->count() > 0)
+    FTabBar->removeTab(0);
+  for (size_t t = 0; t < tabs.size(); ++t) {
+    FDTETagFrame->AddTab(tabs[t].Name);
+    QString caption = tabs[t].Name;
+    FTabBar->addTab(caption.replace(QLatin1Char('&'), QLatin1String("&&")) + QLatin1Char(' '));
+    for (const TDTEShownField &f : tabs[t].Fields)
+      FDTETagFrame->CreateControl(f.Control, f.ControlName, f.Label, int(t));
+  }
+  FDTETagFrame->ShowTab(0);
+  FTabBar->setCurrentIndex(0);
+}
+
+void TTagEditorWizardDialog::RecreateEditPage()
+{
+  if (FFieldsCreated)
+    return;
+  BuildEditPage();
+  FFieldsCreated = true;
+}
+
+void TTagEditorWizardDialog::CacheOrRemove()
+{
+  if (FDTETagFrame->AnythingChanged())
+    FDTETagFrame->CacheFile(SaveID31(), SaveLyrics3());
+  else
+    FDTETagFrame->RemoveCacheFile();
+}
+
+void TTagEditorWizardDialog::ShowCurrentStep()
+{
+  const QString left = OldStep();
+  TAbstractWizardDialog::ShowCurrentStep();
+  FTrackDelta = Direction() == wdNext ? 1 : -1;
+  const bool edit = IsEditPage();
+  FBottomBar->setVisible(edit);
+  FTabBar->setVisible(edit);
+  FAllButton->setVisible(FrameIndex() >= 0 && FFileList.Count() > 1);
+  if (!edit)
+    return;
+  if (!FFieldsCreated) {
+    RecreateEditPage();
+  } else if (left == FDTETagFrame->objectName()) {
+    if (!FAllFilesRunning && FDTETagFrame->AnyLockedControls())
+      Inform(EditorText(40, "Locked fields keep their values and are written into every following file."),
+             QStringLiteral("Tag Editor Locked Fields"));
+    CacheOrRemove();
+  }
+  LoadCurrentFile(false, false);
+  if (FFileList.Count() == 1)
+    FinishState(true);
+}
+
+void TTagEditorWizardDialog::LoadCurrentFile(bool ADoNotUseCache, bool AFromFilenameToTag)
+{
+  (void)AFromFilenameToTag;
+  const int i = CurrentIndex();
+  if (i < 0 || i >= FFileList.Count())
+    return;
+  const bool offline = TTavrinSession::GetInstance()->OfflineMode();
+  const QString file = FFileList.GetFilename(i);
+  bool databaseOnly = true;
+  if (FFileList.GetExists(i) && !TQWJClassHelperBase::IsCDAFile(file))
+    databaseOnly = offline;
+  if (!FFileList.GetExists(i) || offline)
+    Inform(EditorText(43, "The file is not available: its library entry is edited."),
+           QStringLiteral("Tag Editor OfflineX"));
+  EditorLog(QStringLiteral("LoadFile: %1, idx: %2, tot: %3").arg(file).arg(i).arg(FFileList.Count()));
+  FDTETagFrame->ClearControls(actAutoIncTrack->isChecked());
+  FDTETagFrame->LoadFile(file, FFileList.GetCacheName(i), FTrackDelta, actGetOriginalFileName->isChecked(),
+                         actAutoIncTrack->isChecked(), actAutoSortOrder->isChecked(), FrameIndex() == 0,
+                         FFileList.GetDatabaseID(i), databaseOnly, actAutoSetTotalTracks->isChecked(),
+                         FFileList.Count(), i, ADoNotUseCache);
+  EditorLog(QStringLiteral("File loaded"));
+  const TSupportedTags &s = FDTETagFrame->SupportedTags();
+  actSaveID31->setEnabled(s.ID3v1);
+  actSaveLyrics3->setEnabled(s.Lyrics3);
+  actAutoSortOrder->setEnabled(s.ID3v2 || s.Ogg || s.WMA || s.APE || s.Database || s.M4A);
+  actGetOriginalFileName->setEnabled(s.ID3v2 || s.M4A);
+  if (actAutoSortOrder->isChecked())
+    FDTETagFrame->SetSortOrder();
+  EditorLog(QStringLiteral("Options set"));
+}
+
+void TTagEditorWizardDialog::FinishWizard()
+{
+  EditorLog(QStringLiteral("FinishWizard"));
+  if (FAllFilesRunning && !FDTETagFrame->AnythingChanged())
+    FDTETagFrame->RemoveCacheFile();
+  else
+    CacheOrRemove();
+  ApplyTags();
+}
+
+void TTagEditorWizardDialog::ApplyTags()
+{
+  EditorLog(QStringLiteral("ApplyTags"));
+  FQuitWithoutAsk = true;
+  if (!AnyChanges()) {
+    EditorLog(QStringLiteral("No changes"));
+    CloseApplied();
+    return;
+  }
+  // Without a library (the editor opened on files alone) there are no rows to update.
+  if (!FServices.Update.Module) {
+    CloseApplied();
+    return;
+  }
+  TTavrinSession::GetInstance()->SetUpdatingDatabase(true);
+  if (FServices.PauseWriter)
+    FServices.PauseWriter();
+  TTagEditorUpdateServices services = FServices.Update;
+  services.OfflineMode = TTavrinSession::GetInstance()->OfflineMode();
+  services.ResumeWriter = FServices.ResumeWriter;
+  FUpdateThread = new TTagEditorUpdateThread(FFileList, false, services);
+  FProgress = new TTagProgressForm(this);
+  FProgress->setAttribute(Qt::WA_DeleteOnClose);
+  FProgress->setWindowModality(Qt::WindowModal);
+  FProgress->SetParams(1, FFileList.Count());
+  FProgress->CurrentStatusDynamicLabel()->setText(QStringLiteral("Updating database"));
+  connect(FUpdateThread, &TTagEditorUpdateThread::Progress, this,
+          [this](int AIterator, int AMax, const QString &AFile, const QString &AStatus) {
+            if (!FProgress)
+              return;
+            if (!AStatus.isEmpty()) {
+              FProgress->CurrentStatusDynamicLabel()->setText(AStatus);
+              return;
+            }
+            FProgress->SetParams(AIterator - 1, AMax);
+            FProgress->CurrentStatusDynamicLabel()->setText(
+                QStringLiteral("Updating item %1 of %2: %3").arg(AIterator).arg(AMax).arg(paths::NameOf(AFile)));
+          },
+          Qt::QueuedConnection);
+  connect(FUpdateThread, &QThread::finished, this, [this] { DatabaseUpdateFinished(); }, Qt::QueuedConnection);
+  setEnabled(false);
+  FProgress->show();
+  FUpdateThread->start();
+}
+
+void TTagEditorWizardDialog::DatabaseUpdateFinished()
+{
+  FUpdateThread->wait();
+  FApplyError = FUpdateThread->Error();
+  // The worker copied the list: the copy-original flags it cleared are ours too.
+  if (FUpdateThread->Committed())
+    for (int i = 0; i < FFileList.Count(); ++i)
+      if (FFileList.GetModified(i) && FFileList.GetExists(i) && !TTavrinSession::GetInstance()->OfflineMode())
+        FFileList.SetCopyOriginalContents(i, false);
+  delete FUpdateThread;
+  FUpdateThread = nullptr;
+  if (FProgress)
+    FProgress->close();
+  setEnabled(true);
+  EditorLog(QStringLiteral("OnTerminateDBUpdateThread"));
+  if (!FApplyError.isEmpty())
+    Inform(QStringLiteral("The library could not be updated: ") + FApplyError, QString());
+  CloseApplied();
+}
+
+void TTagEditorWizardDialog::CloseApplied()
+{
+  FApplied = FApplyError.isEmpty();
+  EditorLog(QStringLiteral("After ApplyTags"));
+  SetProcessed(true);
+  StoreSettings();
+  done(QDialog::Accepted);
+}
+
+void TTagEditorWizardDialog::ApplyToAll()
+{
+  if (actAutoIncTrack->isChecked() &&
+      Ask(EditorText(32, "The track number is counted on for every file. Go on?"),
+          QStringLiteral("Tag Editor AutoIncTrack")) != QMessageBox::Yes)
+    return;
+  if (actAutoSetTotalTracks->isChecked() &&
+      Ask(EditorText(33, "Every file gets the number of files as its total. Go on?"),
+          QStringLiteral("Tag Editor AutoSetTotalTracks")) != QMessageBox::Yes)
+    return;
+  if (FDTETagFrame->AnyLockedControls() &&
+      Ask(EditorText(39, "The locked fields are written into every remaining file. Go on?"),
+          QStringLiteral("Tag Editor All Locked Control")) != QMessageBox::Yes)
+    return;
+  FDTETagFrame->setVisible(false);
+  FAllFilesRunning = true;
+  FDTETagFrame->SetAllFilesRunning(true);
+  // One step per turn of the event loop: the window stays responsive and nothing nests.
+  QTimer::singleShot(0, this, [this] { AllFilesStep(); });
+}
+
+void TTagEditorWizardDialog::AllFilesStep()
+{
+  if (!FAllFilesRunning || Processed())
+    return;
+  Next();
+  if (!Processed())
+    QTimer::singleShot(0, this, [this] { AllFilesStep(); });
+}
+
+void TTagEditorWizardDialog::Revert()
+{
+  FDTETagFrame->RemoveCacheFile();
+  LoadCurrentFile(true, false);
+}
+
+void TTagEditorWizardDialog::AutoTrack(int AInitialTrack, bool AUseTotal)
+{
+  CacheOrRemove();
+  FDTETagFrame->AutoTrackNumbering(AInitialTrack, AUseTotal);
+  LoadCurrentFile(false, false);
+}
+
+void TTagEditorWizardDialog::UseTemplate(const QString &AFile)
+{
+  Glo()->Reg()->SetDTE_LastTemplate(AFile);
+  if (FFieldsCreated) {
+    CacheOrRemove();
+    FFieldsCreated = false;
+  }
+  RecreateEditPage();
+  LoadCurrentFile(false, false);
+}
+
+void TTagEditorWizardDialog::reject()
+{
+  if (FUpdateThread)
+    return;
+  if (!FQuitWithoutAsk &&
+      Ask(EditorText(29, "Close the tag editor without saving the changes?"), QStringLiteral("Tag Editor Close")) !=
+          QMessageBox::Yes)
+    return;
+  FQuitWithoutAsk = true;
+  StoreSettings();
+  TAbstractWizardDialog::reject();
+}
+
+void TTagEditorWizardDialog::closeEvent(QCloseEvent *AEvent)
+{
+  if (FUpdateThread || (!FQuitWithoutAsk && Ask(EditorText(29, "Close the tag editor without saving the changes?"),
+                                                QStringLiteral("Tag Editor Close")) != QMessageBox::Yes)) {
+    AEvent->ignore();
+    return;
+  }
+  FQuitWithoutAsk = true;
+  StoreSettings();
+  TAbstractWizardDialog::closeEvent(AEvent);
+}
+
+} // namespace tavrin

@@ -1,0 +1,475 @@
+// The tag editor window on files the formats' own tools made: the field controls' places and names, stepping
+// with caches written or dropped (read back by mutagen), revisits and revert, fields the template does not hold
+// left alone, a rating step not forced on a file, a failed cache write leaving neither a flag nor a partial cache,
+// the "Apply to All" questions, and Finish bringing the rows in line on both engines.
+#include "tageditor/editor/TagEditorWizardDialog.h"
+
+#include "common/TestSupport.h"
+#include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/ManagementTestDatabase.h"
+#include "tageditor/DTETemplate.h"
+#include "tageditor/editor/AutoTrackNumberForm.h"
+#include "tageditor/controls/QWJCombo.h"
+#include "tageditor/controls/QWJComment.h"
+#include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
+#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "tags/ToolFileList.h"
+#include "ui/controls/QWJBitBtn.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QCheckBox>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// An editor with only a file list, for the page alone.
+class TPageOnlyEditor : public ITagEditor
+{
+public:
+  explicit TPageOnlyEditor(const QString &ADir) : FList(ADir) {}
+  TToolFileList &FileList() override { return FList; }
+  bool UseCapitalizer() const override { return false; }
+  bool SaveID31() const override { return false; }
+  bool SaveLyrics3() const override { return false; }
+  QString NextFile() const override { return QString(); }
+  int CurrentFileIndex() const override { return 0; }
+  int CurrentIndex() const override { return 0; }
+  QString CurrentFilename() const override { return QString(); }
+  bool IsEditPage() const override { return true; }
+  bool AutoExtractArtists() const override { return false; }
+  void LoadCurrentFile(bool, bool) override {}
+  TInfoCacheItem &InfoCacheItem(int) override { return FInfo; }
+  int StepCount() const override { return 1; }
+  TToolFileList FList;
+  TInfoCacheItem FInfo;
+};
+
+TEST(TagEditorFieldFactory, PlacesAndNamesTheControlsOfATab)
+{
+  TPageOnlyEditor editor(MakeTempDir(QStringLiteral("dtefactory")));
+  QWidget owner;
+  TTagEditorEditWizardPageFrame page(&owner, &editor, {});
+  page.SetTagWidth(600);
+  auto build = [&page] {
+    page.ClearTabs();
+    page.AddTab(QStringLiteral("Main"));
+    page.AddTab(QStringLiteral("More"));
+    page.CreateControl(dctCombo, QStringLiteral("TALB"), QStringLiteral("Album"), 0);
+    page.CreateControl(dctCombo, QStringLiteral("TITL"), QStringLiteral("Title"), 0);
+    page.CreateControl(dctComment, QStringLiteral("TCOMM"), QStringLiteral("Comments"), 0);
+    page.CreateControl(dctCombo, QStringLiteral("TREM"), QStringLiteral("Remix"), 0);
+    page.CreateControl(dctCombo, QStringLiteral("TISRC"), QStringLiteral("ISRC"), 1);
+    page.CreateControl(dctCombo, QStringLiteral("TMED"), QStringLiteral("Media"), 1);
+    page.CreateControl(dctCombo, QStringLiteral("TLAN"), QStringLiteral("Language"), 1);
+    page.CreateControl(dctMemo, QStringLiteral("TBIO"), QStringLiteral("Biography"), 1);
+    page.CreateControl(dctMemo, QStringLiteral("TLYRI"), QStringLiteral("Lyrics"), 1);
+    // A key met twice is passed over; a tab that is not there means the first.
+    EXPECT_EQ(page.CreateControl(dctCombo, QStringLiteral("TALB"), QStringLiteral("Album"), 1), nullptr);
+    page.CreateControl(dctCombo, QStringLiteral("TPUB"), QStringLiteral("Publisher"), 7);
+  };
+  build();
+  build(); // a second build replaces the controls of the first by name
+  struct TPlace
+  {
+    const char *Name;
+    int Top;
+  };
+  for (const TPlace &p : {TPlace{"ctrl_cmb_zzTALB", 8}, TPlace{"ctrl_cmb_zzTITL", 34}, TPlace{"ctrl_comment_zzTCOMM", 60},
+                          TPlace{"ctrl_cmb_zzTREM", 252}, TPlace{"ctrl_cmb_zzTPUB", 278}, TPlace{"ctrl_cmb_zzTISRC", 8}}) {
+    const QList<QWidget *> found = page.findChildren<QWidget *>(QLatin1String(p.Name));
+    ASSERT_EQ(found.size(), 1) << p.Name;
+    EXPECT_EQ(found[0]->y(), p.Top) << p.Name;
+    EXPECT_EQ(found[0]->x(), 8) << p.Name;
+  }
+  EXPECT_EQ(page.Containers().size(), 10u);
+  EXPECT_EQ(page.Tab(0).YIterator, 304);
+  auto *isrc = page.findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTISRC"));
+  EXPECT_EQ(isrc->MaxLength(), 12);
+  auto *media = page.findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTMED"));
+  ASSERT_GT(media->Items().size(), 1);
+  EXPECT_TRUE(media->Items().first().isEmpty());
+  EXPECT_GT(page.findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTLAN"))->Items().size(), 100);
+  // The biography has two buttons 73 wide, the lyrics four 88 wide.
+  EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("ctrl_memoloadbtn_zzTBIO"))->width(), 73);
+  EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("ctrl_memoaddtsbtn_zzTBIO")), nullptr);
+  EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("ctrl_memodeltsbtn_zzTLYRI"))->width(), 88);
+  EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("ctrl_commdeletebtn_zzTCOMM"))->x(), 148);
+}
+
+// --- The window on real files --------------------------------------------------------------------------------
+
+const QString &WindowSourceDir()
+{
+  static const QString dir = [] {
+    const QString d = MakeTempDir(QStringLiteral("tagwindowsrc"));
+    QByteArray err;
+    if (RunProgram(SystemPython(), {QStringLiteral(TAVRIN_TAG_UPDATE_FILES_SCRIPT), d}, nullptr, &err, 180000) != 0)
+      ADD_FAILURE() << "fixture script failed: " << err.toStdString();
+    return d;
+  }();
+  return dir;
+}
+
+// Title, comment and the first popularimeter's rating of an ID3v2 tag (a cache file or an MP3), by mutagen.
+QJsonObject ReadID3(const QString &AFile)
+{
+  const char *script = R"(
+import json, sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+popm = t.getall('POPM')
+print(json.dumps({'title': str(t['TIT2']) if 'TIT2' in t else None,
+                  'comments': [c.text[0] for c in t.getall('COMM')],
+                  'rating': popm[0].rating if popm else None,
+                  'obscure': str(t['TXXX:#Tavrin Obscure']) if 'TXXX:#Tavrin Obscure' in t else None,
+                  'track': str(t['TRCK']) if 'TRCK' in t else None,
+                  'pictures': [p.type for p in t.getall('APIC')]}))
+)";
+  QByteArray out, err;
+  if (RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), AFile}, &out, &err) != 0) {
+    ADD_FAILURE() << err.toStdString();
+    return {};
+  }
+  return QJsonDocument::fromJson(out).object();
+}
+
+class TagEditorWindow : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    for (const char *tool : {"sox", "lame", "flac", "ffmpeg", "oggenc", "mpcenc"})
+      if (!HaveProgram(QLatin1String(tool)))
+        GTEST_SKIP() << tool << " missing";
+    FDir = MakeTempDir(QStringLiteral("tagwindow"));
+    for (const char *name : {"tone.mp3", "tone.flac", "tone.m4a"})
+      QFile::copy(WindowSourceDir() + QLatin1Char('/') + QLatin1String(name), FDir + QLatin1Char('/') + QLatin1String(name));
+    Glo()->Reg()->SetDTE_LastTemplate(QString());
+    Glo()->Reg()->SetDTE_SaveID31(true);
+    Glo()->Reg()->SetDTE_AutoIncTrack(false);
+    Glo()->Reg()->SetDTE_AutoTotalTrack(false);
+    Glo()->Reg()->SetDTE_AutoSetSort(false);
+  }
+  QString File(const char *AName) const { return FDir + QLatin1Char('/') + QLatin1String(AName); }
+
+  std::unique_ptr<TTagEditorWizardDialog> Open(const QStringList &AFiles, TTagEditorWindowServices AServices = {})
+  {
+    auto w = std::make_unique<TTagEditorWizardDialog>(nullptr, std::move(AServices));
+    w->Ask = [this](const QString &, const QString &AIdent) {
+      FAsked << AIdent;
+      return FAnswers.isEmpty() ? int(QMessageBox::Yes) : FAnswers.takeFirst();
+    };
+    w->Inform = [this](const QString &, const QString &AIdent) { FInformed << AIdent; };
+    w->EditPage()->ShowMessage = [this](const QString &AText) { FMessages << AText; };
+    int id = 1;
+    for (const QString &f : AFiles)
+      w->AddFileCallback(f, id++);
+    EXPECT_TRUE(w->InitSteps());
+    w->resize(1000, 700);
+    w->StartWizard();
+    return w;
+  }
+  static TQWJCombo *Combo(TTagEditorWizardDialog &AW, const char *AKey)
+  {
+    return AW.EditPage()->findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zz") + QLatin1String(AKey));
+  }
+  // A template of the fields given, all on one tab.
+  QString Template(const QStringList &AKeys, const QList<int> &ATypes)
+  {
+    TDTETemplate t;
+    t.Description = QStringLiteral("Small");
+    t.Version = QString::fromLatin1(TDTETemplate::kCurrentVersion);
+    t.Tabs.push_back({QStringLiteral("One"), QStringLiteral("1")});
+    for (int i = 0; i < AKeys.size(); ++i)
+      t.Fields.push_back({AKeys[i], AKeys[i], QString::number(ATypes[i]), QString::number(i), QStringLiteral("1"),
+                          QStringLiteral("1")});
+    const QString file = FDir + QStringLiteral("/small.xml");
+    t.SaveToFile(file);
+    return file;
+  }
+
+  QString FDir;
+  QStringList FAsked, FInformed, FMessages;
+  QList<int> FAnswers;
+};
+
+TEST_F(TagEditorWindow, SteppingCachesChangedFilesAndDropsUnchangedOnes)
+{
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  ASSERT_TRUE(w->FieldsCreated());
+  EXPECT_EQ(w->TabBar()->count(), 6);
+  EXPECT_FALSE(w->PreviousButton()->isEnabled());
+  TToolFileList &list = w->FileList();
+  ASSERT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("Original"));
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Edited"));
+  w->Next();
+  EXPECT_TRUE(list.GetModified(0));
+  EXPECT_EQ(ReadID3(list.GetID3v2CacheFilename(0)).value(QStringLiteral("title")).toString(), QStringLiteral("Edited"));
+  EXPECT_TRUE(QFileInfo::exists(list.GetID3v1CacheFilename(0)));
+  // The FLAC file is left unchanged: no cache, no flag, and never an ID3v1 cache.
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("Original"));
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Flac title"));
+  w->Next();
+  EXPECT_TRUE(QFileInfo::exists(list.GetID3v2CacheFilename(1)));
+  EXPECT_FALSE(QFileInfo::exists(list.GetID3v1CacheFilename(1)));
+  w->Back();
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Original"));
+  w->Back();
+  EXPECT_FALSE(list.GetModified(1));
+  EXPECT_FALSE(QFileInfo::exists(list.GetID3v2CacheFilename(1)));
+  // The revisited file shows its cached edit, which counts as a change again.
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("Edited"));
+  EXPECT_TRUE(w->EditPage()->AnythingChanged());
+  // Revert reads the file itself.
+  w->Revert();
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("Original"));
+  EXPECT_FALSE(w->EditPage()->AnythingChanged());
+  EXPECT_FALSE(list.GetModified(0));
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TagEditorWindow, OneFileFinishesAtOnceAndHidesApplyToAll)
+{
+  auto w = Open({File("tone.m4a")});
+  EXPECT_FALSE(w->PreviousButton()->isEnabled());
+  EXPECT_TRUE(w->NextButton()->text().contains(QStringLiteral("Finish")));
+  EXPECT_FALSE(w->findChild<QWidget *>(QStringLiteral("AllButton"))->isVisibleTo(w.get()));
+  // Finish without a change: nothing to apply, the window is done.
+  w->Next();
+  EXPECT_TRUE(w->HasProcessed());
+  EXPECT_TRUE(w->Applied());
+  EXPECT_FALSE(w->AnyChanges());
+}
+
+TEST_F(TagEditorWindow, TemplateSwitchKeepsEditsAndFieldsItDoesNotHoldStayInTheFile)
+{
+  // The MP3 carries a comment and a popularity that is no step of the popularity list.
+  const char *obscure = R"(
+import sys
+from mutagen.id3 import ID3, TXXX
+t = ID3(sys.argv[1]); t.add(TXXX(encoding=3, desc='#Tavrin Obscure', text='100')); t.save(v2_version=3)
+)";
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(obscure), File("tone.mp3")}), 0);
+  ASSERT_NE(int(TQWJClassHelper::UpsizeObscure(TQWJClassHelper::DownsizeObscure(100))), 100);
+  auto w = Open({File("tone.mp3"), File("tone.flac")});
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Kept across templates"));
+  // A template of only title and popularity: the edit is cached and read back into the new page.
+  w->UseTemplate(Template({QStringLiteral("TITL"), QStringLiteral("TOBS")}, {0, 16}));
+  EXPECT_EQ(w->TabBar()->count(), 1);
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("Kept across templates"));
+  w->Next();
+  const QJsonObject cache = ReadID3(w->FileList().GetID3v2CacheFilename(0));
+  EXPECT_EQ(cache.value(QStringLiteral("title")).toString(), QStringLiteral("Kept across templates"));
+  EXPECT_EQ(cache.value(QStringLiteral("comments")).toArray().size(), 1) << "comments dropped";
+  EXPECT_EQ(cache.value(QStringLiteral("obscure")).toString(), QStringLiteral("100")) << "popularity forced to a step";
+}
+
+TEST_F(TagEditorWindow, AFailedCacheWriteLeavesNoFlagAndNoPartialCache)
+{
+  auto w = Open({File("tone.mp3"), File("tone.flac")});
+  TToolFileList &list = w->FileList();
+  // The ID3v1 cache cannot be written: a folder stands in its place.
+  ASSERT_TRUE(QDir().mkpath(list.GetID3v1CacheFilename(0)));
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Lost?"));
+  w->Next();
+  EXPECT_EQ(FMessages.size(), 1);
+  EXPECT_FALSE(list.GetModified(0));
+  EXPECT_FALSE(QFileInfo::exists(list.GetID3v2CacheFilename(0)));
+}
+
+TEST_F(TagEditorWindow, ApplyToAllAsksItsQuestionsAndStopsAtTheFirstNo)
+{
+  struct TCase
+  {
+    bool AutoInc, AutoTotal, Locked;
+    QList<int> Answers;
+    int Asked;
+    bool Runs;
+  };
+  const int yes = QMessageBox::Yes, no = QMessageBox::No;
+  for (const TCase &c : {TCase{true, true, true, {yes, yes, no}, 3, false}, TCase{true, true, true, {no}, 1, false},
+                         TCase{false, true, false, {no}, 1, false}, TCase{false, false, false, {}, 0, true},
+                         TCase{true, false, true, {yes, yes}, 2, true}}) {
+    Glo()->Reg()->SetDTE_AutoIncTrack(c.AutoInc);
+    Glo()->Reg()->SetDTE_AutoTotalTrack(c.AutoTotal);
+    FAsked.clear();
+    FAnswers = c.Answers;
+    auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+    if (c.Locked)
+      Combo(*w, "TALB")->SetLocked(true);
+    Combo(*w, "TALB")->SetEditText(QStringLiteral("Same album"));
+    w->ApplyToAll();
+    EXPECT_EQ(FAsked.size(), c.Asked);
+    if (!c.Runs) {
+      EXPECT_TRUE(w->EditPage()->isVisibleTo(w.get()));
+      EXPECT_FALSE(w->HasProcessed());
+      continue;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w->HasProcessed(); }, 20000));
+    // A locked field goes into every file; an edit only into its own.
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(w->FileList().GetModified(i), c.Locked || i == 0) << i;
+  }
+}
+
+// --- Finish on both engines ------------------------------------------------------------------------------------
+
+class TagEditorWindowFinish : public TManagementEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    if (!HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("flac")) ||
+        !HaveProgram(QStringLiteral("mpcenc")))
+      GTEST_SKIP() << "tools missing";
+    TManagementEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    FDir = MakeTempDir(QStringLiteral("tagwindowdb"));
+    Glo()->Reg()->SetDTE_LastTemplate(QString());
+    Glo()->Reg()->SetDTE_AutoSetSort(false);
+    for (const char *name : {"tone.mp3", "tone.flac", "tone.m4a"}) {
+      QFile::copy(WindowSourceDir() + QLatin1Char('/') + QLatin1String(name), FDir + QLatin1Char('/') + QLatin1String(name));
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, title, mixmaster) VALUES (?, ?, 'Original', 0)"),
+                    {FDir, QLatin1String(name)});
+      FIDs << int(FCon->LastInsertId());
+    }
+  }
+  QString FDir;
+  QList<int> FIDs;
+  TManagementDataModule FModule;
+  TAlbumDetailUpdateDataModule FAlbums{FModule};
+};
+
+TEST_P(TagEditorWindowFinish, FinishUpdatesTheRowsOfTheEditedFilesOnly)
+{
+  TTagEditorWindowServices services;
+  services.Update.ConnectionParams = FDb->Params();
+  services.Update.Module = &FModule;
+  services.Update.AlbumModule = &FAlbums;
+  int paused = 0, resumed = 0;
+  services.PauseWriter = [&paused] { ++paused; };
+  services.ResumeWriter = [&resumed] { ++resumed; };
+  TTagEditorWizardDialog w(nullptr, services);
+  w.Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w.Inform = [](const QString &, const QString &) {};
+  const QStringList names{QStringLiteral("tone.mp3"), QStringLiteral("tone.flac"), QStringLiteral("tone.m4a")};
+  for (int i = 0; i < 3; ++i)
+    w.AddFileCallback(FDir + QLatin1Char('/') + names[i], FIDs[i]);
+  ASSERT_TRUE(w.InitSteps());
+  w.StartWizard();
+  auto title = [&w] { return w.EditPage()->findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTITL")); };
+  title()->SetEditText(QStringLiteral("First edited"));
+  w.Next();
+  w.Next();
+  title()->SetEditText(QStringLiteral("Last edited"));
+  w.Next();
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.HasProcessed(); }, 60000));
+  EXPECT_TRUE(w.Applied()) << w.ApplyError().toStdString();
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(resumed, 1);
+  EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
+  auto rowTitle = [this](int AID) {
+    return FCon->Scalar(QStringLiteral("SELECT title FROM tblDetail WHERE detail_id = ?"), {AID}).toString();
+  };
+  EXPECT_EQ(rowTitle(FIDs[0]), QStringLiteral("First edited"));
+  EXPECT_EQ(rowTitle(FIDs[1]), QStringLiteral("Original"));
+  EXPECT_EQ(rowTitle(FIDs[2]), QStringLiteral("Last edited"));
+  EXPECT_TRUE(w.FileList().GetModified(0));
+  EXPECT_FALSE(w.FileList().GetModified(1));
+  EXPECT_TRUE(w.FileList().GetModified(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TagEditorWindowFinish, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+
+namespace {
+
+// The window as a user sees it after a title was typed, on the display the test runs on; the picture goes to the
+// file TAVRIN_SCREENSHOT_TO names (docs/screenshots/tag-editor.png).
+TEST_F(TagEditorWindow, ShownWithATitleTyped)
+{
+  const QByteArray target = qgetenv("TAVRIN_SCREENSHOT_TO");
+  if (target.isEmpty())
+    GTEST_SKIP() << "no picture asked for";
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  w->resize(900, 700);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  TQWJCombo *title = Combo(*w, "TITL");
+  title->ComboBox()->setFocus();
+  title->ComboBox()->lineEdit()->selectAll();
+  QTest::keyClicks(title->ComboBox()->lineEdit(), QStringLiteral("Edited on the display"));
+  EXPECT_EQ(title->EditText(), QStringLiteral("Edited on the display"));
+  EXPECT_TRUE(w->EditPage()->AnythingChanged());
+  ASSERT_TRUE(w->grab().save(QString::fromLocal8Bit(target)));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TagEditorAutoTrackNumber, AsksAndRemembersOnlyTheTotalChoice)
+{
+  struct TCase
+  {
+    bool Stored;    // the setting when the dialog opens
+    bool Checked;   // what the user leaves the box at
+    bool Confirm;
+  };
+  for (const TCase &c : {TCase{false, true, true}, TCase{true, false, true}, TCase{false, true, false}}) {
+    Glo()->Reg()->SetDTE_AutoTrackUseMinMax(c.Stored);
+    bool shownChecked = !c.Stored;
+    TAutoTrackNumberForm::SetShowing([&](TAutoTrackNumberForm &AForm) {
+      shownChecked = AForm.UseMinMaxCheckBox()->isChecked();
+      QTimer::singleShot(0, &AForm, [&AForm, c] {
+        AForm.UseMinMaxCheckBox()->setChecked(c.Checked);
+        c.Confirm ? AForm.accept() : AForm.reject();
+      });
+    });
+    int start = 42;
+    bool total = !c.Checked;
+    const int result = TAutoTrackNumberForm::AutoTrackNumbering(start, total);
+    TAutoTrackNumberForm::SetShowing(nullptr);
+    EXPECT_EQ(shownChecked, c.Stored);
+    EXPECT_EQ(result == QDialog::Accepted, c.Confirm);
+    // Cancel leaves the caller's values and the setting; OK gives 1 untouched and stores the box.
+    EXPECT_EQ(start, c.Confirm ? 1 : 42);
+    EXPECT_EQ(total, c.Confirm ? c.Checked : !c.Checked);
+    EXPECT_EQ(Glo()->Reg()->DTE_AutoTrackUseMinMax(), c.Confirm ? c.Checked : c.Stored);
+  }
+}
+
+TEST_F(TagEditorWindow, AutoTrackNumberingWritesEveryFilesCache)
+{
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  w->AutoTrack(5, true);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(w->FileList().GetModified(i));
+    EXPECT_EQ(ReadID3(w->FileList().GetID3v2CacheFilename(i)).value(QStringLiteral("track")).toString(),
+              QStringLiteral("%1/7").arg(5 + i));
+  }
+  EXPECT_EQ(w->EditPage()->CurrentTrack(), 5);
+}
+
+} // namespace
