@@ -66,6 +66,7 @@
 
 #include <QApplication>
 #include "app/NavigationSelection.h"
+#include "tagtools/fn2t/FN2TStartupEngine.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -245,6 +246,11 @@ class TProgramStartupServices : public TStartupServices
 public:
   QString TestDataAccess() override { return DataAccessProblem(); }
   void ErrorBox(const QString &AText) override { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), AText); }
+  TFN2TSettingsEngine *FN2TEngine() override
+  {
+    static TFN2TStartupEngine engine;
+    return &engine;
+  }
   // Without a reachable database the main window tells the user and the program ends with code 1.
   QWidget *CreateMainForm() override
   {
