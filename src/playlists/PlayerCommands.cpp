@@ -35,6 +35,8 @@ TPlayerCommands::TPlayerCommands(TPlayerSource APlayer, TQueueSource AQueue, TGu
 TPlayerCommands::~TPlayerCommands()
 {
   if (FActions)
+    FActions->SetPlaySubtrack({});
+  if (FInstalled)
     ApplicationEventManager().UnregisterListener(FListenerID);
 }
 
@@ -552,6 +554,7 @@ void TPlayerCommands::PlayCounted()
 void TPlayerCommands::Install(TActionDataModule &AActions)
 {
   FActions = &AActions;
+  FInstalled = true;
   const std::pair<QAction *, void (TPlayerCommands::*)()> commands[] = {
       {AActions.PlayAction, &TPlayerCommands::Play},
       {AActions.PauseAction, &TPlayerCommands::Pause},
@@ -570,6 +573,7 @@ void TPlayerCommands::Install(TActionDataModule &AActions)
   };
   for (const auto &[action, command] : commands)
     AActions.SetHandler(action, [this, command = command] { (this->*command)(); });
+  AActions.SetPlaySubtrack([this](const QString &AFilename, int ASubtrack) { PlaySubtrack(AFilename, ASubtrack); });
   ApplicationEventManager().RegisterListener(this);
 }
 

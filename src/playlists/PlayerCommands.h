@@ -6,6 +6,7 @@
 
 #include "core/events/TavrinEventListener.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -116,7 +117,8 @@ private:
   bool FForceUnpause = false;
   QString FPreviousPlayingFile;
   QString FListenerID;
-  TActionDataModule *FActions = nullptr;
+  QPointer<TActionDataModule> FActions; // the window's, gone before this at closing
+  bool FInstalled = false;
 };
 
 } // namespace tavrin

@@ -12,11 +12,15 @@
 #include "player/panel/GenreMenu.h"
 #include "common/AudioFixtures.h"
 #include "tageditor/PendingJobList.h"
+#include "database/cache/TrackDataCache.h"
+#include "shell/commands/ActionDataModule.h"
+#include "tracklists/database/DatabaseBrowserFileListView.h"
 
 #include <functional>
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavrin {
@@ -53,6 +57,20 @@ protected:
     DataModuleOnVolumeTest::TearDown();
   }
   int Active() { return Module->NowPlayingList().ActiveIndex(); }
+  // A two-second MP3 of three subtracks (40, 25 and 30 s long); empty when ffmpeg failed.
+  QString WriteMix()
+  {
+    const QString mix = Music + QStringLiteral("/mix.mp3");
+    const QString xml = QStringLiteral(
+        "<Tracks><Track><Title>A</Title><SongLength>40</SongLength></Track><Track><Title>B</Title>"
+        "<SongLength>25</SongLength></Track><Track><Title>C</Title><SongLength>30</SongLength></Track></Tracks>");
+    // ffmpeg writes the subtrack list as the user text frame the tag reader knows it by.
+    const QString error = RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono",
+                                             "-t", "2", "-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata",
+                                             QStringLiteral("#Tavrin2 MixTag=") + xml, mix});
+    EXPECT_EQ(error, QString());
+    return error.isEmpty() ? mix : QString();
+  }
 
   QString Music;
   TCommandPlayer Player;
@@ -425,15 +443,8 @@ TEST_P(PlayerCommandsTest, EnqueueCommandsTakeTheListsSelectionOrTheViewsOwnComm
 
 TEST_P(PlayerCommandsTest, PlaySubtrackStartsAtTheSubtracksOffset)
 {
-  const QString mix = Music + QStringLiteral("/mix.mp3");
-  const QString xml = QStringLiteral(
-      "<Tracks><Track><Title>A</Title><SongLength>40</SongLength></Track><Track><Title>B</Title>"
-      "<SongLength>25</SongLength></Track><Track><Title>C</Title><SongLength>30</SongLength></Track></Tracks>");
-  // ffmpeg writes the subtrack list as the user text frame the tag reader knows it by.
-  ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "2",
-                               "-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata",
-                               QStringLiteral("#Tavrin2 MixTag=") + xml, mix}),
-            QString());
+  const QString mix = WriteMix();
+  ASSERT_FALSE(mix.isEmpty());
   struct Case
   {
     int Subtrack, Offset, Entries;
@@ -459,6 +470,65 @@ TEST_P(PlayerCommandsTest, PlaySubtrackStartsAtTheSubtracksOffset)
   Commands->PlaySubtrack(plain, 3);
   EXPECT_EQ(Player.Pos, 0);
   EXPECT_EQ(Active(), 5);
+}
+
+TEST_P(PlayerCommandsTest, DoubleClickOnASubtrackRowPlaysFromItsStart)
+{
+  const QString mix = WriteMix();
+  ASSERT_FALSE(mix.isEmpty());
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  Commands->Install(actions);
+  DbSession().SetUseCache(true);
+  DbSession().SetInPlaylistMode(false);
+  DbSession().SetTracklistViewMode(tvmDetails);
+  TDataCacheManager &cache = TDataCacheManager::GetInstance();
+  cache.ClearCache();
+  // The mix's row and its subtracks' rows, numbered from 0 as the library stores them.
+  const int parent = AddTrack(FVolume, Music + QStringLiteral("/"), QStringLiteral("mix.mp3"));
+  for (int n = 0; n < 3; ++n) {
+    const int id = AddTrack(FVolume, Music + QStringLiteral("/"), QStringLiteral("mix.mp3#%1").arg(n + 1));
+    Con().Execute(QStringLiteral("UPDATE tblDetail SET Parent_Detail_ID = ?, current_track = ? WHERE detail_id = ?"),
+                  {parent, n, id});
+  }
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(false);
+  view->resize(800, 400);
+  view->show();
+  auto idle = [&] { return !view->IsLoading() && !cache.IsCaching(); };
+  view->UpdateListViewContents(TSQLCondition(QStringLiteral("tblDetail.detail_id = ?"), {parent}));
+  ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
+  TTrackNodeModel &model = view->NodeModel();
+  ASSERT_EQ(model.ChildCount(TTrackNodeModel::kNoNode), 1);
+  const TTrackNodeModel::TNode node = model.Child(TTrackNodeModel::kNoNode, 0);
+  bool listed = false;
+  cache.CacheSubtrackEntries(model, node, parent, [&] { listed = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed; }, 30000));
+  ASSERT_EQ(model.ChildCount(node), 3);
+  view->Tree()->expand(model.IndexOf(node));
+
+  struct Case
+  {
+    int Row, Offset;
+  };
+  // The first time the mix goes to the end of the queue; then it is the playing file and only the position moves.
+  const Case cases[] = {{1, 40}, {2, 65}, {0, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Row);
+    Player.Pos = -1;
+    const QRect row = view->Tree()->visualRect(model.IndexOf(model.Child(node, c.Row)));
+    ASSERT_TRUE(row.isValid());
+    QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(Player.File, mix);
+    EXPECT_EQ(Player.Pos, c.Offset);
+    EXPECT_EQ(Module->NowPlayingList().EntryCount(), 5);
+    EXPECT_EQ(Active(), 4);
+  }
+  view.reset();
+  cache.ClearCache();
+  TActionDataModule::SetInstance(nullptr);
+  // Player commands that are gone leave no command behind.
+  Commands.reset();
+  actions.PlaySubtrack(mix, 1);
 }
 
 TEST_P(PlayerCommandsTest, GenreMenuGroupsByCategoryAndStyle)

@@ -110,6 +110,15 @@ public:
   // What the main window plugs in: closing it.
   void SetCloseMainWindow(std::function<void()> AClose) { FCloseMainWindow = std::move(AClose); }
 
+  // Plays subtrack ASubtrack (from 0) of a file (a subtrack row of a track list, the automation server); the
+  // player commands plug the command in, without them nothing happens.
+  void PlaySubtrack(const QString &AFilename, int ASubtrack)
+  {
+    if (FPlaySubtrack)
+      FPlaySubtrack(AFilename, ASubtrack);
+  }
+  void SetPlaySubtrack(std::function<void(const QString &, int)> ACommand) { FPlaySubtrack = std::move(ACommand); }
+
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);
   void ShowNotAvailable(const QAction *AAction);
@@ -139,6 +148,7 @@ private:
   std::vector<std::function<void()>> FHandlers;
   QPointer<QWidget> FOwner;
   std::function<void()> FCloseMainWindow;
+  std::function<void(const QString &, int)> FPlaySubtrack;
 };
 
 } // namespace tavrin

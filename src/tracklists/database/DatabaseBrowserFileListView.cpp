@@ -969,7 +969,14 @@ TDoubleClickChoice TDatabaseBrowserFileListView::DoubleClickActionActionExecute(
       playing ? session.NowPlayingEnqueueModePlaying() : session.NowPlayingEnqueueMode(),
       Glo()->Reg()->PREFS_TransferAllItems());
   if (choice.PlaySubtrack) {
-    RunAction(QStringLiteral("PlaySubtrack"));
+    // The parent row's file, from the subtrack's number on.
+    const TTrackNodeModel::TNode parent = FModel->ParentOf(node);
+    TDataCacheManager &cache = TDataCacheManager::GetInstance();
+    const TTrackPtr subtrack = cache.GetItemByKey(FModel->Record(node).ID);
+    const TTrackPtr file = parent == TTrackNodeModel::kNoNode ? nullptr : cache.GetItemByKey(FModel->IDOf(parent));
+    if (subtrack && file)
+      if (TActionDataModule *actions = TActionDataModule::Instance())
+        actions->PlaySubtrack(paths::Join(file->Path(), file->FileName()), subtrack->CurrentTrack);
     return choice;
   }
   if (choice.SelectAll)
