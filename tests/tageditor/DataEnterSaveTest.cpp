@@ -208,3 +208,61 @@ TEST_P(DataEnterSaveWorker, AFailingRowRollsTheRunBackAndTheWriterGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataEnterSaveWorker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
+
+namespace {
+
+// A file of each kind, tagged by mutagen's easy interface.
+const char *const kDataEnterSaveTagger = R"(
+import sys, mutagen
+f = mutagen.File(sys.argv[1], easy=True)
+if f.tags is None:
+    f.add_tags()
+f['title'] = sys.argv[2]
+f['artist'] = 'Ärtist'
+f['tracknumber'] = '3/12'
+f.save()
+)";
+
+} // namespace
+
+TEST_P(DataEnterSaveWorker, LoadingFillsRowsFromFilesAndOfflineItemsFromTheLibrary)
+{
+  const QStringList names{QStringLiteral("a.mp3"), QStringLiteral("b.flac"), QStringLiteral("c.ogg"),
+                          QStringLiteral("d.m4a")};
+  for (const QString &name : names) {
+    const QString file = FDir + QLatin1Char('/') + name;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                    QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                    QStringLiteral("anullsrc=r=44100:cl=stereo"), QStringLiteral("-t"),
+                                                    QStringLiteral("0.3"), file}),
+              0);
+    QByteArray err;
+    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QString::fromUtf8(kDataEnterSaveTagger), file,
+                                          QStringLiteral("Title of ") + name},
+                         nullptr, &err),
+              0)
+        << err.toStdString();
+    FList->AddFileEx(QString(), file, QStringLiteral("l%1").arg(FList->Count()), 0, false, true, false);
+  }
+  AddFile(QStringLiteral("gone.mp3"), false); // offline: row 4 comes from the library
+  TDataEnterModel model;
+  model.SetColumns({DataEnterSaveColumn("cn_title"), DataEnterSaveColumn("cn_artist"), DataEnterSaveColumn("cn_album"),
+                    DataEnterSaveColumn("cn_currenttrack"), DataEnterSaveColumn("cn_totaltracks"),
+                    DataEnterSaveColumn("cn_filename")});
+  model.SetRows(std::vector<TEditNode>(6)); // one row more than items: it stays empty
+  TDataEnterLoadServices services;
+  services.Module = &FModule;
+  DataEnterLoadNodesFromFileList(model, *FList, services);
+  for (int i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    EXPECT_EQ(model.GetContent(u"cn_title", i), QStringLiteral("Title of ") + names[i]);
+    EXPECT_EQ(model.GetContent(u"cn_artist", i), QStringLiteral("Ärtist"));
+    EXPECT_EQ(model.GetContentInt(u"cn_currenttrack", i), 3);
+    EXPECT_EQ(model.GetContentInt(u"cn_totaltracks", i), 12);
+    EXPECT_EQ(model.GetContent(u"cn_filename", i), names[i]);
+    EXPECT_EQ(model.Rows()[size_t(i)].Data[kSlotFileIndex].toInt(), i);
+  }
+  EXPECT_EQ(model.GetContent(u"cn_title", 4), QStringLiteral("Old"));
+  EXPECT_EQ(model.GetContent(u"cn_album", 4), QStringLiteral("Kept"));
+  EXPECT_TRUE(model.GetContent(u"cn_title", 5).isEmpty());
+}

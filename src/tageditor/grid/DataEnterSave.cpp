@@ -18,55 +18,57 @@ namespace tavrin {
 namespace {
 
 using TDataEnterTextSetter = void (TQWJAudioFile::*)(const QString &);
+using TDataEnterTextGetter = QString (TQWJAudioFile::*)() const;
 using TDataEnterLock = bool TTrackGetterLockedFields::*;
 
 // The text fields in the order they are written; a lock makes the field lockable.
 struct TDataEnterTextField
 {
   const char16_t *Key;
+  TDataEnterTextGetter Getter;
   TDataEnterTextSetter Setter;
   TDataEnterLock Lock;
 };
 
 const TDataEnterTextField kDataEnterTextFields[] = {
-    {u"cn_ISRC", &TQWJAudioFile::SetISRC, nullptr},
-    {u"cn_title", &TQWJAudioFile::SetTitle, &TTrackGetterLockedFields::Title},
-    {u"cn_subtitle", &TQWJAudioFile::SetSubTitle, &TTrackGetterLockedFields::Subtitle},
-    {u"cn_artist", &TQWJAudioFile::SetArtist, &TTrackGetterLockedFields::Artist},
-    {u"cn_albumartist", &TQWJAudioFile::SetAlbumArtist, nullptr},
-    {u"cn_album", &TQWJAudioFile::SetAlbum, &TTrackGetterLockedFields::Album},
-    {u"cn_remix", &TQWJAudioFile::SetRemix, &TTrackGetterLockedFields::Remix},
-    {u"cn_comment", &TQWJAudioFile::SetComment, &TTrackGetterLockedFields::Comment},
-    {u"cn_genre", &TQWJAudioFile::SetGenre, &TTrackGetterLockedFields::Genre},
-    {u"cn_softwaresettings", &TQWJAudioFile::SetSoftwareSettings, nullptr},
-    {u"cn_bandorch", &TQWJAudioFile::SetBandOrchestra, nullptr},
-    {u"cn_composer", &TQWJAudioFile::SetComposer, nullptr},
-    {u"cn_conductor", &TQWJAudioFile::SetConductor, nullptr},
-    {u"cn_encodedby", &TQWJAudioFile::SetEncodedBy, nullptr},
-    {u"cn_copyright", &TQWJAudioFile::SetCopyright, nullptr},
-    {u"cn_lyricist", &TQWJAudioFile::SetLyricist, nullptr},
-    {u"cn_mood", &TQWJAudioFile::SetMood, nullptr},
-    {u"cn_preference", &TQWJAudioFile::SetPreference, nullptr},
-    {u"cn_publisher", &TQWJAudioFile::SetPublisher, &TTrackGetterLockedFields::Publisher},
-    {u"cn_situation", &TQWJAudioFile::SetSituation, nullptr},
-    {u"cn_studio", &TQWJAudioFile::SetStudio, nullptr},
-    {u"cn_media", &TQWJAudioFile::SetMedia, nullptr},
-    {u"cn_orgtitle", &TQWJAudioFile::SetOriginalTitle, nullptr},
-    {u"cn_orgartist", &TQWJAudioFile::SetOriginalArtist, nullptr},
-    {u"cn_orglyricist", &TQWJAudioFile::SetOriginalLyricist, nullptr},
-    {u"cn_albumsubtitle", &TQWJAudioFile::SetAlbumSubtitle, nullptr},
-    {u"cn_language", &TQWJAudioFile::SetLanguage, &TTrackGetterLockedFields::Language},
-    {u"cn_partofseries", &TQWJAudioFile::SetPartOfSeries, nullptr},
-    {u"cn_Grouping", &TQWJAudioFile::SetContentGroupDescription, nullptr},
-    {u"cn_file_owner", &TQWJAudioFile::SetOwner, nullptr},
-    {u"cn_produced", &TQWJAudioFile::SetProducedNotice, nullptr},
-    {u"cn_custom1", &TQWJAudioFile::SetCustomTagField1, nullptr},
-    {u"cn_custom2", &TQWJAudioFile::SetCustomTagField2, nullptr},
-    {u"cn_custom3", &TQWJAudioFile::SetCustomTagField3, nullptr},
-    {u"cn_custom4", &TQWJAudioFile::SetCustomTagField4, nullptr},
-    {u"cn_custom5", &TQWJAudioFile::SetCustomTagField5, nullptr},
-    {u"cn_tesmipl", &TQWJAudioFile::SetTIPL, nullptr},
-    {u"cn_tesmmcl", &TQWJAudioFile::SetTMCL, nullptr},
+    {u"cn_ISRC", &TQWJAudioFile::ISRC, &TQWJAudioFile::SetISRC, nullptr},
+    {u"cn_title", &TQWJAudioFile::Title, &TQWJAudioFile::SetTitle, &TTrackGetterLockedFields::Title},
+    {u"cn_subtitle", &TQWJAudioFile::SubTitle, &TQWJAudioFile::SetSubTitle, &TTrackGetterLockedFields::Subtitle},
+    {u"cn_artist", &TQWJAudioFile::Artist, &TQWJAudioFile::SetArtist, &TTrackGetterLockedFields::Artist},
+    {u"cn_albumartist", &TQWJAudioFile::AlbumArtist, &TQWJAudioFile::SetAlbumArtist, nullptr},
+    {u"cn_album", &TQWJAudioFile::Album, &TQWJAudioFile::SetAlbum, &TTrackGetterLockedFields::Album},
+    {u"cn_remix", &TQWJAudioFile::Remix, &TQWJAudioFile::SetRemix, &TTrackGetterLockedFields::Remix},
+    {u"cn_comment", &TQWJAudioFile::Comment, &TQWJAudioFile::SetComment, &TTrackGetterLockedFields::Comment},
+    {u"cn_genre", &TQWJAudioFile::Genre, &TQWJAudioFile::SetGenre, &TTrackGetterLockedFields::Genre},
+    {u"cn_softwaresettings", &TQWJAudioFile::SoftwareSettings, &TQWJAudioFile::SetSoftwareSettings, nullptr},
+    {u"cn_bandorch", &TQWJAudioFile::BandOrchestra, &TQWJAudioFile::SetBandOrchestra, nullptr},
+    {u"cn_composer", &TQWJAudioFile::Composer, &TQWJAudioFile::SetComposer, nullptr},
+    {u"cn_conductor", &TQWJAudioFile::Conductor, &TQWJAudioFile::SetConductor, nullptr},
+    {u"cn_encodedby", &TQWJAudioFile::EncodedBy, &TQWJAudioFile::SetEncodedBy, nullptr},
+    {u"cn_copyright", &TQWJAudioFile::Copyright, &TQWJAudioFile::SetCopyright, nullptr},
+    {u"cn_lyricist", &TQWJAudioFile::Lyricist, &TQWJAudioFile::SetLyricist, nullptr},
+    {u"cn_mood", &TQWJAudioFile::Mood, &TQWJAudioFile::SetMood, nullptr},
+    {u"cn_preference", &TQWJAudioFile::Preference, &TQWJAudioFile::SetPreference, nullptr},
+    {u"cn_publisher", &TQWJAudioFile::Publisher, &TQWJAudioFile::SetPublisher, &TTrackGetterLockedFields::Publisher},
+    {u"cn_situation", &TQWJAudioFile::Situation, &TQWJAudioFile::SetSituation, nullptr},
+    {u"cn_studio", &TQWJAudioFile::Studio, &TQWJAudioFile::SetStudio, nullptr},
+    {u"cn_media", &TQWJAudioFile::Media, &TQWJAudioFile::SetMedia, nullptr},
+    {u"cn_orgtitle", &TQWJAudioFile::OriginalTitle, &TQWJAudioFile::SetOriginalTitle, nullptr},
+    {u"cn_orgartist", &TQWJAudioFile::OriginalArtist, &TQWJAudioFile::SetOriginalArtist, nullptr},
+    {u"cn_orglyricist", &TQWJAudioFile::OriginalLyricist, &TQWJAudioFile::SetOriginalLyricist, nullptr},
+    {u"cn_albumsubtitle", &TQWJAudioFile::AlbumSubtitle, &TQWJAudioFile::SetAlbumSubtitle, nullptr},
+    {u"cn_language", &TQWJAudioFile::Language, &TQWJAudioFile::SetLanguage, &TTrackGetterLockedFields::Language},
+    {u"cn_partofseries", &TQWJAudioFile::PartOfSeries, &TQWJAudioFile::SetPartOfSeries, nullptr},
+    {u"cn_Grouping", &TQWJAudioFile::ContentGroupDescription, &TQWJAudioFile::SetContentGroupDescription, nullptr},
+    {u"cn_file_owner", &TQWJAudioFile::Owner, &TQWJAudioFile::SetOwner, nullptr},
+    {u"cn_produced", &TQWJAudioFile::ProducedNotice, &TQWJAudioFile::SetProducedNotice, nullptr},
+    {u"cn_custom1", &TQWJAudioFile::CustomTagField1, &TQWJAudioFile::SetCustomTagField1, nullptr},
+    {u"cn_custom2", &TQWJAudioFile::CustomTagField2, &TQWJAudioFile::SetCustomTagField2, nullptr},
+    {u"cn_custom3", &TQWJAudioFile::CustomTagField3, &TQWJAudioFile::SetCustomTagField3, nullptr},
+    {u"cn_custom4", &TQWJAudioFile::CustomTagField4, &TQWJAudioFile::SetCustomTagField4, nullptr},
+    {u"cn_custom5", &TQWJAudioFile::CustomTagField5, &TQWJAudioFile::SetCustomTagField5, nullptr},
+    {u"cn_tesmipl", &TQWJAudioFile::TIPL, &TQWJAudioFile::SetTIPL, nullptr},
+    {u"cn_tesmmcl", &TQWJAudioFile::TMCL, &TQWJAudioFile::SetTMCL, nullptr},
 };
 
 } // namespace
@@ -116,6 +118,47 @@ void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAu
     AF.SetRating(AModel.GetContentInt(u"cn_rating", ARow));
   if (AModel.ColumnIndexByKey(u"cn_file_owner") >= 0)
     AF.SetOwner(AModel.GetContent(u"cn_file_owner", ARow));
+}
+
+void DataEnterLoadNodeFromFile(TDataEnterModel &AModel, const TToolFileList &AList, int AItem, int ARow,
+                               const TDataEnterLoadServices &AServices)
+{
+  const TFileListItemEx &entry = AList.GetItem(AItem);
+  TQWJAudioFile af;
+  const bool offline = !entry.Exists || TQWJClassHelperBase::IsCDAFile(entry.Filename) || AServices.OfflineMode;
+  if (offline) {
+    if (!AServices.Module)
+      return;
+    const QString cache = AServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, entry.DatabaseID,
+                                                                                          QString(), true);
+    QFile::remove(cache);
+  } else {
+    af.LoadFromFile(entry.Filename);
+  }
+  AModel.Row(ARow).Data[kSlotFileIndex] = ARow;
+  AModel.SetTextCell(u"cn_path", paths::FolderOf(entry.Filename), false, false, ARow);
+  AModel.SetTextCell(u"cn_filename", paths::NameOf(entry.Filename), false, false, ARow);
+  for (const TDataEnterTextField &field : kDataEnterTextFields)
+    AModel.SetTextCell(QStringView(field.Key), (af.*field.Getter)(), false, false, ARow);
+  const auto setInt = [&](QStringView AKey, int AValue) {
+    if (AValue > 0)
+      AModel.SetIntCell(AKey, AValue, false, ARow);
+  };
+  setInt(u"cn_relyear", af.ReleaseDate().Year);
+  setInt(u"cn_recyear", af.RecordingDate().Year);
+  setInt(u"cn_currenttrack", af.CurrentTrack());
+  setInt(u"cn_totaltracks", af.TotalTrack());
+  setInt(u"cn_currentcd", af.CurrentCD());
+  setInt(u"cn_totalcds", af.TotalCD());
+  setInt(u"cn_rating", af.Rating());
+}
+
+void DataEnterLoadNodesFromFileList(TDataEnterModel &AModel, const TToolFileList &AList,
+                                    const TDataEnterLoadServices &AServices)
+{
+  const int n = std::min(AList.Count(), AModel.rowCount());
+  for (int i = 0; i < n; ++i)
+    DataEnterLoadNodeFromFile(AModel, AList, i, i, AServices);
 }
 
 QStringList DataEnterCreateCacheFiles(const TDataEnterModel &AModel, const TToolFileList &AList,

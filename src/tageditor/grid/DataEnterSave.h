@@ -28,6 +28,21 @@ class TQWJAudioFile;
 // The file-list item of a row: its slot 95 when that names an item, else the row's own index (-1: none).
 int DataEnterItemOfRow(const TEditNode &ANode, int ARow, int AItemCount);
 
+struct TDataEnterLoadServices
+{
+  // Reads the library rows of offline items (on the caller's connection).
+  TManagementDataModule *Module = nullptr;
+  bool OfflineMode = false;
+};
+
+// Fills row ARow from item AItem: from the file, or for an offline item (missing, an audio-CD track, or the
+// session offline) from its library row. Slot 95 takes the row's index.
+void DataEnterLoadNodeFromFile(TDataEnterModel &AModel, const TToolFileList &AList, int AItem, int ARow,
+                               const TDataEnterLoadServices &AServices);
+// The existing rows from the first, item i into row i.
+void DataEnterLoadNodesFromFileList(TDataEnterModel &AModel, const TToolFileList &AList,
+                                    const TDataEnterLoadServices &AServices);
+
 // Writes one row into a tag object. With ACheckEmpty a lockable field is written only when its lock is clear and
 // the cell holds a value; without it every field with a column is written as the cell holds it.
 void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAudioFile &AF,
