@@ -14,6 +14,7 @@
 #include "core/global/Z9Global.h"
 #include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
@@ -202,6 +203,68 @@ TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
   EXPECT_LT(cover.blue(), 60);
   EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
   EXPECT_EQ(view->Tree()->visualRect(view->Model()->index(0, 0)).height(), 64 + 8);
+}
+
+// The keyed sort gives the order of the pairwise comparison over awkward names: accents, case, digits,
+// punctuation, blanks, equal texts (stable), in the locale's order under several locales and in the natural order.
+TEST(AlbumBrowserSort, KeyedSortKeepsTheComparisonOrder)
+{
+  const QStringList artists = {QStringLiteral("Ängel"), QStringLiteral("angel"), QStringLiteral("Angel"),
+                               QStringLiteral("Zoë"), QStringLiteral("zoe"), QStringLiteral(""), QStringLiteral(" "),
+                               QStringLiteral("10 Years"), QStringLiteral("2 Unlimited"), QStringLiteral("002 Band"),
+                               QStringLiteral("Œuvre"), QStringLiteral("Ørjan"), QStringLiteral("ß-Band"),
+                               QStringLiteral("O'Brien"), QStringLiteral("100%_\\"), QStringLiteral("Čech"),
+                               QStringLiteral("Cech"), QStringLiteral("Ꮳherokee"), QStringLiteral("日本"),
+                               QStringLiteral("a\u0301")};
+  const QStringList names = {QStringLiteral("Live"), QStringLiteral("live"), QStringLiteral("Live 2"),
+                             QStringLiteral("Live 10"), QStringLiteral("Élan"), QStringLiteral("")};
+  std::vector<std::unique_ptr<TDBAlbumItem>> items;
+  int id = 0;
+  for (const QString &artist : artists)
+    for (const QString &name : names)
+      for (int year : {1999, 1970}) {
+        auto item = std::make_unique<TDBAlbumItem>();
+        item->AlbumID = ++id;
+        item->Artist = artist;
+        item->Album = name;
+        item->ReleaseYear = year;
+        items.push_back(std::move(item));
+      }
+  std::rotate(items.begin(), items.begin() + 37, items.end());  // not already in id order
+  TAlbumBrowserTemplateRecord record;
+  record.SortField1 = QStringLiteral("tblAlbums.AlbumArtist");
+  record.Ascending1 = true;
+  record.SortField2 = QStringLiteral("tblAlbums.AlbumName");
+  record.Ascending2 = false;
+  record.SortField3 = QStringLiteral("tblAlbums.ReleaseYear");
+  record.Ascending3 = true;
+  const auto ids = [](const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems) {
+    std::vector<int> out;
+    for (const auto &item : AItems)
+      out.push_back(item->AlbumID);
+    return out;
+  };
+  const QLocale saved;
+  for (const auto &[locale, natural] : std::vector<std::pair<QString, bool>>{
+           {QStringLiteral("en_US"), false}, {QStringLiteral("sv_SE"), false}, {QStringLiteral("de_DE"), false},
+           {QStringLiteral("C"), false}, {QStringLiteral("en_US"), true}}) {
+    SCOPED_TRACE((locale + (natural ? QStringLiteral(" natural") : QString())).toStdString());
+    QLocale::setDefault(QLocale(locale));
+    TTavrinSession::GetInstance()->SetUseXPSorting(natural);
+    std::vector<std::unique_ptr<TDBAlbumItem>> expected;
+    for (const auto &item : items)
+      expected.push_back(std::make_unique<TDBAlbumItem>(*item));
+    std::stable_sort(expected.begin(), expected.end(), [&](const auto &a, const auto &b) {
+      return CompareAlbumItems(*a, *b, record, false) < 0;
+    });
+    std::vector<std::unique_ptr<TDBAlbumItem>> sorted;
+    for (const auto &item : items)
+      sorted.push_back(std::make_unique<TDBAlbumItem>(*item));
+    SortAlbumList(sorted, record, false);
+    EXPECT_EQ(ids(sorted), ids(expected));
+  }
+  TTavrinSession::GetInstance()->SetUseXPSorting(false);
+  QLocale::setDefault(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumBrowser, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

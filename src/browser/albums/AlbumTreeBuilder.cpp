@@ -1,13 +1,16 @@
 #include "browser/albums/AlbumTreeBuilder.h"
 
 #include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/browse/SQLFunctions.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace tavrin {
@@ -111,9 +114,49 @@ int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbum
 void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAlbumBrowserTemplateRecord &ARecord,
                    bool AUseSortOrder)
 {
-  std::stable_sort(AItems.begin(), AItems.end(), [&](const auto &a, const auto &b) {
-    return CompareAlbumItems(*a, *b, ARecord, AUseSortOrder) < 0;
-  });
+  // Each album's sort values and, under the locale's order, their collation keys are made once: a locale
+  // comparison per pair of a 10,000-album sort cost more than reading the list.
+  const std::pair<const QString &, bool> fields[] = {
+      {ARecord.SortField1, ARecord.Ascending1}, {ARecord.SortField2, ARecord.Ascending2}, {ARecord.SortField3, ARecord.Ascending3}};
+  const bool collate = !TTavrinSession::GetInstance()->UseXPSorting();  // else the natural order, no locale
+  const QCollator collator;
+  struct TKeyed
+  {
+    TSortValue Values[3];
+    std::optional<QCollatorSortKey> Keys[3];
+  };
+  std::vector<TKeyed> keyed(AItems.size());
+  for (size_t i = 0; i < AItems.size(); ++i)
+    for (int f = 0; f < 3; ++f) {
+      keyed[i].Values[f] = SortValue(*AItems[i], fields[f].first, AUseSortOrder);
+      if (collate && keyed[i].Values[f].Kind != TSortValueKind::Number)
+        keyed[i].Keys[f] = collator.sortKey(keyed[i].Values[f].Text);
+    }
+  const auto compare = [&](const TKeyed &a, const TKeyed &b) {
+    for (int f = 0; f < 3; ++f) {
+      const TSortValue &x = a.Values[f], &y = b.Values[f];
+      int result = 0;
+      if (x.Kind == TSortValueKind::Number)
+        result = x.Number < y.Number ? -1 : x.Number > y.Number ? 1 : 0;
+      else if (x.Text != y.Text) {
+        result = collate ? a.Keys[f]->compare(*b.Keys[f]) : 0;
+        if (result == 0)  // not collated, or different texts the locale holds equal: as the plain comparison does
+          result = Glo()->CompStrAlbumBrowser(x.Text, y.Text);
+      }
+      if (result != 0)
+        return fields[f].second ? result < 0 : result > 0;
+    }
+    return false;
+  };
+  std::vector<size_t> order(AItems.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(keyed[a], keyed[b]); });
+  std::vector<std::unique_ptr<TDBAlbumItem>> sorted;
+  sorted.reserve(AItems.size());
+  for (const size_t i : order)
+    sorted.push_back(std::move(AItems[i]));
+  AItems = std::move(sorted);
 }
 
 QString GroupingQuery(const TAlbumBrowserTemplateRecord &ARecord, const TAlbumTreeOptions &AOptions)
