@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
+
 namespace tavrin {
 
 namespace {
@@ -53,17 +55,20 @@ void TSmartPlaylistManager::ListByID(const QString &AFolder, const QString &AID,
   QString folder = AFolder;
   if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
-  const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QFileInfo &info : files) {
-    const QString file = folder + info.fileName();
-    // A file is read again only when it changed: a tree of hundreds of queries is listed at every rebuild.
-    const QDateTime modified = info.lastModified();
+  const QStringList names = QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString &name : names) {
+    const QString file = folder + name;
+    // A file is read again only when it changed: a tree of hundreds of queries is listed at every rebuild. One
+    // stat gives both marks; the file's time is kept as it is stored, with no turn into local time.
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+      continue;
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     QString id;
     {
       QMutexLocker lock(&FListedLock);
       const auto it = FListed.constFind(file);
-      if (it != FListed.constEnd() && it->Modified == modified && it->Size == info.size())
+      if (it != FListed.constEnd() && it->Modified == modified && it->Size == qint64(st.st_size))
         id = it->ID;
     }
     if (id.isEmpty()) {
@@ -71,7 +76,7 @@ void TSmartPlaylistManager::ListByID(const QString &AFolder, const QString &AID,
       if (TTemplateParser::VerifyTemplate(file, AID, version, description)) {
         id = AID;
         QMutexLocker lock(&FListedLock);
-        FListed.insert(file, TListedFile{modified, info.size(), id});
+        FListed.insert(file, TListedFile{modified, qint64(st.st_size), id});
       }
     }
     if (id == AID)
