@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
+
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace tavrin {
@@ -55,13 +58,24 @@ void TSmartPlaylistManager::ListByID(const QString &AFolder, const QString &AID,
   QString folder = AFolder;
   if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
-  const QStringList names = QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  // The folder's "*.xml" names (any case, hidden ones too) in name order, read straight from the folder: the view
+  // lists every folder of the tree at each rebuild.
+  QStringList names;
+  if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+    while (const dirent *entry = ::readdir(dir)) {
+      const QString name = QFile::decodeName(entry->d_name);
+      if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        names << name;
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
   for (const QString &name : names) {
     const QString file = folder + name;
     // A file is read again only when it changed: a tree of hundreds of queries is listed at every rebuild. One
     // stat gives both marks; the file's time is kept as it is stored, with no turn into local time.
     struct stat st;
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
       continue;
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     QString id;
