@@ -12,6 +12,11 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace tavrin {
 
 namespace {
@@ -53,17 +58,31 @@ void TSmartPlaylistManager::ListByID(const QString &AFolder, const QString &AID,
   QString folder = AFolder;
   if (!folder.endsWith(QLatin1Char('/')))
     folder += QLatin1Char('/');
-  const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QFileInfo &info : files) {
-    const QString file = folder + info.fileName();
-    // A file is read again only when it changed: a tree of hundreds of queries is listed at every rebuild.
-    const QDateTime modified = info.lastModified();
+  // The folder's "*.xml" names (any case, hidden ones too) in name order, read straight from the folder: the view
+  // lists every folder of the tree at each rebuild.
+  QStringList names;
+  if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+    while (const dirent *entry = ::readdir(dir)) {
+      const QString name = QFile::decodeName(entry->d_name);
+      if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        names << name;
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  for (const QString &name : names) {
+    const QString file = folder + name;
+    // A file is read again only when it changed: a tree of hundreds of queries is listed at every rebuild. One
+    // stat gives both marks; the file's time is kept as it is stored, with no turn into local time.
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     QString id;
     {
       QMutexLocker lock(&FListedLock);
       const auto it = FListed.constFind(file);
-      if (it != FListed.constEnd() && it->Modified == modified && it->Size == info.size())
+      if (it != FListed.constEnd() && it->Modified == modified && it->Size == qint64(st.st_size))
         id = it->ID;
     }
     if (id.isEmpty()) {
@@ -71,7 +90,7 @@ void TSmartPlaylistManager::ListByID(const QString &AFolder, const QString &AID,
       if (TTemplateParser::VerifyTemplate(file, AID, version, description)) {
         id = AID;
         QMutexLocker lock(&FListedLock);
-        FListed.insert(file, TListedFile{modified, info.size(), id});
+        FListed.insert(file, TListedFile{modified, qint64(st.st_size), id});
       }
     }
     if (id == AID)

@@ -56,10 +56,10 @@ public:
 private:
   void ListByID(const QString &AFolder, const QString &AID, QStringList &AList) const;
 
-  // The query files found of a kind, with the time and size they had then.
+  // The query files found of a kind, with the time (nanoseconds since the epoch) and size they had then.
   struct TListedFile
   {
-    QDateTime Modified;
+    qint64 Modified = 0;
     qint64 Size = 0;
     QString ID;
   };

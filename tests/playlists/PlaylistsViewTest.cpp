@@ -757,6 +757,12 @@ TEST(SmartPlaylistListingTest, AChangedFileIsLookedAtAgain)
   EXPECT_EQ(list(), QStringList{u"A.xml"_qs});
   WriteAll(dir + QStringLiteral("/B.xml"), kQuery);
   EXPECT_EQ(list(), (QStringList{u"A.xml"_qs, u"B.xml"_qs}));
+  // Any case of the extension and hidden files count, in name order; a folder so named and other files do not.
+  WriteAll(dir + QStringLiteral("/C.XML"), kQuery);
+  WriteAll(dir + QStringLiteral("/.hidden.xml"), kQuery);
+  WriteAll(dir + QStringLiteral("/notes.txt"), kQuery);
+  QDir().mkpath(dir + QStringLiteral("/D.xml"));
+  EXPECT_EQ(list(), (QStringList{u".hidden.xml"_qs, u"A.xml"_qs, u"B.xml"_qs, u"C.XML"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlaylistsView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
