@@ -98,9 +98,12 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
     if (!actions || !actions->CommandAllowed(false))
       return;
     TToolFileList files;
-    // Files missing on disc are taken too: their rows are edited.
-    TSelectionManager::GetInstance().GetSelectedFiles(files, false);
-    if (files.Count() == 0)
+    // Files missing on disc are taken too (their rows are edited); an empty selection is refused with a message,
+    // a file a job holds stops the command, one with pending tag jobs is asked about.
+    if (!TSelectionManager::GetInstance().CheckMissingFiles(true, false, [&files](const QString &AFile, int32_t AID) {
+          files.AddFile(AFile, AID, true);
+          return true;
+        }))
       return;
     InvokeTagEditor(files, QApplication::activeWindow(), true, false);
   });
