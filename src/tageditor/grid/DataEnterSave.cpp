@@ -230,7 +230,7 @@ void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon)
       item = DataEnterItemOfRow(node, row, count);
     if (item < 0)
       continue;
-    TFileListItemEx &entry = FFileList.GetItem(item);
+    const TFileListItemEx &entry = FFileList.GetItem(item);
     Q_EMIT Progress(row + 1, count, entry.Filename, QString());
     const bool offline = !entry.Exists || TQWJClassHelperBase::IsCDAFile(entry.Filename) || FServices.OfflineMode;
     const QString cache = FFileList.GetID3v2CacheFilename(item);
@@ -244,7 +244,7 @@ void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon)
     }
     DataEnterMapNodeToAudioFile(FModel, row, af, noLocks, false);
     af.SaveID3v2CacheAsFile(cache);
-    entry.CopyOriginalContents = false;
+    FFileList.SetCopyOriginalContents(item, false);
     if (offline)
       FServices.Module->DBUpdateMP3DetailFromCache(entry.DatabaseID, cache, 0, &ACon);
     else {
