@@ -76,15 +76,15 @@ TAlbumBrowserTemplateRecord ReadRecord(const TxmlNode &ARoot)
   return r;
 }
 
-void ConvertToSortOrder(QString &AField)
+} // namespace
+
+void AlbumFieldToSortOrder(QString &AField)
 {
   if (AField.compare(QLatin1String("tblalbums.albumname"), Qt::CaseInsensitive) == 0)
     AField = QStringLiteral("tblAlbums.AlbumSortorder");
   else if (AField.compare(QLatin1String("tblalbums.albumartist"), Qt::CaseInsensitive) == 0)
     AField = QStringLiteral("tblAlbums.ArtistSortOrder");
 }
-
-} // namespace
 
 void TAlbumBrowserTemplate::LoadTemplate(const QString &AFilename, bool ASkipConvert)
 {
@@ -114,7 +114,7 @@ void TAlbumBrowserTemplate::LoadTemplate(const QString &AFilename, bool ASkipCon
   }
   if (!ASkipConvert && TTavrinSession::GetInstance()->UseSortOrder())
     for (QString *field : {&FTemplate.SortField1, &FTemplate.SortField2, &FTemplate.SortField3, &FTemplate.GroupingField})
-      ConvertToSortOrder(*field);
+      AlbumFieldToSortOrder(*field);
   AddToLog(QStringLiteral("LoadABTemplate"), elEnd, true);
 }
 

@@ -60,4 +60,8 @@ private:
   bool FRead = false;
 };
 
+// The album name and album artist fields of a template's sort, turned into their sort-order fields (any case);
+// other fields are left as they are. Album browser and cover flow templates both sort this way.
+void AlbumFieldToSortOrder(QString &AField);
+
 } // namespace tavrin

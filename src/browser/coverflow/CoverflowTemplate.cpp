@@ -1,5 +1,6 @@
 #include "browser/coverflow/CoverflowTemplate.h"
 
+#include "browser/albums/AlbumBrowserTemplate.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
@@ -38,14 +39,6 @@ std::optional<TCoverflowTemplateRecord> ReadCoverflowRecord(const TxmlNode &ARoo
   return r;
 }
 
-void CoverflowSortOrderField(QString &AField)
-{
-  if (AField.compare(QLatin1String("tblalbums.albumname"), Qt::CaseInsensitive) == 0)
-    AField = QStringLiteral("tblAlbums.AlbumSortorder");
-  else if (AField.compare(QLatin1String("tblalbums.albumartist"), Qt::CaseInsensitive) == 0)
-    AField = QStringLiteral("tblAlbums.ArtistSortOrder");
-}
-
 } // namespace
 
 void TCoverflowTemplate::LoadTemplate(const QString &AFilename, bool ASkipConvert)
@@ -70,7 +63,7 @@ void TCoverflowTemplate::LoadTemplate(const QString &AFilename, bool ASkipConver
   FTemplate = record.value_or(TCoverflowTemplateRecord::Defaults());
   if (!ASkipConvert && TTavrinSession::GetInstance()->UseSortOrder())
     for (QString *field : {&FTemplate.SortField1, &FTemplate.SortField2, &FTemplate.SortField3})
-      CoverflowSortOrderField(*field);
+      AlbumFieldToSortOrder(*field);
   AddToLog(QStringLiteral("LoadCFTemplate"), elEnd, true);
 }
 
