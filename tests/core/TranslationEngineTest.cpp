@@ -199,6 +199,9 @@ TEST(TranslationEngine, ShippedNativeFile)
     EXPECT_GT(e.StringCount(s), 0) << s;
   for (int i : {20, 40, 41, 42, 43, 44, 243, 539, 540})
     EXPECT_NE(e.MiscString(i), "<not found>") << i;
+  // The status bar's collection totals: the library views, the album browser.
+  for (int i : {31, 33})
+    EXPECT_EQ(e.ViewString(i).count(QStringLiteral("%d")), 3) << i;
   EXPECT_EQ(TReleaseTypeFields::MaxCount(e), 15);
   EXPECT_EQ(TQualityTypeFields::GetQualityString(e, 3, false), "Good");
 }
