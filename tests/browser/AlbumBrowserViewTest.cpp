@@ -136,9 +136,15 @@ protected:
 
 TEST_P(AlbumBrowser, GroupsOfTheTemplates)
 {
-  // Case-merged genres, sorted ascending in memory.
-  EXPECT_EQ(Groups(QStringLiteral("tblDetail.genre"), true),
-            (QStringList{QStringLiteral("Blues: 4"), QStringLiteral("Jazz: 3"), QStringLiteral("Rock: 1,2")}));
+  // Case-merged genres, sorted ascending in memory. The merged group is named by one of its spellings: which one
+  // is the engine's choice (MariaDB's case-insensitive grouping gives either), so names are compared folded.
+  const auto folded = [](QStringList AGroups) {
+    for (QString &g : AGroups)
+      g = g.toLower();
+    return AGroups;
+  };
+  EXPECT_EQ(folded(Groups(QStringLiteral("tblDetail.genre"), true)),
+            (QStringList{QStringLiteral("blues: 4"), QStringLiteral("jazz: 3"), QStringLiteral("rock: 1,2")}));
   // Release types by name; type 0 has no name.
   const QStringList types = Groups(QStringLiteral("tblAlbums.Releasetype"), true);
   EXPECT_TRUE(types.contains(QStringLiteral("Album: 1,4"))) << types.join(QLatin1Char('|')).toStdString();
@@ -153,8 +159,9 @@ TEST_P(AlbumBrowser, GroupsOfTheTemplates)
   EXPECT_EQ(Groups(QStringLiteral("tblLibraries.LibraryName + '/' + tblVolumes.VolumeName"), true),
             (QStringList{QStringLiteral("Main/Disc: 1,2"), QStringLiteral("Other/Usb: 4,3")}));
   // A filtered album is absent, and a group left empty is gone.
-  EXPECT_EQ(Groups(QStringLiteral("tblDetail.genre"), true, TSQLCondition(QStringLiteral("tblAlbums.Album_ID <> ?"), {3})),
-            (QStringList{QStringLiteral("Blues: 4"), QStringLiteral("Rock: 1,2")}));
+  EXPECT_EQ(folded(Groups(QStringLiteral("tblDetail.genre"), true,
+                          TSQLCondition(QStringLiteral("tblAlbums.Album_ID <> ?"), {3}))),
+            (QStringList{QStringLiteral("blues: 4"), QStringLiteral("rock: 1,2")}));
 }
 
 TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
