@@ -55,6 +55,10 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/tests/tsan.supp
 export QT_QPA_PLATFORM=offscreen
+# No OpenGL for the display tests: they paint with QPainter, and Qt WebEngine composes in software without it.
+# Through GLX, Mesa's software rasteriser is loaded and unloaded again at exit, leaving a block of its own that
+# LeakSanitizer then reports against whatever library lies at that address by then.
+export QT_XCB_GL_INTEGRATION=none
 if [ ${#tsan_dirs[@]} -gt 0 ]; then
   # Only these folders' tests are built; ctest runs each folder of them. No session bus: the Secret Service
   # lives in glib, libsecret and Qt's D-Bus thread, which are not built with ThreadSanitizer and would only
