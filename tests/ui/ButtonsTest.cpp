@@ -229,6 +229,18 @@ TEST(BitmapButton, DoubleClickOnADownButton)
   EXPECT_EQ(dbl.count(), 1);
 }
 
+// Captions from the language file carry accelerator marks; the lock draws and measures them without the mark.
+TEST(GraphicCheckbox, CaptionWithAnAcceleratorMarkShowsWithoutIt)
+{
+  TQWJGraphicCheckbox marked, plain;
+  for (TQWJGraphicCheckbox *box : {&marked, &plain}) {
+    box->SetAutoSize(true);
+    box->SetCheckCaption(box == &marked ? QStringLiteral("&Genre") : QStringLiteral("Genre"));
+  }
+  EXPECT_EQ(marked.width(), plain.width());
+  EXPECT_EQ(marked.Render(), plain.Render());
+}
+
 TEST(GraphicCheckbox, ClickTogglesTheLock)
 {
   TQWJGraphicCheckbox box;

@@ -9,6 +9,14 @@
 
 namespace tavrin {
 
+namespace {
+
+// Field captions come from the language file with their accelerator marks ("&Genre"); the lock has no
+// accelerator of its own, so it shows and measures the caption without them.
+QString ShownCheckCaption(const QString &ACaption) { return QString(ACaption).remove(QLatin1Char('&')); }
+
+} // namespace
+
 TQWJGraphicCheckbox::TQWJGraphicCheckbox(QWidget *owner)
     : QWidget(owner), FColor(FromQColor(palette().color(QPalette::Window))),
       FFontColor(FromQColor(palette().color(QPalette::WindowText))),
@@ -32,7 +40,7 @@ void TQWJGraphicCheckbox::SetCheckCaption(const QString &v)
 {
   FCheckCaption = v;
   if (FAutoSize)
-    resize(QFontMetrics(font()).horizontalAdvance(v) + 29, height());
+    resize(QFontMetrics(font()).horizontalAdvance(ShownCheckCaption(v)) + 29, height());
   update();
 }
 
@@ -72,7 +80,7 @@ QImage TQWJGraphicCheckbox::Render() const
   p.setPen(ToQColor(FFontColor));
   const QRect box(20, 4, width() - 20, 14);
   p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-             QFontMetrics(font()).elidedText(FCheckCaption, Qt::ElideRight, box.width()));
+             QFontMetrics(font()).elidedText(ShownCheckCaption(FCheckCaption), Qt::ElideRight, box.width()));
   if (hasFocus())
     IAccessibleControl::DrawFocusFrame(p, this, rect().adjusted(0, 0, -1, -1));
   return img;
