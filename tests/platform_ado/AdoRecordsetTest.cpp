@@ -442,6 +442,33 @@ TEST_P(AdoRecordsetTest, AQueryWhoseTableChangedHoldsTheColumnsOfTheMoment)
   EXPECT_THROW(FCon->Query(sql, {2}), EAdoError);
 }
 
+// A server's rows may reach a record set as they are read, so an error the engine meets part-way comes after
+// thousands of rows: the query fails with it rather than answering the rows before it, and the connection serves
+// the next statement. A reader that runs statements of its own while the rows come gets them all.
+TEST_P(AdoRecordsetTest, AQueryTheEngineFailsPartWayRaisesItsErrorAndTheConnectionGoesOn)
+{
+  const bool sqlite = GetParam() == TTestEngine::Sqlite;
+  // 10,000 numbers, the 5,000th an error: an integer overflow, a subquery of two rows where one is wanted.
+  const QString failing =
+      sqlite ? QStringLiteral("WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 10000) "
+                              "SELECT CASE WHEN v = 5000 THEN abs(-9223372036854775807 - 1) ELSE v END FROM n")
+             : QStringLiteral("SELECT IF(seq = 5000, (SELECT 1 UNION SELECT 2), seq) FROM seq_1_to_10000");
+  EXPECT_THROW(FCon->Query(failing), EAdoError);
+  qint64 handed = 0;
+  // A reader is handed the rows before the failure, or (a result held whole first) none.
+  EXPECT_THROW(FCon->ReadRows(failing, {}, [&](const TAdoRow &) { return ++handed, true; }), EAdoError);
+  EXPECT_LT(handed, 5000);
+  auto rs = FCon->Query(QStringLiteral("SELECT count(*) FROM tracks"));
+  EXPECT_EQ(rs->Field(0).toInt(), 9);
+
+  QList<int> ids;
+  FCon->ReadRows(QStringLiteral("SELECT id FROM tracks ORDER BY id"), {}, [&](const TAdoRow &ARow) {
+    ids << FCon->Scalar(QStringLiteral("SELECT year FROM tracks WHERE id = %1").arg(ARow.Int(0))).toInt();
+    return true;
+  });
+  EXPECT_EQ(ids, (QList<int>{1974, 1990, 1982, 1997, 1993, 0, 1975, 1989, 1972}));
+}
+
 // Criteria come from saved queries: nesting is bounded and long chains are no deeper than short ones, so no
 // text exhausts the stack while it is parsed, evaluated or freed.
 TEST(AdoCriteria, DeepNestingIsRefusedAndLongChainsEvaluate)

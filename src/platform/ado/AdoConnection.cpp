@@ -111,6 +111,7 @@ std::unique_ptr<TAdoRecordset> TAdoConnection::Query(const QString &sql, const Q
       Rows.Add(ARow);
       return true;
     }
+    bool OnlyKeepsRows() const override { return true; }
   } sink;
   Driver().Read(sql, values, sink);
   return std::make_unique<TAdoRecordset>(std::move(sink.Names), std::move(sink.Rows));

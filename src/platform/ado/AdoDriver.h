@@ -54,6 +54,7 @@ public:
     Result.Rows.push_back(std::move(values));
     return true;
   }
+  bool OnlyKeepsRows() const override { return true; }
 
   TAdoRawResult Result;
 

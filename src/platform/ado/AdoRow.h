@@ -124,8 +124,10 @@ public:
 // Raises the error of a row asked for a column it lacks.
 [[noreturn, gnu::cold]] void AdoNoField(int AIndex);
 
-// The base of an engine's row, which gives CellAt(): Cell() without the check of the index. Cells() checks the
-// count once and calls CellAt() directly, not through the table of virtuals.
+// The base of an engine's row, which gives CellInto(): Cell() without the check of the index, written into the
+// caller's cell. Cells() checks the count once and has each value written straight into its place in the caller's
+// array, not through the table of virtuals and not through a cell on the stack: a cell made there from several
+// small stores and copied out whole waits on each of those stores.
 template <class TEngineRow> class TAdoEngineRow : public TAdoRow
 {
 public:
@@ -134,7 +136,9 @@ public:
     const auto &self = static_cast<const TEngineRow &>(*this);
     if (AIndex < 0 || AIndex >= self.TEngineRow::ColumnCount())
       AdoNoField(AIndex);
-    return self.CellAt(AIndex);
+    TAdoCell cell;
+    self.CellInto(AIndex, cell);
+    return cell;
   }
   void Cells(TAdoCell *AOut, int ACount) const override
   {
@@ -142,7 +146,7 @@ public:
     if (ACount > self.TEngineRow::ColumnCount())
       AdoNoField(ACount - 1);
     for (int c = 0; c < ACount; ++c)
-      AOut[c] = self.CellAt(c);
+      self.CellInto(c, AOut[c]);
   }
 };
 
@@ -154,6 +158,9 @@ public:
   virtual ~TAdoRowSink() = default;
   virtual void Columns(const TAdoRow &AColumns) { (void)AColumns; }
   virtual bool Row(const TAdoRow &ARow) = 0;
+  // True for a sink that only keeps what it is handed and runs nothing on the connection meanwhile: a server's
+  // rows may then come as the client reads them, not all held by the client library first.
+  virtual bool OnlyKeepsRows() const { return false; }
 };
 
 // A row held as values (the drivers without a row of their own, and the record set's current row).

@@ -97,25 +97,28 @@ public:
     Check(AIndex);
     return FData[AIndex] ? FKinds[size_t(AIndex)] : TAdoValueKind::Null;
   }
-  TAdoCell CellAt(int AIndex) const
+  // Every field of ACell is written: it may hold the value of another row.
+  void CellInto(int AIndex, TAdoCell &ACell) const
   {
-    TAdoCell cell;
     const char *data = FData[AIndex];
-    cell.Kind = data ? FKinds[size_t(AIndex)] : TAdoValueKind::Null;
+    const TAdoValueKind kind = data ? FKinds[size_t(AIndex)] : TAdoValueKind::Null;
     const unsigned long length = FLengths[AIndex];
-    switch (cell.Kind) {
+    ACell.Kind = kind;
+    ACell.Int = 0;
+    ACell.Real = 0;
+    ACell.Bytes = {};
+    switch (kind) {
     case TAdoValueKind::Null:
       break;
     case TAdoValueKind::Integer:
-      std::from_chars(data, data + length, cell.Int);
+      std::from_chars(data, data + length, ACell.Int);
       break;
     case TAdoValueKind::Real:
-      std::from_chars(data, data + length, cell.Real);
+      std::from_chars(data, data + length, ACell.Real);
       break;
     default:
-      cell.Bytes = QByteArrayView(data, qsizetype(length));
+      ACell.Bytes = QByteArrayView(data, qsizetype(length));
     }
-    return cell;
   }
   qint64 Int64(int AIndex) const override
   {
@@ -242,8 +245,12 @@ private:
     if (mysql_real_query(FDb, text.constData(), (unsigned long)text.size()) != 0)
       Fail();
     qint64 affected = 0;
+    // Rows that are only kept come from the server as they are read: held first by the client library too, a
+    // large result took its size twice over and a pass more over it. A sink that may run statements of its own
+    // meanwhile gets the rows of a result held whole, since the connection is free again only after the last.
+    const bool stream = ASink.OnlyKeepsRows();
     for (;;) {
-      MYSQL_RES *res = mysql_store_result(FDb);
+      MYSQL_RES *res = stream ? mysql_use_result(FDb) : mysql_store_result(FDb);
       if (res) {
         struct TResGuard
         {
@@ -261,6 +268,9 @@ private:
           row.Set(values, mysql_fetch_lengths(res));
           more = ASink.Row(row);
         }
+        // The end of streamed rows, or a failure on the way (the connection lost, the server's error).
+        if (stream && mysql_errno(FDb) != 0)
+          Fail();
       } else if (mysql_field_count(FDb) != 0) {
         Fail();
       } else {

@@ -222,9 +222,10 @@ public:
   // and checks the statement for a failed allocation, where the value calls only read the value. The connection
   // belongs to one thread, so the value needs no lock. Should a text or blob not come (no memory), the column call
   // asks again and leaves its error in the statement, as the column calls alone would.
-  TAdoCell CellAt(int AIndex) const
+  // Every field of ACell is written: it may hold the value of another row.
+  void CellInto(int AIndex, TAdoCell &cell) const
   {
-    TAdoCell cell;
+    cell = TAdoCell();
     sqlite3_value *value = sqlite3_column_value(FStmt, AIndex);
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
@@ -254,7 +255,6 @@ public:
     default:
       break;
     }
-    return cell;
   }
   qint64 Int64(int AIndex) const override
   {
