@@ -440,11 +440,22 @@ TAlbumDetailsFileList::TAlbumDetailsFileList(TThumbnailLoader *ALoader)
 {
 }
 
-TAlbumDetailsFileList::~TAlbumDetailsFileList() = default;
+namespace {
+TAlbumDetailsFileList *GDetailsLive = nullptr;
+} // namespace
+
+TAlbumDetailsFileList *TAlbumDetailsFileList::LiveInstance() { return GDetailsLive; }
+
+TAlbumDetailsFileList::~TAlbumDetailsFileList()
+{
+  if (GDetailsLive == this)
+    GDetailsLive = nullptr;
+}
 
 void TAlbumDetailsFileList::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  GDetailsLive = this;
   setObjectName(QStringLiteral("AlbumDetailsFileList"));
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *layout = new QVBoxLayout(this);
@@ -596,7 +607,8 @@ void TAlbumDetailsFileList::PopulateFromTracks(const std::vector<int32_t> &ATrac
     FTree->setCurrentIndex(index);
     FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
   }
-  qDebug().noquote() << QStringLiteral("AlbumDetailsTotal: %1").arg(timer.elapsed());
+  AddToLog(QStringLiteral("TAlbumDetailsFileList.PopulateView: %1 albums in %2 ms").arg(FModel->rowCount()).arg(timer.elapsed()),
+           elInfo);
   UpdateTitle();
 }
 
@@ -688,6 +700,15 @@ std::vector<int32_t> TAlbumDetailsFileList::GetSelectedIDList() const
   for (size_t i = 0; i < node->Tracks.size(); ++i)
     if (all || node->Selected[i])
       ids.push_back(node->Tracks[i]);
+  return ids;
+}
+
+std::vector<int32_t> TAlbumDetailsFileList::EnqueueIDList() const
+{
+  std::vector<int32_t> ids = GetSelectedIDList();
+  if (ids.empty())
+    if (const TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row()))
+      ids = node->Tracks;
   return ids;
 }
 

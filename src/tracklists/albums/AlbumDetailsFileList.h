@@ -133,6 +133,9 @@ public:
   explicit TAlbumDetailsFileList(TThumbnailLoader *ALoader = nullptr);
   ~TAlbumDetailsFileList() override;
 
+  // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
+  static TAlbumDetailsFileList *LiveInstance();
+
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void UpdateSettings() override;
 
@@ -146,6 +149,8 @@ public:
   void PopulateFromTracks(const std::vector<int32_t> &ATrackIDs);
   // The selected tracks of the focused album; with none selected and the session's SelectAllTracks, all of them.
   std::vector<int32_t> GetSelectedIDList() const;
+  // What the play-queue commands put in: the selected tracks of the focused album, or all of its tracks.
+  std::vector<int32_t> EnqueueIDList() const;
   int SelectedDetailID() const;
   QList<int> GetDistinctAlbumIDs() const;
   // A click in a track column of a row at AY pixels below its top.

@@ -152,7 +152,17 @@ TThumbnailBrowserFileList::TThumbnailBrowserFileList(TThumbnailLoader *ALoader)
 {
 }
 
-TThumbnailBrowserFileList::~TThumbnailBrowserFileList() = default;
+namespace {
+TThumbnailBrowserFileList *GThumbnailLive = nullptr;
+} // namespace
+
+TThumbnailBrowserFileList *TThumbnailBrowserFileList::LiveInstance() { return GThumbnailLive; }
+
+TThumbnailBrowserFileList::~TThumbnailBrowserFileList()
+{
+  if (GThumbnailLive == this)
+    GThumbnailLive = nullptr;
+}
 
 QSize TThumbnailBrowserFileList::CellSizeFor(int APictureSize)
 {
@@ -164,6 +174,7 @@ QSize TThumbnailBrowserFileList::CellSizeFor(int APictureSize)
 void TThumbnailBrowserFileList::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  GThumbnailLive = this;
   setObjectName(QStringLiteral("ThumbnailBrowserFileList"));
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *layout = new QVBoxLayout(this);
@@ -433,7 +444,10 @@ void TThumbnailBrowserFileList::PopulateAlbumView(bool AUpdateAlbumList)
       BuildThumbnailGroups(albums, ThumbSession().ThumbnailGrouping(), TTavrinTranslationEngine::GetInstance());
   FModel->SetAlbums(std::move(albums));
   FGrid->SetGroups(std::move(groups));
-  qDebug().noquote() << QStringLiteral("Populate Thumbs: %1").arg(timer.elapsed());
+  AddToLog(QStringLiteral("TThumbnailBrowserFileList.PopulateAlbumView: %1 albums in %2 ms")
+               .arg(FModel->rowCount())
+               .arg(timer.elapsed()),
+           elInfo);
   if (FModel->rowCount() > 0)
     FMouseTimer->start();
   UpdateTitle();

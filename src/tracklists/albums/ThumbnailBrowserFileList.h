@@ -41,6 +41,9 @@ public:
   explicit TThumbnailBrowserFileList(TThumbnailLoader *ALoader = nullptr);
   ~TThumbnailBrowserFileList() override;
 
+  // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
+  static TThumbnailBrowserFileList *LiveInstance();
+
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void ShowView() override;
   void UpdateSettings() override;
