@@ -1,4 +1,5 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumBrowserSortForm.h"
 
 #include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumItemDelegate.h"
@@ -17,6 +18,10 @@
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -116,6 +121,18 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
   FTree->setDragEnabled(true);
   FTree->setMouseTracking(true);
   FTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName(QStringLiteral("AlbumTBXPopupMenu"));
+  FTemplatesMenu = FPopupMenu->addMenu(QStringLiteral("Album Sorting and Grouping"));
+  FTemplatesMenu->setObjectName(QStringLiteral("AlbumSortingTBXSubmenuItem"));
+  FSortingAction = new QAction(QStringLiteral("Customize..."), this);
+  FSortingAction->setObjectName(QStringLiteral("SortingAction"));
+  connect(FSortingAction, &QAction::triggered, this, &TAlbumBrowserViewFrame::SortingActionExecute);
+  connect(FTemplatesMenu, &QMenu::aboutToShow, this, &TAlbumBrowserViewFrame::BuildTemplateMenus);
+  BuildTemplateMenus();
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &APoint) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(APoint)); });
   FTree->SearchText = [this](const QModelIndex &AIndex) {
     if (FModel->Kind(AIndex) == TAlbumTreeModel::kGroup)
       return AIndex.data().toString();
@@ -183,6 +200,47 @@ void TAlbumBrowserViewFrame::ApplyTemplate(const QString &AFilename)
     RefreshAction();
   else
     SetNeedsRefresh(true);
+}
+
+void TAlbumBrowserViewFrame::BuildTemplateMenus()
+{
+  FTemplatesMenu->clear();
+  FTemplatesMenu->addAction(FSortingAction);
+  FTemplatesMenu->addSeparator();
+  // The same file however its name was spelt ("//", "./").
+  const QString active = QDir::cleanPath(Glo()->Reg()->PREFS_ActiveAlbumBrowserTemplate());
+  const TAlbumBrowserTemplateManager &manager = TAlbumBrowserTemplateManager::GetInstance();
+  for (int i = 0; i < manager.TemplateCount(); ++i) {
+    const TAlbumBrowserTemplateItem &item = manager.GetTemplate(i);
+    QString caption = item.Description;
+    QAction *action = FTemplatesMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    action->setCheckable(true);
+    action->setChecked(!active.isEmpty() && QDir::cleanPath(item.Filename) == active);
+    action->setData(i);
+    connect(action, &QAction::triggered, this, [this, i] { LoadAlbumBrowserTemplate(i); });
+  }
+}
+
+void TAlbumBrowserViewFrame::LoadAlbumBrowserTemplate(int AIndex)
+{
+  const TAlbumBrowserTemplateManager &manager = TAlbumBrowserTemplateManager::GetInstance();
+  if (AIndex < 0 || AIndex >= manager.TemplateCount())
+    return;
+  const QString file = manager.GetTemplate(AIndex).Filename;
+  Glo()->Reg()->SetPREFS_ActiveAlbumBrowserTemplate(file);
+  BuildTemplateMenus();
+  ApplyTemplate(file);
+}
+
+void TAlbumBrowserViewFrame::SortingActionExecute()
+{
+  TAlbumBrowserSortForm::ChangeAlbumBrowserSort(this, [frame = QPointer<TAlbumBrowserViewFrame>(this)](bool AChanged) {
+    if (!AChanged || !frame)
+      return;
+    TAlbumBrowserTemplateManager::GetInstance().ReadTemplates();
+    frame->BuildTemplateMenus();
+    frame->ApplyTemplate(Glo()->Reg()->PREFS_ActiveAlbumBrowserTemplate());
+  });
 }
 
 void TAlbumBrowserViewFrame::SetPictureSize(int ASize)

@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QTreeView>
 
+class QAction;
+class QMenu;
+
 #include <functional>
 #include <memory>
 
@@ -101,6 +104,17 @@ public:
   // The condition handed to the track lists for an album.
   TSQLCondition AlbumCondition(int AAlbumID) const;
 
+  // The pop-up menu and its "Album Sorting and Grouping" submenu: "Customize..." and one item per template of the
+  // template folder, the active one checked; rebuilt each time it opens.
+  QMenu *PopupMenu() const { return FPopupMenu; }
+  QMenu *TemplatesMenu() const { return FTemplatesMenu; }
+  QAction *SortingAction() const { return FSortingAction; }
+  void BuildTemplateMenus();
+  // Makes the template at that place of the template manager the active one and applies it.
+  void LoadAlbumBrowserTemplate(int AIndex);
+  // "Customize...": the sorting dialog; after OK the templates are read again and the active one applied.
+  void SortingActionExecute();
+
 protected:
   void CreateAndRegister(bool ARegister) override;
 
@@ -113,6 +127,9 @@ private:
   TAlbumTreeModel *FModel = nullptr;
   TAlbumItemDelegate *FDelegate = nullptr;
   TAlbumFilterFrame *FFilterFrame = nullptr;
+  QMenu *FPopupMenu = nullptr;
+  QMenu *FTemplatesMenu = nullptr;
+  QAction *FSortingAction = nullptr;
   TAlbumBrowserTemplateRecord FActiveTemplate = TAlbumBrowserTemplateRecord::Defaults();
   int FStoredID = -1;
   bool FForceContentReload = false;
