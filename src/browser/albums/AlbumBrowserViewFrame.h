@@ -115,11 +115,26 @@ public:
   // "Customize...": the sorting dialog; after OK the templates are read again and the active one applied.
   void SortingActionExecute();
 
+  // The pop-up menu's commands by name ("SelectAllAction", "LoanedAction", ...).
+  QAction *Action(const QString &AName) const;
+  // The check-box selections: the boxes shown, then each album checked as the command says.
+  enum TAlbumSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures };
+  void SelectAlbums(TAlbumSelection AWhich);
+  // The albums a command acts on: the checked ones when any are, else the focused one.
+  QList<int> CommandAlbums() const;
+  // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans; then refreshes.
+  void LendOut(const QString &ATo);
+  // "Find Album": the next album row (from the top, or after or before the focused one) whose first field holds
+  // the text, ignoring case, is focused and handed over; false when none does.
+  bool FindAlbum(const QString &AText, bool AForward, bool AFromStart);
+  void ClearLoaned();
+
 protected:
   void CreateAndRegister(bool ARegister) override;
 
 private:
   void HandOver(const QModelIndex &AIndex);
+  void BuildCommandMenus();
 
   TAlbumViewDataModule *FDataModule;
   TThumbnailLoader *FLoader;
@@ -130,6 +145,8 @@ private:
   QMenu *FPopupMenu = nullptr;
   QMenu *FTemplatesMenu = nullptr;
   QAction *FSortingAction = nullptr;
+  QList<QAction *> FActions;
+  bool FExpanded = true;
   TAlbumBrowserTemplateRecord FActiveTemplate = TAlbumBrowserTemplateRecord::Defaults();
   int FStoredID = -1;
   bool FForceContentReload = false;
