@@ -9,6 +9,7 @@
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -194,4 +195,47 @@ TEST_F(AlbumDetailsListTest, PaintsTheReadyPictureAndTheTrackLines)
   EXPECT_NE(shot.pixelColor(other.left() + 4 + 64, other.top() + 4 + 64), QColor(Qt::green))
       << "an album whose picture is on its way shows none";
   EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), 0);
+}
+
+TEST_F(AlbumDetailsListTest, MenusBySpotAndTrackSelections)
+{
+  FView->show();
+  FView->Tree()->setCurrentIndex(FView->Model()->index(1, 0));
+  const QRect picture = FView->Tree()->visualRect(FView->Model()->index(1, 0));
+  const QRect info = FView->Tree()->visualRect(FView->Model()->index(1, 1));
+  const QRect track = FView->Tree()->visualRect(FView->Model()->index(1, 2));
+  EXPECT_EQ(FView->MenuAt(picture.topLeft() + QPoint(60, 60)), FView->AlbumMenu()) << "the picture's square";
+  EXPECT_EQ(FView->MenuAt(QPoint(picture.left() + 2, picture.bottom() - 2)), nullptr)
+      << "beside the square " << picture.x() << "," << picture.y() << " " << picture.width() << "x" << picture.height();
+  EXPECT_EQ(FView->MenuAt(info.center()), nullptr) << "the album's facts";
+  EXPECT_EQ(FView->MenuAt(track.center()), FView->TrackMenu());
+
+  // Track 5's file is gone; the selections act on the focused album only.
+  auto gone = std::make_shared<TKVXTrack>(*TDataCacheManager::GetInstance().GetItemByKey(5));
+  TDataCacheManager::GetInstance().Cache().Replace(gone);
+  for (int id = 1; id <= 8; ++id) {
+    auto t = std::make_shared<TKVXTrack>(*TDataCacheManager::GetInstance().GetItemByKey(id));
+    t->FileExists = id != 5;
+    TDataCacheManager::GetInstance().Cache().Replace(t);
+  }
+  FView->ClickTrack(1, 8 + 16 * 1, Qt::NoModifier);
+  const struct
+  {
+    const char *Action;
+    std::vector<int32_t> Selected;
+  } cases[] = {{"SelectInvertedAction", {1, 3, 4, 5, 6, 7, 8}},
+               {"SelectUnavailableAction", {5}},
+               {"SelectAllAction", {1, 2, 3, 4, 5, 6, 7, 8}},
+               {"SelectNoneAction", {}}};
+  for (const auto &c : cases) {
+    ASSERT_NE(FView->Action(QLatin1String(c.Action)), nullptr) << c.Action;
+    FView->Action(QLatin1String(c.Action))->trigger();
+    EXPECT_EQ(Selected(), c.Selected) << c.Action;
+  }
+  // The album menu's play-queue commands take the whole album.
+  FView->Action(QStringLiteral("EnqueueLastAlbumAction"))->trigger();
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(FView->EnqueueIDList(), Selected());
+  FView->Action(QStringLiteral("SelectNoneAction"))->trigger();
+  EXPECT_EQ(FView->EnqueueIDList(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "none selected: the album";
 }

@@ -15,11 +15,13 @@
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/columns/CellText.h"
+#include "platform/shell/Shell.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -27,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -422,9 +425,11 @@ void TAlbumDetailsTree::keyReleaseEvent(QKeyEvent *AEvent)
 
 void TAlbumDetailsTree::contextMenuEvent(QContextMenuEvent *AEvent)
 {
-  // The track menu over track columns; over the picture and info only the picture square opens the album menu
-  // (which the album commands bring).
-  QTreeView::contextMenuEvent(AEvent);
+  const QModelIndex at = indexAt(AEvent->pos());
+  if (at.isValid() && currentIndex().row() != at.row())
+    setCurrentIndex(at.siblingAtColumn(0));
+  if (QMenu *menu = FOwner.MenuAt(AEvent->pos()))
+    menu->popup(AEvent->globalPos());
 }
 
 void TAlbumDetailsTree::focusInEvent(QFocusEvent *AEvent)
@@ -486,7 +491,116 @@ void TAlbumDetailsFileList::CreateAndRegister(bool ARegister)
   FActiveColumnFile = Glo()->Reg()->AlbumDetailsTemplate();
   LoadColumns(FActiveColumnFile);
   FDefinedHoverCommands = ParseHoverCommands(Glo()->Reg()->AlbumDetailsHoverCommands());
+  BuildActions();
   UpdateTitle();
+}
+
+void TAlbumDetailsFileList::BuildActions()
+{
+  FTrackMenu = new QMenu(this);
+  FTrackMenu->setObjectName(QStringLiteral("ListviewTBXPopupMenu"));
+  FAlbumMenu = new QMenu(this);
+  FAlbumMenu->setObjectName(QStringLiteral("AlbumTBXPopupMenu"));
+  const auto make = [this](const char *AName, const QString &ACaption, auto AHandler) {
+    auto *action = new QAction(ACaption, this);
+    action->setObjectName(QLatin1String(AName));
+    connect(action, &QAction::triggered, this, AHandler);
+    FActions << action;
+    return action;
+  };
+  // The play-queue commands of the action list run this view's enqueue (the selected tracks, or the album's).
+  struct TEnqueueRow
+  {
+    const char *Track, *Album, *Caption;
+    QAction *TActionDataModule::*Target;
+  };
+  const TEnqueueRow enqueues[] = {
+      {"InternalEnqueueAndPlayAction", "EnqueueAndPlayAlbumAction", "Enqueue and Play", &TActionDataModule::EnqueueAndPlayAction},
+      {"InteralEnqueueNextAction", "EnqueueNextAlbumAction", "Enqueue Next", &TActionDataModule::PlayNextAction},
+      {"InternalEnqueueLastAction", "EnqueueLastAlbumAction", "Enqueue Last", &TActionDataModule::EnqueueAction}};
+  for (const TEnqueueRow &row : enqueues) {
+    const auto target = row.Target;
+    FTrackMenu->addAction(make(row.Track, QLatin1String(row.Caption), [this, target] { RunListAction(target, false); }));
+    FAlbumMenu->addAction(make(row.Album, QLatin1String(row.Caption), [this, target] { RunListAction(target, true); }));
+  }
+  FTrackMenu->addSeparator();
+  QMenu *select = FTrackMenu->addMenu(QStringLiteral("Select"));
+  select->addAction(make("SelectAllAction", QStringLiteral("Select All"), [this] { SelectTracks(tsAll); }));
+  select->addAction(make("SelectNoneAction", QStringLiteral("Clear Selection"), [this] { SelectTracks(tsNone); }));
+  select->addAction(make("SelectInvertedAction", QStringLiteral("Invert Selection"), [this] { SelectTracks(tsInvert); }));
+  select->addAction(make("SelectUnavailableAction", QStringLiteral("Unavailable Files"),
+                         [this] { SelectTracks(tsUnavailable); }));
+  QAction *explore = make("ExploreSourceFolderAction", QStringLiteral("Explore Source Folder..."), [this] {
+    const TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row());
+    const TTrackPtr track = node && !node->Tracks.empty() ? TDataCacheManager::GetInstance().GetItemByKey(node->Tracks.front())
+                                                          : TTrackPtr();
+    if (track && !track->Path().isEmpty())
+      TShell::ExploreFolder(track->Path());
+  });
+  FTrackMenu->addSeparator();
+  FTrackMenu->addAction(explore);
+  FAlbumMenu->addSeparator();
+  FAlbumMenu->addAction(explore);
+}
+
+QAction *TAlbumDetailsFileList::Action(const QString &AName) const
+{
+  for (QAction *a : FActions)
+    if (a->objectName() == AName)
+      return a;
+  return nullptr;
+}
+
+QMenu *TAlbumDetailsFileList::MenuAt(const QPoint &AViewportPoint) const
+{
+  const QModelIndex at = FTree->indexAt(AViewportPoint);
+  if (!at.isValid())
+    return nullptr;
+  const QString key = FModel->ColumnKey(at.column());
+  if (!IsAlbumColumn(key))
+    return FTrackMenu;
+  // Over the picture and the album's facts only the picture's square opens the album menu.
+  const QRect cell = FTree->visualRect(at);
+  const bool picture = key.compare(QLatin1String("cn_albumart"), Qt::CaseInsensitive) == 0;
+  return picture && QRect(cell.topLeft() + QPoint(4, 4), QSize(128, 128)).contains(AViewportPoint) ? FAlbumMenu
+                                                                                                 : nullptr;
+}
+
+void TAlbumDetailsFileList::SelectTracks(TTrackSelection AWhich)
+{
+  TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row());
+  if (!node)
+    return;
+  const TDataCacheManager &cache = TDataCacheManager::GetInstance();
+  for (size_t i = 0; i < node->Tracks.size(); ++i) {
+    switch (AWhich) {
+    case tsAll: node->Selected[i] = true; break;
+    case tsNone: node->Selected[i] = false; break;
+    case tsInvert: node->Selected[i] = !node->Selected[i]; break;
+    case tsUnavailable: {
+      const TTrackPtr track = cache.GetItemByKey(node->Tracks[i]);
+      node->Selected[i] = track && !track->FileExists;
+      break;
+    }
+    }
+  }
+  if (AWhich == tsInvert) {
+    const auto first = std::find(node->Selected.begin(), node->Selected.end(), true);
+    node->FocusedTrack = first == node->Selected.end() ? -1 : int(first - node->Selected.begin());
+  }
+  FTree->viewport()->update();
+  UpdateTitle();
+}
+
+void TAlbumDetailsFileList::RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum)
+{
+  if (AWholeAlbum)
+    SelectTracks(tsAll);
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!actions || !(actions->*AAction))
+    return;
+  actions->SelectedADAlbum = SelectedAlbumID();
+  (actions->*AAction)->trigger();
 }
 
 void TAlbumDetailsFileList::LoadColumns(const QString &AFilename)
@@ -769,16 +883,14 @@ void TAlbumDetailsFileList::RunHoverCommand(int ACommand)
   const char *name = DetailsHoverActionName(ACommand);
   if (!actions || !name)
     return;
+  // The enqueue buttons are the album menu's commands; the others the action list's.
+  if (QAction *own = Action(QLatin1String(name))) {
+    own->trigger();
+    return;
+  }
   actions->SelectedADAlbum = SelectedAlbumID();
-  actions->IsAlbumDetailsPlaylistCommand = true;
-  // The enqueue buttons are the play-queue commands over this list's album.
-  QAction *action = ACommand == ahcEnqueueAndPlay ? actions->EnqueueAndPlayAction
-                    : ACommand == ahcEnqueueNext  ? actions->PlayNextAction
-                    : ACommand == ahcEnqueueLast  ? actions->EnqueueAction
-                                                  : actions->FindAction(QLatin1String(name));
-  if (action)
+  if (QAction *action = actions->FindAction(QLatin1String(name)))
     action->trigger();
-  actions->IsAlbumDetailsPlaylistCommand = false;
 }
 
 void TAlbumDetailsFileList::UpdateTitle()

@@ -18,10 +18,13 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 
 namespace tavrin {
 
+class TActionDataModule;
 class TKVXTrack;
 class TThumbnailLoader;
 
@@ -169,6 +172,17 @@ public:
   QList<QRect> HoverSquares(const QRect &ACell) const;
   void RunHoverCommand(int ACommand);
 
+  // The view's commands by name, and its two menus: the track menu over the track columns, the album menu over
+  // the picture.
+  QAction *Action(const QString &AName) const;
+  QMenu *TrackMenu() const { return FTrackMenu; }
+  QMenu *AlbumMenu() const { return FAlbumMenu; }
+  // The menu a right click at a point of the viewport opens (nullptr: none there).
+  QMenu *MenuAt(const QPoint &AViewportPoint) const;
+  // The focused album's tracks: all, none, the others, the ones whose files are gone.
+  enum TTrackSelection { tsAll, tsNone, tsInvert, tsUnavailable };
+  void SelectTracks(TTrackSelection AWhich);
+
   TAlbumDetailsTree *Tree() const { return FTree; }
   TAlbumDetailsModel *Model() const { return FModel; }
   QLabel *TitleCaptionLabel() const { return FTitleCaption; }
@@ -184,11 +198,16 @@ protected:
 private:
   void RecomputeColumns();
   void SortRows();
+  void BuildActions();
+  void RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum);
 
   TThumbnailLoader &FLoader;
   TAlbumDetailsTree *FTree = nullptr;
   TAlbumDetailsModel *FModel = nullptr;
   QLabel *FTitleCaption = nullptr;
+  QMenu *FTrackMenu = nullptr;
+  QMenu *FAlbumMenu = nullptr;
+  QList<QAction *> FActions;
   QImage FEmptyAlbum;
   QString FActiveColumnFile;
   QList<int> FDefinedHoverCommands;
