@@ -7,6 +7,10 @@
 //                 drawn as the empty album and come with a later frame)
 //   typed search  one more letter of an incremental search and the frame painted (p95_ms)
 //
+// The album thumbnails of the track list over the same albums (one loaded track each) are measured the same way:
+// first paint (the album list made from the loaded tracks, their facts read, the visible covers painted) and page
+// scroll.
+//
 // thumb_MB: the decoded thumbnails the browser keeps after every album was scrolled past; held_MB: the heap grown
 // by that scroll, beside the bare view's. make_ms, list_ms, covers_ms: the browser's first paint by step (the view
 // made, the 10,000 albums read and sorted, the visible covers loaded, decoded and painted).
@@ -20,12 +24,16 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/VTManager.h"
+#include "database/cache/TrackDataCache.h"
+#include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QItemSelectionModel>
 #include <QCache>
 #include <QElapsedTimer>
 #include <QListView>
@@ -247,6 +255,141 @@ void BM_TypedSearch_AlbumBrowser(benchmark::State &state)
   state.counters["p95_ms"] = Percentile95(steps);
 }
 
+// ---- the album thumbnails of the track list
+
+// The loaded track list the thumbnails read: one track of each album, as the database list would hold them.
+class TBenchTrackTree : public TVTTree
+{
+public:
+  TBenchTrackTree() : FSelection(&FModel) {}
+  TTrackNodeModel &NodeModel() override { return FModel; }
+  QItemSelectionModel *SelectionModel() const override { return const_cast<QItemSelectionModel *>(&FSelection); }
+  int SortColumn() const override { return -1; }
+  bool SortAscending() const override { return true; }
+  void SetSortColumn(int, bool) override {}
+  void SetChangeEventsEnabled(bool) override {}
+  void ScrollToNode(TTrackNodeModel::TNode, bool) override {}
+  void SetNodeExpanded(TTrackNodeModel::TNode, bool) override {}
+  TTrackNodeModel FModel;
+  QItemSelectionModel FSelection;
+};
+
+TBenchTrackTree &LoadedTracks()
+{
+  static TBenchTrackTree *tree = [] {
+    auto *t = new TBenchTrackTree;
+    for (int id = 1; id <= kAlbums; ++id) {
+      auto track = std::make_shared<TKVXTrack>();
+      track->ID = id;
+      track->Album_ID = id;
+      track->SetAlbum(QStringLiteral("Album %1").arg(id, 5, 10, QLatin1Char('0')));
+      track->SetPath(QStringLiteral("/m/%1").arg(id));
+      track->SetFileName(QStringLiteral("a.mp3"));
+      TDataCacheManager::GetInstance().Cache().Replace(track);
+      t->FModel.AddNode(TTrackNodeModel::kNoNode, tnkTrack, id);
+    }
+    return t;
+  }();
+  return *tree;
+}
+
+struct TThumbnails
+{
+  TAlbumLibrary &Lib = Albums();
+  TThumbnailLoader Loader;
+  std::unique_ptr<TThumbnailBrowserFileList> View;
+  TThumbnails()
+  {
+    ResetCaches();
+    TVTManager::GetInstance().SetActiveTree(&LoadedTracks());
+    View = TTavrinAbstractBrowserSubViewFrame::CreateView<TThumbnailBrowserFileList>(false, &Loader);
+    View->SetPictureSize(128);
+    View->resize(kViewSize);
+    View->show();
+  }
+  ~TThumbnails()
+  {
+    TAlbumPictureCacheQueue::GetInstance().WaitWhileWorking(20000);
+    Loader.WaitIdle(20000);
+    View.reset();
+  }
+  void Fill()
+  {
+    TVTManager::GetInstance().SetNeedToRefreshAlbumList(true);
+    View->PopulateAlbumView(true);
+  }
+  std::vector<int> VisibleAlbums() const
+  {
+    std::vector<int> ids;
+    for (const int row : View->Grid()->RowsIn(View->Grid()->viewport()->rect()))
+      ids.push_back(View->AlbumModel()->Album(row)->AlbumID);
+    return ids;
+  }
+  bool CoversReady()
+  {
+    for (int id : VisibleAlbums())
+      if (!Loader.Thumbnail(id, 128))
+        return false;
+    return true;
+  }
+  void PaintWithCovers()
+  {
+    Render(*View);
+    WaitFor([&] { return CoversReady(); });
+    Render(*View);
+  }
+};
+
+void BM_FirstPaint_AlbumThumbnails(benchmark::State &state)
+{
+  Albums();
+  LoadedTracks();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    TThumbnails thumbs;
+    const qint64 made = timer.nsecsElapsed();
+    thumbs.Fill();
+    const qint64 listed = timer.nsecsElapsed();
+    thumbs.PaintWithCovers();
+    state.PauseTiming();
+    state.counters["make_ms"] = double(made) / 1e6;
+    state.counters["list_ms"] = double(listed - made) / 1e6;
+    state.counters["covers_ms"] = double(timer.nsecsElapsed() - listed) / 1e6;
+    state.counters["visible"] = double(thumbs.VisibleAlbums().size());
+    thumbs.View.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_PageScroll_AlbumThumbnails(benchmark::State &state)
+{
+  LoadedTracks();
+  TThumbnails thumbs;
+  thumbs.Fill();
+  thumbs.PaintWithCovers();
+  QScrollBar *bar = thumbs.View->Grid()->verticalScrollBar();
+  std::vector<double> steps;
+  const double heapBefore = HeapInUse();
+  for (auto _ : state) {
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    steps.clear();
+    while (bar->value() < bar->maximum()) {
+      QElapsedTimer timer;
+      timer.start();
+      bar->setValue(bar->value() + bar->pageStep());
+      Render(*thumbs.View);
+      steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+      QCoreApplication::processEvents();
+    }
+  }
+  state.counters["steps"] = double(steps.size());
+  state.counters["p95_ms"] = Percentile95(steps);
+  state.counters["thumb_MB"] = double(thumbs.Loader.Cache().Bytes()) / (1 << 20);
+  state.counters["held_MB"] = (HeapInUse() - heapBefore) / (1 << 20);
+}
+
 // ---- the bare view
 
 class TBareCoverModel : public QAbstractListModel
@@ -359,5 +502,7 @@ BENCHMARK(BM_FirstPaint_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_FirstPaint_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageScroll_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageScroll_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstPaint_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageScroll_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypedSearch_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypedSearch_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,6 +9,7 @@
 #include "browser/summary/SummaryViewFrame.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "app/AlbumViewEnqueue.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -364,6 +365,8 @@ void RegisterServices()
   RegisterPlaylistsView();
   // The album browser of the left sidebar.
   RegisterAlbumBrowserView();
+  // The play-queue commands of the album details and album thumbnail lists.
+  RegisterAlbumViewEnqueue();
 }
 
 void OfferCrashReports()

@@ -3,6 +3,8 @@
 #include "database/VTManager.h"
 #include "foundation/Journal.h"
 #include "tracklists/columns/ColumnTemplate.h"
+#include "tracklists/albums/AlbumDetailsFileList.h"
+#include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/DatabaseListCommands.h"
@@ -59,6 +61,8 @@ void RegisterTrackLists()
 {
   RegisterDatabaseBrowserFileListView();
   RegisterFBFileListView();
+  RegisterThumbnailBrowserFileList();
+  RegisterAlbumDetailsFileList();
   TVTManager::SetColumnStore(std::make_unique<TTemplateColumnStore>());
   // The main list's selection, move, column and sorting commands, and the tree the selection manager reads.
   RegisterTrackListCommands();

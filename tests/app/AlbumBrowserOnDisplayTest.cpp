@@ -1,7 +1,8 @@
 // The album browser in the program on a virtual X display, for a fresh user: four albums made by ffmpeg, each
 // folder with a cover of its own colour, are added through the add-files dialog (Ctrl+Ins); F10 shows the album
-// browser, and the colours of the covers it has room for are on the screen, each in a cover-sized block. The picture
-// docs/screenshots/album-browser.png comes from here (TAVRIN_SCREENSHOT_TO names a file in the folder the
+// browser, and the colours of the covers it has room for are on the screen, each in a cover-sized block; the album
+// thumbnails and album details of the content pane show the chosen album's cover large. The pictures
+// docs/screenshots/album-browser.png, album-thumbnails.png and album-details.png come from here (TAVRIN_SCREENSHOT_TO names a file in the folder the
 // pictures go to).
 #include "app/KeyedDisplayTest.h"
 
@@ -120,6 +121,46 @@ TEST_F(AlbumBrowserOnDisplayTest, CoversOfNewAlbumsShowAfterF10)
       30000);
   EXPECT_TRUE(covers) << run->JournalText().right(3000).toStdString();
   Picture(window, QStringLiteral("album-browser.png"));
+
+  // A click on the first cover chooses its album, which fills the track list.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("60"),
+                   QStringLiteral("190"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+
+  // The content pane as album thumbnails, then as album details, from the View menu: Panes, Content Pane. The
+  // album the browser chose shows its cover at 128 pixels there (some 16,000 pixels beside the browser's 9,000).
+  const auto contentPane = [&](int AItem, const QString &AJournal) {
+    QStringList keys{QStringLiteral("alt+v")};
+    keys << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Right");
+    keys << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Right");
+    for (int i = 0; i < AItem; ++i)
+      keys << QStringLiteral("Down");
+    keys << QStringLiteral("Return");
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+    ASSERT_TRUE(Keys(keys));
+    ASSERT_TRUE(run->WaitForJournal(AJournal)) << run->JournalText().right(3000).toStdString();
+    // The notice about the album browser's single album, the first time: its box is answered.
+    if (QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > 1; }, 3000)) {
+      ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 20000));
+    }
+  };
+  const auto bigCover = [&](QColor AColour) {
+    return QTest::qWaitFor(
+        [&] {
+          DisplayTool(Display(), QStringLiteral("import"),
+                      {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
+          screen = QImage(shot);
+          return !screen.isNull() && PixelsNear(screen, AColour) > 9000 + 14000;
+        },
+        30000);
+  };
+  ASSERT_NO_FATAL_FAILURE(contentPane(2, QStringLiteral("TThumbnailBrowserFileList.PopulateAlbumView: 1 albums")));
+  EXPECT_TRUE(bigCover(albums[0].Cover)) << run->JournalText().right(3000).toStdString();
+  Picture(window, QStringLiteral("album-thumbnails.png"));
+  ASSERT_NO_FATAL_FAILURE(contentPane(1, QStringLiteral("TAlbumDetailsFileList.PopulateView: 1 albums")));
+  EXPECT_TRUE(bigCover(albums[0].Cover)) << run->JournalText().right(3000).toStdString();
+  Picture(window, QStringLiteral("album-details.png"));
 
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }

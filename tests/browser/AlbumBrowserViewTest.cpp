@@ -24,6 +24,7 @@
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QBuffer>
 #include <QLocale>
 #include <QTest>
@@ -66,6 +67,15 @@ protected:
   {
     TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
     TTavrinTranslationEngine::SetInstance(&TestTranslation());
+    // The orders below are a case-blind locale's, whatever locale an earlier test of the process left set.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // No album filter stored by an earlier test of the process: the view would narrow its list by it.
+    TRegTavrin &reg = *Glo()->Reg();
+    reg.SetDBE_AVRTPictureFilter(QStringList(17, QStringLiteral("0")).join(QStringLiteral("\r\n")));
+    reg.SetDBE_AVRatingFilter(QStringList(11, QStringLiteral("0")).join(QStringLiteral("\r\n")));
+    reg.SetDBE_AlbumViewFilterLibraryID(-1);
+    reg.SetDBE_AlbumViewFilterVolumeID(-1);
+    reg.SetAlbumBrowserFilterVolumes(QString());
     FDb = std::make_unique<TTestDatabase>(GetParam());
     FCon = std::make_unique<TAdoConnection>(FDb->Params());
     FEngine = DatabaseTypeOf(GetParam());
@@ -210,6 +220,66 @@ TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
   EXPECT_LT(cover.blue(), 60);
   EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
   EXPECT_EQ(view->Tree()->visualRect(view->Model()->index(0, 0)).height(), 64 + 8);
+}
+
+// The pop-up menu's commands on both engines: check-box selections, lending the checked albums out and back (read
+// from the album rows again), and Find Album over the template's first field.
+TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
+{
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->resize(400, 500);
+  view->show();
+  view->RefreshAction();
+  ASSERT_EQ(view->Model()->rowCount(), 4);
+  const auto checked = [&] {
+    QList<int> ids = view->Model()->CheckedAlbums();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  const struct
+  {
+    const char *Action;
+    QList<int> Checked;
+  } selections[] = {{"SelectAllAction", {1, 2, 3, 4}}, {"SelectNoneAction", {}},
+                    {"SelectWithoutPicturesAction", {3}}, {"InvertSelectAction", {1, 2, 4}},
+                    {"SelectWithPicturesAction", {1, 2, 4}}};
+  for (const auto &c : selections) {
+    ASSERT_NE(view->Action(QLatin1String(c.Action)), nullptr) << c.Action;
+    view->Action(QLatin1String(c.Action))->trigger();
+    EXPECT_EQ(checked(), c.Checked) << c.Action;
+  }
+  EXPECT_TRUE(view->Model()->ChecksShown());
+
+  // Lent out: the checked albums (1, 2, 4), with today's date; the list is read again.
+  view->Action(QStringLiteral("SelectNoneAction"))->trigger();
+  view->Model()->setData(view->Model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+  view->Model()->setData(view->Model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+  view->LendOut(QStringLiteral("  O'Neil %_ "));
+  const auto lentTo = [&] {
+    QStringList to;
+    for (const auto &item : FModule->ViewItemList())
+      to << QStringLiteral("%1:%2").arg(item->AlbumID).arg(item->LendOutTo);
+    to.sort();
+    return to;
+  };
+  EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:O'Neil %_"}));
+  view->LendOut(QStringLiteral("   "));
+  EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:O'Neil %_"})) << "an empty name lends nothing";
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 4; });
+  view->ClearLoaned();
+  EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:"}));
+  EXPECT_TRUE(checked().isEmpty()) << "the checks are cleared after the loans";
+
+  // Find Album over the album name: forward from the start, then on from the focused album, then backward.
+  ASSERT_TRUE(view->FindAlbum(QStringLiteral("TA"), true, true));
+  EXPECT_EQ(view->SelectedAlbumID(), 2) << "beta";
+  ASSERT_TRUE(view->FindAlbum(QStringLiteral("ta"), true, false));
+  EXPECT_EQ(view->SelectedAlbumID(), 4) << "Delta";
+  EXPECT_FALSE(view->FindAlbum(QStringLiteral("ta"), true, false)) << "Gamma holds no 'ta'";
+  ASSERT_TRUE(view->FindAlbum(QStringLiteral("ta"), false, false));
+  EXPECT_EQ(view->SelectedAlbumID(), 2);
+  EXPECT_FALSE(view->FindAlbum(QStringLiteral("zzz"), true, true));
 }
 
 // The keyed sort gives the order of the pairwise comparison over awkward names: accents, case, digits,

@@ -1,4 +1,6 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumBrowserSortForm.h"
+#include "browser/albums/AlbumFindForm.h"
 
 #include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumItemDelegate.h"
@@ -15,8 +17,15 @@
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
 #include "ui/controls/QWJCaptionPanel.h"
+#include "platform/shell/Shell.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QInputDialog>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -116,6 +125,19 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
   FTree->setDragEnabled(true);
   FTree->setMouseTracking(true);
   FTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName(QStringLiteral("AlbumTBXPopupMenu"));
+  FTemplatesMenu = FPopupMenu->addMenu(QStringLiteral("Album Sorting and Grouping"));
+  FTemplatesMenu->setObjectName(QStringLiteral("AlbumSortingTBXSubmenuItem"));
+  FSortingAction = new QAction(QStringLiteral("Customize..."), this);
+  FSortingAction->setObjectName(QStringLiteral("SortingAction"));
+  connect(FSortingAction, &QAction::triggered, this, &TAlbumBrowserViewFrame::SortingActionExecute);
+  connect(FTemplatesMenu, &QMenu::aboutToShow, this, &TAlbumBrowserViewFrame::BuildTemplateMenus);
+  BuildTemplateMenus();
+  BuildCommandMenus();
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &APoint) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(APoint)); });
   FTree->SearchText = [this](const QModelIndex &AIndex) {
     if (FModel->Kind(AIndex) == TAlbumTreeModel::kGroup)
       return AIndex.data().toString();
@@ -183,6 +205,215 @@ void TAlbumBrowserViewFrame::ApplyTemplate(const QString &AFilename)
     RefreshAction();
   else
     SetNeedsRefresh(true);
+}
+
+QAction *TAlbumBrowserViewFrame::Action(const QString &AName) const
+{
+  for (QAction *a : FActions)
+    if (a->objectName() == AName)
+      return a;
+  return AName == QLatin1String("SortingAction") ? FSortingAction : nullptr;
+}
+
+void TAlbumBrowserViewFrame::BuildCommandMenus()
+{
+  const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, auto AHandler) {
+    auto *action = new QAction(ACaption, this);
+    action->setObjectName(QLatin1String(AName));
+    connect(action, &QAction::triggered, this, AHandler);
+    FActions << action;
+    AMenu->addAction(action);
+    return action;
+  };
+  QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
+  select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
+  make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectAlbums(asAll); });
+  make(select, "SelectNoneAction", QStringLiteral("Clear Selection"), [this] { SelectAlbums(asNone); });
+  make(select, "InvertSelectAction", QStringLiteral("Invert Selection"), [this] { SelectAlbums(asInvert); });
+  select->addSeparator();
+  make(select, "SelectWithPicturesAction", QStringLiteral("Albums with Pictures"),
+       [this] { SelectAlbums(asWithPictures); });
+  make(select, "SelectWithoutPicturesAction", QStringLiteral("Albums without Pictures"),
+       [this] { SelectAlbums(asWithoutPictures); });
+  QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Album view tools"));
+  tools->setObjectName(QStringLiteral("AlbumViewToolsTBXSubmenuItem"));
+  QMenu *size = tools->addMenu(QStringLiteral("Thumbnail Size"));
+  auto *sizes = new QActionGroup(this);
+  for (const int s : {32, 64, 96, 128}) {
+    const QByteArray name = QStringLiteral("Size%1x%1Action").arg(s).toLatin1();
+    QAction *a = make(size, name.constData(), QStringLiteral("%1 x %1").arg(s), [this, s] {
+      Glo()->Reg()->SetPREFS_PICSize(s);
+      SetPictureSize(s);
+    });
+    a->setCheckable(true);
+    a->setChecked(Glo()->Reg()->PREFS_PICSize() == s);
+    sizes->addAction(a);
+  }
+  tools->addSeparator();
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  make(tools, "LoanedAction", QStringLiteral("Lend Out..."), [this, &tr] {
+    if (CommandAlbums().isEmpty())
+      return;
+    auto *input = new QInputDialog(this);
+    input->setAttribute(Qt::WA_DeleteOnClose);
+    input->setWindowTitle(tr.MiscString(279));
+    input->setLabelText(tr.MiscString(280));
+    connect(input, &QInputDialog::textValueSelected, this, &TAlbumBrowserViewFrame::LendOut);
+    input->open();
+  });
+  make(tools, "ClearLoanedAction", QStringLiteral("Not Lent Out"), [this] { ClearLoaned(); });
+  FPopupMenu->addSeparator();
+  QAction *find = make(FPopupMenu, "FindAlbumAction", QStringLiteral("Find Album"), [this] {
+    QString text;
+    bool forward = true, fromStart = true;
+    if (!TAlbumFindForm::FindAlbum(FActiveTemplate, GetSelectedItem() != nullptr, text, forward, fromStart))
+      return;
+    FindAlbum(text, forward, fromStart);
+  });
+  find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(find);
+  make(FPopupMenu, "ExpandCollapseAction", QStringLiteral("Expand/Collapse"), [this] {
+    FExpanded = !FExpanded;
+    FExpanded ? FTree->expandAll() : FTree->collapseAll();
+  });
+  make(FPopupMenu, "BrowseFolderAction", QStringLiteral("Explore Source Folder..."), [this] {
+    if (const TDBAlbumItem *item = GetSelectedItem()) {
+      const QString folder = FDataModule->GetPathToAlbum(item->AlbumID);
+      if (!folder.isEmpty())
+        TShell::ExploreFolder(folder);
+    }
+  });
+  connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
+    const bool one = GetSelectedItem() != nullptr;
+    for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction"})
+      Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
+  });
+}
+
+bool TAlbumBrowserViewFrame::FindAlbum(const QString &AText, bool AForward, bool AFromStart)
+{
+  const TAlbumBrowserVisualField field = FActiveTemplate.Field1;
+  // Numbers, lengths and dates are not searched.
+  const bool searchable = field != avfUndefined && field != avfLength && field != avfTotalCDs && field != avfTracks &&
+                          field != avfSize && field != avfAddedDate;
+  if (AText.isEmpty() || !searchable)
+    return false;
+  // The album rows in tree order.
+  QList<QModelIndex> rows;
+  for (int r = 0; r < FModel->rowCount(); ++r) {
+    const QModelIndex top = FModel->index(r, 0);
+    if (FModel->Kind(top) == TAlbumTreeModel::kAlbum)
+      rows << top;
+    for (int c = 0; c < FModel->rowCount(top); ++c)
+      rows << FModel->index(c, 0, top);
+  }
+  if (rows.isEmpty())
+    return false;
+  const int current = rows.indexOf(FTree->currentIndex());
+  int at = AFromStart || current < 0 ? (AForward ? 0 : int(rows.size()) - 1) : current + (AForward ? 1 : -1);
+  const QString wanted = AText.toLower();
+  for (; at >= 0 && at < rows.size(); at += AForward ? 1 : -1) {
+    const TDBAlbumItem *item = FModel->Item(rows[at]);
+    const QString text = item ? item->GetFieldValueByType(field) : QString();
+    if (text.isEmpty() || !text.toLower().contains(wanted))
+      continue;
+    if (rows[at].parent().isValid())
+      FTree->expand(rows[at].parent());
+    FTree->setCurrentIndex(rows[at]);
+    FTree->scrollTo(rows[at], QAbstractItemView::PositionAtCenter);
+    return true;
+  }
+  return false;
+}
+
+void TAlbumBrowserViewFrame::SelectAlbums(TAlbumSelection AWhich)
+{
+  FModel->SetChecksShown(true);
+  Glo()->Reg()->SetAlbumBrowserShowChecks(true);
+  FModel->CheckAlbums([AWhich](const TDBAlbumItem &AItem, bool AChecked) {
+    switch (AWhich) {
+    case asAll: return true;
+    case asNone: return false;
+    case asInvert: return !AChecked;
+    case asWithPictures: return !AItem.IsPictureEmpty;
+    case asWithoutPictures: return AItem.IsPictureEmpty;
+    }
+    return false;
+  });
+  FTree->viewport()->update();
+}
+
+QList<int> TAlbumBrowserViewFrame::CommandAlbums() const
+{
+  if (FModel->AnyChecked())
+    return FModel->CheckedAlbums();
+  const TDBAlbumItem *item = GetSelectedItem();
+  return item ? QList<int>{item->AlbumID} : QList<int>();
+}
+
+void TAlbumBrowserViewFrame::LendOut(const QString &ATo)
+{
+  const QString to = ATo.trimmed();
+  if (to.isEmpty())
+    return;
+  const QList<int> albums = CommandAlbums();
+  for (const int id : albums)
+    FDataModule->MarkAlbumAsLoanedOut(id, to);
+  FDoRebuildList = true;
+  RefreshAction();
+}
+
+void TAlbumBrowserViewFrame::ClearLoaned()
+{
+  const QList<int> albums = CommandAlbums();
+  for (const int id : albums)
+    FDataModule->ClearLendOut(id);
+  if (FModel->AnyChecked())
+    FModel->CheckAlbums([](const TDBAlbumItem &, bool) { return false; });
+  FDoRebuildList = true;
+  RefreshAction();
+}
+
+void TAlbumBrowserViewFrame::BuildTemplateMenus()
+{
+  FTemplatesMenu->clear();
+  FTemplatesMenu->addAction(FSortingAction);
+  FTemplatesMenu->addSeparator();
+  // The same file however its name was spelt ("//", "./").
+  const QString active = QDir::cleanPath(Glo()->Reg()->PREFS_ActiveAlbumBrowserTemplate());
+  const TAlbumBrowserTemplateManager &manager = TAlbumBrowserTemplateManager::GetInstance();
+  for (int i = 0; i < manager.TemplateCount(); ++i) {
+    const TAlbumBrowserTemplateItem &item = manager.GetTemplate(i);
+    QString caption = item.Description;
+    QAction *action = FTemplatesMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    action->setCheckable(true);
+    action->setChecked(!active.isEmpty() && QDir::cleanPath(item.Filename) == active);
+    action->setData(i);
+    connect(action, &QAction::triggered, this, [this, i] { LoadAlbumBrowserTemplate(i); });
+  }
+}
+
+void TAlbumBrowserViewFrame::LoadAlbumBrowserTemplate(int AIndex)
+{
+  const TAlbumBrowserTemplateManager &manager = TAlbumBrowserTemplateManager::GetInstance();
+  if (AIndex < 0 || AIndex >= manager.TemplateCount())
+    return;
+  const QString file = manager.GetTemplate(AIndex).Filename;
+  Glo()->Reg()->SetPREFS_ActiveAlbumBrowserTemplate(file);
+  BuildTemplateMenus();
+  ApplyTemplate(file);
+}
+
+void TAlbumBrowserViewFrame::SortingActionExecute()
+{
+  TAlbumBrowserSortForm::ChangeAlbumBrowserSort(this, [frame = QPointer<TAlbumBrowserViewFrame>(this)](bool AChanged) {
+    if (!AChanged || !frame)
+      return;
+    TAlbumBrowserTemplateManager::GetInstance().ReadTemplates();
+    frame->BuildTemplateMenus();
+    frame->ApplyTemplate(Glo()->Reg()->PREFS_ActiveAlbumBrowserTemplate());
+  });
 }
 
 void TAlbumBrowserViewFrame::SetPictureSize(int ASize)

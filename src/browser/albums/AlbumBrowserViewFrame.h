@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QTreeView>
 
+class QAction;
+class QMenu;
+
 #include <functional>
 #include <memory>
 
@@ -101,11 +104,37 @@ public:
   // The condition handed to the track lists for an album.
   TSQLCondition AlbumCondition(int AAlbumID) const;
 
+  // The pop-up menu and its "Album Sorting and Grouping" submenu: "Customize..." and one item per template of the
+  // template folder, the active one checked; rebuilt each time it opens.
+  QMenu *PopupMenu() const { return FPopupMenu; }
+  QMenu *TemplatesMenu() const { return FTemplatesMenu; }
+  QAction *SortingAction() const { return FSortingAction; }
+  void BuildTemplateMenus();
+  // Makes the template at that place of the template manager the active one and applies it.
+  void LoadAlbumBrowserTemplate(int AIndex);
+  // "Customize...": the sorting dialog; after OK the templates are read again and the active one applied.
+  void SortingActionExecute();
+
+  // The pop-up menu's commands by name ("SelectAllAction", "LoanedAction", ...).
+  QAction *Action(const QString &AName) const;
+  // The check-box selections: the boxes shown, then each album checked as the command says.
+  enum TAlbumSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures };
+  void SelectAlbums(TAlbumSelection AWhich);
+  // The albums a command acts on: the checked ones when any are, else the focused one.
+  QList<int> CommandAlbums() const;
+  // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans; then refreshes.
+  void LendOut(const QString &ATo);
+  // "Find Album": the next album row (from the top, or after or before the focused one) whose first field holds
+  // the text, ignoring case, is focused and handed over; false when none does.
+  bool FindAlbum(const QString &AText, bool AForward, bool AFromStart);
+  void ClearLoaned();
+
 protected:
   void CreateAndRegister(bool ARegister) override;
 
 private:
   void HandOver(const QModelIndex &AIndex);
+  void BuildCommandMenus();
 
   TAlbumViewDataModule *FDataModule;
   TThumbnailLoader *FLoader;
@@ -113,6 +142,11 @@ private:
   TAlbumTreeModel *FModel = nullptr;
   TAlbumItemDelegate *FDelegate = nullptr;
   TAlbumFilterFrame *FFilterFrame = nullptr;
+  QMenu *FPopupMenu = nullptr;
+  QMenu *FTemplatesMenu = nullptr;
+  QAction *FSortingAction = nullptr;
+  QList<QAction *> FActions;
+  bool FExpanded = true;
   TAlbumBrowserTemplateRecord FActiveTemplate = TAlbumBrowserTemplateRecord::Defaults();
   int FStoredID = -1;
   bool FForceContentReload = false;

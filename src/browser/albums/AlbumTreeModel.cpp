@@ -107,6 +107,27 @@ QList<int> TAlbumTreeModel::CheckedAlbums() const
   return ids;
 }
 
+void TAlbumTreeModel::CheckAlbums(const std::function<bool(const TDBAlbumItem &, bool)> &AWant)
+{
+  if (!FItems)
+    return;
+  QSet<int> checked;
+  for (size_t i = 0; i < FItems->size(); ++i)
+    if (AWant(*(*FItems)[i], FChecked.contains(int(i))))
+      checked.insert(int(i));
+  FChecked = checked;
+  // Every row's box, groups with their albums.
+  const int rows = rowCount();
+  if (rows == 0)
+    return;
+  Q_EMIT dataChanged(index(0, 0), index(rows - 1, 0), {Qt::CheckStateRole});
+  for (int r = 0; r < rows; ++r) {
+    const QModelIndex parent = index(r, 0);
+    if (const int children = rowCount(parent); children > 0)
+      Q_EMIT dataChanged(index(0, 0, parent), index(children - 1, 0, parent), {Qt::CheckStateRole});
+  }
+}
+
 QModelIndex TAlbumTreeModel::index(int ARow, int AColumn, const QModelIndex &AParent) const
 {
   if (AColumn != 0 || ARow < 0 || ARow >= rowCount(AParent))

@@ -8,6 +8,8 @@
 #include <QAbstractItemModel>
 #include <QSet>
 
+#include <functional>
+
 namespace tavrin {
 
 class TAlbumTreeModel : public QAbstractItemModel
@@ -36,6 +38,8 @@ public:
   QModelIndex IndexOfAlbum(int AAlbumID) const;
   // The album ids of the checked albums, in tree order.
   QList<int> CheckedAlbums() const;
+  // Checks exactly the albums for which AWant answers true (given each item and whether it is checked now).
+  void CheckAlbums(const std::function<bool(const TDBAlbumItem &, bool)> &AWant);
   bool AnyChecked() const { return !FChecked.isEmpty(); }
 
   QModelIndex index(int ARow, int AColumn, const QModelIndex &AParent = QModelIndex()) const override;

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tavrin {
+
+// The play-queue commands of the album details and album thumbnail lists: their own selection goes into the queue.
+void RegisterAlbumViewEnqueue();
+
+} // namespace tavrin

@@ -1,0 +1,221 @@
+#pragma once
+
+// The album details list ("AlbumDetailsFileList"): the loaded library track list grouped by album, one tall row
+// per run of tracks of one album, the album picture and its facts in the first two columns and the album's
+// tracks drawn as 16-pixel lines in the others. It has no query of its own: it is rebuilt from the rows of the
+// database list, which is read in album order for this mode. A row shows seven tracks until it is expanded.
+
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "tracklists/columns/ColumnTemplate.h"
+
+#include <QAbstractItemModel>
+#include <QImage>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace tavrin {
+
+class TActionDataModule;
+class TKVXTrack;
+class TThumbnailLoader;
+
+struct TAlbumDetailsNode
+{
+  QString Album;
+  QString Genre;
+  QString AlbumArtist;
+  QString Publisher;
+  QString AlbumSubtitle;
+  int ReleaseYear = 0;
+  uint8_t Rating = 0;
+  uint8_t ReleaseType = 0;
+  uint8_t CDs = 0;
+  qint64 Size = 0;  // megabytes
+  int AlbumLength = 0;
+  int AlbumID = 0;
+  bool IsFavourite = false;
+  bool Expanded = false;
+  // The album's tracks in list order (detail ids), which of them are selected, the focused one (-1 none).
+  std::vector<int32_t> Tracks;
+  std::vector<bool> Selected;
+  int FocusedTrack = -1;
+
+  static constexpr int kCollapsedHeight = 140;
+  static constexpr int kCollapsedTracks = 7;
+  bool CanExpand() const { return Tracks.size() > size_t(kCollapsedTracks); }
+  int ShownTracks() const { return Expanded ? int(Tracks.size()) : std::min<int>(int(Tracks.size()), kCollapsedTracks); }
+  int Height() const { return Expanded && CanExpand() ? int(Tracks.size()) * 16 + 24 : kCollapsedHeight; }
+  int SelectedCount() const;
+};
+
+// One row per run of adjacent tracks of one album (ids in list order, looked up by AFind; a track it cannot find
+// makes no row), the album and genre from the run's first track.
+std::vector<TAlbumDetailsNode> BuildAlbumDetailsRows(const std::vector<int32_t> &ATrackIDs,
+                                                     const std::function<const TKVXTrack *(int32_t)> &AFind);
+
+// The track line a click at AY (from the row's top) hits: truncated toward zero, so the 8 pixels above the first
+// line hit it too; -1 above the row.
+int AlbumDetailsTrackLineAt(int AY);
+
+class TAlbumDetailsModel : public QAbstractItemModel
+{
+  Q_OBJECT
+public:
+  using QAbstractItemModel::QAbstractItemModel;
+  void SetRows(std::vector<TAlbumDetailsNode> ARows);
+  void SetColumns(std::vector<TListColumn> AColumns);
+  std::vector<TAlbumDetailsNode> &Rows() { return FRows; }
+  const std::vector<TAlbumDetailsNode> &Rows() const { return FRows; }
+  TAlbumDetailsNode *Row(int ARow) { return ARow >= 0 && ARow < int(FRows.size()) ? &FRows[size_t(ARow)] : nullptr; }
+  const std::vector<TListColumn> &Columns() const { return FColumns; }
+  QString ColumnKey(int AColumn) const;
+  // The row's height changed (expanded or collapsed).
+  void RowChanged(int ARow);
+
+  QModelIndex index(int ARow, int AColumn, const QModelIndex &AParent = QModelIndex()) const override;
+  QModelIndex parent(const QModelIndex &) const override { return QModelIndex(); }
+  int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
+  QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+
+private:
+  std::vector<TAlbumDetailsNode> FRows;
+  std::vector<TListColumn> FColumns;
+};
+
+class TAlbumDetailsFileList;
+
+class TAlbumDetailsDelegate : public QStyledItemDelegate
+{
+  Q_OBJECT
+public:
+  TAlbumDetailsDelegate(TAlbumDetailsFileList &AOwner, QObject *AParent);
+  QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+
+private:
+  TAlbumDetailsFileList &FOwner;
+};
+
+class TAlbumDetailsTree : public QTreeView
+{
+  Q_OBJECT
+public:
+  TAlbumDetailsTree(TAlbumDetailsFileList &AOwner, QWidget *AParent);
+  void keyboardSearch(const QString &ASearch) override;
+
+protected:
+  void mousePressEvent(QMouseEvent *AEvent) override;
+  void mouseReleaseEvent(QMouseEvent *AEvent) override;
+  void mouseMoveEvent(QMouseEvent *AEvent) override;
+  void keyReleaseEvent(QKeyEvent *AEvent) override;
+  void contextMenuEvent(QContextMenuEvent *AEvent) override;
+  void focusInEvent(QFocusEvent *AEvent) override;
+
+private:
+  TAlbumDetailsFileList &FOwner;
+  QPoint FClickPoint{-1, -1};
+  QString FSearch;
+  qint64 FLastKey = 0;
+};
+
+class TAlbumDetailsFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView
+{
+  Q_OBJECT
+public:
+  explicit TAlbumDetailsFileList(TThumbnailLoader *ALoader = nullptr);
+  ~TAlbumDetailsFileList() override;
+
+  // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
+  static TAlbumDetailsFileList *LiveInstance();
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  void UpdateSettings() override;
+
+  // ITrackListView
+  void PopulateView() override;
+  int SelectedAlbumID() const override;
+  QString SelectedFilename() const override;
+  void ClearItems() override;
+
+  // Rebuilds the rows from track ids in list order (what PopulateView reads from the database list).
+  void PopulateFromTracks(const std::vector<int32_t> &ATrackIDs);
+  // The selected tracks of the focused album; with none selected and the session's SelectAllTracks, all of them.
+  std::vector<int32_t> GetSelectedIDList() const;
+  // What the play-queue commands put in: the selected tracks of the focused album, or all of its tracks.
+  std::vector<int32_t> EnqueueIDList() const;
+  int SelectedDetailID() const;
+  QList<int> GetDistinctAlbumIDs() const;
+  // A click in a track column of a row at AY pixels below its top.
+  void ClickTrack(int ARow, int AY, Qt::KeyboardModifiers AModifiers);
+  void ToggleExpanded(int ARow);
+  // Whether AY (from the row's top) is on the row's expand link.
+  bool OnExpandLink(const TAlbumDetailsNode &ANode, int AY) const;
+  // The visible column (in display order) where the expand link is drawn: the first that is neither the picture
+  // nor the info; -1 when none.
+  int ExpandTextColumn() const { return FExpandTextColumnIndex; }
+  void LoadColumns(const QString &AFilename) override;
+  void SetSortDescending(bool AValue) { FSortDir = AValue ? 1 : 0; }
+  void UpdateTitle();
+  // The hover command at a point of the picture cell (cell rect given); 0 none.
+  int HoverCommandAt(const QRect &ACell, const QPoint &APoint) const;
+  QList<QRect> HoverSquares(const QRect &ACell) const;
+  void RunHoverCommand(int ACommand);
+
+  // The view's commands by name, and its two menus: the track menu over the track columns, the album menu over
+  // the picture.
+  QAction *Action(const QString &AName) const;
+  QMenu *TrackMenu() const { return FTrackMenu; }
+  QMenu *AlbumMenu() const { return FAlbumMenu; }
+  // The menu a right click at a point of the viewport opens (nullptr: none there).
+  QMenu *MenuAt(const QPoint &AViewportPoint) const;
+  // The focused album's tracks: all, none, the others, the ones whose files are gone.
+  enum TTrackSelection { tsAll, tsNone, tsInvert, tsUnavailable };
+  void SelectTracks(TTrackSelection AWhich);
+
+  TAlbumDetailsTree *Tree() const { return FTree; }
+  TAlbumDetailsModel *Model() const { return FModel; }
+  QLabel *TitleCaptionLabel() const { return FTitleCaption; }
+  TThumbnailLoader &Loader() const { return FLoader; }
+  const QImage &EmptyAlbum() const { return FEmptyAlbum; }
+  int HotRow() const { return FHotRow; }
+  void SetHotRow(int ARow);
+  const QList<int> &HoverCommands() const { return FDefinedHoverCommands; }
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+
+private:
+  void RecomputeColumns();
+  void SortRows();
+  void BuildActions();
+  void RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum);
+
+  TThumbnailLoader &FLoader;
+  TAlbumDetailsTree *FTree = nullptr;
+  TAlbumDetailsModel *FModel = nullptr;
+  QLabel *FTitleCaption = nullptr;
+  QMenu *FTrackMenu = nullptr;
+  QMenu *FAlbumMenu = nullptr;
+  QList<QAction *> FActions;
+  QImage FEmptyAlbum;
+  QString FActiveColumnFile;
+  QList<int> FDefinedHoverCommands;
+  int FExpandTextColumnIndex = -1;
+  int FSortDir = 0;
+  int FHotRow = -1;
+};
+
+void RegisterAlbumDetailsFileList();
+
+} // namespace tavrin

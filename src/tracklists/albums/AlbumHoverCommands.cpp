@@ -1,0 +1,51 @@
+#include "tracklists/albums/AlbumHoverCommands.h"
+
+#include "ui/look/QWJGraphicHelper.h"
+
+#include <QPainter>
+
+namespace tavrin {
+
+QList<int> ParseHoverCommands(const QString &ASetting)
+{
+  QList<int> commands;
+  if (ASetting.trimmed().isEmpty())
+    return commands;
+  for (const QString &part : ASetting.split(QLatin1Char(','))) {
+    bool ok = false;
+    const int value = part.trimmed().toInt(&ok);
+    commands << (ok ? value : 0);
+  }
+  return commands;
+}
+
+QList<QRect> HoverCommandSquares(const QPoint &AFirst, int AStep, int ACount)
+{
+  QList<QRect> squares;
+  for (int i = 0; i < qMin(ACount, 4); ++i)
+    squares << QRect(AFirst + QPoint(i * AStep, 0), QSize(16, 16));
+  return squares;
+}
+
+int HoverCommandAt(const QList<int> &ACommands, const QList<QRect> &ASquares, const QPoint &APoint)
+{
+  for (int i = 0; i < ASquares.size() && i < ACommands.size(); ++i)
+    if (ASquares[i].contains(APoint))
+      return ACommands[i] >= ahcEnqueueAndPlay && ACommands[i] <= ahcMPEGAnalyzer ? ACommands[i] : ahcUndefined;
+  return ahcUndefined;
+}
+
+QImage EmptyAlbumPicture(int ASize, const QColor &AWindow)
+{
+  QImage picture(ASize, ASize, QImage::Format_RGB32);
+  picture.fill(AWindow);
+  const QImage empty = TQWJGraphicHelper::LoadPNGResource(QStringLiteral("IDI_EMPTYALBUM"));
+  if (!empty.isNull()) {
+    QPainter p(&picture);
+    const QImage scaled = empty.scaled(ASize, ASize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage((ASize - scaled.width()) / 2, (ASize - scaled.height()) / 2, scaled);
+  }
+  return picture;
+}
+
+} // namespace tavrin

@@ -1,0 +1,123 @@
+#pragma once
+
+// The album thumbnail list ("ThumbnailsFileList"): the albums of the loaded library track list as a grid of
+// pictures, grouped and sorted by one album field chosen from the header or the "Grouping" menu. It holds no
+// tracks of its own: its commands act on every loaded track of the selected albums. The pictures are thumbnails
+// the loader's worker decodes; an album not decoded yet shows its frame only until the picture arrives.
+
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "core/global/Z9DataTypes.h"
+#include "tracklists/albums/ThumbnailGrid.h"
+
+#include <QImage>
+#include <QList>
+
+#include <vector>
+
+class QAction;
+class QHeaderView;
+class QLabel;
+class QMenu;
+class QStandardItemModel;
+class QTimer;
+
+namespace tavrin {
+
+class TTavrinTranslationEngine;
+class TThumbnailLoader;
+
+// The groups of an album list in its sorted order: a new group wherever the key changes, so equal keys apart
+// make groups of their own. Empty for tgfUngrouped.
+std::vector<TThumbnailGroup> BuildThumbnailGroups(const std::vector<const TKVXAlbumInformationItem *> &AAlbums,
+                                                  TThumbnailGroupingField AField,
+                                                  const TTavrinTranslationEngine &ATranslation);
+
+class TThumbnailBrowserFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView
+{
+  Q_OBJECT
+public:
+  // ALoader: where the thumbnails come from (default: the album views' loader).
+  explicit TThumbnailBrowserFileList(TThumbnailLoader *ALoader = nullptr);
+  ~TThumbnailBrowserFileList() override;
+
+  // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
+  static TThumbnailBrowserFileList *LiveInstance();
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  void ShowView() override;
+  void UpdateSettings() override;
+
+  // ITrackListView
+  void PopulateAlbumView(bool AUpdateAlbumList) override;
+  int SelectedAlbumID() const override;
+  QString SelectedFilename() const override;
+  void ClearItems() override;
+
+  // The cell of a picture size (64, 96, 128; others read 128).
+  static QSize CellSizeFor(int APictureSize);
+  void SetPictureSize(int ASize);
+  int PictureSize() const { return FPicSize; }
+  void SetGrouping(TThumbnailGroupingField AField);
+  // A header click: regroups by the column's field in the direction its indicator now shows.
+  void HeaderClicked(int ASection);
+  void ExpandCollapse();
+
+  // The albums selected, in list order.
+  std::vector<const TKVXAlbumInformationItem *> SelectedAlbums() const;
+  // The loaded tracks of the selected albums (detail ids in list order).
+  std::vector<int32_t> GetSelectedIDList() const;
+  QList<int> GetDistinctAlbumIDs() const;
+  // The hover command under the mouse, 0 for none.
+  int HoverCommand() const { return FHooverCommandTS; }
+  // The squares of the hover buttons of a cell (viewport coordinates).
+  QList<QRect> HoverSquares(const QRect &ACell) const;
+  // Runs what a hover command does.
+  void RunHoverCommand(int ACommand);
+
+  TThumbnailGrid *Grid() const { return FGrid; }
+  TThumbnailAlbumModel *AlbumModel() const { return FModel; }
+  QHeaderView *Header() const { return FHeader; }
+  QLabel *TitleCaptionLabel() const { return FTitleCaption; }
+  QMenu *AlbumMenu() const { return FAlbumMenu; }
+  QAction *Action(const QString &AName) const;
+  void UpdateTitle();
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+  void BuildActions();
+  void PaintCell(QPainter &APainter, const QRect &ACell, int ARow, bool ASelected, bool AHot);
+  void PaintBand(QPainter &APainter, const QRect &ABand, const TThumbnailGroup &AGroup);
+  QRect PictureRect(const QRect &ACell) const;
+  void SelectionChanged();
+  void ShowSortIndicator(TThumbnailGroupingField AField, bool AFlip);
+  void CheckGroupingAction(TThumbnailGroupingField AField);
+  void RunNamedAction(const QString &AName);
+
+  TThumbnailLoader &FLoader;
+  TThumbnailGrid *FGrid = nullptr;
+  TThumbnailAlbumModel *FModel = nullptr;
+  QHeaderView *FHeader = nullptr;
+  QStandardItemModel *FHeaderModel = nullptr;
+  QLabel *FTitleCaption = nullptr;
+  QMenu *FAlbumMenu = nullptr;
+  QTimer *FMouseTimer = nullptr;
+  QList<QAction *> FActions;
+  QList<int> FDefinedHoverCommands;
+  QImage FEmptyAlbum;
+  int FPicSize = 128;
+  int FHooverCommandTS = 0;
+  int FFocusedID = -1;
+  bool FExpanded = true;
+  bool FDoNotSetColumn = false;
+  bool FSortDescending = false;
+  bool FPendingOperationRunning = false;
+  bool FWasActive = false;
+};
+
+void RegisterThumbnailBrowserFileList();
+
+} // namespace tavrin
