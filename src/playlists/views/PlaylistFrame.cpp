@@ -18,6 +18,7 @@
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "playlists/views/TrackPicker.h"
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "query/ui/QueryFolderForm.h"
 #include "shell/commands/ActionDataModule.h"
@@ -158,10 +159,9 @@ bool IPlaylistFrameDialogs::StreamAddress(QString &AAddress, QString &ATitle, bo
          QDialog::Accepted;
 }
 
-int IPlaylistFrameDialogs::PickTracks(QList<int> &, QStringList &, QString &)
+int IPlaylistFrameDialogs::PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder)
 {
-  AddToLog(QStringLiteral("Playlists: the track picker is not registered"), elWarning);
-  return 0;
+  return TSelectDBTrackForm::SelectTracks(AIDs, AFiles, QString(), true, AFolder);
 }
 
 bool IPlaylistFrameDialogs::NewSmartPlaylist(const QString &AFolder)
