@@ -6,6 +6,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "playlists/PLSDataModule.h"
@@ -15,6 +16,7 @@
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "playlists/views/TrackPicker.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QDir>
@@ -77,8 +80,15 @@ public:
     return true;
   }
   QList<int> Picked;
-  int PickTracks(QList<int> &AIDs, QStringList &, QString &) override
+  // When set, the real picker is shown and this plays the user's part in it.
+  std::function<void(TSelectDBTrackForm &)> UsePicker;
+  int PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder) override
   {
+    if (UsePicker) {
+      TSelectDBTrackForm form(nullptr, false);
+      UsePicker(form);
+      return form.result() == QDialog::Accepted ? form.Collect(AIDs, AFiles, AFolder) : 0;
+    }
     AIDs = Picked;
     return Picked.isEmpty() ? 0 : 1;
   }
@@ -698,8 +708,30 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   ASSERT_TRUE(beach.isValid());
   Frame->SetContextNode(QModelIndex()); // the keys act on the focused node
   tree->setCurrentIndex(beach);
-  Dialogs->Picked = tracks;
+  // The picker: a search for the tracks, all of them selected from the keyboard, OK.
+  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+  TSQLDetailIDCacheClass::GetInstance().ClearCache();
+  Dialogs->UsePicker = [&dir](TSelectDBTrackForm &AForm) {
+    AForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&AForm));
+    AForm.activateWindow();
+    AForm.SearchEdit()->setFocus();
+    QTest::keyClicks(AForm.SearchEdit(), QStringLiteral(".mp3"));
+    QTest::keyClick(AForm.SearchEdit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AForm.IsLoading(); }, 30000));
+    AForm.TrackView()->setFocus();
+    QTest::keyClick(AForm.TrackView(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(AForm.OKButton()->isEnabled());
+    if (!dir.isEmpty()) {
+      QCoreApplication::processEvents();
+      const QRect area = AForm.frameGeometry();
+      EXPECT_TRUE(AForm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                      .save(dir + QStringLiteral("/track-picker.png")));
+    }
+    QTest::mouseClick(AForm.OKButton(), Qt::LeftButton);
+  };
   QTest::keyClick(tree, Qt::Key_L);
+  Dialogs->UsePicker = nullptr;
   EXPECT_EQ(Module->GetPlaylistItemCount(Frame->Model()->NodeOf(beach)->ID), 3);
   // Enqueued and played by a double click.
   tree->scrollTo(beach);
@@ -723,7 +755,6 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   queue->Populate();
   menu->popup(tree->viewport()->mapToGlobal(tree->visualRect(art).topLeft() + QPoint(120, 0)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible() && !menu->geometry().isEmpty(); }));
     QCoreApplication::processEvents();

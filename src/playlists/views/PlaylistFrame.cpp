@@ -161,7 +161,8 @@ bool IPlaylistFrameDialogs::StreamAddress(QString &AAddress, QString &ATitle, bo
 
 int IPlaylistFrameDialogs::PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder)
 {
-  return TSelectDBTrackForm::SelectTracks(AIDs, AFiles, QString(), true, AFolder);
+  return TSelectDBTrackForm::SelectTracks(AIDs, AFiles, QStringLiteral("*.mp3;*.m4a;*.flac;*.ogg;*.wma;*.m4b;*.m4p;*.mp4"),
+                                          true, AFolder);
 }
 
 bool IPlaylistFrameDialogs::NewSmartPlaylist(const QString &AFolder)
