@@ -8,6 +8,7 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
 #include "playlists/views/NewPlaylistDialog.h"
+#include "playlists/views/PlaylistChooser.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
@@ -99,6 +100,14 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     });
   });
   on("AddFilesToPLSAction", [] { BrowserEventManager().CastNotification(plsAddFiles, -1); });
+  on("ExportPlaylistsAction", [actions, AModule] {
+    if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+      TSelectPlaylistForm::ExportPlaylists(*module);
+  });
+  on("ExportSMPsAction", [actions, AModule] {
+    if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+      TSelectPlaylistForm::ExportSmartPlaylists(*module);
+  });
 
   // The playlist menus, built from the database and the smart-playlist folder each time they open.
   const auto addTo = [actions, AModule, addSelection](int AID) {

@@ -12,6 +12,7 @@
 #include "foundation/Paths.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
+#include "playlists/views/DialogButtons.h"
 #include "tracklists/columns/CatalogueCells.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
 
@@ -239,12 +240,7 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter, 1);
 
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  FOK = buttons->button(QDialogButtonBox::Ok);
-  FOK->setObjectName(QStringLiteral("OKButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  FOK = AddOKCancelButtons(*this, *layout);
 
   // The bounds the dialog had when it was last closed.
   if (Glo() && Glo()->Reg()) {
