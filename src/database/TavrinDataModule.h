@@ -355,8 +355,8 @@ public:
   // entry a line; answers the first artist's name. Query errors reach the caller.
   QString ExportMultipleArtistsToXMLByArtistName(const QString &AName, TAdoConnection *AConnection, QStringList &ARes);
   // Fills the playlist from the rows of the statement, which gives the eleven columns of an entry.
-  void FillupPlaylistData(IPlaylistExportTarget &ATargetPlaylist, const QString &AExportFormat,
-                          const TSQLCondition &ASQL);
+  static void FillupPlaylistData(IPlaylistExportTarget &ATargetPlaylist, const QString &AExportFormat,
+                                 const TSQLCondition &ASQL);
   // The collection totals of the status bar: albums not downloaded, tracks of the albums, artists with tracks.
   // They never raise: a failure gives 0 (or the "none" texts).
   void GetStatusbarDataEx(int &AAlbum, int &ATrack, int &AArtists);

@@ -160,6 +160,9 @@ public:
   bool PaintItalic() const { return FPaintItalic; }
   bool ShowLeadingZeros() const { return FShowLeadingZeros; }
   void CreateColumnsFromFile(const QString &AFilename);
+  // The columns of a template (the default columns when it gives none), without the list's "Played" column;
+  // for lists that show tracks beside the active one.
+  static std::vector<TTrackColumn> TemplateColumns(const QString &AFilename, QString *ADescription = nullptr);
   void SaveColumns(const QString &AFilename = QString(), const QString &ADescription = QString());
   QString ColumnFilename() const { return FColumnsFile; }
   QString ColumnsDescription() const { return FColumnsDescription; }

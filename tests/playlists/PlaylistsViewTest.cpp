@@ -6,26 +6,32 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
+#include "playlists/views/PlaylistChooser.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "playlists/views/TrackPicker.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
 #include <QTreeView>
 #include <QScreen>
@@ -77,8 +83,15 @@ public:
     return true;
   }
   QList<int> Picked;
-  int PickTracks(QList<int> &AIDs, QStringList &, QString &) override
+  // When set, the real picker is shown and this plays the user's part in it.
+  std::function<void(TSelectDBTrackForm &)> UsePicker;
+  int PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder) override
   {
+    if (UsePicker) {
+      TSelectDBTrackForm form(nullptr, false);
+      UsePicker(form);
+      return form.result() == QDialog::Accepted ? form.Collect(AIDs, AFiles, AFolder) : 0;
+    }
     AIDs = Picked;
     return Picked.isEmpty() ? 0 : 1;
   }
@@ -656,6 +669,178 @@ TEST(PlaylistExportNamesTest, WholeNamesKeptAndTakenNamesCopied)
   EXPECT_EQ(PlaylistMenus::ExportFilename(dir, u"Mix"_qs, u"m3u"_qs), dir + u"/Copy (1) of Mix.m3u"_qs);
 }
 
+// The chooser's index of the first node with that text below AParent (folders read on the way).
+QModelIndex ChooserNode(TSelectPlaylistForm &AForm, const QStringList &ATexts)
+{
+  TPlaylistTreeModel &model = AForm.Model();
+  QModelIndex at;
+  for (const QString &text : ATexts) {
+    if (model.canFetchMore(at))
+      model.fetchMore(at);
+    QModelIndex found;
+    for (int r = 0; r < model.rowCount(at) && !found.isValid(); ++r)
+      if (model.index(r, 0, at).data().toString() == text)
+        found = model.index(r, 0, at);
+    if (!found.isValid())
+      return QModelIndex();
+    at = found;
+  }
+  return at;
+}
+
+TEST_P(PlaylistsView, ChooserOKButtonTable)
+{
+  const int rock = Folder(QStringLiteral("Rock"));
+  const int mix = Playlist(QStringLiteral("Mix"), rock);
+  const int top = Playlist(QStringLiteral("Top"));
+  WriteAll(Smart + QStringLiteral("/Art.xml"), kQuery);
+  TPlaylistTreeStore store(Con(), Smart);
+  const QString missing = Music + QStringLiteral("/no such folder");
+  {
+    TSelectPlaylistForm form(nullptr, store, pntPlaylist, TSelectPlaylistForm::cmSingle);
+    EXPECT_FALSE(form.ExportPanel()->isVisibleTo(&form));
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Rock"_qs}));
+    EXPECT_FALSE(form.OKButton()->isEnabled()) << "a folder";
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Rock"_qs, u"Mix"_qs}));
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    EXPECT_EQ(form.SelectedPlaylistID(), mix);
+    EXPECT_EQ(form.SelectedPlaylistName(), u"Mix"_qs);
+  }
+  {
+    // Multi: nothing checked gives the selected playlist; checked ones come in tree order.
+    TSelectPlaylistForm form(nullptr, store, pntPlaylist, TSelectPlaylistForm::cmMulti);
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Top"_qs}));
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    QStringList names;
+    QList<int> ids;
+    form.GetSelectedItems(names, ids);
+    EXPECT_EQ(ids, QList<int>{top});
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Rock"_qs}));
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+    form.Model().setData(ChooserNode(form, {u"Top"_qs}), Qt::Checked, Qt::CheckStateRole);
+    form.Model().setData(ChooserNode(form, {u"Rock"_qs, u"Mix"_qs}), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    names.clear();
+    ids.clear();
+    form.GetSelectedItems(names, ids);
+    EXPECT_EQ(ids, (QList<int>{mix, top}));
+    EXPECT_EQ(names, (QStringList{u"Mix"_qs, u"Top"_qs}));
+  }
+  {
+    // Export: a checked playlist and an existing folder; the focus does not count.
+    TSelectPlaylistForm form(nullptr, store, pntPlaylist, TSelectPlaylistForm::cmExport);
+    EXPECT_TRUE(form.ExportPanel()->isVisibleTo(&form));
+    EXPECT_EQ(form.TypeBox()->currentText(), u"M3U"_qs);
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Top"_qs}));
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+    form.Model().setData(ChooserNode(form, {u"Top"_qs}), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_FALSE(form.OKButton()->isEnabled()) << "no destination";
+    form.SetFolderChooser([missing](const QString &) { return missing; });
+    QTest::mouseClick(form.BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(form.DestinationEdit()->text(), missing);
+    EXPECT_FALSE(form.OKButton()->isEnabled()) << "a folder that does not exist";
+    form.DestinationEdit()->setText(Music);
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    form.Model().setData(ChooserNode(form, {u"Top"_qs}), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+  }
+  {
+    // Smart playlists: picked by their file, exported only into an existing folder.
+    TSelectPlaylistForm single(nullptr, store, pntSmartPlaylist, TSelectPlaylistForm::cmSingle);
+    single.Tree()->setCurrentIndex(ChooserNode(single, {u"Art"_qs}));
+    EXPECT_TRUE(single.OKButton()->isEnabled());
+    EXPECT_EQ(single.SelectedPlaylistName(), Smart + u"/Art.xml"_qs);
+    EXPECT_EQ(single.SelectedPlaylistDescription(), u"Art"_qs);
+    TSelectPlaylistForm form(nullptr, store, pntSmartPlaylist, TSelectPlaylistForm::cmExport);
+    form.DestinationEdit()->setText(missing);
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Art"_qs}));
+    form.Model().setData(ChooserNode(form, {u"Art"_qs}), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+  }
+}
+
+// What mpv plays of a playlist file, in order.
+QStringList PlayedByMpv(const QString &AList)
+{
+  QByteArray played;
+  EXPECT_EQ(RunProgram(QStringLiteral("mpv"), {QStringLiteral("--no-config"), QStringLiteral("--ao=null"),
+                                               QStringLiteral("--vo=null"), QStringLiteral("--term-playing-msg=PLAYED ${path}"),
+                                               QStringLiteral("--playlist=") + AList},
+                       &played),
+            0)
+      << AList.toStdString();
+  QStringList got;
+  for (const QString &line : QString::fromUtf8(played).split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("PLAYED ")))
+      got << QDir::cleanPath(QFileInfo(AList).dir().absoluteFilePath(line.mid(7)));
+  return got;
+}
+
+TEST_P(PlaylistsView, CheckedPlaylistsAreExportedAsFilesMpvPlays)
+{
+  if (!HaveProgram(QStringLiteral("mpv")))
+    GTEST_SKIP() << "mpv is not installed";
+  QStringList files;
+  QList<int> tracks;
+  for (const char *name : {"one.mp3", "two.mp3", "three.mp3"}) {
+    tracks << Track(QString::fromLatin1(name));
+    files << Music + QLatin1Char('/') + QLatin1String(name);
+    QFile::remove(files.last());
+    ASSERT_TRUE(MakeSilentMp3(files.last()));
+  }
+  const int mix = Playlist(QStringLiteral("Mix"));
+  const int mix2 = Playlist(QStringLiteral("Mix/2"));
+  const int vol = Playlist(QStringLiteral("Vol. 2"));
+  Module->AddItemsToPlaylistFromIDList(mix, {tracks[2], tracks[0]});
+  Module->AddItemsToPlaylistFromIDList(mix2, {tracks[1]});
+  Module->AddItemsToPlaylistFromIDList(vol, {tracks[0], tracks[1], tracks[2]});
+  WriteAll(Smart + QStringLiteral("/Art.xml"), kQuery);
+  const QString dest = MakeTempDir(QStringLiteral("exported"));
+  WriteAll(dest + QStringLiteral("/Mix.m3u"), "#EXTM3U\r\n");
+  TPlaylistTreeStore store(Con(), Smart);
+  const struct
+  {
+    int Type;
+    bool Relative;
+  } kinds[] = {{0, false}, {1, true}};
+  for (const auto &kind : kinds) {
+    SCOPED_TRACE(kind.Type);
+    TSelectPlaylistForm form(nullptr, store, pntPlaylist, TSelectPlaylistForm::cmExport);
+    form.TypeBox()->setCurrentIndex(kind.Type);
+    form.RelativeBox()->setChecked(kind.Relative);
+    form.DestinationEdit()->setText(dest);
+    for (const QString &name : {u"Mix"_qs, u"Mix/2"_qs, u"Vol. 2"_qs})
+      form.Model().setData(ChooserNode(form, {name}), Qt::Checked, Qt::CheckStateRole);
+    ASSERT_TRUE(form.OKButton()->isEnabled());
+    const QStringList written = form.PerformExport(*Module);
+    const QString ext = kind.Type == 0 ? u".m3u"_qs : u".pls"_qs;
+    const QString first = kind.Type == 0 ? u"/Copy of Mix"_qs : u"/Mix"_qs;
+    EXPECT_EQ(written, (QStringList{dest + first + ext, dest + u"/Mix_2"_qs + ext, dest + u"/Vol. 2"_qs + ext}));
+    if (written.size() != 3)
+      continue;
+    // The other player reads the M3U files and the longest PLS one (each run of it takes a while).
+    if (kind.Type == 0) {
+      EXPECT_EQ(PlayedByMpv(written[0]), (QStringList{files[2], files[0]}));
+      EXPECT_EQ(PlayedByMpv(written[1]), QStringList{files[1]});
+    }
+    EXPECT_EQ(PlayedByMpv(written[2]), files);
+  }
+  EXPECT_EQ(ReadAll(dest + QStringLiteral("/Mix.m3u")), QByteArray("#EXTM3U\r\n"));
+  // A smart playlist: every track of its query.
+  TSelectPlaylistForm smart(nullptr, store, pntSmartPlaylist, TSelectPlaylistForm::cmExport);
+  smart.DestinationEdit()->setText(dest);
+  smart.Model().setData(ChooserNode(smart, {u"Art"_qs}), Qt::Checked, Qt::CheckStateRole);
+  const QStringList written = smart.PerformExport(*Module);
+  ASSERT_EQ(written, QStringList{dest + u"/Art.m3u"_qs});
+  QStringList played = PlayedByMpv(written[0]);
+  played.sort();
+  QStringList expected = files;
+  expected.sort();
+  EXPECT_EQ(played, expected);
+}
+
 // A user's round on the display: a folder made, a playlist made in it, tracks picked for it, the playlist enqueued
 // and played by a double click, a smart playlist enqueued last from its menu. The picture of the view beside the play
 // queue, the smart playlist's menu open, is kept as playlists-view.png when TAVRIN_SCREENSHOT_DIR names a folder
@@ -698,8 +883,30 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   ASSERT_TRUE(beach.isValid());
   Frame->SetContextNode(QModelIndex()); // the keys act on the focused node
   tree->setCurrentIndex(beach);
-  Dialogs->Picked = tracks;
+  // The picker: a search for the tracks, all of them selected from the keyboard, OK.
+  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+  TSQLDetailIDCacheClass::GetInstance().ClearCache();
+  Dialogs->UsePicker = [&dir](TSelectDBTrackForm &AForm) {
+    AForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&AForm));
+    AForm.activateWindow();
+    AForm.SearchEdit()->setFocus();
+    QTest::keyClicks(AForm.SearchEdit(), QStringLiteral(".mp3"));
+    QTest::keyClick(AForm.SearchEdit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AForm.IsLoading(); }, 30000));
+    AForm.TrackView()->setFocus();
+    QTest::keyClick(AForm.TrackView(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(AForm.OKButton()->isEnabled());
+    if (!dir.isEmpty()) {
+      QCoreApplication::processEvents();
+      const QRect area = AForm.frameGeometry();
+      EXPECT_TRUE(AForm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                      .save(dir + QStringLiteral("/track-picker.png")));
+    }
+    QTest::mouseClick(AForm.OKButton(), Qt::LeftButton);
+  };
   QTest::keyClick(tree, Qt::Key_L);
+  Dialogs->UsePicker = nullptr;
   EXPECT_EQ(Module->GetPlaylistItemCount(Frame->Model()->NodeOf(beach)->ID), 3);
   // Enqueued and played by a double click.
   tree->scrollTo(beach);
@@ -723,7 +930,6 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   queue->Populate();
   menu->popup(tree->viewport()->mapToGlobal(tree->visualRect(art).topLeft() + QPoint(120, 0)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible() && !menu->geometry().isEmpty(); }));
     QCoreApplication::processEvents();

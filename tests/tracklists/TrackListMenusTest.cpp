@@ -195,6 +195,22 @@ TEST_F(TrackListMenusTest, PlaylistItemFollowsTheModeAndFilledSubmenusAskEachOpe
   EXPECT_EQ(Open(add), (QStringList{"Road Trip", "Quiet"}));
   EXPECT_EQ(Open(add), (QStringList{"Road Trip", "Quiet"}));
   EXPECT_EQ(fills, 2);
+  // Submenus a filler makes (playlist folders) live on with their items; those of the last opening go.
+  SetTrackListSubmenuFiller(QStringLiteral("AddToPlaylistTBXSubmenuItem"), [](QMenu &AMenu) {
+    AMenu.addMenu(QStringLiteral("Holidays"))->addAction(QStringLiteral("Beach"));
+    AMenu.addAction(QStringLiteral("Quiet"));
+  });
+  for (int opening = 0; opening < 3; ++opening) {
+    EXPECT_EQ(Open(add), (QStringList{"Holidays", "Quiet"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMenu *folder = nullptr;
+    for (QAction *a : add->actions())
+      if (a->text() == QLatin1String("Holidays"))
+        folder = a->menu();
+    ASSERT_NE(folder, nullptr) << opening;
+    EXPECT_EQ(MenuTexts(folder), QStringList{"Beach"});
+    EXPECT_EQ(add->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+  }
   // The rename submenu keeps its command above what its filler adds.
   EXPECT_EQ(Open(Sub("FRWTBXSubmenuItem")), QStringList{"Rename Files..."});
 }

@@ -3,6 +3,7 @@
 
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/NewPlaylistDialog.h"
+#include "playlists/views/PlaylistExport.h"
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -455,19 +456,7 @@ QString TNowPlayingFrame::ExportDisplayName(int ANumber, const QString &AArtist,
 
 void TNowPlayingFrame::ExportSelection(const QString &AFilename, int AType, bool AExtended, bool ARelative)
 {
-  std::unique_ptr<TPlaylistIOClass> writer;
-  if (AType == 2) {
-    auto pls = std::make_unique<TPLSClass>();
-    pls->SetSaveExtended(AExtended);
-    pls->SetRelativePaths(ARelative);
-    writer = std::move(pls);
-  } else {
-    auto m3u = std::make_unique<TM3UClass>();
-    m3u->SetSaveExtended(AExtended);
-    m3u->SetRelativePaths(ARelative);
-    m3u->SetUnicode(AType == 3);
-    writer = std::move(m3u);
-  }
+  const std::unique_ptr<TPlaylistIOClass> writer = PlaylistExport::MakeWriter(AType, AExtended, ARelative);
   int number = 0;
   for (int row : SelectedRows()) {
     if (row >= Queue().EntryCount())

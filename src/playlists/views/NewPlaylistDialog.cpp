@@ -4,6 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/views/DialogButtons.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -55,12 +56,7 @@ TNewPlaylistDialogBaseForm::TNewPlaylistDialogBaseForm(QWidget *AParent, const Q
   warning->addWidget(FWarningImage);
   warning->addWidget(FWarning, 1);
   layout->addLayout(warning);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  FOK = buttons->button(QDialogButtonBox::Ok);
-  FOK->setObjectName(QStringLiteral("OKButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  FOK = AddOKCancelButtons(*this, *layout);
   connect(FName, &QComboBox::editTextChanged, this, [this] { Validate(); });
   connect(FComment, &QLineEdit::textChanged, this, [this] { Validate(); });
   Validate();

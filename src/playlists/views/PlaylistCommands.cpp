@@ -8,11 +8,16 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
 #include "playlists/views/NewPlaylistDialog.h"
+#include "playlists/views/PlaylistChooser.h"
 #include "playlists/views/PlaylistImport.h"
+#include "playlists/views/PlaylistMenus.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QFileDialog>
+#include <QMenu>
 
 namespace tavrin {
 
@@ -56,7 +61,11 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       DSAMessageDlgEx(Glo()->TM() ? Glo()->TM()->MiscString(132) : QString(), mtInformation, QMessageBox::Ok,
                       QMessageBox::Ok, QStringLiteral("ActivePlaylist No Similiar Tracks"), DSADefaultStorage());
   });
-  on("AddToNewPlaylistAction", [actions, AModule] {
+  // The database list's selection: the album views that would come first are not built.
+  const auto addSelection = [](TPLSDataModule &AModule, int APlaylistID) {
+    AModule.AddItemsToPlaylistFromListViewEx(APlaylistID);
+  };
+  on("AddToNewPlaylistAction", [actions, AModule, addSelection] {
     TPLSDataModule *module = AModule();
     if (!module || !actions->CommandAllowed(false))
       return;
@@ -64,8 +73,7 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     if (TNewPlaylistDialogBaseForm::NewPlaylist(*module, name, comment, false) != QDialog::Accepted)
       return;
     const int id = module->CreateNewPlaylist(name, comment, QString(), -1);
-    // The database list's selection: the album views that would come first are not built.
-    module->AddItemsToPlaylistFromListViewEx(id);
+    addSelection(*module, id);
     ApplicationEventManager().CastNotification(plNewPlaylistCreated, id);
   });
   on("ImportPlaylistsAction", [actions, AModule, text] {
@@ -92,6 +100,49 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     });
   });
   on("AddFilesToPLSAction", [] { BrowserEventManager().CastNotification(plsAddFiles, -1); });
+  on("ExportPlaylistsAction", [actions, AModule] {
+    if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+      TSelectPlaylistForm::ExportPlaylists(*module);
+  });
+  on("ExportSMPsAction", [actions, AModule] {
+    if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+      TSelectPlaylistForm::ExportSmartPlaylists(*module);
+  });
+
+  // The playlist menus, built from the database and the smart-playlist folder each time they open.
+  const auto addTo = [actions, AModule, addSelection](int AID) {
+    if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+      addSelection(*module, AID);
+  };
+  const auto play = [actions, AModule](int AID) {
+    if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+      PlaylistMenus::PlayPlaylist(*module, AID);
+  };
+  const auto playSmart = [actions, AModule](const QString &AFile) {
+    if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+      PlaylistMenus::PlaySmartPlaylist(*module, *Glo()->Session(), AFile);
+  };
+  SetTrackListSubmenuFiller(QStringLiteral("AddToPlaylistTBXSubmenuItem"), [actions, addTo](QMenu &AMenu) {
+    if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
+      PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
+                                        *con, addTo, {});
+  });
+  SetBrowserMenuFiller(QStringLiteral("MainMenuPlaylistsTBXSubmenuItem"), [actions, addTo, play, playSmart](
+                                                                                TTavrinBrowserViewFrame &AFrame) {
+    TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+    QMenu *add = AFrame.SubMenu(QStringLiteral("AddToPlaylisTSpTBXSubmenuItem"));
+    QMenu *playMenu = AFrame.SubMenu(QStringLiteral("PlayPlaylistsTBXSubmenuItem"));
+    QMenu *smart = AFrame.SubMenu(QStringLiteral("PlaySmartPlaylisTSpTBXSubmenuItem"));
+    if (!con || !add || !playMenu || !smart)
+      return;
+    PlaylistMenus::BuildPlaylistMenus(add, playMenu, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")), *con,
+                                      addTo, play);
+    const QString caption = TTavrinTranslationEngine::GetInstance().GetSectionString(QStringLiteral("PlaylistDetails"), 3);
+    if (!caption.isEmpty())
+      playMenu->setTitle(caption);
+    smart->clear();
+    smart->setEnabled(PlaylistMenus::FillSmartPlaylistMenu(smart, Glo()->GetSmartPlaylistsTemplatePath(), playSmart) > 0);
+  });
 }
 
 } // namespace tavrin

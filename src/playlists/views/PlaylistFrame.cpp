@@ -18,6 +18,7 @@
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "playlists/views/TrackPicker.h"
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "query/ui/QueryFolderForm.h"
 #include "shell/commands/ActionDataModule.h"
@@ -51,63 +52,6 @@ namespace {
 
 constexpr const char *kPlaylistNodeMime = "application/x-tavrin-playlist-node";
 constexpr const char *kTracksMime = "application/x-tavrin-tracks";
-
-// The static text of a playlist drawn after its name, in a quieter colour.
-class TPlaylistNodeDelegate : public QStyledItemDelegate
-{
-public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
-  {
-    QStyledItemDelegate::paint(APainter, AOption, AIndex);
-    const QString extra = AIndex.data(TPlaylistTreeModel::StaticTextRole).toString();
-    if (extra.isEmpty())
-      return;
-    QStyleOptionViewItem opt = AOption;
-    initStyleOption(&opt, AIndex);
-    const QWidget *w = opt.widget;
-    const QStyle *style = w ? w->style() : QApplication::style();
-    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
-    const int used = opt.fontMetrics.horizontalAdvance(opt.text) + opt.fontMetrics.horizontalAdvance(QLatin1Char(' '));
-    QRect rest = text.adjusted(used + 2, 0, 0, 0);
-    if (rest.width() <= 0)
-      return;
-    APainter->save();
-    APainter->setPen(opt.palette.color(QPalette::Disabled, QPalette::Text));
-    APainter->drawText(rest, Qt::AlignVCenter | Qt::AlignLeft, opt.fontMetrics.elidedText(extra, Qt::ElideRight, rest.width()));
-    APainter->restore();
-  }
-  QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
-  {
-    QSize s = QStyledItemDelegate::sizeHint(AOption, AIndex);
-    const QString extra = AIndex.data(TPlaylistTreeModel::StaticTextRole).toString();
-    if (!extra.isEmpty())
-      s.rwidth() += AOption.fontMetrics.horizontalAdvance(extra) + 8;
-    return s;
-  }
-};
-
-QIcon PlaylistNodeIcon(const TPlaylistNode &ANode)
-{
-  const TResourceDataModule *r = TResourceDataModule::Instance();
-  if (!r)
-    return QIcon();
-  int normal = 24, selected = 24;
-  if (ANode.ItemType == ptRoot)
-    normal = selected = ANode.PlaylistNodeType == pntSmartPlaylist ? 193 : ANode.PlaylistNodeType == pntPlaylist ? 158 : 285;
-  else if (ANode.ItemType == ptFolder) {
-    normal = 88;
-    selected = 152;
-  } else if (ANode.PlaylistNodeType == pntSmartPlaylist)
-    normal = selected = 194;
-  const TPngImageList &list = r->SmallPngImageList;
-  QIcon icon;
-  if (normal < list.Count())
-    icon.addPixmap(QPixmap::fromImage(list.At(normal)), QIcon::Normal);
-  if (selected < list.Count())
-    icon.addPixmap(QPixmap::fromImage(list.At(selected)), QIcon::Selected);
-  return icon;
-}
 
 // The event object handed to the track lists with each selection.
 class TPlaylistEventItem : public QObject
@@ -158,10 +102,10 @@ bool IPlaylistFrameDialogs::StreamAddress(QString &AAddress, QString &ATitle, bo
          QDialog::Accepted;
 }
 
-int IPlaylistFrameDialogs::PickTracks(QList<int> &, QStringList &, QString &)
+int IPlaylistFrameDialogs::PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder)
 {
-  AddToLog(QStringLiteral("Playlists: the track picker is not registered"), elWarning);
-  return 0;
+  return TSelectDBTrackForm::SelectTracks(AIDs, AFiles, QStringLiteral("*.mp3;*.m4a;*.flac;*.ogg;*.wma;*.m4b;*.m4p;*.mp4"),
+                                          true, AFolder);
 }
 
 bool IPlaylistFrameDialogs::NewSmartPlaylist(const QString &AFolder)

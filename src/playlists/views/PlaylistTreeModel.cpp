@@ -5,9 +5,12 @@
 #include "foundation/Journal.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "ui/look/ResourceDataModule.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QMimeData>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -458,6 +461,61 @@ QString TPlaylistTreeModel::Hint(const QModelIndex &AIndex) const
   default:
     return QString();
   }
+}
+
+// ---- The look of the nodes ------------------------------------------------------------------------------
+
+QIcon PlaylistNodeIcon(const TPlaylistNode &ANode)
+{
+  const TResourceDataModule *r = TResourceDataModule::Instance();
+  if (!r)
+    return QIcon();
+  int normal = 24, selected = 24;
+  if (ANode.ItemType == ptRoot)
+    normal = selected = ANode.PlaylistNodeType == pntSmartPlaylist ? 193 : ANode.PlaylistNodeType == pntPlaylist ? 158 : 285;
+  else if (ANode.ItemType == ptFolder) {
+    normal = 88;
+    selected = 152;
+  } else if (ANode.PlaylistNodeType == pntSmartPlaylist)
+    normal = selected = 194;
+  const TPngImageList &list = r->SmallPngImageList;
+  QIcon icon;
+  if (normal < list.Count())
+    icon.addPixmap(QPixmap::fromImage(list.At(normal)), QIcon::Normal);
+  if (selected < list.Count())
+    icon.addPixmap(QPixmap::fromImage(list.At(selected)), QIcon::Selected);
+  return icon;
+}
+
+void TPlaylistNodeDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &AOption,
+                                  const QModelIndex &AIndex) const
+{
+  QStyledItemDelegate::paint(APainter, AOption, AIndex);
+  const QString extra = AIndex.data(TPlaylistTreeModel::StaticTextRole).toString();
+  if (extra.isEmpty())
+    return;
+  QStyleOptionViewItem opt = AOption;
+  initStyleOption(&opt, AIndex);
+  const QWidget *w = opt.widget;
+  const QStyle *style = w ? w->style() : QApplication::style();
+  const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+  const int used = opt.fontMetrics.horizontalAdvance(opt.text) + opt.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+  QRect rest = text.adjusted(used + 2, 0, 0, 0);
+  if (rest.width() <= 0)
+    return;
+  APainter->save();
+  APainter->setPen(opt.palette.color(QPalette::Disabled, QPalette::Text));
+  APainter->drawText(rest, Qt::AlignVCenter | Qt::AlignLeft, opt.fontMetrics.elidedText(extra, Qt::ElideRight, rest.width()));
+  APainter->restore();
+}
+
+QSize TPlaylistNodeDelegate::sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
+{
+  QSize s = QStyledItemDelegate::sizeHint(AOption, AIndex);
+  const QString extra = AIndex.data(TPlaylistTreeModel::StaticTextRole).toString();
+  if (!extra.isEmpty())
+    s.rwidth() += AOption.fontMetrics.horizontalAdvance(extra) + 8;
+  return s;
 }
 
 } // namespace tavrin

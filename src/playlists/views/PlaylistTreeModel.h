@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <QStyledItemDelegate>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,18 @@ class TPlaylistTreeStore;
 
 // The "PlaylistBrowser" text of the language files (n as they number them).
 QString PlaylistBrowserText(int ANumber);
+
+// A node's picture: roots, folders (another when selected), playlists and smart playlists.
+QIcon PlaylistNodeIcon(const TPlaylistNode &ANode);
+
+// The static text of a playlist drawn after its name, in a quieter colour.
+class TPlaylistNodeDelegate : public QStyledItemDelegate
+{
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+  QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+};
 
 class TPlaylistTreeModel : public QAbstractItemModel
 {

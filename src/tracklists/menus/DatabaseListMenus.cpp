@@ -204,13 +204,21 @@ void TDatabaseListMenus::AddFilledSubmenu(QMenu *AMenu)
   new TEmptyMenuItem(AMenu);
   connect(AMenu, &QMenu::aboutToShow, this, [AMenu, keep, keepFirst] {
     for (QAction *a : AMenu->actions())
-      if (a->property("FilledItem").toBool())
+      if (a->property("FilledItem").toBool()) {
         AMenu->removeAction(a);
+        if (QMenu *sub = a->menu(); sub && sub->parent() == AMenu)
+          sub->deleteLater();
+        else if (a->parent() == AMenu)
+          a->deleteLater();
+      }
     const auto filler = ListSubmenuFillers().value(AMenu->objectName());
     if (!filler)
       return;
     QMenu scratch;
     filler(scratch);
+    // Submenus the filler made stay with the menu.
+    for (QMenu *sub : scratch.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+      sub->setParent(AMenu, sub->windowFlags());
     if (keepFirst && keep && !scratch.actions().isEmpty())
       AMenu->addSeparator()->setProperty("FilledItem", true);
     for (QAction *a : scratch.actions()) {

@@ -1,0 +1,153 @@
+#pragma once
+
+// The library track picker: the library's tree on the left, the tracks of the chosen node (or of a search over the
+// whole library) on the right, and two buttons for files and folders outside the library. It answers library
+// tracks by id and file name, outside files, or a folder; with check boxes on the tree, every checked node.
+
+#include "core/helpers/SQLCondition.h"
+#include "database/DatabaseConnection.h"
+#include "database/VTManager.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QTreeView;
+
+namespace tavrin {
+
+class TDBLCatalogueCells;
+
+// A node of the library tree, as the picker needs it.
+struct TTrackPickerNode
+{
+  bool IsRoot = false;          // a top-level node of the tree; only the entire library's shows tracks
+  bool IsEntireLibrary = false;
+  bool IsFolder = false;        // a folder on disc: Path names it
+  QString Path;
+  TSQLCondition Where;          // the node's tracks (empty: every track)
+};
+
+// The library tree the picker embeds: the music explorer's tree, or until it is registered the stand-in that offers
+// the entire library only. The picker sets the two calls.
+class ITrackPickerTree
+{
+public:
+  virtual ~ITrackPickerTree() = default;
+  virtual QWidget *Widget() = 0;
+  // Check boxes on the nodes that stand for tracks or folders.
+  virtual void EnableCheckSupport() = 0;
+  virtual std::optional<TTrackPickerNode> SelectedNode() const = 0;
+  // The checked nodes in tree order.
+  virtual QList<TTrackPickerNode> CheckedNodes() const = 0;
+
+  std::function<void()> OnSelectionChanged;
+  std::function<void()> OnCheckChanged;
+};
+using TTrackPickerTreeFactory = std::function<std::unique_ptr<ITrackPickerTree>(QWidget *AParent)>;
+
+// One result of SelectTracksEx: a track (ID its detail id, -1 when not known) or a folder (IsDir).
+struct TSelectResultItem
+{
+  int ID = -1;
+  QString Filename;
+  bool IsDir = false;
+};
+
+class TSelectDBTrackForm : public QDialog, public TVTTree
+{
+public:
+  enum TSelectedType { stLibrary = 0, stCancel = 0, stTracks = 1, stFiles = 2, stFolder = 3 };
+
+  // ACheckSupport: check boxes on the tree (SelectTracksEx).
+  TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport);
+  ~TSelectDBTrackForm() override;
+
+  // The tree the pickers embed; nullptr puts the stand-in back.
+  static void SetTreeFactory(TTrackPickerTreeFactory AFactory);
+
+  // 0 cancelled, 1 library tracks (ids and files), 2 outside files, 3 a folder (AFolder). AFilter replaces the
+  // open dialog's filter when not empty; AShowOutside shows the two buttons for files outside the library.
+  static int SelectTracks(QList<int> &AIDs, QStringList &AFiles, const QString &AFilter, bool AShowOutside,
+                          QString &AFolder, QWidget *AParent = nullptr);
+  // Every checked node (a folder as one item, other nodes as their tracks), or the selected tracks, or the
+  // outside files or folder; false on Cancel (AItems emptied).
+  static bool SelectTracksEx(QList<TSelectResultItem> &AItems, QWidget *AParent = nullptr);
+
+  // The condition of a search: the text taken literally ("%", "_" and the escape character too) anywhere in any
+  // of the searched text columns, ignoring case.
+  static TSQLCondition SearchCondition(TDatabaseType AEngine, const QString &AText);
+
+  void SetFilter(const QString &AFilter) { FFilter = AFilter; }
+  void SetOutsideButtonsVisible(bool AVisible);
+  // The open dialog and the folder browser of the two outside buttons (tests answer in their place).
+  void SetFileChooser(std::function<QStringList()> AChooser) { FChooseFiles = std::move(AChooser); }
+  void SetFolderChooser(std::function<QString()> AChooser) { FChooseFolder = std::move(AChooser); }
+
+  // Fills the track list with the tracks of a condition, as a node or a search gives it.
+  void ShowTracks(const TSQLCondition &AWhere);
+  void Search();
+  bool IsLoading() const { return FLoading; }
+  // What OK answers, as SelectTracks and SelectTracksEx give it.
+  int Collect(QList<int> &AIDs, QStringList &AFiles, QString &AFolder) const;
+  QList<TSelectResultItem> CollectEx() const;
+  // The selected tracks' ids in selection order.
+  QList<int> SelectedIDs() const;
+  void UpdateOKButton();
+
+  ITrackPickerTree &LibraryTree() const { return *FLibraryTree; }
+  QTreeView *TrackView() const { return FView; }
+  QLineEdit *SearchEdit() const { return FSearch; }
+  QPushButton *OKButton() const { return FOK; }
+  QPushButton *AddFilesButton() const { return FAddFiles; }
+  QPushButton *AddFolderButton() const { return FAddFolder; }
+  int SelectedType() const { return FSelectedType; }
+
+  // TVTTree.
+  TTrackNodeModel &NodeModel() override { return *FModel; }
+  QItemSelectionModel *SelectionModel() const override;
+  int SortColumn() const override { return -1; }
+  bool SortAscending() const override { return true; }
+  void SetSortColumn(int, bool) override {}
+  void SetChangeEventsEnabled(bool) override {}
+  void ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect) override;
+  void SetNodeExpanded(TTrackNodeModel::TNode, bool) override {}
+
+  void done(int AResult) override;
+
+private:
+  void TreeSelectionChanged();
+  void ChooseOutsideFiles();
+  void ChooseOutsideFolder();
+
+  std::unique_ptr<TTrackNodeModel> FModel;
+  std::shared_ptr<TDBLCatalogueCells> FCells;
+  std::unique_ptr<ITrackPickerTree> FLibraryTree;
+  std::function<QStringList()> FChooseFiles;
+  std::function<QString()> FChooseFolder;
+  QTreeView *FView = nullptr;
+  QLineEdit *FSearch = nullptr;
+  QPushButton *FOK = nullptr;
+  QPushButton *FAddFiles = nullptr;
+  QPushButton *FAddFolder = nullptr;
+  QToolBar *FToolbar = nullptr;
+  QString FFilter;
+  QStringList FOutsideFiles;
+  QString FOutsideFolder;
+  int FSelectedType = stLibrary;
+  bool FCheckSupport = false;
+  bool FLoading = false;
+  int FLoadSerial = 0;
+};
+
+} // namespace tavrin

@@ -1,0 +1,247 @@
+#include "playlists/views/TrackPicker.h"
+
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "database/DataModuleFixture.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "database/cache/TrackDataCache.h"
+
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <QWidget>
+
+namespace tavrin {
+namespace {
+
+using namespace test;
+
+// The explorer tree as the picker sees it: nodes given by the test, one of them selected, some checked.
+class TFakePickerTree : public ITrackPickerTree
+{
+public:
+  explicit TFakePickerTree(QWidget *AParent) : FWidget(new QWidget(AParent)) {}
+  QWidget *Widget() override { return FWidget; }
+  void EnableCheckSupport() override { Checks = true; }
+  std::optional<TTrackPickerNode> SelectedNode() const override
+  {
+    if (Selected < 0)
+      return std::nullopt;
+    return Nodes[Selected];
+  }
+  QList<TTrackPickerNode> CheckedNodes() const override
+  {
+    QList<TTrackPickerNode> checked;
+    for (int i = 0; i < Nodes.size(); ++i)
+      if (Checked.contains(i))
+        checked << Nodes[i];
+    return checked;
+  }
+  void Select(int ANode)
+  {
+    Selected = ANode;
+    OnSelectionChanged();
+  }
+
+  QWidget *FWidget;
+  QList<TTrackPickerNode> Nodes;
+  QSet<int> Checked;
+  int Selected = -1;
+  bool Checks = false;
+};
+
+class TrackPicker : public DataModuleOnVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TDataCacheManager::GetInstance().ClearCache();
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    Music = MakeTempDir(QStringLiteral("music"));
+  }
+  void TearDown() override
+  {
+    TSelectDBTrackForm::SetTreeFactory(nullptr);
+    DataModuleOnVolumeTest::TearDown();
+  }
+  int Track(const QString &AName, const QString &ATitle, const QString &AArtist = QStringLiteral("Ann"))
+  {
+    const int id = AddTrack(FVolume, Music, AName);
+    Con().Execute(QStringLiteral("UPDATE tblDetail SET title = ?, artist = ? WHERE detail_id = ?"), {ATitle, AArtist, id});
+    return id;
+  }
+  // Installs a fake tree for the next picker; answers it once the picker is made.
+  TFakePickerTree *const *UseFakeTree(QList<TTrackPickerNode> ANodes)
+  {
+    TSelectDBTrackForm::SetTreeFactory([this, ANodes](QWidget *AParent) {
+      auto tree = std::make_unique<TFakePickerTree>(AParent);
+      tree->Nodes = ANodes;
+      Fake = tree.get();
+      return tree;
+    });
+    return &Fake;
+  }
+  // The ids the track list shows once its fill ended.
+  static QList<int> Shown(TSelectDBTrackForm &AForm)
+  {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !AForm.IsLoading(); }, 30000));
+    QList<int> ids;
+    TTrackNodeModel &model = AForm.NodeModel();
+    for (int r = 0; r < model.ChildCount(TTrackNodeModel::kNoNode); ++r)
+      ids << model.IDOf(model.Child(TTrackNodeModel::kNoNode, r));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  static void SelectAll(TSelectDBTrackForm &AForm) { AForm.TrackView()->selectAll(); }
+
+  QString Music;
+  TFakePickerTree *Fake = nullptr;
+};
+
+TEST_P(TrackPicker, SearchTakesEveryCharacterLiterallyAndIgnoresCase)
+{
+  const int apostrophe = Track(u"a.mp3"_qs, u"Rock 'n' Roll"_qs);
+  const int percent = Track(u"b.mp3"_qs, u"100% Pure"_qs);
+  const int underscore = Track(u"c.mp3"_qs, u"snake_case"_qs);
+  const int bang = Track(u"d.mp3"_qs, u"Hey!"_qs);
+  const int plain = Track(u"e.mp3"_qs, u"Plain 1000 Pure"_qs, u"Bob"_qs);
+  Track(u"f.mp3"_qs, u"snakeXcase"_qs, u"Carl"_qs);
+  const struct
+  {
+    QString Text;
+    QList<int> Found;
+  } cases[] = {
+      {u"'"_qs, {apostrophe}},
+      {u"%"_qs, {percent}},
+      {u"0% P"_qs, {percent}},
+      {u"e_c"_qs, {underscore}},
+      {u"!"_qs, {bang}},
+      {u"ROLL"_qs, {apostrophe}},
+      {u"bob"_qs, {plain}},
+      {u"a.mp3"_qs, {apostrophe}},
+  };
+  TSelectDBTrackForm form(nullptr, false);
+  for (const auto &c : cases) {
+    form.SearchEdit()->setText(c.Text);
+    form.Search();
+    EXPECT_EQ(Shown(form), c.Found) << c.Text.toStdString();
+  }
+}
+
+TEST_P(TrackPicker, AnswersTracksAFolderOrOutsideFiles)
+{
+  const int a = Track(u"a.mp3"_qs, u"One"_qs);
+  const int b = Track(u"b.mp3"_qs, u"Two"_qs);
+  TTrackPickerNode folder;
+  folder.IsFolder = true;
+  folder.Path = Music;
+  TTrackPickerNode artists;
+  artists.IsRoot = true;
+  TTrackPickerNode library;
+  library.IsRoot = true;
+  library.IsEntireLibrary = true;
+  TFakePickerTree *const *tree = UseFakeTree({folder, artists, library});
+  QList<int> ids;
+  QStringList files;
+  QString chosen;
+  {
+    // A folder node with no track selected: the folder.
+    TSelectDBTrackForm form(nullptr, false);
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+    (*tree)->Select(0);
+    Shown(form);
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    EXPECT_EQ(form.Collect(ids, files, chosen), 3);
+    EXPECT_EQ(chosen, Music);
+    // A root node other than the entire library shows nothing; the library shows every track.
+    (*tree)->Select(1);
+    EXPECT_FALSE(form.IsLoading());
+    (*tree)->Select(2);
+    EXPECT_EQ(Shown(form), (QList<int>{a, b}));
+    SelectAll(form);
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    EXPECT_EQ(form.Collect(ids, files, chosen), 1);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<int>{a, b}));
+    files.sort();
+    EXPECT_EQ(files, (QStringList{Music + u"/a.mp3"_qs, Music + u"/b.mp3"_qs}));
+  }
+  {
+    // Outside files: answered at once, without OK.
+    TSelectDBTrackForm form(nullptr, false);
+    form.SetFileChooser([] { return QStringList{u"/outside/x.flac"_qs}; });
+    form.show();
+    QTest::mouseClick(form.AddFilesButton(), Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Collect(ids, files, chosen), 2);
+    EXPECT_EQ(files, QStringList{u"/outside/x.flac"_qs});
+    EXPECT_TRUE(ids.isEmpty());
+  }
+  {
+    // An outside folder; a chooser cancelled leaves the dialog open.
+    TSelectDBTrackForm form(nullptr, false);
+    form.SetFileChooser([] { return QStringList(); });
+    form.SetFolderChooser([] { return u"/outside/albums"_qs; });
+    form.show();
+    QTest::mouseClick(form.AddFilesButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    QTest::mouseClick(form.AddFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Collect(ids, files, chosen), 3);
+    EXPECT_EQ(chosen, u"/outside/albums"_qs);
+  }
+}
+
+TEST_P(TrackPicker, CheckedNodesGiveTheirItemsInTreeOrder)
+{
+  const int ann1 = Track(u"a.mp3"_qs, u"One"_qs, u"O'Neil"_qs);
+  Track(u"b.mp3"_qs, u"Two"_qs, u"Bob"_qs);
+  const int ann2 = Track(u"c.mp3"_qs, u"Three"_qs, u"O'Neil"_qs);
+  TTrackPickerNode folder;
+  folder.IsFolder = true;
+  folder.Path = u"/music/rock"_qs;
+  TTrackPickerNode artist;
+  artist.Where = TSQLCondition(u"tblDetail.artist = ?"_qs, {u"O'Neil"_qs});
+  TFakePickerTree *const *tree = UseFakeTree({artist, folder});
+  TSelectDBTrackForm form(nullptr, true);
+  EXPECT_TRUE((*tree)->Checks);
+  EXPECT_FALSE(form.OKButton()->isEnabled());
+  (*tree)->Checked = {0, 1};
+  (*tree)->OnCheckChanged();
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  const QList<TSelectResultItem> items = form.CollectEx();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0].ID, ann1);
+  EXPECT_EQ(items[0].Filename, Music + u"/a.mp3"_qs);
+  EXPECT_FALSE(items[0].IsDir);
+  EXPECT_EQ(items[1].ID, ann2);
+  EXPECT_EQ(items[2].ID, 0);
+  EXPECT_EQ(items[2].Filename, u"/music/rock"_qs);
+  EXPECT_TRUE(items[2].IsDir);
+}
+
+TEST_P(TrackPicker, ReopensAtTheSizeItWasClosedAt)
+{
+  QSize closed;
+  {
+    TSelectDBTrackForm form(nullptr, false);
+    form.show();
+    form.resize(720, 530);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(720, 530); }));
+    closed = form.size();
+    form.done(QDialog::Rejected);
+  }
+  TSelectDBTrackForm again(nullptr, false);
+  EXPECT_EQ(again.size(), closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TrackPicker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+} // namespace tavrin
