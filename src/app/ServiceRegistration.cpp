@@ -55,6 +55,7 @@
 #include "tageditor/PendingJobList.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
@@ -271,6 +272,9 @@ public:
     // "Tags (Advanced)...": the tag editor window on the selection, its changes then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagEditorCommands(*actions);
+    // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallSpreadsheetTaggerCommands(*actions);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
