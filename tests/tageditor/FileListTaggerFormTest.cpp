@@ -6,6 +6,8 @@
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 
+#include "TagEditorGalleryRun.h"
+
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -434,4 +436,24 @@ TEST(AlbumInfoFrame, ContentRoundTripsAndTheRowsFollowTheSession)
   ASSERT_TRUE(panel.PasteImage());
   EXPECT_TRUE(panel.PictureControl()->ActiveFilename().endsWith(QStringLiteral("}.bmp")));
   EXPECT_EQ(QImage(panel.PictureControl()->ActiveFilename()).size(), QSize(8, 8));
+}
+
+// On a virtual display, 500 files of one album: the album panel's genre typed over from the keyboard reaches every
+// row as the field is left, and Escape asks before the window closes. Its picture is kept when
+// TAVRIN_TAGGER_SCREENSHOT names a file (docs/screenshots/spreadsheet-tagger.png).
+TEST(FileListTaggerFormOnDisplay, TheAlbumPanelTypedOverReachesEveryRowOfFiveHundred)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({QStringLiteral("--tagger"), QStringLiteral("--rows"), QStringLiteral("500")}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(run.Focus(QStringLiteral("Tag Editor")));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Modal Jazz")}));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("genre Modal Jazz")));
+  run.Shot(QSize(1180, 740), "TAVRIN_TAGGER_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("asked")));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("closed 0")));
 }
