@@ -1,5 +1,6 @@
 #include "app/ServiceRegistration.h"
 #include "app/PLSUserInterface.h"
+#include "app/DataEnterParsing.h"
 #include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
 #include "app/QueueTrackSelection.h"
@@ -339,6 +340,8 @@ void RegisterServices()
   SetReportSources(std::make_unique<TDatabaseReportSources>());
 
   SetToolFileListUserInterface(std::make_unique<TToolFileListMessageBoxes>());
+  // The data-entry grid parses file names and cell texts with the filename-to-tag engine.
+  SetDataEnterServices(std::make_unique<TProgramDataEnterServices>());
 
   SetStartupServices(std::make_unique<TProgramStartupServices>());
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());

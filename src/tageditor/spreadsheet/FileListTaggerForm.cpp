@@ -311,6 +311,9 @@ void TFileListTaggerForm::CreateToolbars()
     add(download, name);
   QMenu *fn2t = addMenu(QStringLiteral("Filename to Tag"), "FN2TMenu", Action(QStringLiteral("FN2TAction")));
   add(fn2t, "FN2TAction");
+  fn2t->addSeparator();
+  fn2t->addAction(FGrid->Action(QStringLiteral("FN2TAction")));
+  fn2t->addAction(FGrid->Action(QStringLiteral("FN2TVerboseAction")));
   QAction *apply = FGrid->Action(QStringLiteral("ApplyAction"));
   QMenu *applyMenu = addMenu(QStringLiteral("Apply to Column"), "ApplyMenu", apply);
   add(applyMenu, "ApplyAction");
