@@ -6,9 +6,12 @@
 // "--designer" the tag editor template designer instead, on its second tab: "tab N" as the selected tab changes,
 // "closed RESULT" when it closes. With "--tagger" the spreadsheet tag editor window over the same files in album
 // mode, the album panel's genre field focused: "genre VALUE" once every row holds the same genre, "asked" when
-// Cancel asks, "closed RESULT" when the window closes.
+// Cancel asks, "closed RESULT" when the window closes. With "--save-run DATABASE FOLDER" no window: the grid's
+// save worker over every row of that SQLite library (titles "New N", caches in FOLDER), "row N" as each row is
+// begun and "done" at its end, for the test that kills the process during the save.
 #include "tageditor/designer/TagEditorAdjustTemplateForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
+#include "tageditor/grid/DataEnterSave.h"
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 
@@ -18,7 +21,11 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/LanguageManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseConnection.h"
+#include "database/DatabaseEnvironment.h"
 #include "foundation/Journal.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "platform/ado/AdoConnection.h"
 #include "tags/ToolFileList.h"
 #include "ui/look/ResourceDataModule.h"
 
@@ -123,6 +130,51 @@ int main(int argc, char **argv)
     tavrin::FreeJournal();
     tavrin::FreeGlo();
     return designed;
+  }
+  if (const qsizetype i = args.indexOf(QStringLiteral("--save-run")); i >= 0 && i + 2 < args.size()) {
+    tavrin::TAdoConnectParams params;
+    params.File = args.at(i + 1);
+    tavrin::DbSession().SetDatabaseType(uint8_t(tavrin::dtAccess));
+    tavrin::DbSession().SetConnectionParams(params);
+    tavrin::TToolFileList list(args.at(i + 2) + QLatin1Char('/'));
+    {
+      tavrin::TAdoConnection con(params);
+      con.Open();
+      con.ReadRows(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail ORDER BY detail_id"), {},
+                   [&list](const tavrin::TAdoRow &ARow) {
+                     list.AddFile(ARow.Value(1).toString() + QLatin1Char('/') + ARow.Value(2).toString(),
+                                  ARow.Value(0).toInt(), false);
+                     return true;
+                   });
+    }
+    tavrin::TDataEnterModel model;
+    tavrin::TListColumn title;
+    title.Key = QStringLiteral("cn_title");
+    title.Visible = true;
+    model.SetColumns({title});
+    std::vector<tavrin::TEditNode> rows(size_t(list.Count()));
+    for (int r = 0; r < list.Count(); ++r) {
+      rows[size_t(r)].Data[0] = QStringLiteral("New %1").arg(r);
+      rows[size_t(r)].Data[tavrin::kSlotFileIndex] = r;
+    }
+    model.SetRows(std::move(rows));
+    tavrin::TManagementDataModule module;
+    tavrin::TDataEnterSaveServices services;
+    services.ConnectionParams = params;
+    services.Module = &module;
+    tavrin::TDataEnterUpdateThread worker(model, list, services);
+    QObject::connect(&worker, &tavrin::TDataEnterUpdateThread::Progress, &app,
+                     [&](int AIterator) { say(QStringLiteral("row %1").arg(AIterator)); });
+    QObject::connect(&worker, &QThread::finished, &app, [&] {
+      say(QStringLiteral("done ") + worker.Error());
+      QApplication::quit();
+    });
+    worker.start();
+    const int saved = QApplication::exec();
+    worker.wait();
+    tavrin::FreeJournal();
+    tavrin::FreeGlo();
+    return saved;
   }
   if (args.contains(QStringLiteral("--tagger"))) {
     tavrin::TTavrinSession::GetInstance()->SetTESM_UseGenreInAlbumPane(true);
