@@ -56,9 +56,13 @@ TFileListTaggerServices ESMTestServices(TESMTestRecorder &ARecorder)
 }
 
 // A window over ACount files of one album (missing on disc: their rows are filled here), shown.
-std::unique_ptr<TFileListTaggerForm> ESMTestForm(TESMTestRecorder &ARecorder, int ACount = 3)
+std::unique_ptr<TFileListTaggerForm> ESMTestForm(TESMTestRecorder &ARecorder, int ACount = 3,
+                                                 const std::function<void(TFileListTaggerServices &)> &AAdjust = {})
 {
-  auto form = std::make_unique<TFileListTaggerForm>(nullptr, ESMTestServices(ARecorder));
+  TFileListTaggerServices services = ESMTestServices(ARecorder);
+  if (AAdjust)
+    AAdjust(services);
+  auto form = std::make_unique<TFileListTaggerForm>(nullptr, services);
   const QString dir = MakeTempDir(QStringLiteral("esm"));
   for (int i = 0; i < ACount; ++i)
     form->AddFileCallback(dir + QStringLiteral("/%1.mp3").arg(i + 1), 100 + i);
@@ -263,6 +267,39 @@ TEST_F(FileListTaggerForm, FilenameToTagResultsAreMergedIntoTheRows)
   EXPECT_FALSE(form->MergeGridData(data));
   ASSERT_EQ(FRecorder.Messages.size(), 1);
   EXPECT_EQ(m.GetContent(u"cn_title", 0), QStringLiteral("Song 1"));
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, AGenreRowTurnedOnInTheOptionsTakesTheRowsGenre)
+{
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  session->SetTESM_UseGenreInAlbumPane(false);
+  bool accept = false;
+  auto form = ESMTestForm(FRecorder, 3, [&](TFileListTaggerServices &AServices) {
+    AServices.ShowOptions = [&](QWidget *, std::function<void(bool)> ADone) {
+      session->SetTESM_UseGenreInAlbumPane(accept);
+      ADone(accept);
+    };
+  });
+  TDataEnterModel &m = form->Grid()->Model();
+  m.SetTextCell(u"cn_genre", QString(), true, false, 0);
+  m.SetTextCell(u"cn_genre", QStringLiteral("Bebop"), false, false, 1);
+  form->show();
+  TAlbumInfoFrame *panel = form->AlbumPanel();
+  EXPECT_FALSE(panel->GenreComboBox()->isVisible());
+  // Hidden, the genre field writes nothing: the rows keep theirs.
+  panel->GenreComboBox()->setEditText(QStringLiteral("Noise"));
+  Q_EMIT panel->FieldLeft(panel->GenreComboBox());
+  EXPECT_EQ(m.GetContent(u"cn_genre", 1), QStringLiteral("Bebop"));
+  // Cancelled options change nothing.
+  form->Action(QStringLiteral("SettingsAction"))->trigger();
+  EXPECT_FALSE(panel->GenreComboBox()->isVisible());
+  // Shown by the options, the row takes the first genre of the rows and gives it to every row.
+  accept = true;
+  form->Action(QStringLiteral("SettingsAction"))->trigger();
+  EXPECT_TRUE(panel->GenreComboBox()->isVisible());
+  EXPECT_EQ(panel->GenreComboBox()->currentText(), QStringLiteral("Bebop"));
+  EXPECT_EQ(ESMColumn(m, u"cn_genre"), QStringList(3, QStringLiteral("Bebop")));
   form->close();
 }
 

@@ -626,11 +626,20 @@ void TFileListTaggerForm::RunSettings()
     OpenToolWindow(QStringLiteral("OptionsForm"), TToolWindowRequest{{}, {}, {}, 12, this}, QStringLiteral("Options"));
     return;
   }
-  if (!FServices.ShowOptions(this))
-    return;
-  if (genre == session->TESM_UseGenreInAlbumPane() && publisher == session->TESM_UsePublisherInAlbumPane())
+  const QPointer<TFileListTaggerForm> self(this);
+  FServices.ShowOptions(this, [self, genre, publisher](bool AAccepted) {
+    if (self && AAccepted)
+      self->SettingsClosed(genre, publisher);
+  });
+}
+
+void TFileListTaggerForm::SettingsClosed(bool AGenre, bool APublisher)
+{
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  if (AGenre == session->TESM_UseGenreInAlbumPane() && APublisher == session->TESM_UsePublisherInAlbumPane())
     return;
   FAlbumPanel->DisableGenreControl();
+  // A row shown anew takes the rows' first value and gives it to every row.
   const auto fill = [this](QComboBox *ACombo, QStringView AKey) {
     ACombo->setEditText(dataenter::GetContentEntireColumn(FGrid->Model(), AKey));
     AlbumFieldLeft(ACombo, false);

@@ -53,8 +53,8 @@ struct TFileListTaggerServices
   std::function<bool(const QString &AText, const QString &AIdent)> Confirm;
   // A message; with an ident, one the user can stop.
   std::function<void(const QString &AText, const QString &AIdent)> Inform;
-  // Options page of the tag editor; true when the user pressed OK.
-  std::function<bool(QWidget *AOwner)> ShowOptions;
+  // Opens the tag editor's options page; ADone is told whether the user pressed OK.
+  std::function<void(QWidget *AOwner, std::function<void(bool AAccepted)> ADone)> ShowOptions;
   std::function<void(const QString &AFile)> Play;
   std::function<void()> Pause, Stop, Rewind, Forward;
   // Opens a folder in the file manager.
@@ -121,6 +121,7 @@ private:
   void StoreAlbumValues();
   void RunFileNameToTag();
   void RunSettings();
+  void SettingsClosed(bool AGenre, bool APublisher);
   void DownloadTrackInfo();
   QString SelectedFile() const;
   QString HeaderText() const;

@@ -12,6 +12,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/TagWriterQueue.h"
+#include "shell/options/SettingsForm.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -26,6 +27,9 @@
 namespace tavrin {
 
 namespace {
+
+// The options page of the tag editor.
+constexpr int kSpreadsheetSettingsPage = 12;
 
 std::function<void(TFileListTaggerForm &)> &SpreadsheetOpenedHook()
 {
@@ -119,6 +123,13 @@ TFileListTaggerServices SpreadsheetServices()
       MessageDlg(AText, mtInformation, QMessageBox::Ok);
     else
       DSAMessageDlgEx(AText, mtWarning, QMessageBox::Ok, QMessageBox::Ok, AIdent, DSADefaultStorage());
+  };
+  services.ShowOptions = [](QWidget *AOwner, std::function<void(bool)> ADone) {
+    TSettingsForm::ShowSettings(kSpreadsheetSettingsPage, [ADone](int AResult) {
+      if (AResult == QDialog::Accepted)
+        ApplicationEventManager().CastNotification(heSettingsChanged, QVariant(-1));
+      ADone(AResult == QDialog::Accepted);
+    }, AOwner);
   };
   services.Explore = [](const QString &AFolder) { TShell::ExploreFolder(AFolder); };
   const auto trigger = [](const char *AName) {
