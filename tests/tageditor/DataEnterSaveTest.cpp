@@ -1,5 +1,5 @@
 // The data-entry grid's way out: rows paired with their files after a move, caches read back by mutagen, the
-// save worker on both engines (one transaction, an injected failure rolled back with the writer resumed, offline
+// save worker on both engines (one transaction, two runs adding up, an injected failure rolled back with the writer resumed, offline
 // rows seeded from the library), a save killed halfway leaving the library as it was, and the save log appended to.
 #include "tageditor/grid/DataEnterSave.h"
 
@@ -10,6 +10,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/ThrededTagUpdateManager.h"
 
 #include <QFile>
 #include <QProcess>
@@ -210,6 +211,34 @@ TEST_P(DataEnterSaveWorker, AFailingRowRollsTheRunBackAndTheWriterGoesOn)
   EXPECT_EQ(Field(b, "title"), QStringLiteral("Old"));
   EXPECT_EQ(FResumed, 1);
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
+}
+
+TEST_P(DataEnterSaveWorker, TwoRunsOverTheSameFilesAddUp)
+{
+  const int a = AddFile(QStringLiteral("a.mp3"));
+  const int b = AddFile(QStringLiteral("b.mp3"));
+  // The first run edits the titles, the tag writer lays its caches into the files, the second edits the genres.
+  TDataEnterModel titles;
+  DataEnterSaveFill(titles, {QStringLiteral("Title A"), QStringLiteral("Title B")});
+  ASSERT_TRUE(Run(titles)->Committed());
+  for (int i = 0; i < FList->Count(); ++i)
+    ASSERT_TRUE(TThrededTagUpdateManager::ApplyCachedTags(FList->GetFilename(i), FList->GetID3v2CacheFilename(i), {},
+                                                          {}, -1, false, false, nullptr, false, false, nullptr));
+  TDataEnterModel genres;
+  genres.SetColumns({DataEnterSaveColumn("cn_genre")});
+  std::vector<TEditNode> rows(2);
+  for (int i = 0; i < 2; ++i) {
+    rows[size_t(i)].Data[0] = QStringLiteral("Genre %1").arg(i);
+    rows[size_t(i)].Data[kSlotFileIndex] = i;
+  }
+  genres.SetRows(std::move(rows));
+  ASSERT_TRUE(Run(genres)->Committed());
+  EXPECT_EQ(Field(a, "title"), QStringLiteral("Title A"));
+  EXPECT_EQ(Field(b, "title"), QStringLiteral("Title B"));
+  EXPECT_EQ(Field(a, "genre"), QStringLiteral("Genre 0"));
+  EXPECT_EQ(Field(b, "genre"), QStringLiteral("Genre 1"));
+  // The second run's cache holds both edits.
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetID3v2CacheFilename(1)), QStringLiteral("Title B"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataEnterSaveWorker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
