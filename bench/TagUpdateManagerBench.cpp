@@ -5,8 +5,7 @@
 // change set, the tag written (no cache files, no rows). Goal: the manager's road within 2x of the bare one.
 // Every iteration works on fresh copies of the corpus files, made while the clock is stopped.
 // Usage: bench_tag_update_manager [--corpus=FOLDER] [--files=N per format] [benchmark options]
-#include "BenchSettings.h"
-#include "TagBenchCorpus.h"
+#include "CorpusBenchMain.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
@@ -178,19 +177,5 @@ BENCHMARK_CAPTURE(BM_ManagerAndTagWriter, Genre, tctGenre)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::vector<char *> rest = bench::CorpusOptions(argc, argv, g_corpus, g_perFormat, 250);
-  int count = int(rest.size());
-  benchmark::Initialize(&count, rest.data());
-  QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));
-  if (!StartBenchGlobal(settings))
-    return 2;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_scratch.reset();
-  FreeGlo();
-  TTavrinSession::FreeInstance();
-  return 0;
+  return bench::RunCorpusBenchmarks(argc, argv, g_corpus, g_perFormat, 250, [] { g_scratch.reset(); });
 }

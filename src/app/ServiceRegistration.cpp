@@ -1,5 +1,6 @@
 #include "app/ServiceRegistration.h"
 #include "app/PLSUserInterface.h"
+#include "app/DataEnterParsing.h"
 #include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
 #include "app/QueueTrackSelection.h"
@@ -56,6 +57,7 @@
 #include "tageditor/PendingJobList.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
@@ -272,6 +274,9 @@ public:
     // "Tags (Advanced)...": the tag editor window on the selection, its changes then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagEditorCommands(*actions);
+    // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallSpreadsheetTaggerCommands(*actions);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
@@ -336,6 +341,8 @@ void RegisterServices()
   SetReportSources(std::make_unique<TDatabaseReportSources>());
 
   SetToolFileListUserInterface(std::make_unique<TToolFileListMessageBoxes>());
+  // The data-entry grid parses file names and cell texts with the filename-to-tag engine.
+  SetDataEnterServices(std::make_unique<TProgramDataEnterServices>());
 
   SetStartupServices(std::make_unique<TProgramStartupServices>());
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());

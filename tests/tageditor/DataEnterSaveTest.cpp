@@ -1,16 +1,23 @@
 // The data-entry grid's way out: rows paired with their files after a move, caches read back by mutagen, the
-// save worker on both engines (one transaction, an injected failure rolled back with the writer resumed, offline
-// rows seeded from the library) and the save log appended to.
+// save worker on both engines (one transaction, two runs adding up, an injected failure rolled back with the writer resumed, offline
+// rows seeded from the library), a save killed halfway leaving the library as it was, and the save log appended to.
 #include "tageditor/grid/DataEnterSave.h"
 
 #include "common/TestSupport.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseConnection.h"
+#include "database/DatabaseSchema.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/ThrededTagUpdateManager.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTest>
 #include <QSignalSpy>
+
+#include <csignal>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -206,6 +213,34 @@ TEST_P(DataEnterSaveWorker, AFailingRowRollsTheRunBackAndTheWriterGoesOn)
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
 }
 
+TEST_P(DataEnterSaveWorker, TwoRunsOverTheSameFilesAddUp)
+{
+  const int a = AddFile(QStringLiteral("a.mp3"));
+  const int b = AddFile(QStringLiteral("b.mp3"));
+  // The first run edits the titles, the tag writer lays its caches into the files, the second edits the genres.
+  TDataEnterModel titles;
+  DataEnterSaveFill(titles, {QStringLiteral("Title A"), QStringLiteral("Title B")});
+  ASSERT_TRUE(Run(titles)->Committed());
+  for (int i = 0; i < FList->Count(); ++i)
+    ASSERT_TRUE(TThrededTagUpdateManager::ApplyCachedTags(FList->GetFilename(i), FList->GetID3v2CacheFilename(i), {},
+                                                          {}, -1, false, false, nullptr, false, false, nullptr));
+  TDataEnterModel genres;
+  genres.SetColumns({DataEnterSaveColumn("cn_genre")});
+  std::vector<TEditNode> rows(2);
+  for (int i = 0; i < 2; ++i) {
+    rows[size_t(i)].Data[0] = QStringLiteral("Genre %1").arg(i);
+    rows[size_t(i)].Data[kSlotFileIndex] = i;
+  }
+  genres.SetRows(std::move(rows));
+  ASSERT_TRUE(Run(genres)->Committed());
+  EXPECT_EQ(Field(a, "title"), QStringLiteral("Title A"));
+  EXPECT_EQ(Field(b, "title"), QStringLiteral("Title B"));
+  EXPECT_EQ(Field(a, "genre"), QStringLiteral("Genre 0"));
+  EXPECT_EQ(Field(b, "genre"), QStringLiteral("Genre 1"));
+  // The second run's cache holds both edits.
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetID3v2CacheFilename(1)), QStringLiteral("Title B"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DataEnterSaveWorker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
@@ -265,4 +300,49 @@ TEST_P(DataEnterSaveWorker, LoadingFillsRowsFromFilesAndOfflineItemsFromTheLibra
   EXPECT_EQ(model.GetContent(u"cn_title", 4), QStringLiteral("Old"));
   EXPECT_EQ(model.GetContent(u"cn_album", 4), QStringLiteral("Kept"));
   EXPECT_TRUE(model.GetContent(u"cn_title", 5).isEmpty());
+}
+
+// A save killed with SIGKILL halfway through its rows leaves a library that passes its integrity check and holds
+// every row as it was before (the rows are written in one transaction).
+TEST(DataEnterSaveKilled, AKilledSaveLeavesTheLibraryAsItWas)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = MakeTempDir(QStringLiteral("dtekill"));
+  const QString source = dir + QStringLiteral("/source.mp3");
+  ASSERT_TRUE(MakeSilentMp3(source));
+  TAdoConnectParams params;
+  params.File = dir + QStringLiteral("/library.db");
+  {
+    TAdoConnection con(params);
+    schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+    con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+    con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+    for (int i = 0; i < 400; ++i) {
+      const QString name = QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+      ASSERT_TRUE(QFile::copy(source, dir + QLatin1Char('/') + name));
+      con.Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename, title, mixmaster) VALUES (1, ?, ?, 'Old', 0)"),
+                  {dir, name});
+    }
+  }
+  const QString report = dir + QStringLiteral("/report.txt");
+  QProcess saver;
+  saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  saver.start(QStringLiteral(TAVRIN_GRID_GALLERY),
+              {QStringLiteral("--save-run"), params.File, dir, QStringLiteral("--report"), report});
+  ASSERT_TRUE(saver.waitForStarted(20000));
+  const auto lines = [&report] {
+    QFile f(report);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lines().contains(QStringLiteral("row 40")); }, 60000));
+  ::kill(pid_t(saver.processId()), SIGKILL);
+  ASSERT_TRUE(saver.waitForFinished(20000));
+  if (!lines().filter(QStringLiteral("done")).isEmpty())
+    GTEST_SKIP() << "the save ended before it could be killed";
+
+  TAdoConnection con(params);
+  con.Open();
+  EXPECT_EQ(con.Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE title = 'Old'")).toInt(), 400);
 }

@@ -184,6 +184,16 @@ bool TDataEnterServices::ParseByPattern(const QString &, const QString &, QStrin
   return false;
 }
 
+bool TDataEnterServices::ParseFilename(const QString &, bool, QStringList &, QString &)
+{
+  return false;
+}
+
+bool TDataEnterServices::ParseFilenameByTemplate(const QString &, const QString &, QStringList &)
+{
+  return false;
+}
+
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices)
 {
   DataEnterServicesSlot() = AServices ? std::move(AServices) : std::make_unique<TDataEnterServices>();
@@ -290,8 +300,10 @@ TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent)
   Action(QStringLiteral("AutoExtractArtistsAction"))->setChecked(reg->DTE_AutoExtractArtists());
   FModel->SetAutoSetSortOrder(reg->DTE_AutoSetSort());
   FModel->SetExtractArtists(reg->DTE_AutoExtractArtists());
+  FModel->SetTemplateApplier([this](int ARow) { ApplyFN2TTemplateToRow(ARow, false); });
   FModel->SetCapitalizer([this](const QString &AText) {
-    return TZ9GlobalNames::DoCapitalize(Action(QStringLiteral("UseCapitalizerAction"))->isChecked(), AText, false);
+    return TZ9GlobalNames::DoCapitalize(Action(QStringLiteral("UseCapitalizerAction"))->isChecked(), AText,
+                                        FFN2TCapitalization);
   });
   ReadEditorColors();
 
@@ -381,6 +393,11 @@ void TDataEnterFrame::CreateActions()
     {"ExtractCustomAction", "Edit Templates...", "", {},
      [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
     {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
+    {"FN2TAction", "Filename to Tag (Non Verbose)", "Auto Filename to Tag (Non Verbose)", {},
+     [this] { RunFilenameToTag(false); }},
+    {"FN2TVerboseAction", "Filename to Tag (Verbose)", "Auto Filename to Tag (Verbose)", {},
+     [this] { RunFilenameToTag(true); }},
+    {"FN2TAutoGuessAction", "Auto Guess Templates", "", {}, [this] { AutoGuessTemplates(); }},
   };
   for (const TDef &def : defs) {
     auto *action = new QAction(QString::fromUtf8(def.Caption), this);
@@ -996,23 +1013,93 @@ void TDataEnterFrame::ExtractByPattern(const QString &APattern)
     } catch (...) {
       matched = false;  // an engine failure is no match for this row
     }
-    if (!matched)
-      continue;
-    for (const TDataEnterResultKey &entry : kDataEnterResultKeys) {
-      const QString value = values.value(entry.Value - 1);
-      if (value.isEmpty())
-        continue;
-      if (entry.Number) {
-        bool ok = false;
-        const int number = value.toInt(&ok);
-        FModel->SetIntCell(entry.Key, ok ? number : -1, false, r);
-      } else if (FModel->SetTextCell(entry.Key, value, false, false, r) && entry.Value == 1) {
-        FModel->Row(r).Data[kSlotHasMultipleArtists] = false;
-        FModel->Row(r).Data[kSlotMultipleArtists] = QString();
-      }
-    }
+    if (matched)
+      WriteParsedValues(r, values, -1);
   }
   FModel->AutoSetSortOrder();
+}
+
+void TDataEnterFrame::WriteParsedValues(int ARow, const QStringList &AValues, int ANumberDefault)
+{
+  for (const TDataEnterResultKey &entry : kDataEnterResultKeys) {
+    const QString value = AValues.value(entry.Value - 1);
+    if (value.isEmpty())
+      continue;
+    if (entry.Number) {
+      bool ok = false;
+      int number = value.toInt(&ok);
+      if (!ok)
+        number = ANumberDefault;
+      // Filename to tag writes only numbers above 0.
+      if (ANumberDefault == 0 && number <= 0)
+        continue;
+      FModel->SetIntCell(entry.Key, number, false, ARow);
+    } else if (FModel->SetTextCell(entry.Key, value, false, false, ARow) && entry.Value == 1) {
+      FModel->Row(ARow).Data[kSlotHasMultipleArtists] = false;
+      FModel->Row(ARow).Data[kSlotMultipleArtists] = QString();
+    }
+  }
+}
+
+void TDataEnterFrame::RunFilenameToTag(bool AVerbose)
+{
+  TDataEnterServices &services = DataEnterServices();
+  if (!services.ParserAvailable()) {
+    MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  const TChangedByCommand mode = FModel->ChangedByMode();
+  FModel->SetChangedByMode(cbcFN2T);
+  FFN2TCapitalization = true;
+  FModel->CreateUndoData();
+  std::vector<int> rows = SelectedRows();
+  if (rows.empty())
+    for (int r = 0; r < FModel->rowCount(); ++r)
+      rows.push_back(r);
+  for (const int r : rows) {
+    const QString file = RowFile(r);
+    QStringList values;
+    QString used;
+    if (!file.isEmpty() && services.ParseFilename(file, AVerbose, values, used))
+      WriteParsedValues(r, values, 0);
+  }
+  FFN2TCapitalization = false;
+  FModel->SetChangedByMode(mode == cbcFN2T ? cbcManual : mode);
+  FGrid->viewport()->update();
+}
+
+bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
+{
+  if (ARow < 0 || ARow >= FModel->rowCount())
+    return false;
+  TDataEnterServices &services = DataEnterServices();
+  const QString file = RowFile(ARow);
+  QStringList values;
+  QString used = FModel->GetContent(u"cn_template", ARow);
+  FFN2TCapitalization = true;
+  const bool fits = !file.isEmpty() && (AGuess ? services.ParseFilename(file, false, values, used)
+                                               : !used.isEmpty() && services.ParseFilenameByTemplate(file, used, values));
+  FModel->Row(ARow).Data[kSlotFN2TValid] = fits;
+  if (fits) {
+    FModel->SetForcedOverwriteMode(true);
+    FModel->SetAddToNonVisibleColumns(true);
+    FModel->SetTextCellFromLookup(u"cn_template", used, true, ARow);
+    FModel->SetForcedOverwriteMode(false);
+    FModel->SetAddToNonVisibleColumns(false);
+    WriteParsedValues(ARow, values, 0);
+  }
+  FFN2TCapitalization = false;
+  FGrid->viewport()->update();
+  return fits;
+}
+
+void TDataEnterFrame::AutoGuessTemplates()
+{
+  const TChangedByCommand mode = FModel->ChangedByMode();
+  FModel->SetChangedByMode(cbcFN2T);
+  for (int r = 0; r < FModel->rowCount(); ++r)
+    ApplyFN2TTemplateToRow(r, true);
+  FModel->SetChangedByMode(mode == cbcFN2T ? cbcManual : mode);
 }
 
 void TDataEnterFrame::EnableSorting()

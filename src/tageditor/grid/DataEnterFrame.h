@@ -48,6 +48,11 @@ public:
   // or no parser.
   virtual bool ParseByPattern(const QString &AText, const QString &APattern, QStringList &AValues);
   virtual bool ParserAvailable() const { return false; }
+  // Filename to tag over a file's name with the user's filename-to-tag settings: the best template (AVerbose:
+  // the user chooses among several that fit), answered in ATemplate; false when none fits or no parser.
+  virtual bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate);
+  // By the template given.
+  virtual bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues);
 };
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
 TDataEnterServices &DataEnterServices();
@@ -116,6 +121,13 @@ public:
   void MoveSelectionDown();
   void ExtractMultipleArtists();
   void ExtractByPattern(const QString &APattern);
+  // Filename to tag over the selected rows (all rows when none is selected), cells stamped as its.
+  void RunFilenameToTag(bool AVerbose);
+  // The row's own template ("cn_template"), or with AGuess the best one, applied to its file's name; answers
+  // whether it fit (slot 94).
+  bool ApplyFN2TTemplateToRow(int ARow, bool AGuess);
+  // Every row by the template that fits its file best.
+  void AutoGuessTemplates();
   void EnableSorting();
   void AutoFitColumns();
   void SaveColumns();
@@ -147,6 +159,8 @@ private:
   void FinishEdit();
   void MoveSelection(int ADistance);
   std::vector<int> TargetRows(bool ADown) const;
+  // The parsed values into their columns; numbers that are no number become ANumberDefault.
+  void WriteParsedValues(int ARow, const QStringList &AValues, int ANumberDefault);
 
   TDataEnterModel *FModel = nullptr;
   TDataEnterGridView *FGrid = nullptr;
@@ -163,6 +177,8 @@ private:
   QString FCDDrive;
   int FSortColumn = -1;
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
+  // Texts written by filename to tag are corrected by its own rules.
+  bool FFN2TCapitalization = false;
 };
 
 } // namespace tavrin

@@ -1,0 +1,34 @@
+#pragma once
+
+// The data-entry grid's parsing by the filename-to-tag engine: file names with the program's own instance and
+// the user's filename-to-tag settings, cell texts with an extraction instance of its own over
+// "ExtractDataSettings.xml" in the filename-to-tag folder (made from the user's settings file the first time).
+
+#include "tageditor/grid/DataEnterFrame.h"
+
+#include <memory>
+
+namespace tavrin {
+
+class TZQFN2TClass;
+
+class TProgramDataEnterServices : public TDataEnterServices
+{
+public:
+  // AFolder: the filename-to-tag folder (with its trailing "/"); empty for the program's.
+  explicit TProgramDataEnterServices(QString AFolder = {});
+  ~TProgramDataEnterServices() override;
+
+  bool ParserAvailable() const override { return true; }
+  bool ParseByPattern(const QString &AText, const QString &APattern, QStringList &AValues) override;
+  bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate) override;
+  bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues) override;
+
+private:
+  TZQFN2TClass &ExtractEngine();
+
+  QString FFolder;
+  std::unique_ptr<TZQFN2TClass> FExtract;
+};
+
+} // namespace tavrin

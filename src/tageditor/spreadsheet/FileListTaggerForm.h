@@ -1,0 +1,153 @@
+#pragma once
+
+// The tag editor in spreadsheet mode ("Tags..."): the files handed to it as rows of the data-entry grid, one row
+// per file, and beside the grid the album panel when all files are one album of the library (album mode), whose
+// edits reach every row. "Save" writes the rows' tag caches and library rows on a worker behind a small progress
+// window, stores the album's review and picture, and closes the window; the caller then hands FileList() with
+// its cache names to the tag writer. The window itself never writes an audio file.
+//
+//   TFileListTaggerForm form(owner, services);
+//   for (...) form.AddFileCallback(file, id);
+//   if (form.Initialize() && form.exec() == QDialog::Accepted) writer.Start(form.FileList());
+
+#include "tageditor/grid/DataEnterSave.h"
+#include "tags/ToolFileList.h"
+#include "ui/forms/UIBaseForm.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QToolBar;
+
+namespace tavrin {
+
+class TAlbumInfoFrame;
+class TDataEnterFrame;
+class TSmallProgressForm;
+
+// What the window asks of the library and the rest of the program; each may be left empty.
+struct TFileListTaggerServices
+{
+  TDataEnterLoadServices Load;
+  TDataEnterSaveServices Save;
+  std::function<void()> PauseWriter;
+  // The one album of the library all the tracks belong to; -1 when they are of several albums or none.
+  std::function<int(const QList<int> &ADetailIDs)> CommonAlbumID;
+  std::function<QString(int AAlbumID)> AlbumPicture;
+  std::function<QString(int AAlbumID)> AlbumReview;
+  std::function<void(int AAlbumID, const QString &AReview)> StoreAlbumReview;
+  // Stores AFile as the album's picture; an empty AFile removes the album's picture.
+  std::function<void(int AAlbumID, const QString &AAlbum, const QString &AAlbumArtist, const QString &AFile)>
+      SetAlbumPicture;
+  std::function<QStringList(const QString &AKey)> CachedValues;
+  std::function<void(const QString &AKey, const QString &AValue)> AddCachedValue;
+  // The filename-to-tag window over a copy of the files: answers the grid data file it wrote, empty for none.
+  std::function<QString(const TToolFileList &AFiles, QWidget *AOwner)> FileNameToTag;
+  // Yes/No with a box that stops the question (a stopped question answers Yes); true for Yes.
+  std::function<bool(const QString &AText, const QString &AIdent)> Confirm;
+  // A message; with an ident, one the user can stop.
+  std::function<void(const QString &AText, const QString &AIdent)> Inform;
+  // Opens the tag editor's options page; ADone is told whether the user pressed OK.
+  std::function<void(QWidget *AOwner, std::function<void(bool AAccepted)> ADone)> ShowOptions;
+  std::function<void(const QString &AFile)> Play;
+  std::function<void()> Pause, Stop, Rewind, Forward;
+  // Opens a folder in the file manager.
+  std::function<void(const QString &AFolder)> Explore;
+};
+
+class TFileListTaggerForm : public TUIBaseForm
+{
+  Q_OBJECT
+
+public:
+  TFileListTaggerForm(QWidget *AOwner, TFileListTaggerServices AServices);
+  ~TFileListTaggerForm() override;
+
+  // Always true.
+  bool AddFileCallback(const QString &AFilename, int ADetailID);
+  // Fills the rows from the files and tests the folders' write access; false: the run ends unshown.
+  bool Initialize();
+  TToolFileList &FileList() { return FFileList; }
+  int FileCount() const { return FFileList.Count(); }
+  bool IsAlbumMode() const { return FIsAlbumMode; }
+  int ActiveAlbumID() const { return FActiveAlbumID; }
+  // Whether album-panel edits reach the rows now.
+  bool AlbumFieldsLive() const { return FInitialized; }
+  // Set when the save has run (whatever it answered); Error() is empty when it went well.
+  bool Applied() const { return FApplied; }
+  const QString &Error() const { return FError; }
+
+  TDataEnterFrame *Grid() const { return FGrid; }
+  TAlbumInfoFrame *AlbumPanel() const { return FAlbumPanel; }
+  QWidget *AlbumPanelBox() const { return FAlbumBox; }
+  QLineEdit *FilenameEdit() const { return FFilenameEdit; }
+  QAction *Action(const QString &AName) const;
+
+  // Save: album values, then the worker; the window closes when it has finished.
+  void ApplyChanges();
+  // Merges a grid data file (as the filename-to-tag window writes it) into the existing rows.
+  bool MergeGridData(const QString &AFilename);
+
+  void PerformShiftCtrlC() override;
+  void PerformShiftCtrlV() override;
+
+Q_SIGNALS:
+  // The save worker has finished and the window is about to close.
+  void Saved();
+
+protected:
+  void showEvent(QShowEvent *AEvent) override;
+  void reject() override;
+  void keyPressEvent(QKeyEvent *AEvent) override;
+
+private:
+  void CreateActions();
+  void CreateToolbars();
+  void PrepareShow();
+  void SelectedTrackChanged();
+  void HookAlbumFieldEvents();
+  void UnhookAlbumFieldEvents();
+  void AlbumFieldLeft(QWidget *AControl, bool ACapitalize);
+  void PushAlbumValues();
+  void RefreshAlbumPanel();
+  void ToggleAlbumPanel();
+  void SaveFinished();
+  void StoreAlbumValues();
+  void RunFileNameToTag();
+  void RunSettings();
+  void SettingsClosed(bool AGenre, bool APublisher);
+  void DownloadTrackInfo();
+  QString SelectedFile() const;
+  QString HeaderText() const;
+
+  TFileListTaggerServices FServices;
+  TToolFileList FFileList;
+  TDataEnterFrame *FGrid = nullptr;
+  TAlbumInfoFrame *FAlbumPanel = nullptr;
+  QWidget *FAlbumBox = nullptr;
+  QSplitter *FSplitter = nullptr;
+  QLineEdit *FFilenameEdit = nullptr;
+  QToolBar *FTopBar = nullptr;
+  QToolBar *FBottomBar = nullptr;
+  QList<QAction *> FActions;
+  bool FActivated = false;
+  bool FIsAlbumMode = false;
+  int FActiveAlbumID = -1;
+  QString FActiveAlbumPic;
+  bool FInitialized = false;
+  bool FHooked = false;
+  bool FPrepared = false;
+  bool FQuitWithoutAsk = false;
+  bool FApplied = false;
+  QString FError;
+  std::unique_ptr<TDataEnterUpdateThread> FSaveThread;
+  QPointer<TSmallProgressForm> FProgress;
+};
+
+} // namespace tavrin

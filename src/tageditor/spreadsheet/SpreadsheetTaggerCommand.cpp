@@ -1,0 +1,242 @@
+#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseConnection.h"
+#include "database/TavrinDataModule.h"
+#include "database/cache/ContentCache.h"
+#include "foundation/Journal.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "platform/shell/Shell.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/TagWriterQueue.h"
+#include "shell/options/SettingsForm.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
+#include "tags/ToolFileList.h"
+#include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/MessageBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+
+#include <set>
+
+namespace tavrin {
+
+namespace {
+
+// The options page of the tag editor.
+constexpr int kSpreadsheetSettingsPage = 12;
+
+std::function<void(TFileListTaggerForm &)> &SpreadsheetOpenedHook()
+{
+  static std::function<void(TFileListTaggerForm &)> hook;
+  return hook;
+}
+
+void SpreadsheetLog(const QString &ALine)
+{
+  AddToLog(ALine, elInfo);
+}
+
+// The album all the tracks belong to, read in batches of bound ids.
+int SpreadsheetCommonAlbumID(const QList<int> &AIDs)
+{
+  std::set<int> albums;
+  TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+  for (qsizetype start = 0; start < AIDs.size(); start += 500) {
+    const QList<int> part = AIDs.mid(start, 500);
+    QStringList marks;
+    QVariantList values;
+    for (int id : part) {
+      marks << QStringLiteral("?");
+      values << id;
+    }
+    // A track without a row answers no album: the tracks are then no one album.
+    const QVariant rows = con->Scalar(
+        QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id IN (%1)").arg(marks.join(u',')), values);
+    std::set<int> distinct(part.begin(), part.end());
+    if (rows.toInt() != int(distinct.size()))
+      return -1;
+    con->ReadRows(QStringLiteral("SELECT DISTINCT album_id FROM tblDetail WHERE detail_id IN (%1)").arg(marks.join(u',')),
+                  values, [&albums](const TAdoRow &ARow) {
+                    albums.insert(ARow.IsNull(0) ? 0 : ARow.Value(0).toInt());
+                    return true;
+                  });
+    if (albums.size() > 1)
+      return -1;
+  }
+  return albums.size() == 1 && *albums.begin() > 0 ? *albums.begin() : -1;
+}
+
+TFileListTaggerServices SpreadsheetServices()
+{
+  TFileListTaggerServices services;
+  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  services.Load.Module = module;
+  services.Save.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
+  services.Save.Module = module;
+  services.PauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
+  // Called on the worker, last of all: the queue lives on the main thread.
+  services.Save.ResumeWriter = [] {
+    QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
+                              Qt::QueuedConnection);
+  };
+  services.CommonAlbumID = SpreadsheetCommonAlbumID;
+  services.AlbumPicture = [](int AAlbumID) {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    return con->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = ?"), {AAlbumID}).toString();
+  };
+  services.AlbumReview = [](int AAlbumID) {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    return con->Scalar(QStringLiteral("SELECT AlbumReview FROM tblAlbumReview WHERE Album_ID = ?"), {AAlbumID}).toString();
+  };
+  services.StoreAlbumReview = [](int AAlbumID, const QString &AReview) {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    TTavrinDataModule::UpdateAlbumReview(*con, AAlbumID, AReview, true);
+  };
+  services.SetAlbumPicture = [](int AAlbumID, const QString &, const QString &, const QString &AFile) {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    if (AFile.isEmpty())
+      con->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = '' WHERE Album_ID = ?"),
+                   {AAlbumID});
+    else
+      con->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ? WHERE Album_ID = ?"), {AFile, AAlbumID});
+  };
+  services.CachedValues = [](const QString &AKey) {
+    QStringList values;
+    TContentCacheManager::GetInstance().GetStrings(AKey, values);
+    return values;
+  };
+  services.AddCachedValue = [](const QString &AKey, const QString &AValue) {
+    TContentCacheManager::GetInstance().AddCacheItem(AKey, AValue);
+  };
+  services.Confirm = [](const QString &AText, const QString &AIdent) {
+    return DSAMessageDlgEx(AText, mtConfirmation, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, AIdent,
+                           DSADefaultStorage()) == QMessageBox::Yes;
+  };
+  services.Inform = [](const QString &AText, const QString &AIdent) {
+    if (AIdent.isEmpty())
+      MessageDlg(AText, mtInformation, QMessageBox::Ok);
+    else
+      DSAMessageDlgEx(AText, mtWarning, QMessageBox::Ok, QMessageBox::Ok, AIdent, DSADefaultStorage());
+  };
+  services.ShowOptions = [](QWidget *AOwner, std::function<void(bool)> ADone) {
+    TSettingsForm::ShowSettings(kSpreadsheetSettingsPage, [ADone](int AResult) {
+      if (AResult == QDialog::Accepted)
+        ApplicationEventManager().CastNotification(heSettingsChanged, QVariant(-1));
+      ADone(AResult == QDialog::Accepted);
+    }, AOwner);
+  };
+  services.Explore = [](const QString &AFolder) { TShell::ExploreFolder(AFolder); };
+  const auto trigger = [](const char *AName) {
+    return [name = QString::fromLatin1(AName)] {
+      if (TActionDataModule *actions = TActionDataModule::Instance())
+        if (auto *action = actions->findChild<QAction *>(name))
+          action->trigger();
+    };
+  };
+  services.Pause = trigger("PauseAction");
+  services.Stop = trigger("StopAction");
+  services.Rewind = trigger("RewindAction");
+  services.Forward = trigger("ForwardAction");
+  return services;
+}
+
+} // namespace
+
+void SetSpreadsheetTaggerOpened(std::function<void(TFileListTaggerForm &)> AOpened)
+{
+  SpreadsheetOpenedHook() = std::move(AOpened);
+}
+
+bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary,
+                                    bool ARefreshMIB)
+{
+  if (AFiles.Count() == 0)
+    return false;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  SpreadsheetLog(QStringLiteral("TEsm: 1"));
+  SpreadsheetLog(QStringLiteral("TEsm: 2"));
+  session->SetToolActive(true);
+  SpreadsheetLog(QStringLiteral("TEsm: 3"));
+  bool saved = false;
+  try {
+    TFileListTaggerForm form(AOwner, SpreadsheetServices());
+    for (int i = 0; i < AFiles.Count(); ++i)
+      form.AddFileCallback(AFiles.GetFilename(i), AFiles.GetDatabaseID(i));
+    SpreadsheetLog(QStringLiteral("TEsm: 4"));
+    SpreadsheetLog(QStringLiteral("TEsm: 5"));
+    // The busy cursor ends with the initialisation, however it ends.
+    struct TBusyCursor
+    {
+      TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+      ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    };
+    bool initialized = false;
+    {
+      TBusyCursor busy;
+      initialized = form.Initialize();
+    }
+    if (initialized) {
+      SpreadsheetLog(QStringLiteral("TEsm: 6"));
+      if (SpreadsheetOpenedHook())
+        SpreadsheetOpenedHook()(form);
+      if (form.exec() == QDialog::Accepted && form.Error().isEmpty()) {
+        session->SetOptimizedRefresh(true);
+        Glo()->AddToTaggingLog(QStringLiteral("   ----------   "));
+        Glo()->AddToTaggingLog(QStringLiteral("FileListTagEditor.ApplyChanges"));
+        // The artist and genre tables were brought up to date by the save worker.
+        Glo()->AddToTaggingLog(QStringLiteral("Glo.MMDM.UpdateArtistAndGenreTable"));
+        Glo()->AddToTaggingLog(QStringLiteral("Glo.UpdateSelection"));
+        if (ARefreshSummary) {
+          Glo()->AddToTaggingLog(QStringLiteral("dvgRefreshSummary"));
+          BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
+        }
+        if (ARefreshMIB) {
+          Glo()->AddToTaggingLog(QStringLiteral("mibRefresh"));
+          MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
+        }
+        Glo()->AddToTaggingLog(QStringLiteral("CopyToCacheList"));
+        TToolFileList written(form.FileList().CacheFolder());
+        written.CopyFrom(form.FileList(), false);
+        Glo()->AddToTaggingLog(QStringLiteral("CreateAndStartTagUpdateThread"));
+        session->SetOptimizedRefresh(false);
+        if (!session->OfflineMode())
+          TTagWriterQueue::Instance().Start(written);
+        saved = true;
+      }
+    }
+  } catch (const std::exception &e) {
+    // The window is gone with its scope; the user is told instead of the command failing silently.
+    AddToLog(QStringLiteral("The spreadsheet tag editor stopped: ") + QString::fromUtf8(e.what()), elError);
+    MessageDlg(QStringLiteral("The tag editor stopped: ") + QString::fromUtf8(e.what()), mtError, QMessageBox::Ok);
+  }
+  session->SetToolActive(false);
+  if (focus)
+    focus->setFocus();
+  return saved;
+}
+
+void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions)
+{
+  const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.FileListTaggerAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolFileList files;
+    // Files missing on disc are taken too (their rows are edited); an empty selection is refused with a message.
+    if (!TSelectionManager::GetInstance().CheckMissingFiles(true, false, [&files](const QString &AFile, int32_t AID) {
+          files.AddFile(AFile, AID, true);
+          return true;
+        }))
+      return;
+    InvokeTagEditorSpreadSheetMode(files, QApplication::activeWindow(), true, false);
+  });
+}
+
+} // namespace tavrin

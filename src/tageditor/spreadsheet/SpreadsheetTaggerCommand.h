@@ -1,0 +1,25 @@
+#pragma once
+
+// "Tags...": the spreadsheet tag editor on the selected files (files missing on disc too, so that their rows can
+// be edited), and afterwards every file of its list handed to the tag writer with its cache names.
+
+#include <functional>
+
+class QWidget;
+
+namespace tavrin {
+
+class TActionDataModule;
+class TFileListTaggerForm;
+class TToolFileList;
+
+// Opens the window on AFiles; true when it was saved. AOwner: the window it belongs to.
+bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary,
+                                    bool ARefreshMIB);
+// Called with the window made and initialised, before it is shown (the end-to-end checks drive it through this).
+void SetSpreadsheetTaggerOpened(std::function<void(TFileListTaggerForm &)> AOpened);
+
+// Gives "Tags..." its handler: the selection of the library list.
+void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions);
+
+} // namespace tavrin

@@ -1,0 +1,145 @@
+// The data-entry grid's parsing by the program's filename-to-tag engine, the grid's commands driving it: cell
+// texts by extraction patterns (a first use makes the extraction settings from the user's), file names by the
+// best template and by a row's own template (its cell painted by whether it fit), numbers only above 0.
+#include "app/DataEnterParsing.h"
+
+#include "common/TestSupport.h"
+#include "tageditor/grid/DataEnterFrame.h"
+#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "tags/ToolFileList.h"
+
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+TListColumn ParsingColumn(const char *AKey)
+{
+  TListColumn column;
+  column.Key = QString::fromLatin1(AKey);
+  column.Caption = column.Key;
+  column.Visible = std::string_view(AKey) != "cn_template";
+  return column;
+}
+
+class DataEnterParsing : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    FFolder = MakeTempDir(QStringLiteral("fn2tfolder")) + QLatin1Char('/');
+    SetDataEnterServices(std::make_unique<TProgramDataEnterServices>(FFolder));
+    FFrame = std::make_unique<TDataEnterFrame>();
+    FFrame->SetWorkingMode(wmAudioFiles);
+    FFrame->AssignFileList(&FFiles);
+    std::vector<TListColumn> columns;
+    for (const char *key : {"cn_path", "cn_filename", "cn_artist", "cn_title", "cn_remix", "cn_currenttrack",
+                            "cn_template"})
+      columns.push_back(ParsingColumn(key));
+    FFrame->Model().SetColumns(columns);
+  }
+  void TearDown() override { SetDataEnterServices(nullptr); }
+  void AddRows(const QStringList &AFiles)
+  {
+    std::vector<TEditNode> rows(size_t(AFiles.size()));
+    for (int i = 0; i < AFiles.size(); ++i) {
+      FFiles.AddFile(AFiles[i], i + 1, false);
+      rows[size_t(i)].Data[kSlotFileIndex] = i;
+    }
+    FFrame->Model().SetRows(std::move(rows));
+    FFrame->Model().StoreOriginalData();
+  }
+  QString Cell(const char *AKey, int ARow) const { return FFrame->Model().GetContent(QString::fromLatin1(AKey), ARow); }
+
+  QString FFolder;
+  TToolFileList FFiles;
+  std::unique_ptr<TDataEnterFrame> FFrame;
+};
+
+} // namespace
+
+TEST_F(DataEnterParsing, ExtractionSplitsTheFocusedCellByItsPattern)
+{
+  // The user's filename-to-tag settings are where the extraction settings come from.
+  QFile user(FFolder + QStringLiteral("FilenameToTagSettings.xml"));
+  ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+  user.write(TZQFN2TSettings::Defaults().ToText(0));
+  user.close();
+  AddRows({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+  TDataEnterModel &m = FFrame->Model();
+  m.SetTextCell(u"cn_title", QStringLiteral("Miles Davis-So What"), false, false, 0);
+  m.SetTextCell(u"cn_title", QStringLiteral("Blue in Green (Take 3)"), false, false, 1);
+  m.Row(0).Data[kSlotHasMultipleArtists] = true;
+  const int title = m.ColumnIndexByKey(u"cn_title");
+  struct TCase
+  {
+    int Row;
+    const char *Pattern;
+    const char *Artist, *Title, *Remix;
+  };
+  for (const TCase &c : {TCase{0, "%art-%tit", "Miles Davis", "So What", ""},
+                         TCase{1, "%tit (%rmx)", "", "Blue in Green", "Take 3"}}) {
+    SCOPED_TRACE(c.Pattern);
+    FFrame->FocusCell(c.Row, title);
+    FFrame->ExtractByPattern(QString::fromLatin1(c.Pattern));
+    EXPECT_EQ(Cell("cn_artist", c.Row), QString::fromLatin1(c.Artist));
+    EXPECT_EQ(Cell("cn_title", c.Row), QString::fromLatin1(c.Title));
+    EXPECT_EQ(Cell("cn_remix", c.Row), QString::fromLatin1(c.Remix));
+  }
+  // The artist written resets the row's multiple artists.
+  EXPECT_FALSE(m.Rows()[0].Data[kSlotHasMultipleArtists].toBool());
+  EXPECT_TRUE(QFile::exists(FFolder + QStringLiteral("ExtractDataSettings.xml")));
+  // A pattern that does not fit leaves the cell.
+  FFrame->FocusCell(1, title);
+  FFrame->ExtractByPattern(QStringLiteral("%art / %tit / %alb"));
+  EXPECT_EQ(Cell("cn_title", 1), QStringLiteral("Blue in Green"));
+}
+
+TEST_F(DataEnterParsing, FilenameToTagFillsTheChosenRowsAndStampsThem)
+{
+  AddRows({QStringLiteral("/m/01 - So What.mp3"), QStringLiteral("/m/02 - Freddie Freeloader.mp3"),
+           QStringLiteral("/m/03 - Blue in Green.mp3")});
+  TDataEnterModel &m = FFrame->Model();
+  // Only the selected row.
+  FFrame->Grid()->selectionModel()->select(m.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  FFrame->RunFilenameToTag(false);
+  EXPECT_EQ(Cell("cn_title", 0), QString());
+  EXPECT_EQ(Cell("cn_title", 1), QStringLiteral("Freddie Freeloader"));
+  EXPECT_EQ(m.GetContentInt(u"cn_currenttrack", 1), 2);
+  EXPECT_EQ(m.Rows()[1].ChangedBy[size_t(m.ColumnIndexByKey(u"cn_title"))], cbcFN2T);
+  EXPECT_EQ(m.ChangedByMode(), cbcManual);
+  // Nothing selected: every row.
+  FFrame->Grid()->selectionModel()->clearSelection();
+  FFrame->RunFilenameToTag(false);
+  EXPECT_EQ(Cell("cn_title", 0), QStringLiteral("So What"));
+  EXPECT_EQ(Cell("cn_title", 2), QStringLiteral("Blue in Green"));
+}
+
+TEST_F(DataEnterParsing, ARowsOwnTemplateFitsOrLeavesItsCells)
+{
+  AddRows({QStringLiteral("/m/Miles Davis - So What.mp3"), QStringLiteral("/m/Untitled.mp3")});
+  TDataEnterModel &m = FFrame->Model();
+  const int tmpl = m.ColumnIndexByKey(u"cn_template");
+  m.SetTextCell(u"cn_title", QStringLiteral("Kept"), false, false, 1);
+  for (int r = 0; r < 2; ++r) {
+    m.setData(m.index(r, tmpl), QStringLiteral("%art - %tit"), Qt::EditRole);
+    m.CellEditFinished(r, tmpl);
+  }
+  EXPECT_TRUE(m.Rows()[0].Data[kSlotFN2TValid].toBool());
+  EXPECT_EQ(Cell("cn_artist", 0), QStringLiteral("Miles Davis"));
+  EXPECT_EQ(Cell("cn_title", 0), QStringLiteral("So What"));
+  EXPECT_FALSE(m.Rows()[1].Data[kSlotFN2TValid].toBool());
+  EXPECT_EQ(Cell("cn_title", 1), QStringLiteral("Kept"));
+  // The template cell shows whether it fit.
+  EXPECT_NE(m.CellBackground(0, tmpl), m.CellBackground(1, tmpl));
+  // Guessing writes the template the engine chose into the (hidden) template column.
+  m.SetTextCell(u"cn_template", QString(), true, false, 0);
+  EXPECT_TRUE(FFrame->ApplyFN2TTemplateToRow(0, true));
+  EXPECT_FALSE(Cell("cn_template", 0).isEmpty());
+}

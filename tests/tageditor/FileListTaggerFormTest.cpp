@@ -1,0 +1,496 @@
+// The spreadsheet tag editor offscreen: album mode on and off (one library album, several, the file browser, the
+// panel left hidden), album-panel edits reaching every row (text, release type, year, emptied values at saving),
+// a sort order set by its button, the filename-to-tag result merged into the rows (and a file that is no grid
+// data refused with nothing changed), the Cancel question, the track-number question of the full-album look-up,
+// and the whole road over tagged MP3 files: rows loaded, one panel edit, saved caches read back by mutagen.
+#include "tageditor/spreadsheet/AlbumInfoFrame.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
+
+#include "TagEditorGalleryRun.h"
+
+#include "common/TestSupport.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "shell/commands/ToolWindows.h"
+#include "tageditor/FieldEditorTemplateManager.h"
+#include "tageditor/grid/DataEnterFrame.h"
+#include "ui/controls/QWJPictureControl.h"
+#include "ui/controls/QWJSpinEditXP.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+struct TESMTestRecorder
+{
+  QStringList Questions, Messages;
+  bool Answer = true;
+  int AlbumID = 7;
+};
+
+TFileListTaggerServices ESMTestServices(TESMTestRecorder &ARecorder)
+{
+  TFileListTaggerServices services;
+  services.CommonAlbumID = [&ARecorder](const QList<int> &) { return ARecorder.AlbumID; };
+  services.AlbumReview = [](int) { return QStringLiteral("A fine record."); };
+  services.Confirm = [&ARecorder](const QString &AText, const QString &) {
+    ARecorder.Questions << AText;
+    return ARecorder.Answer;
+  };
+  services.Inform = [&ARecorder](const QString &AText, const QString &) { ARecorder.Messages << AText; };
+  return services;
+}
+
+// A window over ACount files of one album (missing on disc: their rows are filled here), shown.
+std::unique_ptr<TFileListTaggerForm> ESMTestForm(TESMTestRecorder &ARecorder, int ACount = 3,
+                                                 const std::function<void(TFileListTaggerServices &)> &AAdjust = {})
+{
+  TFileListTaggerServices services = ESMTestServices(ARecorder);
+  if (AAdjust)
+    AAdjust(services);
+  auto form = std::make_unique<TFileListTaggerForm>(nullptr, services);
+  const QString dir = MakeTempDir(QStringLiteral("esm"));
+  for (int i = 0; i < ACount; ++i)
+    form->AddFileCallback(dir + QStringLiteral("/%1.mp3").arg(i + 1), 100 + i);
+  EXPECT_TRUE(form->Initialize());
+  // The files are missing: the window said only their library entries are edited.
+  EXPECT_EQ(ARecorder.Messages.size(), 1);
+  ARecorder.Messages.clear();
+  TDataEnterModel &m = form->Grid()->Model();
+  for (int r = 0; r < ACount; ++r) {
+    m.SetTextCell(u"cn_title", QStringLiteral("Song %1").arg(r + 1), false, false, r);
+    m.SetTextCell(u"cn_album", QStringLiteral("Blue"), false, false, r);
+    m.SetTextCell(u"cn_genre", QStringLiteral("Jazz"), false, false, r);
+    m.SetTextCell(u"cn_albumartist", QStringLiteral("Miles Davis"), false, false, r);
+    m.SetIntCell(u"cn_currenttrack", r + 1, false, r);
+    m.SetIntCell(u"cn_relyear", 1959, false, r);
+  }
+  m.StoreOriginalData();
+  return form;
+}
+
+class FileListTaggerForm : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    TRegTavrin *reg = Glo()->Reg();
+    reg->SetAlbumInfoPanelVisible(true);
+    // Every column the album panel fills, and the file's.
+    std::vector<TListColumn> columns;
+    for (const char *key : {"cn_path", "cn_filename", "cn_title", "cn_album", "cn_albumsubtitle", "cn_albumartist",
+                            "cn_genre", "cn_publisher", "cn_releasetype", "cn_CatalogID", "cn_relyear",
+                            "cn_currenttrack", "cn_albumsortorder", "cn_albumartistsortorder"}) {
+      TListColumn column;
+      column.Key = QString::fromLatin1(key);
+      column.Caption = column.Key;
+      column.Visible = true;
+      column.Width = 80;
+      columns.push_back(column);
+    }
+    const QString file = MakeTempDir(QStringLiteral("esmtemplate")) + QStringLiteral("/album.xml");
+    TFieldEditorTemplateManager::SaveColumnsToFileDesigner(file, columns, ttTrackListEditor, QStringLiteral("Album"));
+    reg->SetPREFS_ActiveCustomFileTemplate(file);
+    reg->SetPREFS_ActiveCustomFileTemplateAlbumMode(file);
+    TTavrinSession *session = TTavrinSession::GetInstance();
+    session->SetTESM_UseGenreInAlbumPane(true);
+    session->SetTESM_UsePublisherInAlbumPane(false);
+    session->SetMusicExplorerView(mevDatabase);
+  }
+  void TearDown() override
+  {
+    TTavrinSession::GetInstance()->SetMusicExplorerView(mevDatabase);
+    TTavrinSession::GetInstance()->SetTESM_UseGenreInAlbumPane(false);
+    RegisterToolWindow(QStringLiteral("TrackInformationForm"), {});
+  }
+  TESMTestRecorder FRecorder;
+};
+
+QStringList ESMColumn(const TDataEnterModel &AModel, QStringView AKey)
+{
+  QStringList values;
+  for (int r = 0; r < AModel.rowCount(); ++r)
+    values << AModel.GetContent(AKey, r);
+  return values;
+}
+
+} // namespace
+
+TEST_F(FileListTaggerForm, AlbumModeFollowsTheLibraryAlbumAndTheView)
+{
+  struct TCase
+  {
+    const char *Name;
+    int AlbumID;
+    TMusicExplorerView View;
+    bool PanelSetting;
+    bool AlbumMode, PanelShown, ToggleEnabled;
+  };
+  const TCase cases[] = {
+      {"one library album", 7, mevDatabase, true, true, true, true},
+      {"one album, panel left hidden", 7, mevDatabase, false, true, false, true},
+      {"several albums", -1, mevDatabase, true, false, false, false},
+      {"files of the file browser", 7, mevFileBrowser, true, false, false, false},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FRecorder.AlbumID = c.AlbumID;
+    TTavrinSession::GetInstance()->SetMusicExplorerView(c.View);
+    Glo()->Reg()->SetAlbumInfoPanelVisible(c.PanelSetting);
+    auto form = ESMTestForm(FRecorder);
+    form->show();
+    EXPECT_EQ(form->IsAlbumMode(), c.AlbumMode);
+    EXPECT_EQ(form->ActiveAlbumID(), c.AlbumMode ? 7 : -1);
+    EXPECT_EQ(form->AlbumPanelBox()->isVisible(), c.PanelShown);
+    EXPECT_EQ(form->Action(QStringLiteral("ToggleRSBAction"))->isEnabled(), c.ToggleEnabled);
+    EXPECT_TRUE(form->AlbumFieldsLive());
+    // The panel shows the album values of the rows, and in album mode the album's review.
+    EXPECT_EQ(form->AlbumPanel()->AlbumArtistComboBox()->currentText(), QStringLiteral("Miles Davis"));
+    EXPECT_EQ(form->AlbumPanel()->AlbumReviewEdit()->text(), c.AlbumMode ? QStringLiteral("A fine record.") : QString());
+    if (c.ToggleEnabled) {
+      form->Action(QStringLiteral("ToggleRSBAction"))->trigger();
+      EXPECT_EQ(form->AlbumPanelBox()->isVisible(), !c.PanelShown);
+      EXPECT_EQ(Glo()->Reg()->AlbumInfoPanelVisible(), !c.PanelShown);
+    }
+    form->close();
+  }
+}
+
+TEST_F(FileListTaggerForm, AlbumPanelEditsReachEveryRow)
+{
+  auto form = ESMTestForm(FRecorder);
+  TAlbumInfoFrame *panel = form->AlbumPanel();
+  TDataEnterModel &m = form->Grid()->Model();
+  // Before the window is shown the panel is not live: nothing reaches the rows.
+  panel->GenreComboBox()->setEditText(QStringLiteral("Bebop"));
+  Q_EMIT panel->FieldLeft(panel->GenreComboBox());
+  EXPECT_EQ(ESMColumn(m, u"cn_genre"), QStringList(3, QStringLiteral("Jazz")));
+
+  form->show();
+  ASSERT_TRUE(form->IsAlbumMode());
+  panel->GenreComboBox()->setEditText(QStringLiteral("Modal Jazz"));
+  Q_EMIT panel->FieldLeft(panel->GenreComboBox());
+  EXPECT_EQ(ESMColumn(m, u"cn_genre"), QStringList(3, QStringLiteral("Modal Jazz")));
+  const int genre = m.ColumnIndexByKey(u"cn_genre");
+  ASSERT_GE(genre, 0);
+  for (int r = 0; r < 3; ++r)
+    EXPECT_TRUE(m.CellChanged(r, genre)) << r;
+
+  // The album artist's sort order from its button (the field is empty: the album artist's sort form).
+  panel->AutoSetAlbumArtistSO();
+  EXPECT_EQ(panel->AlbumArtistSOComboBox()->currentText(), QStringLiteral("Davis, Miles"));
+  EXPECT_EQ(ESMColumn(m, u"cn_albumartistsortorder"), QStringList(3, QStringLiteral("Davis, Miles")));
+
+  // The release type of the chosen item.
+  QComboBox *type = panel->ReleaseTypeComboBox();
+  type->setCurrentIndex(type->findData(3));
+  Q_EMIT panel->ReleaseTypeChanged();
+  EXPECT_EQ(m.GetContentInt(u"cn_releasetype", 2), 3);
+
+  // Numbers: the year as the spin edit changes it.
+  panel->RelYearSpinEdit()->SetValue(1960);
+  for (int r = 0; r < 3; ++r)
+    EXPECT_EQ(m.GetContentInt(u"cn_relyear", r), 1960) << r;
+
+  // Undo takes every row back.
+  ASSERT_TRUE(form->Grid()->Model().RestoreUndoData());
+  EXPECT_EQ(m.GetContentInt(u"cn_relyear", 0), 1959);
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, ValuesEmptiedInThePanelAreEmptiedInEveryRowAtSaving)
+{
+  auto form = ESMTestForm(FRecorder);
+  form->show();
+  TAlbumInfoFrame *panel = form->AlbumPanel();
+  panel->GenreComboBox()->setEditText(QString());
+  panel->AlbumArtistComboBox()->setEditText(QString());
+  bool saved = false;
+  QObject::connect(form.get(), &TFileListTaggerForm::Saved, [&saved] { saved = true; });
+  form->ApplyChanges();
+  ASSERT_TRUE(saved);
+  const TDataEnterModel &m = form->Grid()->Model();
+  EXPECT_EQ(ESMColumn(m, u"cn_genre"), QStringList(3, QString()));
+  EXPECT_EQ(ESMColumn(m, u"cn_albumartist"), QStringList(3, QString()));
+  // Values left as they were stay.
+  EXPECT_EQ(ESMColumn(m, u"cn_album"), QStringList(3, QStringLiteral("Blue")));
+  EXPECT_EQ(form->result(), int(QDialog::Accepted));
+  // After saving, closing asks nothing.
+  EXPECT_TRUE(FRecorder.Questions.isEmpty());
+}
+
+TEST_F(FileListTaggerForm, FilenameToTagResultsAreMergedIntoTheRows)
+{
+  auto form = ESMTestForm(FRecorder);
+  form->show();
+  TDataEnterModel &m = form->Grid()->Model();
+  // The filename-to-tag window's grid data: new titles, everything else as the rows have it.
+  std::vector<TEditNode> rows = m.Rows();
+  const int title = m.ColumnIndexByKey(u"cn_title");
+  ASSERT_GE(title, 0);
+  for (size_t r = 0; r < rows.size(); ++r)
+    rows[r].Data[size_t(title)] = QStringLiteral("Parsed %1").arg(r + 1);
+  const QString data = MakeTempDir(QStringLiteral("esmfn2t")) + QStringLiteral("/grid.xml");
+  TFieldEditorTemplateManager::SaveTreeDataToFile(data, m.Columns(), rows, true);
+
+  ASSERT_TRUE(form->MergeGridData(data));
+  EXPECT_EQ(ESMColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Parsed 1"), QStringLiteral("Parsed 2"), QStringLiteral("Parsed 3")}));
+  EXPECT_EQ(ESMColumn(m, u"cn_album"), QStringList(3, QStringLiteral("Blue")));
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(m.Rows()[size_t(r)].ChangedBy[size_t(title)], cbcFN2T) << r;
+    EXPECT_EQ(m.Rows()[size_t(r)].Data[kSlotDetailID].toInt(), 100 + r) << r;
+  }
+  EXPECT_EQ(m.ChangedByMode(), cbcManual);
+  ASSERT_TRUE(form->Grid()->Model().RestoreUndoData());
+  EXPECT_EQ(m.GetContent(u"cn_title", 0), QStringLiteral("Song 1"));
+
+  // A file that is no grid data: a message, no row changed.
+  QFile garbage(data);
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  garbage.write("<html><body>not grid data</body></html>");
+  garbage.close();
+  EXPECT_FALSE(form->MergeGridData(data));
+  ASSERT_EQ(FRecorder.Messages.size(), 1);
+  EXPECT_EQ(m.GetContent(u"cn_title", 0), QStringLiteral("Song 1"));
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, AGenreRowTurnedOnInTheOptionsTakesTheRowsGenre)
+{
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  session->SetTESM_UseGenreInAlbumPane(false);
+  bool accept = false;
+  auto form = ESMTestForm(FRecorder, 3, [&](TFileListTaggerServices &AServices) {
+    AServices.ShowOptions = [&](QWidget *, std::function<void(bool)> ADone) {
+      session->SetTESM_UseGenreInAlbumPane(accept);
+      ADone(accept);
+    };
+  });
+  TDataEnterModel &m = form->Grid()->Model();
+  m.SetTextCell(u"cn_genre", QString(), true, false, 0);
+  m.SetTextCell(u"cn_genre", QStringLiteral("Bebop"), false, false, 1);
+  form->show();
+  TAlbumInfoFrame *panel = form->AlbumPanel();
+  EXPECT_FALSE(panel->GenreComboBox()->isVisible());
+  // Hidden, the genre field writes nothing: the rows keep theirs.
+  panel->GenreComboBox()->setEditText(QStringLiteral("Noise"));
+  Q_EMIT panel->FieldLeft(panel->GenreComboBox());
+  EXPECT_EQ(m.GetContent(u"cn_genre", 1), QStringLiteral("Bebop"));
+  // Cancelled options change nothing.
+  form->Action(QStringLiteral("SettingsAction"))->trigger();
+  EXPECT_FALSE(panel->GenreComboBox()->isVisible());
+  // Shown by the options, the row takes the first genre of the rows and gives it to every row.
+  accept = true;
+  form->Action(QStringLiteral("SettingsAction"))->trigger();
+  EXPECT_TRUE(panel->GenreComboBox()->isVisible());
+  EXPECT_EQ(panel->GenreComboBox()->currentText(), QStringLiteral("Bebop"));
+  EXPECT_EQ(ESMColumn(m, u"cn_genre"), QStringList(3, QStringLiteral("Bebop")));
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, CancelAsksAndNoKeepsTheWindowOpen)
+{
+  auto form = ESMTestForm(FRecorder);
+  form->show();
+  FRecorder.Answer = false;
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_EQ(FRecorder.Questions.size(), 1);
+  EXPECT_TRUE(FRecorder.Questions.front().contains(QStringLiteral("without saving")));
+  FRecorder.Answer = true;
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), int(QDialog::Rejected));
+  EXPECT_EQ(FRecorder.Questions.size(), 2);
+}
+
+TEST_F(FileListTaggerForm, TheFullAlbumLookUpAsksAboutTrackNumbersFirst)
+{
+  int opened = 0;
+  RegisterToolWindow(QStringLiteral("TrackInformationForm"), [&opened](const TToolWindowRequest &) {
+    ++opened;
+    return false;
+  });
+  auto form = ESMTestForm(FRecorder);
+  form->show();
+  QAction *download = form->Action(QStringLiteral("DownloadTrackInfoAction"));
+  download->trigger(); // tracks 1, 2, 3: no question
+  EXPECT_TRUE(FRecorder.Questions.isEmpty());
+  EXPECT_EQ(opened, 1);
+  form->Grid()->Model().SetIntCell(u"cn_currenttrack", 5, false, 2);
+  FRecorder.Answer = false;
+  download->trigger();
+  ASSERT_EQ(FRecorder.Questions.size(), 1);
+  EXPECT_TRUE(FRecorder.Questions.front().contains(QStringLiteral("consecutive")));
+  EXPECT_EQ(opened, 1);
+  FRecorder.Answer = true;
+  download->trigger();
+  EXPECT_EQ(opened, 2);
+  FRecorder.Answer = true;
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, TaggedFilesAreLoadedEditedInThePanelAndSavedToTheirCaches)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = MakeTempDir(QStringLiteral("esmfiles"));
+  QStringList files;
+  for (int i = 0; i < 2; ++i) {
+    const QString file = dir + QStringLiteral("/%1.mp3").arg(i + 1);
+    ASSERT_TRUE(MakeSilentMp3(file));
+    files << file;
+  }
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.easyid3 import EasyID3\nfrom mutagen.id3 import ID3\n"
+                                       "for i, f in enumerate(sys.argv[1:]):\n  ID3().save(f)\n  t = EasyID3(f)\n"
+                                       "  t['title'] = 'Take %d' % (i + 1)\n  t['album'] = 'Kind of Blue'\n"
+                                       "  t['genre'] = 'Jazz'\n  t.save()\n"),
+                        files.at(0), files.at(1)},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  auto form = std::make_unique<TFileListTaggerForm>(nullptr, ESMTestServices(FRecorder));
+  TToolFileList &list = form->FileList();
+  for (int i = 0; i < files.size(); ++i)
+    form->AddFileCallback(files.at(i), 300 + i);
+  ASSERT_TRUE(form->Initialize());
+  EXPECT_TRUE(FRecorder.Messages.isEmpty()) << FRecorder.Messages.join(u'\n').toStdString();
+  const TDataEnterModel &m = form->Grid()->Model();
+  EXPECT_EQ(ESMColumn(m, u"cn_title"), (QStringList{QStringLiteral("Take 1"), QStringLiteral("Take 2")}));
+  form->show();
+  ASSERT_TRUE(form->IsAlbumMode());
+  EXPECT_EQ(form->AlbumPanel()->AlbumComboBox()->currentText(), QStringLiteral("Kind of Blue"));
+  form->AlbumPanel()->GenreComboBox()->setEditText(QStringLiteral("Cool Jazz"));
+  Q_EMIT form->AlbumPanel()->FieldLeft(form->AlbumPanel()->GenreComboBox());
+  form->ApplyChanges();
+  ASSERT_TRUE(form->Applied());
+  EXPECT_TRUE(form->Error().isEmpty()) << form->Error().toStdString();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                         "sys.stdout.write(str(t['TCON']) + '|' + str(t['TIT2']))"),
+                          list.GetID3v2CacheFilename(i)},
+                         &out, &err),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("Cool Jazz|Take %1").arg(i + 1));
+  }
+}
+
+TEST(AlbumInfoFrame, ContentRoundTripsAndTheRowsFollowTheSession)
+{
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  TAlbumInfoFrame panel;
+  panel.show();
+  panel.InitContents([](const QString &AKey) { return QStringList{AKey + QStringLiteral(" value")}; });
+  EXPECT_EQ(panel.AlbumComboBox()->count(), 1);
+  EXPECT_EQ(panel.AlbumComboBox()->itemText(0), QStringLiteral("cn_album value"));
+  // The release types sorted by name, the empty one for type 0 first, each keeping its number.
+  ASSERT_EQ(panel.ReleaseTypeComboBox()->count(), 15);
+  EXPECT_EQ(panel.ReleaseTypeComboBox()->itemData(0).toInt(), 0);
+  EXPECT_TRUE(panel.ReleaseTypeComboBox()->itemText(0).isEmpty());
+
+  TStaticAlbumData in;
+  in.Album = QStringLiteral("Blue");
+  in.AlbumArtist = QStringLiteral("Joni Mitchell");
+  in.Genre = QStringLiteral("Folk");
+  in.ReleaseType = 3;
+  in.RelYear = 1971;
+  in.CatalogNumber = QStringLiteral("MS 2038");
+  panel.SetContent(in);
+  TStaticAlbumData out;
+  panel.GetContents(out);
+  EXPECT_EQ(out.Album, in.Album);
+  EXPECT_EQ(out.AlbumArtist, in.AlbumArtist);
+  EXPECT_EQ(out.Genre, in.Genre);
+  EXPECT_EQ(out.ReleaseType, 3);
+  EXPECT_EQ(out.RelYear, 1971);
+  EXPECT_EQ(out.CatalogNumber, in.CatalogNumber);
+  EXPECT_EQ(panel.OriginalData().Album, QStringLiteral("Blue"));
+  // -1 leaves the choice as it was; 0 chooses the empty first item and reads back as 0.
+  in.ReleaseType = -1;
+  panel.SetContent(in);
+  panel.GetContents(out);
+  EXPECT_EQ(out.ReleaseType, 3);
+  in.ReleaseType = 0;
+  panel.SetContent(in);
+  panel.GetContents(out);
+  EXPECT_EQ(out.ReleaseType, 0);
+  EXPECT_EQ(panel.ReleaseTypeComboBox()->currentIndex(), 0);
+
+  // The sort-order button converts the field's own text when it has one.
+  panel.AlbumSOComboBox()->setEditText(QStringLiteral("The Hissing of Summer Lawns"));
+  panel.AutoSetAlbumSO();
+  EXPECT_EQ(panel.AlbumSOComboBox()->currentText(), QStringLiteral("Hissing of Summer Lawns, The"));
+
+  struct TRows
+  {
+    bool Genre, Publisher;
+  };
+  for (const TRows rows : {TRows{false, false}, TRows{false, true}, TRows{true, true}}) {
+    session->SetTESM_UseGenreInAlbumPane(rows.Genre);
+    session->SetTESM_UsePublisherInAlbumPane(rows.Publisher);
+    panel.DisableGenreControl();
+    EXPECT_EQ(panel.GenreComboBox()->isVisible(), rows.Genre);
+    EXPECT_EQ(panel.PublisherComboBox()->isVisible(), rows.Publisher);
+    // The release-type row takes the place of the first hidden row above it.
+    const int hidden = int(!rows.Genre) + int(!rows.Publisher);
+    const int pitch = panel.AlbumArtistComboBox()->y() - panel.AlbumSubtitleComboBox()->y();
+    QApplication::processEvents();
+    EXPECT_NEAR(panel.ReleaseTypeComboBox()->y() - panel.AlbumArtistComboBox()->y(), (3 - hidden) * pitch, 4)
+        << rows.Genre << rows.Publisher;
+  }
+  session->SetTESM_UseGenreInAlbumPane(false);
+  session->SetTESM_UsePublisherInAlbumPane(false);
+
+  // Pasting without a picture on the clipboard does nothing, and the paste command is off.
+  QApplication::clipboard()->setText(QStringLiteral("no picture"));
+  EXPECT_FALSE(panel.PasteImageAction()->isEnabled());
+  EXPECT_FALSE(panel.PasteImage());
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QApplication::clipboard()->setImage(image);
+  EXPECT_TRUE(panel.PasteImageAction()->isEnabled());
+  ASSERT_TRUE(panel.PasteImage());
+  EXPECT_TRUE(panel.PictureControl()->ActiveFilename().endsWith(QStringLiteral("}.bmp")));
+  EXPECT_EQ(QImage(panel.PictureControl()->ActiveFilename()).size(), QSize(8, 8));
+}
+
+// On a virtual display, 500 files of one album: the album panel's genre typed over from the keyboard reaches every
+// row as the field is left, and Escape asks before the window closes. Its picture is kept when
+// TAVRIN_TAGGER_SCREENSHOT names a file (docs/screenshots/spreadsheet-tagger.png).
+TEST(FileListTaggerFormOnDisplay, TheAlbumPanelTypedOverReachesEveryRowOfFiveHundred)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({QStringLiteral("--tagger"), QStringLiteral("--rows"), QStringLiteral("500")}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
+  ASSERT_TRUE(run.Focus(QStringLiteral("Tag Editor")));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Modal Jazz")}));
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("genre Modal Jazz")));
+  run.Shot(QSize(1180, 740), "TAVRIN_TAGGER_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({QStringLiteral("key"), QStringLiteral("Escape")}));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("asked")));
+  EXPECT_TRUE(run.WaitFor(QStringLiteral("closed 0")));
+}
