@@ -130,8 +130,8 @@ TEqualizerForm::TEqualizerForm(QWidget *AParent, const QString &APresets)
   auto label = [this](const QString &AText, int ALeft) {
     auto *l = new QLabel(AText, this);
     l->setAlignment(Qt::AlignCenter);
-    l->setFixedWidth(kSliderWidth + 8);
-    l->move(ALeft - 4, kSliderTop + kSliderHeight + 2);
+    l->setFixedWidth(kSliderWidth + 16);
+    l->move(ALeft - 8, kSliderTop + kSliderHeight + 2);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
   };
@@ -150,6 +150,10 @@ TEqualizerForm::TEqualizerForm(QWidget *AParent, const QString &APresets)
     setTabOrder(previous, s);
     previous = s;
   }
+  // Each slider composes over the piece of the background behind it.
+  for (TQWJPNGSliderVert *slider : FBands)
+    slider->SetAltBgImage(FBack.copy(slider->geometry()));
+  FPreamp->SetAltBgImage(FBack.copy(FPreamp->geometry()));
   setTabOrder(previous, FOnButton);
   setTabOrder(FOnButton, FOffButton);
   setTabOrder(FOffButton, FPresetButton);
