@@ -94,6 +94,7 @@ public:
   void StopEQ();
   bool SetAEQGain(int ABandNum, float AEQGain);
   const TEQGains &EQGains() const { return FEQGains; }
+  const TEQBands &EQBands() const { return FEQBands; }
   void SetEQGains(const TEQGains &AGains);
   double Preamp() const { return FPreamp; }
   void SetPreamp(double AValue);

@@ -1,5 +1,7 @@
 #include "player/PlayerManager.h"
 
+#include "foundation/Journal.h"
+
 #include "core/settings/RegTavrin.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -31,8 +33,13 @@ TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTav
 {
   if (!FFactory)
     FFactory = [](int AKind) -> std::unique_ptr<TAbstractPlayer> {
-      // The other kinds drive Windows programs, which do not exist here.
-      if (AKind == 1)
+      // Kinds 2 to 4 drove Windows programs (Windows Media Player, iTunes, Winamp), which do not exist here:
+      // settings carried over from such a setup play with the built-in player.
+      if (AKind >= 2 && AKind <= 4)
+        AddToLog(QStringLiteral("Player type %1 drives a program that does not exist here: the built-in player "
+                                "plays instead").arg(AKind),
+                 elWarning);
+      if (AKind >= 1 && AKind <= 4)
         return std::make_unique<TBassPlayer>();
       return nullptr;
     };
@@ -95,7 +102,7 @@ void TPlayerManager::InitializePlayer()
   if (!FPlayer)
     FPlayer = std::make_unique<TNullPlayer>();
   Hook();
-  Glo()->SetPlayer(FPlayer.get(), kind == 1 && !dynamic_cast<TNullPlayer *>(FPlayer.get()));
+  Glo()->SetPlayer(FPlayer.get(), qobject_cast<TBassPlayer *>(FPlayer.get()) != nullptr);
   TPlayerActiveFileCopy::Shared()->Set(FPlayer->ActiveFile());
 }
 

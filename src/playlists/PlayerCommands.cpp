@@ -15,8 +15,10 @@
 #include "shell/commands/ActionDataModule.h"
 #include "tageditor/PendingJobList.h"
 #include "tags/QWJAudioFile.h"
+#include "libraryupdate/ManagementDataModule.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -457,20 +459,65 @@ QString TPlayerCommands::ValueTarget(bool AAllowOnNormalRestriction) const
   return file;
 }
 
-int TPlayerCommands::WriteActiveValue(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
-                                      const std::function<void(TTavrinDataModule &, int)> &AWriteRow)
+bool TPlayerCommands::WriteActiveValue(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
+                                       const std::function<void(TTavrinDataModule &, int)> &AWriteRow)
 {
   TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
   TTavrinDataModule *dm = FDataModule ? FDataModule() : nullptr;
   int id = meta.Data().ActiveFile == AFile ? meta.Data().DatabaseID : -1;
   if (id < 0 && dm)
     id = dm->GetDetailIDForFile(AFile);
+  const bool offline = Glo()->Session()->OfflineMode();
+  // Offline the files are not written: a file outside the library has nowhere to keep the value.
+  if (id < 0 && offline)
+    return false;
   if (id >= 0 && dm)
     AWriteRow(*dm, id);
   // The tag is written when the player lets go of the file; a file outside the library takes the same road.
-  TPendingJobList::GetShared()->AddItem(pjtUpdateValue, AFile, QString(), QString(), QString(), AValue, AType,
-                                        TQWJClassHelperBase::GetNewGUID(), false, id);
-  return id;
+  if (!offline)
+    TPendingJobList::GetShared()->AddItem(pjtUpdateValue, AFile, QString(), QString(), QString(), AValue, AType,
+                                          TQWJClassHelperBase::GetNewGUID(), false, id);
+  return true;
+}
+
+int TPlayerCommands::ActiveSubtrack() const
+{
+  TAbstractPlayer *p = Player();
+  return p && p->CPH().HasSubtracks() ? p->CurrentSubtrack() : -1;
+}
+
+bool TPlayerCommands::WriteSubtrackValue(const QString &AFile, bool ASetRating,
+                                         const std::function<void(TManagementDataModule &)> &AWriteRow)
+{
+  TAbstractPlayer *p = Player();
+  TManagementDataModule *management =
+      FManagement ? FManagement() : dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  if (management)
+    AWriteRow(*management);
+  if (Glo()->Session()->OfflineMode())
+    return true;
+  // The file's tag with its new subtrack list goes into a cache that waits for the player to let go of the file.
+  // A cache that waits already holds the file's tag as it is to become: the new one starts from it and takes its
+  // place, so that the changes it holds are not lost.
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  const int waiting = jobs.IndexOfJob(pjtApplyTag, AFile, tctUndefined);
+  const QString previous = waiting >= 0 ? jobs.GetItem(waiting).ID3v2Cache : QString();
+  TQWJAudioFile file;
+  if (!file.LoadFromFile(QFileInfo::exists(previous) ? previous : AFile))
+    return false;
+  if (ASetRating)
+    file.SetRating(p->CPH().AverageRating());
+  file.SetSubtracks(p->CPH().XML());
+  const QString cache = Glo()->GetUniqueID32Filename();
+  file.SaveID3v2CacheAsFile(cache);
+  if (!QFileInfo::exists(cache))
+    return false;
+  TTavrinDataModule *dm = FDataModule ? FDataModule() : nullptr;
+  jobs.AddItem(pjtApplyTag, AFile, cache, QString(), QString(), -1, tctUndefined, TQWJClassHelperBase::GetNewGUID(),
+               false, dm ? dm->GetDetailIDForFile(AFile) : -1);
+  if (!previous.isEmpty())
+    QFile::remove(previous);
+  return true;
 }
 
 bool TPlayerCommands::RateActiveSong(int ALevel)
@@ -483,17 +530,30 @@ bool TPlayerCommands::RateActiveSong(int ALevel)
   BrowserEventManager().CastNotification(plBeginUpdate, -1);
   const uint8_t stored = TQWJClassHelper::UpsizeRating(uint8_t(std::clamp(ALevel, 0, 10)));
   s.SetUpdatedRating(stored);
-  WriteActiveValue(file, int(stored), tctRating,
-                   [stored](TTavrinDataModule &ADm, int AID) { ADm.UpdateRatingForFileByID(AID, stored); });
-  TNowPlayingMetaDataManager::GetInstance().SetRating(stored);
-  if (TPLSDataModule *q = Queue())
-    q->UpdateNowPlayingRating(file, stored);
-  BrowserEventManager().CastNotification(plInternalPlayerRatingUpdated, int(stored));
-  ApplicationEventManager().CastNotification(plInternalPlayerRatingUpdated, int(stored));
+  int queueValue = stored;
+  bool done = false;
+  if (const int subtrack = ActiveSubtrack(); subtrack >= 0) {
+    Player()->CPH().SetRating(subtrack, stored);
+    // The mix's own rating is the average of its subtracks', and that is what the queue shows.
+    queueValue = Player()->CPH().AverageRating();
+    done = WriteSubtrackValue(file, true, [&](TManagementDataModule &AModule) {
+      AModule.RateSubtrack(file, subtrack, stored);
+    });
+  } else {
+    done = WriteActiveValue(file, int(stored), tctRating,
+                            [stored](TTavrinDataModule &ADm, int AID) { ADm.UpdateRatingForFileByID(AID, stored); });
+  }
+  if (done) {
+    TNowPlayingMetaDataManager::GetInstance().SetRating(stored);
+    if (TPLSDataModule *q = Queue())
+      q->UpdateNowPlayingRating(file, queueValue);
+    BrowserEventManager().CastNotification(plInternalPlayerRatingUpdated, queueValue);
+    ApplicationEventManager().CastNotification(plInternalPlayerRatingUpdated, queueValue);
+  }
   s.SetBusy(false);
   s.SetUpdatedRating(-1);
   BrowserEventManager().CastNotification(plEndUpdate, -1);
-  return true;
+  return done;
 }
 
 bool TPlayerCommands::SetActiveSongGenre(const QString &AGenre)
@@ -502,9 +562,18 @@ bool TPlayerCommands::SetActiveSongGenre(const QString &AGenre)
   if (file.isEmpty())
     return false;
   const QString genre = AGenre.trimmed();
-  WriteActiveValue(file, genre, tctGenre,
-                   [&genre](TTavrinDataModule &ADm, int AID) { ADm.UpdateGenreForFileByID(AID, genre); });
-  TNowPlayingMetaDataManager::GetInstance().UpdateGenre(genre);
+  if (const int subtrack = ActiveSubtrack(); subtrack >= 0) {
+    Player()->CPH().SetGenre(subtrack, genre);
+    if (!WriteSubtrackValue(file, false, [&](TManagementDataModule &AModule) {
+          AModule.SetSubtrackGenre(file, subtrack, genre);
+        }))
+      return false;
+  } else {
+    if (!WriteActiveValue(file, genre, tctGenre,
+                          [&genre](TTavrinDataModule &ADm, int AID) { ADm.UpdateGenreForFileByID(AID, genre); }))
+      return false;
+    TNowPlayingMetaDataManager::GetInstance().UpdateGenre(genre);
+  }
   if (TPLSDataModule *q = Queue())
     q->UpdateNowPlayingGenre(file, genre);
   return true;
@@ -516,9 +585,8 @@ bool TPlayerCommands::SetActiveSongQuality(int ALevel)
   if (file.isEmpty())
     return false;
   const int quality = std::clamp(ALevel, 0, 5);
-  WriteActiveValue(file, quality, tctQuality,
-                   [quality](TTavrinDataModule &ADm, int AID) { ADm.UpdateQualityForFileByID(AID, quality); });
-  return true;
+  return WriteActiveValue(file, quality, tctQuality,
+                          [quality](TTavrinDataModule &ADm, int AID) { ADm.UpdateQualityForFileByID(AID, quality); });
 }
 
 bool TPlayerCommands::SetActiveSongPopularity(int ALevel)
@@ -527,8 +595,15 @@ bool TPlayerCommands::SetActiveSongPopularity(int ALevel)
   if (file.isEmpty())
     return false;
   const uint8_t stored = TQWJClassHelper::UpsizeObscure(uint8_t(std::clamp(ALevel, 0, 10)));
-  WriteActiveValue(file, int(stored), tctObscure,
-                   [stored](TTavrinDataModule &ADm, int AID) { ADm.UpdateObscureForFileByID(AID, stored); });
+  if (const int subtrack = ActiveSubtrack(); subtrack >= 0) {
+    Player()->CPH().SetObscure(subtrack, stored);
+    return WriteSubtrackValue(file, false, [&](TManagementDataModule &AModule) {
+      AModule.SetSubtrackObscure(file, subtrack, stored);
+    });
+  }
+  if (!WriteActiveValue(file, int(stored), tctObscure,
+                        [stored](TTavrinDataModule &ADm, int AID) { ADm.UpdateObscureForFileByID(AID, stored); }))
+    return false;
   TNowPlayingMetaDataManager::GetInstance().UpdateObscure(stored);
   return true;
 }

@@ -22,6 +22,7 @@ class TActionDataModule;
 class TPLSDataModule;
 class TTavrinDataModule;
 class TTavrinSession;
+class TManagementDataModule;
 
 class TPlayerCommands : public ITavrinEventListener
 {
@@ -49,15 +50,20 @@ public:
 
   // Rates the playing file (level 0..10, 0 clears), as the panel's stars, the rating keys and other programs do:
   // a file of the library gets its row now and its tag by a pending job (the player holds the file open), and so
-  // does a file outside the library (its tag only). False when nothing plays or the guard refuses.
+  // does a file outside the library (its tag only). Offline only the library row changes, so a file outside the
+  // library is not rated. While a subtrack of a mix plays, the subtrack takes the value: its row, and the mix's
+  // subtrack list with the subtracks' average as the file's own rating by a pending job; the queue shows the
+  // average. False when nothing plays, the guard refuses or nothing could take the value.
   bool RateActiveSong(int ALevel);
-  // The genre (empty clears), quality (0..5) and popularity (level 0..10) of the playing file, by the same road as
-  // the rating: the library row now, the tag by a pending job. False when nothing plays or the guard refuses.
+  // The genre (empty clears), quality (0..5) and popularity (level 0..10) of the playing file (genre and
+  // popularity of the playing subtrack), by the same road as the rating.
   bool SetActiveSongGenre(const QString &AGenre);
   bool SetActiveSongQuality(int ALevel);
   bool SetActiveSongPopularity(int ALevel);
   // The main data module that writes the library row; none: only the tag job is queued.
   void SetDataModule(std::function<TTavrinDataModule *()> ASource) { FDataModule = std::move(ASource); }
+  // The module that writes the subtrack rows; none given: the global object's.
+  void SetManagementModule(std::function<TManagementDataModule *()> ASource) { FManagement = std::move(ASource); }
 
   // The track lists' enqueue commands: the active list's selection goes into the queue; a view that enqueues
   // its own way (the file browser, album details, album thumbnails) runs its command instead.
@@ -104,15 +110,22 @@ private:
   bool RunModeEnqueue(TEnqueueKind AKind, QAction *AAction);
   // The playing file that a value may go to (none: a stream, nothing plays, or the guard refused).
   QString ValueTarget(bool AAllowOnNormalRestriction) const;
-  // Writes the value to the file's library row (when it has one) through AWriteRow and queues its tag job;
-  // the row's id or -1.
-  int WriteActiveValue(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
-                       const std::function<void(TTavrinDataModule &, int)> &AWriteRow);
+  // Writes the value to the file's library row (when it has one) through AWriteRow and queues its tag job
+  // (offline: none). False when nothing took the value (offline, outside the library).
+  bool WriteActiveValue(const QString &AFile, const QVariant &AValue, TTagChangeType AType,
+                        const std::function<void(TTavrinDataModule &, int)> &AWriteRow);
+  // The playing subtrack of a mix (from 0); -1 when the file has none.
+  int ActiveSubtrack() const;
+  // The mix's subtrack list (with ASetRating the subtracks' average as the file's rating) into the file by a
+  // pending job, and the subtrack's row through AWriteRow. False when the tag cache could not be made.
+  bool WriteSubtrackValue(const QString &AFile, bool ASetRating,
+                          const std::function<void(TManagementDataModule &)> &AWriteRow);
 
   TPlayerSource FPlayer;
   TQueueSource FQueue;
   TGuard FGuard;
   std::function<TTavrinDataModule *()> FDataModule;
+  std::function<TManagementDataModule *()> FManagement;
   QTimer FChangeTrackTimer;
   bool FForceUnpause = false;
   QString FPreviousPlayingFile;

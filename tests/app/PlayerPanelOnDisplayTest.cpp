@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QImage>
+#include <QtEndian>
 #include <QtCore/qtestsupport_core.h>
 
 #include <signal.h>
@@ -418,6 +419,119 @@ TEST_F(PlayerPanelOnDisplayTest, PanelMenusSubtracksAndPlayerMode)
                               10000))
       << WindowGeometry(Desktop.Display, window).height();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// The equalizer as a user reaches it: the pointer rests on the panel's equalizer button, its fly-out opens,
+// "Configure Equalizer..." opens the window a second later; On, a preset from the right-click menu, Esc. The
+// bands are kept for the next start.
+TEST_F(PlayerPanelOnDisplayTest, EqualizerFromItsFlyOut)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
+                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QImage picture(shot);
+  const QRect panel = PanelIn(picture);
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  // The toggles under the volume: auto-enqueue, repeat, crossfade, equalizer, 18 pixels and 2 apart, from the
+  // left of the right-hand column, which the mute button starts.
+  const int rowY = panel.top() + 37;
+  int column = -1;
+  for (int x = picture.width() - 1; x > picture.width() / 2; --x)
+    if (picture.pixel(x, panel.top() + 14) != qRgb(214, 234, 240))
+      column = x; // the leftmost drawn pixel of the volume row, right of the middle
+  ASSERT_GT(column, 0);
+  const int eqX = column + 3 * 20 + 9;
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(eqX - 30),
+                    QString::number(rowY)})
+                  .has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(eqX),
+                    QString::number(rowY)})
+                  .has_value());
+  // The fly-out, 222 x 111 (the button's tool tip may open too).
+  QRect flyOutBox;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Desktop.Display, *run))
+          if (w != window && WindowGeometry(Desktop.Display, w).size() == QSize(222, 111))
+            flyOutBox = WindowGeometry(Desktop.Display, w);
+        return flyOutBox.isValid();
+      },
+      10000))
+      << "no fly-out over the equalizer button at " << eqX;
+  // Its third row: the configure button.
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(flyOutBox.left() + 60),
+                    QString::number(flyOutBox.top() + 8 + 4 + 2 * 22 + 11), QStringLiteral("click"),
+                    QStringLiteral("1")})
+                  .has_value());
+  QString equalizer;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QString found = Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Equalizer$")})
+                                  .value_or(QString())
+                                  .trimmed();
+        equalizer = found.section(QLatin1Char('\n'), 0, 0);
+        return !equalizer.isEmpty();
+      },
+      10000))
+      << "no equalizer window";
+  const QRect box = WindowGeometry(Desktop.Display, equalizer);
+  // On (the first of the four buttons at the top right), then the right-click menu's "Rock".
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(box.right() - 12 - 4 * 28 + 12),
+                    QString::number(box.top() + 18), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(box.left() + 40), QString::number(box.top() + 30),
+                    QStringLiteral("click"), QStringLiteral("3")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Desktop.Display, *run).size() >= 3; }, 10000));
+  // Rock is the ninth preset.
+  QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")};
+  for (int i = 0; i < 9; ++i)
+    keys << QStringLiteral("Down");
+  keys << QStringLiteral("Return");
+  ASSERT_TRUE(Tool(keys).has_value());
+  QTest::qWait(500);
+  const QString keep = QString::fromLocal8Bit(qgetenv("TAVRIN_SCREENSHOT_TO"));
+  if (!keep.isEmpty())
+    DisplayTool(Desktop.Display, QStringLiteral("import"),
+                {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), equalizer,
+                 QDir(QFileInfo(keep).absolutePath()).filePath(QStringLiteral("equalizer.png"))});
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Escape")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QStringLiteral("^Equalizer$")})
+            .value_or(QString())
+            .trimmed()
+            .isEmpty();
+      },
+      10000));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  // Rock's bytes 19 24 41 45 38 25 17 14 14 14: stored as -7 -4 4 6 3 -4 -8 -9 -9 -9, the preamp in the middle.
+  QByteArray stored;
+  QString settings;
+  bool on = false;
+  WithUserSettings(run->Home(), [&] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (reg.OpenKeyReadOnly(QStringLiteral("\\Software\\Corvalenti Software\\Tavrin 7\\EQ")))
+      stored = reg.ReadBinaryData(QStringLiteral("EQData"));
+    if (reg.OpenKeyReadOnly(TRegTavrin::KeyPath(QStringLiteral("Preferences")))) {
+      settings = reg.ReadString(QStringLiteral("EqualizerSettings"));
+      on = reg.ReadInteger(QStringLiteral("Equalizer")) != 0;
+    }
+  });
+  ASSERT_EQ(stored.size(), 44);
+  const int expected[11] = {-7, -4, 4, 6, 3, -4, -8, -9, -9, -9, 0};
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(qFromLittleEndian<qint32>(stored.constData() + 4 * i), expected[i]) << i;
+  EXPECT_EQ(settings, QStringLiteral("8\r\n11\r\n19\r\n21\r\n18\r\n11\r\n7\r\n6\r\n6\r\n6\r\n15"));
+  EXPECT_TRUE(on);
 }
 
 // From start to sound: the program plays (Play on its bus) to a private PulseAudio server whose sink keeps every

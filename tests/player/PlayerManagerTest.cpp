@@ -5,6 +5,9 @@
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
 #include "player/NullPlayer.h"
+#include "player/BassPlayer.h"
+#include "foundation/Journal.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,30 @@ TEST_F(PlayerManagerTest, EventsBecomeNotificationsAndAFailingKindGivesTheNullPl
   EXPECT_TRUE(manager.Player());
   EXPECT_EQ(log, (QList<QString>{"make 1", "make 3", "make 9"}));
   ApplicationEventManager().UnregisterListener(recorder.ListenerUniqueID());
+  Glo()->Reg()->SetPREFS_PlayerType(1);
+}
+
+TEST_F(PlayerManagerTest, WindowsPlayerKindsPlayWithTheBuiltInPlayerAndSaySo)
+{
+  CreateJournal(false);
+  struct Case
+  {
+    int Kind;
+    bool BuiltIn, Noted;
+  };
+  // 2 to 4 were Windows Media Player, iTunes and Winamp; 0 and 5 are no kind at all.
+  const Case cases[] = {{1, true, false}, {2, true, true}, {3, true, true}, {4, true, true}, {5, false, false},
+                        {0, false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Kind);
+    Glo()->Reg()->SetPREFS_PlayerType(c.Kind);
+    TPlayerManager manager(nullptr);
+    EXPECT_EQ(qobject_cast<TBassPlayer *>(manager.Player()) != nullptr, c.BuiltIn);
+    EXPECT_EQ(Glo()->UsingInternalPlayer(), c.BuiltIn);
+    const QString line = QStringLiteral("Player type %1 drives a program").arg(c.Kind);
+    EXPECT_EQ(QString::fromUtf8(test::ReadAll(GetLogFolder() + JournalFileName())).contains(line), c.Noted);
+  }
+  FreeJournal();
   Glo()->Reg()->SetPREFS_PlayerType(1);
 }
 

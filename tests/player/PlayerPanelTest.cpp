@@ -12,6 +12,9 @@
 #include "player/NullPlayer.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "player/panel/ThumbnailHintImage.h"
+#include "player/panel/EqualizerForm.h"
+#include "player/panel/PlayerFlyOuts.h"
+#include "ui/controls/QWJTaskButton.h"
 #include "tags/TagUpdateServices.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSlider.h"
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QEnterEvent>
+#include <QApplication>
 
 namespace tavrin {
 namespace {
@@ -473,6 +478,186 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(&hint, &leave);
   EXPECT_FALSE(hint.isVisible());
+}
+
+TEST(FlyOutPositionTest, OpensCentredAboveTheButtonAndStaysOnTheWorkArea)
+{
+  const QRect work(0, 0, 1000, 700);
+  struct Case
+  {
+    const char *Name;
+    QRect Button;
+    QSize Form;
+    QPoint At;
+  };
+  const Case cases[] = {
+    {"in the middle", {500, 600, 18, 18}, {222, 111}, {500 - 102, 600 - 111 - 4}},
+    {"at the right edge", {990, 600, 18, 18}, {222, 111}, {1000 - 222, 485}},
+    {"at the left edge", {2, 600, 18, 18}, {246, 268}, {0, 600 - 268 - 4}},
+    {"at the top", {500, 50, 18, 18}, {246, 268}, {500 - 114, 0}},
+    {"below the work area", {500, 690, 18, 18}, {222, 111}, {398, 575}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QPoint at = FlyOutPosition(c.Button, c.Form, work);
+    EXPECT_EQ(at, c.At);
+    EXPECT_TRUE(work.contains(QRect(at, c.Form)));
+  }
+  // A second screen's work area to the right: kept on it.
+  EXPECT_EQ(FlyOutPosition({1010, 600, 18, 18}, {222, 111}, {1000, 0, 800, 600}), QPoint(1000, 485));
+}
+
+void SendEnter(QWidget *AWidget)
+{
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(AWidget, &enter);
+}
+
+void SendLeave(QWidget *AWidget)
+{
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(AWidget, &leave);
+}
+
+TEST_F(PlayerPanelTest, EqualizerFlyOutOpensByHoverOnlyAndItsPresetSwitchesTheEqualizerOn)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetPREFS_PlayerEqualizer(false);
+  TBassPlayer *player = nullptr;
+  auto panel = PanelOverBuiltInPlayer(player);
+  panel->move(100, 400);
+  panel->show();
+  TFlyOutHover &hover = *panel->EqualizerHover();
+  QWidget *button = panel->EqualizerButton();
+
+  // Passing over the button for less than 800 ms opens nothing.
+  SendEnter(button);
+  EXPECT_TRUE(hover.OpenTimer().isActive());
+  EXPECT_EQ(hover.OpenTimer().interval(), 800);
+  SendLeave(button);
+  EXPECT_FALSE(hover.OpenTimer().isActive());
+  hover.CloseTimerFired();
+  EXPECT_EQ(TIPMenuEQForm::Instance(), nullptr);
+
+  // Resting on it opens the fly-out above it; moving into the fly-out within 500 ms keeps it.
+  SendEnter(button);
+  hover.OpenTimerFired();
+  TIPMenuEQForm *flyOut = TIPMenuEQForm::Instance();
+  ASSERT_NE(flyOut, nullptr);
+  EXPECT_TRUE(flyOut->isVisible());
+  EXPECT_TRUE(Glo()->Session()->FlyOverEQVisible());
+  EXPECT_LT(flyOut->geometry().bottom(), button->mapToGlobal(QPoint(0, 0)).y());
+  SendLeave(button);
+  EXPECT_EQ(hover.CloseTimer().interval(), 500);
+  EXPECT_TRUE(hover.CloseTimer().isActive());
+  SendEnter(flyOut);
+  EXPECT_FALSE(hover.CloseTimer().isActive());
+
+  // Leaving it starts its 750 ms timer; an open drop-down holds it, the pointer outside then closes it.
+  QPoint cursor = flyOut->geometry().center();
+  flyOut->CursorPos = [&cursor] { return cursor; };
+  SendLeave(flyOut);
+  EXPECT_EQ(flyOut->CloseTimer().interval(), 750);
+  EXPECT_TRUE(flyOut->CloseTimer().isActive());
+  cursor = flyOut->geometry().topLeft() - QPoint(50, 50);
+  flyOut->PresetsMenu()->popup(flyOut->geometry().topRight());
+  flyOut->CloseTimerFired();
+  EXPECT_TRUE(flyOut->isVisible());
+  flyOut->PresetsMenu()->hide();
+  EXPECT_TRUE(flyOut->CloseTimer().isActive()); // the drop-down's closing started it again
+  // The pointer came back: it stays.
+  cursor = flyOut->geometry().center();
+  flyOut->CloseTimerFired();
+  EXPECT_TRUE(flyOut->isVisible());
+
+  // A preset with the equalizer off: on first, then all ten bands, kept for the next start.
+  const QList<QAction *> presets = flyOut->PresetsMenu()->actions();
+  ASSERT_EQ(presets.size(), 17);
+  presets[11]->trigger(); // Full Bass
+  EXPECT_TRUE(reg.PREFS_PlayerEqualizer());
+  EXPECT_TRUE(panel->EqualizerButton()->Checked());
+  EXPECT_TRUE(player->UseEqualizer());
+  const float bass[10] = {8, 8, 8, 5, 2, -3, -7, -8, -9, -9};
+  for (int i = 0; i < 10; ++i)
+    EXPECT_FLOAT_EQ(player->EQGains()[size_t(i)], bass[i]) << i;
+  EXPECT_EQ(reg.PREFS_PlayerEqualizerSettings(),
+            QStringLiteral("7\r\n7\r\n7\r\n10\r\n13\r\n18\r\n22\r\n23\r\n24\r\n24\r\n15"));
+  EXPECT_TRUE(flyOut->Buttons().front()->Checked());
+
+  // Configure: the fly-out closes, and a second later the equalizer window opens.
+  TQWJTaskButton *configure = flyOut->Buttons().back();
+  EXPECT_EQ(configure->Caption(), QStringLiteral("Configure Equalizer..."));
+  configure->Click();
+  EXPECT_TRUE(QTest::qWaitFor([] { return TIPMenuEQForm::Instance() == nullptr; }, 5000));
+  EXPECT_FALSE(Glo()->Session()->FlyOverEQVisible());
+  ASSERT_TRUE(panel->QueuedOpTimer()->isActive());
+  EXPECT_EQ(panel->QueuedOpTimer()->interval(), 1000);
+  panel->QueuedOpTimer()->stop();
+  panel->ConfigureEqualizerAction()->trigger();
+  TEqualizerForm *form = TEqualizerForm::Instance();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->BandSlider(0)->Position(), 7);
+  // Off in the window shows on the panel at once.
+  form->SetEQActive(false);
+  EXPECT_FALSE(panel->EqualizerButton()->Checked());
+  form->close();
+  EXPECT_FALSE(reg.PREFS_PlayerEqualizer());
+  reg.SetPREFS_PlayerEqualizerSettings(QString());
+
+  // The menu's DSP entry says there are none.
+  std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
+  QMenu *dsp = menu->findChild<QMenu *>(QStringLiteral("DSPTBXSubmenuItem"));
+  ASSERT_NE(dsp, nullptr);
+  ASSERT_EQ(dsp->actions().size(), 1);
+  EXPECT_FALSE(dsp->actions().front()->isEnabled());
+  EXPECT_FALSE(dsp->actions().front()->text().isEmpty());
+}
+
+TEST_F(PlayerPanelTest, AutoEnqueueFlyOutModeSwitchesRepeatOffAndKeepsTheStoredMode)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TTavrinSession &s = *Glo()->Session();
+  reg.SetPREFS_StoredAutoEnqueueMode(5);
+  reg.SetPREFS_AutoEnqueueMode(1);
+  s.SetAutoEnqueueMode(1);
+  reg.SetRepeatActive(true);
+  s.SetRepeatActive(true);
+  TBassPlayer *player = nullptr;
+  auto panel = PanelOverBuiltInPlayer(player);
+  panel->show();
+  panel->UpdateAutoEnqueueSettings();
+  SendEnter(panel->AutoEnqueueButton());
+  panel->AutoEnqueueHover()->OpenTimerFired();
+  TIPMenuAutoEnqForm *flyOut = TIPMenuAutoEnqForm::Instance();
+  ASSERT_NE(flyOut, nullptr);
+  EXPECT_TRUE(s.FlyOverAEVisible());
+  // Auto-enqueue off: its modes cannot be chosen.
+  EXPECT_FALSE(flyOut->EnableButton()->Checked());
+  EXPECT_FALSE(flyOut->ModeButton(3)->isEnabled());
+  flyOut->EnableButton()->Click();
+  EXPECT_TRUE(panel->AutoEnqueueButton()->Checked());
+  EXPECT_EQ(int(s.AutoEnqueueMode()), 5);
+  EXPECT_TRUE(flyOut->ModeButton(5)->Checked());
+  EXPECT_TRUE(flyOut->ModeButton(3)->isEnabled());
+  // Repeat came back on meanwhile (another window); mode 3 switches it off and leaves the stored mode.
+  reg.SetRepeatActive(true);
+  s.SetRepeatActive(true);
+  flyOut->ModeButton(3)->Click();
+  EXPECT_EQ(int(s.AutoEnqueueMode()), 3);
+  EXPECT_EQ(reg.PREFS_AutoEnqueueMode(), 3);
+  EXPECT_FALSE(reg.RepeatActive());
+  EXPECT_FALSE(s.RepeatActive());
+  EXPECT_EQ(reg.PREFS_StoredAutoEnqueueMode(), 5);
+  EXPECT_TRUE(QTest::qWaitFor([] { return TIPMenuAutoEnqForm::Instance() == nullptr; }, 5000));
+  EXPECT_FALSE(s.FlyOverAEVisible());
+  reg.SetPREFS_AutoEnqueueMode(1);
+  s.SetAutoEnqueueMode(1);
+
+  // Another player than the built-in one: resting on the button opens nothing.
+  TSetPlayer *other = nullptr;
+  auto second = PanelOver(other);
+  SendEnter(second->AutoEnqueueButton());
+  EXPECT_FALSE(second->AutoEnqueueHover()->OpenTimer().isActive());
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include "player/panel/GenreMenu.h"
 #include "common/AudioFixtures.h"
 #include "tageditor/PendingJobList.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "tags/ThrededTagUpdateManager.h"
+#include "common/TestSupport.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
@@ -57,13 +60,21 @@ protected:
     DataModuleOnVolumeTest::TearDown();
   }
   int Active() { return Module->NowPlayingList().ActiveIndex(); }
+  // The queue's first file as a library track whose row the commands write; no tag job waits. Its row's id.
+  int AddFirstEntryToLibrary()
+  {
+    QString path, name;
+    TTavrinDataModule::SplitFilename(Music + QStringLiteral("/e0.mp3"), path, name);
+    const int id = AddTrack(FVolume, path, name);
+    Commands->SetDataModule([this] { return FDm.get(); });
+    TPendingJobList::GetShared()->ClearJobs();
+    return id;
+  }
   // A two-second MP3 of three subtracks (40, 25 and 30 s long); empty when ffmpeg failed.
   QString WriteMix()
   {
     const QString mix = Music + QStringLiteral("/mix.mp3");
-    const QString xml = QStringLiteral(
-        "<Tracks><Track><Title>A</Title><SongLength>40</SongLength></Track><Track><Title>B</Title>"
-        "<SongLength>25</SongLength></Track><Track><Title>C</Title><SongLength>30</SongLength></Track></Tracks>");
+    const QString &xml = MixXML;
     // ffmpeg writes the subtrack list as the user text frame the tag reader knows it by.
     const QString error = RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono",
                                              "-t", "2", "-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata",
@@ -73,6 +84,9 @@ protected:
   }
 
   QString Music;
+  const QString MixXML = QStringLiteral(
+      "<Tracks><Track><Title>A</Title><SongLength>40</SongLength></Track><Track><Title>B</Title>"
+      "<SongLength>25</SongLength></Track><Track><Title>C</Title><SongLength>30</SongLength></Track></Tracks>");
   TCommandPlayer Player;
   std::unique_ptr<TPLSDataModule> Module;
   std::unique_ptr<TPlayerCommands> Commands;
@@ -193,12 +207,8 @@ TEST_P(PlayerCommandsTest, OnePlayCounterJobPerFile)
 
 TEST_P(PlayerCommandsTest, RatingGoesToTheLibraryRowAndAPendingTagJob)
 {
-  QString path, name;
-  TTavrinDataModule::SplitFilename(Music + QStringLiteral("/e0.mp3"), path, name);
-  const int id = AddTrack(FVolume, path, name);
-  Commands->SetDataModule([this] { return FDm.get(); });
+  const int id = AddFirstEntryToLibrary();
   TPendingJobList &jobs = *TPendingJobList::GetShared();
-  jobs.ClearJobs();
   auto rowRating = [&] { return Con().Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id=?"), {id}); };
 
   // Nothing plays: nothing is rated.
@@ -308,6 +318,127 @@ TEST_P(PlayerCommandsTest, GenreQualityAndPopularityGoToTheLibraryRowAndPendingT
   EXPECT_EQ(row("genre").toString(), QStringLiteral("Blues"));
   EXPECT_EQ(row("obscure").toInt(), 204);
   jobs.ClearJobs();
+}
+
+// Reads a file's tags with mutagen: its POPM ratings and the subtrack list, one a line.
+QString MutagenRatingAndMix(const QString &AFile)
+{
+  QByteArray out;
+  const int rc = RunProgram(SystemPython(),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                            "print([p.rating for p in t.getall('POPM')])\n"
+                                            "print([str(x) for x in t.getall('TXXX') if 'MixTag' in x.desc])"),
+                             AFile},
+                            &out);
+  return rc == 0 ? QString::fromUtf8(out).trimmed() : QStringLiteral("<mutagen failed>");
+}
+
+TEST_P(PlayerCommandsTest, SubtracksTakeTheirValuesAndTheMixItsAverageRating)
+{
+  const QString mix = WriteMix();
+  ASSERT_FALSE(mix.isEmpty());
+  QString path, name;
+  TTavrinDataModule::SplitFilename(mix, path, name);
+  const int parent = AddTrack(FVolume, path, name);
+  QList<int> rows;
+  for (int n = 1; n <= 3; ++n) {
+    rows << AddTrack(FVolume, path, name + QStringLiteral("#%1").arg(n));
+    Con().Execute(QStringLiteral("UPDATE tblDetail SET Parent_Detail_ID = ?, current_track = ? WHERE detail_id = ?"),
+                  {parent, n, rows.back()});
+  }
+  TManagementDataModule management;
+  Commands->SetDataModule([this] { return FDm.get(); });
+  Commands->SetManagementModule([&] { return &management; });
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  jobs.ClearJobs();
+  Commands->PlaySubtrack(mix, 0);
+  Player.CPH().SetXML(MixXML);
+  const int entry = Active();
+  auto column = [&](int ASubtrack, const char *AColumn) {
+    return Con().Scalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(AColumn)),
+                        {rows[ASubtrack]});
+  };
+
+  struct Case
+  {
+    const char *Name;
+    int Position; // the subtracks span 0-40, 40-65 and 65-95 s
+    std::function<bool()> Run;
+    int Subtrack;
+    const char *Column;
+    QString Stored;
+    int QueueRating; // the mix's average in the queue
+  };
+  const Case cases[] = {
+      {"rating of the second", 50, [&] { return Commands->RateActiveSong(8); }, 1, "rating", "204", 204},
+      // 204 and 102 average 153: three stars.
+      {"rating of the first", 10, [&] { return Commands->RateActiveSong(4); }, 0, "rating", "102", 153},
+      {"genre of the third", 80, [&] { return Commands->SetActiveSongGenre(QStringLiteral(" Drum & Bass ")); }, 2,
+       "genre", "Drum & Bass", 153},
+      {"popularity of the third", 80, [&] { return Commands->SetActiveSongPopularity(9); }, 2, "obscure", "229", 153},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Player.Pos = c.Position;
+    ASSERT_TRUE(c.Run());
+    EXPECT_EQ(column(c.Subtrack, c.Column).toString(), c.Stored);
+    EXPECT_EQ(Module->NowPlayingList().GetEntry(entry)->Rating, c.QueueRating);
+  }
+  // Popularity left the third subtrack's genre alone; the mix's own row is untouched.
+  EXPECT_EQ(Player.CPH().GetGenre(2), QStringLiteral("Drum & Bass"));
+  EXPECT_EQ(Player.CPH().GetObscure(2), 229);
+  EXPECT_EQ(column(2, "genre").toString(), QStringLiteral("Drum & Bass"));
+  EXPECT_TRUE(Con().Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id = ?"), {parent}).toInt() == 0);
+
+  // One waiting tag job for the mix, the later changes built on the earlier ones: its cache, once applied, gives
+  // the file the average and the whole new list.
+  ASSERT_EQ(jobs.Count(), 1);
+  const TPendingJobItem job = *jobs.First();
+  EXPECT_EQ(job.PendingJobType, pjtApplyTag);
+  EXPECT_EQ(job.DatabaseID, parent);
+  ASSERT_TRUE(TThrededTagUpdateManager::ApplyCachedTags(job.Filename, job.ID3v2Cache, QString(), QString(), -1,
+                                                        false, false, nullptr, false, false, nullptr));
+  const QString tags = MutagenRatingAndMix(mix);
+  EXPECT_TRUE(tags.startsWith(QStringLiteral("[153]"))) << tags.toStdString();
+  for (const char *value : {"<Rating>102</Rating>", "<Rating>204</Rating>", "<Genre>Drum&#32;&amp;&#32;Bass</Genre>",
+                            "<Obscure>229</Obscure>"})
+    EXPECT_TRUE(tags.contains(QLatin1String(value))) << value << "\n" << tags.toStdString();
+  jobs.ClearJobs();
+}
+
+TEST_P(PlayerCommandsTest, OfflineOnlyTheLibraryTakesTheValues)
+{
+  const int id = AddFirstEntryToLibrary();
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  TTavrinSession &session = *Glo()->Session();
+  session.SetOfflineMode(true);
+  Module->NowPlayingList().SetActiveIndex(0);
+  Commands->Play();
+  struct Case
+  {
+    const char *Name;
+    std::function<bool()> Run;
+    bool Taken;
+  };
+  // e0 is in the library, e1 is not.
+  const Case cases[] = {
+      {"rating in the library", [&] { return Commands->RateActiveSong(6); }, true},
+      {"quality in the library", [&] { return Commands->SetActiveSongQuality(4); }, true},
+      {"rating outside", [&] { Commands->Next(); return Commands->RateActiveSong(2); }, false},
+      {"genre outside", [&] { return Commands->SetActiveSongGenre(QStringLiteral("Pop")); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Run(), c.Taken);
+    EXPECT_EQ(jobs.Count(), 0);
+  }
+  session.SetOfflineMode(false);
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT rating FROM tblDetail WHERE detail_id = ?"), {id}).toInt(), 153);
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT quality FROM tblDetail WHERE detail_id = ?"), {id}).toInt(), 4);
+  // Nothing took the outside file's rating: its queue entry keeps none.
+  EXPECT_EQ(Module->NowPlayingList().GetEntry(1)->Rating, 0);
+  EXPECT_EQ(Module->NowPlayingList().GetEntry(1)->Genre, QString());
 }
 
 class TCommandsSelection : public ITrackSelection

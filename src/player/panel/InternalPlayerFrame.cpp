@@ -12,6 +12,7 @@
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
 #include "player/panel/PlayerSkin.h"
+#include "player/panel/PlayerFlyOuts.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJBitmapButton.h"
@@ -41,11 +42,6 @@ namespace {
 
 const QColor kPanelColour(214, 234, 240);
 
-QString PanelMisc(int AIndex, const char *ADefault)
-{
-  const QString text = Glo()->TM()->MiscString(AIndex);
-  return text.isEmpty() ? QString::fromUtf8(ADefault) : text;
-}
 
 // The time display: a click cycles the time mode.
 class TPanelTimeLabel : public TQWJQualityLabel
@@ -133,6 +129,12 @@ public:
 
 } // namespace
 
+QString TInternalPlayerFrame::MiscText(int AIndex, const char *ADefault)
+{
+  const QString text = Glo()->TM() ? Glo()->TM()->MiscString(AIndex) : QString();
+  return text.isEmpty() ? QString::fromUtf8(ADefault) : text;
+}
+
 TInternalPlayerFrame::TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory) : FFactory(std::move(AFactory))
 {
   setObjectName(QStringLiteral("InternalPlayerFrame"));
@@ -186,13 +188,13 @@ void TInternalPlayerFrame::BuildControls()
   row->setSpacing(4);
 
   FPreviousButton = MakePanelButton(this, TPlayerGlyph::Previous, 36, false, QStringLiteral("PreviousButton"),
-                                    PanelMisc(310, "Previous"));
+                                    MiscText(310, "Previous"));
   FPlayButton = MakePanelButton(this, TPlayerGlyph::Play, 48, true, QStringLiteral("PlayButton"),
-                                PanelMisc(176, "Play"));
+                                MiscText(176, "Play"));
   FStopButton = MakePanelButton(this, TPlayerGlyph::Stop, 36, false, QStringLiteral("StopButton"),
                                 QStringLiteral("Stop"));
   FNextButton = MakePanelButton(this, TPlayerGlyph::Next, 36, false, QStringLiteral("NextButton"),
-                                PanelMisc(311, "Next"));
+                                MiscText(311, "Next"));
   for (TQWJBitmapButton *b : {FPreviousButton, FPlayButton, FStopButton, FNextButton})
     row->addWidget(b, 0, Qt::AlignVCenter);
   QObject::connect(FPreviousButton, &TQWJBitmapButton::OnClick, this, [this] { PreviousPressed(); });
@@ -264,7 +266,7 @@ void TInternalPlayerFrame::BuildControls()
   right->setSpacing(2);
   auto *volRow = new QHBoxLayout;
   FMuteButton = MakePanelButton(this, TPlayerGlyph::Mute, 22, true, QStringLiteral("MuteQWJBitmapButton"),
-                                PanelMisc(312, "Mute"));
+                                MiscText(312, "Mute"));
   QObject::connect(FMuteButton, &TQWJBitmapButton::OnClick, this, [this] {
     TAbstractPlayer *p = Player();
     if (!p)
@@ -299,13 +301,17 @@ void TInternalPlayerFrame::BuildControls()
                                      QStringLiteral("Use Crossfading"));
   FEqualizerButton = MakePanelButton(this, TPlayerGlyph::Equalizer, 18, true, QStringLiteral("EQQWJBitmapButton"),
                                      QStringLiteral("Use Equalizer"));
-  QObject::connect(FAutoEnqueueButton, &TQWJBitmapButton::OnClick, this, [this] { AutoEnqueueClicked(); });
+  QObject::connect(FAutoEnqueueButton, &TQWJBitmapButton::OnClick, this, [this] {
+    if (FAEHover)
+      FAEHover->Stop();
+    AutoEnqueueClicked();
+  });
   QObject::connect(FRepeatButton, &TQWJBitmapButton::OnClick, this, [this] { RepeatClicked(); });
   QObject::connect(FCrossfadeButton, &TQWJBitmapButton::OnClick, this, [this] { CrossfadeClicked(); });
   QObject::connect(FEqualizerButton, &TQWJBitmapButton::OnClick, this, [this] {
-    Glo()->Reg()->SetPREFS_PlayerEqualizer(FEqualizerButton->Checked());
-    if (auto *bass = qobject_cast<TBassPlayer *>(Player()))
-      bass->SetUseEqualizer(FEqualizerButton->Checked());
+    if (FEQHover)
+      FEQHover->Stop();
+    EqualizerSwitched(FEqualizerButton->Checked());
   });
   for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FCrossfadeButton, FEqualizerButton})
     toggles->addWidget(b);
@@ -332,6 +338,7 @@ void TInternalPlayerFrame::BuildControls()
   setTabOrder(FRepeatButton, FCrossfadeButton);
   setTabOrder(FCrossfadeButton, FEqualizerButton);
   setTabOrder(FEqualizerButton, FRating);
+  BuildFlyOuts();
 }
 
 void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
@@ -441,7 +448,7 @@ void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
 void TInternalPlayerFrame::StoppedByUser()
 {
   ShowTime(QStringLiteral("00:00"));
-  UpdateTitle(PanelMisc(177, "No Track Playing"));
+  UpdateTitle(MiscText(177, "No Track Playing"));
   FInfoLabel->clear();
   FInfoLabel->setToolTip(QString());
   FTotalTimeLabel->clear();
@@ -466,6 +473,7 @@ void TInternalPlayerFrame::UpdateSettings()
   if (bass)
     bass->SetUsingCrossfader(FCrossfadeButton->Checked());
   FEqualizerButton->SetChecked(reg.PREFS_PlayerEqualizer());
+  FUseEqualizerAction->setChecked(reg.PREFS_PlayerEqualizer());
   for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FEqualizerButton})
     b->setEnabled(bass != nullptr);
 }
@@ -475,6 +483,8 @@ void TInternalPlayerFrame::UpdateAutoEnqueueSettings()
   const TTavrinSession &s = *Glo()->Session();
   FAutoEnqueueButton->SetChecked(s.AutoEnqueueMode() != 1);
   FRepeatButton->SetChecked(s.RepeatActive());
+  if (TIPMenuAutoEnqForm *flyOut = TIPMenuAutoEnqForm::Instance())
+    flyOut->UpdateControls();
 }
 
 void TInternalPlayerFrame::RepeatClicked()
@@ -638,7 +648,7 @@ void TInternalPlayerFrame::UpdatePlayState()
   const TAbstractPlayer *p = Player();
   const bool playing = p && p->IsPlaying();
   FPlayButton->SetChecked(!playing);
-  const QString hint = playing ? PanelMisc(175, "Pause") : PanelMisc(176, "Play");
+  const QString hint = playing ? MiscText(175, "Pause") : MiscText(176, "Play");
   FPlayButton->setToolTip(hint);
   FPlayButton->Caption = hint;
   FPlayButton->setAccessibleName(hint);
@@ -701,7 +711,7 @@ void TInternalPlayerFrame::PublishNowPlayingTitle()
   TTavrinSession &s = *Glo()->Session();
   const QString title = FTitleLabel->text();
   QString text;
-  if (title == QLatin1String("No Track Playing") || title == PanelMisc(177, "No Track Playing")) {
+  if (title == QLatin1String("No Track Playing") || title == MiscText(177, "No Track Playing")) {
     text = QStringLiteral("Tavrin - ") + title;
   } else {
     const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();

@@ -22,6 +22,8 @@ class QTimer;
 namespace tavrin {
 
 class TAbstractPlayer;
+class TEQImporter;
+class TFlyOutHover;
 class TMetaDataCacheThread;
 class TQWJBitmapButton;
 class TQWJPNGSlider;
@@ -90,6 +92,15 @@ public:
   TQWJBitmapButton *RepeatButton() const { return FRepeatButton; }
   TQWJBitmapButton *AutoEnqueueButton() const { return FAutoEnqueueButton; }
   TQWJBitmapButton *CrossfadeButton() const { return FCrossfadeButton; }
+  TQWJBitmapButton *EqualizerButton() const { return FEqualizerButton; }
+  // "Use Equalizer" (the button and the fly-out run it) and "Configure Equalizer..." (opens the equalizer
+  // window; QueuedOpTimer, started by the fly-out, runs it once a second later).
+  QAction *UseEqualizerAction() const { return FUseEqualizerAction; }
+  QAction *ConfigureEqualizerAction() const { return FConfigureEqualizerAction; }
+  QTimer *QueuedOpTimer() const { return FQueuedOpTimer; }
+  // The hover timing of the equalizer and auto-enqueue buttons' fly-outs.
+  TFlyOutHover *EqualizerHover() const { return FEQHover; }
+  TFlyOutHover *AutoEnqueueHover() const { return FAEHover; }
   // The text "Copy Now Playing Information" puts on the clipboard.
   QString FullNowPlayingString() const;
   void CopyNowPlayingInformation() const;
@@ -159,8 +170,12 @@ private:
   // The title as the taskbar scrolls it.
   void PublishNowPlayingTitle();
   void BuildMenus();
+  void BuildFlyOuts();
+  void EqualizerSwitched(bool AOn);
   void SetRatingFromMenu(int ALevel);
   void NotAvailable(const QString &ACaption) const;
+  // Misc string AIndex of the language file; ADefault when it has none.
+  static QString MiscText(int AIndex, const char *ADefault);
 
   TPlayerManager::TPlayerFactory FFactory;
   std::unique_ptr<TPlayerManager> FManager;
@@ -196,6 +211,10 @@ private:
   bool FMiniMode = false;
   bool FPlayerModeInitialized = false;
   QAction *FAlwaysOnTopAction = nullptr;
+  QAction *FUseEqualizerAction = nullptr, *FConfigureEqualizerAction = nullptr;
+  QTimer *FQueuedOpTimer = nullptr;
+  std::unique_ptr<TEQImporter> FEQPresets;
+  TFlyOutHover *FEQHover = nullptr, *FAEHover = nullptr;
 };
 
 // Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer.

@@ -12,6 +12,7 @@
 #include "player/AbstractPlayer.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
+#include "player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/ThumbnailHintImage.h"
 #include "shell/commands/ActionDataModule.h"
@@ -226,6 +227,12 @@ std::unique_ptr<QMenu> TInternalPlayerFrame::MakePanelMenu()
       a->setEnabled(fileActive);
   QMenu *tools = menu->addMenu(QStringLiteral("Tools"));
   tools->addAction(QStringLiteral("Copy Now Playing Information"), this, [this] { CopyNowPlayingInformation(); });
+  menu->addSeparator();
+  // Winamp DSP plug-ins are Windows libraries: the list is always empty, and says so.
+  QMenu *dsp = menu->addMenu(QStringLiteral("DSP Plug-ins"));
+  dsp->setObjectName(QStringLiteral("DSPTBXSubmenuItem"));
+  dsp->addAction(MiscText(551, "No DSP plug-ins installed"))->setEnabled(false);
+  dsp->menuAction()->setVisible(qobject_cast<TBassPlayer *>(Player()) != nullptr);
   menu->addSeparator();
   QAction *party = menu->addAction(QStringLiteral("Use Party Mode"));
   party->setCheckable(true);

@@ -51,12 +51,13 @@ void DrawGlyph(QPainter &APainter, TPlayerGlyph AGlyph, const QRectF &ARect, con
   }
   default: {
     // The toggles: a letter each.
-    static const char *const letters[] = {"", "", "", "", "", "", "A", "L", "V", "EQ", "X", "R"};
+    static const char *const letters[] = {"", "", "", "", "", "", "A", "L", "V", "EQ", "X", "R", "\xc3\x97", "I", "O",
+                                          "\xe2\x96\xbe"};
     QFont f = APainter.font();
     f.setBold(true);
     f.setPixelSize(int(h));
     APainter.setFont(f);
-    APainter.drawText(ARect, Qt::AlignCenter, QString::fromLatin1(letters[int(AGlyph)]));
+    APainter.drawText(ARect, Qt::AlignCenter, QString::fromUtf8(letters[int(AGlyph)]));
     break;
   }
   }
@@ -190,6 +191,64 @@ QImage DefaultThumbnail()
   p.setBrush(QColor(160, 166, 176));
   p.drawEllipse(QRectF(19, 19, 10, 10));
   return image;
+}
+
+QImage EqualizerBack(QSize ASize)
+{
+  QImage back(ASize, QImage::Format_ARGB32_Premultiplied);
+  back.fill(Qt::transparent);
+  QPainter p(&back);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(0, 0, 0, ASize.height());
+  g.setColorAt(0, QColor(232, 244, 248));
+  g.setColorAt(1, QColor(168, 208, 222));
+  p.setPen(QPen(QColor(60, 100, 115), 1.5));
+  p.setBrush(g);
+  p.drawRoundedRect(QRectF(1, 1, ASize.width() - 2, ASize.height() - 2), 10, 10);
+  // The caption bar.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(2, 48, 61, 40));
+  p.drawRoundedRect(QRectF(4, 4, ASize.width() - 8, 28), 7, 7);
+  return back;
+}
+
+QImage EqualizerTrack()
+{
+  QImage track(7, 218, QImage::Format_ARGB32_Premultiplied);
+  track.fill(Qt::transparent);
+  QPainter p(&track);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QColor(90, 130, 145));
+  p.setBrush(QColor(236, 244, 247));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 6, 217), 3, 3);
+  // The middle, 0 dB.
+  p.setPen(QColor(90, 130, 145));
+  p.drawLine(QPointF(1, 109), QPointF(6, 109));
+  return track;
+}
+
+QImage EqualizerThumb(bool AHighlighted, bool APreamp)
+{
+  QImage thumb(9, 14, QImage::Format_ARGB32_Premultiplied);
+  thumb.fill(Qt::transparent);
+  QPainter p(&thumb);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor base = APreamp ? QColor(250, 190, 30) : QColor(40, 130, 160);
+  p.setPen(base.darker(150));
+  p.setBrush(AHighlighted ? base.lighter(140) : base);
+  p.drawRoundedRect(QRectF(0.5, 0.5, 8, 13), 3, 3);
+  return thumb;
+}
+
+QImage EqualizerOverlay(bool APreamp)
+{
+  QImage overlay(7, 218, QImage::Format_ARGB32_Premultiplied);
+  overlay.fill(Qt::transparent);
+  QPainter p(&overlay);
+  p.setPen(Qt::NoPen);
+  p.setBrush(APreamp ? QColor(250, 190, 30, 120) : QColor(40, 130, 160, 120));
+  p.drawRoundedRect(QRectF(1.5, 1, 4, 216), 2, 2);
+  return overlay;
 }
 
 } // namespace tavrin::PlayerSkin

@@ -8,7 +8,10 @@
 
 namespace tavrin {
 
-enum class TPlayerGlyph { Previous, Play, Pause, Stop, Next, Mute, AutoEnqueue, LastFm, Visualisation, Equalizer, Crossfade, Repeat };
+enum class TPlayerGlyph {
+  Previous, Play, Pause, Stop, Next, Mute, AutoEnqueue, LastFm, Visualisation, Equalizer, Crossfade, Repeat, Close, On,
+  Off, Presets
+};
 
 namespace PlayerSkin {
 
@@ -25,6 +28,13 @@ QImage RatingStrip();
 QImage SubtracksIcon();
 // The 48 x 48 picture shown when the playing track has none.
 QImage DefaultThumbnail();
+
+// The equalizer window's pictures: its background of ASize, and a slider's parts (the preamp's thumb and
+// overlay in their own colour): the groove, the thumb (normal or highlighted) and the glow around the thumb.
+QImage EqualizerBack(QSize ASize);
+QImage EqualizerTrack();
+QImage EqualizerThumb(bool AHighlighted, bool APreamp);
+QImage EqualizerOverlay(bool APreamp);
 
 } // namespace PlayerSkin
 } // namespace tavrin
