@@ -430,15 +430,12 @@ void TVTManager::ReadColors()
   FColors = ReadListColors();
 }
 
-void TVTManager::CreateColumnsFromFile(const QString &AFilename)
+std::vector<TTrackColumn> TVTManager::LoadColumnTemplate(const QString &AFilename, QString &ADescription,
+                                                        bool APlayedVisible)
 {
-  ReadColors();
-  if (!AFilename.isEmpty())
-    FColumnsFile = AFilename;
   std::vector<TTrackColumn> columns;
-  QString description;
   if (TVTColumnStore *store = VTColumnStoreSlot().get())
-    columns = store->Load(FColumnsFile, description);
+    columns = store->Load(AFilename, ADescription);
   // The "Played" column is the list's own, always the last: one a template names itself is not taken, so the
   // list never shows two and the one shown follows PlayedColumnVisible.
   std::erase_if(columns, [](const TTrackColumn &AColumn) {
@@ -447,8 +444,18 @@ void TVTManager::CreateColumnsFromFile(const QString &AFilename)
   // No template, or one that gave nothing: the list still shows its tracks.
   if (columns.empty())
     columns = VTDefaultColumns();
+  columns.push_back(TTrackColumn{QStringLiteral("cn_Played"), QStringLiteral("Played"), 120, APlayedVisible});
+  return columns;
+}
+
+void TVTManager::CreateColumnsFromFile(const QString &AFilename)
+{
+  ReadColors();
+  if (!AFilename.isEmpty())
+    FColumnsFile = AFilename;
+  QString description;
+  std::vector<TTrackColumn> columns = LoadColumnTemplate(FColumnsFile, description, FLastPlayedVisibleState);
   FColumnsDescription = description;
-  columns.push_back(TTrackColumn{QStringLiteral("cn_Played"), QStringLiteral("Played"), 120, FLastPlayedVisibleState});
   FColumnsModified = false;
   if (!FActiveTree)
     return;

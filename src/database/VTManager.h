@@ -160,6 +160,10 @@ public:
   bool PaintItalic() const { return FPaintItalic; }
   bool ShowLeadingZeros() const { return FShowLeadingZeros; }
   void CreateColumnsFromFile(const QString &AFilename);
+  // The columns of a template file as a list shows them (the list's own "Played" column last), without making
+  // the file the manager's: for a list that keeps a column template of its own.
+  static std::vector<TTrackColumn> LoadColumnTemplate(const QString &AFilename, QString &ADescription,
+                                                      bool APlayedVisible);
   void SaveColumns(const QString &AFilename = QString(), const QString &ADescription = QString());
   QString ColumnFilename() const { return FColumnsFile; }
   QString ColumnsDescription() const { return FColumnsDescription; }

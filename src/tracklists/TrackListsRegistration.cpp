@@ -4,6 +4,7 @@
 #include "foundation/Journal.h"
 #include "tracklists/columns/ColumnTemplate.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
+#include "tracklists/coverflow/CoverflowFileList.h"
 #include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/DatabaseListCommands.h"
 
@@ -59,6 +60,7 @@ void RegisterTrackLists()
 {
   RegisterDatabaseBrowserFileListView();
   RegisterFBFileListView();
+  RegisterCoverflowFileListView();
   TVTManager::SetColumnStore(std::make_unique<TTemplateColumnStore>());
   // The main list's selection, move, column and sorting commands, and the tree the selection manager reads.
   RegisterTrackListCommands();

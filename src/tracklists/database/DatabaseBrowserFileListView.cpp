@@ -20,6 +20,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "database/TavrinDataModule.h"
+#include "tracklists/columns/CatalogueCells.h"
 #include "tracklists/columns/CellText.h"
 #include "tracklists/columns/TrackListDelegate.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
@@ -45,43 +46,6 @@
 #include <set>
 
 namespace tavrin {
-
-// A cell's text from the column catalogue over the cached track; the options are taken once per list fill.
-class TDBLCatalogueCells : public TTrackCellSource
-{
-public:
-  void Refresh() { FOptions = TCellTextOptions::FromSession(); }
-
-  QVariant CellData(const TTrackNodeRecord &ARecord, const QString &AColumnId, int ARole) const override
-  {
-    const TColumnInfo &column = InfoOf(AColumnId);
-    if (ARole == Qt::TextAlignmentRole)
-      return column.RightAligned() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-    if (ARole != Qt::DisplayRole)
-      return QVariant();
-    if (ARecord.Kind == tnkGroup)
-      return ARecord.Caption;
-    const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(ARecord.ID);
-    if (!track)
-      return QVariant();
-    TCellRowFlags flags;
-    flags.PartOfMix = ARecord.Kind == tnkSubtrack;
-    flags.InternetStream = TCellText::IsInternetStream(*track);
-    return TCellText::GetCellText(column, *track, flags, FOptions);
-  }
-
-private:
-  // Each column's catalogue row, found once.
-  const TColumnInfo &InfoOf(const QString &AColumnId) const
-  {
-    auto it = FInfos.constFind(AColumnId);
-    if (it == FInfos.constEnd())
-      it = FInfos.insert(AColumnId, &ColumnByKey(AColumnId));
-    return **it;
-  }
-  TCellTextOptions FOptions = TCellTextOptions::FromSession();
-  mutable QHash<QString, const TColumnInfo *> FInfos;
-};
 
 // --- The tree.
 
@@ -333,17 +297,8 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   });
   connect(FTree->header(), &QHeaderView::sectionMoved, this, [] { TVTManager::GetInstance().HeaderDragged(); });
   connect(FTree->header(), &QHeaderView::sectionResized, this, [] { TVTManager::GetInstance().ColumnResize(); });
-  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
-    // Columns follow the template: widths and visibility.
-    const auto &columns = FModel->Columns();
-    QStringList keys;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      FTree->setColumnWidth(int(i), columns[i].Width);
-      FTree->setColumnHidden(int(i), !columns[i].Visible);
-      keys << columns[i].ID;
-    }
-    FPaintSource->SetColumns(keys);
-  });
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this,
+          [this] { ShowModelColumns(*FTree, *FModel, *FPaintSource); });
   connect(&TDataCacheManager::GetInstance(), &TDataCacheManager::LoadFinished, this,
           [this] { CacheFillEnded(); }, Qt::QueuedConnection);
 
@@ -432,26 +387,49 @@ void TDatabaseBrowserFileListView::RefreshLook()
   FDelegate->SetTextOptions(TCellTextOptions::FromSession());
 }
 
+void ShowModelColumns(QTreeView &ATree, const TTrackNodeModel &AModel, TTrackNodePaintSource &ASource)
+{
+  // Columns follow the template: widths and visibility.
+  const auto &columns = AModel.Columns();
+  QStringList keys;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    ATree.setColumnWidth(int(i), columns[i].Width);
+    ATree.setColumnHidden(int(i), !columns[i].Visible);
+    keys << columns[i].ID;
+  }
+  ASource.SetColumns(keys);
+}
+
+void ShowTreeSortColumn(QTreeView &ATree, TTrackListDelegate *ADelegate, int AColumn, bool AAscending)
+{
+  ATree.header()->setSortIndicator(AColumn < 0 ? -1 : AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  if (ADelegate) {
+    TTrackListLook look = ADelegate->Look();
+    look.SortColumn = AColumn;
+    ADelegate->SetLook(look);
+  }
+}
+
+void ScrollTreeToNode(QTreeView &ATree, const TTrackNodeModel &AModel, TTrackNodeModel::TNode ANode, bool ASelect)
+{
+  const QModelIndex index = AModel.IndexOf(ANode);
+  ATree.scrollTo(index, QAbstractItemView::PositionAtCenter);
+  if (ASelect)
+    ATree.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void TDatabaseBrowserFileListView::SetSortColumn(int AColumn, bool AAscending)
 {
   // The header flips its glyph by itself on a click before the list hears of it: the list keeps its own sort
   // column and direction and shows them. -1 hides the glyph.
   FSortColumn = AColumn;
   FSortAscending = AAscending;
-  FTree->header()->setSortIndicator(AColumn < 0 ? -1 : AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-  if (FDelegate) {
-    TTrackListLook look = FDelegate->Look();
-    look.SortColumn = AColumn;
-    FDelegate->SetLook(look);
-  }
+  ShowTreeSortColumn(*FTree, FDelegate, AColumn, AAscending);
 }
 
 void TDatabaseBrowserFileListView::ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect)
 {
-  const QModelIndex index = FModel->IndexOf(ANode);
-  FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-  if (ASelect)
-    FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ScrollTreeToNode(*FTree, *FModel, ANode, ASelect);
 }
 
 void TDatabaseBrowserFileListView::SetNodeExpanded(TTrackNodeModel::TNode ANode, bool AExpanded)
@@ -956,33 +934,40 @@ void TDatabaseBrowserFileListView::RateFiles(int AValue)
 
 TDoubleClickChoice TDatabaseBrowserFileListView::DoubleClickActionActionExecute()
 {
-  const QModelIndex current = FTree->currentIndex();
+  return ExecuteDoubleClick(*FTree, *FModel);
+}
+
+TDoubleClickChoice ExecuteDoubleClick(QTreeView &ATree, const TTrackNodeModel &AModel)
+{
+  const QModelIndex current = ATree.currentIndex();
   if (!current.isValid())
     return {};
-  const TTrackNodeModel::TNode node = FModel->NodeOf(current);
+  const TTrackNodeModel::TNode node = AModel.NodeOf(current);
   bool playing = false;
   if (QObject *player = Glo()->Player())
     playing = player->property("IsPlaying").toBool();
   TTavrinSession &session = DbSession();
   const TDoubleClickChoice choice = ChooseDoubleClick(
-      FModel->Record(node).Kind, playing, playing ? session.DoubleClickActionPlaying() : session.DoubleClickAction(),
+      AModel.Record(node).Kind, playing, playing ? session.DoubleClickActionPlaying() : session.DoubleClickAction(),
       playing ? session.NowPlayingEnqueueModePlaying() : session.NowPlayingEnqueueMode(),
       Glo()->Reg()->PREFS_TransferAllItems());
   if (choice.PlaySubtrack) {
     // The parent row's file, from the subtrack's number on.
-    const TTrackNodeModel::TNode parent = FModel->ParentOf(node);
+    const TTrackNodeModel::TNode parent = AModel.ParentOf(node);
     TDataCacheManager &cache = TDataCacheManager::GetInstance();
-    const TTrackPtr subtrack = cache.GetItemByKey(FModel->Record(node).ID);
-    const TTrackPtr file = parent == TTrackNodeModel::kNoNode ? nullptr : cache.GetItemByKey(FModel->IDOf(parent));
+    const TTrackPtr subtrack = cache.GetItemByKey(AModel.Record(node).ID);
+    const TTrackPtr file = parent == TTrackNodeModel::kNoNode ? nullptr : cache.GetItemByKey(AModel.IDOf(parent));
     if (subtrack && file)
       if (TActionDataModule *actions = TActionDataModule::Instance())
         actions->PlaySubtrack(paths::Join(file->Path(), file->FileName()), subtrack->CurrentTrack);
     return choice;
   }
   if (choice.SelectAll)
-    FTree->selectAll();
+    ATree.selectAll();
   if (!choice.ActionName.isEmpty())
-    RunAction(choice.ActionName);
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      if (QAction *action = actions->FindAction(choice.ActionName))
+        action->trigger();
   return choice;
 }
 
