@@ -186,7 +186,7 @@ void TCoverflowFileList::CreateAndRegister(bool ARegister)
   FTitlePanel = new QFrame(this);
   FTitlePanel->setObjectName(QStringLiteral("TrackListQWJGradientPanel"));
   FTitlePanel->setStyleSheet(QStringLiteral("#TrackListQWJGradientPanel { background: qlineargradient(x1:0, y1:0, "
-                                            "x2:0, y2:1, stop:0 #387087, stop:1 #1F586C); color: white; }"));
+                                            "x2:0, y2:1, stop:0 #387087, stop:1 #1F586C); } #TrackListQWJGradientPanel QLabel { color: white; }"));
   auto *titleLayout = new QHBoxLayout(FTitlePanel);
   titleLayout->setContentsMargins(1, 1, 1, 1);
   FTitleCaption = new QLabel(FTitlePanel);
@@ -269,7 +269,10 @@ void TCoverflowFileList::CreateAndRegister(bool ARegister)
   FSplitter->addWidget(FTree);
   upper->setMinimumHeight(224 + FCaptionLabel->sizeHint().height());
   upper->setMaximumHeight(512 + FCaptionLabel->sizeHint().height());
+  FSplitter->setStretchFactor(0, 0);
   FSplitter->setStretchFactor(1, 1);
+  // The strip starts at the height that gives its covers most room; the list takes what is left.
+  FSplitter->setSizes({upper->maximumHeight(), 240});
   layout->addWidget(FSplitter, 1);
   connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
     SetCoverSize();
@@ -644,6 +647,7 @@ void TCoverflowFileList::resizeEvent(QResizeEvent *AEvent)
   TTavrinAbstractBrowserSubViewFrame::resizeEvent(AEvent);
   if (!Glo()->IsInMIB())
     FStrip->ScrollBar().Width = FStrip->width();
+  SetCoverSize();
 }
 
 // --- Title line and selection summary.
