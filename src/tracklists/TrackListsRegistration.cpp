@@ -6,6 +6,7 @@
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
+#include "tracklists/coverflow/CoverflowFileList.h"
 #include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/DatabaseListCommands.h"
 
@@ -63,6 +64,7 @@ void RegisterTrackLists()
   RegisterFBFileListView();
   RegisterThumbnailBrowserFileList();
   RegisterAlbumDetailsFileList();
+  RegisterCoverflowFileListView();
   TVTManager::SetColumnStore(std::make_unique<TTemplateColumnStore>());
   // The main list's selection, move, column and sorting commands, and the tree the selection manager reads.
   RegisterTrackListCommands();

@@ -52,4 +52,21 @@ QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACa
   return item;
 }
 
+QList<QAction *> AddValueItems(QMenu *AMenu, const QString &AMenuName, const TValueItem *AItems, size_t ACount,
+                               const std::function<void(int)> &AHandler)
+{
+  QList<QAction *> added;
+  for (size_t i = 0; i < ACount; ++i) {
+    // "No ..." closes each list below a separator.
+    if (i + 1 == ACount)
+      AMenu->addSeparator();
+    QAction *item = AMenu->addAction(QString::fromUtf8(AItems[i].Caption));
+    item->setObjectName(AMenuName + QStringLiteral("_%1").arg(AItems[i].Tag));
+    item->setData(AItems[i].Tag);
+    QObject::connect(item, &QAction::triggered, AMenu, [AHandler, tag = AItems[i].Tag] { AHandler(tag); });
+    added << item;
+  }
+  return added;
+}
+
 } // namespace tavrin

@@ -4,8 +4,11 @@
 // popularity menus, a placeholder item for a menu that has no items yet, and a menu item with a caption of its
 // own that runs a command of the command module.
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -45,5 +48,10 @@ private:
 
 // A menu item with a caption of its own that runs a command and follows its state (enabled, visible, key, icon).
 QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACaption);
+
+// The items of a value menu, each named "<AMenuName>_<tag>" with its tag as data and running AHandler with it;
+// the last ("No ...") below a separator. Answers the items in order.
+QList<QAction *> AddValueItems(QMenu *AMenu, const QString &AMenuName, const TValueItem *AItems, size_t ACount,
+                               const std::function<void(int)> &AHandler);
 
 } // namespace tavrin

@@ -297,17 +297,8 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   });
   connect(FTree->header(), &QHeaderView::sectionMoved, this, [] { TVTManager::GetInstance().HeaderDragged(); });
   connect(FTree->header(), &QHeaderView::sectionResized, this, [] { TVTManager::GetInstance().ColumnResize(); });
-  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
-    // Columns follow the template: widths and visibility.
-    const auto &columns = FModel->Columns();
-    QStringList keys;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      FTree->setColumnWidth(int(i), columns[i].Width);
-      FTree->setColumnHidden(int(i), !columns[i].Visible);
-      keys << columns[i].ID;
-    }
-    FPaintSource->SetColumns(keys);
-  });
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this,
+          [this] { ShowModelColumns(*FTree, *FModel, *FPaintSource); });
   connect(&TDataCacheManager::GetInstance(), &TDataCacheManager::LoadFinished, this,
           [this] { CacheFillEnded(); }, Qt::QueuedConnection);
 
@@ -396,26 +387,49 @@ void TDatabaseBrowserFileListView::RefreshLook()
   FDelegate->SetTextOptions(TCellTextOptions::FromSession());
 }
 
+void ShowModelColumns(QTreeView &ATree, const TTrackNodeModel &AModel, TTrackNodePaintSource &ASource)
+{
+  // Columns follow the template: widths and visibility.
+  const auto &columns = AModel.Columns();
+  QStringList keys;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    ATree.setColumnWidth(int(i), columns[i].Width);
+    ATree.setColumnHidden(int(i), !columns[i].Visible);
+    keys << columns[i].ID;
+  }
+  ASource.SetColumns(keys);
+}
+
+void ShowTreeSortColumn(QTreeView &ATree, TTrackListDelegate *ADelegate, int AColumn, bool AAscending)
+{
+  ATree.header()->setSortIndicator(AColumn < 0 ? -1 : AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  if (ADelegate) {
+    TTrackListLook look = ADelegate->Look();
+    look.SortColumn = AColumn;
+    ADelegate->SetLook(look);
+  }
+}
+
+void ScrollTreeToNode(QTreeView &ATree, const TTrackNodeModel &AModel, TTrackNodeModel::TNode ANode, bool ASelect)
+{
+  const QModelIndex index = AModel.IndexOf(ANode);
+  ATree.scrollTo(index, QAbstractItemView::PositionAtCenter);
+  if (ASelect)
+    ATree.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void TDatabaseBrowserFileListView::SetSortColumn(int AColumn, bool AAscending)
 {
   // The header flips its glyph by itself on a click before the list hears of it: the list keeps its own sort
   // column and direction and shows them. -1 hides the glyph.
   FSortColumn = AColumn;
   FSortAscending = AAscending;
-  FTree->header()->setSortIndicator(AColumn < 0 ? -1 : AColumn, AAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-  if (FDelegate) {
-    TTrackListLook look = FDelegate->Look();
-    look.SortColumn = AColumn;
-    FDelegate->SetLook(look);
-  }
+  ShowTreeSortColumn(*FTree, FDelegate, AColumn, AAscending);
 }
 
 void TDatabaseBrowserFileListView::ScrollToNode(TTrackNodeModel::TNode ANode, bool ASelect)
 {
-  const QModelIndex index = FModel->IndexOf(ANode);
-  FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
-  if (ASelect)
-    FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ScrollTreeToNode(*FTree, *FModel, ANode, ASelect);
 }
 
 void TDatabaseBrowserFileListView::SetNodeExpanded(TTrackNodeModel::TNode ANode, bool AExpanded)
@@ -920,33 +934,40 @@ void TDatabaseBrowserFileListView::RateFiles(int AValue)
 
 TDoubleClickChoice TDatabaseBrowserFileListView::DoubleClickActionActionExecute()
 {
-  const QModelIndex current = FTree->currentIndex();
+  return ExecuteDoubleClick(*FTree, *FModel);
+}
+
+TDoubleClickChoice ExecuteDoubleClick(QTreeView &ATree, const TTrackNodeModel &AModel)
+{
+  const QModelIndex current = ATree.currentIndex();
   if (!current.isValid())
     return {};
-  const TTrackNodeModel::TNode node = FModel->NodeOf(current);
+  const TTrackNodeModel::TNode node = AModel.NodeOf(current);
   bool playing = false;
   if (QObject *player = Glo()->Player())
     playing = player->property("IsPlaying").toBool();
   TTavrinSession &session = DbSession();
   const TDoubleClickChoice choice = ChooseDoubleClick(
-      FModel->Record(node).Kind, playing, playing ? session.DoubleClickActionPlaying() : session.DoubleClickAction(),
+      AModel.Record(node).Kind, playing, playing ? session.DoubleClickActionPlaying() : session.DoubleClickAction(),
       playing ? session.NowPlayingEnqueueModePlaying() : session.NowPlayingEnqueueMode(),
       Glo()->Reg()->PREFS_TransferAllItems());
   if (choice.PlaySubtrack) {
     // The parent row's file, from the subtrack's number on.
-    const TTrackNodeModel::TNode parent = FModel->ParentOf(node);
+    const TTrackNodeModel::TNode parent = AModel.ParentOf(node);
     TDataCacheManager &cache = TDataCacheManager::GetInstance();
-    const TTrackPtr subtrack = cache.GetItemByKey(FModel->Record(node).ID);
-    const TTrackPtr file = parent == TTrackNodeModel::kNoNode ? nullptr : cache.GetItemByKey(FModel->IDOf(parent));
+    const TTrackPtr subtrack = cache.GetItemByKey(AModel.Record(node).ID);
+    const TTrackPtr file = parent == TTrackNodeModel::kNoNode ? nullptr : cache.GetItemByKey(AModel.IDOf(parent));
     if (subtrack && file)
       if (TActionDataModule *actions = TActionDataModule::Instance())
         actions->PlaySubtrack(paths::Join(file->Path(), file->FileName()), subtrack->CurrentTrack);
     return choice;
   }
   if (choice.SelectAll)
-    FTree->selectAll();
+    ATree.selectAll();
   if (!choice.ActionName.isEmpty())
-    RunAction(choice.ActionName);
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      if (QAction *action = actions->FindAction(choice.ActionName))
+        action->trigger();
   return choice;
 }
 

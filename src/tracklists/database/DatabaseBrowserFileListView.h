@@ -68,6 +68,15 @@ struct TDoubleClickChoice
 };
 TDoubleClickChoice ChooseDoubleClick(int ARowKind, bool APlaying, int ADoubleClickAction, int AEnqueueMode,
                                      bool ATransferAllItems);
+// What a double click or Enter on the tree's current row does, done: the choice from the row and the settings.
+TDoubleClickChoice ExecuteDoubleClick(QTreeView &ATree, const TTrackNodeModel &AModel);
+
+// What a view over a track tree does for the list manager and its model: the template's widths and visibility
+// (and the painting's columns) after the model's columns changed, the header's sort glyph with the painting's
+// sort column (-1 hides it), a row scrolled into the middle and selected.
+void ShowModelColumns(QTreeView &ATree, const TTrackNodeModel &AModel, TTrackNodePaintSource &ASource);
+void ShowTreeSortColumn(QTreeView &ATree, TTrackListDelegate *ADelegate, int AColumn, bool AAscending);
+void ScrollTreeToNode(QTreeView &ATree, const TTrackNodeModel &AModel, TTrackNodeModel::TNode ANode, bool ASelect);
 
 class TDatabaseBrowserFileListView : public TTavrinAbstractBrowserSubViewFrame,
                                      public ITrackListView,

@@ -266,17 +266,11 @@ void TDatabaseListMenus::BuildListMenu()
         break;
       case lvNone: break;
       }
-      for (size_t i = 0; i < count; ++i) {
-        // "No ..." closes each list below a separator.
-        if (i + 1 == count)
-          menu->addSeparator();
-        QAction *item = menu->addAction(QString::fromUtf8(items[i].Caption));
-        item->setObjectName(name + QStringLiteral("_%1").arg(items[i].Tag));
-        item->setData(items[i].Tag);
-        connect(item, &QAction::triggered, this, [handler, tag = items[i].Tag] { handler(tag); });
-        if (row.Values == lvRating && !ListRatingKey(items[i].Tag).isEmpty()) {
+      for (QAction *item : AddValueItems(menu, name, items, count, handler)) {
+        const int tag = item->data().toInt();
+        if (row.Values == lvRating && !ListRatingKey(tag).isEmpty()) {
           // The keys work in the list while it has the focus, not only in the open menu.
-          item->setShortcut(ListRatingKey(items[i].Tag));
+          item->setShortcut(ListRatingKey(tag));
           item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
           FTree.addAction(item);
         }
@@ -354,7 +348,7 @@ void TDatabaseListMenus::RebuildColumnsMenu()
   FColumnsMenu->addSeparator();
   QStringList descriptions, files;
   TSaveWizardTemplateDialogForm::GetTemplateNames(ttDBEColumns, descriptions, files);
-  const QString current = TVTManager::GetInstance().ColumnFilename();
+  const QString current = FCurrentColumnFile ? FCurrentColumnFile() : TVTManager::GetInstance().ColumnFilename();
   for (int i = 0; i < files.size(); ++i) {
     QAction *item = FColumnsMenu->addAction(descriptions.value(i));
     item->setObjectName(QStringLiteral("ColumnTemplateItem%1").arg(i));
@@ -386,6 +380,10 @@ bool TDatabaseListMenus::StoreColumnTemplate(TBrowserSubViews AView, const QStri
 
 void TDatabaseListMenus::OnLoadColumnTemplate(const QString &AFile)
 {
+  if (FChooseColumnFile) {
+    FChooseColumnFile(AFile);
+    return;
+  }
   StoreColumnTemplate(Glo()->ActiveSubView(), AFile);
   TVTManager &manager = TVTManager::GetInstance();
   manager.SetActiveTree(&FList);

@@ -55,6 +55,13 @@ public:
   void RebuildColumnsMenu();
   // Stores the template for the browser shown and loads it into the list.
   void OnLoadColumnTemplate(const QString &AFile);
+  // A list with a column template of its own (the cover flow's): the file in use and what choosing one does, in
+  // place of the browser's template and the list manager's.
+  void SetColumnTemplateTarget(std::function<QString()> ACurrent, std::function<void(const QString &)> AChoose)
+  {
+    FCurrentColumnFile = std::move(ACurrent);
+    FChooseColumnFile = std::move(AChoose);
+  }
   // The setting that keeps a browser's column template; false for the browsers that keep none.
   static bool StoreColumnTemplate(TBrowserSubViews AView, const QString &AFile);
 
@@ -78,6 +85,8 @@ private:
   QMenu *FListMenu = nullptr;
   QMenu *FHeaderMenu = nullptr;
   QMenu *FColumnsMenu = nullptr;
+  std::function<QString()> FCurrentColumnFile;
+  std::function<void(const QString &)> FChooseColumnFile;
   QAction *FAddFilesToPlaylist = nullptr;
   QAction *FSendToBurner = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "tracklists/selection/DatabaseListCommands.h"
 
 #include "database/VTManager.h"
+#include "tracklists/coverflow/CoverflowFileList.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/dialogs/ColumnChooserForm.h"
 #include "tracklists/dialogs/FileListSortForm.h"
@@ -129,6 +130,9 @@ void RegisterTrackListCommands()
 {
   SetMainTrackListCommands(std::make_unique<TDatabaseListCommands>());
   TSelectionManager::SetTreeResolver([]() -> QAbstractItemView * {
+    // While the cover flow is shown, the commands take the tracks of its list.
+    if (TCoverflowFileList *coverflow = TCoverflowFileList::Shown())
+      return coverflow->Tree();
     TDatabaseBrowserFileListView *view = ListCommandsDatabaseView();
     return view ? view->Tree() : nullptr;
   });
