@@ -55,6 +55,7 @@
 #include "tageditor/PendingJobList.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/quickedit/QuickEditFrame.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
@@ -71,6 +72,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <stdexcept>
 #include <QTimer>
 
 #include <atomic>
@@ -78,6 +81,13 @@
 namespace tavrin {
 
 namespace {
+
+// The main window once made: the views registered before it reach its data module through it.
+QPointer<TTavrinMainForm> &ProgramMainForm()
+{
+  static QPointer<TTavrinMainForm> form;
+  return form;
+}
 
 QString DataAccessProblem()
 {
@@ -259,6 +269,7 @@ public:
     SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
     // The pending tag jobs counted and, when the user says so at closing, written.
     InstallPendingJobHooks(*form);
+    ProgramMainForm() = form;
     // This program's own idle MySQL sessions are ended through the main data module, while it lives.
     TZ9GlobalNames::SetMySQLSessionCleaner([main = QPointer<TTavrinMainForm>(form)](const QString &ADatabase, int ATimeout) {
       if (main && main->DataModule())
@@ -364,6 +375,19 @@ void RegisterServices()
   RegisterPlaylistsView();
   // The album browser of the left sidebar.
   RegisterAlbumBrowserView();
+  // The quick edit tab of the right sidebar; a renamed file's row follows through the main data module.
+  TQuickEditServices quickEdit;
+  quickEdit.RenameRow = [](const QString &AOld, const QString &ANew) {
+    TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr;
+    if (!dm)
+      throw std::runtime_error("the library is not open");
+    dm->ChangeFilenames(AOld, ANew);
+  };
+  quickEdit.DetailIDForFile = [](const QString &AFile) {
+    TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr;
+    return dm ? dm->GetDetailIDForFile(AFile) : -1;
+  };
+  RegisterQuickEditView(std::move(quickEdit));
 }
 
 void OfferCrashReports()
