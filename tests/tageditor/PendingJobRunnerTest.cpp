@@ -4,6 +4,7 @@
 #include "tageditor/PendingJobRunner.h"
 
 #include "common/TestSupport.h"
+#include "tageditor/ToneFixtures.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "tageditor/PendingJobList.h"
@@ -26,21 +27,15 @@ protected:
       if (!HaveProgram(QLatin1String(tool)))
         GTEST_SKIP() << tool << " missing";
     FDir = MakeTempDir(QStringLiteral("pendingrunner"));
-    const char *script = R"(
-import os, subprocess, sys
+    const char *tagging = R"(
 from mutagen.id3 import ID3, TIT2
-d = sys.argv[1]
-wav = os.path.join(d, 'src.wav')
-subprocess.run(['sox', '-n', '-r', '44100', '-c', '1', '-b', '16', wav, 'synth', '0.5', 'sine', '440'], check=True)
 for name in ('one.mp3', 'two.mp3'):
-    subprocess.run(['lame', '--quiet', '-b', '64', wav, os.path.join(d, name)], check=True)
     t = ID3()
     t.add(TIT2(encoding=3, text='Before'))
-    t.save(os.path.join(d, name), v2_version=3)
-os.remove(wav)
+    t.save(path(name), v2_version=3)
 )";
     QByteArray err;
-    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), FDir}, nullptr, &err, 60000), 0)
+    ASSERT_TRUE(MakeTaggedTones(FDir, {QStringLiteral("one.mp3"), QStringLiteral("two.mp3")}, tagging, err))
         << err.toStdString();
     FList.ClearJobs();
     for (const char *name : {"one.mp3", "two.mp3"})

@@ -4,6 +4,7 @@
 #include "tageditor/quickedit/QuickEditFrame.h"
 
 #include "common/TestSupport.h"
+#include "tageditor/ToneFixtures.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "tageditor/controls/QWJEditEx.h"
@@ -33,16 +34,9 @@ const QString &QuickEditSourceDir()
 {
   static const QString dir = [] {
     const QString d = MakeTempDir(QStringLiteral("quickeditsrc"));
-    const char *script = R"(
-import os, subprocess, sys
+    const char *tagging = R"(
 from mutagen.flac import FLAC
 from mutagen.id3 import ID3, POPM, TCON, TDRC, TIT2, TPE1, TRCK
-d = sys.argv[1]
-wav = os.path.join(d, 'src.wav')
-subprocess.run(['sox', '-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', '1', 'sine', '440'], check=True)
-subprocess.run(['lame', '--quiet', '-b', '128', wav, os.path.join(d, 'tone.mp3')], check=True)
-subprocess.run(['flac', '--silent', '-f', '-o', os.path.join(d, 'tone.flac'), wav], check=True)
-os.remove(wav)
 t = ID3()
 t.add(TIT2(encoding=3, text='Original'))
 t.add(TPE1(encoding=3, text='Artist'))
@@ -50,14 +44,14 @@ t.add(TCON(encoding=3, text='Old'))
 t.add(TDRC(encoding=3, text='1999'))
 t.add(TRCK(encoding=3, text='3/9'))
 t.add(POPM(email='someone@example.org', rating=200, count=0))
-t.save(os.path.join(d, 'tone.mp3'), v2_version=3)
-f = FLAC(os.path.join(d, 'tone.flac'))
+t.save(path('tone.mp3'), v2_version=3)
+f = FLAC(path('tone.flac'))
 f.update({'TITLE': 'Original', 'ARTIST': 'Artist', 'GENRE': 'Old', 'DATE': '1999', 'TRACKNUMBER': '3',
           'TRACKTOTAL': '9'})
 f.save()
 )";
     QByteArray err;
-    if (RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), d}, nullptr, &err, 120000) != 0)
+    if (!MakeTaggedTones(d, {QStringLiteral("tone.mp3"), QStringLiteral("tone.flac")}, tagging, err))
       ADD_FAILURE() << "fixture script failed: " << err.toStdString();
     return d;
   }();
