@@ -19,7 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -247,6 +249,30 @@ TEST_F(QuickEditPanel, RenamesOnSaveWithoutLosingAFileOrItsRow)
       EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+// The panel as a user sees it after a title was typed into it; the picture goes to the file
+// TAVRIN_SCREENSHOT_TO names (docs/screenshots/quick-edit.png).
+TEST_F(QuickEditPanel, ShownWithATitleTyped)
+{
+  const QByteArray target = qgetenv("TAVRIN_SCREENSHOT_TO");
+  if (target.isEmpty())
+    GTEST_SKIP() << "no picture asked for";
+  const QString file = Copy("tone.mp3", QStringLiteral("01 Generated Tone.mp3"));
+  FPanel->resize(300, 640);
+  FPanel->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FPanel.get()));
+  FPanel->LoadQuickEditFile(file, -1);
+  TQWJComboBoxEx *title = FPanel->Field("Title");
+  title->setFocus();
+  title->lineEdit()->selectAll();
+  QTest::keyClicks(title->lineEdit(), QStringLiteral("Typed in the panel"));
+  EXPECT_TRUE(FPanel->IsModified());
+  ASSERT_TRUE(FPanel->grab().save(QString::fromLocal8Bit(target)));
 }
 
 } // namespace

@@ -100,6 +100,9 @@ TQuickEditFrame::~TQuickEditFrame()
   // Both workers are children and wait for their threads as they go; the list outlives them.
   delete FRunner;
   delete FWriter;
+  // A field losing the focus while the children go must not reach the panel that is already gone.
+  for (TQWJComboBoxEx *c : findChildren<TQWJComboBoxEx *>())
+    c->disconnect(this);
 }
 
 void TQuickEditFrame::CreateAndRegister(bool ARegister)
@@ -178,6 +181,7 @@ void TQuickEditFrame::BuildControls()
   auto *artistButton = new QToolButton(artistRow);
   artistButton->setObjectName(QStringLiteral("EditMultipleArtistsButton"));
   artistButton->setDefaultAction(FEditArtists);
+  artistButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   artistLayout->addWidget(artistButton);
   addRow("Artist", artistRow);
   FArtist->setAccessibleName(QStringLiteral("Artist"));
@@ -212,15 +216,21 @@ void TQuickEditFrame::BuildControls()
   addRow("Recording Year", FRecYear);
   FRelYear = year("RelYear");
   addRow("Release Year", FRelYear);
-  FTrack = new TQWJTrackEx(inner);
-  FTrack->setObjectName(QStringLiteral("TrackQWJTrackEx"));
-  addRow("Track", FTrack);
-  FCD = new TQWJTrackEx(inner);
-  FCD->setObjectName(QStringLiteral("CDQWJTrackEx"));
-  addRow("CD", FCD);
-  for (TQWJTrackEx *t : {FTrack, FCD})
+  // The number pairs carry their own labels and span the row.
+  auto pair = [form, inner](const char *AName, const char *ALabel, const char *ACurrent, const char *ATotal) {
+    auto *t = new TQWJTrackEx(inner);
+    t->setObjectName(QLatin1String(AName));
+    t->setMinimumSize(257, 21);
+    t->findChild<QLabel *>(QStringLiteral("FNameLabel1"))->setText(QLatin1String(ALabel));
+    t->SpinEdit1()->setAccessibleName(QLatin1String(ACurrent));
+    t->SpinEdit2()->setAccessibleName(QLatin1String(ATotal));
     for (TQWJSpinEditXP *s : {t->SpinEdit1(), t->SpinEdit2()})
       s->setFixedWidth(64);
+    form->addRow(t);
+    return t;
+  };
+  FTrack = pair("TrackQWJTrackEx", "&Track: ", "Current Track", "Total Tracks");
+  FCD = pair("CDQWJTrackEx", "C&D: ", "Current CD", "Total CDs");
   FFilename = new TQWJEditEx(inner);
   FFilename->setObjectName(QStringLiteral("FilenameEdit"));
   addRow("Filename", FFilename);
