@@ -53,6 +53,7 @@
 #include "tageditor/CacheHandler.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
+#include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"
@@ -282,6 +283,9 @@ public:
     // "Tags (Advanced)...": the tag editor window on the selection, its changes then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagEditorCommands(*actions);
+    // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallRemoveTracksCommand(*actions);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

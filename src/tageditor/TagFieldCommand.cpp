@@ -110,18 +110,30 @@ void TTagFieldCommand::Finish()
 
 // ---------------------------------------------------------------------------------------------------------------
 
-namespace {
+QList<QPair<QString, int>> SelectedTracks()
+{
+  std::vector<std::unique_ptr<TFileListItemEx>> items;
+  TSelectionManager::GetInstance().GetSelectedFileItemList(items);
+  QList<QPair<QString, int>> tracks;
+  for (const auto &item : items)
+    tracks.append({item->Filename, item->DatabaseID});
+  return tracks;
+}
 
-// A run whose manager writes the files itself, behind the progress window of the active window; the views
-// re-read what they show when it ends.
-void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule)
+void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule,
+                    std::function<void()> AFinished)
 {
   auto *run = new TTagFieldCommand(std::move(AJob), ACount, TDatabaseConnection::ActiveConnectionParams(), AModule,
                                    QApplication::activeWindow());
-  QObject::connect(run, &TTagFieldCommand::Finished, run,
-                   [] { BrowserEventManager().CastNotification(dvgRefreshViews, -1); });
+  QObject::connect(run, &TTagFieldCommand::Finished, run, [AFinished] {
+    if (AFinished)
+      AFinished();
+    BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
   run->Start();
 }
+
+namespace {
 
 // After the album field of the files changed: their rows read again from their tags, the artist and genre
 // tables, and the albums of the tracks derived anew.
@@ -229,11 +241,7 @@ void InstallTagFieldCommands(TActionDataModule &AActions)
   AActions.SetHandler(AActions.ResetPlayCounterAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
       return;
-    std::vector<std::unique_ptr<TFileListItemEx>> items;
-    TSelectionManager::GetInstance().GetSelectedFileItemList(items);
-    QList<QPair<QString, int>> tracks;
-    for (const auto &item : items)
-      tracks.append({item->Filename, item->DatabaseID});
+    const QList<QPair<QString, int>> tracks = SelectedTracks();
     if (tracks.isEmpty())
       return;
     StartDirectRun([tracks](const TTagUpdateContext &AContext) { return ResetPlayCounters(tracks, AContext); },
