@@ -5,6 +5,8 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tageditor/PendingJobList.h"
+#include "tageditor/PendingJobRunner.h"
+#include "ui/forms/MessageBoxes.h"
 #include "tageditor/TagUpdateManager.h"
 #include "tags/PCNTUpdater.h"
 #include "tags/ThrededTagUpdateManager.h"
@@ -89,6 +91,7 @@ TPendingJobsRun ApplyAllPendingJobs(TPendingJobList &AList, TManagementDataModul
       keep.push_back(std::move(*job));
     } else {
       ++run.Dropped;
+      run.Failures << QStringLiteral("%1: %2").arg(job->Filename, outcome.Failure);
       AddToLog(QStringLiteral("Pending tag job for %1 not written: %2").arg(job->Filename, outcome.Failure), elError);
     }
   }
@@ -129,7 +132,15 @@ std::unique_ptr<TSelectionJobChecks> MakePendingJobSelectionChecks()
 void InstallPendingJobHooks(TTavrinMainForm &AForm)
 {
   AForm.Hooks.PendingTagJobCount = [] { return TPendingJobList::GetInstance().Count(); };
-  AForm.Hooks.ApplyAllPendingJobs = [] { ApplyAllPendingJobs(); };
+  // Every job is tried; those that could not be written are named together.
+  AForm.Hooks.ApplyAllPendingJobs = [] {
+    const TPendingJobsRun run = ApplyAllPendingJobs();
+    if (!run.Failures.isEmpty())
+      MessageDlg(QStringLiteral("These tag jobs could not be written:\r\n\r\n") + run.Failures.join(QStringLiteral("\r\n")),
+                 mtWarning, QMessageBox::Ok);
+  };
+  AForm.Hooks.PerformPendingJobs = [] { PerformPendingJobs(TPendingJobList::GetInstance(), {}); };
+  AForm.Hooks.PendingJobHint = [] { return TPendingJobList::GetInstance().GetHintText(); };
 }
 
 } // namespace tavrin

@@ -6,6 +6,8 @@
 // into the list for the main window's timer, every other failure is written to the journal and the job is
 // dropped, so the list never keeps a job that can never be written.
 
+#include <QStringList>
+
 #include <memory>
 
 namespace tavrin {
@@ -21,6 +23,7 @@ struct TPendingJobsRun
   int Written = 0;
   int Kept = 0;    // back in the list: the file could not be opened
   int Dropped = 0; // failed otherwise; the journal says why
+  QStringList Failures;  // a line per dropped job: the file and why
 };
 
 // In the calling thread. Value jobs store the changed file's row through AModule on AConnection (no module:

@@ -55,9 +55,11 @@
 #include "tageditor/CacheHandler.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
+#include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
+#include "tageditor/quickedit/QuickEditFrame.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
@@ -74,6 +76,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <stdexcept>
 #include <QTimer>
 
 #include <atomic>
@@ -81,6 +85,13 @@
 namespace tavrin {
 
 namespace {
+
+// The main window once made: the views registered before it reach its data module through it.
+QPointer<TTavrinMainForm> &ProgramMainForm()
+{
+  static QPointer<TTavrinMainForm> form;
+  return form;
+}
 
 QString DataAccessProblem()
 {
@@ -262,6 +273,7 @@ public:
     SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
     // The pending tag jobs counted and, when the user says so at closing, written.
     InstallPendingJobHooks(*form);
+    ProgramMainForm() = form;
     // This program's own idle MySQL sessions are ended through the main data module, while it lives.
     TZ9GlobalNames::SetMySQLSessionCleaner([main = QPointer<TTavrinMainForm>(form)](const QString &ADatabase, int ATimeout) {
       if (main && main->DataModule())
@@ -277,6 +289,9 @@ public:
     // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallSpreadsheetTaggerCommands(*actions);
+    // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallRemoveTracksCommand(*actions);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
@@ -374,6 +389,19 @@ void RegisterServices()
   RegisterAlbumBrowserView();
   // The play-queue commands of the album details and album thumbnail lists.
   RegisterAlbumViewEnqueue();
+  // The quick edit tab of the right sidebar; a renamed file's row follows through the main data module.
+  TQuickEditServices quickEdit;
+  quickEdit.RenameRow = [](const QString &AOld, const QString &ANew) {
+    TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr;
+    if (!dm)
+      throw std::runtime_error("the library is not open");
+    dm->ChangeFilenames(AOld, ANew);
+  };
+  quickEdit.DetailIDForFile = [](const QString &AFile) {
+    TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr;
+    return dm ? dm->GetDetailIDForFile(AFile) : -1;
+  };
+  RegisterQuickEditView(std::move(quickEdit));
 }
 
 void OfferCrashReports()

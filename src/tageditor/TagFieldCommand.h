@@ -12,12 +12,14 @@
 
 #include "platform/ado/AdoConnection.h"
 #include "tageditor/TagFieldChange.h"
+#include "tageditor/TagUpdateManager.h"
 #include "tags/TagUpdateServices.h"  // TTagSaveError
 
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -40,6 +42,11 @@ public:
   // the progress window and the message belong to.
   TTagFieldCommand(std::unique_ptr<TToolFileList> AList, QVariant AValue, TTagChangeType AType,
                    TAdoConnectParams AParams, TManagementDataModule *AModule, QWidget *AOwner);
+  // A manager run that writes the files itself (removing a field, numbering tracks): no tag writer follows it.
+  // ACount: the files of the run, for the progress window.
+  using TDirectJob = std::function<TTagUpdateResult(const TTagUpdateContext &AContext)>;
+  TTagFieldCommand(TDirectJob AJob, int ACount, TAdoConnectParams AParams, TManagementDataModule *AModule,
+                   QWidget *AOwner);
   ~TTagFieldCommand() override;
 
   // Runs the change; the command deletes itself after Finished.
@@ -58,7 +65,9 @@ private:
 
   std::unique_ptr<TToolFileList> FList;
   QVariant FValue;
-  TTagChangeType FType;
+  TTagChangeType FType = tctUndefined;
+  TDirectJob FDirectJob;
+  int FCount = 0;
   TAdoConnectParams FParams;
   TManagementDataModule *FModule;
   QPointer<QWidget> FOwner;
@@ -70,7 +79,19 @@ private:
   bool FShowFailures = true;
 };
 
-// Gives the rating, popularity, quality and release-type commands their handler: the change of the track
+// The selected tracks of the database list (file, detail id), existing or not.
+QList<QPair<QString, int>> SelectedTracks();
+// Starts a run whose manager writes the files itself behind the tag progress window of the active window; when
+// it ends AFinished runs, then the views re-read what they show. The command frees itself afterwards.
+void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule,
+                    std::function<void()> AFinished = {});
+
+// The play counts of the tracks (file, detail id) set back: the playing history of each row that exists, and the
+// counter frame of each file with an ID3v2 tag kind, written at once. Called on a worker with its connection.
+TTagUpdateResult ResetPlayCounters(const QList<QPair<QString, int>> &ATracks, const TTagUpdateContext &AContext);
+
+// Gives the rating, popularity, quality and release-type commands, the "Remove Fields" commands, automatic
+// track numbering and the play-counter reset their handler: the change of the track
 // list's selected files to the value the caller set in the command module.
 void InstallTagFieldCommands(TActionDataModule &AActions);
 

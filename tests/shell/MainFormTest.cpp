@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include <csignal>
@@ -243,6 +244,37 @@ TEST_F(MainFormTest, CloseQuestions)
   EXPECT_TRUE(form->close());
   EXPECT_EQ(Messages.size(), 1) << "only the pending-jobs question";
   EXPECT_EQ(applied, 0) << "jobs answered No are not applied";
+}
+
+TEST_F(MainFormTest, PendingJobTimerRunsJobsOnlyWhenIdleAndApplyJobsWritesThemAll)
+{
+  auto form = Make();
+  int performed = 0, applied = 0, count = 0;
+  form->Hooks.PerformPendingJobs = [&] { ++performed; };
+  form->Hooks.ApplyAllPendingJobs = [&] { ++applied; count = 0; };
+  form->Hooks.PendingTagJobCount = [&] { return count; };
+  form->Hooks.PendingJobHint = [] { return QStringLiteral("1 job waits"); };
+  auto *button = form->findChild<QPushButton *>(QStringLiteral("ApplyJobsButton"));
+  ASSERT_TRUE(button);
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  // A busy session or a running tag writer leaves the jobs for a later tick.
+  session->SetBusy(true);
+  form->PendingJobTimerTimer();
+  session->SetBusy(false);
+  session->SetTagThreadRunning(true);
+  form->PendingJobTimerTimer();
+  session->SetTagThreadRunning(false);
+  EXPECT_EQ(performed, 0);
+  EXPECT_TRUE(button->isHidden());
+  count = 1;
+  form->PendingJobTimerTimer();
+  EXPECT_EQ(performed, 1);
+  EXPECT_FALSE(button->isHidden());
+  EXPECT_EQ(button->toolTip(), QStringLiteral("1 job waits"));
+  button->click();
+  EXPECT_EQ(applied, 1);
+  EXPECT_TRUE(button->isHidden());
+  EXPECT_TRUE(form->PendingJobTimer().isActive());
 }
 
 TEST_F(MainFormTest, PartyModeRefusesClose)

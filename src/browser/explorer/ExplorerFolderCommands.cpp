@@ -3,6 +3,7 @@
 #include "database/SQLPaths.h"
 #include "foundation/Paths.h"
 #include "platform/ado/AdoConnection.h"
+#include "platform/fileio/FileReplacer.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,17 +17,6 @@
 namespace tavrin {
 
 namespace {
-
-// Renames without replacing: a taken name fails (EEXIST) instead of losing the folder there.
-bool RenameNoReplace(const QString &AFrom, const QString &ATo, QString &AError)
-{
-  const QByteArray from = QFile::encodeName(AFrom), to = QFile::encodeName(ATo);
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-    return true;
-  AError = QStringLiteral("\"%1\" could not be renamed to \"%2\": %3")
-               .arg(AFrom, ATo, QString::fromLocal8Bit(std::strerror(errno)));
-  return false;
-}
 
 // Every row of the table whose column names the old folder or lies below it gets the new folder in its place.
 void RebaseColumn(TAdoConnection &ACon, TDatabaseType AEngine, const QString &ATable, const QString &AKey,

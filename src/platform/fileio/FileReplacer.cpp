@@ -356,4 +356,17 @@ bool CreateFileContent(const QString &APath, const QByteArray &AContent, const T
   return file.CommitNew();
 }
 
+bool RenameNoReplace(const QString &AFrom, const QString &ATo, QString &AError, int *AErrno)
+{
+  const QByteArray from = QFile::encodeName(AFrom), to = QFile::encodeName(ATo);
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return true;
+  const int error = errno;
+  if (AErrno)
+    *AErrno = error;
+  AError = QStringLiteral("\"%1\" could not be renamed to \"%2\": %3")
+               .arg(AFrom, ATo, QString::fromLocal8Bit(std::strerror(error)));
+  return false;
+}
+
 } // namespace tavrin

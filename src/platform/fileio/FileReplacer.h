@@ -100,5 +100,8 @@ private:
 void ReplaceFileContent(const QString &APath, const QByteArray &AContent, const TFileReplaceOptions &AOptions = {});
 // Creates the file with AContent only when it does not exist; false when it does (it is then left alone).
 bool CreateFileContent(const QString &APath, const QByteArray &AContent, const TFileReplaceOptions &AOptions = {});
+// Renames a file or folder without replacing what is at ATo: a name taken meanwhile fails (EEXIST) instead of
+// losing what is there. False with the reason in AError, and errno's value in AErrno when given.
+bool RenameNoReplace(const QString &AFrom, const QString &ATo, QString &AError, int *AErrno = nullptr);
 
 } // namespace tavrin

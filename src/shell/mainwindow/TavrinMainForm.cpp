@@ -388,6 +388,7 @@ void TTavrinMainForm::BuildStatusBar()
   FMarqueeBar1->SetAnimationSpeed(60);
   FApplyJobsButton = new QPushButton(QStringLiteral("Apply Jobs"), FMainStatusBar);
   FApplyJobsButton->setObjectName(QStringLiteral("ApplyJobsButton"));
+  QObject::connect(FApplyJobsButton, &QPushButton::clicked, this, [this] { ApplyJobsButtonClick(); });
   auto *cache = label("CacheSpTBXLabelItem", 24);
   cache->setToolTip(QStringLiteral("Caching database items"));
   FStatusItems = {label("SpTBXLabelItem1", 6),
@@ -620,7 +621,27 @@ void TTavrinMainForm::ResumeBackgroundCacheThread()
 
 void TTavrinMainForm::PendingJobTimerTimer()
 {
-  // Pending tag jobs belong to the tag editor; nothing to run before it is there.
+  const TTavrinSession &s = *Glo()->Session();
+  if (!FChangingTrack && !s.Busy() && !s.TagThreadRunning() && Hooks.PerformPendingJobs)
+    Hooks.PerformPendingJobs();
+  UpdateApplyJobsButton();
+}
+
+void TTavrinMainForm::UpdateApplyJobsButton()
+{
+  const int count = Hooks.PendingTagJobCount ? Hooks.PendingTagJobCount() : 0;
+  FApplyJobsButton->setVisible(count > 0);
+  if (count > 0 && Hooks.PendingJobHint)
+    FApplyJobsButton->setToolTip(Hooks.PendingJobHint());
+}
+
+void TTavrinMainForm::ApplyJobsButtonClick()
+{
+  FPendingJobTimer.stop();
+  if (Hooks.ApplyAllPendingJobs)
+    Hooks.ApplyAllPendingJobs();
+  FPendingJobTimer.start();
+  UpdateApplyJobsButton();
 }
 
 bool TTavrinMainForm::eventFilter(QObject *watched, QEvent *event)

@@ -57,6 +57,8 @@ struct TMainFormHooks
   std::function<void()> AutoScanFolders;       // automatic library synchronisation
   std::function<int()> PendingTagJobCount;     // pending tag jobs waiting for their files
   std::function<void()> ApplyAllPendingJobs;   // runs them (only after the user said Yes)
+  std::function<void()> PerformPendingJobs;    // the pending-job timer's step: the first job, once its file is free
+  std::function<QString()> PendingJobHint;     // the "Apply Jobs" button's hint: the jobs that wait
   std::function<void()> SaveContentCache;      // content cache to its file
 };
 
@@ -85,7 +87,11 @@ public:
   void PauseBackgroundCacheThread();
   void ResumeBackgroundCacheThread();
   TBackgroundCacheRunner *BackgroundCache() const { return FBackgroundCache.get(); }
+  // The first pending tag job, once its file is free (not while a track changes, the session is busy or a tag
+  // writer runs); the "Apply Jobs" button shows while jobs wait and writes them all when clicked.
   void PendingJobTimerTimer();
+  void UpdateApplyJobsButton();
+  void ApplyJobsButtonClick();
   // Restores and stores the placement (not in server mode).
   void RestorePlacement();
   void StorePlacement();

@@ -1,0 +1,133 @@
+// Removing tracks from the library on both engines: files go to the desktop's trash (checked with gio), a file
+// the trash refuses keeps its row and is named, a file already gone loses its row, "library only" keeps every
+// file, and album rows no track uses any more go.
+#include "tageditor/RemoveTracks.h"
+
+#include "common/TestSupport.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/ManagementTestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include <unistd.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class RemoveTracksTest : public TManagementEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    TManagementEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    FDir = MakeTempDir(QStringLiteral("removetracks"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES ('Only Album')"));
+    FAlbum = int(FCon->LastInsertId());
+    for (const char *name : {"kept.mp3", "refused.mp3", "gone.mp3", "trashed.mp3"}) {
+      if (QLatin1String(name) != QLatin1String("gone.mp3")) {
+        QFile f(File(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("audio of ", 9);
+        f.write(name);
+      }
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, title, mixmaster, album_id) VALUES (?, ?, ?, 0, ?)"),
+                    {FDir, QLatin1String(name), QLatin1String(name), FAlbum});
+      FIDs << int(FCon->LastInsertId());
+    }
+  }
+  QString File(const char *AName) const { return FDir + QLatin1Char('/') + QLatin1String(AName); }
+  int Rows(int AID) { return FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id = ?"), {AID}).toInt(); }
+
+  QString FDir;
+  QList<int> FIDs;
+  int FAlbum = -1;
+  TManagementDataModule FModule;
+};
+
+TEST_P(RemoveTracksTest, RowsGoOnlyForFilesThatReachedTheTrash)
+{
+  QStringList asked;
+  const auto trash = [&asked](const QString &AFile) {
+    asked << AFile;
+    return !AFile.endsWith(QStringLiteral("refused.mp3")) && QFile::remove(AFile);
+  };
+  const TRemoveTracksResult result = RemoveTracksFromLibrary(
+      {{File("refused.mp3"), FIDs[1]}, {File("gone.mp3"), FIDs[2]}, {File("trashed.mp3"), FIDs[3]}}, false, FModule,
+      *FCon, trash);
+  EXPECT_EQ(asked, (QStringList{File("refused.mp3"), File("trashed.mp3")})) << "a file not there is not asked for";
+  EXPECT_EQ(result.NotTrashed, QStringList{File("refused.mp3")});
+  EXPECT_EQ(result.Removed, (QList<int>{FIDs[2], FIDs[3]}));
+  EXPECT_EQ(Rows(FIDs[0]), 1);
+  EXPECT_EQ(Rows(FIDs[1]), 1) << "the refused file keeps its row";
+  EXPECT_TRUE(QFileInfo::exists(File("refused.mp3")));
+  EXPECT_EQ(Rows(FIDs[2]), 0);
+  EXPECT_EQ(Rows(FIDs[3]), 0);
+
+  // Library only: the files stay; with the last tracks gone, so does their album.
+  const TRemoveTracksResult only =
+      RemoveTracksFromLibrary({{File("kept.mp3"), FIDs[0]}, {File("refused.mp3"), FIDs[1]}}, true, FModule, *FCon, trash);
+  EXPECT_TRUE(only.NotTrashed.isEmpty());
+  EXPECT_EQ(asked.size(), 2) << "library only asks the trash for nothing";
+  EXPECT_TRUE(QFileInfo::exists(File("kept.mp3")));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt(), 0);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID = ?"), {FAlbum}).toInt(), 0);
+}
+
+TEST_P(RemoveTracksTest, TheDesktopTrashHoldsTheRemovedFile)
+{
+  if (!HaveProgram(QStringLiteral("gio")))
+    GTEST_SKIP() << "no gio";
+  const TRemoveTracksResult result = RemoveTracksFromLibrary({{File("trashed.mp3"), FIDs[3]}}, false, FModule, *FCon);
+  EXPECT_TRUE(result.NotTrashed.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(File("trashed.mp3")));
+  EXPECT_EQ(Rows(FIDs[3]), 0);
+  // gio answers where a desktop's virtual file systems run; elsewhere the trash's own records are read.
+  QByteArray out, err;
+  QString listed;
+  if (RunProgram(QStringLiteral("gio"), {QStringLiteral("trash"), QStringLiteral("--list")}, &out, &err) == 0) {
+    listed = QString::fromUtf8(out);
+  } else {
+    const QStringList infoFolders{
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/info"),
+        QStorageInfo(FDir).rootPath() + QStringLiteral("/.Trash-%1/info").arg(::getuid())};
+    for (const QString &folder : infoFolders)
+      for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.trashinfo")}, QDir::Files)) {
+        QFile f(info.filePath());
+        if (f.open(QIODevice::ReadOnly))
+          listed += QUrl::fromPercentEncoding(f.readAll()) + QLatin1Char('\n');
+      }
+  }
+  // A trash on the file's own volume records the path from the volume's root.
+  const QString root = QStorageInfo(FDir).rootPath();
+  const QString relative = root == QLatin1String("/") ? File("trashed.mp3") : File("trashed.mp3").mid(root.size() + 1);
+  EXPECT_TRUE(listed.contains(File("trashed.mp3")) || listed.contains(relative))
+      << listed.toStdString();
+}
+
+TEST(RemoveItemsQuestion, NamesTheCountAndPreselectsByShift)
+{
+  for (const bool hard : {true, false}) {
+    TRemoveItemsForm form(nullptr, 3, hard);
+    EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("QuestionLabel"))->text().contains(QLatin1Char('3')));
+    EXPECT_EQ(form.FromComputerButton()->isChecked(), hard);
+    EXPECT_EQ(form.KeepFiles(), !hard);
+    form.LibraryOnlyButton()->setChecked(true);
+    EXPECT_TRUE(form.KeepFiles());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RemoveTracksTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
