@@ -3,6 +3,7 @@
 #include "tagtools/rename/SafeFileMove.h"
 
 #include "database/DatabaseSchema.h"
+#include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
@@ -203,6 +204,25 @@ TRenameSettleReport TRenameJournal::Settle(const QString &AFile, TAdoConnection 
     report.Error = e.Message();
   }
   return report;
+}
+
+void SettleInterruptedRename(TAdoConnection *ACon)
+{
+  if (!ACon)
+    return;
+  const TRenameSettleReport report = TRenameJournal::Settle(TRenameJournal::DefaultFile(), ACon);
+  if (!report.Found)
+    return;
+  if (!report.Error.isEmpty())
+    AddToLog(report.Error, elError);
+  else
+    AddToLog(QStringLiteral("An interrupted rename was settled: %1 files at their new paths, %2 at their old ones, "
+                            "%3 left copies removed, %4 files not found")
+                 .arg(report.RowsAtNewPath)
+                 .arg(report.RowsAtOldPath)
+                 .arg(report.DuplicatesRemoved)
+                 .arg(report.Missing),
+             elWarning);
 }
 
 } // namespace tavrin

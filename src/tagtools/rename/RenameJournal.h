@@ -64,4 +64,8 @@ private:
   QString FFile;
 };
 
+// Start-up: settles the record of a rename run that did not end, writing what it did to the journal. Without a
+// connection the record stays for a start that has one.
+void SettleInterruptedRename(TAdoConnection *ACon);
+
 } // namespace tavrin
