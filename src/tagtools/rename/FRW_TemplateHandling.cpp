@@ -85,6 +85,19 @@ void ReadFields(TFRW_NodeInfo &ANode, const xml::XmlNode &AParent, const QString
   }
 }
 
+void ReadFolderRows(TFRW_Template &ATemplate, const xml::XmlNode &ADirs, const QString &AVersion, int APadNumbers)
+{
+  int row = 0;
+  for (const xml::XmlNode &dir : ADirs.ChildElements()) {
+    if (row >= kFRWMaxFolderRows)
+      break;
+    TFRW_NodeInfo node;
+    ReadFields(node, dir, AVersion, APadNumbers);
+    if (node.Count() > 0)
+      ATemplate.DirFields[size_t(row++)] = std::move(node);
+  }
+}
+
 struct TTemplateOptions
 {
   int PadNumbers = 0;
@@ -153,15 +166,7 @@ bool TFRW_TemplateHandling::HasFolders() const { return !FRW_Template->DirFields
 
 void TFRW_TemplateHandling::LoadDirectoryNodes(const xml::XmlNode &ANode, int APadNumbers)
 {
-  int row = 0;
-  for (const xml::XmlNode &dir : ANode.ChildElements()) {
-    if (row >= kFRWMaxFolderRows)
-      break;
-    TFRW_NodeInfo node;
-    ReadFields(node, dir, QStringLiteral("1.0"), APadNumbers);
-    if (node.Count() > 0)
-      FRW_Template->DirFields[size_t(row++)] = std::move(node);
-  }
+  ReadFolderRows(*FRW_Template, ANode, QStringLiteral("1.0"), APadNumbers);
 }
 
 void TFRW_TemplateHandling::LoadTemplate(const QString &AFilename)
@@ -189,19 +194,7 @@ void TFRW_TemplateHandling::LoadTemplate(const QString &AFilename)
   if (const xml::XmlNode files = doc.SelectSingleNode(QStringLiteral("//filefields")); !files.IsNull())
     ReadFields(t.FileFields, files, version, read.PadNumbers);
   if (const xml::XmlNode dirs = doc.SelectSingleNode(QStringLiteral("//dirfields")); !dirs.IsNull()) {
-    if (version == QLatin1String("1.0")) {
-      LoadDirectoryNodes(dirs, read.PadNumbers);
-    } else {
-      int row = 0;
-      for (const xml::XmlNode &dir : dirs.ChildElements()) {
-        if (row >= kFRWMaxFolderRows)
-          break;
-        TFRW_NodeInfo node;
-        ReadFields(node, dir, version, 0);
-        if (node.Count() > 0)
-          t.DirFields[size_t(row++)] = std::move(node);
-      }
-    }
+    ReadFolderRows(t, dirs, version, read.PadNumbers);
   }
   if (version != QLatin1String("1.0") && !options.IsNull())
     ReadOptions(t, options, read);
