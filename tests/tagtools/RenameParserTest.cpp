@@ -3,6 +3,7 @@
 #include "tagtools/rename/ParseObject.h"
 
 #include "common/TestSupport.h"
+#include "tagtools/RenameTestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/helpers/KVXTrack.h"
 #include "core/files/CharacterReplacements.h"
@@ -16,18 +17,6 @@
 namespace tavrin {
 namespace {
 
-TFRW_Field ParserField(const char *AName, const char *APrefix = "", int APadding = 0, const char *AEmpty = "", int ALimit = 0,
-                       const char *ASuffix = "")
-{
-  TFRW_Field f;
-  f.Name = QString::fromUtf8(AName);
-  f.Prefix = QString::fromUtf8(APrefix);
-  f.Suffix = QString::fromUtf8(ASuffix);
-  f.EmptyText = QString::fromUtf8(AEmpty);
-  f.PaddingLength = APadding;
-  f.LimitLength = ALimit;
-  return f;
-}
 
 class RenameParserTest : public ::testing::Test
 {
@@ -64,17 +53,17 @@ TEST_F(RenameParserTest, FileRowsFromTemplateFields)
     const char *Expected;
   };
   const Case cases[] = {
-      {"track, artist, title", {ParserField("Current Track", " ", 1), ParserField("Artist", " - "), ParserField("Title", " - ")}, 5,
+      {"track, artist, title", {test::RenameField("Current Track", " ", 1), test::RenameField("Artist", " - "), test::RenameField("Title", " - ")}, 5,
        "Band", "Song", "05 - Band - Song"},
-      {"padding two", {ParserField("Current Track", "", 2)}, 12, "a", "t", "012"},
-      {"no track: empty text", {ParserField("Current Track", "", 0, "xx"), ParserField("Title", " ")}, 0, "a", "t", "xx t"},
-      {"empty text 00 counts as none", {ParserField("Current Track", "[", 0, "00", 0, "]"), ParserField("Title")}, 0, "a", "t", "t"},
-      {"limit", {ParserField("Title", "", 0, "", 3)}, 1, "a", "Longer", "Lon"},
-      {"same field twice takes its last use", {ParserField("Title", "", 0, "", 2), ParserField("Title", "-", 0, "", 4)}, 1, "a",
+      {"padding two", {test::RenameField("Current Track", "", 2)}, 12, "a", "t", "012"},
+      {"no track: empty text", {test::RenameField("Current Track", "", 0, "xx"), test::RenameField("Title", " ")}, 0, "a", "t", "xx t"},
+      {"empty text 00 counts as none", {test::RenameField("Current Track", "[", 0, "00", 0, "]"), test::RenameField("Title")}, 0, "a", "t", "t"},
+      {"limit", {test::RenameField("Title", "", 0, "", 3)}, 1, "a", "Longer", "Lon"},
+      {"same field twice takes its last use", {test::RenameField("Title", "", 0, "", 2), test::RenameField("Title", "-", 0, "", 4)}, 1, "a",
        "Abcdef", "Abcd-Abcd"},
-      {"unknown field gives nothing", {ParserField("No Such Field", "pre"), ParserField("Title")}, 1, "a", "t", "t"},
-      {"a later key in a value is substituted", {ParserField("Artist")}, 1, "x field_title_main y", "T", "x T y"},
-      {"the nine characters", {ParserField("Title")}, 1, "a", "a/b:c?d*e\"f<g>h|i\\j", "a_b_c_d_e_f_g_h_i_j"},
+      {"unknown field gives nothing", {test::RenameField("No Such Field", "pre"), test::RenameField("Title")}, 1, "a", "t", "t"},
+      {"a later key in a value is substituted", {test::RenameField("Artist")}, 1, "x field_title_main y", "T", "x T y"},
+      {"the nine characters", {test::RenameField("Title")}, 1, "a", "a/b:c?d*e\"f<g>h|i\\j", "a_b_c_d_e_f_g_h_i_j"},
       {"no file fields", {}, 1, "a", "t", ""},
   };
   for (const Case &c : cases) {
@@ -87,16 +76,16 @@ TEST_F(RenameParserTest, FileRowsFromTemplateFields)
   }
   // The file name value is everything before the last full stop.
   T = TFRW_Template();
-  T.FileFields.Field[0] = ParserField("Filename");
+  T.FileFields.Field[0] = test::RenameField("Filename");
   EXPECT_EQ(Parse->BuildFileRow(T), QStringLiteral("a.b"));
 }
 
 TEST_F(RenameParserTest, FolderRowsLoseTrailingStopsAndEmptyRows)
 {
-  T.DirFields[0].Field[0] = ParserField("Album Artist (Artist)", "", 0, "Various Artists");
-  T.DirFields[1].Field[0] = ParserField("Genre"); // no value: no folder level
-  T.DirFields[2].Field[0] = ParserField("Album");
-  T.DirFields[3].Field[0] = ParserField("Current CD", "CD ", 0);
+  T.DirFields[0].Field[0] = test::RenameField("Album Artist (Artist)", "", 0, "Various Artists");
+  T.DirFields[1].Field[0] = test::RenameField("Genre"); // no value: no folder level
+  T.DirFields[2].Field[0] = test::RenameField("Album");
+  T.DirFields[3].Field[0] = test::RenameField("Current CD", "CD ", 0);
   TKVXTrack t = Track("Band", "Song", 1);
   t.CurrentCD = 2;
   Parse->ReadTrackData(t, QStringLiteral("/m/x.mp3"), 1);
@@ -116,7 +105,7 @@ TEST_F(RenameParserTest, HostileValuesNeverMakeAPathComponent)
   };
   const QString longTitle(300, QLatin1Char('x'));
   const Case cases[] = {{"../x", true}, {"a/b", true}, {"..", false}, {".", false}, {"", false}, {"fine", true}};
-  T.FileFields.Field[0] = ParserField("Title");
+  T.FileFields.Field[0] = test::RenameField("Title");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Title);
     Parse->ReadTrackData(Track("a", c.Title, 1), QStringLiteral("/m/x.mp3"), 1);

@@ -2,6 +2,7 @@
 #include "tagtools/rename/FRW_TemplateHandling.h"
 
 #include "common/TestSupport.h"
+#include "tagtools/RenameTestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 
@@ -18,16 +19,6 @@ namespace {
 using test::ReadAll;
 using test::WriteAll;
 
-TFRW_Field MakeRenameField(const char *AName, const char *APrefix = "", int APadding = 0, const char *AEmpty = "", int ALimit = 0)
-{
-  TFRW_Field f;
-  f.Name = QString::fromUtf8(AName);
-  f.Prefix = QString::fromUtf8(APrefix);
-  f.EmptyText = QString::fromUtf8(AEmpty);
-  f.PaddingLength = APadding;
-  f.LimitLength = ALimit;
-  return f;
-}
 
 class RenameTemplateTest : public ::testing::Test
 {
@@ -36,14 +27,14 @@ protected:
   static void Fill(TFRW_Template &t)
   {
     t.TemplateName = QStringLiteral("Tom & Jerry's <best> \"of\" @ home");
-    t.FileFields.Field[0] = MakeRenameField("Current Track", "", 1);
-    t.FileFields.Field[1] = MakeRenameField("Artist", " - ", 0, "Unknown & Co", 20);
+    t.FileFields.Field[0] = test::RenameField("Current Track", "", 1);
+    t.FileFields.Field[1] = test::RenameField("Artist", " - ", 0, "Unknown & Co", 20);
     t.FileFields.Field[1].Suffix = QStringLiteral("]");
-    t.FileFields.Field[2] = MakeRenameField("Title", " - ");
-    t.DirFields[0].Field[0] = MakeRenameField("Album Artist (Artist)", "", 0, "Various Artists");
-    t.DirFields[1].Field[0] = MakeRenameField("Release Year", "(", 0, "", 4);
-    t.DirFields[1].Field[1] = MakeRenameField("Album", ") ");
-    t.DirFields[2].Field[0] = MakeRenameField("Current CD", "CD ", 0);
+    t.FileFields.Field[2] = test::RenameField("Title", " - ");
+    t.DirFields[0].Field[0] = test::RenameField("Album Artist (Artist)", "", 0, "Various Artists");
+    t.DirFields[1].Field[0] = test::RenameField("Release Year", "(", 0, "", 4);
+    t.DirFields[1].Field[1] = test::RenameField("Album", ") ");
+    t.DirFields[2].Field[0] = test::RenameField("Current CD", "CD ", 0);
     t.DestinationDir = QStringLiteral("/home/u/Musik & mehr/ä ö");
     t.RenameMode = rmRenameAndMove;
   }
