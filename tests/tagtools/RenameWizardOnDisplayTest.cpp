@@ -118,23 +118,7 @@ TEST_F(RenameWizardOnDisplay, PreviewsTwoHundredFilesInFoldersAndCancelsByKeyboa
   ASSERT_TRUE(Keys(QStringLiteral("alt+f")));
   ASSERT_TRUE(WaitFor(QStringLiteral("page\tfolders")));
 
-  QString place;
-  ASSERT_TRUE(WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("place\t")); }, 0, 1000, &place));
-  const QStringList f = place.split(QLatin1Char('\t'));
-  const QRect frame(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
-  EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(frame)) << "does not fit 1280x800";
-  const QRect crop = frame & QRect(0, 0, 1280, 800);
-  const QString shot = FFolder + QStringLiteral("/rename-wizard.png");
-  ASSERT_TRUE(test::DisplayTool(FDisplay, QStringLiteral("import"),
-                                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                 QStringLiteral("%1x%2+%3+%4").arg(crop.width()).arg(crop.height()).arg(crop.x()).arg(crop.y()),
-                                 QStringLiteral("+repage"), shot})
-                  .has_value());
-  EXPECT_EQ(QImage(shot).size(), crop.size());
-  if (const QString keep = qEnvironmentVariable("TAVRIN_RENAME_WIZARD_SCREENSHOT"); !keep.isEmpty()) {
-    QFile::remove(keep);
-    EXPECT_TRUE(QFile::copy(shot, keep));
-  }
+  ShootReportedWindow(QSize(1280, 800), QStringLiteral("rename-wizard.png"), "TAVRIN_RENAME_WIZARD_SCREENSHOT");
   // Escape cancels: nothing moved.
   ASSERT_TRUE(Keys(QStringLiteral("Escape")));
   QString closed;
