@@ -1,6 +1,7 @@
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include "tagtools/rename/ParseObject.h"
+#include "tagtools/rename/RenameFolders.h"
 #include "tagtools/rename/RenameRunner.h"
 
 #include "core/global/Z9Global.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -550,9 +552,11 @@ void TNewFRWForm::AcceptRun()
       }
   }
   const bool copy = t.RenameMode == rmRenameAndCopy;
+  const bool move = t.RenameMode == rmRenameAndMove;
+  const QStringList stops{t.DestinationDir, QStandardPaths::writableLocation(QStandardPaths::MusicLocation)};
   const std::optional<TAdoConnectParams> params = FConnectParams;
   QPointer<TNewFRWForm> self(this);
-  auto *thread = new TFunctionThread([items, copy, params, self] {
+  auto *thread = new TFunctionThread([items, copy, move, stops, params, self] {
     TRenameRunOptions options;
     options.CopyMode = copy;
     options.Progress = [self](int ADone, int) {
@@ -566,6 +570,14 @@ void TNewFRWForm::AcceptRun()
       if (params && !copy)
         con = std::make_unique<TAdoConnection>(*params);
       TRenameRunner::Run(*items, con.get(), options);
+      if (move) {
+        // Emptied folders go to the trash, climbing no higher than the destination and the music folder.
+        QStringList left;
+        for (const TRenameJobItem &item : *items)
+          if (item.Modified)
+            left << paths::FolderOf(item.OldPath);
+        TRenameFolders::RemoveEmptiedFolders(left, stops);
+      }
     } catch (const Exception &e) {
       AddToLog(QStringLiteral("Renaming stopped: ") + e.Message(), elError);
     }
