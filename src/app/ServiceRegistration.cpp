@@ -72,6 +72,7 @@
 #include <QApplication>
 #include "app/NavigationSelection.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
+#include "tagtools/rename/RenameJournal.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -271,6 +272,8 @@ public:
     TTavrinMainForm *form = CreateTavrinMainForm().release();
     form->setAttribute(Qt::WA_DeleteOnClose);
     SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
+    // A rename run that a kill or a crash ended: each row follows wherever its file is.
+    SettleInterruptedRename(form->DataModule() ? &form->DataModule()->DBEConnection() : nullptr);
     // The pending tag jobs counted and, when the user says so at closing, written.
     InstallPendingJobHooks(*form);
     ProgramMainForm() = form;

@@ -122,23 +122,7 @@ TEST_F(SortDialogOnDisplay, AUserSortsAndGroupsByKeyboard)
   ASSERT_TRUE(WaitForLast(QStringLiteral("group\t"), QStringLiteral("Genre")));
 
   // The window fits the screen; its picture.
-  QString place;
-  ASSERT_TRUE(WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("place\t")); }, 0, 1000, &place));
-  const QStringList f = place.split(QLatin1Char('\t'));
-  const QRect frame(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
-  EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(frame)) << "does not fit 1024x768";
-  const QRect crop = frame & QRect(0, 0, 1024, 768);
-  const QString shot = FFolder + QStringLiteral("/sort-dialog.png");
-  ASSERT_TRUE(test::DisplayTool(FDisplay, QStringLiteral("import"),
-                                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                 QStringLiteral("%1x%2+%3+%4").arg(crop.width()).arg(crop.height()).arg(crop.x()).arg(crop.y()),
-                                 QStringLiteral("+repage"), shot})
-                  .has_value());
-  EXPECT_EQ(QImage(shot).size(), crop.size());
-  if (const QString keep = qEnvironmentVariable("TAVRIN_SORT_DIALOG_SCREENSHOT"); !keep.isEmpty()) {
-    QFile::remove(keep);
-    EXPECT_TRUE(QFile::copy(shot, keep));
-  }
+  ShootReportedWindow(QSize(1024, 768), QStringLiteral("sort-dialog.png"), "TAVRIN_SORT_DIALOG_SCREENSHOT");
 
   // Enter is OK: the choices are stored.
   ASSERT_TRUE(Keys(QStringLiteral("Return")));

@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QImage>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 
@@ -93,6 +95,30 @@ protected:
         .split(QLatin1Char('\n'))
         .first()
         .trimmed();
+  }
+
+  // The window the program reported by a line "place\t<x>\t<y>\t<width>\t<height>" fits a screen of AScreen;
+  // its picture is taken into FFolder as AName and, when the environment variable AKeep names a file, kept there.
+  void ShootReportedWindow(const QSize &AScreen, const QString &AName, const char *AKeep)
+  {
+    QString place;
+    ASSERT_TRUE(WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("place\t")); }, 0, 1000, &place));
+    const QStringList f = place.split(QLatin1Char('\t'));
+    const QRect frame(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
+    const QRect screen(QPoint(0, 0), AScreen);
+    EXPECT_TRUE(screen.contains(frame)) << "does not fit " << AScreen.width() << "x" << AScreen.height();
+    const QRect crop = frame & screen;
+    const QString shot = FFolder + QLatin1Char('/') + AName;
+    ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
+                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                             QStringLiteral("%1x%2+%3+%4").arg(crop.width()).arg(crop.height()).arg(crop.x()).arg(crop.y()),
+                             QStringLiteral("+repage"), shot})
+                    .has_value());
+    EXPECT_EQ(QImage(shot).size(), crop.size());
+    if (const QString keep = qEnvironmentVariable(AKeep); !keep.isEmpty()) {
+      QFile::remove(keep);
+      EXPECT_TRUE(QFile::copy(shot, keep));
+    }
   }
 
   QProcess *FX = nullptr;

@@ -1,0 +1,125 @@
+#include "tagtools/rename/RenameRunner.h"
+
+#include "tagtools/rename/RenameJournal.h"
+
+#include "database/DatabaseSchema.h"
+#include "foundation/Paths.h"
+#include "platform/ado/AdoConnection.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace tavrin {
+
+void TRenameRunner::SetRowPath(TAdoConnection &ACon, int ADetailID, const QString &APath, int ANewVolumeID)
+{
+  const QString folder = paths::FolderOf(APath);
+  schema::CheckPathFits(folder);
+  if (ANewVolumeID >= 0)
+    ACon.Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=?, volume_id=? WHERE detail_id=?"),
+                 {folder, paths::NameOf(APath), ANewVolumeID, ADetailID});
+  else
+    ACon.Execute(QStringLiteral("UPDATE tblDetail SET path=?, filename=? WHERE detail_id=?"),
+                 {folder, paths::NameOf(APath), ADetailID});
+}
+
+void TRenameRunner::Run(std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon, const TRenameRunOptions &AOptions)
+{
+  TRenameJournal journal(AOptions.JournalFile.isEmpty() ? TRenameJournal::DefaultFile() : AOptions.JournalFile);
+  const int total = int(AItems.size());
+  const int chunkSize = std::max(1, AOptions.ChunkSize);
+  int done = 0;
+  for (int start = 0; start < total; start += chunkSize) {
+    if (AOptions.Cancelled && AOptions.Cancelled())
+      return;
+    const int end = std::min(total, start + chunkSize);
+    std::vector<TRenameJobItem *> chunk;
+    std::vector<TRenameIntent> intents;
+    for (int i = start; i < end; ++i) {
+      TRenameJobItem &item = AItems[size_t(i)];
+      item.Modified = false;
+      item.Error.clear();
+      if (item.OldPath == item.NewPath) {
+        item.Result = TFileMoveResult::Done;
+        continue;
+      }
+      struct stat st;
+      if (::lstat(QFile::encodeName(item.OldPath).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        item.Result = TFileMoveResult::SourceMissing;
+        item.Error = QStringLiteral("The source file does not exist");
+        continue;
+      }
+      chunk.push_back(&item);
+      intents.push_back({item.OldPath, item.NewPath, item.DetailID, quint64(st.st_dev), quint64(st.st_ino)});
+    }
+    if (chunk.empty()) {
+      done = end;
+      continue;
+    }
+    try {
+      journal.Begin(intents, AOptions.CopyMode);
+    } catch (const Exception &e) {
+      // Nothing of this chunk or later ones is touched without its record.
+      for (int i = start; i < total; ++i) {
+        TRenameJobItem &item = AItems[size_t(i)];
+        if (item.OldPath != item.NewPath && item.Result != TFileMoveResult::SourceMissing) {
+          item.Result = TFileMoveResult::Failed;
+          item.Error = e.Message();
+        }
+      }
+      return;
+    }
+    TFolderSyncs syncs;
+    for (size_t k = 0; k < chunk.size(); ++k) {
+      TRenameJobItem &item = *chunk[k];
+      QString error;
+      if (!MakeFolders(paths::FolderOf(item.NewPath), error)) {
+        item.Result = TFileMoveResult::Failed;
+        item.Error = error;
+      } else {
+        const int index = int(k);
+        const TCopyCompleteCallback mark = [&journal, index] { journal.MarkCopyComplete(index); };
+        const TFileMoveOutcome outcome = AOptions.CopyMode ? CopyFileNoReplace(item.OldPath, item.NewPath)
+                                                           : MoveFileNoReplace(item.OldPath, item.NewPath, mark, &syncs);
+        item.Result = outcome.Result;
+        item.Error = outcome.Error;
+        item.Modified = outcome.Ok();
+      }
+      if (AOptions.Progress)
+        AOptions.Progress(++done, total);
+    }
+    done = end;
+    // The moves reach the disc before the rows that name them.
+    syncs.SyncAll();
+    if (!AOptions.CopyMode && ACon) {
+      try {
+        TAdoTransaction transaction(*ACon);
+        for (TRenameJobItem *item : chunk)
+          if (item->Modified && item->DetailID >= 0)
+            SetRowPath(*ACon, item->DetailID, item->NewPath, item->NewVolumeID);
+        transaction.Commit();
+      } catch (const Exception &e) {
+        // The rows still name the old paths: the files go back there.
+        for (TRenameJobItem *item : chunk) {
+          if (!item->Modified)
+            continue;
+          const TFileMoveOutcome back = MoveFileNoReplace(item->NewPath, item->OldPath);
+          item->Modified = !back.Ok();
+          item->Result = TFileMoveResult::Failed;
+          item->Error = QStringLiteral("The library could not be updated: ") + e.Message() +
+                        (back.Ok() ? QString() : QStringLiteral("; the file stays at its new path: ") + back.Error);
+        }
+        if (std::any_of(chunk.begin(), chunk.end(), [](const TRenameJobItem *i) { return i->Modified; }))
+          return; // the record stays: the next start makes those rows follow their files
+      }
+    }
+    try {
+      journal.Finish();
+    } catch (const Exception &) {
+      // A record left over is settled at the next start, which finds every row where its file is.
+    }
+  }
+}
+
+} // namespace tavrin

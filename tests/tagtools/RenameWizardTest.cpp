@@ -1,0 +1,120 @@
+// The rename window run through: the preview arrives, OK moves the files with their rows on a connection of
+// its own, the template keeps the chosen mode, the playing file is let go and taken up at its new path, and
+// emptied folders go to the trash; a file whose move fails keeps the player on its old path.
+#include "tagtools/rename/ui/RenameWizardForm.h"
+
+#include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "core/global/Z9Global.h"
+#include "database/CollectionTestDatabase.h"
+#include "tageditor/TagEditorPlayer.h"
+#include "tagtools/RenameTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+using namespace tavrin::test;
+
+class TRenameFakePlayer : public ITagEditorPlayer
+{
+public:
+  QString ActiveFile() const override { return File; }
+  bool IsPlaying() const override { return true; }
+  void Suspend() override { Calls << QStringLiteral("suspend"); }
+  bool IsSuspended() const override { return false; }
+  void Stop() override {}
+  void Resume(bool AStartPlay, const QString &AFile) override
+  {
+    Calls << QStringLiteral("resume %1 %2").arg(AStartPlay).arg(AFile);
+  }
+  QString File;
+  QStringList Calls;
+};
+
+class RenameWizardTest : public TCollectionEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    TCollectionEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    TestTranslation();
+    Root = MakeTempDir(QStringLiteral("wizardrun"));
+    Player = std::make_shared<TRenameFakePlayer>();
+    SetTagEditorPlayer(Player);
+  }
+  void TearDown() override { SetTagEditorPlayer(nullptr); }
+
+  QString Root;
+  std::shared_ptr<TRenameFakePlayer> Player;
+};
+
+TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
+{
+  std::vector<TRenameWizardFile> files;
+  for (int i = 0; i < 3; ++i) {
+    const QString path = Root + QStringLiteral("/in/sub/t%1.mp3").arg(i);
+    QDir().mkpath(QFileInfo(path).path());
+    WriteAll(path, "audio " + QByteArray::number(i));
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, path, filename) VALUES (?, ?, ?)"),
+                  {i + 1, QFileInfo(path).path(), QFileInfo(path).fileName()});
+    TKVXTrack t;
+    t.SetArtist(QStringLiteral("Band"));
+    t.SetTitle(QStringLiteral("Song %1").arg(i));
+    t.CurrentTrack = i + 1;
+    files.push_back({path, i + 1, t});
+  }
+  Player->File = files[1].Path;
+  TFRW_TemplateHandling t;
+  t.Template().TemplateName = QStringLiteral("By artist");
+  t.Template().DirFields[0].Field[0] = RenameField("Artist");
+  t.Template().FileFields.Field[0] = RenameField("Current Track", "", 1);
+  t.Template().FileFields.Field[1] = RenameField("Title", " - ");
+  t.Template().DestinationDir = Root + QStringLiteral("/lib");
+  t.Template().RenameMode = rmRename;
+  t.SaveTemplate(QStringLiteral("ByArtist"));
+  const QString templateFile = Glo()->GetFileRenameWizardTemplatePath() + QStringLiteral("ByArtist.xml");
+  bool done = false, renamed = false;
+  QPointer<TNewFRWForm> form = TNewFRWForm::ShowFRW(nullptr, files, templateFile, [&](bool ARenamed, bool) {
+    done = true;
+    renamed = ARenamed;
+  });
+  form->SetConnectParams(FDb->Params());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
+  // The window's move button; the preview follows.
+  form->findChild<QRadioButton *>(QStringLiteral("MoveRadioButton"))->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
+  ASSERT_EQ(form->PreviewModel().Rows()[0].Path, Root + QStringLiteral("/lib/Band/01 - Song 0.mp3"));
+  form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+  EXPECT_TRUE(renamed);
+  for (int i = 0; i < 3; ++i) {
+    const QString now = Root + QStringLiteral("/lib/Band/0%1 - Song %2.mp3").arg(i + 1).arg(i);
+    EXPECT_EQ(ReadAll(now), "audio " + QByteArray::number(i));
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT path || '/' || filename FROM tblDetail WHERE detail_id = ?"), {i + 1}).toString(),
+              now);
+  }
+  EXPECT_EQ(Player->Calls, (QStringList{QStringLiteral("suspend"),
+                                        QStringLiteral("resume 1 ") + Root + QStringLiteral("/lib/Band/02 - Song 1.mp3")}));
+  // The emptied folders went to the trash, their parent with files stays.
+  EXPECT_FALSE(QFileInfo::exists(Root + QStringLiteral("/in/sub")));
+  // The window stored the chosen mode in the template.
+  TFRW_TemplateHandling stored;
+  stored.LoadTemplate(templateFile);
+  EXPECT_EQ(stored.Template().RenameMode, rmRenameAndMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, RenameWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
+
+} // namespace
+} // namespace tavrin

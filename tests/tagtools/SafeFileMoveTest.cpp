@@ -1,0 +1,228 @@
+// Moving and copying without replacing: a taken name never loses the file there, a move across file systems
+// (a tmpfs, or an injected EXDEV) leaves one complete file, and an interrupted run's record puts every row where
+// its file is.
+#include "tagtools/rename/RenameJournal.h"
+#include "tagtools/rename/SafeFileMove.h"
+#include "tagtools/rename/SafeFileMoveTesting.h"
+
+#include "common/TestSupport.h"
+#include "platform/fileio/FileReplacer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavrin {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+class SafeFileMoveTest : public ::testing::Test
+{
+protected:
+  void TearDown() override { SetCrossDeviceHook(nullptr); }
+  QString P(const QString &AName) const { return QDir(Dir.path()).filePath(AName); }
+  QStringList Entries(const QString &AFolder) const
+  {
+    return QDir(AFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(SafeFileMoveTest, MovesAndCopiesNeverReplaceAndReportWhy)
+{
+  struct Case
+  {
+    const char *Name;
+    bool CrossDevice;
+    bool Copy;
+    bool TargetTaken;
+    bool SourceThere;
+    TFileMoveResult Expected;
+  };
+  const Case cases[] = {
+      {"same file system", false, false, false, true, TFileMoveResult::Done},
+      {"across file systems", true, false, false, true, TFileMoveResult::Done},
+      {"copy", false, true, false, true, TFileMoveResult::Done},
+      {"taken name", false, false, true, true, TFileMoveResult::TargetExists},
+      {"taken name across", true, false, true, true, TFileMoveResult::TargetExists},
+      {"copy onto a taken name", false, true, true, true, TFileMoveResult::TargetExists},
+      {"missing source", false, false, false, false, TFileMoveResult::SourceMissing},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString folder = P(QStringLiteral("case%1").arg(n++));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/to")));
+    const QString from = folder + QStringLiteral("/a.mp3"), to = folder + QStringLiteral("/to/b.mp3");
+    const QByteArray content = QByteArray("audio of ") + c.Name;
+    if (c.SourceThere) {
+      WriteAll(from, content);
+      ::chmod(QFile::encodeName(from).constData(), 0640);
+    }
+    if (c.TargetTaken)
+      WriteAll(to, "the user's other file");
+    SetCrossDeviceHook(c.CrossDevice ? [](const QString &, const QString &) { return true; }
+                                     : std::function<bool(const QString &, const QString &)>());
+    const TFileMoveOutcome outcome = c.Copy ? CopyFileNoReplace(from, to) : MoveFileNoReplace(from, to);
+    EXPECT_EQ(outcome.Result, c.Expected) << outcome.Error.toStdString();
+    if (c.Expected == TFileMoveResult::Done) {
+      EXPECT_EQ(ReadAll(to), content);
+      EXPECT_EQ(QFileInfo::exists(from), c.Copy);
+      EXPECT_EQ(QFileInfo(to).permissions(), QFileInfo(c.Copy ? from : to).permissions());
+      EXPECT_EQ(outcome.Copied, c.Copy || c.CrossDevice);
+    } else if (c.TargetTaken) {
+      EXPECT_EQ(ReadAll(to), QByteArray("the user's other file"));
+      EXPECT_EQ(ReadAll(from), content);
+      EXPECT_FALSE(outcome.Error.isEmpty());
+    }
+    // No temporary copy stays behind.
+    EXPECT_EQ(Entries(folder + QStringLiteral("/to")), QStringList(c.Expected == TFileMoveResult::Done || c.TargetTaken
+                                                                       ? QStringList{QStringLiteral("b.mp3")}
+                                                                       : QStringList{}));
+  }
+}
+
+TEST_F(SafeFileMoveTest, AcrossARealFileSystemTheTimeAndContentCome)
+{
+  // /dev/shm is a tmpfs on Linux; the test folder normally is not.
+  QTemporaryDir shm(QStringLiteral("/dev/shm/tavrin-move-XXXXXX"));
+  ASSERT_TRUE(shm.isValid());
+  struct stat a, b;
+  ASSERT_EQ(::stat(QFile::encodeName(Dir.path()).constData(), &a), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(shm.path()).constData(), &b), 0);
+  if (a.st_dev == b.st_dev)
+    GTEST_SKIP() << "the temporary folder lies on /dev/shm's file system";
+  const QString from = P(QStringLiteral("a.flac")), to = shm.path() + QStringLiteral("/x/y/a.flac");
+  QByteArray content(3 << 20, 'x');
+  for (int i = 0; i < content.size(); i += 4093)
+    content[i] = char(i);
+  WriteAll(from, content);
+  QFile f(from);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const QDateTime stamp = QDateTime::fromSecsSinceEpoch(1500000000);
+  ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+  f.close();
+  QString error;
+  ASSERT_TRUE(MakeFolders(shm.path() + QStringLiteral("/x/y"), error)) << error.toStdString();
+  int marks = 0;
+  const TFileMoveOutcome outcome = MoveFileNoReplace(from, to, [&] { ++marks; });
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error.toStdString();
+  EXPECT_TRUE(outcome.Copied);
+  EXPECT_EQ(marks, 1);
+  EXPECT_FALSE(QFileInfo::exists(from));
+  EXPECT_EQ(ReadAll(to), content);
+  EXPECT_EQ(QFileInfo(to).lastModified(), stamp);
+}
+
+TEST_F(SafeFileMoveTest, FoldersThatCannotBeMadeAreReported)
+{
+  WriteAll(P(QStringLiteral("file")), "x");
+  QString error;
+  EXPECT_FALSE(MakeFolders(P(QStringLiteral("file/sub")), error));
+  EXPECT_FALSE(error.isEmpty());
+  error.clear();
+  EXPECT_TRUE(MakeFolders(P(QStringLiteral("new/deeper/still")), error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(P(QStringLiteral("new/deeper/still"))).isDir());
+}
+
+// Each state a killed move can leave one file in, and where the settled record says the file is.
+TEST_F(SafeFileMoveTest, SettlingFindsEachFileWhereAKillLeftIt)
+{
+  enum class Left { NotBegun, Moved, CopyLinkedOriginalStays, CopyNotLinked, TargetWasTakenBefore, Gone };
+  struct Case
+  {
+    const char *Name;
+    Left State;
+    bool AtNewPath;
+    bool BothRemain;
+  };
+  const Case cases[] = {
+      {"not begun", Left::NotBegun, false, false},
+      {"renamed", Left::Moved, true, false},
+      {"copy linked, original not yet removed", Left::CopyLinkedOriginalStays, true, false},
+      {"copy not yet linked", Left::CopyNotLinked, false, false},
+      {"target taken by another file", Left::TargetWasTakenBefore, false, true},
+      {"file gone", Left::Gone, false, false},
+  };
+  std::vector<TRenameIntent> intents;
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const QString from = P(QStringLiteral("old/%1.mp3").arg(i)), to = P(QStringLiteral("new/%1.mp3").arg(i));
+    QDir().mkpath(P(QStringLiteral("old")));
+    QDir().mkpath(P(QStringLiteral("new")));
+    WriteAll(from, QByteArray("file ") + QByteArray::number(i));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(from).constData(), &st), 0);
+    intents.push_back({from, to, 100 + i, quint64(st.st_dev), quint64(st.st_ino)});
+  }
+  const QString record = P(QStringLiteral("data/rename-intent.txt"));
+  TRenameJournal journal(record);
+  journal.Begin(intents, false);
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const TRenameIntent &in = intents[size_t(i)];
+    switch (cases[i].State) {
+    case Left::NotBegun:
+      break;
+    case Left::Moved:
+      ASSERT_TRUE(QFile::rename(in.OldPath, in.NewPath));
+      break;
+    case Left::CopyLinkedOriginalStays:
+      ASSERT_TRUE(QFile::copy(in.OldPath, in.NewPath));
+      journal.MarkCopyComplete(i);
+      break;
+    case Left::CopyNotLinked:
+      // Left as a kill leaves it: the child ends without the object's cleanup.
+      if (const pid_t child = ::fork(); child == 0) {
+        TFileReplacer partial(in.NewPath);
+        partial.Write(QByteArray("fil"));
+        _exit(0);
+      } else {
+        ASSERT_GT(child, 0);
+        ::waitpid(child, nullptr, 0);
+      }
+      ASSERT_FALSE(QFileInfo::exists(in.NewPath));
+      ASSERT_GE(Entries(P(QStringLiteral("new"))).size(), 3);
+      break;
+    case Left::TargetWasTakenBefore:
+      WriteAll(in.NewPath, "another file of the user");
+      journal.MarkCopyComplete(i); // even a mark does not make a different file ours
+      break;
+    case Left::Gone:
+      ASSERT_TRUE(QFile::remove(in.OldPath));
+      break;
+    }
+  }
+  const TRenameSettleReport report = TRenameJournal::Settle(record, nullptr);
+  EXPECT_TRUE(report.Found);
+  EXPECT_TRUE(report.Error.isEmpty()) << report.Error.toStdString();
+  EXPECT_EQ(report.DuplicatesRemoved, 1);
+  EXPECT_EQ(report.Missing, 1);
+  EXPECT_EQ(report.RowsAtNewPath, 2);
+  EXPECT_FALSE(QFileInfo::exists(record));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    const TRenameIntent &in = intents[size_t(i)];
+    if (cases[i].State == Left::Gone)
+      continue;
+    EXPECT_EQ(QFileInfo::exists(in.NewPath), cases[i].AtNewPath || cases[i].BothRemain);
+    EXPECT_EQ(QFileInfo::exists(in.OldPath), !cases[i].AtNewPath);
+  }
+  // The temporary copies are gone.
+  for (const QString &name : Entries(P(QStringLiteral("new"))))
+    EXPECT_TRUE(name.endsWith(QLatin1String(".mp3"))) << name.toStdString();
+  // A record cut before its first line was complete is dropped.
+  WriteAll(record, "tavrin-ren");
+  EXPECT_TRUE(TRenameJournal::Settle(record, nullptr).Error.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(record));
+}
+
+} // namespace
+} // namespace tavrin
