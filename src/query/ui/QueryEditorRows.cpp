@@ -78,7 +78,10 @@ TQueryPanel *TQueryEditorRows::AddRow(int AIndex)
     FRemoveIndex = int(at - FRows.begin());
     FRemoveTimer.start();
   };
-  row->OnFieldTypeChange = [this](TQueryPanel *) { UpdateOperators(); };
+  row->OnFieldTypeChange = [this](TQueryPanel *) {
+    if (!FShowingLoaded)
+      UpdateOperators();
+  };
   if (AIndex < 0 || AIndex >= Count())
     FRows.push_back(row);
   else
@@ -113,6 +116,8 @@ void TQueryEditorRows::ShowLoadedFields()
   for (TQueryPanel *row : FRows)
     delete row;
   FRows.clear();
+  // Each row's field would check every row again: the check runs once, when Arrange places the last.
+  FShowingLoaded = true;
   for (const auto &field : FController.Fields()) {
     TQueryPanel *row = AddRow(-1);
     if (field)
@@ -120,6 +125,7 @@ void TQueryEditorRows::ShowLoadedFields()
   }
   if (FRows.empty())
     AddRow(-1);
+  FShowingLoaded = false;
   Arrange();
   // The rows hold the query now; the loaded objects are not read in visual mode.
   FController.ClearFields();

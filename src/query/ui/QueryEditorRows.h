@@ -61,6 +61,8 @@ private:
   std::vector<TQueryPanel *> FRows;
   QTimer FRemoveTimer;
   int FRemoveIndex = -1;
+  // While the loaded conditions become rows: the AND/OR lists and the bracket check wait for the last row.
+  bool FShowingLoaded = false;
 };
 
 } // namespace tavrin
