@@ -341,6 +341,18 @@ TEST_P(MusicExplorerTree, SelectionReachesTheTrackLists)
   EXPECT_NE(tree->currentIndex(), Frame().FindRootNode(mltEntireLibrary));
   EXPECT_EQ(casts.Changes.size() + casts.Clears, 1) << landed->DisplayName.toStdString();
 
+  // A left click applies the node clicked, once: the view makes it current before it selects it.
+  casts.Changes.clear();
+  casts.Clears = 0;
+  const QModelIndex solo = Child(bjork, QStringLiteral("Solo"));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(solo).center());
+  ASSERT_EQ(casts.Changes.size(), 1);
+  EXPECT_EQ(casts.Changes.front(), solo.data(TMusicLibraryModel::NodeIDRole).toInt());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    tree->visualRect(Frame().FindRootNode(mltEntireLibrary)).center());
+  ASSERT_EQ(casts.Changes.size(), 2);
+  EXPECT_TRUE(casts.LastSQL.IsEmpty());
+
   // A right click on another node keeps the selected node and the shown tracks.
   Select(Child(bjork, QStringLiteral("Hits")));
   casts.Changes.clear();

@@ -196,14 +196,18 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
     if (node && !node->HasBeenExpanded && !FModel->IsLoading(AIndex))
       RequestChildren(AIndex);
   });
-  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex &ACurrent) {
-            // The view makes the first row current when it gets the focus without selecting it: that applies
-            // nothing (the entire collection would be read for a focus change).
-            if (FRestoringSelection || FKeyDown || !FTree->selectionModel()->isSelected(ACurrent))
-              return;
-            ApplyNode(ACurrent);
-          });
+  // The node applied is the current one once it is also selected. Keys select it before making it current, a
+  // click makes it current before selecting it: each change looks. The view makes the first row current when it
+  // gets the focus without selecting it: that applies nothing (the entire collection would be read for a focus
+  // change). A node already applied is not applied again.
+  const auto applyCurrent = [this] {
+    const QModelIndex current = FTree->selectionModel()->currentIndex();
+    if (FRestoringSelection || FKeyDown || !FTree->selectionModel()->isSelected(current))
+      return;
+    ApplyNode(current);
+  };
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, applyCurrent);
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, applyCurrent);
   TMusicExplorerCache &cache = TMusicExplorerCache::GetInstance();
   connect(&cache, &TMusicExplorerCache::ItemCached, this, &TCustomBrowserViewFrame::CacheItemArrived,
           Qt::QueuedConnection);
