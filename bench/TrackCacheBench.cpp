@@ -320,8 +320,9 @@ void SqliteFloor(benchmark::State &state, TLibrary &ALibrary, bool AStat = false
   });
 }
 
-// The floor on MariaDB: the text protocol's query, stored result and fetched rows, numbers parsed.
-void MariaFloor(benchmark::State &state, TLibrary &ALibrary)
+// The floor on MariaDB: the text protocol's query, stored result and fetched rows, numbers parsed. With AStream,
+// the rows are fetched as they come from the server (mysql_use_result), not held by the client library first.
+void MariaFloor(benchmark::State &state, TLibrary &ALibrary, bool AStream = false)
 {
   const QByteArray sql = TrackSelect(dtMySQL);
   const TAdoConnectParams &p = ALibrary.Params;
@@ -334,7 +335,7 @@ void MariaFloor(benchmark::State &state, TLibrary &ALibrary)
                             unsigned(p.Port), nullptr, 0) ||
         mysql_real_query(db, sql.constData(), (unsigned long)sql.size()) != 0)
       qFatal("%s", mysql_error(db));
-    MYSQL_RES *res = mysql_store_result(db);
+    MYSQL_RES *res = AStream ? mysql_use_result(db) : mysql_store_result(db);
     MYSQL_FIELD *fields = mysql_fetch_fields(res);
     TPlainRow row;
     int64_t rows = 0;
@@ -376,6 +377,14 @@ void FloorWithFileChecks(benchmark::State &state)
 {
   if (TLibrary *l = Library(dtAccess))
     SqliteFloor(state, *l, true);
+}
+
+// The MariaDB floor with its rows streamed.
+void StreamedFloor(benchmark::State &state)
+{
+  TLibrary *l = Library(dtMySQL);
+  if (!Skip(state, l))
+    MariaFloor(state, *l, true);
 }
 
 void Floor(benchmark::State &state, TDatabaseType AEngine)
@@ -453,5 +462,7 @@ TAVRIN_ENGINE_BENCHMARKS(dtAccess, Sqlite);
 BENCHMARK(FloorWithFileChecks)->Name("FloorWithFileChecks/Sqlite")->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime();
 TAVRIN_ENGINE_BENCHMARKS(dtMySQL, MariaDb);
+BENCHMARK(StreamedFloor)->Name("StreamedFloor/MariaDb")->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime();
 
 } // namespace

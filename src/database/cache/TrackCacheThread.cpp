@@ -611,6 +611,13 @@ void TDataCacheThread::Load()
         // One row that cannot be read drops that row only.
       }
     };
+    // The rows are only kept: nothing runs on the connection while they come.
+    struct TRowsRead final : TAdoRowSink
+    {
+      std::function<bool(const TAdoRow &)> Each;
+      bool Row(const TAdoRow &ARow) override { return Each(ARow); }
+      bool OnlyKeepsRows() const override { return true; }
+    } rowsRead;
     const bool sorted = limiter.UseLimiter && limiter.SelectBy > 0 && limiter.SelectBy < int(std::size(kLimiterSort));
     if (sorted) {
       // The limiter's order is the record set's sort of each statement's rows.
@@ -634,16 +641,21 @@ void TDataCacheThread::Load()
         // order it is kept, where a list of ids costs a look-up for each (and its text to parse). The rows of the
         // range that are not wanted are passed over.
         const bool range = int64_t(ids[last - 1]) - ids[first] + 1 <= 2 * int64_t(last - first);
+        // A server's rows come as they are read when the statement has no values (its text protocol; the ids are
+        // numbers of our own), where bound values would have every number sent as a text to be parsed again.
+        const bool server = FCon.Engine() != TAdoEngine::Sqlite;
         const QString condition =
-            range ? QStringLiteral("BETWEEN ? AND ?")
-                  : QStringLiteral("IN (%1)").arg(GetIDListAsString(ids, int64_t(first), int64_t(last)));
-        FCon.ReadRows(head + condition + tail, range ? QVariantList{ids[first], ids[last - 1]} : QVariantList(),
-                      [&](const TAdoRow &ARow) {
-                        if (FStop.load())
-                          return false;
-                        readRow(ARow);
-                        return true;
-                      });
+            !range   ? QStringLiteral("IN (%1)").arg(GetIDListAsString(ids, int64_t(first), int64_t(last)))
+            : server ? QStringLiteral("BETWEEN %1 AND %2").arg(ids[first]).arg(ids[last - 1])
+                     : QStringLiteral("BETWEEN ? AND ?");
+        rowsRead.Each = [&](const TAdoRow &ARow) {
+          if (FStop.load())
+            return false;
+          readRow(ARow);
+          return true;
+        };
+        FCon.ReadRows(head + condition + tail,
+                      range && !server ? QVariantList{ids[first], ids[last - 1]} : QVariantList(), rowsRead);
       }
     }
     keep();
