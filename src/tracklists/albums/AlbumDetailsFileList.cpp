@@ -1,10 +1,14 @@
 #include "tracklists/albums/AlbumDetailsFileList.h"
 
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumTreeModel.h"
+#include "browser/albums/AlbumViewDataModule.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "base/Exception.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -12,6 +16,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
 #include "foundation/Journal.h"
+#include "foundation/UserFolders.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/columns/CellText.h"
@@ -24,14 +29,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryFile>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -341,6 +351,9 @@ TAlbumDetailsTree::TAlbumDetailsTree(TAlbumDetailsFileList &AOwner, QWidget *APa
   setVerticalScrollMode(ScrollPerPixel);
   header()->setSectionsMovable(true);
   header()->setStretchLastSection(false);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDragDropMode(DropOnly);
 }
 
 void TAlbumDetailsTree::keyboardSearch(const QString &ASearch)
@@ -432,6 +445,31 @@ void TAlbumDetailsTree::contextMenuEvent(QContextMenuEvent *AEvent)
     menu->popup(AEvent->globalPos());
 }
 
+void TAlbumDetailsTree::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+  if (TAlbumDetailsFileList::AcceptsDrop(*AEvent->mimeData()))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TAlbumDetailsTree::dragMoveEvent(QDragMoveEvent *AEvent)
+{
+  if (TAlbumDetailsFileList::AcceptsDrop(*AEvent->mimeData()) && indexAt(AEvent->position().toPoint()).isValid())
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TAlbumDetailsTree::dropEvent(QDropEvent *AEvent)
+{
+  const QModelIndex at = indexAt(AEvent->position().toPoint());
+  if (at.isValid() && FOwner.DropOnAlbum(at.row(), *AEvent->mimeData()))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
 void TAlbumDetailsTree::focusInEvent(QFocusEvent *AEvent)
 {
   QTreeView::focusInEvent(AEvent);
@@ -440,8 +478,9 @@ void TAlbumDetailsTree::focusInEvent(QFocusEvent *AEvent)
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TAlbumDetailsFileList::TAlbumDetailsFileList(TThumbnailLoader *ALoader)
-    : FLoader(ALoader ? *ALoader : TThumbnailLoader::Albums())
+TAlbumDetailsFileList::TAlbumDetailsFileList(TThumbnailLoader *ALoader, TAlbumViewDataModule *ADataModule)
+    : FLoader(ALoader ? *ALoader : TThumbnailLoader::Albums()),
+      FDataModule(ADataModule ? ADataModule : &ProgramAlbumViewDataModule())
 {
 }
 
@@ -590,6 +629,53 @@ void TAlbumDetailsFileList::SelectTracks(TTrackSelection AWhich)
   }
   FTree->viewport()->update();
   UpdateTitle();
+}
+
+bool TAlbumDetailsFileList::AcceptsDrop(const QMimeData &AData)
+{
+  // Albums dragged from the album browser are not pictures.
+  if (AData.hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)))
+    return false;
+  return AData.hasImage() || AData.hasUrls();
+}
+
+bool TAlbumDetailsFileList::DropOnAlbum(int ARow, const QMimeData &AData)
+{
+  const TAlbumDetailsNode *node = FModel->Row(ARow);
+  if (!node || node->AlbumID <= 0 || !AcceptsDrop(AData))
+    return false;
+  QString file;
+  std::unique_ptr<QTemporaryFile> data;
+  if (AData.hasUrls()) {
+    // Exactly one local picture file.
+    const QList<QUrl> urls = AData.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+      return false;
+    file = urls.front().toLocalFile();
+    if (!TQWJGraphicHelper::IsImageFile(file))
+      return false;
+  } else {
+    // Picture data: written as a JPEG into a file of our own (private folder, made exclusively).
+    const QImage image = qvariant_cast<QImage>(AData.imageData());
+    if (image.isNull())
+      return false;
+    data = std::make_unique<QTemporaryFile>(QDir(TempFolder()).filePath(QStringLiteral("album-drop-XXXXXX.jpg")));
+    if (!data->open() || !image.save(data.get(), "JPEG", 90))
+      return false;
+    data->close();
+    file = data->fileName();
+  }
+  TTavrinSession &session = DetailsSession();
+  session.SetBusy(true);
+  const TAlbumPictureStore stored = FDataModule->AddReplacePictureExByPictureID(file, node->AlbumID, true, !data);
+  session.SetBusy(false);
+  if (stored != TAlbumPictureStore::Stored)
+    return false;
+  // The new picture is decoded anew by the loader.
+  TAlbumPictureCacheManager::GetInstance().RemovePicture(node->AlbumID);
+  FLoader.Forget(node->AlbumID);
+  FTree->viewport()->update();
+  return true;
 }
 
 void TAlbumDetailsFileList::RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum)

@@ -21,10 +21,12 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 
 namespace tavrin {
 
 class TActionDataModule;
+class TAlbumViewDataModule;
 class TKVXTrack;
 class TThumbnailLoader;
 
@@ -121,6 +123,9 @@ protected:
   void keyReleaseEvent(QKeyEvent *AEvent) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
   void focusInEvent(QFocusEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dragMoveEvent(QDragMoveEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
 
 private:
   TAlbumDetailsFileList &FOwner;
@@ -133,7 +138,8 @@ class TAlbumDetailsFileList : public TTavrinAbstractBrowserSubViewFrame, public 
 {
   Q_OBJECT
 public:
-  explicit TAlbumDetailsFileList(TThumbnailLoader *ALoader = nullptr);
+  // ALoader: where the covers come from; ADataModule: where dropped pictures are stored (default: the program's).
+  explicit TAlbumDetailsFileList(TThumbnailLoader *ALoader = nullptr, TAlbumViewDataModule *ADataModule = nullptr);
   ~TAlbumDetailsFileList() override;
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
@@ -182,6 +188,10 @@ public:
   // The focused album's tracks: all, none, the others, the ones whose files are gone.
   enum TTrackSelection { tsAll, tsNone, tsInvert, tsUnavailable };
   void SelectTracks(TTrackSelection AWhich);
+  // A drop on an album row: one picture file, or picture data (stored through a private JPEG), becomes the
+  // album's picture; several files, other files and album drags do nothing. Answers whether a picture was stored.
+  bool DropOnAlbum(int ARow, const QMimeData &AData);
+  static bool AcceptsDrop(const QMimeData &AData);
 
   TAlbumDetailsTree *Tree() const { return FTree; }
   TAlbumDetailsModel *Model() const { return FModel; }
@@ -202,6 +212,7 @@ private:
   void RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum);
 
   TThumbnailLoader &FLoader;
+  TAlbumViewDataModule *FDataModule;
   TAlbumDetailsTree *FTree = nullptr;
   TAlbumDetailsModel *FModel = nullptr;
   QLabel *FTitleCaption = nullptr;
