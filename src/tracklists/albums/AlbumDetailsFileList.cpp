@@ -633,43 +633,13 @@ void TAlbumDetailsFileList::SelectTracks(TTrackSelection AWhich)
 
 bool TAlbumDetailsFileList::AcceptsDrop(const QMimeData &AData)
 {
-  // Albums dragged from the album browser are not pictures.
-  if (AData.hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)))
-    return false;
-  return AData.hasImage() || AData.hasUrls();
+  return AcceptsAlbumPictureDrop(AData);
 }
 
 bool TAlbumDetailsFileList::DropOnAlbum(int ARow, const QMimeData &AData)
 {
   const TAlbumDetailsNode *node = FModel->Row(ARow);
-  if (!node || node->AlbumID <= 0 || !AcceptsDrop(AData))
-    return false;
-  QString file;
-  std::unique_ptr<QTemporaryFile> data;
-  if (AData.hasUrls()) {
-    // Exactly one local picture file.
-    const QList<QUrl> urls = AData.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
-      return false;
-    file = urls.front().toLocalFile();
-    if (!TQWJGraphicHelper::IsImageFile(file))
-      return false;
-  } else {
-    // Picture data: written as a JPEG into a file of our own (private folder, made exclusively).
-    const QImage image = qvariant_cast<QImage>(AData.imageData());
-    if (image.isNull())
-      return false;
-    data = std::make_unique<QTemporaryFile>(QDir(TempFolder()).filePath(QStringLiteral("album-drop-XXXXXX.jpg")));
-    if (!data->open() || !image.save(data.get(), "JPEG", 90))
-      return false;
-    data->close();
-    file = data->fileName();
-  }
-  TTavrinSession &session = DetailsSession();
-  session.SetBusy(true);
-  const TAlbumPictureStore stored = FDataModule->AddReplacePictureExByPictureID(file, node->AlbumID, true, !data);
-  session.SetBusy(false);
-  if (stored != TAlbumPictureStore::Stored)
+  if (!node || !StoreDroppedAlbumPicture(*FDataModule, node->AlbumID, AData))
     return false;
   // The new picture is decoded anew by the loader.
   TAlbumPictureCacheManager::GetInstance().RemovePicture(node->AlbumID);
