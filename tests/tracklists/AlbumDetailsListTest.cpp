@@ -312,3 +312,40 @@ TEST_F(AlbumDetailsListTest, ADroppedPictureBecomesTheAlbumsJpeg)
   EXPECT_TRUE(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100")).toString().isEmpty());
   EXPECT_TRUE(QDir(TempFolder()).entryList({QStringLiteral("album-drop-*")}).isEmpty()) << "the JPEG of ours is gone";
 }
+
+TEST_F(AlbumDetailsListTest, HeaderClicksOrderAlbumsOrTheirTracks)
+{
+  const auto albums = [&] {
+    QStringList names;
+    for (const TAlbumDetailsNode &row : FView->Model()->Rows())
+      names << row.Album;
+    return names;
+  };
+  const int title = [&] {
+    for (int c = 0; c < FView->Model()->columnCount(); ++c)
+      if (FView->Model()->ColumnKey(c) == QLatin1String("cn_title"))
+        return c;
+    return -1;
+  }();
+  ASSERT_GE(title, 0);
+  // The picture, info and album columns order the albums by title; the same column again, the other way round.
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"}));
+  FView->SortByColumn(0);
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"}));
+  FView->SortByColumn(0);
+  EXPECT_EQ(albums(), (QStringList{"Zebra", "Apple"}));
+  EXPECT_EQ(FView->Tree()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  FView->SortByColumn(1);
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"})) << "another album column starts ascending";
+  // A track column: the tracks within each album, the albums in title order.
+  FView->SortByColumn(title);
+  FView->SortByColumn(title);
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"}));
+  EXPECT_EQ(FView->Model()->Rows()[0].Tracks, (std::vector<int32_t>{10, 9}));
+  EXPECT_EQ(FView->Model()->Rows()[1].Tracks, (std::vector<int32_t>{8, 7, 6, 5, 4, 3, 2, 1}));
+  // A double click does not sort.
+  FView->HeaderClicked(0);
+  EXPECT_TRUE(FView->SortPending());
+  Q_EMIT FView->Tree()->header()->sectionDoubleClicked(0);
+  EXPECT_FALSE(FView->SortPending());
+}

@@ -22,6 +22,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QTimer;
 
 namespace tavrin {
 
@@ -172,6 +173,12 @@ public:
   int ExpandTextColumn() const { return FExpandTextColumnIndex; }
   void LoadColumns(const QString &AFilename) override;
   void SetSortDescending(bool AValue) { FSortDir = AValue ? 1 : 0; }
+  // A header click, once the double-click time has passed without a second one: the picture, info and album
+  // columns order the albums by title (again on the same column: the other way round); a track column orders the
+  // tracks within each album, the albums staying in title order.
+  void HeaderClicked(int ALogical);
+  void SortByColumn(int ALogical);
+  bool SortPending() const;
   void UpdateTitle();
   // The hover command at a point of the picture cell (cell rect given); 0 none.
   int HoverCommandAt(const QRect &ACell, const QPoint &APoint) const;
@@ -219,6 +226,10 @@ private:
   QMenu *FTrackMenu = nullptr;
   QMenu *FAlbumMenu = nullptr;
   QList<QAction *> FActions;
+  QTimer *FDBLClickTimer = nullptr;
+  int FStoredColumn = -1;
+  int FSortColumn = -1;  // the header column sorted by, as the indicator should show it
+  bool FSortAscending = true;
   QImage FEmptyAlbum;
   QString FActiveColumnFile;
   QList<int> FDefinedHoverCommands;
