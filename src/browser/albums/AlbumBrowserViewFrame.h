@@ -26,6 +26,7 @@ class TAlbumTreeModel;
 class TAlbumViewDataModule;
 class TDBAlbumItem;
 class TAlbumFilterFrame;
+class TAlbumHintWindow;
 class TThumbnailLoader;
 
 // The tree of the album browser: incremental search over the template's active field (550 ms), arrow keys held
@@ -46,6 +47,8 @@ Q_SIGNALS:
 
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
+  // An empty list says so, and what to do.
+  void paintEvent(QPaintEvent *AEvent) override;
   void keyReleaseEvent(QKeyEvent *AEvent) override;
 
 private:
@@ -82,6 +85,10 @@ public:
   TAlbumBrowserTree *Tree() const { return FTree; }
   TAlbumTreeModel *Model() const { return FModel; }
   TAlbumItemDelegate *Delegate() const { return FDelegate; }
+  // The album hint (made on first use); shown over an album item when the setting allows hints.
+  TAlbumHintWindow *Hint() const { return FHint; }
+  // What the pointer resting at a point of the tree's viewport does: the album's hint, or none.
+  bool ShowHintAt(const QPoint &AViewportPoint);
   TAlbumFilterFrame *FilterFrame() const { return FFilterFrame; }
   TAlbumViewDataModule &DataModule() const { return *FDataModule; }
   const TAlbumBrowserTemplateRecord &ActiveTemplate() const { return FActiveTemplate; }
@@ -131,6 +138,7 @@ public:
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   void HandOver(const QModelIndex &AIndex);
@@ -142,6 +150,7 @@ private:
   TAlbumTreeModel *FModel = nullptr;
   TAlbumItemDelegate *FDelegate = nullptr;
   TAlbumFilterFrame *FFilterFrame = nullptr;
+  TAlbumHintWindow *FHint = nullptr;
   QMenu *FPopupMenu = nullptr;
   QMenu *FTemplatesMenu = nullptr;
   QAction *FSortingAction = nullptr;
