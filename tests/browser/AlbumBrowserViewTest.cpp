@@ -283,6 +283,43 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
   EXPECT_FALSE(view->FindAlbum(QStringLiteral("zzz"), true, true));
 }
 
+// The play-queue commands hand the tracks of the checked albums (or the focused one) over in album order, each
+// album's by CD and track; without a play queue registered nothing is handed over.
+TEST_P(AlbumBrowser, PlayQueueCommandsHandOverTheAlbumsTracksInOrder)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, current_cd, current_track) "
+                               "VALUES (1, '/m/1', 'z3.mp3', 1, 2, 1), (1, '/m/1', 'z2.mp3', 1, 1, 3), "
+                               "(1, '/m/1', 'z1.mp3', 1, 1, 2)"));
+  const auto idOf = [&](const char *AFile) {
+    return int32_t(FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = 1 AND filename = ?"),
+                                {QLatin1String(AFile)})
+                       .toLongLong());
+  };
+  const int32_t album4 = int32_t(FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = 4")).toLongLong());
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->RefreshAction();
+  QList<QPair<std::vector<int32_t>, int>> handed;
+  SetAlbumBrowserEnqueue([&](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind AKind) { handed << qMakePair(AIDs, int(AKind)); });
+  view->SelectAlbumByID(1, true);
+  view->Action(QStringLiteral("PlayAlbumAction"))->trigger();
+  ASSERT_EQ(handed.size(), 1);
+  // The album's first track (no CD or track number) first, then CD 1 tracks 2 and 3, then CD 2.
+  const std::vector<int32_t> first = handed[0].first;
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(std::vector<int32_t>(first.begin() + 1, first.end()), (std::vector<int32_t>{idOf("z1.mp3"), idOf("z2.mp3"), idOf("z3.mp3")}));
+  EXPECT_EQ(handed[0].second, int(aekAndPlay));
+  view->Action(QStringLiteral("SelectNoneAction"))->trigger();
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 4; });
+  view->Action(QStringLiteral("EnqueueAlbumAction"))->trigger();
+  ASSERT_EQ(handed.size(), 2);
+  EXPECT_EQ(handed[1].first, std::vector<int32_t>{album4}) << "the checked album, not the focused one";
+  EXPECT_EQ(handed[1].second, int(aekLast));
+  SetAlbumBrowserEnqueue(nullptr);
+  view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
+  EXPECT_EQ(handed.size(), 2);
+}
+
 // The album hint: its facts as a table of captions and values, its cover the loader's thumbnail, none over a group
 // or with hints switched off.
 TEST_P(AlbumBrowser, HintShowsTheAlbumsCoverAndFacts)

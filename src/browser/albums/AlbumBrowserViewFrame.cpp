@@ -20,6 +20,7 @@
 #include "foundation/Journal.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "platform/shell/Shell.h"
+#include "shell/commands/ActionDataModule.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
@@ -284,6 +285,11 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
     AMenu->addAction(action);
     return action;
   };
+  QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
+  queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));
+  make(queue, "PlayAlbumAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueAlbums(aekAndPlay); });
+  make(queue, "EnqueueNextAction", QStringLiteral("Enqueue Next"), [this] { EnqueueAlbums(aekNext); });
+  make(queue, "EnqueueAlbumAction", QStringLiteral("Enqueue Last"), [this] { EnqueueAlbums(aekLast); });
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
   make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectAlbums(asAll); });
@@ -345,7 +351,8 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   });
   connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
     const bool one = GetSelectedItem() != nullptr;
-    for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction"})
+    for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
+                             "EnqueueNextAction", "EnqueueAlbumAction"})
       Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
   });
 }
@@ -421,6 +428,37 @@ void TAlbumBrowserViewFrame::LendOut(const QString &ATo)
     FDataModule->MarkAlbumAsLoanedOut(id, to);
   FDoRebuildList = true;
   RefreshAction();
+}
+
+namespace {
+
+TAlbumBrowserEnqueue &AlbumBrowserEnqueue()
+{
+  static TAlbumBrowserEnqueue enqueue;
+  return enqueue;
+}
+
+} // namespace
+
+void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue)
+{
+  AlbumBrowserEnqueue() = std::move(AEnqueue);
+}
+
+void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(AKind != aekAndPlay))
+    return;
+  if (!AlbumBrowserEnqueue()) {
+    if (actions)
+      actions->ShowNotAvailable(Action(QStringLiteral("PlayAlbumAction")));
+    return;
+  }
+  const QList<int> albums = CommandAlbums();
+  if (albums.isEmpty())
+    return;
+  AlbumBrowserEnqueue()(FDataModule->DetailIDsForAlbums(albums), TAlbumEnqueueKind(AKind));
 }
 
 void TAlbumBrowserViewFrame::ClearLoaned()

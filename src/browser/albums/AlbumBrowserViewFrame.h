@@ -18,6 +18,7 @@ class QMenu;
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -135,6 +136,8 @@ public:
   // the text, ignoring case, is focused and handed over; false when none does.
   bool FindAlbum(const QString &AText, bool AForward, bool AFromStart);
   void ClearLoaned();
+  // The play-queue commands: the tracks of the checked albums, or of the focused one, into the queue.
+  void EnqueueAlbums(int AKind);
 
 protected:
   void CreateAndRegister(bool ARegister) override;
@@ -162,6 +165,12 @@ private:
   bool FDoRebuildList = true;
   bool FBuilding = false;
 };
+
+// How the album browser puts tracks into the play queue, which lives above it: the playlists register it; without
+// one the play-queue commands say they are not available yet. nullptr puts that back.
+enum TAlbumEnqueueKind { aekAndPlay, aekNext, aekLast };
+using TAlbumBrowserEnqueue = std::function<void(const std::vector<int32_t> &ADetailIDs, TAlbumEnqueueKind AKind)>;
+void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue);
 
 // The program's album view data module (made on first use, main thread).
 TAlbumViewDataModule &ProgramAlbumViewDataModule();

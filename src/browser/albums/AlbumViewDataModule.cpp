@@ -409,6 +409,20 @@ void TAlbumViewDataModule::MarkAlbumAsLoanedOut(int AID, const QString &ALendOut
   TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
 }
 
+std::vector<int32_t> TAlbumViewDataModule::DetailIDsForAlbums(const QList<int> &AAlbumIDs)
+{
+  std::vector<int32_t> ids;
+  TConnectionLease con = Connection();
+  for (const int album : AAlbumIDs)
+    con->ReadRows(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ? "
+                                 "ORDER BY current_cd, current_track, filename"),
+                  {album}, [&ids](const TAdoRow &ARow) {
+                    ids.push_back(int32_t(ARow.Int64(0)));
+                    return true;
+                  });
+  return ids;
+}
+
 void TAlbumViewDataModule::ClearLendOut(int AID)
 {
   TConnectionLease con = Connection();

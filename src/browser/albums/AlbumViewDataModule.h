@@ -103,6 +103,8 @@ public:
   void DeleteAlbumByPictureID(int APictureID);
   int GetYearForAlbum(int AAlbumID);
   QStringList GetAllFilesInAlbum(int AID);
+  // The tracks of the albums, album by album in the order given, each album's by CD, track and file name.
+  std::vector<int32_t> DetailIDsForAlbums(const QList<int> &AAlbumIDs);
   QString GetPathToAlbum(int APictureID);
   QString GetAlbumReview(int AAlbumID);
   QStringList GetGenresForAlbum(int AAlbumID);
