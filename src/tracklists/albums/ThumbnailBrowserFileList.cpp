@@ -281,7 +281,7 @@ void TThumbnailBrowserFileList::BuildActions()
   for (const TThumbnailActionRow &row : kThumbnailActions) {
     QAction *action = make(row.Name, QString::fromLatin1(row.Caption));
     const QString name = QLatin1String(row.Name);
-    connect(action, &QAction::triggered, this, [this, name] {
+    connect(action, &QAction::triggered, this, [name, action] {
       // The play-queue commands go through the action list, which asks this view for its albums' tracks.
       TActionDataModule *actions = TActionDataModule::Instance();
       QAction *target = nullptr;
@@ -296,7 +296,7 @@ void TThumbnailBrowserFileList::BuildActions()
       if (target)
         target->trigger();
       else if (actions)
-        actions->ShowNotAvailable(FActions.value(0));
+        actions->ShowNotAvailable(action);
     });
     FAlbumMenu->addAction(action);
   }
