@@ -397,6 +397,8 @@ void TAlbumBrowserViewFrame::SelectAlbums(TAlbumSelection AWhich)
 {
   FModel->SetChecksShown(true);
   Glo()->Reg()->SetAlbumBrowserShowChecks(true);
+  if (AWhich == asWithPictures || AWhich == asWithoutPictures)
+    FDataModule->ReadPictureFlags();
   FModel->CheckAlbums([AWhich](const TDBAlbumItem &AItem, bool AChecked) {
     switch (AWhich) {
     case asAll: return true;
