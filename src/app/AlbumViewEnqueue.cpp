@@ -1,7 +1,9 @@
 #include "app/AlbumViewEnqueue.h"
 
 #include "core/events/TavrinBaseEventManager.h"
+#include "browser/albums/AlbumBrowserViewFrame.h"
 #include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
@@ -38,6 +40,16 @@ void RegisterAlbumViewEnqueue()
   TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::AlbumDetails, [](TPlayerCommands::TEnqueueKind AKind) {
     if (const TAlbumDetailsFileList *view = TAlbumDetailsFileList::LiveInstance())
       EnqueueAlbumViewTracks(view->EnqueueIDList(), AKind);
+  });
+  // The album browser's albums, which come without the player commands' own clearing of the queue.
+  SetAlbumBrowserEnqueue([](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind AKind) {
+    const TPlayerCommands::TEnqueueKind kind = AKind == aekAndPlay ? TPlayerCommands::TEnqueueKind::AndPlay
+                                               : AKind == aekNext  ? TPlayerCommands::TEnqueueKind::Next
+                                                                   : TPlayerCommands::TEnqueueKind::Last;
+    if (kind == TPlayerCommands::TEnqueueKind::AndPlay && TTavrinSession::GetInstance()->ClearPlaylistBeforePlay())
+      if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
+        queue->ClearNowPlaying();
+    EnqueueAlbumViewTracks(AIDs, kind);
   });
 }
 

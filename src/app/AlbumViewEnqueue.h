@@ -2,7 +2,8 @@
 
 namespace tavrin {
 
-// The play-queue commands of the album details and album thumbnail lists: their own selection goes into the queue.
+// The play-queue commands of the album browser, album details and album thumbnail lists: their own selection goes
+// into the queue.
 void RegisterAlbumViewEnqueue();
 
 } // namespace tavrin

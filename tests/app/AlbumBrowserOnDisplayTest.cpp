@@ -140,9 +140,19 @@ TEST_F(AlbumBrowserOnDisplayTest, CoversOfNewAlbumsShowAfterF10)
     ASSERT_TRUE(Keys(keys));
     ASSERT_TRUE(run->WaitForJournal(AJournal)) << run->JournalText().right(3000).toStdString();
     // The notice about the album browser's single album, the first time: its box is answered.
-    if (QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > 1; }, 3000)) {
-      ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 20000));
+    QString box;
+    if (QTest::qWaitFor(
+            [&] {
+              for (const QString &w : VisibleWindows(Display(), *run))
+                if (w != window)
+                  box = w;
+              return !box.isEmpty();
+            },
+            5000)) {
+      ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box, QStringLiteral("key"),
+                       QStringLiteral("--clearmodifiers"), QStringLiteral("Return")})
+                      .has_value());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !VisibleWindows(Display(), *run).contains(box); }, 20000));
     }
   };
   const auto bigCover = [&](QColor AColour) {

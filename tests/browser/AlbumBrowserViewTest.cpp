@@ -4,6 +4,7 @@
 // the focused album to the track lists, incremental search, and covers painted from the worker's thumbnails.
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumHintWindow.h"
 #include "browser/albums/AlbumItemDelegate.h"
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/albums/AlbumTreeModel.h"
@@ -280,6 +281,78 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
   ASSERT_TRUE(view->FindAlbum(QStringLiteral("ta"), false, false));
   EXPECT_EQ(view->SelectedAlbumID(), 2);
   EXPECT_FALSE(view->FindAlbum(QStringLiteral("zzz"), true, true));
+}
+
+// The play-queue commands hand the tracks of the checked albums (or the focused one) over in album order, each
+// album's by CD and track; without a play queue registered nothing is handed over.
+TEST_P(AlbumBrowser, PlayQueueCommandsHandOverTheAlbumsTracksInOrder)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, current_cd, current_track) "
+                               "VALUES (1, '/m/1', 'z3.mp3', 1, 2, 1), (1, '/m/1', 'z2.mp3', 1, 1, 3), "
+                               "(1, '/m/1', 'z1.mp3', 1, 1, 2)"));
+  const auto idOf = [&](const char *AFile) {
+    return int32_t(FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = 1 AND filename = ?"),
+                                {QLatin1String(AFile)})
+                       .toLongLong());
+  };
+  const int32_t album4 = int32_t(FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = 4")).toLongLong());
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->RefreshAction();
+  QList<QPair<std::vector<int32_t>, int>> handed;
+  SetAlbumBrowserEnqueue([&](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind AKind) { handed << qMakePair(AIDs, int(AKind)); });
+  view->SelectAlbumByID(1, true);
+  view->Action(QStringLiteral("PlayAlbumAction"))->trigger();
+  ASSERT_EQ(handed.size(), 1);
+  // The album's first track (no CD or track number) first, then CD 1 tracks 2 and 3, then CD 2.
+  const std::vector<int32_t> first = handed[0].first;
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(std::vector<int32_t>(first.begin() + 1, first.end()), (std::vector<int32_t>{idOf("z1.mp3"), idOf("z2.mp3"), idOf("z3.mp3")}));
+  EXPECT_EQ(handed[0].second, int(aekAndPlay));
+  view->Action(QStringLiteral("SelectNoneAction"))->trigger();
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 4; });
+  view->Action(QStringLiteral("EnqueueAlbumAction"))->trigger();
+  ASSERT_EQ(handed.size(), 2);
+  EXPECT_EQ(handed[1].first, std::vector<int32_t>{album4}) << "the checked album, not the focused one";
+  EXPECT_EQ(handed[1].second, int(aekLast));
+  SetAlbumBrowserEnqueue(nullptr);
+  view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
+  EXPECT_EQ(handed.size(), 2);
+}
+
+// The album hint: its facts as a table of captions and values, its cover the loader's thumbnail, none over a group
+// or with hints switched off.
+TEST_P(AlbumBrowser, HintShowsTheAlbumsCoverAndFacts)
+{
+  Glo()->Reg()->SetPREFS_PICSize(64);
+  Glo()->Reg()->SetDBE_AVShowTooltips(true);
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->resize(400, 500);
+  view->show();
+  view->RefreshAction();
+  ASSERT_EQ(view->Model()->index(0, 0).data(TAlbumTreeModel::AlbumIDRole).toInt(), 1);
+  QImage red(128, 128, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  loader.Cache().AddItem(TTavrinImageCacheItem{1, 128, red});
+  const QPoint over = view->Tree()->visualRect(view->Model()->index(0, 0)).center();
+  ASSERT_TRUE(view->ShowHintAt(over));
+  TAlbumHintWindow *hint = view->Hint();
+  ASSERT_TRUE(hint && hint->isVisible());
+  EXPECT_EQ(hint->size(), QSize(408, 136));
+  EXPECT_EQ(hint->AlbumID(), 1);
+  const TTavrinTranslationEngine &tr = TestTranslation();
+  const QList<QPair<QString, QString>> expected = {
+      {tr.AlbumViewString(20), "X"},   {tr.AlbumViewString(22), "N/A"}, {tr.AlbumViewString(14), "00:00"},
+      {tr.AlbumViewString(12), "1"},   {tr.AlbumViewString(23), "N/A"}, {tr.AlbumViewString(13), "0 MB"},
+      {tr.AlbumViewString(24), "N/A"}};
+  EXPECT_EQ(hint->Lines(), expected);
+  const QImage shot = hint->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(4 + 64, 4 + 64), QColor(Qt::red)) << "the ready thumbnail, not a decode";
+  Glo()->Reg()->SetDBE_AVShowTooltips(false);
+  EXPECT_FALSE(view->ShowHintAt(over));
+  EXPECT_FALSE(hint->isVisible());
+  Glo()->Reg()->SetDBE_AVShowTooltips(true);
 }
 
 // The keyed sort gives the order of the pairwise comparison over awkward names: accents, case, digits,

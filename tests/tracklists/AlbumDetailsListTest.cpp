@@ -1,23 +1,34 @@
 #include "tracklists/albums/AlbumDetailsFileList.h"
 
+#include "browser/albums/AlbumTreeModel.h"
+#include "browser/albums/AlbumViewDataModule.h"
+#include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
+#include "foundation/UserFolders.h"
+#include "platform_ado/AdoTestEngines.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QHeaderView>
+#include <QDir>
 #include <QLabel>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using namespace tavrin;
 using tavrin::test::TestTranslation;
+using namespace tavrin::test;
 
 namespace {
 
@@ -238,4 +249,103 @@ TEST_F(AlbumDetailsListTest, MenusBySpotAndTrackSelections)
   EXPECT_EQ(FView->EnqueueIDList(), Selected());
   FView->Action(QStringLiteral("SelectNoneAction"))->trigger();
   EXPECT_EQ(FView->EnqueueIDList(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "none selected: the album";
+}
+
+// Pictures dropped on an album row, on a file database: one picture file (a BMP too) becomes the album's JPEG, as
+// ImageMagick reads it; two files, a file that is no picture and albums dragged from the album browser change
+// nothing; picture data goes through a JPEG of our own.
+TEST_F(AlbumDetailsListTest, ADroppedPictureBecomesTheAlbumsJpeg)
+{
+  if (!HaveProgram(QStringLiteral("identify")))
+    GTEST_SKIP() << "no ImageMagick";
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, TotalItems) VALUES (100, 'Zebra', 8)"));
+  TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumDetailsFileList>(false, &FLoader, &module);
+  view->PopulateFromTracks({1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_EQ(view->Model()->rowCount(), 1);
+  const QString dir = MakeTempDir(QStringLiteral("drop"));
+  QImage picture(200, 150, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 40));
+  ASSERT_TRUE(picture.save(dir + QStringLiteral("/cover.bmp"), "BMP"));
+  ASSERT_TRUE(picture.save(dir + QStringLiteral("/back.png"), "PNG"));
+  WriteAll(dir + QStringLiteral("/notes.txt"), "not a picture");
+  const auto stored = [&] {
+    return con.Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id = 100")).toByteArray();
+  };
+  const auto files = [&](const QStringList &ANames) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &name : ANames)
+      urls << QUrl::fromLocalFile(dir + QLatin1Char('/') + name);
+    data->setUrls(urls);
+    return data;
+  };
+  EXPECT_FALSE(view->DropOnAlbum(0, *files({QStringLiteral("cover.bmp"), QStringLiteral("back.png")})));
+  EXPECT_FALSE(view->DropOnAlbum(0, *files({QStringLiteral("notes.txt")})));
+  QMimeData albums;
+  albums.setData(QLatin1String(TAlbumTreeModel::kAlbumMimeType), "100");
+  EXPECT_FALSE(view->DropOnAlbum(0, albums));
+  EXPECT_TRUE(stored().isEmpty()) << "nothing stored yet";
+
+  ASSERT_TRUE(view->DropOnAlbum(0, *files({QStringLiteral("cover.bmp")})));
+  const QString out = dir + QStringLiteral("/stored.jpg");
+  WriteAll(out, stored());
+  QByteArray format;
+  ASSERT_EQ(RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m"), out}, &format), 0);
+  EXPECT_EQ(format, "JPEG");
+  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100")).toString(),
+            dir + QStringLiteral("/cover.bmp"));
+
+  // Picture data: stored as well, with no path of a file of ours kept.
+  QMimeData data;
+  QImage green(120, 120, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  data.setImageData(green);
+  ASSERT_TRUE(view->DropOnAlbum(0, data));
+  WriteAll(out, stored());
+  QImage back(out);
+  ASSERT_FALSE(back.isNull());
+  EXPECT_GT(back.pixelColor(back.width() / 2, back.height() / 2).green(), 200);
+  EXPECT_TRUE(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100")).toString().isEmpty());
+  EXPECT_TRUE(QDir(TempFolder()).entryList({QStringLiteral("album-drop-*")}).isEmpty()) << "the JPEG of ours is gone";
+}
+
+TEST_F(AlbumDetailsListTest, HeaderClicksOrderAlbumsOrTheirTracks)
+{
+  const auto albums = [&] {
+    QStringList names;
+    for (const TAlbumDetailsNode &row : FView->Model()->Rows())
+      names << row.Album;
+    return names;
+  };
+  const int title = [&] {
+    for (int c = 0; c < FView->Model()->columnCount(); ++c)
+      if (FView->Model()->ColumnKey(c) == QLatin1String("cn_title"))
+        return c;
+    return -1;
+  }();
+  ASSERT_GE(title, 0);
+  // The picture, info and album columns order the albums by title; the same column again, the other way round.
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"}));
+  FView->SortByColumn(0);
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"}));
+  FView->SortByColumn(0);
+  EXPECT_EQ(albums(), (QStringList{"Zebra", "Apple"}));
+  EXPECT_EQ(FView->Tree()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  FView->SortByColumn(1);
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"})) << "another album column starts ascending";
+  // A track column: the tracks within each album, the albums in title order.
+  FView->SortByColumn(title);
+  FView->SortByColumn(title);
+  EXPECT_EQ(albums(), (QStringList{"Apple", "Zebra"}));
+  EXPECT_EQ(FView->Model()->Rows()[0].Tracks, (std::vector<int32_t>{10, 9}));
+  EXPECT_EQ(FView->Model()->Rows()[1].Tracks, (std::vector<int32_t>{8, 7, 6, 5, 4, 3, 2, 1}));
+  // A double click does not sort.
+  FView->HeaderClicked(0);
+  EXPECT_TRUE(FView->SortPending());
+  Q_EMIT FView->Tree()->header()->sectionDoubleClicked(0);
+  EXPECT_FALSE(FView->SortPending());
 }

@@ -1,25 +1,34 @@
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 
+#include "browser/albums/AlbumViewDataModule.h"
+#include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
 #include "database/VTManager.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
 #include "tracklists/TrackListTestDoubles.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
+#include "platform_ado/AdoTestEngines.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 using namespace tavrin;
 using tavrin::test::TestTranslation;
+using namespace tavrin::test;
 
 namespace {
 
@@ -252,4 +261,43 @@ TEST_F(AlbumThumbnailListTest, PaintsReadyPicturesAndOnlyTheFrameOfOnesOnTheirWa
   EXPECT_EQ(TThumbnailBrowserFileList::CellSizeFor(96), QSize(128, 154));
   EXPECT_EQ(TThumbnailBrowserFileList::CellSizeFor(128), QSize(160, 186));
   FView->SetPictureSize(128);
+}
+
+// A picture file dropped on a cell: the album under it takes it, the others keep what they had. (Qt hands a drop
+// only to the target of a running drag, so the grid's own drop goes by the cell under the point, as here.)
+TEST_F(AlbumThumbnailListTest, APictureDroppedOnACellBecomesItsAlbums)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, TotalItems) VALUES (11, 'Blue', 2), (12, 'Red', 2)"));
+  TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TThumbnailBrowserFileList>(false, &FLoader, &module);
+  view->resize(560, 420);
+  view->PopulateAlbumView(true);
+  view->show();
+  const QString file = MakeTempDir(QStringLiteral("thumbdrop")) + QStringLiteral("/cover.png");
+  QImage cover(90, 90, QImage::Format_RGB32);
+  cover.fill(Qt::blue);
+  ASSERT_TRUE(cover.save(file, "PNG"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  ASSERT_TRUE(view->Grid()->acceptDrops() && view->Grid()->AcceptsDrop && view->Grid()->AcceptsDrop(data));
+  const auto drop = [&](const QPoint &AAt) {
+    const QModelIndex at = view->Grid()->indexAt(AAt);
+    return at.isValid() && view->Grid()->Drop(at.row(), data);
+  };
+  const auto picture = [&](int AID) {
+    return con.Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id = ?"), {AID}).toByteArray();
+  };
+  EXPECT_FALSE(drop(QPoint(view->Grid()->viewport()->width() - 5, view->Grid()->viewport()->height() - 5)));
+  EXPECT_TRUE(picture(11).isEmpty() && picture(12).isEmpty());
+  int red = -1;
+  for (int r = 0; r < view->AlbumModel()->rowCount(); ++r)
+    if (view->AlbumModel()->Album(r)->AlbumID == 12)
+      red = r;
+  ASSERT_GE(red, 0);
+  ASSERT_TRUE(drop(view->Grid()->visualRect(view->AlbumModel()->index(red, 0)).center()));
+  EXPECT_TRUE(picture(12).startsWith("\xFF\xD8")) << "a JPEG";
+  EXPECT_TRUE(picture(11).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumBrowserSortForm.h"
 #include "browser/albums/AlbumFindForm.h"
+#include "browser/albums/AlbumHintWindow.h"
 
 #include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumItemDelegate.h"
@@ -10,6 +11,7 @@
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -18,6 +20,7 @@
 #include "foundation/Journal.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "platform/shell/Shell.h"
+#include "shell/commands/ActionDataModule.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
@@ -26,7 +29,10 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -79,6 +85,17 @@ void TAlbumBrowserTree::keyPressEvent(QKeyEvent *AEvent)
 {
   FArrowHeld = AEvent->isAutoRepeat() && (AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down);
   QTreeView::keyPressEvent(AEvent);
+}
+
+void TAlbumBrowserTree::paintEvent(QPaintEvent *AEvent)
+{
+  QTreeView::paintEvent(AEvent);
+  if (model() && model()->rowCount() > 0)
+    return;
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  QPainter painter(viewport());
+  painter.drawImage(0, 0, TQWJClassHelper::PaintEmptyTextInGridEx(viewport()->size(), font(), tr.AlbumViewString(26),
+                                                                  tr.AlbumViewString(27), tr.AlbumViewString(28), 20));
 }
 
 void TAlbumBrowserTree::keyReleaseEvent(QKeyEvent *AEvent)
@@ -135,6 +152,7 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
   connect(FTemplatesMenu, &QMenu::aboutToShow, this, &TAlbumBrowserViewFrame::BuildTemplateMenus);
   BuildTemplateMenus();
   BuildCommandMenus();
+  FTree->viewport()->installEventFilter(this);
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &APoint) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(APoint)); });
@@ -207,6 +225,48 @@ void TAlbumBrowserViewFrame::ApplyTemplate(const QString &AFilename)
     SetNeedsRefresh(true);
 }
 
+bool TAlbumBrowserViewFrame::ShowHintAt(const QPoint &AViewportPoint)
+{
+  const QModelIndex at = FTree->indexAt(AViewportPoint);
+  const TDBAlbumItem *item = at.isValid() ? FModel->Item(at) : nullptr;
+  if (!item || !Glo()->Reg()->DBE_AVShowTooltips()) {
+    if (FHint)
+      FHint->hide();
+    return false;
+  }
+  if (!FHint)
+    FHint = new TAlbumHintWindow(*FLoader, this);
+  FHint->ShowFor(*item, FTree->viewport()->mapToGlobal(AViewportPoint) + QPoint(12, 16));
+  return true;
+}
+
+bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FTree->viewport()) {
+    switch (AEvent->type()) {
+    case QEvent::ToolTip:
+      ShowHintAt(static_cast<QHelpEvent *>(AEvent)->pos());
+      return true;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+      if (FHint)
+        FHint->hide();
+      break;
+    case QEvent::MouseMove:
+      if (FHint && FHint->isVisible()) {
+        const TDBAlbumItem *item = FModel->Item(FTree->indexAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint()));
+        if (!item || item->AlbumID != FHint->AlbumID())
+          FHint->hide();
+      }
+      break;
+    default:
+      break;
+    }
+  }
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
+}
+
 QAction *TAlbumBrowserViewFrame::Action(const QString &AName) const
 {
   for (QAction *a : FActions)
@@ -225,6 +285,11 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
     AMenu->addAction(action);
     return action;
   };
+  QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
+  queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));
+  make(queue, "PlayAlbumAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueAlbums(aekAndPlay); });
+  make(queue, "EnqueueNextAction", QStringLiteral("Enqueue Next"), [this] { EnqueueAlbums(aekNext); });
+  make(queue, "EnqueueAlbumAction", QStringLiteral("Enqueue Last"), [this] { EnqueueAlbums(aekLast); });
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
   make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectAlbums(asAll); });
@@ -286,7 +351,8 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   });
   connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
     const bool one = GetSelectedItem() != nullptr;
-    for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction"})
+    for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
+                             "EnqueueNextAction", "EnqueueAlbumAction"})
       Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
   });
 }
@@ -331,6 +397,8 @@ void TAlbumBrowserViewFrame::SelectAlbums(TAlbumSelection AWhich)
 {
   FModel->SetChecksShown(true);
   Glo()->Reg()->SetAlbumBrowserShowChecks(true);
+  if (AWhich == asWithPictures || AWhich == asWithoutPictures)
+    FDataModule->ReadPictureFlags();
   FModel->CheckAlbums([AWhich](const TDBAlbumItem &AItem, bool AChecked) {
     switch (AWhich) {
     case asAll: return true;
@@ -362,6 +430,37 @@ void TAlbumBrowserViewFrame::LendOut(const QString &ATo)
     FDataModule->MarkAlbumAsLoanedOut(id, to);
   FDoRebuildList = true;
   RefreshAction();
+}
+
+namespace {
+
+TAlbumBrowserEnqueue &AlbumBrowserEnqueue()
+{
+  static TAlbumBrowserEnqueue enqueue;
+  return enqueue;
+}
+
+} // namespace
+
+void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue)
+{
+  AlbumBrowserEnqueue() = std::move(AEnqueue);
+}
+
+void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(AKind != aekAndPlay))
+    return;
+  if (!AlbumBrowserEnqueue()) {
+    if (actions)
+      actions->ShowNotAvailable(Action(QStringLiteral("PlayAlbumAction")));
+    return;
+  }
+  const QList<int> albums = CommandAlbums();
+  if (albums.isEmpty())
+    return;
+  AlbumBrowserEnqueue()(FDataModule->DetailIDsForAlbums(albums), TAlbumEnqueueKind(AKind));
 }
 
 void TAlbumBrowserViewFrame::ClearLoaned()

@@ -18,6 +18,7 @@ class QMenu;
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -26,6 +27,7 @@ class TAlbumTreeModel;
 class TAlbumViewDataModule;
 class TDBAlbumItem;
 class TAlbumFilterFrame;
+class TAlbumHintWindow;
 class TThumbnailLoader;
 
 // The tree of the album browser: incremental search over the template's active field (550 ms), arrow keys held
@@ -46,6 +48,8 @@ Q_SIGNALS:
 
 protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
+  // An empty list says so, and what to do.
+  void paintEvent(QPaintEvent *AEvent) override;
   void keyReleaseEvent(QKeyEvent *AEvent) override;
 
 private:
@@ -82,6 +86,10 @@ public:
   TAlbumBrowserTree *Tree() const { return FTree; }
   TAlbumTreeModel *Model() const { return FModel; }
   TAlbumItemDelegate *Delegate() const { return FDelegate; }
+  // The album hint (made on first use); shown over an album item when the setting allows hints.
+  TAlbumHintWindow *Hint() const { return FHint; }
+  // What the pointer resting at a point of the tree's viewport does: the album's hint, or none.
+  bool ShowHintAt(const QPoint &AViewportPoint);
   TAlbumFilterFrame *FilterFrame() const { return FFilterFrame; }
   TAlbumViewDataModule &DataModule() const { return *FDataModule; }
   const TAlbumBrowserTemplateRecord &ActiveTemplate() const { return FActiveTemplate; }
@@ -128,9 +136,12 @@ public:
   // the text, ignoring case, is focused and handed over; false when none does.
   bool FindAlbum(const QString &AText, bool AForward, bool AFromStart);
   void ClearLoaned();
+  // The play-queue commands: the tracks of the checked albums, or of the focused one, into the queue.
+  void EnqueueAlbums(int AKind);
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   void HandOver(const QModelIndex &AIndex);
@@ -142,6 +153,7 @@ private:
   TAlbumTreeModel *FModel = nullptr;
   TAlbumItemDelegate *FDelegate = nullptr;
   TAlbumFilterFrame *FFilterFrame = nullptr;
+  TAlbumHintWindow *FHint = nullptr;
   QMenu *FPopupMenu = nullptr;
   QMenu *FTemplatesMenu = nullptr;
   QAction *FSortingAction = nullptr;
@@ -153,6 +165,12 @@ private:
   bool FDoRebuildList = true;
   bool FBuilding = false;
 };
+
+// How the album browser puts tracks into the play queue, which lives above it: the playlists register it; without
+// one the play-queue commands say they are not available yet. nullptr puts that back.
+enum TAlbumEnqueueKind { aekAndPlay, aekNext, aekLast };
+using TAlbumBrowserEnqueue = std::function<void(const std::vector<int32_t> &ADetailIDs, TAlbumEnqueueKind AKind)>;
+void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue);
 
 // The program's album view data module (made on first use, main thread).
 TAlbumViewDataModule &ProgramAlbumViewDataModule();

@@ -150,13 +150,6 @@ void TAlbumViewDataModule::CreateAlbumListExNew(const TSQLCondition &AArgument, 
   });
   TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
   cache.CacheItems(ids, con.Get());
-  // Which albums have no picture, in one pass (the pictures themselves are not read).
-  std::unordered_set<int> withoutPicture;
-  con->ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NULL"), {},
-                [&](const TAdoRow &ARow) {
-                  withoutPicture.insert(int(ARow.Int64(0)));
-                  return true;
-                });
   FViewItemList.reserve(ids.Count());
   for (int32_t id : ids.Values()) {
     const std::unique_ptr<TKVXAlbumInformationItem> entry = cache.CloneItem(id);
@@ -164,7 +157,6 @@ void TAlbumViewDataModule::CreateAlbumListExNew(const TSQLCondition &AArgument, 
       continue;
     auto item = std::make_unique<TDBAlbumItem>();
     FillItemFromCache(*item, *entry);
-    item->IsPictureEmpty = withoutPicture.count(id) > 0;
     FViewItemList.push_back(std::move(item));
   }
 }
@@ -407,6 +399,34 @@ void TAlbumViewDataModule::MarkAlbumAsLoanedOut(int AID, const QString &ALendOut
                {LendOutDayNumber(ADay), ALendOutTo, AID});
   // The views read the album's facts from the cache: it reads them again.
   TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
+}
+
+void TAlbumViewDataModule::ReadPictureFlags()
+{
+  // Which albums have no picture, in one pass (the pictures themselves are not read).
+  std::unordered_set<int> withoutPicture;
+  TConnectionLease con = Connection();
+  con->ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NULL"), {},
+                [&](const TAdoRow &ARow) {
+                  withoutPicture.insert(int(ARow.Int64(0)));
+                  return true;
+                });
+  for (const auto &item : FViewItemList)
+    item->IsPictureEmpty = withoutPicture.count(item->AlbumID) > 0;
+}
+
+std::vector<int32_t> TAlbumViewDataModule::DetailIDsForAlbums(const QList<int> &AAlbumIDs)
+{
+  std::vector<int32_t> ids;
+  TConnectionLease con = Connection();
+  for (const int album : AAlbumIDs)
+    con->ReadRows(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ? "
+                                 "ORDER BY current_cd, current_track, filename"),
+                  {album}, [&ids](const TAdoRow &ARow) {
+                    ids.push_back(int32_t(ARow.Int64(0)));
+                    return true;
+                  });
+  return ids;
 }
 
 void TAlbumViewDataModule::ClearLendOut(int AID)

@@ -103,6 +103,11 @@ public:
   void DeleteAlbumByPictureID(int APictureID);
   int GetYearForAlbum(int AAlbumID);
   QStringList GetAllFilesInAlbum(int AID);
+  // Marks each listed album that has no picture (one statement; the list itself does not read this, so that it
+  // stays quick).
+  void ReadPictureFlags();
+  // The tracks of the albums, album by album in the order given, each album's by CD, track and file name.
+  std::vector<int32_t> DetailIDsForAlbums(const QList<int> &AAlbumIDs);
   QString GetPathToAlbum(int APictureID);
   QString GetAlbumReview(int AAlbumID);
   QStringList GetGenresForAlbum(int AAlbumID);

@@ -1,10 +1,14 @@
 #include "tracklists/albums/AlbumDetailsFileList.h"
 
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumTreeModel.h"
+#include "browser/albums/AlbumViewDataModule.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "base/Exception.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -12,6 +16,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
 #include "foundation/Journal.h"
+#include "foundation/UserFolders.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/columns/CellText.h"
@@ -24,14 +29,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -341,6 +352,9 @@ TAlbumDetailsTree::TAlbumDetailsTree(TAlbumDetailsFileList &AOwner, QWidget *APa
   setVerticalScrollMode(ScrollPerPixel);
   header()->setSectionsMovable(true);
   header()->setStretchLastSection(false);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDragDropMode(DropOnly);
 }
 
 void TAlbumDetailsTree::keyboardSearch(const QString &ASearch)
@@ -432,6 +446,31 @@ void TAlbumDetailsTree::contextMenuEvent(QContextMenuEvent *AEvent)
     menu->popup(AEvent->globalPos());
 }
 
+void TAlbumDetailsTree::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+  if (TAlbumDetailsFileList::AcceptsDrop(*AEvent->mimeData()))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TAlbumDetailsTree::dragMoveEvent(QDragMoveEvent *AEvent)
+{
+  if (TAlbumDetailsFileList::AcceptsDrop(*AEvent->mimeData()) && indexAt(AEvent->position().toPoint()).isValid())
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TAlbumDetailsTree::dropEvent(QDropEvent *AEvent)
+{
+  const QModelIndex at = indexAt(AEvent->position().toPoint());
+  if (at.isValid() && FOwner.DropOnAlbum(at.row(), *AEvent->mimeData()))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
 void TAlbumDetailsTree::focusInEvent(QFocusEvent *AEvent)
 {
   QTreeView::focusInEvent(AEvent);
@@ -440,8 +479,9 @@ void TAlbumDetailsTree::focusInEvent(QFocusEvent *AEvent)
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TAlbumDetailsFileList::TAlbumDetailsFileList(TThumbnailLoader *ALoader)
-    : FLoader(ALoader ? *ALoader : TThumbnailLoader::Albums())
+TAlbumDetailsFileList::TAlbumDetailsFileList(TThumbnailLoader *ALoader, TAlbumViewDataModule *ADataModule)
+    : FLoader(ALoader ? *ALoader : TThumbnailLoader::Albums()),
+      FDataModule(ADataModule ? ADataModule : &ProgramAlbumViewDataModule())
 {
 }
 
@@ -485,6 +525,20 @@ void TAlbumDetailsFileList::CreateAndRegister(bool ARegister)
   connect(&FLoader, &TThumbnailLoader::Arrived, FTree->viewport(), qOverload<>(&QWidget::update));
   connect(FTree->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateTitle(); });
   connect(FTree->header(), &QHeaderView::sectionMoved, this, [this] { RecomputeColumns(); });
+  // A click sorts after the double-click time; a double click does not sort, on a divider it fits the column.
+  FDBLClickTimer = new QTimer(this);
+  FDBLClickTimer->setSingleShot(true);
+  FDBLClickTimer->setInterval(250);
+  connect(FDBLClickTimer, &QTimer::timeout, this, [this] { SortByColumn(FStoredColumn); });
+  FTree->header()->setSectionsClickable(true);
+  FTree->header()->setSortIndicatorShown(true);
+  FTree->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  connect(FTree->header(), &QHeaderView::sectionClicked, this, &TAlbumDetailsFileList::HeaderClicked);
+  connect(FTree->header(), &QHeaderView::sectionDoubleClicked, FDBLClickTimer, &QTimer::stop);
+  connect(FTree->header(), &QHeaderView::sectionHandleDoubleClicked, this, [this](int ALogical) {
+    FDBLClickTimer->stop();
+    FTree->resizeColumnToContents(ALogical);
+  });
   layout->addWidget(FTree, 1);
 
   FEmptyAlbum = EmptyAlbumPicture(128, palette().color(QPalette::Window));
@@ -590,6 +644,23 @@ void TAlbumDetailsFileList::SelectTracks(TTrackSelection AWhich)
   }
   FTree->viewport()->update();
   UpdateTitle();
+}
+
+bool TAlbumDetailsFileList::AcceptsDrop(const QMimeData &AData)
+{
+  return AcceptsAlbumPictureDrop(AData);
+}
+
+bool TAlbumDetailsFileList::DropOnAlbum(int ARow, const QMimeData &AData)
+{
+  const TAlbumDetailsNode *node = FModel->Row(ARow);
+  if (!node || !StoreDroppedAlbumPicture(*FDataModule, node->AlbumID, AData))
+    return false;
+  // The new picture is decoded anew by the loader.
+  TAlbumPictureCacheManager::GetInstance().RemovePicture(node->AlbumID);
+  FLoader.Forget(node->AlbumID);
+  FTree->viewport()->update();
+  return true;
 }
 
 void TAlbumDetailsFileList::RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum)
@@ -723,6 +794,72 @@ void TAlbumDetailsFileList::PopulateFromTracks(const std::vector<int32_t> &ATrac
   }
   AddToLog(QStringLiteral("TAlbumDetailsFileList.PopulateView: %1 albums in %2 ms").arg(FModel->rowCount()).arg(timer.elapsed()),
            elInfo);
+  UpdateTitle();
+}
+
+void TAlbumDetailsFileList::HeaderClicked(int ALogical)
+{
+  FTree->header()->setSortIndicator(FSortColumn, FSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  FStoredColumn = ALogical;
+  FDBLClickTimer->start();
+}
+
+bool TAlbumDetailsFileList::SortPending() const { return FDBLClickTimer->isActive(); }
+
+void TAlbumDetailsFileList::SortByColumn(int ALogical)
+{
+  if (ALogical < 0 || ALogical >= int(FModel->Columns().size()))
+    return;
+  QString key = FModel->ColumnKey(ALogical);
+  if (IsAlbumColumn(key))
+    key = QStringLiteral("cn_album");
+  // Kept apart from the header, which turns its indicator round by itself on a click.
+  const bool descending = FSortColumn == ALogical && FSortAscending;
+  FSortColumn = ALogical;
+  FSortAscending = !descending;
+  FTree->header()->setSortIndicator(ALogical, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (key.compare(QLatin1String("cn_album"), Qt::CaseInsensitive) == 0) {
+    FSortDir = descending ? 1 : 0;
+  } else {
+    FSortDir = 0;
+    // The tracks of each album by the column, stable, so that equal values keep the list's order.
+    const TDataCacheManager &cache = TDataCacheManager::GetInstance();
+    const TVTManager::TSortKind kind = TVTManager::SortKindOf(key);
+    for (TAlbumDetailsNode &row : FModel->Rows()) {
+      std::vector<size_t> order(row.Tracks.size());
+      for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+      std::vector<TTrackPtr> tracks;
+      for (const int32_t id : row.Tracks)
+        tracks.push_back(cache.GetItemByKey(id));
+      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (!tracks[a] || !tracks[b] || kind == TVTManager::TSortKind::None)
+          return false;
+        int c = 0;
+        if (kind == TVTManager::TSortKind::Number) {
+          const double x = TVTManager::SortNumber(*tracks[a], key), y = TVTManager::SortNumber(*tracks[b], key);
+          c = x < y ? -1 : (y < x ? 1 : 0);
+        } else {
+          c = Glo()->CompStrTrackList(TVTManager::SortText(*tracks[a], key), TVTManager::SortText(*tracks[b], key));
+        }
+        return descending ? c > 0 : c < 0;
+      });
+      std::vector<int32_t> ids;
+      std::vector<bool> selected;
+      for (const size_t i : order) {
+        ids.push_back(row.Tracks[i]);
+        selected.push_back(row.Selected[i]);
+      }
+      row.Tracks = std::move(ids);
+      row.Selected = std::move(selected);
+      row.FocusedTrack = -1;
+    }
+  }
+  const int album = SelectedAlbumID();
+  SortRows();
+  for (int r = 0; r < FModel->rowCount(); ++r)
+    if (FModel->Rows()[size_t(r)].AlbumID == album)
+      FTree->setCurrentIndex(FModel->index(r, 0));
   UpdateTitle();
 }
 

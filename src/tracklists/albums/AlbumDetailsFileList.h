@@ -21,10 +21,13 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
+class QTimer;
 
 namespace tavrin {
 
 class TActionDataModule;
+class TAlbumViewDataModule;
 class TKVXTrack;
 class TThumbnailLoader;
 
@@ -121,6 +124,9 @@ protected:
   void keyReleaseEvent(QKeyEvent *AEvent) override;
   void contextMenuEvent(QContextMenuEvent *AEvent) override;
   void focusInEvent(QFocusEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dragMoveEvent(QDragMoveEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
 
 private:
   TAlbumDetailsFileList &FOwner;
@@ -133,7 +139,8 @@ class TAlbumDetailsFileList : public TTavrinAbstractBrowserSubViewFrame, public 
 {
   Q_OBJECT
 public:
-  explicit TAlbumDetailsFileList(TThumbnailLoader *ALoader = nullptr);
+  // ALoader: where the covers come from; ADataModule: where dropped pictures are stored (default: the program's).
+  explicit TAlbumDetailsFileList(TThumbnailLoader *ALoader = nullptr, TAlbumViewDataModule *ADataModule = nullptr);
   ~TAlbumDetailsFileList() override;
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
@@ -166,6 +173,12 @@ public:
   int ExpandTextColumn() const { return FExpandTextColumnIndex; }
   void LoadColumns(const QString &AFilename) override;
   void SetSortDescending(bool AValue) { FSortDir = AValue ? 1 : 0; }
+  // A header click, once the double-click time has passed without a second one: the picture, info and album
+  // columns order the albums by title (again on the same column: the other way round); a track column orders the
+  // tracks within each album, the albums staying in title order.
+  void HeaderClicked(int ALogical);
+  void SortByColumn(int ALogical);
+  bool SortPending() const;
   void UpdateTitle();
   // The hover command at a point of the picture cell (cell rect given); 0 none.
   int HoverCommandAt(const QRect &ACell, const QPoint &APoint) const;
@@ -182,6 +195,10 @@ public:
   // The focused album's tracks: all, none, the others, the ones whose files are gone.
   enum TTrackSelection { tsAll, tsNone, tsInvert, tsUnavailable };
   void SelectTracks(TTrackSelection AWhich);
+  // A drop on an album row: one picture file, or picture data (stored through a private JPEG), becomes the
+  // album's picture; several files, other files and album drags do nothing. Answers whether a picture was stored.
+  bool DropOnAlbum(int ARow, const QMimeData &AData);
+  static bool AcceptsDrop(const QMimeData &AData);
 
   TAlbumDetailsTree *Tree() const { return FTree; }
   TAlbumDetailsModel *Model() const { return FModel; }
@@ -202,12 +219,17 @@ private:
   void RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum);
 
   TThumbnailLoader &FLoader;
+  TAlbumViewDataModule *FDataModule;
   TAlbumDetailsTree *FTree = nullptr;
   TAlbumDetailsModel *FModel = nullptr;
   QLabel *FTitleCaption = nullptr;
   QMenu *FTrackMenu = nullptr;
   QMenu *FAlbumMenu = nullptr;
   QList<QAction *> FActions;
+  QTimer *FDBLClickTimer = nullptr;
+  int FStoredColumn = -1;
+  int FSortColumn = -1;  // the header column sorted by, as the indicator should show it
+  bool FSortAscending = true;
   QImage FEmptyAlbum;
   QString FActiveColumnFile;
   QList<int> FDefinedHoverCommands;

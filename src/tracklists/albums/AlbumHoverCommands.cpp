@@ -1,8 +1,18 @@
 #include "tracklists/albums/AlbumHoverCommands.h"
 
+#include "browser/albums/AlbumTreeModel.h"
+#include "browser/albums/AlbumViewDataModule.h"
+#include "core/settings/TavrinSession.h"
+#include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelper.h"
 
+#include <QDir>
+#include <QMimeData>
 #include <QPainter>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <memory>
 
 namespace tavrin {
 
@@ -33,6 +43,44 @@ int HoverCommandAt(const QList<int> &ACommands, const QList<QRect> &ASquares, co
     if (ASquares[i].contains(APoint))
       return ACommands[i] >= ahcEnqueueAndPlay && ACommands[i] <= ahcMPEGAnalyzer ? ACommands[i] : ahcUndefined;
   return ahcUndefined;
+}
+
+bool AcceptsAlbumPictureDrop(const QMimeData &AData)
+{
+  if (AData.hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)))
+    return false;
+  return AData.hasImage() || AData.hasUrls();
+}
+
+bool StoreDroppedAlbumPicture(TAlbumViewDataModule &AModule, int AAlbumID, const QMimeData &AData)
+{
+  if (AAlbumID <= 0 || !AcceptsAlbumPictureDrop(AData))
+    return false;
+  QString file;
+  std::unique_ptr<QTemporaryFile> data;
+  if (AData.hasUrls()) {
+    const QList<QUrl> urls = AData.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+      return false;
+    file = urls.front().toLocalFile();
+    if (!TQWJGraphicHelper::IsImageFile(file))
+      return false;
+  } else {
+    const QImage image = qvariant_cast<QImage>(AData.imageData());
+    if (image.isNull())
+      return false;
+    data = std::make_unique<QTemporaryFile>(QDir(TempFolder()).filePath(QStringLiteral("album-drop-XXXXXX.jpg")));
+    if (!data->open() || !image.save(data.get(), "JPEG", 90))
+      return false;
+    data->close();
+    file = data->fileName();
+  }
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetBusy(true);
+  // The module reads the picture's size from its header before it decodes it.
+  const TAlbumPictureStore stored = AModule.AddReplacePictureExByPictureID(file, AAlbumID, true, !data);
+  session.SetBusy(false);
+  return stored == TAlbumPictureStore::Stored;
 }
 
 QImage EmptyAlbumPicture(int ASize, const QColor &AWindow)

@@ -1,8 +1,8 @@
 #pragma once
 
-// The small buttons drawn over the hot album picture of the album details and album thumbnail lists: which
-// commands the user put there (a comma-separated list of command numbers in the settings) and where the
-// squares lie.
+// What the album details and album thumbnail lists share: the small buttons drawn over the hot album picture
+// (which commands the user put there, a comma-separated list of command numbers in the settings, and where the
+// squares lie), the picture of an album without one, and pictures dropped on an album.
 
 #include "core/global/Z9DataTypes.h"
 
@@ -12,7 +12,11 @@
 #include <QRect>
 #include <QString>
 
+class QMimeData;
+
 namespace tavrin {
+
+class TAlbumViewDataModule;
 
 // The numbers of the setting in order; a part that is no number reads 0. At most four are drawn.
 QList<int> ParseHoverCommands(const QString &ASetting);
@@ -22,6 +26,13 @@ QList<QRect> HoverCommandSquares(const QPoint &AFirst, int AStep, int ACount);
 
 // The command whose square holds APoint; ahcUndefined when none.
 int HoverCommandAt(const QList<int> &ACommands, const QList<QRect> &ASquares, const QPoint &APoint);
+
+// Whether a drop may be a picture for an album (files or picture data, not albums dragged from the album browser).
+bool AcceptsAlbumPictureDrop(const QMimeData &AData);
+// A drop on an album: one picture file, or picture data (through a JPEG of our own in the private temporary
+// folder, made exclusively), becomes the album's picture; several files, other files and album drags do nothing.
+// Answers whether a picture was stored.
+bool StoreDroppedAlbumPicture(TAlbumViewDataModule &AModule, int AAlbumID, const QMimeData &AData);
 
 // The picture of an album without one: the resource picture fitted into ASize x ASize on the window colour.
 QImage EmptyAlbumPicture(int ASize, const QColor &AWindow);

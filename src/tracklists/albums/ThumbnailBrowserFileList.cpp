@@ -1,9 +1,11 @@
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 
+#include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -147,8 +149,9 @@ std::vector<TThumbnailGroup> BuildThumbnailGroups(const std::vector<const TKVXAl
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TThumbnailBrowserFileList::TThumbnailBrowserFileList(TThumbnailLoader *ALoader)
-    : FLoader(ALoader ? *ALoader : TThumbnailLoader::Albums())
+TThumbnailBrowserFileList::TThumbnailBrowserFileList(TThumbnailLoader *ALoader, TAlbumViewDataModule *ADataModule)
+    : FLoader(ALoader ? *ALoader : TThumbnailLoader::Albums()),
+      FDataModule(ADataModule ? ADataModule : &ProgramAlbumViewDataModule())
 {
 }
 
@@ -220,6 +223,11 @@ void TThumbnailBrowserFileList::CreateAndRegister(bool ARegister)
     PaintCell(p, r, row, selected, hot);
   };
   FGrid->PaintBand = [this](QPainter &p, const QRect &r, const TThumbnailGroup &g) { PaintBand(p, r, g); };
+  FGrid->AcceptsDrop = [](const QMimeData &AData) { return AcceptsAlbumPictureDrop(AData); };
+  FGrid->Drop = [this](int ARow, const QMimeData &AData) { return DropOnAlbum(ARow, AData); };
+  FGrid->setAcceptDrops(true);
+  FGrid->viewport()->setAcceptDrops(true);
+  FGrid->setDragDropMode(QAbstractItemView::DropOnly);
   FGrid->viewport()->installEventFilter(this);
   FGrid->installEventFilter(this);
   connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -273,7 +281,7 @@ void TThumbnailBrowserFileList::BuildActions()
   for (const TThumbnailActionRow &row : kThumbnailActions) {
     QAction *action = make(row.Name, QString::fromLatin1(row.Caption));
     const QString name = QLatin1String(row.Name);
-    connect(action, &QAction::triggered, this, [this, name] {
+    connect(action, &QAction::triggered, this, [name, action] {
       // The play-queue commands go through the action list, which asks this view for its albums' tracks.
       TActionDataModule *actions = TActionDataModule::Instance();
       QAction *target = nullptr;
@@ -288,7 +296,7 @@ void TThumbnailBrowserFileList::BuildActions()
       if (target)
         target->trigger();
       else if (actions)
-        actions->ShowNotAvailable(FActions.value(0));
+        actions->ShowNotAvailable(action);
     });
     FAlbumMenu->addAction(action);
   }
@@ -717,6 +725,17 @@ void TThumbnailBrowserFileList::UpdateTitle()
   if (TActionDataModule *actions = TActionDataModule::Instance())
     if (actions->RecycleBinListviewAction)
       actions->RecycleBinListviewAction->setEnabled(true);
+}
+
+bool TThumbnailBrowserFileList::DropOnAlbum(int ARow, const QMimeData &AData)
+{
+  const TKVXAlbumInformationItem *album = FModel->Album(ARow);
+  if (!album || !StoreDroppedAlbumPicture(*FDataModule, album->AlbumID, AData))
+    return false;
+  TAlbumPictureCacheManager::GetInstance().RemovePicture(album->AlbumID);
+  FLoader.Forget(album->AlbumID);
+  FGrid->viewport()->update();
+  return true;
 }
 
 void TThumbnailBrowserFileList::RunHoverCommand(int ACommand)

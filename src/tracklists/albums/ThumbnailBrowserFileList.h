@@ -19,11 +19,13 @@ class QAction;
 class QHeaderView;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QStandardItemModel;
 class QTimer;
 
 namespace tavrin {
 
+class TAlbumViewDataModule;
 class TTavrinTranslationEngine;
 class TThumbnailLoader;
 
@@ -38,7 +40,8 @@ class TThumbnailBrowserFileList : public TTavrinAbstractBrowserSubViewFrame, pub
   Q_OBJECT
 public:
   // ALoader: where the thumbnails come from (default: the album views' loader).
-  explicit TThumbnailBrowserFileList(TThumbnailLoader *ALoader = nullptr);
+  // ADataModule: where dropped pictures are stored (default: the program's).
+  explicit TThumbnailBrowserFileList(TThumbnailLoader *ALoader = nullptr, TAlbumViewDataModule *ADataModule = nullptr);
   ~TThumbnailBrowserFileList() override;
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
@@ -72,6 +75,8 @@ public:
   int HoverCommand() const { return FHooverCommandTS; }
   // The squares of the hover buttons of a cell (viewport coordinates).
   QList<QRect> HoverSquares(const QRect &ACell) const;
+  // A picture dropped on an album's cell becomes its picture (see StoreDroppedAlbumPicture).
+  bool DropOnAlbum(int ARow, const QMimeData &AData);
   // Runs what a hover command does.
   void RunHoverCommand(int ACommand);
 
@@ -98,6 +103,7 @@ private:
   void RunNamedAction(const QString &AName);
 
   TThumbnailLoader &FLoader;
+  TAlbumViewDataModule *FDataModule;
   TThumbnailGrid *FGrid = nullptr;
   TThumbnailAlbumModel *FModel = nullptr;
   QHeaderView *FHeader = nullptr;

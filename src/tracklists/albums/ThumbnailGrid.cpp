@@ -2,6 +2,8 @@
 
 #include "database/cache/AlbumInformationCache.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -305,6 +307,31 @@ void TThumbnailGrid::leaveEvent(QEvent *AEvent)
 {
   QAbstractItemView::leaveEvent(AEvent);
   ClearHot();
+}
+
+void TThumbnailGrid::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+  if (AcceptsDrop && AcceptsDrop(*AEvent->mimeData()))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TThumbnailGrid::dragMoveEvent(QDragMoveEvent *AEvent)
+{
+  if (AcceptsDrop && AcceptsDrop(*AEvent->mimeData()) && indexAt(AEvent->position().toPoint()).isValid())
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
+}
+
+void TThumbnailGrid::dropEvent(QDropEvent *AEvent)
+{
+  const QModelIndex at = indexAt(AEvent->position().toPoint());
+  if (at.isValid() && Drop && Drop(at.row(), *AEvent->mimeData()))
+    AEvent->acceptProposedAction();
+  else
+    AEvent->ignore();
 }
 
 void TThumbnailGrid::rowsInserted(const QModelIndex &AParent, int AStart, int AEnd)

@@ -75,6 +75,9 @@ public:
   // What draws a cell (rect in viewport coordinates) and a group's band.
   std::function<void(QPainter &, const QRect &, int ARow, bool ASelected, bool AHot)> PaintCell;
   std::function<void(QPainter &, const QRect &, const TThumbnailGroup &)> PaintBand;
+  // Drops on a cell: whether the data is wanted, and what a drop on row ARow does (answers whether it took it).
+  std::function<bool(const QMimeData &)> AcceptsDrop;
+  std::function<bool(int ARow, const QMimeData &)> Drop;
 
   QRect visualRect(const QModelIndex &AIndex) const override;
   void scrollTo(const QModelIndex &AIndex, ScrollHint AHint = EnsureVisible) override;
@@ -99,6 +102,9 @@ protected:
   void resizeEvent(QResizeEvent *AEvent) override;
   void mouseMoveEvent(QMouseEvent *AEvent) override;
   void leaveEvent(QEvent *AEvent) override;
+  void dragEnterEvent(QDragEnterEvent *AEvent) override;
+  void dragMoveEvent(QDragMoveEvent *AEvent) override;
+  void dropEvent(QDropEvent *AEvent) override;
   void updateGeometries() override;
   void rowsInserted(const QModelIndex &AParent, int AStart, int AEnd) override;
   void reset() override;
