@@ -108,6 +108,7 @@ private:
   QImage FSlanted;
   QPointF FSlantedOffset;
   std::array<TGUIMotionsVertex, 8> FSlantedFor{};
+  bool FSlantedSmooth = false;
 };
 
 struct TGUIMotionsScrollBar

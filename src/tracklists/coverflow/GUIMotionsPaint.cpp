@@ -72,7 +72,11 @@ void TGUIMotions::RenderImage(QPainter &APainter, TGUIMotionsImage &AImage)
   if (face.isNull() || !AImage.FVerticesFilled)
     return;
   // The slanted face (with its reflection) in the picture's own space, made again when the shape changed.
-  if (AImage.FSlanted.isNull() || !SameShape(AImage.FSlantedFor, AImage.FVertices)) {
+  // While the pictures move, a face is made without smoothing (it lives a frame or two); once they rest, the
+  // faces made so are made again smoothly.
+  const bool moving = Animating();
+  if (AImage.FSlanted.isNull() || !SameShape(AImage.FSlantedFor, AImage.FVertices) ||
+      (!moving && !AImage.FSlantedSmooth)) {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (const TGUIMotionsVertex &v : AImage.FVertices) {
       minX = std::min(minX, v.X);
@@ -87,7 +91,7 @@ void TGUIMotions::RenderImage(QPainter &APainter, TGUIMotionsImage &AImage)
     slanted.fill(Qt::transparent);
     {
       QPainter p(&slanted);
-      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, !moving);
       p.translate(-minX, -minY);
       const auto at = [&](int AIndex) { return QPointF(AImage.FVertices[size_t(AIndex)].X, AImage.FVertices[size_t(AIndex)].Y); };
       DrawCoverStrip(p, face, at(0), at(1), at(2), at(3));
@@ -97,6 +101,7 @@ void TGUIMotions::RenderImage(QPainter &APainter, TGUIMotionsImage &AImage)
     AImage.FSlanted = std::move(slanted);
     AImage.FSlantedOffset = QPointF(minX, minY);
     AImage.FSlantedFor = AImage.FVertices;
+    AImage.FSlantedSmooth = !moving;
   }
   // Scaled about the picture's centre, then placed: a plain scaled draw of the cached face.
   QTransform world;
