@@ -266,10 +266,10 @@ TQWJComboBoxEx *TQuickEditFrame::Field(const char *AName) const
 
 void TQuickEditFrame::ShowView()
 {
-  AddToLog(QStringLiteral("TQuickEditFrame.ShowView"), elInfo, true);
+  AddToLog(QStringLiteral("TQuickEditFrame.ShowView"));
   if (FPopulated)
     return;
-  AddToLog(QStringLiteral("TQuickEditFrame.Populate"), elInfo, true);
+  AddToLog(QStringLiteral("TQuickEditFrame.Populate"));
   auto fill = [](TQWJComboBoxEx *AField, const char *AColumn) {
     QStringList values;
     TContentCacheManager::GetInstance().GetStrings(QLatin1String(AColumn), values);
@@ -286,7 +286,7 @@ void TQuickEditFrame::ShowView()
   for (const TTextField &f : std::as_const(FTextFields))
     if (f.CacheColumn)
       fill(f.Combo, f.CacheColumn);
-  AddToLog(QStringLiteral("TQuickEditFrame.Populate - done"), elInfo, true);
+  AddToLog(QStringLiteral("TQuickEditFrame.Populate - done"));
   FPopulated = true;
 }
 
