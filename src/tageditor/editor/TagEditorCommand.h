@@ -15,7 +15,8 @@ class TActionDataModule;
 class TToolFileList;
 class TTagEditorWizardDialog;
 
-// Opens the editor on AFiles; true when it finished with changes. AOwner: the window it belongs to.
+// Opens the editor on AFiles, window-modal to AOwner; false when it could not be opened. When it is closed
+// after Finish, the views are told and the files it changed go to the tag writer.
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB);
 // Called with the editor made and filled, before it is shown (the end-to-end checks drive it through this).
 void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened);
