@@ -35,10 +35,20 @@ void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened)
   OpenedHook() = std::move(AOpened);
 }
 
+void EnsureContentCacheContents()
+{
+  TContentCacheManager &cache = TContentCacheManager::GetInstance();
+  if (cache.IsPopulated())
+    return;
+  cache.LoadFromFile(Glo()->GetContentManagerFile());
+  cache.SetIsPopulated(true);
+}
+
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB)
 {
   if (AFiles.Count() == 0)
     return false;
+  EnsureContentCacheContents();
   TTavrinSession *session = TTavrinSession::GetInstance();
   QPointer<QWidget> focus = QApplication::focusWidget();
   session->SetToolActive(true);

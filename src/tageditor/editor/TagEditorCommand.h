@@ -21,6 +21,10 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
 // Called with the editor made and filled, before it is shown (the end-to-end checks drive it through this).
 void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened);
 
+// The value lists behind the editors' combo boxes, loaded from the user's content cache file the first time an
+// editor needs them; later calls do nothing.
+void EnsureContentCacheContents();
+
 // Gives "Tags (Advanced)..." its handler: the selection of the library list.
 void InstallTagEditorCommands(TActionDataModule &AActions);
 

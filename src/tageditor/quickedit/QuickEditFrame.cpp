@@ -20,6 +20,7 @@
 #include "tageditor/TagUpdateRunner.h"
 #include "tageditor/TrackFileRename.h"
 #include "tageditor/controls/QWJEditEx.h"
+#include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/QWJAudioFile.h"
@@ -270,6 +271,7 @@ void TQuickEditFrame::ShowView()
   if (FPopulated)
     return;
   AddToLog(QStringLiteral("TQuickEditFrame.Populate"));
+  EnsureContentCacheContents();
   auto fill = [](TQWJComboBoxEx *AField, const char *AColumn) {
     QStringList values;
     TContentCacheManager::GetInstance().GetStrings(QLatin1String(AColumn), values);
