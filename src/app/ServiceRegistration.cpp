@@ -55,6 +55,7 @@
 #include "tageditor/CacheHandler.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
+#include "tageditor/FavouriteCommands.h"
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
@@ -295,6 +296,9 @@ public:
     // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRemoveTracksCommand(*actions);
+    // The "Favourites" commands on the selection.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallFavouriteCommands(*actions);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

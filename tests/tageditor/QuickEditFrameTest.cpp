@@ -7,6 +7,7 @@
 #include "tageditor/ToneFixtures.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "database/cache/ContentCache.h"
 #include "tageditor/controls/QWJEditEx.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJTrack.h"
@@ -160,6 +161,24 @@ TEST_F(QuickEditPanel, ShowsTheFileAndCountsEveryEditedField)
   EXPECT_FALSE(FPanel->Field("Title")->isEnabled());
   EXPECT_FALSE(FPanel->ApplyAction()->isEnabled());
   EXPECT_FALSE(FPanel->IsModified());
+}
+
+// The lists behind the fields come from the user's content cache file, read the first time the panel shows.
+TEST_F(QuickEditPanel, ListsComeFromTheContentCacheFile)
+{
+  TContentCacheManager &cache = TContentCacheManager::GetInstance();
+  cache.Clear();
+  cache.SetIsPopulated(true);
+  cache.ReplaceItem(QStringLiteral("cn_album"), {QStringLiteral("Stored Album"), QStringLiteral("Other Album")});
+  cache.SaveToFile(Glo()->GetContentManagerFile());
+  cache.Clear();
+  FPanel->ShowView();
+  const TQWJComboBoxEx *album = FPanel->Field("Album");
+  ASSERT_EQ(album->count(), 2);
+  EXPECT_GE(album->findText(QStringLiteral("Stored Album")), 0);
+  EXPECT_TRUE(cache.IsPopulated());
+  cache.Clear();
+  QFile::remove(Glo()->GetContentManagerFile());
 }
 
 TEST_F(QuickEditPanel, SaveWritesTheFieldsAndKeepsAnUnchosenRating)

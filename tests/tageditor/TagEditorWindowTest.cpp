@@ -14,6 +14,7 @@
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tageditor/DTETemplate.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
+#include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComment.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
@@ -29,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -428,6 +430,28 @@ TEST_F(TagEditorWindow, ShownWithATitleTyped)
 } // namespace
 
 namespace {
+
+// "Tags (Advanced)..." opens the window and returns while it is open (no nested loop); closing it lets the
+// session's tool flag go and frees the window.
+TEST_F(TagEditorWindow, CommandOpensWithoutWaitingAndLetsGoWhenClosed)
+{
+  QPointer<TTagEditorWizardDialog> opened;
+  SetTagEditorOpened([&opened](TTagEditorWizardDialog &AW) {
+    opened = &AW;
+    AW.Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  });
+  TToolFileList files;
+  files.AddFile(File("tone.mp3"), -1, true);
+  const bool started = InvokeTagEditor(files, nullptr, false, false);
+  SetTagEditorOpened(nullptr);
+  ASSERT_TRUE(started);
+  ASSERT_FALSE(opened.isNull());
+  EXPECT_TRUE(opened->isVisible());
+  EXPECT_TRUE(TTavrinSession::GetInstance()->ToolActive());
+  opened->CancelButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.isNull(); }, 20000));
+  EXPECT_FALSE(TTavrinSession::GetInstance()->ToolActive());
+}
 
 TEST(TagEditorAutoTrackNumber, AsksAndRemembersOnlyTheTotalChoice)
 {

@@ -35,10 +35,20 @@ void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened)
   OpenedHook() = std::move(AOpened);
 }
 
+void EnsureContentCacheContents()
+{
+  TContentCacheManager &cache = TContentCacheManager::GetInstance();
+  if (cache.IsPopulated())
+    return;
+  cache.LoadFromFile(Glo()->GetContentManagerFile());
+  cache.SetIsPopulated(true);
+}
+
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB)
 {
   if (AFiles.Count() == 0)
     return false;
+  EnsureContentCacheContents();
   TTavrinSession *session = TTavrinSession::GetInstance();
   QPointer<QWidget> focus = QApplication::focusWidget();
   session->SetToolActive(true);
@@ -59,36 +69,43 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
     QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
                               Qt::QueuedConnection);
   };
-  bool changed = false;
-  {
-    TTagEditorWizardDialog editor(AOwner, services);
-    for (int i = 0; i < AFiles.Count(); ++i)
-      editor.AddFileCallback(AFiles.GetFilename(i), AFiles.GetDatabaseID(i));
-    if (editor.InitSteps()) {
-      if (OpenedHook())
-        OpenedHook()(editor);
-      editor.exec();
-      if (editor.HasProcessed()) {
-        session->SetOptimizedRefresh(true);
-        if (ARefreshSummary)
-          BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
-        if (ARefreshMIB)
-          MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
-        if (editor.AnyChanges() && !session->OfflineMode()) {
-          TToolFileList changedFiles(editor.FileList().CacheFolder());
-          changedFiles.CopyFrom(editor.FileList(), true);
-          TTagWriterQueue::Instance().Start(changedFiles);
-          changed = true;
-        }
-        session->SetOptimizedRefresh(false);
-      }
-    }
+  // Window-modal without a nested loop: the steps after it run when it is closed.
+  auto *editor = new TTagEditorWizardDialog(AOwner, services);
+  for (int i = 0; i < AFiles.Count(); ++i)
+    editor->AddFileCallback(AFiles.GetFilename(i), AFiles.GetDatabaseID(i));
+  const auto leave = [session, focus] {
+    session->SetToolActive(false);
+    session->SetNoDesktopAlert(false);
+    if (focus)
+      focus->setFocus();
+  };
+  if (!editor->InitSteps()) {
+    delete editor;
+    leave();
+    return false;
   }
-  session->SetToolActive(false);
-  session->SetNoDesktopAlert(false);
-  if (focus)
-    focus->setFocus();
-  return changed;
+  QObject::connect(editor, &QDialog::finished, editor, [editor, session, leave, ARefreshSummary, ARefreshMIB] {
+    if (editor->HasProcessed()) {
+      session->SetOptimizedRefresh(true);
+      if (ARefreshSummary)
+        BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
+      if (ARefreshMIB)
+        MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
+      if (editor->AnyChanges() && !session->OfflineMode()) {
+        TToolFileList changedFiles(editor->FileList().CacheFolder());
+        changedFiles.CopyFrom(editor->FileList(), true);
+        TTagWriterQueue::Instance().Start(changedFiles);
+      }
+      session->SetOptimizedRefresh(false);
+    }
+    editor->deleteLater();
+    leave();
+  });
+  editor->setWindowModality(Qt::WindowModal);
+  if (OpenedHook())
+    OpenedHook()(*editor);
+  editor->open();
+  return true;
 }
 
 void InstallTagEditorCommands(TActionDataModule &AActions)

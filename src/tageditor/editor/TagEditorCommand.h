@@ -15,10 +15,15 @@ class TActionDataModule;
 class TToolFileList;
 class TTagEditorWizardDialog;
 
-// Opens the editor on AFiles; true when it finished with changes. AOwner: the window it belongs to.
+// Opens the editor on AFiles, window-modal to AOwner; false when it could not be opened. When it is closed
+// after Finish, the views are told and the files it changed go to the tag writer.
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB);
 // Called with the editor made and filled, before it is shown (the end-to-end checks drive it through this).
 void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened);
+
+// The value lists behind the editors' combo boxes, loaded from the user's content cache file the first time an
+// editor needs them; later calls do nothing.
+void EnsureContentCacheContents();
 
 // Gives "Tags (Advanced)..." its handler: the selection of the library list.
 void InstallTagEditorCommands(TActionDataModule &AActions);

@@ -20,6 +20,7 @@
 #include "tageditor/TagUpdateRunner.h"
 #include "tageditor/TrackFileRename.h"
 #include "tageditor/controls/QWJEditEx.h"
+#include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/QWJAudioFile.h"
@@ -266,10 +267,11 @@ TQWJComboBoxEx *TQuickEditFrame::Field(const char *AName) const
 
 void TQuickEditFrame::ShowView()
 {
-  AddToLog(QStringLiteral("TQuickEditFrame.ShowView"), elInfo, true);
+  AddToLog(QStringLiteral("TQuickEditFrame.ShowView"));
   if (FPopulated)
     return;
-  AddToLog(QStringLiteral("TQuickEditFrame.Populate"), elInfo, true);
+  AddToLog(QStringLiteral("TQuickEditFrame.Populate"));
+  EnsureContentCacheContents();
   auto fill = [](TQWJComboBoxEx *AField, const char *AColumn) {
     QStringList values;
     TContentCacheManager::GetInstance().GetStrings(QLatin1String(AColumn), values);
@@ -286,7 +288,7 @@ void TQuickEditFrame::ShowView()
   for (const TTextField &f : std::as_const(FTextFields))
     if (f.CacheColumn)
       fill(f.Combo, f.CacheColumn);
-  AddToLog(QStringLiteral("TQuickEditFrame.Populate - done"), elInfo, true);
+  AddToLog(QStringLiteral("TQuickEditFrame.Populate - done"));
   FPopulated = true;
 }
 

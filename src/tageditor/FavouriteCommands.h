@@ -1,0 +1,21 @@
+#pragma once
+
+// The "Favourites" commands: the selected tracks, their albums or their artists flagged as favourites (1) or
+// not (NULL) in the library, the album information cache following, and the cached id lists dropped so that the
+// music explorer's favourites nodes are read again.
+
+#include "database/Favourites.h"
+
+namespace tavrin {
+
+class TActionDataModule;
+class TAdoConnection;
+class TIntegerList;
+
+// Flags each id of AIDList in list order on AConnection; an empty list does nothing.
+void SetFavourites(TAdoConnection &AConnection, favourites::TKind AKind, const TIntegerList &AIDList, bool AFavourite);
+
+// Gives the six "Favourites" actions their handler over the database list's selection.
+void InstallFavouriteCommands(TActionDataModule &AActions);
+
+} // namespace tavrin
