@@ -2,6 +2,7 @@
 
 #include "tagtools/rename/ParseObject.h"
 #include "tagtools/rename/RenameFolders.h"
+#include "tagtools/rename/RenameLog.h"
 #include "tagtools/rename/RenameRunner.h"
 
 #include "core/global/Z9Global.h"
@@ -11,6 +12,7 @@
 #include "foundation/WorkerThread.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "ui/forms/BrowseForFolderForm.h"
+#include "ui/forms/ErrorLogDialogForm.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QApplication>
@@ -610,6 +612,15 @@ void TNewFRWForm::RunDone()
       player->Resume(FSuspendedPlaying, playAt);
   FSuspendedFile.clear();
   const bool copy = FTemplate->Template().RenameMode == rmRenameAndCopy;
+  // The files that were not renamed, and why, in the log window.
+  try {
+    const QString log = TRenameLog::Write(FRunItems, copy);
+    if (!log.isEmpty())
+      if (TErrorLogDialogForm *view = TErrorLogDialogForm::CreateWithFilename(parentWidget(), log))
+        view->open();
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("The rename log could not be written: ") + e.Message(), elError);
+  }
   if (FDone)
     FDone(renamed, copy);
   accept();
