@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -520,6 +521,26 @@ void TNewFRWForm::BuildFolderTree()
 }
 
 void TNewFRWForm::AcceptRun()
+{
+  if (!FPreviewReady || FRunning)
+    return;
+  const std::vector<TRenamePreviewItem> &rows = FModel->Rows();
+  if (std::none_of(rows.begin(), rows.end(), [](const TRenamePreviewItem &r) { return r.Kind == rpkRename && r.Unrenamable; })) {
+    StartRun();
+    return;
+  }
+  // Files that cannot be renamed stay as they are; the user says whether the others go ahead.
+  auto *box = new QMessageBox(QMessageBox::Question, windowTitle(), FRWText(28), QMessageBox::Yes | QMessageBox::No, this);
+  box->setObjectName(QStringLiteral("UnrenamableQuestion"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [this](int AResult) {
+    if (AResult == QMessageBox::Yes)
+      StartRun();
+  });
+  box->open();
+}
+
+void TNewFRWForm::StartRun()
 {
   if (!FPreviewReady || FRunning)
     return;
