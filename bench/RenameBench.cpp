@@ -3,6 +3,7 @@
 // and the preview alone (the names composed from cached tracks, as the rename window does). Each iteration moves
 // every file from one layout to the other; the next iteration moves it back.
 #include "core/helpers/KVXTrack.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "tagtools/rename/ParseObject.h"
@@ -35,6 +36,10 @@ struct TRenameCorpus
 
   TRenameCorpus()
   {
+    // The rename field names come from the native language file, as in the program.
+    auto *translation = new TTavrinTranslationEngine;
+    translation->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    TTavrinTranslationEngine::SetInstance(translation);
     const QString root = Dir.path();
     Params.File = root + QStringLiteral("/library.db");
     Con = std::make_unique<TAdoConnection>(Params);
@@ -126,6 +131,9 @@ void BM_RenameModeWithRows(benchmark::State &AState) { RunBetween(AState, Corpus
 
 void BM_MoveModeWithRows(benchmark::State &AState) { RunBetween(AState, Corpus().A, Corpus().MoveB, true); }
 
+// The file side alone (intent records, renames, folder syncs), to tell it from the rows' upkeep.
+void BM_RenameModeFilesOnly(benchmark::State &AState) { RunBetween(AState, Corpus().A, Corpus().B, false); }
+
 void BM_PreviewFromCachedTracks(benchmark::State &AState)
 {
   TRenameCorpus &c = Corpus();
@@ -146,7 +154,7 @@ void BM_PreviewFromCachedTracks(benchmark::State &AState)
   std::vector<TRenameSource> sources;
   for (int i = 0; i < kFiles; ++i)
     sources.push_back({c.A[size_t(i)], i + 1, &c.Tracks[size_t(i)]});
-  TParseObject parser;
+  TParseObject parser; // after the corpus: the field names are loaded
   parser.LoadCharacterReplacements(c.Dir.path() + QStringLiteral("/none.xml"));
   for (auto _ : AState) {
     const std::vector<TRenamePreviewItem> rows = TRenamePreview::CalculateNames(sources, t, parser);
@@ -164,4 +172,5 @@ void BM_PreviewFromCachedTracks(benchmark::State &AState)
 BENCHMARK(BM_BareRename)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RenameModeWithRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MoveModeWithRows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenameModeFilesOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PreviewFromCachedTracks)->Unit(benchmark::kMillisecond);

@@ -74,6 +74,7 @@
 #include "app/NavigationSelection.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
+#include "tagtools/rename/ui/RenameWizardCommand.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -299,6 +300,9 @@ public:
     // The "Favourites" commands on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFavouriteCommands(*actions);
+    // "Rename Files...": the rename window on the selection.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallRenameWizardCommand(*actions);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

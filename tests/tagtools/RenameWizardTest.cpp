@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -112,6 +113,42 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
   TFRW_TemplateHandling stored;
   stored.LoadTemplate(templateFile);
   EXPECT_EQ(stored.Template().RenameMode, rmRenameAndMove);
+}
+
+TEST_P(RenameWizardTest, UnrenamableFilesAreAskedAboutAndNoLeavesEverythingAlone)
+{
+  const QString path = Root + QStringLiteral("/in/t.mp3");
+  QDir().mkpath(Root + QStringLiteral("/in"));
+  WriteAll(path, "audio");
+  const QString other = Root + QStringLiteral("/in/u.mp3");
+  WriteAll(other, "other");
+  TKVXTrack bad, good;
+  bad.SetArtist(QStringLiteral("no title: no name"));
+  good.SetTitle(QStringLiteral("Fine"));
+  TFRW_TemplateHandling t;
+  t.Template().FileFields.Field[0] = RenameField("Title");
+  t.Template().RenameMode = rmRename;
+  t.SaveTemplate(QStringLiteral("TitleOnly"));
+  bool done = false;
+  QPointer<TNewFRWForm> form = TNewFRWForm::ShowFRW(nullptr, {{path, -1, bad}, {other, -1, good}},
+                                                    Glo()->GetFileRenameWizardTemplatePath() + QStringLiteral("TitleOnly.xml"),
+                                                    [&](bool, bool) { done = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
+  ASSERT_TRUE(form->PreviewModel().Rows()[0].Unrenamable);
+  form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+  QMessageBox *question = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (question = form->findChild<QMessageBox *>(QStringLiteral("UnrenamableQuestion"))); }, 5000));
+  question->button(QMessageBox::No)->click();
+  QTest::qWait(0);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(QFileInfo::exists(other));
+  // Yes renames the others and leaves the unrenamable one.
+  form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (question = form->findChild<QMessageBox *>(QStringLiteral("UnrenamableQuestion"))); }, 5000));
+  question->button(QMessageBox::Yes)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+  EXPECT_EQ(ReadAll(Root + QStringLiteral("/in/Fine.mp3")), QByteArray("other"));
+  EXPECT_EQ(ReadAll(path), QByteArray("audio"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, RenameWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -134,6 +134,51 @@ TEST_F(SafeFileMoveTest, FoldersThatCannotBeMadeAreReported)
   EXPECT_TRUE(QFileInfo(P(QStringLiteral("new/deeper/still"))).isDir());
 }
 
+// A read-only folder on either side: a clear message, the file where it was, nothing half made.
+TEST_F(SafeFileMoveTest, ReadOnlyFoldersRefuseWithAMessage)
+{
+  const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &AFolder) {
+    QStringList problems;
+    QDir().mkpath(AFolder + QStringLiteral("/src"));
+    QDir().mkpath(AFolder + QStringLiteral("/locked"));
+    const QString from = AFolder + QStringLiteral("/src/a.mp3");
+    WriteAll(from, "audio");
+    ::chmod(QFile::encodeName(AFolder + QStringLiteral("/locked")).constData(), 0555);
+    for (bool across : {false, true}) {
+      SetCrossDeviceHook(across ? [](const QString &, const QString &) { return true; }
+                                : std::function<bool(const QString &, const QString &)>());
+      const TFileMoveOutcome moved = MoveFileNoReplace(from, AFolder + QStringLiteral("/locked/a.mp3"));
+      if (moved.Ok() || moved.Error.isEmpty())
+        problems << QStringLiteral("a move into a read-only folder was not refused with a message");
+      if (ReadAll(from) != "audio")
+        problems << QStringLiteral("the source changed");
+      if (!QDir(AFolder + QStringLiteral("/locked")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        problems << QStringLiteral("something was left in the read-only folder");
+    }
+    SetCrossDeviceHook(nullptr);
+    QString error;
+    if (MakeFolders(AFolder + QStringLiteral("/locked/sub"), error) || error.isEmpty())
+      problems << QStringLiteral("a folder inside a read-only folder was not refused with a message");
+    // Out of a read-only folder: the file cannot leave it, and stays.
+    ::chmod(QFile::encodeName(AFolder + QStringLiteral("/locked")).constData(), 0755);
+    WriteAll(AFolder + QStringLiteral("/locked/b.mp3"), "other");
+    ::chmod(QFile::encodeName(AFolder + QStringLiteral("/locked")).constData(), 0555);
+    for (bool across : {false, true}) {
+      SetCrossDeviceHook(across ? [](const QString &, const QString &) { return true; }
+                                : std::function<bool(const QString &, const QString &)>());
+      if (MoveFileNoReplace(AFolder + QStringLiteral("/locked/b.mp3"), AFolder + QStringLiteral("/src/b.mp3")).Ok() ||
+          ReadAll(AFolder + QStringLiteral("/locked/b.mp3")) != "other" || QFileInfo::exists(AFolder + QStringLiteral("/src/b.mp3")))
+        problems << QStringLiteral("a file left a read-only folder or was copied out of it");
+    }
+    SetCrossDeviceHook(nullptr);
+    ::chmod(QFile::encodeName(AFolder + QStringLiteral("/locked")).constData(), 0755);
+    return problems.join(QLatin1Char('\n'));
+  });
+  if (!report)
+    GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(report->toStdString(), "");
+}
+
 // Each state a killed move can leave one file in, and where the settled record says the file is.
 TEST_F(SafeFileMoveTest, SettlingFindsEachFileWhereAKillLeftIt)
 {

@@ -24,6 +24,34 @@ void TRenameRunner::SetRowPath(TAdoConnection &ACon, int ADetailID, const QStrin
                  {folder, paths::NameOf(APath), ADetailID});
 }
 
+void TRenameRunner::SetRowPaths(TAdoConnection &ACon, const std::vector<const TRenameJobItem *> &AItems)
+{
+  // A statement for up to 100 rows: each row's folder, name and volume by its id, all values bound.
+  constexpr size_t kRowsPerStatement = 100;
+  for (size_t start = 0; start < AItems.size(); start += kRowsPerStatement) {
+    const size_t end = std::min(AItems.size(), start + kRowsPerStatement);
+    QString path, name, volume, ids;
+    QVariantList pathValues, nameValues, volumeValues, idValues;
+    for (size_t i = start; i < end; ++i) {
+      const TRenameJobItem &item = *AItems[i];
+      const QString folder = paths::FolderOf(item.NewPath);
+      schema::CheckPathFits(folder);
+      path += QStringLiteral(" WHEN ? THEN ?");
+      pathValues << item.DetailID << folder;
+      name += QStringLiteral(" WHEN ? THEN ?");
+      nameValues << item.DetailID << paths::NameOf(item.NewPath);
+      volume += QStringLiteral(" WHEN ? THEN ?");
+      volumeValues << item.DetailID << (item.NewVolumeID >= 0 ? QVariant(item.NewVolumeID) : QVariant());
+      ids += ids.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+      idValues << item.DetailID;
+    }
+    ACon.Execute(QStringLiteral("UPDATE tblDetail SET path = CASE detail_id%1 END, filename = CASE detail_id%2 END, "
+                                "volume_id = COALESCE(CASE detail_id%3 END, volume_id) WHERE detail_id IN (%4)")
+                     .arg(path, name, volume, ids),
+                 pathValues + nameValues + volumeValues + idValues);
+  }
+}
+
 void TRenameRunner::Run(std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon, const TRenameRunOptions &AOptions)
 {
   TRenameJournal journal(AOptions.JournalFile.isEmpty() ? TRenameJournal::DefaultFile() : AOptions.JournalFile);
@@ -94,10 +122,12 @@ void TRenameRunner::Run(std::vector<TRenameJobItem> &AItems, TAdoConnection *ACo
     syncs.SyncAll();
     if (!AOptions.CopyMode && ACon) {
       try {
-        TAdoTransaction transaction(*ACon);
+        std::vector<const TRenameJobItem *> moved;
         for (TRenameJobItem *item : chunk)
           if (item->Modified && item->DetailID >= 0)
-            SetRowPath(*ACon, item->DetailID, item->NewPath, item->NewVolumeID);
+            moved.push_back(item);
+        TAdoTransaction transaction(*ACon);
+        SetRowPaths(*ACon, moved);
         transaction.Commit();
       } catch (const Exception &e) {
         // The rows still name the old paths: the files go back there.

@@ -33,7 +33,7 @@ struct TRenameJobItem
 struct TRenameRunOptions
 {
   bool CopyMode = false;
-  int ChunkSize = 100;
+  int ChunkSize = 500;
   QString JournalFile; // empty: TRenameJournal::DefaultFile()
   // Called from the running thread after each file, with the count so far.
   std::function<void(int ADone, int ATotal)> Progress;
@@ -49,6 +49,8 @@ public:
 
   // The row of a moved file names its new place (and volume when ANewVolumeID is not -1).
   static void SetRowPath(TAdoConnection &ACon, int ADetailID, const QString &APath, int ANewVolumeID = -1);
+  // The same for many rows, in few statements.
+  static void SetRowPaths(TAdoConnection &ACon, const std::vector<const TRenameJobItem *> &AItems);
 };
 
 } // namespace tavrin

@@ -238,6 +238,11 @@ TFileMoveOutcome MoveFileNoReplace(const QString &AFrom, const QString &ATo, con
     outcome.Error = QStringLiteral("Cannot move \"%1\" to \"%2\": %3").arg(AFrom, ATo, MoveErrnoText(error));
     return outcome;
   }
+  // A file that could not be removed afterwards would end up twice: its folder must let it go first.
+  if (::access(FolderBytesOf(from).constData(), W_OK | X_OK) != 0) {
+    outcome.Error = QStringLiteral("\"%1\" cannot be moved out of its folder: %2").arg(AFrom, MoveErrnoText(errno));
+    return outcome;
+  }
   outcome = CopyAcross(AFrom, ATo, AOnCopyComplete);
   if (!outcome.Ok())
     return outcome;

@@ -2,6 +2,7 @@
 
 #include "tagtools/rename/ParseObject.h"
 #include "tagtools/rename/RenameFolders.h"
+#include "tagtools/rename/RenameLog.h"
 #include "tagtools/rename/RenameRunner.h"
 
 #include "core/global/Z9Global.h"
@@ -11,6 +12,7 @@
 #include "foundation/WorkerThread.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "ui/forms/BrowseForFolderForm.h"
+#include "ui/forms/ErrorLogDialogForm.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -521,6 +524,26 @@ void TNewFRWForm::AcceptRun()
 {
   if (!FPreviewReady || FRunning)
     return;
+  const std::vector<TRenamePreviewItem> &rows = FModel->Rows();
+  if (std::none_of(rows.begin(), rows.end(), [](const TRenamePreviewItem &r) { return r.Kind == rpkRename && r.Unrenamable; })) {
+    StartRun();
+    return;
+  }
+  // Files that cannot be renamed stay as they are; the user says whether the others go ahead.
+  auto *box = new QMessageBox(QMessageBox::Question, windowTitle(), FRWText(28), QMessageBox::Yes | QMessageBox::No, this);
+  box->setObjectName(QStringLiteral("UnrenamableQuestion"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [this](int AResult) {
+    if (AResult == QMessageBox::Yes)
+      StartRun();
+  });
+  box->open();
+}
+
+void TNewFRWForm::StartRun()
+{
+  if (!FPreviewReady || FRunning)
+    return;
   const TFRW_Template &t = FTemplate->Template();
   if (!FActiveTemplate.isEmpty()) {
     try {
@@ -610,6 +633,15 @@ void TNewFRWForm::RunDone()
       player->Resume(FSuspendedPlaying, playAt);
   FSuspendedFile.clear();
   const bool copy = FTemplate->Template().RenameMode == rmRenameAndCopy;
+  // The files that were not renamed, and why, in the log window.
+  try {
+    const QString log = TRenameLog::Write(FRunItems, copy);
+    if (!log.isEmpty())
+      if (TErrorLogDialogForm *view = TErrorLogDialogForm::CreateWithFilename(parentWidget(), log))
+        view->open();
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("The rename log could not be written: ") + e.Message(), elError);
+  }
   if (FDone)
     FDone(renamed, copy);
   accept();

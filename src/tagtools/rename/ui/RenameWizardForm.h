@@ -106,6 +106,7 @@ private:
   void BuildFolderTree();
   void ShowFilesPage(bool AFiles);
   void AcceptRun();
+  void StartRun();
   void RunDone();
 
   std::unique_ptr<TFRW_TemplateHandling> FTemplate;
