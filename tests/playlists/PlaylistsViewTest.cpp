@@ -12,7 +12,9 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
+#include "playlists/views/ExportPlaylistDialog.h"
 #include "playlists/views/PlaylistChooser.h"
+#include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
@@ -839,6 +841,77 @@ TEST_P(PlaylistsView, CheckedPlaylistsAreExportedAsFilesMpvPlays)
   QStringList expected = files;
   expected.sort();
   EXPECT_EQ(played, expected);
+}
+
+TEST(ExportPlaylistDialogTest, ChoicesAndValidationTable)
+{
+  const QString dir = MakeTempDir(QStringLiteral("export-dialog"));
+  WriteAll(dir + QStringLiteral("/Party.m3u"), "#EXTM3U\r\n");
+  TExportPlaylistExForm form;
+  // The home folder until another is given; one that does not exist keeps it.
+  EXPECT_EQ(form.SelectedFolder(), QDir::homePath());
+  form.SetPath(dir + QStringLiteral("/gone"));
+  EXPECT_EQ(form.SelectedFolder(), QDir::homePath());
+  form.SetPath(dir);
+  EXPECT_EQ(form.SelectedFolder(), dir);
+  // Stored types: 0 (never chosen) shows M3U, 3 M3U8.
+  form.SetValues(QString(), 0, false, false);
+  EXPECT_EQ(form.TypeBox()->currentText(), u"M3U"_qs);
+  form.SetValues(QString(), 3, true, true);
+  EXPECT_EQ(form.TypeBox()->currentText(), u"M3U8"_qs);
+  EXPECT_TRUE(form.ExtendedBox()->isChecked());
+  EXPECT_TRUE(form.RelativeBox()->isChecked());
+  EXPECT_FALSE(form.OKButton()->isEnabled()) << "no file name";
+  form.FilenameEdit()->setText(u"Party"_qs);
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  EXPECT_EQ(form.Type(), 3);
+  EXPECT_EQ(form.FullFilename(), dir + u"/Party.m3u8"_qs);
+  EXPECT_FALSE(form.InfoLabel()->isVisibleTo(&form));
+  // The overwrite warning follows the file of the type chosen.
+  form.TypeBox()->setCurrentIndex(0);
+  EXPECT_TRUE(form.InfoLabel()->isVisibleTo(&form));
+  form.TypeBox()->setCurrentIndex(1);
+  EXPECT_FALSE(form.InfoLabel()->isVisibleTo(&form));
+  EXPECT_EQ(form.FullFilename(), dir + u"/Party.pls"_qs);
+  // "Add Folder..." makes one folder below the focused one and selects it; other names make nothing.
+  for (const QString &name : {u"a/b"_qs, u".."_qs, QString()}) {
+    form.SetNamePrompt([name] { return name; });
+    form.AddFolder();
+    EXPECT_EQ(form.SelectedFolder(), dir) << name.toStdString();
+  }
+  form.SetNamePrompt([] { return u"New Lists"_qs; });
+  form.AddFolder();
+  EXPECT_EQ(form.SelectedFolder(), dir + u"/New Lists"_qs);
+  EXPECT_TRUE(QFileInfo(dir + u"/New Lists"_qs).isDir());
+  EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"New Lists"_qs});
+  // Back to the first track's folder.
+  QDir().mkpath(dir + QStringLiteral("/music"));
+  form.SetValues(dir + QStringLiteral("/music/one.mp3"), 1, false, false);
+  form.JumpToFirstFile();
+  EXPECT_EQ(form.SelectedFolder(), dir + u"/music"_qs);
+}
+
+TEST_P(PlaylistsView, ExportWritesWhatTheChoicesSay)
+{
+  const int one = Track(QStringLiteral("one.mp3"));
+  const int p = Playlist(QStringLiteral("P"));
+  Module->AddItemsToPlaylistFromIDList(p, {one});
+  Glo()->Reg()->SetPLSE_ExtendedFormat(u"%art - %tit"_qs);
+  const struct
+  {
+    int Type;
+    bool Extended, Relative;
+    QByteArray Content;
+  } cases[] = {
+      {1, false, true, "one.mp3\r\n"},
+      {1, true, false, "#EXTM3U\r\n#EXTINF:60,Art - one.mp3\r\n" + (Music + u"/one.mp3"_qs).toUtf8() + "\r\n"},
+      {3, false, true, "\xEF\xBB\xBFone.mp3\r\n"},
+  };
+  for (const auto &c : cases) {
+    const QString file = Music + QStringLiteral("/list.") + PlaylistExport::Extension(c.Type);
+    PlaylistExport::ExportPlaylistUsingSQLNonVerbose(Module->GetExportSQLString(p), file, c.Extended, c.Relative, c.Type);
+    EXPECT_EQ(ReadAll(file), c.Content) << c.Type << c.Extended << c.Relative;
+  }
 }
 
 // A user's round on the display: a folder made, a playlist made in it, tracks picked for it, the playlist enqueued
