@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QTest>
 #include <QTreeView>
 #include <QScreen>
@@ -1015,6 +1016,75 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   window.hide();
   Frame->setParent(nullptr);
   queue->setParent(nullptr);
+  TResourceDataModule::SetInstance(nullptr);
+}
+
+// The export windows from the keyboard on the display: a playlist checked with Space in the chooser, the folder
+// typed, Enter; a file name and a type chosen in the export dialog, Enter. Their pictures are kept as
+// export-playlists.png and export-playlist.png when TAVRIN_SCREENSHOT_DIR names a folder.
+TEST_P(PlaylistsView, ExportWindowsFromTheKeyboardOnTheDisplay)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display (xvfb-run, QT_QPA_PLATFORM=xcb)";
+  const int one = Track(QStringLiteral("one.mp3"));
+  Module->AddItemsToPlaylistFromIDList(Playlist(QStringLiteral("Road Trip"), -1, QStringLiteral("summer")), {one});
+  Playlist(QStringLiteral("Quiet"), Folder(QStringLiteral("Evenings")));
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
+  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+  const auto shoot = [&dir](QWidget &AWindow, const QString &AName) {
+    if (dir.isEmpty())
+      return;
+    AWindow.repaint();
+    QCoreApplication::processEvents();
+    const QRect area = AWindow.frameGeometry();
+    EXPECT_TRUE(AWindow.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(dir + AName));
+  };
+  const QString dest = MakeTempDir(QStringLiteral("keys"));
+  TPlaylistTreeStore store(Con(), Smart, [this](int AFolder) { return Module->GetStatisticsForFolder(AFolder); });
+  {
+    TSelectPlaylistForm form(nullptr, store, pntPlaylist, TSelectPlaylistForm::cmExport);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.Tree()->setFocus();
+    form.Tree()->expand(ChooserNode(form, {u"Evenings"_qs}));
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Road Trip"_qs}));
+    QTest::keyClick(form.Tree(), Qt::Key_Space);
+    EXPECT_EQ(form.Model().CheckedItems().size(), 1);
+    form.DestinationEdit()->setFocus();
+    QTest::keyClicks(form.DestinationEdit(), dest);
+    ASSERT_TRUE(form.OKButton()->isEnabled());
+    shoot(form, QStringLiteral("/export-playlists.png"));
+    QTest::keyClick(form.DestinationEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.PerformExport(*Module), QStringList{dest + u"/Road Trip.m3u"_qs});
+  }
+  {
+    TExportPlaylistExForm form;
+    // The root folder is read in the background; the dialog brings the selected folder into view after it.
+    bool rootRead = false;
+    QObject::connect(qobject_cast<QFileSystemModel *>(form.FolderTree()->model()), &QFileSystemModel::directoryLoaded,
+                     &form, [&rootRead](const QString &APath) { rootRead = rootRead || APath == u"/"_qs; });
+    form.SetPath(dest);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.FilenameEdit()->setFocus();
+    QTest::keyClicks(form.FilenameEdit(), QStringLiteral("Road Trip"));
+    EXPECT_TRUE(form.InfoLabel()->isVisible()) << "Road Trip.m3u is there";
+    form.TypeBox()->setFocus();
+    QTest::keyClick(form.TypeBox(), Qt::Key_Down);
+    EXPECT_FALSE(form.InfoLabel()->isVisible());
+    QTreeView *folders = form.FolderTree();
+    EXPECT_TRUE(QTest::qWaitFor([folders, &rootRead] {
+      return rootRead && folders->indexAt(folders->viewport()->rect().center()) == folders->currentIndex();
+    }));
+    shoot(form, QStringLiteral("/export-playlist.png"));
+    QTest::keyClick(form.FilenameEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.FullFilename(), dest + u"/Road Trip.pls"_qs);
+  }
   TResourceDataModule::SetInstance(nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -60,6 +61,14 @@ TExportPlaylistExForm::TExportPlaylistExForm(QWidget *AParent) : QDialog(AParent
   layout->addWidget(treeLabel);
   layout->addWidget(FTree, 1);
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Validate(); });
+  // The folders are read in the background: the selected one is brought into view once its folder is read.
+  connect(FModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &APath) {
+    // A folder on the way to it that is read later moves it.
+    const QString selected = SelectedFolder();
+    // After the model has sorted what it read.
+    if (!selected.isEmpty() && (selected + QLatin1Char('/')).startsWith(APath))
+      QTimer::singleShot(0, this, [this] { RevealCurrent(); });
+  });
 
   auto *form = new QFormLayout;
   FName = new QLineEdit(this);
@@ -109,6 +118,23 @@ TExportPlaylistExForm::TExportPlaylistExForm(QWidget *AParent) : QDialog(AParent
   SetPath(QString());
 }
 
+void TExportPlaylistExForm::showEvent(QShowEvent *AEvent)
+{
+  QDialog::showEvent(AEvent);
+  // Once the tree has its size.
+  QTimer::singleShot(0, this, [this] { RevealCurrent(); });
+}
+
+void TExportPlaylistExForm::RevealCurrent()
+{
+  const QModelIndex current = FTree->currentIndex();
+  for (QModelIndex up = current.parent(); up.isValid() && up != FTree->rootIndex(); up = up.parent())
+    FTree->expand(up);
+  // Rows read into a folder already open are laid out anew.
+  FTree->doItemsLayout();
+  FTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}
+
 void TExportPlaylistExForm::SetValues(const QString &AFirstFile, int AType, bool AExtended, bool ARelative)
 {
   FFirstFile = AFirstFile;
@@ -123,8 +149,8 @@ void TExportPlaylistExForm::SetPath(const QString &AFolder)
   const QString folder = !AFolder.isEmpty() && QFileInfo(AFolder).isDir() ? QDir(AFolder).absolutePath() : QDir::homePath();
   const QModelIndex index = FModel->index(folder);
   FTree->setCurrentIndex(index);
-  FTree->scrollTo(index);
   FTree->expand(index);
+  RevealCurrent();
   Validate();
 }
 

@@ -54,7 +54,13 @@ public:
   QLabel *InfoLabel() const { return FInfo; }
   QPushButton *OKButton() const { return FOK; }
 
+protected:
+  void showEvent(QShowEvent *AEvent) override;
+
 private:
+  // Opens the folders down to the selected one and brings it into view.
+  void RevealCurrent();
+
   QFileSystemModel *FModel = nullptr;
   QTreeView *FTree = nullptr;
   QLineEdit *FName = nullptr;
