@@ -13,6 +13,7 @@
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/ExportPlaylistDialog.h"
+#include "playlists/views/ImportPlaylistsDialog.h"
 #include "playlists/views/PlaylistChooser.h"
 #include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistImport.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -844,6 +846,40 @@ TEST_P(PlaylistsView, CheckedPlaylistsAreExportedAsFilesMpvPlays)
   EXPECT_EQ(played, expected);
 }
 
+TEST(ImportPlaylistsDialogTest, RowsFromFilesAndScannedFolders)
+{
+  const QString dir = MakeTempDir(QStringLiteral("import-dialog"));
+  QDir().mkpath(dir + QStringLiteral("/sub/deeper"));
+  for (const char *name : {"/A.M3U", "/sub/b.pls", "/sub/deeper/c.m3u", "/sub/notes.txt", "/sub/d.m3u8"})
+    WriteAll(dir + QLatin1String(name), "x");
+  TImportPlaylistsForm form;
+  form.SetFileChooser([] { return QStringList{u"/lists/one.m3u"_qs, u"/lists/two.pls"_qs}; });
+  form.AddFiles();
+  form.AddFiles();
+  EXPECT_EQ(form.Files(), (QStringList{u"/lists/one.m3u"_qs, u"/lists/two.pls"_qs, u"/lists/one.m3u"_qs,
+                                       u"/lists/two.pls"_qs}));
+  form.List()->selectionModel()->select(form.List()->model()->index(1, 0), QItemSelectionModel::Select);
+  form.List()->selectionModel()->select(form.List()->model()->index(2, 0), QItemSelectionModel::Select);
+  form.RemoveSelected();
+  EXPECT_EQ(form.Files(), (QStringList{u"/lists/one.m3u"_qs, u"/lists/two.pls"_qs}));
+  // A folder is scanned with its sub-folders for M3U and PLS files, in the background; it is remembered.
+  QString asked;
+  form.SetFolderChooser([&asked, dir](const QString &AStart) {
+    asked = AStart;
+    return dir;
+  });
+  Glo()->Reg()->SetDBE_AliasWLastFilePath(u"/last/place"_qs);
+  form.AddFolders();
+  EXPECT_EQ(asked, u"/last/place"_qs);
+  EXPECT_EQ(Glo()->Reg()->DBE_AliasWLastFilePath(), dir);
+  EXPECT_FALSE(form.OKButton()->isEnabled() && form.ScanRunning());
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.ScanRunning(); }, 30000));
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  QStringList rows = form.Files().mid(2);
+  rows.sort();
+  EXPECT_EQ(rows, (QStringList{dir + u"/A.M3U"_qs, dir + u"/sub/b.pls"_qs, dir + u"/sub/deeper/c.m3u"_qs}));
+}
+
 TEST(ExportPlaylistDialogTest, ChoicesAndValidationTable)
 {
   const QString dir = MakeTempDir(QStringLiteral("export-dialog"));
@@ -1019,10 +1055,11 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   TResourceDataModule::SetInstance(nullptr);
 }
 
-// The export windows from the keyboard on the display: a playlist checked with Space in the chooser, the folder
-// typed, Enter; a file name and a type chosen in the export dialog, Enter. Their pictures are kept as
-// export-playlists.png and export-playlist.png when TAVRIN_SCREENSHOT_DIR names a folder.
-TEST_P(PlaylistsView, ExportWindowsFromTheKeyboardOnTheDisplay)
+// The playlist-file windows from the keyboard on the display: a playlist checked with Space in the chooser, the
+// folder typed, Enter; a file name and a type chosen in the export dialog, Enter; files added to the import dialog
+// with its button, Enter. Their pictures are kept as export-playlists.png, export-playlist.png and
+// import-playlists.png when TAVRIN_SCREENSHOT_DIR names a folder.
+TEST_P(PlaylistsView, PlaylistFileWindowsFromTheKeyboardOnTheDisplay)
 {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "needs an X display (xvfb-run, QT_QPA_PLATFORM=xcb)";
@@ -1084,6 +1121,23 @@ TEST_P(PlaylistsView, ExportWindowsFromTheKeyboardOnTheDisplay)
     QTest::keyClick(form.FilenameEdit(), Qt::Key_Return);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.FullFilename(), dest + u"/Road Trip.pls"_qs);
+  }
+  {
+    TImportPlaylistsForm form;
+    form.SetFileChooser([dest] { return QStringList{dest + u"/Road Trip.m3u"_qs, dest + u"/Road Trip.pls"_qs}; });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QPushButton *add = form.findChild<QPushButton *>(QStringLiteral("AddFilesButton"));
+    ASSERT_TRUE(add);
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    EXPECT_EQ(form.Files().size(), 2);
+    form.List()->setFocus();
+    QTest::keyClick(form.List(), Qt::Key_Down);
+    shoot(form, QStringLiteral("/import-playlists.png"));
+    QTest::keyClick(form.List(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
   }
   TResourceDataModule::SetInstance(nullptr);
 }

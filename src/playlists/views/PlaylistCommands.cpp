@@ -11,6 +11,7 @@
 #include "playlists/PlaylistIO.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/views/ImportPlaylistsDialog.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistChooser.h"
 #include "playlists/views/PlaylistExport.h"
@@ -90,20 +91,7 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       MessageDlg(text(4), mtInformation, QMessageBox::Ok);
       return;
     }
-    if (Glo()->CheckIfJobsAreRunning(false, true, true, false, true)) {
-      MessageDlg(text(3), mtInformation, QMessageBox::Ok);
-      return;
-    }
-    const QStringList files = QFileDialog::getOpenFileNames(
-        nullptr, QStringLiteral("Select which playlists you would like to add"), QString(),
-        QStringLiteral("All Playlists (*.m3u *.pls);;M3U Playlists (*.m3u);;PLS Playlists (*.pls)"));
-    if (files.isEmpty())
-      return;
-    // The importer outlives this call while the add-files jobs run.
-    auto importer = std::make_shared<TPlaylistImporter>(*module);
-    importer->Import(files, {}, [importer](const QList<TPlaylistImportResult> &) {
-      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
-    });
+    TImportPlaylistsForm::ImportPlaylists(*module, [] { BrowserEventManager().CastNotification(dvgRefreshViews, -1); });
   });
   on("AddFilesToPLSAction", [] { BrowserEventManager().CastNotification(plsAddFiles, -1); });
   on("actExportPlaylist", [actions] {
