@@ -12,7 +12,10 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
+#include "playlists/views/ExportPlaylistDialog.h"
+#include "playlists/views/ImportPlaylistsDialog.h"
 #include "playlists/views/PlaylistChooser.h"
+#include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
@@ -26,12 +29,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QTest>
 #include <QTreeView>
 #include <QScreen>
@@ -841,6 +846,111 @@ TEST_P(PlaylistsView, CheckedPlaylistsAreExportedAsFilesMpvPlays)
   EXPECT_EQ(played, expected);
 }
 
+TEST(ImportPlaylistsDialogTest, RowsFromFilesAndScannedFolders)
+{
+  const QString dir = MakeTempDir(QStringLiteral("import-dialog"));
+  QDir().mkpath(dir + QStringLiteral("/sub/deeper"));
+  for (const char *name : {"/A.M3U", "/sub/b.pls", "/sub/deeper/c.m3u", "/sub/notes.txt", "/sub/d.m3u8"})
+    WriteAll(dir + QLatin1String(name), "x");
+  TImportPlaylistsForm form;
+  form.SetFileChooser([] { return QStringList{u"/lists/one.m3u"_qs, u"/lists/two.pls"_qs}; });
+  form.AddFiles();
+  form.AddFiles();
+  EXPECT_EQ(form.Files(), (QStringList{u"/lists/one.m3u"_qs, u"/lists/two.pls"_qs, u"/lists/one.m3u"_qs,
+                                       u"/lists/two.pls"_qs}));
+  form.List()->selectionModel()->select(form.List()->model()->index(1, 0), QItemSelectionModel::Select);
+  form.List()->selectionModel()->select(form.List()->model()->index(2, 0), QItemSelectionModel::Select);
+  form.RemoveSelected();
+  EXPECT_EQ(form.Files(), (QStringList{u"/lists/one.m3u"_qs, u"/lists/two.pls"_qs}));
+  // A folder is scanned with its sub-folders for M3U and PLS files, in the background; it is remembered.
+  QString asked;
+  form.SetFolderChooser([&asked, dir](const QString &AStart) {
+    asked = AStart;
+    return dir;
+  });
+  Glo()->Reg()->SetDBE_AliasWLastFilePath(u"/last/place"_qs);
+  form.AddFolders();
+  EXPECT_EQ(asked, u"/last/place"_qs);
+  EXPECT_EQ(Glo()->Reg()->DBE_AliasWLastFilePath(), dir);
+  EXPECT_FALSE(form.OKButton()->isEnabled() && form.ScanRunning());
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.ScanRunning(); }, 30000));
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  QStringList rows = form.Files().mid(2);
+  rows.sort();
+  EXPECT_EQ(rows, (QStringList{dir + u"/A.M3U"_qs, dir + u"/sub/b.pls"_qs, dir + u"/sub/deeper/c.m3u"_qs}));
+}
+
+TEST(ExportPlaylistDialogTest, ChoicesAndValidationTable)
+{
+  const QString dir = MakeTempDir(QStringLiteral("export-dialog"));
+  WriteAll(dir + QStringLiteral("/Party.m3u"), "#EXTM3U\r\n");
+  TExportPlaylistExForm form;
+  // The home folder until another is given; one that does not exist keeps it.
+  EXPECT_EQ(form.SelectedFolder(), QDir::homePath());
+  form.SetPath(dir + QStringLiteral("/gone"));
+  EXPECT_EQ(form.SelectedFolder(), QDir::homePath());
+  form.SetPath(dir);
+  EXPECT_EQ(form.SelectedFolder(), dir);
+  // Stored types: 0 (never chosen) shows M3U, 3 M3U8.
+  form.SetValues(QString(), 0, false, false);
+  EXPECT_EQ(form.TypeBox()->currentText(), u"M3U"_qs);
+  form.SetValues(QString(), 3, true, true);
+  EXPECT_EQ(form.TypeBox()->currentText(), u"M3U8"_qs);
+  EXPECT_TRUE(form.ExtendedBox()->isChecked());
+  EXPECT_TRUE(form.RelativeBox()->isChecked());
+  EXPECT_FALSE(form.OKButton()->isEnabled()) << "no file name";
+  form.FilenameEdit()->setText(u"Party"_qs);
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  EXPECT_EQ(form.Type(), 3);
+  EXPECT_EQ(form.FullFilename(), dir + u"/Party.m3u8"_qs);
+  EXPECT_FALSE(form.InfoLabel()->isVisibleTo(&form));
+  // The overwrite warning follows the file of the type chosen.
+  form.TypeBox()->setCurrentIndex(0);
+  EXPECT_TRUE(form.InfoLabel()->isVisibleTo(&form));
+  form.TypeBox()->setCurrentIndex(1);
+  EXPECT_FALSE(form.InfoLabel()->isVisibleTo(&form));
+  EXPECT_EQ(form.FullFilename(), dir + u"/Party.pls"_qs);
+  // "Add Folder..." makes one folder below the focused one and selects it; other names make nothing.
+  for (const QString &name : {u"a/b"_qs, u".."_qs, QString()}) {
+    form.SetNamePrompt([name] { return name; });
+    form.AddFolder();
+    EXPECT_EQ(form.SelectedFolder(), dir) << name.toStdString();
+  }
+  form.SetNamePrompt([] { return u"New Lists"_qs; });
+  form.AddFolder();
+  EXPECT_EQ(form.SelectedFolder(), dir + u"/New Lists"_qs);
+  EXPECT_TRUE(QFileInfo(dir + u"/New Lists"_qs).isDir());
+  EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"New Lists"_qs});
+  // Back to the first track's folder.
+  QDir().mkpath(dir + QStringLiteral("/music"));
+  form.SetValues(dir + QStringLiteral("/music/one.mp3"), 1, false, false);
+  form.JumpToFirstFile();
+  EXPECT_EQ(form.SelectedFolder(), dir + u"/music"_qs);
+}
+
+TEST_P(PlaylistsView, ExportWritesWhatTheChoicesSay)
+{
+  const int one = Track(QStringLiteral("one.mp3"));
+  const int p = Playlist(QStringLiteral("P"));
+  Module->AddItemsToPlaylistFromIDList(p, {one});
+  Glo()->Reg()->SetPLSE_ExtendedFormat(u"%art - %tit"_qs);
+  const struct
+  {
+    int Type;
+    bool Extended, Relative;
+    QByteArray Content;
+  } cases[] = {
+      {1, false, true, "one.mp3\r\n"},
+      {1, true, false, "#EXTM3U\r\n#EXTINF:60,Art - one.mp3\r\n" + (Music + u"/one.mp3"_qs).toUtf8() + "\r\n"},
+      {3, false, true, "\xEF\xBB\xBFone.mp3\r\n"},
+  };
+  for (const auto &c : cases) {
+    const QString file = Music + QStringLiteral("/list.") + PlaylistExport::Extension(c.Type);
+    PlaylistExport::ExportPlaylistUsingSQLNonVerbose(Module->GetExportSQLString(p), file, c.Extended, c.Relative, c.Type);
+    EXPECT_EQ(ReadAll(file), c.Content) << c.Type << c.Extended << c.Relative;
+  }
+}
+
 // A user's round on the display: a folder made, a playlist made in it, tracks picked for it, the playlist enqueued
 // and played by a double click, a smart playlist enqueued last from its menu. The picture of the view beside the play
 // queue, the smart playlist's menu open, is kept as playlists-view.png when TAVRIN_SCREENSHOT_DIR names a folder
@@ -942,6 +1052,93 @@ TEST_P(PlaylistsView, AUsersRoundOnTheDisplay)
   window.hide();
   Frame->setParent(nullptr);
   queue->setParent(nullptr);
+  TResourceDataModule::SetInstance(nullptr);
+}
+
+// The playlist-file windows from the keyboard on the display: a playlist checked with Space in the chooser, the
+// folder typed, Enter; a file name and a type chosen in the export dialog, Enter; files added to the import dialog
+// with its button, Enter. Their pictures are kept as export-playlists.png, export-playlist.png and
+// import-playlists.png when TAVRIN_SCREENSHOT_DIR names a folder.
+TEST_P(PlaylistsView, PlaylistFileWindowsFromTheKeyboardOnTheDisplay)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display (xvfb-run, QT_QPA_PLATFORM=xcb)";
+  const int one = Track(QStringLiteral("one.mp3"));
+  Module->AddItemsToPlaylistFromIDList(Playlist(QStringLiteral("Road Trip"), -1, QStringLiteral("summer")), {one});
+  Playlist(QStringLiteral("Quiet"), Folder(QStringLiteral("Evenings")));
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
+  const QString dir = qEnvironmentVariable("TAVRIN_SCREENSHOT_DIR");
+  const auto shoot = [&dir](QWidget &AWindow, const QString &AName) {
+    if (dir.isEmpty())
+      return;
+    AWindow.repaint();
+    QCoreApplication::processEvents();
+    const QRect area = AWindow.frameGeometry();
+    EXPECT_TRUE(AWindow.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(dir + AName));
+  };
+  const QString dest = MakeTempDir(QStringLiteral("keys"));
+  TPlaylistTreeStore store(Con(), Smart, [this](int AFolder) { return Module->GetStatisticsForFolder(AFolder); });
+  {
+    TSelectPlaylistForm form(nullptr, store, pntPlaylist, TSelectPlaylistForm::cmExport);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.Tree()->setFocus();
+    form.Tree()->expand(ChooserNode(form, {u"Evenings"_qs}));
+    form.Tree()->setCurrentIndex(ChooserNode(form, {u"Road Trip"_qs}));
+    QTest::keyClick(form.Tree(), Qt::Key_Space);
+    EXPECT_EQ(form.Model().CheckedItems().size(), 1);
+    form.DestinationEdit()->setFocus();
+    QTest::keyClicks(form.DestinationEdit(), dest);
+    ASSERT_TRUE(form.OKButton()->isEnabled());
+    shoot(form, QStringLiteral("/export-playlists.png"));
+    QTest::keyClick(form.DestinationEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.PerformExport(*Module), QStringList{dest + u"/Road Trip.m3u"_qs});
+  }
+  {
+    TExportPlaylistExForm form;
+    // The root folder is read in the background; the dialog brings the selected folder into view after it.
+    bool rootRead = false;
+    QObject::connect(qobject_cast<QFileSystemModel *>(form.FolderTree()->model()), &QFileSystemModel::directoryLoaded,
+                     &form, [&rootRead](const QString &APath) { rootRead = rootRead || APath == u"/"_qs; });
+    form.SetPath(dest);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.FilenameEdit()->setFocus();
+    QTest::keyClicks(form.FilenameEdit(), QStringLiteral("Road Trip"));
+    EXPECT_TRUE(form.InfoLabel()->isVisible()) << "Road Trip.m3u is there";
+    form.TypeBox()->setFocus();
+    QTest::keyClick(form.TypeBox(), Qt::Key_Down);
+    EXPECT_FALSE(form.InfoLabel()->isVisible());
+    QTreeView *folders = form.FolderTree();
+    EXPECT_TRUE(QTest::qWaitFor([folders, &rootRead] {
+      return rootRead && folders->indexAt(folders->viewport()->rect().center()) == folders->currentIndex();
+    }));
+    shoot(form, QStringLiteral("/export-playlist.png"));
+    QTest::keyClick(form.FilenameEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.FullFilename(), dest + u"/Road Trip.pls"_qs);
+  }
+  {
+    TImportPlaylistsForm form;
+    form.SetFileChooser([dest] { return QStringList{dest + u"/Road Trip.m3u"_qs, dest + u"/Road Trip.pls"_qs}; });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QPushButton *add = form.findChild<QPushButton *>(QStringLiteral("AddFilesButton"));
+    ASSERT_TRUE(add);
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    EXPECT_EQ(form.Files().size(), 2);
+    form.List()->setFocus();
+    QTest::keyClick(form.List(), Qt::Key_Down);
+    shoot(form, QStringLiteral("/import-playlists.png"));
+    QTest::keyClick(form.List(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
   TResourceDataModule::SetInstance(nullptr);
 }
 

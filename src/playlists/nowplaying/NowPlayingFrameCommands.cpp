@@ -4,6 +4,7 @@
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistExport.h"
+#include "playlists/views/TrackPicker.h"
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -143,22 +144,15 @@ void TNowPlayingFrame::CreateActions()
   on("ExportPlaylistAction", [this] {
     if (!ConfirmSelection())
       return;
-    TRegTavrin &reg = *Glo()->Reg();
-    const int format = std::max(0, reg.PLSE_Format());
-    QString folder = reg.PLSE_LastPath();
-    if (folder.isEmpty())
-      folder = QDir::homePath();
-    const QStringList filters{QStringLiteral("M3U (*.m3u)"), QStringLiteral("PLS (*.pls)"), QStringLiteral("M3U8 (*.m3u8)")};
-    QString filter = filters.value(format > 0 ? format - 1 : 0);
-    const QString file = QFileDialog::getSaveFileName(this, tr("Export Playlist"),
-                                                      folder + QStringLiteral("/Exported Active Playlist"),
-                                                      filters.join(QStringLiteral(";;")), &filter);
-    if (file.isEmpty())
-      return;
-    const int type = int(filters.indexOf(filter)) + 1;
-    reg.SetPLSE_LastPath(paths::FolderOf(file));
-    reg.SetPLSE_Format(type);
-    ExportSelection(file, type, reg.PLSE_Extended(), reg.PLSE_Relative());
+    const QList<int> rows = SelectedRows();
+    const QString first = rows.isEmpty() || rows.front() >= Queue().EntryCount() ? QString()
+                                                                                  : Queue().GetEntry(rows.front())->Filename;
+    int type = 0;
+    bool extended = false, relative = false;
+    const QString file =
+        PlaylistExport::AskExportFile(first, type, extended, relative, QStringLiteral("Exported Active Playlist"));
+    if (!file.isEmpty())
+      ExportSelection(file, type, extended, relative);
   });
   on("EnqueueSimiliarAction", [this] {
     if (!Allowed(false))
@@ -193,7 +187,12 @@ void TNowPlayingFrame::CreateActions()
       files << Queue().GetEntry(row)->Filename;
     TNewPlaylistDialogBaseForm::CreatePlaylistFromFiles(*FPLSDM, files, this);
   });
-  for (const char *name : {"AddDBFilesAction", "AddURLAction", "TagExaminerAction", "SendToPlayerAction"})
+  on("AddDBFilesAction", [this] {
+    QList<TSelectResultItem> items;
+    if (TSelectDBTrackForm::SelectTracksEx(items, this))
+      EnqueuePicked(items);
+  });
+  for (const char *name : {"AddURLAction", "TagExaminerAction", "SendToPlayerAction"})
     on(name, [this, name] { NotAvailable(Action(QString::fromLatin1(name))); });
 
   // Value menus of the selection.

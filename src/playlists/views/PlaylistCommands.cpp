@@ -1,21 +1,28 @@
 #include "playlists/views/PlaylistCommands.h"
 
+#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/PlaylistIO.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
+#include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/views/ImportPlaylistsDialog.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistChooser.h"
+#include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
-#include "browser/frame/TavrinBrowserViewFrame.h"
-#include "tracklists/menus/DatabaseListMenus.h"
 #include "shell/commands/ActionDataModule.h"
+#include "tracklists/menus/DatabaseListMenus.h"
+#include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
 
@@ -84,22 +91,31 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       MessageDlg(text(4), mtInformation, QMessageBox::Ok);
       return;
     }
-    if (Glo()->CheckIfJobsAreRunning(false, true, true, false, true)) {
-      MessageDlg(text(3), mtInformation, QMessageBox::Ok);
-      return;
-    }
-    const QStringList files = QFileDialog::getOpenFileNames(
-        nullptr, QStringLiteral("Select which playlists you would like to add"), QString(),
-        QStringLiteral("All Playlists (*.m3u *.pls);;M3U Playlists (*.m3u);;PLS Playlists (*.pls)"));
-    if (files.isEmpty())
-      return;
-    // The importer outlives this call while the add-files jobs run.
-    auto importer = std::make_shared<TPlaylistImporter>(*module);
-    importer->Import(files, {}, [importer](const QList<TPlaylistImportResult> &) {
-      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
-    });
+    TImportPlaylistsForm::ImportPlaylists(*module, [] { BrowserEventManager().CastNotification(dvgRefreshViews, -1); });
   });
   on("AddFilesToPLSAction", [] { BrowserEventManager().CastNotification(plsAddFiles, -1); });
+  on("actExportPlaylist", [actions] {
+    if (!actions->CommandAllowed(false))
+      return;
+    // The play queue's own export while it has the focus.
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+      if (auto *queue = dynamic_cast<TNowPlayingFrame *>(w)) {
+        if (QAction *own = queue->Action(QStringLiteral("ExportPlaylistAction")); own && queue->Queue().EntryCount() > 0)
+          own->trigger();
+        return;
+      }
+    TSelectionManager &selection = TSelectionManager::GetInstance();
+    if (!selection.VirtualStringTree() || !selection.SelectListViewItemsEx(true, true, true, true, true))
+      return;
+    int type = 0;
+    bool extended = false, relative = false;
+    const QString file = PlaylistExport::AskExportFile(selection.SelectedFilename(), type, extended, relative);
+    if (file.isEmpty())
+      return;
+    const std::unique_ptr<TPlaylistIOClass> writer = PlaylistExport::MakeWriter(type, extended, relative);
+    selection.GetSelectedListForExport(*writer, Glo()->Reg()->PLSE_ExtendedFormat());
+    writer->SaveFile(file);
+  });
   on("ExportPlaylistsAction", [actions, AModule] {
     if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
       TSelectPlaylistForm::ExportPlaylists(*module);

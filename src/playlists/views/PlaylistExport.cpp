@@ -5,6 +5,11 @@
 #include "database/TavrinDataModule.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
+#include "playlists/views/ExportPlaylistDialog.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace tavrin::PlaylistExport {
 
@@ -56,6 +61,31 @@ void ExportSmartPlaylistUsingSQLNonVerbose(TPLSDataModule &AModule, const TSQLCo
   const std::unique_ptr<TPlaylistIOClass> writer = MakeWriter(AType, AExtended, ARelative);
   AModule.TransferPlaylistToExportBySQL(ASQL, ALimiter, *writer, EntryPattern());
   writer->SaveFile(AFilename);
+}
+
+QString AskExportFile(const QString &AFirstFile, int &AType, bool &AExtended, bool &ARelative, const QString &AName)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  AType = std::max(0, reg.PLSE_Format());
+  AExtended = reg.PLSE_Extended();
+  ARelative = reg.PLSE_Relative();
+  QString file;
+  TExportPlaylistExForm::GetExportFilename(AFirstFile, reg.PLSE_LastPath(), file, AExtended, ARelative, AType, AName);
+  if (file.isEmpty())
+    return file;
+  reg.SetPLSE_Relative(ARelative);
+  reg.SetPLSE_Extended(AExtended);
+  reg.SetPLSE_Format(AType);
+  reg.SetPLSE_LastPath(QFileInfo(file).absolutePath());
+  return file;
+}
+
+void ExportPlaylistUsingSQL(const TSQLCondition &ASQL)
+{
+  int type = 0;
+  bool extended = false, relative = false;
+  const QString file = AskExportFile(QString(), type, extended, relative);
+  ExportPlaylistUsingSQLNonVerbose(ASQL, file, extended, relative, type);
 }
 
 } // namespace tavrin::PlaylistExport

@@ -30,6 +30,13 @@ void ExportSmartPlaylistUsingSQLNonVerbose(TPLSDataModule &AModule, const TSQLCo
                                            const TQueryContentLimiter &ALimiter, bool AExtended, bool ARelative,
                                            int AType, const QString &AFilename);
 
+// The export dialog on the last choices of the settings (type, flags, folder); the choices made are stored. The
+// full file name, or empty when cancelled; AType, AExtended and ARelative take the choices.
+QString AskExportFile(const QString &AFirstFile, int &AType, bool &AExtended, bool &ARelative,
+                      const QString &AName = QString());
+// The export dialog, then the rows of the statement written to the file chosen.
+void ExportPlaylistUsingSQL(const TSQLCondition &ASQL);
+
 } // namespace PlaylistExport
 
 } // namespace tavrin

@@ -248,10 +248,10 @@ void TPlaylistFrame::CreateActions()
       {"NewPlaylistAction", "New Playlist...", [this] { NewPlaylist(); }},
       {"EditPlaylistAction", "Edit Playlist...", [this] { EditPlaylist(); }},
       {"RemovePlaylistAction", "Remove Playlist", [this] { RemovePlaylist(); }},
-      {"ExportPlaylistAction", "Export Playlist", [] {
-         if (TActionDataModule *a = TActionDataModule::Instance())
-           if (QAction *x = a->FindAction(QStringLiteral("ExportPlaylistsAction")))
-             x->trigger();
+      {"ExportPlaylistAction", "Export Playlist", [this] {
+         const TPlaylistNode *node = ContextData();
+         if (node && node->PlaylistNodeType == pntPlaylist && node->ItemType == ptPlaylist && Allowed())
+           PlaylistExport::ExportPlaylistUsingSQL(FPLSDM->GetExportSQLString(node->ID));
        }},
       {"PlayPlaylistAction", "Enqueue and Play", [this] { EnqueuePlaylist(emPlay); }},
       {"EnqueuePLSNextAction", "Enqueue Next", [this] { EnqueuePlaylist(emNext); }},
