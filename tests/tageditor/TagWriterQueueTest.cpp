@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace tavrin;
 using namespace tavrin::test;
