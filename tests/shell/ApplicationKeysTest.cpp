@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -86,6 +87,13 @@ TEST_F(ApplicationKeysTest, ViewKeysAndSpaceActWhereTheyShould)
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_Space);
   EXPECT_EQ(edit->text(), QStringLiteral(" ")) << "a text field takes its blank";
+  EXPECT_EQ(Fake->Calls.size(), 2);
+  auto *button = new QPushButton(QStringLiteral("Advanced Search"), form.get());
+  button->show();
+  QSignalSpy pressed(button, &QPushButton::clicked);
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(pressed.size(), 1) << "a focused button is pressed";
   EXPECT_EQ(Fake->Calls.size(), 2);
   form->close();
 }

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -67,11 +68,13 @@ bool TApplicationKeys::SpaceAllowed() const
 {
   if (!FMainForm || QApplication::activeWindow() != FMainForm)
     return false;
-  // Space types a blank in text fields and moves in lists and boxes.
+  // Space types a blank in text fields, moves in lists and boxes, and presses the focused button or box: without
+  // that no button of the window could be pressed from the keyboard.
   const QWidget *focus = QApplication::focusWidget();
   return !(qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QTextEdit *>(focus) ||
            qobject_cast<const QPlainTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus) ||
-           qobject_cast<const QComboBox *>(focus) || qobject_cast<const QAbstractItemView *>(focus));
+           qobject_cast<const QComboBox *>(focus) || qobject_cast<const QAbstractItemView *>(focus) ||
+           qobject_cast<const QAbstractButton *>(focus));
 }
 
 bool TApplicationKeys::eventFilter(QObject *AWatched, QEvent *AEvent)
