@@ -1,6 +1,7 @@
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include "browser/frame/BrowserSubViewFactory.h"
+#include "core/global/ActiveViewQueries.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9DataTypes.h"
 #include "core/settings/TavrinSession.h"
@@ -349,6 +350,13 @@ void TSimpleSearchBrowserViewFrame::ShowView()
       SearchActionExecute();
     else
       BrowserEventManager().CastNotification(dvgClearFileList, -1);
+  }
+  // The search's results are no playlist: the browser frame's track list leaves playlist and smart-playlist mode.
+  const TActiveViewQueries &views = ActiveViewQueries();
+  if (views.BrowserFrameActive() && views.HasActiveListView()) {
+    TVTManager &manager = TVTManager::GetInstance();
+    manager.SetInPlaylistMode(false);
+    manager.SetInSMPMode(false);
   }
 }
 
