@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -221,6 +222,41 @@ TEST_F(SimpleSearchViewTest, ShowViewAndTheActiveSearch)
   Search(QStringLiteral("abc"));
   EXPECT_TRUE(FView->BottomPanel()->isHidden());
   EXPECT_TRUE(FView->StoredAdvancedSearch().IsEmpty());
+}
+
+// From the search line Tab visits each group of choices once, at its chosen button, and reaches "Advanced Search",
+// whichever buttons were chosen and however often the walk was made.
+TEST_F(SimpleSearchViewTest, TabGoesFromTheSearchLineThroughTheChosenButtonsToAdvancedSearch)
+{
+  FView->resize(300, 700);
+  FView->show();
+  QApplication::setActiveWindow(FView.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FView.get()));
+  const struct
+  {
+    const char *Name;
+    TSQLSearchType Field;
+    TSQLSearchLengthArg Band;
+  } cases[] = {
+      {"first buttons", sstAll, sslaUndefined},
+      {"album and long", sstAlbum, sslaLong},
+      {"first buttons again", sstAll, sslaUndefined},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FView->FieldRadioButton(c.Field)->setChecked(true);
+    FView->LengthRadioButton(c.Band)->setChecked(true);
+    FView->SearchWordEdit()->setFocus();
+    const QStringList expected{QStringLiteral("SearchButton"), QStringLiteral("ExactCheckBox"),
+                               QStringLiteral("SubtracksCheckBox"), FView->FieldRadioButton(c.Field)->objectName(),
+                               FView->LengthRadioButton(c.Band)->objectName(), QStringLiteral("AdvancedSearchButton")};
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, expected);
+  }
 }
 
 class TSearchViewTestViews : public TActiveViewQueries

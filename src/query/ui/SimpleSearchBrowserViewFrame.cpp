@@ -218,6 +218,20 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
     connect(host, &QWidget::customContextMenuRequested, this,
             [this, host](const QPoint &APos) { FMenu->popup(host->mapToGlobal(APos)); });
 
+  // Tab stops at each group of choices once, at its chosen button, also when the choice was made by a find-more
+  // request or by code (the style keeps the stop on the button last focused).
+  for (const QList<QRadioButton *> *group : {&FFieldButtons, &FLengthButtons}) {
+    const auto followChoice = [group] {
+      for (QRadioButton *button : *group)
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *button : *group)
+      connect(button, &QRadioButton::toggled, this, [followChoice](bool AOn) {
+        if (AOn)
+          followChoice();
+      });
+    followChoice();
+  }
   connect(FSearchButton, &QPushButton::clicked, this, &TSimpleSearchBrowserViewFrame::SearchActionExecute);
   connect(FAdvancedSearchButton, &QPushButton::clicked, this, &TSimpleSearchBrowserViewFrame::AdvancedSearchClick);
   setTabOrder(FSearchWordEdit, FSearchButton);
