@@ -1,14 +1,16 @@
 // The search view: its choices to search types, the events it casts and in which order, the empty word, the
-// similar-artist search without such an artist, ShowView's three cases, the stored-search menu and the running of a
-// stored search (the active query replaced whole, a vanished file running nothing), and words typed on both engines
-// finding exactly the tracks the fixture says.
+// similar-artist search without such an artist, ShowView's three cases and the track list's modes, the stored-search
+// menu and the running of a stored search (the active query replaced whole, a vanished file running nothing), and
+// words typed on both engines finding exactly the tracks the fixture says.
 #include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "core/xml/TemplateParser.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "database/VTManager.h"
 #include "query/QueryController.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -219,6 +222,81 @@ TEST_F(SimpleSearchViewTest, ShowViewAndTheActiveSearch)
   Search(QStringLiteral("abc"));
   EXPECT_TRUE(FView->BottomPanel()->isHidden());
   EXPECT_TRUE(FView->StoredAdvancedSearch().IsEmpty());
+}
+
+// From the search line Tab visits each group of choices once, at its chosen button, and reaches "Advanced Search",
+// whichever buttons were chosen and however often the walk was made.
+TEST_F(SimpleSearchViewTest, TabGoesFromTheSearchLineThroughTheChosenButtonsToAdvancedSearch)
+{
+  FView->resize(300, 700);
+  FView->show();
+  QApplication::setActiveWindow(FView.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FView.get()));
+  const struct
+  {
+    const char *Name;
+    TSQLSearchType Field;
+    TSQLSearchLengthArg Band;
+  } cases[] = {
+      {"first buttons", sstAll, sslaUndefined},
+      {"album and long", sstAlbum, sslaLong},
+      {"first buttons again", sstAll, sslaUndefined},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FView->FieldRadioButton(c.Field)->setChecked(true);
+    FView->LengthRadioButton(c.Band)->setChecked(true);
+    FView->SearchWordEdit()->setFocus();
+    const QStringList expected{QStringLiteral("SearchButton"), QStringLiteral("ExactCheckBox"),
+                               QStringLiteral("SubtracksCheckBox"), FView->FieldRadioButton(c.Field)->objectName(),
+                               FView->LengthRadioButton(c.Band)->objectName(), QStringLiteral("AdvancedSearchButton")};
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, expected);
+  }
+}
+
+class TSearchViewTestViews : public TActiveViewQueries
+{
+public:
+  explicit TSearchViewTestViews(bool AListView) : FListView(AListView) {}
+  bool HasActiveView() const override { return true; }
+  bool BrowserFrameActive() const override { return true; }
+  bool HasActiveListView() const override { return FListView; }
+
+private:
+  bool FListView;
+};
+
+TEST_F(SimpleSearchViewTest, ShowViewTakesTheTrackListOutOfPlaylistModes)
+{
+  struct TCase
+  {
+    const char *Name;
+    int Views; // 0 none registered, 1 the browser frame without a track list, 2 with one
+    bool Left;
+  };
+  const TCase cases[] = {
+      {"no browser frame", 0, false},
+      {"frame without a track list", 1, false},
+      {"frame with its track list", 2, true},
+  };
+  TVTManager &manager = TVTManager::GetInstance();
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetActiveViewQueries(c.Views == 0 ? nullptr : std::make_unique<TSearchViewTestViews>(c.Views == 2));
+    manager.SetInPlaylistMode(true);
+    manager.SetInSMPMode(true);
+    FView->ShowView();
+    EXPECT_EQ(manager.InPlaylistMode(), !c.Left);
+    EXPECT_EQ(manager.InSMPMode(), !c.Left);
+  }
+  SetActiveViewQueries(nullptr);
+  manager.SetInPlaylistMode(false);
+  manager.SetInSMPMode(false);
 }
 
 TEST_F(SimpleSearchViewTest, StoredSearchesMenuAndRunningOne)

@@ -33,6 +33,7 @@
 #include <QSlider>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 // Readable values in failure messages.
@@ -405,6 +406,55 @@ TEST_F(OptionsDialog, RulesBetweenControls)
   EXPECT_FALSE(TPartyModePassword::Verify(QStringLiteral("secret"), hash));
   // Passwords live protected: no clear text in the settings dump.
   EXPECT_FALSE(TDumpRegistry::DumpRegistry(false).contains(QLatin1String("secret")));
+}
+
+// A playlist export code goes in where the caret last stood in the format line, the caret after it.
+TEST_F(OptionsDialog, PlaylistExportCodesGoInAtTheLastCaret)
+{
+  TSettingsForm *f = Open(22);
+  auto *edit = f->findChild<QLineEdit *>(QStringLiteral("PLEFEdit"));
+  auto *codes = f->findChild<QToolButton *>(QStringLiteral("CodesButton"));
+  ASSERT_TRUE(edit && codes && codes->menu());
+  const auto choose = [&](const QString &ACaption) {
+    for (QAction *a : codes->menu()->actions())
+      if (a->text() == ACaption)
+        return a->trigger(), true;
+    return false;
+  };
+  const struct
+  {
+    const char *Text;
+    int Caret;
+    const char *Code;
+    const char *Result;
+    int CaretAfter;
+  } cases[] = {
+      {"%art", 0, "Title", "%tit%art", 4},
+      {"%art", 4, "Title", "%art%tit", 8},
+      {"%art - ", 2, "Album", "%a%albrt - ", 6},
+      {"", 0, "Total Tracks", "%ttr", 4},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Result);
+    edit->setText(QString::fromLatin1(c.Text));
+    edit->setCursorPosition(c.Caret);
+    ASSERT_TRUE(choose(QString::fromLatin1(c.Code)));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.Result));
+    EXPECT_EQ(edit->cursorPosition(), c.CaretAfter);
+  }
+  Ok(f);
+  EXPECT_EQ(Glo()->Reg()->PLSE_ExtendedFormat(), QStringLiteral("%ttr"));
+}
+
+// OK with the party-mode password left alone keeps the stored password.
+TEST_F(OptionsDialog, AnUntouchedPartyPasswordIsKept)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TPartyModePassword::StorePassword(reg, QStringLiteral("secret"));
+  const QString before = TPartyModePassword::StoredHash(reg);
+  Ok(Open(28));
+  EXPECT_EQ(TPartyModePassword::StoredHash(reg), before);
+  EXPECT_TRUE(TPartyModePassword::Verify(QStringLiteral("secret"), TPartyModePassword::StoredHash(reg)));
 }
 
 TEST_F(OptionsDialog, BadStoredValuesOpenClampedWithJournalLines)

@@ -1,6 +1,7 @@
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include "browser/frame/BrowserSubViewFactory.h"
+#include "core/global/ActiveViewQueries.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9DataTypes.h"
 #include "core/settings/TavrinSession.h"
@@ -217,6 +218,20 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
     connect(host, &QWidget::customContextMenuRequested, this,
             [this, host](const QPoint &APos) { FMenu->popup(host->mapToGlobal(APos)); });
 
+  // Tab stops at each group of choices once, at its chosen button, also when the choice was made by a find-more
+  // request or by code (the style keeps the stop on the button last focused).
+  for (const QList<QRadioButton *> *group : {&FFieldButtons, &FLengthButtons}) {
+    const auto followChoice = [group] {
+      for (QRadioButton *button : *group)
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *button : *group)
+      connect(button, &QRadioButton::toggled, this, [followChoice](bool AOn) {
+        if (AOn)
+          followChoice();
+      });
+    followChoice();
+  }
   connect(FSearchButton, &QPushButton::clicked, this, &TSimpleSearchBrowserViewFrame::SearchActionExecute);
   connect(FAdvancedSearchButton, &QPushButton::clicked, this, &TSimpleSearchBrowserViewFrame::AdvancedSearchClick);
   setTabOrder(FSearchWordEdit, FSearchButton);
@@ -349,6 +364,13 @@ void TSimpleSearchBrowserViewFrame::ShowView()
       SearchActionExecute();
     else
       BrowserEventManager().CastNotification(dvgClearFileList, -1);
+  }
+  // The search's results are no playlist: the browser frame's track list leaves playlist and smart-playlist mode.
+  const TActiveViewQueries &views = ActiveViewQueries();
+  if (views.BrowserFrameActive() && views.HasActiveListView()) {
+    TVTManager &manager = TVTManager::GetInstance();
+    manager.SetInPlaylistMode(false);
+    manager.SetInSMPMode(false);
   }
 }
 
