@@ -1,0 +1,227 @@
+// The artist view data module over a small library on the file database and on MariaDB: the artist list flat,
+// filtered and in album-artist mode (persons and groups, artists without a country, empty and differing sort
+// orders, quote, percent, underscore, backslash and non-ASCII names, an album artist of two albums, a translated
+// various-artists name, an artist of subtracks only), a refused statement journalled, and the artist edits.
+
+#include "browser/artists/ArtistViewDataModule.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "foundation/Journal.h"
+#include "query/QueryTestLibrary.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace tavrin::test {
+namespace {
+
+const QString kMoetley = QStringLiteral("M\u00f6tley's 100% a_b\\c");
+const QString kTranslatedVarious = QStringLiteral("Verschiedene Interpreten");
+
+class ArtistViewData : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    schema::CreateSchema(*FCon, DatabaseTypeOf(GetParam()), schema::kCurrentMinor);
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (1, 'Deutschland')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (2, 'Sverige')"));
+    FModule = std::make_unique<TArtistViewDataModule>([this] { return TConnectionLease::Borrow(FCon.get()); });
+  }
+  void TearDown() override
+  {
+    FModule.reset();
+    FCon.reset();
+    FDb.reset();
+  }
+
+  void AddArtist(int AID, const QString &AName, const QString &ASortOrder, bool APerson, QVariant ACountry)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, IsArtist, Country_ID) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {AID, AName, ASortOrder, APerson ? 1 : 0, ACountry});
+  }
+  void AddAlbum(int AID, const QString &AName, const QString &AAlbumArtist)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, TotalItems) VALUES (?, ?, ?, 1)"),
+                  {AID, AName, AAlbumArtist});
+  }
+  qint64 AddTrack(int AArtistID, int AAlbumID, const QString &AGenre, QVariant AParent = QVariant())
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, genre, "
+                                 "Parent_Detail_ID) VALUES (1, '/music', ?, ?, ?, ?)"),
+                  {QStringLiteral("%1-%2.mp3").arg(AArtistID).arg(++FTrack), AAlbumID, AGenre, AParent});
+    const qint64 detail = FCon->LastInsertId();
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                                 "VALUES (?, ?, '', 0)"),
+                  {AArtistID, detail});
+    return detail;
+  }
+  // Persons and groups, with and without country, sort orders empty and differing from the name.
+  void MakeLibrary()
+  {
+    AddArtist(1, QStringLiteral("Abba"), QString(), false, 2);
+    AddArtist(2, QStringLiteral("The Beatles"), QStringLiteral("Beatles, The"), false, QVariant());
+    AddArtist(3, kMoetley, QString(), true, QVariant());
+    AddArtist(4, QStringLiteral("\u00c4rzte"), QStringLiteral("Aerzte"), false, 1);
+    AddArtist(5, QStringLiteral("zappa"), QStringLiteral("Zappa, Frank"), true, QVariant());
+    AddArtist(6, kTranslatedVarious, QString(), false, QVariant());
+    AddArtist(7, QStringLiteral("Only Subtracks"), QString(), true, QVariant());
+    AddArtist(8, QStringLiteral("No Tracks"), QString(), true, QVariant());
+    AddAlbum(10, QStringLiteral("Arrival"), QStringLiteral("Abba"));
+    AddAlbum(11, QStringLiteral("Abbey Road"), QStringLiteral("The Beatles"));
+    AddAlbum(12, QStringLiteral("Help!"), QStringLiteral("The Beatles"));
+    AddAlbum(13, QStringLiteral("Sampler"), kTranslatedVarious);
+    AddAlbum(14, QStringLiteral("Untitled"), QString());
+    AddAlbum(15, QStringLiteral("Debil"), QStringLiteral("\u00c4rzte"));
+    AddTrack(1, 10, QStringLiteral("Pop"));
+    const qint64 parent = AddTrack(2, 11, QStringLiteral("Rock"));
+    AddTrack(2, 12, QStringLiteral("Rock"));
+    AddTrack(1, 13, QStringLiteral("Pop"));
+    AddTrack(3, 13, QStringLiteral("Jazz"));
+    AddTrack(6, 13, QStringLiteral("Pop"));
+    AddTrack(5, 14, QStringLiteral("Rock"));
+    AddTrack(4, 15, QStringLiteral("Punk"));
+    AddTrack(7, 11, QStringLiteral("Rock"), parent);
+  }
+  QList<int> ListedIDs() const
+  {
+    QList<int> ids;
+    for (const auto &item : FModule->ViewItemList())
+      ids << item->ArtistID;
+    return ids;
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  std::unique_ptr<TArtistViewDataModule> FModule;
+  int FTrack = 0;
+};
+
+TEST_P(ArtistViewData, ListFlatFilteredAndOfAlbumArtists)
+{
+  MakeLibrary();
+  struct TCase
+  {
+    const char *Name;
+    TSQLCondition Filter;
+    TArtistListOptions Options;
+    QList<int> Expected;
+    bool Ordered;  // name order is the engine's collation: compared as a set
+  };
+  const TSQLCondition rock(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Rock")});
+  const TSQLCondition pop(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Pop")});
+  const TCase cases[] = {
+      // Artists without a country stay; subtracks and artists without tracks give no artist.
+      {"flat by name", {}, {false, false, kTranslatedVarious}, {1, 2, 3, 4, 5, 6}, false},
+      // An empty sort order counts as the name.
+      {"flat by sort order", {}, {false, true, kTranslatedVarious}, {1, 4, 2, 3, 6, 5}, true},
+      {"filtered", rock, {false, true, kTranslatedVarious}, {2, 5}, true},
+      {"awkward name bound", TSQLCondition(QStringLiteral("tblArtists.ArtistName = ?"), {kMoetley}),
+       {false, false, kTranslatedVarious}, {3}, true},
+      // The stored, translated name of various-artists albums is no album artist; nor an empty album artist.
+      {"album artists", {}, {true, true, kTranslatedVarious}, {1, 4, 2}, true},
+      {"album artists, untranslated name", {}, {true, true, QStringLiteral("Various Artists")}, {1, 4, 2, 6}, true},
+      // The Beatles, album artist of two albums, once.
+      {"album artists filtered", rock, {true, false, kTranslatedVarious}, {2}, true},
+      {"album artists filtered, various excluded", pop, {true, false, kTranslatedVarious}, {1}, true},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FModule->CreateArtistList(c.Filter, c.Options);
+    QList<int> listed = ListedIDs();
+    QList<int> expected = c.Expected;
+    if (!c.Ordered) {
+      std::sort(listed.begin(), listed.end());
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(listed, expected);
+  }
+
+  FModule->CreateArtistList({}, {false, true, kTranslatedVarious});
+  const TArtistDBItem &beatles = *FModule->ViewItemList()[size_t(FModule->FindViewItemIndexByArtistID(2))];
+  EXPECT_EQ(beatles.ArtistSortOrder, QStringLiteral("Beatles, The"));
+  EXPECT_EQ(beatles.CountryName, QString());
+  EXPECT_FALSE(beatles.IsArtist);
+  const TArtistDBItem &aerzte = *FModule->ViewItemList()[size_t(FModule->FindViewItemIndexByArtistID(4))];
+  EXPECT_EQ(aerzte.CountryName, QStringLiteral("Deutschland"));
+  EXPECT_EQ(aerzte.CountryID, 1);
+  const TArtistDBItem &moetley = *FModule->ViewItemList()[size_t(FModule->FindViewItemIndexByArtistID(3))];
+  EXPECT_EQ(moetley.ArtistName, kMoetley);
+  EXPECT_EQ(moetley.ArtistSortOrder, kMoetley);
+  EXPECT_TRUE(moetley.IsArtist);
+  EXPECT_EQ(FModule->FindViewItemIndexByArtistID(8), -1);
+}
+
+TEST_P(ArtistViewData, RefusedStatementIsJournalledAndListsNothing)
+{
+  MakeLibrary();
+  CreateJournal(false);
+  FModule->CreateArtistList({}, {false, false, kTranslatedVarious});
+  ASSERT_FALSE(FModule->ViewItemList().empty());
+  FModule->CreateArtistList(TSQLCondition(QStringLiteral("tblDetail.NoSuchColumn = ?"), {1}),
+                            {false, false, kTranslatedVarious});
+  EXPECT_TRUE(FModule->ViewItemList().empty());
+  QFile journal(GetLogFolder() + JournalFileName());
+  ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(journal.readAll().contains("CreateArtistList: ")) << "the refused statement is in the journal";
+  FreeJournal();
+}
+
+TEST_P(ArtistViewData, SingleArtistsAndEditsReadTheirRow)
+{
+  MakeLibrary();
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET Formed = 1972, Disbanded = 1982, FormedDate = '0115', "
+                               "DisbandedDate = '1211', ArtistURL = 'https://abba.example', BornName = 'x', "
+                               "HasPicture = 1, HasBiography = 1, TotalItems = 7, AvgRating = 204, isfavourite = 1, "
+                               "ArtistPicturePath = '/pics/abba.jpg' WHERE Artist_ID = 1"));
+  FModule->CreateArtistList({}, {true, true, kTranslatedVarious});
+  ASSERT_EQ(ListedIDs(), (QList<int>{1, 4, 2}));
+  const TArtistDBItem &abba = *FModule->ViewItemList().front();
+  EXPECT_EQ(abba.CountryName, QStringLiteral("Sverige"));
+  EXPECT_EQ(abba.FormedYear, 1972);
+  EXPECT_EQ(abba.DisbandedYear, 1982);
+  EXPECT_EQ(abba.FormedDate, QStringLiteral("0115"));
+  EXPECT_EQ(abba.DisbandedDate, QStringLiteral("1211"));
+  EXPECT_EQ(abba.ArtistURL, QStringLiteral("https://abba.example"));
+  EXPECT_EQ(abba.BornName, QStringLiteral("x"));
+  EXPECT_TRUE(abba.HasPicture);
+  EXPECT_TRUE(abba.HasBiography);
+  EXPECT_EQ(abba.TrackCount, 7);
+  EXPECT_EQ(abba.AverageRating, 204);
+  EXPECT_TRUE(abba.IsFavourite);
+  EXPECT_EQ(abba.OriginalPicture(), QStringLiteral("/pics/abba.jpg"));
+  EXPECT_EQ(abba.ThumbSize, 128);
+
+  // In album-artist mode a listed artist is not added twice; an unlisted one is, a missing one is not.
+  EXPECT_FALSE(FModule->AddSingleArtistToList(2));
+  EXPECT_TRUE(FModule->AddSingleArtistToList(3));
+  EXPECT_FALSE(FModule->AddSingleArtistToList(99));
+  EXPECT_EQ(ListedIDs(), (QList<int>{1, 4, 2, 3}));
+  EXPECT_EQ(FModule->ViewItemList().back()->ArtistName, kMoetley);
+
+  // Marks and biography are bound and re-read by RefreshArtist.
+  FModule->MarkAsArtist(1);
+  FModule->MarkAsGroup(3);
+  const QString biography = QStringLiteral("It's a \\ 100% _story_ \u00e5");
+  FModule->UpdateBiography(1, biography);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Biography FROM tblArtists WHERE Artist_ID = 1")).toString(), biography);
+  FModule->RefreshArtist(1);
+  FModule->RefreshArtist(3);
+  FModule->RefreshArtist(5);  // not listed: nothing
+  EXPECT_TRUE(FModule->ViewItemList()[0]->IsArtist);
+  EXPECT_FALSE(FModule->ViewItemList()[3]->IsArtist);
+  EXPECT_EQ(FModule->FindViewItemIndexByArtistID(5), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArtistViewData, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test
