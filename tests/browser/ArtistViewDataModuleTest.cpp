@@ -1,14 +1,18 @@
 // The artist view data module over a small library on the file database and on MariaDB: the artist list flat,
 // filtered and in album-artist mode (persons and groups, artists without a country, empty and differing sort
 // orders, quote, percent, underscore, backslash and non-ASCII names, an album artist of two albums, a translated
-// various-artists name, an artist of subtracks only), a refused statement journalled, and the artist edits.
+// various-artists name, an artist of subtracks only), a refused statement journalled, and the artist edits; the
+// artist tree over it (QAbstractItemModelTester watching): grouped lists and the expansion of artists.
 
+#include "browser/albums/DBAlbumItem.h"
+#include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
 #include "query/QueryTestLibrary.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 
 #include <algorithm>
@@ -218,6 +222,149 @@ TEST_P(ArtistViewData, SingleArtistsAndEditsReadTheirRow)
   EXPECT_TRUE(FModule->ViewItemList()[0]->IsArtist);
   EXPECT_FALSE(FModule->ViewItemList()[3]->IsArtist);
   EXPECT_EQ(FModule->FindViewItemIndexByArtistID(5), -1);
+}
+
+// Each root as "CAPTION: artist ids" (ids sorted, captions upper-cased: the engines' collations order and case
+// the rows differently), the roots sorted.
+QStringList GroupLayout(const TArtistTreeModel &AModel)
+{
+  QStringList layout;
+  for (int g = 0; g < AModel.rowCount(); ++g) {
+    const QModelIndex group = AModel.index(g, 0);
+    EXPECT_EQ(AModel.Node(group)->Kind, ankGroup);
+    QList<int> ids;
+    for (int a = 0; a < AModel.rowCount(group); ++a)
+      ids << AModel.Artist(AModel.index(a, 0, group))->ArtistID;
+    std::sort(ids.begin(), ids.end());
+    QStringList names;
+    for (int id : ids)
+      names << QString::number(id);
+    layout << AModel.Node(group)->Caption.toUpper() + QStringLiteral(": ") + names.join(QLatin1Char(','));
+  }
+  layout.sort();
+  return layout;
+}
+
+// The children of a node as "caption (count)", sub-groups with their albums in brackets.
+QString Children(TArtistTreeModel &AModel, const QModelIndex &AParent)
+{
+  if (AModel.canFetchMore(AParent))
+    AModel.fetchMore(AParent);
+  QStringList parts;
+  for (int i = 0; i < AModel.rowCount(AParent); ++i) {
+    const QModelIndex child = AModel.index(i, 0, AParent);
+    const TArtistNodeData &node = *AModel.Node(child);
+    QString part = node.Caption;
+    if (node.Kind == ankSubGroup)
+      part += QStringLiteral(" (%1) [%2]").arg(node.Count).arg(Children(AModel, child));
+    parts << part;
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+TEST_P(ArtistViewData, GroupedLists)
+{
+  MakeLibrary();
+  AddArtist(9, QStringLiteral("Zed"), QString(), false, 2);
+  AddAlbum(16, QStringLiteral("Zed Live"), QStringLiteral("Zed"));
+  AddTrack(9, 16, QStringLiteral("Rock"));
+  AddTrack(1, 10, QStringLiteral("Rock"));  // Abba in two genres
+  struct TCase
+  {
+    const char *Name;
+    TArtistBrowserTemplateRecord Template;
+    TArtistListOptions Options;
+    QStringList Expected;
+  };
+  const TArtistListOptions flat{false, false, kTranslatedVarious};
+  const TCase cases[] = {
+      // "zappa" and "Zed": first letters differing in case share a group; the artist of subtracks only opens none.
+      {"first letter",
+       {QStringLiteral("1"), true, {}, false},
+       flat,
+       {"A: 1", "M: 3", "T: 2", "V: 6", "Z: 5,9", "\u00c4: 4"}},
+      {"first letter descending",
+       {QStringLiteral("1"), false, {}, false},
+       flat,
+       {"A: 1", "M: 3", "T: 2", "V: 6", "Z: 5,9", "\u00c4: 4"}},
+      // Artists without a country stay, under an empty caption.
+      {"country", {QStringLiteral("2"), true, {}, false}, flat, {": 2,3,5,6", "DEUTSCHLAND: 4", "SVERIGE: 1,9"}},
+      // An artist in two genres is in both; the subtrack's artist is in none.
+      {"genre",
+       {QStringLiteral("6"), false, {}, false},
+       flat,
+       {"JAZZ: 3", "POP: 1,6", "PUNK: 4", "ROCK: 1,2,5,9"}},
+      {"album artists by first letter",
+       {QStringLiteral("1"), true, {}, false},
+       {true, false, kTranslatedVarious},
+       {"A: 1", "T: 2", "Z: 9", "\u00c4: 4"}},
+      {"filtered genre", {QStringLiteral("6"), true, {}, false},
+       {false, false, kTranslatedVarious}, {"ROCK: 1,2,5,9"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool filtered = std::string_view(c.Name) == "filtered genre";
+    TArtistTreeModel model(*FModule);
+    model.Build(filtered ? TSQLCondition(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Rock")})
+                         : TSQLCondition(),
+                c.Template, c.Options);
+    // The tester walks the built tree, fetching too.
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(GroupLayout(model), c.Expected);
+  }
+
+  // Kind 0 lists the artists flat, in the data module's order.
+  TArtistTreeModel model(*FModule);
+  model.Build({}, {}, {false, true, kTranslatedVarious});
+  const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(model.rowCount(), 7);
+  for (int i = 0; i < model.rowCount(); ++i)
+    EXPECT_EQ(model.Node(model.index(i, 0))->ItemIndex, i);
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("\u00c4rzte"));
+  EXPECT_TRUE(model.hasChildren(model.index(1, 0)));
+}
+
+TEST_P(ArtistViewData, ExpandingAnArtist)
+{
+  MakeLibrary();
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET Releasetype = 2, ReleaseYear = 1969 WHERE Album_ID = 11"));
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET Releasetype = 2, ReleaseYear = 1965 WHERE Album_ID = 12"));
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET Releasetype = 14, ReleaseYear = 1965 WHERE Album_ID = 10"));
+  AddTrack(1, 10, QStringLiteral("Rock"));
+  // The tracks carry their album's release type and year, as the library update writes them.
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET Releasetype = (SELECT Releasetype FROM tblAlbums WHERE "
+                               "tblAlbums.Album_ID = tblDetail.album_id), RelYear = (SELECT ReleaseYear FROM tblAlbums "
+                               "WHERE tblAlbums.Album_ID = tblDetail.album_id)"));
+  const QString releaseType2 = AlbumReleaseTypeName(2);
+  struct TCase
+  {
+    const char *Name;
+    QString SubGrouping;
+    bool AlbumArtists;
+    int Artist;
+    QString Expected;
+  };
+  const TCase cases[] = {
+      {"albums", QString(), false, 2, QStringLiteral("Abbey Road, Help!")},
+      {"albums of both kinds", QString(), false, 1, QStringLiteral("Arrival, Sampler")},
+      // In album-artist mode only the albums the artist is the album artist of.
+      {"own albums", QString(), true, 1, QStringLiteral("Arrival")},
+      {"release year", QStringLiteral("2"), false, 2, QStringLiteral("1965 (1) [Help!], 1969 (1) [Abbey Road]")},
+      {"genre", QStringLiteral("3"), false, 1, QStringLiteral("Pop (2) [Arrival, Sampler], Rock (1) [Arrival]")},
+      {"release type", QStringLiteral("1"), false, 2, releaseType2 + QStringLiteral(" (2) [Abbey Road, Help!]")},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TArtistTreeModel model(*FModule);
+    model.Build({}, {QString(), false, c.SubGrouping, true}, {c.AlbumArtists, false, kTranslatedVarious});
+    const QModelIndex artist = model.index(FModule->FindViewItemIndexByArtistID(c.Artist), 0);
+    ASSERT_TRUE(model.canFetchMore(artist));
+    EXPECT_TRUE(model.hasChildren(artist));
+    EXPECT_EQ(Children(model, artist), c.Expected);
+    EXPECT_FALSE(model.canFetchMore(artist));
+    // The tester walks the tree, fetching the other artists too.
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistViewData, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
