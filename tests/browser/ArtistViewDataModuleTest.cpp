@@ -275,6 +275,7 @@ TEST_P(ArtistViewData, GroupedLists)
     TArtistBrowserTemplateRecord Template;
     TArtistListOptions Options;
     QStringList Expected;
+    TSQLCondition Filter = {};
   };
   const TArtistListOptions flat{false, false, kTranslatedVarious};
   const TCase cases[] = {
@@ -299,18 +300,23 @@ TEST_P(ArtistViewData, GroupedLists)
        {true, false, kTranslatedVarious},
        {"A: 1", "T: 2", "Z: 9", "\u00c4: 4"}},
       {"filtered genre", {QStringLiteral("6"), true, {}, false},
-       {false, false, kTranslatedVarious}, {"ROCK: 1,2,5,9"}},
+       flat, {"ROCK: 1,2,5,9"}, TSQLCondition(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Rock")})},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    const bool filtered = std::string_view(c.Name) == "filtered genre";
     TArtistTreeModel model(*FModule);
-    model.Build(filtered ? TSQLCondition(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Rock")})
-                         : TSQLCondition(),
-                c.Template, c.Options);
+    model.Build(c.Filter, c.Template, c.Options);
     // The tester walks the built tree, fetching too.
     const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(GroupLayout(model), c.Expected);
+    if (TArtistBrowserTemplateSQL::GroupingOf(c.Template) == agFirstLetter) {
+      // Letters ascend whatever the direction (it orders the artists inside a letter).
+      QStringList letters;
+      for (int g = 0; g < model.rowCount(); ++g)
+        if (QStringLiteral("AMTV").contains(model.Node(model.index(g, 0))->Caption))
+          letters << model.Node(model.index(g, 0))->Caption;
+      EXPECT_TRUE(std::is_sorted(letters.begin(), letters.end())) << letters.join(QLatin1Char(',')).toStdString();
+    }
   }
 
   // Kind 0 lists the artists flat, in the data module's order.

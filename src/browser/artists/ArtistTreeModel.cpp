@@ -80,14 +80,6 @@ QString ArtistReleaseTypeName(int AReleaseType)
   return TReleaseTypeFields::GetReleaseTypeName(engine, AReleaseType);
 }
 
-QString CountriesKept(QString AStatement)
-{
-  const int inner = AStatement.indexOf(QLatin1String("tblCountries INNER JOIN"), 1, Qt::CaseInsensitive);
-  if (inner > 0)
-    AStatement.replace(inner, int(qstrlen("tblCountries INNER JOIN")), QStringLiteral("tblCountries RIGHT JOIN"));
-  return AStatement;
-}
-
 const QString kOwnAlbums =
     QStringLiteral(" AND (tblAlbums.AlbumArtist = (SELECT tblArtists.ArtistName FROM tblArtists WHERE "
                    "tblArtists.Artist_ID = ?))");
@@ -126,7 +118,7 @@ TSQLCondition TArtistTreeModel::GroupedListSQL(const TSQLCondition &AFilter,
   if (AOptions.AlbumArtistMode)
     tables += QStringLiteral(" tblAlbums.AlbumArtist");
   TSQLCondition sql(QStringLiteral("SELECT DISTINCT %1, tblArtists.Artist_ID%2 ").arg(base, extra) +
-                    CountriesKept(TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)));
+                    ArtistsWithoutCountryKept(TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)));
   if (AOptions.AlbumArtistMode) {
     sql += TSQLCondition(QStringLiteral(" WHERE (tblArtists.ArtistName IN (SELECT DISTINCT tblAlbums.AlbumArtist "
                                         "FROM tblAlbums WHERE (tblAlbums.AlbumArtist <> '') AND "
@@ -164,14 +156,13 @@ void TArtistTreeModel::Build(const TSQLCondition &AFilter, const TArtistBrowserT
       FRoots.back()->Data.Kind = ankArtist;
     }
   } else {
-    BuildGrouped(AFilter);
+    BuildGrouped();
   }
   endResetModel();
 }
 
-void TArtistTreeModel::BuildGrouped(const TSQLCondition &AFilter)
+void TArtistTreeModel::BuildGrouped()
 {
-  Q_UNUSED(AFilter);
   const TArtistGrouping kind = TArtistBrowserTemplateSQL::GroupingOf(FTemplate);
   QHash<int, int> places;
   const auto &artists = FData.ViewItemList();
@@ -218,7 +209,7 @@ QString TArtistTreeModel::ExpansionFrom(const QString &AStatement, const TSQLCon
   QString tables = AStatement + QLatin1Char(' ') + AFilterPart.SQL;
   if (FOptions.AlbumArtistMode)
     tables += QStringLiteral(" tblAlbums.AlbumArtist");
-  return CountriesKept(TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine));
+  return ArtistsWithoutCountryKept(TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine));
 }
 
 void TArtistTreeModel::LoadArtist(TNode &AArtist)

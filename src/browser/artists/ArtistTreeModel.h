@@ -64,7 +64,7 @@ public:
 private:
   struct TNode;
   TNode *NodeOf(const QModelIndex &AIndex) const;
-  void BuildGrouped(const TSQLCondition &AFilter);
+  void BuildGrouped();
   void LoadArtist(TNode &AArtist);
   void LoadSubGroup(TNode &ASubGroup);
   // "FROM ..." of an expansion statement, with the filter part's tables.

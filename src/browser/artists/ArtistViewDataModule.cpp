@@ -47,6 +47,14 @@ public:
 
 } // namespace
 
+QString ArtistsWithoutCountryKept(QString AStatement)
+{
+  const int inner = AStatement.indexOf(QLatin1String("tblCountries INNER JOIN"), 1, Qt::CaseInsensitive);
+  if (inner > 0)
+    AStatement.replace(inner, int(qstrlen("tblCountries INNER JOIN")), QStringLiteral("tblCountries RIGHT JOIN"));
+  return AStatement;
+}
+
 TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> AConnection)
     : FConnection(std::move(AConnection))
 {
@@ -73,13 +81,8 @@ TSQLCondition TArtistViewDataModule::ArtistListSQL(const TSQLCondition &AArgumen
   QString tables = AArgument.SQL + QLatin1Char(' ') + kArtistColumns;
   if (AOptions.AlbumArtistMode)
     tables += QStringLiteral(" tblAlbums");
-  QString statement = kArtistColumns + TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine);
-  // Artists without a country are listed too.
-  const int inner = statement.indexOf(QLatin1String("tblCountries INNER JOIN"), 1, Qt::CaseInsensitive);
-  if (inner > 0)
-    statement.replace(inner, int(qstrlen("tblCountries INNER JOIN")), QStringLiteral("tblCountries RIGHT JOIN"));
-
-  TSQLCondition sql(statement);
+  TSQLCondition sql(
+      ArtistsWithoutCountryKept(kArtistColumns + TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)));
   if (AOptions.AlbumArtistMode) {
     sql += TSQLCondition(QStringLiteral(" WHERE (tblDetail.Parent_Detail_ID Is Null) AND ") + kAlbumArtists,
                          {AOptions.VariousArtists});

@@ -76,4 +76,8 @@ private:
   bool FAlbumArtistMode = false;
 };
 
+// The statement with its countries joined so that artists without a country stay in (the first
+// "tblCountries INNER JOIN" after the start becomes a RIGHT JOIN).
+QString ArtistsWithoutCountryKept(QString AStatement);
+
 } // namespace tavrin
