@@ -212,10 +212,10 @@ QString TArtistTreeModel::ExpansionFrom(const QString &AStatement, const TSQLCon
   return ArtistsWithoutCountryKept(TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine));
 }
 
-void TArtistTreeModel::LoadArtist(TNode &AArtist)
+void TArtistTreeModel::LoadArtist(TNode &AArtist, const TArtistDBItem &AItem)
 {
   AArtist.Data.Loaded = true;
-  const TArtistDBItem *artist = FData.ViewItemList().at(size_t(AArtist.Data.ItemIndex)).get();
+  const TArtistDBItem *artist = &AItem;
   TSQLCondition filterPart;
   if (!FFilter.IsEmpty()) {
     filterPart.SQL = QStringLiteral(" AND (");
@@ -292,13 +292,13 @@ void TArtistTreeModel::LoadArtist(TNode &AArtist)
   // Sub-groups open at once: their albums are read with them.
   for (const auto &child : AArtist.Children)
     if (child->Data.Kind == ankSubGroup)
-      LoadSubGroup(*child);
+      LoadSubGroup(*child, AItem);
 }
 
-void TArtistTreeModel::LoadSubGroup(TNode &ASubGroup)
+void TArtistTreeModel::LoadSubGroup(TNode &ASubGroup, const TArtistDBItem &AItem)
 {
   ASubGroup.Data.Loaded = true;
-  const TArtistDBItem *artist = FData.ViewItemList().at(size_t(ASubGroup.Parent->Data.ItemIndex)).get();
+  const TArtistDBItem *artist = &AItem;
   TConnectionLease con = FData.Connection();
   const TDatabaseType engine = schema::EngineOf(*con);
   TSQLCondition where(QStringLiteral(" WHERE (((tblArtist_x_Detail.Artist_ID)=?)"), {artist->ArtistID});
@@ -420,13 +420,14 @@ bool TArtistTreeModel::canFetchMore(const QModelIndex &AParent) const
 void TArtistTreeModel::fetchMore(const QModelIndex &AParent)
 {
   TNode *node = NodeOf(AParent);
-  if (!node || node->Data.Kind != ankArtist || node->Data.Loaded)
+  const TArtistDBItem *item = Artist(AParent);
+  if (!node || !item || node->Data.Kind != ankArtist || node->Data.Loaded)
     return;
   // Read first, then announce the rows that came.
   TNode loaded;
   loaded.Data = node->Data;
   loaded.Parent = node->Parent;
-  LoadArtist(loaded);
+  LoadArtist(loaded, *item);
   node->Data.Loaded = true;
   if (loaded.Children.empty()) {
     Q_EMIT dataChanged(AParent, AParent);

@@ -65,8 +65,8 @@ private:
   struct TNode;
   TNode *NodeOf(const QModelIndex &AIndex) const;
   void BuildGrouped();
-  void LoadArtist(TNode &AArtist);
-  void LoadSubGroup(TNode &ASubGroup);
+  void LoadArtist(TNode &AArtist, const TArtistDBItem &AItem);
+  void LoadSubGroup(TNode &ASubGroup, const TArtistDBItem &AItem);
   // "FROM ..." of an expansion statement, with the filter part's tables.
   QString ExpansionFrom(const QString &AStatement, const TSQLCondition &AFilterPart, TDatabaseType AEngine) const;
 
