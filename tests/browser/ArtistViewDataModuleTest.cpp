@@ -11,6 +11,7 @@
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
 #include "query/QueryTestLibrary.h"
+#include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -222,6 +223,29 @@ TEST_P(ArtistViewData, SingleArtistsAndEditsReadTheirRow)
   EXPECT_TRUE(FModule->ViewItemList()[0]->IsArtist);
   EXPECT_FALSE(FModule->ViewItemList()[3]->IsArtist);
   EXPECT_EQ(FModule->FindViewItemIndexByArtistID(5), -1);
+}
+
+TEST(ArtistThumbnailCache, CapacityKeepsAScreenOfTiles)
+{
+  struct TCase
+  {
+    int Setting;
+    QSize Desktop;
+    int Expected;
+  };
+  const TCase cases[] = {
+      {40, {1920, 1080}, 77},   // 11 x 7 tiles
+      {100, {1920, 1080}, 100}, // the setting is larger
+      {40, {3840, 1080}, 154},  // two screens side by side
+      {40, {169, 143}, 40},     // not one whole tile
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Expected);
+    EXPECT_EQ(TArtistViewDataModule::CacheCapacity(c.Setting, c.Desktop), c.Expected);
+  }
+  TArtistViewDataModule module([] { return TConnectionLease(); });
+  module.SetCacheSize(40, {1920, 1080});
+  EXPECT_EQ(module.Cache().MaxCache(), 77);
 }
 
 // Each root as "CAPTION: artist ids" (ids sorted, captions upper-cased: the engines' collations order and case

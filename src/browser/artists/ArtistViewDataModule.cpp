@@ -1,6 +1,7 @@
 #include "browser/artists/ArtistViewDataModule.h"
 
 #include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
@@ -8,8 +9,10 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
+#include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -56,10 +59,34 @@ QString ArtistsWithoutCountryKept(QString AStatement)
 }
 
 TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> AConnection)
-    : FConnection(std::move(AConnection))
+    : FConnection(std::move(AConnection)), FCache(std::make_unique<TTavrinImageCacheController>())
 {
   if (!FConnection)
     FConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+  SetCacheSize(int(Glo()->Reg()->ArtistBrowserThumbnailCacheMaxAB()));
+}
+
+int TArtistViewDataModule::CacheCapacity(int AMaxSize, QSize ADesktop)
+{
+  return qMax(AMaxSize, (qMax(0, ADesktop.width()) / 170) * (qMax(0, ADesktop.height()) / 144));
+}
+
+void TArtistViewDataModule::SetCacheSize(int AMaxSize, QSize ADesktop)
+{
+  if (ADesktop.isEmpty() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+      ADesktop = screen->virtualSize();
+  FCache->SetMaxCache(CacheCapacity(AMaxSize, ADesktop));
+}
+
+void TArtistViewDataModule::FlushCache()
+{
+  FCache->Flush();
+}
+
+void TArtistViewDataModule::DeletePictureFromCache(int AArtistID)
+{
+  FCache->DeleteItemByID(AArtistID);
 }
 
 TArtistViewDataModule::~TArtistViewDataModule() = default;

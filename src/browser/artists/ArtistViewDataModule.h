@@ -12,6 +12,7 @@
 #include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,7 @@ namespace tavrin {
 
 class TAdoRow;
 class TConnectionLease;
+class TTavrinImageCacheController;
 
 // How the artist list is read.
 struct TArtistListOptions
@@ -58,6 +60,15 @@ public:
   // The options of the session and the program.
   static TArtistListOptions SessionOptions();
 
+  // ---- thumbnails
+  // The cache keeps at least a screen of tiles: the larger of AMaxSize and the 170 x 144 tiles that fill the
+  // desktop (ADesktop; default: the whole virtual desktop). The cache is emptied.
+  void SetCacheSize(int AMaxSize, QSize ADesktop = {});
+  static int CacheCapacity(int AMaxSize, QSize ADesktop);
+  TTavrinImageCacheController &Cache() { return *FCache; }
+  void FlushCache();
+  void DeletePictureFromCache(int AArtistID);
+
   // ---- artist edits
   // A person or a group.
   void MarkAsArtist(int AArtistID);
@@ -71,6 +82,7 @@ private:
   std::unique_ptr<TArtistDBItem> ReadArtist(int AArtistID);
 
   std::function<TConnectionLease()> FConnection;
+  std::unique_ptr<TTavrinImageCacheController> FCache;
   std::vector<std::unique_ptr<TArtistDBItem>> FViewItemList;
   std::vector<int> FAddedIDs;  // album-artist mode: the artists listed so far
   bool FAlbumArtistMode = false;
