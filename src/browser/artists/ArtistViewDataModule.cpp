@@ -1,0 +1,256 @@
+#include "browser/artists/ArtistViewDataModule.h"
+
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseFromHelper.h"
+#include "database/DatabaseSchema.h"
+#include "foundation/Journal.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
+#include "ui/pictures/TavrinImageCacheController.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// The artist columns of every artist statement, in the order FillItem reads them.
+const QString kArtistColumns = QStringLiteral(
+    "SELECT DISTINCT tblArtists.Artist_ID, tblArtists.Country_ID, tblCountries.CountryName, tblArtists.ArtistName, "
+    "tblArtists.ArtistSortorder, tblArtists.ArtistPicturePath, tblArtists.Formed, tblArtists.Disbanded, "
+    "tblArtists.FormedDate, tblArtists.DisbandedDate, tblArtists.ArtistURL, tblArtists.BornName, "
+    "tblArtists.IsArtist, tblArtists.HasPicture, tblArtists.HasBiography, tblArtists.TotalItems, "
+    "tblArtists.AvgRating, tblArtists.isfavourite ");
+
+// The albums' artists, without empty names and the various-artists name (bound).
+const QString kAlbumArtists = QStringLiteral(
+    "(tblArtists.ArtistName IN (SELECT DISTINCT tblAlbums.AlbumArtist FROM tblAlbums WHERE "
+    "(tblAlbums.AlbumArtist <> '') AND (tblAlbums.AlbumArtist <> ?)))");
+
+class TArtistHourglass
+{
+public:
+  TArtistHourglass()
+  {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TArtistHourglass()
+  {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+      QGuiApplication::restoreOverrideCursor();
+  }
+};
+
+} // namespace
+
+QString ArtistsWithoutCountryKept(QString AStatement)
+{
+  const int inner = AStatement.indexOf(QLatin1String("tblCountries INNER JOIN"), 1, Qt::CaseInsensitive);
+  if (inner > 0)
+    AStatement.replace(inner, int(qstrlen("tblCountries INNER JOIN")), QStringLiteral("tblCountries RIGHT JOIN"));
+  return AStatement;
+}
+
+TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> AConnection)
+    : FConnection(std::move(AConnection)), FCache(std::make_unique<TTavrinImageCacheController>())
+{
+  if (!FConnection)
+    FConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+  SetCacheSize(int(Glo()->Reg()->ArtistBrowserThumbnailCacheMaxAB()));
+}
+
+int TArtistViewDataModule::CacheCapacity(int AMaxSize, QSize ADesktop)
+{
+  return qMax(AMaxSize, (qMax(0, ADesktop.width()) / 170) * (qMax(0, ADesktop.height()) / 144));
+}
+
+void TArtistViewDataModule::SetCacheSize(int AMaxSize, QSize ADesktop)
+{
+  if (ADesktop.isEmpty() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+      ADesktop = screen->virtualSize();
+  FCache->SetMaxCache(CacheCapacity(AMaxSize, ADesktop));
+}
+
+void TArtistViewDataModule::FlushCache()
+{
+  FCache->Flush();
+}
+
+void TArtistViewDataModule::DeletePictureFromCache(int AArtistID)
+{
+  FCache->DeleteItemByID(AArtistID);
+}
+
+TArtistViewDataModule::~TArtistViewDataModule() = default;
+
+TConnectionLease TArtistViewDataModule::Connection() const
+{
+  return FConnection();
+}
+
+TArtistListOptions TArtistViewDataModule::SessionOptions()
+{
+  const TTavrinSession *session = TTavrinSession::GetInstance();
+  return {session->ArtistAlbumArtistMode(), session->UseSortOrder(), Glo()->VariousArtists()};
+}
+
+TSQLCondition TArtistViewDataModule::ArtistListSQL(const TSQLCondition &AArgument, const TArtistListOptions &AOptions,
+                                                   TDatabaseType AEngine)
+{
+  QString tables = AArgument.SQL + QLatin1Char(' ') + kArtistColumns;
+  if (AOptions.AlbumArtistMode)
+    tables += QStringLiteral(" tblAlbums");
+  TSQLCondition sql(
+      ArtistsWithoutCountryKept(kArtistColumns + TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)));
+  if (AOptions.AlbumArtistMode) {
+    sql += TSQLCondition(QStringLiteral(" WHERE (tblDetail.Parent_Detail_ID Is Null) AND ") + kAlbumArtists,
+                         {AOptions.VariousArtists});
+  } else {
+    sql += QStringLiteral(" WHERE (((tblDetail.Parent_Detail_ID) Is Null))");
+  }
+  if (!AArgument.IsEmpty()) {
+    sql += QStringLiteral(" AND (");
+    sql += AArgument;
+    sql += QStringLiteral(")");
+  }
+  sql += AOptions.UseSortOrder ? QStringLiteral(" ORDER BY tblArtists.ArtistSortorder")
+                               : QStringLiteral(" ORDER BY tblArtists.ArtistName");
+  return sql;
+}
+
+void TArtistViewDataModule::FillItem(TArtistDBItem &AItem, const TAdoRow &ARow)
+{
+  AItem.ArtistID = ARow.Int(0);
+  AItem.CountryID = ARow.Int(1);
+  AItem.CountryName = ARow.Text(2);
+  AItem.ArtistName = ARow.Text(3);
+  AItem.ArtistSortOrder = ARow.Text(4);
+  if (AItem.ArtistSortOrder.isEmpty())
+    AItem.ArtistSortOrder = AItem.ArtistName;
+  AItem.SetOriginalPicture(ARow.Text(5));
+  AItem.FormedYear = ARow.Int(6);
+  AItem.DisbandedYear = ARow.Int(7);
+  AItem.FormedDate = ARow.Text(8);
+  AItem.DisbandedDate = ARow.Text(9);
+  AItem.ArtistURL = ARow.Text(10);
+  AItem.BornName = ARow.Text(11);
+  AItem.IsArtist = ARow.Int(12) == 1;
+  AItem.HasPicture = ARow.Int(13) == 1;
+  AItem.HasBiography = ARow.Int(14) == 1;
+  AItem.TrackCount = ARow.Int(15);
+  AItem.AverageRating = uint8_t(std::clamp(ARow.Int(16), 0, 255));
+  AItem.IsFavourite = ARow.Int(17) == 1;
+  AItem.ThumbSize = 128;
+}
+
+void TArtistViewDataModule::CreateArtistList(const TSQLCondition &AArgument)
+{
+  CreateArtistList(AArgument, SessionOptions());
+}
+
+void TArtistViewDataModule::CreateArtistList(const TSQLCondition &AArgument, const TArtistListOptions &AOptions)
+{
+  FAddedIDs.clear();
+  FViewItemList.clear();
+  FAlbumArtistMode = AOptions.AlbumArtistMode;
+  try {
+    TConnectionLease con = Connection();
+    const TSQLCondition sql = ArtistListSQL(AArgument, AOptions, schema::EngineOf(*con));
+    con->ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
+      const int id = ARow.Int(0);
+      if (AOptions.AlbumArtistMode) {
+        if (std::find(FAddedIDs.begin(), FAddedIDs.end(), id) != FAddedIDs.end())
+          return true;
+        FAddedIDs.push_back(id);
+      }
+      auto item = std::make_unique<TArtistDBItem>();
+      FillItem(*item, ARow);
+      FViewItemList.push_back(std::move(item));
+      return true;
+    });
+  } catch (const std::exception &e) {
+    // An empty browser would look like a library without artists: the journal says why.
+    FViewItemList.clear();
+    FAddedIDs.clear();
+    AddToLog(QStringLiteral("CreateArtistList: ") + QString::fromUtf8(e.what()), elError);
+    return;
+  }
+  if (AOptions.UseSortOrder)
+    std::stable_sort(FViewItemList.begin(), FViewItemList.end(), [](const auto &A, const auto &B) {
+      return Glo()->CompStr(A->ArtistSortOrder, B->ArtistSortOrder) < 0;
+    });
+}
+
+std::unique_ptr<TArtistDBItem> TArtistViewDataModule::ReadArtist(int AArtistID)
+{
+  std::unique_ptr<TArtistDBItem> item;
+  TConnectionLease con = Connection();
+  con->ReadRows(kArtistColumns + QStringLiteral("FROM tblCountries RIGHT JOIN tblArtists ON "
+                                                "tblCountries.Country_ID = tblArtists.Country_ID "
+                                                "WHERE tblArtists.artist_id = ?"),
+                {AArtistID}, [&](const TAdoRow &ARow) {
+                  item = std::make_unique<TArtistDBItem>();
+                  FillItem(*item, ARow);
+                  return false;
+                });
+  return item;
+}
+
+bool TArtistViewDataModule::AddSingleArtistToList(int AArtistID)
+{
+  const TArtistHourglass hourglass;
+  if (FAlbumArtistMode && std::find(FAddedIDs.begin(), FAddedIDs.end(), AArtistID) != FAddedIDs.end())
+    return false;
+  std::unique_ptr<TArtistDBItem> item = ReadArtist(AArtistID);
+  if (!item)
+    return false;
+  if (FAlbumArtistMode)
+    FAddedIDs.push_back(AArtistID);
+  FViewItemList.push_back(std::move(item));
+  return true;
+}
+
+void TArtistViewDataModule::RefreshArtist(int AArtistID)
+{
+  const int index = FindViewItemIndexByArtistID(AArtistID);
+  if (index < 0)
+    return;
+  if (std::unique_ptr<TArtistDBItem> item = ReadArtist(AArtistID))
+    *FViewItemList[size_t(index)] = *item;
+}
+
+int TArtistViewDataModule::FindViewItemIndexByArtistID(int AID) const
+{
+  for (size_t i = 0; i < FViewItemList.size(); ++i)
+    if (FViewItemList[i]->ArtistID == AID)
+      return int(i);
+  return -1;
+}
+
+// ---- artist edits
+
+void TArtistViewDataModule::MarkAsArtist(int AArtistID)
+{
+  Connection()->Execute(QStringLiteral("UPDATE tblArtists SET IsArtist = 1 WHERE Artist_ID = ?"), {AArtistID});
+}
+
+void TArtistViewDataModule::MarkAsGroup(int AArtistID)
+{
+  Connection()->Execute(QStringLiteral("UPDATE tblArtists SET IsArtist = 0 WHERE Artist_ID = ?"), {AArtistID});
+}
+
+void TArtistViewDataModule::UpdateBiography(int AArtistID, const QString &ABiography)
+{
+  Connection()->Execute(QStringLiteral("UPDATE tblArtists SET biography = ? WHERE artist_id = ?"),
+                        {ABiography, AArtistID});
+}
+
+} // namespace tavrin

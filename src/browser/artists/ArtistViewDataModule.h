@@ -1,0 +1,95 @@
+#pragma once
+
+// The data behind the artist browser: the artists it lists (all of them, or in album-artist mode those named as
+// the artist of an album), in name or sort-order order under the browser's filter, and the small artist edits of
+// the browser. Main thread; every statement binds its values.
+//
+//   TArtistViewDataModule dm;                  // the program's connections
+//   dm.CreateArtistList(filter);               // dm.ViewItemList() now holds the artists
+//   dm.FindViewItemIndexByArtistID(12)   -> its place in the list, or -1
+
+#include "browser/artists/ArtistDBItem.h"
+#include "core/helpers/SQLCondition.h"
+#include "database/DatabaseConnection.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavrin {
+
+class TAdoRow;
+class TConnectionLease;
+class TTavrinImageCacheController;
+
+// How the artist list is read.
+struct TArtistListOptions
+{
+  bool AlbumArtistMode = false;  // only artists named as an album's artist, each once
+  bool UseSortOrder = false;     // ordered by the sort order (an empty one counting as the name)
+  QString VariousArtists;        // the stored name of various-artists albums, never listed as an artist
+};
+
+class TArtistViewDataModule
+{
+public:
+  // AConnection gives the connection of each operation; the default is the program's.
+  explicit TArtistViewDataModule(std::function<TConnectionLease()> AConnection = {});
+  ~TArtistViewDataModule();
+
+  // ---- the artist list
+  // Rebuilds the list for the artists of the tracks that meet AArgument (empty: every track), with the session's
+  // album-artist mode and sort-order flag and the program's various-artists name. A statement the database
+  // refuses leaves the list empty and is written to the journal.
+  void CreateArtistList(const TSQLCondition &AArgument);
+  void CreateArtistList(const TSQLCondition &AArgument, const TArtistListOptions &AOptions);
+  // Appends the artist read from the database (in album-artist mode not when already listed); false when the
+  // artist is gone or was listed already.
+  bool AddSingleArtistToList(int AArtistID);
+  // Refills the listed item of the artist from its row; nothing when it is not listed or gone.
+  void RefreshArtist(int AArtistID);
+  int FindViewItemIndexByArtistID(int AID) const;
+  const std::vector<std::unique_ptr<TArtistDBItem>> &ViewItemList() const { return FViewItemList; }
+
+  // The statement CreateArtistList runs.
+  static TSQLCondition ArtistListSQL(const TSQLCondition &AArgument, const TArtistListOptions &AOptions,
+                                     TDatabaseType AEngine);
+  // The options of the session and the program.
+  static TArtistListOptions SessionOptions();
+
+  // ---- thumbnails
+  // The cache keeps at least a screen of tiles: the larger of AMaxSize and the 170 x 144 tiles that fill the
+  // desktop (ADesktop; default: the whole virtual desktop). The cache is emptied.
+  void SetCacheSize(int AMaxSize, QSize ADesktop = {});
+  static int CacheCapacity(int AMaxSize, QSize ADesktop);
+  TTavrinImageCacheController &Cache() { return *FCache; }
+  void FlushCache();
+  void DeletePictureFromCache(int AArtistID);
+
+  // ---- artist edits
+  // A person or a group.
+  void MarkAsArtist(int AArtistID);
+  void MarkAsGroup(int AArtistID);
+  void UpdateBiography(int AArtistID, const QString &ABiography);
+
+  TConnectionLease Connection() const;
+
+private:
+  static void FillItem(TArtistDBItem &AItem, const TAdoRow &ARow);
+  std::unique_ptr<TArtistDBItem> ReadArtist(int AArtistID);
+
+  std::function<TConnectionLease()> FConnection;
+  std::unique_ptr<TTavrinImageCacheController> FCache;
+  std::vector<std::unique_ptr<TArtistDBItem>> FViewItemList;
+  std::vector<int> FAddedIDs;  // album-artist mode: the artists listed so far
+  bool FAlbumArtistMode = false;
+};
+
+// The statement with its countries joined so that artists without a country stay in (the first
+// "tblCountries INNER JOIN" after the start becomes a RIGHT JOIN).
+QString ArtistsWithoutCountryKept(QString AStatement);
+
+} // namespace tavrin
