@@ -8,6 +8,7 @@
 
 #include "TagEditorGalleryRun.h"
 
+#include "common/LoopbackHttpServer.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -342,6 +343,44 @@ TEST_F(FileListTaggerForm, TheFullAlbumLookUpAsksAboutTrackNumbersFirst)
   download->trigger();
   EXPECT_EQ(opened, 2);
   FRecorder.Answer = true;
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, PUIDsAreCalculatedForTheRowsThatLackOne)
+{
+  if (!HaveProgram(QStringLiteral("fpcalc")) || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "fpcalc (libchromaprint-tools) or ffmpeg is missing";
+  const QString dir = MakeTempDir(QStringLiteral("esmpuid"));
+  for (const char *name : {"a.flac", "b.flac"})
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                          QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=523:duration=6"),
+                          dir + QLatin1Char('/') + QLatin1String(name)}),
+              0);
+  const QByteArray id = "9ff43b6a-4f16-427c-93c2-92307ca505e0";
+  LoopbackHttpServer stub(R"({"status":"ok","results":[{"id":")" + id + R"(","score":1}]})", "200 OK",
+                          "application/json");
+  qputenv("TAVRIN_ACOUSTID_URL", "http://127.0.0.1:" + QByteArray::number(stub.Port()) + "/v2/lookup");
+  auto form = std::make_unique<TFileListTaggerForm>(nullptr, [&] {
+    TFileListTaggerServices services = ESMTestServices(FRecorder);
+    services.AcoustIDKey = QStringLiteral("test-key");
+    return services;
+  }());
+  form->AddFileCallback(dir + QStringLiteral("/a.flac"), 1);
+  form->AddFileCallback(dir + QStringLiteral("/b.flac"), 2);
+  ASSERT_TRUE(form->Initialize());
+  TDataEnterModel &m = form->Grid()->Model();
+  // The second row has its id already: it is not looked up again.
+  m.Row(1).Data[kSlotPUID] = QStringLiteral("kept");
+  form->show();
+  form->Action(QStringLiteral("CalculatePUIDAction"))->trigger();
+  EXPECT_TRUE(form->CalculatingPUIDs());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->CalculatingPUIDs(); }, 60000));
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  EXPECT_EQ(m.Rows()[0].Data[kSlotPUID].toString(), QString::fromLatin1(id));
+  EXPECT_EQ(m.Rows()[0].ChangedBy[kSlotPUID], cbcDownload);
+  EXPECT_EQ(m.Rows()[1].Data[kSlotPUID].toString(), QStringLiteral("kept"));
+  EXPECT_EQ(stub.Requests(), 1);
   form->close();
 }
 

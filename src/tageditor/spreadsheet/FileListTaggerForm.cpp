@@ -8,6 +8,7 @@
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "shell/commands/ToolWindows.h"
+#include "shell/library/PUIDCalculationRun.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
@@ -249,8 +250,7 @@ void TFileListTaggerForm::CreateActions()
          if (FServices.Explore && QFileInfo(folder).isDir())
            FServices.Explore(folder);
        }},
-      {"CalculatePUIDAction", "Calculate MusicBrainz PUID", "",
-       pluginWindow("PUIDCalculation", "Calculate MusicBrainz PUID")},
+      {"CalculatePUIDAction", "Calculate MusicBrainz PUID", "", [this] { CalculatePUIDs(); }},
       {"GetDataFromMusicBrainzAction", "Track information (single tracks)", "",
        pluginWindow("MusicBrainzLookup", "Track information (single tracks)")},
       {"ToggleRSBAction", "Album Information", "Show/Hide Album Information", [this] { ToggleAlbumPanel(); }},
@@ -674,6 +674,52 @@ void TFileListTaggerForm::DownloadTrackInfo()
   OpenToolWindow(QStringLiteral("TrackInformationForm"), request, QStringLiteral("Track information (full album)"));
 }
 
+void TFileListTaggerForm::CalculatePUIDs()
+{
+  if (FCalculatingPUIDs)
+    return;
+  // The rows without one: the selected rows, or all rows when none is selected.
+  const TDataEnterModel &model = FGrid->Model();
+  std::vector<int> rows = FGrid->SelectedRows();
+  if (rows.empty())
+    for (int r = 0; r < model.rowCount(); ++r)
+      rows.push_back(r);
+  QStringList files;
+  for (const int r : rows)
+    if (model.Rows()[size_t(r)].Data[kSlotPUID].toString().isEmpty()) {
+      const int item = DataEnterItemOfRow(model.Rows()[size_t(r)], r, FFileList.Count());
+      if (item >= 0 && QFileInfo::exists(FFileList.GetFilename(item)))
+        files << FFileList.GetFilename(item);
+    }
+  if (files.isEmpty())
+    return;
+  FCalculatingPUIDs = true;
+  const QPointer<TFileListTaggerForm> self(this);
+  TPUIDCalculationRun::StartEach(
+      files, FServices.AcoustIDKey, this,
+      [self](const QString &AFile, const QString &APUID) {
+        if (!self)
+          return;
+        // The rows of that file take its id.
+        TDataEnterModel &m = self->FGrid->Model();
+        const TChangedByCommand mode = m.ChangedByMode();
+        m.SetChangedByMode(cbcDownload);
+        for (int r = 0; r < m.rowCount(); ++r) {
+          const int item = DataEnterItemOfRow(m.Rows()[size_t(r)], r, self->FFileList.Count());
+          if (item >= 0 && self->FFileList.GetFilename(item) == AFile) {
+            m.Row(r).Data[kSlotPUID] = APUID;
+            m.StampCell(r, kSlotPUID);
+          }
+        }
+        m.SetChangedByMode(mode);
+        self->FGrid->Grid()->viewport()->update();
+      },
+      [self](const QString &, const QString &) {
+        if (self)
+          self->FCalculatingPUIDs = false;
+      });
+}
+
 void TFileListTaggerForm::StoreAlbumValues()
 {
   TStaticAlbumData now;
@@ -807,7 +853,7 @@ void TFileListTaggerForm::SaveFinished()
 
 void TFileListTaggerForm::reject()
 {
-  if (FSaveThread)
+  if (FSaveThread || FCalculatingPUIDs)
     return;
   if (!FQuitWithoutAsk && !FServices.Confirm(TESMText(4, "Close the tag editor without saving the changes?"),
                                              QStringLiteral("Tag Editor Spreadsheet Mode Close")))

@@ -57,6 +57,8 @@ struct TFileListTaggerServices
   std::function<void(QWidget *AOwner, std::function<void(bool AAccepted)> ADone)> ShowOptions;
   std::function<void(const QString &AFile)> Play;
   std::function<void()> Pause, Stop, Rewind, Forward;
+  // The fingerprint service's application key.
+  QString AcoustIDKey;
   // Opens a folder in the file manager.
   std::function<void(const QString &AFolder)> Explore;
 };
@@ -91,6 +93,8 @@ public:
 
   // Save: album values, then the worker; the window closes when it has finished.
   void ApplyChanges();
+  // Whether a fingerprint run is on (its progress window open).
+  bool CalculatingPUIDs() const { return FCalculatingPUIDs; }
   // Merges a grid data file (as the filename-to-tag window writes it) into the existing rows.
   bool MergeGridData(const QString &AFilename);
 
@@ -123,6 +127,7 @@ private:
   void RunSettings();
   void SettingsClosed(bool AGenre, bool APublisher);
   void DownloadTrackInfo();
+  void CalculatePUIDs();
   QString SelectedFile() const;
   QString HeaderText() const;
 
@@ -145,6 +150,7 @@ private:
   bool FPrepared = false;
   bool FQuitWithoutAsk = false;
   bool FApplied = false;
+  bool FCalculatingPUIDs = false;
   QString FError;
   std::unique_ptr<TDataEnterUpdateThread> FSaveThread;
   QPointer<TSmallProgressForm> FProgress;

@@ -5,6 +5,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseConnection.h"
+#include "database/RegTavrinDatabaseSettings.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
@@ -86,6 +87,7 @@ TFileListTaggerServices SpreadsheetServices()
                               Qt::QueuedConnection);
   };
   services.CommonAlbumID = SpreadsheetCommonAlbumID;
+  services.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   services.AlbumPicture = [](int AAlbumID) {
     TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
     return con->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = ?"), {AAlbumID}).toString();
