@@ -5,6 +5,7 @@
 #include "app/DataEnterParsing.h"
 
 #include "common/TestSupport.h"
+#include "tageditor/DataEnterTestColumns.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 #include "tags/ToolFileList.h"
@@ -21,15 +22,6 @@ using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
-
-TListColumn ParsingColumn(const char *AKey)
-{
-  TListColumn column;
-  column.Key = QString::fromLatin1(AKey);
-  column.Caption = column.Key;
-  column.Visible = std::string_view(AKey) != "cn_template";
-  return column;
-}
 
 class DataEnterParsing : public ::testing::Test
 {
@@ -51,7 +43,7 @@ protected:
     std::vector<TListColumn> columns;
     for (const char *key : {"cn_path", "cn_filename", "cn_artist", "cn_title", "cn_remix", "cn_comment", "cn_currenttrack",
                             "cn_template"})
-      columns.push_back(ParsingColumn(key));
+      columns.push_back(DataEnterTestColumn(key, std::string_view(key) != "cn_template"));
     FFrame->Model().SetColumns(columns);
   }
   void TearDown() override { SetDataEnterServices(nullptr); }
