@@ -31,9 +31,32 @@ class TAlbumInfoFrame;
 class TDataEnterFrame;
 class TSmallProgressForm;
 
+// One track of a lyrics look-up over several rows.
+struct TESMLyricsItem
+{
+  QString Artist, Title, Result;
+};
+
+// The download windows of the information plug-ins. Each answers what the user took (an empty answer: nothing);
+// until the plug-ins are there they say they are not available yet and answer nothing.
+class TFileListTaggerDownloads
+{
+public:
+  enum TPictureKind { pkAlbum, pkArtist };
+  virtual ~TFileListTaggerDownloads() = default;
+  // A picture file.
+  virtual QString DownloadPicture(QWidget *AOwner, TPictureKind AKind, const QString &AArtist, const QString &AAlbum);
+  virtual QString DownloadLyrics(QWidget *AOwner, const QString &AArtist, const QString &ATitle);
+  // Fills each item's Result; false when cancelled.
+  virtual bool DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &AItems);
+  // The artist's picture file and biography; false when nothing was taken.
+  virtual bool DownloadArtistInfo(QWidget *AOwner, const QString &AArtist, QString &APicture, QString &ABiography);
+};
+
 // What the window asks of the library and the rest of the program; each may be left empty.
 struct TFileListTaggerServices
 {
+  std::shared_ptr<TFileListTaggerDownloads> Downloads;
   TDataEnterLoadServices Load;
   TDataEnterSaveServices Save;
   std::function<void()> PauseWriter;
@@ -128,6 +151,15 @@ private:
   void SettingsClosed(bool AGenre, bool APublisher);
   void DownloadTrackInfo();
   void CalculatePUIDs();
+  // The look-ups of the information plug-ins.
+  int LookupRow() const;
+  QString LookupArtist() const;
+  void AddPictureToRow(int ARow, const QString &AFile, const QString &ADescription, int AType);
+  void DownloadAlbumPicture();
+  void DownloadArtistPicture();
+  void DownloadArtistInfo();
+  void DownloadLyrics();
+  void DownloadAlbumPictureForPanel();
   QString SelectedFile() const;
   QString HeaderText() const;
 
