@@ -18,6 +18,7 @@
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/forms/ProgressForms.h"
+#include "ui/look/ResourceDataModule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,6 +190,10 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
   TESMLog(2);
   CreateActions();
   CreateToolbars();
+  auto *explore = new QToolButton(EmbedPanel());
+  explore->setObjectName(QStringLiteral("ExploreFolderButton"));
+  explore->setDefaultAction(Action(QStringLiteral("ExploreFolderAction")));
+  fileRow->addWidget(explore);
   TESMLog(3);
 
   auto *settings = new QPushButton(QStringLiteral("Options..."), this);
@@ -580,7 +585,10 @@ void TFileListTaggerForm::ToggleAlbumPanel()
   const bool show = !FAlbumBox->isVisible();
   FAlbumBox->setVisible(show);
   Glo()->Reg()->SetAlbumInfoPanelVisible(show);
-  Action(QStringLiteral("ToggleRSBAction"))->setChecked(show);
+  QAction *toggle = Action(QStringLiteral("ToggleRSBAction"));
+  toggle->setChecked(show);
+  if (const TResourceDataModule *resources = TResourceDataModule::Instance())
+    toggle->setIcon(resources->SmallPngImageList.Icon(show ? 358 : 357));
 }
 
 QString TFileListTaggerForm::SelectedFile() const
