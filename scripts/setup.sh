@@ -16,7 +16,7 @@ packages=(
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libglib2.0-bin libxml2-utils xsltproc
   python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools sox wavpack locales mpv
-  musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools cuetools libcdio-utils
+  musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools cuetools libcdio-utils libcue-dev
   xvfb xauth xdotool desktop-file-utils openbox x11-utils
   # a small tray (XEmbed) in which the tray icon's menu is tried on the virtual display
   trayer
