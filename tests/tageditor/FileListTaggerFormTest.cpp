@@ -47,6 +47,8 @@ struct TESMTestRecorder
 TFileListTaggerServices ESMTestServices(TESMTestRecorder &ARecorder)
 {
   TFileListTaggerServices services;
+  // The rows' caches in a folder of the test's own.
+  services.CacheFolder = MakeTempDir(QStringLiteral("esmcaches"));
   services.CommonAlbumID = [&ARecorder](const QList<int> &) { return ARecorder.AlbumID; };
   services.AlbumReview = [](int) { return QStringLiteral("A fine record."); };
   services.Confirm = [&ARecorder](const QString &AText, const QString &) {

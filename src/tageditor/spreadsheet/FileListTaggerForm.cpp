@@ -6,6 +6,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
+#include "foundation/UserFolders.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/library/PUIDCalculationRun.h"
@@ -118,7 +119,8 @@ bool TFileListTaggerDownloads::DownloadArtistInfo(QWidget *AOwner, const QString
 }
 
 TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerServices AServices)
-  : TUIBaseForm(AOwner, QStringLiteral("FileListTaggerForm")), FServices(std::move(AServices))
+  : TUIBaseForm(AOwner, QStringLiteral("FileListTaggerForm")), FServices(std::move(AServices)),
+    FFileList(FServices.CacheFolder.isEmpty() ? TempFolder() : FServices.CacheFolder)
 {
   setObjectName(QStringLiteral("FileListTaggerForm"));
   setWindowTitle(QStringLiteral("Tag Editor"));

@@ -56,6 +56,8 @@ public:
 // What the window asks of the library and the rest of the program; each may be left empty.
 struct TFileListTaggerServices
 {
+  // Where the rows' tag caches are named; empty: the program's private temporary folder.
+  QString CacheFolder;
   std::shared_ptr<TFileListTaggerDownloads> Downloads;
   TDataEnterLoadServices Load;
   TDataEnterSaveServices Save;
