@@ -204,8 +204,11 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
           MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
         }
         Glo()->AddToTaggingLog(QStringLiteral("CopyToCacheList"));
+        // Files missing on disc had only their rows edited: the writer is given the others.
         TToolFileList written(form.FileList().CacheFolder());
-        written.CopyFrom(form.FileList(), false);
+        for (int i = 0; i < form.FileList().Count(); ++i)
+          if (form.FileList().GetExists(i))
+            written.CopyFromItem(form.FileList().GetItem(i));
         Glo()->AddToTaggingLog(QStringLiteral("CreateAndStartTagUpdateThread"));
         session->SetOptimizedRefresh(false);
         if (!session->OfflineMode())
