@@ -77,4 +77,9 @@ bool TProgramDataEnterServices::ParseFilenameByTemplate(const QString &AFilename
   return true;
 }
 
+QStringList TProgramDataEnterServices::ExtractPatterns()
+{
+  return ExtractEngine().Settings().UserDefinedTemplatesList;
+}
+
 } // namespace tavrin

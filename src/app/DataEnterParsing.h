@@ -23,6 +23,7 @@ public:
   bool ParseByPattern(const QString &AText, const QString &APattern, QStringList &AValues) override;
   bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate) override;
   bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues) override;
+  QStringList ExtractPatterns() override;
 
 private:
   TZQFN2TClass &ExtractEngine();

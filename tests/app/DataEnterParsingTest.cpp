@@ -1,14 +1,18 @@
 // The data-entry grid's parsing by the program's filename-to-tag engine, the grid's commands driving it: cell
-// texts by extraction patterns (a first use makes the extraction settings from the user's), file names by the
+// texts by extraction patterns (a first use makes the extraction settings from the user's, whose own patterns the
+// Custom submenu offers), file names by the
 // best template and by a row's own template (its cell painted by whether it fit), numbers only above 0.
 #include "app/DataEnterParsing.h"
 
 #include "common/TestSupport.h"
+#include "tageditor/DataEnterTestColumns.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 #include "tags/ToolFileList.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -19,29 +23,27 @@ using namespace tavrin::test;
 
 namespace {
 
-TListColumn ParsingColumn(const char *AKey)
-{
-  TListColumn column;
-  column.Key = QString::fromLatin1(AKey);
-  column.Caption = column.Key;
-  column.Visible = std::string_view(AKey) != "cn_template";
-  return column;
-}
-
 class DataEnterParsing : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
     FFolder = MakeTempDir(QStringLiteral("fn2tfolder")) + QLatin1Char('/');
+    // The user's filename-to-tag settings, with a pattern of their own: the extraction settings come from them.
+    TZQFN2TSettings settings = TZQFN2TSettings::Defaults();
+    settings.UserDefinedTemplatesList = QStringList{QStringLiteral("%tit [%com]")};
+    QFile user(FFolder + QStringLiteral("FilenameToTagSettings.xml"));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write(settings.ToText(0));
+    user.close();
     SetDataEnterServices(std::make_unique<TProgramDataEnterServices>(FFolder));
     FFrame = std::make_unique<TDataEnterFrame>();
     FFrame->SetWorkingMode(wmAudioFiles);
     FFrame->AssignFileList(&FFiles);
     std::vector<TListColumn> columns;
-    for (const char *key : {"cn_path", "cn_filename", "cn_artist", "cn_title", "cn_remix", "cn_currenttrack",
+    for (const char *key : {"cn_path", "cn_filename", "cn_artist", "cn_title", "cn_remix", "cn_comment", "cn_currenttrack",
                             "cn_template"})
-      columns.push_back(ParsingColumn(key));
+      columns.push_back(DataEnterTestColumn(key, std::string_view(key) != "cn_template"));
     FFrame->Model().SetColumns(columns);
   }
   void TearDown() override { SetDataEnterServices(nullptr); }
@@ -66,11 +68,6 @@ protected:
 
 TEST_F(DataEnterParsing, ExtractionSplitsTheFocusedCellByItsPattern)
 {
-  // The user's filename-to-tag settings are where the extraction settings come from.
-  QFile user(FFolder + QStringLiteral("FilenameToTagSettings.xml"));
-  ASSERT_TRUE(user.open(QIODevice::WriteOnly));
-  user.write(TZQFN2TSettings::Defaults().ToText(0));
-  user.close();
   AddRows({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
   TDataEnterModel &m = FFrame->Model();
   m.SetTextCell(u"cn_title", QStringLiteral("Miles Davis-So What"), false, false, 0);
@@ -95,6 +92,22 @@ TEST_F(DataEnterParsing, ExtractionSplitsTheFocusedCellByItsPattern)
   // The artist written resets the row's multiple artists.
   EXPECT_FALSE(m.Rows()[0].Data[kSlotHasMultipleArtists].toBool());
   EXPECT_TRUE(QFile::exists(FFolder + QStringLiteral("ExtractDataSettings.xml")));
+  // The user's own pattern is offered in the Custom submenu, and runs from there.
+  auto *custom = FFrame->CellMenu()->findChild<QMenu *>(QStringLiteral("ExtractCustomMenu"));
+  ASSERT_TRUE(custom);
+  Q_EMIT custom->aboutToShow();
+  QAction *mine = nullptr;
+  for (QAction *a : custom->actions())
+    if (a->text() == QStringLiteral("%tit [%com]"))
+      mine = a;
+  ASSERT_TRUE(mine);
+  m.SetTextCell(u"cn_title", QStringLiteral("Flamenco Sketches [alternate take]"), false, false, 1);
+  FFrame->FocusCell(1, title);
+  mine->trigger();
+  EXPECT_EQ(Cell("cn_title", 1), QStringLiteral("Flamenco Sketches"));
+  EXPECT_EQ(Cell("cn_comment", 1), QStringLiteral("alternate take"));
+  m.SetTextCell(u"cn_title", QStringLiteral("Blue in Green"), false, false, 1);
+
   // A pattern that does not fit leaves the cell.
   FFrame->FocusCell(1, title);
   FFrame->ExtractByPattern(QStringLiteral("%art / %tit / %alb"));

@@ -5,6 +5,8 @@
 // watches the model throughout, and the multiple artists split out of the artist column.
 #include "tageditor/grid/DataEnterModel.h"
 
+#include "DataEnterTestColumns.h"
+
 #include "core/helpers/ExtractArtistsListHandler.h"
 #include "tageditor/CellEditors.h"
 
@@ -16,18 +18,10 @@
 #include <gtest/gtest.h>
 
 using namespace tavrin;
+using namespace tavrin::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TListColumn DataEnterTestColumn(const char *AKey, bool AVisible = true)
-{
-  TListColumn column;
-  column.Key = QString::fromLatin1(AKey);
-  column.Caption = column.Key;
-  column.Visible = AVisible;
-  return column;
-}
 
 class DataEnterModel : public ::testing::Test
 {

@@ -3,6 +3,8 @@
 // rows seeded from the library), a save killed halfway leaving the library as it was, and the save log appended to.
 #include "tageditor/grid/DataEnterSave.h"
 
+#include "DataEnterTestColumns.h"
+
 #include "common/TestSupport.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
@@ -24,15 +26,6 @@ using namespace tavrin::test;
 
 namespace {
 
-TListColumn DataEnterSaveColumn(const char *AKey)
-{
-  TListColumn column;
-  column.Key = QString::fromLatin1(AKey);
-  column.Caption = column.Key;
-  column.Visible = true;
-  return column;
-}
-
 // The title of an ID3v2 cache as mutagen reads it.
 QString DataEnterSaveMutagenTitle(const QString &ACache)
 {
@@ -50,7 +43,7 @@ QString DataEnterSaveMutagenTitle(const QString &ACache)
 // Rows titled ATitles, row i loaded from item i.
 void DataEnterSaveFill(TDataEnterModel &AModel, const QStringList &ATitles)
 {
-  AModel.SetColumns({DataEnterSaveColumn("cn_title")});
+  AModel.SetColumns({DataEnterTestColumn("cn_title")});
   std::vector<TEditNode> rows(size_t(ATitles.size()));
   for (int i = 0; i < ATitles.size(); ++i) {
     rows[size_t(i)].Data[0] = ATitles[i];
@@ -225,7 +218,7 @@ TEST_P(DataEnterSaveWorker, TwoRunsOverTheSameFilesAddUp)
     ASSERT_TRUE(TThrededTagUpdateManager::ApplyCachedTags(FList->GetFilename(i), FList->GetID3v2CacheFilename(i), {},
                                                           {}, -1, false, false, nullptr, false, false, nullptr));
   TDataEnterModel genres;
-  genres.SetColumns({DataEnterSaveColumn("cn_genre")});
+  genres.SetColumns({DataEnterTestColumn("cn_genre")});
   std::vector<TEditNode> rows(2);
   for (int i = 0; i < 2; ++i) {
     rows[size_t(i)].Data[0] = QStringLiteral("Genre %1").arg(i);
@@ -281,9 +274,9 @@ TEST_P(DataEnterSaveWorker, LoadingFillsRowsFromFilesAndOfflineItemsFromTheLibra
   }
   AddFile(QStringLiteral("gone.mp3"), false); // offline: row 4 comes from the library
   TDataEnterModel model;
-  model.SetColumns({DataEnterSaveColumn("cn_title"), DataEnterSaveColumn("cn_artist"), DataEnterSaveColumn("cn_album"),
-                    DataEnterSaveColumn("cn_currenttrack"), DataEnterSaveColumn("cn_totaltracks"),
-                    DataEnterSaveColumn("cn_filename")});
+  model.SetColumns({DataEnterTestColumn("cn_title"), DataEnterTestColumn("cn_artist"), DataEnterTestColumn("cn_album"),
+                    DataEnterTestColumn("cn_currenttrack"), DataEnterTestColumn("cn_totaltracks"),
+                    DataEnterTestColumn("cn_filename")});
   model.SetRows(std::vector<TEditNode>(6)); // one row more than items: it stays empty
   TDataEnterLoadServices services;
   services.Module = &FModule;

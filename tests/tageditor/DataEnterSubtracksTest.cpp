@@ -1,6 +1,6 @@
 // The data-entry grid over the subtracks of one file: CUE list data into rows and lengths, the last row's length,
 // averages, subtracks in and out, text lines with and without a parser; the CUE sheet it writes read back by
-// cuetools (cuebreakpoints, cueprint) with quotes, non-ASCII text and a mix past 99 minutes; the column-wide reads
+// cuetools (cuebreakpoints, cueprint) and libcue with quotes, non-ASCII text and a mix past 99 minutes; the column-wide reads
 // and checks hosts build look-ups from.
 #include "tageditor/grid/DataEnterSubtracks.h"
 
@@ -197,6 +197,13 @@ TEST_F(DataEnterSubtracks, TheCueSheetIsReadBackByCuetoolsWithQuotesNonAsciiAndP
   QFile written(file);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), sheet);
+
+#ifdef TAVRIN_CUE_READ
+  // libcue: three tracks of the file, their titles, performers and starts (in frames, 75 a second).
+  EXPECT_EQ(SubtrackRun(QStringLiteral(TAVRIN_CUE_READ), file).split(u'\n', Qt::SkipEmptyParts),
+            (QStringList{u"tracks 3"_s, u"0|Long 'night'.mp3|Say 'Hello'|Ensemble"_s, u"4500|Long 'night'.mp3|n/a|n/a"_s,
+                         u"542250|Long 'night'.mp3|Ça plane pour moi|Plastic Bertrand"_s}));
+#endif
 
   if (QStandardPaths::findExecutable(u"cuebreakpoints"_s).isEmpty() || QStandardPaths::findExecutable(u"cueprint"_s).isEmpty())
     GTEST_SKIP() << "cuetools missing";

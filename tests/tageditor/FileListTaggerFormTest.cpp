@@ -8,6 +8,7 @@
 
 #include "TagEditorGalleryRun.h"
 
+#include "common/LoopbackHttpServer.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -45,6 +47,8 @@ struct TESMTestRecorder
 TFileListTaggerServices ESMTestServices(TESMTestRecorder &ARecorder)
 {
   TFileListTaggerServices services;
+  // The rows' caches in a folder of the test's own.
+  services.CacheFolder = MakeTempDir(QStringLiteral("esmcaches"));
   services.CommonAlbumID = [&ARecorder](const QList<int> &) { return ARecorder.AlbumID; };
   services.AlbumReview = [](int) { return QStringLiteral("A fine record."); };
   services.Confirm = [&ARecorder](const QString &AText, const QString &) {
@@ -342,6 +346,133 @@ TEST_F(FileListTaggerForm, TheFullAlbumLookUpAsksAboutTrackNumbersFirst)
   download->trigger();
   EXPECT_EQ(opened, 2);
   FRecorder.Answer = true;
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, PUIDsAreCalculatedForTheRowsThatLackOne)
+{
+  if (!HaveProgram(QStringLiteral("fpcalc")) || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "fpcalc (libchromaprint-tools) or ffmpeg is missing";
+  const QString dir = MakeTempDir(QStringLiteral("esmpuid"));
+  for (const char *name : {"a.flac", "b.flac"})
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                          QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=523:duration=6"),
+                          dir + QLatin1Char('/') + QLatin1String(name)}),
+              0);
+  const QByteArray id = "9ff43b6a-4f16-427c-93c2-92307ca505e0";
+  LoopbackHttpServer stub(R"({"status":"ok","results":[{"id":")" + id + R"(","score":1}]})", "200 OK",
+                          "application/json");
+  qputenv("TAVRIN_ACOUSTID_URL", "http://127.0.0.1:" + QByteArray::number(stub.Port()) + "/v2/lookup");
+  auto form = std::make_unique<TFileListTaggerForm>(nullptr, [&] {
+    TFileListTaggerServices services = ESMTestServices(FRecorder);
+    services.AcoustIDKey = QStringLiteral("test-key");
+    return services;
+  }());
+  form->AddFileCallback(dir + QStringLiteral("/a.flac"), 1);
+  form->AddFileCallback(dir + QStringLiteral("/b.flac"), 2);
+  ASSERT_TRUE(form->Initialize());
+  TDataEnterModel &m = form->Grid()->Model();
+  // The second row has its id already: it is not looked up again.
+  m.Row(1).Data[kSlotPUID] = QStringLiteral("kept");
+  form->show();
+  form->Action(QStringLiteral("CalculatePUIDAction"))->trigger();
+  EXPECT_TRUE(form->CalculatingPUIDs());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->CalculatingPUIDs(); }, 60000));
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  EXPECT_EQ(m.Rows()[0].Data[kSlotPUID].toString(), QString::fromLatin1(id));
+  EXPECT_EQ(m.Rows()[0].ChangedBy[kSlotPUID], cbcDownload);
+  EXPECT_EQ(m.Rows()[1].Data[kSlotPUID].toString(), QStringLiteral("kept"));
+  EXPECT_EQ(stub.Requests(), 1);
+  form->close();
+}
+
+namespace {
+
+// The plug-ins' download windows as a user answers them: what they were asked, and the answers given.
+class TESMTestDownloads : public TFileListTaggerDownloads
+{
+public:
+  QString DownloadPicture(QWidget *, TPictureKind AKind, const QString &AArtist, const QString &AAlbum) override
+  {
+    Asked << QStringLiteral("picture %1 %2|%3").arg(int(AKind)).arg(AArtist, AAlbum);
+    return Picture;
+  }
+  QString DownloadLyrics(QWidget *, const QString &AArtist, const QString &ATitle) override
+  {
+    Asked << QStringLiteral("lyrics %1|%2").arg(AArtist, ATitle);
+    return QStringLiteral("One line");
+  }
+  bool DownloadMultipleLyrics(QWidget *, QList<TESMLyricsItem> &AItems) override
+  {
+    Asked << QStringLiteral("lyrics of %1").arg(AItems.size());
+    for (qsizetype i = 0; i < AItems.size(); ++i)
+      AItems[i].Result = i == 1 ? QStringLiteral("  ") : QStringLiteral("Words of ") + AItems[i].Title;
+    return true;
+  }
+  bool DownloadArtistInfo(QWidget *, const QString &AArtist, QString &APicture, QString &ABiography) override
+  {
+    Asked << QStringLiteral("info ") + AArtist;
+    APicture = Picture;
+    ABiography = QStringLiteral("Born in Alton, Illinois.");
+    return true;
+  }
+  QStringList Asked;
+  QString Picture;
+};
+
+} // namespace
+
+TEST_F(FileListTaggerForm, LookUpsAskForTheRightTracksAndFillTheRows)
+{
+  auto downloads = std::make_shared<TESMTestDownloads>();
+  auto form = ESMTestForm(FRecorder, 3, [&](TFileListTaggerServices &AServices) { AServices.Downloads = downloads; });
+  TDataEnterModel &m = form->Grid()->Model();
+  std::vector<TListColumn> columns = m.Columns();
+  for (const char *key : {"cn_lyricstesm", "cn_attachedpics", "cn_biography", "cn_artist"}) {
+    TListColumn column;
+    column.Key = QString::fromLatin1(key);
+    column.Visible = true;
+    columns.push_back(column);
+  }
+  m.SetColumns(columns);
+  form->show();
+  QItemSelectionModel *selection = form->Grid()->Grid()->selectionModel();
+
+  // Lyrics with no row chosen: every row at once; an empty answer leaves its row.
+  form->Action(QStringLiteral("DownloadLyricsAction"))->trigger();
+  EXPECT_EQ(downloads->Asked.takeFirst(), QStringLiteral("lyrics of 3"));
+  EXPECT_EQ(m.GetContent(u"cn_lyricstesm", 0), QStringLiteral("Words of Song 1"));
+  EXPECT_EQ(m.GetContent(u"cn_lyricstesm", 1), QString());
+  EXPECT_EQ(m.GetContent(u"cn_lyricstesm", 2), QStringLiteral("Words of Song 3"));
+  // Exactly one row chosen: the single-track window, for that row.
+  selection->select(m.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  form->Action(QStringLiteral("DownloadLyricsAction"))->trigger();
+  EXPECT_EQ(downloads->Asked.takeFirst(), QStringLiteral("lyrics Miles Davis|Song 2"));
+  EXPECT_EQ(m.GetContent(u"cn_lyricstesm", 1), QStringLiteral("One line"));
+
+  // A picture that is not there changes nothing; one that is goes to the chosen row.
+  downloads->Picture = QStringLiteral("/nowhere/cover.jpg");
+  form->Action(QStringLiteral("DownloadAlbumPictureAction"))->trigger();
+  EXPECT_EQ(downloads->Asked.takeFirst(), QStringLiteral("picture 0 Miles Davis|Blue"));
+  EXPECT_TRUE(m.GetContent(u"cn_attachedpics", 1).isEmpty());
+  downloads->Picture = MakeTempDir(QStringLiteral("esmpic")) + QStringLiteral("/cover.png");
+  QImage(4, 4, QImage::Format_RGB32).save(downloads->Picture);
+  form->Action(QStringLiteral("DownloadArtistPictureAction"))->trigger();
+  EXPECT_EQ(downloads->Asked.takeFirst(), QStringLiteral("picture 1 Miles Davis|"));
+  EXPECT_TRUE(m.GetContent(u"cn_attachedpics", 1).contains(downloads->Picture));
+  EXPECT_TRUE(m.GetContent(u"cn_attachedpics", 0).isEmpty());
+  form->Action(QStringLiteral("DownloadArtistInfoAction"))->trigger();
+  EXPECT_EQ(downloads->Asked.takeFirst(), QStringLiteral("info Miles Davis"));
+  EXPECT_EQ(m.GetContent(u"cn_biography", 1), QStringLiteral("Born in Alton, Illinois."));
+
+  // The panel's picture: a various-artists album artist, in any case, is asked for as no artist.
+  form->AlbumPanel()->AlbumArtistComboBox()->setEditText(Glo()->VariousArtists().toUpper());
+  form->Action(QStringLiteral("DownloadAlbumPictureCtrlAction"))->trigger();
+  EXPECT_EQ(downloads->Asked.takeFirst(), QStringLiteral("picture 0 |Blue"));
+  EXPECT_EQ(form->AlbumPanel()->PictureControl()->ActiveFilename(), downloads->Picture);
+  for (int r = 0; r < 3; ++r)
+    EXPECT_TRUE(m.GetContent(u"cn_attachedpics", r).contains(downloads->Picture)) << r;
   form->close();
 }
 

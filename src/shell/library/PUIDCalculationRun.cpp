@@ -36,6 +36,16 @@ TPUIDCalculationRun *TPUIDCalculationRun::Start(const QStringList &AFiles, const
   return run;
 }
 
+TPUIDCalculationRun *TPUIDCalculationRun::StartEach(const QStringList &AFiles, const QString &AKey, QWidget *AOwner,
+                                                    TDone AResult, TDone ADone)
+{
+  auto *run = new TPUIDCalculationRun(AFiles, AKey, AOwner, std::move(ADone));
+  run->FEachResult = std::move(AResult);
+  run->FThread->start();
+  run->FProgress->open();
+  return run;
+}
+
 TPUIDCalculationRun *TPUIDCalculationRun::CalculatePUIDForArtist(TTavrinDataModule &ADataModule, int AArtistID,
                                                                  QWidget *AOwner,
                                                                  std::function<void(const QStringList &)> ADone)
@@ -65,6 +75,11 @@ void TPUIDCalculationRun::OnPUIDUpdate(const TPUIDNotification &ANotice)
     FHaveResult = true;
     FActivePUIDFilename = ANotice.Filename;
     FResultingPUID = ANotice.ResultingPUID;
+    if (FEachResult) {
+      if (!ANotice.ResultingPUID.isEmpty())
+        FEachResult(ANotice.Filename, ANotice.ResultingPUID);
+      return;
+    }
     // A run ends with its first result.
     FThread->TerminateThread();
     return;

@@ -32,6 +32,10 @@ public:
   // Starts the calculation over the files and opens the window (owned by AOwner's window system, freed when
   // closed). The run frees itself after its done handler.
   static TPUIDCalculationRun *Start(const QStringList &AFiles, const QString &AKey, QWidget *AOwner, TDone ADone);
+  // Every file of the list: each file's id as it comes to AResult (empty ones are not told), ADone at the end
+  // (with the last file handled).
+  static TPUIDCalculationRun *StartEach(const QStringList &AFiles, const QString &AKey, QWidget *AOwner, TDone AResult,
+                                        TDone ADone);
 
   // The artist's files without a PUID: when a PUID is found, a message with the file and the PUID, and the PUID
   // added to the list handed to ADone.
@@ -54,6 +58,7 @@ private:
   QPointer<QMessageBox> FQuestion;
   QAction *FCancelAction = nullptr;
   TDone FDone;
+  TDone FEachResult;
   QString FActivePUIDFilename, FResultingPUID;
   bool FHaveResult = false;
   bool FEnded = false;

@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFont>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -391,7 +392,14 @@ void TDataEnterFrame::CreateActions()
      [this] { ExtractByPattern(QStringLiteral("%tit/%art")); }},
     {"ExtractArtistsAction", "Extract Multiple Artists", "", {}, [this] { ExtractMultipleArtists(); }},
     {"ExtractCustomAction", "Edit Templates...", "", {},
-     [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
+     [this] {
+       const int row = SelectedRows().empty() ? FocusedRow() : SelectedRows().front();
+       if (row < 0 || FocusedColumn() < 0 ||
+           FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString().trimmed().isEmpty())
+         MessageDlg(QStringLiteral("The extract feature cannot be used on a empty field"), mtError, QMessageBox::Ok);
+       else
+         MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+     }},
     {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
     {"FN2TAction", "Filename to Tag (Non Verbose)", "Auto Filename to Tag (Non Verbose)", {},
      [this] { RunFilenameToTag(false); }},
@@ -468,7 +476,9 @@ void TDataEnterFrame::CreateMenus()
   extract->addSeparator();
   QMenu *custom = extract->addMenu(QStringLiteral("Custom"));
   custom->setObjectName(QStringLiteral("ExtractCustomMenu"));
-  add(custom, "ExtractCustomAction");
+  // Filled as it opens: the user's patterns are read then.
+  connect(custom, &QMenu::aboutToShow, this, [this, custom] { FillCustomExtractMenu(*custom); });
+  custom->addAction(Action(QStringLiteral("ExtractCustomAction")));
   extract->addSeparator();
   add(extract, "ExtractArtistsAction");
   FSwitchMenu = FCellMenu->addMenu(QStringLiteral("Switch"));
@@ -1017,6 +1027,26 @@ void TDataEnterFrame::ExtractByPattern(const QString &APattern)
       WriteParsedValues(r, values, -1);
   }
   FModel->AutoSetSortOrder();
+}
+
+void TDataEnterFrame::FillCustomExtractMenu(QMenu &AMenu)
+{
+  AMenu.clear();
+  const QStringList patterns = DataEnterServices().ExtractPatterns();
+  if (patterns.isEmpty()) {
+    QAction *none = AMenu.addAction(QStringLiteral("<No Templates Available>"));
+    none->setEnabled(false);
+    QFont bold = none->font();
+    bold.setBold(true);
+    none->setFont(bold);
+  }
+  for (const QString &pattern : patterns) {
+    QAction *item = AMenu.addAction(pattern);
+    item->setToolTip(pattern);
+    connect(item, &QAction::triggered, this, [this, pattern] { ExtractByPattern(pattern); });
+  }
+  AMenu.addSeparator();
+  AMenu.addAction(Action(QStringLiteral("ExtractCustomAction")));
 }
 
 void TDataEnterFrame::WriteParsedValues(int ARow, const QStringList &AValues, int ANumberDefault)

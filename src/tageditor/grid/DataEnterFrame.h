@@ -53,6 +53,8 @@ public:
   virtual bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate);
   // By the template given.
   virtual bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues);
+  // The user's own extraction patterns, offered in the Extract menu's Custom submenu.
+  virtual QStringList ExtractPatterns() { return {}; }
 };
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
 TDataEnterServices &DataEnterServices();
@@ -151,6 +153,8 @@ Q_SIGNALS:
 private:
   void CreateActions();
   void CreateMenus();
+  // The Custom submenu: the user's extraction patterns, then Edit Templates...
+  void FillCustomExtractMenu(QMenu &AMenu);
   void UpdateFocusActions();
   void OpenFieldDialog(int ARow, int AColumn);
   void EditMultipleArtists(int ARow);

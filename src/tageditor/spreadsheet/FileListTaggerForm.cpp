@@ -6,16 +6,20 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
+#include "foundation/UserFolders.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "shell/commands/ToolWindows.h"
+#include "shell/library/PUIDCalculationRun.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
+#include "tageditor/grid/DataEnterPictures.h"
 #include "tageditor/grid/DataEnterSubtracks.h"
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/forms/ProgressForms.h"
+#include "ui/look/ResourceDataModule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,8 +92,35 @@ const TESMAlbumField kESMAlbumFields[] = {
 
 } // namespace
 
+QString TFileListTaggerDownloads::DownloadPicture(QWidget *AOwner, TPictureKind AKind, const QString &, const QString &)
+{
+  OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner},
+                 AKind == pkAlbum ? QStringLiteral("Album picture") : QStringLiteral("Artist picture"));
+  return {};
+}
+
+QString TFileListTaggerDownloads::DownloadLyrics(QWidget *AOwner, const QString &, const QString &)
+{
+  OpenToolWindow(QStringLiteral("LyricsDownloadForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner}, QStringLiteral("Lyrics"));
+  return {};
+}
+
+bool TFileListTaggerDownloads::DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &)
+{
+  OpenToolWindow(QStringLiteral("MultipleLyricsForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner}, QStringLiteral("Lyrics"));
+  return false;
+}
+
+bool TFileListTaggerDownloads::DownloadArtistInfo(QWidget *AOwner, const QString &, QString &, QString &)
+{
+  OpenToolWindow(QStringLiteral("DownloadForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner},
+                 QStringLiteral("Artist/Group Information"));
+  return false;
+}
+
 TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerServices AServices)
-  : TUIBaseForm(AOwner, QStringLiteral("FileListTaggerForm")), FServices(std::move(AServices))
+  : TUIBaseForm(AOwner, QStringLiteral("FileListTaggerForm")), FServices(std::move(AServices)),
+    FFileList(FServices.CacheFolder.isEmpty() ? TempFolder() : FServices.CacheFolder)
 {
   setObjectName(QStringLiteral("FileListTaggerForm"));
   setWindowTitle(QStringLiteral("Tag Editor"));
@@ -99,6 +130,8 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
     FServices.Confirm = [](const QString &, const QString &) { return true; };
   if (!FServices.Inform)
     FServices.Inform = [](const QString &, const QString &) {};
+  if (!FServices.Downloads)
+    FServices.Downloads = std::make_shared<TFileListTaggerDownloads>();
 
   auto *layout = new QVBoxLayout(EmbedPanel());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -159,6 +192,10 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
   TESMLog(2);
   CreateActions();
   CreateToolbars();
+  auto *explore = new QToolButton(EmbedPanel());
+  explore->setObjectName(QStringLiteral("ExploreFolderButton"));
+  explore->setDefaultAction(Action(QStringLiteral("ExploreFolderAction")));
+  fileRow->addWidget(explore);
   TESMLog(3);
 
   auto *settings = new QPushButton(QStringLiteral("Options..."), this);
@@ -235,11 +272,10 @@ void TFileListTaggerForm::CreateActions()
       {"StopAction", "Stop", "Stop", [this] { if (FServices.Stop) FServices.Stop(); }},
       {"RewindAction", "Rewind", "Rewind", [this] { if (FServices.Rewind) FServices.Rewind(); }},
       {"ForwardAction", "Forward", "Forward", [this] { if (FServices.Forward) FServices.Forward(); }},
-      {"DownloadArtistPictureAction", "Artist picture", "", pluginWindow("PluginDownloadImageForm", "Artist picture")},
-      {"DownloadArtistInfoAction", "Artist/Group Information", "",
-       pluginWindow("DownloadForm", "Artist/Group Information")},
-      {"DownloadAlbumPictureAction", "Album picture", "", pluginWindow("PluginDownloadImageForm", "Album picture")},
-      {"DownloadLyricsAction", "Lyrics", "", pluginWindow("LyricsDownloadForm", "Lyrics")},
+      {"DownloadArtistPictureAction", "Artist picture", "", [this] { DownloadArtistPicture(); }},
+      {"DownloadArtistInfoAction", "Artist/Group Information", "", [this] { DownloadArtistInfo(); }},
+      {"DownloadAlbumPictureAction", "Album picture", "", [this] { DownloadAlbumPicture(); }},
+      {"DownloadLyricsAction", "Lyrics", "", [this] { DownloadLyrics(); }},
       {"DownloadTrackInfoAction", "Track information (full album)", "", [this] { DownloadTrackInfo(); }},
       {"DownloadAudioCDInfoAction", "Track Information (Audio CD)", "",
        pluginWindow("AudioCDInformationForm", "Track Information (Audio CD)")},
@@ -249,13 +285,11 @@ void TFileListTaggerForm::CreateActions()
          if (FServices.Explore && QFileInfo(folder).isDir())
            FServices.Explore(folder);
        }},
-      {"CalculatePUIDAction", "Calculate MusicBrainz PUID", "",
-       pluginWindow("PUIDCalculation", "Calculate MusicBrainz PUID")},
+      {"CalculatePUIDAction", "Calculate MusicBrainz PUID", "", [this] { CalculatePUIDs(); }},
       {"GetDataFromMusicBrainzAction", "Track information (single tracks)", "",
        pluginWindow("MusicBrainzLookup", "Track information (single tracks)")},
       {"ToggleRSBAction", "Album Information", "Show/Hide Album Information", [this] { ToggleAlbumPanel(); }},
-      {"DownloadAlbumPictureCtrlAction", "Download Picture", "",
-       pluginWindow("PluginDownloadImageForm", "Album picture")},
+      {"DownloadAlbumPictureCtrlAction", "Download Picture", "", [this] { DownloadAlbumPictureForPanel(); }},
       {"FN2TAction", "Filename to Tag", "Convert filenames to tags", [this] { RunFileNameToTag(); }},
       {"DownloadAlbumInfoUsingPUIDAction", "Album information (PUID)", "",
        pluginWindow("AlbumPUIDLookup", "Album information (PUID)")},
@@ -553,7 +587,10 @@ void TFileListTaggerForm::ToggleAlbumPanel()
   const bool show = !FAlbumBox->isVisible();
   FAlbumBox->setVisible(show);
   Glo()->Reg()->SetAlbumInfoPanelVisible(show);
-  Action(QStringLiteral("ToggleRSBAction"))->setChecked(show);
+  QAction *toggle = Action(QStringLiteral("ToggleRSBAction"));
+  toggle->setChecked(show);
+  if (const TResourceDataModule *resources = TResourceDataModule::Instance())
+    toggle->setIcon(resources->SmallPngImageList.Icon(show ? 358 : 357));
 }
 
 QString TFileListTaggerForm::SelectedFile() const
@@ -672,6 +709,161 @@ void TFileListTaggerForm::DownloadTrackInfo()
   request.Owner = this;
   request.Files = QStringList{SelectedFile()};
   OpenToolWindow(QStringLiteral("TrackInformationForm"), request, QStringLiteral("Track information (full album)"));
+}
+
+void TFileListTaggerForm::CalculatePUIDs()
+{
+  if (FCalculatingPUIDs)
+    return;
+  // The rows without one: the selected rows, or all rows when none is selected.
+  const TDataEnterModel &model = FGrid->Model();
+  std::vector<int> rows = FGrid->SelectedRows();
+  if (rows.empty())
+    for (int r = 0; r < model.rowCount(); ++r)
+      rows.push_back(r);
+  QStringList files;
+  for (const int r : rows)
+    if (model.Rows()[size_t(r)].Data[kSlotPUID].toString().isEmpty()) {
+      const int item = DataEnterItemOfRow(model.Rows()[size_t(r)], r, FFileList.Count());
+      if (item >= 0 && QFileInfo::exists(FFileList.GetFilename(item)))
+        files << FFileList.GetFilename(item);
+    }
+  if (files.isEmpty())
+    return;
+  FCalculatingPUIDs = true;
+  const QPointer<TFileListTaggerForm> self(this);
+  TPUIDCalculationRun::StartEach(
+      files, FServices.AcoustIDKey, this,
+      [self](const QString &AFile, const QString &APUID) {
+        if (!self)
+          return;
+        // The rows of that file take its id.
+        TDataEnterModel &m = self->FGrid->Model();
+        const TChangedByCommand mode = m.ChangedByMode();
+        m.SetChangedByMode(cbcDownload);
+        for (int r = 0; r < m.rowCount(); ++r) {
+          const int item = DataEnterItemOfRow(m.Rows()[size_t(r)], r, self->FFileList.Count());
+          if (item >= 0 && self->FFileList.GetFilename(item) == AFile) {
+            m.Row(r).Data[kSlotPUID] = APUID;
+            m.StampCell(r, kSlotPUID);
+          }
+        }
+        m.SetChangedByMode(mode);
+        self->FGrid->Grid()->viewport()->update();
+      },
+      [self](const QString &, const QString &) {
+        if (self)
+          self->FCalculatingPUIDs = false;
+      });
+}
+
+int TFileListTaggerForm::LookupRow() const
+{
+  const std::vector<int> selected = FGrid->SelectedRows();
+  if (!selected.empty())
+    return selected.front();
+  return FGrid->Model().rowCount() > 0 ? 0 : -1;
+}
+
+QString TFileListTaggerForm::LookupArtist() const
+{
+  const int row = LookupRow();
+  const QString albumArtist = FGrid->Model().GetContent(u"cn_albumartist", row);
+  return albumArtist.isEmpty() ? FGrid->Model().GetContent(u"cn_artist", row) : albumArtist;
+}
+
+void TFileListTaggerForm::AddPictureToRow(int ARow, const QString &AFile, const QString &ADescription, int AType)
+{
+  TDataEnterModel &model = FGrid->Model();
+  if (ARow < 0 || AFile.isEmpty() || !QFileInfo::exists(AFile))
+    return;
+  model.CreateUndoData();
+  TDataEnterPictureList pictures = TDataEnterPictureList::FromPacked(model.GetContent(u"cn_attachedpics", ARow));
+  pictures.Add(AFile, AType, ADescription);
+  model.SetForcedOverwriteMode(true);
+  model.SetAddToNonVisibleColumns(true);
+  model.SetTextCellFromLookup(u"cn_attachedpics", pictures.Packed(), true, ARow);
+  model.SetForcedOverwriteMode(false);
+  model.SetAddToNonVisibleColumns(false);
+  FGrid->Grid()->viewport()->update();
+}
+
+void TFileListTaggerForm::DownloadAlbumPicture()
+{
+  const int row = LookupRow();
+  const QString artist = LookupArtist(), album = FGrid->Model().GetContent(u"cn_album", row);
+  const QString file =
+      FServices.Downloads->DownloadPicture(this, TFileListTaggerDownloads::pkAlbum, artist, album);
+  AddPictureToRow(row, file, QStringLiteral("%1 - %2").arg(artist, album), 3);
+}
+
+void TFileListTaggerForm::DownloadArtistPicture()
+{
+  const QString artist = LookupArtist();
+  const QString file = FServices.Downloads->DownloadPicture(this, TFileListTaggerDownloads::pkArtist, artist, {});
+  AddPictureToRow(LookupRow(), file, artist, 7);
+}
+
+void TFileListTaggerForm::DownloadArtistInfo()
+{
+  QString picture, biography;
+  if (!FServices.Downloads->DownloadArtistInfo(this, LookupArtist(), picture, biography))
+    return;
+  const int row = LookupRow();
+  AddPictureToRow(row, picture, TESMTagEditorText(34, "Artist picture"), 7);
+  if (!biography.trimmed().isEmpty() && row >= 0) {
+    FGrid->Model().CreateUndoData();
+    FGrid->Model().SetTextCell(u"cn_biography", biography, false, false, row);
+  }
+}
+
+void TFileListTaggerForm::DownloadLyrics()
+{
+  TDataEnterModel &model = FGrid->Model();
+  std::vector<int> rows = FGrid->SelectedRows();
+  if (rows.size() == 1) {
+    const int row = rows.front();
+    const QString lyrics =
+        FServices.Downloads->DownloadLyrics(this, LookupArtist(), model.GetContent(u"cn_title", row));
+    if (!lyrics.trimmed().isEmpty()) {
+      model.CreateUndoData();
+      model.SetTextCell(u"cn_lyricstesm", lyrics, false, false, row);
+    }
+    return;
+  }
+  // None or several: every chosen row at once (all rows when none is chosen).
+  if (rows.empty())
+    for (int r = 0; r < model.rowCount(); ++r)
+      rows.push_back(r);
+  QList<TESMLyricsItem> items;
+  for (const int r : rows) {
+    const QString albumArtist = model.GetContent(u"cn_albumartist", r);
+    items.append({albumArtist.isEmpty() ? model.GetContent(u"cn_artist", r) : albumArtist,
+                  model.GetContent(u"cn_title", r), {}});
+  }
+  if (!FServices.Downloads->DownloadMultipleLyrics(this, items))
+    return;
+  model.CreateUndoData();
+  for (qsizetype i = 0; i < items.size() && i < qsizetype(rows.size()); ++i)
+    if (!items[i].Result.trimmed().isEmpty())
+      model.SetTextCell(u"cn_lyricstesm", items[i].Result, false, false, rows[size_t(i)]);
+}
+
+void TFileListTaggerForm::DownloadAlbumPictureForPanel()
+{
+  TStaticAlbumData panel;
+  FAlbumPanel->GetContents(panel);
+  QString artist = panel.AlbumArtist.isEmpty() ? FGrid->Model().GetContent(u"cn_artist", LookupRow()) : panel.AlbumArtist;
+  // A various-artists album is looked up by its title alone.
+  if (artist.compare(Glo()->VariousArtists(), Qt::CaseInsensitive) == 0)
+    artist.clear();
+  const QString file =
+      FServices.Downloads->DownloadPicture(this, TFileListTaggerDownloads::pkAlbum, artist, panel.Album);
+  if (file.isEmpty() || !QFileInfo::exists(file))
+    return;
+  FAlbumPanel->PictureControl()->SetActiveFilename(file);
+  if (FGrid->Model().ColumnVisible(u"cn_attachedpics"))
+    FGrid->Model().ApplyPictureToColumn(file, QStringLiteral("%1 - %2").arg(artist, panel.Album), 3);
 }
 
 void TFileListTaggerForm::StoreAlbumValues()
@@ -807,7 +999,7 @@ void TFileListTaggerForm::SaveFinished()
 
 void TFileListTaggerForm::reject()
 {
-  if (FSaveThread)
+  if (FSaveThread || FCalculatingPUIDs)
     return;
   if (!FQuitWithoutAsk && !FServices.Confirm(TESMText(4, "Close the tag editor without saving the changes?"),
                                              QStringLiteral("Tag Editor Spreadsheet Mode Close")))

@@ -31,9 +31,34 @@ class TAlbumInfoFrame;
 class TDataEnterFrame;
 class TSmallProgressForm;
 
+// One track of a lyrics look-up over several rows.
+struct TESMLyricsItem
+{
+  QString Artist, Title, Result;
+};
+
+// The download windows of the information plug-ins. Each answers what the user took (an empty answer: nothing);
+// until the plug-ins are there they say they are not available yet and answer nothing.
+class TFileListTaggerDownloads
+{
+public:
+  enum TPictureKind { pkAlbum, pkArtist };
+  virtual ~TFileListTaggerDownloads() = default;
+  // A picture file.
+  virtual QString DownloadPicture(QWidget *AOwner, TPictureKind AKind, const QString &AArtist, const QString &AAlbum);
+  virtual QString DownloadLyrics(QWidget *AOwner, const QString &AArtist, const QString &ATitle);
+  // Fills each item's Result; false when cancelled.
+  virtual bool DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &AItems);
+  // The artist's picture file and biography; false when nothing was taken.
+  virtual bool DownloadArtistInfo(QWidget *AOwner, const QString &AArtist, QString &APicture, QString &ABiography);
+};
+
 // What the window asks of the library and the rest of the program; each may be left empty.
 struct TFileListTaggerServices
 {
+  // Where the rows' tag caches are named; empty: the program's private temporary folder.
+  QString CacheFolder;
+  std::shared_ptr<TFileListTaggerDownloads> Downloads;
   TDataEnterLoadServices Load;
   TDataEnterSaveServices Save;
   std::function<void()> PauseWriter;
@@ -57,6 +82,8 @@ struct TFileListTaggerServices
   std::function<void(QWidget *AOwner, std::function<void(bool AAccepted)> ADone)> ShowOptions;
   std::function<void(const QString &AFile)> Play;
   std::function<void()> Pause, Stop, Rewind, Forward;
+  // The fingerprint service's application key.
+  QString AcoustIDKey;
   // Opens a folder in the file manager.
   std::function<void(const QString &AFolder)> Explore;
 };
@@ -91,6 +118,8 @@ public:
 
   // Save: album values, then the worker; the window closes when it has finished.
   void ApplyChanges();
+  // Whether a fingerprint run is on (its progress window open).
+  bool CalculatingPUIDs() const { return FCalculatingPUIDs; }
   // Merges a grid data file (as the filename-to-tag window writes it) into the existing rows.
   bool MergeGridData(const QString &AFilename);
 
@@ -123,6 +152,16 @@ private:
   void RunSettings();
   void SettingsClosed(bool AGenre, bool APublisher);
   void DownloadTrackInfo();
+  void CalculatePUIDs();
+  // The look-ups of the information plug-ins.
+  int LookupRow() const;
+  QString LookupArtist() const;
+  void AddPictureToRow(int ARow, const QString &AFile, const QString &ADescription, int AType);
+  void DownloadAlbumPicture();
+  void DownloadArtistPicture();
+  void DownloadArtistInfo();
+  void DownloadLyrics();
+  void DownloadAlbumPictureForPanel();
   QString SelectedFile() const;
   QString HeaderText() const;
 
@@ -145,6 +184,7 @@ private:
   bool FPrepared = false;
   bool FQuitWithoutAsk = false;
   bool FApplied = false;
+  bool FCalculatingPUIDs = false;
   QString FError;
   std::unique_ptr<TDataEnterUpdateThread> FSaveThread;
   QPointer<TSmallProgressForm> FProgress;

@@ -5,6 +5,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseConnection.h"
+#include "database/RegTavrinDatabaseSettings.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
@@ -86,6 +87,7 @@ TFileListTaggerServices SpreadsheetServices()
                               Qt::QueuedConnection);
   };
   services.CommonAlbumID = SpreadsheetCommonAlbumID;
+  services.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   services.AlbumPicture = [](int AAlbumID) {
     TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
     return con->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = ?"), {AAlbumID}).toString();
@@ -202,8 +204,11 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
           MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
         }
         Glo()->AddToTaggingLog(QStringLiteral("CopyToCacheList"));
+        // Files missing on disc had only their rows edited: the writer is given the others.
         TToolFileList written(form.FileList().CacheFolder());
-        written.CopyFrom(form.FileList(), false);
+        for (int i = 0; i < form.FileList().Count(); ++i)
+          if (form.FileList().GetExists(i))
+            written.CopyFromItem(form.FileList().GetItem(i));
         Glo()->AddToTaggingLog(QStringLiteral("CreateAndStartTagUpdateThread"));
         session->SetOptimizedRefresh(false);
         if (!session->OfflineMode())

@@ -1,0 +1,71 @@
+#include "platform/audiocd/AudioCD.h"
+
+#include <QFile>
+
+#include <cdio/cdio.h>
+#include <cdio/device.h>
+#include <cdio/track.h>
+
+#include <cmath>
+#include <memory>
+
+namespace tavrin::audiocd {
+
+namespace {
+
+struct TCdioCloser
+{
+  void operator()(CdIo_t *ACdio) const { cdio_destroy(ACdio); }
+};
+
+} // namespace
+
+int TAudioCDTrack::Seconds() const
+{
+  return int(std::nearbyint(double(Frames) / 75.0));  // the default rounding mode: a half to even
+}
+
+QStringList Drives()
+{
+  QStringList drives;
+  char **list = cdio_get_devices(DRIVER_DEVICE);
+  if (!list)
+    return drives;
+  for (char **d = list; *d; ++d)
+    drives << QString::fromLocal8Bit(*d);
+  cdio_free_device_list(list);
+  return drives;
+}
+
+std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
+{
+  const QByteArray device = QFile::encodeName(ADevice);
+  std::unique_ptr<CdIo_t, TCdioCloser> cdio(cdio_open(device.constData(), DRIVER_UNKNOWN));
+  if (!cdio) {
+    AWhy = QStringLiteral("No disc can be read in %1.").arg(ADevice);
+    return std::nullopt;
+  }
+  const track_t first = cdio_get_first_track_num(cdio.get());
+  const track_t count = cdio_get_num_tracks(cdio.get());
+  if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
+    AWhy = QStringLiteral("The disc in %1 has no tracks.").arg(ADevice);
+    return std::nullopt;
+  }
+  TAudioCDToc toc;
+  toc.Device = ADevice;
+  toc.FirstTrack = first;
+  toc.TrackCount = count;
+  for (track_t t = first; t < first + count; ++t) {
+    if (cdio_get_track_format(cdio.get(), t) != TRACK_FORMAT_AUDIO)
+      continue;
+    const lsn_t start = cdio_get_track_lsn(cdio.get(), t);
+    // The next track's start, or the lead-out's after the last.
+    const lsn_t end = cdio_get_track_lsn(cdio.get(), t + 1 < first + count ? track_t(t + 1) : track_t(CDIO_CDROM_LEADOUT_TRACK));
+    if (start == CDIO_INVALID_LSN || end == CDIO_INVALID_LSN || end <= start)
+      continue;
+    toc.Tracks.append({int(t), int(end - start)});
+  }
+  return toc;
+}
+
+} // namespace tavrin::audiocd

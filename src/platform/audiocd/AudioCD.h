@@ -1,0 +1,36 @@
+#pragma once
+
+// The table of contents of an audio CD through libcdio: the system's drives, and the audio tracks of the disc in
+// one of them, or of a disc image (a CUE sheet with its BIN file, a cdrdao TOC file, an NRG file). Reading a
+// disc blocks the calling thread for as long as the drive takes.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrin::audiocd {
+
+struct TAudioCDTrack
+{
+  int Number = 0;   // as the disc numbers it (1 for the first)
+  int Frames = 0;   // 75 a second
+  // Whole seconds, rounded to the nearest (a half to even).
+  int Seconds() const;
+};
+
+struct TAudioCDToc
+{
+  QString Device;
+  int FirstTrack = 0;
+  int TrackCount = 0;           // every track of the disc, data tracks too
+  QList<TAudioCDTrack> Tracks;  // the audio tracks
+};
+
+// The CD drives the system has; drive index i is entry i.
+QStringList Drives();
+// The disc in ADevice (a drive or an image file); nothing, with the reason in AWhy, when it cannot be read.
+std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy);
+
+} // namespace tavrin::audiocd

@@ -1,0 +1,69 @@
+#include "tageditor/grid/DataEnterAudioCD.h"
+
+#include "foundation/Journal.h"
+
+namespace tavrin::dataenter {
+
+void LoadNodesFromAudioCD(TDataEnterModel &AModel, const audiocd::TAudioCDToc &AToc)
+{
+  AModel.SetRows(std::vector<TEditNode>(size_t(AToc.Tracks.size())));
+  AddToLog(QStringLiteral("CDRIP: Drive: ") + AToc.Device, elInfo);
+  AddToLog(QStringLiteral("CDRIP: TotalTracks: %1").arg(AToc.TrackCount), elInfo);
+  for (int r = 0; r < AToc.Tracks.size(); ++r) {
+    const audiocd::TAudioCDTrack &track = AToc.Tracks[r];
+    const QString number = QStringLiteral("%1").arg(track.Number, 2, 10, QLatin1Char('0'));
+    AModel.Row(r).Data[kSlotFileIndex] = r;
+    AModel.SetIntCell(u"cn_length", track.Seconds(), false, r);
+    AModel.SetTextCell(u"cn_path", AToc.Device, false, false, r);
+    AModel.SetTextCell(u"cn_filename", QStringLiteral("track%1.cda").arg(number), false, false, r);
+    AModel.SetTextCell(u"cn_title", QStringLiteral("track") + number, false, false, r);
+    AModel.SetIntCell(u"cn_currenttrack", track.Number, false, r);
+    AModel.SetIntCell(u"cn_totaltracks", AToc.TrackCount, false, r);
+    AddToLog(QStringLiteral("CDRIP: Length of track: %1").arg(track.Seconds()), elInfo);
+  }
+}
+
+namespace {
+
+std::optional<audiocd::TAudioCDToc> DataEnterReadDisc(int ADrive, const QString &ADevice, QString &AWhy)
+{
+  QString device = ADevice;
+  if (ADrive >= 0) {
+    const QStringList drives = audiocd::Drives();
+    if (ADrive >= drives.size()) {
+      AWhy = drives.isEmpty() ? QStringLiteral("The system has no CD drive.")
+                              : QStringLiteral("The system has no CD drive number %1.").arg(ADrive + 1);
+      AddToLog(QStringLiteral("CDRIP: ") + AWhy, elInfo);
+      return std::nullopt;
+    }
+    device = drives.at(ADrive);
+  }
+  std::optional<audiocd::TAudioCDToc> toc = audiocd::ReadToc(device, AWhy);
+  if (!toc)
+    AddToLog(QStringLiteral("CDRIP: ") + AWhy, elInfo);
+  return toc;
+}
+
+} // namespace
+
+bool PopulateFromAudioCDTOC(TDataEnterModel &AModel, int ADrive, QString &AWhy, const QString &ADevice)
+{
+  const std::optional<audiocd::TAudioCDToc> toc = DataEnterReadDisc(ADrive, ADevice, AWhy);
+  if (!toc)
+    return false;
+  LoadNodesFromAudioCD(AModel, *toc);
+  return true;
+}
+
+bool SetLengthsFromCD(TDataEnterModel &AModel, const QString &ADevice, QString &AWhy)
+{
+  const std::optional<audiocd::TAudioCDToc> toc = DataEnterReadDisc(-1, ADevice, AWhy);
+  if (!toc)
+    return false;
+  for (int r = 0; r < AModel.rowCount() && r < toc->Tracks.size(); ++r)
+    if (const int seconds = int(toc->Tracks[r].Frames / 75); seconds > 0)
+      AModel.SetIntCell(u"cn_length", seconds, false, r);
+  return true;
+}
+
+} // namespace tavrin::dataenter
