@@ -293,8 +293,7 @@ void TInternalPlayerFrame::ShowPictureHint()
     FPictureHint->close();
   auto *hint = new TThumbnailHintImage(this);
   hint->SetPicFile(FStoredOrgPicture);
-  QImage picture(FStoredOrgPicture);
-  hint->SetPicture(picture.isNull() ? Thumbnail() : picture);
+  hint->SetPicture(FPicture.isNull() ? Thumbnail() : FPicture);
   // Over the thumbnail, toward the panel's middle and above it.
   hint->move(FMiniImage->mapToGlobal(QPoint(0, 0)) - QPoint(49, 70));
   hint->show();
