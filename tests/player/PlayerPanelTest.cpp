@@ -2,6 +2,7 @@
 // player on the null output with a file made by ffmpeg (the transport and sliders as a user works them).
 #include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
+#include "common/UrlRecorder.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QEnterEvent>
 #include <QApplication>
 
@@ -475,6 +478,14 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   hint.setAttribute(Qt::WA_DeleteOnClose, false);
   hint.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&hint));
+  // A double-click opens the picture with the desktop's application; a missing file opens nothing.
+  test::UrlRecorder opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+  QTest::mouseDClick(&hint, Qt::LeftButton, {}, QPoint(60, 60));
+  hint.SetPicFile(dir + QStringLiteral("/gone.png"));
+  QTest::mouseDClick(&hint, Qt::LeftButton, {}, QPoint(60, 60));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(opened.Urls, QList<QUrl>{QUrl::fromLocalFile(dir + QStringLiteral("/cover.png"))});
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(&hint, &leave);
   EXPECT_FALSE(hint.isVisible());

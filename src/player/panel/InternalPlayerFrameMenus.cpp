@@ -15,6 +15,7 @@
 #include "player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/ThumbnailHintImage.h"
+#include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJQualityLabel.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -31,7 +31,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 namespace tavrin {
@@ -281,7 +280,7 @@ void TInternalPlayerFrame::contextMenuEvent(QContextMenuEvent *AEvent)
 void TInternalPlayerFrame::ViewOriginalPicture()
 {
   if (QFileInfo(FStoredOrgPicture).isFile())
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FStoredOrgPicture));
+    TShell::OpenDocument(FStoredOrgPicture);
 }
 
 void TInternalPlayerFrame::ShowPictureHint()
