@@ -38,12 +38,24 @@ QImage AlertBackground(const QColor &ATop, const QColor &ABottom)
   return back;
 }
 
-QFont AlertFont(int APointSize, bool ABold)
+QFont MakeAlertFont(int APointSize, bool ABold)
 {
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(APointSize);
   f.setBold(ABold);
   return f;
+}
+
+// The alert's fonts, made once: Arial 10 bold, 9, 8, and 9 bold for an information window's title.
+const QFont &AlertFont(int APointSize, bool ABold)
+{
+  static const QFont fonts[] = {MakeAlertFont(10, true), MakeAlertFont(9, false), MakeAlertFont(8, false),
+                                MakeAlertFont(9, true)};
+  if (APointSize == 10)
+    return fonts[0];
+  if (APointSize == 9)
+    return ABold ? fonts[3] : fonts[1];
+  return fonts[2];
 }
 
 // One line in the rectangle given by its left, top, right and bottom.
@@ -61,10 +73,14 @@ void Line(QPainter &APainter, const QString &AText, int ALeft, int ATop, int ARi
 // The first row and column keep their own alpha; everything else is made opaque.
 void MakeOpaque(QImage &APicture)
 {
-  APicture = APicture.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 1; y < APicture.height(); ++y) {
-    auto *row = reinterpret_cast<QRgb *>(APicture.scanLine(y));
-    for (int x = 1; x < APicture.width(); ++x)
+  if (APicture.format() != QImage::Format_ARGB32_Premultiplied && APicture.format() != QImage::Format_ARGB32)
+    APicture = APicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int width = APicture.width(), height = APicture.height();
+  const qsizetype stride = APicture.bytesPerLine() / qsizetype(sizeof(QRgb));
+  QRgb *bits = reinterpret_cast<QRgb *>(APicture.bits());
+  for (int y = 1; y < height; ++y) {
+    QRgb *row = bits + y * stride;
+    for (int x = 1; x < width; ++x)
       row[x] |= 0xFF000000u;
   }
 }
@@ -78,10 +94,15 @@ QImage InfoBackground() { return AlertBackground(QColor(40, 110, 135), QColor(8,
 QString Elided(const QFont &AFont, const QString &AText, int AWidth)
 {
   const QFontMetrics metrics(AFont);
-  if (metrics.horizontalAdvance(AText) <= AWidth)
+  // A text that fits even in the widest letters needs no measuring.
+  if (AText.size() * qsizetype(metrics.maxWidth()) <= AWidth)
+    return AText;
+  // Qt's own cut (one pass) ends in an ellipsis character; ours ends in three dots, a little wider.
+  const QString elided = metrics.elidedText(AText, Qt::ElideRight, AWidth);
+  if (elided == AText)
     return AText;
   const QString dots = QStringLiteral("...");
-  QString cut = AText;
+  QString cut = elided.chopped(1);
   while (!cut.isEmpty() && metrics.horizontalAdvance(cut + dots) > AWidth)
     cut.chop(1);
   return cut + dots;
@@ -92,7 +113,10 @@ void RenderNowPlaying(QImage &APicture, const TAlertContent &AContent)
   {
     QPainter p(&APicture);
     if (!AContent.Picture.isNull())
-      p.drawImage(QRect(5, 6, 96, 96), AContent.Picture.scaled(96, 96, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      p.drawImage(QRect(5, 6, 96, 96), AContent.Picture.size() == QSize(96, 96)
+                                         ? AContent.Picture
+                                         : AContent.Picture.scaled(96, 96, Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation));
     const QColor white(Qt::white), grey(128, 128, 128);
     Line(p, AContent.Artist, 114, 6, 340, 22, AlertFont(10, true), white);
     Line(p, AContent.Title, 114, 24, 340, 42, AlertFont(9, false), white);
