@@ -615,6 +615,9 @@ TEST_F(PlayerPanelTest, EqualizerFlyOutOpensByHoverOnlyAndItsPresetSwitchesTheEq
   EXPECT_FALSE(reg.PREFS_PlayerEqualizer());
   reg.SetPREFS_PlayerEqualizerSettings(QString());
 
+  // Visualisations have no host here: the panel offers no button for them.
+  for (QWidget *w : panel->findChildren<QWidget *>())
+    EXPECT_FALSE(w->objectName().startsWith(QStringLiteral("Vis"))) << w->objectName().toStdString();
   // The menu's DSP entry says there are none.
   std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
   QMenu *dsp = menu->findChild<QMenu *>(QStringLiteral("DSPTBXSubmenuItem"));
