@@ -1,12 +1,25 @@
 // Drawing the now-playing alert's content (album picture, five lines of text, the rating stars) onto its
 // background, beside a bare QPainter drawing the same into a QImage, same run. Goal: at most 1.5 times the bare
 // drawing. Each iteration draws another track's texts, as alerts do.
+// And one alert's whole life (fade and slide in, 3 s at rest, fade and slide out) over a shown main-size window,
+// beside that window alone for as long, as the process's CPU share of one core (run it on a display: Xvfb for
+// the figures). Goal: the alert adds at most 2 % of one core over its life.
+#include "BenchClock.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "player/panel/NowPlayingToaster.h"
 #include "player/panel/PlayerSkin.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <QTimer>
 
 namespace tavrin {
 namespace {
@@ -74,6 +87,52 @@ void BM_BareQPainter(benchmark::State &AState)
   }
 }
 BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMicrosecond);
+
+// Runs the event loop until ADone (checked every 50 ms) or ASeconds; the CPU share of one core over that time.
+double CpuShareWhile(const std::function<bool()> &ADone, double ASeconds)
+{
+  const double cpu0 = bench::ProcessCpuMs();
+  QElapsedTimer wall;
+  wall.start();
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (ADone() || wall.elapsed() >= qint64(ASeconds * 1000))
+      loop.quit();
+  });
+  poll.start(50);
+  loop.exec();
+  return (bench::ProcessCpuMs() - cpu0) / double(wall.elapsed()) * 100.0;
+}
+
+constexpr double kAlertLifeSeconds = 4.2; // about 0.5 s in, 3 s at rest, 0.5 s out
+
+void BM_IdleMainWindow(benchmark::State &AState)
+{
+  QWidget window;
+  window.resize(1000, 700);
+  window.show();
+  for (auto _ : AState)
+    AState.counters["cpu_percent_of_one_core"] = CpuShareWhile([] { return false; }, kAlertLifeSeconds);
+}
+BENCHMARK(BM_IdleMainWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_AlertLifeOverMainWindow(benchmark::State &AState)
+{
+  QWidget window;
+  window.resize(1000, 700);
+  window.show();
+  Glo()->Session()->SetDesktopAlertTransparency(230);
+  Glo()->Session()->SetDesktopAlertDuration(3);
+  for (auto _ : AState) {
+    QPointer<TNowPlayingToasterForm> alert(new TNowPlayingToasterForm(Content(7)));
+    alert->show();
+    AState.counters["cpu_percent_of_one_core"] =
+      CpuShareWhile([&alert] { return alert.isNull(); }, kAlertLifeSeconds * 3);
+    AState.counters["gone"] = alert.isNull() ? 1 : 0;
+  }
+}
+BENCHMARK(BM_AlertLifeOverMainWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 } // namespace tavrin
