@@ -5,10 +5,14 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "player/panel/NowPlayingToaster.h"
+#include "player/panel/InternalPlayerFrame.h"
+#include "shell/options/DesktopAlertPreview.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -160,6 +164,26 @@ TEST_F(NowPlayingToasterTest, InformationWindowsTakeTheirParametersOrTheSettings
     FadeOut(info->Layered());
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
   }
+}
+
+TEST_F(NowPlayingToasterTest, TheSettingsPreviewIsAnInformationWindowWithTheirValues)
+{
+  RegisterInternalPlayerView();
+  ASSERT_NE(DesktopAlertPreview(), nullptr);
+  DesktopAlertPreview()->Show(128, 3, QStringLiteral("Example"), QStringLiteral("An example"));
+  TNowPlayingToasterForm *shown = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *form = qobject_cast<TNowPlayingToasterForm *>(w); form && form->isVisible())
+      shown = form;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsInfoWindow());
+  EXPECT_EQ(shown->Layered().StoredAlpha, 128);
+  EXPECT_EQ(shown->Layered().TimeOut, 3);
+  QPointer<TNowPlayingToasterForm> alive(shown);
+  // A second preview takes the place of the first at once.
+  DesktopAlertPreview()->Show(255, 2, QStringLiteral("Example"), QStringLiteral("Again"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+  SetDesktopAlertPreview(nullptr);
 }
 
 TEST(NowPlayingHintHelperTest, ContentLandsInItsPlaces)

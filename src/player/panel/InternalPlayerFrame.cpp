@@ -14,6 +14,7 @@
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/PlayerFlyOuts.h"
 #include "player/panel/NowPlayingToaster.h"
+#include "shell/options/DesktopAlertPreview.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJBitmapButton.h"
@@ -824,10 +825,38 @@ void TInternalPlayerFrame::PreviousPressed()
     RemotePlayback().Previous();
 }
 
+namespace {
+
+// The settings' example alert: an information window with the values chosen, or where windows cannot place
+// themselves the desktop notification.
+class TToasterAlertPreview : public TDesktopAlertPreview
+{
+public:
+  void Show(int AOpacity, int ASeconds, const QString &ATitle, const QString &AText) override
+  {
+    if (!AlertAsWindow(QGuiApplication::platformName())) {
+      FNotification.Show(ATitle, AText, QImage(), ASeconds);
+      return;
+    }
+    const TNotifierParams params{1, uint8_t(std::clamp(AOpacity, 0, 255)), uint8_t(std::clamp(ASeconds, 0, 255))};
+    if (FWindow)
+      FWindow->CloseHard();
+    FWindow = TNowPlayingToasterForm::CreateAsInfoWindow(params, AText, ATitle);
+    FWindow->show();
+  }
+
+private:
+  TNowPlayingAlert FNotification;
+  QPointer<TNowPlayingToasterForm> FWindow;
+};
+
+} // namespace
+
 void RegisterInternalPlayerView()
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::InternalPlayer),
                            std::make_unique<TInternalPlayerViewFactory>());
+  SetDesktopAlertPreview(std::make_unique<TToasterAlertPreview>());
 }
 
 } // namespace tavrin

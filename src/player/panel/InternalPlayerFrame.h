@@ -225,7 +225,8 @@ private:
   TFlyOutHover *FEQHover = nullptr, *FAEHover = nullptr;
 };
 
-// Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer.
+// Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer, and the alert
+// window as the desktop-alert settings' preview.
 void RegisterInternalPlayerView();
 
 } // namespace tavrin
