@@ -14,6 +14,7 @@
 #include "tageditor/PendingJobList.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "tags/ThrededTagUpdateManager.h"
+#include "tageditor/TagUpdateManager.h"
 #include "common/TestSupport.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
@@ -439,6 +440,41 @@ TEST_P(PlayerCommandsTest, OfflineOnlyTheLibraryTakesTheValues)
   // Nothing took the outside file's rating: its queue entry keeps none.
   EXPECT_EQ(Module->NowPlayingList().GetEntry(1)->Rating, 0);
   EXPECT_EQ(Module->NowPlayingList().GetEntry(1)->Genre, QString());
+}
+
+TEST_P(PlayerCommandsTest, AnOutsideFilesValuesReachItsTagOnceThePlayerLetsGo)
+{
+  const QString file = Music + QStringLiteral("/outside.mp3");
+  ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "1", "-c:a",
+                               "libmp3lame", file}),
+            QString());
+  Module->NowPlayingList().AddEntry(-1, file, 1, QStringLiteral("A"), QStringLiteral("outside"), 0, -1, QString(),
+                                    QString(), 0, 0, 0, QString(), QString());
+  Commands->SetDataModule([this] { return FDm.get(); });
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  jobs.ClearJobs();
+  Module->NowPlayingList().SetActiveIndex(4);
+  Commands->Play();
+  ASSERT_EQ(Player.File, file);
+  ASSERT_TRUE(Commands->RateActiveSong(8));
+  ASSERT_TRUE(Commands->SetActiveSongGenre(QStringLiteral("Drum & Bass")));
+  ASSERT_EQ(jobs.Count(), 2);
+  // The player lets go; the waiting jobs are carried out as the program's timer does.
+  Commands->Stop();
+  while (std::optional<TPendingJobItem> job = jobs.TakeFirst()) {
+    const TTagUpdateResult result =
+      TTagUpdateManager::UpdateFiles({job->Filename}, job->Value, job->UpdateType, false, false, true, {});
+    EXPECT_TRUE(result.Failures().isEmpty() && !result.Refused()) << job->UpdateType;
+  }
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                       "print([p.rating for p in t.getall('POPM')], t['TCON'].text)"),
+                        file},
+                       &out),
+            0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("[204] ['Drum & Bass']"));
 }
 
 class TCommandsSelection : public ITrackSelection
