@@ -450,7 +450,7 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   EXPECT_EQ(names(*picture),
             (QStringList{"Add/Update Picture... (off)", "View Original Picture (off)", "Remove Picture (off)"}));
   std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
-  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Use Party Mode", "Player Mode"}));
+  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Playlists && Smart Playlists (off)", "Use Party Mode", "Player Mode"}));
   EXPECT_EQ(names(*menu->actions()[0]->menu()),
             (QStringList{"Edit Tags... (off)", "Edit Tags (Advanced)... (off)", "Set Rating (off)", "Set Genre (off)",
                          "Set Quality (off)", "Set Popularity (off)"}));
@@ -461,7 +461,8 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   EXPECT_EQ(names(*menu->actions()[0]->menu()).filter(QStringLiteral("(off)")), QStringList());
   panel->TogglePlayerMode();
   menu = panel->MakePanelMenu();
-  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Use Party Mode", "Standard Mode", "Always on Top"}));
+  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Playlists && Smart Playlists (off)", "Use Party Mode",
+                                       "Standard Mode", "Always on Top"}));
   panel->TogglePlayerMode();
   panel->SetMiniMode(false);
 

@@ -15,6 +15,8 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tageditor/TagUpdateManager.h"
+#include "player/panel/PanelPlaylistMenus.h"
+#include "playlists/PanelPlaylistMenusFiller.h"
 #include "common/TestSupport.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
@@ -475,6 +477,37 @@ TEST_P(PlayerCommandsTest, AnOutsideFilesValuesReachItsTagOnceThePlayerLetsGo)
                        &out),
             0);
   EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("[204] ['Drum & Bass']"));
+}
+
+TEST_P(PlayerCommandsTest, PanelPlaylistMenusAddThePlayingFileAndPlayAPlaylist)
+{
+  const int id = AddFirstEntryToLibrary();
+  const int list = Module->CreateNewPlaylist(QStringLiteral("Mine"), {}, {}, -1);
+  RegisterPanelPlaylistMenus([this] { return Module.get(); });
+  ASSERT_NE(PanelPlaylistMenus(), nullptr);
+  QMenu add, play, smart;
+  auto item = [&](QMenu &AMenu) -> QAction * {
+    for (QAction *a : AMenu.actions())
+      if (a->data().toInt() == list && !a->isSeparator())
+        return a;
+    return nullptr;
+  };
+  const QString playing = Music + QStringLiteral("/e0.mp3");
+  PanelPlaylistMenus()->Fill(add, play, smart, playing);
+  // No playlist holds a track yet: nothing to play; the add menu offers "Mine".
+  ASSERT_NE(item(add), nullptr);
+  item(add)->trigger();
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblEntries WHERE Playlist_ID = ? AND Detail_ID = ?"),
+                         {list, id})
+                .toInt(),
+            1);
+  // Played, the playlist replaces the queue.
+  PanelPlaylistMenus()->Fill(add, play, smart, playing);
+  ASSERT_NE(item(play), nullptr);
+  item(play)->trigger();
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), 1);
+  EXPECT_EQ(Module->NowPlayingList().GetEntry(0)->Filename, playing);
+  SetPanelPlaylistMenus(nullptr);
 }
 
 class TCommandsSelection : public ITrackSelection

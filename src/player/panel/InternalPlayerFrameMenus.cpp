@@ -12,6 +12,7 @@
 #include "player/AbstractPlayer.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
+#include "player/panel/PanelPlaylistMenus.h"
 #include "player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/ThumbnailHintImage.h"
@@ -226,6 +227,21 @@ std::unique_ptr<QMenu> TInternalPlayerFrame::MakePanelMenu()
       a->setEnabled(fileActive);
   QMenu *tools = menu->addMenu(QStringLiteral("Tools"));
   tools->addAction(QStringLiteral("Copy Now Playing Information"), this, [this] { CopyNowPlayingInformation(); });
+  // The playlists' submenus, filled as they open by the playlists subsystem.
+  QMenu *playlists = menu->addMenu(QStringLiteral("Playlists && Smart Playlists"));
+  playlists->setObjectName(QStringLiteral("PlaylistsTBXSubmenuItem"));
+  QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
+  QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+  QMenu *playSmart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
+  playlists->setEnabled(PanelPlaylistMenus() != nullptr);
+  QObject::connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play, playSmart] {
+    IPanelPlaylistMenus *filler = PanelPlaylistMenus();
+    const TAbstractPlayer *p = Player();
+    const QString playing = PanelFileActive(p) ? p->ActiveFile() : QString();
+    if (filler)
+      filler->Fill(*addTo, *play, *playSmart, playing);
+    addTo->setEnabled(!playing.isEmpty() && !addTo->isEmpty());
+  });
   menu->addSeparator();
   // Winamp DSP plug-ins are Windows libraries: the list is always empty, and says so.
   QMenu *dsp = menu->addMenu(QStringLiteral("DSP Plug-ins"));
