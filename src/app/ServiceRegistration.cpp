@@ -41,6 +41,7 @@
 #include "player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/PlaylistCommands.h"
@@ -383,6 +384,7 @@ void RegisterServices()
   // The player panel, which makes the program's one player manager; the tag-update thread reads the playing
   // file from the copy the manager keeps.
   RegisterInternalPlayerView();
+  RegisterPanelPlaylistMenus([] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());

@@ -56,8 +56,12 @@ void TMetaDataCacheThread::run()
     FAlbumID = module->GetAlbumIDAndOriginalPicFromDetailID(FMetaData.DatabaseID, FStoredOrgPicture);
   if (!FStoredOrgPicture.isEmpty() && QFileInfo(FStoredOrgPicture).isFile()) {
     const QImage picture(FStoredOrgPicture);
-    if (!picture.isNull())
+    if (!picture.isNull()) {
       FThumbnail = picture.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      FPicture = picture.width() > 130 || picture.height() > 130
+                   ? picture.scaled(130, 130, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                   : picture;
+    }
   }
 }
 

@@ -25,6 +25,8 @@ public:
   const QString &StoredOrgPicture() const { return FStoredOrgPicture; }
   // The album picture at 48 x 48; null when there is none.
   const QImage &Thumbnail() const { return FThumbnail; }
+  // The same at up to 130 x 130, for the alert and the picture hint (decoded here, not on the main thread).
+  const QImage &Picture() const { return FPicture; }
 
   // The detail id of a file in the library on the calling thread's own connection; -1 when it is not there or
   // the database cannot be asked.
@@ -39,6 +41,7 @@ private:
   int FAlbumID = -1;
   QString FStoredOrgPicture;
   QImage FThumbnail;
+  QImage FPicture;
 };
 
 } // namespace tavrin

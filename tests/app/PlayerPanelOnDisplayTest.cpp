@@ -534,6 +534,58 @@ TEST_F(PlayerPanelOnDisplayTest, EqualizerFromItsFlyOut)
   EXPECT_TRUE(on);
 }
 
+// The now-playing alert when a track starts: a 353 x 107 window that comes to rest in the bottom-right corner of
+// the work area, and goes when clicked.
+TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = MusicFolder(*run);
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {music + QStringLiteral("/01 First.flac")}, 330, 110, 40));
+  // Alerts also while the program is the active one.
+  WithUserSettings(run->Home(), [] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteInteger(QStringLiteral("Desktop Alerts When Inactive"), 0);
+  });
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
+                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QRect panel = PanelIn(QImage(shot));
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                    QString::number(panel.left() + 4 + 36 + 4 + 24), QString::number(panel.top() + panel.height() / 2),
+                    QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000));
+  // The alert settles at the corner of the screen (the whole screen is the work area here).
+  QString alert;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Desktop.Display, *run))
+          if (WindowGeometry(Desktop.Display, w) == QRect(1280 - 353, 800 - 107, 353, 107))
+            alert = w;
+        return !alert.isEmpty();
+      },
+      10000))
+      << "no alert at the corner";
+  const QString keep = QString::fromLocal8Bit(qgetenv("TAVRIN_SCREENSHOT_TO"));
+  if (!keep.isEmpty())
+    DisplayTool(Desktop.Display, QStringLiteral("import"),
+                {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), alert,
+                 QDir(QFileInfo(keep).absolutePath()).filePath(QStringLiteral("desktop-alert.png"))});
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(1280 - 200), QString::number(800 - 50),
+                    QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !VisibleWindows(Desktop.Display, *run).contains(alert); }, 5000));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
 // From start to sound: the program plays (Play on its bus) to a private PulseAudio server whose sink keeps every
 // sample; what arrives is ffmpeg's decode of the track times the volume, sample for sample once aligned.
 TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample)

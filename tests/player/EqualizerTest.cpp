@@ -1,6 +1,7 @@
 // The equalizer's presets and stored settings, and its window over the built-in player on the null output.
 #include "common/TestSupport.h"
 
+#include "player/GlobalObjectTest.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "platform/audio/AudioOutput.h"
@@ -67,15 +68,9 @@ QString WriteLibraryByPython(const QString &AFile, const QString &APresets)
   return test::RunProgram(test::SystemPython(), {QStringLiteral("-c"), script, AFile}) == 0 ? AFile : QString();
 }
 
-class EqualizerTest : public ::testing::Test
+class EqualizerTest : public test::TGlobalObjectTest
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    TRegTavrin::EnsureDataFiles();
-    if (!Glo())
-      CreateGlo();
-  }
   void SetUp() override
   {
     Player = std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(1.0));

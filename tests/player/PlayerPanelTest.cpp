@@ -2,6 +2,7 @@
 // player on the null output with a file made by ffmpeg (the transport and sliders as a user works them).
 #include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
+#include "common/UrlRecorder.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QEnterEvent>
 #include <QApplication>
 
@@ -447,7 +450,7 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   EXPECT_EQ(names(*picture),
             (QStringList{"Add/Update Picture... (off)", "View Original Picture (off)", "Remove Picture (off)"}));
   std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
-  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Use Party Mode", "Player Mode"}));
+  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Playlists && Smart Playlists (off)", "Use Party Mode", "Player Mode"}));
   EXPECT_EQ(names(*menu->actions()[0]->menu()),
             (QStringList{"Edit Tags... (off)", "Edit Tags (Advanced)... (off)", "Set Rating (off)", "Set Genre (off)",
                          "Set Quality (off)", "Set Popularity (off)"}));
@@ -458,7 +461,8 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   EXPECT_EQ(names(*menu->actions()[0]->menu()).filter(QStringLiteral("(off)")), QStringList());
   panel->TogglePlayerMode();
   menu = panel->MakePanelMenu();
-  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Use Party Mode", "Standard Mode", "Always on Top"}));
+  EXPECT_EQ(names(*menu), (QStringList{"Edit", "Tools", "Playlists && Smart Playlists (off)", "Use Party Mode",
+                                       "Standard Mode", "Always on Top"}));
   panel->TogglePlayerMode();
   panel->SetMiniMode(false);
 
@@ -475,6 +479,14 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   hint.setAttribute(Qt::WA_DeleteOnClose, false);
   hint.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&hint));
+  // A double-click opens the picture with the desktop's application; a missing file opens nothing.
+  test::UrlRecorder opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+  QTest::mouseDClick(&hint, Qt::LeftButton, {}, QPoint(60, 60));
+  hint.SetPicFile(dir + QStringLiteral("/gone.png"));
+  QTest::mouseDClick(&hint, Qt::LeftButton, {}, QPoint(60, 60));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(opened.Urls, QList<QUrl>{QUrl::fromLocalFile(dir + QStringLiteral("/cover.png"))});
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(&hint, &leave);
   EXPECT_FALSE(hint.isVisible());
@@ -604,6 +616,9 @@ TEST_F(PlayerPanelTest, EqualizerFlyOutOpensByHoverOnlyAndItsPresetSwitchesTheEq
   EXPECT_FALSE(reg.PREFS_PlayerEqualizer());
   reg.SetPREFS_PlayerEqualizerSettings(QString());
 
+  // Visualisations have no host here: the panel offers no button for them.
+  for (QWidget *w : panel->findChildren<QWidget *>())
+    EXPECT_FALSE(w->objectName().startsWith(QStringLiteral("Vis"))) << w->objectName().toStdString();
   // The menu's DSP entry says there are none.
   std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
   QMenu *dsp = menu->findChild<QMenu *>(QStringLiteral("DSPTBXSubmenuItem"));

@@ -14,6 +14,9 @@
 #include "tageditor/PendingJobList.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "tags/ThrededTagUpdateManager.h"
+#include "tageditor/TagUpdateManager.h"
+#include "player/panel/PanelPlaylistMenus.h"
+#include "playlists/PanelPlaylistMenusFiller.h"
 #include "common/TestSupport.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
@@ -439,6 +442,72 @@ TEST_P(PlayerCommandsTest, OfflineOnlyTheLibraryTakesTheValues)
   // Nothing took the outside file's rating: its queue entry keeps none.
   EXPECT_EQ(Module->NowPlayingList().GetEntry(1)->Rating, 0);
   EXPECT_EQ(Module->NowPlayingList().GetEntry(1)->Genre, QString());
+}
+
+TEST_P(PlayerCommandsTest, AnOutsideFilesValuesReachItsTagOnceThePlayerLetsGo)
+{
+  const QString file = Music + QStringLiteral("/outside.mp3");
+  ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100:cl=mono", "-t", "1", "-c:a",
+                               "libmp3lame", file}),
+            QString());
+  Module->NowPlayingList().AddEntry(-1, file, 1, QStringLiteral("A"), QStringLiteral("outside"), 0, -1, QString(),
+                                    QString(), 0, 0, 0, QString(), QString());
+  Commands->SetDataModule([this] { return FDm.get(); });
+  TPendingJobList &jobs = *TPendingJobList::GetShared();
+  jobs.ClearJobs();
+  Module->NowPlayingList().SetActiveIndex(4);
+  Commands->Play();
+  ASSERT_EQ(Player.File, file);
+  ASSERT_TRUE(Commands->RateActiveSong(8));
+  ASSERT_TRUE(Commands->SetActiveSongGenre(QStringLiteral("Drum & Bass")));
+  ASSERT_EQ(jobs.Count(), 2);
+  // The player lets go; the waiting jobs are carried out as the program's timer does.
+  Commands->Stop();
+  while (std::optional<TPendingJobItem> job = jobs.TakeFirst()) {
+    const TTagUpdateResult result =
+      TTagUpdateManager::UpdateFiles({job->Filename}, job->Value, job->UpdateType, false, false, true, {});
+    EXPECT_TRUE(result.Failures().isEmpty() && !result.Refused()) << job->UpdateType;
+  }
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                       "print([p.rating for p in t.getall('POPM')], t['TCON'].text)"),
+                        file},
+                       &out),
+            0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("[204] ['Drum & Bass']"));
+}
+
+TEST_P(PlayerCommandsTest, PanelPlaylistMenusAddThePlayingFileAndPlayAPlaylist)
+{
+  const int id = AddFirstEntryToLibrary();
+  const int list = Module->CreateNewPlaylist(QStringLiteral("Mine"), {}, {}, -1);
+  RegisterPanelPlaylistMenus([this] { return Module.get(); });
+  ASSERT_NE(PanelPlaylistMenus(), nullptr);
+  QMenu add, play, smart;
+  auto item = [&](QMenu &AMenu) -> QAction * {
+    for (QAction *a : AMenu.actions())
+      if (a->data().toInt() == list && !a->isSeparator())
+        return a;
+    return nullptr;
+  };
+  const QString playing = Music + QStringLiteral("/e0.mp3");
+  PanelPlaylistMenus()->Fill(add, play, smart, playing);
+  // No playlist holds a track yet: nothing to play; the add menu offers "Mine".
+  ASSERT_NE(item(add), nullptr);
+  item(add)->trigger();
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblEntries WHERE Playlist_ID = ? AND Detail_ID = ?"),
+                         {list, id})
+                .toInt(),
+            1);
+  // Played, the playlist replaces the queue.
+  PanelPlaylistMenus()->Fill(add, play, smart, playing);
+  ASSERT_NE(item(play), nullptr);
+  item(play)->trigger();
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), 1);
+  EXPECT_EQ(Module->NowPlayingList().GetEntry(0)->Filename, playing);
+  SetPanelPlaylistMenus(nullptr);
 }
 
 class TCommandsSelection : public ITrackSelection

@@ -3,6 +3,7 @@
 #include "shell/options/ExternalApplicationsPage.h"
 #include "shell/options/SettingsForm.h"
 #include "shell/options/SmallSettingsDialogs.h"
+#include "shell/options/DesktopAlertPreview.h"
 #include "tags/vorbis/VorbisTagContentHandler.h"
 
 #include "ShellFixture.h"
@@ -553,6 +554,36 @@ TEST_F(OptionsDialog, DesktopAlertOpacityRoundsToTheEvenNeighbour)
   d->accept();
   EXPECT_EQ(reg.PREFS_DesktopAlertTransparency(), 178);
   EXPECT_EQ(reg.PREFS_DesktopAlertDuration(), 9);
+}
+
+TEST_F(OptionsDialog, DesktopAlertPreviewShowsTheBarsValues)
+{
+  struct TRecordedPreview : TDesktopAlertPreview
+  {
+    QList<std::pair<int, int>> *Shown;
+    explicit TRecordedPreview(QList<std::pair<int, int>> *AShown) : Shown(AShown) {}
+    void Show(int AOpacity, int ASeconds, const QString &, const QString &AText) override
+    {
+      if (!AText.isEmpty())
+        *Shown << std::pair{AOpacity, ASeconds};
+    }
+  };
+  // Nothing to show it with: no preview.
+  SetDesktopAlertPreview(nullptr);
+  TDesktopAlertForm *d = TDesktopAlertForm::ConfigureDesktopAlerts(nullptr);
+  EXPECT_FALSE(d->findChild<QPushButton *>(QStringLiteral("PreviewButton"))->isEnabled());
+  d->reject();
+  QList<std::pair<int, int>> shown;
+  SetDesktopAlertPreview(std::make_unique<TRecordedPreview>(&shown));
+  d = TDesktopAlertForm::ConfigureDesktopAlerts(nullptr);
+  d->TransparencyTrackBar()->setValue(50);
+  d->DurationTrackBar()->setValue(3);
+  QPushButton *preview = d->findChild<QPushButton *>(QStringLiteral("PreviewButton"));
+  ASSERT_TRUE(preview->isEnabled());
+  preview->click();
+  EXPECT_EQ(shown, (QList<std::pair<int, int>>{{128, 3}}));
+  d->reject();
+  SetDesktopAlertPreview(nullptr);
 }
 
 TEST_F(OptionsDialog, CharacterReplacementsAndRemainingFilesOfTheRenamePage)

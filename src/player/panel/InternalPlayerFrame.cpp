@@ -13,6 +13,8 @@
 #include "player/panel/GenreMenu.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/PlayerFlyOuts.h"
+#include "player/panel/NowPlayingToaster.h"
+#include "shell/options/DesktopAlertPreview.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJBitmapButton.h"
@@ -351,6 +353,12 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
     if (const TAbstractPlayer *p = Player(); p && p->HardStop())
       StoppedByUser();
     break;
+  case heInfoPopupWindow:
+    if (AValue.canConvert<TInfoPopupHelper>()) {
+      const TInfoPopupHelper popup = AValue.value<TInfoPopupHelper>();
+      ShowInfoWindow(popup.Title, popup.Content);
+    }
+    break;
   case puOnVolumeChanged:
     if (!FVolSlider->IsTracking())
       UpdateVolume();
@@ -417,6 +425,7 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   CheckGenreMenu(*FSetGenreMenu, meta.Data().Genre);
   FCanShowThumb = !p->NetStream() && !AThread.Thumbnail().isNull();
   FStoredOrgPicture = AThread.StoredOrgPicture();
+  FPicture = p->NetStream() ? QImage() : AThread.Picture();
   const bool original = QFileInfo(FStoredOrgPicture).isFile();
   Glo()->Session()->SetAPICNowPlayingPicture(original ? FStoredOrgPicture : QString());
   FMiniImage->setCursor(original ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -436,13 +445,46 @@ void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
   if (!TNowPlayingAlert::Wanted(Player(), AForce, active))
     return;
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
-  QImage picture;
-  if (!FStoredOrgPicture.isEmpty())
-    picture = QImage(FStoredOrgPicture);
-  if (!picture.isNull())
-    picture = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), picture,
-              Glo()->Reg()->PREFS_DesktopAlertDuration());
+  if (!AlertAsWindow(QGuiApplication::platformName())) {
+    FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), FPicture,
+                Glo()->Reg()->PREFS_DesktopAlertDuration());
+    return;
+  }
+  TAlertContent content;
+  content.Picture = FPicture;
+  content.Artist = meta.LastFMArtist();
+  content.Title = meta.LastFMTitle();
+  content.Album = meta.LastFMAlbum();
+  content.ReleaseYear = meta.Data().ReleaseYear;
+  content.Genre = meta.Data().Genre;
+  content.Rating = meta.Data().Rating;
+  ShowToaster(new TNowPlayingToasterForm(content));
+}
+
+TNowPlayingToasterForm *TInternalPlayerFrame::Toaster() const { return FToaster.data(); }
+
+void TInternalPlayerFrame::ShowToaster(TNowPlayingToasterForm *AForm)
+{
+  // A newer alert takes the place of the open one at once.
+  if (FToaster)
+    FToaster->CloseHard();
+  FToaster = AForm;
+  AForm->show();
+}
+
+void TInternalPlayerFrame::ShowInfoWindow(const QString &ATitle, const QString &AContent)
+{
+  const QWidget *main = window();
+  const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive && main && main->isVisible() &&
+                      !main->isMinimized();
+  const TTavrinSession &s = *Glo()->Session();
+  if (!Glo()->Reg()->PREFS_ShowHintWindow() || s.NoDesktopAlert() || (s.DesktopAlertsWhenInactive() && active))
+    return;
+  if (!AlertAsWindow(QGuiApplication::platformName())) {
+    FAlert.Show(ATitle, AContent, QImage(), s.DesktopAlertDuration());
+    return;
+  }
+  ShowToaster(TNowPlayingToasterForm::CreateAsInfoWindow(TNotifierParams{}, AContent, ATitle));
 }
 
 void TInternalPlayerFrame::StoppedByUser()
@@ -783,10 +825,38 @@ void TInternalPlayerFrame::PreviousPressed()
     RemotePlayback().Previous();
 }
 
+namespace {
+
+// The settings' example alert: an information window with the values chosen, or where windows cannot place
+// themselves the desktop notification.
+class TToasterAlertPreview : public TDesktopAlertPreview
+{
+public:
+  void Show(int AOpacity, int ASeconds, const QString &ATitle, const QString &AText) override
+  {
+    if (!AlertAsWindow(QGuiApplication::platformName())) {
+      FNotification.Show(ATitle, AText, QImage(), ASeconds);
+      return;
+    }
+    const TNotifierParams params{1, uint8_t(std::clamp(AOpacity, 0, 255)), uint8_t(std::clamp(ASeconds, 0, 255))};
+    if (FWindow)
+      FWindow->CloseHard();
+    FWindow = TNowPlayingToasterForm::CreateAsInfoWindow(params, AText, ATitle);
+    FWindow->show();
+  }
+
+private:
+  TNowPlayingAlert FNotification;
+  QPointer<TNowPlayingToasterForm> FWindow;
+};
+
+} // namespace
+
 void RegisterInternalPlayerView()
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::InternalPlayer),
                            std::make_unique<TInternalPlayerViewFactory>());
+  SetDesktopAlertPreview(std::make_unique<TToasterAlertPreview>());
 }
 
 } // namespace tavrin

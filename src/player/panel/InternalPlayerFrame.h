@@ -23,6 +23,7 @@ namespace tavrin {
 
 class TAbstractPlayer;
 class TEQImporter;
+class TNowPlayingToasterForm;
 class TFlyOutHover;
 class TMetaDataCacheThread;
 class TQWJBitmapButton;
@@ -107,6 +108,10 @@ public:
 
   // The desktop alert of what plays (AForce: also while the user works in the program).
   void ShowNowPlayingInformation(bool AForce);
+  // An information window (a notice of another part of the program), when the user wants them now.
+  void ShowInfoWindow(const QString &ATitle, const QString &AContent);
+  // The open alert window; none under Wayland, where the desktop notification stands in.
+  TNowPlayingToasterForm *Toaster() const;
   const TNowPlayingAlert &Alert() const { return FAlert; }
 
   // Subtracks of the playing file: the menu lists them (ACurrent ticked); a click goes to the subtrack's start.
@@ -171,6 +176,7 @@ private:
   void PublishNowPlayingTitle();
   void BuildMenus();
   void BuildFlyOuts();
+  void ShowToaster(TNowPlayingToasterForm *AForm);
   void EqualizerSwitched(bool AOn);
   void SetRatingFromMenu(int ALevel);
   void NotAvailable(const QString &ACaption) const;
@@ -188,6 +194,8 @@ private:
   QString FStoredOrgPicture;
   std::function<void()> FMetaDataHook;
   TNowPlayingAlert FAlert;
+  QPointer<TNowPlayingToasterForm> FToaster;
+  QImage FPicture; // the album picture as the loader decoded it, up to 130 x 130
 
   TQWJBitmapButton *FPreviousButton = nullptr, *FPlayButton = nullptr, *FStopButton = nullptr,
                    *FNextButton = nullptr, *FMuteButton = nullptr;
@@ -217,7 +225,8 @@ private:
   TFlyOutHover *FEQHover = nullptr, *FAEHover = nullptr;
 };
 
-// Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer.
+// Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer, and the alert
+// window as the desktop-alert settings' preview.
 void RegisterInternalPlayerView();
 
 } // namespace tavrin

@@ -12,9 +12,11 @@
 #include "player/AbstractPlayer.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
+#include "player/panel/PanelPlaylistMenus.h"
 #include "player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/ThumbnailHintImage.h"
+#include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "ui/controls/QWJQualityLabel.h"
@@ -23,7 +25,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -31,7 +32,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 namespace tavrin {
@@ -227,6 +227,21 @@ std::unique_ptr<QMenu> TInternalPlayerFrame::MakePanelMenu()
       a->setEnabled(fileActive);
   QMenu *tools = menu->addMenu(QStringLiteral("Tools"));
   tools->addAction(QStringLiteral("Copy Now Playing Information"), this, [this] { CopyNowPlayingInformation(); });
+  // The playlists' submenus, filled as they open by the playlists subsystem.
+  QMenu *playlists = menu->addMenu(QStringLiteral("Playlists && Smart Playlists"));
+  playlists->setObjectName(QStringLiteral("PlaylistsTBXSubmenuItem"));
+  QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
+  QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
+  QMenu *playSmart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
+  playlists->setEnabled(PanelPlaylistMenus() != nullptr);
+  QObject::connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play, playSmart] {
+    IPanelPlaylistMenus *filler = PanelPlaylistMenus();
+    const TAbstractPlayer *p = Player();
+    const QString playing = PanelFileActive(p) ? p->ActiveFile() : QString();
+    if (filler)
+      filler->Fill(*addTo, *play, *playSmart, playing);
+    addTo->setEnabled(!playing.isEmpty() && !addTo->isEmpty());
+  });
   menu->addSeparator();
   // Winamp DSP plug-ins are Windows libraries: the list is always empty, and says so.
   QMenu *dsp = menu->addMenu(QStringLiteral("DSP Plug-ins"));
@@ -281,7 +296,7 @@ void TInternalPlayerFrame::contextMenuEvent(QContextMenuEvent *AEvent)
 void TInternalPlayerFrame::ViewOriginalPicture()
 {
   if (QFileInfo(FStoredOrgPicture).isFile())
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FStoredOrgPicture));
+    TShell::OpenDocument(FStoredOrgPicture);
 }
 
 void TInternalPlayerFrame::ShowPictureHint()
@@ -293,8 +308,7 @@ void TInternalPlayerFrame::ShowPictureHint()
     FPictureHint->close();
   auto *hint = new TThumbnailHintImage(this);
   hint->SetPicFile(FStoredOrgPicture);
-  QImage picture(FStoredOrgPicture);
-  hint->SetPicture(picture.isNull() ? Thumbnail() : picture);
+  hint->SetPicture(FPicture.isNull() ? Thumbnail() : FPicture);
   // Over the thumbnail, toward the panel's middle and above it.
   hint->move(FMiniImage->mapToGlobal(QPoint(0, 0)) - QPoint(49, 70));
   hint->show();

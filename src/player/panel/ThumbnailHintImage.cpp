@@ -2,13 +2,12 @@
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "platform/shell/Shell.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 
 namespace tavrin {
 
@@ -48,7 +47,7 @@ void TThumbnailHintImage::leaveEvent(QEvent *) { close(); }
 void TThumbnailHintImage::mouseDoubleClickEvent(QMouseEvent *)
 {
   if (FCanOpen)
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FPicFile));
+    TShell::OpenDocument(FPicFile);
 }
 
 void TThumbnailHintImage::paintEvent(QPaintEvent *)

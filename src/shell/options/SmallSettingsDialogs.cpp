@@ -1,5 +1,7 @@
 #include "shell/options/SmallSettingsDialogs.h"
 
+#include "shell/options/DesktopAlertPreview.h"
+
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -186,11 +188,15 @@ TDesktopAlertForm::TDesktopAlertForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStr
   bar(QStringLiteral(" Transparency "), QStringLiteral("How transparent should the Desktop Alert be?"),
       QStringLiteral("Transparent"), QStringLiteral("Solid"), 10, 100, FTransparency, FTransparencyLabel,
       QStringLiteral("Transparency"));
-  // The example alert needs the player's alert window, which this version does not have yet.
+  // An example alert with the values on the bars, shown by the player's alert window.
   auto *preview = new QPushButton(QStringLiteral("Preview"), this);
   preview->setObjectName(QStringLiteral("PreviewButton"));
-  preview->setEnabled(false);
-  preview->setToolTip(QStringLiteral("Desktop alerts are not available in this version yet."));
+  preview->setEnabled(DesktopAlertPreview() != nullptr);
+  connect(preview, &QPushButton::clicked, this, [this] {
+    if (TDesktopAlertPreview *show = DesktopAlertPreview())
+      show->Show(PercentToOpacity(FTransparency->value()), FDuration->value(), QStringLiteral("Tavrin Desktop Alert"),
+                 QStringLiteral("This is how Desktop Alerts appear with these settings."));
+  });
   ButtonBar()->addWidget(preview);
   AddOkCancelButtons(this);
   AfterConstruction();
