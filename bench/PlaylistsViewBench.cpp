@@ -8,11 +8,15 @@
 //                  of the same candidate ids on one connection
 //   import         a 10,000-line M3U into a 100,000-track library (a new playlist, every line looked up, its entries
 //                  written); beside one bare look-up per line on one connection
+//   picker search  the track picker's search over the 100,000 tracks to its filled list (the ids' query run again
+//                  each time, the tracks already cached); beside the same statement run bare on one connection
 #include "BenchSettings.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
@@ -22,11 +26,17 @@
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "playlists/views/TrackPicker.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "database/browse/DatabaseSortHelper.h"
+#include "tracklists/database/DatabaseTrackListSQL.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -86,6 +96,9 @@ TBenchLibrary &Library()
     TAdoConnection &con = *lib->Connection;
     schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
     TDatabaseCommandHelper::SetMainConnection(lib->Connection.get());
+    // The track cache's loads open connections of their own to the same file.
+    DbSession().SetDatabaseType(dtAccess);
+    DbSession().SetConnectionParams(params);
     TResourceDataModule::SetInstance(&lib->Resources);
     lib->Module = std::make_unique<TPLSDataModule>(lib->Connection.get(), nullptr, false);
     lib->Music = lib->Folder.path() + QStringLiteral("/music");
@@ -263,6 +276,45 @@ void BM_Import_BareLookups(benchmark::State &state)
   }
 }
 
+// ---- Picker search ----------------------------------------------------------------------------------------------
+
+// One title in ten holds "7" once more: a search that finds a tenth of the library.
+const QString kPickerSearch = QStringLiteral("le 7");
+
+void BM_Picker_Search(benchmark::State &state)
+{
+  Library();
+  TSelectDBTrackForm form(nullptr, false);
+  form.SearchEdit()->setText(kPickerSearch);
+  for (auto _ : state) {
+    // The statement runs each time, as for a new search.
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    form.Search();
+    while (form.IsLoading())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    benchmark::DoNotOptimize(form.NodeModel().rowCount());
+  }
+  state.counters["tracks"] = form.NodeModel().rowCount();
+}
+
+void BM_Picker_BareStatement(benchmark::State &state)
+{
+  TBenchLibrary &lib = Library();
+  const TSQLCondition sql =
+      DatabaseTrackListSQL::BuildStatement(TSelectDBTrackForm::SearchCondition(dtAccess, kPickerSearch), TSQLCondition(),
+                                           false, TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg()), dtAccess)
+          .Full;
+  size_t found = 0;
+  for (auto _ : state) {
+    std::vector<int> ids;
+    for (auto rs = lib.Connection->Query(sql.SQL, sql.Values); !rs->Eof(); rs->MoveNext())
+      ids.push_back(rs->Field(0).toInt());
+    found = ids.size();
+    benchmark::DoNotOptimize(ids);
+  }
+  state.counters["tracks"] = double(found);
+}
+
 } // namespace
 
 BENCHMARK(BM_Rebuild_PlaylistsView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -273,3 +325,5 @@ BENCHMARK(BM_Draw_SameArtist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_BareIdsSameArtist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_M3U)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import_BareLookups)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Picker_Search)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Picker_BareStatement)->Unit(benchmark::kMillisecond)->MinTime(2.0);

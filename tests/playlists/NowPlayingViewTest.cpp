@@ -3,6 +3,7 @@
 // page links, a commit the party-mode guard refuses, and the header saved in the order the user sees.
 
 #include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/views/TrackPicker.h"
 
 #include "core/XmlTestSupport.h"
 #include "core/global/Z9Global.h"
@@ -285,6 +286,26 @@ TEST_P(NowPlayingView, ARefusedCommitBringsTheRowsBackToTheQueue)
   EXPECT_EQ(Titles(), (QStringList{"e0", "e2", "e3", "e4"}));
 }
 
+TEST_P(NowPlayingView, EnqueueFilesTakesThePickersItemsEachOnce)
+{
+  Fill(1);
+  Make();
+  QDir().mkpath(Music + QStringLiteral("/folder"));
+  for (const char *name : {"folder/a.mp3", "folder/b.mp3", "out.mp3", "lib1.mp3", "lib2.mp3"})
+    WriteAll(Music + QLatin1Char('/') + QLatin1String(name), "x");
+  const int lib1 = AddTrack(FVolume, Music, QStringLiteral("lib1.mp3"));
+  const int lib2 = AddTrack(FVolume, Music, QStringLiteral("lib2.mp3"));
+  const QString out = Music + QStringLiteral("/out.mp3");
+  View->EnqueuePicked({{-1, Music + QStringLiteral("/folder"), true}, {lib2, Music + QStringLiteral("/lib2.mp3"), false},
+                       {-1, out, false}, {lib1, Music + QStringLiteral("/lib1.mp3"), false},
+                       {-1, out, false}, {lib2, Music + QStringLiteral("/lib2.mp3"), false}});
+  // The library tracks by id at once; the folder's files and the outside file once the folder is walked.
+  EXPECT_EQ(Files().mid(1), (QStringList{"lib2.mp3", "lib1.mp3"}));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+  EXPECT_EQ(Files().mid(1), (QStringList{"lib2.mp3", "lib1.mp3", "a.mp3", "b.mp3", "out.mp3"}));
+  EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+}
+
 TEST_P(NowPlayingView, DropsOfFilesFoldersPlaylistsAndLinks)
 {
   Fill(5);
@@ -438,15 +459,18 @@ TEST_P(NowPlayingView, CommandsFollowTheSelection)
   EXPECT_FALSE(enabled("MoveNextAction"));
   EXPECT_EQ(Session.ActiveControlName(), View->objectName());
   View->PopupMenu()->hide();
+  // L is Enqueue Files..., which opens the library track picker.
   QStringList messages;
   SetMessageInterceptor([&](const TMessageRequest &ARequest) {
     messages << ARequest.Text;
     return TMessageAnswer{mrOk, false};
   });
+  int picked = 0;
+  View->SetTrackPicker([&picked](QList<TSelectResultItem> &) { return ++picked, false; });
   QTest::keyClick(View->Tree(), Qt::Key_L);
   SetMessageInterceptor(nullptr);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages.front().contains(QLatin1String("Enqueue Files")));
+  EXPECT_EQ(picked, 1);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(NowPlayingView, SelectionCheckBeforeCommandsOnTheSelection)

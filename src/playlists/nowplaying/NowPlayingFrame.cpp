@@ -19,6 +19,7 @@
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "playlists/nowplaying/SelectAPColumnsForm.h"
 #include "platform/fileio/FileReplacer.h"
+#include "playlists/views/TrackPicker.h"
 #include "ui/forms/MessageBoxes.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
@@ -805,12 +806,41 @@ void TNowPlayingFrame::DropUrls(const QList<QUrl> &AUrls, int ARow)
   if (names.isEmpty() ||
       (names.size() == 1 && QFileInfo(names.front()).suffix().compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0))
     return;
+  AddNames(names, ARow);
+}
+
+void TNowPlayingFrame::EnqueuePicked(const QList<TSelectResultItem> &AItems)
+{
+  // Folders and outside files by name, each once, in the picker's order; library tracks by id.
+  QStringList names;
+  QList<int> ids;
+  for (const TSelectResultItem &item : AItems) {
+    if (item.IsDir || item.ID == -1) {
+      if (!names.contains(item.Filename))
+        names << item.Filename;
+    } else if (!ids.contains(item.ID)) {
+      ids << item.ID;
+    }
+  }
+  AddNames(names, -1);
+  if (ids.isEmpty())
+    return;
+  FPLSDM->InsertItemsAfterItemByIDLIst(ids, -1, -1);
+  Queue().RefreshNowPlayingList(false);
+  Populate();
+  ItemsChanged();
+}
+
+void TNowPlayingFrame::AddNames(const QStringList &ANames, int ARow)
+{
+  if (ANames.isEmpty())
+    return;
   QStringList folders;
-  for (const QString &name : names)
+  for (const QString &name : ANames)
     if (QFileInfo(name).isDir())
       folders << name;
   if (folders.isEmpty()) {
-    InsertDroppedNames(names, ARow, {}, {});
+    InsertDroppedNames(ANames, ARow, {}, {});
     return;
   }
   // The folders are walked in a worker; one walk at a time, a drop meanwhile is refused.
@@ -821,12 +851,12 @@ void TNowPlayingFrame::DropUrls(const QList<QUrl> &AUrls, int ARow)
   FScanBar->show();
   FFolderScan->Start(
       [this](int AFound) { FScanLabel->setText(tr("Looking for audio files... %1 found").arg(AFound)); },
-      [this, names, ARow] {
+      [this, ANames, ARow] {
         TNowPlayingFolderScan *scan = FFolderScan;
         FFolderScan = nullptr;
         FScanBar->hide();
         if (!scan->Cancelled())
-          InsertDroppedNames(names, ARow, scan->Folders(), scan->Files());
+          InsertDroppedNames(ANames, ARow, scan->Folders(), scan->Files());
         scan->deleteLater();
       });
 }

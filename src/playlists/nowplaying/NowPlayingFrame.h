@@ -29,6 +29,7 @@ class TNowPlayingList;
 class TNowPlayingModel;
 class TPLSDataModule;
 class TTavrinSession;
+struct TSelectResultItem;
 
 class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView
 {
@@ -59,6 +60,9 @@ public:
   // Each replaces the program's own (the action list's guard, a message box).
   void SetCommandGuard(TCommandGuard AGuard) { FGuard = std::move(AGuard); }
   void SetConfirm(TConfirm AConfirm) { FConfirm = std::move(AConfirm); }
+  // The library track picker of "Enqueue Files..." (tests answer in its place): false when cancelled.
+  using TTrackPicker = std::function<bool(QList<TSelectResultItem> &AItems)>;
+  void SetTrackPicker(TTrackPicker APicker) { FPickTracks = std::move(APicker); }
   void SetColumnsFile(const QString &AFilename) { FColumnsFile = AFilename; }
   void SetNoWarningOnClear(bool AValue) { FNoWarningOnClear = AValue; }
 
@@ -149,6 +153,10 @@ public:
   bool RowDragActive() const { return FRowDrag; }
   // Files and folders dropped from outside, on row ARow (-1: not over a row).
   void DropUrls(const QList<QUrl> &AUrls, int ARow);
+  // What the library track picker answered for "Enqueue Files...", each once: outside files and folders go
+  // through the adder of drops (a folder is walked in the background first, its names added when the walk ends),
+  // library tracks are appended by id.
+  void EnqueuePicked(const QList<TSelectResultItem> &AItems);
   // The selected tracks of the active track list dropped at APosition (-1: at the end).
   void DropTrackListSelection(int APosition);
   bool TrackListDragging() const;
@@ -178,6 +186,8 @@ private:
   static QList<int> BlockOrder(int ACount, const QList<int> &ASelected, int ATarget);
   void ItemsChanged();
   void ClearNow();
+  // Files and folders by name at ARow (-1: at the end); folders are walked in a worker first.
+  void AddNames(const QStringList &ANames, int ARow);
   // A dropped name at AAt: a walked folder's files (AFolderFiles), a playlist file's entries or one file.
   void AddDroppedName(const QString &AName, const QStringList *AFolderFiles, int AAt, int *AAdded);
   void InsertDroppedNames(const QStringList &ANames, int ARow, const QStringList &AFolders,
@@ -196,6 +206,7 @@ private:
   std::unique_ptr<TNowPlayingModel> FModel;
   TCommandGuard FGuard;
   TConfirm FConfirm;
+  TTrackPicker FPickTracks;
   QString FColumnsFile;
   bool FNoWarningOnClear = false;
   bool FRestoredLastFile = false;

@@ -4,6 +4,7 @@
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistExport.h"
+#include "playlists/views/TrackPicker.h"
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -186,7 +187,12 @@ void TNowPlayingFrame::CreateActions()
       files << Queue().GetEntry(row)->Filename;
     TNewPlaylistDialogBaseForm::CreatePlaylistFromFiles(*FPLSDM, files, this);
   });
-  for (const char *name : {"AddDBFilesAction", "AddURLAction", "TagExaminerAction", "SendToPlayerAction"})
+  on("AddDBFilesAction", [this] {
+    QList<TSelectResultItem> items;
+    if (FPickTracks ? FPickTracks(items) : TSelectDBTrackForm::SelectTracksEx(items, this))
+      EnqueuePicked(items);
+  });
+  for (const char *name : {"AddURLAction", "TagExaminerAction", "SendToPlayerAction"})
     on(name, [this, name] { NotAvailable(Action(QString::fromLatin1(name))); });
 
   // Value menus of the selection.
