@@ -150,6 +150,8 @@ public:
   QHash<int, TPLSStatistics> GetStatisticsForFolder(int AFolderID);
   QString GetFilenameForDetailID(int ADetailID);
   void AddItemsToPlaylistFromIDList(int APlaylistID, const QList<int> &AIDList);
+  // The tracks as entries in their order, numbered from AFirstOrderID on (inside the caller's transaction).
+  void AddDetailItemsToPlaylist(int APlaylistID, const QList<int> &ADetailIDs, int AFirstOrderID);
   void AddItemsToPlaylistFromListViewEx(int APlaylistID);
   void AddNowPlayingItemToPlaylist(int APlaylistID);
   void AddDetailItemToPlaylist(int APlaylistID, int ADetailID, int AOrderID);

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin {
@@ -209,11 +210,28 @@ int TPLSDataModule::NextOrderID(int APlaylistID)
 void TPLSDataModule::AddItemsToPlaylistFromIDList(int APlaylistID, const QList<int> &AIDList)
 {
   TAdoTransaction transaction(Con());
-  int order = NextOrderID(APlaylistID);
-  for (const int id : AIDList)
-    AddDetailItemToPlaylist(APlaylistID, id, order++);
+  AddDetailItemsToPlaylist(APlaylistID, AIDList, NextOrderID(APlaylistID));
   transaction.Commit();
   TSQLDetailIDCacheClass::GetInstance().RemovePlaylistEntries();
+}
+
+void TPLSDataModule::AddDetailItemsToPlaylist(int APlaylistID, const QList<int> &ADetailIDs, int AFirstOrderID)
+{
+  // A hundred rows a statement: one statement per entry made long playlists slow to write.
+  constexpr int kRows = 100;
+  for (qsizetype at = 0; at < ADetailIDs.size(); at += kRows) {
+    const qsizetype rows = std::min<qsizetype>(kRows, ADetailIDs.size() - at);
+    QStringList marks;
+    QVariantList values;
+    values.reserve(rows * 3);
+    for (qsizetype i = 0; i < rows; ++i) {
+      marks << QStringLiteral("(?, ?, ?)");
+      values << APlaylistID << ADetailIDs.at(at + i) << AFirstOrderID + int(at + i);
+    }
+    Con().Execute(QStringLiteral("INSERT INTO tblEntries (Playlist_ID, Detail_ID, Order_ID) VALUES ") +
+                      marks.join(QLatin1Char(',')),
+                  values);
+  }
 }
 
 void TPLSDataModule::AddItemsToPlaylistFromListViewEx(int APlaylistID)

@@ -459,15 +459,18 @@ TEST_P(NowPlayingView, CommandsFollowTheSelection)
   EXPECT_FALSE(enabled("MoveNextAction"));
   EXPECT_EQ(Session.ActiveControlName(), View->objectName());
   View->PopupMenu()->hide();
+  // L is Enqueue Files..., which opens the library track picker.
   QStringList messages;
   SetMessageInterceptor([&](const TMessageRequest &ARequest) {
     messages << ARequest.Text;
     return TMessageAnswer{mrOk, false};
   });
+  int picked = 0;
+  View->SetTrackPicker([&picked](QList<TSelectResultItem> &) { return ++picked, false; });
   QTest::keyClick(View->Tree(), Qt::Key_L);
   SetMessageInterceptor(nullptr);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages.front().contains(QLatin1String("Enqueue Files")));
+  EXPECT_EQ(picked, 1);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(NowPlayingView, SelectionCheckBeforeCommandsOnTheSelection)

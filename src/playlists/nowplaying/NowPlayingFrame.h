@@ -60,6 +60,9 @@ public:
   // Each replaces the program's own (the action list's guard, a message box).
   void SetCommandGuard(TCommandGuard AGuard) { FGuard = std::move(AGuard); }
   void SetConfirm(TConfirm AConfirm) { FConfirm = std::move(AConfirm); }
+  // The library track picker of "Enqueue Files..." (tests answer in its place): false when cancelled.
+  using TTrackPicker = std::function<bool(QList<TSelectResultItem> &AItems)>;
+  void SetTrackPicker(TTrackPicker APicker) { FPickTracks = std::move(APicker); }
   void SetColumnsFile(const QString &AFilename) { FColumnsFile = AFilename; }
   void SetNoWarningOnClear(bool AValue) { FNoWarningOnClear = AValue; }
 
@@ -203,6 +206,7 @@ private:
   std::unique_ptr<TNowPlayingModel> FModel;
   TCommandGuard FGuard;
   TConfirm FConfirm;
+  TTrackPicker FPickTracks;
   QString FColumnsFile;
   bool FNoWarningOnClear = false;
   bool FRestoredLastFile = false;

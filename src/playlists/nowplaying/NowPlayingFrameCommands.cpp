@@ -189,7 +189,7 @@ void TNowPlayingFrame::CreateActions()
   });
   on("AddDBFilesAction", [this] {
     QList<TSelectResultItem> items;
-    if (TSelectDBTrackForm::SelectTracksEx(items, this))
+    if (FPickTracks ? FPickTracks(items) : TSelectDBTrackForm::SelectTracksEx(items, this))
       EnqueuePicked(items);
   });
   for (const char *name : {"AddURLAction", "TagExaminerAction", "SendToPlayerAction"})

@@ -99,17 +99,19 @@ void TPlaylistImporter::Next(std::shared_ptr<TRun> ARun)
   }
   // The entries, in the file's order, numbered from 0 over those found.
   auto insert = [this, ARun, lines, ids, result, again = !unknown.isEmpty()]() mutable {
-    int order = 0;
+    QList<int> found;
+    found.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+      const int id = ids.at(i) != -1 || !again ? ids.at(i) : FModule.DetailIDForFile(lines.at(i));
+      if (id != -1)
+        found << id;
+    }
     {
       TAdoTransaction transaction(FModule.Connection());
-      for (int i = 0; i < lines.size(); ++i) {
-        const int id = ids.at(i) != -1 || !again ? ids.at(i) : FModule.DetailIDForFile(lines.at(i));
-        if (id != -1)
-          FModule.AddDetailItemToPlaylist(result.PlaylistID, id, order++);
-      }
+      FModule.AddDetailItemsToPlaylist(result.PlaylistID, found, 0);
       transaction.Commit();
     }
-    result.Entries = order;
+    result.Entries = int(found.size());
     ARun->Results << result;
     Next(ARun);
   };
