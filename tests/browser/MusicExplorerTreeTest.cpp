@@ -562,6 +562,40 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({Frame().FindRootNode(mltEntireLibrary)})));
 }
 
+TEST_P(MusicExplorerTree, AddFilesOnALibraryOrVolumeNodeTakesItsVolumes)
+{
+  Frame();
+  const QModelIndex root = Expand(Frame().FindRootNode(mltLibraryVolumeRoot));
+  const QModelIndex archive = Expand(Child(root, QStringLiteral("Archive")));
+  const QModelIndex artists = Frame().FindRootNode(mltArtistRoot);
+  struct TCase
+  {
+    const char *Name;
+    QModelIndex Node;
+    QList<int> Volumes;
+    int AddVolume;
+  };
+  // Libraries: Main (volume 1), Archive (volumes 2 and 3), Empty (none).
+  const TCase cases[] = {
+      {"the libraries root: every volume", root, {1, 2, 3}, -1},
+      {"a library of one volume", Child(root, QStringLiteral("Main")), {1}, 1},
+      {"a library of two", archive, {2, 3}, -1},
+      {"a library without volumes", Child(root, QStringLiteral("Empty")), {}, -1},
+      {"a volume", Child(archive, QStringLiteral("Spare")), {3}, 3},
+      {"another root", artists, {}, -1},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(c.Node.isValid());
+    const TMusicLibraryNode *node = Frame().Model()->NodeOf(c.Node);
+    EXPECT_EQ(TExplorerNodeCommands::VolumesOfNode(FLib->Connection(), node->NodeType, node->ID), c.Volumes);
+    Glo()->Reg()->SetDBE_ActiveAddVolumeID(99);
+    EXPECT_EQ(Frame().AddFilesToNode(c.Node), c.AddVolume);
+    EXPECT_EQ(Glo()->Reg()->DBE_ActiveAddVolumeID(), c.AddVolume);
+  }
+  Glo()->Reg()->SetDBE_ActiveAddVolumeID(-1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerTree, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

@@ -498,6 +498,27 @@ QStringList TCustomBrowserViewFrame::NodeFiles(const QModelIndex &AIndex) const
   return {};
 }
 
+int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  if (!node || !connection)
+    return -1;
+  int volume = -1;
+  try {
+    volume = TExplorerNodeCommands::AddVolumeOfNode(*connection, node->NodeType, node->ID);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Music explorer: the volumes of \"%1\" could not be read: %2")
+                 .arg(node->DisplayName, QString::fromUtf8(e.what())),
+             elError);
+  }
+  Glo()->Reg()->SetDBE_ActiveAddVolumeID(volume);
+  if (TActionDataModule *module = TActionDataModule::Instance())
+    if (QAction *wizard = module->FindAction(QStringLiteral("AddFilesWizardAction")))
+      wizard->trigger();
+  return volume;
+}
+
 int TCustomBrowserViewFrame::EnqueueNode(const QModelIndex &AIndex, TExplorerNodeCommands::TEnqueueKind AKind)
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -692,6 +713,10 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
                                              {QStringLiteral("EnqueueAction"), K::Last}};
   if (const auto kind = enqueueKinds.constFind(AName); kind != enqueueKinds.constEnd()) {
     EnqueueNode(ActiveNode(), *kind);
+    return;
+  }
+  if (AName == QLatin1String("AddToDBLibVolAction")) {
+    AddFilesToNode(ActiveNode());
     return;
   }
   if (AName == QLatin1String("CollapseAllAction")) {

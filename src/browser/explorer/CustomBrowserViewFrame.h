@@ -112,6 +112,9 @@ public:
   // "Enqueue and Play", "Enqueue Next", "Enqueue Last" on a node: all its tracks, below it too, into the play
   // queue. The index of the first added entry, -1 when none.
   int EnqueueNode(const QModelIndex &AIndex, TExplorerNodeCommands::TEnqueueKind AKind);
+  // "Add Files to Library..." on a library or volume node: the add wizard adds to the node's one volume, or asks
+  // for one when the node stands for several or none. The volume chosen, -1 for none.
+  int AddFilesToNode(const QModelIndex &AIndex);
   // The files of all the node's tracks, below it too, in the order they go into the queue (what a drag carries).
   QStringList NodeFiles(const QModelIndex &AIndex) const;
   // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.

@@ -43,6 +43,32 @@ bool TExplorerNodeCommands::DeletePlayHistory(TAdoConnection &AConnection, TData
   return true;
 }
 
+QList<int> TExplorerNodeCommands::VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID)
+{
+  QList<int> volumes;
+  TSQLCondition sql;
+  switch (AType) {
+  case mltVolume: return {AID};
+  case mltLibrary:
+    sql = TSQLCondition(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE Library_ID = ? ORDER BY Volume_ID"),
+                        {AID});
+    break;
+  case mltLibraryVolumeRoot: sql = TSQLCondition(QStringLiteral("SELECT Volume_ID FROM tblVolumes ORDER BY Volume_ID")); break;
+  default: return volumes;
+  }
+  AConnection.ReadRows(sql.SQL, sql.Values, [&volumes](const TAdoRow &ARow) {
+    volumes << ARow.Value(0).toInt();
+    return true;
+  });
+  return volumes;
+}
+
+int TExplorerNodeCommands::AddVolumeOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID)
+{
+  const QList<int> volumes = VolumesOfNode(AConnection, AType, AID);
+  return volumes.size() == 1 ? volumes.front() : -1;
+}
+
 void TExplorerNodeCommands::SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue)
 {
   ExplorerPlayQueueSlot() = std::move(AQueue);

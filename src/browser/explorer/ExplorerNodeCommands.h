@@ -7,6 +7,7 @@
 #include "database/explorer/MusicLibraryTypes.h"
 #include "core/global/Z9DataTypes.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,13 @@ public:
   // Deletes the plays of a play-history node (its year, month or day; the node last in the chain, its ancestors
   // before it) in one statement. False, deleting nothing, for any other node.
   static bool DeletePlayHistory(TAdoConnection &AConnection, TDatabaseType AEngine, const TMusicLibraryChain &AChain);
+
+  // The volumes a library or volume node stands for: a volume itself, a library its volumes, the libraries root
+  // every volume (by id); none for other nodes. "Update" and "Add Files to Library..." act on these.
+  static QList<int> VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
+  // The volume "Add Files to Library..." adds to: the node's one volume; -1 (the user chooses) when it stands
+  // for several or none.
+  static int AddVolumeOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
 
   // The queue the node commands fill; null when the program has none (the commands then say so).
   static void SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue);
