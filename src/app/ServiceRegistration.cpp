@@ -11,6 +11,7 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "app/AlbumViewEnqueue.h"
+#include "app/ExplorerPlayQueue.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -402,6 +403,8 @@ void RegisterServices()
   RegisterAlbumBrowserView();
   // The play-queue commands of the album details and album thumbnail lists.
   RegisterAlbumViewEnqueue();
+  // The play queue the music explorer's nodes go into.
+  RegisterExplorerPlayQueue();
   // The quick edit tab of the right sidebar; a renamed file's row follows through the main data module.
   TQuickEditServices quickEdit;
   quickEdit.RenameRow = [](const QString &AOld, const QString &ANew) {

@@ -4,6 +4,7 @@
 // arrow key, none for a right click, a cleared list for a root), the tracks of the selection against a
 // hand-written query, and a refresh that keeps the user's place or takes the next node.
 
+#include "app/ExplorerPlayQueue.h"
 #include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/ExplorerMenus.h"
@@ -18,6 +19,9 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/MusicExplorerCache.h"
+#include "player/NullPlayer.h"
+#include "playlists/NowPlayingList.h"
+#include "playlists/PLSDataModule.h"
 #include "query/QueryTestLibrary.h"
 
 #include <QAbstractItemModelTester>
@@ -26,6 +30,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -462,6 +468,132 @@ TEST_P(MusicExplorerTree, RightClickOpensTheNodesMenuWithItsStatesAndKeepsTheSho
     // The right click showed a menu only: the tracks shown stay those of the node selected before.
     EXPECT_EQ(tree->currentIndex(), Frame().FindRootNode(mltEntireLibrary));
   }
+}
+
+// A player that remembers what it was told to play.
+class TExplorerQueuePlayer : public TNullPlayer
+{
+public:
+  QStringList Played;
+  void Play(const QString &AFilename) override { Played << AFilename; }
+  bool IsSupported(const QString &) const override { return true; }
+};
+
+TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrackOrder)
+{
+  Frame();
+  TTavrinSession session{QStringList()};
+  TPLSDataModule queue(&FLib->Connection(), &session, false);
+  queue.SetRecentFile(QDir::temp().filePath(QStringLiteral("explorer-queue-recent-%1.xml").arg(int(GetParam()))));
+  TExplorerQueuePlayer player;
+  queue.SetPlayer(&player);
+  TExplorerNodeCommands::SetPlayQueue(std::make_shared<TExplorerPlayQueue>([&queue] { return &queue; }));
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
+
+  const auto files = [this](const char *AWhere, const QVariantList &AValues) {
+    QStringList out;
+    auto rs = FLib->Connection().Query(
+        QStringLiteral("SELECT d.path, d.filename FROM tblDetail d WHERE d.Parent_Detail_ID IS NULL AND d.Detail_ID IN "
+                       "(%1) ORDER BY d.Album, d.Album_ID, d.current_cd, d.current_track, d.path, d.filename")
+            .arg(QLatin1String(AWhere)),
+        AValues);
+    for (; !rs->Eof(); rs->MoveNext())
+      out << rs->Field(0).toString() + QLatin1Char('/') + rs->Field(1).toString();
+    return out;
+  };
+  const auto entries = [&queue] {
+    QStringList out;
+    for (int i = 0; i < queue.NowPlayingList().EntryCount(); ++i)
+      out << queue.NowPlayingList().GetEntry(i)->Filename;
+    return out;
+  };
+
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  const QStringList artist = files("SELECT Detail_ID FROM tblArtist_x_Detail WHERE Artist_ID = ?", {101});
+  const QStringList hits = files("SELECT x.Detail_ID FROM tblArtist_x_Detail x JOIN tblDetail a ON a.Detail_ID = "
+                                 "x.Detail_ID WHERE a.Album_ID = ? AND x.Artist_ID = ?",
+                                 {100, 101});
+  ASSERT_GT(artist.size(), hits.size());
+  ASSERT_FALSE(hits.isEmpty());
+
+  using K = TExplorerNodeCommands::TEnqueueKind;
+  // Last: the whole branch below the artist, at the end, whatever the list shows.
+  EXPECT_EQ(Frame().EnqueueNode(bjork, K::Last), 0);
+  EXPECT_EQ(entries(), artist);
+  EXPECT_TRUE(player.Played.isEmpty());
+  // Next: after the playing entry.
+  queue.NowPlayingList().SetActiveIndex(0);
+  EXPECT_EQ(Frame().EnqueueNode(Child(bjork, QStringLiteral("Hits")), K::Next), 1);
+  QStringList expected = artist;
+  for (qsizetype i = 0; i < hits.size(); ++i)
+    expected.insert(1 + i, hits[i]);
+  EXPECT_EQ(entries(), expected);
+  // A root other than the entire library stands for no tracks: nothing changes.
+  EXPECT_EQ(Frame().EnqueueNode(artists, K::Last), -1);
+  EXPECT_EQ(entries(), expected);
+  // And Play, with the queue cleared first: the album alone, its first track playing.
+  session.SetClearPlaylistBeforePlay(true);
+  TTavrinSession::GetInstance()->SetClearPlaylistBeforePlay(true);
+  EXPECT_EQ(Frame().EnqueueNode(Child(bjork, QStringLiteral("Hits")), K::AndPlay), 0);
+  TTavrinSession::GetInstance()->SetClearPlaylistBeforePlay(false);
+  EXPECT_EQ(entries(), hits);
+  EXPECT_EQ(player.Played, QStringList{hits.front()});
+  queue.ClearNowPlaying();
+
+  // A dragged node carries itself and its files in the same order, which the queue view takes as dropped files;
+  // a root is not dragged.
+  TMusicLibraryModel &model = *Frame().Model();
+  for (const QModelIndex &node : {bjork, Child(bjork, QStringLiteral("Hits"))}) {
+    SCOPED_TRACE(node.data().toString().toStdString());
+    std::unique_ptr<QMimeData> mime(model.mimeData({node}));
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(QString::fromLatin1(mime->data(QLatin1String(TMusicLibraryModel::NodeMimeType))),
+              QStringLiteral("%1;%2;%3")
+                  .arg(model.SerialOf(node))
+                  .arg(node.data(TMusicLibraryModel::NodeTypeRole).toInt())
+                  .arg(node.data(TMusicLibraryModel::NodeIDRole).toInt()));
+    QStringList dropped;
+    for (const QUrl &url : mime->urls())
+      dropped << url.toLocalFile();
+    EXPECT_EQ(dropped, node == bjork ? artist : hits);
+  }
+  EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({artists})));
+  EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({Frame().FindRootNode(mltEntireLibrary)})));
+}
+
+TEST_P(MusicExplorerTree, AddFilesOnALibraryOrVolumeNodeTakesItsVolumes)
+{
+  Frame();
+  const QModelIndex root = Expand(Frame().FindRootNode(mltLibraryVolumeRoot));
+  const QModelIndex archive = Expand(Child(root, QStringLiteral("Archive")));
+  const QModelIndex artists = Frame().FindRootNode(mltArtistRoot);
+  struct TCase
+  {
+    const char *Name;
+    QModelIndex Node;
+    QList<int> Volumes;
+    int AddVolume;
+  };
+  // Libraries: Main (volume 1), Archive (volumes 2 and 3), Empty (none).
+  const TCase cases[] = {
+      {"the libraries root: every volume", root, {1, 2, 3}, -1},
+      {"a library of one volume", Child(root, QStringLiteral("Main")), {1}, 1},
+      {"a library of two", archive, {2, 3}, -1},
+      {"a library without volumes", Child(root, QStringLiteral("Empty")), {}, -1},
+      {"a volume", Child(archive, QStringLiteral("Spare")), {3}, 3},
+      {"another root", artists, {}, -1},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(c.Node.isValid());
+    const TMusicLibraryNode *node = Frame().Model()->NodeOf(c.Node);
+    EXPECT_EQ(TExplorerNodeCommands::VolumesOfNode(FLib->Connection(), node->NodeType, node->ID), c.Volumes);
+    Glo()->Reg()->SetDBE_ActiveAddVolumeID(99);
+    EXPECT_EQ(Frame().AddFilesToNode(c.Node), c.AddVolume);
+    EXPECT_EQ(Glo()->Reg()->DBE_ActiveAddVolumeID(), c.AddVolume);
+  }
+  Glo()->Reg()->SetDBE_ActiveAddVolumeID(-1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerTree, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -165,6 +165,7 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   FModel = new TMusicLibraryModel(this);
   FModel->SetTexts(ExplorerTr().CustomViewString(1001), ExplorerTr().CustomViewString(46));
   FModel->SetIconSource(&NodeIcon);
+  FModel->SetFileSource([this](const QModelIndex &AIndex) { return NodeFiles(AIndex); });
   FTree = new QTreeView(this);
   FTree->setObjectName(QStringLiteral("VST"));
   FTree->setAccessibleName(GetViewName());
@@ -449,6 +450,98 @@ TSQLCondition TCustomBrowserViewFrame::BuildTrackListSQL(const TSQLCondition &AN
   return sql;
 }
 
+TSQLCondition TCustomBrowserViewFrame::NodeSQL(const QModelIndex &AIndex, const TSQLCondition &AFilter, bool ARecurse,
+                                              bool &AForceCustom, TSQLCondition &ASub,
+                                              TQueryContentLimiter &ALimiter) const
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node)
+    return TSQLCondition();
+  TExplorerContext context = MainContext();
+  context.Connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  try {
+    return H::GetFileListSQL(context, FModel->ChainOf(AIndex), AFilter, AForceCustom, ARecurse, ASub, ALimiter);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Music explorer: the tracks of \"%1\" could not be read: %2")
+                 .arg(node->DisplayName, QString::fromUtf8(e.what())),
+             elError);
+  }
+  return TSQLCondition();
+}
+
+TSQLCondition TCustomBrowserViewFrame::WholeNodeStatement(const QModelIndex &AIndex,
+                                                         TQueryContentLimiter &ALimiter) const
+{
+  // The whole node, below it too, whatever the filter.
+  bool forceCustom = false;
+  TSQLCondition sub;
+  const TSQLCondition sql = NodeSQL(AIndex, TSQLCondition(), true, forceCustom, sub, ALimiter);
+  return sql.IsEmpty() ? sql : BuildTrackListSQL(sql, forceCustom, MainContext().Engine);
+}
+
+QStringList TCustomBrowserViewFrame::NodeFiles(const QModelIndex &AIndex) const
+{
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  if (!connection)
+    return {};
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (statement.IsEmpty())
+    return {};
+  try {
+    return TExplorerNodeCommands::NodeFiles(*connection, statement);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Music explorer: the files of a dragged node could not be read: %1")
+                 .arg(QString::fromUtf8(e.what())),
+             elError);
+  }
+  return {};
+}
+
+int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  if (!node || !connection)
+    return -1;
+  int volume = -1;
+  try {
+    volume = TExplorerNodeCommands::AddVolumeOfNode(*connection, node->NodeType, node->ID);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Music explorer: the volumes of \"%1\" could not be read: %2")
+                 .arg(node->DisplayName, QString::fromUtf8(e.what())),
+             elError);
+  }
+  Glo()->Reg()->SetDBE_ActiveAddVolumeID(volume);
+  if (TActionDataModule *module = TActionDataModule::Instance())
+    if (QAction *wizard = module->FindAction(QStringLiteral("AddFilesWizardAction")))
+      wizard->trigger();
+  return volume;
+}
+
+int TCustomBrowserViewFrame::EnqueueNode(const QModelIndex &AIndex, TExplorerNodeCommands::TEnqueueKind AKind)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node)
+    return -1;
+  IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue();
+  if (!queue) {
+    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("PlayNodeAction"))),
+               mtInformation, QMessageBox::Ok);
+    return -1;
+  }
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (statement.IsEmpty())
+    return -1;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  const bool clearFirst = session && session->ClearPlaylistBeforePlay();
+  const int first = TExplorerNodeCommands::EnqueueNode(*queue, statement, limiter, AKind, clearFirst);
+  if (AKind != TExplorerNodeCommands::TEnqueueKind::Next)
+    BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+  return first;
+}
+
 void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
 {
   if (FKeyDown)
@@ -472,19 +565,10 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
   TVTManager::GetInstance().SetInSMPMode(false);
-  TExplorerContext context = MainContext();
-  context.Connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
   bool forceCustom = false;
   TSQLCondition sub;
   TQueryContentLimiter limiter;
-  TSQLCondition sql;
-  try {
-    sql = H::GetFileListSQL(context, FModel->ChainOf(AIndex), filter, forceCustom, FUseRecursion, sub, limiter);
-  } catch (const std::exception &e) {
-    AddToLog(QStringLiteral("Music explorer: the tracks of \"%1\" could not be read: %2")
-                 .arg(node->DisplayName, QString::fromUtf8(e.what())),
-             elError);
-  }
+  const TSQLCondition sql = NodeSQL(AIndex, filter, FUseRecursion, forceCustom, sub, limiter);
   if (session) {
     session->SetActiveMusicExplorerType(int(node->NodeType));
     session->SetHardUseLimiter(limiter.UseLimiter);
@@ -621,6 +705,18 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
     return;
   if (AName == QLatin1String("RenameFolderAction")) {
     RenameFolderActionExecute();
+    return;
+  }
+  using K = TExplorerNodeCommands::TEnqueueKind;
+  static const QMap<QString, K> enqueueKinds{{QStringLiteral("PlayNodeAction"), K::AndPlay},
+                                             {QStringLiteral("EnqueueNextAction"), K::Next},
+                                             {QStringLiteral("EnqueueAction"), K::Last}};
+  if (const auto kind = enqueueKinds.constFind(AName); kind != enqueueKinds.constEnd()) {
+    EnqueueNode(ActiveNode(), *kind);
+    return;
+  }
+  if (AName == QLatin1String("AddToDBLibVolAction")) {
+    AddFilesToNode(ActiveNode());
     return;
   }
   if (AName == QLatin1String("CollapseAllAction")) {

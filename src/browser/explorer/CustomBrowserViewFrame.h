@@ -10,6 +10,7 @@
 // key is released. A right click leaves the shown tracks alone.
 
 #include "browser/explorer/ExplorerNodeBuilders.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
@@ -108,6 +109,14 @@ public:
   // The complete statement of a node query (with AForceCustomSQL, the node SQL unchanged).
   static TSQLCondition BuildTrackListSQL(const TSQLCondition &ANodeSQL, bool AForceCustomSQL,
                                          TDatabaseType AEngine);
+  // "Enqueue and Play", "Enqueue Next", "Enqueue Last" on a node: all its tracks, below it too, into the play
+  // queue. The index of the first added entry, -1 when none.
+  int EnqueueNode(const QModelIndex &AIndex, TExplorerNodeCommands::TEnqueueKind AKind);
+  // "Add Files to Library..." on a library or volume node: the add wizard adds to the node's one volume, or asks
+  // for one when the node stands for several or none. The volume chosen, -1 for none.
+  int AddFilesToNode(const QModelIndex &AIndex);
+  // The files of all the node's tracks, below it too, in the order they go into the queue (what a drag carries).
+  QStringList NodeFiles(const QModelIndex &AIndex) const;
   // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.
   void RenameFolderActionExecute();
   // The pop-up menu of a node (its kind's menu, items enabled for it); the caller shows it. Its items run on that
@@ -127,6 +136,11 @@ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+  // A node's track condition (empty when it stands for none), as the track lists get it.
+  TSQLCondition NodeSQL(const QModelIndex &AIndex, const TSQLCondition &AFilter, bool ARecurse, bool &AForceCustom,
+                        TSQLCondition &ASub, TQueryContentLimiter &ALimiter) const;
+  // The statement of a node's tracks with all below it, unfiltered (the queue commands and drags); empty for none.
+  TSQLCondition WholeNodeStatement(const QModelIndex &AIndex, TQueryContentLimiter &ALimiter) const;
   void RequestChildren(const QModelIndex &AIndex);
   void ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError);
   void CacheItemArrived(int AType);

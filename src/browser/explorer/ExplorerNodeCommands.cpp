@@ -1,9 +1,20 @@
 #include "browser/explorer/ExplorerNodeCommands.h"
 
 #include "database/explorer/CustomBrowserViewHelper.h"
+#include "database/TavrinDataModule.h"
 #include "platform/ado/AdoConnection.h"
 
 namespace tavrin {
+
+namespace {
+
+std::shared_ptr<IExplorerPlayQueue> &ExplorerPlayQueueSlot()
+{
+  static std::shared_ptr<IExplorerPlayQueue> queue;
+  return queue;
+}
+
+} // namespace
 
 bool TExplorerNodeCommands::IsPlayHistoryNode(TMusicLibraryType AType)
 {
@@ -30,6 +41,80 @@ bool TExplorerNodeCommands::DeletePlayHistory(TAdoConnection &AConnection, TData
   }
   AConnection.Execute(statement.SQL, statement.Values);
   return true;
+}
+
+QList<int> TExplorerNodeCommands::VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID)
+{
+  QList<int> volumes;
+  TSQLCondition sql;
+  switch (AType) {
+  case mltVolume: return {AID};
+  case mltLibrary:
+    sql = TSQLCondition(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE Library_ID = ? ORDER BY Volume_ID"),
+                        {AID});
+    break;
+  case mltLibraryVolumeRoot: sql = TSQLCondition(QStringLiteral("SELECT Volume_ID FROM tblVolumes ORDER BY Volume_ID")); break;
+  default: return volumes;
+  }
+  AConnection.ReadRows(sql.SQL, sql.Values, [&volumes](const TAdoRow &ARow) {
+    volumes << ARow.Value(0).toInt();
+    return true;
+  });
+  return volumes;
+}
+
+int TExplorerNodeCommands::AddVolumeOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID)
+{
+  const QList<int> volumes = VolumesOfNode(AConnection, AType, AID);
+  return volumes.size() == 1 ? volumes.front() : -1;
+}
+
+void TExplorerNodeCommands::SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue)
+{
+  ExplorerPlayQueueSlot() = std::move(AQueue);
+}
+
+IExplorerPlayQueue *TExplorerNodeCommands::PlayQueue() { return ExplorerPlayQueueSlot().get(); }
+
+const QString &TExplorerNodeCommands::NodeTrackOrder()
+{
+  static const QString order = QStringLiteral(" ORDER BY tblDetail.Album, tblDetail.Album_ID, tblDetail.current_cd, "
+                                              "tblDetail.current_track, tblDetail.path, tblDetail.filename");
+  return order;
+}
+
+QStringList TExplorerNodeCommands::NodeFiles(TAdoConnection &AConnection, const TSQLCondition &AStatement)
+{
+  QStringList files;
+  if (AStatement.IsEmpty())
+    return files;
+  TSQLCondition sql(QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblDetail WHERE "
+                                   "tblDetail.Parent_Detail_ID IS NULL AND tblDetail.detail_id IN ("));
+  sql += AStatement;
+  sql += QStringLiteral(")");
+  sql += NodeTrackOrder();
+  AConnection.ReadRows(sql.SQL, sql.Values, [&files](const TAdoRow &ARow) {
+    files << TTavrinDataModule::JoinFilename(ARow.Value(0).toString(), ARow.Value(1).toString());
+    return true;
+  });
+  return files;
+}
+
+int TExplorerNodeCommands::EnqueueNode(IExplorerPlayQueue &AQueue, const TSQLCondition &AStatement,
+                                       const TQueryContentLimiter &ALimiter, TEnqueueKind AKind, bool AClearFirst)
+{
+  if (AStatement.IsEmpty())
+    return -1;
+  // The statement selects the node's ids; the queue reads whole tracks for them.
+  TSQLCondition condition(QStringLiteral("tblDetail.detail_id IN ("));
+  condition += AStatement;
+  condition += QStringLiteral(")");
+  if (AKind == TEnqueueKind::AndPlay && AClearFirst)
+    AQueue.Clear();
+  const int first = AQueue.Transfer(condition, NodeTrackOrder(), ALimiter, AKind != TEnqueueKind::Last);
+  if (AKind == TEnqueueKind::AndPlay && first >= 0)
+    AQueue.PlayEntry(first);
+  return first;
 }
 
 } // namespace tavrin

@@ -2,21 +2,65 @@
 
 // The music explorer's commands on the library data behind a node.
 
+#include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 #include "database/explorer/MusicLibraryTypes.h"
+#include "core/global/Z9DataTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace tavrin {
 
 class TAdoConnection;
 
+// The play queue as the explorer's node commands fill it; the program registers the queue's data module.
+class IExplorerPlayQueue
+{
+public:
+  virtual ~IExplorerPlayQueue() = default;
+  virtual void Clear() = 0;
+  // The tracks of the condition in the given order (ORDER BY included), after the playing entry (ANext) or at
+  // the end; the index of the first, -1 when none was added.
+  virtual int Transfer(const TSQLCondition &ACondition, const QString &AOrderBy, const TQueryContentLimiter &ALimiter,
+                       bool ANext) = 0;
+  // Makes the entry the active one and plays it.
+  virtual void PlayEntry(int AIndex) = 0;
+};
+
 class TExplorerNodeCommands
 {
 public:
+  enum class TEnqueueKind { AndPlay, Next, Last };
+
   // Whether the node is a year, month or day of the play history.
   static bool IsPlayHistoryNode(TMusicLibraryType AType);
   // Deletes the plays of a play-history node (its year, month or day; the node last in the chain, its ancestors
   // before it) in one statement. False, deleting nothing, for any other node.
   static bool DeletePlayHistory(TAdoConnection &AConnection, TDatabaseType AEngine, const TMusicLibraryChain &AChain);
+
+  // The volumes a library or volume node stands for: a volume itself, a library its volumes, the libraries root
+  // every volume (by id); none for other nodes. "Update" and "Add Files to Library..." act on these.
+  static QList<int> VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
+  // The volume "Add Files to Library..." adds to: the node's one volume; -1 (the user chooses) when it stands
+  // for several or none.
+  static int AddVolumeOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
+
+  // The queue the node commands fill; null when the program has none (the commands then say so).
+  static void SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue);
+  static IExplorerPlayQueue *PlayQueue();
+  // The order a node's tracks go into the queue: album by album, each by disc and track.
+  static const QString &NodeTrackOrder();
+  // Puts the tracks of a node's statement (the ids the track list would show) into the queue: after the playing
+  // entry and played (AndPlay; the queue cleared first with AClearFirst), after the playing entry (Next), or at
+  // the end (Last). Nothing for an empty statement. The index of the first added entry, -1 when none.
+  // The files (path and name) of a node's statement, in the node's track order.
+  static QStringList NodeFiles(TAdoConnection &AConnection, const TSQLCondition &AStatement);
+  static int EnqueueNode(IExplorerPlayQueue &AQueue, const TSQLCondition &AStatement,
+                         const TQueryContentLimiter &ALimiter, TEnqueueKind AKind, bool AClearFirst);
 };
 
 } // namespace tavrin

@@ -1,6 +1,10 @@
 #include "browser/explorer/MusicLibraryModel.h"
 
+#include "database/explorer/CustomBrowserViewHelper.h"
+
 #include <QIcon>
+#include <QMimeData>
+#include <QUrl>
 
 namespace tavrin {
 
@@ -148,6 +152,32 @@ Qt::ItemFlags TMusicLibraryModel::flags(const QModelIndex &AIndex) const
   if (ItemOf(AIndex)->LoadingRow)
     return Qt::ItemIsEnabled;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+QStringList TMusicLibraryModel::mimeTypes() const
+{
+  return {QLatin1String(NodeMimeType), QStringLiteral("text/uri-list")};
+}
+
+QMimeData *TMusicLibraryModel::mimeData(const QModelIndexList &AIndexes) const
+{
+  const QModelIndex index = AIndexes.value(0);
+  const TMusicLibraryNode *node = NodeOf(index);
+  if (!node || TCustomBrowserViewHelper::IsMLRootNodeType(node->NodeType))
+    return nullptr;
+  auto *mime = new QMimeData;
+  mime->setData(QLatin1String(NodeMimeType), QStringLiteral("%1;%2;%3")
+                                                  .arg(SerialOf(index))
+                                                  .arg(int(node->NodeType))
+                                                  .arg(node->ID)
+                                                  .toLatin1());
+  if (FFileSource) {
+    QList<QUrl> urls;
+    for (const QString &file : FFileSource(index))
+      urls << QUrl::fromLocalFile(file);
+    mime->setUrls(urls);
+  }
+  return mime;
 }
 
 const TMusicLibraryNode *TMusicLibraryModel::NodeOf(const QModelIndex &AIndex) const

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,14 @@ public:
   bool hasChildren(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+  // A dragged node carries itself (NodeMimeType: its serial, type and id) and its tracks' files as
+  // "text/uri-list", in the node's track order, for the play queue and other programs. Roots are not dragged.
+  QStringList mimeTypes() const override;
+  QMimeData *mimeData(const QModelIndexList &AIndexes) const override;
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+  static constexpr const char *NodeMimeType = "application/x-tavrin-explorer-nodes";
+  // The files of a node's tracks (none by default).
+  void SetFileSource(std::function<QStringList(const QModelIndex &)> ASource) { FFileSource = std::move(ASource); }
 
   // The record of a node; nullptr for the loading row or an invalid index.
   const TMusicLibraryNode *NodeOf(const QModelIndex &AIndex) const;
@@ -83,6 +92,7 @@ private:
   quint64 FNextSerial = 1;
   QString FLoadingText, FEmptyText;
   std::function<QIcon(const TMusicLibraryNode &)> FIconSource;
+  std::function<QStringList(const QModelIndex &)> FFileSource;
 };
 
 } // namespace tavrin

@@ -1,0 +1,39 @@
+#include "app/ExplorerPlayQueue.h"
+
+#include "core/global/Z9Global.h"
+#include "playlists/PLSDataModule.h"
+
+namespace tavrin {
+
+void TExplorerPlayQueue::Clear()
+{
+  if (TPLSDataModule *queue = FQueue())
+    queue->ClearNowPlaying();
+}
+
+int TExplorerPlayQueue::Transfer(const TSQLCondition &ACondition, const QString &AOrderBy,
+                                 const TQueryContentLimiter &ALimiter, bool ANext)
+{
+  TPLSDataModule *queue = FQueue();
+  if (!queue)
+    return -1;
+  TSQLCondition statement = queue->TrackSelect(ACondition);
+  statement += AOrderBy;
+  return queue->TransferPlaylistToNowPlayingBySQL(statement, ALimiter, ANext);
+}
+
+void TExplorerPlayQueue::PlayEntry(int AIndex)
+{
+  if (TPLSDataModule *queue = FQueue()) {
+    queue->NowPlayingList().SetActiveIndex(AIndex);
+    queue->PlayActiveEntry(false);
+  }
+}
+
+void RegisterExplorerPlayQueue()
+{
+  TExplorerNodeCommands::SetPlayQueue(std::make_shared<TExplorerPlayQueue>(
+      [] { return Glo() ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr; }));
+}
+
+} // namespace tavrin
