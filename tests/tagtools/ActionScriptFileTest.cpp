@@ -166,3 +166,50 @@ TEST(ActionScriptList, AddsReplacesMovesAndRemoves)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ActionScriptBuiltIn, EveryBuiltInScriptLoadsAsItsOneAction)
+{
+  struct TBuiltInCase
+  {
+    const char *Resource;
+    const char *Name;
+    uint8_t Type, Field1, Field2, ExecTool;
+  };
+  const std::vector<TBuiltInCase> cases = {
+    {"COPY1TO2", "copy1to2", taaCopyID3v1ToID3v2, 239, 232, 255},
+    {"COPY2TO1", "copy2to1", taaCopyID3v2ToID3v1, 239, 232, 255},
+    {"S_ALBUM_ALBUMSUBTITLE", "Album - Albumsubtitle", taaSwitchFields, tfaAlbum, tfaAlbumSubtitle, 255},
+    {"S_ARTIST_ALBUM", "artist-album", taaSwitchFields, tfaArtist, tfaAlbum, 255},
+    {"S_ARTIST_TITLE", "Artist - Title", taaSwitchFields, tfaArtist, tfaTitle, 203},
+    {"S_COMMENT_REMIX", "comment-remix", taaSwitchFields, tfaComment, tfaRemix, 255},
+    {"S_COMMENT_TITLE", "comment-title", taaSwitchFields, tfaComment, tfaTitle, 255},
+    {"S_RECY_RELY", "s_recy_rely", taaSwitchFields, tfaRecordingDate, tfaReleaseDate, 205},
+    {"S_TITLE_ALBUM", "title-album", taaSwitchFields, tfaTitle, tfaAlbum, 255},
+    {"S_TITLE_REMIX", "title-remix", taaSwitchFields, tfaTitle, tfaRemix, 255},
+    {"S_TITLE_SUBTITLE", "title-subtitle", taaSwitchFields, tfaTitle, tfaSubtitle, 255},
+  };
+  ASSERT_EQ(BuiltInActionScriptNames().size(), qsizetype(cases.size()));
+  const QString dir = MakeTempDir(QStringLiteral("actionbuiltin"));
+  for (const TBuiltInCase &c : cases) {
+    SCOPED_TRACE(c.Resource);
+    const QByteArray text = BuiltInActionScript(QLatin1String(c.Resource));
+    EXPECT_FALSE(text.contains("Prefix")) << "the older form";
+    const QString file = dir + QLatin1Char('/') + QLatin1String(c.Resource) + QStringLiteral(".xml");
+    WriteAll(file, text);
+    TZ9ActionManager manager;
+    ASSERT_TRUE(manager.LoadActionTemplate(file));
+    ASSERT_EQ(manager.ActionCount(), 1);
+    const TTagActionObject &a = manager.GetAction(0).ActionObject;
+    EXPECT_EQ(a.Action, c.Type);
+    EXPECT_EQ(a.TagField1, c.Field1);
+    EXPECT_EQ(a.TagField2, c.Field2);
+    EXPECT_EQ(a.AExecTool, c.ExecTool);
+    EXPECT_EQ(a.StringParam1, c.Type == taaCopyID3v1ToID3v2 ? QStringLiteral("Overwrite") : QString());
+    EXPECT_EQ(TZ9ActionManager::ReadActionTemplateDescription(file), QLatin1String(c.Name));
+  }
+  EXPECT_TRUE(BuiltInActionScript(QStringLiteral("NONE")).isEmpty());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
 // the direct form and the cache form with the caches handed to the tag writer afterwards.
 #include "tagtools/actions/TagAdjustTask.h"
+#include "tagtools/actions/ZQActionManager.h"
 
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
@@ -274,6 +275,31 @@ TEST_F(TagAdjustTasks, CacheFormChangesTheCachesThatTheWriterThenApplies)
     EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
     ExpectFields(files, c.Want);
   }
+}
+
+TEST_F(TagAdjustTasks, AScriptRunsItsActionsInOrderOverTheCaches)
+{
+  // The built-in artist-title swap, then a prefix on the (new) artist, then the album replaced: each step sees
+  // the one before it.
+  TZ9ActionManager manager;
+  ASSERT_TRUE(manager.LoadActionTemplateText(BuiltInActionScript(QStringLiteral("S_ARTIST_TITLE"))));
+  TTagActionObject prefix = MakeAction(taaAppendToField, tfaArtist);
+  prefix.Prefix = QStringLiteral("My");
+  manager.AddAction(prefix);
+  manager.AddAction(MakeAction(taaReplaceText, tfaAlbum, 0, QStringLiteral("rec"), QStringLiteral("Disc")));
+  const QString saved = MakeTempDir(QStringLiteral("actionscript")) + QStringLiteral("/script.xml");
+  manager.SaveActionTemplate(saved, QStringLiteral("three steps"));
+  TZ9ActionManager loaded;
+  ASSERT_TRUE(loaded.LoadActionTemplate(saved));
+
+  const QStringList files = Copies(kActionSource);
+  TToolFileList list(MakeTempDir(QStringLiteral("actionrun")));
+  for (const QString &f : files)
+    list.AddFile(f, -1, false);
+  loaded.RunActions(list, TTagAdjustOptions{});
+  const QList<TTagSaveError> errors = TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), QStringLiteral("Discord"), QStringLiteral("2001")});
 }
 
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)

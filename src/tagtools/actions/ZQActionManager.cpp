@@ -3,6 +3,7 @@
 #include "foundation/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/xml/Xml.h"
+#include "tags/ToolFileList.h"
 
 #include <QFile>
 
@@ -81,9 +82,59 @@ xml::XmlNode ActionTemplateRoot(const xml::XmlDocument &ADoc)
   return root;
 }
 
+struct TBuiltInActionScript
+{
+  const char *Resource;
+  const char *Name;
+  uint8_t Type;
+  const char *Param1;
+  uint8_t TagField1, TagField2, DeleteTagField, DeleteType, ExecToolType;
+};
+
+// The stored values of fields a kind does not use (TagField1 239 of the two copies) have no effect.
+const TBuiltInActionScript kBuiltInActionScripts[] = {
+  {"COPY1TO2", "copy1to2", taaCopyID3v1ToID3v2, "Overwrite", 239, 232, 1, 255, 255},
+  {"COPY2TO1", "copy2to1", taaCopyID3v2ToID3v1, "", 239, 232, 1, 255, 255},
+  {"S_ALBUM_ALBUMSUBTITLE", "Album - Albumsubtitle", taaSwitchFields, "", 4, 5, 1, 255, 255},
+  {"S_ARTIST_ALBUM", "artist-album", taaSwitchFields, "", 1, 4, 1, 255, 255},
+  {"S_ARTIST_TITLE", "Artist - Title", taaSwitchFields, "", 1, 2, 0, 0, 203},
+  {"S_COMMENT_REMIX", "comment-remix", taaSwitchFields, "", 39, 6, 1, 255, 255},
+  {"S_COMMENT_TITLE", "comment-title", taaSwitchFields, "", 39, 2, 1, 255, 255},
+  {"S_RECY_RELY", "s_recy_rely", taaSwitchFields, "", 41, 42, 0, 16, 205},
+  {"S_TITLE_ALBUM", "title-album", taaSwitchFields, "", 2, 4, 1, 255, 255},
+  {"S_TITLE_REMIX", "title-remix", taaSwitchFields, "", 2, 6, 1, 255, 255},
+  {"S_TITLE_SUBTITLE", "title-subtitle", taaSwitchFields, "", 2, 3, 1, 255, 255},
+};
+
 } // namespace
 
-void TTagActionClass::WriteToFile(QStringList &ALines) const
+QStringList BuiltInActionScriptNames()
+{
+  QStringList names;
+  for (const TBuiltInActionScript &script : kBuiltInActionScripts)
+    names << QLatin1String(script.Resource);
+  return names;
+}
+
+QByteArray BuiltInActionScript(const QString &AName)
+{
+  for (const TBuiltInActionScript &script : kBuiltInActionScripts) {
+    if (AName != QLatin1String(script.Resource))
+      continue;
+    TTagActionObject action;
+    action.Action = script.Type;
+    action.StringParam1 = QLatin1String(script.Param1);
+    action.TagField1 = script.TagField1;
+    action.TagField2 = script.TagField2;
+    action.DeleteTagField = script.DeleteTagField;
+    action.ATagDeleteType = script.DeleteType;
+    action.AExecTool = script.ExecToolType;
+    return TZ9ActionManager::ActionTemplateText({action}, QLatin1String(script.Name), false);
+  }
+  return QByteArray();
+}
+
+void TTagActionClass::WriteToFile(QStringList &ALines, bool AWithAffixes) const
 {
   const TTagActionObject &a = ActionObject;
   ALines << QStringLiteral("<Action type=\"%1\">").arg(a.Action) << ActionValueLine("Param1", ActionEscaped(a.StringParam1))
@@ -92,9 +143,11 @@ void TTagActionClass::WriteToFile(QStringList &ALines) const
          << ActionValueLine("TagField2", QString::number(a.TagField2))
          << ActionValueLine("DeleteTagField", QString::number(a.DeleteTagField))
          << ActionValueLine("DeleteType", QString::number(a.ATagDeleteType))
-         << ActionValueLine("ExecToolType", QString::number(a.AExecTool))
-         << ActionValueLine("Prefix", ActionEscaped(a.Prefix)) << ActionValueLine("Suffix", ActionEscaped(a.Suffix))
-         << ActionValueLine("CaseSensitive", QString::number(a.CaseSensetive ? 1 : 0)) << QStringLiteral("</Action>");
+         << ActionValueLine("ExecToolType", QString::number(a.AExecTool));
+  if (AWithAffixes)
+    ALines << ActionValueLine("Prefix", ActionEscaped(a.Prefix)) << ActionValueLine("Suffix", ActionEscaped(a.Suffix))
+           << ActionValueLine("CaseSensitive", QString::number(a.CaseSensetive ? 1 : 0));
+  ALines << QStringLiteral("</Action>");
 }
 
 void TZ9ActionManager::AddAction(const TTagActionObject &AAction)
@@ -137,7 +190,7 @@ void TZ9ActionManager::MoveActionDown(int AIndex)
 }
 
 QByteArray TZ9ActionManager::ActionTemplateText(const std::vector<TTagActionObject> &AActions,
-                                                const QString &ADescription)
+                                                const QString &ADescription, bool AWithAffixes)
 {
   QStringList lines;
   lines << QStringLiteral("<?xml version=\"1.0\"?>")
@@ -147,7 +200,7 @@ QByteArray TZ9ActionManager::ActionTemplateText(const std::vector<TTagActionObje
   for (const TTagActionObject &action : AActions) {
     TTagActionClass entry;
     entry.ActionObject = action;
-    entry.WriteToFile(lines);
+    entry.WriteToFile(lines, AWithAffixes);
   }
   lines << QStringLiteral("</Actions>") << QStringLiteral("</template>");
   return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
@@ -188,6 +241,13 @@ bool TZ9ActionManager::LoadActionTemplate(const QString &AFilename)
   if (!file.open(QIODevice::ReadOnly))
     return false;
   return LoadActionTemplateText(file.readAll());
+}
+
+void TZ9ActionManager::RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const
+{
+  BuildActionTagCaches(AList);
+  for (const auto &entry : FActionList)
+    CreateTagAdjustTask(entry->ActionObject.Action)->AdjustTagsEx(AList, entry->ActionObject, AOptions);
 }
 
 QString TZ9ActionManager::ReadActionTemplateDescription(const QString &AFilename)

@@ -21,8 +21,9 @@ class TTagActionClass
 public:
   TTagActionObject ActionObject;
 
-  // Appends the lines of this action's element to ALines.
-  void WriteToFile(QStringList &ALines) const;
+  // Appends the lines of this action's element to ALines; without AWithAffixes in the older form, which ends
+  // at ExecToolType (no Prefix, Suffix or CaseSensitive).
+  void WriteToFile(QStringList &ALines, bool AWithAffixes = true) const;
 };
 
 class TZ9ActionManager
@@ -42,7 +43,8 @@ public:
   // The whole list as a script file, lines ended by CR LF, pure ASCII; the file is replaced whole or not at all
   // (raises on failure).
   void SaveActionTemplate(const QString &AFilename, const QString &ADescription) const;
-  static QByteArray ActionTemplateText(const std::vector<TTagActionObject> &AActions, const QString &ADescription);
+  static QByteArray ActionTemplateText(const std::vector<TTagActionObject> &AActions, const QString &ADescription,
+                                       bool AWithAffixes = true);
   // Replaces the list by the actions of a script file. Element names are compared without regard to case, the
   // children of an action may come in any order or be missing, other elements are passed over. False (and the
   // list left as it was) when the file cannot be read, is not well formed, or is no action script.
@@ -51,8 +53,17 @@ public:
   // The description a script file was saved with; empty when it is none.
   static QString ReadActionTemplateDescription(const QString &AFilename);
 
+  // Runs the list over AList: writes every file's tag caches from the file, then applies the actions to the
+  // caches one after another, in list order. The caches are then the caller's to hand to the tag writer.
+  void RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const;
+
 private:
   std::vector<std::unique_ptr<TTagActionClass>> FActionList;
 };
+
+// The built-in scripts, one action each, by resource name ("COPY1TO2", "S_ARTIST_TITLE", ...), in the older
+// form; an unknown name gives an empty text.
+QStringList BuiltInActionScriptNames();
+QByteArray BuiltInActionScript(const QString &AName);
 
 } // namespace tavrin
