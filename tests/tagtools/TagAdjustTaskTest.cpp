@@ -67,7 +67,11 @@ def read(p):
         f = mutagen.File(p, easy=True)
         g = lambda k: str(f.tags[k][0]) if f.tags is not None and k in f.tags and f.tags[k] else None
         out = {'title': g('title'), 'artist': g('artist'), 'album': g('album'), 'year': g('date')}
-    return {k: (v or '')[:4] if k == 'year' else (v or '') for k, v in out.items()}
+    out = {k: (v or '')[:4] if k == 'year' else (v or '') for k, v in out.items()}
+    with open(p, 'rb') as f:
+        f.seek(-128, 2)
+        out['id3v1'] = f.read(3) == b'TAG'
+    return out
 print(json.dumps({p: read(p) for p in sys.argv[1:]}))
 )";
 
@@ -95,6 +99,18 @@ QString ActionSourceDir(const QString &ATitle, const QString &AArtist, const QSt
   EXPECT_EQ(rc, 0) << err.toStdString();
   made.insert(key, dir);
   return dir;
+}
+
+// Gives an MP3 file an ID3v1 tag made from its ID3v2 frames (mutagen).
+void AddActionID3v1(const QString &AFile)
+{
+  QByteArray err;
+  EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys, mutagen.id3; mutagen.id3.ID3(sys.argv[1]).save(v1=2)"),
+                                        AFile},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
 }
 
 struct TActionFields
@@ -296,10 +312,51 @@ TEST_F(TagAdjustTasks, AScriptRunsItsActionsInOrderOverTheCaches)
   TToolFileList list(MakeTempDir(QStringLiteral("actionrun")));
   for (const QString &f : files)
     list.AddFile(f, -1, false);
-  loaded.RunActions(list, TTagAdjustOptions{});
-  const QList<TTagSaveError> errors = TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  QList<TTagSaveError> errors = loaded.RunActions(list, TTagAdjustOptions{});
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), QStringLiteral("Discord"), QStringLiteral("2001")});
+}
+
+TEST_F(TagAdjustTasks, RemovingAllTagsEmptiesEveryFormatAndLeavesTheAudio)
+{
+  const QStringList files = Copies(kActionSource);
+  QStringList audio;
+  for (const QString &f : files)
+    audio << FfmpegAudioMd5(f);
+  AddActionID3v1(files.first());
+  ASSERT_TRUE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  QList<TTagSaveError> errors;
+  CreateTagAdjustTask(taaDeleteAllTags)->AdjustTags(files, MakeAction(taaDeleteAllTags), TTagAdjustOptions{}, errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, TActionFields{});
+  EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  for (int i = 0; i < files.size(); ++i)
+    EXPECT_EQ(FfmpegAudioMd5(files[i]), audio[i]) << files[i].toStdString();
+}
+
+TEST_F(TagAdjustTasks, AScriptThatRemovesATagBlockKeepsTheEditsBeforeIt)
+{
+  // Swap, remove the ID3v1 tag, then a prefix: the swap reaches the files and the prefix sees the swapped artist.
+  TZ9ActionManager manager;
+  ASSERT_TRUE(manager.LoadActionTemplateText(BuiltInActionScript(QStringLiteral("S_ARTIST_TITLE"))));
+  TTagActionObject removeID3v1 = MakeAction(taaDeleteTag);
+  removeID3v1.ATagDeleteType = tadtID3v1;
+  manager.AddAction(removeID3v1);
+  TTagActionObject prefix = MakeAction(taaAppendToField, tfaArtist);
+  prefix.Prefix = QStringLiteral("My");
+  manager.AddAction(prefix);
+
+  const QStringList files = Copies(kActionSource);
+  AddActionID3v1(files.first());
+  TToolFileList list(MakeTempDir(QStringLiteral("actionremove")));
+  for (const QString &f : files)
+    list.AddFile(f, -1, false);
+  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), kActionSource.Album, QStringLiteral("2001")});
+  EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
 }
 
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)

@@ -2,6 +2,7 @@
 
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/TagSessionValues.h"
+#include "tagtools/actions/TagDeleteManager.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagCacheWriters.h"
@@ -125,7 +126,13 @@ public:
       if (!HandlesItem(AList, i))
         continue;
       const QString id3v2 = AList.GetID3v2CacheFilename(i);
-      file.LoadFromFile(id3v2);
+      if (QFileInfo::exists(id3v2)) {
+        file.LoadFromFile(id3v2);
+      } else {
+        // A file without tags leaves no ID3v2 cache: its own (empty) fields stand for one.
+        file.LoadFromFile(AList.GetFilename(i));
+        file.RemapTagContentsToID3v2();
+      }
       Change(file, AAction, AOptions);
       file.SaveID3v2CacheAsFile(id3v2);
       if (ClearsWAVNumbers(AAction))
@@ -295,7 +302,45 @@ protected:
   }
 };
 
+// Kinds 3 and 4: the tag blocks go from the files themselves, not from the caches.
+class TTagAdjustDeleteTagsTask : public TTagAdjustTask
+{
+public:
+  void AdjustTagsEx(TToolFileList &AList, const TTagActionObject &AAction, const TTagAdjustOptions &) override
+  {
+    QStringList files;
+    AList.GetFileList(files);
+    QList<TTagSaveError> errors;
+    TTagDeleteManager::DeleteTags(files, DeleteKindsOf(AAction), errors);
+  }
+  void AdjustTags(const QStringList &AFiles, const TTagActionObject &AAction, const TTagAdjustOptions &,
+                  QList<TTagSaveError> &AErrors) override
+  {
+    TTagDeleteManager::DeleteTags(AFiles, DeleteKindsOf(AAction), AErrors);
+  }
+};
+
 } // namespace
+
+TTagDeleteKinds DeleteKindsOf(const TTagActionObject &AAction)
+{
+  if (AAction.Action == taaDeleteAllTags)
+    return TTagDeleteKinds::All();
+  TTagDeleteKinds kinds;
+  if (AAction.Action != taaDeleteTag)
+    return kinds;
+  switch (AAction.ATagDeleteType) {
+  case tadtID3v1: kinds.ID31 = true; break;
+  case tadtID3v2: kinds.ID32 = true; break;
+  case tadtLyrics3: kinds.L3 = true; break;
+  case tadtAPE2: kinds.Ape2 = true; break;
+  case tadtOgg: kinds.Ogg = true; break;
+  case tadtWMA: kinds.WMA = true; break;
+  case tadtWAV: kinds.Wav = true; break;
+  default: break;
+  }
+  return kinds;
+}
 
 QString ReadActionField(const TQWJAudioFile &AFile, uint8_t AField)
 {
@@ -433,6 +478,8 @@ std::unique_ptr<TTagAdjustTask> CreateTagAdjustTask(uint8_t AAction)
   switch (AAction) {
   case taaAddField: return std::make_unique<TTagAdjustAddModifyTagsTask>();
   case taaDeleteField: return std::make_unique<TTagAdjustDeleteTagFieldTask>();
+  case taaDeleteTag:
+  case taaDeleteAllTags: return std::make_unique<TTagAdjustDeleteTagsTask>();
   case taaSwitchFields: return std::make_unique<TTagAdjustSwitchTagsTask>();
   case taaCopyField: return std::make_unique<TTagAdjustCopyFieldsTask>();
   case taaAppendToField: return std::make_unique<TTagAdjustAppendTextTask>();

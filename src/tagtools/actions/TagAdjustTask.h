@@ -18,6 +18,7 @@ namespace tavrin {
 class TQWJAudioFile;
 class TToolFileList;
 struct TTagSaveError;
+struct TTagDeleteKinds;
 
 // The ordinal is the "type" number of an action in a script file.
 enum TTagAdjustAction : uint8_t {
@@ -226,6 +227,9 @@ public:
   virtual void AdjustTags(const QStringList &AFiles, const TTagActionObject &AAction, const TTagAdjustOptions &AOptions,
                           QList<TTagSaveError> &AErrors);
 };
+
+// The tag blocks a removal action names: all for kind 4, the one of ATagDeleteType for kind 3, else none.
+TTagDeleteKinds DeleteKindsOf(const TTagActionObject &AAction);
 
 // The task of a kind; a kind without a task (0, above 14) gets the base, which does nothing.
 std::unique_ptr<TTagAdjustTask> CreateTagAdjustTask(uint8_t AAction);

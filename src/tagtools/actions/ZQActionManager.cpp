@@ -3,6 +3,7 @@
 #include "foundation/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/xml/Xml.h"
+#include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
 
 #include <QFile>
@@ -243,11 +244,22 @@ bool TZ9ActionManager::LoadActionTemplate(const QString &AFilename)
   return LoadActionTemplateText(file.readAll());
 }
 
-void TZ9ActionManager::RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const
+QList<TTagSaveError> TZ9ActionManager::RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const
 {
+  QList<TTagSaveError> errors;
   BuildActionTagCaches(AList);
-  for (const auto &entry : FActionList)
-    CreateTagAdjustTask(entry->ActionObject.Action)->AdjustTagsEx(AList, entry->ActionObject, AOptions);
+  for (const auto &entry : FActionList) {
+    const TTagActionObject &action = entry->ActionObject;
+    const bool removal = action.Action == taaDeleteTag || action.Action == taaDeleteAllTags;
+    // A removal writes the files themselves: the edits of the steps before it go into the files first, and the
+    // steps after it go on from the new files, so no edit is lost.
+    if (removal)
+      errors += TNonThreadedTagManager::ApplyTagsFromFilelist(AList, false);
+    CreateTagAdjustTask(action.Action)->AdjustTagsEx(AList, action, AOptions);
+    if (removal)
+      BuildActionTagCaches(AList);
+  }
+  return errors;
 }
 
 QString TZ9ActionManager::ReadActionTemplateDescription(const QString &AFilename)

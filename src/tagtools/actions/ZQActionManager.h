@@ -5,12 +5,15 @@
 
 #include "tagtools/actions/TagAdjustTask.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 namespace tavrin {
+
+struct TTagSaveError;
 
 // The root id of an action script file.
 inline constexpr const char *kActionFileID = "#Tavrin2_action_file";
@@ -54,8 +57,10 @@ public:
   static QString ReadActionTemplateDescription(const QString &AFilename);
 
   // Runs the list over AList: writes every file's tag caches from the file, then applies the actions to the
-  // caches one after another, in list order. The caches are then the caller's to hand to the tag writer.
-  void RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const;
+  // caches one after another, in list order. A step that removes tag blocks writes the files: the edits before
+  // it are written into the files first (their failures are returned) and the caches made anew after it. The
+  // caches are then the caller's to hand to the tag writer.
+  QList<TTagSaveError> RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const;
 
 private:
   std::vector<std::unique_ptr<TTagActionClass>> FActionList;
