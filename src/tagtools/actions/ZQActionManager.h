@@ -1,0 +1,74 @@
+#pragma once
+
+// Action scripts: an ordered list of batch tag actions that the user composes once and runs over any selection
+// of files, read from and written to a small XML file ("#Tavrin2_action_file").
+
+#include "tagtools/actions/TagAdjustTask.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tavrin {
+
+struct TTagSaveError;
+
+// The root id of an action script file.
+inline constexpr const char *kActionFileID = "#Tavrin2_action_file";
+
+// One action of a script.
+class TTagActionClass
+{
+public:
+  TTagActionObject ActionObject;
+
+  // Appends the lines of this action's element to ALines; without AWithAffixes in the older form, which ends
+  // at ExecToolType (no Prefix, Suffix or CaseSensitive).
+  void WriteToFile(QStringList &ALines, bool AWithAffixes = true) const;
+};
+
+class TZ9ActionManager
+{
+public:
+  int ActionCount() const { return int(FActionList.size()); }
+  // A copy of AAction at the end / in place of the entry at AIndex; an action of kind 0 is not taken.
+  void AddAction(const TTagActionObject &AAction);
+  void ReplaceAction(int AIndex, const TTagActionObject &AAction);
+  const TTagActionClass &GetAction(int AIndex) const;
+  void RemoveAction(int AIndex);
+  void RemoveAllActions();
+  // Exchanges the entry with the one before / after it; the first (last) entry stays where it is.
+  void MoveActionUp(int AIndex);
+  void MoveActionDown(int AIndex);
+
+  // The whole list as a script file, lines ended by CR LF, pure ASCII; the file is replaced whole or not at all
+  // (raises on failure).
+  void SaveActionTemplate(const QString &AFilename, const QString &ADescription) const;
+  static QByteArray ActionTemplateText(const std::vector<TTagActionObject> &AActions, const QString &ADescription,
+                                       bool AWithAffixes = true);
+  // Replaces the list by the actions of a script file. Element names are compared without regard to case, the
+  // children of an action may come in any order or be missing, other elements are passed over. False (and the
+  // list left as it was) when the file cannot be read, is not well formed, or is no action script.
+  bool LoadActionTemplate(const QString &AFilename);
+  bool LoadActionTemplateText(const QByteArray &AText);
+  // The description a script file was saved with; empty when it is none.
+  static QString ReadActionTemplateDescription(const QString &AFilename);
+
+  // Runs the list over AList: writes every file's tag caches from the file, then applies the actions to the
+  // caches one after another, in list order. A step that removes tag blocks writes the files: the edits before
+  // it are written into the files first (their failures are returned) and the caches made anew after it. The
+  // caches are then the caller's to hand to the tag writer.
+  QList<TTagSaveError> RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const;
+
+private:
+  std::vector<std::unique_ptr<TTagActionClass>> FActionList;
+};
+
+// The built-in scripts, one action each, by resource name ("COPY1TO2", "S_ARTIST_TITLE", ...), in the older
+// form; an unknown name gives an empty text.
+QStringList BuiltInActionScriptNames();
+QByteArray BuiltInActionScript(const QString &AName);
+
+} // namespace tavrin

@@ -1,0 +1,383 @@
+// Batch tag actions on files ffmpeg made at test time, in MP3, FLAC, Ogg, M4A, WMA and WAV: each change read
+// back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
+// the direct form and the cache form with the caches handed to the tag writer afterwards.
+#include "tagtools/actions/TagAdjustTask.h"
+#include "tagtools/actions/ZQActionManager.h"
+
+#include "common/TagWriterTest.h"
+#include "common/TestSupport.h"
+#include "tags/TagUpdateServices.h"
+#include "tags/ThrededTagUpdateManager.h"
+#include "tags/ToolFileList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+// The two with their year in the release date last.
+const QStringList kActionFormats = {QStringLiteral("mp3"), QStringLiteral("flac"), QStringLiteral("ogg"),
+                                    QStringLiteral("m4a"), QStringLiteral("wma"),  QStringLiteral("wav")};
+
+// One second of tone per format with title, artist, album and date, as ffmpeg writes them.
+const char *const kMakeActionFiles = R"(
+import subprocess, sys
+d, title, artist, album, date = sys.argv[1:6]
+codecs = {'mp3': ['-c:a', 'libmp3lame', '-id3v2_version', '3'], 'flac': ['-c:a', 'flac'],
+          'ogg': ['-c:a', 'libvorbis'], 'm4a': ['-c:a', 'aac'], 'wma': ['-c:a', 'wmav2'], 'wav': ['-c:a', 'pcm_s16le']}
+for ext, codec in codecs.items():
+    subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'sine=frequency=440:duration=1',
+                    '-ac', '1', '-ar', '44100'] + codec +
+                   ['-metadata', 'title=' + title, '-metadata', 'artist=' + artist, '-metadata', 'album=' + album,
+                    '-metadata', 'date=' + date, d + '/tone.' + ext], check=True)
+import mutagen
+f = mutagen.File(d + '/tone.wma')
+for k in ('date', 'year'):
+    if k in f.tags:
+        del f.tags[k]
+f.tags['WM/Year'] = date
+f.save()
+)";
+
+// Title, artist, album and year of each file named, as mutagen reads them (ffprobe for a WAV file's INFO list),
+// by file name; a missing or empty value reads as "".
+const char *const kReadActionFields = R"(
+import json, subprocess, sys
+import mutagen
+def read(p):
+    if p.endswith('.wav'):
+        r = subprocess.run(['ffprobe', '-v', 'error', '-show_entries', 'format_tags', '-of', 'json', p],
+                           capture_output=True, text=True, check=True)
+        t = {k.lower(): v for k, v in json.loads(r.stdout).get('format', {}).get('tags', {}).items()}
+        out = {'title': t.get('title'), 'artist': t.get('artist'), 'album': t.get('album'), 'year': t.get('date')}
+    elif p.endswith('.wma'):
+        f = mutagen.File(p)
+        g = lambda k: str(f.tags[k][0]) if k in f.tags and f.tags[k] else None
+        out = {'title': g('Title'), 'artist': g('Author'), 'album': g('WM/AlbumTitle'), 'year': g('WM/Year')}
+    else:
+        f = mutagen.File(p, easy=True)
+        g = lambda k: str(f.tags[k][0]) if f.tags is not None and k in f.tags and f.tags[k] else None
+        out = {'title': g('title'), 'artist': g('artist'), 'album': g('album'), 'year': g('date')}
+    out = {k: (v or '')[:4] if k == 'year' else (v or '') for k, v in out.items()}
+    with open(p, 'rb') as f:
+        f.seek(-128, 2)
+        out['id3v1'] = f.read(3) == b'TAG'
+    return out
+print(json.dumps({p: read(p) for p in sys.argv[1:]}))
+)";
+
+QJsonObject ReadActionFields(const QStringList &AFiles)
+{
+  QByteArray out, err;
+  const int rc = RunProgram(SystemPython(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kReadActionFields)} + AFiles,
+                            &out, &err, 60000);
+  EXPECT_EQ(rc, 0) << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+// The source files, made once per tag set; each test works on copies.
+QString ActionSourceDir(const QString &ATitle, const QString &AArtist, const QString &AAlbum, const QString &ADate)
+{
+  static QHash<QString, QString> made;
+  const QString key = QStringList{ATitle, AArtist, AAlbum, ADate}.join(QChar(0));
+  if (made.contains(key))
+    return made.value(key);
+  const QString dir = MakeTempDir(QStringLiteral("actionsrc"));
+  QByteArray err;
+  const int rc = RunProgram(SystemPython(), {QStringLiteral("-c"), QString::fromLatin1(kMakeActionFiles), dir, ATitle,
+                                             AArtist, AAlbum, ADate},
+                            nullptr, &err, 120000);
+  EXPECT_EQ(rc, 0) << err.toStdString();
+  made.insert(key, dir);
+  return dir;
+}
+
+// Gives an MP3 file an ID3v1 tag made from its ID3v2 frames (mutagen).
+void AddActionID3v1(const QString &AFile)
+{
+  QByteArray err;
+  EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys, mutagen.id3; mutagen.id3.ID3(sys.argv[1]).save(v1=2)"),
+                                        AFile},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+}
+
+struct TActionFields
+{
+  QString Title, Artist, Album, Year;
+};
+
+TTagActionObject MakeAction(uint8_t AKind, uint8_t AField1 = 0, uint8_t AField2 = 0, const QString &AParam1 = {},
+                            const QString &AParam2 = {})
+{
+  TTagActionObject action;
+  action.Action = AKind;
+  action.TagField1 = AField1;
+  action.TagField2 = AField2;
+  action.StringParam1 = AParam1;
+  action.StringParam2 = AParam2;
+  return action;
+}
+
+class TagAdjustTasks : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    for (const char *tool : {"ffmpeg", "ffprobe"})
+      if (!HaveProgram(QString::fromLatin1(tool)))
+        GTEST_SKIP() << tool << " missing";
+  }
+
+  // Copies of every format's source file in a fresh folder.
+  QStringList Copies(const TActionFields &ASource)
+  {
+    const QString src = ActionSourceDir(ASource.Title, ASource.Artist, ASource.Album, ASource.Year);
+    const QString dir = MakeTempDir(QStringLiteral("action"));
+    QStringList files;
+    for (const QString &ext : kActionFormats) {
+      const QString to = dir + QStringLiteral("/tone.") + ext;
+      EXPECT_TRUE(QFile::copy(src + QStringLiteral("/tone.") + ext, to));
+      files << to;
+    }
+    return files;
+  }
+
+  static void ExpectFields(const QStringList &AFiles, const TActionFields &AWant)
+  {
+    const QJsonObject all = ReadActionFields(AFiles);
+    for (const QString &file : AFiles) {
+      SCOPED_TRACE(file.toStdString());
+      const QJsonObject got = all.value(file).toObject();
+      EXPECT_EQ(got.value(QStringLiteral("title")).toString(), AWant.Title);
+      EXPECT_EQ(got.value(QStringLiteral("artist")).toString(), AWant.Artist);
+      EXPECT_EQ(got.value(QStringLiteral("album")).toString(), AWant.Album);
+      EXPECT_EQ(got.value(QStringLiteral("year")).toString(), AWant.Year);
+    }
+  }
+};
+
+const TActionFields kActionSource{QStringLiteral("Song"), QStringLiteral("Singer"), QStringLiteral("Record"),
+                                  QStringLiteral("2001")};
+
+struct TDirectActionCase
+{
+  const char *Name;
+  TTagActionObject Action;
+  TActionFields Want;
+  bool CheckAudio = false;
+};
+
+TEST_F(TagAdjustTasks, DirectFormWritesEachKindIntoEveryFormatAndLeavesTheAudio)
+{
+  TTagActionObject clearArtist = MakeAction(taaDeleteField);
+  clearArtist.DeleteTagField = tdfArtist;
+  TTagActionObject clearRecording = MakeAction(taaDeleteField);
+  clearRecording.DeleteTagField = tdfRecordingDate;
+  TTagActionObject clearAlbumID = MakeAction(taaDeleteField);
+  clearAlbumID.DeleteTagField = tdfAlbumID;
+  const QString song = kActionSource.Title, singer = kActionSource.Artist, record = kActionSource.Album;
+  const std::vector<TDirectActionCase> cases = {
+    {"set title", MakeAction(taaAddField, tfaTitle, 0, QStringLiteral("Neue Weise \u00e4")),
+     {QStringLiteral("Neue Weise \u00e4"), singer, record, QStringLiteral("2001")}, true},
+    {"set empty title", MakeAction(taaAddField, tfaTitle), {QString(), singer, record, QStringLiteral("2001")}},
+    {"set year", MakeAction(taaAddField, tfaRecordingDate, 0, QStringLiteral("1999")),
+     {song, singer, record, QStringLiteral("1999")}},
+    {"set year from no number", MakeAction(taaAddField, tfaRecordingDate, 0, QStringLiteral("abc")),
+     {song, singer, record, QString()}},
+    {"set undefined field", MakeAction(taaAddField, tfaUndefined, 0, QStringLiteral("x")),
+     {song, singer, record, QStringLiteral("2001")}},
+    {"switch artist and title", MakeAction(taaSwitchFields, tfaArtist, tfaTitle),
+     {singer, song, record, QStringLiteral("2001")}},
+    {"switch with an undefined field", MakeAction(taaSwitchFields, tfaArtist, 60),
+     {song, singer, record, QStringLiteral("2001")}},
+    {"copy album into title", MakeAction(taaCopyField, tfaAlbum, tfaTitle),
+     {record, singer, record, QStringLiteral("2001")}},
+    {"copy from field 0 into title", MakeAction(taaCopyField, tfaUndefined, tfaTitle),
+     {song, singer, record, QStringLiteral("2001")}},
+    {"clear artist", clearArtist, {song, QString(), record, QStringLiteral("2001")}, true},
+    {"clear recording date", clearRecording, {song, singer, record, QString()}},
+    {"clear album id", clearAlbumID, {song, singer, record, QStringLiteral("2001")}},
+  };
+  for (const TDirectActionCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QStringList files = Copies(kActionSource);
+    QStringList audio;
+    if (c.CheckAudio)
+      for (const QString &f : files)
+        audio << FfmpegAudioMd5(f);
+    QList<TTagSaveError> errors;
+    // WMA and WAV files carry their year as the release date, the others as the recording date.
+    TTagActionObject releaseYear = c.Action;
+    if (releaseYear.TagField1 == tfaRecordingDate)
+      releaseYear.TagField1 = tfaReleaseDate;
+    if (releaseYear.DeleteTagField == tdfRecordingDate)
+      releaseYear.DeleteTagField = tdfReleaseDate;
+    CreateTagAdjustTask(c.Action.Action)->AdjustTags(files.mid(0, 4), c.Action, TTagAdjustOptions{}, errors);
+    CreateTagAdjustTask(c.Action.Action)->AdjustTags(files.mid(4), releaseYear, TTagAdjustOptions{}, errors);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+    ExpectFields(files, c.Want);
+    for (int i = 0; i < audio.size(); ++i)
+      EXPECT_EQ(FfmpegAudioMd5(files[i]), audio[i]) << files[i].toStdString();
+  }
+}
+
+TEST_F(TagAdjustTasks, DirectFormStopsAtAMissingFileWithTheFilesBeforeItWritten)
+{
+  QStringList files = Copies(kActionSource);
+  const QString missing = QFileInfo(files.first()).absolutePath() + QStringLiteral("/gone.mp3");
+  files.insert(2, missing);
+  QList<TTagSaveError> errors;
+  const TTagActionObject action = MakeAction(taaAddField, tfaAlbum, 0, QStringLiteral("Other"));
+  EXPECT_ANY_THROW(CreateTagAdjustTask(taaAddField)->AdjustTags(files, action, TTagAdjustOptions{}, errors));
+  ExpectFields(files.mid(0, 2), {kActionSource.Title, kActionSource.Artist, QStringLiteral("Other"), QStringLiteral("2001")});
+  ExpectFields(files.mid(3), kActionSource);
+}
+
+struct TCacheActionCase
+{
+  const char *Name;
+  TTagActionObject Action;
+  TActionFields Source;
+  TActionFields Want;
+};
+
+TEST_F(TagAdjustTasks, CacheFormChangesTheCachesThatTheWriterThenApplies)
+{
+  TTagActionObject prefix = MakeAction(taaAppendToField, tfaArtist);
+  prefix.Prefix = QStringLiteral("The ");
+  TTagActionObject around = MakeAction(taaAppendToField, tfaTitle);
+  around.Prefix = QStringLiteral("\t[ ");
+  around.Suffix = QStringLiteral(" ]\n");
+  TTagActionObject caseSensitive = MakeAction(taaReplaceText, tfaTitle, 0, QStringLiteral("the"), QStringLiteral("a"));
+  caseSensitive.CaseSensetive = true;
+  TTagActionObject appendField = MakeAction(taaAppendToFieldFromField, tfaTitle, tfaAlbum);
+  appendField.Prefix = QStringLiteral(" - ");
+  const TActionFields theme{QStringLiteral("The theme"), QStringLiteral("Beatles"), QStringLiteral("Remix"),
+                            QStringLiteral("2001")};
+  const std::vector<TCacheActionCase> cases = {
+    {"replace ignoring case", MakeAction(taaReplaceText, tfaTitle, 0, QStringLiteral("the"), QStringLiteral("a")),
+     theme, {QStringLiteral("a ame"), theme.Artist, theme.Album, theme.Year}},
+    {"replace with case", caseSensitive, theme, {QStringLiteral("The ame"), theme.Artist, theme.Album, theme.Year}},
+    {"replace nothing", MakeAction(taaReplaceText, tfaTitle, 0, QString(), QStringLiteral("a")), theme, theme},
+    {"prefix trimmed", prefix, theme, {theme.Title, QStringLiteral("TheBeatles"), theme.Album, theme.Year}},
+    {"prefix and suffix trimmed", around, theme,
+     {QStringLiteral("[The theme]"), theme.Artist, theme.Album, theme.Year}},
+    {"append a field keeps blanks", appendField, theme,
+     {QStringLiteral("The theme - Remix"), theme.Artist, theme.Album, theme.Year}},
+    {"switch years", MakeAction(taaSwitchFields, tfaRecordingDate, tfaReleaseDate), theme,
+     {theme.Title, theme.Artist, theme.Album, QString()}},
+  };
+  for (const TCacheActionCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QStringList files = Copies(c.Source);
+    TToolFileList list(MakeTempDir(QStringLiteral("actioncache")));
+    for (const QString &f : files)
+      list.AddFile(f, -1, false);
+    BuildActionTagCaches(list);
+    CreateTagAdjustTask(c.Action.Action)->AdjustTagsEx(list, c.Action, TTagAdjustOptions{});
+    const QList<TTagSaveError> errors = TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+    ExpectFields(files, c.Want);
+  }
+}
+
+TEST_F(TagAdjustTasks, AScriptRunsItsActionsInOrderOverTheCaches)
+{
+  // The built-in artist-title swap, then a prefix on the (new) artist, then the album replaced: each step sees
+  // the one before it.
+  TZ9ActionManager manager;
+  ASSERT_TRUE(manager.LoadActionTemplateText(BuiltInActionScript(QStringLiteral("S_ARTIST_TITLE"))));
+  TTagActionObject prefix = MakeAction(taaAppendToField, tfaArtist);
+  prefix.Prefix = QStringLiteral("My");
+  manager.AddAction(prefix);
+  manager.AddAction(MakeAction(taaReplaceText, tfaAlbum, 0, QStringLiteral("rec"), QStringLiteral("Disc")));
+  const QString saved = MakeTempDir(QStringLiteral("actionscript")) + QStringLiteral("/script.xml");
+  manager.SaveActionTemplate(saved, QStringLiteral("three steps"));
+  TZ9ActionManager loaded;
+  ASSERT_TRUE(loaded.LoadActionTemplate(saved));
+
+  const QStringList files = Copies(kActionSource);
+  TToolFileList list(MakeTempDir(QStringLiteral("actionrun")));
+  for (const QString &f : files)
+    list.AddFile(f, -1, false);
+  QList<TTagSaveError> errors = loaded.RunActions(list, TTagAdjustOptions{});
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), QStringLiteral("Discord"), QStringLiteral("2001")});
+}
+
+TEST_F(TagAdjustTasks, RemovingAllTagsEmptiesEveryFormatAndLeavesTheAudio)
+{
+  const QStringList files = Copies(kActionSource);
+  QStringList audio;
+  for (const QString &f : files)
+    audio << FfmpegAudioMd5(f);
+  AddActionID3v1(files.first());
+  ASSERT_TRUE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  QList<TTagSaveError> errors;
+  CreateTagAdjustTask(taaDeleteAllTags)->AdjustTags(files, MakeAction(taaDeleteAllTags), TTagAdjustOptions{}, errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, TActionFields{});
+  EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  for (int i = 0; i < files.size(); ++i)
+    EXPECT_EQ(FfmpegAudioMd5(files[i]), audio[i]) << files[i].toStdString();
+}
+
+TEST_F(TagAdjustTasks, AScriptThatRemovesATagBlockKeepsTheEditsBeforeIt)
+{
+  // Swap, remove the ID3v1 tag, then a prefix: the swap reaches the files and the prefix sees the swapped artist.
+  TZ9ActionManager manager;
+  ASSERT_TRUE(manager.LoadActionTemplateText(BuiltInActionScript(QStringLiteral("S_ARTIST_TITLE"))));
+  TTagActionObject removeID3v1 = MakeAction(taaDeleteTag);
+  removeID3v1.ATagDeleteType = tadtID3v1;
+  manager.AddAction(removeID3v1);
+  TTagActionObject prefix = MakeAction(taaAppendToField, tfaArtist);
+  prefix.Prefix = QStringLiteral("My");
+  manager.AddAction(prefix);
+
+  const QStringList files = Copies(kActionSource);
+  AddActionID3v1(files.first());
+  TToolFileList list(MakeTempDir(QStringLiteral("actionremove")));
+  for (const QString &f : files)
+    list.AddFile(f, -1, false);
+  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), kActionSource.Album, QStringLiteral("2001")});
+  EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+}
+
+TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)
+{
+  struct TReplaceCase
+  {
+    QString Text, Find, Replace;
+    bool CaseSensitive;
+    QString Want;
+  };
+  const std::vector<TReplaceCase> cases = {
+    {QStringLiteral("The theme"), QStringLiteral("the"), QStringLiteral("a"), false, QStringLiteral("a ame")},
+    {QStringLiteral("The theme"), QStringLiteral("the"), QStringLiteral("a"), true, QStringLiteral("The ame")},
+    {QStringLiteral("aaaa"), QStringLiteral("aa"), QStringLiteral("b"), false, QStringLiteral("bb")},
+    {QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa"), false, QStringLiteral("aaaaaa")},
+    {QStringLiteral("Text"), QString(), QStringLiteral("x"), false, QStringLiteral("Text")},
+    {QStringLiteral("\u00c4rger \u00e4rger"), QStringLiteral("\u00e4r"), QStringLiteral("X"), false,
+     QStringLiteral("Xger Xger")},
+  };
+  for (const TReplaceCase &c : cases)
+    EXPECT_EQ(ReplaceActionText(c.Text, c.Find, c.Replace, c.CaseSensitive), c.Want) << c.Text.toStdString();
+}
+
+} // namespace
