@@ -336,7 +336,12 @@ struct TThumbnails
   void Fill()
   {
     TVTManager::GetInstance().SetNeedToRefreshAlbumList(true);
+    bool shown = false;
+    const QMetaObject::Connection c = QObject::connect(View.get(), &TThumbnailBrowserFileList::AlbumsShown,
+                                                       View.get(), [&shown] { shown = true; });
     View->PopulateAlbumView(true);
+    WaitFor([&] { return shown; });  // the facts are read on a worker
+    QObject::disconnect(c);
   }
   std::vector<int> VisibleAlbums() const
   {

@@ -22,9 +22,13 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace tavrin;
 using tavrin::test::TestTranslation;
@@ -261,6 +265,47 @@ TEST_F(AlbumThumbnailListTest, PaintsReadyPicturesAndOnlyTheFrameOfOnesOnTheirWa
   EXPECT_EQ(TThumbnailBrowserFileList::CellSizeFor(96), QSize(128, 154));
   EXPECT_EQ(TThumbnailBrowserFileList::CellSizeFor(128), QSize(160, 186));
   FView->SetPictureSize(128);
+}
+
+// An album whose facts are not cached yet: they are read on a worker through a connection of its own, and the grid
+// fills when they are in.
+TEST_F(AlbumThumbnailListTest, FactsNotCachedAreReadOnAWorker)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, TotalItems) "
+                             "VALUES (11, 'Blue', 'Cobalt', 1987, 2)"));
+  TAlbumInformationCache::GetInstance().RemoveItemsFromCache(TIntegerList{11});
+  TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  std::atomic<int> opened{0}, openedOnMain{0};
+  const TAdoConnectParams params = db.Params();
+  module.SetWorkerConnection([&opened, &openedOnMain, params] {
+    ++opened;
+    if (QThread::currentThread() == qApp->thread())
+      ++openedOnMain;
+    return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+  });
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TThumbnailBrowserFileList>(false, &FLoader, &module);
+  view->resize(560, 420);
+  QSignalSpy shown(view.get(), &TThumbnailBrowserFileList::AlbumsShown);
+  view->PopulateAlbumView(true);
+  EXPECT_EQ(view->AlbumModel()->rowCount(), 0) << "the grid waits for the facts";
+  ASSERT_TRUE(shown.wait(10000));
+  ASSERT_EQ(view->AlbumModel()->rowCount(), 3);
+  QStringList texts;
+  for (int r = 0; r < 3; ++r)
+    texts << view->AlbumModel()->data(view->AlbumModel()->index(r, 0)).toString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Cobalt - Blue (1987)"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(opened.load(), 1);
+  EXPECT_EQ(openedOnMain.load(), 0);
+  // Everything cached now: the grid fills at once.
+  shown.clear();
+  TVTManager::GetInstance().SetNeedToRefreshAlbumList(true);
+  view->PopulateAlbumView(true);
+  EXPECT_EQ(shown.count(), 1);
+  EXPECT_EQ(view->AlbumModel()->rowCount(), 3);
+  EXPECT_EQ(opened.load(), 1);
 }
 
 // A picture file dropped on a cell: the album under it takes it, the others keep what they had. (Qt hands a drop
