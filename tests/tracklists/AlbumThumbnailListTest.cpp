@@ -23,12 +23,9 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 using namespace tavrin;
 using tavrin::test::TestTranslation;
@@ -278,14 +275,8 @@ TEST_F(AlbumThumbnailListTest, FactsNotCachedAreReadOnAWorker)
                              "VALUES (11, 'Blue', 'Cobalt', 1987, 2)"));
   TAlbumInformationCache::GetInstance().RemoveItemsFromCache(TIntegerList{11});
   TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
-  std::atomic<int> opened{0}, openedOnMain{0};
-  const TAdoConnectParams params = db.Params();
-  module.SetWorkerConnection([&opened, &openedOnMain, params] {
-    ++opened;
-    if (QThread::currentThread() == qApp->thread())
-      ++openedOnMain;
-    return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
-  });
+  TWorkerConnectionProbe probe;
+  module.SetWorkerConnection(probe.To(db.Params()));
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TThumbnailBrowserFileList>(false, &FLoader, &module);
   view->resize(560, 420);
   QSignalSpy shown(view.get(), &TThumbnailBrowserFileList::AlbumsShown);
@@ -297,15 +288,15 @@ TEST_F(AlbumThumbnailListTest, FactsNotCachedAreReadOnAWorker)
   for (int r = 0; r < 3; ++r)
     texts << view->AlbumModel()->data(view->AlbumModel()->index(r, 0)).toString();
   EXPECT_TRUE(texts.contains(QStringLiteral("Cobalt - Blue (1987)"))) << texts.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(opened.load(), 1);
-  EXPECT_EQ(openedOnMain.load(), 0);
+  EXPECT_EQ(probe.Opened.load(), 1);
+  EXPECT_EQ(probe.OpenedOnMain.load(), 0);
   // Everything cached now: the grid fills at once.
   shown.clear();
   TVTManager::GetInstance().SetNeedToRefreshAlbumList(true);
   view->PopulateAlbumView(true);
   EXPECT_EQ(shown.count(), 1);
   EXPECT_EQ(view->AlbumModel()->rowCount(), 3);
-  EXPECT_EQ(opened.load(), 1);
+  EXPECT_EQ(probe.Opened.load(), 1);
 }
 
 // A picture file dropped on a cell: the album under it takes it, the others keep what they had. (Qt hands a drop

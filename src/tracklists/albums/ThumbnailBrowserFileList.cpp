@@ -23,7 +23,6 @@
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -34,9 +33,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStandardItemModel>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -434,22 +431,11 @@ void TThumbnailBrowserFileList::PopulateAlbumView(bool AUpdateAlbumList)
       // the old list's albums meanwhile).
       ClearItems();
       const int generation = ++FFactsGeneration;
-      QPointer<TThumbnailBrowserFileList> self(this);
-      QThreadPool::globalInstance()->start([self, generation, missing, openConnection = workerConnection] {
-        try {
-          TConnectionLease own = openConnection();
-          TAlbumInformationCache::GetInstance().CacheItems(missing, own.Get());
-        } catch (const std::exception &e) {
-          AddToLog(QStringLiteral("Album thumbnails: %1").arg(QString::fromUtf8(e.what())), elError);
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, generation] {
-              if (self && generation == self->FFactsGeneration)
-                self->ShowAlbums(true);
-            },
-            Qt::QueuedConnection);
-      });
+      CacheAlbumFactsOnWorker(missing, workerConnection, this, QStringLiteral("Album thumbnails"),
+                              [this, generation] {
+                                if (generation == FFactsGeneration)
+                                  ShowAlbums(true);
+                              });
       return;
     }
     ++FFactsGeneration;
