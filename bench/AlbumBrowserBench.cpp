@@ -13,7 +13,8 @@
 //
 // thumb_MB: the decoded thumbnails the browser keeps after every album was scrolled past; held_MB: the heap grown
 // by that scroll, beside the bare view's. make_ms, list_ms, covers_ms: the browser's first paint by step (the view
-// made, the 10,000 albums read and sorted, the visible covers loaded, decoded and painted).
+// made, the 10,000 albums read and sorted, the visible covers loaded, decoded and painted); call_ms: the part of
+// list_ms the main thread spends in the refresh call (the list itself is read on a worker).
 #include "TrackListBenchList.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
@@ -137,6 +138,10 @@ struct TBrowser
   TBrowser()
   {
     ResetCaches();
+    // The list is read on a worker through a connection of its own, as the program's module does.
+    Module.SetWorkerConnection([params = Lib.Params] {
+      return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+    });
     View = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, &Module, &Loader);
     View->SetFilterPanelVisible(false);
     View->resize(kViewSize);
@@ -161,6 +166,20 @@ struct TBrowser
     }
     return ids;
   }
+  qint64 RefreshCallNs = 0;  // the main thread inside RefreshAction
+  // The album list read again and in the view.
+  void Refresh()
+  {
+    bool shown = false;
+    const QMetaObject::Connection c = QObject::connect(View.get(), &TAlbumBrowserViewFrame::AlbumListShown,
+                                                       View.get(), [&shown] { shown = true; });
+    QElapsedTimer call;
+    call.start();
+    View->RefreshAction();
+    RefreshCallNs = call.nsecsElapsed();
+    WaitFor([&] { return shown; });
+    QObject::disconnect(c);
+  }
   bool CoversReady()
   {
     for (int id : VisibleAlbums())
@@ -184,12 +203,13 @@ void BM_FirstPaint_AlbumBrowser(benchmark::State &state)
     timer.start();
     TBrowser browser;
     const qint64 made = timer.nsecsElapsed();
-    browser.View->RefreshAction();
+    browser.Refresh();
     const qint64 listed = timer.nsecsElapsed();
     browser.PaintWithCovers();
     state.PauseTiming();
     state.counters["make_ms"] = double(made) / 1e6;
     state.counters["list_ms"] = double(listed - made) / 1e6;
+    state.counters["call_ms"] = double(browser.RefreshCallNs) / 1e6;
     state.counters["covers_ms"] = double(timer.nsecsElapsed() - listed) / 1e6;
     state.counters["visible"] = double(browser.VisibleAlbums().size());
     browser.View.reset();
@@ -208,7 +228,7 @@ double Percentile95(std::vector<double> AValues)
 void BM_PageScroll_AlbumBrowser(benchmark::State &state)
 {
   TBrowser browser;
-  browser.View->RefreshAction();
+  browser.Refresh();
   browser.PaintWithCovers();
   QScrollBar *bar = browser.View->Tree()->verticalScrollBar();
   std::vector<double> steps;
@@ -235,7 +255,7 @@ void BM_PageScroll_AlbumBrowser(benchmark::State &state)
 void BM_TypedSearch_AlbumBrowser(benchmark::State &state)
 {
   TBrowser browser;
-  browser.View->RefreshAction();
+  browser.Refresh();
   browser.PaintWithCovers();
   std::vector<double> steps;
   for (auto _ : state) {
@@ -316,7 +336,12 @@ struct TThumbnails
   void Fill()
   {
     TVTManager::GetInstance().SetNeedToRefreshAlbumList(true);
+    bool shown = false;
+    const QMetaObject::Connection c = QObject::connect(View.get(), &TThumbnailBrowserFileList::AlbumsShown,
+                                                       View.get(), [&shown] { shown = true; });
     View->PopulateAlbumView(true);
+    WaitFor([&] { return shown; });  // the facts are read on a worker
+    QObject::disconnect(c);
   }
   std::vector<int> VisibleAlbums() const
   {

@@ -28,7 +28,11 @@
 #include <QAction>
 #include <QBuffer>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 namespace tavrin::test {
 namespace {
@@ -415,6 +419,50 @@ TEST(AlbumBrowserSort, KeyedSortKeepsTheComparisonOrder)
   }
   TTavrinSession::GetInstance()->SetUseXPSorting(false);
   QLocale::setDefault(saved);
+}
+
+TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum)
+{
+  Glo()->Reg()->SetPREFS_PICSize(64);
+  std::atomic<int> opened{0}, openedOnMain{0};
+  const TAdoConnectParams params = FDb->Params();
+  FModule->SetWorkerConnection([&opened, &openedOnMain, params] {
+    ++opened;
+    if (QThread::currentThread() == qApp->thread())
+      ++openedOnMain;
+    return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+  });
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+  view->resize(400, 500);
+  view->show();
+  view->RefreshAction();
+  // The call returns before the list is read; it comes in through the event loop.
+  EXPECT_EQ(view->Model()->rowCount(), 0);
+  ASSERT_TRUE(shown.wait(10000));
+  QStringList names;
+  for (int row = 0; row < view->Model()->rowCount(); ++row)
+    names << view->Model()->index(row, 0).data().toString();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Delta"), QStringLiteral("Gamma")}));
+  EXPECT_EQ(opened.load(), 1);
+  EXPECT_EQ(openedOnMain.load(), 0);
+
+  // Two refreshes in a row over a changed library: the later read is the one shown, the focused album kept, and
+  // the old list stays in view until then.
+  view->Tree()->setCurrentIndex(view->Model()->index(2, 0));
+  AddAlbum(5, "Aardvark", "w", "Pop", 2, QDate(2022, 3, 1), 1, Qt::yellow);
+  shown.clear();
+  for (int i = 0; i < 2; ++i) {
+    view->SetNeedsRefresh(true);
+    view->RefreshAction();
+  }
+  EXPECT_EQ(view->Model()->rowCount(), 4);
+  ASSERT_TRUE(shown.wait(10000));
+  ASSERT_EQ(view->Model()->rowCount(), 5);
+  EXPECT_EQ(view->Model()->index(0, 0).data().toString(), QStringLiteral("Aardvark"));
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  EXPECT_EQ(view->GetSelectedItem()->AlbumID, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumBrowser, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

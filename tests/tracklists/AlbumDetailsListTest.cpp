@@ -13,6 +13,7 @@
 #include "database/cache/TrackDataCache.h"
 #include "foundation/UserFolders.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "tracklists/TrackListTestDoubles.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -311,6 +313,34 @@ TEST_F(AlbumDetailsListTest, ADroppedPictureBecomesTheAlbumsJpeg)
   EXPECT_GT(back.pixelColor(back.width() / 2, back.height() / 2).green(), 200);
   EXPECT_TRUE(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100")).toString().isEmpty());
   EXPECT_TRUE(QDir(TempFolder()).entryList({QStringLiteral("album-drop-*")}).isEmpty()) << "the JPEG of ours is gone";
+}
+
+// Albums whose facts are not cached: read on a worker through a connection of its own, the rows coming when they
+// are in; an album the read does not find shows without its facts.
+TEST_F(AlbumDetailsListTest, FactsNotCachedAreReadOnAWorker)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, TotalItems) "
+                             "VALUES (200, 'Apple', 'orchard', 2)"));
+  TAlbumInformationCache::GetInstance().ClearCache();
+  TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  TWorkerConnectionProbe probe;
+  module.SetWorkerConnection(probe.To(db.Params()));
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumDetailsFileList>(false, &FLoader, &module);
+  QSignalSpy shown(view.get(), &TAlbumDetailsFileList::RowsShown);
+  view->PopulateFromTracks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  EXPECT_EQ(view->Model()->rowCount(), 0) << "the rows wait for the facts";
+  ASSERT_TRUE(shown.wait(10000));
+  ASSERT_EQ(view->Model()->rowCount(), 2);
+  QStringList artists;
+  for (const TAlbumDetailsNode &row : view->Model()->Rows())
+    artists << row.Album + QLatin1Char('/') + row.AlbumArtist;
+  artists.sort();
+  EXPECT_EQ(artists, (QStringList{QStringLiteral("Apple/Orchard"), QStringLiteral("Zebra/") + Glo()->EmptyArtist()}));
+  EXPECT_EQ(probe.Opened.load(), 1);
+  EXPECT_EQ(probe.OpenedOnMain.load(), 0);
 }
 
 TEST_F(AlbumDetailsListTest, HeaderClicksOrderAlbumsOrTheirTracks)

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,41 @@ TEST_F(AlbumThumbnailListTest, PaintsReadyPicturesAndOnlyTheFrameOfOnesOnTheirWa
   EXPECT_EQ(TThumbnailBrowserFileList::CellSizeFor(96), QSize(128, 154));
   EXPECT_EQ(TThumbnailBrowserFileList::CellSizeFor(128), QSize(160, 186));
   FView->SetPictureSize(128);
+}
+
+// An album whose facts are not cached yet: they are read on a worker through a connection of its own, and the grid
+// fills when they are in.
+TEST_F(AlbumThumbnailListTest, FactsNotCachedAreReadOnAWorker)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, TotalItems) "
+                             "VALUES (11, 'Blue', 'Cobalt', 1987, 2)"));
+  TAlbumInformationCache::GetInstance().RemoveItemsFromCache(TIntegerList{11});
+  TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  TWorkerConnectionProbe probe;
+  module.SetWorkerConnection(probe.To(db.Params()));
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TThumbnailBrowserFileList>(false, &FLoader, &module);
+  view->resize(560, 420);
+  QSignalSpy shown(view.get(), &TThumbnailBrowserFileList::AlbumsShown);
+  view->PopulateAlbumView(true);
+  EXPECT_EQ(view->AlbumModel()->rowCount(), 0) << "the grid waits for the facts";
+  ASSERT_TRUE(shown.wait(10000));
+  ASSERT_EQ(view->AlbumModel()->rowCount(), 3);
+  QStringList texts;
+  for (int r = 0; r < 3; ++r)
+    texts << view->AlbumModel()->data(view->AlbumModel()->index(r, 0)).toString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Cobalt - Blue (1987)"))) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(probe.Opened.load(), 1);
+  EXPECT_EQ(probe.OpenedOnMain.load(), 0);
+  // Everything cached now: the grid fills at once.
+  shown.clear();
+  TVTManager::GetInstance().SetNeedToRefreshAlbumList(true);
+  view->PopulateAlbumView(true);
+  EXPECT_EQ(shown.count(), 1);
+  EXPECT_EQ(view->AlbumModel()->rowCount(), 3);
+  EXPECT_EQ(probe.Opened.load(), 1);
 }
 
 // A picture file dropped on a cell: the album under it takes it, the others keep what they had. (Qt hands a drop

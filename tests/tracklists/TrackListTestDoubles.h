@@ -4,11 +4,18 @@
 // the browser frame as the global object asks it (shown, one browser active), a browser's event object.
 
 #include "core/global/ActiveViewQueries.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackNodeModel.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTreeView>
 #include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 namespace tavrin {
 
@@ -59,6 +66,22 @@ public:
   QVariant FSQL;
   QString FSubSQL;
   bool FPlaylistItem = false;
+};
+
+// A worker connection for a data module that counts how often it was opened, and how often on the main thread.
+struct TWorkerConnectionProbe
+{
+  std::atomic<int> Opened{0};
+  std::atomic<int> OpenedOnMain{0};
+  std::function<TConnectionLease()> To(const TAdoConnectParams &AParams)
+  {
+    return [this, AParams] {
+      ++Opened;
+      if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        ++OpenedOnMain;
+      return TConnectionLease::Own(std::make_unique<TAdoConnection>(AParams));
+    };
+  }
 };
 
 } // namespace tavrin

@@ -24,6 +24,7 @@
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QInputDialog>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -522,11 +524,42 @@ void TAlbumBrowserViewFrame::SetPictureSize(int ASize)
   FTree->doItemsLayout();
 }
 
+namespace {
+
+// The album list and its tree, as read for one refresh.
+struct TAlbumListRead
+{
+  std::vector<std::unique_ptr<TDBAlbumItem>> Items;
+  TAlbumTree Tree;
+  bool Failed = false;
+};
+
+// Reads, sorts and groups the album list through ACon; the same on the main thread and on the list's worker.
+void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
+                   const QString &AGrouping, const TAlbumBrowserTemplateRecord &ATemplate,
+                   const TAlbumTreeOptions &AOptions)
+{
+  ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
+  if (AOptions.SortInMemory)
+    SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);
+  if (AGrouping.isEmpty()) {
+    ARead.Tree = BuildFlatAlbumList(ARead.Items);
+    return;
+  }
+  std::vector<TAlbumGroupRow> rows;
+  ACon.ReadRows(AGrouping, {}, [&rows](const TAdoRow &ARow) {
+    rows.push_back({ARow.Value(0), int(ARow.Int64(1)), ARow.ColumnCount() > 2 ? ARow.Value(2) : QVariant()});
+    return true;
+  });
+  ARead.Tree = BuildGroupedAlbumTree(rows, ARead.Items, ATemplate, AOptions);
+}
+
+} // namespace
+
 void TAlbumBrowserViewFrame::CreateAlbumList()
 {
   AddToLog(QStringLiteral("Create Album List"), elInfo, true);
-  FBuilding = true;
-  FModel->Clear();
+  const int generation = ++FListGeneration;
   TRegTavrin &reg = *Glo()->Reg();
   const TTavrinSession &session = *TTavrinSession::GetInstance();
   TConnectionLease con = FDataModule->Connection();
@@ -535,31 +568,71 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
   options.UseSortOrder = session.UseSortOrder();
   options.SortOrderDisplaySortValue = session.SortOrderDisplaySortValue();
   options.SortInMemory = reg.PREFS_UseXPSorting() == 2;
-  con.Release();
-  FDataModule->CreateAlbumListExNew(FFilterFrame->GetSQLArgument(false),
-                                    TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine));
-  auto &items = const_cast<std::vector<std::unique_ptr<TDBAlbumItem>> &>(FDataModule->ViewItemList());
-  if (options.SortInMemory)
-    SortAlbumList(items, FActiveTemplate, options.UseSortOrder);
+  const TSQLCondition filter = FFilterFrame->GetSQLArgument(false);
+  const QString orderBy = TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine);
   const QString grouping = GroupingQuery(FActiveTemplate, options);
-  if (grouping.isEmpty()) {
-    FModel->SetTree(&FDataModule->ViewItemList(), BuildFlatAlbumList(FDataModule->ViewItemList()));
-  } else {
-    std::vector<TAlbumGroupRow> rows;
-    TConnectionLease groupCon = FDataModule->Connection();
-    groupCon->ReadRows(grouping, {}, [&rows](const TAdoRow &ARow) {
-      rows.push_back({ARow.Value(0), int(ARow.Int64(1)), ARow.ColumnCount() > 2 ? ARow.Value(2) : QVariant()});
-      return true;
-    });
-    FModel->SetTree(&FDataModule->ViewItemList(),
-                    BuildGroupedAlbumTree(rows, FDataModule->ViewItemList(), FActiveTemplate, options));
-    FTree->expandAll();
+  const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+  if (!workerConnection) {
+    FBuilding = true;
+    FModel->Clear();
+    TAlbumListRead read;
+    ReadAlbumTree(read, *con, filter, orderBy, grouping, FActiveTemplate, options);
+    ShowAlbumList(generation, std::move(read.Items), std::move(read.Tree), filter);
+    return;
   }
+  con.Release();
+  // The worker reads through its own connection; the list in view stays until the new one is in.
+  QPointer<TAlbumBrowserViewFrame> self(this);
+  QThreadPool::globalInstance()->start([self, generation, openConnection = workerConnection, filter, orderBy, grouping,
+                                        record = FActiveTemplate, options] {
+    auto read = std::make_shared<TAlbumListRead>();
+    try {
+      TConnectionLease own = openConnection();
+      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options);
+    } catch (const std::exception &e) {
+      read->Failed = true;
+      AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, generation, read, filter] {
+          if (self && !read->Failed)
+            self->ShowAlbumList(generation, std::move(read->Items), std::move(read->Tree), filter);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TAlbumBrowserViewFrame::ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems,
+                                           TAlbumTree ATree, const TSQLCondition &AFilter)
+{
+  // A later refresh has started: its list is the one to show.
+  if (AGeneration != FListGeneration)
+    return;
+  FBuilding = true;
+  FModel->Clear();
+  FDataModule->SetViewItemList(std::move(AItems), AFilter);
+  const bool grouped = ATree.Grouped;
+  FModel->SetTree(&FDataModule->ViewItemList(), std::move(ATree));
+  if (grouped)
+    FTree->expandAll();
   FForceContentReload = true;
   FBuilding = false;
   FDoRebuildList = false;
   AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1 albums").arg(FDataModule->ViewItemList().size()),
            elInfo);
+  const std::array<int, 3> reselect = FReselect;
+  FReselect = {-1, -1, -1};
+  for (int id : reselect) {
+    if (id >= 0 && FModel->IndexOfAlbum(id).isValid()) {
+      SelectAlbumByID(id, true);
+      Q_EMIT AlbumListShown();
+      return;
+    }
+  }
+  if (reselect[0] >= 0)
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+  Q_EMIT AlbumListShown();
 }
 
 void TAlbumBrowserViewFrame::RefreshAction()
@@ -576,6 +649,7 @@ void TAlbumBrowserViewFrame::RefreshAction()
       previousID = previous->AlbumID;
   }
   if (FDoRebuildList || NeedsRefresh()) {
+    FReselect = {currentID, nextID, previousID};
     try {
       CreateAlbumList();
     } catch (const std::exception &e) {
@@ -584,14 +658,6 @@ void TAlbumBrowserViewFrame::RefreshAction()
     }
   }
   SetNeedsRefresh(false);
-  for (int id : {currentID, nextID, previousID}) {
-    if (id >= 0 && FModel->IndexOfAlbum(id).isValid()) {
-      SelectAlbumByID(id, true);
-      return;
-    }
-  }
-  if (currentID >= 0)
-    BrowserEventManager().CastNotification(dvgClearFileList, -1);
 }
 
 void TAlbumBrowserViewFrame::FilterAction()

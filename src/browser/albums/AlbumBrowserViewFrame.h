@@ -6,6 +6,7 @@
 // thumbnails decoded by the loader's worker, never in the main thread.
 
 #include "browser/albums/AlbumBrowserTemplate.h"
+#include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
@@ -16,6 +17,7 @@
 class QAction;
 class QMenu;
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,6 +101,8 @@ public:
   // Reads the album list under the filter in the template's order and builds the tree.
   void CreateAlbumList();
   // Rebuilds (when asked) and reselects the album that was focused, or the next, or the previous.
+  // Reads the album list again when it is due: on the data module's worker connection when it has one (the list
+  // in view stays until the new one is in, AlbumListShown then), else at once.
   void RefreshAction();
   void FilterAction();
   void ResetAction();
@@ -143,7 +147,13 @@ protected:
   void CreateAndRegister(bool ARegister) override;
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
+Q_SIGNALS:
+  // A list read by RefreshAction is in the view.
+  void AlbumListShown();
+
 private:
+  void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
+                     const TSQLCondition &AFilter);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();
 
@@ -164,6 +174,8 @@ private:
   bool FForceContentReload = false;
   bool FDoRebuildList = true;
   bool FBuilding = false;
+  int FListGeneration = 0;
+  std::array<int, 3> FReselect{-1, -1, -1};  // the focused album and its neighbours, reselected after a read
 };
 
 // How the album browser puts tracks into the play queue, which lives above it: the playlists register it; without

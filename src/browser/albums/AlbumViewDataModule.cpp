@@ -92,8 +92,11 @@ qint64 LendOutDayNumber(QDate ADay)
 TAlbumViewDataModule::TAlbumViewDataModule(std::function<TConnectionLease()> AConnection)
     : FConnection(std::move(AConnection))
 {
-  if (!FConnection)
+  if (!FConnection) {
     FConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+    // Off the main thread this gives the worker a connection of its own.
+    FWorkerConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+  }
   FWarn = [](const QString &AText) { MessageDlg(AText, mtError, QMessageBox::Ok); };
 }
 
@@ -136,29 +139,44 @@ TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument,
 void TAlbumViewDataModule::CreateAlbumListExNew(const TSQLCondition &AArgument, const QString &AOrderBy)
 {
   FViewItemList.clear();
-  FActiveFilter = AArgument;
   TConnectionLease con = Connection();
-  const TSQLCondition sql = AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(*con));
+  SetViewItemList(ReadAlbumList(*con, AArgument, AOrderBy), AArgument);
+}
+
+void TAlbumViewDataModule::SetViewItemList(std::vector<std::unique_ptr<TDBAlbumItem>> AItems,
+                                           const TSQLCondition &AArgument)
+{
+  FViewItemList = std::move(AItems);
+  FActiveFilter = AArgument;
+}
+
+std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbumList(TAdoConnection &ACon,
+                                                                               const TSQLCondition &AArgument,
+                                                                               const QString &AOrderBy)
+{
+  const TSQLCondition sql = AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon));
   TIntegerList ids;
   std::unordered_set<int> seen;
   // A grouping column gives an album once per value: the first place counts.
-  con->ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
+  ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
     const int id = int(ARow.Int64(0));
     if (seen.insert(id).second)
       ids.Add(id);
     return true;
   });
   TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
-  cache.CacheItems(ids, con.Get());
-  FViewItemList.reserve(ids.Count());
+  cache.CacheItems(ids, &ACon);
+  std::vector<std::unique_ptr<TDBAlbumItem>> items;
+  items.reserve(ids.Count());
   for (int32_t id : ids.Values()) {
     const std::unique_ptr<TKVXAlbumInformationItem> entry = cache.CloneItem(id);
     if (!entry)
       continue;
     auto item = std::make_unique<TDBAlbumItem>();
     FillItemFromCache(*item, *entry);
-    FViewItemList.push_back(std::move(item));
+    items.push_back(std::move(item));
   }
+  return items;
 }
 
 void TAlbumViewDataModule::FillItemFromCache(TDBAlbumItem &AItem, const TKVXAlbumInformationItem &ASource)

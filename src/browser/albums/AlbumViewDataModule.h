@@ -54,6 +54,15 @@ public:
   // Rebuilds the list: the albums with at least one track that meet AArgument, in the order of AOrderBy (an
   // "ORDER BY ..." clause of the album templates), each album once.
   void CreateAlbumListExNew(const TSQLCondition &AArgument, const QString &AOrderBy);
+  // The albums CreateAlbumListExNew would list, read through ACon (any thread: it touches no member).
+  static std::vector<std::unique_ptr<TDBAlbumItem>> ReadAlbumList(TAdoConnection &ACon, const TSQLCondition &AArgument,
+                                                                  const QString &AOrderBy);
+  // Puts a list read elsewhere in place, as CreateAlbumListExNew would have left it.
+  void SetViewItemList(std::vector<std::unique_ptr<TDBAlbumItem>> AItems, const TSQLCondition &AArgument);
+  // The connection a worker thread reads the album list through (called on that thread; empty: the list is read
+  // on the caller's thread through Connection()). The program's module opens one of its own there.
+  const std::function<TConnectionLease()> &WorkerConnection() const { return FWorkerConnection; }
+  void SetWorkerConnection(std::function<TConnectionLease()> AConnection) { FWorkerConnection = std::move(AConnection); }
   // Refills the listed albums among AIDList from the album information cache.
   void UpdateAlbums(const TIntegerList &AIDList);
   void AddSingleAlbumToList(int AAlbumID);
@@ -125,6 +134,7 @@ private:
   void RecacheAlbum(int AAlbumID);
 
   std::function<TConnectionLease()> FConnection;
+  std::function<TConnectionLease()> FWorkerConnection;
   std::function<void(const QString &)> FWarn;
   std::vector<std::unique_ptr<TDBAlbumItem>> FViewItemList;
   TSQLCondition FActiveFilter;

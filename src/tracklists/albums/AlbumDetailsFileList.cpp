@@ -12,6 +12,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/VTManager.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
@@ -748,9 +749,31 @@ void TAlbumDetailsFileList::PopulateFromTracks(const std::vector<int32_t> &ATrac
     if (seen.insert(row.AlbumID).second)
       ids.Add(row.AlbumID);
   TAlbumInformationCache &albums = TAlbumInformationCache::GetInstance();
-  if (ids.Count() > 0) {
+  TIntegerList missing;
+  if (!FFactsReadBefore)
+    for (int32_t id : ids.Values())
+      if (!albums.Contains(id))
+        missing.Add(id);
+  const int generation = ++FFactsGeneration;
+  const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+  if (missing.Count() > 0 && workerConnection) {
+    // Read on a worker through its own connection; the rows come when the facts are in.
+    FModel->SetRows({});
+    UpdateTitle();
+    CacheAlbumFactsOnWorker(missing, workerConnection, this, QStringLiteral("Album details"),
+                            [this, generation, tracks = ATrackIDs] {
+                              if (generation != FFactsGeneration)
+                                return;
+                              // Albums the read did not find show without their facts.
+                              FFactsReadBefore = true;
+                              PopulateFromTracks(tracks);
+                              FFactsReadBefore = false;
+                            });
+    return;
+  }
+  if (missing.Count() > 0) {
     try {
-      albums.CacheItems(ids);
+      albums.CacheItems(missing);
     } catch (const std::exception &e) {
       AddToLog(QStringLiteral("Album details: %1").arg(QString::fromUtf8(e.what())), elError);
     }
@@ -795,6 +818,7 @@ void TAlbumDetailsFileList::PopulateFromTracks(const std::vector<int32_t> &ATrac
   AddToLog(QStringLiteral("TAlbumDetailsFileList.PopulateView: %1 albums in %2 ms").arg(FModel->rowCount()).arg(timer.elapsed()),
            elInfo);
   UpdateTitle();
+  Q_EMIT RowsShown();
 }
 
 void TAlbumDetailsFileList::HeaderClicked(int ALogical)

@@ -155,7 +155,9 @@ public:
   QString SelectedFilename() const override;
   void ClearItems() override;
 
-  // Rebuilds the rows from track ids in list order (what PopulateView reads from the database list).
+  // Rebuilds the rows from track ids in list order (what PopulateView reads from the database list). Albums whose
+  // facts are not cached yet are read on the data module's worker connection when it has one (the rows come when
+  // they are in, RowsShown then), else at once.
   void PopulateFromTracks(const std::vector<int32_t> &ATrackIDs);
   // The selected tracks of the focused album; with none selected and the session's SelectAllTracks, all of them.
   std::vector<int32_t> GetSelectedIDList() const;
@@ -209,6 +211,10 @@ public:
   void SetHotRow(int ARow);
   const QList<int> &HoverCommands() const { return FDefinedHoverCommands; }
 
+Q_SIGNALS:
+  // The rows PopulateFromTracks asked for are in.
+  void RowsShown();
+
 protected:
   void CreateAndRegister(bool ARegister) override;
 
@@ -220,6 +226,8 @@ private:
 
   TThumbnailLoader &FLoader;
   TAlbumViewDataModule *FDataModule;
+  int FFactsGeneration = 0;
+  bool FFactsReadBefore = false;  // the facts were just read on the worker: what is missing stays so
   TAlbumDetailsTree *FTree = nullptr;
   TAlbumDetailsModel *FModel = nullptr;
   QLabel *FTitleCaption = nullptr;

@@ -3,13 +3,20 @@
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "foundation/IntegerList.h"
+#include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelper.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -81,6 +88,28 @@ bool StoreDroppedAlbumPicture(TAlbumViewDataModule &AModule, int AAlbumID, const
   const TAlbumPictureStore stored = AModule.AddReplacePictureExByPictureID(file, AAlbumID, true, !data);
   session.SetBusy(false);
   return stored == TAlbumPictureStore::Stored;
+}
+
+void CacheAlbumFactsOnWorker(const TIntegerList &AAlbumIDs, std::function<TConnectionLease()> AConnection,
+                             QObject *AContext, const QString &ALogName, std::function<void()> ADone)
+{
+  QPointer<QObject> context(AContext);
+  QThreadPool::globalInstance()->start([ids = AAlbumIDs, connection = std::move(AConnection), context, ALogName,
+                                        done = std::move(ADone)]() mutable {
+    try {
+      TConnectionLease own = connection();
+      TAlbumInformationCache::GetInstance().CacheItems(ids, own.Get());
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("%1: %2").arg(ALogName, QString::fromUtf8(e.what())), elError);
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [context, done = std::move(done)] {
+          if (context)
+            done();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 QImage EmptyAlbumPicture(int ASize, const QColor &AWindow)

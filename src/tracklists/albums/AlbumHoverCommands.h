@@ -2,7 +2,8 @@
 
 // What the album details and album thumbnail lists share: the small buttons drawn over the hot album picture
 // (which commands the user put there, a comma-separated list of command numbers in the settings, and where the
-// squares lie), the picture of an album without one, and pictures dropped on an album.
+// squares lie), the picture of an album without one, pictures dropped on an album, and the albums' facts read on a
+// worker.
 
 #include "core/global/Z9DataTypes.h"
 
@@ -12,11 +13,16 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QMimeData;
+class QObject;
 
 namespace tavrin {
 
 class TAlbumViewDataModule;
+class TConnectionLease;
+class TIntegerList;
 
 // The numbers of the setting in order; a part that is no number reads 0. At most four are drawn.
 QList<int> ParseHoverCommands(const QString &ASetting);
@@ -33,6 +39,11 @@ bool AcceptsAlbumPictureDrop(const QMimeData &AData);
 // folder, made exclusively), becomes the album's picture; several files, other files and album drags do nothing.
 // Answers whether a picture was stored.
 bool StoreDroppedAlbumPicture(TAlbumViewDataModule &AModule, int AAlbumID, const QMimeData &AData);
+
+// Reads the facts of AAlbumIDs into the album cache on a worker through AConnection (called there), then calls
+// ADone on the main thread if AContext still lives; a failed read is logged under ALogName.
+void CacheAlbumFactsOnWorker(const TIntegerList &AAlbumIDs, std::function<TConnectionLease()> AConnection,
+                             QObject *AContext, const QString &ALogName, std::function<void()> ADone);
 
 // The picture of an album without one: the resource picture fitted into ASize x ASize on the window colour.
 QImage EmptyAlbumPicture(int ASize, const QColor &AWindow);

@@ -1,6 +1,7 @@
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumViewDataModule.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -9,6 +10,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/VTManager.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
@@ -413,31 +415,57 @@ void TThumbnailBrowserFileList::PopulateAlbumView(bool AUpdateAlbumList)
   FExpanded = true;
   FFocusedID = -1;
   TVTManager &manager = TVTManager::GetInstance();
-  QElapsedTimer timer;
-  timer.start();
   if (AUpdateAlbumList) {
     manager.GetDistinctAlbumList();
     // The albums' facts (artist, year, rating, ...) from the album rows, in one pass for all.
-    TIntegerList ids;
-    for (const auto &album : manager.AlbumList())
+    TIntegerList ids, missing;
+    TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
+    for (const auto &album : manager.AlbumList()) {
       ids.Add(album->AlbumID);
-    if (ids.Count() > 0) {
-      TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
+      if (!cache.Contains(album->AlbumID))
+        missing.Add(album->AlbumID);
+    }
+    const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+    if (missing.Count() > 0 && workerConnection) {
+      // Read on a worker through its own connection; the albums show when their facts are in (the rows let go of
+      // the old list's albums meanwhile).
+      ClearItems();
+      const int generation = ++FFactsGeneration;
+      CacheAlbumFactsOnWorker(missing, workerConnection, this, QStringLiteral("Album thumbnails"),
+                              [this, generation] {
+                                if (generation == FFactsGeneration)
+                                  ShowAlbums(true);
+                              });
+      return;
+    }
+    ++FFactsGeneration;
+    if (missing.Count() > 0) {
       try {
-        cache.CacheItems(ids);
+        cache.CacheItems(missing);
       } catch (const std::exception &e) {
         AddToLog(QStringLiteral("Album thumbnails: %1").arg(QString::fromUtf8(e.what())), elError);
       }
-      for (const auto &album : manager.AlbumList()) {
-        const std::unique_ptr<TKVXAlbumInformationItem> facts = cache.CloneItem(album->AlbumID);
-        if (!facts)
-          continue;
-        const QString shown = album->Album;
-        album->Clone(*facts);
-        if (album->Album.isEmpty())
-          album->Album = shown;
-        album->PicStream = QByteArray();
-      }
+    }
+  }
+  ShowAlbums(AUpdateAlbumList);
+}
+
+void TThumbnailBrowserFileList::ShowAlbums(bool AWithFacts)
+{
+  TVTManager &manager = TVTManager::GetInstance();
+  QElapsedTimer timer;
+  timer.start();
+  if (AWithFacts) {
+    const TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
+    for (const auto &album : manager.AlbumList()) {
+      const std::unique_ptr<TKVXAlbumInformationItem> facts = cache.CloneItem(album->AlbumID);
+      if (!facts)
+        continue;
+      const QString shown = album->Album;
+      album->Clone(*facts);
+      if (album->Album.isEmpty())
+        album->Album = shown;
+      album->PicStream = QByteArray();
     }
   }
   // Sorting the manager's list reorders the objects the rows point to: the view lets go of them first.
@@ -459,6 +487,7 @@ void TThumbnailBrowserFileList::PopulateAlbumView(bool AUpdateAlbumList)
   if (FModel->rowCount() > 0)
     FMouseTimer->start();
   UpdateTitle();
+  Q_EMIT AlbumsShown();
 }
 
 void TThumbnailBrowserFileList::ClearItems()

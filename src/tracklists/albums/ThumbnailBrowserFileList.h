@@ -52,6 +52,8 @@ public:
   void UpdateSettings() override;
 
   // ITrackListView
+  // Albums whose facts are not cached yet are read on the data module's worker connection when it has one (the
+  // grid shows them when they are in, AlbumsShown then), else at once.
   void PopulateAlbumView(bool AUpdateAlbumList) override;
   int SelectedAlbumID() const override;
   QString SelectedFilename() const override;
@@ -92,7 +94,12 @@ protected:
   void CreateAndRegister(bool ARegister) override;
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
+Q_SIGNALS:
+  // The grid holds the albums PopulateAlbumView asked for.
+  void AlbumsShown();
+
 private:
+  void ShowAlbums(bool AWithFacts);
   void BuildActions();
   void PaintCell(QPainter &APainter, const QRect &ACell, int ARow, bool ASelected, bool AHot);
   void PaintBand(QPainter &APainter, const QRect &ABand, const TThumbnailGroup &AGroup);
@@ -121,6 +128,7 @@ private:
   bool FDoNotSetColumn = false;
   bool FSortDescending = false;
   bool FPendingOperationRunning = false;
+  int FFactsGeneration = 0;
   bool FWasActive = false;
 };
 
