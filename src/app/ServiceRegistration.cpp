@@ -37,6 +37,7 @@
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
 #include "player/TagEditorPlayerService.h"
+#include "player/AbstractPlayer.h"
 #include "player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
@@ -275,7 +276,10 @@ public:
       InstallTagEditorCommands(*actions);
     // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallSpreadsheetTaggerCommands(*actions);
+      InstallSpreadsheetTaggerCommands(*actions, [](const QString &AFile) {
+        if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
+          player->PlayNoEnqueue(AFile);
+      });
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

@@ -13,6 +13,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "foundation/Paths.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
@@ -628,6 +629,45 @@ TEST_F(FileListTaggerForm, RowsAreReadOffTheWindowThreadAsInPlaceAndCancelStopsT
   EXPECT_LT(reads.load(), files.size());
   form.reset();
   SetDataEnterTagReadHook({});
+}
+
+// Play hands the player the focused row's file; an audio-CD track is not played. Pause and Stop go to the player.
+TEST_F(FileListTaggerForm, PlayHandsTheFocusedFileToThePlayerButNoAudioCDTrack)
+{
+  QStringList played;
+  int paused = 0, stopped = 0;
+  auto form = ESMTestForm(FRecorder, 3, [&](TFileListTaggerServices &AServices) {
+    AServices.Play = [&](const QString &AFile) { played << AFile; };
+    AServices.Pause = [&] { ++paused; };
+    AServices.Stop = [&] { ++stopped; };
+  });
+  const QString dir = paths::FolderOf(form->FileList().GetFilename(0));
+  form->AddFileCallback(QStringLiteral("/dev/cdrom/Track02.cda"), 200);
+  form->Grid()->Model().SetRows([&] {
+    std::vector<TEditNode> rows = form->Grid()->Model().Rows();
+    rows.emplace_back();
+    return rows;
+  }());
+  struct TCase
+  {
+    int Row;
+    QStringList Played;
+  };
+  const TCase cases[] = {
+      {1, {dir + QStringLiteral("/2.mp3")}},
+      {0, {dir + QStringLiteral("/1.mp3")}},
+      {3, {}},
+  };
+  for (const TCase &c : cases) {
+    played.clear();
+    form->Grid()->FocusCell(c.Row, 0);
+    form->Action(QStringLiteral("PlayAction"))->trigger();
+    EXPECT_EQ(played, c.Played) << c.Row;
+  }
+  form->Action(QStringLiteral("PauseAction"))->trigger();
+  form->Action(QStringLiteral("StopAction"))->trigger();
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(stopped, 1);
 }
 
 TEST(AlbumInfoFrame, ContentRoundTripsAndTheRowsFollowTheSession)
