@@ -39,6 +39,7 @@
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
 #include "player/TagEditorPlayerService.h"
+#include "player/AbstractPlayer.h"
 #include "player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
@@ -295,7 +296,10 @@ public:
       InstallTagEditorCommands(*actions);
     // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallSpreadsheetTaggerCommands(*actions);
+      InstallSpreadsheetTaggerCommands(*actions, [](const QString &AFile) {
+        if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
+          player->PlayNoEnqueue(AFile);
+      });
     // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRemoveTracksCommand(*actions);

@@ -32,6 +32,8 @@ struct TEditNode
   std::array<QVariant, kEditNodeSlots> Data;
   std::array<QVariant, kEditNodeSlots> OriginalData;
   TChangeByCommandRow ChangedBy{};
+  // The row's check box, where the grid shows check boxes (the audio-CD rows of a ripping window).
+  bool Checked = false;
 };
 
 } // namespace tavrin

@@ -3,11 +3,13 @@
 // the rows (numbered as the disc numbers them, the data track giving none), lengths taken from a disc, and a
 // drive the system lacks adding nothing and saying why.
 #include "tageditor/grid/DataEnterAudioCD.h"
+#include "tageditor/grid/DataEnterFrame.h"
 
 #include "DataEnterTestColumns.h"
 
 #include "common/TestSupport.h"
 
+#include <QAction>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -111,4 +113,48 @@ TEST(DataEnterAudioCD, RowsFollowTheDiscsAudioTracks)
   // An image that is not there.
   EXPECT_FALSE(dataenter::PopulateFromAudioCDTOC(model, -1, why, image + QStringLiteral(".gone")));
   EXPECT_EQ(model.rowCount(), 2);
+}
+
+// The caller's check-box flag: with it every disc row starts checked and the first column carries the boxes, which
+// Select All and Clear Selection set and clear; without it the grid has no boxes, and a row cannot be checked.
+TEST(DataEnterAudioCD, TheCheckBoxFlagGivesCheckedRows)
+{
+  const QString image = MakeAudioCDImage();
+  TDataEnterFrame frame;
+  frame.SetShouldSaveColumnsOnDestroy(false);
+  frame.SetWorkingMode(wmCDRip);
+  TDataEnterModel &model = frame.Model();
+  std::vector<TListColumn> columns;
+  for (const char *key : {"cn_title", "cn_currenttrack", "cn_length"})
+    columns.push_back(DataEnterTestColumn(key));
+  model.SetColumns(columns);
+  struct TCase
+  {
+    bool Checkboxes;
+    std::vector<int> Checked;
+    QVariant State;
+  };
+  const TCase cases[] = {{true, {0, 1}, int(Qt::Checked)}, {false, {}, QVariant()}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Checkboxes);
+    QString why;
+    ASSERT_TRUE(dataenter::PopulateFromAudioCDTOC(model, -1, why, image, c.Checkboxes)) << why.toStdString();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.CheckedRows(), c.Checked);
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole), c.State);
+    EXPECT_EQ(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsUserCheckable), c.Checkboxes);
+    EXPECT_FALSE(model.flags(model.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_EQ(model.setData(model.index(1, 0), int(Qt::Unchecked), Qt::CheckStateRole), c.Checkboxes);
+    EXPECT_EQ(model.CheckedRows(), c.Checkboxes ? std::vector<int>{0} : std::vector<int>{});
+    // The title is untouched by the box in its column.
+    EXPECT_EQ(model.GetContent(u"cn_title", 1), QStringLiteral("track03"));
+  }
+  ASSERT_TRUE([&] {
+    QString why;
+    return dataenter::PopulateFromAudioCDTOC(model, -1, why, image, true);
+  }());
+  frame.Action(QStringLiteral("SelectNoneAction"))->trigger();
+  EXPECT_TRUE(model.CheckedRows().empty());
+  frame.Action(QStringLiteral("SelectAllAction"))->trigger();
+  EXPECT_EQ(model.CheckedRows(), (std::vector<int>{0, 1}));
 }

@@ -14,10 +14,13 @@
 #include "tags/QWJAudioFile.h"
 #include "tags/ThrededTagUpdateManager.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QTest>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <csignal>
 
@@ -293,6 +296,36 @@ TEST_P(DataEnterSaveWorker, LoadingFillsRowsFromFilesAndOfflineItemsFromTheLibra
   EXPECT_EQ(model.GetContent(u"cn_title", 4), QStringLiteral("Old"));
   EXPECT_EQ(model.GetContent(u"cn_album", 4), QStringLiteral("Kept"));
   EXPECT_TRUE(model.GetContent(u"cn_title", 5).isEmpty());
+
+  // On a worker with a connection of its own: the same rows, and no file or library row read on this thread.
+  QMutex lock;
+  QList<QThread *> readers;
+  SetDataEnterTagReadHook([&](const QString &) {
+    QMutexLocker locker(&lock);
+    readers << QThread::currentThread();
+  });
+  TDataEnterModel onWorker;
+  onWorker.SetColumns(model.Columns());
+  onWorker.SetRows(std::vector<TEditNode>(6));
+  QObject context;
+  TDataEnterLoadThread worker(*FList, services, FDb->Params(), &context,
+                              [&](int AFirst, const std::vector<TDataEnterLoadedTags> &ATags) {
+                                for (int i = 0; i < int(ATags.size()); ++i)
+                                  DataEnterFillNode(onWorker, AFirst + i, FList->GetFilename(AFirst + i),
+                                                    ATags[size_t(i)]);
+                              });
+  QSignalSpy finished(&worker, &QThread::finished);
+  worker.start();
+  ASSERT_TRUE(finished.wait(60000));
+  worker.wait();
+  QCoreApplication::processEvents();
+  SetDataEnterTagReadHook({});
+  EXPECT_EQ(readers.size(), FList->Count());
+  EXPECT_FALSE(readers.contains(QThread::currentThread()));
+  for (int r = 0; r < model.rowCount(); ++r)
+    for (const TListColumn &column : model.Columns())
+      EXPECT_EQ(onWorker.GetContent(column.Key, r), model.GetContent(column.Key, r))
+          << r << " " << column.Key.toStdString();
 }
 
 // A save killed with SIGKILL halfway through its rows leaves a library that passes its integrity check and holds

@@ -13,9 +13,11 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "foundation/Paths.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
+#include "tageditor/grid/DataEnterSave.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"
 
@@ -27,10 +29,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMutex>
+#include <QSemaphore>
 #include <QTableView>
+#include <QThread>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -71,6 +78,7 @@ std::unique_ptr<TFileListTaggerForm> ESMTestForm(TESMTestRecorder &ARecorder, in
   for (int i = 0; i < ACount; ++i)
     form->AddFileCallback(dir + QStringLiteral("/%1.mp3").arg(i + 1), 100 + i);
   EXPECT_TRUE(form->Initialize());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 10000));
   // The files are missing: the window said only their library entries are edited.
   EXPECT_EQ(ARecorder.Messages.size(), 1);
   ARecorder.Messages.clear();
@@ -372,6 +380,7 @@ TEST_F(FileListTaggerForm, PUIDsAreCalculatedForTheRowsThatLackOne)
   form->AddFileCallback(dir + QStringLiteral("/a.flac"), 1);
   form->AddFileCallback(dir + QStringLiteral("/b.flac"), 2);
   ASSERT_TRUE(form->Initialize());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 10000));
   TDataEnterModel &m = form->Grid()->Model();
   // The second row has its id already: it is not looked up again.
   m.Row(1).Data[kSlotPUID] = QStringLiteral("kept");
@@ -503,6 +512,7 @@ TEST_F(FileListTaggerForm, TaggedFilesAreLoadedEditedInThePanelAndSavedToTheirCa
   for (int i = 0; i < files.size(); ++i)
     form->AddFileCallback(files.at(i), 300 + i);
   ASSERT_TRUE(form->Initialize());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 10000));
   EXPECT_TRUE(FRecorder.Messages.isEmpty()) << FRecorder.Messages.join(u'\n').toStdString();
   const TDataEnterModel &m = form->Grid()->Model();
   EXPECT_EQ(ESMColumn(m, u"cn_title"), (QStringList{QStringLiteral("Take 1"), QStringLiteral("Take 2")}));
@@ -525,6 +535,139 @@ TEST_F(FileListTaggerForm, TaggedFilesAreLoadedEditedInThePanelAndSavedToTheirCa
         << err.toStdString();
     EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("Cool Jazz|Take %1").arg(i + 1));
   }
+}
+
+// The tags are read on a worker, never on the window's thread, and fill the rows as reading them in place does (a
+// missing file's row stays empty without a library). Cancel while reading closes the window unasked and the
+// reading stops after the file it is at.
+TEST_F(FileListTaggerForm, RowsAreReadOffTheWindowThreadAsInPlaceAndCancelStopsTheReading)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = MakeTempDir(QStringLiteral("esmworker"));
+  const QString first = dir + QStringLiteral("/01.mp3");
+  ASSERT_TRUE(MakeSilentMp3(first));
+  QStringList files{first};
+  for (int i = 2; i <= 70; ++i) {
+    files << dir + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(QFile::copy(first, files.back()));
+  }
+  QByteArray out, err;
+  QStringList args{QStringLiteral("-c"),
+                   QStringLiteral("import sys\nfrom mutagen.easyid3 import EasyID3\nfrom mutagen.id3 import ID3\n"
+                                  "for i, f in enumerate(sys.argv[1:]):\n  ID3().save(f)\n  t = EasyID3(f)\n"
+                                  "  t['title'] = 'Take %d' % (i + 1)\n  t['artist'] = 'Artist %d' % (i % 3)\n"
+                                  "  t['tracknumber'] = '%d/70' % (i + 1)\n  t['date'] = str(1950 + i)\n"
+                                  "  t['album'] = 'Sessions'\n  t.save()\n")};
+  args << files;
+  ASSERT_EQ(RunProgram(SystemPython(), args, &out, &err), 0) << err.toStdString();
+  const QString missing = dir + QStringLiteral("/gone.mp3");
+
+  QMutex lock;
+  QList<QThread *> readers;
+  std::atomic<int> reads{0};
+  QSemaphore gate;
+  bool gated = false;
+  SetDataEnterTagReadHook([&](const QString &) {
+    {
+      QMutexLocker locker(&lock);
+      readers << QThread::currentThread();
+    }
+    if (++reads == 1 && gated)
+      gate.tryAcquire(1, 10000);
+  });
+  const auto openForm = [&] {
+    auto form = std::make_unique<TFileListTaggerForm>(nullptr, ESMTestServices(FRecorder));
+    for (int i = 0; i < files.size(); ++i)
+      form->AddFileCallback(files.at(i), 500 + i);
+    form->AddFileCallback(missing, 600);
+    return form;
+  };
+
+  auto form = openForm();
+  // What reading in place (on this thread) gives over the same columns.
+  TDataEnterModel inPlace;
+  inPlace.SetColumns(form->Grid()->Model().Columns());
+  inPlace.SetRows(std::vector<TEditNode>(size_t(form->FileCount())));
+  DataEnterLoadNodesFromFileList(inPlace, form->FileList(), {});
+  ASSERT_EQ(reads.load(), files.size());
+  reads = 0;
+  readers.clear();
+
+  ASSERT_TRUE(form->Initialize());
+  EXPECT_TRUE(form->Loading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 20000));
+  EXPECT_EQ(reads.load(), files.size());
+  EXPECT_FALSE(readers.contains(QThread::currentThread()));
+  const TDataEnterModel &m = form->Grid()->Model();
+  ASSERT_EQ(m.rowCount(), inPlace.rowCount());
+  // Loading ends as it always did: sort orders made from the values read.
+  inPlace.SetAutoSetSortOrder(m.AutoSetSortOrderOn());
+  inPlace.AutoSetSortOrder();
+  EXPECT_EQ(m.GetContent(u"cn_title", 69), QStringLiteral("Take 70"));
+  EXPECT_EQ(m.GetContentInt(u"cn_currenttrack", 1), 2);
+  EXPECT_TRUE(m.GetContent(u"cn_title", 70).isEmpty());
+  for (const TListColumn &column : m.Columns())
+    EXPECT_EQ(ESMColumn(m, column.Key), ESMColumn(inPlace, column.Key)) << column.Key.toStdString();
+  EXPECT_TRUE(form->Grid()->isEnabled());
+  form.reset();
+
+  // Cancel while the worker holds at its first file.
+  FRecorder.Questions.clear();
+  reads = 0;
+  gated = true;
+  form = openForm();
+  ASSERT_TRUE(form->Initialize());
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reads.load() >= 1; }, 10000));
+  EXPECT_FALSE(form->Grid()->isEnabled());
+  static_cast<QDialog *>(form.get())->reject();
+  gate.release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 10000));
+  EXPECT_EQ(form->result(), int(QDialog::Rejected));
+  EXPECT_TRUE(FRecorder.Questions.isEmpty());
+  EXPECT_LT(reads.load(), files.size());
+  form.reset();
+  SetDataEnterTagReadHook({});
+}
+
+// Play hands the player the focused row's file; an audio-CD track is not played. Pause and Stop go to the player.
+TEST_F(FileListTaggerForm, PlayHandsTheFocusedFileToThePlayerButNoAudioCDTrack)
+{
+  QStringList played;
+  int paused = 0, stopped = 0;
+  auto form = ESMTestForm(FRecorder, 3, [&](TFileListTaggerServices &AServices) {
+    AServices.Play = [&](const QString &AFile) { played << AFile; };
+    AServices.Pause = [&] { ++paused; };
+    AServices.Stop = [&] { ++stopped; };
+  });
+  const QString dir = paths::FolderOf(form->FileList().GetFilename(0));
+  form->AddFileCallback(QStringLiteral("/dev/cdrom/Track02.cda"), 200);
+  form->Grid()->Model().SetRows([&] {
+    std::vector<TEditNode> rows = form->Grid()->Model().Rows();
+    rows.emplace_back();
+    return rows;
+  }());
+  struct TCase
+  {
+    int Row;
+    QStringList Played;
+  };
+  const TCase cases[] = {
+      {1, {dir + QStringLiteral("/2.mp3")}},
+      {0, {dir + QStringLiteral("/1.mp3")}},
+      {3, {}},
+  };
+  for (const TCase &c : cases) {
+    played.clear();
+    form->Grid()->FocusCell(c.Row, 0);
+    form->Action(QStringLiteral("PlayAction"))->trigger();
+    EXPECT_EQ(played, c.Played) << c.Row;
+  }
+  form->Action(QStringLiteral("PauseAction"))->trigger();
+  form->Action(QStringLiteral("StopAction"))->trigger();
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(stopped, 1);
 }
 
 TEST(AlbumInfoFrame, ContentRoundTripsAndTheRowsFollowTheSession)

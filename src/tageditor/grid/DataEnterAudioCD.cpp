@@ -4,9 +4,11 @@
 
 namespace tavrin::dataenter {
 
-void LoadNodesFromAudioCD(TDataEnterModel &AModel, const audiocd::TAudioCDToc &AToc)
+void LoadNodesFromAudioCD(TDataEnterModel &AModel, const audiocd::TAudioCDToc &AToc, bool ACheckboxes)
 {
   AModel.SetRows(std::vector<TEditNode>(size_t(AToc.Tracks.size())));
+  AModel.SetCheckBoxes(ACheckboxes);
+  AModel.SetAllChecked(ACheckboxes);
   AddToLog(QStringLiteral("CDRIP: Drive: ") + AToc.Device, elInfo);
   AddToLog(QStringLiteral("CDRIP: TotalTracks: %1").arg(AToc.TrackCount), elInfo);
   for (int r = 0; r < AToc.Tracks.size(); ++r) {
@@ -46,12 +48,13 @@ std::optional<audiocd::TAudioCDToc> DataEnterReadDisc(int ADrive, const QString 
 
 } // namespace
 
-bool PopulateFromAudioCDTOC(TDataEnterModel &AModel, int ADrive, QString &AWhy, const QString &ADevice)
+bool PopulateFromAudioCDTOC(TDataEnterModel &AModel, int ADrive, QString &AWhy, const QString &ADevice,
+                            bool ACheckboxes)
 {
   const std::optional<audiocd::TAudioCDToc> toc = DataEnterReadDisc(ADrive, ADevice, AWhy);
   if (!toc)
     return false;
-  LoadNodesFromAudioCD(AModel, *toc);
+  LoadNodesFromAudioCD(AModel, *toc, ACheckboxes);
   return true;
 }
 

@@ -13,10 +13,12 @@ namespace tavrin::dataenter {
 
 // The rows of the table of contents, replacing the grid's: length, the device as the folder, "trackNN.cda" as
 // the file name and "trackNN" as the title (NN the track's number), the track number and the disc's track count.
-void LoadNodesFromAudioCD(TDataEnterModel &AModel, const audiocd::TAudioCDToc &AToc);
+// With ACheckboxes the grid shows check boxes and every row is checked; without, it shows none.
+void LoadNodesFromAudioCD(TDataEnterModel &AModel, const audiocd::TAudioCDToc &AToc, bool ACheckboxes = false);
 // The disc in drive ADrive (an index into the system's drives) or, for a negative index, in ADevice; false with
 // the reason in AWhy (also written to the journal) when there is no such drive or no disc, and nothing is added.
-bool PopulateFromAudioCDTOC(TDataEnterModel &AModel, int ADrive, QString &AWhy, const QString &ADevice = {});
+bool PopulateFromAudioCDTOC(TDataEnterModel &AModel, int ADrive, QString &AWhy, const QString &ADevice = {},
+                            bool ACheckboxes = false);
 // Row i's length from the disc's audio track i, only where the disc gives one above 0.
 bool SetLengthsFromCD(TDataEnterModel &AModel, const QString &ADevice, QString &AWhy);
 

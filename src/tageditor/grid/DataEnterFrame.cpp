@@ -361,8 +361,23 @@ void TDataEnterFrame::CreateActions()
     {"AutoTrackDownAction", "Auto Track Down", "", {}, [this] { AutoTrack(true); }},
     {"AddTrackAction", "Add Track", "Add a new track", {}, [this] { AddTrack(); }},
     {"RemoveTrackAction", "Remove Track", "Remove the selected track", {}, [this] { RemoveTracks(); }},
-    {"SelectAllAction", "Select All", "", {}, [this] { FGrid->selectAll(); Q_EMIT ChangeTrack(); }},
-    {"SelectNoneAction", "Clear Selection", "", {}, [this] { FGrid->clearSelection(); Q_EMIT ChangeTrack(); }},
+    // Over check boxes (the ripping window's) they check and uncheck every row.
+    {"SelectAllAction", "Select All", "", {},
+     [this] {
+       if (FModel->CheckBoxes())
+         FModel->SetAllChecked(true);
+       else
+         FGrid->selectAll();
+       Q_EMIT ChangeTrack();
+     }},
+    {"SelectNoneAction", "Clear Selection", "", {},
+     [this] {
+       if (FModel->CheckBoxes())
+         FModel->SetAllChecked(false);
+       else
+         FGrid->clearSelection();
+       Q_EMIT ChangeTrack();
+     }},
     {"CopyAction", "Copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copy(); }},
     {"PasteAction", "Paste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Paste(); }},
     {"CutAction", "Cut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Cut(); }},

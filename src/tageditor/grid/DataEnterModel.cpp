@@ -433,6 +433,8 @@ QVariant TDataEnterModel::data(const QModelIndex &AIndex, int ARole) const
   const TEditNode &row = FRows[static_cast<size_t>(AIndex.row())];
   const auto column = static_cast<size_t>(AIndex.column());
   const QVariant &value = row.Data[column];
+  if (ARole == Qt::CheckStateRole)
+    return FCheckBoxes && column == 0 ? QVariant(row.Checked ? Qt::Checked : Qt::Unchecked) : QVariant();
   switch (ARole) {
   case Qt::EditRole:
     return value;
@@ -454,6 +456,14 @@ QVariant TDataEnterModel::data(const QModelIndex &AIndex, int ARole) const
 
 bool TDataEnterModel::setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole)
 {
+  if (ARole == Qt::CheckStateRole) {
+    if (!FCheckBoxes || !checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+        AIndex.column() != 0)
+      return false;
+    Row(AIndex.row()).Checked = AValue.toInt() == Qt::Checked;
+    Q_EMIT dataChanged(AIndex, AIndex, {Qt::CheckStateRole});
+    return true;
+  }
   if (ARole != Qt::EditRole ||
       !checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
       !flags(AIndex).testFlag(Qt::ItemIsEditable))
@@ -478,7 +488,35 @@ Qt::ItemFlags TDataEnterModel::flags(const QModelIndex &AIndex) const
   if (AIndex.isValid() && ColumnKind(AIndex.column()) != entUndefined &&
       !(FWorkingMode == wmAudioFiles && CellUnavailable(AIndex.row(), AIndex.column())))
     result |= Qt::ItemIsEditable;
+  if (FCheckBoxes && AIndex.isValid() && AIndex.column() == 0)
+    result |= Qt::ItemIsUserCheckable;
   return result;
+}
+
+void TDataEnterModel::SetCheckBoxes(bool AValue)
+{
+  if (FCheckBoxes == AValue)
+    return;
+  FCheckBoxes = AValue;
+  if (rowCount() > 0 && columnCount() > 0)
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+}
+
+void TDataEnterModel::SetAllChecked(bool AChecked)
+{
+  for (TEditNode &row : FRows)
+    row.Checked = AChecked;
+  if (FCheckBoxes && rowCount() > 0 && columnCount() > 0)
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+}
+
+std::vector<int> TDataEnterModel::CheckedRows() const
+{
+  std::vector<int> rows;
+  for (int r = 0; r < int(FRows.size()); ++r)
+    if (FRows[size_t(r)].Checked)
+      rows.push_back(r);
+  return rows;
 }
 
 QVariant TDataEnterModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const

@@ -92,6 +92,12 @@ public:
   bool HasUndoData() const { return FHasUndoData; }
   bool RestoreUndoData();
 
+  // Check boxes in the first column, one per row (TEditNode::Checked); off by default.
+  void SetCheckBoxes(bool AValue);
+  bool CheckBoxes() const { return FCheckBoxes; }
+  void SetAllChecked(bool AChecked);
+  std::vector<int> CheckedRows() const;
+
   // The Auto set sort order toggle: artist, album, album artist and title give their sort-order cells.
   void SetAutoSetSortOrder(bool AValue) { FAutoSetSortOrder = AValue; }
   bool AutoSetSortOrderOn() const { return FAutoSetSortOrder; }
@@ -180,6 +186,7 @@ private:
   std::vector<TEditNode> FUndoRows;
   bool FHasUndoData = false;
   bool FAutoSetSortOrder = false;
+  bool FCheckBoxes = false;
   std::function<void(int ARow)> FTemplateApplier;
 };
 

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <memory>
+
 namespace tavrin {
 
 namespace {
@@ -120,37 +122,132 @@ void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAu
     AF.SetOwner(AModel.GetContent(u"cn_file_owner", ARow));
 }
 
-void DataEnterLoadNodeFromFile(TDataEnterModel &AModel, const TToolFileList &AList, int AItem, int ARow,
-                               const TDataEnterLoadServices &AServices)
+namespace {
+
+std::function<void(const QString &)> &DataEnterTagReadHook()
 {
-  const TFileListItemEx &entry = AList.GetItem(AItem);
+  static std::function<void(const QString &)> hook;
+  return hook;
+}
+
+} // namespace
+
+void SetDataEnterTagReadHook(std::function<void(const QString &AFilename)> AHook)
+{
+  DataEnterTagReadHook() = std::move(AHook);
+}
+
+TDataEnterLoadedTags DataEnterReadTags(const TFileListItemEx &AEntry, const TDataEnterLoadServices &AServices,
+                                       TAdoConnection *ACon)
+{
+  TDataEnterLoadedTags tags;
   TQWJAudioFile af;
-  const bool offline = !entry.Exists || TQWJClassHelperBase::IsCDAFile(entry.Filename) || AServices.OfflineMode;
+  const bool offline = !AEntry.Exists || TQWJClassHelperBase::IsCDAFile(AEntry.Filename) || AServices.OfflineMode;
+  if (offline && !AServices.Module)
+    return tags;
+  if (DataEnterTagReadHook())
+    DataEnterTagReadHook()(AEntry.Filename);
   if (offline) {
-    if (!AServices.Module)
-      return;
-    const QString cache = AServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, entry.DatabaseID,
-                                                                                          QString(), true);
+    const QString cache = AServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, AEntry.DatabaseID,
+                                                                                          QString(), true, ACon);
     QFile::remove(cache);
   } else {
-    af.LoadFromFile(entry.Filename);
+    af.LoadFromFile(AEntry.Filename);
   }
-  AModel.Row(ARow).Data[kSlotFileIndex] = ARow;
-  AModel.SetTextCell(u"cn_path", paths::FolderOf(entry.Filename), false, false, ARow);
-  AModel.SetTextCell(u"cn_filename", paths::NameOf(entry.Filename), false, false, ARow);
+  tags.Read = true;
   for (const TDataEnterTextField &field : kDataEnterTextFields)
-    AModel.SetTextCell(QStringView(field.Key), (af.*field.Getter)(), false, false, ARow);
+    tags.Texts << (af.*field.Getter)();
+  tags.RelYear = af.ReleaseDate().Year;
+  tags.RecYear = af.RecordingDate().Year;
+  tags.CurrentTrack = af.CurrentTrack();
+  tags.TotalTracks = af.TotalTrack();
+  tags.CurrentCD = af.CurrentCD();
+  tags.TotalCDs = af.TotalCD();
+  tags.Rating = af.Rating();
+  return tags;
+}
+
+void DataEnterFillNode(TDataEnterModel &AModel, int ARow, const QString &AFilename, const TDataEnterLoadedTags &ATags)
+{
+  if (!ATags.Read)
+    return;
+  AModel.Row(ARow).Data[kSlotFileIndex] = ARow;
+  AModel.SetTextCell(u"cn_path", paths::FolderOf(AFilename), false, false, ARow);
+  AModel.SetTextCell(u"cn_filename", paths::NameOf(AFilename), false, false, ARow);
+  int i = 0;
+  for (const TDataEnterTextField &field : kDataEnterTextFields)
+    AModel.SetTextCell(QStringView(field.Key), ATags.Texts.value(i++), false, false, ARow);
   const auto setInt = [&](QStringView AKey, int AValue) {
     if (AValue > 0)
       AModel.SetIntCell(AKey, AValue, false, ARow);
   };
-  setInt(u"cn_relyear", af.ReleaseDate().Year);
-  setInt(u"cn_recyear", af.RecordingDate().Year);
-  setInt(u"cn_currenttrack", af.CurrentTrack());
-  setInt(u"cn_totaltracks", af.TotalTrack());
-  setInt(u"cn_currentcd", af.CurrentCD());
-  setInt(u"cn_totalcds", af.TotalCD());
-  setInt(u"cn_rating", af.Rating());
+  setInt(u"cn_relyear", ATags.RelYear);
+  setInt(u"cn_recyear", ATags.RecYear);
+  setInt(u"cn_currenttrack", ATags.CurrentTrack);
+  setInt(u"cn_totaltracks", ATags.TotalTracks);
+  setInt(u"cn_currentcd", ATags.CurrentCD);
+  setInt(u"cn_totalcds", ATags.TotalCDs);
+  setInt(u"cn_rating", ATags.Rating);
+}
+
+void DataEnterLoadNodeFromFile(TDataEnterModel &AModel, const TToolFileList &AList, int AItem, int ARow,
+                               const TDataEnterLoadServices &AServices)
+{
+  const TFileListItemEx &entry = AList.GetItem(AItem);
+  DataEnterFillNode(AModel, ARow, entry.Filename, DataEnterReadTags(entry, AServices));
+}
+
+TDataEnterLoadThread::TDataEnterLoadThread(const TToolFileList &AFileList, TDataEnterLoadServices AServices,
+                                           TAdoConnectParams AConnectionParams, QObject *AContext, TBatch ABatch)
+  : FFileList(AFileList.CacheFolder()), FServices(std::move(AServices)),
+    FConnectionParams(std::move(AConnectionParams)), FContext(AContext), FBatch(std::move(ABatch))
+{
+  FFileList.CopyFrom(AFileList, false);
+}
+
+TDataEnterLoadThread::~TDataEnterLoadThread() = default;
+
+void TDataEnterLoadThread::run()
+{
+  const int count = FFileList.Count();
+  std::unique_ptr<TAdoConnection> con;
+  if (FServices.Module) {
+    bool anyOffline = FServices.OfflineMode;
+    for (int i = 0; i < count && !anyOffline; ++i)
+      anyOffline = !FFileList.GetExists(i) || TQWJClassHelperBase::IsCDAFile(FFileList.GetFilename(i));
+    if (anyOffline) {
+      try {
+        con = std::make_unique<TAdoConnection>(FConnectionParams);
+        con->Open();
+      } catch (const std::exception &e) {
+        // Offline rows stay empty; the files are read all the same.
+        AddToLog(QStringLiteral("The library rows of the grid could not be read: ") + QString::fromUtf8(e.what()),
+                 elError);
+        con.reset();
+        FServices.Module = nullptr;
+      }
+    }
+  }
+  constexpr int kBatch = 32;
+  std::vector<TDataEnterLoadedTags> batch;
+  int first = 0;
+  for (int i = 0; i < count && !isInterruptionRequested(); ++i) {
+    try {
+      batch.push_back(DataEnterReadTags(FFileList.GetItem(i), FServices, con.get()));
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("The tags of %1 could not be read: %2").arg(FFileList.GetFilename(i), QString::fromUtf8(e.what())),
+               elError);
+      batch.emplace_back();
+    }
+    if (int(batch.size()) == kBatch || i == count - 1) {
+      const int size = int(batch.size());
+      QMetaObject::invokeMethod(
+          FContext, [batchFn = FBatch, first, tags = std::move(batch)] { batchFn(first, tags); },
+          Qt::QueuedConnection);
+      batch.clear();
+      first += size;
+    }
+  }
 }
 
 void DataEnterLoadNodesFromFileList(TDataEnterModel &AModel, const TToolFileList &AList,

@@ -35,8 +35,24 @@ struct TDataEnterLoadServices
   bool OfflineMode = false;
 };
 
-// Fills row ARow from item AItem: from the file, or for an offline item (missing, an audio-CD track, or the
-// session offline) from its library row. Slot 95 takes the row's index.
+// The values a row is filled from: read from an item's file, or for an offline item (missing, an audio-CD track,
+// or the session offline) from its library row. Read is false when there was nothing to read (an offline item
+// without a library). Made on any thread: files through the tag library, library rows on ACon (null: the
+// module's own connection, which only its thread may use).
+struct TDataEnterLoadedTags
+{
+  bool Read = false;
+  QStringList Texts;
+  int RelYear = 0, RecYear = 0, CurrentTrack = 0, TotalTracks = 0, CurrentCD = 0, TotalCDs = 0, Rating = 0;
+};
+TDataEnterLoadedTags DataEnterReadTags(const TFileListItemEx &AEntry, const TDataEnterLoadServices &AServices,
+                                       TAdoConnection *ACon = nullptr);
+// Row ARow from what was read of AFilename; nothing when nothing was read. Slot 95 takes the row's index.
+void DataEnterFillNode(TDataEnterModel &AModel, int ARow, const QString &AFilename, const TDataEnterLoadedTags &ATags);
+// Told the name of each file (or library row's file) before its tags are read, on the reading thread; for tests.
+void SetDataEnterTagReadHook(std::function<void(const QString &AFilename)> AHook);
+
+// Fills row ARow from item AItem (in the caller's thread): DataEnterReadTags, then DataEnterFillNode.
 void DataEnterLoadNodeFromFile(TDataEnterModel &AModel, const TToolFileList &AList, int AItem, int ARow,
                                const TDataEnterLoadServices &AServices);
 // The existing rows from the first, item i into row i.
@@ -72,6 +88,30 @@ struct TDataEnterSaveServices
   // Lets the paused tag writer go on; called on the worker's thread, last of all, whatever happened.
   std::function<void()> ResumeWriter;
   bool OfflineMode = false;
+};
+
+// Reads the tags of every item of a copy of the list, the first item first, and hands them over in batches by
+// queued calls of ABatch on AContext's thread (row i from item i). Stops between two items when interrupted.
+// Offline items are read on a connection of its own, opened from AConnectionParams when a module is given.
+class TDataEnterLoadThread : public TWorkerThread
+{
+  Q_OBJECT
+
+public:
+  using TBatch = std::function<void(int AFirst, const std::vector<TDataEnterLoadedTags> &ATags)>;
+  TDataEnterLoadThread(const TToolFileList &AFileList, TDataEnterLoadServices AServices,
+                       TAdoConnectParams AConnectionParams, QObject *AContext, TBatch ABatch);
+  ~TDataEnterLoadThread() override;
+
+protected:
+  void run() override;
+
+private:
+  TToolFileList FFileList;
+  TDataEnterLoadServices FServices;
+  TAdoConnectParams FConnectionParams;
+  QObject *FContext;
+  TBatch FBatch;
 };
 
 class TDataEnterUpdateThread : public TWorkerThread

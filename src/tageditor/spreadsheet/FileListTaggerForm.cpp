@@ -231,6 +231,10 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
 
 TFileListTaggerForm::~TFileListTaggerForm()
 {
+  if (FLoadThread) {
+    FLoadThread->requestInterruption();
+    FLoadThread->wait();
+  }
   if (FSaveThread)
     FSaveThread->wait();
   TRegTavrin *reg = Glo()->Reg();
@@ -423,15 +427,15 @@ bool TFileListTaggerForm::Initialize()
   model.SetRows(std::vector<TEditNode>(size_t(FFileList.Count())));
   TDataEnterLoadServices load = FServices.Load;
   load.OfflineMode = session->OfflineMode();
-  DataEnterLoadNodesFromFileList(model, FFileList, load);
-  for (int i = 0; i < FFileList.Count(); ++i)
-    model.Row(i).Data[kSlotDetailID] = FFileList.GetDatabaseID(i);
-  if (model.AutoSetSortOrderOn())
-    model.AutoSetSortOrder();
-  FGrid->StoreOriginalData();
-  FGrid->EnableSorting();
-  TChangedByTagging::GetInstance().CreateInitialData(TESMChangedRows(model));
-  TESMLog(7);
+  FRowsRead = 0;
+  FGrid->setEnabled(false);
+  if (QPushButton *save = findChild<QPushButton *>(QStringLiteral("SaveButton")))
+    save->setEnabled(false);
+  FLoadThread = std::make_unique<TDataEnterLoadThread>(
+      FFileList, load, FServices.Save.ConnectionParams, this,
+      [this](int AFirst, const std::vector<TDataEnterLoadedTags> &ATags) { RowsRead(AFirst, ATags); });
+  connect(FLoadThread.get(), &QThread::finished, this, [this] { LoadFinished(); }, Qt::QueuedConnection);
+  FLoadThread->start();
   QElapsedTimer timer;
   timer.start();
   bool goOn = true;
@@ -441,8 +445,52 @@ bool TFileListTaggerForm::Initialize()
   return goOn;
 }
 
+void TFileListTaggerForm::RowsRead(int AFirst, const std::vector<TDataEnterLoadedTags> &ATags)
+{
+  TDataEnterModel &model = FGrid->Model();
+  for (int i = 0; i < int(ATags.size()); ++i) {
+    const int row = AFirst + i;
+    if (row < model.rowCount() && row < FFileList.Count())
+      DataEnterFillNode(model, row, FFileList.GetFilename(row), ATags[size_t(i)]);
+  }
+  FRowsRead = AFirst + int(ATags.size());
+  HeaderInfoLabel()->setText(HeaderText());
+  FGrid->Grid()->viewport()->update();
+}
+
+void TFileListTaggerForm::LoadFinished()
+{
+  if (!FLoadThread)
+    return;
+  FLoadThread->wait();
+  const bool stopped = FLoadThread->isInterruptionRequested();
+  FLoadThread.reset();
+  if (stopped)
+    return;
+  TDataEnterModel &model = FGrid->Model();
+  for (int i = 0; i < FFileList.Count(); ++i)
+    model.Row(i).Data[kSlotDetailID] = FFileList.GetDatabaseID(i);
+  if (model.AutoSetSortOrderOn())
+    model.AutoSetSortOrder();
+  FGrid->StoreOriginalData();
+  FGrid->EnableSorting();
+  TChangedByTagging::GetInstance().CreateInitialData(TESMChangedRows(model));
+  TESMLog(7);
+  FGrid->setEnabled(true);
+  if (QPushButton *save = findChild<QPushButton *>(QStringLiteral("SaveButton")))
+    save->setEnabled(true);
+  HeaderInfoLabel()->setText(HeaderText());
+  if (FActivated) {
+    PrepareShow();
+    FGrid->Grid()->setFocus();
+  }
+  Q_EMIT RowsLoaded();
+}
+
 QString TFileListTaggerForm::HeaderText() const
 {
+  if (FLoadThread)
+    return TESMText(8, "Reading the tags: %1 of %2 files").arg(FRowsRead).arg(FFileList.Count());
   const std::vector<int> selected = FGrid->SelectedRows();
   if (selected.empty())
     return QStringLiteral("%1 %2").arg(FFileList.Count()).arg(TESMText(3, "files"));
@@ -457,7 +505,9 @@ void TFileListTaggerForm::showEvent(QShowEvent *AEvent)
   TUIBaseForm::showEvent(AEvent);
   if (AEvent->spontaneous())
     return;
-  PrepareShow();
+  // Until the rows are read the album panel has nothing to show: it is prepared when they are.
+  if (!FLoadThread)
+    PrepareShow();
   if (!FActivated) {
     FActivated = true;
     if (Glo()->Reg()->PREFS_TESMMaximized())
@@ -905,7 +955,7 @@ void TFileListTaggerForm::StoreAlbumValues()
 
 void TFileListTaggerForm::ApplyChanges()
 {
-  if (FSaveThread)
+  if (FSaveThread || FLoadThread)
     return;
   if (FGrid->Editing())
     FGrid->EndEdit(0);
@@ -1001,6 +1051,11 @@ void TFileListTaggerForm::reject()
 {
   if (FSaveThread || FCalculatingPUIDs)
     return;
+  if (FLoadThread) {
+    // Nothing was edited yet: the reading stops after the file it is at, and the window closes unasked.
+    FLoadThread->requestInterruption();
+    FQuitWithoutAsk = true;
+  }
   if (!FQuitWithoutAsk && !FServices.Confirm(TESMText(4, "Close the tag editor without saving the changes?"),
                                              QStringLiteral("Tag Editor Spreadsheet Mode Close")))
     return;

@@ -9,6 +9,9 @@
 //   TFileListTaggerForm form(owner, services);
 //   for (...) form.AddFileCallback(file, id);
 //   if (form.Initialize() && form.exec() == QDialog::Accepted) writer.Start(form.FileList());
+//
+// The rows' tags are read on a worker: the window shows how far it is, Cancel stops it, and the grid and Save
+// are usable once RowsLoaded() was sent.
 
 #include "tageditor/grid/DataEnterSave.h"
 #include "tags/ToolFileList.h"
@@ -98,8 +101,10 @@ public:
 
   // Always true.
   bool AddFileCallback(const QString &AFilename, int ADetailID);
-  // Fills the rows from the files and tests the folders' write access; false: the run ends unshown.
+  // Starts reading the rows from the files and tests the folders' write access; false: the run ends unshown.
   bool Initialize();
+  // Whether the rows are still being read.
+  bool Loading() const { return FLoadThread != nullptr; }
   TToolFileList &FileList() { return FFileList; }
   int FileCount() const { return FFileList.Count(); }
   bool IsAlbumMode() const { return FIsAlbumMode; }
@@ -127,6 +132,8 @@ public:
   void PerformShiftCtrlV() override;
 
 Q_SIGNALS:
+  // Every row has been read from its file and the window is ready for edits.
+  void RowsLoaded();
   // The save worker has finished and the window is about to close.
   void Saved();
 
@@ -147,6 +154,8 @@ private:
   void RefreshAlbumPanel();
   void ToggleAlbumPanel();
   void SaveFinished();
+  void RowsRead(int AFirst, const std::vector<TDataEnterLoadedTags> &ATags);
+  void LoadFinished();
   void StoreAlbumValues();
   void RunFileNameToTag();
   void RunSettings();
@@ -187,6 +196,8 @@ private:
   bool FCalculatingPUIDs = false;
   QString FError;
   std::unique_ptr<TDataEnterUpdateThread> FSaveThread;
+  std::unique_ptr<TDataEnterLoadThread> FLoadThread;
+  int FRowsRead = 0;
   QPointer<TSmallProgressForm> FProgress;
 };
 

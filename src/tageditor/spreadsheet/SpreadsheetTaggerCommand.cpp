@@ -73,6 +73,12 @@ int SpreadsheetCommonAlbumID(const QList<int> &AIDs)
   return albums.size() == 1 && *albums.begin() > 0 ? *albums.begin() : -1;
 }
 
+std::function<void(const QString &)> &SpreadsheetPlayFile()
+{
+  static std::function<void(const QString &)> play;
+  return play;
+}
+
 TFileListTaggerServices SpreadsheetServices()
 {
   TFileListTaggerServices services;
@@ -141,6 +147,7 @@ TFileListTaggerServices SpreadsheetServices()
           action->trigger();
     };
   };
+  services.Play = SpreadsheetPlayFile();
   services.Pause = trigger("PauseAction");
   services.Stop = trigger("StopAction");
   services.Rewind = trigger("RewindAction");
@@ -227,8 +234,9 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
   return saved;
 }
 
-void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions)
+void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions, std::function<void(const QString &AFile)> APlayFile)
 {
+  SpreadsheetPlayFile() = std::move(APlayFile);
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.FileListTaggerAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))

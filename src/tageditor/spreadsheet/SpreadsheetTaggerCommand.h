@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace tavrin {
@@ -19,7 +20,9 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
 // Called with the window made and initialised, before it is shown (the end-to-end checks drive it through this).
 void SetSpreadsheetTaggerOpened(std::function<void(TFileListTaggerForm &)> AOpened);
 
-// Gives "Tags..." its handler: the selection of the library list.
-void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions);
+// Gives "Tags..." its handler: the selection of the library list. APlayFile plays one file at once without
+// queueing it (the window's Play); empty: Play does nothing.
+void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions,
+                                      std::function<void(const QString &AFile)> APlayFile = {});
 
 } // namespace tavrin

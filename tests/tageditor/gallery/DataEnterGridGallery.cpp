@@ -37,6 +37,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -195,6 +196,13 @@ int main(int argc, char **argv)
     for (int i = 0; i < generated.Count(); ++i)
       form->AddFileCallback(generated.GetFilename(i), generated.GetDatabaseID(i));
     form->Initialize();
+    {
+      // The rows are read on a worker.
+      QEventLoop rowsRead;
+      QObject::connect(form, &tavrin::TFileListTaggerForm::RowsLoaded, &rowsRead, &QEventLoop::quit);
+      if (form->Loading())
+        rowsRead.exec();
+    }
     tavrin::TDataEnterModel &model = form->Grid()->Model();
     GalleryFillRows(model, form->FileList(), taggerAlbum);
     model.StoreOriginalData();
