@@ -1,7 +1,7 @@
 // The tag editor in the program on a virtual X display, as a user reaches it: a folder of an MP3, a FLAC and an M4A
 // file added, the three tracks found by the search and selected, "Tags (Advanced)..." (Shift+Ctrl+E), a title typed
 // for the first file and Finish on every step. mutagen then reads the new title from the file, the audio of every
-// file decodes as before (ffmpeg's md5), and the other files keep their titles. The picture
+// file decodes as before (ffmpeg's md5), the other files keep their titles and the rows follow. The picture
 // docs/screenshots/tag-editor-window.png comes from here (TAVRIN_SCREENSHOT_TO names a file in the pictures' folder).
 #include "app/KeyedDisplayTest.h"
 
@@ -122,6 +122,20 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   EXPECT_EQ(Title(files[2]), QStringLiteral("Walk 3"));
   for (int i = 0; i < files.size(); ++i)
     EXPECT_EQ(AudioMd5(files[i]), audio[i]) << files[i].toStdString();
+  // The rows hold the titles too (read by Python's sqlite3).
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sqlite3, sys\n"
+                                       "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                       "for r in c.execute('SELECT filename, title FROM tblDetail ORDER BY filename'):\n"
+                                       "    print('%s|%s' % r)\n"),
+                        run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
+                       &out),
+            0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
+            (QStringList{QStringLiteral("01 Walk.mp3|Walked"), QStringLiteral("02 Walk.flac|Walk 2"),
+                         QStringLiteral("03 Walk.m4a|Walk 3")}));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
