@@ -24,12 +24,12 @@ protected:
   static QByteArray AudioMd5(const QString &AFile)
   {
     QByteArray out, err;
-    EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"),
-                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), AFile,
-                          QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("md5"),
-                          QStringLiteral("-")},
-                         &out, &err, 60000),
-              0)
+    EXPECT_EQ(
+        RunProgram(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), AFile, QStringLiteral("-map"),
+                    QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
+                   &out, &err, 60000),
+        0)
         << err.constData();
     return out.trimmed();
   }
@@ -60,13 +60,14 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   QList<QByteArray> audio;
   int n = 0;
   for (const char *ext : {"mp3", "flac", "m4a"}) {
-    const QString file = music + QStringLiteral("/%1 Walk.%2").arg(++n, 2, 10, QLatin1Char('0')).arg(QLatin1String(ext));
+    const QString file =
+        music + QStringLiteral("/%1 Walk.%2").arg(++n, 2, 10, QLatin1Char('0')).arg(QLatin1String(ext));
     QByteArray err;
     ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                           QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * n),
-                          QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n), QStringLiteral("-metadata"),
-                          QStringLiteral("artist=Generator"), file},
+                          QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n),
+                          QStringLiteral("-metadata"), QStringLiteral("artist=Generator"), file},
                          nullptr, &err, 60000),
               0)
         << err.constData();
@@ -98,10 +99,12 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   ASSERT_TRUE(Keys({QStringLiteral("shift+End")}));
   ASSERT_TRUE(Keys({QStringLiteral("shift+ctrl+e")}));
   const QString editor = FocusedWindow(*run, QStringLiteral("Tag"));
-  ASSERT_FALSE(editor.isEmpty()) << WindowNames(*run).toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  ASSERT_FALSE(editor.isEmpty()) << WindowNames(*run).toStdString() << "\n"
+                                 << run->JournalText().right(3000).toStdString();
   // Without a window manager the window is placed where the display has room: moved to the corner first.
-  ASSERT_TRUE(Xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), editor, QStringLiteral("0"), QStringLiteral("0"),
-                   QStringLiteral("windowsize"), QStringLiteral("--sync"), editor, QStringLiteral("900"), QStringLiteral("640")})
+  ASSERT_TRUE(Xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), editor, QStringLiteral("0"),
+                   QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), editor,
+                   QStringLiteral("900"), QStringLiteral("640")})
                   .has_value());
   // The title, the fourth field of the first tab: clicked, its text replaced, then Next, Next and Finish (Alt+N,
   // Alt+N, Alt+F).
@@ -117,22 +120,24 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
       << WindowNames(*run).toStdString();
   // The tag writer takes the changed file after the window closes.
   ASSERT_TRUE(QTest::qWaitFor([&] { return Title(files[0]) == QStringLiteral("Walked"); }, 30000))
-      << Title(files[0]).toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+      << Title(files[0]).toStdString() << "\n"
+      << run->JournalText().right(3000).toStdString();
   EXPECT_EQ(Title(files[1]), QStringLiteral("Walk 2"));
   EXPECT_EQ(Title(files[2]), QStringLiteral("Walk 3"));
   for (int i = 0; i < files.size(); ++i)
     EXPECT_EQ(AudioMd5(files[i]), audio[i]) << files[i].toStdString();
   // The rows hold the titles too (read by Python's sqlite3).
   QByteArray out;
-  ASSERT_EQ(RunProgram(SystemPython(),
-                       {QStringLiteral("-c"),
-                        QStringLiteral("import sqlite3, sys\n"
-                                       "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-                                       "for r in c.execute('SELECT filename, title FROM tblDetail ORDER BY filename'):\n"
-                                       "    print('%s|%s' % r)\n"),
-                        run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
-                       &out),
-            0);
+  ASSERT_EQ(
+      RunProgram(SystemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3, sys\n"
+                                 "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                 "for r in c.execute('SELECT filename, title FROM tblDetail ORDER BY filename'):\n"
+                                 "    print('%s|%s' % r)\n"),
+                  run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
+                 &out),
+      0);
   EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
             (QStringList{QStringLiteral("01 Walk.mp3|Walked"), QStringLiteral("02 Walk.flac|Walk 2"),
                          QStringLiteral("03 Walk.m4a|Walk 3")}));

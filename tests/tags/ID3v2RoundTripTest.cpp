@@ -440,7 +440,8 @@ print(json.dumps([str(ID3(p)['TDRC']).replace(' ', 'T') if 'TDRC' in ID3(p) else
     SCOPED_TRACE(c.Date);
     const QString source = Dir + QStringLiteral("/dated-%1.mp3").arg(files.size());
     WriteAll(source, audio);
-    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(make), source, QLatin1String(c.Date)}), 0);
+    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(make), source, QLatin1String(c.Date)}),
+              0);
     for (const Mode &mode : {Modes[0], Modes[2], Modes[4]}) {
       TQWJAudioFileID3v2TagClass tag, again;
       const QByteArray saved = LoadAndSave(tag, source, mode.Modes, 64);
@@ -449,7 +450,8 @@ print(json.dumps([str(ID3(p)['TDRC']).replace(' ', 'T') if 'TDRC' in ID3(p) else
                 (std::array{c.Year, c.Month, c.Day, c.Hours, c.Minutes}));
       const QString file = Dir + QStringLiteral("/dated-%1-%2.mp3").arg(files.size()).arg(QLatin1String(mode.Name));
       WriteAll(file, saved + audio);
-      EXPECT_TRUE(LoadAndSave(again, file, mode.Modes, 64) == saved) << mode.Name << ": the second save changed the tag";
+      EXPECT_TRUE(LoadAndSave(again, file, mode.Modes, 64) == saved)
+          << mode.Name << ": the second save changed the tag";
       files << file;
       expected << QLatin1String(c.Date);
     }

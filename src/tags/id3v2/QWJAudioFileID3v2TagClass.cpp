@@ -361,7 +361,8 @@ void TQWJAudioFileID3v2TagClass::MergeID3v23Date()
   QString full = date->Content() + QLatin1Char('-') + mm + QLatin1Char('-') + dd;
   if (auto *time = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame("TIME"));
       time && fourDigits.match(time->Content()).hasMatch())
-    full += QLatin1Char('T') + time->Content().left(2) + QLatin1Char(':') + time->Content().mid(2) + QStringLiteral(":00");
+    full +=
+        QLatin1Char('T') + time->Content().left(2) + QLatin1Char(':') + time->Content().mid(2) + QStringLiteral(":00");
   date->SetContent(full);
   // Written again from "TDRC" on every save.
   for (const char *key : {"TDAT", "TIME"})
