@@ -283,6 +283,35 @@ t = ID3(sys.argv[1]); t.add(TXXX(encoding=3, desc='#Tavrin Obscure', text='100')
   EXPECT_EQ(cache.value(QStringLiteral("obscure")).toString(), QStringLiteral("100")) << "popularity forced to a step";
 }
 
+// A full date in an ID3v2.3 tag is a year ("TYER") and a day and month ("TDAT"), as mutagen stores it; an edit of
+// another field caches the date whole, though the user left the day and month as they were.
+TEST_F(TagEditorWindow, ID3v23DateOfYearAndDaySurvivesTheCache)
+{
+  const char *dated = R"(
+import sys
+from mutagen.id3 import ID3, TDRC
+t = ID3(sys.argv[1]); t.add(TDRC(encoding=3, text='2001-05-12')); t.save(v2_version=3)
+)";
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(dated), File("tone.mp3")}), 0);
+  const char *readDate = R"(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+print(str(t['TDRC']) if 'TDRC' in t else '')
+)";
+  auto date = [readDate](const QString &AFile) {
+    QByteArray out;
+    EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(readDate), AFile}, &out), 0);
+    return QString::fromUtf8(out).trimmed();
+  };
+  ASSERT_EQ(date(File("tone.mp3")), QStringLiteral("2001-05-12"));
+  auto w = Open({File("tone.mp3"), File("tone.flac")});
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Dated"));
+  w->Next();
+  EXPECT_EQ(date(w->FileList().GetID3v2CacheFilename(0)), QStringLiteral("2001-05-12"));
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(TagEditorWindow, AFailedCacheWriteLeavesNoFlagAndNoPartialCache)
 {
   auto w = Open({File("tone.mp3"), File("tone.flac")});

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <map>
 
 using namespace tavrin;
@@ -95,11 +96,15 @@ QStringList ExpectedFrames(const TQWJAudioFileID3v2TagClass &ATag, TID3v2TagMode
     QString id = QString::fromLatin1(field->Key());
     QJsonArray line;
     if (const auto *text = dynamic_cast<const TQWJID3v2TextField *>(field.get())) {
-      if (!v24 && id == QLatin1String("TDRC"))
+      QString content = text->Content();
+      // Version 2.3 keeps the year alone in "TYER"; its day goes into "TDAT".
+      if (!v24 && id == QLatin1String("TDRC")) {
         id = QStringLiteral("TYER");
+        content = content.left(4);
+      }
       if (!v24 && !AModes.testFlag(tmCompatible) && id == QLatin1String("TDOR"))
         id = QStringLiteral("TORY");
-      line = {id, encoding({text->Content()}), text->Content()};
+      line = {id, encoding({content}), content};
     } else if (const auto *user = dynamic_cast<const TQWJID3v2TXXXWXXXField *>(field.get())) {
       line = id == QLatin1String("TXXX") ? QJsonArray{id, user->Description(),
                                                       encoding({user->Description(), user->Content()}), user->Content()}
@@ -404,6 +409,60 @@ print(json.dumps(out))
     EXPECT_EQ(userTexts, (QStringList{QStringLiteral("#Tavrin2 ReleaseType=8"), QStringLiteral("Key=Value")}));
     EXPECT_EQ(dump[file].toObject()[QStringLiteral("unknown")].toInt(), 0);
   }
+}
+
+// A 2.3 tag holds a date's year in "TYER", its day and month in "TDAT" and its time in "TIME" (as mutagen writes
+// them): read as one date, and every version written gives mutagen the same date back, a second save the same bytes.
+TEST_F(ID3v2RoundTrip, Version23DatesKeepTheirDayAndTime)
+{
+  struct TCase
+  {
+    const char *Date;
+    int Year, Month, Day, Hours, Minutes;
+  };
+  const TCase cases[] = {{"2001", 2001, -1, -1, -1, -1},
+                         {"2001-05-12", 2001, 5, 12, -1, -1},
+                         {"1999-12-31T23:58:00", 1999, 12, 31, 23, 58}};
+  const char *make = R"(
+import sys
+from mutagen.id3 import ID3, TDRC, TIT2
+t = ID3(); t.add(TIT2(encoding=3, text='Dated')); t.add(TDRC(encoding=3, text=sys.argv[2])); t.save(sys.argv[1], v2_version=3)
+)";
+  const char *read = R"(
+import json, sys
+from mutagen.id3 import ID3
+print(json.dumps([str(ID3(p)['TDRC']).replace(' ', 'T') if 'TDRC' in ID3(p) else '' for p in sys.argv[1:]]))
+)";
+  const QByteArray base = ReadAll(Dir + QStringLiteral("/base.mp3"));
+  const QByteArray audio = base.mid(AudioStart(base));
+  QStringList files, expected;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Date);
+    const QString source = Dir + QStringLiteral("/dated-%1.mp3").arg(files.size());
+    WriteAll(source, audio);
+    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(make), source, QLatin1String(c.Date)}),
+              0);
+    for (const Mode &mode : {Modes[0], Modes[2], Modes[4]}) {
+      TQWJAudioFileID3v2TagClass tag, again;
+      const QByteArray saved = LoadAndSave(tag, source, mode.Modes, 64);
+      const TQWJAudioFileDateRecord date = tag.PropertyGetter()->GetRecordingDate();
+      EXPECT_EQ((std::array{date.Year, date.Month, date.Day, date.Hours, date.Minutes}),
+                (std::array{c.Year, c.Month, c.Day, c.Hours, c.Minutes}));
+      const QString file = Dir + QStringLiteral("/dated-%1-%2.mp3").arg(files.size()).arg(QLatin1String(mode.Name));
+      WriteAll(file, saved + audio);
+      EXPECT_TRUE(LoadAndSave(again, file, mode.Modes, 64) == saved)
+          << mode.Name << ": the second save changed the tag";
+      files << file;
+      expected << QLatin1String(c.Date);
+    }
+  }
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(SystemPython(), QStringList{QStringLiteral("-c"), QLatin1String(read)} + files, &out, &err), 0)
+      << err.constData();
+  QStringList dates;
+  for (const QJsonValue &v : QJsonDocument::fromJson(out).array())
+    dates << v.toString();
+  EXPECT_EQ(dates, expected);
 }
 
 } // namespace

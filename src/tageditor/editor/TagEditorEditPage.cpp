@@ -189,13 +189,15 @@ TQWJAudioFileDateRecord DateOf(const TSpinContainer &AC)
 {
   TQWJAudioFileDateRecord date;
   date.Year = AC.IsEmpty() ? -1 : AC.Content().toInt();
-  if (AC.MonthControl && AC.MonthControl->State()) {
+  // The day and month shown go with the year whether or not the user changed them: a date read with its day
+  // keeps it; "00" is none.
+  if (AC.MonthControl) {
     bool ok = false;
     date.Month = AC.Month().toInt(&ok);
-    if (!ok)
+    if (!ok || date.Month <= 0)
       date.Month = -1;
     date.Day = AC.Day().toInt(&ok);
-    if (!ok)
+    if (!ok || date.Day <= 0)
       date.Day = -1;
   }
   return date;

@@ -4,6 +4,7 @@
 #include "tags/id3v2/QWJAudioFileID3v2PropertyGetter.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 namespace tavrin {
 
@@ -315,6 +316,9 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
         frame->SetContent(text->Content());
         Keep(std::move(frame));
       }
+    } else if (FMajorVersion == 3 && (key == "TDAT" || key == "TIME")) {
+      // A 2.3 date's day and time: folded into "TDRC" with the year once the whole tag is read.
+      Keep(load(std::make_unique<TQWJID3v2TextField>(keyed, QByteArray()), true));
     } else if (key == "TYER" || key == "TORY" || key == "IPLS") {
       it->SetContainsConvertedID3v23Tags(true);
       const QByteArray target = key == "TYER" ? "TDRC" : key == "TORY" ? "TDOR" : "TIPL";
@@ -330,6 +334,8 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
     pos = next;
   }
 
+  MergeID3v23Date();
+
   if (normSeen && !FTagList.empty()) {
     // The size field of such tags is wrong: find the true end after the last frame and its padding.
     const auto *last = static_cast<const TQWJID3v2BaseTagField *>(FTagList.back().get());
@@ -339,6 +345,29 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
     // Positions count from the file's start (the body begins 10 bytes in), after reading that block.
     FHeader.AdjustTagSize(std::clamp<qint64>(at + 20 - 17, 0, FHeader.TagSize()));
   }
+}
+
+void TQWJAudioFileID3v2TagClass::MergeID3v23Date()
+{
+  auto *date = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame("TDRC"));
+  auto *day = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame("TDAT"));
+  if (!date || !day)
+    return;
+  static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+  if (!fourDigits.match(date->Content()).hasMatch() || !fourDigits.match(day->Content()).hasMatch())
+    return;
+  // "TDAT" is DDMM, "TIME" HHMM.
+  const QString dd = day->Content().left(2), mm = day->Content().mid(2);
+  QString full = date->Content() + QLatin1Char('-') + mm + QLatin1Char('-') + dd;
+  if (auto *time = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame("TIME"));
+      time && fourDigits.match(time->Content()).hasMatch())
+    full +=
+        QLatin1Char('T') + time->Content().left(2) + QLatin1Char(':') + time->Content().mid(2) + QStringLiteral(":00");
+  date->SetContent(full);
+  // Written again from "TDRC" on every save.
+  for (const char *key : {"TDAT", "TIME"})
+    if (auto *text = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame(key)))
+      text->SetContent(QString());
 }
 
 void TQWJAudioFileID3v2TagClass::LoadID3v22Frames(QIODevice &AStream)

@@ -90,6 +90,8 @@ public:
 private:
   void LoadID3v22Frames(QIODevice &AStream);
   void LoadID3v2Frames(QIODevice &AStream);
+  // A 2.3 tag's year ("TYER", read as "TDRC") with its day ("TDAT") and time ("TIME") as one date.
+  void MergeID3v23Date();
   void Keep(std::unique_ptr<TQWJAbstractTagField> AFrame);
   TQWJID3v2TXXXWXXXField *FindOwnTXXX(const QString &ADescription) const;
   void DeleteFrame(const TQWJAbstractTagField *AFrame);
@@ -106,6 +108,8 @@ private:
   void WriteITunesFrames();
   void KeepMood();
   void ConvertFramesToID3v23();
+  // Version 2.3 holds a date's day and time apart from its year: "TDAT" and "TIME" made from "TDRC".
+  void SplitRecordingDate();
   void SortPictures();
   // The text frame with this id, created at the end of the list when missing.
   TQWJID3v2TextField &TextFrame(const QByteArray &AKey);

@@ -5,6 +5,7 @@
 #include "tags/TagSettings.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 namespace tavrin {
 
@@ -266,6 +267,22 @@ void TQWJAudioFileID3v2TagClass::ConvertFramesToID3v23()
         text->SetContent(QString());
 }
 
+void TQWJAudioFileID3v2TagClass::SplitRecordingDate()
+{
+  const auto *date = dynamic_cast<const TQWJID3v2TextField *>(FindTextFrame("TDRC"));
+  static const QRegularExpression full(QStringLiteral("^\\d{4}-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2}))?"));
+  const QRegularExpressionMatch m =
+      date && !FModes.testFlag(tmSaveID3v24) ? full.match(date->Content()) : QRegularExpressionMatch();
+  const auto set = [this](const char *AKey, const QString &AValue) {
+    if (!AValue.isEmpty())
+      TextFrame(AKey).SetContent(AValue);
+    else if (auto *text = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame(AKey)))
+      text->SetContent(QString());
+  };
+  set("TDAT", m.hasMatch() ? m.captured(2) + m.captured(1) : QString());
+  set("TIME", m.hasMatch() && m.capturedLength(3) ? m.captured(3) + m.captured(4) : QString());
+}
+
 void TQWJAudioFileID3v2TagClass::SortPictures()
 {
   const auto isPicture = [](const auto &field) { return As<TQWJID3v2AttachedPictureField>(field) != nullptr; };
@@ -292,6 +309,7 @@ void TQWJAudioFileID3v2TagClass::PrepareFramesForSaving()
   RemoveSameSortOrders();
   WriteITunesFrames();
   KeepMood();
+  SplitRecordingDate();
   ConvertFramesToID3v23();
   ID3v2Iterator()->UpdateFieldLinks();
   SortPictures();

@@ -97,6 +97,9 @@ QByteArray TQWJID3v2TextField::KeyToWrite(TID3v2TagModes ATagModes) const
 
 QString TQWJID3v2TextField::ContentToWrite(TID3v2TagModes ATagModes) const
 {
+  // Written as "TYER": the year alone, the rest goes into "TDAT" and "TIME".
+  if (FKey == "TDRC" && !ATagModes.testFlag(tmSaveID3v24))
+    return FContent.left(4);
   if (FKey != "TBPM")
     return FContent;
   if (ATagModes.testFlag(tmSavePCDJBPM))

@@ -1,0 +1,148 @@
+// The tag editor in the program on a virtual X display, as a user reaches it: a folder of an MP3, a FLAC and an M4A
+// file added, the three tracks found by the search and selected, "Tags (Advanced)..." (Shift+Ctrl+E), a title typed
+// for the first file and Finish on every step. mutagen then reads the new title from the file, the audio of every
+// file decodes as before (ffmpeg's md5), the other files keep their titles and the rows follow. The picture
+// docs/screenshots/tag-editor-window.png comes from here (TAVRIN_SCREENSHOT_TO names a file in the pictures' folder).
+#include "app/KeyedDisplayTest.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QtCore/qtestsupport_core.h>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+class TagEditorOnDisplayTest : public TKeyedDisplayTest
+{
+protected:
+  // The md5 of the decoded audio, tags left out.
+  static QByteArray AudioMd5(const QString &AFile)
+  {
+    QByteArray out, err;
+    EXPECT_EQ(
+        RunProgram(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), AFile, QStringLiteral("-map"),
+                    QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
+                   &out, &err, 60000),
+        0)
+        << err.constData();
+    return out.trimmed();
+  }
+  static QString Title(const QString &AFile)
+  {
+    const char *script = R"(
+import sys, mutagen
+f = mutagen.File(sys.argv[1], easy=True)
+print((f.get('title') or [''])[0])
+)";
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), AFile}, &out, &err), 0)
+        << err.constData();
+    return QString::fromUtf8(out).trimmed();
+  }
+};
+
+TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  QStringList files;
+  QList<QByteArray> audio;
+  int n = 0;
+  for (const char *ext : {"mp3", "flac", "m4a"}) {
+    const QString file =
+        music + QStringLiteral("/%1 Walk.%2").arg(++n, 2, 10, QLatin1Char('0')).arg(QLatin1String(ext));
+    QByteArray err;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * n),
+                          QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n),
+                          QStringLiteral("-metadata"), QStringLiteral("artist=Generator"), file},
+                         nullptr, &err, 60000),
+              0)
+        << err.constData();
+    files << file;
+    audio << AudioMd5(file);
+  }
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString window = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+  AddFolderToLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+
+  // The three tracks through the search (F3, Alt+S, the word, Return), then the list and all its rows.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("F3")})
+                  .has_value());
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged SimpleSearch")));
+  ASSERT_TRUE(Keys({QStringLiteral("alt+s")}));
+  ASSERT_TRUE(Type(QStringLiteral("walk")));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")))
+      << run->JournalText().right(3000).toStdString();
+  // The first row clicked, Shift+End to the last, then the command's key.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
+                   QStringLiteral("167"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Keys({QStringLiteral("shift+End")}));
+  ASSERT_TRUE(Keys({QStringLiteral("shift+ctrl+e")}));
+  const QString editor = FocusedWindow(*run, QStringLiteral("Tag"));
+  ASSERT_FALSE(editor.isEmpty()) << WindowNames(*run).toStdString() << "\n"
+                                 << run->JournalText().right(3000).toStdString();
+  // Without a window manager the window is placed where the display has room: moved to the corner first.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), editor, QStringLiteral("0"),
+                   QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), editor,
+                   QStringLiteral("900"), QStringLiteral("640")})
+                  .has_value());
+  // The title, the fourth field of the first tab: clicked, its text replaced, then Next, Next and Finish (Alt+N,
+  // Alt+N, Alt+F).
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), editor, QStringLiteral("300"),
+                   QStringLiteral("222"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
+  ASSERT_TRUE(Type(QStringLiteral("Walked")));
+  Picture(editor, QStringLiteral("tag-editor-window.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
+  ASSERT_TRUE(Keys({QStringLiteral("alt+f")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 30000))
+      << WindowNames(*run).toStdString();
+  // The tag writer takes the changed file after the window closes.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Title(files[0]) == QStringLiteral("Walked"); }, 30000))
+      << Title(files[0]).toStdString() << "\n"
+      << run->JournalText().right(3000).toStdString();
+  EXPECT_EQ(Title(files[1]), QStringLiteral("Walk 2"));
+  EXPECT_EQ(Title(files[2]), QStringLiteral("Walk 3"));
+  for (int i = 0; i < files.size(); ++i)
+    EXPECT_EQ(AudioMd5(files[i]), audio[i]) << files[i].toStdString();
+  // The rows hold the titles too (read by Python's sqlite3).
+  QByteArray out;
+  ASSERT_EQ(
+      RunProgram(SystemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3, sys\n"
+                                 "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                 "for r in c.execute('SELECT filename, title FROM tblDetail ORDER BY filename'):\n"
+                                 "    print('%s|%s' % r)\n"),
+                  run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
+                 &out),
+      0);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
+            (QStringList{QStringLiteral("01 Walk.mp3|Walked"), QStringLiteral("02 Walk.flac|Walk 2"),
+                         QStringLiteral("03 Walk.m4a|Walk 3")}));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+} // namespace
+} // namespace tavrin::test
