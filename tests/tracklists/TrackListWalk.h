@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace tavrin::test {
@@ -43,8 +44,8 @@ inline void WriteWalkState(const QString &AFile, const QJsonObject &AState)
   if (out.open(QIODevice::WriteOnly))
     out.write(QJsonDocument(AState).toJson());
   out.close();
-  QFile::remove(AFile);
-  QFile::rename(AFile + QStringLiteral(".new"), AFile);
+  // Replaced in one step: a reader between a removal and a rename found no state at all.
+  std::rename(QFile::encodeName(AFile + QStringLiteral(".new")).constData(), QFile::encodeName(AFile).constData());
 }
 
 class TrackListWalk : public ::testing::Test
