@@ -867,22 +867,9 @@ TAlbumViewDataModule &ProgramAlbumViewDataModule()
   return module;
 }
 
-namespace {
-
-class TAlbumBrowserFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterAlbumBrowserView()
 {
-  SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::AlbumBrowser), std::make_unique<TAlbumBrowserFactory>());
+  SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::AlbumBrowser), std::make_unique<TBrowserSubViewFactoryOf<TAlbumBrowserViewFrame>>());
 }
 
 } // namespace tavrin

@@ -991,23 +991,10 @@ void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVari
 
 // --- Registration.
 
-namespace {
-
-class TMusicExplorerFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TCustomBrowserViewFrame>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterMusicExplorer()
 {
   SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::CustomBrowser),
-                           std::make_unique<TMusicExplorerFactory>());
+                           std::make_unique<TBrowserSubViewFactoryOf<TCustomBrowserViewFrame>>());
 }
 
 } // namespace tavrin

@@ -161,22 +161,9 @@ bool TQuickFilterFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
   return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }
 
-namespace {
-
-class TQuickFilterViewFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TQuickFilterFrame>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterQuickFilterView()
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::QuickFilter), std::make_unique<TQuickFilterViewFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::QuickFilter), std::make_unique<TBrowserSubViewFactoryOf<TQuickFilterFrame>>());
 }
 
 } // namespace tavrin

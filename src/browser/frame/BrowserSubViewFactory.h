@@ -54,6 +54,17 @@ public:
   virtual std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) = 0;
 };
 
+// The factory of a view that CreateView<T> makes with nothing more than the register flag.
+template <class T>
+class TBrowserSubViewFactoryOf : public TBrowserSubViewFactory
+{
+public:
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<T>(ARegister);
+  }
+};
+
 // Registers the factory of a view name, replacing any before it; nullptr puts the stand-in back.
 void SetBrowserSubViewFactory(const QString &AViewName, std::unique_ptr<TBrowserSubViewFactory> AFactory);
 bool HasBrowserSubViewFactory(const QString &AViewName);

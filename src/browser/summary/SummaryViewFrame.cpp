@@ -277,22 +277,9 @@ bool TSummaryViewFrame::AllowLink(const QUrl &AUrl, bool AMainFrame) const
   return false;
 }
 
-namespace {
-
-class TSummaryViewFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TSummaryViewFrame>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterSummaryView()
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::Summary), std::make_unique<TSummaryViewFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::Summary), std::make_unique<TBrowserSubViewFactoryOf<TSummaryViewFrame>>());
 }
 
 } // namespace tavrin

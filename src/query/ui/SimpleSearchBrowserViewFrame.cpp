@@ -436,22 +436,9 @@ bool TSimpleSearchBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEven
   return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }
 
-namespace {
-
-class TSimpleSearchViewFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterSimpleSearchView()
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::SimpleSearch), std::make_unique<TSimpleSearchViewFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::SimpleSearch), std::make_unique<TBrowserSubViewFactoryOf<TSimpleSearchBrowserViewFrame>>());
 }
 
 } // namespace tavrin

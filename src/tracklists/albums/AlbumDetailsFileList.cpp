@@ -1111,23 +1111,10 @@ void TAlbumDetailsFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVarian
   }
 }
 
-namespace {
-
-class TAlbumDetailsFileListFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumDetailsFileList>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterAlbumDetailsFileList()
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::AlbumDetailsFileList),
-                           std::make_unique<TAlbumDetailsFileListFactory>());
+                           std::make_unique<TBrowserSubViewFactoryOf<TAlbumDetailsFileList>>());
 }
 
 } // namespace tavrin

@@ -828,23 +828,10 @@ void TThumbnailBrowserFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVa
   }
 }
 
-namespace {
-
-class TThumbnailBrowserFileListFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TThumbnailBrowserFileList>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterThumbnailBrowserFileList()
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::ThumbnailsFileList),
-                           std::make_unique<TThumbnailBrowserFileListFactory>());
+                           std::make_unique<TBrowserSubViewFactoryOf<TThumbnailBrowserFileList>>());
 }
 
 } // namespace tavrin

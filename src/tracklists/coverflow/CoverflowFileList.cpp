@@ -857,23 +857,10 @@ void TCoverflowFileList::TrackDoubleClick()
   ExecuteDoubleClick(*FTree, *FModel);
 }
 
-namespace {
-
-class TCoverflowFileListFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TCoverflowFileList>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterCoverflowFileListView()
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::CoverflowFileList),
-                           std::make_unique<TCoverflowFileListFactory>());
+                           std::make_unique<TBrowserSubViewFactoryOf<TCoverflowFileList>>());
 }
 
 } // namespace tavrin

@@ -971,23 +971,10 @@ TDoubleClickChoice ExecuteDoubleClick(QTreeView &ATree, const TTrackNodeModel &A
   return choice;
 }
 
-namespace {
-
-class TDatabaseBrowserFileListFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterDatabaseBrowserFileListView()
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::DatabaseBrowserFileList),
-                           std::make_unique<TDatabaseBrowserFileListFactory>());
+                           std::make_unique<TBrowserSubViewFactoryOf<TDatabaseBrowserFileListView>>());
 }
 
 } // namespace tavrin

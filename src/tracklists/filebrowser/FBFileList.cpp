@@ -487,22 +487,9 @@ void TFBFileList::ConfigureColumns(std::function<void(const QString &)> AStoreTe
 
 // --- Registration.
 
-namespace {
-
-class TFBFileListFactory : public TBrowserSubViewFactory
-{
-public:
-  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
-  {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TFBFileList>(ARegister);
-  }
-};
-
-} // namespace
-
 void RegisterFBFileListView()
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::FBFileList), std::make_unique<TFBFileListFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::FBFileList), std::make_unique<TBrowserSubViewFactoryOf<TFBFileList>>());
 }
 
 } // namespace tavrin
