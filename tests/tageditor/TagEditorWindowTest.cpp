@@ -6,6 +6,7 @@
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
+#include "core/helpers/Lists.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
@@ -17,6 +18,7 @@
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComment.h"
+#include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tags/ToolFileList.h"
@@ -211,6 +213,39 @@ protected:
   QStringList FAsked, FInformed, FMessages;
   QList<int> FAnswers;
 };
+
+// The picture lists stand for values by their entries' picture numbers: a file's release type and quality show
+// as themselves, "none" as the blank entry, and a choice is read back as the value it shows.
+TEST(TagEditorFieldFactory, PictureListsShowAndGiveTheValuesTheyName)
+{
+  TPageOnlyEditor editor(MakeTempDir(QStringLiteral("dtepiclists")));
+  QWidget owner;
+  TTagEditorEditWizardPageFrame page(&owner, &editor, {});
+  page.SetTagWidth(600);
+  page.AddTab(QStringLiteral("Main"));
+  page.CreateControl(dctPictureCombo, QStringLiteral("TRTY"), QStringLiteral("Release Type"), 0);
+  page.CreateControl(dctPictureCombo, QStringLiteral("TQUAL"), QStringLiteral("Quality"), 0);
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  struct TList
+  {
+    const char *Name;
+    QStringList Values;
+  };
+  for (const TList &l : {TList{"ctrl_piccmb_zzTRTY", TReleaseTypeFields(tm).FieldList()},
+                         TList{"ctrl_piccmb_zzTQUAL", TQualityTypeFields(tm).FieldList()}}) {
+    SCOPED_TRACE(l.Name);
+    auto *list = page.findChild<TQWJImageCombo *>(QLatin1String(l.Name));
+    ASSERT_TRUE(list);
+    ASSERT_GT(l.Values.size(), 5);
+    EXPECT_TRUE(l.Values.front().isEmpty());
+    EXPECT_EQ(list->Items().size(), l.Values.size());
+    for (int value = 0; value < l.Values.size(); ++value) {
+      list->SetDefaultByImageIndex(value, value);
+      EXPECT_EQ(list->ImageIndex(), value);
+      EXPECT_EQ(list->ComboBox()->currentText(), l.Values[value]) << value;
+    }
+  }
+}
 
 TEST_F(TagEditorWindow, SteppingCachesChangedFilesAndDropsUnchangedOnes)
 {

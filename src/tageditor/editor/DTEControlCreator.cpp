@@ -337,22 +337,24 @@ TAbstractContainer *CreateImageComboField(TContainerList &AList, QWidget *AOwner
   QStringList names;
   const TPngImageList *images = nullptr;
   if (AKey == QLatin1String("TRAT")) {
-    names = LinesOf(TRatingFields::GetFields(tm));
+    names = TRatingFields(tm).FieldList();
     images = ResourceList(&TResourceDataModule::RatingPngImageList);
     c->SetDropDownCount(11);
   } else if (AKey == QLatin1String("TRTY")) {
-    names = LinesOf(TReleaseTypeFields::GetFields(tm));
+    names = TReleaseTypeFields(tm).FieldList();
     images = ResourceList(&TResourceDataModule::ReleaseTypePngImageList);
     c->SetDropDownCount(10);
   } else if (AKey == QLatin1String("TQUAL")) {
-    names = LinesOf(TQualityTypeFields::GetFields(tm));
+    names = TQualityTypeFields(tm).FieldList();
     images = ResourceList(&TResourceDataModule::QualityPngImageList);
   } else if (AKey == QLatin1String("TOBS")) {
-    names = LinesOf(TObscureTypeFields::GetFields(tm));
+    names = TObscureTypeFields(tm).FieldList();
     images = ResourceList(&TResourceDataModule::PopularityPngImageList);
     c->SetDropDownCount(11);
   }
   c->SetImages(IconsOf(images));
+  // Entry i stands for value i, the blank first entry of the release types and qualities ("none") included: a
+  // list read through its text would lose that entry and shift every value by one.
   for (int i = 0; i < names.size(); ++i)
     c->AddItem(names[i], i);
   if (AKey == QLatin1String("TRTY"))
