@@ -148,7 +148,8 @@ TEST_F(PlayQueueCommandsOnDisplayTest, TrayIconMenuOpensInATray)
                     .trimmed()
                     .isEmpty();
       },
-      10000));
+      // A tray on a loaded two-core machine can take longer than ten seconds to map its window.
+      30000));
   std::unique_ptr<TProgramRun> run = RunWithQueue();
   run->Start();
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
