@@ -108,6 +108,15 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   return true;
 }
 
+bool GatherSelectionForEditing(TToolFileList &AFiles)
+{
+  // A file a job holds stops the command, one with pending tag jobs is asked about.
+  return TSelectionManager::GetInstance().CheckMissingFiles(true, false, [&AFiles](const QString &AFile, int32_t AID) {
+    AFiles.AddFile(AFile, AID, true);
+    return true;
+  });
+}
+
 void InstallTagEditorCommands(TActionDataModule &AActions)
 {
   const QPointer<TActionDataModule> actions(&AActions);
@@ -115,14 +124,8 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
     if (!actions || !actions->CommandAllowed(false))
       return;
     TToolFileList files;
-    // Files missing on disc are taken too (their rows are edited); an empty selection is refused with a message,
-    // a file a job holds stops the command, one with pending tag jobs is asked about.
-    if (!TSelectionManager::GetInstance().CheckMissingFiles(true, false, [&files](const QString &AFile, int32_t AID) {
-          files.AddFile(AFile, AID, true);
-          return true;
-        }))
-      return;
-    InvokeTagEditor(files, QApplication::activeWindow(), true, false);
+    if (GatherSelectionForEditing(files))
+      InvokeTagEditor(files, QApplication::activeWindow(), true, false);
   });
 }
 

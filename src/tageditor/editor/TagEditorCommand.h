@@ -25,6 +25,10 @@ void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened);
 // editor needs them; later calls do nothing.
 void EnsureContentCacheContents();
 
+// The selection of the library list for an editor, files missing on disc too (their rows are edited); false when
+// the selection check refused it (an empty selection with a message, a file a job holds, pending jobs kept).
+bool GatherSelectionForEditing(TToolFileList &AFiles);
+
 // Gives "Tags (Advanced)..." its handler: the selection of the library list.
 void InstallTagEditorCommands(TActionDataModule &AActions);
 

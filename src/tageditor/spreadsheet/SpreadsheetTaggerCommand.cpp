@@ -14,9 +14,9 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "shell/options/SettingsForm.h"
+#include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/ToolFileList.h"
-#include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
@@ -242,13 +242,8 @@ void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions, std::function
     if (!actions || !actions->CommandAllowed(false))
       return;
     TToolFileList files;
-    // Files missing on disc are taken too (their rows are edited); an empty selection is refused with a message.
-    if (!TSelectionManager::GetInstance().CheckMissingFiles(true, false, [&files](const QString &AFile, int32_t AID) {
-          files.AddFile(AFile, AID, true);
-          return true;
-        }))
-      return;
-    InvokeTagEditorSpreadSheetMode(files, QApplication::activeWindow(), true, false);
+    if (GatherSelectionForEditing(files))
+      InvokeTagEditorSpreadSheetMode(files, QApplication::activeWindow(), true, false);
   });
 }
 
