@@ -20,6 +20,20 @@ inline QString RunTool(const QString &AProgram, const QStringList &AArgs)
 }
 
 // ffmpeg's decode as interleaved floats; at 44100 Hz stereo when AConvert, else in the file's own layout.
+// A short MP3 tone made by ffmpeg, tagged with AArtist (and AAlbum when given); the tool's errors, empty when
+// it worked.
+inline QString MakeToneMp3(const QString &AFile, int AFrequency, const QString &AArtist,
+                           const QString &AAlbum = QString())
+{
+  QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                      QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=0.3").arg(AFrequency),
+                      QStringLiteral("-metadata"), QStringLiteral("artist=") + AArtist};
+  if (!AAlbum.isEmpty())
+    args << QStringLiteral("-metadata") << QStringLiteral("album=") + AAlbum;
+  args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << AFile;
+  return RunTool(QStringLiteral("ffmpeg"), args);
+}
+
 inline std::vector<float> FfmpegDecode(const QString &AFile, bool AConvert = true, double AStartSeconds = -1)
 {
   QStringList args{QStringLiteral("-v"), QStringLiteral("error")};

@@ -1,4 +1,5 @@
 #include "shell/commands/ActionDataModule.h"
+#include "shell/library/AddMusicWizardForm.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/FormLook.h"
 #include "shell/ShellServices.h"
@@ -115,12 +116,15 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
       if (auto *f = qobject_cast<TSettingsForm *>(w); f && f->isVisible()) {
         opened = true;
         f->reject();
+      } else if (auto *c = dynamic_cast<TAddMusicWizardForm *>(w); c && c->isVisible()) {
+        opened = true;
+        c->close();
       }
     const bool didSomething = FUrls.Urls.size() > urls || FEvents.Events.size() > events || gAboutShown > about ||
                               closed != closedBefore || opened;
     if (m.HasHandler(a)) {
       ++handled;
-      // Cancelling the add job does nothing while no job runs; the navigation bar's command nothing before the
+      // Cancelling the add job or the synchronisation does nothing while none runs; the navigation bar's command nothing before the
       // program is loaded (tested with the browser views below).
       // The navigation and find-more commands end without a word when nothing is selected, as here (their
       // casts are tested with a selection in NavigationCommandsTest); their tool windows say they are not there.
@@ -130,7 +134,7 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
       if (navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) {
         EXPECT_EQ(FEvents.Events.size(), events);
         EXPECT_LE(Messages.size(), 1);
-      } else if (a != m.StopAddThreadAction && a != m.ViewMainMenuBarAction) {
+      } else if (a != m.StopAddThreadAction && a != m.StopSynchronizeThreadAction && a != m.ViewMainMenuBarAction) {
         EXPECT_TRUE(didSomething || !Messages.isEmpty());
       }
     } else {

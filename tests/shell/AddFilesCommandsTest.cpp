@@ -46,13 +46,7 @@ protected:
   static void SetUpTestSuite()
   {
     Mp3() = MakeTempDir(QStringLiteral("mp3")) + QStringLiteral("/tone.mp3");
-    const QString error = RunTool(QStringLiteral("ffmpeg"),
-                                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                                   QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                   QStringLiteral("sine=frequency=440:duration=0.3"), QStringLiteral("-metadata"),
-                                   QStringLiteral("artist=Tone"), QStringLiteral("-metadata"),
-                                   QStringLiteral("album=Tones"), QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
-                                   Mp3()});
+    const QString error = MakeToneMp3(Mp3(), 440, QStringLiteral("Tone"), QStringLiteral("Tones"));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   }
   static QString &Mp3()

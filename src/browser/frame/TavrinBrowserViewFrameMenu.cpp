@@ -500,16 +500,9 @@ void TTavrinBrowserViewFrame::FillImportMenu()
 
 void TTavrinBrowserViewFrame::OnImportItemClick(int AIndex)
 {
-  const IZQImportManager *importers = Glo()->ImportManager();
   TAddFilesCommands &add = FActions.AddFiles();
-  if (!importers || AIndex < 0 || AIndex >= importers->Count() || !add.DataModule() || !add.Management())
-    return;
-  // The run asks for the volume, shows its progress and hands the tracks to the add job; it is freed once over.
-  auto *run = new TKVXImportManager(TKVXImportManager::ProgramServices(*add.DataModule(), *add.Management()), window());
-  run->setParent(this);
-  QObject::connect(run, &TKVXImportManager::Finished, run, &QObject::deleteLater);
-  AddToLog(QStringLiteral("Import with ") + importers->ImporterName(AIndex), elInfo);
-  run->Import({importers->ImporterName(AIndex), importers->ImporterFile(AIndex), AIndex});
+  if (add.DataModule() && add.Management())
+    TKVXImportManager::RunProgramImporter(*add.DataModule(), *add.Management(), AIndex, window(), this);
 }
 
 } // namespace tavrin

@@ -8,11 +8,13 @@
 #include "core/global/Z9Global.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/SyncCommands.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/CrossNavigationMenus.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/ExternalApplicationCommands.h"
+#include "shell/library/AddMusicWizardForm.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/forms/MessageBoxes.h"
@@ -126,6 +128,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
 {
   setObjectName(QStringLiteral("ActionDataModule"));
   FAddFiles = new TAddFilesCommands(*this, AOwner);
+  FSync = new TSyncCommands(*this, *FAddFiles, AOwner);
   TResourceDataModule *images = TResourceDataModule::Instance();
   const QHash<QString, std::function<void()>> own = {
       {QStringLiteral("ExitAction"), [this] { ExitActionExecute(); }},
@@ -133,6 +136,9 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("ReportABugAction"), [this] { ReportABugActionExecute(); }},
       {QStringLiteral("AddFilesWizardAction"), [this] { FAddFiles->AddFilesWizardActionExecute(); }},
       {QStringLiteral("StopAddThreadAction"), [this] { FAddFiles->StopAddThreadActionExecute(); }},
+      {QStringLiteral("AddMusicWizardAction"), [this] { TAddMusicWizardForm::ShowAddMusicWizard(*this, FOwner); }},
+      {QStringLiteral("SynchronizeWizardAction"), [this] { FSync->SynchronizeWizardActionExecute(); }},
+      {QStringLiteral("StopSynchronizeThreadAction"), [this] { FSync->StopSynchronizeThreadActionExecute(); }},
       {QStringLiteral("MusicExplorerAction"), [this] { BrowserViewExecute(heChangeToMusicLibrary); }},
       {QStringLiteral("ArtistBrowserAction"), [this] { BrowserViewExecute(heChangeToArtistBrowser); }},
       {QStringLiteral("AlbumBrowserAction"), [this] { BrowserViewExecute(heChangeToAlbumBrowser); }},
@@ -216,8 +222,12 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
   });
 }
 
+void TActionDataModule::KillAutoScanThread() { FSync->KillAutoScanThread(); }
+
 TActionDataModule::~TActionDataModule()
 {
+  // A synchronisation still running ends before the add commands it hands its files to go.
+  delete FSync;
   if (gInstance == this)
     gInstance = nullptr;
 }

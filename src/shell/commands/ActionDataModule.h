@@ -17,6 +17,7 @@ class QWidget;
 namespace tavrin {
 
 class TAddFilesCommands;
+class TSyncCommands;
 class TNavigationCommands;
 class TCrossNavigationMenus;
 class TToolFileList;
@@ -80,6 +81,8 @@ public:
 
   // The commands that add files to the library (AddFilesCommands.cpp).
   TAddFilesCommands &AddFiles() const { return *FAddFiles; }
+  // The commands that bring the library in step with the disk (SyncCommands.cpp).
+  TSyncCommands &Sync() const { return *FSync; }
   // The navigation and find-more commands (NavigationCommands.cpp).
   TNavigationCommands &Navigation() const { return *FNavigation; }
   // The five "Browse && Search" menus (CrossNavigationMenus.cpp).
@@ -87,8 +90,8 @@ public:
 
   // The party-mode guard that nearly every command calls first.
   bool CommandAllowed(bool AAllowOnNormalRestriction);
-  // The automatic library scan is stopped while a tool window is open. No scan runs in this build yet.
-  void KillAutoScanThread() {}
+  // The automatic library scan is stopped while a tool window is open.
+  void KillAutoScanThread();
 
   // Parameter properties that a caller sets before it runs a parameterised action.
   quint8 Rating = 0, Obscure = 0, Quality = 0, ReleaseType = 0;
@@ -141,6 +144,7 @@ private:
   void actLaunchDefaultAppExecute();
 
   TAddFilesCommands *FAddFiles; // owned as a child
+  TSyncCommands *FSync;          // owned as a child
   TNavigationCommands *FNavigation = nullptr; // owned as a child
   TCrossNavigationMenus *FCrossNavigation = nullptr; // owned as a child
   std::vector<QAction *> FActions;

@@ -1,6 +1,7 @@
 #include "shell/library/ImportManager.h"
 
 #include "foundation/Journal.h"
+#include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
@@ -16,6 +17,22 @@
 #include <QPushButton>
 
 namespace tavrin {
+
+TKVXImportManager *TKVXImportManager::RunProgramImporter(TTavrinDataModule &ADataModule,
+                                                         TManagementDataModule &AManagement, int AIndex,
+                                                         QWidget *AOwner, QObject *AParent)
+{
+  const IZQImportManager *importers = Glo()->ImportManager();
+  if (!importers || AIndex < 0 || AIndex >= importers->Count())
+    return nullptr;
+  // The run asks for the volume, shows its progress and hands the tracks to the add job.
+  auto *run = new TKVXImportManager(ProgramServices(ADataModule, AManagement), AOwner);
+  run->setParent(AParent);
+  QObject::connect(run, &TKVXImportManager::Finished, run, &QObject::deleteLater);
+  AddToLog(QStringLiteral("Import with ") + importers->ImporterName(AIndex), elInfo);
+  run->Import({importers->ImporterName(AIndex), importers->ImporterFile(AIndex), AIndex});
+  return run;
+}
 
 TKVXImportManager::TServices TKVXImportManager::ProgramServices(TTavrinDataModule &ADataModule,
                                                                TManagementDataModule &AManagement)

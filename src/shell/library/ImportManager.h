@@ -43,6 +43,10 @@ public:
   // The program's own: the main data module's volumes, the registered volume picker (no library preselected)
   // and the management module's add job. Both modules outlive the manager.
   static TServices ProgramServices(TTavrinDataModule &ADataModule, TManagementDataModule &AManagement);
+  // Runs importer AIndex of the program's import manager with the program's services; the run belongs to
+  // AParent and frees itself once over. nullptr when there is no such importer.
+  static TKVXImportManager *RunProgramImporter(TTavrinDataModule &ADataModule, TManagementDataModule &AManagement,
+                                               int AIndex, QWidget *AOwner, QObject *AParent);
 
   TKVXImportManager(TServices AServices, QWidget *AOwner = nullptr);
   ~TKVXImportManager() override;

@@ -23,6 +23,8 @@
 #include "platform/session/SessionEnd.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/SyncCommands.h"
+#include "shell/library/AddMusicWizardForm.h"
 #include "shell/library/BackgroundCacheRunner.h"
 #include "shell/library/CacheForm.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
@@ -241,6 +243,7 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   FActionDataModule->SetCloseMainWindow([this] { close(); });
   FActionDataModule->AddFiles().SetDataModule(FDataModule.get());
   FActionDataModule->AddFiles().SetBackgroundCacheControl(FBackgroundCache.get());
+  Hooks.AutoScanFolders = [actions = FActionDataModule.get()] { actions->Sync().AutoScanFolders(); };
   Log(QStringLiteral("WebServerDataModule"));
 
   Log(QStringLiteral("Create Capitalizer"), elInfo, true);
@@ -572,7 +575,7 @@ void TTavrinMainForm::QuickGuideTimerTimer()
   } else {
     TStartupInfoForm::HandleStartupMessages(this);
     if (Reg().PREFS_ShowQuickGuide())
-      Log(QStringLiteral("Add-music wizard not opened: it is not built yet"));
+      TAddMusicWizardForm::ShowAddMusicWizard(*FActionDataModule, this);
   }
   Log(QStringLiteral("MainForm: Enable notifications"));
   Log(QStringLiteral("MainForm: Notifications enabled"));
