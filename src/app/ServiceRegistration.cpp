@@ -33,6 +33,7 @@
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/Importers.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
@@ -226,6 +227,11 @@ public:
     module->SetAutoSetSortOrder([] { return Glo()->Reg()->DTE_AutoSetSort(); });
     module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
     return module;
+  }
+  // Made after the management module, whose caches it updates the albums through.
+  std::unique_ptr<IAlbumDetailUpdateDataModule> CreateAlbumDetailUpdateDataModule() override
+  {
+    return std::make_unique<TAlbumDetailUpdateDataModule>(*MMDM());
   }
   // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run and
   // shows its messages in the program's boxes.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/global/Z9GlobalServices.h"
+
 #include <QList>
 
 #include <QMutex>
@@ -16,7 +18,7 @@ class TManagementDataModule;
 //
 // Every statement runs on the caller's connection (else the calling thread's own); a transaction the caller
 // holds is left to the caller. Calls do not overlap: each holds the module's lock for its whole run.
-class TAlbumDetailUpdateDataModule
+class TAlbumDetailUpdateDataModule : public IAlbumDetailUpdateDataModule
 {
 public:
   explicit TAlbumDetailUpdateDataModule(TManagementDataModule &AManagement) : FManagement(AManagement) {}

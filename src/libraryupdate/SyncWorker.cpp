@@ -759,6 +759,9 @@ void TSynchronizeFilesManager::RemoveUnavailableFiles(TAdoConnection &ACon)
       return false;
     if (TTavrinSession::GetInstance()->DetailedLogging())
       Log(QStringLiteral("Deleting file: ") + item.Filename);
+    const QVariant album = ACon.Scalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id = ?"), {item.DetailID});
+    if (!album.isNull())
+      FAlbumsOfDeleted.insert(album.toInt());
     ACon.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {item.DetailID});
     FAnyChanges = true;
     FResultList.AddItem(item.Filename, soDeleted);
@@ -852,6 +855,9 @@ void TSynchronizeFilesManager::run()
       TTavrinDataModule::FixMySQLNULLBugs(con);
       Log(QStringLiteral("Album upgrade"));
       FAlbumUpdate.PerformAlbumUpgrade(FUpdatedList, false, &con);
+      // The albums that lost tracks would go on counting them.
+      for (int album : std::as_const(FAlbumsOfDeleted))
+        FManagement.UpdateAlbumSummaryByAlbumID(album, &con);
     }
   } catch (const Exception &e) {
     Log(QStringLiteral("Exception: "));

@@ -241,6 +241,8 @@ private:
   QStringList FUpdatedList;
   QSet<QString> FExistingFiles;
   std::vector<TSynchronizeItem> FUpdateList, FDeletedList, FNewFilesList;
+  // The albums whose tracks were deleted: their track counts and lengths are recomputed at the end.
+  QSet<int> FAlbumsOfDeleted;
   // Of the rows whose files are there, only those to be read again are kept in FUpdateList, each with its
   // place among all of them (step 2 counts over all, as its progress shows); the others are counted per
   // chosen folder.

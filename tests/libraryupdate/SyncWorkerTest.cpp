@@ -327,6 +327,23 @@ TEST_P(SyncWorker, MovedFilesKeepTheirRowsRenamedFilesAreDeletedAndAdded)
   EXPECT_EQ(Rows(), 4);
 }
 
+TEST_P(SyncWorker, AnAlbumThatLostTracksCountsOnlyThoseLeft)
+{
+  AddFiles({QStringLiteral("Music/a/1.mp3"), QStringLiteral("Music/a/2.mp3"), QStringLiteral("Music/a/3.mp3")});
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath) VALUES ('A', ?)"), {Path(QStringLiteral("Music/a"))});
+  const int album = FCon->Scalar(QStringLiteral("SELECT MAX(album_id) FROM tblAlbums")).toInt();
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET album_id = ?"), {album});
+  FModule.UpdateAlbumSummaryByAlbumID(album, FCon.get());
+  const auto items = [&] {
+    return FCon->Scalar(QStringLiteral("SELECT TotalItems FROM tblAlbums WHERE album_id = ?"), {album}).toInt();
+  };
+  ASSERT_EQ(items(), 3);
+  ASSERT_TRUE(QFile::remove(Path(QStringLiteral("Music/a/3.mp3"))));
+  const auto worker = Sync({QStringLiteral("Music")});
+  EXPECT_EQ(Results(*worker), QStringList{QStringLiteral("deleted Music/a/3.mp3")});
+  EXPECT_EQ(items(), 2);
+}
+
 TEST_P(SyncWorker, WithoutRemoveUnavailableMissingRowsStay)
 {
   AddFiles({QStringLiteral("Music/a/1.mp3"), QStringLiteral("Music/a/2.mp3")});
