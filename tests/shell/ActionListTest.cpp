@@ -120,7 +120,7 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
                               closed != closedBefore || opened;
     if (m.HasHandler(a)) {
       ++handled;
-      // Cancelling the add job does nothing while no job runs; the navigation bar's command nothing before the
+      // Cancelling the add job or the update does nothing while no job runs; the navigation bar's command nothing before the
       // program is loaded (tested with the browser views below).
       // The navigation and find-more commands end without a word when nothing is selected, as here (their
       // casts are tested with a selection in NavigationCommandsTest); their tool windows say they are not there.
@@ -130,7 +130,7 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
       if (navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) {
         EXPECT_EQ(FEvents.Events.size(), events);
         EXPECT_LE(Messages.size(), 1);
-      } else if (a != m.StopAddThreadAction && a != m.ViewMainMenuBarAction) {
+      } else if (a != m.StopAddThreadAction && a != m.StopSynchronizeThreadAction && a != m.ViewMainMenuBarAction) {
         EXPECT_TRUE(didSomething || !Messages.isEmpty());
       }
     } else {

@@ -8,6 +8,7 @@
 #include "core/global/Z9Global.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/SyncCommands.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/CrossNavigationMenus.h"
@@ -126,6 +127,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
 {
   setObjectName(QStringLiteral("ActionDataModule"));
   FAddFiles = new TAddFilesCommands(*this, AOwner);
+  FSync = new TSyncCommands(*this, *FAddFiles, AOwner);
   TResourceDataModule *images = TResourceDataModule::Instance();
   const QHash<QString, std::function<void()>> own = {
       {QStringLiteral("ExitAction"), [this] { ExitActionExecute(); }},
@@ -133,6 +135,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("ReportABugAction"), [this] { ReportABugActionExecute(); }},
       {QStringLiteral("AddFilesWizardAction"), [this] { FAddFiles->AddFilesWizardActionExecute(); }},
       {QStringLiteral("StopAddThreadAction"), [this] { FAddFiles->StopAddThreadActionExecute(); }},
+      {QStringLiteral("StopSynchronizeThreadAction"), [this] { FSync->StopSynchronizeThreadActionExecute(); }},
       {QStringLiteral("MusicExplorerAction"), [this] { BrowserViewExecute(heChangeToMusicLibrary); }},
       {QStringLiteral("ArtistBrowserAction"), [this] { BrowserViewExecute(heChangeToArtistBrowser); }},
       {QStringLiteral("AlbumBrowserAction"), [this] { BrowserViewExecute(heChangeToAlbumBrowser); }},
@@ -218,6 +221,9 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
 
 TActionDataModule::~TActionDataModule()
 {
+  // A synchronisation still running ends before the add commands it hands its files to.
+  delete FSync;
+  FSync = nullptr;
   if (gInstance == this)
     gInstance = nullptr;
 }

@@ -17,6 +17,7 @@ class QWidget;
 namespace tavrin {
 
 class TAddFilesCommands;
+class TSyncCommands;
 class TNavigationCommands;
 class TCrossNavigationMenus;
 class TToolFileList;
@@ -80,6 +81,8 @@ public:
 
   // The commands that add files to the library (AddFilesCommands.cpp).
   TAddFilesCommands &AddFiles() const { return *FAddFiles; }
+  // The commands that update given folders and volumes of the library from the disk (SyncCommands.cpp).
+  TSyncCommands &Sync() const { return *FSync; }
   // The navigation and find-more commands (NavigationCommands.cpp).
   TNavigationCommands &Navigation() const { return *FNavigation; }
   // The five "Browse && Search" menus (CrossNavigationMenus.cpp).
@@ -141,6 +144,7 @@ private:
   void actLaunchDefaultAppExecute();
 
   TAddFilesCommands *FAddFiles; // owned as a child
+  TSyncCommands *FSync = nullptr; // owned as a child
   TNavigationCommands *FNavigation = nullptr; // owned as a child
   TCrossNavigationMenus *FCrossNavigation = nullptr; // owned as a child
   std::vector<QAction *> FActions;

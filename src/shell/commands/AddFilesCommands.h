@@ -42,6 +42,7 @@ public:
   TManagementDataModule *Management() const;
   // The main window's background cache thread, paused while an add job runs (nullptr: there is none).
   void SetBackgroundCacheControl(TBackgroundCacheControl *AControl) { FBackgroundCache = AControl; }
+  TBackgroundCacheControl *BackgroundCacheControl() const { return FBackgroundCache; }
 
   // The files and folders InvokeAddToDatabase adds.
   QStringList FileList;
