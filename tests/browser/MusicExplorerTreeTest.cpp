@@ -562,7 +562,7 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({Frame().FindRootNode(mltEntireLibrary)})));
 }
 
-TEST_P(MusicExplorerTree, AddFilesOnALibraryOrVolumeNodeTakesItsVolumes)
+TEST_P(MusicExplorerTree, AddFilesAndUpdateOnALibraryOrVolumeNodeTakeItsVolumes)
 {
   Frame();
   const QModelIndex root = Expand(Frame().FindRootNode(mltLibraryVolumeRoot));
@@ -592,6 +592,8 @@ TEST_P(MusicExplorerTree, AddFilesOnALibraryOrVolumeNodeTakesItsVolumes)
     Glo()->Reg()->SetDBE_ActiveAddVolumeID(99);
     EXPECT_EQ(Frame().AddFilesToNode(c.Node), c.AddVolume);
     EXPECT_EQ(Glo()->Reg()->DBE_ActiveAddVolumeID(), c.AddVolume);
+    // "Update" reads the same volumes again.
+    EXPECT_EQ(Frame().UpdateNode(c.Node), c.Volumes);
   }
   Glo()->Reg()->SetDBE_ActiveAddVolumeID(-1);
 }

@@ -1,36 +1,30 @@
-// "Update Library..." and the add-music chooser: a run over the chosen folders removes the rows of files that are
-// gone, hands the new files to the add job, shows and closes its progress window; the refusals; the chooser's
-// buttons, tips, import menu and its "show at start" choice.
+// The update commands of given volumes and folders: a run over a volume's folders rereads the file whose tags
+// changed (mutagen's reading is the oracle), drops the row of the file that went and hands the new file to the
+// add job; the folder command lets the update dialog confirm the folder first; while another job runs nothing
+// starts and the user is told; "Cancel" asks while the worker waits, No lets it go on.
 
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/SyncCommands.h"
-#include "shell/library/AddFilesDialogForm.h"
-#include "shell/library/AddMusicWizardForm.h"
-#include "shell/library/CheckableFolderModel.h"
+#include "shell/library/SyncProgressForm.h"
 #include "shell/library/SynchronizeFilesForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
-#include "foundation/JobList.h"
-#include "foundation/Paths.h"
-#include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/SyncRunner.h"
 
 #include "ShellFixture.h"
-#include "common/AudioFixtures.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
-#include <QLabel>
-#include <QMenu>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
-#include <QTreeWidgetItem>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -40,18 +34,6 @@ namespace {
 class SyncCommandsTest : public ShellTest
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    SyncTone() = MakeTempDir(QStringLiteral("synctone")) + QStringLiteral("/tone.mp3");
-    const QString error = MakeToneMp3(SyncTone(), 330, QStringLiteral("Tone"));
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-  }
-  static QString &SyncTone()
-  {
-    static QString file;
-    return file;
-  }
-
   void SetUp() override
   {
     ShellTest::SetUp();
@@ -59,201 +41,209 @@ protected:
     FDm = std::make_unique<TTavrinDataModule>();
     ASSERT_TRUE(FDm->ConnectDBE(QString()));
     FMm = std::make_unique<TManagementDataModule>();
-    FAlbums = std::make_unique<TAlbumDetailUpdateDataModule>(*FMm);
     FActions = std::make_unique<TActionDataModule>(nullptr);
     FActions->AddFiles().SetDataModule(FDm.get());
     FActions->AddFiles().SetManagement(FMm.get());
     FActions->AddFiles().ReaderThreads = 1;
-    FActions->Sync().SetAlbumUpdate(FAlbums.get());
-    Glo()->Reg()->SetAddFileTypeList(QStringLiteral("*.MP3;*.MP2;"));
-    Glo()->Reg()->SetDBE_ActiveAddVolumeID(FDm->GetFirstVolumeID());
+    Glo()->Reg()->SetAddFileTypeList(QStringLiteral("*.MP3;"));
     Glo()->Reg()->SetPREFS_ShowAddProgress(false);
-    FMusic = MakeTempDir(QStringLiteral("syncmusic"));
+    FVolume = FDm->GetFirstVolumeID();
+    FMusic = MakeTempDir(QStringLiteral("music"));
   }
   void TearDown() override
   {
-    // Deleting one window can take others with it: each is looked at through a guard.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (qobject_cast<QDialog *>(w))
-        windows << w;
-    for (const QPointer<QWidget> &w : windows)
-      delete w.data();
     FActions.reset();
-    FAlbums.reset();
     FMm.reset();
     FDm.reset();
     ShellTest::TearDown();
   }
 
-  template <class T> static T *Open()
+  TSyncCommands &Sync() { return FActions->Sync(); }
+  // An MP3 with its title, written by ffmpeg.
+  void MakeTrack(const QString &AFile, const QString &ATitle)
   {
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (auto *d = dynamic_cast<T *>(w); d && d->isVisible())
-        return d;
-    return nullptr;
+    QDir().mkpath(QFileInfo(AFile).path());
+    QByteArray err;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                          QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=0.3"),
+                          QStringLiteral("-metadata"), QStringLiteral("title=") + ATitle, QStringLiteral("-c:a"),
+                          QStringLiteral("libmp3lame"), AFile},
+                         nullptr, &err),
+              0)
+        << err.toStdString();
   }
-  void Copy(const QString &AName)
+  // The titles of the files as mutagen reads them, by file.
+  static QMap<QString, QString> MutagenTitles(const QStringList &AFiles)
   {
-    QDir().mkpath(paths::FolderOf(FMusic + QLatin1Char('/') + AName));
-    ASSERT_TRUE(QFile::copy(SyncTone(), FMusic + QLatin1Char('/') + AName));
+    QByteArray out;
+    const int code = RunProgram(SystemPython(),
+                                QStringList{QStringLiteral("-c"),
+                                            QStringLiteral("import sys, json, mutagen\n"
+                                                           "print(json.dumps({f: mutagen.File(f, easy=True)['title'][0]"
+                                                           " for f in sys.argv[1:]}))")} +
+                                    AFiles,
+                                &out);
+    QMap<QString, QString> titles;
+    if (code != 0)
+      return titles;
+    const QJsonObject o = QJsonDocument::fromJson(out).object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+      titles.insert(it.key(), it.value().toString());
+    return titles;
   }
-  int Tracks() { return FDm->DBEConnection().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt(); }
-  bool Idle()
+  QMap<QString, QString> RowTitles()
+  {
+    QMap<QString, QString> titles;
+    for (auto rs = FDm->DBEConnection().Query(QStringLiteral("SELECT path, filename, title FROM tblDetail"));
+         !rs->Eof(); rs->MoveNext())
+      titles.insert(TTavrinDataModule::JoinFilename(rs->Field(0).toString(), rs->Field(1).toString()),
+                    rs->Field(2).toString());
+    return titles;
+  }
+  bool WaitUntilIdle()
   {
     TAddFilesCommands &add = FActions->AddFiles();
     return QTest::qWaitFor(
-        [&] {
-          return !(FActions->Sync().Runner() && FActions->Sync().Runner()->Running()) && !add.FileAddWaitThread() &&
-                 !add.AddFilesThread();
-        },
+        [&] { return !Sync().Running() && !add.FileAddWaitThread() && !add.AddFilesThread() && !add.AddThreadActive(); },
         60000);
   }
-  void AddThroughTheWizard()
+  void AddToLibrary(const QStringList &AFiles)
   {
-    FActions->AddFilesWizardAction->trigger();
-    auto *dialog = Open<TAddFilesDialogForm>();
-    ASSERT_TRUE(dialog);
-    dialog->FolderModel()->SetCheckState(FMusic, Qt::Checked);
-    dialog->OKButton()->click();
-    ASSERT_TRUE(Idle());
+    TFileVolumeList list;
+    for (const QString &f : AFiles)
+      list.AddItem(f, FVolume, true);
+    FDm->UpdateVolumePaths(FMusic + QLatin1Char('/'), FVolume);
+    FActions->AddFiles().InvokeAddFilesThread(list, {}, false);
+    ASSERT_TRUE(WaitUntilIdle());
+  }
+  static QMessageBox *OpenQuestion()
+  {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+        return box;
+    return nullptr;
   }
 
   std::unique_ptr<TTavrinDataModule> FDm;
   std::unique_ptr<TManagementDataModule> FMm;
-  std::unique_ptr<TAlbumDetailUpdateDataModule> FAlbums;
   std::unique_ptr<TActionDataModule> FActions;
+  int FVolume = -1;
   QString FMusic;
 };
 
 } // namespace
 
-TEST_F(SyncCommandsTest, UpdateLibraryRemovesGoneFilesAndAddsTheNewOnes)
+TEST_F(SyncCommandsTest, AVolumeRunRereadsChangedFilesDropsGoneOnesAndAddsNewOnes)
 {
-  Copy(QStringLiteral("A/1.mp3"));
-  Copy(QStringLiteral("A/2.mp3"));
-  Copy(QStringLiteral("A/3.mp3"));
-  AddThroughTheWizard();
-  ASSERT_EQ(Tracks(), 3) << Messages.join(QLatin1Char('|')).toStdString();
+  const QString kept = FMusic + QStringLiteral("/A/kept.mp3"), changed = FMusic + QStringLiteral("/A/changed.mp3"),
+                gone = FMusic + QStringLiteral("/B/gone.mp3"), fresh = FMusic + QStringLiteral("/B/new.mp3");
+  MakeTrack(kept, QStringLiteral("Kept"));
+  MakeTrack(changed, QStringLiteral("Before"));
+  MakeTrack(gone, QStringLiteral("Gone"));
+  AddToLibrary({kept, changed, gone});
+  ASSERT_EQ(RowTitles().size(), 3);
 
-  ASSERT_TRUE(QFile::remove(FMusic + QStringLiteral("/A/3.mp3")));
-  Copy(QStringLiteral("A/4.mp3"));
-  Copy(QStringLiteral("B/5.mp3"));
-  Glo()->Reg()->SetDBE_RemoveUnavailableOnSync(true);
+  MakeTrack(changed, QStringLiteral("After"));
+  // The file's stamp moves on, as an editor's save makes it.
+  QFile file(changed);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  file.close();
+  ASSERT_TRUE(QFile::remove(gone));
+  MakeTrack(fresh, QStringLiteral("Fresh"));
+
   Glo()->Reg()->SetPREFS_ShowSyncProgress(true);
-  Messages.clear();
+  ASSERT_TRUE(Sync().SynchronizeVolumes({FVolume}));
+  EXPECT_TRUE(Sync().Running());
+  EXPECT_TRUE(Sync().ProgressForm());
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_FALSE(Sync().ProgressForm());
+  EXPECT_FALSE(TTavrinSession::GetInstance()->SyncThreadRunning());
 
-  FActions->SynchronizeWizardAction->trigger();
-  auto *dialog = Open<TSynchronizeFilesForm>();
-  ASSERT_TRUE(dialog) << "the command has its handler: " << Messages.join(QLatin1Char('|')).toStdString();
-  QTreeWidgetItem *node = dialog->FindNode(FMusic);
-  ASSERT_TRUE(node);
-  node->setCheckState(0, Qt::Checked);
-  dialog->OKButton()->click();
-
-  QPointer<TSyncProgressForm> progress = FActions->Sync().ProgressForm();
-  ASSERT_TRUE(progress);
-  EXPECT_TRUE(progress->isVisible());
-  EXPECT_TRUE(TTavrinSession::GetInstance()->UpdateLibraryActive());
-  EXPECT_EQ(FActions->Sync().SyncPictureList(), QStringList{FMusic});
-  ASSERT_TRUE(Idle());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !progress || !progress->isVisible(); }, 5000));
-  EXPECT_FALSE(TTavrinSession::GetInstance()->UpdateLibraryActive());
-  EXPECT_FALSE(TTavrinSession::GetInstance()->SyncProgressActive());
-  EXPECT_FALSE(TJobList::GetInstance().HasRunningJobs());
-
-  QStringList files;
-  for (auto rs = FDm->DBEConnection().Query(QStringLiteral("SELECT path, filename FROM tblDetail ORDER BY filename"));
-       !rs->Eof(); rs->MoveNext())
-    files << QDir(FMusic).relativeFilePath(QDir(rs->Field(0).toString()).filePath(rs->Field(1).toString()));
-  EXPECT_EQ(files, (QStringList{QStringLiteral("A/1.mp3"), QStringLiteral("A/2.mp3"), QStringLiteral("A/4.mp3"),
-                                QStringLiteral("B/5.mp3")}));
+  const QMap<QString, QString> disk = MutagenTitles({kept, changed, fresh});
+  ASSERT_EQ(disk.size(), 3) << "mutagen read the files";
+  EXPECT_EQ(disk.value(changed), QStringLiteral("After"));
+  EXPECT_EQ(RowTitles(), disk);
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(SyncCommandsTest, RefusedWhileAJobOrADeviceSynchronisationRuns)
+TEST_F(SyncCommandsTest, NothingStartsWithoutFoldersOrWhileAJobRuns)
 {
-  const TTavrinTranslationEngine &t = TTavrinTranslationEngine::GetInstance();
-  TJobList::GetInstance().AddJobItem(jtAddingFiles, QString(), QString());
-  FActions->SynchronizeWizardAction->trigger();
-  FActions->Sync().SynchronizeVolume(FDm->GetFirstVolumeID());
-  TJobList::GetInstance().RemoveJob(jtAddingFiles, QString());
-  EXPECT_EQ(Messages, (QStringList{t.ActionDMString(3), t.ActionDMString(3)}));
-  EXPECT_FALSE(Open<TSynchronizeFilesForm>());
-
-  Messages.clear();
-  TTavrinSession::GetInstance()->SetDeviceSyncRunning(true);
-  FActions->SynchronizeWizardAction->trigger();
-  TTavrinSession::GetInstance()->SetDeviceSyncRunning(false);
-  EXPECT_EQ(Messages, QStringList{t.DeviceSyncString(35)});
-  EXPECT_FALSE(t.DeviceSyncString(35).isEmpty());
-  EXPECT_FALSE(Open<TSynchronizeFilesForm>());
-
-  // A volume without files starts nothing and says nothing.
-  Messages.clear();
-  FActions->Sync().SynchronizeVolume(FDm->GetFirstVolumeID());
-  EXPECT_FALSE(FActions->Sync().Runner() && FActions->Sync().Runner()->Running());
+  const QString track = FMusic + QStringLiteral("/A/one.mp3");
+  MakeTrack(track, QStringLiteral("One"));
+  AddToLibrary({track});
+  bool error = false;
+  const int empty = FDm->CreateNewVolume(FDm->GetLibraryIDByVolumeID(FVolume), QStringLiteral("Empty"), 0, error);
+  ASSERT_FALSE(error);
+  EXPECT_FALSE(Sync().SynchronizeVolumes({empty})) << "a volume without folders";
+  EXPECT_FALSE(Sync().SynchronizeVolumes({}));
   EXPECT_TRUE(Messages.isEmpty());
+
+  ASSERT_TRUE(Sync().SynchronizeVolumes({FVolume}));
+  EXPECT_FALSE(Sync().SynchronizeVolumes({FVolume})) << "a run is going";
+  Sync().SynchronizeFolder(FMusic + QStringLiteral("/A"));
+  EXPECT_EQ(Messages, QStringList(2, TTavrinTranslationEngine::GetInstance().ActionDMString(3)));
+  ASSERT_TRUE(WaitUntilIdle());
 }
 
-TEST_F(SyncCommandsTest, StatusTextsNameTheStepAndItsPosition)
+TEST_F(SyncCommandsTest, AFolderRunIsConfirmedInTheUpdateDialog)
 {
-  struct Case
+  // A sibling folder keeps the chosen one from standing for the whole volume folder.
+  const QString track = FMusic + QStringLiteral("/A/one.mp3"), other = FMusic + QStringLiteral("/B/other.mp3");
+  MakeTrack(track, QStringLiteral("One"));
+  MakeTrack(other, QStringLiteral("Other"));
+  AddToLibrary({track, other});
+  MakeTrack(track, QStringLiteral("Two"));
+  QFile file(track);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  file.close();
+  const auto dialog = [] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *d = dynamic_cast<TSynchronizeFilesForm *>(w); d && d->isVisible())
+        return d;
+    return static_cast<TSynchronizeFilesForm *>(nullptr);
+  };
+  struct TCase
   {
-    TSynchronizeFilesStatus Status;
-    const char *Expected;
-  } cases[] = {{sfsLocatingFiles, "Locating files in the library: 3 of 9"},
-               {sfsLocatingNewFiles, "Locating new files: 3 of 9 (40%)"},
-               {sfsRemovingUnavailableFiles, "Removing unavailable files: 3 of 9"},
-               {sfsUpdateAlbumInfo, "Updating albums..."}};
-  for (const Case &c : cases) {
-    TSyncProgress p;
-    p.Status = c.Status;
-    p.Iterator = 3;
-    p.IteratorMax = 9;
-    p.Percent = 40;
-    EXPECT_EQ(TSyncCommands::StatusText(p), QString::fromUtf8(c.Expected));
-    EXPECT_FALSE(TSyncCommands::DetailText(p).isEmpty());
+    const char *Name;
+    bool Ok;
+    const char *Title;
+  };
+  for (const TCase &c : {TCase{"Cancel runs nothing", false, "One"}, TCase{"OK runs the folder", true, "Two"}}) {
+    SCOPED_TRACE(c.Name);
+    Sync().SynchronizeFolder(FMusic + QStringLiteral("/A/"));
+    TSynchronizeFilesForm *form = dialog();
+    ASSERT_TRUE(form);
+    TFileVolumeList chosen;
+    form->GetResult(chosen);
+    ASSERT_EQ(chosen.Count(), 1);
+    EXPECT_EQ(chosen.GetItem(0).Filename().toStdString(), (FMusic + QStringLiteral("/A")).toStdString());
+    (c.Ok ? form->OKButton() : form->CancelButton())->click();
+    EXPECT_EQ(Sync().Running(), c.Ok);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(RowTitles().value(track), QString::fromLatin1(c.Title));
   }
 }
 
-TEST_F(SyncCommandsTest, ChooserButtonsTipsAndItsChoiceToShowAtStart)
+TEST_F(SyncCommandsTest, CancelAsksWhileTheWorkerWaitsAndNoLetsItGoOn)
 {
-  Glo()->Reg()->SetPREFS_ShowQuickGuide(true);
-  FActions->AddMusicWizardAction->trigger();
-  QPointer<TAddMusicWizardForm> chooser = Open<TAddMusicWizardForm>();
-  ASSERT_TRUE(chooser);
-  EXPECT_TRUE(chooser->ShowOnStartupCheckBox()->isChecked());
-  EXPECT_FALSE(chooser->Button(TAddMusicWizardForm::UpdateLibraryButton)->isEnabled()) << "an empty library";
-
-  QToolButton *add = chooser->Button(TAddMusicWizardForm::AddFilesButton);
-  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
-  QApplication::sendEvent(add, &enter);
-  EXPECT_EQ(chooser->HelperLabel()->text(), TTavrinTranslationEngine::GetInstance().MiscString(284));
-  EXPECT_FALSE(chooser->HelperLabel()->text().isEmpty());
-  QApplication::sendEvent(add, &leave);
-  EXPECT_TRUE(chooser->HelperLabel()->text().isEmpty());
-
-  // No importer: the drop-down opens empty.
-  chooser->FillImportMenu();
-  EXPECT_TRUE(chooser->ImportMenu()->actions().isEmpty());
-
-  // A button runs its command; the chooser stays open beside its window.
-  add->click();
-  EXPECT_TRUE(Open<TAddFilesDialogForm>());
-  EXPECT_TRUE(chooser && chooser->isVisible());
-  delete Open<TAddFilesDialogForm>();
-
-  chooser->ShowOnStartupCheckBox()->setChecked(false);
-  chooser->close();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser; }, 5000));
-  EXPECT_FALSE(Glo()->Reg()->PREFS_ShowQuickGuide());
-
-  // With tracks in the library "Update Library" can run.
-  Copy(QStringLiteral("1.mp3"));
-  AddThroughTheWizard();
-  auto *again = TAddMusicWizardForm::ShowAddMusicWizard(*FActions, nullptr);
-  EXPECT_TRUE(again->Button(TAddMusicWizardForm::UpdateLibraryButton)->isEnabled());
-  EXPECT_FALSE(again->ShowOnStartupCheckBox()->isChecked());
-  again->close();
+  QStringList files;
+  for (int i = 0; i < 3; ++i) {
+    files << FMusic + QStringLiteral("/A/%1.mp3").arg(i);
+    MakeTrack(files.last(), QStringLiteral("T%1").arg(i));
+  }
+  AddToLibrary(files);
+  ASSERT_TRUE(Sync().SynchronizeVolumes({FVolume}));
+  FActions->StopSynchronizeThreadAction->trigger();
+  QMessageBox *ask = OpenQuestion();
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->text(), TTavrinTranslationEngine::GetInstance().ActionDMString(7));
+  ASSERT_TRUE(Sync().Runner()->Worker());
+  EXPECT_TRUE(Sync().Runner()->Worker()->IsPaused());
+  ask->button(QMessageBox::No)->click();
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_FALSE(Sync().Aborted());
+  EXPECT_EQ(RowTitles().size(), 3);
 }

@@ -23,6 +23,7 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/SyncCommands.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"
@@ -498,25 +499,54 @@ QStringList TCustomBrowserViewFrame::NodeFiles(const QModelIndex &AIndex) const
   return {};
 }
 
-int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
+std::optional<QList<int>> TCustomBrowserViewFrame::VolumesOfNode(const QModelIndex &AIndex) const
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
   TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
   if (!node || !connection)
-    return -1;
-  int volume = -1;
+    return std::nullopt;
   try {
-    volume = TExplorerNodeCommands::AddVolumeOfNode(*connection, node->NodeType, node->ID);
+    return TExplorerNodeCommands::VolumesOfNode(*connection, node->NodeType, node->ID);
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("Music explorer: the volumes of \"%1\" could not be read: %2")
                  .arg(node->DisplayName, QString::fromUtf8(e.what())),
              elError);
   }
+  return QList<int>();
+}
+
+int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
+{
+  const std::optional<QList<int>> volumes = VolumesOfNode(AIndex);
+  if (!volumes)
+    return -1;
+  // The node's one volume; the user chooses when it stands for several or none.
+  const int volume = volumes->size() == 1 ? volumes->front() : -1;
   Glo()->Reg()->SetDBE_ActiveAddVolumeID(volume);
   if (TActionDataModule *module = TActionDataModule::Instance())
     if (QAction *wizard = module->FindAction(QStringLiteral("AddFilesWizardAction")))
       wizard->trigger();
   return volume;
+}
+
+QList<int> TCustomBrowserViewFrame::UpdateNode(const QModelIndex &AIndex)
+{
+  const QList<int> volumes = VolumesOfNode(AIndex).value_or(QList<int>());
+  if (!volumes.isEmpty())
+    if (TActionDataModule *module = TActionDataModule::Instance())
+      module->Sync().SynchronizeVolumes(volumes);
+  return volumes;
+}
+
+QString TCustomBrowserViewFrame::UpdateFolder(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || node->NodeType != mltPath)
+    return QString();
+  const QString folder = GetFullPathForMLNode(FModel->ChainOf(AIndex), false);
+  if (TActionDataModule *module = TActionDataModule::Instance())
+    module->Sync().SynchronizeFolder(folder);
+  return folder;
 }
 
 int TCustomBrowserViewFrame::EnqueueNode(const QModelIndex &AIndex, TExplorerNodeCommands::TEnqueueKind AKind)
@@ -717,6 +747,14 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
   }
   if (AName == QLatin1String("AddToDBLibVolAction")) {
     AddFilesToNode(ActiveNode());
+    return;
+  }
+  if (AName == QLatin1String("LibVolSynchronizeAction")) {
+    UpdateNode(ActiveNode());
+    return;
+  }
+  if (AName == QLatin1String("SynchronizeFolderAction")) {
+    UpdateFolder(ActiveNode());
     return;
   }
   if (AName == QLatin1String("CollapseAllAction")) {

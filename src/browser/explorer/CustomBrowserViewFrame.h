@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -115,6 +116,12 @@ public:
   // "Add Files to Library..." on a library or volume node: the add wizard adds to the node's one volume, or asks
   // for one when the node stands for several or none. The volume chosen, -1 for none.
   int AddFilesToNode(const QModelIndex &AIndex);
+  // "Update" on a library or volume node: the files of the node's volumes are read again from the disk (the
+  // program's update commands run it). The volumes asked for, none when the node stands for none.
+  QList<int> UpdateNode(const QModelIndex &AIndex);
+  // "Update Folder..." on a folder of the computer branch: the update dialog confirms the folder, then it is read
+  // again from the disk. The folder, empty for other nodes.
+  QString UpdateFolder(const QModelIndex &AIndex);
   // The files of all the node's tracks, below it too, in the order they go into the queue (what a drag carries).
   QStringList NodeFiles(const QModelIndex &AIndex) const;
   // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.
@@ -141,6 +148,8 @@ private:
                         TSQLCondition &ASub, TQueryContentLimiter &ALimiter) const;
   // The statement of a node's tracks with all below it, unfiltered (the queue commands and drags); empty for none.
   TSQLCondition WholeNodeStatement(const QModelIndex &AIndex, TQueryContentLimiter &ALimiter) const;
+  // The volumes a library or volume node stands for (none for other nodes); nullopt without node or connection.
+  std::optional<QList<int>> VolumesOfNode(const QModelIndex &AIndex) const;
   void RequestChildren(const QModelIndex &AIndex);
   void ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError);
   void CacheItemArrived(int AType);

@@ -63,12 +63,6 @@ QList<int> TExplorerNodeCommands::VolumesOfNode(TAdoConnection &AConnection, TMu
   return volumes;
 }
 
-int TExplorerNodeCommands::AddVolumeOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID)
-{
-  const QList<int> volumes = VolumesOfNode(AConnection, AType, AID);
-  return volumes.size() == 1 ? volumes.front() : -1;
-}
-
 void TExplorerNodeCommands::SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue)
 {
   ExplorerPlayQueueSlot() = std::move(AQueue);

@@ -45,9 +45,6 @@ public:
   // The volumes a library or volume node stands for: a volume itself, a library its volumes, the libraries root
   // every volume (by id); none for other nodes. "Update" and "Add Files to Library..." act on these.
   static QList<int> VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
-  // The volume "Add Files to Library..." adds to: the node's one volume; -1 (the user chooses) when it stands
-  // for several or none.
-  static int AddVolumeOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
 
   // The queue the node commands fill; null when the program has none (the commands then say so).
   static void SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue);

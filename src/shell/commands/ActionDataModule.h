@@ -144,7 +144,7 @@ private:
   void actLaunchDefaultAppExecute();
 
   TAddFilesCommands *FAddFiles; // owned as a child
-  TSyncCommands *FSync;          // owned as a child
+  TSyncCommands *FSync = nullptr; // owned as a child
   TNavigationCommands *FNavigation = nullptr; // owned as a child
   TCrossNavigationMenus *FCrossNavigation = nullptr; // owned as a child
   std::vector<QAction *> FActions;

@@ -9,10 +9,11 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackDataCache.h"
 #include "foundation/IntegerList.h"
-#include "foundation/JobList.h"
+#include "foundation/Paths.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/RecursiveScan.h"
+#include "libraryupdate/SyncRunner.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/library/SyncProgressForm.h"
@@ -22,23 +23,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
-#include <QProgressBar>
-#include <QWidget>
-
-#include <algorithm>
+#include <QPushButton>
+#include <QThread>
 
 namespace tavrin {
 
 namespace {
 
-QString SyncActionText(int AIndex) { return TTavrinTranslationEngine::GetInstance().ActionDMString(AIndex); }
-QString SyncNum(int AValue) { return QString::number(AValue); }
-TTavrinSession &SyncSession() { return *TTavrinSession::GetInstance(); }
-void SyncLog(const QString &AText) { Glo()->AddToLog(AText, true); }
+QString SyncActionDM(int AIndex) { return TTavrinTranslationEngine::GetInstance().ActionDMString(AIndex); }
 
-// The status bar's picture while a synchronisation runs.
-constexpr int kSyncStatusImage = 203;
+TTavrinSession &SyncSession() { return *TTavrinSession::GetInstance(); }
 
 } // namespace
 
@@ -49,133 +43,87 @@ TSyncCommands::TSyncCommands(TActionDataModule &AActions, TAddFilesCommands &AAd
 
 TSyncCommands::~TSyncCommands()
 {
-  // A run still going at the end of the program is stopped; the runner's destructor waits for its worker.
+  // A run still going at the end of the program is stopped; the runner waits for its worker, and its end
+  // reaches no command any more.
   if (FRunner) {
-    QObject::disconnect(FRunner.get(), nullptr, this, nullptr);
-    if (FRunner->Running()) {
-      FRunner->Resume();
-      FRunner->Stop();
-    }
+    FRunner->disconnect(this);
+    FRunner->Stop();
   }
   FRunner.reset();
-  delete FSyncProgressForm.data();
-}
-
-TAlbumDetailUpdateDataModule *TSyncCommands::AlbumUpdate() const
-{
-  return FAlbumUpdate ? FAlbumUpdate : dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
-}
-
-TSyncRunner &TSyncCommands::EnsureRunner()
-{
-  if (!FRunner) {
-    TAlbumDetailUpdateDataModule *albums = AlbumUpdate();
-    TSyncRunnerServices services;
-    services.JobsAreRunning = [] { return TJobList::GetInstance().HasRunningJobs(); };
-    services.PauseBackgroundCacheThread = [this] {
-      if (TBackgroundCacheControl *c = FAddFiles.BackgroundCacheControl())
-        c->PauseBackgroundCacheThread();
-    };
-    services.ResumeBackgroundCacheThread = [this] {
-      if (TBackgroundCacheControl *c = FAddFiles.BackgroundCacheControl())
-        c->ResumeBackgroundCacheThread();
-    };
-    // Kept until the run's end has refreshed the caches; the add job comes after that.
-    services.AddNewFiles = [this](const TFileVolumeList &AFiles) { FNewFiles.CopyFrom(AFiles); };
-    FRunner = std::make_unique<TSyncRunner>(*FAddFiles.Management(), *albums, std::move(services));
-    QObject::connect(FRunner.get(), &TSyncRunner::ProgressChanged, this,
-                     [this](const TSyncProgress &AProgress) { UpdateSynchronizeProgress(AProgress); });
-    QObject::connect(FRunner.get(), &TSyncRunner::Finished, this,
-                     [this](bool AStopped, const TSynchronizeResultList &, const QStringList &) {
-                       OnSynchronizeDone(AStopped);
-                     });
+  if (FPictureSearch) {
+    FPictureSearch->disconnect(this);
+    FPictureSearch->wait();
+    delete FPictureSearch.data();
   }
-  return *FRunner;
+  delete FProgressForm.data();
 }
 
-bool TSyncCommands::RefusedByRunningJobs()
+TSyncProgressForm *TSyncCommands::ProgressForm() const { return FProgressForm; }
+
+bool TSyncCommands::Running() const { return (FRunner && FRunner->Running()) || FHandingOver; }
+
+bool TSyncCommands::JobsRunning() const
 {
-  if (!TJobList::GetInstance().HasRunningJobs() && !(FRunner && FRunner->Running()) && !FAddFiles.AddThreadActive())
-    return false;
-  MessageDlg(SyncActionText(3), mtInformation, QMessageBox::Ok);
-  return true;
+  return Running() || FAddFiles.AddFilesThread() || FAddFiles.FileAddWaitThread() ||
+         Glo()->CheckIfJobsAreRunning(true, true, true, true, true);
+}
+
+QString TSyncCommands::StatusText(const TSyncProgress &AProgress)
+{
+  const QString position = QString::number(AProgress.Iterator), maximum = QString::number(AProgress.IteratorMax);
+  switch (AProgress.Status) {
+  case sfsLocatingFiles: return FillTemplate(SyncActionDM(37), {position, maximum});
+  case sfsUpdatingFiles: return FillTemplate(SyncActionDM(38), {position, maximum});
+  case sfsLocatingNewFiles:
+    return FillTemplate(SyncActionDM(39) + QStringLiteral(" (%1%)").arg(AProgress.Percent), {position, maximum});
+  case sfsLocatingMissingFiles: return FillTemplate(SyncActionDM(40), {position, maximum});
+  case sfsRemovingUnavailableFiles: return FillTemplate(SyncActionDM(41), {position, maximum});
+  case sfsUpdateArtistGenre: return SyncActionDM(54);
+  case sfsUpdateAlbumInfo: return SyncActionDM(55);
+  case sfsUndefined: break;
+  }
+  return QString();
 }
 
 void TSyncCommands::SynchronizeWizardActionExecute()
 {
-  if (!FActions.CommandAllowed(false) || RefusedByRunningJobs())
+  if (!FActions.CommandAllowed(false))
     return;
+  if (JobsRunning()) {
+    MessageDlg(SyncActionDM(3), mtInformation, QMessageBox::Ok);
+    return;
+  }
   if (SyncSession().DeviceSyncRunning()) {
     MessageDlg(TTavrinTranslationEngine::GetInstance().DeviceSyncString(35), mtError, QMessageBox::Ok);
     return;
   }
-  TTavrinDataModule *dm = FAddFiles.DataModule();
-  if (!dm || !FAddFiles.Management() || !AlbumUpdate()) {
+  TTavrinDataModule *data = FAddFiles.DataModule();
+  if (!data || !FAddFiles.Management()) {
     FActions.ShowNotAvailable(FActions.SynchronizeWizardAction);
     return;
   }
-  TSynchronizeFilesForm::SynchronizeFiles(
-      FOwner, dm->DBEConnection(), *Glo()->Reg(), TFileVolumeList(), false, false,
-      [this](bool AAccepted, const TFileVolumeList &AFolders) {
-        if (!AAccepted || AFolders.Count() == 0)
-          return;
-        StartRun(AFolders, TRunKind::Wizard);
-      });
-}
-
-void TSyncCommands::SynchronizeFolder(const QString &AFolder)
-{
-  if (!FActions.CommandAllowed(false) || RefusedByRunningJobs())
-    return;
-  TTavrinDataModule *dm = FAddFiles.DataModule();
-  if (!dm || !FAddFiles.Management() || !AlbumUpdate())
-    return;
-  QString folder = AFolder;
-  while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-    folder.chop(1);
-  TFileVolumeList one;
-  one.AddItem(folder, dm->GetVolumeIDForPath(folder), true);
-  TSynchronizeFilesForm::SynchronizeFiles(FOwner, dm->DBEConnection(), *Glo()->Reg(), one, false, false,
-                                          [this](bool AAccepted, const TFileVolumeList &AFolders) {
-                                            if (AAccepted && AFolders.Count() > 0)
-                                              StartRun(AFolders, TRunKind::FolderOrVolume);
+  TSynchronizeFilesForm::SynchronizeFiles(FOwner, data->DBEConnection(), *Glo()->Reg(), TFileVolumeList(), false,
+                                          false, [this](bool AAccepted, const TFileVolumeList &AFolders) {
+                                            if (AAccepted && AFolders.Count() > 0 && !JobsRunning())
+                                              Start(AFolders, false, TRunKind::Wizard);
                                           });
-}
-
-void TSyncCommands::SynchronizeVolume(int AVolumeID)
-{
-  if (!FActions.CommandAllowed(false) || RefusedByRunningJobs())
-    return;
-  TTavrinDataModule *dm = FAddFiles.DataModule();
-  if (!dm || !FAddFiles.Management() || !AlbumUpdate())
-    return;
-  TFileVolumeList files;
-  dm->GetFilesForVolume(AVolumeID, files);
-  if (files.Count() == 0)
-    return;
-  FNoVerbose = true;
-  StartRun(files, TRunKind::FolderOrVolume);
 }
 
 void TSyncCommands::AutoScanFolders()
 {
-  if (FAddFiles.AddThreadActive() || !FActions.CommandAllowed(false) || TJobList::GetInstance().HasRunningJobs() ||
-      SyncSession().ToolActive() || (FRunner && FRunner->Running()))
+  if (FAddFiles.AddThreadActive() || !FActions.CommandAllowed(false) || JobsRunning() || SyncSession().ToolActive())
     return;
-  TTavrinDataModule *dm = FAddFiles.DataModule();
-  if (!dm || !FAddFiles.Management() || !AlbumUpdate())
+  TTavrinDataModule *data = FAddFiles.DataModule();
+  if (!data)
     return;
-  SyncLog(QStringLiteral("TActionDataModule.AutoScanFolders (enter)"));
-  FNoVerbose = true;
+  Glo()->AddToLog(QStringLiteral("TActionDataModule.AutoScanFolders (enter)"), true);
   TFileVolumeList folders;
-  dm->GetAutoSyncPaths(folders);
+  data->GetAutoSyncPaths(folders);
   for (int i = 0; i < folders.Count(); ++i)
-    SyncLog(QStringLiteral("AutoScan: ") + folders.GetItem(i).Filename());
+    Glo()->AddToLog(QStringLiteral("AutoScan: ") + folders.GetItem(i).Filename(), true);
   if (folders.Count() > 0)
-    StartRun(folders, TRunKind::Automatic);
-  else
-    FNoVerbose = false;
-  SyncLog(QStringLiteral("TActionDataModule.AutoScanFolders (leave)"));
+    Start(folders, true, TRunKind::Automatic);
+  Glo()->AddToLog(QStringLiteral("TActionDataModule.AutoScanFolders (leave)"), true);
 }
 
 void TSyncCommands::KillAutoScanThread()
@@ -203,174 +151,197 @@ void TSyncCommands::ResumeSyncThread()
     FRunner->Resume();
 }
 
-void TSyncCommands::StartRun(const TFileVolumeList &AFolders, TRunKind AKind)
+void TSyncCommands::ShowSynchronizationResults()
 {
+  TInformationResultForm::DisplayMTPResult(FInformationMessages, FInformationSummary);
+  FInformationMessages.clear();
+  FInformationSummary = TInformationSummary();
+}
+
+bool TSyncCommands::SynchronizeVolumes(const QList<int> &AVolumes)
+{
+  if (!FActions.CommandAllowed(false))
+    return false;
+  if (JobsRunning()) {
+    MessageDlg(SyncActionDM(3), mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  TTavrinDataModule *data = FAddFiles.DataModule();
+  if (!data)
+    return false;
+  TFileVolumeList folders;
+  for (int volume : AVolumes) {
+    TFileVolumeList ofVolume;
+    data->GetFilesForVolume(volume, ofVolume);
+    for (int i = 0; i < ofVolume.Count(); ++i)
+      folders.AddItem(ofVolume.GetItem(i).Filename(), volume, true);
+  }
+  if (folders.Count() == 0)
+    return false;
+  return Start(folders, true);
+}
+
+void TSyncCommands::SynchronizeFolder(const QString &AFolder)
+{
+  if (!FActions.CommandAllowed(false))
+    return;
+  if (JobsRunning()) {
+    MessageDlg(SyncActionDM(3), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  TTavrinDataModule *data = FAddFiles.DataModule();
+  if (!data)
+    return;
+  const QString folder = paths::WithoutTrailingSlash(AFolder);
+  TFileVolumeList list;
+  list.AddItem(folder, data->GetVolumeIDForPath(folder), true);
+  // The update dialog shows the folder checked; OK runs it with the options chosen there.
+  TSynchronizeFilesForm::SynchronizeFiles(FOwner, data->DBEConnection(), *Glo()->Reg(), list, false, false,
+                                          [this](bool AAccepted, const TFileVolumeList &AFolders) {
+                                            if (AAccepted && !JobsRunning())
+                                              Start(AFolders, false);
+                                          });
+}
+
+bool TSyncCommands::Start(const TFileVolumeList &AFolders, bool ANoVerbose, TRunKind AKind)
+{
+  TManagementDataModule *management = FAddFiles.Management();
+  if (!management || AFolders.Count() == 0)
+    return false;
+  // The album regrouping of the run works through the management module of the commands.
+  if (!FAlbums || FAlbumsManagement != management) {
+    FAlbums = std::make_unique<TAlbumDetailUpdateDataModule>(*management);
+    FAlbumsManagement = management;
+  }
+  TSyncRunnerServices services;
+  services.JobsAreRunning = [] { return Glo()->CheckIfJobsAreRunning(true, true, true, true, true); };
+  services.AddNewFiles = [this](const TFileVolumeList &AFiles) { AddNewFiles(AFiles); };
+  // The background cache thread reads the rows the run writes: it waits until the run has ended.
+  services.PauseBackgroundCacheThread = [this] {
+    if (TBackgroundCacheControl *cache = FAddFiles.BackgroundCacheControl())
+      cache->PauseBackgroundCacheThread();
+  };
+  services.ResumeBackgroundCacheThread = [this] {
+    if (TBackgroundCacheControl *cache = FAddFiles.BackgroundCacheControl())
+      cache->ResumeBackgroundCacheThread();
+  };
+  FRunner = std::make_unique<TSyncRunner>(*management, *FAlbums, services);
+  connect(FRunner.get(), &TSyncRunner::ProgressChanged, this,
+          [this](const TSyncProgress &AProgress) { UpdateSynchronizeProgress(AProgress); });
+  connect(FRunner.get(), &TSyncRunner::Finished, this, [this](bool AStopped) { OnSynchronizeDone(AStopped); });
   TRegTavrin *reg = Glo()->Reg();
-  TSyncRunner &runner = EnsureRunner();
-  FSyncAborted = false;
-  FNewFiles.Clear();
   TSyncRunner::TOptions options;
   options.FilterList = reg->AddFileTypeList();
+  // The automatic run neither removes nor forces anything.
+  options.Automatic = AKind == TRunKind::Automatic;
+  options.RemoveUnavailable = !options.Automatic && reg->DBE_RemoveUnavailableOnSync();
+  options.ForceSync = !options.Automatic && reg->DBE_ForceSync();
+  // A forced run from the wizard rereads every file: their rows are cached first, so that the views show the new
+  // values.
+  if (AKind == TRunKind::Wizard && options.ForceSync && FAddFiles.DataModule()) {
+    TIntegerList ids;
+    for (int i = 0; i < AFolders.Count(); ++i) {
+      QList<int> some;
+      FAddFiles.DataModule()->AddDetailIDsFromPath(AFolders.GetItem(i).Filename(), some);
+      for (int id : some)
+        ids.Add(id);
+    }
+    TDataCacheManager::GetInstance().CacheEntriesFromList(ids);
+  }
   options.AddPicturesFromTags = reg->PREFS_SyncAddPicturesFromTags();
   options.AddPicturesFromFolders = reg->PREFS_SyncAddPicturesFromFolders();
-  options.Automatic = AKind == TRunKind::Automatic;
-  if (AKind == TRunKind::Wizard) {
-    options.RemoveUnavailable = reg->DBE_RemoveUnavailableOnSync();
-    options.ForceSync = reg->DBE_ForceSync();
-    // A forced run rereads every file: their rows are cached first, so that the views show the new values.
-    if (options.ForceSync && FAddFiles.DataModule()) {
-      TIntegerList ids;
-      for (int i = 0; i < AFolders.Count(); ++i) {
-        QList<int> some;
-        FAddFiles.DataModule()->AddDetailIDsFromPath(AFolders.GetItem(i).Filename(), some);
-        for (int id : some)
-          ids.Add(id);
-      }
-      TDataCacheManager::GetInstance().CacheEntriesFromList(ids);
-    }
-  }
-  FFirstProgress = true;
-  if (!runner.Start(AFolders, SyncSession().ConnectionParams(), options)) {
-    FNoVerbose = false;
-    return;
+  FSyncAborted = false;
+  FNoVerbose = ANoVerbose;
+  if (!FRunner->Start(AFolders, SyncSession().ConnectionParams(), options)) {
+    FRunner.reset();
+    MessageDlg(SyncActionDM(3), mtInformation, QMessageBox::Ok);
+    return false;
   }
   SyncSession().SetSyncThreadRunning(true);
   if (AKind == TRunKind::Wizard)
     SyncSession().SetUpdateLibraryActive(true);
   FAutoScanActive = AKind == TRunKind::Automatic;
+  FSyncPictureList.clear();
+  AFolders.GetRootDirectories(FSyncPictureList);
   if (QWidget *button = Glo()->StatusbarButton()) {
     QObject::disconnect(button, nullptr, this, nullptr);
     if (auto *push = qobject_cast<QAbstractButton *>(button))
-      QObject::connect(push, &QAbstractButton::clicked, this,
-                       [this] { FActions.StopSynchronizeThreadAction->trigger(); });
+      connect(push, &QAbstractButton::clicked, this, [this] { FActions.StopSynchronizeThreadAction->trigger(); });
     button->show();
-  }
-  FSyncPictureList.clear();
-  for (int i = 0; i < AFolders.Count(); ++i) {
-    const QString path = AFolders.GetItem(i).Filename();
-    if (!FSyncPictureList.contains(path))
-      FSyncPictureList << path;
   }
   if (AKind != TRunKind::Automatic && reg->PREFS_ShowSyncProgress()) {
     SyncSession().SetSyncProgressActive(true);
-    delete FSyncProgressForm.data();
-    FSyncProgressForm = new TSyncProgressForm(FOwner);
-    QObject::connect(FSyncProgressForm->CancelButton(), &QAbstractButton::clicked, this,
-                     [this] { FActions.StopSynchronizeThreadAction->trigger(); });
-    FSyncProgressForm->setWindowModality(FOwner ? Qt::WindowModal : Qt::ApplicationModal);
-    FSyncProgressForm->open();
+    FProgressForm = new TSyncProgressForm(FOwner);
+    connect(FProgressForm->CancelButton(), &QPushButton::clicked, this,
+            [this] { FActions.StopSynchronizeThreadAction->trigger(); });
+    FProgressForm->setWindowModality(FOwner ? Qt::WindowModal : Qt::ApplicationModal);
+    FProgressForm->open();
   } else {
     SyncSession().SetSyncProgressActive(false);
   }
-}
-
-QString TSyncCommands::StatusText(const TSyncProgress &AProgress)
-{
-  const TSyncProgress &p = AProgress;
-  const QStringList position = {SyncNum(p.Iterator), SyncNum(p.IteratorMax)};
-  switch (p.Status) {
-  case sfsLocatingFiles: return FillTemplate(SyncActionText(37), position);
-  case sfsUpdatingFiles: return FillTemplate(SyncActionText(38), position);
-  case sfsLocatingNewFiles:
-    return FillTemplate(SyncActionText(39) + QStringLiteral(" (") + SyncNum(p.Percent) + QStringLiteral("%%)"),
-                        position);
-  case sfsLocatingMissingFiles: return FillTemplate(SyncActionText(40), position);
-  case sfsRemovingUnavailableFiles: return FillTemplate(SyncActionText(41), position);
-  case sfsUpdateArtistGenre: return SyncActionText(54);
-  case sfsUpdateAlbumInfo: return SyncActionText(55);
-  case sfsUndefined: break;
-  }
-  return QString();
-}
-
-QString TSyncCommands::DetailText(const TSyncProgress &AProgress)
-{
-  switch (AProgress.Status) {
-  case sfsLocatingFiles: return SyncActionText(49);
-  case sfsUpdatingFiles: return SyncActionText(50);
-  case sfsLocatingNewFiles: return SyncActionText(51);
-  case sfsLocatingMissingFiles: return SyncActionText(52);
-  case sfsRemovingUnavailableFiles: return SyncActionText(53);
-  case sfsUpdateArtistGenre: return SyncActionText(56);
-  case sfsUpdateAlbumInfo: return SyncActionText(57);
-  case sfsUndefined: break;
-  }
-  return QString();
+  return true;
 }
 
 void TSyncCommands::UpdateSynchronizeProgress(const TSyncProgress &AProgress)
 {
-  const TSyncProgress &p = AProgress;
-  FFirstProgress = false;
-  const QString status = StatusText(p);
-  Glo()->UpdateStatusBar(status, 2, kSyncStatusImage);
-  TTrayIcon::SetTaskProgress(true, p.TotalIterator, p.MaxIterator);
-  TSyncProgressForm *form = FSyncProgressForm;
-  if (!SyncSession().SyncProgressActive() || !form)
-    return;
-  form->CurrentStatusDynamicLabel()->setText(status);
-  form->TotalProgressBar()->setMaximum(p.MaxIterator);
-  form->TotalProgressBar()->setValue(std::min(p.TotalIterator, p.MaxIterator));
-  const int step = p.TotalIterator + 1;
-  QStringList values = {SyncNum(step), SyncNum(std::max(step, form->TotalProgressBar()->maximum()))};
-  if (p.Status == sfsLocatingNewFiles)
-    values << SyncNum(p.FoundFiles);
-  form->FFDynamicLabel()->setText(FillTemplate(DetailText(p), values));
-  if (p.Status == sfsUpdatingFiles) {
-    form->ProgressBar()->setMaximum(100);
-    form->ProgressBar()->setValue(int(double(p.Iterator) / double(p.IteratorMax + 1) * 100.0));
-  } else {
-    form->ProgressBar()->setMaximum(p.IteratorMax + 1);
-    form->ProgressBar()->setValue(std::min(p.Iterator, p.IteratorMax + 1));
-  }
+  Glo()->UpdateStatusBar(StatusText(AProgress), 2, 203);
+  TTrayIcon::SetTaskProgress(true, AProgress.TotalIterator, AProgress.MaxIterator);
+  if (SyncSession().SyncProgressActive() && FProgressForm)
+    FProgressForm->ShowProgress(AProgress);
 }
 
 void TSyncCommands::OnSynchronizeDone(bool AStopped)
 {
-  FSyncAborted = FSyncAborted || AStopped;
-  if (SyncSession().SyncProgressActive() && FSyncProgressForm) {
+  if (FProgressForm) {
     SyncSession().SetSyncProgressActive(false);
-    FSyncProgressForm->close();
+    FProgressForm->close();
+    FProgressForm = nullptr;
   }
-  FSyncProgressForm = nullptr;
-  SyncSession().SetSyncThreadRunning(false);
-  FSyncThreadPaused = false;
-  if (!FSyncAborted) {
-    SyncLog(QStringLiteral("AfterSync: Update Cache"));
-    FAddFiles.Management()->UpdateCache();
-    SyncLog(QStringLiteral("AfterSync: Cache updated"));
-  }
+  TManagementDataModule *management = FAddFiles.Management();
+  if (!FSyncAborted && !AStopped && management)
+    management->UpdateCache();
   TSQLDetailIDCacheClass::GetInstance().ClearCache();
-  BrowserEventManager().CastNotification(cbfRecacheRoots, QVariant(-1));
   TTrayIcon::SetTaskProgress(false, 0, 0);
   Glo()->UpdateStatusBar(QString(), 2, -1);
-  SyncLog(QStringLiteral("AfterSync: Get new files"));
-  SyncLog(QStringLiteral("AfterSync: New files: %1").arg(FNewFiles.Count()));
   if (QWidget *button = Glo()->StatusbarButton()) {
     QObject::disconnect(button, nullptr, this, nullptr);
     button->hide();
   }
-  FAddFiles.Management()->DeleteUnmatchedRecords(false);
+  // Albums whose tracks all went are removed.
+  if (management)
+    management->DeleteUnmatchedRecords(false, FAddFiles.DataModule() ? &FAddFiles.DataModule()->DBEConnection() : nullptr);
+  SyncSession().SetSyncThreadRunning(false);
   SyncSession().SetUpdateLibraryActive(false);
-  BrowserEventManager().CastNotification(dvgRefreshViewsFromThread, QVariant(-1));
-  if (FNewFiles.Count() == 0) {
-    TZ9Global::KillSleepingMySQLProcesses(SyncSession().ConnectionParams().Database);
-  } else {
-    QStringList pictures;
-    if (Glo()->Reg()->DBE_AddDBLookupPictures()) {
-      SyncLog(QStringLiteral("AfterSync: Find pictures to add"));
-      TRecursiveScan::AddDirectoriesEx(QString::fromLatin1(kPictureMasks) + QLatin1Char(';'), FSyncPictureList,
-                                       pictures);
-    }
-    SyncLog(QStringLiteral("AfterSync: Invoke add thread"));
-    TFileVolumeList files;
-    files.CopyFrom(FNewFiles);
-    FNewFiles.Clear();
-    FAddFiles.NoVerbose = FNoVerbose;
-    FAddFiles.InvokeAddFilesThread(files, pictures, false);
-  }
-  FNoVerbose = false;
   FAutoScanActive = false;
+  FSyncThreadPaused = false;
+  TZ9Global::KillSleepingMySQLProcesses(SyncSession().ConnectionParams().Database);
+  BrowserEventManager().CastNotification(cbfRecacheRoots, QVariant(-1));
+  BrowserEventManager().CastNotification(dvgRefreshViewsFromThread, QVariant(-1));
+  // The runner is released after the signal that called us has returned.
+  if (FRunner)
+    FRunner.release()->deleteLater();
+}
+
+void TSyncCommands::AddNewFiles(const TFileVolumeList &AFiles)
+{
+  // The pictures of the updated folders are looked for off the main thread; the add job starts afterwards.
+  auto files = std::make_shared<TFileVolumeList>();
+  files->CopyFrom(AFiles);
+  auto pictures = std::make_shared<QStringList>();
+  const QStringList roots = Glo()->Reg()->DBE_AddDBLookupPictures() ? FSyncPictureList : QStringList();
+  const bool noVerbose = FNoVerbose;
+  FHandingOver = true;
+  QThread *search = FPictureSearch = QThread::create([roots, pictures] {
+    if (!roots.isEmpty())
+      TRecursiveScan::AddDirectoriesEx(QString::fromLatin1(kPictureMasks) + QLatin1Char(';'), roots, *pictures);
+  });
+  connect(search, &QThread::finished, this, [this, search, files, pictures, noVerbose] {
+    search->deleteLater();
+    FHandingOver = false;
+    FAddFiles.NoVerbose = noVerbose;
+    FAddFiles.InvokeAddFilesThread(*files, *pictures, false);
+  });
+  search->start();
 }
 
 void TSyncCommands::StopSynchronizeThreadActionExecute()
@@ -378,24 +349,22 @@ void TSyncCommands::StopSynchronizeThreadActionExecute()
   if (!FRunner || !FRunner->Running())
     return;
   FRunner->Pause();
-  const int answer = MessageDlg(SyncActionText(7), mtConfirmation, QMessageBox::Yes | QMessageBox::No);
-  // The run may have ended meanwhile.
-  if (!FRunner->Running())
-    return;
-  if (answer == mrYes) {
-    FSyncAborted = true;
-    FRunner->Resume();
-    FRunner->Stop();
-  } else {
-    FRunner->Resume();
-  }
-}
-
-void TSyncCommands::ShowSynchronizationResults()
-{
-  TInformationResultForm::DisplayMTPResult(FInformationMessages, FInformationSummary);
-  FInformationMessages.clear();
-  FInformationSummary = TInformationSummary();
+  auto *ask = new QMessageBox(QMessageBox::Question, QString(), SyncActionDM(7), QMessageBox::Yes | QMessageBox::No,
+                              FOwner);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  // No nested event loop: the worker waits until the answer comes back.
+  connect(ask, &QMessageBox::finished, this, [this](int AResult) {
+    if (!FRunner || !FRunner->Running())
+      return;
+    if (AResult == QMessageBox::Yes) {
+      FSyncAborted = true;
+      FRunner->Resume();
+      FRunner->Stop();
+    } else {
+      FRunner->Resume();
+    }
+  });
+  ask->open();
 }
 
 } // namespace tavrin
