@@ -39,7 +39,7 @@ struct EventRecorder : ITavrinEventListener
   void OnTavrinEvent(TTavrinEvent e, const QVariant &, QObject *) override { Events << int(e); }
 };
 
-class AddFilesCommandsTest : public ShellTest
+class AddFilesCommandsTest : public LibraryShellTest
 {
 protected:
   // One short MP3 made once; each test copies it under names of its own.
@@ -57,15 +57,7 @@ protected:
 
   void SetUp() override
   {
-    ShellTest::SetUp();
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
-    FDm = std::make_unique<TTavrinDataModule>();
-    ASSERT_TRUE(FDm->ConnectDBE(QString()));
-    FMm = std::make_unique<TManagementDataModule>();
-    FActions = std::make_unique<TActionDataModule>(nullptr);
-    Commands().SetDataModule(FDm.get());
-    Commands().SetManagement(FMm.get());
-    Commands().ReaderThreads = 1;
+    LibraryShellTest::SetUp();
     Glo()->Reg()->SetAddFileTypeList(QStringLiteral("*.MP3;*.MP2;"));
     Glo()->Reg()->SetDBE_ActiveAddVolumeID(FDm->GetFirstVolumeID());
     ApplicationEventManager().RegisterListener(&FEvents);
@@ -76,10 +68,7 @@ protected:
   {
     ApplicationEventManager().UnregisterListener(FEvents.ListenerUniqueID());
     BrowserEventManager().UnregisterListener(FEvents.ListenerUniqueID());
-    FActions.reset();
-    FMm.reset();
-    FDm.reset();
-    ShellTest::TearDown();
+    LibraryShellTest::TearDown();
   }
 
   TAddFilesCommands &Commands() { return FActions->AddFiles(); }
@@ -115,9 +104,6 @@ protected:
                            60000);
   }
 
-  std::unique_ptr<TTavrinDataModule> FDm;
-  std::unique_ptr<TManagementDataModule> FMm;
-  std::unique_ptr<TActionDataModule> FActions;
   EventRecorder FEvents;
   QString FMusic;
 };

@@ -37,7 +37,7 @@ using namespace tavrin::test;
 
 namespace {
 
-class LibraryUpdateCommandsTest : public ShellTest
+class LibraryUpdateCommandsTest : public LibraryShellTest
 {
 protected:
   static void SetUpTestSuite()
@@ -54,15 +54,7 @@ protected:
 
   void SetUp() override
   {
-    ShellTest::SetUp();
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
-    FDm = std::make_unique<TTavrinDataModule>();
-    ASSERT_TRUE(FDm->ConnectDBE(QString()));
-    FMm = std::make_unique<TManagementDataModule>();
-    FActions = std::make_unique<TActionDataModule>(nullptr);
-    FActions->AddFiles().SetDataModule(FDm.get());
-    FActions->AddFiles().SetManagement(FMm.get());
-    FActions->AddFiles().ReaderThreads = 1;
+    LibraryShellTest::SetUp();
     Glo()->Reg()->SetAddFileTypeList(QStringLiteral("*.MP3;*.MP2;"));
     Glo()->Reg()->SetDBE_ActiveAddVolumeID(FDm->GetFirstVolumeID());
     Glo()->Reg()->SetPREFS_ShowAddProgress(false);
@@ -77,10 +69,7 @@ protected:
         windows << w;
     for (const QPointer<QWidget> &w : windows)
       delete w.data();
-    FActions.reset();
-    FMm.reset();
-    FDm.reset();
-    ShellTest::TearDown();
+    LibraryShellTest::TearDown();
   }
 
   template <class T> static T *Open()
@@ -116,9 +105,6 @@ protected:
     ASSERT_TRUE(Idle());
   }
 
-  std::unique_ptr<TTavrinDataModule> FDm;
-  std::unique_ptr<TManagementDataModule> FMm;
-  std::unique_ptr<TActionDataModule> FActions;
   QString FMusic;
 };
 

@@ -4,6 +4,11 @@
 // settings on the settings store, the browser frame's factory registered, message boxes answered by the test.
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/TavrinDataModule.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "foundation/Journal.h"
 #include "core/settings/PasswordProtection.h"
 #include "core/settings/RegTavrin.h"
@@ -77,6 +82,36 @@ protected:
   QString FDir;
   QStringList Messages;
   QList<TMessageAnswer> Answers;
+};
+
+// A fresh user with the main window's modules over an empty library: its data module, the management module and
+// the command module, whose add commands read one file at a time.
+class LibraryShellTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    FDm = std::make_unique<TTavrinDataModule>();
+    ASSERT_TRUE(FDm->ConnectDBE(QString()));
+    FMm = std::make_unique<TManagementDataModule>();
+    FActions = std::make_unique<TActionDataModule>(nullptr);
+    FActions->AddFiles().SetDataModule(FDm.get());
+    FActions->AddFiles().SetManagement(FMm.get());
+    FActions->AddFiles().ReaderThreads = 1;
+  }
+  void TearDown() override
+  {
+    FActions.reset();
+    FMm.reset();
+    FDm.reset();
+    ShellTest::TearDown();
+  }
+
+  std::unique_ptr<TTavrinDataModule> FDm;
+  std::unique_ptr<TManagementDataModule> FMm;
+  std::unique_ptr<TActionDataModule> FActions;
 };
 
 // An importer program in AFolder, named "Test": it reports ATracks tracks "<i>.mp3" in ATrackFolder and ends with

@@ -31,20 +31,12 @@ using namespace tavrin::test;
 
 namespace {
 
-class SyncCommandsTest : public ShellTest
+class SyncCommandsTest : public LibraryShellTest
 {
 protected:
   void SetUp() override
   {
-    ShellTest::SetUp();
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
-    FDm = std::make_unique<TTavrinDataModule>();
-    ASSERT_TRUE(FDm->ConnectDBE(QString()));
-    FMm = std::make_unique<TManagementDataModule>();
-    FActions = std::make_unique<TActionDataModule>(nullptr);
-    FActions->AddFiles().SetDataModule(FDm.get());
-    FActions->AddFiles().SetManagement(FMm.get());
-    FActions->AddFiles().ReaderThreads = 1;
+    LibraryShellTest::SetUp();
     Glo()->Reg()->SetAddFileTypeList(QStringLiteral("*.MP3;"));
     Glo()->Reg()->SetPREFS_ShowAddProgress(false);
     FVolume = FDm->GetFirstVolumeID();
@@ -52,10 +44,7 @@ protected:
   }
   void TearDown() override
   {
-    FActions.reset();
-    FMm.reset();
-    FDm.reset();
-    ShellTest::TearDown();
+    LibraryShellTest::TearDown();
   }
 
   TSyncCommands &Sync() { return FActions->Sync(); }
@@ -125,9 +114,6 @@ protected:
     return nullptr;
   }
 
-  std::unique_ptr<TTavrinDataModule> FDm;
-  std::unique_ptr<TManagementDataModule> FMm;
-  std::unique_ptr<TActionDataModule> FActions;
   int FVolume = -1;
   QString FMusic;
 };
