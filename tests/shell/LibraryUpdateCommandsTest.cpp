@@ -177,6 +177,47 @@ TEST_F(LibraryUpdateCommandsTest, RefusedWhileAJobOrADeviceSynchronisationRuns)
   EXPECT_TRUE(Messages.isEmpty());
 }
 
+TEST_F(LibraryUpdateCommandsTest, TheAutomaticRunWaitsForJobsToolsAndPartyModeAndAToolWindowEndsIt)
+{
+  Copy(QStringLiteral("A/1.mp3"));
+  AddThroughTheWizard();
+  FDm->DBEConnection().Execute(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = 1"));
+  Copy(QStringLiteral("A/2.mp3"));
+  TTavrinSession &s = *TTavrinSession::GetInstance();
+  TSyncCommands &sync = FActions->Sync();
+
+  // Each of these keeps the run from starting, and none asks anything.
+  TJobList::GetInstance().AddJobItem(jtAddingFiles, QString(), QString());
+  sync.AutoScanFolders();
+  TJobList::GetInstance().RemoveJob(jtAddingFiles, QString());
+  s.SetToolActive(true);
+  sync.AutoScanFolders();
+  s.SetToolActive(false);
+  s.SetPartyModeActive(true);
+  sync.AutoScanFolders();
+  s.SetPartyModeActive(false);
+  EXPECT_FALSE(sync.Running());
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(Open<QDialog>());
+
+  // A run without a window over the chosen folders; the new file goes to the add job.
+  sync.AutoScanFolders();
+  EXPECT_TRUE(sync.Running());
+  EXPECT_TRUE(sync.AutoScanActive());
+  EXPECT_FALSE(sync.ProgressForm());
+  ASSERT_TRUE(Idle());
+  EXPECT_FALSE(sync.AutoScanActive());
+  EXPECT_EQ(Tracks(), 2);
+
+  // A tool window opening ends a running automatic run; the next one completes.
+  Copy(QStringLiteral("A/3.mp3"));
+  sync.AutoScanFolders();
+  ASSERT_TRUE(sync.Running());
+  FActions->KillAutoScanThread();
+  ASSERT_TRUE(Idle());
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(LibraryUpdateCommandsTest, StatusTextsNameTheStepAndItsPosition)
 {
   struct Case

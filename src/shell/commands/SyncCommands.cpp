@@ -111,7 +111,8 @@ void TSyncCommands::SynchronizeWizardActionExecute()
 
 void TSyncCommands::AutoScanFolders()
 {
-  if (FAddFiles.AddThreadActive() || !FActions.CommandAllowed(false) || JobsRunning() || SyncSession().ToolActive())
+  // Under party mode the run waits: the idle timer must not put the password question up unasked.
+  if (SyncSession().PartyModeActive() || FAddFiles.AddThreadActive() || JobsRunning() || SyncSession().ToolActive())
     return;
   TTavrinDataModule *data = FAddFiles.DataModule();
   if (!data)
