@@ -159,6 +159,8 @@ public:
   void ConfigureColumnsCommand();
   void SortingCommand();
   void SortingAFECommand();
+  // "Customize Toolbar...": the layout of the view shown.
+  void EditToolbarCommand();
 
   // --- Queries -------------------------------------------------------------------------------------------------
   bool IsInMIB() const;

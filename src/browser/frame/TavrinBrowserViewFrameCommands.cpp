@@ -16,6 +16,7 @@
 #include "foundation/Journal.h"
 #include "platform/fileio/FileReplacer.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/views/ToolbarOptionsForm.h"
 #include "shell/views/ViewManager.h"
 #include "tags/TagUpdateServices.h"
 #include "ui/forms/MessageBoxes.h"
@@ -102,6 +103,7 @@ void TTavrinBrowserViewFrame::InstallTrackListCommands()
   handle(FActions.actConfigureColumns, &TTavrinBrowserViewFrame::ConfigureColumnsCommand);
   handle(FActions.SortingAction, &TTavrinBrowserViewFrame::SortingCommand);
   handle(FActions.SortingActionAFEAction, &TTavrinBrowserViewFrame::SortingAFECommand);
+  handle(FActions.EditToolbarAction, &TTavrinBrowserViewFrame::EditToolbarCommand);
 }
 
 ITrackListCommands *TTavrinBrowserViewFrame::ListCommands(const char *AViewName) const
@@ -275,6 +277,15 @@ void TTavrinBrowserViewFrame::SortingAFECommand()
     if (AOk && frame)
       if (ITrackListCommands *fb = frame->ListCommands(BrowserViewNames::FBFileList))
         fb->ResortView();
+  });
+}
+
+void TTavrinBrowserViewFrame::EditToolbarCommand()
+{
+  // The toolbar of the view shown; the frame builds it again from the stored layout.
+  TToolbarOptionsForm::EditToolbar(FActions, int(ActiveSubView()), window(), [](bool AStored) {
+    if (AStored)
+      BrowserEventManager().CastNotification(plToolbarChanged, -1);
   });
 }
 
