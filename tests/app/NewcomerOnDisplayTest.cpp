@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtCore/qtestsupport_core.h>
 
 #include <memory>
 
@@ -184,3 +185,47 @@ TEST_F(NewcomerOnDisplayTest, AtTwiceTheScaleTheMainWindowFitsAFullHdScreen)
 
 } // namespace
 } // namespace tavrin::test
+
+// The add-music chooser greets the first start with the keyboard on its first button; Space there opens the
+// add-files dialog. With its box cleared by keys the next start goes without it.
+TEST_F(NewcomerOnDisplayTest, TheAddMusicChooserGreetsTheFirstStartUntilItsBoxIsCleared)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
+  std::unique_ptr<TProgramRun> first = Desktop.Program(QString(), true);
+  first->Start();
+  const QString main = MainWindow(*first);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(first->JournalText());
+  const auto named = [&](TProgramRun &run, const QString &name) {
+    for (const QString &w : VisibleWindows(run))
+      if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed() == name)
+        return w;
+    return QString();
+  };
+  QString chooser;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(chooser = named(*first, QStringLiteral("Add Music Wizard"))).isEmpty(); },
+                              20000));
+  const auto keys = [&](const QString &AWindow, const QStringList &AKeys) {
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), AWindow});
+    for (const QString &k : AKeys)
+      Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), k});
+  };
+  keys(chooser, {QStringLiteral("space")});
+  QString add;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !(add = named(*first, QStringLiteral("Add Files To Library"))).isEmpty(); }, 15000));
+  keys(add, {QStringLiteral("Escape")});
+  ASSERT_TRUE(WaitUntilGone(*first, add));
+  // An empty library: "Update Library" takes no focus, so Tab goes Rip, Import, the box, Close.
+  keys(chooser, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space"),
+                 QStringLiteral("Tab"), QStringLiteral("space")});
+  ASSERT_TRUE(WaitUntilGone(*first, chooser));
+  EXPECT_EQ(first->Stop(SIGTERM), 0);
+
+  std::unique_ptr<TProgramRun> second = Desktop.Program(first->Home());
+  second->Start();
+  ASSERT_FALSE(MainWindow(*second).isEmpty()) << qPrintable(second->JournalText());
+  ASSERT_TRUE(second->WaitForJournal(QStringLiteral("MainForm: Notifications enabled")));
+  EXPECT_TRUE(named(*second, QStringLiteral("Add Music Wizard")).isEmpty());
+  EXPECT_EQ(second->Stop(SIGTERM), 0);
+}

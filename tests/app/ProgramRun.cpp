@@ -1,6 +1,8 @@
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/RegTavrin.h"
+#include "platform/registry/Registry.h"
 #include "platform/registry/RegistryHives.h"
 
 #include <QDir>
@@ -122,10 +124,16 @@ void TDesktopOnDisplay::Stop()
   Bus = nullptr;
 }
 
-std::unique_ptr<TProgramRun> TDesktopOnDisplay::Program(const QString &home) const
+std::unique_ptr<TProgramRun> TDesktopOnDisplay::Program(const QString &home, bool AQuickGuide) const
 {
   auto run = std::make_unique<TProgramRun>(Bus->Address(), home);
   run->UseDisplay(Display);
+  if (home.isEmpty() && !AQuickGuide)
+    WithUserSettings(run->Home(), [] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      if (reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true))
+        reg.WriteBool(QStringLiteral("ShowQuickGuide"), false);
+    });
   return run;
 }
 

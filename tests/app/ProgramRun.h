@@ -72,8 +72,10 @@ struct TDesktopOnDisplay
   QString Display; // empty when Xvfb or xdotool is missing, or openbox when one was asked for
   void Start(const QString &screen, TWindowManager wm = TWindowManager::Openbox);
   void Stop();
-  // The program for a run on the display, in the home given (a fresh one when empty).
-  std::unique_ptr<TProgramRun> Program(const QString &home) const;
+  // The program for a run on the display, in the home given (a fresh one when empty). A fresh home starts
+  // without the add-music chooser, which would take the keyboard from the main window, unless AQuickGuide asks
+  // for a first start as a newcomer meets it.
+  std::unique_ptr<TProgramRun> Program(const QString &home, bool AQuickGuide = false) const;
 };
 
 // The child's windows that are mapped on the display now.

@@ -92,12 +92,13 @@ TEST_P(RemoveTracksTest, TheDesktopTrashHoldsTheRemovedFile)
   EXPECT_TRUE(result.NotTrashed.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(File("trashed.mp3")));
   EXPECT_EQ(Rows(FIDs[3]), 0);
-  // gio answers where a desktop's virtual file systems run; elsewhere the trash's own records are read.
+  // gio answers where a desktop's virtual file systems run, for the trash of the session bus's own data folder;
+  // the trash's own records are read as well (this test's data folder is its own).
   QByteArray out, err;
   QString listed;
-  if (RunProgram(QStringLiteral("gio"), {QStringLiteral("trash"), QStringLiteral("--list")}, &out, &err) == 0) {
+  if (RunProgram(QStringLiteral("gio"), {QStringLiteral("trash"), QStringLiteral("--list")}, &out, &err) == 0)
     listed = QString::fromUtf8(out);
-  } else {
+  {
     const QStringList infoFolders{
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/info"),
         QStorageInfo(FDir).rootPath() + QStringLiteral("/.Trash-%1/info").arg(::getuid())};
