@@ -303,6 +303,8 @@ void TInternalPlayerFrame::BuildControls()
                                      QStringLiteral("Use Crossfading"));
   FEqualizerButton = MakePanelButton(this, TPlayerGlyph::Equalizer, 18, true, QStringLiteral("EQQWJBitmapButton"),
                                      QStringLiteral("Use Equalizer"));
+  FLastFmButton = MakePanelButton(this, TPlayerGlyph::LastFm, 18, true, QStringLiteral("LastFmQWJBitmapButton"),
+                                  QStringLiteral("Use Last.fm"));
   QObject::connect(FAutoEnqueueButton, &TQWJBitmapButton::OnClick, this, [this] {
     if (FAEHover)
       FAEHover->Stop();
@@ -315,7 +317,7 @@ void TInternalPlayerFrame::BuildControls()
       FEQHover->Stop();
     EqualizerSwitched(FEqualizerButton->Checked());
   });
-  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FCrossfadeButton, FEqualizerButton})
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FCrossfadeButton, FLastFmButton, FEqualizerButton})
     toggles->addWidget(b);
   toggles->addStretch(1);
   right->addLayout(toggles);
@@ -338,7 +340,8 @@ void TInternalPlayerFrame::BuildControls()
   setTabOrder(FVolSlider, FAutoEnqueueButton);
   setTabOrder(FAutoEnqueueButton, FRepeatButton);
   setTabOrder(FRepeatButton, FCrossfadeButton);
-  setTabOrder(FCrossfadeButton, FEqualizerButton);
+  setTabOrder(FCrossfadeButton, FLastFmButton);
+  setTabOrder(FLastFmButton, FEqualizerButton);
   setTabOrder(FEqualizerButton, FRating);
   BuildFlyOuts();
 }
@@ -516,8 +519,12 @@ void TInternalPlayerFrame::UpdateSettings()
     bass->SetUsingCrossfader(FCrossfadeButton->Checked());
   FEqualizerButton->SetChecked(reg.PREFS_PlayerEqualizer());
   FUseEqualizerAction->setChecked(reg.PREFS_PlayerEqualizer());
-  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FEqualizerButton})
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FEqualizerButton, FLastFmButton})
     b->setEnabled(bass != nullptr);
+  // Last.fm is in use only with the user's name and password.
+  TTavrinSession &s = *Glo()->Session();
+  s.SetUseLastFM(reg.PREFS_UseLastFM() && s.LastFMCredentialsOK());
+  SyncLastFmSwitch(s.UseLastFM());
 }
 
 void TInternalPlayerFrame::UpdateAutoEnqueueSettings()
