@@ -426,18 +426,25 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   if (FHasCUEPoints)
     ShowSubtrackTitle(0);
   CheckGenreMenu(*FSetGenreMenu, meta.Data().Genre);
-  FCanShowThumb = !p->NetStream() && !AThread.Thumbnail().isNull();
-  FStoredOrgPicture = AThread.StoredOrgPicture();
-  FPicture = p->NetStream() ? QImage() : AThread.Picture();
-  const bool original = QFileInfo(FStoredOrgPicture).isFile();
-  Glo()->Session()->SetAPICNowPlayingPicture(original ? FStoredOrgPicture : QString());
-  FMiniImage->setCursor(original ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  const bool stream = p->NetStream();
+  SetAlbumPicture(stream ? QImage() : AThread.Thumbnail(), stream ? QImage() : AThread.Picture(),
+                  AThread.StoredOrgPicture());
   UpdateControlState(true);
   UpdateTime(true, false);
   if (Glo()->Reg()->PREFS_PlayerShowHintWindow())
     ShowNowPlayingInformation(false);
   if (FMetaDataHook)
     FMetaDataHook();
+}
+
+void TInternalPlayerFrame::SetAlbumPicture(const QImage &AThumbnail, const QImage &APicture, const QString &AOriginal)
+{
+  FCanShowThumb = !AThumbnail.isNull();
+  FStoredOrgPicture = AOriginal;
+  FPicture = APicture;
+  const bool original = QFileInfo(FStoredOrgPicture).isFile();
+  Glo()->Session()->SetAPICNowPlayingPicture(original ? FStoredOrgPicture : QString());
+  FMiniImage->setCursor(original ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
@@ -448,7 +455,7 @@ void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
   if (!TNowPlayingAlert::Wanted(Player(), AForce, active))
     return;
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
-  if (!AlertAsWindow(QGuiApplication::platformName())) {
+  if (!AlertAsWindow(AlertPlatformName())) {
     FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), FPicture,
                 Glo()->Reg()->PREFS_DesktopAlertDuration());
     return;
@@ -483,7 +490,7 @@ void TInternalPlayerFrame::ShowInfoWindow(const QString &ATitle, const QString &
   const TTavrinSession &s = *Glo()->Session();
   if (!Glo()->Reg()->PREFS_ShowHintWindow() || s.NoDesktopAlert() || (s.DesktopAlertsWhenInactive() && active))
     return;
-  if (!AlertAsWindow(QGuiApplication::platformName())) {
+  if (!AlertAsWindow(AlertPlatformName())) {
     FAlert.Show(ATitle, AContent, QImage(), s.DesktopAlertDuration());
     return;
   }
@@ -841,7 +848,7 @@ class TToasterAlertPreview : public TDesktopAlertPreview
 public:
   void Show(int AOpacity, int ASeconds, const QString &ATitle, const QString &AText) override
   {
-    if (!AlertAsWindow(QGuiApplication::platformName())) {
+    if (!AlertAsWindow(AlertPlatformName())) {
       FNotification.Show(ATitle, AText, QImage(), ASeconds);
       return;
     }

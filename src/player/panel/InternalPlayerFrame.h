@@ -30,6 +30,7 @@ class TQWJBitmapButton;
 class TQWJPNGSlider;
 class TQWJQualityLabel;
 class TQWJRatingControl;
+class TToolFileList;
 
 class TInternalPlayerFrame : public TTavrinAbstractBrowserSubViewFrame
 {
@@ -157,8 +158,13 @@ public:
   // "Edit Tags..." (the spreadsheet tag editor) and "Edit Tags (Advanced)..." (the tag editor) on the playing
   // file; nothing for a stream or a file outside the library. True when the editor opened.
   bool EditTags(bool AAdvanced);
+  // Opens the tag editor (AAdvanced) or the spreadsheet tag editor on the files (tests answer in their place).
+  std::function<bool(const TToolFileList &AFiles, bool AAdvanced)> OpenTagEditor;
   void ViewOriginalPicture();
   bool CanShowThumb() const { return FCanShowThumb; }
+  // The album picture of what plays, as the loader found it: the thumbnail (none: no picture hint), the hint's
+  // picture and the original file (which the hint's double-click opens).
+  void SetAlbumPicture(const QImage &AThumbnail, const QImage &APicture, const QString &AOriginal);
   // The large picture over the thumbnail (after the pointer rested on it).
   void ShowPictureHint();
   QWidget *PictureHint() const { return FPictureHint; }

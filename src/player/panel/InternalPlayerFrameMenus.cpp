@@ -212,6 +212,8 @@ bool TInternalPlayerFrame::EditTags(bool AAdvanced)
     return false;
   TToolFileList files;
   files.AddFile(file, id, true);
+  if (OpenTagEditor)
+    return OpenTagEditor(files, AAdvanced);
   if (AAdvanced)
     return InvokeTagEditor(files, window(), true, false);
   return InvokeTagEditorSpreadSheetMode(files, window(), true, false);

@@ -366,7 +366,8 @@ bool TFlyOutHover::eventFilter(QObject *AWatched, QEvent *AEvent)
 void TFlyOutHover::OpenTimerFired()
 {
   FOpenTimer.stop();
-  if (!FButton || !FMake)
+  // What allowed the timer to start may have changed while it ran (the player, the Last.fm credentials).
+  if (!FButton || !FMake || (FAllowed && !FAllowed()))
     return;
   if (FFlyOut)
     FFlyOut->close();
