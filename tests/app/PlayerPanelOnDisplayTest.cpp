@@ -438,15 +438,15 @@ TEST_F(PlayerPanelOnDisplayTest, EqualizerFromItsFlyOut)
   const QImage picture(shot);
   const QRect panel = PanelIn(picture);
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
-  // The toggles under the volume: auto-enqueue, repeat, crossfade, equalizer, 18 pixels and 2 apart, from the
-  // left of the right-hand column, which the mute button starts.
+  // The toggles under the volume: auto-enqueue, repeat, crossfade, Last.fm, equalizer, 18 pixels and 2 apart,
+  // from the left of the right-hand column, which the mute button starts.
   const int rowY = panel.top() + 37;
   int column = -1;
   for (int x = picture.width() - 1; x > picture.width() / 2; --x)
     if (picture.pixel(x, panel.top() + 14) != qRgb(214, 234, 240))
       column = x; // the leftmost drawn pixel of the volume row, right of the middle
   ASSERT_GT(column, 0);
-  const int eqX = column + 3 * 20 + 9;
+  const int eqX = column + 4 * 20 + 9;
   ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(eqX - 30),
                     QString::number(rowY)})
                   .has_value());
@@ -532,6 +532,93 @@ TEST_F(PlayerPanelOnDisplayTest, EqualizerFromItsFlyOut)
     EXPECT_EQ(qFromLittleEndian<qint32>(stored.constData() + 4 * i), expected[i]) << i;
   EXPECT_EQ(settings, QStringLiteral("8\r\n11\r\n19\r\n21\r\n18\r\n11\r\n7\r\n6\r\n6\r\n6\r\n15"));
   EXPECT_TRUE(on);
+}
+
+// The Last.fm fly-out with the user's Last.fm name and password set: resting on the button opens it above the
+// button, 192 x 161; its first row switches Last.fm off, which the settings keep.
+TEST_F(PlayerPanelOnDisplayTest, LastFmFlyOutSwitchesLastFmOff)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  WithUserSettings(run->Home(), [] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    // Left in clear as an earlier version did; the program reads and seals it.
+    reg.WriteString(QStringLiteral("LastFMUsername"), QStringLiteral("listener"));
+    reg.WriteString(QStringLiteral("LastFMPassword"), QStringLiteral("secret"));
+    reg.WriteInteger(QStringLiteral("UseLastFM"), 1);
+  });
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
+                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QImage picture(shot);
+  const QRect panel = PanelIn(picture);
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  const int rowY = panel.top() + 37;
+  int column = -1;
+  for (int x = picture.width() - 1; x > picture.width() / 2; --x)
+    if (picture.pixel(x, panel.top() + 14) != qRgb(214, 234, 240))
+      column = x;
+  ASSERT_GT(column, 0);
+  const int lastFmX = column + 3 * 20 + 9;
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(lastFmX - 30),
+                    QString::number(rowY)})
+                  .has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(lastFmX),
+                    QString::number(rowY)})
+                  .has_value());
+  QRect flyOutBox;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Desktop.Display, *run))
+          if (w != window && WindowGeometry(Desktop.Display, w).size() == QSize(192, 161))
+            flyOutBox = WindowGeometry(Desktop.Display, w);
+        return flyOutBox.isValid();
+      },
+      10000))
+      << "no fly-out over the Last.fm button at " << lastFmX;
+  const QRect main = WindowGeometry(Desktop.Display, window);
+  EXPECT_LT(flyOutBox.bottom(), main.top() + rowY);
+  const QString keep = QString::fromLocal8Bit(qgetenv("TAVRIN_SCREENSHOT_TO"));
+  if (!keep.isEmpty()) {
+    // The fly-out over its corner of the panel.
+    const QRect area = flyOutBox.united(QRect(main.left() + panel.left() + panel.width() / 2, main.top() + panel.top(),
+                                              panel.width() / 2, panel.height()))
+                           .adjusted(-8, -8, 8, 8)
+                           .intersected(QRect(0, 0, 1280, 800));
+    DisplayTool(Desktop.Display, QStringLiteral("import"),
+                {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), QStringLiteral("root"),
+                 QStringLiteral("-crop"),
+                 QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.left()).arg(area.top()),
+                 QDir(QFileInfo(keep).absolutePath()).filePath(QStringLiteral("lastfm-flyout.png"))});
+  }
+  // "Use Last.fm", the first row.
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(flyOutBox.left() + 60),
+                    QString::number(flyOutBox.top() + 8 + 4 + 11), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  // The pointer leaves: the fly-out closes.
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(40), QString::number(40)}).has_value());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Desktop.Display, *run))
+          if (WindowGeometry(Desktop.Display, w) == flyOutBox)
+            return false;
+        return true;
+      },
+      10000));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  // The switch's change is in the settings the program saved.
+  bool stillOn = true;
+  WithUserSettings(run->Home(), [&] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (reg.OpenKeyReadOnly(TRegTavrin::KeyPath(QStringLiteral("Preferences"))))
+      stillOn = reg.ReadInteger(QStringLiteral("UseLastFM")) != 0;
+  });
+  EXPECT_FALSE(stillOn);
 }
 
 // The now-playing alert when a track starts: a 353 x 107 window that comes to rest in the bottom-right corner of
