@@ -74,7 +74,8 @@ protected:
   }
   // Tagged stereo tones of the given lengths at AFrom Hz and up by AStep (the file's suffix picks the format),
   // left in the queue, played to the null output: nothing is heard, the clock runs as a sound card's would.
-  static void PrepareTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds)
+  static void PrepareTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds,
+                           bool queued = true)
   {
     for (int i = 0; i < files.size(); ++i)
       ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
@@ -85,7 +86,8 @@ protected:
                                    QStringLiteral("title=Tone %1").arg(i + 1), "-metadata", "album=Test Tones",
                                    "-metadata", "genre=Ambient", files[i]}),
                 QString());
-    WriteQueue(run.Home(), files);
+    if (queued)
+      WriteQueue(run.Home(), files);
     WithUserSettings(run.Home(), [] {
       TRegistry reg(HKEY_CURRENT_USER);
       ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
@@ -673,8 +675,13 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
-// From start to sound: the program plays (Play on its bus) to a private PulseAudio server whose sink keeps every
-// sample; what arrives is ffmpeg's decode of the track times the volume, sample for sample once aligned.
+// From a fresh start to sound, as a newcomer goes: the user adds a folder of a FLAC and an MP3 track ("Add Files
+// To Library", its custom folder), shows the whole collection and double-clicks the first track (the whole list
+// goes to the queue, as the user chose in the settings); the private
+// PulseAudio server's sink receives ffmpeg's decode of it times the volume, sample for sample once aligned. The
+// panel's Play button pauses (the position holds) and its Next plays the second track. (Space and playerctl are
+// tried over a queue left by an earlier run in PlayPauseNextSeekAndVolumeFromThePanel and
+// PlayerctlControlsWhatThePanelPlays.)
 TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample)
 {
   const QByteArray server = qgetenv("TAVRIN_TEST_PULSE_SERVER");
@@ -686,23 +693,61 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30, false));
   // The default device: the sound server.
   WithUserSettings(run->Home(), [] {
     TRegistry reg(HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
     reg.WriteInteger(QStringLiteral("BASS Sound Device"), -1);
+    // The user's choice in the settings: a double click hands the whole list to the queue.
+    reg.WriteInteger(QStringLiteral("Transfer All Files"), 1);
   });
   run->Environment().insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
   run->Process().setProcessEnvironment(run->Environment());
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
   const qint64 before = QFileInfo(sink).size();
-  Command(100);
-  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000)) << run->StdErr().constData();
-  // Volume 50 % is 128 of 255; two seconds from the fifth on are compared.
+  ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
+  // Volume 50 % is 128 of 255.
   Command(108, 50);
   ASSERT_EQ(Command(109), 50);
+  // "Add Files To Library" (Ctrl+Insert), the folder typed as its custom folder, OK.
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("ctrl+Insert")}).has_value());
+  QString dialog;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        dialog = Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Add Files To Library$")})
+                     .value_or(QString())
+                     .trimmed()
+                     .section(QLatin1Char('\n'), 0, 0);
+        return !dialog.isEmpty();
+      },
+      15000))
+      << "no Add Files dialog";
+  // The custom folder's line, 61 pixels above the dialog's bottom.
+  const QRect box = WindowGeometry(Desktop.Display, dialog);
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QString::number(box.width() / 2 + 80),
+                    QString::number(box.height() - 61), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), music}).has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Return")}).has_value());
+  // The whole collection in the track list, then a double click on its first row, until the track plays (the
+  // folder is added in the background).
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("95"),
+              QStringLiteral("153"), QStringLiteral("click"), QStringLiteral("1")});
+        Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
+              QStringLiteral("170"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("1")});
+        return QTest::qWaitFor([] { return Command(115) == 1; }, 2000);
+      },
+      40000))
+      << qPrintable(run->JournalText());
+  EXPECT_EQ(Command(121), 0) << "the first track";
+  EXPECT_EQ(Command(117), 2) << "the whole list in the queue";
+  // Two seconds from the fifth on are compared.
   std::vector<float> decoded = WithoutSilence(FfmpegDecode(tracks[0]));
   std::vector<float> expected(decoded.begin() + 5 * 44100 * 2, decoded.begin() + 7 * 44100 * 2);
   const float gain = float(128 * 10000 / 255) / 10000.0f;
@@ -722,6 +767,26 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
       },
       30000))
       << "heard " << heard.size() << " samples";
+
+  // The panel's Play button pauses; the position holds. Then its Next plays the second track.
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
+                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QRect panel = PanelIn(QImage(shot));
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  const auto clickPanel = [&](int AX) {
+    return Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(AX),
+                 QString::number(panel.top() + panel.height() / 2), QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+  };
+  ASSERT_TRUE(clickPanel(panel.left() + 4 + 36 + 4 + 24));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(116) == 1; }, 10000));
+  const int held = Command(122);
+  QTest::qWait(1500);
+  EXPECT_EQ(Command(122), held);
+  ASSERT_TRUE(clickPanel(panel.left() + 4 + 36 + 4 + 48 + 4 + 36 + 4 + 18));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(121) == 1 && Command(115) == 1; }, 15000));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
