@@ -147,6 +147,17 @@ protected:
     return QRect(QPoint(left, top), QPoint(x, bottom));
   }
 
+  // The panel in a picture of the program's window taken now; empty when none could be taken.
+  static QRect PanelOf(TProgramRun &run, const QString &window)
+  {
+    const QString shot = run.Home() + QStringLiteral("/panel.png");
+    QFile::remove(shot);
+    if (!DisplayTool(Desktop.Display, QStringLiteral("import"),
+                     {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot}))
+      return {};
+    return PanelIn(QImage(shot));
+  }
+
   static TDesktopOnDisplay Desktop;
 };
 TDesktopOnDisplay PlayerPanelOnDisplayTest::Desktop;
@@ -640,11 +651,7 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
   });
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
-  const QString shot = run->Home() + QStringLiteral("/panel.png");
-  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
-                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
-                  .has_value());
-  const QRect panel = PanelIn(QImage(shot));
+  const QRect panel = PanelOf(*run, window);
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
   ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
   ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
@@ -769,11 +776,7 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
       << "heard " << heard.size() << " samples";
 
   // The panel's Play button pauses; the position holds. Then its Next plays the second track.
-  const QString shot = run->Home() + QStringLiteral("/panel.png");
-  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
-                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
-                  .has_value());
-  const QRect panel = PanelIn(QImage(shot));
+  const QRect panel = PanelOf(*run, window);
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
   const auto clickPanel = [&](int AX) {
     return Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(AX),
