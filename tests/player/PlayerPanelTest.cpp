@@ -795,7 +795,6 @@ TEST_F(PlayerPanelTest, LastFmFlyOutOpensOnlyWithCredentialsAndItsCommandsReachT
   EXPECT_FALSE(button->Checked());
 
   // Without credentials: resting on the button opens nothing, and its hint says why.
-  button->setToolTip(QString());
   SendEnter(button);
   EXPECT_FALSE(hover.OpenTimer().isActive());
   EXPECT_EQ(button->toolTip(), QStringLiteral("Last.fm credentials not set"));

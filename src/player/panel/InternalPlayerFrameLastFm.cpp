@@ -92,8 +92,7 @@ bool TInternalPlayerFrame::LastFmFlyOutAllowed()
   if (!qobject_cast<TBassPlayer *>(Player()))
     return false;
   if (!Glo()->Session()->LastFMCredentialsOK()) {
-    if (FLastFmButton->toolTip().isEmpty())
-      FLastFmButton->setToolTip(kLastFmCredentialsHint);
+    FLastFmButton->setToolTip(kLastFmCredentialsHint);
     return false;
   }
   FLastFmButton->setToolTip(QString());
