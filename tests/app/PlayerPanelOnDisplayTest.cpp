@@ -74,7 +74,8 @@ protected:
   }
   // Tagged stereo tones of the given lengths at AFrom Hz and up by AStep (the file's suffix picks the format),
   // left in the queue, played to the null output: nothing is heard, the clock runs as a sound card's would.
-  static void PrepareTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds)
+  static void PrepareTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds,
+                           bool queued = true)
   {
     for (int i = 0; i < files.size(); ++i)
       ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
@@ -85,7 +86,8 @@ protected:
                                    QStringLiteral("title=Tone %1").arg(i + 1), "-metadata", "album=Test Tones",
                                    "-metadata", "genre=Ambient", files[i]}),
                 QString());
-    WriteQueue(run.Home(), files);
+    if (queued)
+      WriteQueue(run.Home(), files);
     WithUserSettings(run.Home(), [] {
       TRegistry reg(HKEY_CURRENT_USER);
       ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
@@ -143,6 +145,17 @@ protected:
         break;
       }
     return QRect(QPoint(left, top), QPoint(x, bottom));
+  }
+
+  // The panel in a picture of the program's window taken now; empty when none could be taken.
+  static QRect PanelOf(TProgramRun &run, const QString &window)
+  {
+    const QString shot = run.Home() + QStringLiteral("/panel.png");
+    QFile::remove(shot);
+    if (!DisplayTool(Desktop.Display, QStringLiteral("import"),
+                     {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot}))
+      return {};
+    return PanelIn(QImage(shot));
   }
 
   static TDesktopOnDisplay Desktop;
@@ -438,15 +451,15 @@ TEST_F(PlayerPanelOnDisplayTest, EqualizerFromItsFlyOut)
   const QImage picture(shot);
   const QRect panel = PanelIn(picture);
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
-  // The toggles under the volume: auto-enqueue, repeat, crossfade, equalizer, 18 pixels and 2 apart, from the
-  // left of the right-hand column, which the mute button starts.
+  // The toggles under the volume: auto-enqueue, repeat, crossfade, Last.fm, equalizer, 18 pixels and 2 apart,
+  // from the left of the right-hand column, which the mute button starts.
   const int rowY = panel.top() + 37;
   int column = -1;
   for (int x = picture.width() - 1; x > picture.width() / 2; --x)
     if (picture.pixel(x, panel.top() + 14) != qRgb(214, 234, 240))
       column = x; // the leftmost drawn pixel of the volume row, right of the middle
   ASSERT_GT(column, 0);
-  const int eqX = column + 3 * 20 + 9;
+  const int eqX = column + 4 * 20 + 9;
   ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(eqX - 30),
                     QString::number(rowY)})
                   .has_value());
@@ -534,6 +547,93 @@ TEST_F(PlayerPanelOnDisplayTest, EqualizerFromItsFlyOut)
   EXPECT_TRUE(on);
 }
 
+// The Last.fm fly-out with the user's Last.fm name and password set: resting on the button opens it above the
+// button, 192 x 161; its first row switches Last.fm off, which the settings keep.
+TEST_F(PlayerPanelOnDisplayTest, LastFmFlyOutSwitchesLastFmOff)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  WithUserSettings(run->Home(), [] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    // Left in clear as an earlier version did; the program reads and seals it.
+    reg.WriteString(QStringLiteral("LastFMUsername"), QStringLiteral("listener"));
+    reg.WriteString(QStringLiteral("LastFMPassword"), QStringLiteral("secret"));
+    reg.WriteInteger(QStringLiteral("UseLastFM"), 1);
+  });
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
+                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QImage picture(shot);
+  const QRect panel = PanelIn(picture);
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  const int rowY = panel.top() + 37;
+  int column = -1;
+  for (int x = picture.width() - 1; x > picture.width() / 2; --x)
+    if (picture.pixel(x, panel.top() + 14) != qRgb(214, 234, 240))
+      column = x;
+  ASSERT_GT(column, 0);
+  const int lastFmX = column + 3 * 20 + 9;
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(lastFmX - 30),
+                    QString::number(rowY)})
+                  .has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(lastFmX),
+                    QString::number(rowY)})
+                  .has_value());
+  QRect flyOutBox;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Desktop.Display, *run))
+          if (w != window && WindowGeometry(Desktop.Display, w).size() == QSize(192, 161))
+            flyOutBox = WindowGeometry(Desktop.Display, w);
+        return flyOutBox.isValid();
+      },
+      10000))
+      << "no fly-out over the Last.fm button at " << lastFmX;
+  const QRect main = WindowGeometry(Desktop.Display, window);
+  EXPECT_LT(flyOutBox.bottom(), main.top() + rowY);
+  const QString keep = QString::fromLocal8Bit(qgetenv("TAVRIN_SCREENSHOT_TO"));
+  if (!keep.isEmpty()) {
+    // The fly-out over its corner of the panel.
+    const QRect area = flyOutBox.united(QRect(main.left() + panel.left() + panel.width() / 2, main.top() + panel.top(),
+                                              panel.width() / 2, panel.height()))
+                           .adjusted(-8, -8, 8, 8)
+                           .intersected(QRect(0, 0, 1280, 800));
+    DisplayTool(Desktop.Display, QStringLiteral("import"),
+                {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), QStringLiteral("root"),
+                 QStringLiteral("-crop"),
+                 QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.left()).arg(area.top()),
+                 QDir(QFileInfo(keep).absolutePath()).filePath(QStringLiteral("lastfm-flyout.png"))});
+  }
+  // "Use Last.fm", the first row.
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(flyOutBox.left() + 60),
+                    QString::number(flyOutBox.top() + 8 + 4 + 11), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  // The pointer leaves: the fly-out closes.
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QString::number(40), QString::number(40)}).has_value());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Desktop.Display, *run))
+          if (WindowGeometry(Desktop.Display, w) == flyOutBox)
+            return false;
+        return true;
+      },
+      10000));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  // The switch's change is in the settings the program saved.
+  bool stillOn = true;
+  WithUserSettings(run->Home(), [&] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    if (reg.OpenKeyReadOnly(TRegTavrin::KeyPath(QStringLiteral("Preferences"))))
+      stillOn = reg.ReadInteger(QStringLiteral("UseLastFM")) != 0;
+  });
+  EXPECT_FALSE(stillOn);
+}
+
 // The now-playing alert when a track starts: a 353 x 107 window that comes to rest in the bottom-right corner of
 // the work area, and goes when clicked.
 TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
@@ -551,11 +651,7 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
   });
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
-  const QString shot = run->Home() + QStringLiteral("/panel.png");
-  ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
-                          {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
-                  .has_value());
-  const QRect panel = PanelIn(QImage(shot));
+  const QRect panel = PanelOf(*run, window);
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
   ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
   ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
@@ -586,8 +682,13 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
-// From start to sound: the program plays (Play on its bus) to a private PulseAudio server whose sink keeps every
-// sample; what arrives is ffmpeg's decode of the track times the volume, sample for sample once aligned.
+// From a fresh start to sound, as a newcomer goes: the user adds a folder of a FLAC and an MP3 track ("Add Files
+// To Library", its custom folder), shows the whole collection and double-clicks the first track (the whole list
+// goes to the queue, as the user chose in the settings); the private
+// PulseAudio server's sink receives ffmpeg's decode of it times the volume, sample for sample once aligned. The
+// panel's Play button pauses (the position holds) and its Next plays the second track. (Space and playerctl are
+// tried over a queue left by an earlier run in PlayPauseNextSeekAndVolumeFromThePanel and
+// PlayerctlControlsWhatThePanelPlays.)
 TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample)
 {
   const QByteArray server = qgetenv("TAVRIN_TEST_PULSE_SERVER");
@@ -599,23 +700,61 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30, false));
   // The default device: the sound server.
   WithUserSettings(run->Home(), [] {
     TRegistry reg(HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
     reg.WriteInteger(QStringLiteral("BASS Sound Device"), -1);
+    // The user's choice in the settings: a double click hands the whole list to the queue.
+    reg.WriteInteger(QStringLiteral("Transfer All Files"), 1);
   });
   run->Environment().insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
   run->Process().setProcessEnvironment(run->Environment());
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
   const qint64 before = QFileInfo(sink).size();
-  Command(100);
-  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000)) << run->StdErr().constData();
-  // Volume 50 % is 128 of 255; two seconds from the fifth on are compared.
+  ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
+  // Volume 50 % is 128 of 255.
   Command(108, 50);
   ASSERT_EQ(Command(109), 50);
+  // "Add Files To Library" (Ctrl+Insert), the folder typed as its custom folder, OK.
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("ctrl+Insert")}).has_value());
+  QString dialog;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        dialog = Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Add Files To Library$")})
+                     .value_or(QString())
+                     .trimmed()
+                     .section(QLatin1Char('\n'), 0, 0);
+        return !dialog.isEmpty();
+      },
+      15000))
+      << "no Add Files dialog";
+  // The custom folder's line, 61 pixels above the dialog's bottom.
+  const QRect box = WindowGeometry(Desktop.Display, dialog);
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QString::number(box.width() / 2 + 80),
+                    QString::number(box.height() - 61), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), music}).has_value());
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Return")}).has_value());
+  // The whole collection in the track list, then a double click on its first row, until the track plays (the
+  // folder is added in the background).
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("95"),
+              QStringLiteral("153"), QStringLiteral("click"), QStringLiteral("1")});
+        Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
+              QStringLiteral("170"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("1")});
+        return QTest::qWaitFor([] { return Command(115) == 1; }, 2000);
+      },
+      40000))
+      << qPrintable(run->JournalText());
+  EXPECT_EQ(Command(121), 0) << "the first track";
+  EXPECT_EQ(Command(117), 2) << "the whole list in the queue";
+  // Two seconds from the fifth on are compared.
   std::vector<float> decoded = WithoutSilence(FfmpegDecode(tracks[0]));
   std::vector<float> expected(decoded.begin() + 5 * 44100 * 2, decoded.begin() + 7 * 44100 * 2);
   const float gain = float(128 * 10000 / 255) / 10000.0f;
@@ -635,6 +774,22 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
       },
       30000))
       << "heard " << heard.size() << " samples";
+
+  // The panel's Play button pauses; the position holds. Then its Next plays the second track.
+  const QRect panel = PanelOf(*run, window);
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  const auto clickPanel = [&](int AX) {
+    return Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(AX),
+                 QString::number(panel.top() + panel.height() / 2), QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+  };
+  ASSERT_TRUE(clickPanel(panel.left() + 4 + 36 + 4 + 24));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(116) == 1; }, 10000));
+  const int held = Command(122);
+  QTest::qWait(1500);
+  EXPECT_EQ(Command(122), held);
+  ASSERT_TRUE(clickPanel(panel.left() + 4 + 36 + 4 + 48 + 4 + 36 + 4 + 18));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(121) == 1 && Command(115) == 1; }, 15000));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

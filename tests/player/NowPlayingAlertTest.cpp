@@ -1,19 +1,20 @@
 // The now-playing alert: when it is wanted, as a table over a player whose answers the test sets; and the Notify
-// calls a fake notification server on the session bus receives (picture, expiry, the previous alert replaced).
+// calls a fake notification server on the session bus receives (picture, expiry, the previous alert replaced),
+// and under Wayland the panel's alerts and information windows taking that road instead of windows.
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "player/NullPlayer.h"
+#include "player/FakeNotificationServer.h"
+#include "player/panel/InternalPlayerFrame.h"
 #include "player/panel/NowPlayingAlert.h"
+#include "player/panel/NowPlayingToaster.h"
 
 #include <gtest/gtest.h>
 
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusVirtualObject>
 #include <QTest>
 
 namespace tavrin {
@@ -28,48 +29,6 @@ public:
   TPlayerState GetPlayerState() const override { return State; }
   bool GetNetStream() const override { return Stream; }
   QString GetActiveFile() const override { return File; }
-};
-
-// Stands for the desktop's notification server: keeps each Notify call and answers ids from 41 on.
-class TFakeNotificationServer : public QDBusVirtualObject
-{
-public:
-  struct TCall
-  {
-    uint Replaces = 0;
-    QString Summary, Body;
-    int Timeout = 0;
-    int Width = 0, Height = 0, Channels = 0;
-    qsizetype Bytes = 0;
-  };
-  QList<TCall> Calls;
-
-  QString introspect(const QString &) const override { return QString(); }
-  bool handleMessage(const QDBusMessage &AMessage, const QDBusConnection &AConnection) override
-  {
-    if (AMessage.member() != QLatin1String("Notify") || AMessage.arguments().size() != 8)
-      return false;
-    const QList<QVariant> a = AMessage.arguments();
-    TCall c;
-    c.Replaces = a[1].toUInt();
-    c.Summary = a[3].toString();
-    c.Body = a[4].toString();
-    c.Timeout = a[7].toInt();
-    const QVariantMap hints = qdbus_cast<QVariantMap>(a[6]);
-    if (hints.contains(QStringLiteral("image-data"))) {
-      const QDBusArgument image = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
-      int stride = 0, bits = 0;
-      bool alpha = false;
-      QByteArray data;
-      image.beginStructure();
-      image >> c.Width >> c.Height >> stride >> alpha >> bits >> c.Channels >> data;
-      image.endStructure();
-      c.Bytes = data.size();
-    }
-    Calls << c;
-    AConnection.send(AMessage.createReply(QVariant::fromValue(uint(40 + Calls.size()))));
-    return true;
-  }
 };
 
 class NowPlayingAlertTest : public ::testing::Test
@@ -119,9 +78,8 @@ TEST_F(NowPlayingAlertTest, NotifyCarriesThePictureAndReplacesThePreviousAlert)
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected())
     GTEST_SKIP() << "no session bus";
-  TFakeNotificationServer server;
-  ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &server));
-  ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  test::TFakeNotificationServer server;
+  ASSERT_TRUE(server.Register(bus));
   TNowPlayingAlert alert;
   QImage picture(3, 2, QImage::Format_RGB32);
   picture.fill(Qt::red);
@@ -143,8 +101,59 @@ TEST_F(NowPlayingAlertTest, NotifyCarriesThePictureAndReplacesThePreviousAlert)
   EXPECT_EQ(second.Replaces, 41u);
   EXPECT_EQ(second.Width, 0) << "no picture, no image data";
   EXPECT_EQ(second.Timeout, 1000) << "at least a second";
-  bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-  bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+  server.Unregister(bus);
+}
+
+// Under Wayland a window can neither place itself nor stay on top: the panel's alert and its information windows
+// go to the notification server instead; elsewhere they are windows and the server hears nothing.
+TEST_F(NowPlayingAlertTest, UnderWaylandThePanelsAlertsReachTheNotificationServer)
+{
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected())
+    GTEST_SKIP() << "no session bus";
+  test::TFakeNotificationServer server;
+  ASSERT_TRUE(server.Register(bus));
+  TTavrinSession &s = *Glo()->Session();
+  TRegTavrin &reg = *Glo()->Reg();
+  s.SetForceHideNowPlayingToaster(false);
+  s.SetNoDesktopAlert(false);
+  s.SetDesktopAlertsWhenInactive(false);
+  reg.SetPREFS_ShowHintWindow(true);
+  reg.SetPREFS_DesktopAlertDuration(4);
+  TAlertPlayer *player = nullptr;
+  auto panel = TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+      false, [&player](int) -> std::unique_ptr<TAbstractPlayer> {
+        auto p = std::make_unique<TAlertPlayer>();
+        player = p.get();
+        return p;
+      });
+  ASSERT_NE(player, nullptr);
+  struct Case
+  {
+    const char *Platform;
+    bool Window;
+  };
+  for (const Case c : {Case{"wayland", false}, Case{"xcb", true}}) {
+    SCOPED_TRACE(c.Platform);
+    SetAlertPlatformName(QString::fromLatin1(c.Platform));
+    server.Calls.clear();
+    panel->ShowNowPlayingInformation(true);
+    panel->ShowInfoWindow(QStringLiteral("Library"), QStringLiteral("12 files added"));
+    if (c.Window) {
+      ASSERT_NE(panel->Toaster(), nullptr);
+      panel->Toaster()->CloseHard();
+      EXPECT_TRUE(server.Calls.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(panel->Toaster(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.Calls.size() == 2; }, 10000));
+    EXPECT_EQ(server.Calls[0].Timeout, 4000);
+    EXPECT_EQ(server.Calls[1].Summary, QStringLiteral("Library"));
+    EXPECT_EQ(server.Calls[1].Body, QStringLiteral("12 files added"));
+  }
+  SetAlertPlatformName(QString());
+  panel.reset();
+  server.Unregister(bus);
 }
 
 } // namespace

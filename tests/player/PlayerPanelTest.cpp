@@ -9,6 +9,7 @@
 #include "core/settings/TavrinSession.h"
 #include "platform/audio/AudioOutput.h"
 #include "player/BassPlayer.h"
+#include "player/LastFMController.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/NullPlayer.h"
 #include "player/panel/InternalPlayerFrame.h"
@@ -17,6 +18,7 @@
 #include "player/panel/PlayerFlyOuts.h"
 #include "ui/controls/QWJTaskButton.h"
 #include "tags/TagUpdateServices.h"
+#include "tags/ToolFileList.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSlider.h"
 #include "ui/controls/QWJRatingControl.h"
@@ -24,6 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -673,6 +681,270 @@ TEST_F(PlayerPanelTest, AutoEnqueueFlyOutModeSwitchesRepeatOffAndKeepsTheStoredM
   auto second = PanelOver(other);
   SendEnter(second->AutoEnqueueButton());
   EXPECT_FALSE(second->AutoEnqueueHover()->OpenTimer().isActive());
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The picture hint as the panel opens it: after the hint timer, 49 pixels left of and 70 above the thumbnail;
+// it closes when the pointer leaves, and its double-click opens the original picture only when that file is there.
+TEST_F(PlayerPanelTest, PictureHintOpensAboveTheThumbnailAndOpensItsFileOnlyWhenThere)
+{
+  TSetPlayer *player = nullptr;
+  auto panel = PanelOver(player);
+  panel->move(300, 500);
+  panel->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+  QLabel *thumb = panel->MiniImage();
+  // Without a picture the pointer resting on the thumbnail opens nothing.
+  SendEnter(thumb);
+  EXPECT_FALSE(panel->HintTimer()->isActive());
+
+  const QString dir = test::MakeTempDir(QStringLiteral("panelhint"));
+  QImage cover(200, 200, QImage::Format_RGB32);
+  cover.fill(Qt::blue);
+  ASSERT_TRUE(cover.save(dir + QStringLiteral("/cover.png")));
+  struct Case
+  {
+    const char *Name;
+    QString Original;
+    bool Opens;
+  };
+  const Case cases[] = {{"the original is there", dir + QStringLiteral("/cover.png"), true},
+                        {"the original is missing", dir + QStringLiteral("/gone.png"), false}};
+  test::UrlRecorder opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    opened.Urls.clear();
+    panel->SetAlbumPicture(cover.scaled(48, 48), cover.scaled(130, 130), c.Original);
+    SendEnter(thumb);
+    ASSERT_TRUE(panel->HintTimer()->isActive());
+    EXPECT_EQ(panel->HintTimer()->interval(), 1500);
+    SendLeave(thumb);
+    EXPECT_FALSE(panel->HintTimer()->isActive()) << "passing over opens nothing";
+    SendEnter(thumb);
+    panel->HintTimer()->stop();
+    panel->ShowPictureHint(); // the timer's tick
+    QPointer<QWidget> hint = panel->PictureHint();
+    ASSERT_FALSE(hint.isNull());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->pos(), thumb->mapToGlobal(QPoint(0, 0)) - QPoint(49, 70));
+    EXPECT_EQ(hint->size(), QSize(130, 130));
+    EXPECT_EQ(hint->cursor().shape(), c.Opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The panel's own menu offers the original only when it is there.
+    std::unique_ptr<QMenu> menu = panel->MakePictureMenu();
+    EXPECT_EQ(menu->actions()[1]->isEnabled(), c.Opens);
+    QTest::mouseDClick(hint, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(opened.Urls.size(), c.Opens ? 1 : 0);
+    SendLeave(hint);
+    EXPECT_TRUE(QTest::qWaitFor([&hint] { return hint.isNull(); }, 5000)) << "the pointer left: closed and freed";
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  // A stream has no picture: no hint.
+  panel->SetAlbumPicture(QImage(), QImage(), QString());
+  SendEnter(thumb);
+  EXPECT_FALSE(panel->HintTimer()->isActive());
+}
+
+// Records what the panel asks of the Last.fm service.
+class TRecordingLastFM : public TLastFMController
+{
+public:
+  QStringList Tags{QStringLiteral("chill"), QStringLiteral("rock")};
+  QStringList Tagged;
+  int Loved = 0, Listed = 0;
+  QList<bool> Scrobbling;
+  bool LoveCurrentTrack() override { return ++Loved > 0; }
+  bool AddCurrentTrackToPlaylist() override { return ++Listed > 0; }
+  bool TagCurrentTrack(const QString &ATag) override
+  {
+    Tagged << ATag;
+    return true;
+  }
+  QStringList TagList() const override { return Tags; }
+  void AddTag(const QString &ATag) override
+  {
+    Tags << ATag;
+    Tags.sort(Qt::CaseInsensitive);
+  }
+  void EnableAudioScrobbler(bool AOn) override { Scrobbling << AOn; }
+};
+
+TEST_F(PlayerPanelTest, LastFmFlyOutOpensOnlyWithCredentialsAndItsCommandsReachTheService)
+{
+  TTavrinSession &s = *Glo()->Session();
+  TRegTavrin &reg = *Glo()->Reg();
+  s.SetLastFMUserName(QString());
+  s.SetLastFMPassword(QString());
+  reg.SetPREFS_UseLastFM(true);
+  auto service = std::make_unique<TRecordingLastFM>();
+  TRecordingLastFM &lastFm = *service;
+  SetLastFMController(std::move(service));
+  TBassPlayer *player = nullptr;
+  auto panel = PanelOverBuiltInPlayer(player);
+  panel->move(100, 400);
+  panel->show();
+  TQWJBitmapButton *button = panel->LastFmButton();
+  TFlyOutHover &hover = *panel->LastFmHover();
+  // A stored "on" without credentials is not in use.
+  EXPECT_FALSE(s.UseLastFM());
+  EXPECT_FALSE(button->Checked());
+
+  // Without credentials: resting on the button opens nothing, and its hint says why.
+  SendEnter(button);
+  EXPECT_FALSE(hover.OpenTimer().isActive());
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Last.fm credentials not set"));
+  SendLeave(button);
+  hover.OpenTimerFired();
+  EXPECT_EQ(TIPMenuLastFmForm::Instance(), nullptr);
+
+  // Switching on without them asks; No leaves it off, Yes opens the Last.fm settings page, where they are entered.
+  QList<int> pagesShown;
+  panel->ShowSettingsPage = [&](int APage, std::function<void(int)> ADone) {
+    pagesShown << APage;
+    s.SetLastFMUserName(QStringLiteral("J Doe"));
+    s.SetLastFMPassword(QStringLiteral("secret"));
+    ADone(QDialog::Accepted);
+  };
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(9, 9));
+    auto *box = qobject_cast<QMessageBox *>(panel->LastFmQuestion());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(button->Checked()) << "off while the user is asked";
+    box->button(answer)->click();
+  }
+  EXPECT_EQ(pagesShown, QList<int>{34});
+  EXPECT_TRUE(button->Checked());
+  EXPECT_TRUE(panel->UseLastFmAction()->isChecked());
+  EXPECT_TRUE(s.UseLastFM());
+  EXPECT_TRUE(reg.PREFS_UseLastFM());
+  EXPECT_TRUE(panel->ViewLastFmProfileAction()->isVisible());
+  EXPECT_EQ(lastFm.Scrobbling, QList<bool>{true});
+
+  // With them the fly-out opens after the rest on the button; the hint is cleared.
+  SendEnter(button);
+  ASSERT_TRUE(hover.OpenTimer().isActive());
+  EXPECT_EQ(hover.OpenTimer().interval(), 800);
+  EXPECT_TRUE(button->toolTip().isEmpty());
+  hover.OpenTimerFired();
+  TIPMenuLastFmForm *flyOut = TIPMenuLastFmForm::Instance();
+  ASSERT_NE(flyOut, nullptr);
+  EXPECT_EQ(flyOut->size(), QSize(192, 161));
+  EXPECT_TRUE(s.FlyOverLastFmVisible());
+  EXPECT_LT(flyOut->geometry().bottom(), button->mapToGlobal(QPoint(0, 0)).y());
+  QStringList captions;
+  for (TQWJTaskButton *b : flyOut->Buttons())
+    captions << b->Caption() + (b->isEnabled() ? QString() : QStringLiteral(" (off)"));
+  EXPECT_EQ(captions, (QStringList{"Use Last.fm", "View Last.fm Profile", "Love this track",
+                                   "Add track to Last.fm Playlist", "Tag this track"}));
+  flyOut->Buttons()[2]->Click();
+  flyOut->Buttons()[3]->Click();
+  EXPECT_EQ(lastFm.Loved, 1);
+  EXPECT_EQ(lastFm.Listed, 1);
+  test::UrlRecorder browser;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+  flyOut->Buttons()[1]->Click();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  EXPECT_EQ(browser.Urls, QList<QUrl>{QUrl(QStringLiteral("https://www.last.fm/user/J%20Doe/"))});
+
+  // The tag drop-down: the user's tags, the playing genre, a box for a new tag; each tags the track.
+  TNowPlayingMetaDataManager::GetInstance().UpdateGenre(QStringLiteral("Drum & Bass"));
+  QMenu &tags = *flyOut->TagMenu();
+  panel->FillLastFmTagMenu(tags);
+  QStringList items;
+  for (const QAction *a : tags.actions())
+    items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(items, (QStringList{"chill", "rock", "-", "Tag as \"Drum && Bass\"", "-", ""}));
+  tags.actions()[1]->trigger();
+  tags.actions()[3]->trigger();
+  auto *edit = tags.findChild<QLineEdit *>(QStringLiteral("NewLastFmTagEdit"));
+  ASSERT_NE(edit, nullptr);
+  edit->setText(QStringLiteral(" ambient "));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(lastFm.Tagged, (QStringList{"rock", "Drum & Bass", "ambient"}));
+  EXPECT_EQ(lastFm.Tags, (QStringList{"ambient", "chill", "rock"}));
+  TNowPlayingMetaDataManager::GetInstance().Clear();
+
+  // Switched off from the fly-out: its commands can no longer be chosen.
+  flyOut->Buttons()[0]->Click();
+  EXPECT_FALSE(s.UseLastFM());
+  EXPECT_FALSE(reg.PREFS_UseLastFM());
+  EXPECT_FALSE(button->Checked());
+  captions.clear();
+  for (TQWJTaskButton *b : flyOut->Buttons())
+    if (!b->isEnabled())
+      captions << b->Caption();
+  EXPECT_EQ(captions.size(), 4);
+  EXPECT_EQ(lastFm.Scrobbling, (QList<bool>{true, false}));
+  flyOut->close();
+  EXPECT_TRUE(QTest::qWaitFor([] { return TIPMenuLastFmForm::Instance() == nullptr; }, 5000));
+  EXPECT_FALSE(s.FlyOverLastFmVisible());
+  SetLastFMController(nullptr);
+  s.SetLastFMUserName(QString());
+  s.SetLastFMPassword(QString());
+
+  // Another player than the built-in one: no fly-out, the button cannot be pressed.
+  TSetPlayer *other = nullptr;
+  auto second = PanelOver(other);
+  EXPECT_FALSE(second->LastFmButton()->isEnabled());
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// "Edit Tags..." and "Edit Tags (Advanced)...": the playing library track, by the id the loader found, goes to the
+// spreadsheet tag editor or to the tag editor; a stream and a file outside the library open nothing. (The editors
+// themselves are tried in the tag editor's tests.)
+TEST_F(PlayerPanelTest, EditTagsOpensTheEditorsOnThePlayingLibraryTrackOnly)
+{
+  const QString dir = QStringLiteral("/music/panel");
+  const QString file = dir + QStringLiteral("/tone.mp3");
+  TSetPlayer *player = nullptr;
+  auto panel = PanelOver(player);
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+
+  // Nothing plays, a stream plays, a file without a library row plays: no editor.
+  EXPECT_FALSE(panel->EditTags(true));
+  player->File = QStringLiteral("http://radio.example/stream");
+  player->Stream = true;
+  EXPECT_FALSE(panel->EditTags(false));
+  player->Stream = false;
+  player->File = file;
+  meta.Clear();
+  EXPECT_FALSE(panel->EditTags(true));
+
+  QStringList opened;
+  panel->OpenTagEditor = [&opened](const TToolFileList &AFiles, bool AAdvanced) {
+    for (int i = 0; i < AFiles.Count(); ++i)
+      opened << QStringLiteral("%1 %2 %3")
+                    .arg(AAdvanced ? QStringLiteral("advanced") : QStringLiteral("spreadsheet"), AFiles.GetFilename(i))
+                    .arg(AFiles.GetDatabaseID(i));
+    return true;
+  };
+  TNowPlayingMetaData data;
+  data.ActiveFile = file;
+  data.DatabaseID = 7;
+  meta.Apply(data);
+  EXPECT_TRUE(panel->EditTags(true));
+  EXPECT_TRUE(panel->EditTags(false));
+  EXPECT_EQ(opened, (QStringList{"advanced " + file + " 7", "spreadsheet " + file + " 7"}));
+  // The menu's items run them.
+  opened.clear();
+  std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
+  menu->actions()[0]->menu()->actions()[1]->trigger();
+  EXPECT_EQ(opened, QStringList{"advanced " + file + " 7"});
+  // The id of another file is not this one's.
+  data.ActiveFile = dir + QStringLiteral("/other.mp3");
+  meta.Apply(data);
+  EXPECT_FALSE(panel->EditTags(true));
+  meta.Clear();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/TrackPicker.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
 
 #include "core/XmlTestSupport.h"
 #include "core/global/Z9Global.h"
@@ -471,6 +473,96 @@ TEST_P(NowPlayingView, CommandsFollowTheSelection)
   SetMessageInterceptor(nullptr);
   EXPECT_EQ(picked, 1);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+// The tools get the selected files with their library ids (streams and files a job holds left out): the tag
+// editors, the rename window through its registered opener, and the windows this build lacks say so. Properties
+// and Examine Tags take the focused file; Enqueue URL... adds the stream the dialog answers at the end.
+TEST_P(NowPlayingView, ToolsTakeTheSelectionWithItsIdsAndStreamsStayOut)
+{
+  Fill(3);
+  Queue().GetEntry(0)->DatabaseID = 11;
+  Queue().GetEntry(2)->DatabaseID = 13;
+  Module->AddURL(QStringLiteral("http://radio.example/live"), QStringLiteral("Live"), -1);
+  Make();
+  const QString e0 = Music + QStringLiteral("/e0.mp3"), e1 = Music + QStringLiteral("/e1.mp3"),
+                e2 = Music + QStringLiteral("/e2.mp3");
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  QStringList editors;
+  View->SetTagEditorOpener([&editors](const TToolFileList &AFiles, bool AAdvanced) {
+    QStringList files;
+    for (int i = 0; i < AFiles.Count(); ++i)
+      files << QStringLiteral("%1=%2").arg(QFileInfo(AFiles.GetFilename(i)).fileName()).arg(AFiles.GetDatabaseID(i));
+    editors << (AAdvanced ? QStringLiteral("advanced ") : QStringLiteral("spreadsheet ")) + files.join(QLatin1Char(' '));
+  });
+  QList<TToolWindowRequest> renames;
+  RegisterToolWindow(QStringLiteral("FileRenameWizard"), [&renames](const TToolWindowRequest &ARequest) {
+    renames << ARequest;
+    return true;
+  });
+  Select({0, 1, 2, 3});
+  View->Action(QStringLiteral("TEsmAction"))->trigger();
+  Select({2, 3});
+  View->Action(QStringLiteral("EditTagsAction"))->trigger();
+  EXPECT_EQ(editors, (QStringList{"spreadsheet e0.mp3=11 e1.mp3=-1 e2.mp3=13", "advanced e2.mp3=13"}));
+  // Only the stream selected: no tool opens.
+  Select({3});
+  View->Action(QStringLiteral("EditTagsAction"))->trigger();
+  View->Action(QStringLiteral("RenameFilesAction"))->trigger();
+  EXPECT_EQ(editors.size(), 2);
+  EXPECT_TRUE(renames.isEmpty());
+  Select({0, 2});
+  View->Action(QStringLiteral("RenameFilesAction"))->trigger();
+  ASSERT_EQ(renames.size(), 1);
+  EXPECT_EQ(renames[0].Files, (QStringList{e0, e2}));
+  EXPECT_EQ(renames[0].Argument.toList(), (QVariantList{11, 13}));
+  RegisterToolWindow(QStringLiteral("FileRenameWizard"), {});
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+  // Windows this build has not got: each says it is not available (the stream says it has no properties).
+  QList<TToolWindowRequest> shown;
+  RegisterToolWindow(QStringLiteral("FileProperties"), [&shown](const TToolWindowRequest &ARequest) {
+    shown << ARequest;
+    return true;
+  });
+  View->Tree()->setCurrentIndex(View->Model()->index(2, 0));
+  View->Action(QStringLiteral("PropertiesAction"))->trigger();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].Files, QStringList{e2});
+  RegisterToolWindow(QStringLiteral("FileProperties"), {});
+  View->Action(QStringLiteral("PropertiesAction"))->trigger();
+  View->Action(QStringLiteral("TagExaminerAction"))->trigger();
+  View->Action(QStringLiteral("AnalyzeFilesAction"))->trigger();
+  View->Tree()->setCurrentIndex(View->Model()->index(3, 0));
+  View->Action(QStringLiteral("PropertiesAction"))->trigger();
+  ASSERT_EQ(messages.size(), 4);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(messages[i].contains(QLatin1String("not available"), Qt::CaseInsensitive)) << messages[i].toStdString();
+  EXPECT_EQ(messages[3], QStringLiteral("Properties for a stream cannot be displayed"));
+
+  // Enqueue URL...: the stream answered goes to the end; a cancelled dialog or a refused command adds nothing.
+  struct TCase { bool Allowed, Ok; int Count; };
+  for (const TCase &c : {TCase{true, true, 5}, TCase{true, false, 5}, TCase{false, true, 5}}) {
+    Allow = c.Allowed;
+    int asked = 0;
+    View->SetURLQuestion([&asked, c](QString &AAddress, QString &ATitle) {
+      ++asked;
+      AAddress = QStringLiteral("http://radio.example/second");
+      ATitle = QStringLiteral("Second");
+      return c.Ok;
+    });
+    View->Action(QStringLiteral("AddURLAction"))->trigger();
+    EXPECT_EQ(asked, c.Allowed ? 1 : 0);
+    EXPECT_EQ(Queue().EntryCount(), c.Count);
+  }
+  Allow = true;
+  EXPECT_EQ(Queue().GetEntry(4)->Filename, QStringLiteral("http://radio.example/second"));
+  EXPECT_EQ(RowTitles().last(), QStringLiteral("Second"));
+  SetMessageInterceptor(nullptr);
 }
 
 TEST_P(NowPlayingView, SelectionCheckBeforeCommandsOnTheSelection)

@@ -2,6 +2,11 @@
 // its own, the template keeps the chosen mode, the playing file is let go and taken up at its new path, and
 // emptied folders go to the trash; a file whose move fails keeps the player on its old path.
 #include "tagtools/rename/ui/RenameWizardForm.h"
+#include "tagtools/rename/ui/RenameWizardCommand.h"
+
+#include "core/settings/TavrinSession.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -10,6 +15,7 @@
 #include "tageditor/TagEditorPlayer.h"
 #include "tagtools/RenameTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -149,6 +155,36 @@ TEST_P(RenameWizardTest, UnrenamableFilesAreAskedAboutAndNoLeavesEverythingAlone
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
   EXPECT_EQ(ReadAll(Root + QStringLiteral("/in/Fine.mp3")), QByteArray("other"));
   EXPECT_EQ(ReadAll(path), QByteArray("audio"));
+}
+
+// The window as the tool window the play queue opens: the files handed over that are on disc, with their ids;
+// none there opens nothing.
+TEST_P(RenameWizardTest, ToolWindowOpensOnTheHandedFilesThatExist)
+{
+  TActionDataModule actions(nullptr);
+  InstallRenameWizardCommand(actions);
+  ASSERT_TRUE(HasToolWindow(QStringLiteral("FileRenameWizard")));
+  const QString path = Root + QStringLiteral("/queue/t.mp3");
+  QDir().mkpath(Root + QStringLiteral("/queue"));
+  WriteAll(path, "audio");
+  TToolWindowRequest request;
+  request.Files = QStringList{Root + QStringLiteral("/queue/gone.mp3")};
+  request.Argument = QVariantList{4};
+  EXPECT_FALSE(OpenToolWindow(QStringLiteral("FileRenameWizard"), request, QStringLiteral("Rename Files...")));
+  request.Files << path;
+  request.Argument = QVariantList{4, 5};
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("FileRenameWizard"), request, QStringLiteral("Rename Files...")));
+  EXPECT_TRUE(TTavrinSession::GetInstance()->ToolActive());
+  QPointer<TNewFRWForm> form;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *f = dynamic_cast<TNewFRWForm *>(w))
+      form = f;
+  ASSERT_FALSE(form.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
+  ASSERT_EQ(form->PreviewModel().Rows().size(), size_t(1));
+  form->reject();
+  EXPECT_FALSE(TTavrinSession::GetInstance()->ToolActive());
+  RegisterToolWindow(QStringLiteral("FileRenameWizard"), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, RenameWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -303,6 +303,8 @@ void TInternalPlayerFrame::BuildControls()
                                      QStringLiteral("Use Crossfading"));
   FEqualizerButton = MakePanelButton(this, TPlayerGlyph::Equalizer, 18, true, QStringLiteral("EQQWJBitmapButton"),
                                      QStringLiteral("Use Equalizer"));
+  FLastFmButton = MakePanelButton(this, TPlayerGlyph::LastFm, 18, true, QStringLiteral("LastFmQWJBitmapButton"),
+                                  QStringLiteral("Use Last.fm"));
   QObject::connect(FAutoEnqueueButton, &TQWJBitmapButton::OnClick, this, [this] {
     if (FAEHover)
       FAEHover->Stop();
@@ -315,7 +317,7 @@ void TInternalPlayerFrame::BuildControls()
       FEQHover->Stop();
     EqualizerSwitched(FEqualizerButton->Checked());
   });
-  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FCrossfadeButton, FEqualizerButton})
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FCrossfadeButton, FLastFmButton, FEqualizerButton})
     toggles->addWidget(b);
   toggles->addStretch(1);
   right->addLayout(toggles);
@@ -338,7 +340,8 @@ void TInternalPlayerFrame::BuildControls()
   setTabOrder(FVolSlider, FAutoEnqueueButton);
   setTabOrder(FAutoEnqueueButton, FRepeatButton);
   setTabOrder(FRepeatButton, FCrossfadeButton);
-  setTabOrder(FCrossfadeButton, FEqualizerButton);
+  setTabOrder(FCrossfadeButton, FLastFmButton);
+  setTabOrder(FLastFmButton, FEqualizerButton);
   setTabOrder(FEqualizerButton, FRating);
   BuildFlyOuts();
 }
@@ -423,18 +426,25 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   if (FHasCUEPoints)
     ShowSubtrackTitle(0);
   CheckGenreMenu(*FSetGenreMenu, meta.Data().Genre);
-  FCanShowThumb = !p->NetStream() && !AThread.Thumbnail().isNull();
-  FStoredOrgPicture = AThread.StoredOrgPicture();
-  FPicture = p->NetStream() ? QImage() : AThread.Picture();
-  const bool original = QFileInfo(FStoredOrgPicture).isFile();
-  Glo()->Session()->SetAPICNowPlayingPicture(original ? FStoredOrgPicture : QString());
-  FMiniImage->setCursor(original ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  const bool stream = p->NetStream();
+  SetAlbumPicture(stream ? QImage() : AThread.Thumbnail(), stream ? QImage() : AThread.Picture(),
+                  AThread.StoredOrgPicture());
   UpdateControlState(true);
   UpdateTime(true, false);
   if (Glo()->Reg()->PREFS_PlayerShowHintWindow())
     ShowNowPlayingInformation(false);
   if (FMetaDataHook)
     FMetaDataHook();
+}
+
+void TInternalPlayerFrame::SetAlbumPicture(const QImage &AThumbnail, const QImage &APicture, const QString &AOriginal)
+{
+  FCanShowThumb = !AThumbnail.isNull();
+  FStoredOrgPicture = AOriginal;
+  FPicture = APicture;
+  const bool original = QFileInfo(FStoredOrgPicture).isFile();
+  Glo()->Session()->SetAPICNowPlayingPicture(original ? FStoredOrgPicture : QString());
+  FMiniImage->setCursor(original ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
@@ -445,7 +455,7 @@ void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
   if (!TNowPlayingAlert::Wanted(Player(), AForce, active))
     return;
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
-  if (!AlertAsWindow(QGuiApplication::platformName())) {
+  if (!AlertAsWindow(AlertPlatformName())) {
     FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), FPicture,
                 Glo()->Reg()->PREFS_DesktopAlertDuration());
     return;
@@ -480,7 +490,7 @@ void TInternalPlayerFrame::ShowInfoWindow(const QString &ATitle, const QString &
   const TTavrinSession &s = *Glo()->Session();
   if (!Glo()->Reg()->PREFS_ShowHintWindow() || s.NoDesktopAlert() || (s.DesktopAlertsWhenInactive() && active))
     return;
-  if (!AlertAsWindow(QGuiApplication::platformName())) {
+  if (!AlertAsWindow(AlertPlatformName())) {
     FAlert.Show(ATitle, AContent, QImage(), s.DesktopAlertDuration());
     return;
   }
@@ -516,8 +526,12 @@ void TInternalPlayerFrame::UpdateSettings()
     bass->SetUsingCrossfader(FCrossfadeButton->Checked());
   FEqualizerButton->SetChecked(reg.PREFS_PlayerEqualizer());
   FUseEqualizerAction->setChecked(reg.PREFS_PlayerEqualizer());
-  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FEqualizerButton})
+  for (TQWJBitmapButton *b : {FAutoEnqueueButton, FRepeatButton, FEqualizerButton, FLastFmButton})
     b->setEnabled(bass != nullptr);
+  // Last.fm is in use only with the user's name and password.
+  TTavrinSession &s = *Glo()->Session();
+  s.SetUseLastFM(reg.PREFS_UseLastFM() && s.LastFMCredentialsOK());
+  SyncLastFmSwitch(s.UseLastFM());
 }
 
 void TInternalPlayerFrame::UpdateAutoEnqueueSettings()
@@ -834,7 +848,7 @@ class TToasterAlertPreview : public TDesktopAlertPreview
 public:
   void Show(int AOpacity, int ASeconds, const QString &ATitle, const QString &AText) override
   {
-    if (!AlertAsWindow(QGuiApplication::platformName())) {
+    if (!AlertAsWindow(AlertPlatformName())) {
       FNotification.Show(ATitle, AText, QImage(), ASeconds);
       return;
     }

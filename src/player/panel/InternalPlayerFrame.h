@@ -30,6 +30,7 @@ class TQWJBitmapButton;
 class TQWJPNGSlider;
 class TQWJQualityLabel;
 class TQWJRatingControl;
+class TToolFileList;
 
 class TInternalPlayerFrame : public TTavrinAbstractBrowserSubViewFrame
 {
@@ -102,6 +103,27 @@ public:
   // The hover timing of the equalizer and auto-enqueue buttons' fly-outs.
   TFlyOutHover *EqualizerHover() const { return FEQHover; }
   TFlyOutHover *AutoEnqueueHover() const { return FAEHover; }
+  // Last.fm: the switch (its button and "Use Last.fm"), the commands on the playing track ("View Last.fm Profile",
+  // "Love this track", "Add to Last.fm playlist", the genre tag) and their fly-out, which opens only with the
+  // user's Last.fm name and password set.
+  QAction *UseLastFmAction() const { return FUseLastFmAction; }
+  QAction *ViewLastFmProfileAction() const { return FViewLastFmProfileAction; }
+  QAction *LoveTrackAction() const { return FLoveTrackAction; }
+  QAction *AddToLastFmPlaylistAction() const { return FAddToLastFmPlaylistAction; }
+  QAction *LastFmTagWithGenreAction() const { return FLastFmTagWithGenreAction; }
+  TQWJBitmapButton *LastFmButton() const { return FLastFmButton; }
+  TFlyOutHover *LastFmHover() const { return FLastFmHover; }
+  // Switches Last.fm on or off; without credentials the user is asked whether to enter them (the settings
+  // dialog's Last.fm page) and it stays off unless they were.
+  void SetUseLastFm(bool AOn);
+  // The question asked then, while it is open.
+  QWidget *LastFmQuestion() const { return FLastFmQuestion; }
+  // Opens the settings dialog at a page; ADone gets the dialog's result (tests answer in its place).
+  std::function<void(int APage, std::function<void(int AResult)> ADone)> ShowSettingsPage;
+  // The tag menu of "Tag this track": the user's tags, the playing genre, and a box for a new tag.
+  void FillLastFmTagMenu(QMenu &AMenu);
+  // The user's profile page on the Last.fm site.
+  static QString LastFmProfileAddress(const QString &AUserName);
   // The text "Copy Now Playing Information" puts on the clipboard.
   QString FullNowPlayingString() const;
   void CopyNowPlayingInformation() const;
@@ -133,8 +155,16 @@ public:
   // The panel's pop-up menu and the picture's, as they open now.
   std::unique_ptr<QMenu> MakePanelMenu();
   std::unique_ptr<QMenu> MakePictureMenu();
+  // "Edit Tags..." (the spreadsheet tag editor) and "Edit Tags (Advanced)..." (the tag editor) on the playing
+  // file; nothing for a stream or a file outside the library. True when the editor opened.
+  bool EditTags(bool AAdvanced);
+  // Opens the tag editor (AAdvanced) or the spreadsheet tag editor on the files (tests answer in their place).
+  std::function<bool(const TToolFileList &AFiles, bool AAdvanced)> OpenTagEditor;
   void ViewOriginalPicture();
   bool CanShowThumb() const { return FCanShowThumb; }
+  // The album picture of what plays, as the loader found it: the thumbnail (none: no picture hint), the hint's
+  // picture and the original file (which the hint's double-click opens).
+  void SetAlbumPicture(const QImage &AThumbnail, const QImage &APicture, const QString &AOriginal);
   // The large picture over the thumbnail (after the pointer rested on it).
   void ShowPictureHint();
   QWidget *PictureHint() const { return FPictureHint; }
@@ -176,6 +206,11 @@ private:
   void PublishNowPlayingTitle();
   void BuildMenus();
   void BuildFlyOuts();
+  void BuildLastFm();
+  // Whether the Last.fm fly-out may open now; without credentials the button's hint says why it does not.
+  bool LastFmFlyOutAllowed();
+  void SyncLastFmSwitch(bool AOn);
+  void LastFmDone(bool ADone, const QString &ACaption) const;
   void ShowToaster(TNowPlayingToasterForm *AForm);
   void EqualizerSwitched(bool AOn);
   void SetRatingFromMenu(int ALevel);
@@ -222,7 +257,11 @@ private:
   QAction *FUseEqualizerAction = nullptr, *FConfigureEqualizerAction = nullptr;
   QTimer *FQueuedOpTimer = nullptr;
   std::unique_ptr<TEQImporter> FEQPresets;
-  TFlyOutHover *FEQHover = nullptr, *FAEHover = nullptr;
+  TFlyOutHover *FEQHover = nullptr, *FAEHover = nullptr, *FLastFmHover = nullptr;
+  TQWJBitmapButton *FLastFmButton = nullptr;
+  QAction *FUseLastFmAction = nullptr, *FViewLastFmProfileAction = nullptr, *FLoveTrackAction = nullptr,
+          *FAddToLastFmPlaylistAction = nullptr, *FLastFmTagWithGenreAction = nullptr;
+  QPointer<QWidget> FLastFmQuestion;
 };
 
 // Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer, and the alert

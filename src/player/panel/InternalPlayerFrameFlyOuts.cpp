@@ -1,4 +1,5 @@
-// The player panel's equalizer switch and window, and the fly-outs of its equalizer and auto-enqueue buttons.
+// The player panel's equalizer switch and window, and the fly-outs of its equalizer and auto-enqueue buttons
+// (the Last.fm button's is built with its commands, InternalPlayerFrameLastFm.cpp).
 #include "player/panel/InternalPlayerFrame.h"
 
 #include "core/global/Z9Global.h"
@@ -74,6 +75,7 @@ void TInternalPlayerFrame::BuildFlyOuts()
         actions ? actions->FindAction(QStringLiteral("ConfigureAutoEnqueueAction")) : nullptr);
     },
     builtIn);
+  BuildLastFm();
 }
 
 } // namespace tavrin

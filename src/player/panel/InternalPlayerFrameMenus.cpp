@@ -10,6 +10,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "player/AbstractPlayer.h"
+#include "player/MetaDataCacheThread.h"
 #include "player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
 #include "player/panel/PanelPlaylistMenus.h"
@@ -19,6 +20,9 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/RemotePlayback.h"
+#include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
+#include "tags/ToolFileList.h"
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"
 #include "ui/controls/QWJPNGSlider.h"
@@ -193,6 +197,28 @@ void TInternalPlayerFrame::BuildMenus()
   QObject::connect(FHintTimer, &QTimer::timeout, this, [this] { ShowPictureHint(); });
 }
 
+bool TInternalPlayerFrame::EditTags(bool AAdvanced)
+{
+  const TAbstractPlayer *p = Player();
+  if (!PanelFileActive(p))
+    return false;
+  const QString file = p->ActiveFile();
+  // The editors work on library tracks: the id the loader found, else the row of the file's name.
+  const TNowPlayingMetaData &data = TNowPlayingMetaDataManager::GetInstance().Data();
+  int id = data.ActiveFile == file ? data.DatabaseID : -1;
+  if (id < 0)
+    id = TMetaDataCacheThread::DetailIDForFile(file);
+  if (id < 0)
+    return false;
+  TToolFileList files;
+  files.AddFile(file, id, true);
+  if (OpenTagEditor)
+    return OpenTagEditor(files, AAdvanced);
+  if (AAdvanced)
+    return InvokeTagEditor(files, window(), true, false);
+  return InvokeTagEditorSpreadSheetMode(files, window(), true, false);
+}
+
 void TInternalPlayerFrame::SetRatingFromMenu(int ALevel)
 {
   // Menus go through the party-mode guard without the allowance the stars have.
@@ -208,11 +234,10 @@ std::unique_ptr<QMenu> TInternalPlayerFrame::MakePanelMenu()
   menu->setObjectName(QStringLiteral("HUETBXPopupMenu"));
   const bool fileActive = PanelFileActive(Player());
   QMenu *edit = menu->addMenu(QStringLiteral("Edit"));
-  for (const char *caption : {"Edit Tags...", "Edit Tags (Advanced)..."}) {
-    QAction *a = edit->addAction(QString::fromUtf8(caption));
+  for (const bool advanced : {false, true}) {
+    QAction *a = edit->addAction(advanced ? QStringLiteral("Edit Tags (Advanced)...") : QStringLiteral("Edit Tags..."));
     a->setEnabled(fileActive);
-    // The tag editors open over a list of files; they come with the tag editor windows.
-    QObject::connect(a, &QAction::triggered, this, [this, caption] { NotAvailable(QString::fromUtf8(caption)); });
+    QObject::connect(a, &QAction::triggered, this, [this, advanced] { EditTags(advanced); });
   }
   edit->addSeparator();
   AddPanelValueMenu(*edit, QStringLiteral("Set Rating"), kPanelRatings, true,

@@ -148,6 +148,24 @@ void RenderInfoWindow(QImage &APicture, const QString &ATitle, const QString &AC
 
 bool AlertAsWindow(const QString &APlatformName) { return !APlatformName.startsWith(QLatin1String("wayland")); }
 
+namespace {
+
+QString &AlertPlatformOverride()
+{
+  static QString name;
+  return name;
+}
+
+} // namespace
+
+QString AlertPlatformName()
+{
+  const QString &name = AlertPlatformOverride();
+  return name.isEmpty() ? QGuiApplication::platformName() : name;
+}
+
+void SetAlertPlatformName(const QString &AName) { AlertPlatformOverride() = AName; }
+
 // --- Fading, sliding and timing.
 
 TLayeredForm::TLayeredForm(QWidget *AOwner)

@@ -47,6 +47,9 @@ void RenderInfoWindow(QImage &APicture, const QString &ATitle, const QString &AC
 
 // Whether alerts are windows on this platform (not under Wayland).
 bool AlertAsWindow(const QString &APlatformName);
+// The platform the alerts are shown on: Qt's, unless another was set (tests; empty puts Qt's back).
+QString AlertPlatformName();
+void SetAlertPlatformName(const QString &AName);
 
 // The fading, sliding and timing of an alert window, its owner.
 class TLayeredForm : public QObject

@@ -29,6 +29,7 @@ namespace {
 constexpr int kStripHeight = 8, kTaskButtonHeight = 22;
 QPointer<TIPMenuEQForm> gEQFlyOut;
 QPointer<TIPMenuAutoEnqForm> gAutoEnqFlyOut;
+QPointer<TIPMenuLastFmForm> gLastFmFlyOut;
 
 } // namespace
 
@@ -193,6 +194,61 @@ void TIPMenuEQForm::ChoosePreset(int AIndex)
       player->SetAEQGain(i, float(-preset.GetEQValue(i)));
 }
 
+// --- Last.fm.
+
+TIPMenuLastFmForm::TIPMenuLastFmForm(QAction *AUseLastFm, QAction *AViewProfile, QAction *ALove,
+                                     QAction *AAddToPlaylist, std::function<void(QMenu &)> AFillTags)
+  : TPlayerFlyOut(QStringLiteral("IPMenuLastFmForm"), QSize(192, 161)), FUseLastFm(AUseLastFm)
+{
+  gLastFmFlyOut = this;
+  Glo()->Session()->SetFlyOverLastFmVisible(true);
+  FTags = new QMenu(this);
+  FTags->setObjectName(QStringLiteral("TagSpTBXPopupMenu"));
+  QObject::connect(FTags, &QMenu::aboutToShow, this, [this, fill = std::move(AFillTags)] {
+    if (fill)
+      fill(*FTags);
+  });
+  FUseButton = AddButton(QStringLiteral("UseLastFmButton"), QStringLiteral("Use Last.fm"));
+  QObject::connect(FUseButton, &TQWJTaskButton::OnClick, this, [this] {
+    if (FUseLastFm)
+      FUseLastFm->trigger();
+    UpdateControls();
+  });
+  const auto command = [this](const QString &AName, const QString &ACaption, QAction *AAction) {
+    TQWJTaskButton *b = AddButton(AName, ACaption);
+    QObject::connect(b, &TQWJTaskButton::OnClick, this, [AAction = QPointer<QAction>(AAction)] {
+      if (AAction)
+        AAction->trigger();
+    });
+  };
+  command(QStringLiteral("ViewProfileButton"), QStringLiteral("View Last.fm Profile"), AViewProfile);
+  command(QStringLiteral("LoveTrackButton"), QStringLiteral("Love this track"), ALove);
+  command(QStringLiteral("AddToPlaylistButton"), QStringLiteral("Add track to Last.fm Playlist"), AAddToPlaylist);
+  AddButton(QStringLiteral("TagTrackButton"), QStringLiteral("Tag this track"), FTags);
+  TranslateComponents(this);
+  UpdateControls();
+}
+
+TIPMenuLastFmForm::~TIPMenuLastFmForm()
+{
+  for (TQWJTaskButton *b : Buttons())
+    b->IsClosing = true;
+  Glo()->Session()->SetFlyOverLastFmVisible(false);
+}
+
+TIPMenuLastFmForm *TIPMenuLastFmForm::Instance() { return gLastFmFlyOut.data(); }
+
+void TIPMenuLastFmForm::UpdateControls()
+{
+  const bool on = FUseLastFm && FUseLastFm->isChecked();
+  FUseButton->SetChecked(on);
+  for (TQWJTaskButton *b : Buttons())
+    if (b != FUseButton)
+      b->setEnabled(on);
+}
+
+bool TIPMenuLastFmForm::DropDownOpen() const { return FTags->isVisible(); }
+
 // --- Auto-enqueue.
 
 TIPMenuAutoEnqForm::TIPMenuAutoEnqForm(TQWJBitmapButton *AAutoEnqueue, std::function<void()> AToggle,
@@ -310,7 +366,8 @@ bool TFlyOutHover::eventFilter(QObject *AWatched, QEvent *AEvent)
 void TFlyOutHover::OpenTimerFired()
 {
   FOpenTimer.stop();
-  if (!FButton || !FMake)
+  // What allowed the timer to start may have changed while it ran (the player, the Last.fm credentials).
+  if (!FButton || !FMake || (FAllowed && !FAllowed()))
     return;
   if (FFlyOut)
     FFlyOut->close();

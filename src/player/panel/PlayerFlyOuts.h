@@ -1,7 +1,8 @@
 #pragma once
 
-// The small windows that open above the player panel's equalizer and auto-enqueue buttons when the pointer
-// rests on them: the equalizer's switch, presets and window, and the auto-enqueue switch, modes and settings.
+// The small windows that open above the player panel's equalizer, Last.fm and auto-enqueue buttons when the
+// pointer rests on them: the equalizer's switch, presets and window, the Last.fm switch and commands, and the
+// auto-enqueue switch, modes and settings.
 // They open and close by hover timing alone (a click on the panel's button still runs its toggle). Each timer
 // fires through a public method, so that tests tick them by hand.
 
@@ -93,6 +94,31 @@ private:
   const TEQImporter &FPresetList;
   QMenu *FPresets = nullptr;
   TQWJTaskButton *FUseButton = nullptr, *FConfigureButton = nullptr;
+};
+
+// The Last.fm fly-out: "Use Last.fm" (the panel's switch), "View Last.fm Profile", "Love this track", "Add track to
+// Last.fm Playlist" (the panel's commands) and "Tag this track", whose drop-down AFillTags fills as it opens. The
+// commands can be chosen only while Last.fm is in use.
+class TIPMenuLastFmForm : public TPlayerFlyOut
+{
+  Q_OBJECT
+
+public:
+  TIPMenuLastFmForm(QAction *AUseLastFm, QAction *AViewProfile, QAction *ALove, QAction *AAddToPlaylist,
+                    std::function<void(QMenu &)> AFillTags);
+  ~TIPMenuLastFmForm() override;
+  static TIPMenuLastFmForm *Instance();
+
+  void UpdateControls();
+  QMenu *TagMenu() const { return FTags; }
+
+protected:
+  bool DropDownOpen() const override;
+
+private:
+  QPointer<QAction> FUseLastFm;
+  QMenu *FTags = nullptr;
+  TQWJTaskButton *FUseButton = nullptr;
 };
 
 // The auto-enqueue fly-out: "Enable Auto Enqeueue" (the panel's toggle), one radio button per mode 2..9 and the

@@ -29,6 +29,7 @@ class TNowPlayingList;
 class TNowPlayingModel;
 class TPLSDataModule;
 class TTavrinSession;
+class TToolFileList;
 struct TSelectResultItem;
 
 class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView
@@ -63,6 +64,12 @@ public:
   // The library track picker of "Enqueue Files..." (tests answer in its place): false when cancelled.
   using TTrackPicker = std::function<bool(QList<TSelectResultItem> &AItems)>;
   void SetTrackPicker(TTrackPicker APicker) { FPickTracks = std::move(APicker); }
+  // The tag editors of "Edit Tags..." (AAdvanced false) and "Edit Tags (Advanced)...", and the stream address
+  // dialog of "Enqueue URL..." (false when cancelled); tests answer in their place.
+  using TTagEditorOpener = std::function<void(const TToolFileList &AFiles, bool AAdvanced)>;
+  void SetTagEditorOpener(TTagEditorOpener AOpener) { FOpenTagEditor = std::move(AOpener); }
+  using TURLQuestion = std::function<bool(QString &AAddress, QString &ATitle)>;
+  void SetURLQuestion(TURLQuestion AAsk) { FAskURL = std::move(AAsk); }
   void SetColumnsFile(const QString &AFilename) { FColumnsFile = AFilename; }
   void SetNoWarningOnClear(bool AValue) { FNoWarningOnClear = AValue; }
 
@@ -110,7 +117,8 @@ public:
   // silently when the session says so, else when the user agrees.
   bool ConfirmSelection();
   // The selected entries' files in list order, streams and files held by tag jobs left out (the tools' list).
-  QStringList FillToolFileList();
+  // ATarget, when given, gets the same files with their library ids.
+  QStringList FillToolFileList(TToolFileList *ATarget = nullptr);
   // Sets rating, popularity, quality or release type of the selected tracks through the command module.
   enum TValueMenu { vmRating, vmPopularity, vmQuality, vmReleaseType };
   void SetValueOnSelection(TValueMenu AMenu, int ALevel);
@@ -207,6 +215,8 @@ private:
   TCommandGuard FGuard;
   TConfirm FConfirm;
   TTrackPicker FPickTracks;
+  TTagEditorOpener FOpenTagEditor;
+  TURLQuestion FAskURL;
   QString FColumnsFile;
   bool FNoWarningOnClear = false;
   bool FRestoredLastFile = false;

@@ -1,5 +1,6 @@
 // The play-queue view's commands: its toolbar, its pop-up menu, the selection commands, the value menus and the
-// export of the selection. The commands whose windows this build does not have yet say so when chosen.
+// export of the selection, and the tools handed the selection. The tools whose windows this build does not have
+// yet say so when chosen.
 
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/NewPlaylistDialog.h"
@@ -18,7 +19,13 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "playlists/StreamAddressDialog.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
+#include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
+#include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
@@ -164,20 +171,68 @@ void TNowPlayingFrame::CreateActions()
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->EnqueueSimiliarAction->trigger();
   });
-  // The tools take the selection's files; their windows come with the tools.
-  for (const char *name : {"TEsmAction", "EditTagsAction", "RenameFilesAction", "AnalyzeFilesAction"})
-    on(name, [this, name] {
-      if (!FillToolFileList().isEmpty())
-        NotAvailable(Action(QString::fromLatin1(name)));
+  // The tools take the selection's files (with their library ids); a tool whose window this build has not got
+  // says so.
+  for (const bool advanced : {false, true})
+    on(advanced ? "EditTagsAction" : "TEsmAction", [this, advanced] {
+      TToolFileList files;
+      if (FillToolFileList(&files).isEmpty())
+        return;
+      if (FOpenTagEditor)
+        FOpenTagEditor(files, advanced);
+      else if (advanced)
+        InvokeTagEditor(files, window(), true, false);
+      else
+        InvokeTagEditorSpreadSheetMode(files, window(), true, false);
     });
+  for (const auto &[name, window] : {std::pair{"RenameFilesAction", "FileRenameWizard"}, {"AnalyzeFilesAction", "MPEGAnalyzer"}})
+    on(name, [this, name, window] {
+      TToolFileList files;
+      TToolWindowRequest request;
+      request.Files = FillToolFileList(&files);
+      if (request.Files.isEmpty())
+        return;
+      QVariantList ids;
+      for (int i = 0; i < files.Count(); ++i)
+        ids << files.GetDatabaseID(i);
+      request.Argument = ids;
+      request.Owner = this;
+      OpenToolWindow(QString::fromLatin1(window), request, Action(QString::fromLatin1(name))->text());
+    });
+  on("TagExaminerAction", [this] {
+    const int row = FTree->currentIndex().row();
+    TToolFileList files;
+    if (row >= 0 && row < Queue().EntryCount() && !TQWJClassHelperBase::IsStream(Queue().GetEntry(row)->Filename))
+      files.AddFile(Queue().GetEntry(row)->Filename, Queue().GetEntry(row)->DatabaseID, true);
+    InvokeTagExaminer(files);
+  });
   on("PropertiesAction", [this] {
     const int row = FTree->currentIndex().row();
     if (row < 0 || row >= Queue().EntryCount())
       return;
-    if (TQWJClassHelperBase::IsStream(Queue().GetEntry(row)->Filename))
+    const QString &file = Queue().GetEntry(row)->Filename;
+    if (TQWJClassHelperBase::IsStream(file)) {
       MessageDlg(tr("Properties for a stream cannot be displayed"), mtInformation, QMessageBox::Ok);
-    else
-      NotAvailable(Action(QStringLiteral("PropertiesAction")));
+      return;
+    }
+    if (file.isEmpty())
+      return;
+    TToolWindowRequest request;
+    request.Files = QStringList{file};
+    request.Argument = Queue().GetEntry(row)->DatabaseID;
+    request.Owner = this;
+    OpenToolWindow(QStringLiteral("FileProperties"), request, Action(QStringLiteral("PropertiesAction"))->text());
+  });
+  on("AddURLAction", [this] {
+    if (!Allowed(false))
+      return;
+    QString address, title;
+    const bool ok = FAskURL ? FAskURL(address, title) : TAddURLForm::GetURL(this, address, title) == 1;
+    if (ok && !address.isEmpty()) {
+      FPLSDM->AddURL(address, title, -1);
+      RebuildRows();
+    }
+    FTree->viewport()->update();
   });
   on("CreatePlaylistAction", [this] {
     if (!ConfirmSelection())
@@ -192,8 +247,8 @@ void TNowPlayingFrame::CreateActions()
     if (FPickTracks ? FPickTracks(items) : TSelectDBTrackForm::SelectTracksEx(items, this))
       EnqueuePicked(items);
   });
-  for (const char *name : {"AddURLAction", "TagExaminerAction", "SendToPlayerAction"})
-    on(name, [this, name] { NotAvailable(Action(QString::fromLatin1(name))); });
+  // Hidden: the program's only players are its own.
+  on("SendToPlayerAction", [this] { NotAvailable(Action(QStringLiteral("SendToPlayerAction"))); });
 
   // Value menus of the selection.
   const auto valueMenu = [this](const QString &ACaption, const QString &AName, TValueMenu AKind, const auto &AItems) {
@@ -379,9 +434,11 @@ bool TNowPlayingFrame::ConfirmSelection()
   return !SelectedRows().isEmpty();
 }
 
-QStringList TNowPlayingFrame::FillToolFileList()
+QStringList TNowPlayingFrame::FillToolFileList(TToolFileList *ATarget)
 {
   QStringList files;
+  if (ATarget)
+    ATarget->ClearList();
   if (!ConfirmSelection())
     return files;
   bool leftOut = false;
@@ -397,6 +454,8 @@ QStringList TNowPlayingFrame::FillToolFileList()
       continue;
     }
     files << file;
+    if (ATarget)
+      ATarget->AddFile(file, Queue().GetEntry(row)->DatabaseID, true);
   }
   if (leftOut) {
     TTavrinTranslationEngine *tm = Glo()->TM();

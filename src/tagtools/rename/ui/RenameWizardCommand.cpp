@@ -7,6 +7,7 @@
 #include "database/DatabaseConnection.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
@@ -36,10 +37,33 @@ QString FirstRenameTemplate()
   return file;
 }
 
+void OpenRenameWizard(QWidget *AOwner, std::vector<TRenameWizardFile> AFiles)
+{
+  TTavrinSession::GetInstance()->SetToolActive(true);
+  TNewFRWForm *form = TNewFRWForm::ShowFRW(AOwner, std::move(AFiles), FirstRenameTemplate(),
+                                           [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
+  form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
+  QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
+}
+
 } // namespace
 
 void InstallRenameWizardCommand(TActionDataModule &AActions)
 {
+  // The views with their own "Rename Files..." (the play queue) hand over their files and library ids.
+  RegisterToolWindow(QStringLiteral("FileRenameWizard"), [](const TToolWindowRequest &ARequest) {
+    if (TTavrinSession::GetInstance()->AddingFiles())
+      return false;
+    const QVariantList ids = ARequest.Argument.toList();
+    std::vector<TRenameWizardFile> files;
+    for (int i = 0; i < ARequest.Files.size(); ++i)
+      if (QFileInfo(ARequest.Files[i]).isFile())
+        files.push_back({ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1, std::nullopt});
+    if (files.empty())
+      return false;
+    OpenRenameWizard(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow(), std::move(files));
+    return true;
+  });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actFRWizard, [actions] {
     // Not while a job of the library runs: its files must stay where it expects them.
@@ -51,13 +75,8 @@ void InstallRenameWizardCommand(TActionDataModule &AActions)
           return true;
         }))
       return;
-    if (files.empty())
-      return;
-    TTavrinSession::GetInstance()->SetToolActive(true);
-    TNewFRWForm *form = TNewFRWForm::ShowFRW(QApplication::activeWindow(), std::move(files), FirstRenameTemplate(),
-                                             [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
-    form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
-    QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
+    if (!files.empty())
+      OpenRenameWizard(QApplication::activeWindow(), std::move(files));
   });
 }
 
