@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -376,19 +377,24 @@ class QueryBuilderDialogTest : public ::testing::Test
 {
 protected:
   void SetUp() override { TestTranslation(); }
-  void TearDown() override { SetQueryBuilderDialogExecHook(nullptr); }
+  void TearDown() override
+  {
+    SetQueryBuilderDialogExecHook(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 };
 
 TEST_F(QueryBuilderDialogTest, AnEmptyQueryIsNoQueryAndCancelAfterSaveAsIsSaved)
 {
   // OK on an empty query: no query.
   SetQueryBuilderDialogExecHook([](TQueryBuilderDialogForm &) { return int(QDialog::Accepted); });
-  TSQLCondition query(QStringLiteral("x")), sub(QStringLiteral("y"));
-  TQueryContentLimiter limiter;
-  QString description;
-  EXPECT_FALSE(TQueryBuilderDialogForm::CreateQuery(query, sub, false, limiter, description));
-  EXPECT_TRUE(query.IsEmpty());
-  EXPECT_TRUE(sub.IsEmpty());
+  QList<bool> answers;
+  TQueryBuilderDialogForm::CreateQuery(false, [&](bool AHasQuery, const TExecQueryObject &AQuery) {
+    answers << AHasQuery;
+    EXPECT_TRUE(AQuery.SQL.IsEmpty());
+    EXPECT_TRUE(AQuery.SubtrackSQL.IsEmpty());
+  });
+  EXPECT_EQ(answers, QList<bool>{false});
 
   // "Save As..." then Cancel: the query was saved, and the stored file holds it.
   SetQueryBuilderDialogExecHook([&](TQueryBuilderDialogForm &ADialog) {
@@ -403,7 +409,9 @@ TEST_F(QueryBuilderDialogTest, AnEmptyQueryIsNoQueryAndCancelAfterSaveAsIsSaved)
     ADialog.QueryBuilderFrame()->SaveAsButton()->click();
     return int(QDialog::Rejected);
   });
-  EXPECT_TRUE(TQueryBuilderDialogForm::NewQuery());
+  answers.clear();
+  TQueryBuilderDialogForm::NewQuery([&](bool ASaved) { answers << ASaved; });
+  EXPECT_EQ(answers, QList<bool>{true}) << "answered once";
   QStringList descriptions, files;
   TSaveWizardTemplateDialogForm::GetTemplateNames(ttAdvancedQueries, descriptions, files);
   ASSERT_TRUE(descriptions.contains(QStringLiteral("My search"))) << descriptions.join(u',').toStdString();
@@ -414,6 +422,36 @@ TEST_F(QueryBuilderDialogTest, AnEmptyQueryIsNoQueryAndCancelAfterSaveAsIsSaved)
   EXPECT_EQ(stored.SearchSQL(TQueryContext()),
             TQueryController::GetQueryFromClass(MakeText("tblDetail.artist", qtaContains, QStringLiteral("abc")),
                                                 TQueryContext()));
+}
+
+// The editor opens modal without an event loop of its own: the entry returns with the dialog on screen, and the
+// answer comes once, when the user closes it; the dialog is gone after that.
+TEST_F(QueryBuilderDialogTest, TheEditorOpensWithoutWaitingAndAnswersWhenClosed)
+{
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    QList<bool> answers;
+    TExecQueryObject made;
+    QPointer<TQueryBuilderDialogForm> dialog =
+        TQueryBuilderDialogForm::CreateQuery(false, [&](bool AHasQuery, const TExecQueryObject &AQuery) {
+          answers << AHasQuery;
+          made = AQuery;
+        });
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
+    EXPECT_TRUE(answers.isEmpty()) << "nothing is answered while the dialog is open";
+    dialog->QueryBuilderFrame()->Rows().Row(0)->SetPropertiesFromFieldType(
+        *MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
+    QTest::mouseClick(ok ? dialog->OKButton() : dialog->CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(answers, QList<bool>{ok});
+    EXPECT_EQ(made.SQL.IsEmpty(), !ok);
+    if (ok) {
+      EXPECT_EQ(made.SQL.Values, QVariantList{QStringLiteral("Jazz")}) << made.SQL.SQL.toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+  }
 }
 
 TEST(QueryFolderFormTest, ANameMayNotRepeatAnExistingOneAndComesBackAsTyped)

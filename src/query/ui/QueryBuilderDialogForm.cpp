@@ -22,11 +22,36 @@ std::function<int(TQueryBuilderDialogForm &)> &QueryBuilderExecHook()
   return hook;
 }
 
-int RunQueryBuilder(TQueryBuilderDialogForm &ADialog)
+// Opens the dialog modal (the call returns at once); AFinished runs once when it closes, with "saved", and the
+// dialog is freed after it.
+TQueryBuilderDialogForm *RunQueryBuilder(TQueryBuilderDialogForm *ADialog,
+                                         std::function<void(TQueryBuilderDialogForm &, bool ASaved)> AFinished)
 {
-  if (QueryBuilderExecHook())
-    return QueryBuilderExecHook()(ADialog);
-  return ADialog.exec();
+  QObject::connect(
+      ADialog, &QDialog::finished, ADialog,
+      [ADialog, AFinished = std::move(AFinished)](int AResult) {
+        const bool saved = AResult == QDialog::Accepted || ADialog->QueryBuilderFrame()->SavedQuery();
+        if (AFinished)
+          AFinished(*ADialog, saved);
+        ADialog->deleteLater();
+      },
+      Qt::SingleShotConnection);
+  if (QueryBuilderExecHook()) {
+    const int result = QueryBuilderExecHook()(*ADialog);
+    ADialog->done(result);
+  } else {
+    ADialog->open();
+  }
+  return ADialog;
+}
+
+TQueryBuilderDialogForm *RunQueryBuilderForSaved(TQueryBuilderDialogForm *ADialog,
+                                                 TQueryBuilderDialogForm::TSavedDone ADone)
+{
+  return RunQueryBuilder(ADialog, [ADone = std::move(ADone)](TQueryBuilderDialogForm &, bool ASaved) {
+    if (ADone)
+      ADone(ASaved);
+  });
 }
 
 } // namespace
@@ -110,40 +135,36 @@ void TQueryBuilderDialogForm::done(int AResult)
   TUIBaseForm::done(AResult);
 }
 
-bool TQueryBuilderDialogForm::NewQuery()
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::NewQuery(TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetEditMode(true);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetEditMode(true);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
-bool TQueryBuilderDialogForm::EditQuery(const QString &AFilename)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::EditQuery(const QString &AFilename, TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetEditMode(true);
-  dialog.LoadQuery(AFilename);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetEditMode(true);
+  dialog->LoadQuery(AFilename);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
-bool TQueryBuilderDialogForm::EditSmartPlaylist(const QString &AFilename)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::EditSmartPlaylist(const QString &AFilename, TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetSmartPlaylistMode(true);
-  dialog.SetRootFolder(QFileInfo(AFilename).absolutePath());
-  dialog.LoadQuery(AFilename);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetSmartPlaylistMode(true);
+  dialog->SetRootFolder(QFileInfo(AFilename).absolutePath());
+  dialog->LoadQuery(AFilename);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
-bool TQueryBuilderDialogForm::CreateNewSmartPlaylist(const QString &ARootFolder)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateNewSmartPlaylist(const QString &ARootFolder, TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetSmartPlaylistMode(true);
-  dialog.SetRootFolder(ARootFolder);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetSmartPlaylistMode(true);
+  dialog->SetRootFolder(ARootFolder);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
 namespace {
@@ -176,16 +197,19 @@ bool TakeQueryBuilderResult(TQueryBuilderDialogForm &ADialog, bool ASaved, const
 
 } // namespace
 
-bool TQueryBuilderDialogForm::CreateQuery(TSQLCondition &AQuery, TSQLCondition &ASubQuery, bool ALoadActiveQuery,
-                                          TQueryContentLimiter &ALimiter, QString &ADescription)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateQuery(bool ALoadActiveQuery, TQueryDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
+  auto *dialog = new TQueryBuilderDialogForm;
   const QString active = Glo()->ActiveQuery();
   if (ALoadActiveQuery)
-    dialog.LoadQuery(active);
-  const int result = RunQueryBuilder(dialog);
-  const bool saved = result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
-  return TakeQueryBuilderResult(dialog, saved, active, AQuery, &ASubQuery, &ALimiter, ADescription);
+    dialog->LoadQuery(active);
+  return RunQueryBuilder(dialog, [active, done = std::move(ADone)](TQueryBuilderDialogForm &ADialog, bool ASaved) {
+    TExecQueryObject query;
+    const bool has = TakeQueryBuilderResult(ADialog, ASaved, active, query.SQL, &query.SubtrackSQL, &query.Limiter,
+                                            query.Description);
+    if (done)
+      done(has, query);
+  });
 }
 
 bool TQueryBuilderDialogForm::GetQuery(TSQLCondition &AQuery, TSQLCondition &ASubQuery, bool ALoadActiveQuery,
@@ -198,15 +222,20 @@ bool TQueryBuilderDialogForm::GetQuery(TSQLCondition &AQuery, TSQLCondition &ASu
   return TakeQueryBuilderResult(dialog, true, active, AQuery, &ASubQuery, &ALimiter, ADescription);
 }
 
-bool TQueryBuilderDialogForm::CreateQueryForFilter(TSQLCondition &AQuery, QString &ADescription, bool ALoadQuery,
-                                                   const QString &ALoadFilename)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateQueryForFilter(bool ALoadQuery, const QString &ALoadFilename,
+                                                                       TQueryDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
+  auto *dialog = new TQueryBuilderDialogForm;
   if (ALoadQuery && !ALoadFilename.isEmpty())
-    dialog.LoadQuery(ALoadFilename);
-  const int result = RunQueryBuilder(dialog);
-  const bool saved = result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
-  return TakeQueryBuilderResult(dialog, saved, ALoadFilename, AQuery, nullptr, nullptr, ADescription);
+    dialog->LoadQuery(ALoadFilename);
+  return RunQueryBuilder(dialog, [ALoadFilename, done = std::move(ADone)](TQueryBuilderDialogForm &ADialog,
+                                                                          bool ASaved) {
+    TExecQueryObject query;
+    const bool has =
+        TakeQueryBuilderResult(ADialog, ASaved, ALoadFilename, query.SQL, nullptr, nullptr, query.Description);
+    if (done)
+      done(has, query);
+  });
 }
 
 } // namespace tavrin

@@ -27,12 +27,12 @@ void CastSearch(const TExecQueryObject &AQuery)
 
 void RunQueryEditor(bool AEditActive)
 {
-  TExecQueryObject query;
-  if (!TQueryBuilderDialogForm::CreateQuery(query.SQL, query.SubtrackSQL, AEditActive, query.Limiter,
-                                            query.Description))
-    return;
-  ApplicationEventManager().CastNotification(heChangeToSimpleSearch);
-  CastSearch(query);
+  TQueryBuilderDialogForm::CreateQuery(AEditActive, [](bool AHasQuery, const TExecQueryObject &AQuery) {
+    if (!AHasQuery)
+      return;
+    ApplicationEventManager().CastNotification(heChangeToSimpleSearch);
+    CastSearch(AQuery);
+  });
 }
 
 } // namespace

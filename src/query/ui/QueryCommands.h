@@ -26,7 +26,8 @@ std::unique_ptr<QObject> ExecQueryEventObject(const TExecQueryObject &AQuery);
 // answers false with the reason in AProblem.
 bool RunStoredSearch(const QString &AFilename, QString *AProblem = nullptr);
 
-// The query editor on a new or the active query; on OK heChangeToSimpleSearch, then the search is cast.
+// The query editor on a new or the active query, opened without waiting for it; on OK heChangeToSimpleSearch, then
+// the search is cast.
 void QueryBuilderActionExecute();
 void EditActiveQueryActionExecute();
 // Chooses a stored search and runs it.
