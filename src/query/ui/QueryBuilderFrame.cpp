@@ -98,9 +98,9 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   for (const char *text : kLimiterSelections)
     FLimiterSelectedByComboBox->addItem(QString::fromLatin1(text));
   FLimiterSelectedByComboBox->setCurrentIndex(0);
-  auto *limiterImage = new QLabel(FLimiterPanel);
+  FLimiterImage = new QLabel(FLimiterPanel);
+  QLabel *limiterImage = FLimiterImage;
   limiterImage->setObjectName(QStringLiteral("LimiterImage"));
-  limiterImage->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
   limiterLayout->addWidget(limiterImage);
   limiterLayout->addWidget(FLimitToCheckBox);
   limiterLayout->addWidget(FLimitSpin);
@@ -134,7 +134,6 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   warningLayout->setContentsMargins(0, 0, 0, 0);
   FErrorImage = new QLabel(FWarningPanel);
   FErrorImage->setObjectName(QStringLiteral("ErrorImage"));
-  FErrorImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   FQueryErrorLabel = new QLabel(QStringLiteral("Error: Please check the number of parenthesis"), FWarningPanel);
   FQueryErrorLabel->setObjectName(QStringLiteral("QueryErrorLabel"));
   warningLayout->addWidget(FErrorImage);
@@ -183,9 +182,23 @@ int TQueryBuilderFrame::ScrollRange() const
   return FScroller->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? FRowHost->height() : 0;
 }
 
+namespace {
+
+// A style's picture looked up when its label first shows: each look-up reads the icon theme, which costs more than
+// making the rest of the frame.
+void ShowStandardPixmap(QLabel *ALabel, QStyle::StandardPixmap APixmap)
+{
+  if (ALabel->pixmap().isNull())
+    ALabel->setPixmap(ALabel->style()->standardIcon(APixmap).pixmap(16, 16));
+}
+
+} // namespace
+
 void TQueryBuilderFrame::QueryError(const QString &AMessage)
 {
   FErrorMessage = AMessage;
+  if (!AMessage.isEmpty())
+    ShowStandardPixmap(FErrorImage, QStyle::SP_MessageBoxWarning);
   FErrorImage->setVisible(!AMessage.isEmpty());
   FQueryErrorLabel->setVisible(!AMessage.isEmpty());
   if (!AMessage.isEmpty())
@@ -251,6 +264,8 @@ TQueryContentLimiter TQueryBuilderFrame::Limiter() const
 void TQueryBuilderFrame::SetSmartPlaylistMode(bool AValue)
 {
   FSmartPlaylistMode = AValue;
+  if (AValue)
+    ShowStandardPixmap(FLimiterImage, QStyle::SP_FileDialogDetailedView);
   FLimiterPanel->setVisible(AValue);
 }
 

@@ -99,6 +99,7 @@ private:
   QPushButton *FLoadButton = nullptr;
   QPushButton *FSaveAsButton = nullptr;
   QWidget *FWarningPanel = nullptr;
+  QLabel *FLimiterImage = nullptr;
   QLabel *FErrorImage = nullptr;
   QLabel *FQueryErrorLabel = nullptr;
 };

@@ -247,8 +247,12 @@ void TQueryPanel::Populate()
   {
     const QSignalBlocker blocker(FFieldComboBox);
     FFieldComboBox->clear();
+    // One insertion of all names: one by one, each would be a model change of its own.
+    QStringList names;
+    names.reserve(FDataController.Count());
     for (int i = 0; i < FDataController.Count(); ++i)
-      FFieldComboBox->addItem(FDataController.GetField(i).Name());
+      names << FDataController.GetField(i).Name();
+    FFieldComboBox->addItems(names);
   }
   QueryRowLists::Fill(FBooleanOperatorsComboBox, TQueryTextOptionValues::GetBooleanOperators());
   // Filling passes no pictures: the lists show their words until the editor hands its pictures again.

@@ -5,7 +5,6 @@
 #include "ui/look/ResourceDataModule.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 
 namespace tavrin {
 
@@ -38,7 +37,11 @@ QStringList Lines(const QString &AText)
 {
   if (AText.isEmpty())
     return {};
-  QStringList lines = AText.split(QRegularExpression(QStringLiteral("\r?\n")));
+  // Split by hand: a regular expression made for every list of every row cost more than the list itself.
+  QStringList lines = AText.split(QLatin1Char('\n'));
+  for (QString &line : lines)
+    if (line.endsWith(QLatin1Char('\r')))
+      line.chop(1);
   while (!lines.isEmpty() && lines.back().isEmpty())
     lines.removeLast();
   return lines;
