@@ -64,17 +64,14 @@ void SetQueryBuilderDialogExecHook(std::function<int(TQueryBuilderDialogForm &)>
 TQueryBuilderDialogForm::TQueryBuilderDialogForm(QWidget *AOwner)
     : TUIBaseForm(AOwner, QStringLiteral("QueryBuilderDialogForm"))
 {
-  setWindowTitle(QStringLiteral("Query Editor"));
-  ToolNameLabel()->setText(QStringLiteral("Query Editor"));
-  HeaderInfoLabel()->setText(QStringLiteral("Edit the query's properties."));
   auto *layout = new QVBoxLayout(EmbedPanel());
   layout->setContentsMargins(0, 0, 0, 0);
   FFrame = new TQueryBuilderFrame(EmbedPanel());
   layout->addWidget(FFrame);
-  FOKButton = new QPushButton(QStringLiteral("OK"), this);
+  FOKButton = new QPushButton(this);
   FOKButton->setObjectName(QStringLiteral("OKButton"));
   FOKButton->setDefault(true);
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  FCancelButton = new QPushButton(this);
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   ButtonBar()->addWidget(FOKButton);
   ButtonBar()->addWidget(FCancelButton);
@@ -83,6 +80,8 @@ TQueryBuilderDialogForm::TQueryBuilderDialogForm(QWidget *AOwner)
   FFrame->ErrorCallback = [this](const QString &AMessage) { FOKButton->setEnabled(AMessage.isEmpty()); };
   FFrame->CloseCallback = [this](TQueryBuilderFrame *) { done(QDialog::Accepted); };
   FOKButton->setEnabled(FFrame->ErrorMessage().isEmpty());
+  // The caption, the header's line and the buttons from the language file; the header takes the caption.
+  TTavrinTranslationEngine::GetInstance().Translate(this);
   AfterConstruction();
   setFixedWidth(746);
   resize(746, 497 + TopHeaderQWJGradientPanel()->height());

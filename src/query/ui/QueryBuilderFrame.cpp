@@ -1,5 +1,6 @@
 #include "query/ui/QueryBuilderFrame.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
 #include "query/ui/QueryEditorRows.h"
 #include "query/ui/QueryPanel.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
@@ -22,18 +23,9 @@ namespace tavrin {
 
 namespace {
 
-// The unit list's entries and the limiter types they stand for.
-const struct
-{
-  const char *Text;
-  int Type;
-} kLimiterUnits[] = {{"Minutes", ltMinutes}, {"Hours", ltHours}, {"MB", ltMegabytes}, {"GB", ltGigabytes},
-                     {"Songs", ltSongs}};
-
-const char *const kLimiterSelections[] = {"No special selection", "Highest rating", "Lowest rating", "Artist",
-                                          "Album", "Title", "Genre", "Most recently played",
-                                          "Least recently played", "Most recently added", "Least recently added",
-                                          "Most played", "Least played", "Random"};
+// The limiter types the unit list's entries stand for, in the list's order ("Minutes" to "Songs").
+const int kLimiterUnits[] = {ltMinutes, ltHours, ltMegabytes, ltGigabytes, ltSongs};
+constexpr int kDefaultLimiterUnit = 4;
 
 } // namespace
 
@@ -48,7 +40,7 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   clientPanel->setObjectName(QStringLiteral("ClientQueryPanel"));
   auto *clientLayout = new QVBoxLayout(clientPanel);
   clientLayout->setContentsMargins(6, 6, 6, 0);
-  FArgumentsGroupBox = new QGroupBox(QStringLiteral(" Arguments "), clientPanel);
+  FArgumentsGroupBox = new QGroupBox(clientPanel);
   FArgumentsGroupBox->setObjectName(QStringLiteral("ArgumentsGroupBox"));
   auto *groupLayout = new QVBoxLayout(FArgumentsGroupBox);
   groupLayout->setContentsMargins(4, 4, 4, 4);
@@ -78,26 +70,19 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   FLimiterPanel->setObjectName(QStringLiteral("LimiterPanel"));
   auto *limiterLayout = new QHBoxLayout(FLimiterPanel);
   limiterLayout->setContentsMargins(0, 0, 0, 0);
-  FLimitToCheckBox = new QCheckBox(QStringLiteral("Limit to"), FLimiterPanel);
+  FLimitToCheckBox = new QCheckBox(FLimiterPanel);
   FLimitToCheckBox->setObjectName(QStringLiteral("LimitToCheckBox"));
   FLimitSpin = new QSpinBox(FLimiterPanel);
   FLimitSpin->setObjectName(QStringLiteral("LimitQWJSpinEditXP"));
-  FLimitSpin->setAccessibleName(QStringLiteral("Limit"));
   FLimitSpin->setRange(0, std::numeric_limits<int>::max());
   FLimitSpin->setValue(25);
   FLimitOperatorComboBox = new QComboBox(FLimiterPanel);
   FLimitOperatorComboBox->setObjectName(QStringLiteral("LimitOperatorComboBox"));
-  FLimitOperatorComboBox->setAccessibleName(QStringLiteral("Limit unit"));
-  for (const auto &unit : kLimiterUnits)
-    FLimitOperatorComboBox->addItem(QString::fromLatin1(unit.Text));
-  FLimitOperatorComboBox->setCurrentText(QStringLiteral("Songs"));
-  auto *selectedBy = new QLabel(QStringLiteral("selected by"), FLimiterPanel);
+  auto *selectedBy = new QLabel(FLimiterPanel);
+  selectedBy->setObjectName(QStringLiteral("SelectedByLabel"));
   FLimiterSelectedByComboBox = new QComboBox(FLimiterPanel);
   FLimiterSelectedByComboBox->setObjectName(QStringLiteral("LimiterSelectedByComboBox"));
   selectedBy->setBuddy(FLimiterSelectedByComboBox);
-  for (const char *text : kLimiterSelections)
-    FLimiterSelectedByComboBox->addItem(QString::fromLatin1(text));
-  FLimiterSelectedByComboBox->setCurrentIndex(0);
   FLimiterImage = new QLabel(FLimiterPanel);
   QLabel *limiterImage = FLimiterImage;
   limiterImage->setObjectName(QStringLiteral("LimiterImage"));
@@ -115,14 +100,16 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   controlPanel->setObjectName(QStringLiteral("ControlPanel"));
   auto *controlLayout = new QHBoxLayout(controlPanel);
   controlLayout->setContentsMargins(0, 0, 0, 0);
-  controlLayout->addWidget(new QLabel(QStringLiteral("Search Options:"), controlPanel));
-  FSearchInSubtracksCheckBox = new QCheckBox(QStringLiteral("Search In Subtracks"), controlPanel);
+  auto *options = new QLabel(controlPanel);
+  options->setObjectName(QStringLiteral("SearchOptionsLabel"));
+  controlLayout->addWidget(options);
+  FSearchInSubtracksCheckBox = new QCheckBox(controlPanel);
   FSearchInSubtracksCheckBox->setObjectName(QStringLiteral("SearchInSubtracksCheckBox"));
   controlLayout->addWidget(FSearchInSubtracksCheckBox);
   controlLayout->addStretch(1);
-  FLoadButton = new QPushButton(QStringLiteral("Load..."), controlPanel);
+  FLoadButton = new QPushButton(controlPanel);
   FLoadButton->setObjectName(QStringLiteral("LoadQWJBitBtn"));
-  FSaveAsButton = new QPushButton(QStringLiteral("Save As..."), controlPanel);
+  FSaveAsButton = new QPushButton(controlPanel);
   FSaveAsButton->setObjectName(QStringLiteral("SaveAsQWJBitBtn"));
   controlLayout->addWidget(FLoadButton);
   controlLayout->addWidget(FSaveAsButton);
@@ -134,7 +121,7 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   warningLayout->setContentsMargins(0, 0, 0, 0);
   FErrorImage = new QLabel(FWarningPanel);
   FErrorImage->setObjectName(QStringLiteral("ErrorImage"));
-  FQueryErrorLabel = new QLabel(QStringLiteral("Error: Please check the number of parenthesis"), FWarningPanel);
+  FQueryErrorLabel = new QLabel(FWarningPanel);
   FQueryErrorLabel->setObjectName(QStringLiteral("QueryErrorLabel"));
   warningLayout->addWidget(FErrorImage);
   warningLayout->addWidget(FQueryErrorLabel, 1);
@@ -143,6 +130,10 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   FWarningPanel->setFixedHeight(22);
   bottomLayout->addWidget(FWarningPanel);
   outer->addWidget(bottomPanel);
+  // Every text from the language file, the limiter's lists too; then their first choices.
+  TTavrinTranslationEngine::GetInstance().Translate(this);
+  FLimitOperatorComboBox->setCurrentIndex(kDefaultLimiterUnit);
+  FLimiterSelectedByComboBox->setCurrentIndex(0);
 
   connect(FLoadButton, &QPushButton::clicked, this, &TQueryBuilderFrame::LoadQueryActionExecute);
   connect(FSaveAsButton, &QPushButton::clicked, this, &TQueryBuilderFrame::SaveAsActionExecute);
@@ -217,9 +208,9 @@ bool TQueryBuilderFrame::LoadQuery(const QString &AFilename)
   FSearchInSubtracksCheckBox->setChecked(FQueryController->SearchInSubtracks());
   FLimitToCheckBox->setChecked(limiter.UseLimiter);
   FLimitSpin->setValue(limiter.Value);
-  for (const auto &unit : kLimiterUnits)
-    if (unit.Type == limiter.Limiter)
-      FLimitOperatorComboBox->setCurrentText(QString::fromLatin1(unit.Text));
+  for (int i = 0; i < int(std::size(kLimiterUnits)); ++i)
+    if (kLimiterUnits[i] == limiter.Limiter)
+      FLimitOperatorComboBox->setCurrentIndex(i);
   if (limiter.SelectBy >= 0 && limiter.SelectBy < FLimiterSelectedByComboBox->count())
     FLimiterSelectedByComboBox->setCurrentIndex(limiter.SelectBy);
   ResizeFrame();
@@ -253,9 +244,9 @@ TQueryContentLimiter TQueryBuilderFrame::Limiter() const
 {
   TQueryContentLimiter limiter;
   limiter.Value = FLimitSpin->value();
-  for (const auto &unit : kLimiterUnits)
-    if (FLimitOperatorComboBox->currentText() == QLatin1String(unit.Text))
-      limiter.Limiter = unit.Type;
+  const int unit = FLimitOperatorComboBox->currentIndex();
+  if (unit >= 0 && unit < int(std::size(kLimiterUnits)))
+    limiter.Limiter = kLimiterUnits[unit];
   limiter.UseLimiter = FLimitToCheckBox->isChecked();
   limiter.SelectBy = std::max(0, FLimiterSelectedByComboBox->currentIndex());
   return limiter;

@@ -1,6 +1,7 @@
 #include "query/ui/QueryRowLists.h"
 
 #include "core/helpers/Lists.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "query/QueryTextOptionValues.h"
 #include "ui/look/ResourceDataModule.h"
 
@@ -15,6 +16,32 @@ namespace {
 constexpr int kQueryRowListHeight = 21;
 
 } // namespace
+
+namespace {
+
+const TRTComponent *FormEntry(const QString &AForm, const QString &AObject)
+{
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  const TRTForm *form = tm.LanguageManager().FormCollection.FindForm(AForm);
+  if (!form)
+    form = tm.NativeManager().FormCollection.FindForm(AForm);
+  return form ? form->FindComponent(AObject) : nullptr;
+}
+
+} // namespace
+
+QString FormText(const QString &AForm, const QString &AObject, const QString &AProperty)
+{
+  const TRTComponent *entry = FormEntry(AForm, AObject);
+  const int i = entry ? entry->PropertyIndexByName(AProperty) : -1;
+  return i >= 0 ? entry->Properties[size_t(i)].Value : QString();
+}
+
+QStringList FormItems(const QString &AForm, const QString &AObject)
+{
+  const TRTComponent *entry = FormEntry(AForm, AObject);
+  return entry ? entry->Strings : QStringList();
+}
 
 void Place(QWidget *AControl, const char *AName, int ALeft, int ATop, int AWidth)
 {
@@ -100,7 +127,7 @@ QStringList QualityCaptions(const TTavrinTranslationEngine &engine)
 {
   QStringList names = TQualityTypeFields(engine).FieldList();
   if (!names.isEmpty())
-    names[0] = QStringLiteral("Undefined Quality");
+    names[0] = FormText(QStringLiteral("QueryPanel"), QStringLiteral("UndefinedQuality"));
   return names;
 }
 
@@ -121,7 +148,7 @@ QStringList FormatCaptions(const TTavrinTranslationEngine &engine)
 
 QStringList SizeUnits()
 {
-  return {QStringLiteral("B"), QStringLiteral("Kb"), QStringLiteral("MB"), QStringLiteral("GB")};
+  return FormItems(QStringLiteral("QueryPanel"), QStringLiteral("SizeUnitComboBox"));
 }
 
 void ConnectRowLists(QWidget *ARow, QComboBox *AFieldList,
