@@ -671,3 +671,74 @@ TEST(QueryBuilderDialogOnScreenTest, ARowFilledByKeys)
 }
 
 } // namespace
+
+namespace {
+
+// The keyboard starts in the first row's field list; Tab walks every shown control of the rows from the top and
+// from the left, then the options, Load, Save As, OK and Cancel, and comes back: on a fresh editor, on one whose
+// rows a loaded query made (after the dialog's buttons), and after "+" put a row between two others.
+TEST(QueryEditorTabTest, TabWalksTheRowsFromTheTopThenTheButtons)
+{
+  TestTranslation();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("two.xml"));
+  {
+    TQueryBuilderFrame maker;
+    maker.Rows().Row(0)->SetPropertiesFromFieldType(*MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
+    maker.Rows().Row(1)->SetPropertiesFromFieldType(*MakeText("tblDetail.artist", qtaContains, QStringLiteral("a")));
+    maker.SaveQuery(file);
+  }
+  const struct
+  {
+    const char *Name;
+    bool Load;
+    bool AddInMiddle;
+  } cases[] = {{"fresh", false, false}, {"loaded", true, false}, {"row added between", true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQueryBuilderDialogForm dialog;
+    if (c.Load) {
+      ASSERT_TRUE(dialog.LoadQuery(file));
+    }
+    TQueryEditorRows &rows = dialog.QueryBuilderFrame()->Rows();
+    if (c.AddInMiddle) {
+      rows.Row(0)->AddButton()->click();
+      ASSERT_EQ(rows.Count(), 3);
+    }
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget *start = QApplication::focusWidget();
+    ASSERT_EQ(start, rows.Row(0)->FieldComboBox());
+    QList<QWidget *> walked{start};
+    for (int i = 0; i < 60; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == start)
+        break;
+      walked << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), start) << "Tab comes back to the first field list: " << [&] { QStringList n; for (QWidget *w : walked) n << w->objectName() + u'/' + w->parentWidget()->objectName(); return n.join(u',').toStdString(); }();
+    // The rows' stops: top to bottom, left to right, every shown control that takes the keyboard.
+    int shown = 0;
+    for (int r = 0; r < rows.Count(); ++r)
+      for (QWidget *w : rows.Row(r)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        shown += w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    ASSERT_EQ(walked.size(), shown + 5) << "the rows' shown controls and five under them";
+    QPoint last(-1, -1);
+    for (int i = 0; i < shown; ++i) {
+      auto *row = qobject_cast<TQueryPanel *>(walked[i]->parentWidget());
+      ASSERT_NE(row, nullptr) << walked[i]->objectName().toStdString();
+      const QPoint at(walked[i]->x(), row->y());
+      EXPECT_TRUE(at.y() > last.y() || (at.y() == last.y() && at.x() > last.x()))
+          << walked[i]->objectName().toStdString() << " of the row at " << at.y();
+      last = at;
+    }
+    QStringList under;
+    for (qsizetype i = shown; i < walked.size(); ++i)
+      under << walked[i]->objectName();
+    EXPECT_EQ(under, (QStringList{u"SearchInSubtracksCheckBox"_qs, u"LoadQWJBitBtn"_qs, u"SaveAsQWJBitBtn"_qs,
+                                  u"OKButton"_qs, u"CancelButton"_qs}));
+  }
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "query/ui/QueryBuilderDialogFormTesting.h"
 #include "query/ui/QueryBuilderFrame.h"
+#include "query/ui/QueryEditorRows.h"
+#include "query/ui/QueryPanel.h"
 #include "ui/controls/QWJGradientPanel.h"
 
 #include <QFileInfo>
@@ -75,6 +77,7 @@ TQueryBuilderDialogForm::TQueryBuilderDialogForm(QWidget *AOwner)
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   ButtonBar()->addWidget(FOKButton);
   ButtonBar()->addWidget(FCancelButton);
+  FFrame->SetTabsAfter({FOKButton, FCancelButton});
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
   FFrame->ErrorCallback = [this](const QString &AMessage) { FOKButton->setEnabled(AMessage.isEmpty()); };
@@ -117,6 +120,13 @@ void TQueryBuilderDialogForm::SetRootFolder(const QString &AValue)
 bool TQueryBuilderDialogForm::Saved() const
 {
   return result() == QDialog::Accepted || FFrame->SavedQuery();
+}
+
+void TQueryBuilderDialogForm::showEvent(QShowEvent *AEvent)
+{
+  if (FFrame->Rows().Count() > 0)
+    FFrame->Rows().Row(0)->FieldComboBox()->setFocus();
+  TUIBaseForm::showEvent(AEvent);
 }
 
 void TQueryBuilderDialogForm::done(int AResult)

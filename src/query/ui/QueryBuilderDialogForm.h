@@ -60,6 +60,10 @@ public:
 
   void done(int AResult) override;
 
+protected:
+  // The keyboard starts in the first row's field list.
+  void showEvent(QShowEvent *AEvent) override;
+
 private:
   TQueryBuilderFrame *FFrame = nullptr;
   QPushButton *FOKButton = nullptr;

@@ -47,6 +47,8 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   FScroller = new QScrollArea(FArgumentsGroupBox);
   FScroller->setObjectName(QStringLiteral("QueryBuilderFrameScollerFrame"));
   FScroller->setFrameShape(QFrame::NoFrame);
+  // The rows take the keyboard, not the area around them.
+  FScroller->setFocusPolicy(Qt::NoFocus);
   FScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScroller->setFixedHeight(kScrollHeight);
@@ -166,6 +168,32 @@ void TQueryBuilderFrame::ResizeFrame()
   else if (content > kScrollHeight)
     FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FRowHost->resize(FRowHost->width(), content);
+  OrderTabs();
+}
+
+void TQueryBuilderFrame::SetTabsAfter(const QList<QWidget *> &AWidgets)
+{
+  FTabsAfter = AWidgets;
+  OrderTabs();
+}
+
+void TQueryBuilderFrame::OrderTabs()
+{
+  // Tab goes through the rows from the top, then the limiter, the options and buttons under them and the host's
+  // own: every control in one run, so that rows made late (loaded, added) still come first.
+  QWidget *previous = nullptr;
+  for (int i = 0; i < FRows->Count(); ++i)
+    previous = FRows->Row(i)->ChainTabsAfter(previous);
+  const QList<QWidget *> under = QList<QWidget *>{FLimitToCheckBox,           FLimitSpin,
+                                                  FLimitOperatorComboBox,     FLimiterSelectedByComboBox,
+                                                  FSearchInSubtracksCheckBox, FLoadButton,
+                                                  FSaveAsButton} +
+                                 FTabsAfter;
+  for (QWidget *w : under) {
+    if (previous)
+      QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 int TQueryBuilderFrame::ScrollRange() const

@@ -137,9 +137,8 @@ void TQueryEditorRows::Arrange()
   for (int i = 0; i < Count(); ++i) {
     TQueryPanel *row = FRows[size_t(i)];
     row->move(kRowLeft, i * kRowPitch);
-    if (previous)
-      QWidget::setTabOrder(previous, row);
-    previous = row;
+    // Each row's controls follow the row above's, however late either was made.
+    previous = row->ChainTabsAfter(previous);
     if (i == 0) {
       if (Count() == 1)
         row->DisableRemoveButton();

@@ -105,7 +105,8 @@ TQueryPanel::TQueryPanel(QWidget *AParent)
     if (!FDestroying && OnRemoveButtonClick)
       OnRemoveButtonClick(this);
   });
-  setFocusProxy(FFieldComboBox);
+  // No focus proxy: Tab skips a proxy reached from outside its row, so a row's field list would be passed over
+  // when Tab comes round from the dialog's buttons. The row's controls take Tab in ChainTabsAfter's order.
 }
 
 void TQueryPanel::EnsureKind(TQueryDataType AType) const
@@ -235,6 +236,24 @@ void TQueryPanel::BuildKind(TQueryDataType AType)
   });
   if (FPopulated)
     FillKind(AType);
+}
+
+QWidget *TQueryPanel::ChainTabsAfter(QWidget *APrevious) const
+{
+  // The field list, the kinds' own controls in the order they were made, then AND/OR and the two buttons.
+  QList<QWidget *> stops{FFieldComboBox};
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (child->focusPolicy() != Qt::NoFocus && child != FFieldComboBox && child != FBooleanOperatorsComboBox &&
+        child != FRemoveButton && child != FAddButton)
+      stops << child;
+  stops << FBooleanOperatorsComboBox << FRemoveButton << FAddButton;
+  QWidget *previous = APrevious;
+  for (QWidget *stop : std::as_const(stops)) {
+    if (previous)
+      QWidget::setTabOrder(previous, stop);
+    previous = stop;
+  }
+  return previous;
 }
 
 TQueryPanel::~TQueryPanel()
