@@ -635,8 +635,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, QueryEditorEngines, ::testing::Values(TTestEng
 
 namespace {
 
-// The dialog shown and filled by keys: "Genre is Jazz" AND "Rating is less than" the top step. Its picture goes to
-// the folder of TAVRIN_SCREENSHOT_TO (docs/screenshots/query-editor.png comes from a run on Xvfb).
+// The dialog shown and filled by keys: "Genre is Jazz" AND "Rating is less than" the top step (the program on a
+// display does the same in SearchViewOnDisplayTest, where docs/screenshots/query-editor.png comes from).
 TEST(QueryBuilderDialogOnScreenTest, ARowFilledByKeys)
 {
   TestTranslation();
@@ -662,12 +662,6 @@ TEST(QueryBuilderDialogOnScreenTest, ARowFilledByKeys)
   expected.AddField(MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
   expected.AddField(MakeTwo<TRatingQueryField>("tblDetail.rating", qraIsLessThan, 10));
   EXPECT_EQ(dialog.QueryBuilderFrame()->SQL(), expected.SearchSQL(TQueryContext::FromSession(nullptr)));
-  const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
-  if (!keep.isEmpty()) {
-    QTest::qWait(0);
-    dialog.grab().save(QDir(QFileInfo(QString::fromLocal8Bit(keep)).absolutePath()).filePath(
-        QStringLiteral("query-editor.png")));
-  }
 }
 
 } // namespace
