@@ -234,6 +234,21 @@ TEST_F(SimpleSearchViewTest, ShowViewAndTheActiveSearch)
 
 // From the search line Tab visits each group of choices once, at its chosen button, and reaches "Advanced Search",
 // whichever buttons were chosen and however often the walk was made.
+// The view's grey and the active-search header's gradient are palette colours (a style sheet would hide them from
+// the palette and from a dark one).
+TEST_F(SimpleSearchViewTest, ColoursComeThroughPalettes)
+{
+  FView->UpdateSettings();
+  EXPECT_EQ(FView->palette().color(QPalette::Window), QColor(0xEC, 0xEC, 0xEC));
+  const auto *header = FView->BottomPanel()->findChild<QLabel *>(QStringLiteral("TopQWJGradientPanel"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->styleSheet().isEmpty());
+  EXPECT_TRUE(header->autoFillBackground());
+  const QGradient *gradient = header->palette().brush(QPalette::Window).gradient();
+  ASSERT_NE(gradient, nullptr);
+  EXPECT_EQ(gradient->stops(), (QGradientStops{{0, QColor(0xFC, 0xFC, 0xFC)}, {1, QColor(0xE3, 0xDD, 0xDA)}}));
+}
+
 TEST_F(SimpleSearchViewTest, TabGoesFromTheSearchLineThroughTheChosenButtonsToAdvancedSearch)
 {
   FView->resize(300, 700);

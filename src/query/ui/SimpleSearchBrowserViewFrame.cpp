@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -179,9 +180,17 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   bottom->setSpacing(0);
   FActiveHeader = new QLabel(FBottomPanel);
   FActiveHeader->setObjectName(QStringLiteral("TopQWJGradientPanel"));
-  FActiveHeader->setAutoFillBackground(true);
-  FActiveHeader->setStyleSheet(QStringLiteral(
-      "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FCFCFC, stop:1 #E3DDDA); }"));
+  {
+    // The header's gradient, top to bottom, through its palette like the view's colour.
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, QColor(0xFC, 0xFC, 0xFC));
+    gradient.setColorAt(1, QColor(0xE3, 0xDD, 0xDA));
+    QPalette palette = FActiveHeader->palette();
+    palette.setBrush(QPalette::Window, QBrush(gradient));
+    FActiveHeader->setPalette(palette);
+    FActiveHeader->setAutoFillBackground(true);
+  }
   bottom->addWidget(FActiveHeader);
   if (TActionDataModule *actions = TActionDataModule::Instance()) {
     auto *toolbar = new QToolBar(FBottomPanel);
