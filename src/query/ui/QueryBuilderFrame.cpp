@@ -232,7 +232,11 @@ bool TQueryBuilderFrame::LoadQuery(const QString &AFilename)
   TQueryContentLimiter limiter = Limiter();
   if (!FQueryController->LoadQuery(AFilename, limiter))
     return false;
+  // The rows are made while their host is out of the window: made inside it, each control would take the
+  // window's font, palette and style one by one.
+  QWidget *host = FScroller->takeWidget();
   FRows->ShowLoadedFields();
+  FScroller->setWidget(host);
   FSearchInSubtracksCheckBox->setChecked(FQueryController->SearchInSubtracks());
   FLimitToCheckBox->setChecked(limiter.UseLimiter);
   FLimitSpin->setValue(limiter.Value);

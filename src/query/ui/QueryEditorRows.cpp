@@ -53,8 +53,11 @@ void ScrollHostToTop(QWidget *AHost)
 
 TQueryPanel *TQueryEditorRows::AddRow(int AIndex)
 {
-  ScrollHostToTop(FHost);
-  FHost->resize(FHost->width(), kRowPitch * Count());
+  // Rows of a loaded query are placed and the area scrolled once, after the last.
+  if (!FShowingLoaded) {
+    ScrollHostToTop(FHost);
+    FHost->resize(FHost->width(), kRowPitch * Count());
+  }
   auto *row = new TQueryPanel(FHost);
   row->Populate();
   row->SetReleaseTypeImageList(FRelTypeImages);
@@ -126,6 +129,7 @@ void TQueryEditorRows::ShowLoadedFields()
   if (FRows.empty())
     AddRow(-1);
   FShowingLoaded = false;
+  ScrollHostToTop(FHost);
   Arrange();
   // The rows hold the query now; the loaded objects are not read in visual mode.
   FController.ClearFields();
