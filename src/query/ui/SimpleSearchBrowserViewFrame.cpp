@@ -209,8 +209,7 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   bottom->addWidget(FActiveQueryInfoMemo);
   FBottomPanel->hide();
   outer->addWidget(FBottomPanel);
-  // Every text from the language file.
-  TTavrinTranslationEngine::GetInstance().Translate(this);
+  // Every text comes from the language file when the view is registered (CreateAndRegister translates it).
 
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("FilterTBXPopupMenu"));
