@@ -24,6 +24,7 @@
 #include "query/ui/QueryEditorRows.h"
 #include "query/ui/QueryPanel.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
+#include "core/translation/TavrinTranslationEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,8 +81,21 @@ void TimeSearches(benchmark::State &state, TList &AList, const std::function<voi
   state.counters["rows"] = rows;
 }
 
+// The program's own texts, as a user sees them: the field names, operator lists and captions all come from them.
+void UseProgramTexts()
+{
+  static TTavrinTranslationEngine *texts = [] {
+    auto *engine = new TTavrinTranslationEngine;
+    engine->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    TTavrinTranslationEngine::SetInstance(engine);
+    return engine;
+  }();
+  Q_UNUSED(texts);
+}
+
 void BM_SearchButton_SearchView(benchmark::State &state)
 {
+  UseProgramTexts();
   TList list(true);
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(true);
   view->resize(240, 700);
@@ -96,6 +110,7 @@ void BM_SearchButton_SearchView(benchmark::State &state)
 
 void BM_SearchButton_Direct(benchmark::State &state)
 {
+  UseProgramTexts();
   TList list(true);
   TimeSearches(state, list, [&] {
     const TSQLCondition where = TSQLSearchManager::GetSQLQuery(TDatabaseConnection::ConnectionType(), sstAll,
@@ -237,6 +252,7 @@ QWidget *MakeBareRow(QWidget *AParent, const std::vector<TChildPattern> &APatter
 
 void BM_QueryEditorOpen40(benchmark::State &state)
 {
+  UseProgramTexts();
   const QString file = StoredQuery().File;
   RowPattern();
   {
@@ -275,6 +291,7 @@ void BM_QueryEditorOpen40(benchmark::State &state)
 
 void BM_BareDialogOpen40(benchmark::State &state)
 {
+  UseProgramTexts();
   const std::vector<TChildPattern> &pattern = RowPattern();
   const auto open = [&] {
     auto dialog = std::make_unique<QDialog>();

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -376,19 +377,24 @@ class QueryBuilderDialogTest : public ::testing::Test
 {
 protected:
   void SetUp() override { TestTranslation(); }
-  void TearDown() override { SetQueryBuilderDialogExecHook(nullptr); }
+  void TearDown() override
+  {
+    SetQueryBuilderDialogExecHook(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 };
 
 TEST_F(QueryBuilderDialogTest, AnEmptyQueryIsNoQueryAndCancelAfterSaveAsIsSaved)
 {
   // OK on an empty query: no query.
   SetQueryBuilderDialogExecHook([](TQueryBuilderDialogForm &) { return int(QDialog::Accepted); });
-  TSQLCondition query(QStringLiteral("x")), sub(QStringLiteral("y"));
-  TQueryContentLimiter limiter;
-  QString description;
-  EXPECT_FALSE(TQueryBuilderDialogForm::CreateQuery(query, sub, false, limiter, description));
-  EXPECT_TRUE(query.IsEmpty());
-  EXPECT_TRUE(sub.IsEmpty());
+  QList<bool> answers;
+  TQueryBuilderDialogForm::CreateQuery(false, [&](bool AHasQuery, const TExecQueryObject &AQuery) {
+    answers << AHasQuery;
+    EXPECT_TRUE(AQuery.SQL.IsEmpty());
+    EXPECT_TRUE(AQuery.SubtrackSQL.IsEmpty());
+  });
+  EXPECT_EQ(answers, QList<bool>{false});
 
   // "Save As..." then Cancel: the query was saved, and the stored file holds it.
   SetQueryBuilderDialogExecHook([&](TQueryBuilderDialogForm &ADialog) {
@@ -403,7 +409,9 @@ TEST_F(QueryBuilderDialogTest, AnEmptyQueryIsNoQueryAndCancelAfterSaveAsIsSaved)
     ADialog.QueryBuilderFrame()->SaveAsButton()->click();
     return int(QDialog::Rejected);
   });
-  EXPECT_TRUE(TQueryBuilderDialogForm::NewQuery());
+  answers.clear();
+  TQueryBuilderDialogForm::NewQuery([&](bool ASaved) { answers << ASaved; });
+  EXPECT_EQ(answers, QList<bool>{true}) << "answered once";
   QStringList descriptions, files;
   TSaveWizardTemplateDialogForm::GetTemplateNames(ttAdvancedQueries, descriptions, files);
   ASSERT_TRUE(descriptions.contains(QStringLiteral("My search"))) << descriptions.join(u',').toStdString();
@@ -414,6 +422,36 @@ TEST_F(QueryBuilderDialogTest, AnEmptyQueryIsNoQueryAndCancelAfterSaveAsIsSaved)
   EXPECT_EQ(stored.SearchSQL(TQueryContext()),
             TQueryController::GetQueryFromClass(MakeText("tblDetail.artist", qtaContains, QStringLiteral("abc")),
                                                 TQueryContext()));
+}
+
+// The editor opens modal without an event loop of its own: the entry returns with the dialog on screen, and the
+// answer comes once, when the user closes it; the dialog is gone after that.
+TEST_F(QueryBuilderDialogTest, TheEditorOpensWithoutWaitingAndAnswersWhenClosed)
+{
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    QList<bool> answers;
+    TExecQueryObject made;
+    QPointer<TQueryBuilderDialogForm> dialog =
+        TQueryBuilderDialogForm::CreateQuery(false, [&](bool AHasQuery, const TExecQueryObject &AQuery) {
+          answers << AHasQuery;
+          made = AQuery;
+        });
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
+    EXPECT_TRUE(answers.isEmpty()) << "nothing is answered while the dialog is open";
+    dialog->QueryBuilderFrame()->Rows().Row(0)->SetPropertiesFromFieldType(
+        *MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
+    QTest::mouseClick(ok ? dialog->OKButton() : dialog->CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(answers, QList<bool>{ok});
+    EXPECT_EQ(made.SQL.IsEmpty(), !ok);
+    if (ok) {
+      EXPECT_EQ(made.SQL.Values, QVariantList{QStringLiteral("Jazz")}) << made.SQL.SQL.toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+  }
 }
 
 TEST(QueryFolderFormTest, ANameMayNotRepeatAnExistingOneAndComesBackAsTyped)
@@ -597,8 +635,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, QueryEditorEngines, ::testing::Values(TTestEng
 
 namespace {
 
-// The dialog shown and filled by keys: "Genre is Jazz" AND "Rating is less than" the top step. Its picture goes to
-// the folder of TAVRIN_SCREENSHOT_TO (docs/screenshots/query-editor.png comes from a run on Xvfb).
+// The dialog shown and filled by keys: "Genre is Jazz" AND "Rating is less than" the top step (the program on a
+// display does the same in SearchViewOnDisplayTest, where docs/screenshots/query-editor.png comes from).
 TEST(QueryBuilderDialogOnScreenTest, ARowFilledByKeys)
 {
   TestTranslation();
@@ -624,11 +662,76 @@ TEST(QueryBuilderDialogOnScreenTest, ARowFilledByKeys)
   expected.AddField(MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
   expected.AddField(MakeTwo<TRatingQueryField>("tblDetail.rating", qraIsLessThan, 10));
   EXPECT_EQ(dialog.QueryBuilderFrame()->SQL(), expected.SearchSQL(TQueryContext::FromSession(nullptr)));
-  const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
-  if (!keep.isEmpty()) {
-    QTest::qWait(0);
-    dialog.grab().save(QDir(QFileInfo(QString::fromLocal8Bit(keep)).absolutePath()).filePath(
-        QStringLiteral("query-editor.png")));
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard starts in the first row's field list; Tab walks every shown control of the rows from the top and
+// from the left, then the options, Load, Save As, OK and Cancel, and comes back: on a fresh editor, on one whose
+// rows a loaded query made (after the dialog's buttons), and after "+" put a row between two others.
+TEST(QueryEditorTabTest, TabWalksTheRowsFromTheTopThenTheButtons)
+{
+  TestTranslation();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("two.xml"));
+  {
+    TQueryBuilderFrame maker;
+    maker.Rows().Row(0)->SetPropertiesFromFieldType(*MakeText("tblDetail.genre", qtaIs, QStringLiteral("Jazz")));
+    maker.Rows().Row(1)->SetPropertiesFromFieldType(*MakeText("tblDetail.artist", qtaContains, QStringLiteral("a")));
+    maker.SaveQuery(file);
+  }
+  const struct
+  {
+    const char *Name;
+    bool Load;
+    bool AddInMiddle;
+  } cases[] = {{"fresh", false, false}, {"loaded", true, false}, {"row added between", true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQueryBuilderDialogForm dialog;
+    if (c.Load) {
+      ASSERT_TRUE(dialog.LoadQuery(file));
+    }
+    TQueryEditorRows &rows = dialog.QueryBuilderFrame()->Rows();
+    if (c.AddInMiddle) {
+      rows.Row(0)->AddButton()->click();
+      ASSERT_EQ(rows.Count(), 3);
+    }
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget *start = QApplication::focusWidget();
+    ASSERT_EQ(start, rows.Row(0)->FieldComboBox());
+    QList<QWidget *> walked{start};
+    for (int i = 0; i < 60; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == start)
+        break;
+      walked << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), start) << "Tab comes back to the first field list: " << [&] { QStringList n; for (QWidget *w : walked) n << w->objectName() + u'/' + w->parentWidget()->objectName(); return n.join(u',').toStdString(); }();
+    // The rows' stops: top to bottom, left to right, every shown control that takes the keyboard.
+    int shown = 0;
+    for (int r = 0; r < rows.Count(); ++r)
+      for (QWidget *w : rows.Row(r)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        shown += w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    ASSERT_EQ(walked.size(), shown + 5) << "the rows' shown controls and five under them";
+    QPoint last(-1, -1);
+    for (int i = 0; i < shown; ++i) {
+      auto *row = qobject_cast<TQueryPanel *>(walked[i]->parentWidget());
+      ASSERT_NE(row, nullptr) << walked[i]->objectName().toStdString();
+      const QPoint at(walked[i]->x(), row->y());
+      EXPECT_TRUE(at.y() > last.y() || (at.y() == last.y() && at.x() > last.x()))
+          << walked[i]->objectName().toStdString() << " of the row at " << at.y();
+      last = at;
+    }
+    QStringList under;
+    for (qsizetype i = shown; i < walked.size(); ++i)
+      under << walked[i]->objectName();
+    EXPECT_EQ(under, (QStringList{u"SearchInSubtracksCheckBox"_qs, u"LoadQWJBitBtn"_qs, u"SaveAsQWJBitBtn"_qs,
+                                  u"OKButton"_qs, u"CancelButton"_qs}));
   }
 }
 

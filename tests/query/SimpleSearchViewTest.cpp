@@ -20,6 +20,8 @@
 #include "query/ui/QueryCommands.h"
 #include "query/ui/QueryEditorRows.h"
 #include "query/ui/QueryPanel.h"
+#include "query/ui/QWJFilterControl.h"
+#include "query/ui/QueryFolderForm.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
@@ -27,6 +29,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -226,6 +234,21 @@ TEST_F(SimpleSearchViewTest, ShowViewAndTheActiveSearch)
 
 // From the search line Tab visits each group of choices once, at its chosen button, and reaches "Advanced Search",
 // whichever buttons were chosen and however often the walk was made.
+// The view's grey and the active-search header's gradient are palette colours (a style sheet would hide them from
+// the palette and from a dark one).
+TEST_F(SimpleSearchViewTest, ColoursComeThroughPalettes)
+{
+  FView->UpdateSettings();
+  EXPECT_EQ(FView->palette().color(QPalette::Window), QColor(0xEC, 0xEC, 0xEC));
+  const auto *header = FView->BottomPanel()->findChild<QLabel *>(QStringLiteral("TopQWJGradientPanel"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->styleSheet().isEmpty());
+  EXPECT_TRUE(header->autoFillBackground());
+  const QGradient *gradient = header->palette().brush(QPalette::Window).gradient();
+  ASSERT_NE(gradient, nullptr);
+  EXPECT_EQ(gradient->stops(), (QGradientStops{{0, QColor(0xFC, 0xFC, 0xFC)}, {1, QColor(0xE3, 0xDD, 0xDA)}}));
+}
+
 TEST_F(SimpleSearchViewTest, TabGoesFromTheSearchLineThroughTheChosenButtonsToAdvancedSearch)
 {
   FView->resize(300, 700);
@@ -355,6 +378,93 @@ TEST_F(SimpleSearchViewTest, StoredSearchesMenuAndRunningOne)
   bad.close();
   EXPECT_FALSE(QueryCommands::RunStoredSearch(stored));
   EXPECT_TRUE(FRecorder.Casts.isEmpty());
+}
+
+// Every text the query windows show comes from the language file: with a language file that marks each text of
+// their entries, every caption, label, list of the limiter and accessible name shows the mark.
+TEST(QueryWindowTextsTest, EveryTextComesFromTheLanguageFile)
+{
+  QFile native(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"));
+  ASSERT_TRUE(native.open(QIODevice::ReadOnly));
+  QString marked = QString::fromUtf8(native.readAll());
+  const QStringList forms = {u"QueryBuilderDialogForm"_qs, u"QueryBuilderFrame"_qs,          u"QueryFolderForm"_qs,
+                             u"QueryPanel"_qs,             u"QWJFilterControl"_qs, u"SimpleSearchBrowserViewFrame"_qs};
+  for (const QString &form : forms) {
+    const qsizetype from = marked.indexOf(QStringLiteral("<form name=\"%1\"").arg(form));
+    ASSERT_GE(from, 0) << form.toStdString();
+    const qsizetype to = marked.indexOf(QStringLiteral("</form>"), from);
+    QString entry = marked.mid(from, to - from);
+    entry.replace(QRegularExpression(QStringLiteral("caption=\"([^\"]+)\"")), QStringLiteral("caption=\"#\\1\""));
+    entry.replace(QRegularExpression(QStringLiteral(">([^<]+)</(Caption|accessibleName|item|plainText)>")),
+                  QStringLiteral(">#\\1</\\2>"));
+    marked.replace(from, to - from, entry);
+  }
+  QTemporaryDir dir;
+  const QString language = dir.filePath(QStringLiteral("marked.xml"));
+  QFile out(language);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(marked.toUtf8());
+  out.close();
+  TTavrinTranslationEngine engine;
+  engine.LoadTranslation(native.fileName(), language);
+  TTavrinTranslationEngine::SetInstance(&engine);
+  const auto restore = qScopeGuard([] { TTavrinTranslationEngine::SetInstance(&TestTranslation()); });
+
+  const auto unmarked = [](QWidget &AWindow) {
+    QStringList found;
+    const auto check = [&](const QWidget *AWidget, const QString &AWhat, const QString &AText) {
+      if (!AText.isEmpty() && !AText.startsWith(u'#'))
+        found << AWidget->objectName() + u' ' + AWhat + u' ' + AText;
+    };
+    QList<QWidget *> all = AWindow.findChildren<QWidget *>();
+    all.prepend(&AWindow);
+    for (const QWidget *w : std::as_const(all)) {
+      // The range word ("to") and the lists of operators and values are numbered texts of their own.
+      if (w->objectName().endsWith(QLatin1String("RangeLabel")))
+        continue;
+      if (w->isWindow())
+        check(w, u"title"_qs, w->windowTitle());
+      check(w, u"accessible name"_qs, w->accessibleName());
+      if (auto *label = qobject_cast<const QLabel *>(w))
+        check(w, u"text"_qs, label->text());
+      if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        check(w, u"text"_qs, button->text());
+      if (auto *group = qobject_cast<const QGroupBox *>(w))
+        check(w, u"title"_qs, group->title());
+      if (auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+        check(w, u"text"_qs, memo->toPlainText());
+    }
+    for (const char *list : {"LimitOperatorComboBox", "LimiterSelectedByComboBox", "SizeUnitComboBox"})
+      if (auto *box = AWindow.findChild<QComboBox *>(QLatin1String(list)))
+        for (int i = 0; i < box->count(); ++i)
+          check(box, u"item"_qs, box->itemText(i));
+    return found;
+  };
+
+  TQueryBuilderDialogForm dialog;
+  dialog.QueryBuilderFrame()->SetSmartPlaylistMode(true);
+  TQueryPanel *row = dialog.QueryBuilderFrame()->Rows().Row(0);
+  for (int kind = qdtText; kind <= qdtCategory; ++kind)
+    row->OperatorList(TQueryDataType(kind));
+  EXPECT_EQ(unmarked(dialog), QStringList());
+  TQueryFolderForm folder(nullptr, u"#caption"_qs, u"#label"_qs, QString(), QString(), QString());
+  EXPECT_EQ(unmarked(folder), QStringList());
+  TQWJFilterControl filter;
+  filter.Populate(false);
+  EXPECT_EQ(unmarked(filter), QStringList());
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(false);
+  EXPECT_EQ(unmarked(*view), QStringList());
+
+  // The stored search that cannot be run says so in the file's words.
+  QStringList said;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    said << ARequest.Text;
+    return TMessageAnswer{};
+  });
+  QueryCommands::RunStoredSearchOrSayWhyNot(dir.filePath(QStringLiteral("gone.xml")));
+  SetMessageInterceptor({});
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_TRUE(said[0].startsWith(u'#') && said[0].contains(u": #"_qs)) << said[0].toStdString();
 }
 
 class SimpleSearchViewEngines : public ::testing::TestWithParam<TTestEngine>

@@ -38,6 +38,8 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -108,14 +110,14 @@ int IPlaylistFrameDialogs::PickTracks(QList<int> &AIDs, QStringList &AFiles, QSt
                                           true, AFolder);
 }
 
-bool IPlaylistFrameDialogs::NewSmartPlaylist(const QString &AFolder)
+void IPlaylistFrameDialogs::NewSmartPlaylist(const QString &AFolder, std::function<void(bool ASaved)> ADone)
 {
-  return TQueryBuilderDialogForm::CreateNewSmartPlaylist(AFolder);
+  TQueryBuilderDialogForm::CreateNewSmartPlaylist(AFolder, std::move(ADone));
 }
 
-bool IPlaylistFrameDialogs::EditSmartPlaylist(const QString &AFilename)
+void IPlaylistFrameDialogs::EditSmartPlaylist(const QString &AFilename, std::function<void(bool ASaved)> ADone)
 {
-  return TQueryBuilderDialogForm::EditSmartPlaylist(AFilename);
+  TQueryBuilderDialogForm::EditSmartPlaylist(AFilename, std::move(ADone));
 }
 
 // ---- The view ------------------------------------------------------------------------------------------------
@@ -1064,12 +1066,14 @@ void TPlaylistFrame::NewSmartPlaylist()
   QString folder = FModel->DiskPath(context);
   if (node->ItemType == ptPlaylist)
     folder = paths::FolderOf(folder);
-  if (!FDialogs->NewSmartPlaylist(paths::WithTrailingSlash(folder)))
-    return;
-  const QModelIndex parent = node->ItemType == ptPlaylist ? context.parent() : context;
-  const TPlaylistNode *p = FModel->NodeOf(parent);
-  ReloadNode(p && p->ItemType == ptFolder ? parent : QModelIndex(), pntSmartPlaylist);
-  ApplicationEventManager().CastNotification(spNewSmartPlaylist, -1);
+  const QPersistentModelIndex parent(node->ItemType == ptPlaylist ? context.parent() : context);
+  FDialogs->NewSmartPlaylist(paths::WithTrailingSlash(folder), [self = QPointer<TPlaylistFrame>(this), parent](bool ASaved) {
+    if (!ASaved || !self)
+      return;
+    const TPlaylistNode *p = self->FModel->NodeOf(parent);
+    self->ReloadNode(p && p->ItemType == ptFolder ? QModelIndex(parent) : QModelIndex(), pntSmartPlaylist);
+    ApplicationEventManager().CastNotification(spNewSmartPlaylist, -1);
+  });
 }
 
 void TPlaylistFrame::EditSmartPlaylist()
@@ -1078,12 +1082,15 @@ void TPlaylistFrame::EditSmartPlaylist()
   const TPlaylistNode *node = FModel->NodeOf(context);
   if (!node || node->PlaylistNodeType != pntSmartPlaylist || node->ItemType != ptPlaylist || !Allowed())
     return;
-  if (!FDialogs->EditSmartPlaylist(FModel->DiskPath(context)))
-    return;
-  FForceRefresh = true;
-  ApplyNode(context, true);
-  FForceRefresh = false;
-  ApplicationEventManager().CastNotification(spUpdatedSmartPlaylist, -1);
+  const QPersistentModelIndex edited(context);
+  FDialogs->EditSmartPlaylist(FModel->DiskPath(context), [self = QPointer<TPlaylistFrame>(this), edited](bool ASaved) {
+    if (!ASaved || !self || !edited.isValid())
+      return;
+    self->FForceRefresh = true;
+    self->ApplyNode(edited, true);
+    self->FForceRefresh = false;
+    ApplicationEventManager().CastNotification(spUpdatedSmartPlaylist, -1);
+  });
 }
 
 void TPlaylistFrame::RenameSmartPlaylist()

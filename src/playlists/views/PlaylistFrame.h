@@ -49,9 +49,10 @@ public:
   virtual bool StreamAddress(QString &AAddress, QString &ATitle, bool AEdit);
   // The library track picker: 0 cancelled, 1 library tracks (AIDs), 2 outside files (AFiles), 3 a folder.
   virtual int PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder);
-  // The query builder for a new smart playlist in the folder, or for the file; true when it saved.
-  virtual bool NewSmartPlaylist(const QString &AFolder);
-  virtual bool EditSmartPlaylist(const QString &AFilename);
+  // The query builder for a new smart playlist in the folder, or for the file, opened without waiting for it;
+  // ADone(true) when it saved.
+  virtual void NewSmartPlaylist(const QString &AFolder, std::function<void(bool ASaved)> ADone);
+  virtual void EditSmartPlaylist(const QString &AFilename, std::function<void(bool ASaved)> ADone);
 };
 
 class TPlaylistFrame : public TTavrinAbstractBrowserSubViewFrame

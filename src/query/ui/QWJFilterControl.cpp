@@ -77,19 +77,23 @@ TQWJFilterControl::TQWJFilterControl(QWidget *AParent) : TQuickFilterConditionRo
   FSize1QWJSpinEditXP->setMinimum(0);
   FSizeUnitComboBox = NewList(this, "SizeUnitComboBox", 207, 24, 49);
 
-  FFieldComboBox->setAccessibleName(QStringLiteral("Filter field"));
+  const auto text = [](const char *AObject) {
+    return QueryRowLists::FormText(QStringLiteral("QWJFilterControl"), QLatin1String(AObject),
+                                   QStringLiteral("accessibleName"));
+  };
+  FFieldComboBox->setAccessibleName(text("FieldComboBox"));
   for (QComboBox *list : {FTextArgumentsComboBox, FValueArgumentsComboBox, FRatingArgumentsComboBox,
                           FQualityArgumentsComboBox, FObscureArgumentsComboBox, FRelTypeArgumentsComboBox,
                           FBoolArgumentComboBox, FFormatArgumentsComboBox, FTimeArgumentComboBox,
                           FSizeArgumentComboBox})
-    list->setAccessibleName(QStringLiteral("Filter operator"));
+    list->setAccessibleName(text("OperatorList"));
   for (QWidget *editor : std::initializer_list<QWidget *>{
            FTextArgumentsEdit, FValue1QWJSpinEditXP, FRating1ComboBox, FQuality1ComboBox, FObscure1ComboBox,
            FRelType1ComboBox, FFormatValueComboBox, FTime1MaskEdit, FSize1QWJSpinEditXP}) {
-    editor->setAccessibleName(QStringLiteral("Filter value"));
+    editor->setAccessibleName(text("ValueEditor"));
     editor->installEventFilter(this);
   }
-  FSizeUnitComboBox->setAccessibleName(QStringLiteral("Size unit"));
+  FSizeUnitComboBox->setAccessibleName(text("SizeUnitComboBox"));
   FSizeUnitComboBox->installEventFilter(this);
   FBoolArgumentComboBox->installEventFilter(this);
 

@@ -4,6 +4,8 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "query/ui/QueryBuilderDialogFormTesting.h"
 #include "query/ui/QueryBuilderFrame.h"
+#include "query/ui/QueryEditorRows.h"
+#include "query/ui/QueryPanel.h"
 #include "ui/controls/QWJGradientPanel.h"
 
 #include <QFileInfo>
@@ -22,11 +24,36 @@ std::function<int(TQueryBuilderDialogForm &)> &QueryBuilderExecHook()
   return hook;
 }
 
-int RunQueryBuilder(TQueryBuilderDialogForm &ADialog)
+// Opens the dialog modal (the call returns at once); AFinished runs once when it closes, with "saved", and the
+// dialog is freed after it.
+TQueryBuilderDialogForm *RunQueryBuilder(TQueryBuilderDialogForm *ADialog,
+                                         std::function<void(TQueryBuilderDialogForm &, bool ASaved)> AFinished)
 {
-  if (QueryBuilderExecHook())
-    return QueryBuilderExecHook()(ADialog);
-  return ADialog.exec();
+  QObject::connect(
+      ADialog, &QDialog::finished, ADialog,
+      [ADialog, AFinished = std::move(AFinished)](int AResult) {
+        const bool saved = AResult == QDialog::Accepted || ADialog->QueryBuilderFrame()->SavedQuery();
+        if (AFinished)
+          AFinished(*ADialog, saved);
+        ADialog->deleteLater();
+      },
+      Qt::SingleShotConnection);
+  if (QueryBuilderExecHook()) {
+    const int result = QueryBuilderExecHook()(*ADialog);
+    ADialog->done(result);
+  } else {
+    ADialog->open();
+  }
+  return ADialog;
+}
+
+TQueryBuilderDialogForm *RunQueryBuilderForSaved(TQueryBuilderDialogForm *ADialog,
+                                                 TQueryBuilderDialogForm::TSavedDone ADone)
+{
+  return RunQueryBuilder(ADialog, [ADone = std::move(ADone)](TQueryBuilderDialogForm &, bool ASaved) {
+    if (ADone)
+      ADone(ASaved);
+  });
 }
 
 } // namespace
@@ -39,25 +66,25 @@ void SetQueryBuilderDialogExecHook(std::function<int(TQueryBuilderDialogForm &)>
 TQueryBuilderDialogForm::TQueryBuilderDialogForm(QWidget *AOwner)
     : TUIBaseForm(AOwner, QStringLiteral("QueryBuilderDialogForm"))
 {
-  setWindowTitle(QStringLiteral("Query Editor"));
-  ToolNameLabel()->setText(QStringLiteral("Query Editor"));
-  HeaderInfoLabel()->setText(QStringLiteral("Edit the query's properties."));
   auto *layout = new QVBoxLayout(EmbedPanel());
   layout->setContentsMargins(0, 0, 0, 0);
   FFrame = new TQueryBuilderFrame(EmbedPanel());
   layout->addWidget(FFrame);
-  FOKButton = new QPushButton(QStringLiteral("OK"), this);
+  FOKButton = new QPushButton(this);
   FOKButton->setObjectName(QStringLiteral("OKButton"));
   FOKButton->setDefault(true);
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  FCancelButton = new QPushButton(this);
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   ButtonBar()->addWidget(FOKButton);
   ButtonBar()->addWidget(FCancelButton);
+  FFrame->SetTabsAfter({FOKButton, FCancelButton});
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
   FFrame->ErrorCallback = [this](const QString &AMessage) { FOKButton->setEnabled(AMessage.isEmpty()); };
   FFrame->CloseCallback = [this](TQueryBuilderFrame *) { done(QDialog::Accepted); };
   FOKButton->setEnabled(FFrame->ErrorMessage().isEmpty());
+  // The caption, the header's line and the buttons from the language file; the header takes the caption.
+  TTavrinTranslationEngine::GetInstance().Translate(this);
   AfterConstruction();
   setFixedWidth(746);
   resize(746, 497 + TopHeaderQWJGradientPanel()->height());
@@ -95,6 +122,13 @@ bool TQueryBuilderDialogForm::Saved() const
   return result() == QDialog::Accepted || FFrame->SavedQuery();
 }
 
+void TQueryBuilderDialogForm::showEvent(QShowEvent *AEvent)
+{
+  if (FFrame->Rows().Count() > 0)
+    FFrame->Rows().Row(0)->FieldComboBox()->setFocus();
+  TUIBaseForm::showEvent(AEvent);
+}
+
 void TQueryBuilderDialogForm::done(int AResult)
 {
   // OK in a smart playlist (or in edit mode) keeps the query: in its file, or through "Save As..." when it has none.
@@ -110,40 +144,36 @@ void TQueryBuilderDialogForm::done(int AResult)
   TUIBaseForm::done(AResult);
 }
 
-bool TQueryBuilderDialogForm::NewQuery()
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::NewQuery(TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetEditMode(true);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetEditMode(true);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
-bool TQueryBuilderDialogForm::EditQuery(const QString &AFilename)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::EditQuery(const QString &AFilename, TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetEditMode(true);
-  dialog.LoadQuery(AFilename);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetEditMode(true);
+  dialog->LoadQuery(AFilename);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
-bool TQueryBuilderDialogForm::EditSmartPlaylist(const QString &AFilename)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::EditSmartPlaylist(const QString &AFilename, TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetSmartPlaylistMode(true);
-  dialog.SetRootFolder(QFileInfo(AFilename).absolutePath());
-  dialog.LoadQuery(AFilename);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetSmartPlaylistMode(true);
+  dialog->SetRootFolder(QFileInfo(AFilename).absolutePath());
+  dialog->LoadQuery(AFilename);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
-bool TQueryBuilderDialogForm::CreateNewSmartPlaylist(const QString &ARootFolder)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateNewSmartPlaylist(const QString &ARootFolder, TSavedDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
-  dialog.SetSmartPlaylistMode(true);
-  dialog.SetRootFolder(ARootFolder);
-  const int result = RunQueryBuilder(dialog);
-  return result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
+  auto *dialog = new TQueryBuilderDialogForm;
+  dialog->SetSmartPlaylistMode(true);
+  dialog->SetRootFolder(ARootFolder);
+  return RunQueryBuilderForSaved(dialog, std::move(ADone));
 }
 
 namespace {
@@ -176,16 +206,19 @@ bool TakeQueryBuilderResult(TQueryBuilderDialogForm &ADialog, bool ASaved, const
 
 } // namespace
 
-bool TQueryBuilderDialogForm::CreateQuery(TSQLCondition &AQuery, TSQLCondition &ASubQuery, bool ALoadActiveQuery,
-                                          TQueryContentLimiter &ALimiter, QString &ADescription)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateQuery(bool ALoadActiveQuery, TQueryDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
+  auto *dialog = new TQueryBuilderDialogForm;
   const QString active = Glo()->ActiveQuery();
   if (ALoadActiveQuery)
-    dialog.LoadQuery(active);
-  const int result = RunQueryBuilder(dialog);
-  const bool saved = result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
-  return TakeQueryBuilderResult(dialog, saved, active, AQuery, &ASubQuery, &ALimiter, ADescription);
+    dialog->LoadQuery(active);
+  return RunQueryBuilder(dialog, [active, done = std::move(ADone)](TQueryBuilderDialogForm &ADialog, bool ASaved) {
+    TExecQueryObject query;
+    const bool has = TakeQueryBuilderResult(ADialog, ASaved, active, query.SQL, &query.SubtrackSQL, &query.Limiter,
+                                            query.Description);
+    if (done)
+      done(has, query);
+  });
 }
 
 bool TQueryBuilderDialogForm::GetQuery(TSQLCondition &AQuery, TSQLCondition &ASubQuery, bool ALoadActiveQuery,
@@ -198,15 +231,20 @@ bool TQueryBuilderDialogForm::GetQuery(TSQLCondition &AQuery, TSQLCondition &ASu
   return TakeQueryBuilderResult(dialog, true, active, AQuery, &ASubQuery, &ALimiter, ADescription);
 }
 
-bool TQueryBuilderDialogForm::CreateQueryForFilter(TSQLCondition &AQuery, QString &ADescription, bool ALoadQuery,
-                                                   const QString &ALoadFilename)
+TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateQueryForFilter(bool ALoadQuery, const QString &ALoadFilename,
+                                                                       TQueryDone ADone)
 {
-  TQueryBuilderDialogForm dialog;
+  auto *dialog = new TQueryBuilderDialogForm;
   if (ALoadQuery && !ALoadFilename.isEmpty())
-    dialog.LoadQuery(ALoadFilename);
-  const int result = RunQueryBuilder(dialog);
-  const bool saved = result == QDialog::Accepted || dialog.QueryBuilderFrame()->SavedQuery();
-  return TakeQueryBuilderResult(dialog, saved, ALoadFilename, AQuery, nullptr, nullptr, ADescription);
+    dialog->LoadQuery(ALoadFilename);
+  return RunQueryBuilder(dialog, [ALoadFilename, done = std::move(ADone)](TQueryBuilderDialogForm &ADialog,
+                                                                          bool ASaved) {
+    TExecQueryObject query;
+    const bool has =
+        TakeQueryBuilderResult(ADialog, ASaved, ALoadFilename, query.SQL, nullptr, nullptr, query.Description);
+    if (done)
+      done(has, query);
+  });
 }
 
 } // namespace tavrin

@@ -1,11 +1,15 @@
 #pragma once
 
 // "Query Editor": the query builder frame as a modal dialog, with one class-level entry per use (advanced
-// searches, smart playlists, view filters). Each creates the dialog, runs it and frees it.
+// searches, smart playlists, view filters). Each creates the dialog and opens it modal without an event loop of
+// its own: the entry returns at once, and its ADone is called once when the dialog closes; the dialog frees itself
+// after that.
 
 #include "core/global/Z9DataTypes.h"
 #include "core/helpers/SQLCondition.h"
 #include "ui/forms/UIBaseForm.h"
+
+#include <functional>
 
 class QPushButton;
 
@@ -21,21 +25,24 @@ public:
   explicit TQueryBuilderDialogForm(QWidget *AOwner = nullptr);
   ~TQueryBuilderDialogForm() override;
 
-  // Each answers "saved": the dialog ended with OK, or the query was saved through "Save As...".
-  static bool NewQuery();
-  static bool EditQuery(const QString &AFilename);
-  static bool EditSmartPlaylist(const QString &AFilename);
-  static bool CreateNewSmartPlaylist(const QString &ARootFolder);
+  // ASaved: the dialog ended with OK, or the query was saved through "Save As...".
+  using TSavedDone = std::function<void(bool ASaved)>;
+  // AHasQuery: saved and not empty; the query is then in AQuery.
+  using TQueryDone = std::function<void(bool AHasQuery, const TExecQueryObject &AQuery)>;
+
+  static TQueryBuilderDialogForm *NewQuery(TSavedDone ADone);
+  static TQueryBuilderDialogForm *EditQuery(const QString &AFilename, TSavedDone ADone);
+  static TQueryBuilderDialogForm *EditSmartPlaylist(const QString &AFilename, TSavedDone ADone);
+  static TQueryBuilderDialogForm *CreateNewSmartPlaylist(const QString &ARootFolder, TSavedDone ADone);
   // The active query (loaded first when asked) edited; when saved and not empty it is written back into the active
-  // query file and returned.
-  static bool CreateQuery(TSQLCondition &AQuery, TSQLCondition &ASubQuery, bool ALoadActiveQuery,
-                          TQueryContentLimiter &ALimiter, QString &ADescription);
-  // The same without the dialog.
+  // query file and handed to ADone.
+  static TQueryBuilderDialogForm *CreateQuery(bool ALoadActiveQuery, TQueryDone ADone);
+  // The active query without the dialog, at once; false when it is empty.
   static bool GetQuery(TSQLCondition &AQuery, TSQLCondition &ASubQuery, bool ALoadActiveQuery,
                        TQueryContentLimiter &ALimiter, QString &ADescription);
-  // A filter's query kept in ALoadFilename.
-  static bool CreateQueryForFilter(TSQLCondition &AQuery, QString &ADescription, bool ALoadQuery,
-                                   const QString &ALoadFilename);
+  // A filter's query kept in ALoadFilename (SQL and Description of the object handed to ADone).
+  static TQueryBuilderDialogForm *CreateQueryForFilter(bool ALoadQuery, const QString &ALoadFilename,
+                                                       TQueryDone ADone);
 
   bool LoadQuery(const QString &AFilename);
   void SaveQuery(const QString &AFilename);
@@ -52,6 +59,10 @@ public:
   QPushButton *CancelButton() const { return FCancelButton; }
 
   void done(int AResult) override;
+
+protected:
+  // The keyboard starts in the first row's field list.
+  void showEvent(QShowEvent *AEvent) override;
 
 private:
   TQueryBuilderFrame *FFrame = nullptr;

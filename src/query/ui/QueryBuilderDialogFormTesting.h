@@ -1,7 +1,8 @@
 #pragma once
 
-// Tests drive the query editor's class-level entries: the hook runs in place of the modal loop and answers its
-// result (QDialog::Accepted or Rejected). nullptr puts the modal loop back.
+// Tests drive the query editor's class-level entries: the hook runs in place of opening the dialog and answers the
+// result it closes with (QDialog::Accepted or Rejected), so the entry's ADone has run when the entry returns.
+// nullptr opens the dialog again.
 
 #include <functional>
 

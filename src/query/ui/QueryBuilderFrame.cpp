@@ -1,5 +1,6 @@
 #include "query/ui/QueryBuilderFrame.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
 #include "query/ui/QueryEditorRows.h"
 #include "query/ui/QueryPanel.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
@@ -22,18 +23,9 @@ namespace tavrin {
 
 namespace {
 
-// The unit list's entries and the limiter types they stand for.
-const struct
-{
-  const char *Text;
-  int Type;
-} kLimiterUnits[] = {{"Minutes", ltMinutes}, {"Hours", ltHours}, {"MB", ltMegabytes}, {"GB", ltGigabytes},
-                     {"Songs", ltSongs}};
-
-const char *const kLimiterSelections[] = {"No special selection", "Highest rating", "Lowest rating", "Artist",
-                                          "Album", "Title", "Genre", "Most recently played",
-                                          "Least recently played", "Most recently added", "Least recently added",
-                                          "Most played", "Least played", "Random"};
+// The limiter types the unit list's entries stand for, in the list's order ("Minutes" to "Songs").
+const int kLimiterUnits[] = {ltMinutes, ltHours, ltMegabytes, ltGigabytes, ltSongs};
+constexpr int kDefaultLimiterUnit = 4;
 
 } // namespace
 
@@ -48,13 +40,15 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   clientPanel->setObjectName(QStringLiteral("ClientQueryPanel"));
   auto *clientLayout = new QVBoxLayout(clientPanel);
   clientLayout->setContentsMargins(6, 6, 6, 0);
-  FArgumentsGroupBox = new QGroupBox(QStringLiteral(" Arguments "), clientPanel);
+  FArgumentsGroupBox = new QGroupBox(clientPanel);
   FArgumentsGroupBox->setObjectName(QStringLiteral("ArgumentsGroupBox"));
   auto *groupLayout = new QVBoxLayout(FArgumentsGroupBox);
   groupLayout->setContentsMargins(4, 4, 4, 4);
   FScroller = new QScrollArea(FArgumentsGroupBox);
   FScroller->setObjectName(QStringLiteral("QueryBuilderFrameScollerFrame"));
   FScroller->setFrameShape(QFrame::NoFrame);
+  // The rows take the keyboard, not the area around them.
+  FScroller->setFocusPolicy(Qt::NoFocus);
   FScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScroller->setFixedHeight(kScrollHeight);
@@ -78,29 +72,22 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   FLimiterPanel->setObjectName(QStringLiteral("LimiterPanel"));
   auto *limiterLayout = new QHBoxLayout(FLimiterPanel);
   limiterLayout->setContentsMargins(0, 0, 0, 0);
-  FLimitToCheckBox = new QCheckBox(QStringLiteral("Limit to"), FLimiterPanel);
+  FLimitToCheckBox = new QCheckBox(FLimiterPanel);
   FLimitToCheckBox->setObjectName(QStringLiteral("LimitToCheckBox"));
   FLimitSpin = new QSpinBox(FLimiterPanel);
   FLimitSpin->setObjectName(QStringLiteral("LimitQWJSpinEditXP"));
-  FLimitSpin->setAccessibleName(QStringLiteral("Limit"));
   FLimitSpin->setRange(0, std::numeric_limits<int>::max());
   FLimitSpin->setValue(25);
   FLimitOperatorComboBox = new QComboBox(FLimiterPanel);
   FLimitOperatorComboBox->setObjectName(QStringLiteral("LimitOperatorComboBox"));
-  FLimitOperatorComboBox->setAccessibleName(QStringLiteral("Limit unit"));
-  for (const auto &unit : kLimiterUnits)
-    FLimitOperatorComboBox->addItem(QString::fromLatin1(unit.Text));
-  FLimitOperatorComboBox->setCurrentText(QStringLiteral("Songs"));
-  auto *selectedBy = new QLabel(QStringLiteral("selected by"), FLimiterPanel);
+  auto *selectedBy = new QLabel(FLimiterPanel);
+  selectedBy->setObjectName(QStringLiteral("SelectedByLabel"));
   FLimiterSelectedByComboBox = new QComboBox(FLimiterPanel);
   FLimiterSelectedByComboBox->setObjectName(QStringLiteral("LimiterSelectedByComboBox"));
   selectedBy->setBuddy(FLimiterSelectedByComboBox);
-  for (const char *text : kLimiterSelections)
-    FLimiterSelectedByComboBox->addItem(QString::fromLatin1(text));
-  FLimiterSelectedByComboBox->setCurrentIndex(0);
-  auto *limiterImage = new QLabel(FLimiterPanel);
+  FLimiterImage = new QLabel(FLimiterPanel);
+  QLabel *limiterImage = FLimiterImage;
   limiterImage->setObjectName(QStringLiteral("LimiterImage"));
-  limiterImage->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16));
   limiterLayout->addWidget(limiterImage);
   limiterLayout->addWidget(FLimitToCheckBox);
   limiterLayout->addWidget(FLimitSpin);
@@ -115,14 +102,16 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   controlPanel->setObjectName(QStringLiteral("ControlPanel"));
   auto *controlLayout = new QHBoxLayout(controlPanel);
   controlLayout->setContentsMargins(0, 0, 0, 0);
-  controlLayout->addWidget(new QLabel(QStringLiteral("Search Options:"), controlPanel));
-  FSearchInSubtracksCheckBox = new QCheckBox(QStringLiteral("Search In Subtracks"), controlPanel);
+  auto *options = new QLabel(controlPanel);
+  options->setObjectName(QStringLiteral("SearchOptionsLabel"));
+  controlLayout->addWidget(options);
+  FSearchInSubtracksCheckBox = new QCheckBox(controlPanel);
   FSearchInSubtracksCheckBox->setObjectName(QStringLiteral("SearchInSubtracksCheckBox"));
   controlLayout->addWidget(FSearchInSubtracksCheckBox);
   controlLayout->addStretch(1);
-  FLoadButton = new QPushButton(QStringLiteral("Load..."), controlPanel);
+  FLoadButton = new QPushButton(controlPanel);
   FLoadButton->setObjectName(QStringLiteral("LoadQWJBitBtn"));
-  FSaveAsButton = new QPushButton(QStringLiteral("Save As..."), controlPanel);
+  FSaveAsButton = new QPushButton(controlPanel);
   FSaveAsButton->setObjectName(QStringLiteral("SaveAsQWJBitBtn"));
   controlLayout->addWidget(FLoadButton);
   controlLayout->addWidget(FSaveAsButton);
@@ -134,8 +123,7 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   warningLayout->setContentsMargins(0, 0, 0, 0);
   FErrorImage = new QLabel(FWarningPanel);
   FErrorImage->setObjectName(QStringLiteral("ErrorImage"));
-  FErrorImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-  FQueryErrorLabel = new QLabel(QStringLiteral("Error: Please check the number of parenthesis"), FWarningPanel);
+  FQueryErrorLabel = new QLabel(FWarningPanel);
   FQueryErrorLabel->setObjectName(QStringLiteral("QueryErrorLabel"));
   warningLayout->addWidget(FErrorImage);
   warningLayout->addWidget(FQueryErrorLabel, 1);
@@ -144,6 +132,10 @@ TQueryBuilderFrame::TQueryBuilderFrame(QWidget *AParent)
   FWarningPanel->setFixedHeight(22);
   bottomLayout->addWidget(FWarningPanel);
   outer->addWidget(bottomPanel);
+  // Every text from the language file, the limiter's lists too; then their first choices.
+  TTavrinTranslationEngine::GetInstance().Translate(this);
+  FLimitOperatorComboBox->setCurrentIndex(kDefaultLimiterUnit);
+  FLimiterSelectedByComboBox->setCurrentIndex(0);
 
   connect(FLoadButton, &QPushButton::clicked, this, &TQueryBuilderFrame::LoadQueryActionExecute);
   connect(FSaveAsButton, &QPushButton::clicked, this, &TQueryBuilderFrame::SaveAsActionExecute);
@@ -176,6 +168,32 @@ void TQueryBuilderFrame::ResizeFrame()
   else if (content > kScrollHeight)
     FScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FRowHost->resize(FRowHost->width(), content);
+  OrderTabs();
+}
+
+void TQueryBuilderFrame::SetTabsAfter(const QList<QWidget *> &AWidgets)
+{
+  FTabsAfter = AWidgets;
+  OrderTabs();
+}
+
+void TQueryBuilderFrame::OrderTabs()
+{
+  // Tab goes through the rows from the top, then the limiter, the options and buttons under them and the host's
+  // own: every control in one run, so that rows made late (loaded, added) still come first.
+  QWidget *previous = nullptr;
+  for (int i = 0; i < FRows->Count(); ++i)
+    previous = FRows->Row(i)->ChainTabsAfter(previous);
+  const QList<QWidget *> under = QList<QWidget *>{FLimitToCheckBox,           FLimitSpin,
+                                                  FLimitOperatorComboBox,     FLimiterSelectedByComboBox,
+                                                  FSearchInSubtracksCheckBox, FLoadButton,
+                                                  FSaveAsButton} +
+                                 FTabsAfter;
+  for (QWidget *w : under) {
+    if (previous)
+      QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 int TQueryBuilderFrame::ScrollRange() const
@@ -183,9 +201,23 @@ int TQueryBuilderFrame::ScrollRange() const
   return FScroller->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? FRowHost->height() : 0;
 }
 
+namespace {
+
+// A style's picture looked up when its label first shows: each look-up reads the icon theme, which costs more than
+// making the rest of the frame.
+void ShowStandardPixmap(QLabel *ALabel, QStyle::StandardPixmap APixmap)
+{
+  if (ALabel->pixmap().isNull())
+    ALabel->setPixmap(ALabel->style()->standardIcon(APixmap).pixmap(16, 16));
+}
+
+} // namespace
+
 void TQueryBuilderFrame::QueryError(const QString &AMessage)
 {
   FErrorMessage = AMessage;
+  if (!AMessage.isEmpty())
+    ShowStandardPixmap(FErrorImage, QStyle::SP_MessageBoxWarning);
   FErrorImage->setVisible(!AMessage.isEmpty());
   FQueryErrorLabel->setVisible(!AMessage.isEmpty());
   if (!AMessage.isEmpty())
@@ -200,13 +232,17 @@ bool TQueryBuilderFrame::LoadQuery(const QString &AFilename)
   TQueryContentLimiter limiter = Limiter();
   if (!FQueryController->LoadQuery(AFilename, limiter))
     return false;
+  // The rows are made while their host is out of the window: made inside it, each control would take the
+  // window's font, palette and style one by one.
+  QWidget *host = FScroller->takeWidget();
   FRows->ShowLoadedFields();
+  FScroller->setWidget(host);
   FSearchInSubtracksCheckBox->setChecked(FQueryController->SearchInSubtracks());
   FLimitToCheckBox->setChecked(limiter.UseLimiter);
   FLimitSpin->setValue(limiter.Value);
-  for (const auto &unit : kLimiterUnits)
-    if (unit.Type == limiter.Limiter)
-      FLimitOperatorComboBox->setCurrentText(QString::fromLatin1(unit.Text));
+  for (int i = 0; i < int(std::size(kLimiterUnits)); ++i)
+    if (kLimiterUnits[i] == limiter.Limiter)
+      FLimitOperatorComboBox->setCurrentIndex(i);
   if (limiter.SelectBy >= 0 && limiter.SelectBy < FLimiterSelectedByComboBox->count())
     FLimiterSelectedByComboBox->setCurrentIndex(limiter.SelectBy);
   ResizeFrame();
@@ -240,9 +276,9 @@ TQueryContentLimiter TQueryBuilderFrame::Limiter() const
 {
   TQueryContentLimiter limiter;
   limiter.Value = FLimitSpin->value();
-  for (const auto &unit : kLimiterUnits)
-    if (FLimitOperatorComboBox->currentText() == QLatin1String(unit.Text))
-      limiter.Limiter = unit.Type;
+  const int unit = FLimitOperatorComboBox->currentIndex();
+  if (unit >= 0 && unit < int(std::size(kLimiterUnits)))
+    limiter.Limiter = kLimiterUnits[unit];
   limiter.UseLimiter = FLimitToCheckBox->isChecked();
   limiter.SelectBy = std::max(0, FLimiterSelectedByComboBox->currentIndex());
   return limiter;
@@ -251,6 +287,8 @@ TQueryContentLimiter TQueryBuilderFrame::Limiter() const
 void TQueryBuilderFrame::SetSmartPlaylistMode(bool AValue)
 {
   FSmartPlaylistMode = AValue;
+  if (AValue)
+    ShowStandardPixmap(FLimiterImage, QStyle::SP_FileDialogDetailedView);
   FLimiterPanel->setVisible(AValue);
 }
 

@@ -65,6 +65,8 @@ public:
   QScrollArea *ScrollArea() const { return FScroller; }
   // The scrolled height while the scroll bar shows, 0 while it does not.
   int ScrollRange() const;
+  // The host's controls that Tab reaches after the frame's own (the dialog's OK and Cancel), kept in that order.
+  void SetTabsAfter(const QList<QWidget *> &AWidgets);
   QCheckBox *LimitToCheckBox() const { return FLimitToCheckBox; }
   QSpinBox *LimitSpin() const { return FLimitSpin; }
   QComboBox *LimitOperatorComboBox() const { return FLimitOperatorComboBox; }
@@ -77,6 +79,7 @@ public:
 
 private:
   void ResizeFrame();
+  void OrderTabs();
   void QueryError(const QString &AMessage);
   TTemplateType TemplateKind() const;
 
@@ -99,6 +102,8 @@ private:
   QPushButton *FLoadButton = nullptr;
   QPushButton *FSaveAsButton = nullptr;
   QWidget *FWarningPanel = nullptr;
+  QLabel *FLimiterImage = nullptr;
+  QList<QWidget *> FTabsAfter;
   QLabel *FErrorImage = nullptr;
   QLabel *FQueryErrorLabel = nullptr;
 };

@@ -5,7 +5,9 @@
 #include "foundation/Journal.h"
 #include "platform/fileio/FileReplacer.h"
 #include "query/QueryController.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "query/ui/QueryBuilderDialogForm.h"
+#include "query/ui/QueryRowLists.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
@@ -27,12 +29,12 @@ void CastSearch(const TExecQueryObject &AQuery)
 
 void RunQueryEditor(bool AEditActive)
 {
-  TExecQueryObject query;
-  if (!TQueryBuilderDialogForm::CreateQuery(query.SQL, query.SubtrackSQL, AEditActive, query.Limiter,
-                                            query.Description))
-    return;
-  ApplicationEventManager().CastNotification(heChangeToSimpleSearch);
-  CastSearch(query);
+  TQueryBuilderDialogForm::CreateQuery(AEditActive, [](bool AHasQuery, const TExecQueryObject &AQuery) {
+    if (!AHasQuery)
+      return;
+    ApplicationEventManager().CastNotification(heChangeToSimpleSearch);
+    CastSearch(AQuery);
+  });
 }
 
 } // namespace
@@ -59,7 +61,8 @@ bool RunStoredSearch(const QString &AFilename, QString *AProblem)
   TQueryController controller;
   TExecQueryObject query;
   if (!controller.LoadQuery(AFilename, query.Limiter))
-    return fail(QStringLiteral("the file cannot be read as a query"));
+    return fail(QueryRowLists::FormText(QStringLiteral("SimpleSearchBrowserViewFrame"),
+                                        QStringLiteral("StoredSearchUnreadable")));
   QFile source(AFilename);
   if (!source.open(QIODevice::ReadOnly))
     return fail(source.errorString());
@@ -93,9 +96,17 @@ void LoadQueryActionExecute()
   if (TSaveWizardTemplateDialogForm::LoadWizardTemplate(ttAdvancedQueries, file, QString(), description) != 1 ||
       file.isEmpty())
     return;
+  RunStoredSearchOrSayWhyNot(file);
+}
+
+void RunStoredSearchOrSayWhyNot(const QString &AFilename)
+{
   QString problem;
-  if (!RunStoredSearch(file, &problem))
-    MessageDlg(QStringLiteral("The stored search could not be run: %1").arg(problem), mtWarning, QMessageBox::Ok);
+  if (!RunStoredSearch(AFilename, &problem))
+    MessageDlg(FillTemplate(QueryRowLists::FormText(QStringLiteral("SimpleSearchBrowserViewFrame"),
+                                                    QStringLiteral("StoredSearchNotRun")),
+                            {problem}),
+               mtWarning, QMessageBox::Ok);
 }
 
 void RefreshActiveAdvancedQuery()

@@ -26,7 +26,11 @@ std::unique_ptr<QObject> ExecQueryEventObject(const TExecQueryObject &AQuery);
 // answers false with the reason in AProblem.
 bool RunStoredSearch(const QString &AFilename, QString *AProblem = nullptr);
 
-// The query editor on a new or the active query; on OK heChangeToSimpleSearch, then the search is cast.
+// The same, and a message saying why when it did not run.
+void RunStoredSearchOrSayWhyNot(const QString &AFilename);
+
+// The query editor on a new or the active query, opened without waiting for it; on OK heChangeToSimpleSearch, then
+// the search is cast.
 void QueryBuilderActionExecute();
 void EditActiveQueryActionExecute();
 // Chooses a stored search and runs it.

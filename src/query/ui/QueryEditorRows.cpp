@@ -53,8 +53,11 @@ void ScrollHostToTop(QWidget *AHost)
 
 TQueryPanel *TQueryEditorRows::AddRow(int AIndex)
 {
-  ScrollHostToTop(FHost);
-  FHost->resize(FHost->width(), kRowPitch * Count());
+  // Rows of a loaded query are placed and the area scrolled once, after the last.
+  if (!FShowingLoaded) {
+    ScrollHostToTop(FHost);
+    FHost->resize(FHost->width(), kRowPitch * Count());
+  }
   auto *row = new TQueryPanel(FHost);
   row->Populate();
   row->SetReleaseTypeImageList(FRelTypeImages);
@@ -126,6 +129,7 @@ void TQueryEditorRows::ShowLoadedFields()
   if (FRows.empty())
     AddRow(-1);
   FShowingLoaded = false;
+  ScrollHostToTop(FHost);
   Arrange();
   // The rows hold the query now; the loaded objects are not read in visual mode.
   FController.ClearFields();
@@ -137,9 +141,8 @@ void TQueryEditorRows::Arrange()
   for (int i = 0; i < Count(); ++i) {
     TQueryPanel *row = FRows[size_t(i)];
     row->move(kRowLeft, i * kRowPitch);
-    if (previous)
-      QWidget::setTabOrder(previous, row);
-    previous = row;
+    // Each row's controls follow the row above's, however late either was made.
+    previous = row->ChainTabsAfter(previous);
     if (i == 0) {
       if (Count() == 1)
         row->DisableRemoveButton();

@@ -1,5 +1,7 @@
 #include "query/ui/QueryFolderForm.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +28,6 @@ TQueryFolderForm::TQueryFolderForm(QWidget *AOwner, const QString &ACaption, con
     : QDialog(AOwner), FOriginal(AValue)
 {
   setObjectName(QStringLiteral("QueryFolderForm"));
-  setWindowTitle(ACaption);
   for (const QString &line : AContents.split(QRegularExpression(QStringLiteral("\r?\n"))))
     if (!line.trimmed().isEmpty())
       FExistingNames << line.trimmed();
@@ -39,20 +40,18 @@ TQueryFolderForm::TQueryFolderForm(QWidget *AOwner, const QString &ACaption, con
   FWarningImage = new QLabel(this);
   FWarningImage->setObjectName(QStringLiteral("WarningImage"));
   FWarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-  FWarningLabel = new QLabel(AWarningText.isEmpty() ? QStringLiteral("A folder with that name already exists.")
-                                                    : AWarningText,
-                             this);
+  FWarningLabel = new QLabel(this);
   FWarningLabel->setObjectName(QStringLiteral("WarningLabel"));
   QFont bold = FWarningLabel->font();
   bold.setBold(true);
   FWarningLabel->setFont(bold);
   FWarningImage->hide();
   FWarningLabel->hide();
-  FOKButton = new QPushButton(QStringLiteral("OK"), this);
+  FOKButton = new QPushButton(this);
   FOKButton->setObjectName(QStringLiteral("OKButton"));
   FOKButton->setDefault(true);
   FOKButton->setEnabled(false);
-  FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  FCancelButton = new QPushButton(this);
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
   grid->addWidget(FTextLabel, 0, 0, 1, 2);
   grid->addWidget(FNameEdit, 1, 0, 1, 2);
@@ -63,6 +62,11 @@ TQueryFolderForm::TQueryFolderForm(QWidget *AOwner, const QString &ACaption, con
   buttons->addWidget(FOKButton);
   buttons->addWidget(FCancelButton);
   grid->addLayout(buttons, 3, 0, 1, 2);
+  // The warning and the buttons from the language file; the caller's caption, label and warning over them.
+  TTavrinTranslationEngine::GetInstance().Translate(this);
+  setWindowTitle(ACaption);
+  if (!AWarningText.isEmpty())
+    FWarningLabel->setText(AWarningText);
   connect(FOKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(FNameEdit, &QLineEdit::textChanged, this, &TQueryFolderForm::NameChanged);

@@ -25,11 +25,16 @@ constexpr int kPanelOperatorLeft = 128;
 constexpr int kPanelOperatorWidth = 145;
 constexpr int kPanelValueLeft = 280;
 
+// The row's texts: its entry in the language file, by object name.
+QString PanelText(const QString &AObject, const QString &AProperty = QStringLiteral("accessibleName"))
+{
+  return QueryRowLists::FormText(QStringLiteral("QueryPanel"), AObject, AProperty);
+}
+
 QSpinBox *NewPanelSpin(QWidget *AParent, const char *AName, int ALeft)
 {
   auto *spin = new QSpinBox(AParent);
   spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  spin->setAccessibleName(QStringLiteral("Value"));
   QueryRowLists::Place(spin, AName, ALeft, 0, 89);
   return spin;
 }
@@ -46,7 +51,6 @@ QDateEdit *NewPanelDate(QWidget *AParent, const char *AName, int ALeft)
 {
   auto *date = new QDateEdit(QDate::currentDate(), AParent);
   date->setCalendarPopup(false);  // up-down mode
-  date->setAccessibleName(QStringLiteral("Date"));
   QueryRowLists::Place(date, AName, ALeft, 0, 105);
   return date;
 }
@@ -55,7 +59,6 @@ QLineEdit *NewPanelTime(QWidget *AParent, const char *AName, int ALeft)
 {
   auto *edit = new QLineEdit(AParent);
   edit->setInputMask(QStringLiteral("99:99:99;0"));
-  edit->setAccessibleName(QStringLiteral("Time"));
   QueryRowLists::Place(edit, AName, ALeft, 0, 89);
   return edit;
 }
@@ -75,21 +78,21 @@ TQueryPanel::TQueryPanel(QWidget *AParent)
   resize(kWidth, kHeight);
   setFixedHeight(kHeight);
   FFieldComboBox = NewList(this, "FieldComboBox", 0, 0, 121);
-  FFieldComboBox->setAccessibleName(QStringLiteral("Field"));
+  FFieldComboBox->setAccessibleName(PanelText(FFieldComboBox->objectName()));
   FFieldComboBox->show();
   // A kind's operator list and value editors are made when the row first needs them (BuildKind): an editor of 40
   // conditions shows 40 kinds, not 40 times all twelve. Made ones sit under these, after the field list in the Tab
   // order, as if made here.
   FBooleanOperatorsComboBox = NewList(this, "BooleanOperatorsComboBox", kPanelOperatorLeft, 0, 64);
-  FBooleanOperatorsComboBox->setAccessibleName(QStringLiteral("And or"));
-  FRemoveButton = new QPushButton(QStringLiteral("-"), this);
+  FBooleanOperatorsComboBox->setAccessibleName(PanelText(FBooleanOperatorsComboBox->objectName()));
+  FRemoveButton = new QPushButton(PanelText(QStringLiteral("RemoveButton"), QStringLiteral("Caption")), this);
   FRemoveButton->setGeometry(623, 0, 25, 21);
   FRemoveButton->setObjectName(QStringLiteral("RemoveButton"));
-  FRemoveButton->setAccessibleName(QStringLiteral("Remove condition"));
-  FAddButton = new QPushButton(QStringLiteral("+"), this);
+  FRemoveButton->setAccessibleName(PanelText(FRemoveButton->objectName()));
+  FAddButton = new QPushButton(PanelText(QStringLiteral("AddButton"), QStringLiteral("Caption")), this);
   FAddButton->setGeometry(648, 0, 25, 21);
   FAddButton->setObjectName(QStringLiteral("AddButton"));
-  FAddButton->setAccessibleName(QStringLiteral("Add condition"));
+  FAddButton->setAccessibleName(PanelText(FAddButton->objectName()));
 
   QueryRowLists::ConnectRowLists(this, FFieldComboBox, {}, [this] { return FDestroying; }, [this] { FieldChanged(); },
                                  [](TQueryDataType) {});
@@ -102,7 +105,8 @@ TQueryPanel::TQueryPanel(QWidget *AParent)
     if (!FDestroying && OnRemoveButtonClick)
       OnRemoveButtonClick(this);
   });
-  setFocusProxy(FFieldComboBox);
+  // No focus proxy: Tab skips a proxy reached from outside its row, so a row's field list would be passed over
+  // when Tab comes round from the dialog's buttons. The row's controls take Tab in ChainTabsAfter's order.
 }
 
 void TQueryPanel::EnsureKind(TQueryDataType AType) const
@@ -147,7 +151,6 @@ void TQueryPanel::BuildKind(TQueryDataType AType)
   case qdtText:
     named(FTextArgumentsComboBox, "TextArgumentsComboBox");
     FTextArgumentsEdit = new QLineEdit(this);
-    FTextArgumentsEdit->setAccessibleName(QStringLiteral("Value"));
     Place(FTextArgumentsEdit, "TextArgumentsEdit", kPanelValueLeft, 0, 265);
     break;
   case qdtValue:
@@ -210,7 +213,6 @@ void TQueryPanel::BuildKind(TQueryDataType AType)
   case qdtCategory:
     named(FCategoryArgumentComboBox, "CategoryArgumentComboBox");
     FCategoryDropDown = new TQWJDropDownTree(this);
-    FCategoryDropDown->setAccessibleName(QStringLiteral("Category"));
     Place(FCategoryDropDown, "CategoryDropDown", 280, 0, 150);
     break;
   default:
@@ -220,8 +222,8 @@ void TQueryPanel::BuildKind(TQueryDataType AType)
   for (QWidget *made : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
     if (before.contains(made))
       continue;
-    if (auto *list = qobject_cast<QComboBox *>(made); list && list->accessibleName().isEmpty())
-      list->setAccessibleName(list == operators ? QStringLiteral("Operator") : QStringLiteral("Value"));
+    if (made->focusPolicy() != Qt::NoFocus)
+      made->setAccessibleName(PanelText(made->objectName()));
     made->stackUnder(FBooleanOperatorsComboBox);
     if (made->focusPolicy() != Qt::NoFocus) {
       setTabOrder(previous, made);
@@ -236,6 +238,24 @@ void TQueryPanel::BuildKind(TQueryDataType AType)
     FillKind(AType);
 }
 
+QWidget *TQueryPanel::ChainTabsAfter(QWidget *APrevious) const
+{
+  // The field list, the kinds' own controls in the order they were made, then AND/OR and the two buttons.
+  QList<QWidget *> stops{FFieldComboBox};
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (child->focusPolicy() != Qt::NoFocus && child != FFieldComboBox && child != FBooleanOperatorsComboBox &&
+        child != FRemoveButton && child != FAddButton)
+      stops << child;
+  stops << FBooleanOperatorsComboBox << FRemoveButton << FAddButton;
+  QWidget *previous = APrevious;
+  for (QWidget *stop : std::as_const(stops)) {
+    if (previous)
+      QWidget::setTabOrder(previous, stop);
+    previous = stop;
+  }
+  return previous;
+}
+
 TQueryPanel::~TQueryPanel()
 {
   FDestroying = true;
@@ -247,8 +267,12 @@ void TQueryPanel::Populate()
   {
     const QSignalBlocker blocker(FFieldComboBox);
     FFieldComboBox->clear();
+    // One insertion of all names: one by one, each would be a model change of its own.
+    QStringList names;
+    names.reserve(FDataController.Count());
     for (int i = 0; i < FDataController.Count(); ++i)
-      FFieldComboBox->addItem(FDataController.GetField(i).Name());
+      names << FDataController.GetField(i).Name();
+    FFieldComboBox->addItems(names);
   }
   QueryRowLists::Fill(FBooleanOperatorsComboBox, TQueryTextOptionValues::GetBooleanOperators());
   // Filling passes no pictures: the lists show their words until the editor hands its pictures again.

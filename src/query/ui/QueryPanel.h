@@ -73,6 +73,9 @@ public:
   QComboBox *OperatorList(TQueryDataType AType) const;
   QComboBox *BooleanOperatorsComboBox() const { return FBooleanOperatorsComboBox; }
   QPushButton *AddButton() const { return FAddButton; }
+  // Puts the row's controls into the window's Tab order after APrevious (none: where the field list is), in their
+  // order on the row; answers the last of them.
+  QWidget *ChainTabsAfter(QWidget *APrevious) const;
   QPushButton *RemoveButton() const { return FRemoveButton; }
   // The value editors shown now, left to right.
   QList<QWidget *> VisibleEditors() const;

@@ -1,11 +1,11 @@
 #include "query/ui/QueryRowLists.h"
 
 #include "core/helpers/Lists.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "query/QueryTextOptionValues.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 
 namespace tavrin {
 
@@ -16,6 +16,32 @@ namespace {
 constexpr int kQueryRowListHeight = 21;
 
 } // namespace
+
+namespace {
+
+const TRTComponent *FormEntry(const QString &AForm, const QString &AObject)
+{
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  const TRTForm *form = tm.LanguageManager().FormCollection.FindForm(AForm);
+  if (!form)
+    form = tm.NativeManager().FormCollection.FindForm(AForm);
+  return form ? form->FindComponent(AObject) : nullptr;
+}
+
+} // namespace
+
+QString FormText(const QString &AForm, const QString &AObject, const QString &AProperty)
+{
+  const TRTComponent *entry = FormEntry(AForm, AObject);
+  const int i = entry ? entry->PropertyIndexByName(AProperty) : -1;
+  return i >= 0 ? entry->Properties[size_t(i)].Value : QString();
+}
+
+QStringList FormItems(const QString &AForm, const QString &AObject)
+{
+  const TRTComponent *entry = FormEntry(AForm, AObject);
+  return entry ? entry->Strings : QStringList();
+}
 
 void Place(QWidget *AControl, const char *AName, int ALeft, int ATop, int AWidth)
 {
@@ -38,7 +64,11 @@ QStringList Lines(const QString &AText)
 {
   if (AText.isEmpty())
     return {};
-  QStringList lines = AText.split(QRegularExpression(QStringLiteral("\r?\n")));
+  // Split by hand: a regular expression made for every list of every row cost more than the list itself.
+  QStringList lines = AText.split(QLatin1Char('\n'));
+  for (QString &line : lines)
+    if (line.endsWith(QLatin1Char('\r')))
+      line.chop(1);
   while (!lines.isEmpty() && lines.back().isEmpty())
     lines.removeLast();
   return lines;
@@ -97,7 +127,7 @@ QStringList QualityCaptions(const TTavrinTranslationEngine &engine)
 {
   QStringList names = TQualityTypeFields(engine).FieldList();
   if (!names.isEmpty())
-    names[0] = QStringLiteral("Undefined Quality");
+    names[0] = FormText(QStringLiteral("QueryPanel"), QStringLiteral("UndefinedQuality"));
   return names;
 }
 
@@ -118,7 +148,7 @@ QStringList FormatCaptions(const TTavrinTranslationEngine &engine)
 
 QStringList SizeUnits()
 {
-  return {QStringLiteral("B"), QStringLiteral("Kb"), QStringLiteral("MB"), QStringLiteral("GB")};
+  return FormItems(QStringLiteral("QueryPanel"), QStringLiteral("SizeUnitComboBox"));
 }
 
 void ConnectRowLists(QWidget *ARow, QComboBox *AFieldList,

@@ -27,6 +27,12 @@ QComboBox *NewList(QWidget *AParent, const char *AName, int ALeft, int ATop, int
 // Places a control and hides it.
 void Place(QWidget *AControl, const char *AName, int ALeft, int ATop, int AWidth);
 
+// A text of the query windows from the language file (the language file's form entry, else the native one's): the
+// property AProperty of the object AObject of the form AForm; empty when there is none.
+QString FormText(const QString &AForm, const QString &AObject, const QString &AProperty = QStringLiteral("Caption"));
+// The list entries ("items") of that object.
+QStringList FormItems(const QString &AForm, const QString &AObject);
+
 // The entries of a text with CR LF (or LF) between them.
 QStringList Lines(const QString &AText);
 void Fill(QComboBox *ABox, const QString &ALines);
@@ -40,12 +46,12 @@ void SetPictures(QComboBox *ABox, const TPngImageList *AImages);
 // The eleven rating steps: empty captions (the pictures say it); their words for a list without pictures.
 QStringList RatingCaptions();
 QStringList RatingWords();
-// The quality names with the first one "Undefined Quality".
+// The quality names with the first one the undefined quality's.
 QStringList QualityCaptions(const TTavrinTranslationEngine &engine);
 QStringList ObscureCaptions(const TTavrinTranslationEngine &engine);
 QStringList ReleaseTypeCaptions(const TTavrinTranslationEngine &engine);
 QStringList FormatCaptions(const TTavrinTranslationEngine &engine);
-// "B", "Kb", "MB", "GB"; the row preselects "Kb".
+// The size units, bytes to gigabytes; the row preselects kilobytes.
 QStringList SizeUnits();
 constexpr int kDefaultSizeUnit = 1;
 

@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -36,9 +37,10 @@ namespace {
 
 const QColor kSearchViewColor(0xEC, 0xEC, 0xEC);
 
-QLabel *BoldLabel(const QString &AText, QWidget *AParent)
+QLabel *BoldLabel(const char *AName, QWidget *AParent)
 {
-  auto *label = new QLabel(AText, AParent);
+  auto *label = new QLabel(AParent);
+  label->setObjectName(QLatin1String(AName));
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
@@ -57,27 +59,16 @@ void PaintSearchViewColor(QWidget *AWidget)
 const struct
 {
   const char *Name;
-  const char *Caption;
   TSQLSearchType Type;
-} kSearchFields[] = {{"AllFieldsRadioButton", "All Fields", sstAll},
-                     {"AlbumRadioButton", "Album", sstAlbum},
-                     {"ArtistFieldRadioButton", "Artist", sstArtist},
-                     {"TitleFieldRadioButton", "Title", sstTitle},
-                     {"GenreFieldRadioButton", "Genre", sstGenre},
-                     {"FolderRadioButton", "Folder", sstPath},
-                     {"RecYearRadioButton", "Recording Year", sstRecYear},
-                     {"RelYearRadioButton", "Release Year", sstRelYear},
-                     {"PublisherRadioButton", "Publisher", sstPublisher},
-                     {"SimiliarArtistRadioButton", "Similiar Artists", sstSimilar}};
+} kSearchFields[] = {{"AllFieldsRadioButton", sstAll},        {"AlbumRadioButton", sstAlbum},
+                     {"ArtistFieldRadioButton", sstArtist},   {"TitleFieldRadioButton", sstTitle},
+                     {"GenreFieldRadioButton", sstGenre},     {"FolderRadioButton", sstPath},
+                     {"RecYearRadioButton", sstRecYear},      {"RelYearRadioButton", sstRelYear},
+                     {"PublisherRadioButton", sstPublisher},  {"SimiliarArtistRadioButton", sstSimilar}};
 
-const struct
-{
-  const char *Name;
-  const char *Caption;
-} kSearchLengths[] = {{"LengthIgnoreRadioButton", "Don't remember"},
-                      {"LengthShortRadioButton", "Short (less than 3 minutes)"},
-                      {"LengthMediumRadioButton", "Medium (between 3 and 6 minutes)"},
-                      {"LengthLongRadioButton", "Long (more than 6 minutes)"}};
+// The length bands' buttons, from "Don't remember" to "Long".
+const char *const kSearchLengths[] = {"LengthIgnoreRadioButton", "LengthShortRadioButton", "LengthMediumRadioButton",
+                                      "LengthLongRadioButton"};
 
 TSQLSearchType SearchTypeOfFindMore(int AFindType)
 {
@@ -116,13 +107,13 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   FMainPanel->setContextMenuPolicy(Qt::CustomContextMenu);
   auto *main = new QVBoxLayout(FMainPanel);
   main->setContentsMargins(8, 8, 8, 8);
-  auto *searchFor = new QLabel(QStringLiteral("&Search for:"), FMainPanel);
+  auto *searchFor = new QLabel(FMainPanel);
+  searchFor->setObjectName(QStringLiteral("SearchForLabel"));
   FSearchWordEdit = new QLineEdit(FMainPanel);
   FSearchWordEdit->setObjectName(QStringLiteral("SearchWordEdit"));
-  FSearchWordEdit->setAccessibleName(QStringLiteral("Search for"));
   FSearchWordEdit->installEventFilter(this);
   searchFor->setBuddy(FSearchWordEdit);
-  FSearchButton = new QPushButton(QStringLiteral("Search"), FMainPanel);
+  FSearchButton = new QPushButton(FMainPanel);
   FSearchButton->setObjectName(QStringLiteral("SearchButton"));
   auto *line = new QHBoxLayout;
   line->addWidget(FSearchWordEdit, 1);
@@ -134,22 +125,22 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   topPanel->setObjectName(QStringLiteral("TopPanel"));
   auto *top = new QVBoxLayout(topPanel);
   top->setContentsMargins(0, 0, 0, 0);
-  FExactCheckBox = new QCheckBox(QStringLiteral("E&xact matches"), topPanel);
+  FExactCheckBox = new QCheckBox(topPanel);
   FExactCheckBox->setObjectName(QStringLiteral("ExactCheckBox"));
-  FSubtracksCheckBox = new QCheckBox(QStringLiteral("Search in s&ubtracks"), topPanel);
+  FSubtracksCheckBox = new QCheckBox(topPanel);
   FSubtracksCheckBox->setObjectName(QStringLiteral("SubtracksCheckBox"));
   top->addWidget(FExactCheckBox);
   top->addWidget(FSubtracksCheckBox);
   main->addWidget(topPanel);
 
-  main->addWidget(BoldLabel(QStringLiteral("Search in the following fields:"), FMainPanel));
+  main->addWidget(BoldLabel("FieldsLabel", FMainPanel));
   auto *fieldsPanel = new QWidget(FMainPanel);
   fieldsPanel->setObjectName(QStringLiteral("FieldsPanel"));
   auto *fields = new QVBoxLayout(fieldsPanel);
   fields->setContentsMargins(8, 0, 0, 0);
   fields->setSpacing(1);
   for (const auto &field : kSearchFields) {
-    auto *button = new QRadioButton(QString::fromLatin1(field.Caption), fieldsPanel);
+    auto *button = new QRadioButton(fieldsPanel);
     button->setObjectName(QString::fromLatin1(field.Name));
     fields->addWidget(button);
     FFieldButtons << button;
@@ -157,25 +148,25 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   FFieldButtons.front()->setChecked(true);
   main->addWidget(fieldsPanel);
 
-  main->addWidget(BoldLabel(QStringLiteral("What length is it?"), FMainPanel));
+  main->addWidget(BoldLabel("LengthLabel", FMainPanel));
   auto *sizePanel = new QWidget(FMainPanel);
   sizePanel->setObjectName(QStringLiteral("SizePanel"));
   auto *sizes = new QVBoxLayout(sizePanel);
   sizes->setContentsMargins(8, 0, 0, 0);
   sizes->setSpacing(1);
-  for (const auto &length : kSearchLengths) {
-    auto *button = new QRadioButton(QString::fromLatin1(length.Caption), sizePanel);
-    button->setObjectName(QString::fromLatin1(length.Name));
+  for (const char *length : kSearchLengths) {
+    auto *button = new QRadioButton(sizePanel);
+    button->setObjectName(QLatin1String(length));
     sizes->addWidget(button);
     FLengthButtons << button;
   }
   FLengthButtons.front()->setChecked(true);
   main->addWidget(sizePanel);
-  auto *criteria = BoldLabel(QStringLiteral("Select by all or any of the criteria below"), FMainPanel);
+  auto *criteria = BoldLabel("CriteriaLabel", FMainPanel);
   criteria->setMinimumWidth(1);
   criteria->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   main->addWidget(criteria);
-  FAdvancedSearchButton = new QPushButton(QStringLiteral("Advanced Search"), FMainPanel);
+  FAdvancedSearchButton = new QPushButton(FMainPanel);
   FAdvancedSearchButton->setObjectName(QStringLiteral("AdvancedSearchButton"));
   main->addWidget(FAdvancedSearchButton);
   main->addStretch(1);
@@ -187,11 +178,19 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   auto *bottom = new QVBoxLayout(FBottomPanel);
   bottom->setContentsMargins(0, 0, 0, 0);
   bottom->setSpacing(0);
-  FActiveHeader = new QLabel(QStringLiteral("  Active Search"), FBottomPanel);
+  FActiveHeader = new QLabel(FBottomPanel);
   FActiveHeader->setObjectName(QStringLiteral("TopQWJGradientPanel"));
-  FActiveHeader->setAutoFillBackground(true);
-  FActiveHeader->setStyleSheet(QStringLiteral(
-      "QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FCFCFC, stop:1 #E3DDDA); }"));
+  {
+    // The header's gradient, top to bottom, through its palette like the view's colour.
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, QColor(0xFC, 0xFC, 0xFC));
+    gradient.setColorAt(1, QColor(0xE3, 0xDD, 0xDA));
+    QPalette palette = FActiveHeader->palette();
+    palette.setBrush(QPalette::Window, QBrush(gradient));
+    FActiveHeader->setPalette(palette);
+    FActiveHeader->setAutoFillBackground(true);
+  }
   bottom->addWidget(FActiveHeader);
   if (TActionDataModule *actions = TActionDataModule::Instance()) {
     auto *toolbar = new QToolBar(FBottomPanel);
@@ -201,7 +200,7 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
     toolbar->addAction(actions->EditActiveQueryAction);
     bottom->addWidget(toolbar);
   }
-  FActiveQueryInfoMemo = new QPlainTextEdit(QStringLiteral("<No Search Active>"), FBottomPanel);
+  FActiveQueryInfoMemo = new QPlainTextEdit(FBottomPanel);
   FActiveQueryInfoMemo->setObjectName(QStringLiteral("ActiveQueryInfoMemo"));
   FActiveQueryInfoMemo->setReadOnly(true);
   FActiveQueryInfoMemo->setEnabled(false);
@@ -210,6 +209,7 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   bottom->addWidget(FActiveQueryInfoMemo);
   FBottomPanel->hide();
   outer->addWidget(FBottomPanel);
+  // Every text comes from the language file when the view is registered (CreateAndRegister translates it).
 
   FMenu = new QMenu(this);
   FMenu->setObjectName(QStringLiteral("FilterTBXPopupMenu"));
@@ -411,11 +411,8 @@ void TSimpleSearchBrowserViewFrame::FillStoredSearchMenu()
     item->setToolTip(files[i]);
     item->setStatusTip(files[i]);
     connect(item, &QAction::triggered, this, [file = files[i]] {
-      QString problem;
       // A search deleted since the menu opened, or one the reader refuses, is said so and not run.
-      if (!QueryCommands::RunStoredSearch(file, &problem))
-        MessageDlg(QStringLiteral("The stored search could not be run: %1").arg(problem), mtWarning,
-                   QMessageBox::Ok);
+      QueryCommands::RunStoredSearchOrSayWhyNot(file);
     });
   }
   if (descriptions.isEmpty())

@@ -221,6 +221,8 @@ int TSaveWizardTemplateDialogForm::SaveWizardTemplate(TTemplateType kind, QStrin
   dlg.SetDescription(description);
   dlg.setWindowTitle(Texts().MiscString(41));
   dlg.FHeaderLabel->setText(Texts().MiscString(44));
+  // Saving asks for a description: the keyboard starts there (it started in the empty list).
+  dlg.FDescriptionEdit->setFocus();
   const int result = dlg.exec();
   if (result == QDialog::Accepted) {
     fileName = dlg.ResultFileName();

@@ -32,7 +32,10 @@ void SetWindowFont(QWidget *w, const TQWJStyleManager &m)
   QFont f = w->font();
   f.setFamily(m.WindowFontName());
   f.setPointSize(m.WindowFontSize());
-  w->setFont(f);
+  // A control that has the font from its window already keeps it inherited: setting it again is a font change,
+  // and a list answers one by making its pop-up.
+  if (f != w->font())
+    w->setFont(f);
 }
 
 // Forms built on the small-dialog base carry a marker property set by that base.
@@ -145,10 +148,11 @@ void TQWJStyleManager::ApplyStyleToControls(QObject *AControl, TQWJStyleManagerH
     return;
   QWidget *w = qobject_cast<QWidget *>(AControl);
   if (w && w->isWindow()) {
+    // The window first: its controls then inherit its font.
+    StyleOne(w);
     for (QWidget *child : w->findChildren<QWidget *>())
       StyleOne(child);
     ApplySpTBXStyles(w);
-    StyleOne(w);
     if (DerivesFromDialogBase(w))
       DialogHeaderStep(w);
   } else {
