@@ -771,7 +771,7 @@ TEST_F(OptionsDialog, ListsReadWhenFirstWantedSaveAsShownOnes)
   QFile::remove(vorbis);
   QFile::remove(apps.FileName());
   TSettingsForm *f = Open();
-  ASSERT_TRUE(QFileInfo::exists(vorbis)); // still made at once
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(vorbis); })); // made once the dialog has painted
   Ok(f);
   const QByteArray unvisitedApps = ReadAll(apps.FileName()), unvisitedVorbis = ReadAll(vorbis);
   ASSERT_FALSE(unvisitedApps.isEmpty());

@@ -193,9 +193,6 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   FRemainingFiles = reg.RENW_RemainingFilesToMove();
   if (FRemainingFiles != QLatin1String("*"))
     FRemainingTypes = FRemainingFiles;
-  // Read at opening, not with its page: finding the file reads (and on first use stores) the template folder,
-  // and showing a page must not write to the settings.
-  FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
   {
     const QStringList order = reg.MusicLibraryRootOrderList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QStringList visible = reg.MusicLibraryRootVisibleList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -209,16 +206,37 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
       FAutoSync << TAutoSyncFolder{rows->Field(0).toString(), rows->Field(1).toInt(), rows->Field(3).toInt(),
                                    rows->Field(2).toInt() == 1};
   }
+  BuildPageList();
+  resize(900, 640);
+  AfterConstruction();
+  GotoPage(0);
+  FStack->installEventFilter(this); // its first paint is the dialog's first
+}
+
+bool TSettingsForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FStack && AEvent->type() == QEvent::Paint && !FFilesRead && !FFilesQueued) {
+    FFilesQueued = true;
+    QMetaObject::invokeMethod(this, [this] { ReadFiles(); }, Qt::QueuedConnection);
+  }
+  return TUIBaseForm::eventFilter(AWatched, AEvent);
+}
+
+void TSettingsForm::ReadFiles() const
+{
+  if (FFilesRead)
+    return;
+  FFilesRead = true;
+  auto *self = const_cast<TSettingsForm *>(this); // only the dialog's own state changes here
+  // With the dialog, not with its page: finding the file reads (and on first use stores) the template folder,
+  // and showing a page must not write to the settings.
+  self->FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
+  self->ShowCharacters();
   try {
     TVorbisTagContentHandler::EnsureFile(TVorbisTagContentHandler::FileName()); // a missing file is made at once
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("The Vorbis field names file cannot be made: ") + QString::fromUtf8(e.what()), elWarning);
   }
-
-  BuildPageList();
-  resize(900, 640);
-  AfterConstruction();
-  GotoPage(0);
 }
 
 TSettingsForm::~TSettingsForm()
@@ -253,6 +271,7 @@ void TSettingsForm::ListDevices() const
 
 TVorbisTagContentHandler &TSettingsForm::Vorbis() const
 {
+  ReadFiles();
   if (!FVorbisRead) {
     FVorbisRead = true;
     const QString vorbis = TVorbisTagContentHandler::FileName();
@@ -367,8 +386,15 @@ QWidget *TSettingsForm::BuildPage(int APage)
   // Given to the scroll area empty: its size is then worked out once, when the page is first laid out, not
   // also here for every control.
   scroll->setWidget(inner);
+  // The page shows the dialog's own background: the area is not filled twice more under its controls.
+  scroll->viewport()->setAutoFillBackground(false);
+  inner->setAutoFillBackground(false);
   auto *layout = new QVBoxLayout(inner);
-  auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(PageCaption(APage).toHtmlEscaped()), inner);
+  auto *title = new QLabel(PageCaption(APage), inner);
+  title->setTextFormat(Qt::PlainText);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
   layout->addWidget(title);
   QHash<QString, QFormLayout *> groups;
   for (const TSettingsControlRow &r : TSettingsControlTable::Rows()) {
@@ -948,6 +974,7 @@ void TSettingsForm::SaveSettings()
     TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
                                            TDatabaseCommandHelper::MainConnection(),
                                            {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
+  ReadFiles();
   TCharacterReplacements::Save(TCharacterReplacements::FileName(), FCharacters);
   Vorbis();
   if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
@@ -1007,7 +1034,12 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
   switch (APage) {
   case 0: {
     const QString file = Glo()->Reg()->PREFS_LanguageFile();
-    auto *l = note(QStringLiteral("Active Language: ") + TLanguageManager::GetActiveLanguage(file));
+    // The language loaded at start-up is named without reading its file again.
+    const TTavrinTranslationEngine &engine = TTavrinTranslationEngine::GetInstance();
+    const QString language = engine.Loaded() && engine.ActiveFilename() == file
+                                 ? engine.LangName()
+                                 : TLanguageManager::GetActiveLanguage(file);
+    auto *l = note(QStringLiteral("Active Language: ") + language);
     l->setObjectName(QStringLiteral("ActiveLanguageLabel"));
     l->setWordWrap(false); // one line beside its button
     button(QStringLiteral("ChangeLanguageButton"), QStringLiteral("Change..."), [this] {
@@ -1140,6 +1172,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
 
 void TSettingsForm::SetCharacterReplacements(const QList<TCharacterReplacement> &AList)
 {
+  ReadFiles();
   FCharacters = AList;
   ShowCharacters();
 }
@@ -1157,6 +1190,7 @@ void TSettingsForm::ShowCharacters()
 
 void TSettingsForm::BuildRenamePage(QWidget *APageWidget, QVBoxLayout *ALayout)
 {
+  ReadFiles();
   // What is done with the files that remain after a rename.
   auto *g = new QGroupBox(QStringLiteral("Non-music Files Remaining After a Rename Operation"), APageWidget);
   auto *v = new QVBoxLayout(g);

@@ -89,7 +89,11 @@ public:
   // The file rename wizard's page: what is done with remaining files ("", "*" or file types), the
   // character replacements.
   const QString &RemainingFiles() const { return FRemainingFiles; }
-  const QList<TCharacterReplacement> &CharacterReplacements() const { return FCharacters; }
+  const QList<TCharacterReplacement> &CharacterReplacements() const
+  {
+    ReadFiles();
+    return FCharacters;
+  }
   void SetCharacterReplacements(const QList<TCharacterReplacement> &AList);
   // The library folders of the automatic updating page, checked when updated automatically.
   struct TAutoSyncFolder
@@ -109,7 +113,16 @@ public:
 
   void done(int AResult) override;
 
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
 private:
+  // The character replacements read and the Vorbis field names file made when missing: once the dialog has
+  // painted, or before when first wanted; not before the dialog shows.
+  void ReadFiles() const;
+  mutable bool FFilesRead = false;
+  bool FFilesQueued = false;
+
   void AddPageNode(const QString &ACaption, int APage);
   void AddHeading(const QString &ACaption);
   void BuildPageList();
