@@ -108,6 +108,15 @@ QString NotBuiltNote(const QString &AWhat)
   return QStringLiteral("%1 is not available in this version yet; the page keeps its stored settings.").arg(AWhat);
 }
 
+// A wrapped line of text added to a page.
+QLabel *AddNote(QVBoxLayout *ALayout, QWidget *APageWidget, const QString &AText)
+{
+  auto *l = new QLabel(AText, APageWidget);
+  l->setWordWrap(true);
+  ALayout->addWidget(l);
+  return l;
+}
+
 bool IsTrackBar(const TSettingsControlRow &ARow) { return QByteArray(ARow.Object).endsWith("TrackBar"); }
 
 } // namespace settingsform
@@ -139,7 +148,7 @@ TSettingsForm *TSettingsForm::ShowSettings(int APage, TDone ADone, QWidget *AOwn
 TSettingsForm *TSettingsForm::ShowPluginOptions(int AType, TDone ADone, QWidget *AOwner)
 {
   TSettingsForm *f = ShowSettings(16, std::move(ADone), AOwner);
-  f->FCurrentPluginIndex = AType; // the download plug-ins wait for the plug-in host; the type is kept for it
+  f->SetPluginType(AType);
   return f;
 }
 
@@ -934,6 +943,9 @@ void TSettingsForm::done(int AResult)
 void TSettingsForm::SaveSettings()
 {
   TRegTavrin &reg = *Glo()->Reg();
+  // The checks of the download type shown, as an unvisited page would show them.
+  ReadPlugins();
+  SavePluginSelection();
   TSettingsControlTable::Save(reg, FValues);
   // The dialog's own values.
   reg.SetPREFS_UseXPSorting(FXPSorting == 0 ? 0 : (FValues.value(QStringLiteral("UseXPSortingCheckBox")).toBool() ? 2 : 1));
@@ -1021,12 +1033,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     connect(b, &QPushButton::clicked, this, std::move(AClick));
     return b;
   };
-  auto note = [&](const QString &AText) {
-    auto *l = new QLabel(AText, APageWidget);
-    l->setWordWrap(true);
-    ALayout->addWidget(l);
-    return l;
-  };
+  auto note = [&](const QString &AText) { return AddNote(ALayout, APageWidget, AText); };
   auto hover = [&](const char *AName, const char *ACaption, THoverActionType AType) {
     button(QString::fromLatin1(AName), QString::fromLatin1(ACaption),
            [this, AType] { TConfHoverActionsForm::ConfigureActions(AType, this); });
@@ -1153,8 +1160,10 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     BuildAutoSyncPage(APageWidget, ALayout);
     break;
   case 16:
+    BuildPluginsPage(APageWidget, ALayout);
+    break;
   case 33:
-    note(NotBuiltNote(QStringLiteral("The download plug-in host")));
+    BuildInstalledPluginsPage(APageWidget, ALayout);
     break;
   case 17:
     note(NotBuiltNote(QStringLiteral("Editing the tag editors' contents")));
@@ -1459,6 +1468,186 @@ void TSettingsForm::BuildGroupingsPage(QWidget *APageWidget, QVBoxLayout *ALayou
   });
   ShowGroupings(FGroupings.isEmpty() ? -1 : 0);
   states();
+}
+
+namespace settingsform {
+
+// The download types in their list's order, with the setting that stores each one's selected plug-ins.
+struct TDownloadType
+{
+  const char *Caption;
+  const char *Setting;
+};
+const TDownloadType kDownloadTypes[] = {
+    {"Album Pictures", "SelectedMassAlbumDownloadPlugins"},
+    {"Artist/Group Information", "SelectedMassArtistInfoDownloadPlugins"},
+    {"Artist/Group Pictures", "SelectedMassArtistDownloadPlugins"},
+    {"Lyrics", "SelectedLyricsDownloadPlugins"},
+    {"Track Information (Files)", "SelectedTrackInfoDownloadPlugins"},
+    {"Track Information (Audio CD)", "SelectedTrackInfoAudioCDDownloadPlugins"},
+    {"Album Reviews", "SelectedAlbumReviewDownloadPlugins"},
+    {"Artist/Group Information by MBID", "SelectedArtistMBIDDownloadPlugins"},
+};
+constexpr int kDownloadTypeCount = int(std::size(kDownloadTypes));
+
+} // namespace settingsform
+
+void TSettingsForm::ReadPlugins()
+{
+  IPluginController *c = Glo()->PluginController();
+  if (!c || FCurrentPluginIndex != -1)
+    return;
+  c->EnsurePlugins();
+  ChangePluginType(0);
+}
+
+void TSettingsForm::ChangePluginType(int AType)
+{
+  IPluginController *c = Glo()->PluginController();
+  if (!c || AType < 0 || AType >= kDownloadTypeCount)
+    return; // without the plug-in host the lists stay empty
+  if (FCurrentPluginIndex != -1)
+    SavePluginSelection(); // the type left keeps its checks, even when the dialog is cancelled
+  FCurrentPluginIndex = AType;
+  const QStringList selected = c->GetSelectedPluginsAsText(AType);
+  FPlugins.clear();
+  for (const QString &name : c->GetAllPluginsSupporting(AType))
+    FPlugins << qMakePair(name, selected.contains(name, Qt::CaseInsensitive));
+  ShowPlugins();
+}
+
+void TSettingsForm::SavePluginSelection()
+{
+  if (FCurrentPluginIndex < 0 || FCurrentPluginIndex >= kDownloadTypeCount)
+    return;
+  QString names;
+  for (const auto &[name, checked] : FPlugins)
+    if (checked)
+      names += name + QLatin1Char(';');
+  if (const TSettingRow *row = TRegTavrin::FindSetting(QString::fromLatin1(kDownloadTypes[FCurrentPluginIndex].Setting)))
+    Glo()->Reg()->WriteSetting(*row, names);
+}
+
+void TSettingsForm::SetPluginType(int AType)
+{
+  ReadPlugins();
+  if (auto *list = qobject_cast<QComboBox *>(Control(QStringLiteral("DownloadTypeComboBox"))))
+    list->setCurrentIndex(AType); // its change runs the type change
+  else
+    ChangePluginType(AType);
+}
+
+void TSettingsForm::SetPluginChecked(int ARow, bool AChecked)
+{
+  if (ARow < 0 || ARow >= FPlugins.size())
+    return;
+  FPlugins[ARow].second = AChecked;
+  if (FPluginModel)
+    FPluginModel->item(ARow)->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TSettingsForm::ShowPlugins()
+{
+  if (!FPluginModel)
+    return;
+  FShowing = true;
+  FPluginModel->removeRows(0, FPluginModel->rowCount());
+  for (const auto &[name, checked] : FPlugins) {
+    auto *item = new QStandardItem(name);
+    item->setCheckable(true);
+    item->setEditable(false);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    FPluginModel->appendRow(item);
+  }
+  FShowing = false;
+}
+
+void TSettingsForm::BuildPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  IPluginController *c = Glo()->PluginController();
+  QWidget *overwrite = Control(QStringLiteral("PluginsOverwriteCheckBox"));
+  QWidget *group = overwrite ? overwrite->parentWidget() : APageWidget;
+  auto *form = qobject_cast<QFormLayout *>(group->layout());
+  auto *types = new QComboBox(group);
+  types->setObjectName(QStringLiteral("DownloadTypeComboBox"));
+  types->setAccessibleName(QStringLiteral("Download Type"));
+  for (const TDownloadType &t : kDownloadTypes)
+    types->addItem(QString::fromLatin1(t.Caption));
+  FControls.insert(types->objectName(), types);
+  FPluginModel = new QStandardItemModel(group);
+  auto *view = new QTreeView(group);
+  view->setObjectName(QStringLiteral("PluginsVST"));
+  view->setAccessibleName(QStringLiteral("Selected Plug-ins"));
+  view->setHeaderHidden(true);
+  view->setRootIsDecorated(false);
+  view->setModel(FPluginModel);
+  view->setFixedHeight(150);
+  auto *configure = new QPushButton(QStringLiteral("Configure..."), group);
+  configure->setObjectName(QStringLiteral("Button2"));
+  configure->setEnabled(false);
+  FControls.insert(configure->objectName(), configure);
+  auto *typeLabel = new QLabel(QStringLiteral("Download Type: "), group);
+  typeLabel->setBuddy(types);
+  auto *listLabel = new QLabel(QStringLiteral("Selected Plug-ins:"), group);
+  listLabel->setBuddy(view);
+  if (form) {
+    form->insertRow(0, typeLabel, types);
+    form->insertRow(1, listLabel, view);
+    form->insertRow(2, QString(), configure);
+  }
+  if (!c)
+    AddNote(ALayout, APageWidget, NotBuiltNote(QStringLiteral("The download plug-in host")));
+  ReadPlugins();
+  types->setCurrentIndex(std::max(FCurrentPluginIndex, 0));
+  ShowPlugins();
+  connect(types, &QComboBox::currentIndexChanged, this, [this](int AType) { ChangePluginType(AType); });
+  connect(FPluginModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *AItem) {
+    if (!FShowing && AItem->row() < FPlugins.size())
+      FPlugins[AItem->row()].second = AItem->checkState() == Qt::Checked;
+  });
+  // The plug-in of the focused row, looked up by its name; -1 for none.
+  auto focused = [this, view] {
+    IPluginController *pc = Glo()->PluginController();
+    const QModelIndex i = view->currentIndex();
+    return pc && i.isValid() ? pc->GetPluginIndexByName(i.data().toString()) : -1;
+  };
+  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [configure, focused] {
+    configure->setEnabled(false);
+    const int index = focused();
+    configure->setEnabled(index >= 0 && Glo()->PluginController()->CanConfigure(index));
+  });
+  connect(FPluginModel, &QAbstractItemModel::modelReset, configure, [configure] { configure->setEnabled(false); });
+  connect(FPluginModel, &QAbstractItemModel::rowsRemoved, configure, [configure] { configure->setEnabled(false); });
+  connect(configure, &QPushButton::clicked, this, [focused] {
+    if (const int index = focused(); index >= 0)
+      Glo()->PluginController()->Configure(index);
+  });
+}
+
+void TSettingsForm::BuildInstalledPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("Installed Plug-ins"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  auto *model = new QStandardItemModel(0, 2, g);
+  model->setHorizontalHeaderLabels({QStringLiteral("Plug-in Name"), QStringLiteral("Supported Download Types")});
+  auto *view = new QTreeView(g);
+  view->setObjectName(QStringLiteral("InstPluginsVST"));
+  view->setAccessibleName(QStringLiteral("Installed Plug-ins"));
+  view->setRootIsDecorated(false);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setModel(model);
+  view->setMinimumHeight(200);
+  v->addWidget(view);
+  ALayout->addWidget(g);
+  IPluginController *c = Glo()->PluginController();
+  if (!c) {
+    AddNote(ALayout, APageWidget, NotBuiltNote(QStringLiteral("The download plug-in host")));
+    return;
+  }
+  c->EnsurePlugins();
+  for (int i = 0; i < c->CachedCount(); ++i)
+    if (c->GetPluginType(i) == 0)
+      model->appendRow({new QStandardItem(c->GetPluginCaption(i)), new QStandardItem(c->GetPluginSupportString(i))});
 }
 
 } // namespace tavrin

@@ -108,6 +108,12 @@ public:
   const QList<QPair<int, bool>> &Groupings() const { return FGroupings; }
   // Moves the grouping one place (-1 up, 1 down); false when it cannot move.
   bool MoveGrouping(int ARow, int ADelta);
+  // The download plug-ins page: the download type whose plug-ins it shows (-1 before they are first read, and
+  // without a plug-in host), those plug-ins with their checks; choosing a type stores the checks of the one left.
+  int PluginType() const { return FCurrentPluginIndex; }
+  const QList<QPair<QString, bool>> &Plugins() const { return FPlugins; }
+  void SetPluginType(int AType);
+  void SetPluginChecked(int ARow, bool AChecked);
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
@@ -157,6 +163,14 @@ private:
   mutable bool FDevicesListed = false;
   bool FPartyPasswordChanged = false;
   int FCurrentPluginIndex = -1;
+  QList<QPair<QString, bool>> FPlugins;
+  QStandardItemModel *FPluginModel = nullptr;
+  void ReadPlugins();
+  void ChangePluginType(int AType);
+  void SavePluginSelection();
+  void ShowPlugins();
+  void BuildPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void BuildInstalledPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   int FStoredCaretPos = 0;
   // The program list and the Vorbis field names are read when first wanted: by their page, the checks of OK or
   // the save; an untouched list is saved as it was read.
