@@ -7,6 +7,7 @@
 #include "core/translation/LanguageManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/cache/ContentCache.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
 #include "platform/ado/AdoRecordset.h"
 #include "foundation/Journal.h"
@@ -21,6 +22,7 @@
 #include "ui/controls/WindowsXPStaticListView.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/look/ResourceDataModule.h"
 
@@ -43,6 +45,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -250,6 +253,10 @@ void TSettingsForm::ReadFiles() const
 
 TSettingsForm::~TSettingsForm()
 {
+  if (FSyncThread) { // freed with the program still rebuilding: the rebuild stops after its current field
+    FSyncThread->requestInterruption();
+    FSyncThread->wait();
+  }
   if (FApps && !FApps->parent())
     delete FApps;
 }
@@ -919,6 +926,8 @@ QString TSettingsForm::CheckValues(int *APage) const
 
 void TSettingsForm::done(int AResult)
 {
+  if (FSynchronizing)
+    return; // the dialog closes once the contents are rebuilt
   if (AResult == QDialog::Accepted) {
     int page = -1;
     const QString problem = CheckValues(&page);
@@ -1166,7 +1175,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     BuildInstalledPluginsPage(APageWidget, ALayout);
     break;
   case 17:
-    note(NotBuiltNote(QStringLiteral("Editing the tag editors' contents")));
+    BuildContentsPage(APageWidget, ALayout);
     break;
   case 36:
     note(NotBuiltNote(QStringLiteral("The web service")));
@@ -1648,6 +1657,136 @@ void TSettingsForm::BuildInstalledPluginsPage(QWidget *APageWidget, QVBoxLayout 
   for (int i = 0; i < c->CachedCount(); ++i)
     if (c->GetPluginType(i) == 0)
       model->appendRow({new QStandardItem(c->GetPluginCaption(i)), new QStandardItem(c->GetPluginSupportString(i))});
+}
+
+namespace settingsform {
+
+// The content-cache keys of the database page's table list, after its empty first entry, with their names when
+// the language file has none.
+struct TContentKey
+{
+  const char *Key;
+  const char *Caption;
+};
+const TContentKey kContentKeys[] = {
+    {"cn_album", "Album"}, {"cn_albumartist", "Album Artist"}, {"cn_albumartistsortorder", "Album Artist Sort Order"},
+    {"cn_albumsortorder", "Album Sort Order"}, {"cn_albumsubtitle", "Album Subtitle"}, {"cn_artist", "Artist"},
+    {"cn_artistsortorder", "Artist Sort Order"}, {"cn_artist_functions", "Artist Functions"},
+    {"cn_bandorch", "Band/Orchestra"}, {"cn_comment", "Comment"}, {"cn_composer", "Composer"},
+    {"cn_conductor", "Conductor"}, {"cn_copyright", "Copyright"}, {"cn_custom1", "Custom 1"},
+    {"cn_custom2", "Custom 2"}, {"cn_custom3", "Custom 3"}, {"cn_custom4", "Custom 4"}, {"cn_custom5", "Custom 5"},
+    {"cn_encodedby", "Encoded By"}, {"cn_genre", "Genre"}, {"cn_lyricist", "Lyricist"}, {"cn_mood", "Mood"},
+    {"Produced Note", "Produced"}, {"cn_publisher", "Publisher"}, {"cn_remix", "Remixed By"},
+    {"cn_partofseries", "Part of Series"}, {"cn_situation", "Situation"}, {"cn_softwaresettings", "Software Settings"},
+    {"cn_studio", "Studio"}, {"cn_subtitle", "Subtitle"}, {"cn_tempo", "Tempo"}, {"cn_title", "Title"},
+    {"cn_titlesortorder", "Title Sort Order"},
+};
+
+} // namespace settingsform
+
+void TSettingsForm::BuildContentsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("Tag Editors contents"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  AddNote(v, g, QStringLiteral("Click synchronize to synchronize the contents that are used in the tag editors dropdown "
+                               "lists with data from your active Library."));
+  auto *tables = new QComboBox(g);
+  tables->setObjectName(QStringLiteral("DBFieldEditComboBox"));
+  tables->setAccessibleName(QStringLiteral("Table"));
+  const QStringList names = OptionsMisc(574).split(QRegularExpression(QStringLiteral("\\r?\\n")));
+  tables->addItem(QString());
+  for (size_t i = 0; i < std::size(kContentKeys); ++i)
+    tables->addItem(names.size() == int(std::size(kContentKeys)) ? names[int(i)] : QString::fromLatin1(kContentKeys[i].Caption));
+  auto *tableRow = new QHBoxLayout;
+  auto *tableLabel = new QLabel(QStringLiteral("Table"), g);
+  tableLabel->setBuddy(tables);
+  tableRow->addWidget(tableLabel);
+  tableRow->addWidget(tables, 1);
+  v->addLayout(tableRow);
+  auto *memo = new QPlainTextEdit(g);
+  memo->setObjectName(QStringLiteral("DBContentMemo"));
+  memo->setAccessibleName(QStringLiteral("Contents"));
+  memo->setTabChangesFocus(true);
+  memo->setFixedHeight(120);
+  v->addWidget(memo);
+  auto *buttons = new QHBoxLayout;
+  auto *apply = new QPushButton(QStringLiteral("Apply"), g);
+  apply->setObjectName(QStringLiteral("DBApplyButton"));
+  auto *sync = new QPushButton(QStringLiteral("Synchronize"), g);
+  sync->setObjectName(QStringLiteral("DBContentSyncButton"));
+  buttons->addWidget(apply);
+  buttons->addWidget(sync);
+  buttons->addStretch(1);
+  v->addLayout(buttons);
+  ALayout->addWidget(g);
+  FControls.insert(tables->objectName(), tables);
+  FControls.insert(memo->objectName(), memo);
+
+  // The key of the chosen table, "" for the empty entry.
+  auto key = [tables] {
+    const int i = tables->currentIndex() - 1;
+    return i >= 0 && i < int(std::size(kContentKeys)) ? QString::fromLatin1(kContentKeys[i].Key) : QString();
+  };
+  auto show = [key, memo] {
+    const QString k = key();
+    if (k.isEmpty())
+      return;
+    const std::optional<TContentCacheItem> item = TContentCacheManager::GetInstance().FindCacheItem(k);
+    memo->setPlainText(item ? item->Contents().join(QLatin1Char('\n')) : QString());
+  };
+  connect(tables, &QComboBox::currentIndexChanged, this, show);
+  connect(apply, &QPushButton::clicked, this, [key, memo] {
+    const QString k = key();
+    if (k.isEmpty())
+      return;
+    TContentCacheManager &cache = TContentCacheManager::GetInstance();
+    if (cache.FindCacheItem(k)) {
+      cache.ReplaceItem(k, memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+      cache.SaveToFile(Glo()->GetContentManagerFile());
+    } else {
+      cache.AddCacheItem(k, memo->toPlainText()); // saved with the program's other state when it closes
+    }
+  });
+  connect(sync, &QPushButton::clicked, this, [this, show] {
+    SynchronizeContents();
+    show();
+  });
+  connect(this, &TSettingsForm::ContentsSynchronized, this, show);
+}
+
+void TSettingsForm::SynchronizeContents()
+{
+  if (FSynchronizing)
+    return;
+  QString question = OptionsMisc(250);
+  if (question.isEmpty())
+    question = QStringLiteral("Do you want to synchronize the contents with your library? This may take a while.");
+  if (MessageDlg(question, mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+    return;
+  FSynchronizing = true;
+  // OK and Cancel wait for the rebuild's end: the thread ends on its own, the dialog keeps handling events.
+  auto closing = [this](bool AOn) {
+    for (const char *name : {"OKButton", "CancelButton"})
+      if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+        b->setEnabled(AOn);
+  };
+  closing(false);
+  TNewProgressForm::ShowProgressDialog(31, ptCaching, false);
+  TSyncComboThread *thread = TSyncComboThread::CreateThread(TContentCacheManager::GetInstance(), this);
+  FSyncThread = thread;
+  thread->SetUpdateProgressEvent([](const QString &AText, int APosition, int AMax) {
+    TNewProgressForm::UpdateProgressEx(AText, APosition, AMax, QString());
+  });
+  connect(thread, &QThread::finished, this, [this, thread, closing] {
+    if (!thread->Failure().isEmpty())
+      AddToLog(QStringLiteral("The tag editors' contents could not be rebuilt: ") + thread->Failure(), elWarning);
+    thread->deleteLater();
+    TNewProgressForm::DeleteProgress();
+    FSynchronizing = false;
+    closing(true);
+    Q_EMIT ContentsSynchronized();
+  });
+  thread->start();
 }
 
 } // namespace tavrin

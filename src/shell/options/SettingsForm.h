@@ -21,6 +21,7 @@ class QAbstractButton;
 class QFormLayout;
 class QLabel;
 class QStackedWidget;
+class QThread;
 class QStandardItemModel;
 class QTreeView;
 class QVBoxLayout;
@@ -85,6 +86,7 @@ public:
     return FDevices;
   }
   bool PartyPasswordChanged() const { return FPartyPasswordChanged; }
+  bool Synchronizing() const { return FSynchronizing; }
   TExternalApplicationsPage *ApplicationsPage() const { return Apps(); }
   // The file rename wizard's page: what is done with remaining files ("", "*" or file types), the
   // character replacements.
@@ -118,6 +120,10 @@ public:
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
   void done(int AResult) override;
+
+Q_SIGNALS:
+  // The tag editors' contents were rebuilt (or the rebuild failed) and the dialog can close again.
+  void ContentsSynchronized();
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -171,6 +177,12 @@ private:
   void ShowPlugins();
   void BuildPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void BuildInstalledPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  // The tag editors' contents of the database page: the values the editors offer per field, applied or rebuilt
+  // from the library; while the rebuild runs, OK and Cancel wait for its end.
+  void BuildContentsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void SynchronizeContents();
+  bool FSynchronizing = false;
+  QPointer<QThread> FSyncThread;
   int FStoredCaretPos = 0;
   // The program list and the Vorbis field names are read when first wanted: by their page, the checks of OK or
   // the save; an untouched list is saved as it was read.
