@@ -4,6 +4,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen (set here when unset). The settings live in folders of this run.
 #include "BenchSettings.h"
 #include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/UIBaseForm.h"
 
@@ -214,10 +215,10 @@ void BM_Part_EmptyToolWindow(benchmark::State &state)
 BENCHMARK(BM_Part_EmptyToolWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Part_ReadEverySetting)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Part_ListSoundDevices)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Open_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Open_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Shown_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Shown_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Open_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Open_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Shown_BareDialogWithGeneralPageWidgets)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Shown_ShowSettingsFirstPagePainted)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_PageFirstShown)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
@@ -241,6 +242,11 @@ int main(int argc, char **argv)
   QTemporaryDir settings(QDir::tempPath() + QStringLiteral("/tavrin-bench-XXXXXX"));
   if (!StartBenchGlobal(settings))
     return 2;
+  // The texts as the program loads them at start-up, the native file being the active language.
+  const QString language = QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml");
+  Glo()->Reg()->SetPREFS_LanguageFile(language);
+  Glo()->TM()->LoadTranslation(language, QString());
+  Glo()->SetLanguageFile(language);
   {
     // Fonts and glyph caches are loaded once for the process; neither side is to pay for them.
     auto warm = BareGeneralPage();

@@ -101,6 +101,35 @@ TEST_F(RegistryTest, DeletingKeysAndValues)
   EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\A")));
 }
 
+// A key once found is looked up again after any key was removed or the hives were read anew, through whichever
+// object did it: nothing is read from or written to a key that is gone.
+TEST_F(RegistryTest, AKeyRemovedOrReadAnewElsewhereIsFoundAgain)
+{
+  const QString path = QStringLiteral("\\S\\K");
+  const QString v = QStringLiteral("v");
+  TRegistry a, b;
+  ASSERT_TRUE(a.OpenKey(path, true));
+  a.WriteInteger(v, 1);
+  a.CloseKey();
+  ASSERT_TRUE(a.OpenKey(path, false));
+  EXPECT_EQ(a.ReadInteger(v), 1);
+  EXPECT_TRUE(b.DeleteKey(path));
+  EXPECT_FALSE(a.ValueExists(v));
+  a.CloseKey();
+  EXPECT_FALSE(a.OpenKey(path, false));
+  ASSERT_TRUE(a.OpenKey(path, true));
+  ASSERT_TRUE(b.OpenKey(path, false));
+  b.WriteInteger(v, 2);
+  EXPECT_EQ(a.ReadInteger(v), 2);
+  a.WriteInteger(v, 3);
+  Restart();
+  EXPECT_EQ(a.ReadInteger(v), 3);
+  a.WriteInteger(v, 4);
+  b.CloseKey();
+  ASSERT_TRUE(b.OpenKey(path, false));
+  EXPECT_EQ(b.ReadInteger(v), 4);
+}
+
 TEST_F(RegistryTest, MixedCasePathsAndNamesReachTheSameEntries)
 {
   TRegistry reg;

@@ -9,6 +9,7 @@
 #include "ShellFixture.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
+#include "database/cache/ContentCache.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -18,8 +19,10 @@
 #include "ui/controls/QWJHTMLColorEditEx.h"
 #include "ui/controls/WindowsXPStaticListView.h"
 #include "ui/controls/QWJSpinEditXP.h"
+#include "ui/forms/BrowseForFolderForm.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +39,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Readable values in failure messages.
 QT_BEGIN_NAMESPACE
@@ -771,7 +778,7 @@ TEST_F(OptionsDialog, ListsReadWhenFirstWantedSaveAsShownOnes)
   QFile::remove(vorbis);
   QFile::remove(apps.FileName());
   TSettingsForm *f = Open();
-  ASSERT_TRUE(QFileInfo::exists(vorbis)); // still made at once
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(vorbis); })); // made once the dialog has painted
   Ok(f);
   const QByteArray unvisitedApps = ReadAll(apps.FileName()), unvisitedVorbis = ReadAll(vorbis);
   ASSERT_FALSE(unvisitedApps.isEmpty());
@@ -913,4 +920,144 @@ TEST_F(OptionsDialog, GroupingsKeepOrderAndVisibilityInTwoListsOfEqualLength)
   Ok(f);
   EXPECT_EQ(reg.MusicLibraryRootOrderList(), QString());
   EXPECT_EQ(reg.MusicLibraryRootVisibleList(), QString());
+}
+
+// The dialog's files are each replaced whole: a saving process killed at any moment leaves the old or a new
+// version of every one of them, never a cut one.
+TEST_F(OptionsDialog, AKilledSaveLeavesEachFileOldOrNewAndWhole)
+{
+  const QString dir = MakeTempDir();
+  const QString chars = dir + QStringLiteral("/CharacterReplacement.xml"), apps = dir + QStringLiteral("/extapps.xml"),
+                vorbis = dir + QStringLiteral("/vorbis.xml");
+  auto save = [&](int n) {
+    TCharacterReplacements::Save(chars, {{QStringLiteral("<"), QStringLiteral("_")}, {QStringLiteral("v"), QString::number(n)}});
+    TExternalApplicationManager m;
+    m.SetFileName(apps);
+    m.AddItem(QStringLiteral("App %1").arg(n), QStringLiteral("/usr/bin/true"), false, QStringLiteral("%files%"));
+    m.SaveToFile();
+    TVorbisTagContentHandler h;
+    h.Fields = {{QStringLiteral("Title"), {QStringLiteral("T%1").arg(n)}}};
+    h.SaveToFile(vorbis);
+  };
+  save(0);
+  int newer = 0; // rounds in which the child had replaced the files at least once
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+      for (int n = 1;; ++n)
+        save(n);
+    ::usleep(useconds_t(QRandomGenerator::global()->bounded(2000, 20000)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const QList<TCharacterReplacement> c = TCharacterReplacements::Load(chars);
+    ASSERT_EQ(c.size(), 2); // a cut file would read as the nine defaults
+    bool number = false;
+    newer += c[1].Replacement.toInt(&number) > 0;
+    EXPECT_TRUE(number);
+    TExternalApplicationManager m;
+    m.SetFileName(apps);
+    m.LoadFromFile();
+    ASSERT_EQ(m.AppList().size(), 1u);
+    EXPECT_TRUE(m.AppList()[0]->AppName.startsWith(QLatin1String("App ")));
+    TVorbisTagContentHandler h;
+    ASSERT_TRUE(h.LoadFromFile(vorbis));
+    ASSERT_EQ(h.Fields.size(), 1);
+    EXPECT_TRUE(h.Fields[0].FieldNames.value(0).startsWith(QLatin1Char('T')));
+  }
+  EXPECT_GT(newer, 0) << "no child got as far as a save";
+}
+
+// Folders added to the file browser's paths through the folder chooser: names differing only in letter case
+// are two folders, the same folder again is not added twice.
+TEST_F(OptionsDialog, FolderListsKeepFoldersThatDifferInCaseOnly)
+{
+  const QString dir = MakeTempDir();
+  for (const char *name : {"music", "Music"})
+    ASSERT_TRUE(QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(name)));
+  TSettingsForm *f = Open(23);
+  auto add = [&](const QString &AFolder) {
+    f->findChild<QPushButton *>(QStringLiteral("FBPathsListBoxAdd"))->click();
+    TBrowseForFolderForm *chooser = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *c = qobject_cast<TBrowseForFolderForm *>(w); c && c->isVisible())
+        chooser = c;
+    ASSERT_TRUE(chooser);
+    chooser->BrowseTo(AFolder);
+    QPointer<TBrowseForFolderForm> gone = chooser;
+    chooser->OKButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull() || !gone->isVisible(); }));
+  };
+  add(dir + QStringLiteral("/music"));
+  add(dir + QStringLiteral("/Music"));
+  add(dir + QStringLiteral("/music"));
+  const QStringList both = {dir + QStringLiteral("/music/"), dir + QStringLiteral("/Music/")};
+  EXPECT_EQ(f->Value(QStringLiteral("FBPathsListBox")).toStringList(), both);
+  EXPECT_EQ(f->findChild<QListWidget *>(QStringLiteral("FBPathsListBox"))->count(), 2);
+  Ok(f);
+  EXPECT_EQ(Glo()->Reg()->DBE_FBExtraPaths(), both.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// The tag editors' contents: the empty table applies nothing, a key the cache lacks is added without writing the
+// file, a key it holds is replaced and written at once; the rebuild is asked for first, a No still shows the
+// table again, and after a Yes OK and Cancel wait until the rebuild has ended.
+TEST_F(OptionsDialog, TagEditorContentsAppliedAndRebuilt)
+{
+  TContentCacheManager &cache = TContentCacheManager::GetInstance();
+  cache.Clear();
+  cache.SetIsPopulated(true);
+  const QString file = Glo()->GetContentManagerFile();
+  QFile::remove(file);
+  TSettingsForm *f = Open(17);
+  auto *tables = f->findChild<QComboBox *>(QStringLiteral("DBFieldEditComboBox"));
+  auto *memo = f->findChild<QPlainTextEdit *>(QStringLiteral("DBContentMemo"));
+  auto *apply = f->findChild<QPushButton *>(QStringLiteral("DBApplyButton"));
+  auto *sync = f->findChild<QPushButton *>(QStringLiteral("DBContentSyncButton"));
+  ASSERT_TRUE(tables && memo && apply && sync);
+  ASSERT_EQ(tables->count(), 34);
+  EXPECT_EQ(tables->itemText(0), QString());
+  EXPECT_EQ(tables->itemText(20), QStringLiteral("Genre"));
+  EXPECT_EQ(tables->itemText(23), QStringLiteral("Produced"));
+  memo->setPlainText(QStringLiteral("x"));
+  apply->click();
+  for (const char *k : {"cn_album", "cn_genre", ""})
+    EXPECT_FALSE(cache.FindCacheItem(QString::fromLatin1(k))) << k;
+
+  tables->setCurrentIndex(20);
+  EXPECT_EQ(memo->toPlainText(), QString());
+  memo->setPlainText(QStringLiteral("Rock\nJazz"));
+  apply->click();
+  ASSERT_TRUE(cache.FindCacheItem(QStringLiteral("cn_genre")));
+  EXPECT_EQ(cache.FindCacheItem(QStringLiteral("cn_genre"))->Contents(), (QStringList{QStringLiteral("Jazz"), QStringLiteral("Rock")}));
+  EXPECT_FALSE(QFileInfo::exists(file));
+  memo->setPlainText(QStringLiteral("Blues\nRock"));
+  apply->click();
+  EXPECT_TRUE(QFileInfo::exists(file));
+  tables->setCurrentIndex(1);
+  EXPECT_EQ(memo->toPlainText(), QString());
+  tables->setCurrentIndex(20);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("Blues\nRock"));
+
+  memo->setPlainText(QStringLiteral("typed"));
+  Messages.clear();
+  Answers << TMessageAnswer{int(mrNo), false};
+  sync->click();
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(QLatin1String("synchronize")));
+  EXPECT_FALSE(f->Synchronizing());
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("Blues\nRock"));
+
+  Answers << TMessageAnswer{int(mrYes), false};
+  sync->click();
+  ASSERT_TRUE(f->Synchronizing()); // its end reaches the dialog through the event loop
+  auto *ok = f->findChild<QPushButton *>(QStringLiteral("OKButton"));
+  EXPECT_FALSE(ok->isEnabled());
+  EXPECT_FALSE(f->findChild<QPushButton *>(QStringLiteral("CancelButton"))->isEnabled());
+  f->reject();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !f->Synchronizing(); }, 30000));
+  EXPECT_TRUE(ok->isEnabled());
+  Cancel(f);
 }

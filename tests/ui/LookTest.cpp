@@ -48,6 +48,41 @@ TEST(GradientPanel, VerticalRunsFromBeginToEnd)
   EXPECT_EQ(img.pixelColor(5, 128), QColor(128, 128, 128));
 }
 
+// The panel is not filled with its window colour first where its look sets every pixel: at any size, no pixel
+// of those looks is left in that colour (the looks that leave some keep the fill).
+TEST(GradientPanel, LooksPaintedWithoutAFirstFillLeaveNoPixelUnpainted)
+{
+  const QColor window(0xFF, 0x00, 0xFF);
+  for (TGradientStyle s : {gsHorizontal, gsVertical, gsVerticalCenter, gsHorizontalCenter})
+    for (QSize size : {QSize(1, 1), QSize(3, 300), QSize(300, 3), QSize(257, 255), QSize(2, 2)})
+      for (bool search : {false, true}) {
+        SCOPED_TRACE(testing::Message() << int(s) << " " << size.width() << "x" << size.height() << " " << search);
+        TQWJGradientPanel panel;
+        QPalette pal = panel.palette();
+        pal.setColor(QPalette::Window, window);
+        panel.setPalette(pal);
+        panel.resize(size);
+        panel.SetBeginColor(0x000000);
+        panel.SetEndColor(0xFEFEFE);
+        panel.SetGradientStyle(s);
+        panel.IsSearchPanel = search;
+        const QImage img = panel.Render();
+        int unpainted = 0;
+        for (int y = 0; y < img.height(); ++y)
+          for (int x = 0; x < img.width(); ++x)
+            unpainted += img.pixelColor(x, y) == window;
+        EXPECT_EQ(unpainted, 0);
+      }
+  // A ribbon one pixel high paints no band of gradient: the window colour shows, as before.
+  TQWJGradientPanel ribbon;
+  QPalette pal = ribbon.palette();
+  pal.setColor(QPalette::Window, window);
+  ribbon.setPalette(pal);
+  ribbon.resize(5, 1);
+  ribbon.SetIsRibbon(true);
+  EXPECT_EQ(ribbon.Render().pixelColor(2, 0), window);
+}
+
 TEST(GradientPanel, FixedLooksAndTheirPriority)
 {
   struct Row

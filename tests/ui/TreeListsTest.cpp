@@ -129,6 +129,25 @@ TEST(WindowsXPStaticListView, HeightsTextsAndTheHeadingsLine)
   EXPECT_NE(shot.pixelColor(cell.left() + 21, y + 1), QColor(10, 0, 20));
 }
 
+// A column sized to its contents is as wide as its widest text in the font it is painted in (headings bold),
+// with the margins of the painting: the rows' own size hints give heights only.
+TEST(WindowsXPStaticListView, ColumnsSizedToTheirTexts)
+{
+  XPList l;
+  l.list.AddItem(QStringLiteral("an entry longer than the headings"), QStringLiteral("x"));
+  QFont bold = l.list.font();
+  bold.setBold(true);
+  const int heading = QFontMetrics(bold).horizontalAdvance(QStringLiteral("General")) + 6;
+  const int entry = QFontMetrics(l.list.font()).horizontalAdvance(QStringLiteral("an entry longer than the headings")) + 6;
+  EXPECT_EQ(l.list.sizeHintForColumn(0), std::max(heading, entry));
+  EXPECT_EQ(l.list.sizeHintForColumn(1), QFontMetrics(l.list.font()).horizontalAdvance(QStringLiteral("first")) + 6);
+  l.list.resizeColumnToContents(0);
+  EXPECT_EQ(l.list.columnWidth(0), std::max(heading, entry));
+  l.list.Clear();
+  l.list.AddHeading(QStringLiteral("Only a heading"));
+  EXPECT_EQ(l.list.sizeHintForColumn(0), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Only a heading")) + 6);
+}
+
 namespace {
 
 // Counts the list's layouts of all its rows.

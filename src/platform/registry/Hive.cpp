@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace tavrin {
 
 QString HiveFold(const QString &name)
@@ -321,7 +323,13 @@ bool THive::Parse(const QByteArray &text, THiveKey &root, QString *error)
   return true;
 }
 
-THive::THive(QString path, int fileMode) : FPath(std::move(path)), FFileMode(fileMode)
+namespace {
+
+std::atomic<quint64> HiveGenerations{0};
+
+} // namespace
+
+THive::THive(QString path, int fileMode) : FPath(std::move(path)), FFileMode(fileMode), FGeneration(++HiveGenerations)
 {
   QFile file(FPath);
   if (!file.exists())
@@ -390,6 +398,7 @@ bool THive::Remove(const QStringList &segments)
   if (it == parent->SubKeys.end())
     return false;
   parent->SubKeys.erase(it);
+  FGeneration = ++HiveGenerations;
   return true;
 }
 

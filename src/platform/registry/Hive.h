@@ -84,6 +84,9 @@ public:
   THiveKey *Find(const QStringList &segments);
   THiveKey *Create(const QStringList &segments);
   bool Remove(const QStringList &segments);
+  // Changes whenever a key may have gone (a removal), and differs between any two hives made in a process: a key
+  // found in this hive stays where it is while this number stays the same.
+  quint64 Generation() const { return FGeneration; }
 
   QByteArray Serialize() const;
   // Writes bytes to the hive's file: temporary file in the same folder, write, fsync, rename, fsync the folder.
@@ -99,6 +102,7 @@ private:
   int FFileMode;
   QString FProblem;
   THiveKey FRoot;
+  quint64 FGeneration;
 };
 
 } // namespace tavrin

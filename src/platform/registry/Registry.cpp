@@ -49,15 +49,33 @@ QStringList TRegistry::Resolve(const QString &key) const
 bool TRegistry::OpenKey(const QString &key, bool canCreate)
 {
   std::lock_guard l(Hives().Lock());
-  const QStringList segments = Resolve(key);
   THive &hive = Hives().Hive(FRoot);
-  if (!hive.Find(segments)) {
+  QHash<QString, TOpenedKey> &opened = FOpened[FRoot == HKEY_LOCAL_MACHINE ? 1 : 0];
+  const bool fromRoot = FCurrent.isEmpty();
+  if (fromRoot)
+    if (const auto it = opened.constFind(key);
+        it != opened.constEnd() && it->Found.Hive == &hive && it->Found.Generation == hive.Generation()) {
+      FCurrent = it->Segments;
+      FOpenKey = it->Found;
+      FOpen = true;
+      FReadOnly = false;
+      return true;
+    }
+  const QStringList segments = Resolve(key);
+  THiveKey *found = hive.Find(segments);
+  if (!found) {
     if (!canCreate)
       return false;
-    hive.Create(segments);
+    found = hive.Create(segments);
     Hives().Changed(FRoot);
   }
   FCurrent = segments;
+  FOpenKey = {&hive, hive.Generation(), found};
+  if (fromRoot) {
+    if (opened.size() >= 64) // a program opens a few dozen keys by name; more are looked up as they come
+      opened.clear();
+    opened.insert(key, {FOpenKey, segments});
+  }
   FOpen = true;
   FReadOnly = false;
   return true;
@@ -70,6 +88,7 @@ bool TRegistry::OpenKeyReadOnly(const QString &key)
   if (!Hives().Hive(FRoot).Find(segments))
     return false;
   FCurrent = segments;
+  FOpenKey = {};
   FOpen = true;
   FReadOnly = true;
   return true;
@@ -78,6 +97,7 @@ bool TRegistry::OpenKeyReadOnly(const QString &key)
 void TRegistry::CloseKey()
 {
   FCurrent.clear();
+  FOpenKey = {};
   FOpen = false;
   FReadOnly = false;
 }
@@ -112,7 +132,12 @@ bool TRegistry::DeleteKey(const QString &key)
 THiveKey *TRegistry::CurrentKey() const
 {
   // No open key means the root, as with the registry functions the program was written against.
-  return Hives().Hive(FRoot).Find(FCurrent);
+  THive &hive = Hives().Hive(FRoot);
+  if (FOpenKey.Key && FOpenKey.Hive == &hive && FOpenKey.Generation == hive.Generation())
+    return FOpenKey.Key;
+  THiveKey *key = hive.Find(FCurrent);
+  FOpenKey = key ? TFoundKey{&hive, hive.Generation(), key} : TFoundKey{};
+  return key;
 }
 
 bool TRegistry::ValueExists(const QString &name) const

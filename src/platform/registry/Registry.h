@@ -3,6 +3,7 @@
 #include "platform/registry/RegistryHives.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,23 @@ private:
   THiveKey *CurrentKey() const;
   const THiveValue &Existing(const QString &name, TRegDataType expected, bool orExpand = false) const;
   void Write(const QString &name, TRegDataType type, const QByteArray &data);
+
+  // A key found in a hive, good while the hive's generation stays the same.
+  struct TFoundKey
+  {
+    const THive *Hive = nullptr;
+    quint64 Generation = 0;
+    THiveKey *Key = nullptr;
+  };
+  // The open key as last found (reads and writes through one open key look it up once), and the keys opened
+  // from the root by their paths as given (settings reopen the same few keys for every value).
+  mutable TFoundKey FOpenKey;
+  struct TOpenedKey
+  {
+    TFoundKey Found;
+    QStringList Segments;
+  };
+  QHash<QString, TOpenedKey> FOpened[2]; // by root
 
   TRootKey FRoot;
   QStringList FCurrent;

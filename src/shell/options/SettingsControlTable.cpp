@@ -482,9 +482,20 @@ const TSettingsControlRow *TSettingsControlTable::Find(const QString &AObject)
 
 const TSettingRow *TSettingsControlTable::SettingOf(const TSettingsControlRow &ARow)
 {
-  if (!ARow.Setting[0])
-    return nullptr;
-  return TRegTavrin::FindSetting(QString::fromLatin1(ARow.Setting));
+  auto find = [](const TSettingsControlRow &r) {
+    return r.Setting[0] ? TRegTavrin::FindSetting(QString::fromLatin1(r.Setting)) : nullptr;
+  };
+  // The table's rows are looked up once.
+  static const std::vector<const TSettingRow *> settings = [&] {
+    std::vector<const TSettingRow *> v;
+    for (const TSettingsControlRow &r : Rows())
+      v.push_back(find(r));
+    return v;
+  }();
+  const std::vector<TSettingsControlRow> &rows = Rows();
+  if (&ARow >= rows.data() && &ARow < rows.data() + rows.size())
+    return settings[size_t(&ARow - rows.data())];
+  return find(ARow);
 }
 
 namespace {

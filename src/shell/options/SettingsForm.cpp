@@ -7,6 +7,7 @@
 #include "core/translation/LanguageManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/cache/ContentCache.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
 #include "platform/ado/AdoRecordset.h"
 #include "foundation/Journal.h"
@@ -21,6 +22,7 @@
 #include "ui/controls/WindowsXPStaticListView.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/look/ResourceDataModule.h"
 
@@ -43,6 +45,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -108,6 +111,15 @@ QString NotBuiltNote(const QString &AWhat)
   return QStringLiteral("%1 is not available in this version yet; the page keeps its stored settings.").arg(AWhat);
 }
 
+// A wrapped line of text added to a page.
+QLabel *AddNote(QVBoxLayout *ALayout, QWidget *APageWidget, const QString &AText)
+{
+  auto *l = new QLabel(AText, APageWidget);
+  l->setWordWrap(true);
+  ALayout->addWidget(l);
+  return l;
+}
+
 bool IsTrackBar(const TSettingsControlRow &ARow) { return QByteArray(ARow.Object).endsWith("TrackBar"); }
 
 } // namespace settingsform
@@ -139,7 +151,7 @@ TSettingsForm *TSettingsForm::ShowSettings(int APage, TDone ADone, QWidget *AOwn
 TSettingsForm *TSettingsForm::ShowPluginOptions(int AType, TDone ADone, QWidget *AOwner)
 {
   TSettingsForm *f = ShowSettings(16, std::move(ADone), AOwner);
-  f->FCurrentPluginIndex = AType; // the download plug-ins wait for the plug-in host; the type is kept for it
+  f->SetPluginType(AType);
   return f;
 }
 
@@ -193,9 +205,6 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   FRemainingFiles = reg.RENW_RemainingFilesToMove();
   if (FRemainingFiles != QLatin1String("*"))
     FRemainingTypes = FRemainingFiles;
-  // Read at opening, not with its page: finding the file reads (and on first use stores) the template folder,
-  // and showing a page must not write to the settings.
-  FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
   {
     const QStringList order = reg.MusicLibraryRootOrderList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QStringList visible = reg.MusicLibraryRootVisibleList().split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -209,20 +218,45 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
       FAutoSync << TAutoSyncFolder{rows->Field(0).toString(), rows->Field(1).toInt(), rows->Field(3).toInt(),
                                    rows->Field(2).toInt() == 1};
   }
+  BuildPageList();
+  resize(900, 640);
+  AfterConstruction();
+  GotoPage(0);
+  FStack->installEventFilter(this); // its first paint is the dialog's first
+}
+
+bool TSettingsForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FStack && AEvent->type() == QEvent::Paint && !FFilesRead && !FFilesQueued) {
+    FFilesQueued = true;
+    QMetaObject::invokeMethod(this, [this] { ReadFiles(); }, Qt::QueuedConnection);
+  }
+  return TUIBaseForm::eventFilter(AWatched, AEvent);
+}
+
+void TSettingsForm::ReadFiles() const
+{
+  if (FFilesRead)
+    return;
+  FFilesRead = true;
+  auto *self = const_cast<TSettingsForm *>(this); // only the dialog's own state changes here
+  // With the dialog, not with its page: finding the file reads (and on first use stores) the template folder,
+  // and showing a page must not write to the settings.
+  self->FCharacters = TCharacterReplacements::Load(TCharacterReplacements::FileName());
+  self->ShowCharacters();
   try {
     TVorbisTagContentHandler::EnsureFile(TVorbisTagContentHandler::FileName()); // a missing file is made at once
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("The Vorbis field names file cannot be made: ") + QString::fromUtf8(e.what()), elWarning);
   }
-
-  BuildPageList();
-  resize(900, 640);
-  AfterConstruction();
-  GotoPage(0);
 }
 
 TSettingsForm::~TSettingsForm()
 {
+  if (FSyncThread) { // freed with the program still rebuilding: the rebuild stops after its current field
+    FSyncThread->requestInterruption();
+    FSyncThread->wait();
+  }
   if (FApps && !FApps->parent())
     delete FApps;
 }
@@ -253,6 +287,7 @@ void TSettingsForm::ListDevices() const
 
 TVorbisTagContentHandler &TSettingsForm::Vorbis() const
 {
+  ReadFiles();
   if (!FVorbisRead) {
     FVorbisRead = true;
     const QString vorbis = TVorbisTagContentHandler::FileName();
@@ -367,8 +402,15 @@ QWidget *TSettingsForm::BuildPage(int APage)
   // Given to the scroll area empty: its size is then worked out once, when the page is first laid out, not
   // also here for every control.
   scroll->setWidget(inner);
+  // The page shows the dialog's own background: the area is not filled twice more under its controls.
+  scroll->viewport()->setAutoFillBackground(false);
+  inner->setAutoFillBackground(false);
   auto *layout = new QVBoxLayout(inner);
-  auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(PageCaption(APage).toHtmlEscaped()), inner);
+  auto *title = new QLabel(PageCaption(APage), inner);
+  title->setTextFormat(Qt::PlainText);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
   layout->addWidget(title);
   QHash<QString, QFormLayout *> groups;
   for (const TSettingsControlRow &r : TSettingsControlTable::Rows()) {
@@ -884,6 +926,8 @@ QString TSettingsForm::CheckValues(int *APage) const
 
 void TSettingsForm::done(int AResult)
 {
+  if (FSynchronizing)
+    return; // the dialog closes once the contents are rebuilt
   if (AResult == QDialog::Accepted) {
     int page = -1;
     const QString problem = CheckValues(&page);
@@ -908,6 +952,9 @@ void TSettingsForm::done(int AResult)
 void TSettingsForm::SaveSettings()
 {
   TRegTavrin &reg = *Glo()->Reg();
+  // The checks of the download type shown, as an unvisited page would show them.
+  ReadPlugins();
+  SavePluginSelection();
   TSettingsControlTable::Save(reg, FValues);
   // The dialog's own values.
   reg.SetPREFS_UseXPSorting(FXPSorting == 0 ? 0 : (FValues.value(QStringLiteral("UseXPSortingCheckBox")).toBool() ? 2 : 1));
@@ -948,6 +995,7 @@ void TSettingsForm::SaveSettings()
     TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
                                            TDatabaseCommandHelper::MainConnection(),
                                            {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
+  ReadFiles();
   TCharacterReplacements::Save(TCharacterReplacements::FileName(), FCharacters);
   Vorbis();
   if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
@@ -994,12 +1042,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     connect(b, &QPushButton::clicked, this, std::move(AClick));
     return b;
   };
-  auto note = [&](const QString &AText) {
-    auto *l = new QLabel(AText, APageWidget);
-    l->setWordWrap(true);
-    ALayout->addWidget(l);
-    return l;
-  };
+  auto note = [&](const QString &AText) { return AddNote(ALayout, APageWidget, AText); };
   auto hover = [&](const char *AName, const char *ACaption, THoverActionType AType) {
     button(QString::fromLatin1(AName), QString::fromLatin1(ACaption),
            [this, AType] { TConfHoverActionsForm::ConfigureActions(AType, this); });
@@ -1007,7 +1050,12 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
   switch (APage) {
   case 0: {
     const QString file = Glo()->Reg()->PREFS_LanguageFile();
-    auto *l = note(QStringLiteral("Active Language: ") + TLanguageManager::GetActiveLanguage(file));
+    // The language loaded at start-up is named without reading its file again.
+    const TTavrinTranslationEngine &engine = TTavrinTranslationEngine::GetInstance();
+    const QString language = engine.Loaded() && engine.ActiveFilename() == file
+                                 ? engine.LangName()
+                                 : TLanguageManager::GetActiveLanguage(file);
+    auto *l = note(QStringLiteral("Active Language: ") + language);
     l->setObjectName(QStringLiteral("ActiveLanguageLabel"));
     l->setWordWrap(false); // one line beside its button
     button(QStringLiteral("ChangeLanguageButton"), QStringLiteral("Change..."), [this] {
@@ -1121,11 +1169,13 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     BuildAutoSyncPage(APageWidget, ALayout);
     break;
   case 16:
+    BuildPluginsPage(APageWidget, ALayout);
+    break;
   case 33:
-    note(NotBuiltNote(QStringLiteral("The download plug-in host")));
+    BuildInstalledPluginsPage(APageWidget, ALayout);
     break;
   case 17:
-    note(NotBuiltNote(QStringLiteral("Editing the tag editors' contents")));
+    BuildContentsPage(APageWidget, ALayout);
     break;
   case 36:
     note(NotBuiltNote(QStringLiteral("The web service")));
@@ -1140,6 +1190,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
 
 void TSettingsForm::SetCharacterReplacements(const QList<TCharacterReplacement> &AList)
 {
+  ReadFiles();
   FCharacters = AList;
   ShowCharacters();
 }
@@ -1157,6 +1208,7 @@ void TSettingsForm::ShowCharacters()
 
 void TSettingsForm::BuildRenamePage(QWidget *APageWidget, QVBoxLayout *ALayout)
 {
+  ReadFiles();
   // What is done with the files that remain after a rename.
   auto *g = new QGroupBox(QStringLiteral("Non-music Files Remaining After a Rename Operation"), APageWidget);
   auto *v = new QVBoxLayout(g);
@@ -1425,6 +1477,316 @@ void TSettingsForm::BuildGroupingsPage(QWidget *APageWidget, QVBoxLayout *ALayou
   });
   ShowGroupings(FGroupings.isEmpty() ? -1 : 0);
   states();
+}
+
+namespace settingsform {
+
+// The download types in their list's order, with the setting that stores each one's selected plug-ins.
+struct TDownloadType
+{
+  const char *Caption;
+  const char *Setting;
+};
+const TDownloadType kDownloadTypes[] = {
+    {"Album Pictures", "SelectedMassAlbumDownloadPlugins"},
+    {"Artist/Group Information", "SelectedMassArtistInfoDownloadPlugins"},
+    {"Artist/Group Pictures", "SelectedMassArtistDownloadPlugins"},
+    {"Lyrics", "SelectedLyricsDownloadPlugins"},
+    {"Track Information (Files)", "SelectedTrackInfoDownloadPlugins"},
+    {"Track Information (Audio CD)", "SelectedTrackInfoAudioCDDownloadPlugins"},
+    {"Album Reviews", "SelectedAlbumReviewDownloadPlugins"},
+    {"Artist/Group Information by MBID", "SelectedArtistMBIDDownloadPlugins"},
+};
+constexpr int kDownloadTypeCount = int(std::size(kDownloadTypes));
+
+} // namespace settingsform
+
+void TSettingsForm::ReadPlugins()
+{
+  IPluginController *c = Glo()->PluginController();
+  if (!c || FCurrentPluginIndex != -1)
+    return;
+  c->EnsurePlugins();
+  ChangePluginType(0);
+}
+
+void TSettingsForm::ChangePluginType(int AType)
+{
+  IPluginController *c = Glo()->PluginController();
+  if (!c || AType < 0 || AType >= kDownloadTypeCount)
+    return; // without the plug-in host the lists stay empty
+  if (FCurrentPluginIndex != -1)
+    SavePluginSelection(); // the type left keeps its checks, even when the dialog is cancelled
+  FCurrentPluginIndex = AType;
+  const QStringList selected = c->GetSelectedPluginsAsText(AType);
+  FPlugins.clear();
+  for (const QString &name : c->GetAllPluginsSupporting(AType))
+    FPlugins << qMakePair(name, selected.contains(name, Qt::CaseInsensitive));
+  ShowPlugins();
+}
+
+void TSettingsForm::SavePluginSelection()
+{
+  if (FCurrentPluginIndex < 0 || FCurrentPluginIndex >= kDownloadTypeCount)
+    return;
+  QString names;
+  for (const auto &[name, checked] : FPlugins)
+    if (checked)
+      names += name + QLatin1Char(';');
+  if (const TSettingRow *row = TRegTavrin::FindSetting(QString::fromLatin1(kDownloadTypes[FCurrentPluginIndex].Setting)))
+    Glo()->Reg()->WriteSetting(*row, names);
+}
+
+void TSettingsForm::SetPluginType(int AType)
+{
+  ReadPlugins();
+  if (auto *list = qobject_cast<QComboBox *>(Control(QStringLiteral("DownloadTypeComboBox"))))
+    list->setCurrentIndex(AType); // its change runs the type change
+  else
+    ChangePluginType(AType);
+}
+
+void TSettingsForm::SetPluginChecked(int ARow, bool AChecked)
+{
+  if (ARow < 0 || ARow >= FPlugins.size())
+    return;
+  FPlugins[ARow].second = AChecked;
+  if (FPluginModel)
+    FPluginModel->item(ARow)->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TSettingsForm::ShowPlugins()
+{
+  if (!FPluginModel)
+    return;
+  FShowing = true;
+  FPluginModel->removeRows(0, FPluginModel->rowCount());
+  for (const auto &[name, checked] : FPlugins) {
+    auto *item = new QStandardItem(name);
+    item->setCheckable(true);
+    item->setEditable(false);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    FPluginModel->appendRow(item);
+  }
+  FShowing = false;
+}
+
+void TSettingsForm::BuildPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  IPluginController *c = Glo()->PluginController();
+  QWidget *overwrite = Control(QStringLiteral("PluginsOverwriteCheckBox"));
+  QWidget *group = overwrite ? overwrite->parentWidget() : APageWidget;
+  auto *form = qobject_cast<QFormLayout *>(group->layout());
+  auto *types = new QComboBox(group);
+  types->setObjectName(QStringLiteral("DownloadTypeComboBox"));
+  types->setAccessibleName(QStringLiteral("Download Type"));
+  for (const TDownloadType &t : kDownloadTypes)
+    types->addItem(QString::fromLatin1(t.Caption));
+  FControls.insert(types->objectName(), types);
+  FPluginModel = new QStandardItemModel(group);
+  auto *view = new QTreeView(group);
+  view->setObjectName(QStringLiteral("PluginsVST"));
+  view->setAccessibleName(QStringLiteral("Selected Plug-ins"));
+  view->setHeaderHidden(true);
+  view->setRootIsDecorated(false);
+  view->setModel(FPluginModel);
+  view->setFixedHeight(150);
+  auto *configure = new QPushButton(QStringLiteral("Configure..."), group);
+  configure->setObjectName(QStringLiteral("Button2"));
+  configure->setEnabled(false);
+  FControls.insert(configure->objectName(), configure);
+  auto *typeLabel = new QLabel(QStringLiteral("Download Type: "), group);
+  typeLabel->setBuddy(types);
+  auto *listLabel = new QLabel(QStringLiteral("Selected Plug-ins:"), group);
+  listLabel->setBuddy(view);
+  if (form) {
+    form->insertRow(0, typeLabel, types);
+    form->insertRow(1, listLabel, view);
+    form->insertRow(2, QString(), configure);
+  }
+  if (!c)
+    AddNote(ALayout, APageWidget, NotBuiltNote(QStringLiteral("The download plug-in host")));
+  ReadPlugins();
+  types->setCurrentIndex(std::max(FCurrentPluginIndex, 0));
+  ShowPlugins();
+  connect(types, &QComboBox::currentIndexChanged, this, [this](int AType) { ChangePluginType(AType); });
+  connect(FPluginModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *AItem) {
+    if (!FShowing && AItem->row() < FPlugins.size())
+      FPlugins[AItem->row()].second = AItem->checkState() == Qt::Checked;
+  });
+  // The plug-in of the focused row, looked up by its name; -1 for none.
+  auto focused = [this, view] {
+    IPluginController *pc = Glo()->PluginController();
+    const QModelIndex i = view->currentIndex();
+    return pc && i.isValid() ? pc->GetPluginIndexByName(i.data().toString()) : -1;
+  };
+  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [configure, focused] {
+    configure->setEnabled(false);
+    const int index = focused();
+    configure->setEnabled(index >= 0 && Glo()->PluginController()->CanConfigure(index));
+  });
+  connect(FPluginModel, &QAbstractItemModel::modelReset, configure, [configure] { configure->setEnabled(false); });
+  connect(FPluginModel, &QAbstractItemModel::rowsRemoved, configure, [configure] { configure->setEnabled(false); });
+  connect(configure, &QPushButton::clicked, this, [focused] {
+    if (const int index = focused(); index >= 0)
+      Glo()->PluginController()->Configure(index);
+  });
+}
+
+void TSettingsForm::BuildInstalledPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("Installed Plug-ins"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  auto *model = new QStandardItemModel(0, 2, g);
+  model->setHorizontalHeaderLabels({QStringLiteral("Plug-in Name"), QStringLiteral("Supported Download Types")});
+  auto *view = new QTreeView(g);
+  view->setObjectName(QStringLiteral("InstPluginsVST"));
+  view->setAccessibleName(QStringLiteral("Installed Plug-ins"));
+  view->setRootIsDecorated(false);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setModel(model);
+  view->setMinimumHeight(200);
+  v->addWidget(view);
+  ALayout->addWidget(g);
+  IPluginController *c = Glo()->PluginController();
+  if (!c) {
+    AddNote(ALayout, APageWidget, NotBuiltNote(QStringLiteral("The download plug-in host")));
+    return;
+  }
+  c->EnsurePlugins();
+  for (int i = 0; i < c->CachedCount(); ++i)
+    if (c->GetPluginType(i) == 0)
+      model->appendRow({new QStandardItem(c->GetPluginCaption(i)), new QStandardItem(c->GetPluginSupportString(i))});
+}
+
+namespace settingsform {
+
+// The content-cache keys of the database page's table list, after its empty first entry, with their names when
+// the language file has none.
+struct TContentKey
+{
+  const char *Key;
+  const char *Caption;
+};
+const TContentKey kContentKeys[] = {
+    {"cn_album", "Album"}, {"cn_albumartist", "Album Artist"}, {"cn_albumartistsortorder", "Album Artist Sort Order"},
+    {"cn_albumsortorder", "Album Sort Order"}, {"cn_albumsubtitle", "Album Subtitle"}, {"cn_artist", "Artist"},
+    {"cn_artistsortorder", "Artist Sort Order"}, {"cn_artist_functions", "Artist Functions"},
+    {"cn_bandorch", "Band/Orchestra"}, {"cn_comment", "Comment"}, {"cn_composer", "Composer"},
+    {"cn_conductor", "Conductor"}, {"cn_copyright", "Copyright"}, {"cn_custom1", "Custom 1"},
+    {"cn_custom2", "Custom 2"}, {"cn_custom3", "Custom 3"}, {"cn_custom4", "Custom 4"}, {"cn_custom5", "Custom 5"},
+    {"cn_encodedby", "Encoded By"}, {"cn_genre", "Genre"}, {"cn_lyricist", "Lyricist"}, {"cn_mood", "Mood"},
+    {"Produced Note", "Produced"}, {"cn_publisher", "Publisher"}, {"cn_remix", "Remixed By"},
+    {"cn_partofseries", "Part of Series"}, {"cn_situation", "Situation"}, {"cn_softwaresettings", "Software Settings"},
+    {"cn_studio", "Studio"}, {"cn_subtitle", "Subtitle"}, {"cn_tempo", "Tempo"}, {"cn_title", "Title"},
+    {"cn_titlesortorder", "Title Sort Order"},
+};
+
+} // namespace settingsform
+
+void TSettingsForm::BuildContentsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("Tag Editors contents"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  AddNote(v, g, QStringLiteral("Click synchronize to synchronize the contents that are used in the tag editors dropdown "
+                               "lists with data from your active Library."));
+  auto *tables = new QComboBox(g);
+  tables->setObjectName(QStringLiteral("DBFieldEditComboBox"));
+  tables->setAccessibleName(QStringLiteral("Table"));
+  const QStringList names = OptionsMisc(574).split(QRegularExpression(QStringLiteral("\\r?\\n")));
+  tables->addItem(QString());
+  for (size_t i = 0; i < std::size(kContentKeys); ++i)
+    tables->addItem(names.size() == int(std::size(kContentKeys)) ? names[int(i)] : QString::fromLatin1(kContentKeys[i].Caption));
+  auto *tableRow = new QHBoxLayout;
+  auto *tableLabel = new QLabel(QStringLiteral("Table"), g);
+  tableLabel->setBuddy(tables);
+  tableRow->addWidget(tableLabel);
+  tableRow->addWidget(tables, 1);
+  v->addLayout(tableRow);
+  auto *memo = new QPlainTextEdit(g);
+  memo->setObjectName(QStringLiteral("DBContentMemo"));
+  memo->setAccessibleName(QStringLiteral("Contents"));
+  memo->setTabChangesFocus(true);
+  memo->setFixedHeight(120);
+  v->addWidget(memo);
+  auto *buttons = new QHBoxLayout;
+  auto *apply = new QPushButton(QStringLiteral("Apply"), g);
+  apply->setObjectName(QStringLiteral("DBApplyButton"));
+  auto *sync = new QPushButton(QStringLiteral("Synchronize"), g);
+  sync->setObjectName(QStringLiteral("DBContentSyncButton"));
+  buttons->addWidget(apply);
+  buttons->addWidget(sync);
+  buttons->addStretch(1);
+  v->addLayout(buttons);
+  ALayout->addWidget(g);
+  FControls.insert(tables->objectName(), tables);
+  FControls.insert(memo->objectName(), memo);
+
+  // The key of the chosen table, "" for the empty entry.
+  auto key = [tables] {
+    const int i = tables->currentIndex() - 1;
+    return i >= 0 && i < int(std::size(kContentKeys)) ? QString::fromLatin1(kContentKeys[i].Key) : QString();
+  };
+  auto show = [key, memo] {
+    const QString k = key();
+    if (k.isEmpty())
+      return;
+    const std::optional<TContentCacheItem> item = TContentCacheManager::GetInstance().FindCacheItem(k);
+    memo->setPlainText(item ? item->Contents().join(QLatin1Char('\n')) : QString());
+  };
+  connect(tables, &QComboBox::currentIndexChanged, this, show);
+  connect(apply, &QPushButton::clicked, this, [key, memo] {
+    const QString k = key();
+    if (k.isEmpty())
+      return;
+    TContentCacheManager &cache = TContentCacheManager::GetInstance();
+    if (cache.FindCacheItem(k)) {
+      cache.ReplaceItem(k, memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+      cache.SaveToFile(Glo()->GetContentManagerFile());
+    } else {
+      cache.AddCacheItem(k, memo->toPlainText()); // saved with the program's other state when it closes
+    }
+  });
+  connect(sync, &QPushButton::clicked, this, [this, show] {
+    SynchronizeContents();
+    show();
+  });
+  connect(this, &TSettingsForm::ContentsSynchronized, this, show);
+}
+
+void TSettingsForm::SynchronizeContents()
+{
+  if (FSynchronizing)
+    return;
+  QString question = OptionsMisc(250);
+  if (question.isEmpty())
+    question = QStringLiteral("Do you want to synchronize the contents with your library? This may take a while.");
+  if (MessageDlg(question, mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+    return;
+  FSynchronizing = true;
+  // OK and Cancel wait for the rebuild's end: the thread ends on its own, the dialog keeps handling events.
+  auto closing = [this](bool AOn) {
+    for (const char *name : {"OKButton", "CancelButton"})
+      if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+        b->setEnabled(AOn);
+  };
+  closing(false);
+  TNewProgressForm::ShowProgressDialog(31, ptCaching, false);
+  TSyncComboThread *thread = TSyncComboThread::CreateThread(TContentCacheManager::GetInstance(), this);
+  FSyncThread = thread;
+  thread->SetUpdateProgressEvent([](const QString &AText, int APosition, int AMax) {
+    TNewProgressForm::UpdateProgressEx(AText, APosition, AMax, QString());
+  });
+  connect(thread, &QThread::finished, this, [this, thread, closing] {
+    if (!thread->Failure().isEmpty())
+      AddToLog(QStringLiteral("The tag editors' contents could not be rebuilt: ") + thread->Failure(), elWarning);
+    thread->deleteLater();
+    TNewProgressForm::DeleteProgress();
+    FSynchronizing = false;
+    closing(true);
+    Q_EMIT ContentsSynchronized();
+  });
+  thread->start();
 }
 
 } // namespace tavrin

@@ -21,6 +21,7 @@ class QAbstractButton;
 class QFormLayout;
 class QLabel;
 class QStackedWidget;
+class QThread;
 class QStandardItemModel;
 class QTreeView;
 class QVBoxLayout;
@@ -85,11 +86,16 @@ public:
     return FDevices;
   }
   bool PartyPasswordChanged() const { return FPartyPasswordChanged; }
+  bool Synchronizing() const { return FSynchronizing; }
   TExternalApplicationsPage *ApplicationsPage() const { return Apps(); }
   // The file rename wizard's page: what is done with remaining files ("", "*" or file types), the
   // character replacements.
   const QString &RemainingFiles() const { return FRemainingFiles; }
-  const QList<TCharacterReplacement> &CharacterReplacements() const { return FCharacters; }
+  const QList<TCharacterReplacement> &CharacterReplacements() const
+  {
+    ReadFiles();
+    return FCharacters;
+  }
   void SetCharacterReplacements(const QList<TCharacterReplacement> &AList);
   // The library folders of the automatic updating page, checked when updated automatically.
   struct TAutoSyncFolder
@@ -104,12 +110,31 @@ public:
   const QList<QPair<int, bool>> &Groupings() const { return FGroupings; }
   // Moves the grouping one place (-1 up, 1 down); false when it cannot move.
   bool MoveGrouping(int ARow, int ADelta);
+  // The download plug-ins page: the download type whose plug-ins it shows (-1 before they are first read, and
+  // without a plug-in host), those plug-ins with their checks; choosing a type stores the checks of the one left.
+  int PluginType() const { return FCurrentPluginIndex; }
+  const QList<QPair<QString, bool>> &Plugins() const { return FPlugins; }
+  void SetPluginType(int AType);
+  void SetPluginChecked(int ARow, bool AChecked);
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
   void done(int AResult) override;
 
+Q_SIGNALS:
+  // The tag editors' contents were rebuilt (or the rebuild failed) and the dialog can close again.
+  void ContentsSynchronized();
+
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
 private:
+  // The character replacements read and the Vorbis field names file made when missing: once the dialog has
+  // painted, or before when first wanted; not before the dialog shows.
+  void ReadFiles() const;
+  mutable bool FFilesRead = false;
+  bool FFilesQueued = false;
+
   void AddPageNode(const QString &ACaption, int APage);
   void AddHeading(const QString &ACaption);
   void BuildPageList();
@@ -144,6 +169,20 @@ private:
   mutable bool FDevicesListed = false;
   bool FPartyPasswordChanged = false;
   int FCurrentPluginIndex = -1;
+  QList<QPair<QString, bool>> FPlugins;
+  QStandardItemModel *FPluginModel = nullptr;
+  void ReadPlugins();
+  void ChangePluginType(int AType);
+  void SavePluginSelection();
+  void ShowPlugins();
+  void BuildPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void BuildInstalledPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  // The tag editors' contents of the database page: the values the editors offer per field, applied or rebuilt
+  // from the library; while the rebuild runs, OK and Cancel wait for its end.
+  void BuildContentsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void SynchronizeContents();
+  bool FSynchronizing = false;
+  QPointer<QThread> FSyncThread;
   int FStoredCaretPos = 0;
   // The program list and the Vorbis field names are read when first wanted: by their page, the checks of OK or
   // the save; an untouched list is saved as it was read.

@@ -247,9 +247,20 @@ void TQWJGradientPanel::PaintGripDots(QPainter &p, int W, int H)
   }
 }
 
+bool TQWJGradientPanel::BackgroundCoversAll() const
+{
+  if (FIsRibbon || IsNavBar) // a band one pixel high has no gradient painted
+    return false;
+  if (IsSearchPanel || FBeginColor == FEndColor)
+    return true;
+  return FGradientStyle == gsHorizontal || FGradientStyle == gsVertical || FGradientStyle == gsVerticalCenter ||
+         FGradientStyle == gsHorizontalCenter;
+}
+
 void TQWJGradientPanel::PaintLook(QPainter &p, int W, int H)
 {
-  p.fillRect(QRect(0, 0, W, H), palette().color(QPalette::Window));
+  if (!BackgroundCoversAll())
+    p.fillRect(QRect(0, 0, W, H), palette().color(QPalette::Window));
   PaintBackground(p, W, H);
   PaintCorners(p, W, H);
   if (!FIsRibbon && !IsNavBar) {

@@ -83,6 +83,8 @@ protected:
 
 private:
   void PaintBackground(QPainter &p, int W, int H);
+  // Whether PaintBackground sets every pixel, so the panel is not filled with its window colour first.
+  bool BackgroundCoversAll() const;
   void PaintCorners(QPainter &p, int W, int H);
   // Everything a paint shows, in its order: window colour, background, corners, caption and bevels, grip,
   // border.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace tavrin {
@@ -147,6 +148,21 @@ TColor TWindowsXPStaticListView::LineColor(TColor AStart, TColor AEnd, int AStep
                   channel(GetBValue(AStart), GetBValue(AEnd)));
 }
 
+int TWindowsXPStaticListView::sizeHintForColumn(int AColumn) const
+{
+  ensurePolished();
+  if (AColumn < 0 || AColumn >= FModel->columnCount({}))
+    return -1;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  int width = 0;
+  for (int row = 0; row < EntryCount(); ++row) {
+    const QModelIndex index = FModel->index(row, AColumn);
+    width = std::max(width, TXPStaticListDelegate::EntryWidth(option, IsHeading(row), index.data().toString()));
+  }
+  return width;
+}
+
 QModelIndex TWindowsXPStaticListView::moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers)
 {
   const int count = EntryCount();
@@ -201,12 +217,43 @@ TXPStaticListDelegate::TXPStaticListDelegate(TWindowsXPStaticListView *AList) : 
 {
 }
 
-QSize TXPStaticListDelegate::sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
+QFont TXPStaticListDelegate::EntryFont(const QStyleOptionViewItem &AOption, bool AHeading)
 {
+  QFont f = AOption.font;
+  f.setUnderline(false);
+  f.setBold(AHeading);
+  return f;
+}
+
+int TXPStaticListDelegate::EntryWidth(const QStyleOptionViewItem &AOption, bool AHeading, const QString &AText)
+{
+  return QFontMetrics(EntryFont(AOption, AHeading)).horizontalAdvance(AText) + 6;
+}
+
+QSize TXPStaticListDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &AIndex) const
+{
+  // The rows' heights, asked for at every layout of the list; the columns' widths come from the list
+  // (sizeHintForColumn), which measures the texts only when a column is sized to them.
   const int dpi = FList->logicalDpiY();
-  const int h = AIndex.data(kHeadingRole).toBool() ? TWindowsXPStaticListView::HeadingHeight(dpi)
-                                                   : TWindowsXPStaticListView::EntryHeight(dpi);
-  return {QStyledItemDelegate::sizeHint(AOption, AIndex).width(), h};
+  return {0, AIndex.data(kHeadingRole).toBool() ? TWindowsXPStaticListView::HeadingHeight(dpi)
+                                                : TWindowsXPStaticListView::EntryHeight(dpi)};
+}
+
+const QImage &TXPStaticListDelegate::HeadingLine() const
+{
+  const TColor start = FList->LineStartColor(), end = FList->LineEndColor();
+  if (FHeadingLine.isNull() || start != FHeadingLineStart || end != FHeadingLineEnd) {
+    // 200 pixels in 100 segments of two.
+    FHeadingLine = QImage(200, 1, QImage::Format_RGB32);
+    for (int i = 0; i < 100; ++i) {
+      const QRgb c = ToQColor(TWindowsXPStaticListView::LineColor(start, end, i)).rgb();
+      FHeadingLine.setPixel(2 * i, 0, c);
+      FHeadingLine.setPixel(2 * i + 1, 0, c);
+    }
+    FHeadingLineStart = start;
+    FHeadingLineEnd = end;
+  }
+  return FHeadingLine;
 }
 
 void TXPStaticListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &AOption,
@@ -215,22 +262,15 @@ void TXPStaticListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
   const bool heading = AIndex.data(kHeadingRole).toBool();
   const QRect r = AOption.rect;
   APainter->save();
-  QFont f = AOption.font;
-  f.setUnderline(false);
-  f.setBold(heading);
+  const QFont f = EntryFont(AOption, heading);
   APainter->setFont(f);
   APainter->setPen(AOption.palette.color(AOption.state & QStyle::State_Enabled ? QPalette::Active : QPalette::Disabled,
                                          QPalette::Text));
   const QRect textRect = r.adjusted(4, 0, -2, heading ? -7 : 0);
   const QString text = QFontMetrics(f).elidedText(AIndex.data().toString(), Qt::ElideRight, textRect.width());
   APainter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-  if (heading && AIndex.column() == 0) {
-    // 200 pixels in 100 segments of two, 7 pixels above the cell's bottom.
-    const int y = r.bottom() + 1 - 7;
-    for (int i = 0; i < 100; ++i)
-      APainter->fillRect(QRect(r.left() + 2 * i, y, 2, 1), ToQColor(TWindowsXPStaticListView::LineColor(
-                                                               FList->LineStartColor(), FList->LineEndColor(), i)));
-  }
+  if (heading && AIndex.column() == 0) // 7 pixels above the cell's bottom
+    APainter->drawImage(QPoint(r.left(), r.bottom() + 1 - 7), HeadingLine());
   if (AOption.state & QStyle::State_Selected) {
     APainter->setPen(QPen(AOption.palette.color(QPalette::Text), 1, Qt::DotLine));
     APainter->setBrush(Qt::NoBrush);

@@ -8,6 +8,7 @@
 #include "ui/look/QWJGraphicHelper.h"
 
 #include <QAbstractItemModel>
+#include <QImage>
 #include <QList>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -68,6 +69,9 @@ public:
   // The colour of segment AStep (0 to 99) of a heading's line.
   static TColor LineColor(TColor AStart, TColor AEnd, int AStep);
 
+  // As wide as the column's widest text with its margins.
+  int sizeHintForColumn(int AColumn) const override;
+
 protected:
   QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
   void mousePressEvent(QMouseEvent *AEvent) override;
@@ -90,8 +94,17 @@ public:
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
   QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
 
+  // The font an entry is painted in, and the width it takes with its margins.
+  static QFont EntryFont(const QStyleOptionViewItem &AOption, bool AHeading);
+  static int EntryWidth(const QStyleOptionViewItem &AOption, bool AHeading, const QString &AText);
+
 private:
+  // A heading's line, made once for the list's line colours.
+  const QImage &HeadingLine() const;
+
   TWindowsXPStaticListView *FList;
+  mutable QImage FHeadingLine;
+  mutable TColor FHeadingLineStart = 0, FHeadingLineEnd = 0;
 };
 
 } // namespace tavrin
