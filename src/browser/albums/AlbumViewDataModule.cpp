@@ -130,7 +130,9 @@ TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument,
       TDatabaseFromHelper::GetFromArgument(QStringLiteral("tblAlbums.Album_ID ") + extra + QLatin1Char(' ') +
                                                where.SQL + QLatin1Char(' ') + AOrderBy,
                                            true, false, AEngine);
-  TSQLCondition sql(QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID %1 %2 ").arg(extra, from));
+  // Each album's facts come with it: a second statement for them cost more than the list itself.
+  TSQLCondition sql(
+      QStringLiteral("SELECT DISTINCT %1 %2 %3 ").arg(TAlbumInformationCache::FactColumns(), extra, from));
   sql += where;
   sql += AOrderBy;
   return sql;
@@ -155,27 +157,21 @@ std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbumList(T
                                                                                const QString &AOrderBy)
 {
   const TSQLCondition sql = AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon));
-  TIntegerList ids;
+  TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
+  std::vector<std::unique_ptr<TDBAlbumItem>> items;
   std::unordered_set<int> seen;
   // A grouping column gives an album once per value: the first place counts.
   ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-    const int id = int(ARow.Int64(0));
-    if (seen.insert(id).second)
-      ids.Add(id);
-    return true;
-  });
-  TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
-  cache.CacheItems(ids, &ACon);
-  std::vector<std::unique_ptr<TDBAlbumItem>> items;
-  items.reserve(ids.Count());
-  for (int32_t id : ids.Values()) {
-    const std::unique_ptr<TKVXAlbumInformationItem> entry = cache.CloneItem(id);
-    if (!entry)
-      continue;
+    if (!seen.insert(int(ARow.Int64(0))).second)
+      return true;
+    std::unique_ptr<TKVXAlbumInformationItem> entry = TAlbumInformationCache::ItemFromFacts(ARow);
     auto item = std::make_unique<TDBAlbumItem>();
     FillItemFromCache(*item, *entry);
     items.push_back(std::move(item));
-  }
+    // The other album views read the same facts from the cache.
+    cache.AddItemIfMissing(std::move(entry));
+    return true;
+  });
   return items;
 }
 
