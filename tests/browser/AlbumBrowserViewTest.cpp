@@ -4,6 +4,7 @@
 // the focused album to the track lists, incremental search, and covers painted from the worker's thumbnails.
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumHintWindow.h"
 #include "browser/albums/AlbumItemDelegate.h"
 #include "browser/albums/AlbumTreeBuilder.h"
@@ -17,10 +18,13 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "query/QueryTestLibrary.h"
+#include "shell/commands/ActionDataModule.h"
+#include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
@@ -28,6 +32,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -322,6 +328,72 @@ TEST_P(AlbumBrowser, PlayQueueCommandsHandOverTheAlbumsTracksInOrder)
   SetAlbumBrowserEnqueue(nullptr);
   view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
   EXPECT_EQ(handed.size(), 2);
+}
+
+// Pictures dropped on an album through the command module: two files or a group do nothing, one bitmap file is
+// stored as a JPEG (identify looks at what the album row holds), and with the filter showing albums without
+// pictures only, the album leaves the list.
+TEST_P(AlbumBrowser, ADroppedBitmapBecomesTheAlbumsJpegAndLeavesAFilterOfAlbumsWithout)
+{
+  // The worker that stores the picture opens the session's database; the session is put back afterwards.
+  struct TSessionBack
+  {
+    TTavrinSession &S = DbSession();
+    TDatabaseType Type = TDatabaseType(S.DatabaseType());
+    TAdoConnectParams Params = S.ConnectionParams();
+    TManualPictureOption Mode = S.Pictures_ManualMode();
+    ~TSessionBack()
+    {
+      S.SetDatabaseType(Type);
+      S.SetConnectionParams(Params);
+      S.SetPictures_ManualMode(Mode);
+      TActionDataModule::SetInstance(nullptr);
+    }
+  } back;
+  DbSession().SetDatabaseType(FEngine);
+  DbSession().SetConnectionParams(FDb->Params());
+  DbSession().SetPictures_ManualMode(mpoLeavePictureAsIs);
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  const QString folder = MakeTempDir();
+  QImage image(200, 150, QImage::Format_RGB32);
+  image.fill(QColor(10, 200, 30));
+  const QString bitmap = folder + QStringLiteral("/Cover.BMP"), other = folder + QStringLiteral("/other.png");
+  ASSERT_TRUE(image.save(bitmap, "BMP"));
+  ASSERT_TRUE(image.save(other, "PNG"));
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->resize(400, 500);
+  view->show();
+  TAlbumFilterFrame &filter = *view->FilterFrame();
+  filter.PicturesAction()->setChecked(false);
+  filter.NoPicturesAction()->setChecked(true);
+  view->FilterAction();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 1; }, 20000));
+  const QPoint onAlbum = view->Tree()->visualRect(view->Model()->IndexOfAlbum(3)).center();
+  const auto files = [](const QStringList &AFiles) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &f : AFiles)
+      urls << QUrl::fromLocalFile(f);
+    data->setUrls(urls);
+    return data;
+  };
+  EXPECT_FALSE(view->DropPicture(onAlbum, *files({bitmap, other})));
+  EXPECT_FALSE(view->DropPicture(QPoint(5, 480), *files({bitmap})));  // below the rows
+  QSignalSpy done(view.get(), &TAlbumBrowserViewFrame::PictureCommandDone);
+  ASSERT_TRUE(view->DropPicture(onAlbum, *files({bitmap})));
+  ASSERT_TRUE(done.wait(20000));
+  const QString stored = FCon->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 3")).toString();
+  EXPECT_TRUE(stored.endsWith(QStringLiteral(".jpg"))) << qPrintable(stored);
+  const QString picture = folder + QStringLiteral("/stored.bin");
+  WriteAll(picture, FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 3")).toByteArray());
+  QByteArray out;
+  RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), picture}, &out);
+  EXPECT_EQ(out.trimmed(), QByteArray("JPEG 128x128"));
+  // The album has a picture now: a list of albums without leaves it out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 0; }, 20000));
+  EXPECT_TRUE(QFileInfo::exists(bitmap));
 }
 
 // The album hint: its facts as a table of captions and values, its cover the loader's thumbnail, none over a group

@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 
 #include <array>
 #include <functional>
@@ -143,6 +144,29 @@ public:
   // The play-queue commands: the tracks of the checked albums, or of the focused one, into the queue.
   void EnqueueAlbums(int AKind);
 
+  // ---- the picture commands, through the command module's album picture commands
+  // "Add/Update...": the picture open dialog for the focused album.
+  void AddPictureAction();
+  // The album's picture from a file: AExisting stored as the command module places it (AFromDrop: by the drop
+  // rules); then the item shows it and a filter of albums without pictures lets it go.
+  void SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop);
+  // A drop on an album row: picture data (through a JPEG of our own, made exclusively in the private temporary
+  // folder) or exactly one picture file (a bitmap file turned into a JPEG first) becomes its picture; anything
+  // else, several files, a group row or albums dragged from here do nothing. Answers whether it was taken.
+  bool DropPicture(const QPoint &APos, const QMimeData &AData);
+  // "Reload": the focused album's, or each checked album's, original picture stored again.
+  void ReloadPictureAction();
+  // "Remove...": the pictures of the focused album, or of the checked ones after one question.
+  void RemovePictureAction();
+  void ViewOriginalAction();
+  void EditOriginalAction();
+  // The album item of an album of the list (nullptr when not listed).
+  TDBAlbumItem *ListedItem(int AAlbumID) const;
+  // The filter shows albums without pictures only (or with pictures only).
+  bool FilterShowsOnly(bool AWithPictures) const;
+  // The filter applied again without the track list following the view change.
+  void ReapplyFilter();
+
 protected:
   void CreateAndRegister(bool ARegister) override;
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -150,6 +174,8 @@ protected:
 Q_SIGNALS:
   // A list read by RefreshAction is in the view.
   void AlbumListShown();
+  // A picture command changed the album's picture (stored, stored again or removed).
+  void PictureCommandDone(int AAlbumID);
 
 private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,

@@ -7,6 +7,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/AlbumPictureStore.h"
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
@@ -326,54 +327,29 @@ QImage TAlbumViewDataModule::ExtractAlbumPictureToImage(int AAlbumID)
 TAlbumPictureStore TAlbumViewDataModule::AddReplacePictureExByPictureID(const QString &AFilename, int AAlbumID,
                                                                         bool AOverwrite, bool AStorePath)
 {
-  const TNormalisedPicture picture = NormalisePictureFile(AFilename, 128, WindowBackgroundColour(), false,
-                                                          int(Glo()->Reg()->DBE_ThumbnailQuality()));
-  switch (picture.Verdict) {
-    case TPictureVerdict::Made:
-      break;
-    case TPictureVerdict::Unreadable:
-      return TAlbumPictureStore::Unreadable;
-    case TPictureVerdict::TooSmall:
-      return TAlbumPictureStore::TooSmall;
-    case TPictureVerdict::TooLarge:
-      if (FVerboseWarnings && FWarn)
-        FWarn(TTavrinTranslationEngine::GetInstance().MiscString(242));
-      return TAlbumPictureStore::TooLarge;
-  }
   TConnectionLease con = Connection();
-  const QVariant current =
-      con->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id = ? AND AlbumPicture IS NULL"), {AAlbumID});
-  const bool exists =
-      con->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id = ?"), {AAlbumID}).toInt() > 0;
-  if (!exists)
-    return TAlbumPictureStore::NoAlbum;
-  const bool hasPicture = current.toInt() == 0;
-  if (hasPicture && !AOverwrite) {
-    // Nothing is written, but what the views hold of the album is read again.
-    RecacheAlbum(AAlbumID);
-    return TAlbumPictureStore::Kept;
-  }
-  try {
-    con->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE album_id = ?"),
-                 {picture.Jpeg, AStorePath ? QVariant(AFilename) : QVariant(QMetaType(QMetaType::QString)), AAlbumID});
-  } catch (const std::exception &) {
-    return TAlbumPictureStore::Failed;
-  }
-  RecacheAlbum(AAlbumID);
+  const TAlbumPictureStore result =
+      StoreAlbumPictureFile(*con, AFilename, AAlbumID, AOverwrite, AStorePath, WindowBackgroundColour());
+  if (result == TAlbumPictureStore::TooLarge && FVerboseWarnings && FWarn)
+    FWarn(TTavrinTranslationEngine::GetInstance().MiscString(242));
+  if (result == TAlbumPictureStore::Stored)
+    PictureStored(AAlbumID, AStorePath ? AFilename : QString());
+  return result;
+}
+
+void TAlbumViewDataModule::PictureStored(int AAlbumID, const QString &AOriginal)
+{
   const int index = FindViewItemIndexByAlbumID(AAlbumID);
-  if (index >= 0) {
-    FViewItemList[size_t(index)]->IsPictureEmpty = false;
-    if (AStorePath)
-      FViewItemList[size_t(index)]->SetOriginalPicture(AFilename);
-  }
-  return TAlbumPictureStore::Stored;
+  if (index < 0)
+    return;
+  FViewItemList[size_t(index)]->IsPictureEmpty = false;
+  FViewItemList[size_t(index)]->SetOriginalPicture(AOriginal);
 }
 
 void TAlbumViewDataModule::RecacheAlbum(int AAlbumID)
 {
   TConnectionLease con = Connection();
-  TAlbumPictureCacheManager::GetInstance().CacheAlbumEntry(*con, AAlbumID);
-  TAlbumInformationCache::GetInstance().Recache(TIntegerList{AAlbumID}, con.Get());
+  RecacheAlbumEntries(*con, AAlbumID);
 }
 
 void TAlbumViewDataModule::DeletePictureByPictureID(int APictureID)
