@@ -6,6 +6,10 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumHintWindow.h"
+#include "browser/albums/AlbumRemoval.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "browser/albums/AlbumItemDelegate.h"
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/albums/AlbumTreeModel.h"
@@ -394,6 +398,103 @@ TEST_P(AlbumBrowser, ADroppedBitmapBecomesTheAlbumsJpegAndLeavesAFilterOfAlbumsW
   // The album has a picture now: a list of albums without leaves it out.
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 0; }, 20000));
   EXPECT_TRUE(QFileInfo::exists(bitmap));
+}
+
+// Removing albums: the library alone keeps every file; otherwise the files and the listed extras go to the
+// desktop trash (gio lists them), a file of another kind stays and with it its folder, and the folders left empty
+// go upwards until one holds something. The list is read again without the removed albums.
+TEST_P(AlbumBrowser, RemovedAlbumsTakeTheirFilesToTheTrashAndTheEmptiedFoldersWithThem)
+{
+  const QString home = MakeTempDir();
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+  QDir().mkpath(home + QStringLiteral("/data"));
+  // album 10: music/A/B/Ten (a.mp3, cover.jpg); album 11: music/A/Eleven (b.mp3, notes.txt); music/A keeps keep.mp3
+  const QString ten = home + QStringLiteral("/music/A/B/Ten"), eleven = home + QStringLiteral("/music/A/Eleven");
+  for (const QString &f : {ten + QStringLiteral("/a.mp3"), ten + QStringLiteral("/Cover.JPG"), eleven + QStringLiteral("/b.mp3"),
+                           eleven + QStringLiteral("/notes.txt"), home + QStringLiteral("/music/A/keep.mp3"),
+                           home + QStringLiteral("/music/Twelve/c.mp3")}) {
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    WriteAll(f, "x");
+  }
+  const auto addAlbum = [&](int AID, const QString &AFolder, const char *AFile) {
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, TotalItems) VALUES (?, ?, ?, 1)"),
+                  {AID, QStringLiteral("Album %1").arg(AID), QStringLiteral("Album %1").arg(AID)});
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, ?, ?)"),
+                  {AFolder + QLatin1Char('/'), QLatin1String(AFile), AID});
+  };
+  addAlbum(10, ten, "a.mp3");
+  addAlbum(11, eleven, "b.mp3");
+  addAlbum(12, home + QStringLiteral("/music/Twelve"), "c.mp3");
+  TManagementDataModule module;
+  const TAlbumRemovalResult libraryOnly =
+      RemoveAlbumsFromLibrary({12}, TAlbumRemovalChoice{true, true}, QStringLiteral("jpg,cue"), module, *FCon);
+  EXPECT_EQ(libraryOnly.RemovedAlbums, QList<int>{12});
+  EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/music/Twelve/c.mp3")));
+
+  const TAlbumRemovalResult removed =
+      RemoveAlbumsFromLibrary({10, 11}, TAlbumRemovalChoice{false, true}, QStringLiteral("JPG, cue"), module, *FCon);
+  EXPECT_EQ(removed.RemovedAlbums, (QList<int>{10, 11}));
+  EXPECT_TRUE(removed.NotTrashed.isEmpty()) << qPrintable(removed.NotTrashed.join(QLatin1Char(' ')));
+  EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/music/A/B"))) << "emptied, and its parent after it";
+  EXPECT_TRUE(QFileInfo::exists(eleven + QStringLiteral("/notes.txt"))) << "not a listed extra";
+  EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/music/A/keep.mp3")));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID IN (10, 11, 12)")).toInt(), 0);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Album_ID IN (10, 11, 12)")).toInt(), 0);
+  const QByteArray trash = DesktopTrashListing(home).toUtf8();
+  for (const char *name : {"a.mp3", "Cover.JPG", "b.mp3"})
+    EXPECT_TRUE(trash.contains(name)) << name << " in " << trash.constData();
+  EXPECT_FALSE(trash.contains("c.mp3"));
+  EXPECT_FALSE(trash.contains("notes.txt"));
+
+  // A folder never goes past its volume's root.
+  RemoveEmptyFolderChain(QStringLiteral("/"));
+  EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/tmp")));
+}
+
+// The view's command: refused while files are being added; otherwise asked, run on a worker, the list read again
+// with the next album focused.
+TEST_P(AlbumBrowser, RemoveCommandAsksRunsAndFocusesTheNextAlbum)
+{
+  struct TSessionBack
+  {
+    TTavrinSession &S = DbSession();
+    TDatabaseType Type = TDatabaseType(S.DatabaseType());
+    TAdoConnectParams Params = S.ConnectionParams();
+    ~TSessionBack()
+    {
+      S.SetDatabaseType(Type);
+      S.SetConnectionParams(Params);
+      S.SetAddingFiles(false);
+    }
+  } back;
+  DbSession().SetDatabaseType(FEngine);
+  DbSession().SetConnectionParams(FDb->Params());
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->RefreshAction();
+  int asked = 0;
+  bool yes = false;
+  view->SetRemoveAlbumQuestion([&](int ACount, std::function<void(bool, const TAlbumRemovalChoice &)> AAnswer) {
+    asked += ACount;
+    AAnswer(yes, TAlbumRemovalChoice{true, false});
+  });
+  view->SelectAlbumByID(2, true);  // Alpha, beta, Delta, Gamma
+  DbSession().SetAddingFiles(true);
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{}; });
+  view->Action(QStringLiteral("DeleteAlbumAction"))->trigger();
+  EXPECT_EQ(asked, 0);
+  DbSession().SetAddingFiles(false);
+  view->Action(QStringLiteral("DeleteAlbumAction"))->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(view->Model()->rowCount(), 4) << "answered no";
+  yes = true;
+  QSignalSpy removed(view.get(), &TAlbumBrowserViewFrame::AlbumsRemoved);
+  view->Action(QStringLiteral("DeleteAlbumAction"))->trigger();
+  ASSERT_TRUE(removed.wait(20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 3; }, 20000));
+  EXPECT_FALSE(view->Model()->IndexOfAlbum(2).isValid());
+  EXPECT_EQ(view->SelectedAlbumID(), 4) << "the album after it";
+  SetMessageInterceptor({});
 }
 
 // The album hint: its facts as a table of captions and values, its cover the loader's thumbnail, none over a group

@@ -240,10 +240,7 @@ TEST_F(AlbumPictureCommandsTest, RemovalKeepsTheFileOnlyWhenAskedAndOtherwiseTra
     EXPECT_EQ(QFileInfo::exists(cover), c.FileKept);
     EXPECT_EQ(FEvents.Lines.contains(QStringLiteral("thumb -1 7 1")), c.Yes);
   }
-  // gio reads the trash through a desktop daemon of its own session, which sees this test's data folder.
-  QByteArray trash;
-  RunProgram(QStringLiteral("dbus-run-session"),
-             {QStringLiteral("--"), QStringLiteral("gio"), QStringLiteral("trash"), QStringLiteral("--list")}, &trash);
+  const QByteArray trash = DesktopTrashListing(FDir).toUtf8();
   EXPECT_TRUE(QString::fromUtf8(trash).contains(QStringLiteral("remove-me.png"))) << trash.constData();
 }
 

@@ -18,6 +18,10 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
+#include "foundation/IntegerList.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "ui/forms/MessageBoxes.h"
 #include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/controls/QWJCaptionPanel.h"
@@ -370,6 +374,10 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
     input->open();
   });
   make(tools, "ClearLoanedAction", QStringLiteral("Not Lent Out"), [this] { ClearLoaned(); });
+  QAction *remove = make(FPopupMenu, "DeleteAlbumAction", QStringLiteral("Remove...."), [this] { DeleteAlbumAction(); });
+  remove->setShortcut(QKeySequence(Qt::Key_Delete));
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(remove);
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindAlbumAction", QStringLiteral("Find Album"), [this] {
     QString text;
@@ -395,7 +403,8 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
     const bool one = GetSelectedItem() != nullptr;
     for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
-                             "EnqueueNextAction", "EnqueueAlbumAction", "ReloadPictureAction", "RemovePictureAction"})
+                             "EnqueueNextAction", "EnqueueAlbumAction", "ReloadPictureAction", "RemovePictureAction",
+                             "DeleteAlbumAction"})
       Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
     const TDBAlbumItem *item = GetSelectedItem();
     const bool original = item && QFileInfo(item->OriginalPicture()).isFile();
@@ -884,6 +893,9 @@ void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVaria
       FTree->viewport()->update();
       break;
     }
+    case albDeleteNotify:
+      DeleteAlbumAction();
+      break;
     case dvgThumbnailUpdated: {
       const int album = AObject ? AObject->property("FAlbumID").toInt() : -1;
       if (album > 0) {
@@ -1061,6 +1073,71 @@ void TAlbumBrowserViewFrame::EditOriginalAction()
   if (const TDBAlbumItem *item = GetSelectedItem())
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->EditOriginalPicture(item->AlbumID, item->OriginalPicture());
+}
+
+// ---- removal
+
+void TAlbumBrowserViewFrame::DeleteAlbumAction()
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (FDeleting || (actions && !actions->CommandAllowed(false)))
+    return;
+  if (TTavrinSession::GetInstance()->AddingFiles()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  const QList<int> albums = CommandAlbums();
+  if (albums.isEmpty())
+    return;
+  const auto answered = [self = QPointer<TAlbumBrowserViewFrame>(this), albums](bool AOk,
+                                                                                const TAlbumRemovalChoice &AChoice) {
+    if (!self || !AOk || self->FDeleting)
+      return;
+    // The program's management module; one of the view's own where the program made none.
+    static TManagementDataModule own;
+    auto *program = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+    TManagementDataModule *module = program ? program : &own;
+    self->FDeleting = true;
+    TTavrinSession::GetInstance()->SetBusy(true);
+    const QString extensions = Glo()->Reg()->AlbumBrowserAdditionalFilesToDelete();
+    // Files, rows and summaries on a worker, through a connection of its own.
+    QThreadPool::globalInstance()->start([self, albums, AChoice, extensions, module] {
+      auto result = std::make_shared<TAlbumRemovalResult>();
+      try {
+        TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+        *result = RemoveAlbumsFromLibrary(albums, AChoice, extensions, *module, *con);
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("TAlbumBrowserViewFrame.DeleteAlbumAction: %1").arg(QString::fromUtf8(e.what())), elError);
+      }
+      QMetaObject::invokeMethod(
+          qApp,
+          [self, result] {
+            TTavrinSession::GetInstance()->SetBusy(false);
+            if (!self)
+              return;
+            self->FDeleting = false;
+            for (const int album : result->RemovedAlbums) {
+              TAlbumInformationCache::GetInstance().RemoveItemsFromCache(TIntegerList{album});
+              self->FLoader->Forget(album);
+            }
+            if (self->FModel->AnyChecked())
+              self->SelectAlbums(asNone);
+            self->FDoRebuildList = true;
+            self->RefreshAction();
+            BrowserEventManager().CastNotification(qeAlbumSelected, -1);
+            if (!result->NotTrashed.isEmpty())
+              MessageDlg(TTavrinTranslationEngine::GetInstance().AlbumViewString(29) + QStringLiteral("\n") +
+                             result->NotTrashed.join(QLatin1Char('\n')),
+                         mtInformation, QMessageBox::Ok);
+            Q_EMIT self->AlbumsRemoved(result->NotTrashed);
+          },
+          Qt::QueuedConnection);
+    });
+  };
+  if (FRemoveAlbumQuestion)
+    FRemoveAlbumQuestion(int(albums.size()), answered);
+  else
+    AskAlbumRemoval(this, int(albums.size()), answered);
 }
 
 // ---- the program's module and the factory

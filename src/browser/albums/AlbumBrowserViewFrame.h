@@ -6,6 +6,7 @@
 // thumbnails decoded by the loader's worker, never in the main thread.
 
 #include "browser/albums/AlbumBrowserTemplate.h"
+#include "browser/albums/AlbumRemoval.h"
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
@@ -167,6 +168,14 @@ public:
   // The filter applied again without the track list following the view change.
   void ReapplyFilter();
 
+  // "Remove....", the Delete key: the focused album, or the checked ones, after the question; refused while
+  // files are being added. The removal runs on a worker; the list is read again afterwards (the next album, else
+  // the one before, focused) and files that could not go are named.
+  void DeleteAlbumAction();
+  // What the removal asks, replaceable by the tests.
+  using TRemoveAlbumQuestion = std::function<void(int ACount, std::function<void(bool, const TAlbumRemovalChoice &)>)>;
+  void SetRemoveAlbumQuestion(TRemoveAlbumQuestion AQuestion) { FRemoveAlbumQuestion = std::move(AQuestion); }
+
 protected:
   void CreateAndRegister(bool ARegister) override;
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -176,6 +185,8 @@ Q_SIGNALS:
   void AlbumListShown();
   // A picture command changed the album's picture (stored, stored again or removed).
   void PictureCommandDone(int AAlbumID);
+  // A removal ended; ANotTrashed names the files that stayed.
+  void AlbumsRemoved(const QStringList &ANotTrashed);
 
 private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
@@ -201,7 +212,9 @@ private:
   bool FDoRebuildList = true;
   bool FBuilding = false;
   int FListGeneration = 0;
-  std::array<int, 3> FReselect{-1, -1, -1};  // the focused album and its neighbours, reselected after a read
+  std::array<int, 3> FReselect{-1, -1, -1};
+  TRemoveAlbumQuestion FRemoveAlbumQuestion;
+  bool FDeleting = false;  // the focused album and its neighbours, reselected after a read
 };
 
 // How the album browser puts tracks into the play queue, which lives above it: the playlists register it; without
