@@ -5,6 +5,7 @@
 #include "core/settings/TavrinSession.h"
 #include "player/AbstractPlayer.h"
 #include "player/NowPlayingMetaDataManager.h"
+#include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 
@@ -241,6 +242,18 @@ TRemoteNowPlaying TPlayerRemotePlayback::NowPlaying() const
       m.DatabaseID = item->DatabaseID;
     }
   return m;
+}
+
+bool TPlayerRemotePlayback::PlayingFileHasAlbum() const
+{
+  return TInternalPlayerFrame::PlayingAlbumID() != -1;
+}
+
+void TPlayerRemotePlayback::ApplyCover(const QString &AFilename)
+{
+  const int album = TInternalPlayerFrame::PlayingAlbumID();
+  if (album != -1 && !AFilename.isEmpty())
+    TInternalPlayerFrame::AddUpdateCover(album, AFilename, true);
 }
 
 } // namespace tavrin

@@ -8,7 +8,7 @@ class TPlayerCommands;
 
 // The controls from outside over the current player (the one the player panel's manager made) and the play
 // queue: the transport and the queue act on that player and the playlist data module, the track's data comes
-// from the now-playing metadata; the rating, the cover and the auto-enqueue dialog answer nothing.
+// from the now-playing metadata; the cover goes through the player panel's cover command; the auto-enqueue dialog answers nothing.
 class TPlayerRemotePlayback : public TRemotePlayback
 {
 public:
@@ -39,6 +39,9 @@ public:
   void SetActiveSongGenre(const QString &AGenre) override;
   void SetActiveSongQuality(int ALevel) override;
   void SetActiveSongPopularity(int ALevel) override;
+  // The album picture of the playing file, through the player panel's cover command.
+  bool PlayingFileHasAlbum() const override;
+  void ApplyCover(const QString &AFilename) override;
 
   // The player commands that rate the playing file and that Next and Previous run (the program's, once the main
   // window is made).

@@ -1,8 +1,9 @@
 #pragma once
 
-// Removing tracks from the library ("Recycle Bin (Remove)..."): the files go to the desktop's trash unless the
-// user keeps them, and only then their rows; a file that cannot be moved to the trash keeps its row and is
-// named. The albums and artists of the removed rows are brought up to date and rows nothing uses any more go.
+// Removing tracks from the library ("Recycle Bin (Remove)..."): the question, and the command of the database
+// list's selection (the removal itself: libraryupdate/LibraryRemoval.h).
+
+#include "libraryupdate/LibraryRemoval.h"
 
 #include <QDialog>
 #include <QList>
@@ -15,21 +16,7 @@ class QRadioButton;
 
 namespace tavrin {
 
-class TAdoConnection;
 class TActionDataModule;
-class TManagementDataModule;
-
-struct TRemoveTracksResult
-{
-  QList<int> Removed;      // rows deleted
-  QStringList NotTrashed;  // files that could not be moved to the trash (their rows stay)
-};
-
-// ATracks: file and detail id. ATrash moves one file to the trash (none: the desktop's trash). Runs on the
-// caller's thread on AConnection.
-TRemoveTracksResult RemoveTracksFromLibrary(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles,
-                                            TManagementDataModule &AModule, TAdoConnection &AConnection,
-                                            const std::function<bool(const QString &)> &ATrash = {});
 
 // The question before a removal: the files with the rows, or the rows alone.
 class TRemoveItemsForm : public QDialog

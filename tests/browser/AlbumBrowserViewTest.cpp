@@ -4,7 +4,12 @@
 // the focused album to the track lists, incremental search, and covers painted from the worker's thumbnails.
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumHintWindow.h"
+#include "browser/albums/AlbumRemoval.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "browser/albums/AlbumItemDelegate.h"
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/albums/AlbumTreeModel.h"
@@ -17,10 +22,13 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "query/QueryTestLibrary.h"
+#include "shell/commands/ActionDataModule.h"
+#include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
@@ -28,6 +36,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -322,6 +332,169 @@ TEST_P(AlbumBrowser, PlayQueueCommandsHandOverTheAlbumsTracksInOrder)
   SetAlbumBrowserEnqueue(nullptr);
   view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
   EXPECT_EQ(handed.size(), 2);
+}
+
+// Pictures dropped on an album through the command module: two files or a group do nothing, one bitmap file is
+// stored as a JPEG (identify looks at what the album row holds), and with the filter showing albums without
+// pictures only, the album leaves the list.
+TEST_P(AlbumBrowser, ADroppedBitmapBecomesTheAlbumsJpegAndLeavesAFilterOfAlbumsWithout)
+{
+  // The worker that stores the picture opens the session's database; the session is put back afterwards.
+  struct TSessionBack
+  {
+    TTavrinSession &S = DbSession();
+    TDatabaseType Type = TDatabaseType(S.DatabaseType());
+    TAdoConnectParams Params = S.ConnectionParams();
+    TManualPictureOption Mode = S.Pictures_ManualMode();
+    ~TSessionBack()
+    {
+      S.SetDatabaseType(Type);
+      S.SetConnectionParams(Params);
+      S.SetPictures_ManualMode(Mode);
+      TActionDataModule::SetInstance(nullptr);
+    }
+  } back;
+  DbSession().SetDatabaseType(FEngine);
+  DbSession().SetConnectionParams(FDb->Params());
+  DbSession().SetPictures_ManualMode(mpoLeavePictureAsIs);
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  const QString folder = MakeTempDir();
+  QImage image(200, 150, QImage::Format_RGB32);
+  image.fill(QColor(10, 200, 30));
+  const QString bitmap = folder + QStringLiteral("/Cover.BMP"), other = folder + QStringLiteral("/other.png");
+  ASSERT_TRUE(image.save(bitmap, "BMP"));
+  ASSERT_TRUE(image.save(other, "PNG"));
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->resize(400, 500);
+  view->show();
+  TAlbumFilterFrame &filter = *view->FilterFrame();
+  filter.PicturesAction()->setChecked(false);
+  filter.NoPicturesAction()->setChecked(true);
+  view->FilterAction();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 1; }, 20000));
+  const QPoint onAlbum = view->Tree()->visualRect(view->Model()->IndexOfAlbum(3)).center();
+  const auto files = [](const QStringList &AFiles) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &f : AFiles)
+      urls << QUrl::fromLocalFile(f);
+    data->setUrls(urls);
+    return data;
+  };
+  EXPECT_FALSE(view->DropPicture(onAlbum, *files({bitmap, other})));
+  EXPECT_FALSE(view->DropPicture(QPoint(5, 480), *files({bitmap})));  // below the rows
+  QSignalSpy done(view.get(), &TAlbumBrowserViewFrame::PictureCommandDone);
+  ASSERT_TRUE(view->DropPicture(onAlbum, *files({bitmap})));
+  ASSERT_TRUE(done.wait(20000));
+  const QString stored = FCon->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 3")).toString();
+  EXPECT_TRUE(stored.endsWith(QStringLiteral(".jpg"))) << qPrintable(stored);
+  const QString picture = folder + QStringLiteral("/stored.bin");
+  WriteAll(picture, FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 3")).toByteArray());
+  QByteArray out;
+  RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), picture}, &out);
+  EXPECT_EQ(out.trimmed(), QByteArray("JPEG 128x128"));
+  // The album has a picture now: a list of albums without leaves it out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 0; }, 20000));
+  EXPECT_TRUE(QFileInfo::exists(bitmap));
+}
+
+// Removing albums: the library alone keeps every file; otherwise the files and the listed extras go to the
+// desktop trash (gio lists them), a file of another kind stays and with it its folder, and the folders left empty
+// go upwards until one holds something. The list is read again without the removed albums.
+TEST_P(AlbumBrowser, RemovedAlbumsTakeTheirFilesToTheTrashAndTheEmptiedFoldersWithThem)
+{
+  const QString home = MakeTempDir();
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+  QDir().mkpath(home + QStringLiteral("/data"));
+  // album 10: music/A/B/Ten (a.mp3, cover.jpg); album 11: music/A/Eleven (b.mp3, notes.txt); music/A keeps keep.mp3
+  const QString ten = home + QStringLiteral("/music/A/B/Ten"), eleven = home + QStringLiteral("/music/A/Eleven");
+  for (const QString &f : {ten + QStringLiteral("/a.mp3"), ten + QStringLiteral("/Cover.JPG"), eleven + QStringLiteral("/b.mp3"),
+                           eleven + QStringLiteral("/notes.txt"), home + QStringLiteral("/music/A/keep.mp3"),
+                           home + QStringLiteral("/music/Twelve/c.mp3")}) {
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    WriteAll(f, "x");
+  }
+  const auto addAlbum = [&](int AID, const QString &AFolder, const char *AFile) {
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, TotalItems) VALUES (?, ?, ?, 1)"),
+                  {AID, QStringLiteral("Album %1").arg(AID), QStringLiteral("Album %1").arg(AID)});
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, ?, ?)"),
+                  {AFolder + QLatin1Char('/'), QLatin1String(AFile), AID});
+  };
+  addAlbum(10, ten, "a.mp3");
+  addAlbum(11, eleven, "b.mp3");
+  addAlbum(12, home + QStringLiteral("/music/Twelve"), "c.mp3");
+  TManagementDataModule module;
+  const TAlbumRemovalResult libraryOnly =
+      RemoveAlbumsFromLibrary({12}, TAlbumRemovalChoice{true, true}, QStringLiteral("jpg,cue"), module, *FCon);
+  EXPECT_EQ(libraryOnly.RemovedAlbums, QList<int>{12});
+  EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/music/Twelve/c.mp3")));
+
+  const TAlbumRemovalResult removed =
+      RemoveAlbumsFromLibrary({10, 11}, TAlbumRemovalChoice{false, true}, QStringLiteral("JPG, cue"), module, *FCon);
+  EXPECT_EQ(removed.RemovedAlbums, (QList<int>{10, 11}));
+  EXPECT_TRUE(removed.NotTrashed.isEmpty()) << qPrintable(removed.NotTrashed.join(QLatin1Char(' ')));
+  EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/music/A/B"))) << "emptied, and its parent after it";
+  EXPECT_TRUE(QFileInfo::exists(eleven + QStringLiteral("/notes.txt"))) << "not a listed extra";
+  EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/music/A/keep.mp3")));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE Album_ID IN (10, 11, 12)")).toInt(), 0);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE Album_ID IN (10, 11, 12)")).toInt(), 0);
+  const QByteArray trash = DesktopTrashListing(home).toUtf8();
+  for (const char *name : {"a.mp3", "Cover.JPG", "b.mp3"})
+    EXPECT_TRUE(trash.contains(name)) << name << " in " << trash.constData();
+  EXPECT_FALSE(trash.contains("c.mp3"));
+  EXPECT_FALSE(trash.contains("notes.txt"));
+
+  // A folder never goes past its volume's root.
+  RemoveEmptyFolderChain(QStringLiteral("/"));
+  EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/tmp")));
+}
+
+// The view's command: refused while files are being added; otherwise asked, run on a worker, the list read again
+// with the next album focused.
+TEST_P(AlbumBrowser, RemoveCommandAsksRunsAndFocusesTheNextAlbum)
+{
+  struct TSessionBack
+  {
+    TTavrinSession &S = DbSession();
+    TDatabaseType Type = TDatabaseType(S.DatabaseType());
+    TAdoConnectParams Params = S.ConnectionParams();
+    ~TSessionBack()
+    {
+      S.SetDatabaseType(Type);
+      S.SetConnectionParams(Params);
+      S.SetAddingFiles(false);
+    }
+  } back;
+  DbSession().SetDatabaseType(FEngine);
+  DbSession().SetConnectionParams(FDb->Params());
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->RefreshAction();
+  int asked = 0;
+  bool yes = false;
+  view->SetRemoveAlbumQuestion([&](int ACount, std::function<void(bool, const TAlbumRemovalChoice &)> AAnswer) {
+    asked += ACount;
+    AAnswer(yes, TAlbumRemovalChoice{true, false});
+  });
+  view->SelectAlbumByID(2, true);  // Alpha, beta, Delta, Gamma
+  DbSession().SetAddingFiles(true);
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{}; });
+  view->Action(QStringLiteral("DeleteAlbumAction"))->trigger();
+  EXPECT_EQ(asked, 0);
+  DbSession().SetAddingFiles(false);
+  view->Action(QStringLiteral("DeleteAlbumAction"))->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(view->Model()->rowCount(), 4) << "answered no";
+  yes = true;
+  QSignalSpy removed(view.get(), &TAlbumBrowserViewFrame::AlbumsRemoved);
+  view->Action(QStringLiteral("DeleteAlbumAction"))->trigger();
+  ASSERT_TRUE(removed.wait(20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 3; }, 20000));
+  EXPECT_FALSE(view->Model()->IndexOfAlbum(2).isValid());
+  EXPECT_EQ(view->SelectedAlbumID(), 4) << "the album after it";
+  SetMessageInterceptor({});
 }
 
 // The album hint: its facts as a table of captions and values, its cover the loader's thumbnail, none over a group

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -274,6 +277,27 @@ void WriteAll(const QString &path, const QByteArray &data)
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
     throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QString DesktopTrashListing(const QString &ADir)
+{
+  QByteArray out, err;
+  if (HaveProgram(QStringLiteral("gio")) && HaveProgram(QStringLiteral("dbus-run-session")) &&
+      RunProgram(QStringLiteral("dbus-run-session"),
+                 {QStringLiteral("--"), QStringLiteral("gio"), QStringLiteral("trash"), QStringLiteral("--list")}, &out,
+                 &err) == 0)
+    return QString::fromUtf8(out);
+  QString listed;
+  const QStringList infoFolders{
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/info"),
+      QStorageInfo(ADir).rootPath() + QStringLiteral("/.Trash-%1/info").arg(::getuid())};
+  for (const QString &folder : infoFolders)
+    for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.trashinfo")}, QDir::Files)) {
+      QFile f(info.filePath());
+      if (f.open(QIODevice::ReadOnly))
+        listed += QUrl::fromPercentEncoding(f.readAll()) + QLatin1Char('\n');
+    }
+  return listed;
 }
 
 } // namespace tavrin::test

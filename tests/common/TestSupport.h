@@ -41,6 +41,10 @@ int RunProgram(const QString &program, const QStringList &args, QByteArray *out 
 
 // True when the program is found on PATH.
 bool HaveProgram(const QString &program);
+// What the desktop trash holds, as `gio trash --list` prints it (from a session bus of its own, so that the trash
+// daemon sees this process's data folder), else the trash's own records (their paths, one a line); ADir names a
+// folder on the volume whose own trash is read too.
+QString DesktopTrashListing(const QString &ADir);
 
 // Writes 0.3 s of mono silence as an MP3 (ffmpeg, LAME) to file; true when ffmpeg made it.
 bool MakeSilentMp3(const QString &file);

@@ -86,6 +86,54 @@ TEST_P(AlbumInformation, TwoHundredThousandIdsAreCachedInBatches)
   EXPECT_FALSE(Cache().CloneItem(199999));
 }
 
+// A library's worth of close ids is read over their range: the albums asked for, and only those, each with the
+// same facts as the id-list read gives.
+TEST_P(AlbumInformation, ManyCloseIdsReadOverTheirRangeGiveTheSameFacts)
+{
+  TIntegerList asked;
+  {
+    TAdoTransaction transaction(*FCon);
+    for (int i = 1; i <= 1500; ++i) {
+      FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSubtitle, TotalCDs, "
+                                   "TotalSize, isfavourite, LendOutDate, LendOutTo, ReleaseYear) "
+                                   "VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, 1990)"),
+                    {i, QStringLiteral("Album %1").arg(i), i % 2 ? QStringLiteral("artist %1").arg(i) : QString(),
+                     QStringLiteral("sub"), qint64(i) * 1000000, i % 3 == 0 ? 1 : 0,
+                     i % 4 == 0 ? QVariant(45000 + i) : QVariant(), i % 4 == 0 ? QStringLiteral("Ann") : QString()});
+      if (i % 5 != 0)
+        asked.Add(i);
+    }
+    transaction.Commit();
+  }
+  ASSERT_GE(size_t(asked.Count()), TAlbumInformationCache::kRangeRead);
+  Cache().CacheItems(asked, FCon.get());
+  EXPECT_EQ(Cache().Count(), asked.Count());
+  EXPECT_FALSE(Cache().Contains(5));
+  EXPECT_FALSE(Cache().Contains(1500));
+  for (const int id : {1, 4, 12, 1499}) {
+    SCOPED_TRACE(id);
+    const auto ranged = Cache().CloneItem(id);
+    ASSERT_TRUE(ranged);
+    Cache().Recache({id}, FCon.get());  // one id: the id-list read
+    const auto listed = Cache().CloneItem(id);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(ranged->Album, QStringLiteral("Album %1").arg(id));
+    EXPECT_EQ(ranged->Album, listed->Album);
+    EXPECT_EQ(ranged->AlbumArtist, listed->AlbumArtist);
+    EXPECT_EQ(ranged->AlbumSubtitle, listed->AlbumSubtitle);
+    EXPECT_EQ(ranged->Size, qint64(id) * 1000000);
+    EXPECT_EQ(ranged->Size, listed->Size);
+    EXPECT_EQ(ranged->IsFavourite, listed->IsFavourite);
+    EXPECT_EQ(ranged->LendOutDate, listed->LendOutDate);
+    EXPECT_EQ(ranged->LendOutDate.isEmpty(), id % 4 != 0);
+    EXPECT_EQ(ranged->LendOutTo, listed->LendOutTo);
+    EXPECT_EQ(ranged->ReleaseYear, 1990);
+    EXPECT_EQ(ranged->CDs, listed->CDs);
+    EXPECT_EQ(ranged->AddedDate, listed->AddedDate);
+  }
+  EXPECT_EQ(Cache().CloneItem(1)->AlbumArtist, QStringLiteral("Artist 1"));
+}
+
 // Workers recache albums on their own connections while the main thread clones items.
 TEST_P(AlbumInformation, RecachingThreadsAndCloningReadersRunTogether)
 {

@@ -92,23 +92,7 @@ TEST_P(RemoveTracksTest, TheDesktopTrashHoldsTheRemovedFile)
   EXPECT_TRUE(result.NotTrashed.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(File("trashed.mp3")));
   EXPECT_EQ(Rows(FIDs[3]), 0);
-  // gio answers where a desktop's virtual file systems run, for the trash of the session bus's own data folder;
-  // the trash's own records are read as well (this test's data folder is its own).
-  QByteArray out, err;
-  QString listed;
-  if (RunProgram(QStringLiteral("gio"), {QStringLiteral("trash"), QStringLiteral("--list")}, &out, &err) == 0)
-    listed = QString::fromUtf8(out);
-  {
-    const QStringList infoFolders{
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/info"),
-        QStorageInfo(FDir).rootPath() + QStringLiteral("/.Trash-%1/info").arg(::getuid())};
-    for (const QString &folder : infoFolders)
-      for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.trashinfo")}, QDir::Files)) {
-        QFile f(info.filePath());
-        if (f.open(QIODevice::ReadOnly))
-          listed += QUrl::fromPercentEncoding(f.readAll()) + QLatin1Char('\n');
-      }
-  }
+  const QString listed = DesktopTrashListing(FDir);
   // A trash on the file's own volume records the path from the volume's root.
   const QString root = QStorageInfo(FDir).rootPath();
   const QString relative = root == QLatin1String("/") ? File("trashed.mp3") : File("trashed.mp3").mid(root.size() + 1);

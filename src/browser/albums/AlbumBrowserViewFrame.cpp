@@ -18,6 +18,12 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
+#include "foundation/IntegerList.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "ui/forms/MessageBoxes.h"
+#include "foundation/UserFolders.h"
+#include "ui/look/QWJGraphicHelper.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
@@ -28,6 +34,12 @@
 #include <QActionGroup>
 #include <QInputDialog>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTemporaryFile>
+#include <QUrl>
 #include <QMenu>
 #include <QPointer>
 #include <QHelpEvent>
@@ -142,6 +154,8 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
   FTree->setRootIsDecorated(true);
   FTree->setSelectionMode(QAbstractItemView::SingleSelection);
   FTree->setDragEnabled(true);
+  // Pictures dropped on an album become its picture.
+  FTree->viewport()->setAcceptDrops(true);
   FTree->setMouseTracking(true);
   FTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FPopupMenu = new QMenu(this);
@@ -249,6 +263,29 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     case QEvent::ToolTip:
       ShowHintAt(static_cast<QHelpEvent *>(AEvent)->pos());
       return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto *drag = static_cast<QDragMoveEvent *>(AEvent);
+      const TDBAlbumItem *item = FModel->Item(FTree->indexAt(drag->position().toPoint()));
+      const QMimeData *data = drag->mimeData();
+      const bool picture = data && !data->hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)) &&
+                           (data->hasImage() || data->hasUrls());
+      // A drag enters over any row; where it may land is told as it moves.
+      if (picture && (item || AEvent->type() == QEvent::DragEnter)) {
+        drag->acceptProposedAction();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto *drop = static_cast<QDropEvent *>(AEvent);
+      if (drop->mimeData() && DropPicture(drop->position().toPoint(), *drop->mimeData()))
+        drop->acceptProposedAction();
+      else
+        drop->ignore();
+      return true;
+    }
     case QEvent::Leave:
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:
@@ -302,6 +339,14 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
        [this] { SelectAlbums(asWithPictures); });
   make(select, "SelectWithoutPicturesAction", QStringLiteral("Albums without Pictures"),
        [this] { SelectAlbums(asWithoutPictures); });
+  QMenu *picture = FPopupMenu->addMenu(QStringLiteral("Album Picture"));
+  picture->setObjectName(QStringLiteral("AlbumPictureTBXSubmenuItem"));
+  make(picture, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureAction(); });
+  make(picture, "ReloadPictureAction", QStringLiteral("Reload"), [this] { ReloadPictureAction(); });
+  make(picture, "RemovePictureAction", QStringLiteral("Remove..."), [this] { RemovePictureAction(); });
+  picture->addSeparator();
+  make(picture, "ViewOriginalAction", QStringLiteral("View original"), [this] { ViewOriginalAction(); });
+  make(picture, "EditOriginalPictureAction", QStringLiteral("Edit original"), [this] { EditOriginalAction(); });
   QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Album view tools"));
   tools->setObjectName(QStringLiteral("AlbumViewToolsTBXSubmenuItem"));
   QMenu *size = tools->addMenu(QStringLiteral("Thumbnail Size"));
@@ -329,6 +374,10 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
     input->open();
   });
   make(tools, "ClearLoanedAction", QStringLiteral("Not Lent Out"), [this] { ClearLoaned(); });
+  QAction *remove = make(FPopupMenu, "DeleteAlbumAction", QStringLiteral("Remove...."), [this] { DeleteAlbumAction(); });
+  remove->setShortcut(QKeySequence(Qt::Key_Delete));
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(remove);
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindAlbumAction", QStringLiteral("Find Album"), [this] {
     QString text;
@@ -354,8 +403,14 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
     const bool one = GetSelectedItem() != nullptr;
     for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
-                             "EnqueueNextAction", "EnqueueAlbumAction"})
+                             "EnqueueNextAction", "EnqueueAlbumAction", "ReloadPictureAction", "RemovePictureAction",
+                             "DeleteAlbumAction"})
       Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
+    const TDBAlbumItem *item = GetSelectedItem();
+    const bool original = item && QFileInfo(item->OriginalPicture()).isFile();
+    Action(QStringLiteral("AddPictureAction"))->setEnabled(one);
+    Action(QStringLiteral("ViewOriginalAction"))->setEnabled(original);
+    Action(QStringLiteral("EditOriginalPictureAction"))->setEnabled(original);
   });
 }
 
@@ -838,6 +893,21 @@ void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVaria
       FTree->viewport()->update();
       break;
     }
+    case albDeleteNotify:
+      DeleteAlbumAction();
+      break;
+    case dvgThumbnailUpdated: {
+      const int album = AObject ? AObject->property("FAlbumID").toInt() : -1;
+      if (album > 0) {
+        if (TDBAlbumItem *item = ListedItem(album); item && AObject->property("FDeleted").toBool()) {
+          item->SetOriginalPicture(QString());
+          item->IsPictureEmpty = true;
+        }
+        FLoader->Forget(album);
+        FTree->viewport()->update();
+      }
+      break;
+    }
     case dvgRefreshFilterFrames:
       FFilterFrame->RebuildFilter();
       break;
@@ -857,6 +927,217 @@ void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVaria
       TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
       break;
   }
+}
+
+// ---- the picture commands
+
+TDBAlbumItem *TAlbumBrowserViewFrame::ListedItem(int AAlbumID) const
+{
+  const int index = FDataModule->FindViewItemIndexByAlbumID(AAlbumID);
+  return index >= 0 ? FDataModule->ViewItemList()[size_t(index)].get() : nullptr;
+}
+
+bool TAlbumBrowserViewFrame::FilterShowsOnly(bool AWithPictures) const
+{
+  const bool pictures = FFilterFrame->PicturesAction() && FFilterFrame->PicturesAction()->isChecked();
+  const bool none = FFilterFrame->NoPicturesAction() && FFilterFrame->NoPicturesAction()->isChecked();
+  return AWithPictures ? pictures && !none : none && !pictures;
+}
+
+void TAlbumBrowserViewFrame::ReapplyFilter()
+{
+  // The album leaves the list; the track list stays where it is.
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool before = session.NoRefreshDuringViewChange();
+  session.SetNoRefreshDuringViewChange(true);
+  FilterAction();
+  session.SetNoRefreshDuringViewChange(before);
+}
+
+void TAlbumBrowserViewFrame::AddPictureAction()
+{
+  if (const TDBAlbumItem *item = GetSelectedItem())
+    SetAlbumPicture(item->AlbumID, QString(), true, false);
+}
+
+void TAlbumBrowserViewFrame::SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const TDBAlbumItem *item = ListedItem(AAlbumID);
+  if (!actions || !item)
+    return;
+  TActionDataModule::TAlbumPictureRequest request;
+  request.AlbumID = AAlbumID;
+  request.AlbumName = item->Album;
+  request.AlbumArtist = item->Artist;
+  request.OriginalPicture = item->OriginalPicture();
+  request.ExistingFilename = AExisting;
+  request.Verbose = AVerbose;
+  request.FromDragAndDrop = AFromDrop;
+  request.FromAlbumView = true;
+  actions->AddUpdateAlbumPicture(request, [self = QPointer<TAlbumBrowserViewFrame>(this), AAlbumID](
+                                              bool AStored, const QString &AFilename) {
+    if (!self || !AStored)
+      return;
+    if (TDBAlbumItem *listed = self->ListedItem(AAlbumID)) {
+      listed->SetOriginalPicture(AFilename);
+      listed->IsPictureEmpty = false;
+    }
+    self->FTree->viewport()->update();
+    if (self->FilterShowsOnly(false))
+      self->ReapplyFilter();
+    Q_EMIT self->PictureCommandDone(AAlbumID);
+  });
+}
+
+bool TAlbumBrowserViewFrame::DropPicture(const QPoint &APos, const QMimeData &AData)
+{
+  const QModelIndex index = FTree->indexAt(APos);
+  const TDBAlbumItem *item = FModel->Item(index);
+  if (!item || AData.hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)))
+    return false;
+  const int album = item->AlbumID;
+  if (AData.hasImage()) {
+    const QImage image = qvariant_cast<QImage>(AData.imageData());
+    if (image.isNull())
+      return false;
+    // A file of our own that no one else can have made or be writing.
+    QTemporaryFile file(QDir(TempFolder()).filePath(QStringLiteral("album-drop-XXXXXX.jpg")));
+    file.setAutoRemove(false);
+    if (!file.open() || !image.save(&file, "JPEG", 90)) {
+      file.remove();
+      return false;
+    }
+    file.close();
+    SetAlbumPicture(album, file.fileName(), false, true);
+    return true;
+  }
+  const QList<QUrl> urls = AData.urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile())
+    return false;
+  QString picture = urls.front().toLocalFile();
+  if (!TQWJGraphicHelper::IsImageFile(picture))
+    return false;
+  if (QFileInfo(picture).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
+    picture = TQWJGraphicHelper::ConvertToJPG(picture);
+    if (picture.isEmpty())
+      return false;
+  }
+  SetAlbumPicture(album, picture, false, false);
+  return true;
+}
+
+void TAlbumBrowserViewFrame::ReloadPictureAction()
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!actions)
+    return;
+  for (const int album : CommandAlbums()) {
+    const TDBAlbumItem *item = ListedItem(album);
+    actions->ReloadPicture(album, item ? item->OriginalPicture() : QString(),
+                           [self = QPointer<TAlbumBrowserViewFrame>(this), album](bool AStored) {
+                             if (self && AStored)
+                               Q_EMIT self->PictureCommandDone(album);
+                           });
+  }
+}
+
+void TAlbumBrowserViewFrame::RemovePictureAction()
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const QList<int> albums = CommandAlbums();
+  if (!actions || albums.isEmpty())
+    return;
+  const TDBAlbumItem *single = albums.size() == 1 ? ListedItem(albums.front()) : nullptr;
+  actions->RemovePictures(albums, single ? single->OriginalPicture() : QString(),
+                          [self = QPointer<TAlbumBrowserViewFrame>(this), albums](bool ARemoved) {
+                            if (!self || !ARemoved)
+                              return;
+                            if (self->FModel->AnyChecked())
+                              self->SelectAlbums(asNone);
+                            if (self->FilterShowsOnly(true))
+                              self->ReapplyFilter();
+                            Q_EMIT self->PictureCommandDone(albums.front());
+                          });
+}
+
+void TAlbumBrowserViewFrame::ViewOriginalAction()
+{
+  if (const TDBAlbumItem *item = GetSelectedItem())
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->ViewOriginalPicture(item->AlbumID, item->OriginalPicture());
+}
+
+void TAlbumBrowserViewFrame::EditOriginalAction()
+{
+  if (const TDBAlbumItem *item = GetSelectedItem())
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->EditOriginalPicture(item->AlbumID, item->OriginalPicture());
+}
+
+// ---- removal
+
+void TAlbumBrowserViewFrame::DeleteAlbumAction()
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (FDeleting || (actions && !actions->CommandAllowed(false)))
+    return;
+  if (TTavrinSession::GetInstance()->AddingFiles()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  const QList<int> albums = CommandAlbums();
+  if (albums.isEmpty())
+    return;
+  const auto answered = [self = QPointer<TAlbumBrowserViewFrame>(this), albums](bool AOk,
+                                                                                const TAlbumRemovalChoice &AChoice) {
+    if (!self || !AOk || self->FDeleting)
+      return;
+    // The program's management module; one of the view's own where the program made none.
+    static TManagementDataModule own;
+    auto *program = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+    TManagementDataModule *module = program ? program : &own;
+    self->FDeleting = true;
+    TTavrinSession::GetInstance()->SetBusy(true);
+    const QString extensions = Glo()->Reg()->AlbumBrowserAdditionalFilesToDelete();
+    // Files, rows and summaries on a worker, through a connection of its own.
+    QThreadPool::globalInstance()->start([self, albums, AChoice, extensions, module] {
+      auto result = std::make_shared<TAlbumRemovalResult>();
+      try {
+        TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+        *result = RemoveAlbumsFromLibrary(albums, AChoice, extensions, *module, *con);
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("TAlbumBrowserViewFrame.DeleteAlbumAction: %1").arg(QString::fromUtf8(e.what())), elError);
+      }
+      QMetaObject::invokeMethod(
+          qApp,
+          [self, result] {
+            TTavrinSession::GetInstance()->SetBusy(false);
+            if (!self)
+              return;
+            self->FDeleting = false;
+            for (const int album : result->RemovedAlbums) {
+              TAlbumInformationCache::GetInstance().RemoveItemsFromCache(TIntegerList{album});
+              self->FLoader->Forget(album);
+            }
+            if (self->FModel->AnyChecked())
+              self->SelectAlbums(asNone);
+            self->FDoRebuildList = true;
+            self->RefreshAction();
+            BrowserEventManager().CastNotification(qeAlbumSelected, -1);
+            if (!result->NotTrashed.isEmpty())
+              MessageDlg(TTavrinTranslationEngine::GetInstance().AlbumViewString(29) + QStringLiteral("\n") +
+                             result->NotTrashed.join(QLatin1Char('\n')),
+                         mtInformation, QMessageBox::Ok);
+            Q_EMIT self->AlbumsRemoved(result->NotTrashed);
+          },
+          Qt::QueuedConnection);
+    });
+  };
+  if (FRemoveAlbumQuestion)
+    FRemoveAlbumQuestion(int(albums.size()), answered);
+  else
+    AskAlbumRemoval(this, int(albums.size()), answered);
 }
 
 // ---- the program's module and the factory

@@ -6,6 +6,7 @@
 // thumbnails decoded by the loader's worker, never in the main thread.
 
 #include "browser/albums/AlbumBrowserTemplate.h"
+#include "browser/albums/AlbumRemoval.h"
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
@@ -16,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 
 #include <array>
 #include <functional>
@@ -143,6 +145,37 @@ public:
   // The play-queue commands: the tracks of the checked albums, or of the focused one, into the queue.
   void EnqueueAlbums(int AKind);
 
+  // ---- the picture commands, through the command module's album picture commands
+  // "Add/Update...": the picture open dialog for the focused album.
+  void AddPictureAction();
+  // The album's picture from a file: AExisting stored as the command module places it (AFromDrop: by the drop
+  // rules); then the item shows it and a filter of albums without pictures lets it go.
+  void SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop);
+  // A drop on an album row: picture data (through a JPEG of our own, made exclusively in the private temporary
+  // folder) or exactly one picture file (a bitmap file turned into a JPEG first) becomes its picture; anything
+  // else, several files, a group row or albums dragged from here do nothing. Answers whether it was taken.
+  bool DropPicture(const QPoint &APos, const QMimeData &AData);
+  // "Reload": the focused album's, or each checked album's, original picture stored again.
+  void ReloadPictureAction();
+  // "Remove...": the pictures of the focused album, or of the checked ones after one question.
+  void RemovePictureAction();
+  void ViewOriginalAction();
+  void EditOriginalAction();
+  // The album item of an album of the list (nullptr when not listed).
+  TDBAlbumItem *ListedItem(int AAlbumID) const;
+  // The filter shows albums without pictures only (or with pictures only).
+  bool FilterShowsOnly(bool AWithPictures) const;
+  // The filter applied again without the track list following the view change.
+  void ReapplyFilter();
+
+  // "Remove....", the Delete key: the focused album, or the checked ones, after the question; refused while
+  // files are being added. The removal runs on a worker; the list is read again afterwards (the next album, else
+  // the one before, focused) and files that could not go are named.
+  void DeleteAlbumAction();
+  // What the removal asks, replaceable by the tests.
+  using TRemoveAlbumQuestion = std::function<void(int ACount, std::function<void(bool, const TAlbumRemovalChoice &)>)>;
+  void SetRemoveAlbumQuestion(TRemoveAlbumQuestion AQuestion) { FRemoveAlbumQuestion = std::move(AQuestion); }
+
 protected:
   void CreateAndRegister(bool ARegister) override;
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -150,6 +183,10 @@ protected:
 Q_SIGNALS:
   // A list read by RefreshAction is in the view.
   void AlbumListShown();
+  // A picture command changed the album's picture (stored, stored again or removed).
+  void PictureCommandDone(int AAlbumID);
+  // A removal ended; ANotTrashed names the files that stayed.
+  void AlbumsRemoved(const QStringList &ANotTrashed);
 
 private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
@@ -175,7 +212,9 @@ private:
   bool FDoRebuildList = true;
   bool FBuilding = false;
   int FListGeneration = 0;
-  std::array<int, 3> FReselect{-1, -1, -1};  // the focused album and its neighbours, reselected after a read
+  std::array<int, 3> FReselect{-1, -1, -1};
+  TRemoveAlbumQuestion FRemoveAlbumQuestion;
+  bool FDeleting = false;  // the focused album and its neighbours, reselected after a read
 };
 
 // How the album browser puts tracks into the play queue, which lives above it: the playlists register it; without

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace tavrin {
@@ -67,7 +68,8 @@ TSortValue SortValue(const TDBAlbumItem &AItem, const QString &AField, bool AUse
     return number(AItem.TotalLength);
   if (Is(AField, "tblAlbums.TotalSize"))
     return number(AItem.TotalSize);
-  return TSortValue{TSortValueKind::Text, QString(), 0};
+  // No field, or one the list does not sort by: every album alike.
+  return TSortValue{TSortValueKind::None, QString(), 0};
 }
 
 // The grouping expression of the template and its plain display expression (empty when the same).
@@ -119,28 +121,43 @@ void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAl
   const std::pair<const QString &, bool> fields[] = {
       {ARecord.SortField1, ARecord.Ascending1}, {ARecord.SortField2, ARecord.Ascending2}, {ARecord.SortField3, ARecord.Ascending3}};
   const bool collate = !TTavrinSession::GetInstance()->UseXPSorting();  // else the natural order, no locale
-  const QCollator collator;
   struct TKeyed
   {
     TSortValue Values[3];
     std::optional<QCollatorSortKey> Keys[3];
   };
   std::vector<TKeyed> keyed(AItems.size());
-  for (size_t i = 0; i < AItems.size(); ++i)
-    for (int f = 0; f < 3; ++f) {
-      keyed[i].Values[f] = SortValue(*AItems[i], fields[f].first, AUseSortOrder);
-      if (collate && keyed[i].Values[f].Kind != TSortValueKind::Number)
-        keyed[i].Keys[f] = collator.sortKey(keyed[i].Values[f].Text);
-    }
+  const auto makeKeys = [&](size_t AFrom, size_t ATo) {
+    const QCollator collator;
+    for (size_t i = AFrom; i < ATo; ++i)
+      for (int f = 0; f < 3; ++f) {
+        keyed[i].Values[f] = SortValue(*AItems[i], fields[f].first, AUseSortOrder);
+        if (collate && keyed[i].Values[f].Kind == TSortValueKind::Text)
+          keyed[i].Keys[f] = collator.sortKey(keyed[i].Values[f].Text);
+      }
+  };
+  // The keys are most of a long list's sort: a second thread makes those of its second half.
+  constexpr size_t kOneThread = 2000;
+  if (AItems.size() < kOneThread) {
+    makeKeys(0, AItems.size());
+  } else {
+    const size_t half = AItems.size() / 2;
+    std::thread second(makeKeys, half, AItems.size());
+    makeKeys(0, half);
+    second.join();
+  }
   const auto compare = [&](const TKeyed &a, const TKeyed &b) {
     for (int f = 0; f < 3; ++f) {
       const TSortValue &x = a.Values[f], &y = b.Values[f];
       int result = 0;
+      if (x.Kind == TSortValueKind::None)
+        continue;
       if (x.Kind == TSortValueKind::Number)
         result = x.Number < y.Number ? -1 : x.Number > y.Number ? 1 : 0;
-      else if (x.Text != y.Text) {
+      else {
         result = collate ? a.Keys[f]->compare(*b.Keys[f]) : 0;
-        if (result == 0)  // not collated, or different texts the locale holds equal: as the plain comparison does
+        // Not collated, or different texts the locale holds equal: as the plain comparison does.
+        if (result == 0 && x.Text != y.Text)
           result = Glo()->CompStrAlbumBrowser(x.Text, y.Text);
       }
       if (result != 0)

@@ -7,6 +7,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/AlbumPictureStore.h"
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
@@ -130,7 +131,9 @@ TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument,
       TDatabaseFromHelper::GetFromArgument(QStringLiteral("tblAlbums.Album_ID ") + extra + QLatin1Char(' ') +
                                                where.SQL + QLatin1Char(' ') + AOrderBy,
                                            true, false, AEngine);
-  TSQLCondition sql(QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID %1 %2 ").arg(extra, from));
+  // Each album's facts come with it: a second statement for them cost more than the list itself.
+  TSQLCondition sql(
+      QStringLiteral("SELECT DISTINCT %1 %2 %3 ").arg(TAlbumInformationCache::FactColumns(), extra, from));
   sql += where;
   sql += AOrderBy;
   return sql;
@@ -155,27 +158,21 @@ std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbumList(T
                                                                                const QString &AOrderBy)
 {
   const TSQLCondition sql = AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon));
-  TIntegerList ids;
+  TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
+  std::vector<std::unique_ptr<TDBAlbumItem>> items;
   std::unordered_set<int> seen;
   // A grouping column gives an album once per value: the first place counts.
   ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-    const int id = int(ARow.Int64(0));
-    if (seen.insert(id).second)
-      ids.Add(id);
-    return true;
-  });
-  TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
-  cache.CacheItems(ids, &ACon);
-  std::vector<std::unique_ptr<TDBAlbumItem>> items;
-  items.reserve(ids.Count());
-  for (int32_t id : ids.Values()) {
-    const std::unique_ptr<TKVXAlbumInformationItem> entry = cache.CloneItem(id);
-    if (!entry)
-      continue;
+    if (!seen.insert(int(ARow.Int64(0))).second)
+      return true;
+    std::unique_ptr<TKVXAlbumInformationItem> entry = TAlbumInformationCache::ItemFromFacts(ARow);
     auto item = std::make_unique<TDBAlbumItem>();
     FillItemFromCache(*item, *entry);
     items.push_back(std::move(item));
-  }
+    // The other album views read the same facts from the cache.
+    cache.AddItemIfMissing(std::move(entry));
+    return true;
+  });
   return items;
 }
 
@@ -330,54 +327,29 @@ QImage TAlbumViewDataModule::ExtractAlbumPictureToImage(int AAlbumID)
 TAlbumPictureStore TAlbumViewDataModule::AddReplacePictureExByPictureID(const QString &AFilename, int AAlbumID,
                                                                         bool AOverwrite, bool AStorePath)
 {
-  const TNormalisedPicture picture = NormalisePictureFile(AFilename, 128, WindowBackgroundColour(), false,
-                                                          int(Glo()->Reg()->DBE_ThumbnailQuality()));
-  switch (picture.Verdict) {
-    case TPictureVerdict::Made:
-      break;
-    case TPictureVerdict::Unreadable:
-      return TAlbumPictureStore::Unreadable;
-    case TPictureVerdict::TooSmall:
-      return TAlbumPictureStore::TooSmall;
-    case TPictureVerdict::TooLarge:
-      if (FVerboseWarnings && FWarn)
-        FWarn(TTavrinTranslationEngine::GetInstance().MiscString(242));
-      return TAlbumPictureStore::TooLarge;
-  }
   TConnectionLease con = Connection();
-  const QVariant current =
-      con->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id = ? AND AlbumPicture IS NULL"), {AAlbumID});
-  const bool exists =
-      con->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id = ?"), {AAlbumID}).toInt() > 0;
-  if (!exists)
-    return TAlbumPictureStore::NoAlbum;
-  const bool hasPicture = current.toInt() == 0;
-  if (hasPicture && !AOverwrite) {
-    // Nothing is written, but what the views hold of the album is read again.
-    RecacheAlbum(AAlbumID);
-    return TAlbumPictureStore::Kept;
-  }
-  try {
-    con->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ?, AlbumPicturePath = ? WHERE album_id = ?"),
-                 {picture.Jpeg, AStorePath ? QVariant(AFilename) : QVariant(QMetaType(QMetaType::QString)), AAlbumID});
-  } catch (const std::exception &) {
-    return TAlbumPictureStore::Failed;
-  }
-  RecacheAlbum(AAlbumID);
+  const TAlbumPictureStore result =
+      StoreAlbumPictureFile(*con, AFilename, AAlbumID, AOverwrite, AStorePath, WindowBackgroundColour());
+  if (result == TAlbumPictureStore::TooLarge && FVerboseWarnings && FWarn)
+    FWarn(TTavrinTranslationEngine::GetInstance().MiscString(242));
+  if (result == TAlbumPictureStore::Stored)
+    PictureStored(AAlbumID, AStorePath ? AFilename : QString());
+  return result;
+}
+
+void TAlbumViewDataModule::PictureStored(int AAlbumID, const QString &AOriginal)
+{
   const int index = FindViewItemIndexByAlbumID(AAlbumID);
-  if (index >= 0) {
-    FViewItemList[size_t(index)]->IsPictureEmpty = false;
-    if (AStorePath)
-      FViewItemList[size_t(index)]->SetOriginalPicture(AFilename);
-  }
-  return TAlbumPictureStore::Stored;
+  if (index < 0)
+    return;
+  FViewItemList[size_t(index)]->IsPictureEmpty = false;
+  FViewItemList[size_t(index)]->SetOriginalPicture(AOriginal);
 }
 
 void TAlbumViewDataModule::RecacheAlbum(int AAlbumID)
 {
   TConnectionLease con = Connection();
-  TAlbumPictureCacheManager::GetInstance().CacheAlbumEntry(*con, AAlbumID);
-  TAlbumInformationCache::GetInstance().Recache(TIntegerList{AAlbumID}, con.Get());
+  RecacheAlbumEntries(*con, AAlbumID);
 }
 
 void TAlbumViewDataModule::DeletePictureByPictureID(int APictureID)

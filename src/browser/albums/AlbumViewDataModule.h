@@ -13,6 +13,7 @@
 #include "browser/albums/DBAlbumItem.h"
 #include "core/helpers/SQLCondition.h"
 #include "core/pictures/PictureScaler.h"
+#include "database/AlbumPictureStore.h"
 #include "database/DatabaseConnection.h"
 
 #include <QByteArray>
@@ -30,17 +31,6 @@ class TAdoConnection;
 class TConnectionLease;
 class TIntegerList;
 class TKVXAlbumInformationItem;
-
-// What storing a picture file as an album's picture came to.
-enum class TAlbumPictureStore {
-  Stored,      // the album has the new picture
-  Kept,        // the album had a picture and overwriting was off: nothing changed
-  NoAlbum,     // no such album
-  Unreadable,  // the file is no picture
-  TooSmall,    // 24 pixels or fewer: ignored
-  TooLarge,    // over the size limit: refused (message 242 when verbose)
-  Failed       // the database refused the change
-};
 
 class TAlbumViewDataModule
 {
@@ -96,6 +86,8 @@ public:
   TAlbumPictureStore AddReplacePictureExByPictureID(const QString &AFilename, int AAlbumID, bool AOverwrite,
                                                     bool AStorePath);
   void DeletePictureByPictureID(int APictureID);
+  // After a picture was stored elsewhere (a worker's store): the listed album has it, AOriginal its original file.
+  void PictureStored(int AAlbumID, const QString &AOriginal);
   // Whether the too-large message is shown (batch callers switch it off).
   bool VerboseWarnings() const { return FVerboseWarnings; }
   void SetVerboseWarnings(bool AValue) { FVerboseWarnings = AValue; }

@@ -11,6 +11,7 @@
 #include "platform/ado/AdoRow.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 

@@ -103,6 +103,48 @@ QString TPictureManager::AlbumPictureName(const QString &AArtist, const QString 
   return SafeComponent(artist + QStringLiteral(" - ") + album, AExtension);
 }
 
+namespace {
+
+enum class TPlacing { Copy, Move };
+
+// Places an album picture into AFolder (made when missing) under the album's picture name. With overwriting on, an
+// existing target is replaced by the source moved onto it (AReplaceSite on failure) and a source that already is
+// the target stays; otherwise the picture goes to a free name (APlaceSite on failure), never replacing a file.
+QString PlaceAlbumPicture(const QString &AFilename, const QString &AArtist, const QString &AAlbum, const QString &AFolder,
+                          TPlacing APlacing, const char *AReplaceSite, const char *APlaceSite, bool &AError)
+{
+  if (AFolder.isEmpty() || !QDir().mkpath(AFolder)) {
+    AError = true;
+    return AFilename;
+  }
+  const QString suffix = QFileInfo(AFilename).suffix();
+  const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+  const QString name = TPictureManager::AlbumPictureName(AArtist, AAlbum, ext);
+  const QString target = paths::WithTrailingSlash(AFolder) + name;
+  // Neither a copy nor a rename replaces a file that is there.
+  const auto place = [&](const QString &ATarget) {
+    return APlacing == TPlacing::Copy ? QFile::copy(AFilename, ATarget) : QFile::rename(AFilename, ATarget);
+  };
+  if (TTavrinSession::GetInstance()->OverwriteExistsingAlbumPictures()) {
+    if (QFileInfo(AFilename).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+      return target;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+      return MoveReplacing(AFilename, target) ? target : Failed(AFilename, target, AReplaceSite, AError);
+    return place(target) ? target : Failed(AFilename, target, APlaceSite, AError);
+  }
+  // A free name: a name taken meanwhile only moves on to the next.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString candidate = TQWJClassHelper::GetUniqueFilename(AFolder, name, ext, QString());
+    if (place(candidate))
+      return candidate;
+    if (!QFileInfo::exists(candidate))
+      break;
+  }
+  return Failed(AFilename, target, APlaceSite, AError);
+}
+
+} // namespace
+
 QString TPictureManager::CopyPictureFromAdd(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
                                             const QString &AAlbumPath, bool &AError)
 {
@@ -111,33 +153,42 @@ QString TPictureManager::CopyPictureFromAdd(const QString &AFilename, const QStr
   const TPicturesOnTagsOption mode = session->Pictures_TagMode();
   if (mode != potExtractToAlbumFolder && mode != potExtractToCustomFolder)
     return AFilename;
-  const QString folder =
-      mode == potExtractToAlbumFolder ? AAlbumPath : session->Pictures_TagsCustomFolder();
-  if (folder.isEmpty() || !QDir().mkpath(folder)) {
-    AError = true;
+  const QString folder = mode == potExtractToAlbumFolder ? AAlbumPath : session->Pictures_TagsCustomFolder();
+  return PlaceAlbumPicture(AFilename, AArtist, AAlbum, folder, TPlacing::Copy, "PictureManager(4)", "PictureManager(5)",
+                           AError);
+}
+
+QString TPictureManager::CopyPictureFromDND(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
+                                            const QString &AAlbumPath, bool AForceAlbumFolder, bool &AError)
+{
+  AError = false;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  const QString folder = AForceAlbumFolder || session->Pictures_DownloadToAlbumFolder()
+                             ? AAlbumPath
+                             : session->Pictures_CustomAlbumPictureFolder();
+  return PlaceAlbumPicture(AFilename, AArtist, AAlbum, folder, TPlacing::Copy, "PictureManager(6)", "PictureManager(7)",
+                           AError);
+}
+
+QString TPictureManager::CopyPictureManualMode(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
+                                               const QString &AAlbumPath, bool &AError, bool ANoCopy)
+{
+  AError = false;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  const int mode = int(session->Pictures_ManualMode());
+  // 1 leaves the picture where it is; values of no mode place nothing.
+  if (mode != int(mpoTakeACopyOfTheOriginalPicture) && mode != int(mpoMoveTheOriginalPicture))
     return AFilename;
+  const QString folder =
+      session->Pictures_DownloadToAlbumFolder() ? AAlbumPath : session->Pictures_CustomAlbumPictureFolder();
+  if (ANoCopy) {
+    const QString suffix = QFileInfo(AFilename).suffix();
+    return paths::WithTrailingSlash(folder) +
+           AlbumPictureName(AArtist, AAlbum, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
   }
-  const QString suffix = QFileInfo(AFilename).suffix();
-  const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-  const QString name = AlbumPictureName(AArtist, AAlbum, ext);
-  const QString target = paths::WithTrailingSlash(folder) + name;
-  const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
-  if (session->OverwriteExistsingAlbumPictures()) {
-    if (QFileInfo(AFilename).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-      return target;
-    if (exists)
-      return MoveReplacing(AFilename, target) ? target : Failed(AFilename, target, "PictureManager(4)", AError);
-    return QFile::copy(AFilename, target) ? target : Failed(AFilename, target, "PictureManager(5)", AError);
-  }
-  // A free name: the copy never replaces a file, so a name taken meanwhile only moves on to the next.
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const QString candidate = TQWJClassHelper::GetUniqueFilename(folder, name, ext, QString());
-    if (QFile::copy(AFilename, candidate))
-      return candidate;
-    if (!QFileInfo::exists(candidate))
-      break;
-  }
-  return Failed(AFilename, target, "PictureManager(5)", AError);
+  const bool move = mode == int(mpoMoveTheOriginalPicture);
+  return PlaceAlbumPicture(AFilename, AArtist, AAlbum, folder, move ? TPlacing::Move : TPlacing::Copy,
+                           "PictureManager(1)", move ? "PictureManager(3)" : "PictureManager(2)", AError);
 }
 
 QString TPictureManager::CopyArtistPicture(const QString &AFilename, const QString &AArtist, bool &AError)

@@ -20,6 +20,17 @@ public:
   // file to use; on a failure the source, with AError set.
   static QString CopyPictureFromAdd(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
                                     const QString &AAlbumPath, bool &AError);
+  // Places a picture dropped on an album or downloaded for it: always copied, into the album's folder (AAlbumPath)
+  // when AForceAlbumFolder or the settings say so, else into the custom album-picture folder, under the album's
+  // picture name (overwriting as CopyPictureFromAdd does). Answers the file to use; on a failure the source, with
+  // AError set.
+  static QString CopyPictureFromDND(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
+                                    const QString &AAlbumPath, bool AForceAlbumFolder, bool &AError);
+  // Places a picture the user chose for an album by the session's Pictures_ManualMode: left where it is, copied or
+  // moved into the album's folder or the custom album-picture folder (as the settings say) under the album's
+  // picture name. ANoCopy answers the name it would get and touches nothing.
+  static QString CopyPictureManualMode(const QString &AFilename, const QString &AArtist, const QString &AAlbum,
+                                       const QString &AAlbumPath, bool &AError, bool ANoCopy = false);
   // The file name an album picture gets: "folder" or "artist - album", and the extension, as one safe
   // file-name component.
   static QString AlbumPictureName(const QString &AArtist, const QString &AAlbum, const QString &AExtension);

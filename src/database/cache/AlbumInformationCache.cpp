@@ -4,8 +4,10 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/SQLIdLists.h"
+#include "platform/ado/AdoRow.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QLocale>
 
 namespace tavrin {
@@ -23,6 +25,9 @@ QString DisplayedAlbumArtist(const QString &AArtist)
 {
   if (AArtist.isEmpty())
     return Glo()->EmptyArtist();
+  const QChar first = AArtist.front();
+  if (first.toUpper() == first)
+    return AArtist;
   return AArtist.left(1).toUpper() + AArtist.mid(1);
 }
 
@@ -35,36 +40,75 @@ QString TAlbumInformationCache::SelectFacts(bool AWithPicture)
            AWithPicture ? QStringLiteral(", tblAlbums.AlbumPicture") : QString(), QStringLiteral("%1"));
 }
 
-std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromRow(const TAdoRecordset &rs)
+namespace {
+
+// The columns of a record set and of a streamed row, read alike: a row's texts are decoded straight from the
+// engine's, without a QVariant on the way.
+struct TRecordsetFacts
+{
+  const TAdoRecordset &R;
+  QString Text(int i) const { return R.Field(i).toString(); }
+  qint64 Int(int i) const { return R.Field(i).toLongLong(); }
+  bool IsNull(int i) const { return R.Field(i).isNull(); }
+  QDateTime DateTime(int i) const { return R.Field(i).toDateTime(); }
+};
+
+struct TRowFacts
+{
+  const TAdoRow &R;
+  QString Text(int i) const { return R.Text(i); }
+  qint64 Int(int i) const { return R.Int64(i); }
+  bool IsNull(int i) const { return R.IsNull(i); }
+  QDateTime DateTime(int i) const { return R.DateTime(i); }
+};
+
+// One item from the fact columns of a row.
+template <class TFacts> std::unique_ptr<TKVXAlbumInformationItem> ItemFromFields(const TFacts &f)
 {
   auto item = std::make_unique<TKVXAlbumInformationItem>();
-  const auto f = [&](int i) { return rs.Field(i); };
-  item->AlbumID = f(0).toInt();
-  item->OriginalPicturePath = f(1).toString();
-  item->AlbumArtist = DisplayedAlbumArtist(f(2).toString());
-  item->ReleaseType = quint8(f(3).toInt());
-  item->Rating = quint8(f(4).toInt());
-  item->ReleaseYear = f(5).toInt();
-  item->Publisher = f(6).toString();
-  item->CDs = quint8(f(7).toInt());
-  item->AlbumLength = f(8).toInt();
-  item->Size = f(9).toLongLong();
-  item->AlbumSubtitle = f(10).toString();
-  item->IsFavourite = f(11).toInt() == 1;
-  item->Album = f(12).toString();
-  item->TotalItems = f(13).toInt();
-  item->AlbumSortOrder = f(14).toString();
-  item->ArtistSortOrder = f(15).toString();
-  item->PartOfSeries = f(16).toString();
+  item->AlbumID = int(f.Int(0));
+  item->OriginalPicturePath = f.Text(1);
+  item->AlbumArtist = DisplayedAlbumArtist(f.Text(2));
+  item->ReleaseType = quint8(f.Int(3));
+  item->Rating = quint8(f.Int(4));
+  item->ReleaseYear = int(f.Int(5));
+  item->Publisher = f.Text(6);
+  item->CDs = quint8(f.Int(7));
+  item->AlbumLength = int(f.Int(8));
+  item->Size = f.Int(9);
+  item->AlbumSubtitle = f.Text(10);
+  item->IsFavourite = f.Int(11) == 1;
+  item->Album = f.Text(12);
+  item->TotalItems = int(f.Int(13));
+  item->AlbumSortOrder = f.Text(14);
+  item->ArtistSortOrder = f.Text(15);
+  item->PartOfSeries = f.Text(16);
   // A day number; an album never lent out has no date.
-  item->LendOutDate = f(17).isNull() ? QString()
-                                     : QLocale().toString(QDate(1899, 12, 30).addDays(f(17).toLongLong()),
-                                                          QLocale::ShortFormat);
-  item->LendOutTo = f(18).toString();
-  item->AddedDate = f(19).toDateTime();
-  if (rs.FieldCount() > 20)
-    item->PicStream = f(20).toByteArray();
+  item->LendOutDate =
+      f.IsNull(17) ? QString() : QLocale().toString(QDate(1899, 12, 30).addDays(f.Int(17)), QLocale::ShortFormat);
+  item->LendOutTo = f.Text(18);
+  item->AddedDate = f.DateTime(19);
   return item;
+}
+
+} // namespace
+
+std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromRow(const TAdoRecordset &rs)
+{
+  std::unique_ptr<TKVXAlbumInformationItem> item = ItemFromFields(TRecordsetFacts{rs});
+  if (rs.FieldCount() > kFactColumns)
+    item->PicStream = rs.Field(kFactColumns).toByteArray();
+  return item;
+}
+
+std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromFacts(const TAdoRow &ARow)
+{
+  return ItemFromFields(TRowFacts{ARow});
+}
+
+QString TAlbumInformationCache::FactColumns()
+{
+  return QLatin1String(kAlbumColumns);
 }
 
 void TKVXAlbumInformationItem::Clone(const TKVXAlbumInformationItem &ASource)
@@ -104,8 +148,22 @@ void TAlbumInformationCache::CacheItems(const TIntegerList &AIDList, TAdoConnect
     AConnection = lease.Get();
   }
   std::vector<std::unique_ptr<TKVXAlbumInformationItem>> items;
-  sqlids::ReadRows(*AConnection, SelectFacts(false), missing, kBatchSize, {},
-                   [&items](TAdoRecordset &rs) { items.push_back(ItemFromRow(rs)); });
+  std::sort(missing.begin(), missing.end());
+  // Many albums of close ids (a whole library's): one pass over their id range reads them quicker than looking
+  // each one up from an id list.
+  const qint64 span = qint64(missing.back()) - missing.front() + 1;
+  if (missing.size() >= kRangeRead && span <= 2 * qint64(missing.size())) {
+    AConnection->ReadRows(
+        QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Album_ID BETWEEN ? AND ?").arg(FactColumns()),
+        {missing.front(), missing.back()}, [&](const TAdoRow &ARow) {
+          if (std::binary_search(missing.begin(), missing.end(), int32_t(ARow.Int64(0))))
+            items.push_back(ItemFromFacts(ARow));
+          return true;
+        });
+  } else {
+    sqlids::ReadRows(*AConnection, SelectFacts(false), missing, kBatchSize, {},
+                     [&items](TAdoRecordset &rs) { items.push_back(ItemFromRow(rs)); });
+  }
   {
     QMutexLocker lock(&FLock);
     for (auto &item : items) {

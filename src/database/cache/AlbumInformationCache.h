@@ -14,6 +14,7 @@ namespace tavrin {
 
 class TAdoConnection;
 class TAdoRecordset;
+class TAdoRow;
 
 // One album's facts as the album views show them.
 class TKVXAlbumInformationItem
@@ -76,8 +77,14 @@ public:
   static QString SelectFacts(bool AWithPicture);
   // One item from a row of that statement.
   static std::unique_ptr<TKVXAlbumInformationItem> ItemFromRow(const TAdoRecordset &rs);
+  // The fact columns of that statement, in its order (the album id first), for a statement of one's own; and an
+  // item from the first kFactColumns columns of a row of it (the columns after them are the caller's).
+  static QString FactColumns();
+  static std::unique_ptr<TKVXAlbumInformationItem> ItemFromFacts(const TAdoRow &ARow);
+  static constexpr int kFactColumns = 20;
 
   static constexpr int kBatchSize = 6000;  // ids in one statement
+  static constexpr size_t kRangeRead = 1000;  // from this many albums of close ids on, their id range is read
 
 private:
   mutable QMutex FLock;

@@ -299,14 +299,12 @@ std::unique_ptr<QMenu> TInternalPlayerFrame::MakePictureMenu()
 {
   auto menu = std::make_unique<QMenu>(this);
   menu->setObjectName(QStringLiteral("MiniImageTBXPopupMenu"));
-  QAction *add = menu->addAction(QStringLiteral("Add/Update Picture..."), this,
-                                 [this] { NotAvailable(QStringLiteral("Add/Update Picture...")); });
+  QAction *add = menu->addAction(QStringLiteral("Add/Update Picture..."), this, [this] { AddUpdatePictureFromMenu(); });
   add->setEnabled(PanelFileActive(Player()));
   QAction *view = menu->addAction(QStringLiteral("View Original Picture"), this, [this] { ViewOriginalPicture(); });
   view->setEnabled(QFileInfo(FStoredOrgPicture).isFile());
   menu->addSeparator();
-  QAction *remove = menu->addAction(QStringLiteral("Remove Picture"), this,
-                                    [this] { NotAvailable(QStringLiteral("Remove Picture")); });
+  QAction *remove = menu->addAction(QStringLiteral("Remove Picture"), this, [this] { RemovePictureFromMenu(); });
   remove->setEnabled(FCanShowThumb);
   return menu;
 }

@@ -4,6 +4,7 @@
 // come from one table (ActionTable.inc); each runs the handler of its group of commands. Groups whose handlers
 // this build does not have yet answer with one message saying so.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -122,6 +123,53 @@ public:
   }
   void SetPlaySubtrack(std::function<void(const QString &, int)> ACommand) { FPlaySubtrack = std::move(ACommand); }
 
+  // ---- the album picture commands (AlbumPictureCommands.cpp), run by the album views and the player panel
+  struct TAlbumPictureRequest
+  {
+    int AlbumID = -1;
+    QString AlbumName, AlbumArtist;
+    QString OriginalPicture;    // the album's picture file as the caller knows it (the dialog starts in its folder)
+    QString ExistingFilename;   // the picture to store when not Verbose
+    bool Verbose = false;       // the user chooses the file in the picture open dialog
+    bool FromDragAndDrop = false;
+    bool FromAlbumView = false;
+    bool NotifyListeners = true;  // the cover change goes out to other programs when the album is playing
+  };
+  // Done with whether the picture was stored and the file that holds it now.
+  using TAlbumPictureDone = std::function<void(bool AStored, const QString &AFilename)>;
+  // Makes a picture file the album's picture: the party-mode guard, the file (from the dialog when Verbose, which
+  // opens without an event loop of its own), placed by the picture manager (drop rules or manual rules), stored on
+  // a worker with its own connection (the picture is decoded there), then the thumbnail and cover notifications.
+  // ADone is called once, on the main thread; false for a refusal, a cancelled dialog, a missing file, a picture
+  // manager error or a picture the store refused.
+  void AddUpdateAlbumPicture(const TAlbumPictureRequest &ARequest, TAlbumPictureDone ADone);
+  // Stores the album's original picture file again (nothing when it is gone); ADone(true) once stored.
+  void ReloadPicture(int AAlbumID, const QString &AOrgPicture, std::function<void(bool)> ADone = {});
+  // Asks, then removes the album's picture from the database and the picture caches and, unless the user chose the
+  // database only, deletes its original file (to the trash); ADone(true) once removed.
+  void RemovePicture(int AAlbumID, const QString &AOrgPicture, std::function<void(bool)> ADone = {});
+  // The same for several albums after one question (AOrgPicture counts for a single album only).
+  void RemovePictures(const QList<int> &AAlbumIDs, const QString &AOrgPicture, std::function<void(bool)> ADone = {});
+  // Opens the album's original picture file with the desktop's program or the configured picture editor; a
+  // missing file says so.
+  void ViewOriginalPicture(int AAlbumID, const QString &AOrgPicture);
+  void EditOriginalPicture(int AAlbumID, const QString &AOrgPicture);
+  // dvgThumbnailUpdated for the album (an object with the properties FAlbumID, FFromAlbumView and FDeleted).
+  static void ThumbnailUpdateNotification(int AID, bool AFromAlbumView, bool ADeleted);
+  // When the album is the one playing: dvgAlbumCoverUpdated with its picture file (its stored picture written to
+  // the temporary folder when the original is gone).
+  static void NotifyExternalListenersOfCoverChange(int AAlbumID);
+  // The album's original picture file: the one given, else the stored path.
+  static QString OriginalPictureOf(int AAlbumID, const QString &AOrgPicture);
+  // The folder of the album's files; empty when it has none.
+  static QString AlbumFolder(int AAlbumID);
+  // What the commands ask the user, replaceable by the tests: the picture file (from AStartFolder; an empty answer
+  // is a cancel), and the removal (whether to remove, and the database only).
+  using TPictureFileChooser = std::function<void(const QString &AStartFolder, std::function<void(const QString &)>)>;
+  void SetPictureFileChooser(TPictureFileChooser AChooser) { FPictureFileChooser = std::move(AChooser); }
+  using TRemovePictureQuestion = std::function<void(std::function<void(bool AOk, bool ADatabaseOnly)>)>;
+  void SetRemovePictureQuestion(TRemovePictureQuestion AQuestion) { FRemovePictureQuestion = std::move(AQuestion); }
+
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);
   void ShowNotAvailable(const QAction *AAction);
@@ -153,6 +201,11 @@ private:
   QPointer<QWidget> FOwner;
   std::function<void()> FCloseMainWindow;
   std::function<void(const QString &, int)> FPlaySubtrack;
+  TPictureFileChooser FPictureFileChooser;
+  TRemovePictureQuestion FRemovePictureQuestion;
+  void OpenOriginalPicture(int AAlbumID, const QString &AOrgPicture, bool AEdit);
+  // The placed picture stored on a worker, then the notifications.
+  void StoreAlbumPicture(const TAlbumPictureRequest &ARequest, const QString &AFile, TAlbumPictureDone ADone);
 };
 
 } // namespace tavrin

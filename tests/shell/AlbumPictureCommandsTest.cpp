@@ -1,0 +1,292 @@
+// The command module's album picture commands on the file database: what gives an album a picture (and what does
+// not: no album, no file, a cancelled choice), where the picture manager puts a dropped one, what the database
+// then holds (ImageMagick's identify looks at the stored picture), the events the views and other programs hear,
+// and removal with and without the picture file (the desktop trash, looked at with gio).
+#include "ShellFixture.h"
+
+#include "core/pictures/PictureManager.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "database/NowPlayingRecord.h"
+#include "platform_ado/AdoTestEngines.h"
+#include "shell/commands/ActionDataModule.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace tavrin::test {
+namespace {
+
+// What the two event managers cast, as "<event> <value> <album> <deleted>".
+struct PictureEventRecorder : ITavrinEventListener
+{
+  QStringList Lines;
+  QString ListenerUniqueID() const override { return QStringLiteral("album-picture-recorder"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *AObject) override
+  {
+    if (AEvent != dvgThumbnailUpdated && AEvent != dvgAlbumCoverUpdated)
+      return;
+    QString line = QStringLiteral("%1 %2").arg(AEvent == dvgThumbnailUpdated ? "thumb" : "cover", AValue.toString());
+    if (AObject)
+      line += QStringLiteral(" %1 %2").arg(AObject->property("FAlbumID").toInt()).arg(AObject->property("FDeleted").toBool());
+    Lines << line;
+  }
+};
+
+struct PlayingTrack : INowPlayingRecord
+{
+  int ID = -1;
+  int DatabaseID() const override { return ID; }
+  QString Genre() const override { return QString(); }
+  QString ActiveFile() const override { return QString(); }
+  QString CurrentSubtrackArtist() const override { return QString(); }
+};
+
+class AlbumPictureCommandsTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ShellTest::SetUp();
+    FDb = std::make_unique<TTestDatabase>(TTestEngine::Sqlite);
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    FCon->Open();
+    schema::CreateSchema(*FCon, dtAccess, schema::kCurrentMinor);
+    TDatabaseCommandHelper::SetMainConnection(FCon.get());
+    DbSession().SetDatabaseType(dtAccess);
+    DbSession().SetConnectionParams(FDb->Params());
+    // The user's data folder, where the desktop trash lies.
+    QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
+    FMusic = FDir + QStringLiteral("/music/Abba/Gold");
+    QDir().mkpath(FMusic);
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, TotalItems) VALUES (7, 'Gold', 'Abba', 1)"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, album_id) VALUES (70, 1, ?, 'a.mp3', 7)"),
+                  {FMusic + QLatin1Char('/')});
+    BrowserEventManager().RegisterListener(&FEvents);
+    ApplicationEventManager().RegisterListener(&FEvents);
+    SetNowPlayingRecord(FPlaying);
+    Actions = std::make_unique<TActionDataModule>(nullptr);
+  }
+  void TearDown() override
+  {
+    Actions.reset();
+    SetNowPlayingRecord(nullptr);
+    BrowserEventManager().UnregisterListener(FEvents.ListenerUniqueID());
+    ApplicationEventManager().UnregisterListener(FEvents.ListenerUniqueID());
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    FCon.reset();
+    FDb.reset();
+    ShellTest::TearDown();
+  }
+  QString Picture(const QString &AName, QSize ASize = QSize(300, 200))
+  {
+    QImage image(ASize, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 40));
+    const QString file = FDir + QLatin1Char('/') + AName;
+    EXPECT_TRUE(image.save(file));
+    return file;
+  }
+  // Runs the command and waits for its answer.
+  std::pair<bool, QString> Add(const TActionDataModule::TAlbumPictureRequest &ARequest)
+  {
+    bool answered = false, stored = false;
+    QString file;
+    Actions->AddUpdateAlbumPicture(ARequest, [&](bool AStored, const QString &AFile) {
+      answered = true;
+      stored = AStored;
+      file = AFile;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    return {stored, file};
+  }
+  static TActionDataModule::TAlbumPictureRequest Request(int AAlbumID, const QString &AFile)
+  {
+    TActionDataModule::TAlbumPictureRequest r;
+    r.AlbumID = AAlbumID;
+    r.AlbumName = QStringLiteral("Gold");
+    r.AlbumArtist = QStringLiteral("Abba");
+    r.ExistingFilename = AFile;
+    return r;
+  }
+  // identify's "<format> <width>x<height>" of the album's stored picture; "" when it has none.
+  QString StoredPicture()
+  {
+    const QByteArray jpeg =
+        FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 7")).toByteArray();
+    if (jpeg.isEmpty())
+      return QString();
+    const QString file = FDir + QStringLiteral("/stored.bin");
+    WriteAll(file, jpeg);
+    QByteArray out;
+    RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file}, &out);
+    return QString::fromUtf8(out).trimmed();
+  }
+  QString StoredPath()
+  {
+    return FCon->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 7")).toString();
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  std::unique_ptr<TActionDataModule> Actions;
+  std::shared_ptr<PlayingTrack> FPlaying = std::make_shared<PlayingTrack>();
+  PictureEventRecorder FEvents;
+  QString FMusic;
+};
+
+TEST_F(AlbumPictureCommandsTest, APictureIsStoredOnlyForAnAlbumAFileAndAnAnswer)
+{
+  const QString cover = Picture(QStringLiteral("cover.png"));
+  struct Case
+  {
+    const char *Name;
+    int Album;
+    QString File;
+    bool Verbose;
+  } cases[] = {
+      {"no album", -1, cover, false},
+      {"no such file", 7, cover + QStringLiteral(".gone"), false},
+      {"no file given", 7, QString(), false},
+      {"the dialog cancelled", 7, QString(), true},
+  };
+  QStringList starts;
+  Actions->SetPictureFileChooser([&starts](const QString &AStart, std::function<void(const QString &)> AChosen) {
+    starts << AStart;
+    AChosen(QString());
+  });
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto request = Request(c.Album, c.File);
+    request.Verbose = c.Verbose;
+    const auto [stored, file] = Add(request);
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(file.isEmpty());
+  }
+  // The dialog opened in the album's folder (there is no original picture yet).
+  EXPECT_EQ(starts, QStringList{FMusic + QLatin1Char('/')});
+  EXPECT_EQ(StoredPicture(), QString());
+  EXPECT_TRUE(FEvents.Lines.isEmpty());
+
+  // A picture chosen by hand, copied into the album's folder (a new user's manual rule): a 128-pixel JPEG in the
+  // album row, the copy as the original; the views hear of it, other programs do not (the album is not playing).
+  const auto [stored, file] = Add(Request(7, cover));
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(file, FMusic + QStringLiteral("/Abba - Gold.png"));
+  EXPECT_TRUE(QFileInfo::exists(cover));
+  EXPECT_EQ(StoredPicture(), QStringLiteral("JPEG 128x128"));
+  EXPECT_EQ(StoredPath(), file);
+  EXPECT_EQ(FEvents.Lines, QStringList{QStringLiteral("thumb -1 7 0")});
+}
+
+// A dropped picture is copied into the album's folder under the album's picture name, the dropped file kept; the
+// playing album's change goes out to other programs with a file they can read, even when the picture only lives
+// in the database.
+TEST_F(AlbumPictureCommandsTest, ADroppedPictureIsCopiedToTheAlbumFolderAndThePlayingCoverGoesOut)
+{
+  DbSession().SetPictures_DownloadToAlbumFolder(true);
+  FPlaying->ID = 70;
+  const QString dropped = Picture(QStringLiteral("dropped.jpg"));
+  auto request = Request(7, dropped);
+  request.FromDragAndDrop = true;
+  const auto [stored, file] = Add(request);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(file, FMusic + QStringLiteral("/Abba - Gold.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(dropped));
+  EXPECT_EQ(StoredPath(), file);
+  EXPECT_EQ(FEvents.Lines, (QStringList{QStringLiteral("thumb -1 7 0"), QStringLiteral("cover ") + file}));
+
+  // The original gone: the stored picture is written out for them.
+  QFile::remove(file);
+  FEvents.Lines.clear();
+  TActionDataModule::NotifyExternalListenersOfCoverChange(7);
+  ASSERT_EQ(FEvents.Lines.size(), 1);
+  const QString written = FEvents.Lines.front().mid(6);
+  EXPECT_TRUE(QFileInfo(written).fileName().startsWith(QStringLiteral("cad_")));
+  QByteArray out;
+  RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m"), written}, &out);
+  EXPECT_EQ(out.trimmed(), QByteArray("JPEG"));
+  // Another album's change is not the playing one's.
+  FEvents.Lines.clear();
+  TActionDataModule::NotifyExternalListenersOfCoverChange(8);
+  EXPECT_TRUE(FEvents.Lines.isEmpty());
+}
+
+// Removal asks first; "database only" keeps the picture file, otherwise it goes to the desktop trash.
+TEST_F(AlbumPictureCommandsTest, RemovalKeepsTheFileOnlyWhenAskedAndOtherwiseTrashesIt)
+{
+  const QString cover = Picture(QStringLiteral("remove-me.png"));
+  struct Case
+  {
+    const char *Name;
+    bool Yes, DatabaseOnly;
+    bool PictureGone, FileKept;
+  } cases[] = {
+      {"answered no", false, false, false, true},
+      {"database only", true, true, true, true},
+      {"with its file", true, false, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    DbSession().SetPictures_ManualMode(mpoLeavePictureAsIs);
+    ASSERT_TRUE(Add(Request(7, cover)).first);
+    FEvents.Lines.clear();
+    Actions->SetRemovePictureQuestion([&c](std::function<void(bool, bool)> AAnswer) { AAnswer(c.Yes, c.DatabaseOnly); });
+    bool removed = false;
+    Actions->RemovePicture(7, QString(), [&removed](bool ARemoved) { removed = ARemoved; });
+    EXPECT_EQ(removed, c.Yes);
+    EXPECT_EQ(StoredPicture().isEmpty(), c.PictureGone);
+    EXPECT_EQ(QFileInfo::exists(cover), c.FileKept);
+    EXPECT_EQ(FEvents.Lines.contains(QStringLiteral("thumb -1 7 1")), c.Yes);
+  }
+  const QByteArray trash = DesktopTrashListing(FDir).toUtf8();
+  EXPECT_TRUE(QString::fromUtf8(trash).contains(QStringLiteral("remove-me.png"))) << trash.constData();
+}
+
+// The picture manager's rules for pictures chosen by hand and dropped ones, by the settings.
+TEST_F(AlbumPictureCommandsTest, ThePictureManagerPlacesHandChosenAndDroppedPicturesByTheSettings)
+{
+  TTavrinSession &s = DbSession();
+  const QString custom = FDir + QStringLiteral("/custom");
+  s.SetPictures_CustomAlbumPictureFolder(custom);
+  struct Case
+  {
+    const char *Name;
+    int Mode;  // manual mode; 0: a drop
+    bool ToAlbumFolder, Force, NoCopy;
+    QString Expected;  // relative to FDir; "source" for the file itself
+    bool SourceKept;
+  } cases[] = {
+      {"left as is", int(mpoLeavePictureAsIs), true, false, false, QStringLiteral("source"), true},
+      {"name only", int(mpoTakeACopyOfTheOriginalPicture), false, false, true, QStringLiteral("custom/AC_DC - Back_ in Black.jpg"), true},
+      {"copied", int(mpoTakeACopyOfTheOriginalPicture), true, false, false, QStringLiteral("music/Abba/Gold/AC_DC - Back_ in Black.jpg"), true},
+      {"moved", int(mpoMoveTheOriginalPicture), false, false, false, QStringLiteral("custom/Copy of AC_DC - Back_ in Black.jpg"), false},
+      {"dropped", 0, false, false, false, QStringLiteral("custom/Copy (1) of AC_DC - Back_ in Black.jpg"), true},
+      {"dropped, album folder forced", 0, false, true, false, QStringLiteral("music/Abba/Gold/Copy of AC_DC - Back_ in Black.jpg"), true},
+  };
+  // "name only" creates nothing, so "moved" is the custom folder's first.
+  QDir().mkpath(custom);
+  WriteAll(custom + QStringLiteral("/AC_DC - Back_ in Black.jpg"), "taken");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString source = Picture(QStringLiteral("source.jpg"));
+    s.SetPictures_ManualMode(TManualPictureOption(c.Mode));
+    s.SetPictures_DownloadToAlbumFolder(c.ToAlbumFolder);
+    bool error = true;
+    const QString placed =
+        c.Mode == 0 ? TPictureManager::CopyPictureFromDND(source, QStringLiteral("AC/DC"), QStringLiteral("Back: in Black"),
+                                                          FMusic, c.Force, error)
+                    : TPictureManager::CopyPictureManualMode(source, QStringLiteral("AC/DC"),
+                                                             QStringLiteral("Back: in Black"), FMusic, error, c.NoCopy);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(placed, c.Expected == QLatin1String("source") ? source : FDir + QLatin1Char('/') + c.Expected);
+    EXPECT_EQ(QFileInfo::exists(source), c.SourceKept);
+    if (!c.NoCopy) {
+      EXPECT_TRUE(QFileInfo::exists(placed));
+    }
+  }
+}
+
+} // namespace
+} // namespace tavrin::test
