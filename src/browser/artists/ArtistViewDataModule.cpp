@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 
 #include <algorithm>
 
@@ -58,12 +59,58 @@ QString ArtistsWithoutCountryKept(QString AStatement)
   return AStatement;
 }
 
-TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> AConnection)
-    : FConnection(std::move(AConnection)), FCache(std::make_unique<TTavrinImageCacheController>())
+// The thumbnail worker's reader of stored artist pictures, over a connection it opens in the worker on first use
+// (and opens again after an error).
+class TArtistThumbnailSource : public TThumbnailSource
 {
-  if (!FConnection)
+public:
+  explicit TArtistThumbnailSource(std::function<TConnectionLease()> AOpen) : FOpen(std::move(AOpen)) {}
+
+  std::optional<QByteArray> Read(int AArtistID) override
+  {
+    if (!FOpen)
+      return std::nullopt;
+    try {
+      if (!FCon.Get())
+        FCon = FOpen();
+      QByteArray picture;
+      FCon->ReadRows(QStringLiteral("SELECT tblArtists.artist_id, tblArtists.ArtistPicture FROM tblArtists "
+                                    "WHERE artist_id = ?"),
+                     {AArtistID}, [&picture](const TAdoRow &ARow) {
+                       picture = ARow.Value(1).toByteArray();
+                       return false;
+                     });
+      return picture;
+    } catch (const std::exception &e) {
+      FCon.Release();
+      AddToLog(QStringLiteral("Artist thumbnail %1: %2").arg(AArtistID).arg(QString::fromUtf8(e.what())), elError);
+      return std::nullopt;
+    }
+  }
+
+private:
+  std::function<TConnectionLease()> FOpen;
+  TConnectionLease FCon;
+};
+
+TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> AConnection,
+                                             std::function<TConnectionLease()> AWorkerConnection)
+    : FConnection(std::move(AConnection))
+{
+  if (!FConnection) {
     FConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+    // Off the main thread this opens a connection of the worker's own.
+    if (!AWorkerConnection)
+      AWorkerConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+  }
+  FLoader = std::make_unique<TThumbnailLoader>(std::make_unique<TArtistThumbnailSource>(std::move(AWorkerConnection)),
+                                               nullptr, 0);
   SetCacheSize(int(Glo()->Reg()->ArtistBrowserThumbnailCacheMaxAB()));
+}
+
+TTavrinImageCacheController &TArtistViewDataModule::Cache()
+{
+  return FLoader->Cache();
 }
 
 int TArtistViewDataModule::CacheCapacity(int AMaxSize, QSize ADesktop)
@@ -76,17 +123,17 @@ void TArtistViewDataModule::SetCacheSize(int AMaxSize, QSize ADesktop)
   if (ADesktop.isEmpty() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
     if (const QScreen *screen = QGuiApplication::primaryScreen())
       ADesktop = screen->virtualSize();
-  FCache->SetMaxCache(CacheCapacity(AMaxSize, ADesktop));
+  FLoader->Cache().SetMaxCache(CacheCapacity(AMaxSize, ADesktop));
 }
 
 void TArtistViewDataModule::FlushCache()
 {
-  FCache->Flush();
+  FLoader->Reset();
 }
 
 void TArtistViewDataModule::DeletePictureFromCache(int AArtistID)
 {
-  FCache->DeleteItemByID(AArtistID);
+  FLoader->Forget(AArtistID);
 }
 
 TArtistViewDataModule::~TArtistViewDataModule() = default;
@@ -158,35 +205,53 @@ void TArtistViewDataModule::CreateArtistList(const TSQLCondition &AArgument)
 
 void TArtistViewDataModule::CreateArtistList(const TSQLCondition &AArgument, const TArtistListOptions &AOptions)
 {
-  FAddedIDs.clear();
-  FViewItemList.clear();
-  FAlbumArtistMode = AOptions.AlbumArtistMode;
+  std::vector<std::unique_ptr<TArtistDBItem>> items;
   try {
     TConnectionLease con = Connection();
-    const TSQLCondition sql = ArtistListSQL(AArgument, AOptions, schema::EngineOf(*con));
-    con->ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-      const int id = ARow.Int(0);
-      if (AOptions.AlbumArtistMode) {
-        if (std::find(FAddedIDs.begin(), FAddedIDs.end(), id) != FAddedIDs.end())
-          return true;
-        FAddedIDs.push_back(id);
-      }
-      auto item = std::make_unique<TArtistDBItem>();
-      FillItem(*item, ARow);
-      FViewItemList.push_back(std::move(item));
-      return true;
-    });
+    items = ReadArtistList(*con, AArgument, AOptions);
   } catch (const std::exception &e) {
     // An empty browser would look like a library without artists: the journal says why.
-    FViewItemList.clear();
-    FAddedIDs.clear();
+    items.clear();
     AddToLog(QStringLiteral("CreateArtistList: ") + QString::fromUtf8(e.what()), elError);
-    return;
   }
+  SetViewItemList(std::move(items), AOptions.AlbumArtistMode);
+}
+
+std::vector<std::unique_ptr<TArtistDBItem>> TArtistViewDataModule::ReadArtistList(TAdoConnection &ACon,
+                                                                                  const TSQLCondition &AArgument,
+                                                                                  const TArtistListOptions &AOptions)
+{
+  std::vector<std::unique_ptr<TArtistDBItem>> items;
+  QSet<int> added;
+  const TSQLCondition sql = ArtistListSQL(AArgument, AOptions, schema::EngineOf(ACon));
+  ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
+    // In album-artist mode an artist comes once for each of its albums' rows.
+    if (AOptions.AlbumArtistMode) {
+      const int id = ARow.Int(0);
+      if (added.contains(id))
+        return true;
+      added.insert(id);
+    }
+    auto item = std::make_unique<TArtistDBItem>();
+    FillItem(*item, ARow);
+    items.push_back(std::move(item));
+    return true;
+  });
   if (AOptions.UseSortOrder)
-    std::stable_sort(FViewItemList.begin(), FViewItemList.end(), [](const auto &A, const auto &B) {
+    std::stable_sort(items.begin(), items.end(), [](const auto &A, const auto &B) {
       return Glo()->CompStr(A->ArtistSortOrder, B->ArtistSortOrder) < 0;
     });
+  return items;
+}
+
+void TArtistViewDataModule::SetViewItemList(std::vector<std::unique_ptr<TArtistDBItem>> AItems, bool AAlbumArtistMode)
+{
+  FViewItemList = std::move(AItems);
+  FAlbumArtistMode = AAlbumArtistMode;
+  FAddedIDs.clear();
+  if (AAlbumArtistMode)
+    for (const auto &item : FViewItemList)
+      FAddedIDs.push_back(item->ArtistID);
 }
 
 std::unique_ptr<TArtistDBItem> TArtistViewDataModule::ReadArtist(int AArtistID)

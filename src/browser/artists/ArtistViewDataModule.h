@@ -21,8 +21,10 @@
 
 namespace tavrin {
 
+class TAdoConnection;
 class TAdoRow;
 class TConnectionLease;
+class TThumbnailLoader;
 class TTavrinImageCacheController;
 
 // How the artist list is read.
@@ -36,8 +38,10 @@ struct TArtistListOptions
 class TArtistViewDataModule
 {
 public:
-  // AConnection gives the connection of each operation; the default is the program's.
-  explicit TArtistViewDataModule(std::function<TConnectionLease()> AConnection = {});
+  // AConnection gives the connection of each operation; the default is the program's. AWorkerConnection is
+  // called in the thumbnail worker for its connection of its own (default: the program's database opened there).
+  explicit TArtistViewDataModule(std::function<TConnectionLease()> AConnection = {},
+                                 std::function<TConnectionLease()> AWorkerConnection = {});
   ~TArtistViewDataModule();
 
   // ---- the artist list
@@ -46,6 +50,12 @@ public:
   // refuses leaves the list empty and is written to the journal.
   void CreateArtistList(const TSQLCondition &AArgument);
   void CreateArtistList(const TSQLCondition &AArgument, const TArtistListOptions &AOptions);
+  // The artists CreateArtistList would list, read through ACon (any thread: it touches no member); the
+  // database's refusal is thrown.
+  static std::vector<std::unique_ptr<TArtistDBItem>> ReadArtistList(TAdoConnection &ACon, const TSQLCondition &AArgument,
+                                                                    const TArtistListOptions &AOptions);
+  // Puts a list read elsewhere in place, as CreateArtistList would have left it.
+  void SetViewItemList(std::vector<std::unique_ptr<TArtistDBItem>> AItems, bool AAlbumArtistMode);
   // Appends the artist read from the database (in album-artist mode not when already listed); false when the
   // artist is gone or was listed already.
   bool AddSingleArtistToList(int AArtistID);
@@ -65,7 +75,10 @@ public:
   // desktop (ADesktop; default: the whole virtual desktop). The cache is emptied.
   void SetCacheSize(int AMaxSize, QSize ADesktop = {});
   static int CacheCapacity(int AMaxSize, QSize ADesktop);
-  TTavrinImageCacheController &Cache() { return *FCache; }
+  TTavrinImageCacheController &Cache();
+  // The worker that reads and decodes the artists' stored pictures, one at a time; views ask it for a thumbnail
+  // at their size and repaint on its Arrived.
+  TThumbnailLoader &Thumbnails() { return *FLoader; }
   void FlushCache();
   void DeletePictureFromCache(int AArtistID);
 
@@ -82,7 +95,7 @@ private:
   std::unique_ptr<TArtistDBItem> ReadArtist(int AArtistID);
 
   std::function<TConnectionLease()> FConnection;
-  std::unique_ptr<TTavrinImageCacheController> FCache;
+  std::unique_ptr<TThumbnailLoader> FLoader;
   std::vector<std::unique_ptr<TArtistDBItem>> FViewItemList;
   std::vector<int> FAddedIDs;  // album-artist mode: the artists listed so far
   bool FAlbumArtistMode = false;
