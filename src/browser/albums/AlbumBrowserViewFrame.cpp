@@ -777,23 +777,9 @@ void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVaria
       FTree->viewport()->update();
       break;
     }
-    case dvgRefreshFilterFrames:
-      FFilterFrame->RebuildFilter();
-      break;
-    case dvgNewLibrary:
-    case dvgNewVolume:
-    case dvgDeleteLibrary:
-    case dvgDeleteVolume:
-    case dvgChangeLibraryName:
-    case dvgChangeVolumeName:
-      FFilterFrame->LibrariesChanged();
-      break;
-    case dvgResetFilters:
-      FFilterFrame->ResetFilter();
-      FFilterFrame->SaveFilterState(QLatin1String(kAlbumFilterStateFile));
-      break;
     default:
-      TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
+      if (!FFilterFrame->FollowFilterEvent(AEventType, QLatin1String(kAlbumFilterStateFile)))
+        TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
       break;
   }
 }

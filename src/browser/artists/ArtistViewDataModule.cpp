@@ -102,6 +102,7 @@ TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> A
     // Off the main thread this opens a connection of the worker's own.
     if (!AWorkerConnection)
       AWorkerConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+    FWorkerConnection = AWorkerConnection;
   }
   FLoader = std::make_unique<TThumbnailLoader>(std::make_unique<TArtistThumbnailSource>(std::move(AWorkerConnection)),
                                                nullptr, 0);

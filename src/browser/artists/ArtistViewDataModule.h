@@ -54,6 +54,10 @@ public:
   // database's refusal is thrown.
   static std::vector<std::unique_ptr<TArtistDBItem>> ReadArtistList(TAdoConnection &ACon, const TSQLCondition &AArgument,
                                                                     const TArtistListOptions &AOptions);
+  // The connection a worker thread reads the artist list through (called on that thread; empty: the list is
+  // read on the caller's thread through Connection()). The program's module opens one of its own there.
+  const std::function<TConnectionLease()> &WorkerConnection() const { return FWorkerConnection; }
+  void SetWorkerConnection(std::function<TConnectionLease()> AConnection) { FWorkerConnection = std::move(AConnection); }
   // Puts a list read elsewhere in place, as CreateArtistList would have left it.
   void SetViewItemList(std::vector<std::unique_ptr<TArtistDBItem>> AItems, bool AAlbumArtistMode);
   // Appends the artist read from the database (in album-artist mode not when already listed); false when the
@@ -95,6 +99,7 @@ private:
   std::unique_ptr<TArtistDBItem> ReadArtist(int AArtistID);
 
   std::function<TConnectionLease()> FConnection;
+  std::function<TConnectionLease()> FWorkerConnection;
   std::unique_ptr<TThumbnailLoader> FLoader;
   std::vector<std::unique_ptr<TArtistDBItem>> FViewItemList;
   std::vector<int> FAddedIDs;  // album-artist mode: the artists listed so far
