@@ -9,7 +9,7 @@
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
-#include "browser/BrowserCastRecorder.h"
+#include "browser/BrowserTestSupport.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"

@@ -10,7 +10,7 @@
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
-#include "browser/BrowserCastRecorder.h"
+#include "browser/BrowserTestSupport.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"

@@ -327,22 +327,30 @@ QImage TAlbumViewDataModule::ExtractAlbumPictureToImage(int AAlbumID)
 
 // ---- pictures in
 
+std::optional<TAlbumPictureStore> RefusedPicture(TPictureVerdict AVerdict)
+{
+  switch (AVerdict) {
+  case TPictureVerdict::Made:
+    return std::nullopt;
+  case TPictureVerdict::TooSmall:
+    return TAlbumPictureStore::TooSmall;
+  case TPictureVerdict::TooLarge:
+    return TAlbumPictureStore::TooLarge;
+  case TPictureVerdict::Unreadable:
+    break;
+  }
+  return TAlbumPictureStore::Unreadable;
+}
+
 TAlbumPictureStore TAlbumViewDataModule::AddReplacePictureExByPictureID(const QString &AFilename, int AAlbumID,
                                                                         bool AOverwrite, bool AStorePath)
 {
   const TNormalisedPicture picture = NormalisePictureFile(AFilename, 128, WindowBackgroundColour(), false,
                                                           int(Glo()->Reg()->DBE_ThumbnailQuality()));
-  switch (picture.Verdict) {
-    case TPictureVerdict::Made:
-      break;
-    case TPictureVerdict::Unreadable:
-      return TAlbumPictureStore::Unreadable;
-    case TPictureVerdict::TooSmall:
-      return TAlbumPictureStore::TooSmall;
-    case TPictureVerdict::TooLarge:
-      if (FVerboseWarnings && FWarn)
-        FWarn(TTavrinTranslationEngine::GetInstance().MiscString(242));
-      return TAlbumPictureStore::TooLarge;
+  if (const std::optional<TAlbumPictureStore> refused = RefusedPicture(picture.Verdict)) {
+    if (*refused == TAlbumPictureStore::TooLarge && FVerboseWarnings && FWarn)
+      FWarn(TTavrinTranslationEngine::GetInstance().MiscString(242));
+    return *refused;
   }
   TConnectionLease con = Connection();
   const QVariant current =

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ enum class TAlbumPictureStore {
   TooLarge,    // over the size limit: refused (message 242 when verbose)
   Failed       // the database refused the change
 };
+
+// The store result of a picture file refused on the way (nothing for one that was made).
+std::optional<TAlbumPictureStore> RefusedPicture(TPictureVerdict AVerdict);
 
 class TAlbumViewDataModule
 {

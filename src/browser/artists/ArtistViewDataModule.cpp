@@ -3,15 +3,19 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "core/pictures/PictureScaler.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
+#include "ui/forms/MessageBoxes.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QGuiApplication>
+#include <QBuffer>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSet>
 
@@ -104,6 +108,7 @@ TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> A
       AWorkerConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
     FWorkerConnection = AWorkerConnection;
   }
+  FWarn = [](const QString &AText) { MessageDlg(AText, mtError, QMessageBox::Ok); };
   FLoader = std::make_unique<TThumbnailLoader>(std::make_unique<TArtistThumbnailSource>(std::move(AWorkerConnection)),
                                                nullptr, 0);
   SetCacheSize(int(Glo()->Reg()->ArtistBrowserThumbnailCacheMaxAB()));
@@ -299,6 +304,112 @@ int TArtistViewDataModule::FindViewItemIndexByArtistID(int AID) const
     if (FViewItemList[i]->ArtistID == AID)
       return int(i);
   return -1;
+}
+
+// ---- pictures
+
+TAlbumPictureStore TArtistViewDataModule::AddReplacePictureByArtistID(const QString &AFilename, int AArtistID,
+                                                                      TArtistDBItem *AItem, bool AOverwrite)
+{
+  const TArtistHourglass hourglass;
+  const TNormalisedPicture picture = NormalisePictureFile(AFilename, 128, WindowBackgroundColour(), false,
+                                                          int(Glo()->Reg()->DBE_ThumbnailQuality()));
+  if (const std::optional<TAlbumPictureStore> refused = RefusedPicture(picture.Verdict)) {
+    if (*refused == TAlbumPictureStore::TooLarge && FVerboseWarnings && FWarn)
+      FWarn(QStringLiteral("The picture you are tyring to add is too large.\rTavrin can only handle pictures with a "
+                           "maximum of 2048*2048 pixels."));
+    return *refused;
+  }
+  TConnectionLease con = Connection();
+  bool exists = false, hasPicture = false;
+  con->ReadRows(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.ArtistPicture FROM tblArtists "
+                               "WHERE tblArtists.Artist_ID = ?"),
+                {AArtistID}, [&](const TAdoRow &ARow) {
+                  exists = true;
+                  hasPicture = !ARow.Value(1).isNull() && !ARow.Value(1).toByteArray().isEmpty();
+                  return false;
+                });
+  if (!exists)
+    return TAlbumPictureStore::NoAlbum;
+  if (hasPicture && !AOverwrite)
+    return TAlbumPictureStore::Kept;
+  try {
+    con->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicturePath = ?, ArtistPicture = ?, HasPicture = 1 "
+                                "WHERE Artist_ID = ?"),
+                 {AFilename, picture.Jpeg, AArtistID});
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("AddReplacePictureByArtistID: ") + QString::fromUtf8(e.what()), elError);
+    return TAlbumPictureStore::Failed;
+  }
+  // A thumbnail of the old picture on its way is dropped with the cached one.
+  FLoader->Forget(AArtistID);
+  const auto update = [&AFilename](TArtistDBItem &AArtist) {
+    AArtist.SetOriginalPicture(AFilename);
+    AArtist.HasPicture = true;
+    AArtist.IsPictureEmpty = false;
+    AArtist.ThumbSize = 128;
+  };
+  const int index = FindViewItemIndexByArtistID(AArtistID);
+  if (index >= 0)
+    update(*FViewItemList[size_t(index)]);
+  if (AItem)
+    update(*AItem);
+  return TAlbumPictureStore::Stored;
+}
+
+void TArtistViewDataModule::DeletePictureByArtistID(int AArtistID, TArtistDBItem *AItem)
+{
+  Connection()->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = NULL, ArtistPicturePath = '', "
+                                       "HasPicture = NULL WHERE Artist_ID = ?"),
+                        {AArtistID});
+  FLoader->Forget(AArtistID);
+  const auto update = [](TArtistDBItem &AArtist) {
+    AArtist.HasPicture = false;
+    AArtist.IsPictureEmpty = true;
+    AArtist.SetOriginalPicture(QString());
+  };
+  const int index = FindViewItemIndexByArtistID(AArtistID);
+  if (index >= 0)
+    update(*FViewItemList[size_t(index)]);
+  if (AItem)
+    update(*AItem);
+}
+
+QByteArray TArtistViewDataModule::ArtistPictureBytes(int AArtistID)
+{
+  return Connection()
+      ->Scalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE artist_id = ?"), {AArtistID})
+      .toByteArray();
+}
+
+QString TArtistViewDataModule::ExtractArtistPicture(int AArtistID, const QString &AFilename)
+{
+  QByteArray bytes;
+  const int index = FindViewItemIndexByArtistID(AArtistID);
+  const TTavrinImageCacheItem *cached =
+      TTavrinSession::GetInstance()->ArtistThumbnailSize() == 128 && index >= 0 ? Cache().FindItemByID(AArtistID, 128)
+                                                                                 : nullptr;
+  if (cached) {
+    if (cached->IsEmpty())
+      return QString();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!cached->Image.save(&buffer, "JPEG", 100))
+      return QString();
+  } else {
+    try {
+      bytes = ArtistPictureBytes(AArtistID);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("ExtractArtistPicture: ") + QString::fromUtf8(e.what()), elError);
+      return QString();
+    }
+  }
+  if (bytes.isEmpty())
+    return QString();
+  QSaveFile file(AFilename);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return QString();
+  return AFilename;
 }
 
 // ---- artist edits

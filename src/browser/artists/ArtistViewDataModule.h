@@ -8,6 +8,7 @@
 //   dm.CreateArtistList(filter);               // dm.ViewItemList() now holds the artists
 //   dm.FindViewItemIndexByArtistID(12)   -> its place in the list, or -1
 
+#include "browser/albums/AlbumViewDataModule.h"
 #include "browser/artists/ArtistDBItem.h"
 #include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
@@ -86,6 +87,26 @@ public:
   void FlushCache();
   void DeletePictureFromCache(int AArtistID);
 
+  // ---- pictures
+  // Makes the picture file the artist's picture (a 128 x 128 JPEG; the file's name kept as its original).
+  // Outside files are sized from their header before decoding. Without AOverwrite an artist that has a picture
+  // keeps it (Kept). On anything but Stored the database, the list and the cache keep what they had. AItem (may
+  // be nullptr) is the caller's record of the artist, updated with the list's.
+  TAlbumPictureStore AddReplacePictureByArtistID(const QString &AFilename, int AArtistID, TArtistDBItem *AItem,
+                                                 bool AOverwrite);
+  // The artist has no picture any more (its original file stays where it is).
+  void DeletePictureByArtistID(int AArtistID, TArtistDBItem *AItem);
+  // Writes the artist's picture to AFilename (replacing it): at the 128-pixel size the listed artist's
+  // thumbnail, else the stored JPEG as it is. AFilename, or empty when the artist has no picture.
+  QString ExtractArtistPicture(int AArtistID, const QString &AFilename);
+  // The stored JPEG of the artist; empty when it has none.
+  QByteArray ArtistPictureBytes(int AArtistID);
+  // Whether the too-large message is shown (off unless a caller turns it on), and where it goes (default: a
+  // message box).
+  bool VerboseWarnings() const { return FVerboseWarnings; }
+  void SetVerboseWarnings(bool AValue) { FVerboseWarnings = AValue; }
+  void SetWarningHandler(std::function<void(const QString &)> AWarn) { FWarn = std::move(AWarn); }
+
   // ---- artist edits
   // A person or a group.
   void MarkAsArtist(int AArtistID);
@@ -104,6 +125,8 @@ private:
   std::vector<std::unique_ptr<TArtistDBItem>> FViewItemList;
   std::vector<int> FAddedIDs;  // album-artist mode: the artists listed so far
   bool FAlbumArtistMode = false;
+  bool FVerboseWarnings = false;
+  std::function<void(const QString &)> FWarn;
 };
 
 // The statement with its countries joined so that artists without a country stay in (the first

@@ -221,8 +221,13 @@ void TThumbnailLoader::Reset()
 void TThumbnailLoader::Forget(int AAlbumID)
 {
   FCache.DeleteItemByID(AAlbumID);
-  for (auto it = FAsked.begin(); it != FAsked.end();)
-    it = int(it.key() >> 16) == AAlbumID ? FAsked.erase(it) : std::next(it);
+  // A decode of the old picture may be on its way: what is on its way is dropped, and asked again by the next
+  // paint.
+  {
+    std::lock_guard lock(FLock);
+    ++FGeneration;
+  }
+  FAsked.clear();
 }
 
 bool TThumbnailLoader::WaitIdle(int AMaxMs)

@@ -116,6 +116,7 @@ public:
   TTavrinImageCacheController &Cache() { return FCache; }
   // Forgets every request not started and every thumbnail (another database, a new picture).
   void Reset();
+  // Drops the thumbnails of the id; a decode on its way is dropped too (the next paint asks again).
   void Forget(int AAlbumID);
   // Waits until the worker is idle (for the tests and benchmarks); false after AMaxMs.
   bool WaitIdle(int AMaxMs);
