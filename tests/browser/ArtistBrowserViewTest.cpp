@@ -4,6 +4,7 @@
 // thumbnail worker (none decoded in the main thread); the tile's lines at each size; the grouping dialog; the
 // filter's toggles.
 
+#include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
@@ -31,6 +32,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -271,6 +274,67 @@ TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
   EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
   EXPECT_EQ(view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).height(), 64 + 8);
   EXPECT_EQ(FOpenedOnMain.load(), 0);
+}
+
+// The play-queue commands hand over each node kind's tracks in disc and track order; a picture file dropped on a
+// tile is stored as JPEG, two files are ignored; a removed picture and a mark are written and shown.
+TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
+{
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
+                                                   {QStringLiteral("0"), true, QStringLiteral("1"), true}));
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  std::vector<std::vector<int32_t>> enqueued;
+  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  const auto tracks = [this](int AArtist, int AFrom, int ACount) {
+    std::vector<int32_t> ids;
+    for (qint64 id : FTracks[AArtist].mid(AFrom, ACount))
+      ids.push_back(int32_t(id));
+    return ids;
+  };
+  const QModelIndex abba = model.IndexOfArtist(1);
+  view->Tree()->setCurrentIndex(abba);
+  view->Action(QStringLiteral("PlayArtistAction"))->trigger();
+  view->Tree()->expand(abba);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(abba) == 2; }, 5000));
+  const QModelIndex albums = model.index(1, 0, abba);  // release type 2
+  view->Tree()->setCurrentIndex(albums);
+  view->Action(QStringLiteral("EnqueueNextArtistAction"))->trigger();
+  view->Tree()->setCurrentIndex(model.index(0, 0, model.index(0, 0, abba)));  // the album without release type
+  view->Action(QStringLiteral("EnqueueLastArtistAction"))->trigger();
+  SetAlbumBrowserEnqueue(nullptr);
+  ASSERT_EQ(enqueued.size(), 3u);
+  EXPECT_EQ(enqueued[0], tracks(1, 0, 3));
+  EXPECT_EQ(enqueued[1], tracks(1, 0, 2));
+  EXPECT_EQ(enqueued[2], tracks(1, 2, 1));
+
+  // Drops onto Björk's tile.
+  const QString folder = MakeTempDir(QStringLiteral("artistdrop"));
+  const QString green = WritePicture(folder, QStringLiteral("green.png"), 300, 200, "PNG", Qt::green);
+  const QString other = WritePicture(folder, QStringLiteral("other.png"), 300, 200, "PNG", Qt::yellow);
+  const QRect bjork = view->Tree()->visualRect(model.IndexOfArtist(4));
+  const auto picture = [this](int AID) {
+    return FCon->Scalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = ?"), {AID}).toByteArray();
+  };
+  QMimeData two;
+  two.setUrls({QUrl::fromLocalFile(green), QUrl::fromLocalFile(other)});
+  EXPECT_FALSE(view->DropPicture(bjork.center(), two));
+  EXPECT_TRUE(picture(4).isEmpty());
+  QMimeData one;
+  one.setUrls({QUrl::fromLocalFile(green)});
+  EXPECT_TRUE(view->DropPicture(bjork.center(), one));
+  const QImage stored = QImage::fromData(picture(4), "JPEG");
+  EXPECT_EQ(stored.size(), QSize(128, 128));
+  EXPECT_GT(stored.pixelColor(64, 64).green(), 200);
+  EXPECT_TRUE(FModule->ViewItemList()[size_t(FModule->FindViewItemIndexByArtistID(4))]->HasPicture);
+
+  // Remove and mark.
+  view->RemovePicture(4);
+  EXPECT_TRUE(picture(4).isEmpty());
+  view->Tree()->setCurrentIndex(model.IndexOfArtist(1));
+  view->MarkFocused(true);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT IsArtist FROM tblArtists WHERE Artist_ID = 1")).toInt(), 1);
+  EXPECT_TRUE(view->GetSelectedItem()->IsArtist);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -388,20 +388,29 @@ void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue)
   AlbumBrowserEnqueue() = std::move(AEnqueue);
 }
 
-void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
+void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
+                          const std::function<std::vector<int32_t>()> &AIDs)
 {
   TActionDataModule *actions = TActionDataModule::Instance();
   if (actions && !actions->CommandAllowed(AKind != aekAndPlay))
     return;
   if (!AlbumBrowserEnqueue()) {
     if (actions)
-      actions->ShowNotAvailable(Action(QStringLiteral("PlayAlbumAction")));
+      actions->ShowNotAvailable(ACommand);
     return;
   }
+  const std::vector<int32_t> ids = AIDs();
+  if (!ids.empty())
+    AlbumBrowserEnqueue()(ids, AKind);
+}
+
+void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
+{
   const QList<int> albums = CommandAlbums();
   if (albums.isEmpty())
     return;
-  AlbumBrowserEnqueue()(FDataModule->DetailIDsForAlbums(albums), TAlbumEnqueueKind(AKind));
+  EnqueueBrowserTracks(Action(QStringLiteral("PlayAlbumAction")), TAlbumEnqueueKind(AKind),
+                       [this, &albums] { return FDataModule->DetailIDsForAlbums(albums); });
 }
 
 void TAlbumBrowserViewFrame::ClearLoaned()

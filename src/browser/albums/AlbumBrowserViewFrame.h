@@ -159,6 +159,10 @@ private:
 enum TAlbumEnqueueKind { aekAndPlay, aekNext, aekLast };
 using TAlbumBrowserEnqueue = std::function<void(const std::vector<int32_t> &ADetailIDs, TAlbumEnqueueKind AKind)>;
 void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue);
+// What the browsers' play-queue commands share: refused while commands are not allowed; without a registered
+// play queue the command (ACommand) says it is not available yet; else the tracks AIDs gives go into the queue.
+void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
+                          const std::function<std::vector<int32_t>()> &AIDs);
 
 // The program's album view data module (made on first use, main thread).
 TAlbumViewDataModule &ProgramAlbumViewDataModule();

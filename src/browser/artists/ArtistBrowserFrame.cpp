@@ -1,5 +1,6 @@
 #include "browser/artists/ArtistBrowserFrame.h"
 
+#include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFindForm.h"
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
@@ -13,12 +14,25 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseFromHelper.h"
 #include "database/DatabaseSchema.h"
+#include "platform/ado/AdoRow.h"
+#include "platform/shell/Shell.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
@@ -79,6 +93,9 @@ void TArtistBrowserFrame::CreateAndRegister(bool ARegister)
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName(QStringLiteral("ArtisTSpTBXPopupMenu"));
   BuildMenus();
+  FTree->setAcceptDrops(true);
+  FTree->viewport()->setAcceptDrops(true);
+  FTree->viewport()->installEventFilter(this);
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &APoint) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(APoint)); });
@@ -143,8 +160,36 @@ void TArtistBrowserFrame::BuildMenus()
     AMenu->addAction(action);
     return action;
   };
-  make(FPopupMenu, "GroupingAction", QStringLiteral("Artist Grouping..."), [this] { GroupingActionExecute(); });
-  QAction *albumArtists = make(FPopupMenu, "AlbumArtistModeAction", QStringLiteral("Album Artist Mode"), [this] {
+  QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
+  queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));
+  make(queue, "PlayArtistAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueFocused(aekAndPlay); });
+  make(queue, "EnqueueNextArtistAction", QStringLiteral("Enqueue Next"), [this] { EnqueueFocused(aekNext); });
+  make(queue, "EnqueueLastArtistAction", QStringLiteral("Enqueue Last"), [this] { EnqueueFocused(aekLast); });
+  QMenu *pictures = FPopupMenu->addMenu(QStringLiteral("Pictures"));
+  pictures->setObjectName(QStringLiteral("PicturesTBXSubmenuItem"));
+  make(pictures, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureExecute(); });
+  make(pictures, "ReloadPictureAction", QStringLiteral("Reload"), [this] { ReloadPicture(); });
+  make(pictures, "RemovePictureAction", QStringLiteral("Remove..."), [this] { RemovePictureExecute(); });
+  make(pictures, "EditOriginalAction", QStringLiteral("Edit original"), [this] {
+    const TArtistDBItem *item = GetSelectedItem();
+    if (item && QFileInfo::exists(item->OriginalPicture()))
+      Glo()->EditPicture(item->OriginalPicture());
+    else if (item)
+      MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(508), mtError, QMessageBox::Ok);
+  });
+  make(pictures, "ViewOriginalAction", QStringLiteral("View original"), [this] {
+    const TArtistDBItem *item = GetSelectedItem();
+    if (item && QFileInfo::exists(item->OriginalPicture()))
+      TShell::OpenDocument(item->OriginalPicture());
+  });
+  make(pictures, "SavePictureToTagsAction", QStringLiteral("Save to tags..."), [this] {
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
+  })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
+  QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Artist view tools"));
+  tools->setObjectName(QStringLiteral("ArtistViewToolsTBXSubmenuItem"));
+  make(tools, "GroupingAction", QStringLiteral("Grouping..."), [this] { GroupingActionExecute(); });
+  QAction *albumArtists = make(tools, "AlbumArtistModeAction", QStringLiteral("Album Artist mode"), [this] {
     const bool on = Action(QStringLiteral("AlbumArtistModeAction"))->isChecked();
     Glo()->Reg()->SetAlbumArtistModeActive(on);
     TTavrinSession::GetInstance()->SetArtistAlbumArtistMode(on);
@@ -152,18 +197,21 @@ void TArtistBrowserFrame::BuildMenus()
     RefreshAction();
   });
   albumArtists->setCheckable(true);
-  QMenu *size = FPopupMenu->addMenu(QStringLiteral("Thumbnail Size"));
+  QMenu *size = tools->addMenu(QStringLiteral("Thumbnail Size"));
   size->setObjectName(QStringLiteral("ThumbnailSizeTBXSubmenuItem"));
   auto *sizes = new QActionGroup(this);
   for (const int s : {32, 64, 96, 128}) {
     const QByteArray name = QStringLiteral("Size%1x%1Action").arg(s).toLatin1();
-    QAction *a = make(size, name.constData(), QStringLiteral("%1 x %1").arg(s), [this, s] {
+    QAction *a = make(size, name.constData(), QStringLiteral("%1*%1 pixels").arg(s), [this, s] {
       Glo()->Reg()->SetPREFS_ArtistPICSize(s);
       SetPictureSize(s);
     });
     a->setCheckable(true);
     sizes->addAction(a);
   }
+  tools->addSeparator();
+  make(tools, "MarkAsArtistAction", QStringLiteral("Mark as \"Artist\""), [this] { MarkFocused(true); });
+  make(tools, "MarkAsGroupAction", QStringLiteral("Mark as \"Group\""), [this] { MarkFocused(false); });
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindArtistAction", QStringLiteral("Find Artist"), [this] {
     QString text;
@@ -194,7 +242,16 @@ void TArtistBrowserFrame::BuildMenus()
     const int size = FDelegate->PictureSize();
     if (QAction *a = Action(QStringLiteral("Size%1x%1Action").arg(size)))
       a->setChecked(true);
-    Action(QStringLiteral("ArtistInformationAction"))->setEnabled(GetSelectedItemEx() != nullptr);
+    const TArtistDBItem *artist = GetSelectedItem();
+    for (const char *name : {"ArtistInformationAction", "AddPictureAction", "RemovePictureAction", "MarkAsArtistAction",
+                             "MarkAsGroupAction", "SavePictureToTagsAction"})
+      Action(QLatin1String(name))->setEnabled(artist != nullptr);
+    const bool original = artist && QFileInfo::exists(artist->OriginalPicture());
+    for (const char *name : {"ReloadPictureAction", "ViewOriginalAction", "EditOriginalAction"})
+      Action(QLatin1String(name))->setEnabled(original);
+    const bool node = FModel->Artist(FTree->currentIndex()) != nullptr;
+    for (const char *name : {"PlayArtistAction", "EnqueueNextArtistAction", "EnqueueLastArtistAction"})
+      Action(QLatin1String(name))->setEnabled(node);
   });
 }
 
@@ -499,13 +556,13 @@ TSQLCondition TArtistBrowserFrame::HandOverFilter() const
   return Glo()->Reg()->DBE_ApplyARBFilterToFileList() ? FFilterFrame->GetSQLArgument(false) : TSQLCondition();
 }
 
-TSQLCondition TArtistBrowserFrame::NodeCondition(const QModelIndex &AIndex) const
+TSQLCondition TArtistBrowserFrame::NodeCondition(const QModelIndex &AIndex, bool AWithFilter) const
 {
   const TArtistNodeData *node = FModel->Node(AIndex);
   const TArtistDBItem *artist = FModel->Artist(AIndex);
   if (!node || !artist || node->Kind == ankGroup)
     return TSQLCondition();
-  const TSQLCondition filter = HandOverFilter();
+  const TSQLCondition filter = AWithFilter ? HandOverFilter() : TSQLCondition();
   TConnectionLease con = FDataModule->Connection();
   const TDatabaseType engine = schema::EngineOf(*con);
   con.Release();
@@ -591,6 +648,201 @@ void TArtistBrowserFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant 
       TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
     break;
   }
+}
+
+// ---- play queue
+
+std::vector<int32_t> TArtistBrowserFrame::NodeDetailIDs(const QModelIndex &AIndex) const
+{
+  const TSQLCondition where = NodeCondition(AIndex, false);
+  if (where.IsEmpty())
+    return {};
+  std::vector<int32_t> ids;
+  try {
+    TConnectionLease con = FDataModule->Connection();
+    const QString select = QStringLiteral("SELECT DISTINCT tblDetail.Detail_ID, tblDetail.current_cd, tblDetail.current_track ");
+    TSQLCondition sql(select + TDatabaseFromHelper::GetFromArgument(where.SQL + QLatin1Char(' ') + select, true, false,
+                                                                    schema::EngineOf(*con)));
+    sql += QStringLiteral(" WHERE ");
+    sql += where;
+    sql += QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.Detail_ID");
+    con->ReadRows(sql.SQL, sql.Values, [&ids](const TAdoRow &ARow) {
+      ids.push_back(int32_t(ARow.Int64(0)));
+      return true;
+    });
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.NodeDetailIDs: %1").arg(QString::fromUtf8(e.what())), elError);
+    ids.clear();
+  }
+  return ids;
+}
+
+void TArtistBrowserFrame::EnqueueFocused(int AKind)
+{
+  const QModelIndex focused = FTree->currentIndex();
+  if (!FModel->Artist(focused))
+    return;
+  EnqueueBrowserTracks(Action(QStringLiteral("PlayArtistAction")), TAlbumEnqueueKind(AKind),
+                       [this, focused] { return NodeDetailIDs(focused); });
+}
+
+// ---- pictures and marks
+
+void TArtistBrowserFrame::RefilterOrRepaint()
+{
+  if (FFilterFrame->NoPicturesAction()->isChecked() && !FFilterFrame->PicturesAction()->isChecked())
+    FFilterFrame->ApplyButton()->click();
+  else
+    FTree->viewport()->update();
+}
+
+TAlbumPictureStore TArtistBrowserFrame::StorePicture(const TArtistDBItem &AArtist, const QString &AFilename)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(true))
+    return TAlbumPictureStore::Failed;
+  TAlbumPictureStore result = TAlbumPictureStore::Failed;
+  const bool verbose = FDataModule->VerboseWarnings();
+  FDataModule->SetVerboseWarnings(true);
+  try {
+    result = FDataModule->AddReplacePictureByArtistID(AFilename, AArtist.ArtistID, nullptr, true);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.StorePicture: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FDataModule->SetVerboseWarnings(verbose);
+  RefilterOrRepaint();
+  return result;
+}
+
+void TArtistBrowserFrame::AddPictureExecute()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  if (!item)
+    return;
+  auto *dialog = new QFileDialog(this, QStringLiteral("Add/Update Artist Picture"), QString(),
+                                 QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;"
+                                                "PNG Images (*.png);;JPEG Images File (*.jpg);;JPEG Images File (*.jpeg);;"
+                                                "GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)"));
+  dialog->setObjectName(QStringLiteral("OpenPictureDialog"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QFileDialog::fileSelected, this, [this, id = item->ArtistID](const QString &AFile) {
+    const int index = FDataModule->FindViewItemIndexByArtistID(id);
+    if (index >= 0 && !AFile.isEmpty())
+      StorePicture(*FDataModule->ViewItemList()[size_t(index)], AFile);
+  });
+  dialog->open();
+}
+
+void TArtistBrowserFrame::ReloadPicture()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  if (item && QFileInfo::exists(item->OriginalPicture()))
+    StorePicture(*item, item->OriginalPicture());
+}
+
+QWidget *TArtistBrowserFrame::RemovePictureExecute()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  if (!item)
+    return nullptr;
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(true))
+    return nullptr;
+  auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Remove Picture"),
+                              QStringLiteral("Remove the picture of %1?").arg(item->ArtistName),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [this, box, id = item->ArtistID](int) {
+    if (box->clickedButton() == box->button(QMessageBox::Yes))
+      RemovePicture(id);
+  });
+  box->open();
+  return box;
+}
+
+void TArtistBrowserFrame::RemovePicture(int AArtistID)
+{
+  try {
+    FDataModule->DeletePictureByArtistID(AArtistID, nullptr);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.RemovePicture: %1").arg(QString::fromUtf8(e.what())), elError);
+    return;
+  }
+  if (!FFilterFrame->NoPicturesAction()->isChecked() && FFilterFrame->PicturesAction()->isChecked())
+    FFilterFrame->ApplyButton()->click();
+  FTree->viewport()->update();
+}
+
+void TArtistBrowserFrame::MarkFocused(bool APerson)
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!item || (actions && !actions->CommandAllowed(true)))
+    return;
+  const int id = item->ArtistID;
+  try {
+    APerson ? FDataModule->MarkAsArtist(id) : FDataModule->MarkAsGroup(id);
+    FDataModule->RefreshArtist(id);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.MarkFocused: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FTree->viewport()->update();
+}
+
+bool TArtistBrowserFrame::DropPicture(const QPoint &AViewportPoint, const QMimeData &AData)
+{
+  const QModelIndex at = FTree->indexAt(AViewportPoint);
+  const TArtistNodeData *node = FModel->Node(at);
+  const TArtistDBItem *artist = node && node->Kind == ankArtist ? FModel->Artist(at) : nullptr;
+  if (!artist)
+    return false;
+  const TArtistDBItem target = *artist;
+  if (AData.hasUrls()) {
+    // Exactly one picture file; more are ignored.
+    const QList<QUrl> urls = AData.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile() || !TQWJGraphicHelper::IsImageFile(urls.front().toLocalFile()))
+      return false;
+    return StorePicture(target, urls.front().toLocalFile()) == TAlbumPictureStore::Stored;
+  }
+  if (AData.hasImage()) {
+    // Picture data: through a file of a private folder of its own.
+    const QImage image = qvariant_cast<QImage>(AData.imageData());
+    QTemporaryDir folder;
+    if (image.isNull() || !folder.isValid())
+      return false;
+    const QString file = folder.filePath(QStringLiteral("dropped.png"));
+    if (!image.save(file, "PNG"))
+      return false;
+    return StorePicture(target, file) == TAlbumPictureStore::Stored;
+  }
+  return false;
+}
+
+bool TArtistBrowserFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (FTree && AWatched == FTree->viewport()) {
+    switch (AEvent->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto *drag = static_cast<QDropEvent *>(AEvent);
+      if (drag->mimeData()->hasUrls() || drag->mimeData()->hasImage()) {
+        drag->acceptProposedAction();
+        return true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto *drop = static_cast<QDropEvent *>(AEvent);
+      if (DropPicture(drop->position().toPoint(), *drop->mimeData()))
+        drop->acceptProposedAction();
+      return true;
+    }
+    default:
+      break;
+    }
+  }
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }
 
 // ---- the program's module and the factory

@@ -6,6 +6,7 @@
 // is a model over the artist view data module's list, read off the main thread; pictures are thumbnails decoded
 // by the module's worker, never in the main thread.
 
+#include "browser/albums/AlbumViewDataModule.h"
 #include "browser/artists/ArtistBrowserTemplate.h"
 #include "browser/frame/BrowserDrawTree.h"
 #include "browser/frame/BrowserSubViewCalls.h"
@@ -18,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 
 namespace tavrin {
 
@@ -92,11 +94,32 @@ public:
   // The text incremental search matches for an artist: its sort order or its name, as the tiles show them.
   static QString SearchTextOf(const TArtistDBItem &AItem);
 
-  // The condition handed to the track lists for a node; empty for a group node or none.
-  TSQLCondition NodeCondition(const QModelIndex &AIndex) const;
+  // The condition handed to the track lists for a node, with the filter when the setting asks for it; empty for
+  // a group node or none.
+  TSQLCondition NodeCondition(const QModelIndex &AIndex, bool AWithFilter = true) const;
+  // The tracks of an artist, sub-group or album node, by CD and track (none for a group node).
+  std::vector<int32_t> NodeDetailIDs(const QModelIndex &AIndex) const;
+  // The play-queue commands on the focused node (TAlbumEnqueueKind).
+  void EnqueueFocused(int AKind);
+
+  // ---- pictures and marks of the focused artist (or of the artist under a drop)
+  // Stores the file as the artist's picture (replacing one), then re-filters or repaints.
+  TAlbumPictureStore StorePicture(const TArtistDBItem &AArtist, const QString &AFilename);
+  // "Add/Update...": the picture dialog (no event loop of its own); the file chosen is stored.
+  void AddPictureExecute();
+  // "Reload": the artist's original picture file stored again.
+  void ReloadPicture();
+  // "Remove...": asked first (the question window is returned); Yes removes the stored picture.
+  QWidget *RemovePictureExecute();
+  void RemovePicture(int AArtistID);
+  void MarkFocused(bool APerson);
+  // A drop onto an artist tile at that point of the viewport: one picture file, or picture data, becomes its
+  // picture; false when nothing was stored.
+  bool DropPicture(const QPoint &AViewportPoint, const QMimeData &AData);
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 Q_SIGNALS:
   // A list read by CreateArtistList is in the view.
@@ -108,6 +131,8 @@ private:
   void BuildMenus();
   // The condition of the filter for the handed-over tracks (empty when the setting keeps the tracks whole).
   TSQLCondition HandOverFilter() const;
+  // After a picture was set: the filter applied again when it shows artists without pictures only, else a repaint.
+  void RefilterOrRepaint();
 
   TArtistViewDataModule *FDataModule;
   TBrowserDrawTree *FTree = nullptr;
