@@ -27,19 +27,6 @@ namespace {
 class ArtistBrowserOnDisplayTest : public TKeyedDisplayTest
 {
 protected:
-  // How many pixels of the picture lie near the colour.
-  static int ArtistPixelsNear(const QImage &AImage, QColor AColour)
-  {
-    int count = 0;
-    for (int y = 0; y < AImage.height(); ++y)
-      for (int x = 0; x < AImage.width(); ++x) {
-        const QColor c = AImage.pixelColor(x, y);
-        if (std::abs(c.red() - AColour.red()) < 30 && std::abs(c.green() - AColour.green()) < 30 &&
-            std::abs(c.blue() - AColour.blue()) < 30)
-          ++count;
-      }
-    return count;
-  }
   // A right click on the tile at (AX, AY) of the window focuses it and opens the pop-up menu (which takes the keys
   // once it is on the screen); the first entry of its submenu at that place.
   bool PopupCommand(TProgramRun &ARun, const QString &AWindow, int AX, int AY, int ASubmenu)
@@ -112,21 +99,12 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
     }
   }
 
-  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  run->Start();
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
-  const QString window = MainWindowOf(Display(), *run);
-  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
-  AddFolderToLibrary(*run, window, music.path());
+  // F9: the artist browser lists the four artists, flat.
+  std::unique_ptr<TProgramRun> run;
+  QString window;
+  StartWithLibraryInView(run, window, music.path(), QStringLiteral("F9"), QStringLiteral("ArtistBrowser"));
   if (HasFatalFailure())
     return;
-
-  // F9: the artist browser lists the four artists, flat.
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("F9")})
-                  .has_value());
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged ArtistBrowser")))
-      << run->JournalText().right(3000).toStdString();
   const QString listed = QStringLiteral("TArtistBrowserFrame.CreateArtistList: 4 artists");
   ASSERT_TRUE(run->WaitForJournal(listed)) << run->JournalText().right(3000).toStdString();
 
@@ -182,8 +160,8 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
         DisplayTool(Display(), QStringLiteral("import"),
                     {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
         screen = QImage(shot);
-        return !screen.isNull() && ArtistPixelsNear(screen, artists[0].Picture) > 6000 &&
-               ArtistPixelsNear(screen, artists[1].Picture) > 3000;
+        return !screen.isNull() && PixelsNear(screen, artists[0].Picture) > 6000 &&
+               PixelsNear(screen, artists[1].Picture) > 3000;
       },
       30000);
   EXPECT_TRUE(pictures) << run->JournalText().right(3000).toStdString();
@@ -196,7 +174,7 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
         DisplayTool(Display(), QStringLiteral("import"),
                     {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
         screen = QImage(shot);
-        return !screen.isNull() && ArtistPixelsNear(screen, artists[3].Picture) > 6000;
+        return !screen.isNull() && PixelsNear(screen, artists[3].Picture) > 6000;
       },
       30000));
 
