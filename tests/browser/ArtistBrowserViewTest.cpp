@@ -251,6 +251,13 @@ TEST_P(ArtistBrowserView, GroupedListHandsEachNodeKindOver)
   EXPECT_TRUE(view->FindArtist(QStringLiteral("B"), true, false));
   EXPECT_EQ(view->GetSelectedItem()->ArtistID, 2);
   EXPECT_FALSE(view->FindArtist(QStringLiteral("zzz"), true, true));
+
+  // The artist focused when the view goes is focused in the next one's first list.
+  view.reset();
+  EXPECT_EQ(Glo()->Reg()->StoredArtistBrowserID(), 2);
+  auto next = ShownView();
+  ASSERT_NE(next->GetSelectedItem(), nullptr);
+  EXPECT_EQ(next->GetSelectedItem()->ArtistID, 2);
 }
 
 TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
@@ -403,6 +410,35 @@ TEST(ArtistTile, LinesForEachSize)
   EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("Rock & Roll"), false), QStringLiteral("Rock & Roll"));
   EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("-1"), false), QStringLiteral("N/A"));
   EXPECT_EQ(TArtistItemDelegate::RowCaption(QString(), true), tr.MiscString(319));
+}
+
+TEST(ArtistFirstLetters, GroupsFollowTheListAndDirectionOrdersInsideThem)
+{
+  std::vector<std::unique_ptr<TArtistDBItem>> items;
+  const auto add = [&items](int AID, const char *AName, const char *ASortOrder) {
+    items.push_back(std::make_unique<TArtistDBItem>());
+    items.back()->ArtistID = AID;
+    items.back()->ArtistName = QString::fromUtf8(AName);
+    items.back()->ArtistSortOrder = QString::fromUtf8(ASortOrder);
+  };
+  // The list in name order; an empty sort order has already become the name.
+  add(1, "abba", "abba");
+  add(2, "Aerosmith", "Aerosmith");
+  add(3, "The Beatles", "Beatles, The");
+  add(4, "\xc3\x84rzte", "Aerzte");
+  add(5, "\xf0\x9d\x84\x9e Clef", "\xf0\x9d\x84\x9e Clef");  // a letter beyond the basic plane
+  const auto layout = [](const std::vector<TArtistGroupRow> &ARows) {
+    QStringList out;
+    for (const TArtistGroupRow &row : ARows)
+      out << QStringLiteral("%1%2").arg(row.Value).arg(row.ArtistID);
+    return out.join(u' ');
+  };
+  EXPECT_EQ(layout(TArtistTreeModel::FirstLetterRows(items, true, false)),
+            QStringLiteral("a1 A2 T3 \u00c44 \U0001D11E5"));
+  EXPECT_EQ(layout(TArtistTreeModel::FirstLetterRows(items, false, false)),
+            QStringLiteral("A2 a1 T3 \u00c44 \U0001D11E5"));
+  EXPECT_EQ(layout(TArtistTreeModel::FirstLetterRows(items, true, true)),
+            QStringLiteral("a1 A2 A4 B3 \U0001D11E5"));
 }
 
 TEST(ArtistGroupingDialog, OkSavesTheDefaultTemplateAndCancelNothing)

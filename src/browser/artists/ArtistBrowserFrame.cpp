@@ -55,9 +55,11 @@ TArtistBrowserFrame::TArtistBrowserFrame(TArtistViewDataModule *ADataModule)
 
 TArtistBrowserFrame::~TArtistBrowserFrame()
 {
-  // The model points into the list: it goes first.
-  if (FTree)
+  // The next start focuses the artist focused now; the model points into the list, so it goes first.
+  if (FTree) {
+    StoreSelectedArtist();
     FTree->setModel(nullptr);
+  }
   if (FFilterFrame) {
     TRegTavrin &reg = *Glo()->Reg();
     reg.SetArtistBrowserFilterCollapsed(FFilterFrame->Collapsed());

@@ -102,7 +102,9 @@ QString TArtistItemDelegate::RowCaption(const QString &ACaption, bool AReleaseTy
 
 QSize TArtistItemDelegate::sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
 {
-  const int kind = AIndex.data(TArtistTreeModel::KindRole).toInt();
+  // Asked for every row at each layout of the tree: the node's kind is read without a QVariant.
+  const TArtistNodeData *node = AIndex.isValid() ? static_cast<const TArtistTreeModel *>(AIndex.model())->Node(AIndex) : nullptr;
+  const int kind = node ? int(node->Kind) : 0;
   if (kind == ankArtist)
     return QSize(AOption.rect.width(), FPicSize + 8);
   if (kind == ankGroup)

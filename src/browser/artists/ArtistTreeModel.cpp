@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tavrin {
 
 struct TArtistTreeModel::TNode
@@ -145,6 +147,34 @@ void TArtistTreeModel::Build(const TSQLCondition &AFilter, const TArtistBrowserT
   ShowArtistTree(std::move(read), AFilter, ATemplate, AOptions);
 }
 
+std::vector<TArtistGroupRow> TArtistTreeModel::FirstLetterRows(const std::vector<std::unique_ptr<TArtistDBItem>> &AItems,
+                                                                bool AAscending, bool AUseSortOrder)
+{
+  // Letters in the order the list meets them (it is in name or sort order), a letter's case not counted; inside a
+  // letter the artists descend unless the grouping ascends.
+  std::vector<std::pair<QString, std::vector<TArtistGroupRow>>> letters;
+  QHash<QString, size_t> places;
+  for (const auto &item : AItems) {
+    const QString &source = AUseSortOrder ? item->ArtistSortOrder : item->ArtistName;
+    const QString letter = source.left(!source.isEmpty() && source.front().isHighSurrogate() ? 2 : 1);
+    const QString key = letter.toUpper();
+    auto place = places.constFind(key);
+    if (place == places.constEnd()) {
+      place = places.insert(key, letters.size());
+      letters.emplace_back(key, std::vector<TArtistGroupRow>());
+    }
+    letters[*place].second.push_back({letter, item->ArtistID});
+  }
+  std::vector<TArtistGroupRow> rows;
+  rows.reserve(AItems.size());
+  for (auto &[key, members] : letters) {
+    if (!AAscending)
+      std::reverse(members.begin(), members.end());
+    rows.insert(rows.end(), members.begin(), members.end());
+  }
+  return rows;
+}
+
 TArtistListRead TArtistTreeModel::ReadArtistTree(TAdoConnection &ACon, const TSQLCondition &AFilter,
                                                  const TArtistBrowserTemplateRecord &ATemplate,
                                                  const TArtistListOptions &AOptions)
@@ -162,6 +192,11 @@ TArtistListRead TArtistTreeModel::ReadArtistTree(TAdoConnection &ACon, const TSQ
   if (kind == agNone)
     return read;
   read.Grouped = true;
+  if (kind == agFirstLetter) {
+    // The letters come from the list itself, already in its order: no second statement over the tracks.
+    read.Groups = FirstLetterRows(read.Items, ATemplate.AscendingGrouping, AOptions.UseSortOrder);
+    return read;
+  }
   try {
     const TSQLCondition sql = GroupedListSQL(filter, ATemplate, AOptions, schema::EngineOf(ACon));
     AddToLog(QStringLiteral("ArtistBrowserSQL: ") + sql.SQL, elInfo, true);

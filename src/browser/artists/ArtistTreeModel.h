@@ -63,6 +63,9 @@ public:
   // reads as no artists.
   static TArtistListRead ReadArtistTree(TAdoConnection &ACon, const TSQLCondition &AFilter,
                                         const TArtistBrowserTemplateRecord &ATemplate, const TArtistListOptions &AOptions);
+  // The grouped list's rows by first letter, made from the artist list (in its order).
+  static std::vector<TArtistGroupRow> FirstLetterRows(const std::vector<std::unique_ptr<TArtistDBItem>> &AItems,
+                                                      bool AAscending, bool AUseSortOrder);
   // Puts what was read into the data module and lays it out, as Build would have.
   void ShowArtistTree(TArtistListRead ARead, const TSQLCondition &AFilter, const TArtistBrowserTemplateRecord &ATemplate,
                       const TArtistListOptions &AOptions);

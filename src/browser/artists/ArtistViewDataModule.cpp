@@ -27,7 +27,7 @@ namespace {
 
 // The artist columns of every artist statement, in the order FillItem reads them.
 const QString kArtistColumns = QStringLiteral(
-    "SELECT DISTINCT tblArtists.Artist_ID, tblArtists.Country_ID, tblCountries.CountryName, tblArtists.ArtistName, "
+    "SELECT tblArtists.Artist_ID, tblArtists.Country_ID, tblCountries.CountryName, tblArtists.ArtistName, "
     "tblArtists.ArtistSortorder, tblArtists.ArtistPicturePath, tblArtists.Formed, tblArtists.Disbanded, "
     "tblArtists.FormedDate, tblArtists.DisbandedDate, tblArtists.ArtistURL, tblArtists.BornName, "
     "tblArtists.IsArtist, tblArtists.HasPicture, tblArtists.HasBiography, tblArtists.TotalItems, "
@@ -158,22 +158,26 @@ TArtistListOptions TArtistViewDataModule::SessionOptions()
 TSQLCondition TArtistViewDataModule::ArtistListSQL(const TSQLCondition &AArgument, const TArtistListOptions &AOptions,
                                                    TDatabaseType AEngine)
 {
-  QString tables = AArgument.SQL + QLatin1Char(' ') + kArtistColumns;
+  // The artists of the tracks that meet the argument, each artist's row read once: the tracks are a sub-query, so
+  // that no DISTINCT over the artists' wide rows is needed.
+  QString tables = AArgument.SQL + QStringLiteral(" tblArtist_x_Detail.Artist_ID tblDetail.Parent_Detail_ID");
   if (AOptions.AlbumArtistMode)
     tables += QStringLiteral(" tblAlbums");
-  TSQLCondition sql(
-      ArtistsWithoutCountryKept(kArtistColumns + TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)));
-  if (AOptions.AlbumArtistMode) {
-    sql += TSQLCondition(QStringLiteral(" WHERE (tblDetail.Parent_Detail_ID Is Null) AND ") + kAlbumArtists,
-                         {AOptions.VariousArtists});
-  } else {
-    sql += QStringLiteral(" WHERE (((tblDetail.Parent_Detail_ID) Is Null))");
-  }
+  TSQLCondition tracks(QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID ") +
+                       ArtistsWithoutCountryKept(TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)) +
+                       QStringLiteral(" WHERE (tblDetail.Parent_Detail_ID Is Null)"));
   if (!AArgument.IsEmpty()) {
-    sql += QStringLiteral(" AND (");
-    sql += AArgument;
-    sql += QStringLiteral(")");
+    tracks += QStringLiteral(" AND (");
+    tracks += AArgument;
+    tracks += QStringLiteral(")");
   }
+  TSQLCondition sql(kArtistColumns +
+                    QStringLiteral("FROM tblCountries RIGHT JOIN tblArtists ON tblCountries.Country_ID = "
+                                   "tblArtists.Country_ID WHERE tblArtists.Artist_ID IN ("));
+  sql += tracks;
+  sql += QStringLiteral(")");
+  if (AOptions.AlbumArtistMode)
+    sql += TSQLCondition(QStringLiteral(" AND ") + kAlbumArtists, {AOptions.VariousArtists});
   sql += AOptions.UseSortOrder ? QStringLiteral(" ORDER BY tblArtists.ArtistSortorder")
                                : QStringLiteral(" ORDER BY tblArtists.ArtistName");
   return sql;
