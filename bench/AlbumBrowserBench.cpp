@@ -54,20 +54,9 @@ namespace {
 constexpr int kAlbums = 10000;
 const QSize kViewSize(1024, 768);
 
-QImage &AlbumCanvas()
-{
-  static QImage canvas = [] {
-    QImage image(kViewSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-  }();
-  return canvas;
-}
-
 void Render(QWidget &AWidget)
 {
-  QPainter p(&AlbumCanvas());
-  AWidget.render(&p);
+  RenderSized(AWidget, kViewSize);
 }
 
 struct TAlbumLibrary
@@ -215,14 +204,6 @@ void BM_FirstPaint_AlbumBrowser(benchmark::State &state)
     browser.View.reset();
     state.ResumeTiming();
   }
-}
-
-double Percentile95(std::vector<double> AValues)
-{
-  if (AValues.empty())
-    return 0;
-  std::sort(AValues.begin(), AValues.end());
-  return AValues[size_t(double(AValues.size() - 1) * 0.95)];
 }
 
 void BM_PageScroll_AlbumBrowser(benchmark::State &state)

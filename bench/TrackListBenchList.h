@@ -17,9 +17,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,6 +47,27 @@ inline QImage &Canvas()
     return image;
   }();
   return canvas;
+}
+
+// The 95th percentile of a run's step times.
+inline double Percentile95(std::vector<double> AValues)
+{
+  if (AValues.empty())
+    return 0;
+  std::sort(AValues.begin(), AValues.end());
+  return AValues[size_t(double(AValues.size() - 1) * 0.95)];
+}
+
+// A frame of a view of its own size, in a canvas made and touched once (see Canvas).
+inline void RenderSized(QWidget &AWidget, QSize ASize)
+{
+  static QImage canvas;
+  if (canvas.size() != ASize) {
+    canvas = QImage(ASize, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+  }
+  QPainter p(&canvas);
+  AWidget.render(&p);
 }
 
 inline void WaitFor(const std::function<bool()> &ADone)

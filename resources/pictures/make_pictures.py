@@ -139,6 +139,28 @@ def empty_album(size=96):
     return rows
 
 
+def empty_artist(size=128):
+    """A head and shoulders on a pale ground: shown for artists without a picture."""
+    c = (size - 1) / 2.0
+    head_y, head_r = size * 0.38, size * 0.17
+    body_y, body_r = size * 0.98, size * 0.36
+    rows = []
+    for y in range(size):
+        row = ''
+        for x in range(size):
+            if x in (0, size - 1) or y in (0, size - 1):
+                row += 'G'
+                continue
+            dh = ((x - c) ** 2 + (y - head_y) ** 2) ** 0.5
+            db = ((x - c) ** 2 + ((y - body_y) * 1.1) ** 2) ** 0.5
+            if dh < head_r or (db < body_r and y > head_y + head_r * 0.6):
+                row += 'D'
+            else:
+                row += 'C'
+        rows.append(row)
+    return rows
+
+
 # The cell button's glyph of the button tree: three dots.
 CELL_BUTTON = [
     "................",
@@ -187,6 +209,7 @@ write_png('UNLOCKED', UNLOCKED)
 write_png('XpSpinUp', SPIN_UP)
 write_png('XpSpinDown', SPIN_DOWN)
 write_png('IDI_EMPTYALBUM', empty_album())
+write_png('IDI_EMPTYARTIST', empty_artist())
 write_png('SortAscending', SORT_ASCENDING)
 write_png('SortDescending', SORT_DESCENDING)
 for d in DIGITS:

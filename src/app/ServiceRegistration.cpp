@@ -10,6 +10,7 @@
 #include "browser/summary/SummaryViewFrame.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/artists/ArtistBrowserFrame.h"
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
 #include "ui/forms/BugForm.h"
@@ -411,6 +412,8 @@ void RegisterServices()
   RegisterPlaylistsView();
   // The album browser of the left sidebar.
   RegisterAlbumBrowserView();
+  // The artist browser of the left sidebar.
+  RegisterArtistBrowserView();
   // The play-queue commands of the album details and album thumbnail lists.
   RegisterAlbumViewEnqueue();
   // The play queue the music explorer's nodes go into.

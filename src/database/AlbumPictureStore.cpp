@@ -14,21 +14,28 @@
 
 namespace tavrin {
 
+std::optional<TAlbumPictureStore> RefusedPicture(TPictureVerdict AVerdict)
+{
+  switch (AVerdict) {
+  case TPictureVerdict::Made:
+    return std::nullopt;
+  case TPictureVerdict::TooSmall:
+    return TAlbumPictureStore::TooSmall;
+  case TPictureVerdict::TooLarge:
+    return TAlbumPictureStore::TooLarge;
+  case TPictureVerdict::Unreadable:
+    break;
+  }
+  return TAlbumPictureStore::Unreadable;
+}
+
 TAlbumPictureStore StoreAlbumPictureFile(TAdoConnection &ACon, const QString &AFilename, int AAlbumID, bool AOverwrite,
                                          bool AStorePath, const QColor &ABackground)
 {
   const TNormalisedPicture picture =
       NormalisePictureFile(AFilename, 128, ABackground, false, int(Glo()->Reg()->DBE_ThumbnailQuality()));
-  switch (picture.Verdict) {
-    case TPictureVerdict::Made:
-      break;
-    case TPictureVerdict::Unreadable:
-      return TAlbumPictureStore::Unreadable;
-    case TPictureVerdict::TooSmall:
-      return TAlbumPictureStore::TooSmall;
-    case TPictureVerdict::TooLarge:
-      return TAlbumPictureStore::TooLarge;
-  }
+  if (const std::optional<TAlbumPictureStore> refused = RefusedPicture(picture.Verdict))
+    return *refused;
   const bool exists = ACon.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE album_id = ?"), {AAlbumID}).toInt() > 0;
   if (!exists)
     return TAlbumPictureStore::NoAlbum;

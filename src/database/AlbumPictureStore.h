@@ -4,8 +4,12 @@
 // 128 x 128 JPEG, written into the album's row, and the album's entries in the picture and fact caches read again.
 // Any thread, through the connection given (a worker's own: the decode is no work for the main thread).
 
+#include "core/pictures/PictureScaler.h"
+
 #include <QColor>
 #include <QString>
+
+#include <optional>
 
 namespace tavrin {
 
@@ -21,6 +25,9 @@ enum class TAlbumPictureStore {
   TooLarge,    // over the size limit: refused (message 242 when verbose)
   Failed       // the database refused the change
 };
+
+// The store result of a picture file refused on the way (nothing for one that was made).
+std::optional<TAlbumPictureStore> RefusedPicture(TPictureVerdict AVerdict);
 
 // AStorePath keeps the file's path as the album's original picture (else the path is emptied); ABackground fills
 // what the picture leaves of its square.

@@ -31,20 +31,6 @@ class AlbumBrowserOnDisplayTest : public TKeyedDisplayTest
 };
 
 
-// How many pixels of the picture lie near the colour.
-int PixelsNear(const QImage &AImage, QColor AColour)
-{
-  int count = 0;
-  for (int y = 0; y < AImage.height(); ++y)
-    for (int x = 0; x < AImage.width(); ++x) {
-      const QColor c = AImage.pixelColor(x, y);
-      if (std::abs(c.red() - AColour.red()) < 30 && std::abs(c.green() - AColour.green()) < 30 &&
-          std::abs(c.blue() - AColour.blue()) < 30)
-        ++count;
-    }
-  return count;
-}
-
 TEST_F(AlbumBrowserOnDisplayTest, CoversOfNewAlbumsShowAfterF10)
 {
   if (Display().isEmpty())
@@ -84,22 +70,12 @@ TEST_F(AlbumBrowserOnDisplayTest, CoversOfNewAlbumsShowAfterF10)
     }
   }
 
-  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  run->Start();
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
-  const QString window = MainWindowOf(Display(), *run);
-  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
-
-  AddFolderToLibrary(*run, window, music.path());
+  // F10: the album browser lists the four albums; their covers arrive from the workers.
+  std::unique_ptr<TProgramRun> run;
+  QString window;
+  StartWithLibraryInView(run, window, music.path(), QStringLiteral("F10"), QStringLiteral("AlbumBrowser"));
   if (HasFatalFailure())
     return;
-
-  // F10: the album browser lists the four albums; their covers arrive from the workers.
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("F10")})
-                  .has_value());
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged AlbumBrowser")))
-      << run->JournalText().right(3000).toStdString();
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 4 albums")))
       << run->JournalText().right(3000).toStdString();
   const QString shot = QDir(music.path()).filePath(QStringLiteral("screen.png"));

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QtCore/qtestsupport_core.h>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace tavrin::test {
@@ -104,6 +106,38 @@ protected:
     ASSERT_TRUE(Keys({QStringLiteral("Return")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), run).size() == 1; }, 20000))
         << WindowNames(run).toStdString();
+  }
+  // A fresh user's program with the folder in its library, then the sidebar view of a key shown (AView: the view
+  // name of the frame's journal line); AWindow the main window. Callers check HasFatalFailure.
+  void StartWithLibraryInView(std::unique_ptr<TProgramRun> &run, QString &window, const QString &folder,
+                              const QString &key, const QString &view)
+  {
+    run = Desktop.Program(QString());
+    run->Start();
+    ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+    window = MainWindowOf(Display(), *run);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+    AddFolderToLibrary(*run, window, folder);
+    if (HasFatalFailure())
+      return;
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), key})
+                    .has_value());
+    ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + view))
+        << run->JournalText().right(3000).toStdString();
+  }
+  // How many pixels of the picture lie near the colour.
+  static int PixelsNear(const QImage &image, QColor colour)
+  {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - colour.red()) < 30 && std::abs(c.green() - colour.green()) < 30 &&
+            std::abs(c.blue() - colour.blue()) < 30)
+          ++count;
+      }
+    return count;
   }
   static inline TDesktopOnDisplay Desktop;
 };

@@ -14,6 +14,7 @@
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
+#include "browser/BrowserTestSupport.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"
@@ -46,34 +47,6 @@
 
 namespace tavrin::test {
 namespace {
-
-class TAlbumCastRecorder : public ITavrinEventListener
-{
-public:
-  TAlbumCastRecorder() { BrowserEventManager().RegisterListener(this); }
-  ~TAlbumCastRecorder() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
-  QString ListenerUniqueID() const override { return QStringLiteral("AlbumCastRecorder"); }
-  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
-  {
-    if (AEventType == albSelectAlbum)
-      Selected << TTrackListRequest::ConditionOf(AValue);
-    else if (AEventType == dvgClearFileList)
-      ++Clears;
-  }
-  QList<TSQLCondition> Selected;
-  int Clears = 0;
-};
-
-QByteArray ColourJpeg(QColor AColour)
-{
-  QImage image(60, 60, QImage::Format_RGB32);
-  image.fill(AColour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPEG", 95);
-  return bytes;
-}
 
 class AlbumBrowser : public ::testing::TestWithParam<TTestEngine>
 {
@@ -196,7 +169,7 @@ TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
   TThumbnailLoader loader;
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(true, FModule.get(), &loader);
   QAbstractItemModelTester tester(view->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-  TAlbumCastRecorder recorder;
+  TBrowserCastRecorder recorder(albSelectAlbum);
   view->resize(400, 500);
   view->show();
   view->RefreshAction();

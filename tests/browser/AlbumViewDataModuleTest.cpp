@@ -4,6 +4,7 @@
 // album edits and the picture extraction.
 
 #include "browser/albums/AlbumViewDataModule.h"
+#include "browser/BrowserTestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/settings/RegTavrin.h"
@@ -22,24 +23,6 @@
 
 namespace tavrin::test {
 namespace {
-
-QString WritePicture(const QString &AFolder, const QString &AName, int AWidth, int AHeight, const char *AFormat,
-                     QColor AColour = Qt::darkGreen)
-{
-  QImage image(AWidth, AHeight, QImage::Format_RGB32);
-  image.fill(AColour);
-  const QString file = AFolder + QLatin1Char('/') + AName;
-  EXPECT_TRUE(image.save(file, AFormat));
-  return file;
-}
-
-// identify's "<width>x<height>" of a picture file (the independent look at what the test wrote).
-QString Identified(const QString &AFile)
-{
-  QByteArray out;
-  RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), AFile}, &out);
-  return QString::fromLatin1(out).trimmed();
-}
 
 class AlbumViewData : public ::testing::TestWithParam<TTestEngine>
 {
@@ -215,22 +198,8 @@ TEST_P(AlbumViewData, PicturesAreSizedBeforeTheyAreStored)
     }
   }
   // A bitmap header that claims 60000 x 60000 pixels is refused from its header, nothing decoded.
-  QByteArray header(54, '\0');
-  header[0] = 'B';
-  header[1] = 'M';
-  auto put32 = [&header](int AAt, qint32 AValue) {
-    for (int i = 0; i < 4; ++i)
-      header[AAt + i] = char((AValue >> (8 * i)) & 0xFF);
-  };
-  put32(2, 54 + 16);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, 60000);
-  put32(22, 60000);
-  header[26] = 1;
-  header[28] = 24;
   const QString huge = FFolder + QStringLiteral("/huge.bmp");
-  WriteAll(huge, header + QByteArray(16, '\x7f'));
+  WriteAll(huge, ClaimingBitmapHeader(60000, 60000));
   QByteArray described;
   RunProgram(QStringLiteral("file"), {huge}, &described);
   EXPECT_TRUE(described.contains("60000 x 60000")) << described.toStdString();

@@ -7,6 +7,8 @@
 #include "browser/albums/DBAlbumItem.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
+#include "browser/BrowserTestSupport.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
@@ -223,6 +225,87 @@ TEST_P(ArtistViewData, SingleArtistsAndEditsReadTheirRow)
   EXPECT_TRUE(FModule->ViewItemList()[0]->IsArtist);
   EXPECT_FALSE(FModule->ViewItemList()[3]->IsArtist);
   EXPECT_EQ(FModule->FindViewItemIndexByArtistID(5), -1);
+}
+
+TEST_P(ArtistViewData, PicturesStoredRefusedDeletedAndExtracted)
+{
+  if (!HaveProgram(QStringLiteral("identify")))
+    GTEST_SKIP() << "identify is not installed";
+  MakeLibrary();
+  const QString folder = MakeTempDir(QStringLiteral("artistpics"));
+  QStringList warnings;
+  FModule->SetWarningHandler([&warnings](const QString &AText) { warnings << AText; });
+  FModule->CreateArtistList({}, {false, false, kTranslatedVarious});
+  const auto stored = [this] {
+    return FCon->Scalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = 1")).toByteArray();
+  };
+  struct TCase
+  {
+    const char *Name;
+    int Width, Height;
+    const char *Format;
+    bool Verbose;
+    TAlbumPictureStore Expected;
+  };
+  const TCase cases[] = {
+      {"edge.jpg", 2048, 2048, "JPEG", true, TAlbumPictureStore::Stored},
+      {"over.jpg", 2049, 2048, "JPEG", false, TAlbumPictureStore::TooLarge},
+      {"over-verbose.jpg", 2049, 2048, "JPEG", true, TAlbumPictureStore::TooLarge},
+      {"large.bmp", 4000, 4000, "BMP", true, TAlbumPictureStore::Stored},  // bitmaps may be larger
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FModule->DeletePictureByArtistID(1, nullptr);
+    warnings.clear();
+    FModule->SetVerboseWarnings(c.Verbose);
+    const QString file = WritePicture(folder, QLatin1String(c.Name), c.Width, c.Height, c.Format, Qt::red);
+    EXPECT_EQ(Identified(file), QStringLiteral("%1x%2").arg(c.Width).arg(c.Height));
+    TArtistDBItem mine;
+    EXPECT_EQ(FModule->AddReplacePictureByArtistID(file, 1, &mine, true), c.Expected);
+    const bool made = c.Expected == TAlbumPictureStore::Stored;
+    EXPECT_EQ(!stored().isEmpty(), made);
+    EXPECT_EQ(warnings.size(), !made && c.Verbose ? 1 : 0);
+    EXPECT_EQ(mine.HasPicture, made);
+    const TArtistDBItem &listed = *FModule->ViewItemList()[size_t(FModule->FindViewItemIndexByArtistID(1))];
+    EXPECT_EQ(listed.HasPicture, made);
+    if (made) {
+      EXPECT_EQ(listed.OriginalPicture(), file);
+      const QString out = FModule->ExtractArtistPicture(1, folder + QStringLiteral("/out.jpg"));
+      EXPECT_EQ(Identified(out), QStringLiteral("128x128"));
+    }
+  }
+  // A bitmap header that claims 60000 x 60000 pixels is refused from its header.
+  const QString hostile = folder + QStringLiteral("/hostile.bmp");
+  WriteAll(hostile, ClaimingBitmapHeader(60000, 60000));
+  const QByteArray before = stored();
+  EXPECT_EQ(FModule->AddReplacePictureByArtistID(hostile, 1, nullptr, true), TAlbumPictureStore::TooLarge);
+  EXPECT_EQ(stored(), before);
+  // Overwrite off keeps the picture there; a missing artist or file changes nothing.
+  const QString blue = WritePicture(folder, QStringLiteral("blue.png"), 50, 50, "PNG", Qt::blue);
+  EXPECT_EQ(FModule->AddReplacePictureByArtistID(blue, 1, nullptr, false), TAlbumPictureStore::Kept);
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(FModule->AddReplacePictureByArtistID(blue, 99, nullptr, true), TAlbumPictureStore::NoAlbum);
+  EXPECT_EQ(FModule->AddReplacePictureByArtistID(folder + QStringLiteral("/none.png"), 1, nullptr, true),
+            TAlbumPictureStore::Unreadable);
+
+  // Extraction away from the 128-pixel size writes the stored JPEG as it is; at 128 a cached empty item means
+  // no picture, whatever the database holds.
+  TTavrinSession::GetInstance()->SetArtistThumbnailSize(96);
+  const QString raw = FModule->ExtractArtistPicture(1, folder + QStringLiteral("/raw.jpg"));
+  ASSERT_FALSE(raw.isEmpty());
+  EXPECT_EQ(ReadAll(raw), before);
+  TTavrinSession::GetInstance()->SetArtistThumbnailSize(128);
+  FModule->Cache().AddItem(TTavrinImageCacheItem{1, 128, QImage()});
+  EXPECT_TRUE(FModule->ExtractArtistPicture(1, folder + QStringLiteral("/none.jpg")).isEmpty());
+  // Deleting clears the row and the listed item; the original file stays.
+  FModule->DeletePictureByArtistID(1, nullptr);
+  EXPECT_TRUE(stored().isEmpty());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT HasPicture FROM tblArtists WHERE Artist_ID = 1")).isNull(), true);
+  const TArtistDBItem &listed = *FModule->ViewItemList()[size_t(FModule->FindViewItemIndexByArtistID(1))];
+  EXPECT_FALSE(listed.HasPicture);
+  EXPECT_TRUE(listed.IsPictureEmpty);
+  EXPECT_TRUE(QFile::exists(blue));
+  EXPECT_TRUE(FModule->ExtractArtistPicture(1, folder + QStringLiteral("/gone.jpg")).isEmpty());
 }
 
 TEST(ArtistThumbnailCache, CapacityKeepsAScreenOfTiles)

@@ -281,13 +281,7 @@ void TAlbumBrowserSortForm::SaveClick()
 TAlbumBrowserSortForm *TAlbumBrowserSortForm::ChangeAlbumBrowserSort(QWidget *AOwner, std::function<void(bool)> ADone)
 {
   auto *form = new TAlbumBrowserSortForm(AOwner);
-  form->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
-  QObject::connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
-    if (ADone)
-      ADone(AResult == QDialog::Accepted);
-    form->deleteLater();
-  });
-  form->open();
+  OpenModal(form, AOwner, std::move(ADone));
   return form;
 }
 

@@ -54,74 +54,9 @@ namespace tavrin {
 
 namespace {
 
-constexpr int kAlbumSearchTimeoutMs = 550;
-
 const char *const kAlbumFilterStateFile = "AlbumBrowser.xml";
 
 } // namespace
-
-// ---- the tree
-
-TAlbumBrowserTree::TAlbumBrowserTree(QWidget *AParent) : QTreeView(AParent) {}
-
-void TAlbumBrowserTree::keyboardSearch(const QString &ASearch)
-{
-  if (!model() || ASearch.isEmpty())
-    return;
-  if (!FLastKey.isValid() || FLastKey.elapsed() > kAlbumSearchTimeoutMs)
-    FSearch.clear();
-  FLastKey.start();
-  FSearch += ASearch;
-  const QString &wanted = FSearch;
-  // Rows in tree order, from the top; a row matches when its text begins with what was typed.
-  std::function<QModelIndex(const QModelIndex &)> find = [&](const QModelIndex &AParent) -> QModelIndex {
-    for (int row = 0; row < model()->rowCount(AParent); ++row) {
-      const QModelIndex index = model()->index(row, 0, AParent);
-      const QString text = SearchText ? SearchText(index) : index.data().toString();
-      if (!text.isEmpty() && text.size() >= wanted.size() && text.startsWith(wanted, Qt::CaseInsensitive))
-        return index;
-      if (model()->hasChildren(index)) {
-        const QModelIndex child = find(index);
-        if (child.isValid())
-          return child;
-      }
-    }
-    return QModelIndex();
-  };
-  const QModelIndex found = find(QModelIndex());
-  if (found.isValid()) {
-    setCurrentIndex(found);
-    scrollTo(found, QAbstractItemView::PositionAtCenter);
-  }
-}
-
-void TAlbumBrowserTree::keyPressEvent(QKeyEvent *AEvent)
-{
-  FArrowHeld = AEvent->isAutoRepeat() && (AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down);
-  QTreeView::keyPressEvent(AEvent);
-}
-
-void TAlbumBrowserTree::paintEvent(QPaintEvent *AEvent)
-{
-  QTreeView::paintEvent(AEvent);
-  if (model() && model()->rowCount() > 0)
-    return;
-  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-  QPainter painter(viewport());
-  painter.drawImage(0, 0, TQWJClassHelper::PaintEmptyTextInGridEx(viewport()->size(), font(), tr.AlbumViewString(26),
-                                                                  tr.AlbumViewString(27), tr.AlbumViewString(28), 20));
-}
-
-void TAlbumBrowserTree::keyReleaseEvent(QKeyEvent *AEvent)
-{
-  QTreeView::keyReleaseEvent(AEvent);
-  if (AEvent->isAutoRepeat())
-    return;
-  const bool held = FArrowHeld;
-  FArrowHeld = false;
-  if (held)
-    Q_EMIT KeyReleased();
-}
 
 // ---- the frame
 
@@ -147,6 +82,10 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
   FTree = new TAlbumBrowserTree(this);
   FTree->setObjectName(QStringLiteral("VDT"));
   FTree->setAccessibleName(GetViewName());
+  {
+    const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+    FTree->SetEmptyTexts(tr.AlbumViewString(26), tr.AlbumViewString(27), tr.AlbumViewString(28));
+  }
   FTree->setModel(FModel);
   FTree->setItemDelegate(FDelegate);
   FTree->setHeaderHidden(true);
@@ -504,20 +443,29 @@ void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue)
   AlbumBrowserEnqueue() = std::move(AEnqueue);
 }
 
-void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
+void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
+                          const std::function<std::vector<int32_t>()> &AIDs)
 {
   TActionDataModule *actions = TActionDataModule::Instance();
   if (actions && !actions->CommandAllowed(AKind != aekAndPlay))
     return;
   if (!AlbumBrowserEnqueue()) {
     if (actions)
-      actions->ShowNotAvailable(Action(QStringLiteral("PlayAlbumAction")));
+      actions->ShowNotAvailable(ACommand);
     return;
   }
+  const std::vector<int32_t> ids = AIDs();
+  if (!ids.empty())
+    AlbumBrowserEnqueue()(ids, AKind);
+}
+
+void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
+{
   const QList<int> albums = CommandAlbums();
   if (albums.isEmpty())
     return;
-  AlbumBrowserEnqueue()(FDataModule->DetailIDsForAlbums(albums), TAlbumEnqueueKind(AKind));
+  EnqueueBrowserTracks(Action(QStringLiteral("PlayAlbumAction")), TAlbumEnqueueKind(AKind),
+                       [this, &albums] { return FDataModule->DetailIDsForAlbums(albums); });
 }
 
 void TAlbumBrowserViewFrame::ClearLoaned()
@@ -908,23 +856,9 @@ void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVaria
       }
       break;
     }
-    case dvgRefreshFilterFrames:
-      FFilterFrame->RebuildFilter();
-      break;
-    case dvgNewLibrary:
-    case dvgNewVolume:
-    case dvgDeleteLibrary:
-    case dvgDeleteVolume:
-    case dvgChangeLibraryName:
-    case dvgChangeVolumeName:
-      FFilterFrame->LibrariesChanged();
-      break;
-    case dvgResetFilters:
-      FFilterFrame->ResetFilter();
-      FFilterFrame->SaveFilterState(QLatin1String(kAlbumFilterStateFile));
-      break;
     default:
-      TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
+      if (!FFilterFrame->FollowFilterEvent(AEventType, QLatin1String(kAlbumFilterStateFile)))
+        TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
       break;
   }
 }

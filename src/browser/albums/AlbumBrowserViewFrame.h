@@ -8,6 +8,7 @@
 #include "browser/albums/AlbumBrowserTemplate.h"
 #include "browser/albums/AlbumRemoval.h"
 #include "browser/albums/AlbumTreeBuilder.h"
+#include "browser/frame/BrowserDrawTree.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
@@ -34,33 +35,8 @@ class TAlbumFilterFrame;
 class TAlbumHintWindow;
 class TThumbnailLoader;
 
-// The tree of the album browser: incremental search over the template's active field (550 ms), arrow keys held
-// down hand nothing over until they are released.
-class TAlbumBrowserTree : public QTreeView
-{
-  Q_OBJECT
-
-public:
-  explicit TAlbumBrowserTree(QWidget *AParent = nullptr);
-  void keyboardSearch(const QString &ASearch) override;
-  // The text incremental search matches of an index (group value or the album's active field).
-  std::function<QString(const QModelIndex &)> SearchText;
-  bool ArrowHeld() const { return FArrowHeld; }
-
-Q_SIGNALS:
-  void KeyReleased();
-
-protected:
-  void keyPressEvent(QKeyEvent *AEvent) override;
-  // An empty list says so, and what to do.
-  void paintEvent(QPaintEvent *AEvent) override;
-  void keyReleaseEvent(QKeyEvent *AEvent) override;
-
-private:
-  QString FSearch;
-  QElapsedTimer FLastKey;
-  bool FArrowHeld = false;
-};
+// The tree of the album browser: incremental search over the template's active field.
+using TAlbumBrowserTree = TBrowserDrawTree;
 
 class TAlbumBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
 {
@@ -222,6 +198,10 @@ private:
 enum TAlbumEnqueueKind { aekAndPlay, aekNext, aekLast };
 using TAlbumBrowserEnqueue = std::function<void(const std::vector<int32_t> &ADetailIDs, TAlbumEnqueueKind AKind)>;
 void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue);
+// What the browsers' play-queue commands share: refused while commands are not allowed; without a registered
+// play queue the command (ACommand) says it is not available yet; else the tracks AIDs gives go into the queue.
+void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
+                          const std::function<std::vector<int32_t>()> &AIDs);
 
 // The program's album view data module (made on first use, main thread).
 TAlbumViewDataModule &ProgramAlbumViewDataModule();

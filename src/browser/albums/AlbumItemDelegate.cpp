@@ -1,6 +1,7 @@
 #include "browser/albums/AlbumItemDelegate.h"
 
 #include "browser/albums/AlbumTreeModel.h"
+#include "browser/frame/BrowserItemPainting.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
@@ -9,16 +10,6 @@
 #include <QPainter>
 
 namespace tavrin {
-
-namespace {
-
-void DrawElided(QPainter &APainter, const QRect &ARect, const QString &AText)
-{
-  const QString text = APainter.fontMetrics().elidedText(AText, Qt::ElideRight, qMax(0, ARect.width()));
-  APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-}
-
-} // namespace
 
 TAlbumItemDelegate::TAlbumItemDelegate(TThumbnailLoader &ALoader, QObject *AParent)
     : QStyledItemDelegate(AParent), FLoader(ALoader)
@@ -59,50 +50,17 @@ void TAlbumItemDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &A
 {
   QStyleOptionViewItem option = AOption;
   initStyleOption(&option, AIndex);
-  const QWidget *widget = option.widget;
-  QStyle *style = widget ? widget->style() : QApplication::style();
-  // The row's background in its state; the text is ours.
-  option.text.clear();
-  option.features &= ~QStyleOptionViewItem::HasDisplay;
-  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, APainter, widget);
-  const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget);
-  if (option.features & QStyleOptionViewItem::HasCheckIndicator) {
-    QStyleOptionViewItem checkOption = option;
-    checkOption.rect = check;
-    checkOption.state = checkOption.state & ~QStyle::State_HasFocus;
-    checkOption.state |= option.checkState == Qt::Checked         ? QStyle::State_On
-                         : option.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
-                                                                     : QStyle::State_Off;
-    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &checkOption, APainter, widget);
+  const QRect content = PaintBrowserItemBackground(*APainter, option);
+  if (AIndex.data(TAlbumTreeModel::KindRole).toInt() == TAlbumTreeModel::kGroup) {
+    PaintCaptionWithCount(*APainter, option, content.adjusted(4, 0, -4, 0), AIndex.data(Qt::DisplayRole).toString(),
+                          AIndex.data(TAlbumTreeModel::GroupCountRole).toInt());
+    return;
   }
-  QRect content = option.rect;
-  if (option.features & QStyleOptionViewItem::HasCheckIndicator)
-    content.setLeft(check.right() + 4);
-
   const bool selected = option.state & QStyle::State_Selected;
   const QColor textColour = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   APainter->save();
   APainter->setPen(textColour);
   QFont font = option.font;
-
-  if (AIndex.data(TAlbumTreeModel::KindRole).toInt() == TAlbumTreeModel::kGroup) {
-    const QString text = AIndex.data(Qt::DisplayRole).toString();
-    const QRect textRect = content.adjusted(4, 0, -4, 0);
-    APainter->setFont(font);
-    const QFontMetrics metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, textRect.width() - 40);
-    // Drawn as plain text: an ampersand is shown, never taken as an accelerator.
-    APainter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    QFont bold = font;
-    bold.setBold(true);
-    APainter->setFont(bold);
-    APainter->setPen(selected ? textColour : option.palette.color(QPalette::Link));
-    APainter->drawText(textRect.adjusted(metrics.horizontalAdvance(shown), 0, 0, 0),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QStringLiteral(" (%1)").arg(AIndex.data(TAlbumTreeModel::GroupCountRole).toInt()));
-    APainter->restore();
-    return;
-  }
 
   const auto *model = qobject_cast<const TAlbumTreeModel *>(AIndex.model());
   const TDBAlbumItem *item = model ? model->Item(AIndex) : nullptr;
@@ -141,7 +99,7 @@ void TAlbumItemDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &A
   const int rating = item->AverageRating ? TQWJClassHelper::DownsizeRating(item->AverageRating) : 0;
   int textRight = right;
   if (rating > 0 && p >= 64) {
-    const QString stars = QString(rating / 2, QChar(0x2605)) + (rating % 2 ? QStringLiteral("\u00bd") : QString());
+    const QString stars = RatingStarsText(rating);
     const int width = metrics.horizontalAdvance(stars);
     if (p == 64) {
       APainter->drawText(QRect(right - width, origin.y() + 2, width, metrics.height()), Qt::AlignRight, stars);
@@ -159,7 +117,7 @@ void TAlbumItemDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &A
   QFont bold = font;
   bold.setBold(true);
   APainter->setFont(bold);
-  DrawElided(*APainter, QRect(origin.x() + p + 10, origin.y() + 4, textRight - origin.x() - p - 10, metrics.height() + 2),
+  DrawElidedLine(*APainter, QRect(origin.x() + p + 10, origin.y() + 4, textRight - origin.x() - p - 10, metrics.height() + 2),
              item->GetFieldValueByType(FTemplate.Field1));
   APainter->setFont(font);
   const TAlbumBrowserVisualField fields[] = {FTemplate.Field2, FTemplate.Field3, FTemplate.Field4,
@@ -171,9 +129,9 @@ void TAlbumItemDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &A
       continue;
     const int top = origin.y() + tops[i];
     const int valueLeft = p == 32 && i == 0 ? p + 66 : p + 86;
-    DrawElided(*APainter, QRect(origin.x() + p + 16, top, valueLeft - p - 18, metrics.height()),
+    DrawElidedLine(*APainter, QRect(origin.x() + p + 16, top, valueLeft - p - 18, metrics.height()),
                TDBAlbumItem::GetFieldNameByType(field));
-    DrawElided(*APainter, QRect(origin.x() + valueLeft, top, right - origin.x() - valueLeft, metrics.height()),
+    DrawElidedLine(*APainter, QRect(origin.x() + valueLeft, top, right - origin.x() - valueLeft, metrics.height()),
                item->GetFieldValueByType(field));
   }
   APainter->restore();

@@ -14,27 +14,23 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tavrin {
 
 struct TArtistTreeModel::TNode
 {
   TArtistNodeData Data;
   TNode *Parent = nullptr;
+  int Row = 0;  // the place among its siblings
   std::vector<std::unique_ptr<TNode>> Children;
 
-  int Row(const std::vector<std::unique_ptr<TNode>> &ARoots) const
-  {
-    const auto &siblings = Parent ? Parent->Children : ARoots;
-    for (size_t i = 0; i < siblings.size(); ++i)
-      if (siblings[i].get() == this)
-        return int(i);
-    return -1;
-  }
   TNode *Add(TArtistNodeData AData)
   {
     Children.push_back(std::make_unique<TNode>());
     Children.back()->Data = std::move(AData);
     Children.back()->Parent = this;
+    Children.back()->Row = int(Children.size()) - 1;
     return Children.back().get();
   }
 };
@@ -141,27 +137,112 @@ TSQLCondition TArtistTreeModel::GroupedListSQL(const TSQLCondition &AFilter,
 void TArtistTreeModel::Build(const TSQLCondition &AFilter, const TArtistBrowserTemplateRecord &ATemplate,
                              const TArtistListOptions &AOptions)
 {
+  TArtistListRead read;
+  try {
+    TConnectionLease con = FData.Connection();
+    read = ReadArtistTree(*con, AFilter, ATemplate, AOptions);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("ArtistBrowserSQL: ") + QString::fromUtf8(e.what()), elError);
+  }
+  ShowArtistTree(std::move(read), AFilter, ATemplate, AOptions);
+}
+
+std::vector<TArtistGroupRow> TArtistTreeModel::FirstLetterRows(const std::vector<std::unique_ptr<TArtistDBItem>> &AItems,
+                                                                bool AAscending, bool AUseSortOrder)
+{
+  // Letters in the order the list meets them (it is in name or sort order), a letter's case not counted; inside a
+  // letter the artists descend unless the grouping ascends.
+  std::vector<std::pair<QString, std::vector<TArtistGroupRow>>> letters;
+  QHash<QString, size_t> places;
+  for (const auto &item : AItems) {
+    const QString &source = AUseSortOrder ? item->ArtistSortOrder : item->ArtistName;
+    const QString letter = source.left(!source.isEmpty() && source.front().isHighSurrogate() ? 2 : 1);
+    const QString key = letter.toUpper();
+    auto place = places.constFind(key);
+    if (place == places.constEnd()) {
+      place = places.insert(key, letters.size());
+      letters.emplace_back(key, std::vector<TArtistGroupRow>());
+    }
+    letters[*place].second.push_back({letter, item->ArtistID});
+  }
+  std::vector<TArtistGroupRow> rows;
+  rows.reserve(AItems.size());
+  for (auto &[key, members] : letters) {
+    if (!AAscending)
+      std::reverse(members.begin(), members.end());
+    rows.insert(rows.end(), members.begin(), members.end());
+  }
+  return rows;
+}
+
+TArtistListRead TArtistTreeModel::ReadArtistTree(TAdoConnection &ACon, const TSQLCondition &AFilter,
+                                                 const TArtistBrowserTemplateRecord &ATemplate,
+                                                 const TArtistListOptions &AOptions)
+{
+  TArtistListRead read;
+  const TSQLCondition filter = ArtistFilter(AFilter);
+  try {
+    read.Items = TArtistViewDataModule::ReadArtistList(ACon, filter, AOptions);
+  } catch (const std::exception &e) {
+    // An empty browser would look like a library without artists: the journal says why.
+    AddToLog(QStringLiteral("CreateArtistList: ") + QString::fromUtf8(e.what()), elError);
+    return read;
+  }
+  const TArtistGrouping kind = TArtistBrowserTemplateSQL::GroupingOf(ATemplate);
+  if (kind == agNone)
+    return read;
+  read.Grouped = true;
+  if (kind == agFirstLetter) {
+    // The letters come from the list itself, already in its order: no second statement over the tracks.
+    read.Groups = FirstLetterRows(read.Items, ATemplate.AscendingGrouping, AOptions.UseSortOrder);
+    return read;
+  }
+  try {
+    const TSQLCondition sql = GroupedListSQL(filter, ATemplate, AOptions, schema::EngineOf(ACon));
+    AddToLog(QStringLiteral("ArtistBrowserSQL: ") + sql.SQL, elInfo, true);
+    ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
+      read.Groups.push_back({ARow.Text(0), ARow.Int(1)});
+      return true;
+    });
+  } catch (const std::exception &e) {
+    read.Groups.clear();
+    AddToLog(QStringLiteral("ArtistBrowserSQL: ") + QString::fromUtf8(e.what()), elError);
+  }
+  return read;
+}
+
+void TArtistTreeModel::ShowArtistTree(TArtistListRead ARead, const TSQLCondition &AFilter,
+                                      const TArtistBrowserTemplateRecord &ATemplate, const TArtistListOptions &AOptions)
+{
   beginResetModel();
   FRoots.clear();
   FTemplate = ATemplate;
   FOptions = AOptions;
   FFilter = ArtistFilter(AFilter);
-  FData.CreateArtistList(FFilter, AOptions);
-  if (TArtistBrowserTemplateSQL::GroupingOf(ATemplate) == agNone) {
+  FData.SetViewItemList(std::move(ARead.Items), AOptions.AlbumArtistMode);
+  if (!ARead.Grouped) {
     const auto &artists = FData.ViewItemList();
     FRoots.reserve(artists.size());
     for (size_t i = 0; i < artists.size(); ++i) {
       FRoots.push_back(std::make_unique<TNode>());
       FRoots.back()->Data.ItemIndex = int(i);
       FRoots.back()->Data.Kind = ankArtist;
+      FRoots.back()->Row = int(i);
     }
   } else {
-    BuildGrouped();
+    BuildGrouped(ARead.Groups);
   }
   endResetModel();
 }
 
-void TArtistTreeModel::BuildGrouped()
+void TArtistTreeModel::Clear()
+{
+  beginResetModel();
+  FRoots.clear();
+  endResetModel();
+}
+
+void TArtistTreeModel::BuildGrouped(const std::vector<TArtistGroupRow> &ARows)
 {
   const TArtistGrouping kind = TArtistBrowserTemplateSQL::GroupingOf(FTemplate);
   QHash<int, int> places;
@@ -171,36 +252,57 @@ void TArtistTreeModel::BuildGrouped()
     places.insert(artists[i]->ArtistID, int(i));
   // Equal values need not be adjacent (the order is the template's): groups are found by their value.
   QHash<QString, TNode *> groups;
-  try {
-    TConnectionLease con = FData.Connection();
-    const TSQLCondition sql = GroupedListSQL(FFilter, FTemplate, FOptions, schema::EngineOf(*con));
-    AddToLog(QStringLiteral("ArtistBrowserSQL: ") + sql.SQL, elInfo, true);
-    con->ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-      const QString read = ARow.Text(0);
-      const QString value = kind == agFirstLetter ? read.toUpper() : read;
-      // Artists missing from the list are skipped; a group of none of them is not shown.
-      const auto place = places.constFind(ARow.Int(1));
-      if (place != places.constEnd()) {
-        TNode *&group = groups[value];
-        if (!group) {
-          FRoots.push_back(std::make_unique<TNode>());
-          group = FRoots.back().get();
-          group->Data.Kind = ankGroup;
-          group->Data.Caption = read;
-          group->Data.Loaded = true;
-        }
-        TArtistNodeData artist;
-        artist.Kind = ankArtist;
-        artist.Caption = value;
-        artist.ItemIndex = *place;
-        group->Add(std::move(artist));
-      }
-      return true;
-    });
-  } catch (const std::exception &e) {
-    FRoots.clear();
-    AddToLog(QStringLiteral("ArtistBrowserSQL: ") + QString::fromUtf8(e.what()), elError);
+  for (const TArtistGroupRow &row : ARows) {
+    const QString value = kind == agFirstLetter ? row.Value.toUpper() : row.Value;
+    // Artists missing from the list are skipped; a group of none of them is not shown.
+    const auto place = places.constFind(row.ArtistID);
+    if (place == places.constEnd())
+      continue;
+    TNode *&group = groups[value];
+    if (!group) {
+      FRoots.push_back(std::make_unique<TNode>());
+      group = FRoots.back().get();
+      group->Row = int(FRoots.size()) - 1;
+      group->Data.Kind = ankGroup;
+      group->Data.Caption = row.Value;
+      group->Data.Loaded = true;
+    }
+    TArtistNodeData artist;
+    artist.Kind = ankArtist;
+    artist.Caption = value;
+    artist.ItemIndex = *place;
+    group->Add(std::move(artist));
   }
+}
+
+QModelIndex TArtistTreeModel::IndexOfArtist(int AArtistID) const
+{
+  const int place = FData.FindViewItemIndexByArtistID(AArtistID);
+  if (place < 0)
+    return {};
+  for (const auto &root : FRoots) {
+    if (root->Data.Kind == ankArtist && root->Data.ItemIndex == place)
+      return createIndex(root->Row, 0, root.get());
+    if (root->Data.Kind == ankGroup)
+      for (const auto &child : root->Children)
+        if (child->Data.ItemIndex == place)
+          return createIndex(child->Row, 0, child.get());
+  }
+  return {};
+}
+
+void TArtistTreeModel::ReloadArtist(const QModelIndex &AArtist)
+{
+  TNode *node = NodeOf(AArtist);
+  if (!node || node->Data.Kind != ankArtist)
+    return;
+  if (!node->Children.empty()) {
+    beginRemoveRows(AArtist, 0, int(node->Children.size()) - 1);
+    node->Children.clear();
+    endRemoveRows();
+  }
+  node->Data.Loaded = false;
+  Q_EMIT dataChanged(AArtist, AArtist);
 }
 
 QString TArtistTreeModel::ExpansionFrom(const QString &AStatement, const TSQLCondition &AFilterPart,
@@ -373,7 +475,7 @@ QModelIndex TArtistTreeModel::parent(const QModelIndex &AChild) const
   const TNode *node = NodeOf(AChild);
   if (!node || !node->Parent)
     return {};
-  return createIndex(node->Parent->Row(FRoots), 0, node->Parent);
+  return createIndex(node->Parent->Row, 0, node->Parent);
 }
 
 int TArtistTreeModel::rowCount(const QModelIndex &AParent) const
@@ -392,8 +494,21 @@ int TArtistTreeModel::columnCount(const QModelIndex &) const
 QVariant TArtistTreeModel::data(const QModelIndex &AIndex, int ARole) const
 {
   const TNode *node = NodeOf(AIndex);
-  if (!node || ARole != Qt::DisplayRole)
+  if (!node)
     return {};
+  switch (ARole) {
+  case KindRole:
+    return int(node->Data.Kind);
+  case CountRole:
+    // Groups: their artists; sub-groups: their albums.
+    return node->Data.Kind == ankGroup ? int(node->Children.size()) : node->Data.Count;
+  case KeyRole:
+    return node->Data.Key;
+  case Qt::DisplayRole:
+    break;
+  default:
+    return {};
+  }
   if (node->Data.Kind == ankArtist) {
     const TArtistDBItem *artist = Artist(AIndex);
     return artist ? artist->ArtistName : QString();
@@ -435,8 +550,10 @@ void TArtistTreeModel::fetchMore(const QModelIndex &AParent)
   }
   beginInsertRows(AParent, 0, int(loaded.Children.size()) - 1);
   node->Children = std::move(loaded.Children);
-  for (const auto &child : node->Children)
-    child->Parent = node;
+  for (size_t i = 0; i < node->Children.size(); ++i) {
+    node->Children[i]->Parent = node;
+    node->Children[i]->Row = int(i);
+  }
   endInsertRows();
 }
 

@@ -30,11 +30,28 @@ struct TArtistNodeData
   int Count = 0;  // sub-groups: their albums; albums from a sub-group: their tracks
 };
 
+// One row of the grouped list's statement: the group value and an artist in it.
+struct TArtistGroupRow
+{
+  QString Value;
+  int ArtistID = 0;
+};
+
+// The artists and the grouped list's rows of one build, read on any thread (ReadArtistTree).
+struct TArtistListRead
+{
+  std::vector<std::unique_ptr<TArtistDBItem>> Items;
+  std::vector<TArtistGroupRow> Groups;
+  bool Grouped = false;
+};
+
 class TArtistTreeModel : public QAbstractItemModel
 {
   Q_OBJECT
 
 public:
+  enum TRole { KindRole = Qt::UserRole + 1, CountRole, KeyRole };
+
   explicit TArtistTreeModel(TArtistViewDataModule &AData, QObject *AParent = nullptr);
   ~TArtistTreeModel() override;
 
@@ -42,6 +59,23 @@ public:
   // Identifiers of track columns in the filter are turned into those of the artist and album tables.
   void Build(const TSQLCondition &AFilter, const TArtistBrowserTemplateRecord &ATemplate,
              const TArtistListOptions &AOptions);
+  // What Build reads, through ACon (any thread: it touches no member). A refused statement is journalled and
+  // reads as no artists.
+  static TArtistListRead ReadArtistTree(TAdoConnection &ACon, const TSQLCondition &AFilter,
+                                        const TArtistBrowserTemplateRecord &ATemplate, const TArtistListOptions &AOptions);
+  // The grouped list's rows by first letter, made from the artist list (in its order).
+  static std::vector<TArtistGroupRow> FirstLetterRows(const std::vector<std::unique_ptr<TArtistDBItem>> &AItems,
+                                                      bool AAscending, bool AUseSortOrder);
+  // Puts what was read into the data module and lays it out, as Build would have.
+  void ShowArtistTree(TArtistListRead ARead, const TSQLCondition &AFilter, const TArtistBrowserTemplateRecord &ATemplate,
+                      const TArtistListOptions &AOptions);
+  void Clear();
+  // The node of the artist (the first, when grouped values list it twice); invalid when it is not listed.
+  QModelIndex IndexOfArtist(int AArtistID) const;
+  // Empties the artist's children, to be read again at its next expansion.
+  void ReloadArtist(const QModelIndex &AArtist);
+  const TArtistBrowserTemplateRecord &Template() const { return FTemplate; }
+  const TSQLCondition &Filter() const { return FFilter; }
   const TArtistNodeData *Node(const QModelIndex &AIndex) const;
   // The artist list item of an artist node, or of the artist above a sub-group or album node.
   const TArtistDBItem *Artist(const QModelIndex &AIndex) const;
@@ -64,7 +98,7 @@ public:
 private:
   struct TNode;
   TNode *NodeOf(const QModelIndex &AIndex) const;
-  void BuildGrouped();
+  void BuildGrouped(const std::vector<TArtistGroupRow> &ARows);
   void LoadArtist(TNode &AArtist, const TArtistDBItem &AItem);
   void LoadSubGroup(TNode &ASubGroup, const TArtistDBItem &AItem);
   // "FROM ..." of an expansion statement, with the filter part's tables.

@@ -3,17 +3,23 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "core/pictures/PictureScaler.h"
+#include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
+#include "ui/forms/MessageBoxes.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QBuffer>
+#include <QSaveFile>
 #include <QScreen>
+#include <QSet>
 
 #include <algorithm>
 
@@ -23,7 +29,7 @@ namespace {
 
 // The artist columns of every artist statement, in the order FillItem reads them.
 const QString kArtistColumns = QStringLiteral(
-    "SELECT DISTINCT tblArtists.Artist_ID, tblArtists.Country_ID, tblCountries.CountryName, tblArtists.ArtistName, "
+    "SELECT tblArtists.Artist_ID, tblArtists.Country_ID, tblCountries.CountryName, tblArtists.ArtistName, "
     "tblArtists.ArtistSortorder, tblArtists.ArtistPicturePath, tblArtists.Formed, tblArtists.Disbanded, "
     "tblArtists.FormedDate, tblArtists.DisbandedDate, tblArtists.ArtistURL, tblArtists.BornName, "
     "tblArtists.IsArtist, tblArtists.HasPicture, tblArtists.HasBiography, tblArtists.TotalItems, "
@@ -59,12 +65,60 @@ QString ArtistsWithoutCountryKept(QString AStatement)
   return AStatement;
 }
 
-TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> AConnection)
-    : FConnection(std::move(AConnection)), FCache(std::make_unique<TTavrinImageCacheController>())
+// The thumbnail worker's reader of stored artist pictures, over a connection it opens in the worker on first use
+// (and opens again after an error).
+class TArtistThumbnailSource : public TThumbnailSource
 {
-  if (!FConnection)
+public:
+  explicit TArtistThumbnailSource(std::function<TConnectionLease()> AOpen) : FOpen(std::move(AOpen)) {}
+
+  std::optional<QByteArray> Read(int AArtistID) override
+  {
+    if (!FOpen)
+      return std::nullopt;
+    try {
+      if (!FCon.Get())
+        FCon = FOpen();
+      QByteArray picture;
+      FCon->ReadRows(QStringLiteral("SELECT tblArtists.artist_id, tblArtists.ArtistPicture FROM tblArtists "
+                                    "WHERE artist_id = ?"),
+                     {AArtistID}, [&picture](const TAdoRow &ARow) {
+                       picture = ARow.Value(1).toByteArray();
+                       return false;
+                     });
+      return picture;
+    } catch (const std::exception &e) {
+      FCon.Release();
+      AddToLog(QStringLiteral("Artist thumbnail %1: %2").arg(AArtistID).arg(QString::fromUtf8(e.what())), elError);
+      return std::nullopt;
+    }
+  }
+
+private:
+  std::function<TConnectionLease()> FOpen;
+  TConnectionLease FCon;
+};
+
+TArtistViewDataModule::TArtistViewDataModule(std::function<TConnectionLease()> AConnection,
+                                             std::function<TConnectionLease()> AWorkerConnection)
+    : FConnection(std::move(AConnection))
+{
+  if (!FConnection) {
     FConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+    // Off the main thread this opens a connection of the worker's own.
+    if (!AWorkerConnection)
+      AWorkerConnection = [] { return TDatabaseCommandHelper::CreateConnection(); };
+    FWorkerConnection = AWorkerConnection;
+  }
+  FWarn = [](const QString &AText) { MessageDlg(AText, mtError, QMessageBox::Ok); };
+  FLoader = std::make_unique<TThumbnailLoader>(std::make_unique<TArtistThumbnailSource>(std::move(AWorkerConnection)),
+                                               nullptr, 0);
   SetCacheSize(int(Glo()->Reg()->ArtistBrowserThumbnailCacheMaxAB()));
+}
+
+TTavrinImageCacheController &TArtistViewDataModule::Cache()
+{
+  return FLoader->Cache();
 }
 
 int TArtistViewDataModule::CacheCapacity(int AMaxSize, QSize ADesktop)
@@ -77,17 +131,17 @@ void TArtistViewDataModule::SetCacheSize(int AMaxSize, QSize ADesktop)
   if (ADesktop.isEmpty() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
     if (const QScreen *screen = QGuiApplication::primaryScreen())
       ADesktop = screen->virtualSize();
-  FCache->SetMaxCache(CacheCapacity(AMaxSize, ADesktop));
+  FLoader->Cache().SetMaxCache(CacheCapacity(AMaxSize, ADesktop));
 }
 
 void TArtistViewDataModule::FlushCache()
 {
-  FCache->Flush();
+  FLoader->Reset();
 }
 
 void TArtistViewDataModule::DeletePictureFromCache(int AArtistID)
 {
-  FCache->DeleteItemByID(AArtistID);
+  FLoader->Forget(AArtistID);
 }
 
 TArtistViewDataModule::~TArtistViewDataModule() = default;
@@ -106,22 +160,26 @@ TArtistListOptions TArtistViewDataModule::SessionOptions()
 TSQLCondition TArtistViewDataModule::ArtistListSQL(const TSQLCondition &AArgument, const TArtistListOptions &AOptions,
                                                    TDatabaseType AEngine)
 {
-  QString tables = AArgument.SQL + QLatin1Char(' ') + kArtistColumns;
+  // The artists of the tracks that meet the argument, each artist's row read once: the tracks are a sub-query, so
+  // that no DISTINCT over the artists' wide rows is needed.
+  QString tables = AArgument.SQL + QStringLiteral(" tblArtist_x_Detail.Artist_ID tblDetail.Parent_Detail_ID");
   if (AOptions.AlbumArtistMode)
     tables += QStringLiteral(" tblAlbums");
-  TSQLCondition sql(
-      ArtistsWithoutCountryKept(kArtistColumns + TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)));
-  if (AOptions.AlbumArtistMode) {
-    sql += TSQLCondition(QStringLiteral(" WHERE (tblDetail.Parent_Detail_ID Is Null) AND ") + kAlbumArtists,
-                         {AOptions.VariousArtists});
-  } else {
-    sql += QStringLiteral(" WHERE (((tblDetail.Parent_Detail_ID) Is Null))");
-  }
+  TSQLCondition tracks(QStringLiteral("SELECT tblArtist_x_Detail.Artist_ID ") +
+                       ArtistsWithoutCountryKept(TDatabaseFromHelper::GetFromArgument(tables, true, false, AEngine)) +
+                       QStringLiteral(" WHERE (tblDetail.Parent_Detail_ID Is Null)"));
   if (!AArgument.IsEmpty()) {
-    sql += QStringLiteral(" AND (");
-    sql += AArgument;
-    sql += QStringLiteral(")");
+    tracks += QStringLiteral(" AND (");
+    tracks += AArgument;
+    tracks += QStringLiteral(")");
   }
+  TSQLCondition sql(kArtistColumns +
+                    QStringLiteral("FROM tblCountries RIGHT JOIN tblArtists ON tblCountries.Country_ID = "
+                                   "tblArtists.Country_ID WHERE tblArtists.Artist_ID IN ("));
+  sql += tracks;
+  sql += QStringLiteral(")");
+  if (AOptions.AlbumArtistMode)
+    sql += TSQLCondition(QStringLiteral(" AND ") + kAlbumArtists, {AOptions.VariousArtists});
   sql += AOptions.UseSortOrder ? QStringLiteral(" ORDER BY tblArtists.ArtistSortorder")
                                : QStringLiteral(" ORDER BY tblArtists.ArtistName");
   return sql;
@@ -159,35 +217,53 @@ void TArtistViewDataModule::CreateArtistList(const TSQLCondition &AArgument)
 
 void TArtistViewDataModule::CreateArtistList(const TSQLCondition &AArgument, const TArtistListOptions &AOptions)
 {
-  FAddedIDs.clear();
-  FViewItemList.clear();
-  FAlbumArtistMode = AOptions.AlbumArtistMode;
+  std::vector<std::unique_ptr<TArtistDBItem>> items;
   try {
     TConnectionLease con = Connection();
-    const TSQLCondition sql = ArtistListSQL(AArgument, AOptions, schema::EngineOf(*con));
-    con->ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-      const int id = ARow.Int(0);
-      if (AOptions.AlbumArtistMode) {
-        if (std::find(FAddedIDs.begin(), FAddedIDs.end(), id) != FAddedIDs.end())
-          return true;
-        FAddedIDs.push_back(id);
-      }
-      auto item = std::make_unique<TArtistDBItem>();
-      FillItem(*item, ARow);
-      FViewItemList.push_back(std::move(item));
-      return true;
-    });
+    items = ReadArtistList(*con, AArgument, AOptions);
   } catch (const std::exception &e) {
     // An empty browser would look like a library without artists: the journal says why.
-    FViewItemList.clear();
-    FAddedIDs.clear();
+    items.clear();
     AddToLog(QStringLiteral("CreateArtistList: ") + QString::fromUtf8(e.what()), elError);
-    return;
   }
+  SetViewItemList(std::move(items), AOptions.AlbumArtistMode);
+}
+
+std::vector<std::unique_ptr<TArtistDBItem>> TArtistViewDataModule::ReadArtistList(TAdoConnection &ACon,
+                                                                                  const TSQLCondition &AArgument,
+                                                                                  const TArtistListOptions &AOptions)
+{
+  std::vector<std::unique_ptr<TArtistDBItem>> items;
+  QSet<int> added;
+  const TSQLCondition sql = ArtistListSQL(AArgument, AOptions, schema::EngineOf(ACon));
+  ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
+    // In album-artist mode an artist comes once for each of its albums' rows.
+    if (AOptions.AlbumArtistMode) {
+      const int id = ARow.Int(0);
+      if (added.contains(id))
+        return true;
+      added.insert(id);
+    }
+    auto item = std::make_unique<TArtistDBItem>();
+    FillItem(*item, ARow);
+    items.push_back(std::move(item));
+    return true;
+  });
   if (AOptions.UseSortOrder)
-    std::stable_sort(FViewItemList.begin(), FViewItemList.end(), [](const auto &A, const auto &B) {
+    std::stable_sort(items.begin(), items.end(), [](const auto &A, const auto &B) {
       return Glo()->CompStr(A->ArtistSortOrder, B->ArtistSortOrder) < 0;
     });
+  return items;
+}
+
+void TArtistViewDataModule::SetViewItemList(std::vector<std::unique_ptr<TArtistDBItem>> AItems, bool AAlbumArtistMode)
+{
+  FViewItemList = std::move(AItems);
+  FAlbumArtistMode = AAlbumArtistMode;
+  FAddedIDs.clear();
+  if (AAlbumArtistMode)
+    for (const auto &item : FViewItemList)
+      FAddedIDs.push_back(item->ArtistID);
 }
 
 std::unique_ptr<TArtistDBItem> TArtistViewDataModule::ReadArtist(int AArtistID)
@@ -234,6 +310,112 @@ int TArtistViewDataModule::FindViewItemIndexByArtistID(int AID) const
     if (FViewItemList[i]->ArtistID == AID)
       return int(i);
   return -1;
+}
+
+// ---- pictures
+
+TAlbumPictureStore TArtistViewDataModule::AddReplacePictureByArtistID(const QString &AFilename, int AArtistID,
+                                                                      TArtistDBItem *AItem, bool AOverwrite)
+{
+  const TArtistHourglass hourglass;
+  const TNormalisedPicture picture = NormalisePictureFile(AFilename, 128, WindowBackgroundColour(), false,
+                                                          int(Glo()->Reg()->DBE_ThumbnailQuality()));
+  if (const std::optional<TAlbumPictureStore> refused = RefusedPicture(picture.Verdict)) {
+    if (*refused == TAlbumPictureStore::TooLarge && FVerboseWarnings && FWarn)
+      FWarn(QStringLiteral("The picture you are tyring to add is too large.\rTavrin can only handle pictures with a "
+                           "maximum of 2048*2048 pixels."));
+    return *refused;
+  }
+  TConnectionLease con = Connection();
+  bool exists = false, hasPicture = false;
+  con->ReadRows(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.ArtistPicture FROM tblArtists "
+                               "WHERE tblArtists.Artist_ID = ?"),
+                {AArtistID}, [&](const TAdoRow &ARow) {
+                  exists = true;
+                  hasPicture = !ARow.Value(1).isNull() && !ARow.Value(1).toByteArray().isEmpty();
+                  return false;
+                });
+  if (!exists)
+    return TAlbumPictureStore::NoAlbum;
+  if (hasPicture && !AOverwrite)
+    return TAlbumPictureStore::Kept;
+  try {
+    con->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicturePath = ?, ArtistPicture = ?, HasPicture = 1 "
+                                "WHERE Artist_ID = ?"),
+                 {AFilename, picture.Jpeg, AArtistID});
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("AddReplacePictureByArtistID: ") + QString::fromUtf8(e.what()), elError);
+    return TAlbumPictureStore::Failed;
+  }
+  // A thumbnail of the old picture on its way is dropped with the cached one.
+  FLoader->Forget(AArtistID);
+  const auto update = [&AFilename](TArtistDBItem &AArtist) {
+    AArtist.SetOriginalPicture(AFilename);
+    AArtist.HasPicture = true;
+    AArtist.IsPictureEmpty = false;
+    AArtist.ThumbSize = 128;
+  };
+  const int index = FindViewItemIndexByArtistID(AArtistID);
+  if (index >= 0)
+    update(*FViewItemList[size_t(index)]);
+  if (AItem)
+    update(*AItem);
+  return TAlbumPictureStore::Stored;
+}
+
+void TArtistViewDataModule::DeletePictureByArtistID(int AArtistID, TArtistDBItem *AItem)
+{
+  Connection()->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = NULL, ArtistPicturePath = '', "
+                                       "HasPicture = NULL WHERE Artist_ID = ?"),
+                        {AArtistID});
+  FLoader->Forget(AArtistID);
+  const auto update = [](TArtistDBItem &AArtist) {
+    AArtist.HasPicture = false;
+    AArtist.IsPictureEmpty = true;
+    AArtist.SetOriginalPicture(QString());
+  };
+  const int index = FindViewItemIndexByArtistID(AArtistID);
+  if (index >= 0)
+    update(*FViewItemList[size_t(index)]);
+  if (AItem)
+    update(*AItem);
+}
+
+QByteArray TArtistViewDataModule::ArtistPictureBytes(int AArtistID)
+{
+  return Connection()
+      ->Scalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE artist_id = ?"), {AArtistID})
+      .toByteArray();
+}
+
+QString TArtistViewDataModule::ExtractArtistPicture(int AArtistID, const QString &AFilename)
+{
+  QByteArray bytes;
+  const int index = FindViewItemIndexByArtistID(AArtistID);
+  const TTavrinImageCacheItem *cached =
+      TTavrinSession::GetInstance()->ArtistThumbnailSize() == 128 && index >= 0 ? Cache().FindItemByID(AArtistID, 128)
+                                                                                 : nullptr;
+  if (cached) {
+    if (cached->IsEmpty())
+      return QString();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!cached->Image.save(&buffer, "JPEG", 100))
+      return QString();
+  } else {
+    try {
+      bytes = ArtistPictureBytes(AArtistID);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("ExtractArtistPicture: ") + QString::fromUtf8(e.what()), elError);
+      return QString();
+    }
+  }
+  if (bytes.isEmpty())
+    return QString();
+  QSaveFile file(AFilename);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return QString();
+  return AFilename;
 }
 
 // ---- artist edits

@@ -8,6 +8,7 @@
 //   dm.CreateArtistList(filter);               // dm.ViewItemList() now holds the artists
 //   dm.FindViewItemIndexByArtistID(12)   -> its place in the list, or -1
 
+#include "browser/albums/AlbumViewDataModule.h"
 #include "browser/artists/ArtistDBItem.h"
 #include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
@@ -21,8 +22,10 @@
 
 namespace tavrin {
 
+class TAdoConnection;
 class TAdoRow;
 class TConnectionLease;
+class TThumbnailLoader;
 class TTavrinImageCacheController;
 
 // How the artist list is read.
@@ -36,8 +39,10 @@ struct TArtistListOptions
 class TArtistViewDataModule
 {
 public:
-  // AConnection gives the connection of each operation; the default is the program's.
-  explicit TArtistViewDataModule(std::function<TConnectionLease()> AConnection = {});
+  // AConnection gives the connection of each operation; the default is the program's. AWorkerConnection is
+  // called in the thumbnail worker for its connection of its own (default: the program's database opened there).
+  explicit TArtistViewDataModule(std::function<TConnectionLease()> AConnection = {},
+                                 std::function<TConnectionLease()> AWorkerConnection = {});
   ~TArtistViewDataModule();
 
   // ---- the artist list
@@ -46,6 +51,16 @@ public:
   // refuses leaves the list empty and is written to the journal.
   void CreateArtistList(const TSQLCondition &AArgument);
   void CreateArtistList(const TSQLCondition &AArgument, const TArtistListOptions &AOptions);
+  // The artists CreateArtistList would list, read through ACon (any thread: it touches no member); the
+  // database's refusal is thrown.
+  static std::vector<std::unique_ptr<TArtistDBItem>> ReadArtistList(TAdoConnection &ACon, const TSQLCondition &AArgument,
+                                                                    const TArtistListOptions &AOptions);
+  // The connection a worker thread reads the artist list through (called on that thread; empty: the list is
+  // read on the caller's thread through Connection()). The program's module opens one of its own there.
+  const std::function<TConnectionLease()> &WorkerConnection() const { return FWorkerConnection; }
+  void SetWorkerConnection(std::function<TConnectionLease()> AConnection) { FWorkerConnection = std::move(AConnection); }
+  // Puts a list read elsewhere in place, as CreateArtistList would have left it.
+  void SetViewItemList(std::vector<std::unique_ptr<TArtistDBItem>> AItems, bool AAlbumArtistMode);
   // Appends the artist read from the database (in album-artist mode not when already listed); false when the
   // artist is gone or was listed already.
   bool AddSingleArtistToList(int AArtistID);
@@ -65,9 +80,32 @@ public:
   // desktop (ADesktop; default: the whole virtual desktop). The cache is emptied.
   void SetCacheSize(int AMaxSize, QSize ADesktop = {});
   static int CacheCapacity(int AMaxSize, QSize ADesktop);
-  TTavrinImageCacheController &Cache() { return *FCache; }
+  TTavrinImageCacheController &Cache();
+  // The worker that reads and decodes the artists' stored pictures, one at a time; views ask it for a thumbnail
+  // at their size and repaint on its Arrived.
+  TThumbnailLoader &Thumbnails() { return *FLoader; }
   void FlushCache();
   void DeletePictureFromCache(int AArtistID);
+
+  // ---- pictures
+  // Makes the picture file the artist's picture (a 128 x 128 JPEG; the file's name kept as its original).
+  // Outside files are sized from their header before decoding. Without AOverwrite an artist that has a picture
+  // keeps it (Kept). On anything but Stored the database, the list and the cache keep what they had. AItem (may
+  // be nullptr) is the caller's record of the artist, updated with the list's.
+  TAlbumPictureStore AddReplacePictureByArtistID(const QString &AFilename, int AArtistID, TArtistDBItem *AItem,
+                                                 bool AOverwrite);
+  // The artist has no picture any more (its original file stays where it is).
+  void DeletePictureByArtistID(int AArtistID, TArtistDBItem *AItem);
+  // Writes the artist's picture to AFilename (replacing it): at the 128-pixel size the listed artist's
+  // thumbnail, else the stored JPEG as it is. AFilename, or empty when the artist has no picture.
+  QString ExtractArtistPicture(int AArtistID, const QString &AFilename);
+  // The stored JPEG of the artist; empty when it has none.
+  QByteArray ArtistPictureBytes(int AArtistID);
+  // Whether the too-large message is shown (off unless a caller turns it on), and where it goes (default: a
+  // message box).
+  bool VerboseWarnings() const { return FVerboseWarnings; }
+  void SetVerboseWarnings(bool AValue) { FVerboseWarnings = AValue; }
+  void SetWarningHandler(std::function<void(const QString &)> AWarn) { FWarn = std::move(AWarn); }
 
   // ---- artist edits
   // A person or a group.
@@ -82,10 +120,13 @@ private:
   std::unique_ptr<TArtistDBItem> ReadArtist(int AArtistID);
 
   std::function<TConnectionLease()> FConnection;
-  std::unique_ptr<TTavrinImageCacheController> FCache;
+  std::function<TConnectionLease()> FWorkerConnection;
+  std::unique_ptr<TThumbnailLoader> FLoader;
   std::vector<std::unique_ptr<TArtistDBItem>> FViewItemList;
   std::vector<int> FAddedIDs;  // album-artist mode: the artists listed so far
   bool FAlbumArtistMode = false;
+  bool FVerboseWarnings = false;
+  std::function<void(const QString &)> FWarn;
 };
 
 // The statement with its countries joined so that artists without a country stay in (the first

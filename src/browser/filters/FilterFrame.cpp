@@ -179,6 +179,29 @@ void TFilterFrame::ShowDescription() const
   Glo()->UpdateStatusBar(GetFilterDescription(), 5, -1);
 }
 
+bool TFilterFrame::FollowFilterEvent(TTavrinEvent AEventType, const QString &AStateFile)
+{
+  switch (AEventType) {
+  case dvgRefreshFilterFrames:
+    RebuildFilter();
+    return true;
+  case dvgNewLibrary:
+  case dvgNewVolume:
+  case dvgDeleteLibrary:
+  case dvgDeleteVolume:
+  case dvgChangeLibraryName:
+  case dvgChangeVolumeName:
+    LibrariesChanged();
+    return true;
+  case dvgResetFilters:
+    ResetFilter();
+    SaveFilterState(AStateFile);
+    return true;
+  default:
+    return false;
+  }
+}
+
 void TFilterFrame::ResetFilter()
 {
   SetAdvancedMode(false);

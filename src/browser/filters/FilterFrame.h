@@ -6,6 +6,7 @@
 // small query file in the user's data folder ("MediaLibrary.xml" for the music explorer). The owning view wires
 // Apply and Reset to its own refresh and reset.
 
+#include "core/events/TavrinEvent.h"
 #include "core/helpers/SQLCondition.h"
 
 #include <QWidget>
@@ -57,6 +58,9 @@ public:
   void RebuildFilter();
   // A library or volume was added, deleted or renamed: the tree is refilled, keeping what was current.
   void LibrariesChanged();
+  // What a browser's filter does on the events about filters and libraries: rebuilt, its libraries followed, or
+  // reset and its state saved to AStateFile. False for any other event.
+  bool FollowFilterEvent(TTavrinEvent AEventType, const QString &AStateFile);
   // The music explorer's restore: the settings, then the state file "MediaLibrary.xml".
   void RestoreCustomViewFilter();
 

@@ -39,6 +39,17 @@ void RestoreSize(QWidget *w)
 
 void TUIBaseForm::SetAutoScanKiller(std::function<void()> AKiller) { AutoScanKiller() = std::move(AKiller); }
 
+void TUIBaseForm::OpenModal(TUIBaseForm *AForm, QWidget *AOwner, std::function<void(bool)> ADone)
+{
+  AForm->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
+  QObject::connect(AForm, &QDialog::finished, AForm, [AForm, ADone = std::move(ADone)](int AResult) {
+    if (ADone)
+      ADone(AResult == QDialog::Accepted);
+    AForm->deleteLater();
+  });
+  AForm->open();
+}
+
 TUIBaseForm::TUIBaseForm(QWidget *owner, const QString &AName) : QDialog(owner)
 {
   setObjectName(AName);

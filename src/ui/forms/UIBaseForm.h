@@ -43,6 +43,9 @@ public:
 
   // What the opening of a tool window stops: the automatic library scan. The command module registers it.
   static void SetAutoScanKiller(std::function<void()> AKiller);
+  // Opens the window (window-modal over AOwner, else application-modal; no event loop of its own); ADone(true)
+  // after it was accepted. The window deletes itself once closed.
+  static void OpenModal(TUIBaseForm *AForm, QWidget *AOwner, std::function<void(bool)> ADone);
 
 protected:
   // The steps of AfterConstruction that windows with their own construction order (the wizard) share:

@@ -29,6 +29,8 @@ const std::map<int, const char *> &SmallNamed()
   static const std::map<int, const char *> m = {
       {0, "media-skip-backward"},   {1, "media-playback-start"}, {2, "media-playback-pause"},
       {3, "media-playback-stop"},   {4, "media-skip-forward"},   {6, "insert-image"},
+      {16, "media-optical"},        {131, "avatar-default"},     {183, "system-users"},
+      {386, "x-office-calendar"},   {408, "emblem-favorite"},    {428, "image-missing"},
       {56, "drive-multidisk"},      {67, "document-save"},       {72, "go-down"},
       {88, "folder"},               {143, "drive-harddisk"},     {146, "network-workgroup"},
       {147, "folder-remote"},       {152, "folder-open"},        {192, "dialog-warning"},

@@ -116,7 +116,27 @@ QString TTavrinImageCacheController::Statistics() const
 
 // ---- the loader
 
-TThumbnailLoader::TThumbnailLoader() : FCache(100000, 64LL << 20)
+namespace {
+
+class TAlbumThumbnailSource : public TThumbnailSource
+{
+public:
+  std::optional<QByteArray> Read(int AID) override { return TAlbumPictureCacheManager::GetInstance().TryGetPicture(AID); }
+};
+
+} // namespace
+
+TThumbnailLoader::TThumbnailLoader()
+    : TThumbnailLoader(std::make_unique<TAlbumThumbnailSource>(),
+                       // The JPEG is not in memory yet: the album picture queue reads it and has the views
+                       // repainted, which asks again.
+                       [](int AAlbumID) { TAlbumPictureCacheQueue::GetInstance().QueueItem(AAlbumID); }, 100000)
+{
+}
+
+TThumbnailLoader::TThumbnailLoader(std::unique_ptr<TThumbnailSource> ASource, std::function<void(int)> AOnMissing,
+                                   int AMaxCache)
+    : FCache(AMaxCache, 64LL << 20), FSource(std::move(ASource)), FOnMissing(std::move(AOnMissing))
 {
   FWorker = std::thread([this] { Run(); });
 }
@@ -201,8 +221,13 @@ void TThumbnailLoader::Reset()
 void TThumbnailLoader::Forget(int AAlbumID)
 {
   FCache.DeleteItemByID(AAlbumID);
-  for (auto it = FAsked.begin(); it != FAsked.end();)
-    it = int(it.key() >> 16) == AAlbumID ? FAsked.erase(it) : std::next(it);
+  // A decode of the old picture may be on its way: what is on its way is dropped, and asked again by the next
+  // paint.
+  {
+    std::lock_guard lock(FLock);
+    ++FGeneration;
+  }
+  FAsked.clear();
 }
 
 bool TThumbnailLoader::WaitIdle(int AMaxMs)
@@ -222,8 +247,11 @@ void TThumbnailLoader::Run()
       if (FRequests.empty())
         FIdle.notify_all();
       FWake.wait(lock, [this] { return FStop || !FRequests.empty(); });
-      if (FStop)
+      if (FStop) {
+        lock.unlock();
+        FSource.reset();
         return;
+      }
       // The newest request first: what the user scrolled to last is on screen now.
       request = FRequests.back();
       FRequests.pop_back();
@@ -231,7 +259,12 @@ void TThumbnailLoader::Run()
       generation = FGeneration;
     }
     const auto [id, box] = request;
-    const std::optional<QByteArray> jpeg = TAlbumPictureCacheManager::GetInstance().TryGetPicture(id);
+    std::optional<QByteArray> jpeg;
+    try {
+      jpeg = FSource->Read(id);
+    } catch (const std::exception &) {
+      jpeg.reset();
+    }
     QImage image;
     if (jpeg && !jpeg->isEmpty())
       image = DecodeThumbnail(*jpeg, box);
@@ -255,8 +288,8 @@ void TThumbnailLoader::Deliver(int AAlbumID, int ABox, QImage AImage, bool AMiss
   const quint64 key = (quint64(quint32(AAlbumID)) << 16) | quint16(ABox);
   FAsked.remove(key);
   if (AMissing) {
-    // The JPEG is not in memory yet: the album picture queue reads it and has the views repainted, which asks again.
-    TAlbumPictureCacheQueue::GetInstance().QueueItem(AAlbumID);
+    if (FOnMissing)
+      FOnMissing(AAlbumID);
     return;
   }
   FCache.AddItem(TTavrinImageCacheItem{AAlbumID, ABox, std::move(AImage)});

@@ -1,6 +1,6 @@
 #pragma once
 
-// Ready-scaled album thumbnails for the views, kept by (album, size) within a count and a byte budget, the least
+// Ready-scaled thumbnails (albums, artists) for the views, kept by (album, size) within a count and a byte budget, the least
 // recently drawn dropped first. The views never decode a picture: they look a thumbnail up, and when it is
 // missing ask the loader, whose worker decodes the album's JPEG from the album picture cache and hands the
 // image back queued; the views repaint when Arrived is signalled. An album whose JPEG is not cached yet is
@@ -17,8 +17,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -79,13 +82,28 @@ private:
   qint64 FBytes = 0;
 };
 
-// Decodes album thumbnails in a worker thread of its own, one request at a time, newest requests first.
+// Where a loader's worker reads the stored JPEG of an id. Made in the main thread, then used and destroyed in the
+// worker thread only (so a database connection it opens stays in that thread).
+class TThumbnailSource
+{
+public:
+  virtual ~TThumbnailSource() = default;
+  // The stored JPEG (empty: no picture); nothing when it cannot be read now.
+  virtual std::optional<QByteArray> Read(int AID) = 0;
+};
+
+// Decodes thumbnails in a worker thread of its own, one request at a time, newest requests first.
 class TThumbnailLoader : public QObject
 {
   Q_OBJECT
 
 public:
+  // The album loader: JPEGs from the album picture cache; one not in memory yet is queued on the album picture
+  // queue.
   TThumbnailLoader();
+  // JPEGs from ASource, at most AMaxCache pictures kept; AOnMissing (main thread, may be empty) hears of an id
+  // whose JPEG could not be read (the next paint asks again).
+  TThumbnailLoader(std::unique_ptr<TThumbnailSource> ASource, std::function<void(int)> AOnMissing, int AMaxCache);
   ~TThumbnailLoader() override;
 
   // The loader of the album views (made on first use in the main thread).
@@ -98,6 +116,7 @@ public:
   TTavrinImageCacheController &Cache() { return FCache; }
   // Forgets every request not started and every thumbnail (another database, a new picture).
   void Reset();
+  // Drops the thumbnails of the id; a decode on its way is dropped too (the next paint asks again).
   void Forget(int AAlbumID);
   // Waits until the worker is idle (for the tests and benchmarks); false after AMaxMs.
   bool WaitIdle(int AMaxMs);
@@ -121,6 +140,8 @@ private:
   std::condition_variable FWake;
   std::condition_variable FIdle;
   std::deque<std::pair<int, int>> FRequests;
+  std::unique_ptr<TThumbnailSource> FSource;  // the worker's
+  std::function<void(int)> FOnMissing;
   bool FBusy = false;
   bool FStop = false;
   quint64 FGeneration = 0;

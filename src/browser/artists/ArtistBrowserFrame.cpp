@@ -1,0 +1,864 @@
+#include "browser/artists/ArtistBrowserFrame.h"
+
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumFindForm.h"
+#include "browser/artists/ArtistFilterFrame.h"
+#include "browser/artists/ArtistGroupingForm.h"
+#include "browser/artists/ArtistItemDelegate.h"
+#include "browser/artists/ArtistTreeModel.h"
+#include "browser/artists/ArtistViewDataModule.h"
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseFromHelper.h"
+#include "database/DatabaseSchema.h"
+#include "platform/ado/AdoRow.h"
+#include "platform/shell/Shell.h"
+#include "foundation/Journal.h"
+#include "shell/commands/ActionDataModule.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/look/QWJGraphicHelper.h"
+#include "ui/pictures/TavrinImageCacheController.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+const char *const kArtistBrowserStateFile = "ArtistBrowser.xml";
+
+} // namespace
+
+TArtistBrowserFrame::TArtistBrowserFrame(TArtistViewDataModule *ADataModule)
+    : FDataModule(ADataModule ? ADataModule : &ProgramArtistViewDataModule())
+{
+}
+
+TArtistBrowserFrame::~TArtistBrowserFrame()
+{
+  // The next start focuses the artist focused now; the model points into the list, so it goes first.
+  if (FTree) {
+    StoreSelectedArtist();
+    FTree->setModel(nullptr);
+  }
+  if (FFilterFrame) {
+    TRegTavrin &reg = *Glo()->Reg();
+    reg.SetArtistBrowserFilterCollapsed(FFilterFrame->Collapsed());
+  }
+}
+
+void TArtistBrowserFrame::CreateAndRegister(bool ARegister)
+{
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  AddToLog(QStringLiteral("TArtistBrowserFrame.CreateAndRegister"), elBegin, true);
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  FModel = new TArtistTreeModel(*FDataModule, this);
+  FDelegate = new TArtistItemDelegate(FDataModule->Thumbnails(), this);
+  FTree = new TBrowserDrawTree(this);
+  FTree->setObjectName(QStringLiteral("VDT"));
+  FTree->setAccessibleName(GetViewName());
+  FTree->SetEmptyTexts(tr.AlbumViewString(32), tr.AlbumViewString(33), tr.AlbumViewString(34));
+  FTree->setModel(FModel);
+  FTree->setItemDelegate(FDelegate);
+  FTree->setHeaderHidden(true);
+  FTree->setIndentation(10);
+  FTree->setRootIsDecorated(true);
+  FTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  FTree->setMouseTracking(true);
+  FTree->setUniformRowHeights(false);
+  FTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  FTree->setFrameShape(QFrame::NoFrame);
+  FTree->SearchText = [this](const QModelIndex &AIndex) {
+    const TArtistNodeData *node = FModel->Node(AIndex);
+    const TArtistDBItem *item = node && node->Kind == ankArtist ? FModel->Artist(AIndex) : nullptr;
+    return item ? SearchTextOf(*item) : QString();
+  };
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName(QStringLiteral("ArtisTSpTBXPopupMenu"));
+  BuildMenus();
+  FTree->setAcceptDrops(true);
+  FTree->viewport()->setAcceptDrops(true);
+  FTree->viewport()->installEventFilter(this);
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &APoint) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(APoint)); });
+  FFilterFrame = new TArtistFilterFrame(this);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FFilterFrame);
+  layout->addWidget(FTree, 1);
+  connect(FFilterFrame, &TFilterFrame::ApplyClicked, this, &TArtistBrowserFrame::FilterAction);
+  connect(FFilterFrame, &TFilterFrame::ResetClicked, this, &TArtistBrowserFrame::ResetAction);
+  connect(FFilterFrame, &TFilterFrame::CloseClicked, this,
+          [] { BrowserEventManager().CastNotification(artHideFilter, -1); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &ACurrent) {
+    if (!FBuilding && !FTree->ArrowHeld())
+      HandOver(ACurrent);
+  });
+  connect(FTree, &TBrowserDrawTree::KeyReleased, this, [this] { HandOver(FTree->currentIndex()); });
+  connect(FTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &AIndex) {
+    const TArtistNodeData *node = FModel->Node(AIndex);
+    if (node && node->Kind == ankAlbum)
+      if (QAction *play = Action(QStringLiteral("PlayArtistAction")))
+        play->trigger();
+  });
+  connect(&FDataModule->Thumbnails(), &TThumbnailLoader::Arrived, FTree->viewport(), qOverload<>(&QWidget::update));
+  try {
+    FFilterFrame->RethinkLibraries();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("RethinkLibraries: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  UpdateSettings();
+  try {
+    FFilterFrame->RestoreArtistBrowserFilter();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Restore Filter: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FFilterFrame->SetCollapsed(Glo()->Reg()->ArtistBrowserFilterCollapsed());
+  SetNeedsRefresh(true);
+  AddToLog(QStringLiteral("TArtistBrowserFrame.CreateAndRegister"), elEnd, true);
+}
+
+QString TArtistBrowserFrame::GetViewName() const
+{
+  return TTavrinTranslationEngine::GetInstance().MiscString(347);
+}
+
+QAction *TArtistBrowserFrame::Action(const QString &AName) const
+{
+  for (QAction *a : FActions)
+    if (a->objectName() == AName)
+      return a;
+  return nullptr;
+}
+
+void TArtistBrowserFrame::BuildMenus()
+{
+  const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, auto AHandler) {
+    auto *action = new QAction(ACaption, this);
+    action->setObjectName(QLatin1String(AName));
+    connect(action, &QAction::triggered, this, AHandler);
+    FActions << action;
+    AMenu->addAction(action);
+    return action;
+  };
+  QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
+  queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));
+  make(queue, "PlayArtistAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueFocused(aekAndPlay); });
+  make(queue, "EnqueueNextArtistAction", QStringLiteral("Enqueue Next"), [this] { EnqueueFocused(aekNext); });
+  make(queue, "EnqueueLastArtistAction", QStringLiteral("Enqueue Last"), [this] { EnqueueFocused(aekLast); });
+  QMenu *pictures = FPopupMenu->addMenu(QStringLiteral("Pictures"));
+  pictures->setObjectName(QStringLiteral("PicturesTBXSubmenuItem"));
+  make(pictures, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureExecute(); });
+  make(pictures, "ReloadPictureAction", QStringLiteral("Reload"), [this] { ReloadPicture(); });
+  make(pictures, "RemovePictureAction", QStringLiteral("Remove..."), [this] { RemovePictureExecute(); });
+  make(pictures, "EditOriginalAction", QStringLiteral("Edit original"), [this] {
+    const TArtistDBItem *item = GetSelectedItem();
+    if (item && QFileInfo::exists(item->OriginalPicture()))
+      Glo()->EditPicture(item->OriginalPicture());
+    else if (item)
+      MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(508), mtError, QMessageBox::Ok);
+  });
+  make(pictures, "ViewOriginalAction", QStringLiteral("View original"), [this] {
+    const TArtistDBItem *item = GetSelectedItem();
+    if (item && QFileInfo::exists(item->OriginalPicture()))
+      TShell::OpenDocument(item->OriginalPicture());
+  });
+  make(pictures, "SavePictureToTagsAction", QStringLiteral("Save to tags..."), [this] {
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
+  })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
+  QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Artist view tools"));
+  tools->setObjectName(QStringLiteral("ArtistViewToolsTBXSubmenuItem"));
+  make(tools, "GroupingAction", QStringLiteral("Grouping..."), [this] { GroupingActionExecute(); });
+  QAction *albumArtists = make(tools, "AlbumArtistModeAction", QStringLiteral("Album Artist mode"), [this] {
+    const bool on = Action(QStringLiteral("AlbumArtistModeAction"))->isChecked();
+    Glo()->Reg()->SetAlbumArtistModeActive(on);
+    TTavrinSession::GetInstance()->SetArtistAlbumArtistMode(on);
+    FDoRebuildList = true;
+    RefreshAction();
+  });
+  albumArtists->setCheckable(true);
+  QMenu *size = tools->addMenu(QStringLiteral("Thumbnail Size"));
+  size->setObjectName(QStringLiteral("ThumbnailSizeTBXSubmenuItem"));
+  auto *sizes = new QActionGroup(this);
+  for (const int s : {32, 64, 96, 128}) {
+    const QByteArray name = QStringLiteral("Size%1x%1Action").arg(s).toLatin1();
+    QAction *a = make(size, name.constData(), QStringLiteral("%1*%1 pixels").arg(s), [this, s] {
+      Glo()->Reg()->SetPREFS_ArtistPICSize(s);
+      SetPictureSize(s);
+    });
+    a->setCheckable(true);
+    sizes->addAction(a);
+  }
+  tools->addSeparator();
+  make(tools, "MarkAsArtistAction", QStringLiteral("Mark as \"Artist\""), [this] { MarkFocused(true); });
+  make(tools, "MarkAsGroupAction", QStringLiteral("Mark as \"Group\""), [this] { MarkFocused(false); });
+  FPopupMenu->addSeparator();
+  QAction *find = make(FPopupMenu, "FindArtistAction", QStringLiteral("Find Artist"), [this] {
+    QString text;
+    bool forward = true, fromStart = true;
+    if (!TAlbumFindForm::FindArtist(GetSelectedItem() != nullptr, text, forward, fromStart))
+      return;
+    FindArtist(text, forward, fromStart);
+  });
+  find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(find);
+  QAction *information = make(FPopupMenu, "ArtistInformationAction", QStringLiteral("Artist Information..."), [this] {
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->ShowNotAvailable(Action(QStringLiteral("ArtistInformationAction")));
+  });
+  information->setShortcut(QKeySequence(Qt::Key_F2));
+  information->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(information);
+  QAction *refresh = make(FPopupMenu, "RefreshArtistsAction", QStringLiteral("Refresh"), [this] {
+    FDoRebuildList = true;
+    RefreshAction();
+  });
+  refresh->setShortcut(QKeySequence(Qt::Key_F5));
+  refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(refresh);
+  connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
+    Action(QStringLiteral("AlbumArtistModeAction"))->setChecked(TTavrinSession::GetInstance()->ArtistAlbumArtistMode());
+    const int size = FDelegate->PictureSize();
+    if (QAction *a = Action(QStringLiteral("Size%1x%1Action").arg(size)))
+      a->setChecked(true);
+    const TArtistDBItem *artist = GetSelectedItem();
+    for (const char *name : {"ArtistInformationAction", "AddPictureAction", "RemovePictureAction", "MarkAsArtistAction",
+                             "MarkAsGroupAction", "SavePictureToTagsAction"})
+      Action(QLatin1String(name))->setEnabled(artist != nullptr);
+    const bool original = artist && QFileInfo::exists(artist->OriginalPicture());
+    for (const char *name : {"ReloadPictureAction", "ViewOriginalAction", "EditOriginalAction"})
+      Action(QLatin1String(name))->setEnabled(original);
+    const bool node = FModel->Artist(FTree->currentIndex()) != nullptr;
+    for (const char *name : {"PlayArtistAction", "EnqueueNextArtistAction", "EnqueueLastArtistAction"})
+      Action(QLatin1String(name))->setEnabled(node);
+  });
+}
+
+void TArtistBrowserFrame::UpdateSettings()
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  TArtistBrowserTemplate loaded;
+  loaded.LoadTemplate(TArtistBrowserTemplate::GetFilename(), false);
+  FActiveTemplate = loaded.GetData();
+  FDelegate->SetSubGrouping(TArtistBrowserTemplateSQL(FActiveTemplate).SubGroupingType());
+  SetPictureSize(int(reg.PREFS_ArtistPICSize()));
+  FFilterFrame->setVisible(reg.ArtistBrowserFilterVisible());
+  FFilterFrame->SetCollapsed(reg.ArtistBrowserFilterCollapsed());
+  FDataModule->FlushCache();
+  FDoRebuildList = true;
+  SetNeedsRefresh(true);
+}
+
+void TArtistBrowserFrame::SetPictureSize(int ASize)
+{
+  FDelegate->SetPictureSize(ASize);
+  TTavrinSession::GetInstance()->SetArtistThumbnailSize(uint8_t(FDelegate->PictureSize()));
+  // The rows take their new height.
+  FTree->doItemsLayout();
+}
+
+void TArtistBrowserFrame::ApplyTemplate(const QString &AFilename)
+{
+  TArtistBrowserTemplate loaded;
+  loaded.LoadTemplate(AFilename, false);
+  FActiveTemplate = loaded.GetData();
+  FDelegate->SetSubGrouping(TArtistBrowserTemplateSQL(FActiveTemplate).SubGroupingType());
+  FDoRebuildList = true;
+  if (isVisible())
+    RefreshAction();
+  else
+    SetNeedsRefresh(true);
+}
+
+void TArtistBrowserFrame::GroupingActionExecute()
+{
+  TArtistGroupingForm::ChangeArtistGrouping(this, [frame = QPointer<TArtistBrowserFrame>(this)](bool AChanged) {
+    if (AChanged && frame)
+      frame->ApplyTemplate(TArtistBrowserTemplate::GetFilename());
+  });
+}
+
+QString TArtistBrowserFrame::SearchTextOf(const TArtistDBItem &AItem)
+{
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  return session.UseSortOrder() && session.SortOrderDisplaySortValue() ? AItem.ArtistSortOrder : AItem.ArtistName;
+}
+
+// ---- reading the list
+
+void TArtistBrowserFrame::CreateArtistList()
+{
+  AddToLog(QStringLiteral("Create Artist List"), elInfo, true);
+  const int generation = ++FListGeneration;
+  const TSQLCondition filter = FFilterFrame->GetSQLArgument(false);
+  const TArtistListOptions options = TArtistViewDataModule::SessionOptions();
+  const TArtistBrowserTemplateRecord record = FActiveTemplate;
+  const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+  if (!workerConnection) {
+    TArtistListRead read;
+    try {
+      TConnectionLease con = FDataModule->Connection();
+      read = TArtistTreeModel::ReadArtistTree(*con, filter, record, options);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("TArtistBrowserFrame.CreateArtistList: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+    ShowArtistList(generation, read, filter);
+    return;
+  }
+  // The worker reads through its own connection; the list in view stays until the new one is in.
+  QPointer<TArtistBrowserFrame> self(this);
+  QThreadPool::globalInstance()->start([self, generation, openConnection = workerConnection, filter, record, options] {
+    auto read = std::make_shared<TArtistListRead>();
+    try {
+      TConnectionLease own = openConnection();
+      *read = TArtistTreeModel::ReadArtistTree(*own, filter, record, options);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("TArtistBrowserFrame.CreateArtistList: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, generation, read, filter] {
+          if (self)
+            self->ShowArtistList(generation, *read, filter);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TArtistBrowserFrame::ShowArtistList(int AGeneration, TArtistListRead &ARead, const TSQLCondition &AFilter)
+{
+  // A later refresh has started: its list is the one to show.
+  if (AGeneration != FListGeneration)
+    return;
+  FBuilding = true;
+  FModel->ShowArtistTree(std::move(ARead), AFilter, FActiveTemplate, TArtistViewDataModule::SessionOptions());
+  if (TArtistBrowserTemplateSQL::GroupingOf(FActiveTemplate) != agNone)
+    for (int r = 0; r < FModel->rowCount(); ++r)
+      FTree->expand(FModel->index(r, 0));
+  FBuilding = false;
+  FDoRebuildList = false;
+  AddToLog(QStringLiteral("TArtistBrowserFrame.CreateArtistList: %1 artists").arg(FDataModule->ViewItemList().size()),
+           elInfo);
+  const std::array<int, 3> reselect = FReselect;
+  FReselect = {-1, -1, -1};
+  bool focused = false;
+  for (int id : reselect)
+    if (id >= 0 && SelectArtistByID(id, true)) {
+      focused = true;
+      break;
+    }
+  if (!focused && reselect[0] >= 0)
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+  // The first list after the start: the artist focused when the program last ended.
+  if (!FInitiated) {
+    FInitiated = true;
+    const int stored = int(Glo()->Reg()->StoredArtistBrowserID());
+    if (!focused && stored >= 0)
+      SelectArtistByID(stored, true);
+  }
+  Q_EMIT ArtistListShown();
+}
+
+void TArtistBrowserFrame::RefreshAction()
+{
+  const TArtistDBItem *current = GetSelectedItemEx();
+  const int currentID = current ? current->ArtistID : -1;
+  // The neighbours, for an artist that went.
+  int nextID = -1, previousID = -1;
+  const QModelIndex focused = FTree->currentIndex();
+  if (focused.isValid()) {
+    const auto artistAt = [this](const QModelIndex &AIndex) {
+      const TArtistNodeData *node = FModel->Node(AIndex);
+      const TArtistDBItem *item = node && node->Kind == ankArtist ? FModel->Artist(AIndex) : nullptr;
+      return item ? item->ArtistID : -1;
+    };
+    nextID = artistAt(focused.siblingAtRow(focused.row() + 1));
+    previousID = artistAt(focused.siblingAtRow(focused.row() - 1));
+  }
+  if (FDoRebuildList || NeedsRefresh()) {
+    FReselect = {currentID, nextID, previousID};
+    FForceContentReload = true;
+    FDataModule->FlushCache();
+    try {
+      CreateArtistList();
+    } catch (const std::exception &e) {
+      FBuilding = false;
+      AddToLog(QStringLiteral("TArtistBrowserFrame.RefreshAction: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+  }
+  SetNeedsRefresh(false);
+}
+
+void TArtistBrowserFrame::FilterAction()
+{
+  FFilterFrame->UpdateFilter();
+  FDoRebuildList = true;
+  RefreshAction();
+  FFilterFrame->SaveFilterState(QLatin1String(kArtistBrowserStateFile));
+}
+
+void TArtistBrowserFrame::ResetAction()
+{
+  FFilterFrame->ResetFilter();
+  FilterAction();
+}
+
+void TArtistBrowserFrame::ShowView()
+{
+  TTavrinAbstractBrowserSubViewFrame::ShowView();
+  if (!Glo()->GlobalForceNoRefresh() && (NeedsRefresh() || FDoRebuildList))
+    RefreshAction();
+}
+
+void TArtistBrowserFrame::SetFilterPanelVisible(bool AVisible)
+{
+  FFilterFrame->setVisible(AVisible);
+}
+
+void TArtistBrowserFrame::ResetPosition()
+{
+  FStoredID = -1;
+  FModel->Clear();
+  FDataModule->SetViewItemList({}, false);
+  FDataModule->FlushCache();
+  FDoRebuildList = true;
+  SetNeedsRefresh(true);
+}
+
+// ---- the focused node
+
+const TArtistDBItem *TArtistBrowserFrame::GetSelectedItem() const
+{
+  const QModelIndex current = FTree->currentIndex();
+  const TArtistNodeData *node = FModel->Node(current);
+  return node && node->Kind == ankArtist ? FModel->Artist(current) : nullptr;
+}
+
+const TArtistDBItem *TArtistBrowserFrame::GetSelectedItemEx() const
+{
+  return FModel->Artist(FTree->currentIndex());
+}
+
+int TArtistBrowserFrame::SelectedAlbumID() const
+{
+  const TArtistNodeData *node = FModel->Node(FTree->currentIndex());
+  return node && node->Kind == ankAlbum ? node->Key : -1;
+}
+
+QString TArtistBrowserFrame::SelectedArtist() const
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  return item ? item->ArtistName : QString();
+}
+
+QString TArtistBrowserFrame::FilterSQL() const
+{
+  return FFilterFrame->GetSQLArgument(false).SQL;
+}
+
+int TArtistBrowserFrame::ShownItemCount() const
+{
+  return int(FDataModule->ViewItemList().size());
+}
+
+void TArtistBrowserFrame::FocusMainControl()
+{
+  FTree->setFocus();
+}
+
+void TArtistBrowserFrame::StoreSelectedArtist()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  Glo()->Reg()->SetStoredArtistBrowserID(item ? item->ArtistID : -1);
+}
+
+bool TArtistBrowserFrame::SelectArtistByID(int AArtistID, bool AForce)
+{
+  const QModelIndex index = FModel->IndexOfArtist(AArtistID);
+  if (!index.isValid())
+    return false;
+  if (index.parent().isValid())
+    FTree->expand(index.parent());
+  FForceContentReload = AForce;
+  FTree->setCurrentIndex(index);
+  if (FTree->currentIndex() == index)
+    HandOver(index);
+  FForceContentReload = false;
+  FTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  return true;
+}
+
+bool TArtistBrowserFrame::SelectArtistByName(const QString &AName)
+{
+  for (const auto &item : FDataModule->ViewItemList())
+    if (item->ArtistName.compare(AName, Qt::CaseInsensitive) == 0)
+      return SelectArtistByID(item->ArtistID, true);
+  return false;
+}
+
+bool TArtistBrowserFrame::FindArtist(const QString &AText, bool AForward, bool AFromStart)
+{
+  if (AText.isEmpty())
+    return false;
+  // The artist rows in tree order.
+  QList<QModelIndex> rows;
+  for (int r = 0; r < FModel->rowCount(); ++r) {
+    const QModelIndex top = FModel->index(r, 0);
+    const TArtistNodeData *node = FModel->Node(top);
+    if (node->Kind == ankArtist)
+      rows << top;
+    else
+      for (int c = 0; c < FModel->rowCount(top); ++c)
+        rows << FModel->index(c, 0, top);
+  }
+  if (rows.isEmpty())
+    return false;
+  QModelIndex at = FTree->currentIndex();
+  while (at.isValid() && FModel->Node(at)->Kind != ankArtist)
+    at = at.parent();
+  const int current = rows.indexOf(at);
+  const int count = int(rows.size());
+  int start = AFromStart ? (AForward ? 0 : count - 1) : (AForward ? current + 1 : current - 1);
+  for (int i = start; i >= 0 && i < count; i += AForward ? 1 : -1) {
+    const TArtistDBItem *item = FModel->Artist(rows[i]);
+    if (item && item->ArtistName.contains(AText, Qt::CaseInsensitive)) {
+      FTree->setCurrentIndex(rows[i]);
+      FTree->scrollTo(rows[i], QAbstractItemView::PositionAtCenter);
+      return true;
+    }
+  }
+  return false;
+}
+
+TSQLCondition TArtistBrowserFrame::HandOverFilter() const
+{
+  return Glo()->Reg()->DBE_ApplyARBFilterToFileList() ? FFilterFrame->GetSQLArgument(false) : TSQLCondition();
+}
+
+TSQLCondition TArtistBrowserFrame::NodeCondition(const QModelIndex &AIndex, bool AWithFilter) const
+{
+  const TArtistNodeData *node = FModel->Node(AIndex);
+  const TArtistDBItem *artist = FModel->Artist(AIndex);
+  if (!node || !artist || node->Kind == ankGroup)
+    return TSQLCondition();
+  const TSQLCondition filter = AWithFilter ? HandOverFilter() : TSQLCondition();
+  TConnectionLease con = FDataModule->Connection();
+  const TDatabaseType engine = schema::EngineOf(*con);
+  con.Release();
+  const TArtistBrowserTemplateSQL grouping(FModel->Template());
+  TSQLCondition where;
+  switch (node->Kind) {
+  case ankArtist:
+    where = TSQLCondition(QStringLiteral("tblArtist_x_Detail.artist_id=?"), {artist->ArtistID});
+    break;
+  case ankSubGroup:
+    where = TSQLCondition(QStringLiteral("(((tblArtist_x_Detail.Artist_ID)=?) AND "), {artist->ArtistID});
+    where += grouping.GetSubFieldDBFmt(node->Key, node->Caption, engine);
+    where += QStringLiteral(")");
+    break;
+  default: {
+    where = TSQLCondition(QStringLiteral("(tblArtist_x_Detail.Artist_ID=?) "), {artist->ArtistID});
+    const TArtistNodeData *parent = FModel->Node(AIndex.parent());
+    if (parent && parent->Kind == ankSubGroup) {
+      where += QStringLiteral("AND ");
+      where += grouping.GetSubFieldDBFmt(parent->Key, parent->Caption, engine);
+      where += QStringLiteral(" ");
+    }
+    where += TSQLCondition(QStringLiteral("AND (tblDetail.Album_ID=?)"), {node->Key});
+    break;
+  }
+  }
+  if (!filter.IsEmpty()) {
+    where += QStringLiteral(" AND (");
+    where += filter;
+    where += QStringLiteral(") ");
+  }
+  return where;
+}
+
+void TArtistBrowserFrame::HandOver(const QModelIndex &AIndex)
+{
+  const TArtistNodeData *node = FModel->Node(AIndex);
+  if (!node) {
+    BrowserEventManager().CastNotification(artSelectArtist, QVariant::fromValue(TSQLCondition()));
+    FStoredID = -1;
+    FForceContentReload = false;
+    return;
+  }
+  if (node->Kind == ankGroup)
+    return;
+  const TArtistDBItem *artist = FModel->Artist(AIndex);
+  if (!artist)
+    return;
+  if (node->Kind == ankArtist) {
+    if (artist->ArtistID == FStoredID && !FForceContentReload)
+      return;
+    FForceContentReload = false;
+    FStoredID = artist->ArtistID;
+  } else {
+    FStoredID = -1;
+  }
+  const TSQLCondition where = NodeCondition(AIndex);
+  BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(where));
+  BrowserEventManager().CastNotification(artSelectArtist, QVariant::fromValue(where));
+}
+
+void TArtistBrowserFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+{
+  switch (AEventType) {
+  case artArtistPictureCached:
+    FTree->viewport()->update();
+    break;
+  case artSelectAndViewArtist:
+    ResetAction();
+    // The list comes from the worker: the artist is focused once it is in.
+    if (FDataModule->WorkerConnection()) {
+      auto *once = new QObject(this);
+      connect(this, &TArtistBrowserFrame::ArtistListShown, once, [this, once, name = AValue.toString()] {
+        once->deleteLater();
+        SelectArtistByName(name);
+      });
+    } else {
+      SelectArtistByName(AValue.toString());
+    }
+    break;
+  default:
+    if (!FFilterFrame->FollowFilterEvent(AEventType, QLatin1String(kArtistBrowserStateFile)))
+      TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject);
+    break;
+  }
+}
+
+// ---- play queue
+
+std::vector<int32_t> TArtistBrowserFrame::NodeDetailIDs(const QModelIndex &AIndex) const
+{
+  const TSQLCondition where = NodeCondition(AIndex, false);
+  if (where.IsEmpty())
+    return {};
+  std::vector<int32_t> ids;
+  try {
+    TConnectionLease con = FDataModule->Connection();
+    const QString select = QStringLiteral("SELECT DISTINCT tblDetail.Detail_ID, tblDetail.current_cd, tblDetail.current_track ");
+    TSQLCondition sql(select + TDatabaseFromHelper::GetFromArgument(where.SQL + QLatin1Char(' ') + select, true, false,
+                                                                    schema::EngineOf(*con)));
+    sql += QStringLiteral(" WHERE ");
+    sql += where;
+    sql += QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.Detail_ID");
+    con->ReadRows(sql.SQL, sql.Values, [&ids](const TAdoRow &ARow) {
+      ids.push_back(int32_t(ARow.Int64(0)));
+      return true;
+    });
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.NodeDetailIDs: %1").arg(QString::fromUtf8(e.what())), elError);
+    ids.clear();
+  }
+  return ids;
+}
+
+void TArtistBrowserFrame::EnqueueFocused(int AKind)
+{
+  const QModelIndex focused = FTree->currentIndex();
+  if (!FModel->Artist(focused))
+    return;
+  EnqueueBrowserTracks(Action(QStringLiteral("PlayArtistAction")), TAlbumEnqueueKind(AKind),
+                       [this, focused] { return NodeDetailIDs(focused); });
+}
+
+// ---- pictures and marks
+
+void TArtistBrowserFrame::RefilterOrRepaint()
+{
+  if (FFilterFrame->NoPicturesAction()->isChecked() && !FFilterFrame->PicturesAction()->isChecked())
+    FFilterFrame->ApplyButton()->click();
+  else
+    FTree->viewport()->update();
+}
+
+TAlbumPictureStore TArtistBrowserFrame::StorePicture(const TArtistDBItem &AArtist, const QString &AFilename)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(true))
+    return TAlbumPictureStore::Failed;
+  TAlbumPictureStore result = TAlbumPictureStore::Failed;
+  const bool verbose = FDataModule->VerboseWarnings();
+  FDataModule->SetVerboseWarnings(true);
+  try {
+    result = FDataModule->AddReplacePictureByArtistID(AFilename, AArtist.ArtistID, nullptr, true);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.StorePicture: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FDataModule->SetVerboseWarnings(verbose);
+  RefilterOrRepaint();
+  return result;
+}
+
+void TArtistBrowserFrame::AddPictureExecute()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  if (!item)
+    return;
+  auto *dialog = new QFileDialog(this, QStringLiteral("Add/Update Artist Picture"), QString(),
+                                 QStringLiteral("All Picture Files (*.png *.gif *.jpg *.jpeg *.bmp *.ico);;"
+                                                "PNG Images (*.png);;JPEG Images File (*.jpg);;JPEG Images File (*.jpeg);;"
+                                                "GIF Images (*.gif);;Bitmaps (*.bmp);;Icons (*.ico)"));
+  dialog->setObjectName(QStringLiteral("OpenPictureDialog"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QFileDialog::fileSelected, this, [this, id = item->ArtistID](const QString &AFile) {
+    const int index = FDataModule->FindViewItemIndexByArtistID(id);
+    if (index >= 0 && !AFile.isEmpty())
+      StorePicture(*FDataModule->ViewItemList()[size_t(index)], AFile);
+  });
+  dialog->open();
+}
+
+void TArtistBrowserFrame::ReloadPicture()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  if (item && QFileInfo::exists(item->OriginalPicture()))
+    StorePicture(*item, item->OriginalPicture());
+}
+
+QWidget *TArtistBrowserFrame::RemovePictureExecute()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  if (!item)
+    return nullptr;
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(true))
+    return nullptr;
+  auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Remove Picture"),
+                              QStringLiteral("Remove the picture of %1?").arg(item->ArtistName),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [this, box, id = item->ArtistID](int) {
+    if (box->clickedButton() == box->button(QMessageBox::Yes))
+      RemovePicture(id);
+  });
+  box->open();
+  return box;
+}
+
+void TArtistBrowserFrame::RemovePicture(int AArtistID)
+{
+  try {
+    FDataModule->DeletePictureByArtistID(AArtistID, nullptr);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.RemovePicture: %1").arg(QString::fromUtf8(e.what())), elError);
+    return;
+  }
+  if (!FFilterFrame->NoPicturesAction()->isChecked() && FFilterFrame->PicturesAction()->isChecked())
+    FFilterFrame->ApplyButton()->click();
+  FTree->viewport()->update();
+}
+
+void TArtistBrowserFrame::MarkFocused(bool APerson)
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!item || (actions && !actions->CommandAllowed(true)))
+    return;
+  const int id = item->ArtistID;
+  try {
+    APerson ? FDataModule->MarkAsArtist(id) : FDataModule->MarkAsGroup(id);
+    FDataModule->RefreshArtist(id);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.MarkFocused: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FTree->viewport()->update();
+}
+
+bool TArtistBrowserFrame::DropPicture(const QPoint &AViewportPoint, const QMimeData &AData)
+{
+  const QModelIndex at = FTree->indexAt(AViewportPoint);
+  const TArtistNodeData *node = FModel->Node(at);
+  const TArtistDBItem *artist = node && node->Kind == ankArtist ? FModel->Artist(at) : nullptr;
+  if (!artist)
+    return false;
+  const TArtistDBItem target = *artist;
+  if (AData.hasUrls()) {
+    // Exactly one picture file; more are ignored.
+    const QList<QUrl> urls = AData.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile() || !TQWJGraphicHelper::IsImageFile(urls.front().toLocalFile()))
+      return false;
+    return StorePicture(target, urls.front().toLocalFile()) == TAlbumPictureStore::Stored;
+  }
+  if (AData.hasImage()) {
+    // Picture data: through a file of a private folder of its own.
+    const QImage image = qvariant_cast<QImage>(AData.imageData());
+    QTemporaryDir folder;
+    if (image.isNull() || !folder.isValid())
+      return false;
+    const QString file = folder.filePath(QStringLiteral("dropped.png"));
+    if (!image.save(file, "PNG"))
+      return false;
+    return StorePicture(target, file) == TAlbumPictureStore::Stored;
+  }
+  return false;
+}
+
+bool TArtistBrowserFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (FTree && AWatched == FTree->viewport()) {
+    switch (AEvent->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto *drag = static_cast<QDropEvent *>(AEvent);
+      if (drag->mimeData()->hasUrls() || drag->mimeData()->hasImage()) {
+        drag->acceptProposedAction();
+        return true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto *drop = static_cast<QDropEvent *>(AEvent);
+      if (DropPicture(drop->position().toPoint(), *drop->mimeData()))
+        drop->acceptProposedAction();
+      return true;
+    }
+    default:
+      break;
+    }
+  }
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
+}
+
+// ---- the program's module and the factory
+
+TArtistViewDataModule &ProgramArtistViewDataModule()
+{
+  static TArtistViewDataModule module;
+  return module;
+}
+
+void RegisterArtistBrowserView()
+{
+  SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::ArtistBrowser),
+                           std::make_unique<TBrowserSubViewFactoryOf<TArtistBrowserFrame>>());
+}
+
+} // namespace tavrin

@@ -1,0 +1,159 @@
+#pragma once
+
+// The artist browser ("ArtistBrowser"): the artists of the library as picture tiles, flat or grouped by the
+// grouping template, narrowed by the artist filter above them. Expanding an artist shows its albums, or its
+// sub-groups with their albums; focusing a node hands its tracks to the track lists (artSelectArtist). The tree
+// is a model over the artist view data module's list, read off the main thread; pictures are thumbnails decoded
+// by the module's worker, never in the main thread.
+
+#include "browser/albums/AlbumViewDataModule.h"
+#include "browser/artists/ArtistBrowserTemplate.h"
+#include "browser/frame/BrowserDrawTree.h"
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "core/helpers/SQLCondition.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMimeData;
+
+namespace tavrin {
+
+class TArtistDBItem;
+class TArtistFilterFrame;
+class TArtistItemDelegate;
+class TArtistTreeModel;
+class TArtistViewDataModule;
+struct TArtistListRead;
+
+class TArtistBrowserFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
+{
+  Q_OBJECT
+
+public:
+  // ADataModule: the artist list's module (default: the program's).
+  explicit TArtistBrowserFrame(TArtistViewDataModule *ADataModule = nullptr);
+  ~TArtistBrowserFrame() override;
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  QString GetViewName() const override;
+  void ShowView() override;
+  void UpdateSettings() override;
+
+  // ILeftBrowserView
+  void ExecuteRefreshAction() override { RefreshAction(); }
+  void SetRebuildList(bool AValue) override { FDoRebuildList = AValue; }
+  void SetFilterPanelVisible(bool AVisible) override;
+  void ResetPosition() override;
+  int SelectedAlbumID() const override;
+  QString SelectedArtist() const override;
+  QString FilterSQL() const override;
+  int ShownItemCount() const override;
+  void FocusMainControl() override;
+
+  TBrowserDrawTree *Tree() const { return FTree; }
+  TArtistTreeModel *Model() const { return FModel; }
+  TArtistItemDelegate *Delegate() const { return FDelegate; }
+  TArtistFilterFrame *FilterFrame() const { return FFilterFrame; }
+  TArtistViewDataModule &DataModule() const { return *FDataModule; }
+  const TArtistBrowserTemplateRecord &ActiveTemplate() const { return FActiveTemplate; }
+  QMenu *PopupMenu() const { return FPopupMenu; }
+  // The pop-up menu's commands by name ("GroupingAction", "FindArtistAction", ...).
+  QAction *Action(const QString &AName) const;
+
+  // Reads the artist list under the filter as the template groups it and builds the tree: on the data module's
+  // worker connection when it has one (the list in view stays until the new one is in, ArtistListShown then),
+  // else at once.
+  void CreateArtistList();
+  // Rebuilds (when asked) and refocuses the artist that was focused, or the next, or the previous.
+  void RefreshAction();
+  void FilterAction();
+  void ResetAction();
+  void SetPictureSize(int ASize);
+  // Loads the template file and rebuilds the list.
+  void ApplyTemplate(const QString &AFilename);
+  // "Artist Grouping...": the grouping dialog; after OK the template is read again and applied.
+  void GroupingActionExecute();
+
+  // The artist of the focused artist node; nullptr for any other node or none.
+  const TArtistDBItem *GetSelectedItem() const;
+  // The artist of the focused node or of the artist above it.
+  const TArtistDBItem *GetSelectedItemEx() const;
+  // Focuses the artist (by id or by name, ignoring case) and hands it over; false when it is not listed.
+  bool SelectArtistByID(int AArtistID, bool AForce);
+  bool SelectArtistByName(const QString &AName);
+  // Writes the focused artist to the setting the next start refocuses (-1 when no artist is focused).
+  void StoreSelectedArtist();
+  // "Find Artist": the next artist (from the top, or after or before the focused one) whose name holds the
+  // text, ignoring case, is focused and handed over; false when none does.
+  bool FindArtist(const QString &AText, bool AForward, bool AFromStart);
+  // The text incremental search matches for an artist: its sort order or its name, as the tiles show them.
+  static QString SearchTextOf(const TArtistDBItem &AItem);
+
+  // The condition handed to the track lists for a node, with the filter when the setting asks for it; empty for
+  // a group node or none.
+  TSQLCondition NodeCondition(const QModelIndex &AIndex, bool AWithFilter = true) const;
+  // The tracks of an artist, sub-group or album node, by CD and track (none for a group node).
+  std::vector<int32_t> NodeDetailIDs(const QModelIndex &AIndex) const;
+  // The play-queue commands on the focused node (TAlbumEnqueueKind).
+  void EnqueueFocused(int AKind);
+
+  // ---- pictures and marks of the focused artist (or of the artist under a drop)
+  // Stores the file as the artist's picture (replacing one), then re-filters or repaints.
+  TAlbumPictureStore StorePicture(const TArtistDBItem &AArtist, const QString &AFilename);
+  // "Add/Update...": the picture dialog (no event loop of its own); the file chosen is stored.
+  void AddPictureExecute();
+  // "Reload": the artist's original picture file stored again.
+  void ReloadPicture();
+  // "Remove...": asked first (the question window is returned); Yes removes the stored picture.
+  QWidget *RemovePictureExecute();
+  void RemovePicture(int AArtistID);
+  void MarkFocused(bool APerson);
+  // A drop onto an artist tile at that point of the viewport: one picture file, or picture data, becomes its
+  // picture; false when nothing was stored.
+  bool DropPicture(const QPoint &AViewportPoint, const QMimeData &AData);
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+Q_SIGNALS:
+  // A list read by CreateArtistList is in the view.
+  void ArtistListShown();
+
+private:
+  void ShowArtistList(int AGeneration, TArtistListRead &ARead, const TSQLCondition &AFilter);
+  void HandOver(const QModelIndex &AIndex);
+  void BuildMenus();
+  // The condition of the filter for the handed-over tracks (empty when the setting keeps the tracks whole).
+  TSQLCondition HandOverFilter() const;
+  // After a picture was set: the filter applied again when it shows artists without pictures only, else a repaint.
+  void RefilterOrRepaint();
+
+  TArtistViewDataModule *FDataModule;
+  TBrowserDrawTree *FTree = nullptr;
+  TArtistTreeModel *FModel = nullptr;
+  TArtistItemDelegate *FDelegate = nullptr;
+  TArtistFilterFrame *FFilterFrame = nullptr;
+  QMenu *FPopupMenu = nullptr;
+  QList<QAction *> FActions;
+  TArtistBrowserTemplateRecord FActiveTemplate;
+  int FStoredID = -1;
+  bool FForceContentReload = false;
+  bool FDoRebuildList = true;
+  bool FBuilding = false;
+  bool FInitiated = false;
+  int FListGeneration = 0;
+  std::array<int, 3> FReselect{-1, -1, -1};  // the focused artist and its neighbours, refocused after a read
+};
+
+// The program's artist view data module (made on first use, main thread).
+TArtistViewDataModule &ProgramArtistViewDataModule();
+// Registers the artist browser's factory with the browser frame.
+void RegisterArtistBrowserView();
+
+} // namespace tavrin

@@ -1,0 +1,66 @@
+#pragma once
+
+// Draws the artist browser's rows: artist tiles (the picture, a ready thumbnail or the empty artist while it is
+// on its way; person or group and favourite icons, the rating, and the name in bold over the country, formed,
+// disbanded, tracks, sort-order and URL lines the picture size has room for), group rows and sub-group rows with
+// their counts, and album rows.
+//
+//   TArtistItemDelegate delegate(dataModule.Thumbnails());
+//   delegate.SetPictureSize(96);
+//   tree.setItemDelegate(&delegate);
+
+#include "core/helpers/DateClass.h"
+
+#include <QImage>
+#include <QStyledItemDelegate>
+
+namespace tavrin {
+
+class TArtistDBItem;
+class TThumbnailLoader;
+
+// The texts of one tile, line by line, as the tile shows them at its size.
+struct TArtistTileLine
+{
+  QString Label;  // empty: the name line
+  QString Value;
+};
+
+class TArtistItemDelegate : public QStyledItemDelegate
+{
+  Q_OBJECT
+
+public:
+  explicit TArtistItemDelegate(TThumbnailLoader &ALoader, QObject *AParent = nullptr);
+
+  // 32, 64, 96 or 128.
+  void SetPictureSize(int ASize);
+  int PictureSize() const { return FPicSize; }
+  // The sub-grouping kind of the template (icons and the no-release-type caption of sub-group rows).
+  void SetSubGrouping(int AKind) { FSubGrouping = AKind; }
+
+  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+  QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+
+  // The lines of a tile at a picture size, the name line first.
+  static QList<TArtistTileLine> TileLines(const TArtistDBItem &AItem, int APicSize, const TDateClass &ADates);
+  // A formed or disbanded value as a tile shows it: the year with its MMDD date in the date format, else the
+  // year, else "-".
+  static QString TileYear(int AYear, const QString &AMMDD, const TDateClass &ADates);
+  // The small icon of a sub-grouping kind's rows (not release type); -1 for none.
+  static int SubGroupIcon(int AKind);
+  // The caption a group, sub-group or album row shows.
+  static QString RowCaption(const QString &ACaption, bool AReleaseTypeSubGroup);
+
+private:
+  void PaintTile(QPainter &APainter, const QStyleOptionViewItem &AOption, const QRect &AContent,
+                 const TArtistDBItem &AItem) const;
+
+  TThumbnailLoader &FLoader;
+  int FPicSize = 96;
+  int FSubGrouping = 0;
+  QImage FEmptyArtist;
+  TDateClass FDates;
+};
+
+} // namespace tavrin

@@ -1,0 +1,48 @@
+#pragma once
+
+// The tree of the picture browsers (albums, artists): incremental search over a text of each row (550 ms between
+// keys), arrow keys held down hand nothing over until they are released, and an empty list says so and what to do.
+//
+//   TBrowserDrawTree tree;
+//   tree.SearchText = [](const QModelIndex &i) { return i.data().toString(); };  // "" never matches
+//   tree.SetEmptyTexts("No albums to show", "Add music...", "");
+
+#include <QElapsedTimer>
+#include <QTreeView>
+
+#include <functional>
+
+namespace tavrin {
+
+class TBrowserDrawTree : public QTreeView
+{
+  Q_OBJECT
+
+public:
+  explicit TBrowserDrawTree(QWidget *AParent = nullptr);
+  void keyboardSearch(const QString &ASearch) override;
+  // The text incremental search matches of an index; the display text when unset.
+  std::function<QString(const QModelIndex &)> SearchText;
+  bool ArrowHeld() const { return FArrowHeld; }
+  // What an empty list shows: a header, a hint and a line more.
+  void SetEmptyTexts(const QString &AHeader, const QString &AHint, const QString &AExtra);
+
+Q_SIGNALS:
+  // An arrow key held down was released.
+  void KeyReleased();
+
+protected:
+  void keyPressEvent(QKeyEvent *AEvent) override;
+  void paintEvent(QPaintEvent *AEvent) override;
+  void keyReleaseEvent(QKeyEvent *AEvent) override;
+
+private:
+  QString FSearch;
+  QElapsedTimer FLastKey;
+  bool FArrowHeld = false;
+  QString FEmptyHeader;
+  QString FEmptyHint;
+  QString FEmptyExtra;
+};
+
+} // namespace tavrin

@@ -1,0 +1,88 @@
+#include "browser/frame/BrowserItemPainting.h"
+
+#include "ui/look/ResourceDataModule.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+namespace tavrin {
+
+QRect PaintBrowserItemBackground(QPainter &APainter, QStyleOptionViewItem &AOption)
+{
+  const QWidget *widget = AOption.widget;
+  QStyle *style = widget ? widget->style() : QApplication::style();
+  // The row's background in its state; the text is the caller's.
+  AOption.text.clear();
+  AOption.features &= ~QStyleOptionViewItem::HasDisplay;
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &AOption, &APainter, widget);
+  QRect content = AOption.rect;
+  if (AOption.features & QStyleOptionViewItem::HasCheckIndicator) {
+    const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &AOption, widget);
+    QStyleOptionViewItem checkOption = AOption;
+    checkOption.rect = check;
+    checkOption.state = checkOption.state & ~QStyle::State_HasFocus;
+    checkOption.state |= AOption.checkState == Qt::Checked          ? QStyle::State_On
+                         : AOption.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                                      : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &checkOption, &APainter, widget);
+    content.setLeft(check.right() + 4);
+  }
+  return content;
+}
+
+void PaintCaptionWithCount(QPainter &APainter, const QStyleOptionViewItem &AOption, const QRect &ARect,
+                           const QString &ACaption, int ACount)
+{
+  const bool selected = AOption.state & QStyle::State_Selected;
+  const QColor textColour = AOption.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+  APainter.save();
+  APainter.setPen(textColour);
+  APainter.setFont(AOption.font);
+  const QFontMetrics metrics(AOption.font);
+  const QString shown = metrics.elidedText(ACaption, Qt::ElideRight, ARect.width() - 40);
+  APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+  QFont bold = AOption.font;
+  bold.setBold(true);
+  APainter.setFont(bold);
+  APainter.setPen(selected ? textColour : AOption.palette.color(QPalette::Link));
+  APainter.drawText(ARect.adjusted(metrics.horizontalAdvance(shown), 0, 0, 0),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral(" (%1)").arg(ACount));
+  APainter.restore();
+}
+
+void DrawElidedLine(QPainter &APainter, const QRect &ARect, const QString &AText)
+{
+  if (AText.isEmpty())
+    return;
+  const QString text = APainter.fontMetrics().elidedText(AText, Qt::ElideRight, qMax(0, ARect.width()));
+  APainter.drawText(ARect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+QString RatingStarsText(int ARating10)
+{
+  if (ARating10 <= 0)
+    return QString();
+  return QString(ARating10 / 2, QChar(0x2605)) + (ARating10 % 2 ? QStringLiteral("\u00bd") : QString());
+}
+
+const QImage *SmallBrowserIcon(int AIndex)
+{
+  const TResourceDataModule *resources = TResourceDataModule::Instance();
+  if (!resources || AIndex < 0 || AIndex >= resources->SmallPngImageList.Count())
+    return nullptr;
+  const QImage &image = resources->SmallPngImageList.At(AIndex);
+  return image.isNull() ? nullptr : &image;
+}
+
+const QImage *ReleaseTypeBrowserIcon(int AReleaseType)
+{
+  const TResourceDataModule *resources = TResourceDataModule::Instance();
+  if (!resources || AReleaseType < 0 || AReleaseType >= resources->ReleaseTypePngImageList.Count())
+    return nullptr;
+  const QImage &image = resources->ReleaseTypePngImageList.At(AReleaseType);
+  return image.isNull() ? nullptr : &image;
+}
+
+} // namespace tavrin

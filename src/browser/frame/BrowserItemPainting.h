@@ -1,0 +1,35 @@
+#pragma once
+
+// Pieces the picture browsers' item delegates (albums, artists) draw alike: the row's background with its check
+// box, a caption followed by its count, a line shortened to its room, the rating stars and the small icons of
+// the shared picture lists.
+//
+//   QStyleOptionViewItem option = AOption; initStyleOption(&option, AIndex);
+//   const QRect content = PaintBrowserItemBackground(*APainter, option);
+//   PaintCaptionWithCount(*APainter, option, content.adjusted(4, 0, -4, 0), "Rock & Roll", 12);
+
+#include <QRect>
+#include <QString>
+
+class QImage;
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace tavrin {
+
+// The row in its state (hot, selected) and its check box when it has one; the rectangle left for the content.
+// The option's text is not drawn.
+QRect PaintBrowserItemBackground(QPainter &APainter, QStyleOptionViewItem &AOption);
+// The caption as plain text (an ampersand is shown, never taken as an accelerator), shortened to leave room
+// for " (count)" after it, in bold and the link colour.
+void PaintCaptionWithCount(QPainter &APainter, const QStyleOptionViewItem &AOption, const QRect &ARect,
+                           const QString &ACaption, int ACount);
+// One line, left and top aligned, shortened with an ellipsis to the rectangle's width; nothing when empty.
+void DrawElidedLine(QPainter &APainter, const QRect &ARect, const QString &AText);
+// Stars for a rating on the 1..10 scale (halves as "½"); empty for 0.
+QString RatingStarsText(int ARating10);
+// The picture of the shared small list (16 x 16), nullptr when there is none.
+const QImage *SmallBrowserIcon(int AIndex);
+const QImage *ReleaseTypeBrowserIcon(int AReleaseType);
+
+} // namespace tavrin

@@ -1,0 +1,519 @@
+// The artist browser over a small library on the file database and on MariaDB: the list read on the worker's own
+// connection and grouped by first letter, each node kind's hand-over condition run as the track list runs it,
+// expansion into albums and release-type sub-groups, incremental search, and the pictures painted from the
+// thumbnail worker (none decoded in the main thread); the tile's lines at each size; the grouping dialog; the
+// filter's toggles.
+
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/artists/ArtistBrowserFrame.h"
+#include "browser/artists/ArtistFilterFrame.h"
+#include "browser/artists/ArtistGroupingForm.h"
+#include "browser/artists/ArtistItemDelegate.h"
+#include "browser/artists/ArtistTreeModel.h"
+#include "browser/artists/ArtistViewDataModule.h"
+#include "browser/BrowserTestSupport.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/events/TrackListRequest.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "query/QueryTestLibrary.h"
+#include "tracklists/database/DatabaseTrackListSQL.h"
+#include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "ui/pictures/TavrinImageCacheController.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QLocale>
+#include <QMimeData>
+#include <QUrl>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+namespace tavrin::test {
+namespace {
+
+class ArtistBrowserView : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    TTavrinTranslationEngine::SetInstance(&TestTranslation());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TRegTavrin &reg = *Glo()->Reg();
+    reg.SetDBE_ARTBPictureFilter(QStringLiteral("0\r\n0\r\n0\r\n0"));
+    reg.SetDBE_ArtistViewFilterLibraryID(-1);
+    reg.SetDBE_ArtistViewFilterVolumeID(-1);
+    reg.SetArtistBrowserFilterVolumes(QString());
+    reg.SetDBE_ApplyARBFilterToFileList(true);
+    reg.SetStoredArtistBrowserID(-1);
+    TTavrinSession::GetInstance()->SetUseSortOrder(false);
+    TTavrinSession::GetInstance()->SetArtistAlbumArtistMode(false);
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    FEngine = DatabaseTypeOf(GetParam());
+    schema::CreateSchema(*FCon, FEngine, schema::kCurrentMinor);
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+    // id, name, person, picture
+    AddArtist(1, "Abba", false, Qt::red);
+    AddArtist(2, "abc", false, QColor());
+    AddArtist(3, "The Beatles", false, Qt::blue);
+    AddArtist(4, "Bj\u00f6rk", true, QColor());
+    // id, name, artist, release type
+    AddAlbum(10, "Arrival", 2);
+    AddAlbum(11, "Voulez-Vous", 0);
+    AddAlbum(12, "Help!", 2);
+    AddAlbum(13, "Debut", 2);
+    AddAlbum(14, "Lexicon", 2);
+    FTracks[1] = {AddTrack(1, 10, 2), AddTrack(1, 10, 2), AddTrack(1, 11, 0)};
+    FTracks[2] = {AddTrack(2, 14, 2)};
+    FTracks[3] = {AddTrack(3, 12, 2)};
+    FTracks[4] = {AddTrack(4, 13, 2)};
+    const TAdoConnectParams params = FDb->Params();
+    FModule = std::make_unique<TArtistViewDataModule>(
+        [this] { return TConnectionLease::Borrow(FCon.get()); },
+        [this, params] {
+          if (QThread::currentThread() == qApp->thread())
+            ++FOpenedOnMain;
+          return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+        });
+    FModule->SetWorkerConnection([this, params] {
+      if (QThread::currentThread() == qApp->thread())
+        ++FOpenedOnMain;
+      return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+    });
+    FTemplateFile = TArtistBrowserTemplate::GetFilename();
+    QFile::remove(FTemplateFile);
+  }
+  void TearDown() override
+  {
+    FModule.reset();
+    FCon.reset();
+    FDb.reset();
+    if (!FTemplateFile.isEmpty())
+      QFile::remove(FTemplateFile);
+  }
+
+  void AddArtist(int AID, const char *AName, bool APerson, QColor APicture)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, IsArtist, HasPicture, ArtistPicture) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {AID, QString::fromUtf8(AName), APerson ? 1 : 0, APicture.isValid() ? QVariant(1) : QVariant(),
+                   APicture.isValid() ? QVariant(ColourJpeg(APicture, 128)) : QVariant(QMetaType(QMetaType::QByteArray))});
+  }
+  void AddAlbum(int AID, const char *AName, int AReleaseType)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, TotalItems, Releasetype) "
+                                 "VALUES (?, ?, '', 1, ?)"),
+                  {AID, QLatin1String(AName), AReleaseType});
+  }
+  qint64 AddTrack(int AArtistID, int AAlbumID, int AReleaseType)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, current_track, "
+                                 "ReleaseType) VALUES (1, '/music', ?, ?, ?, ?)"),
+                  {QStringLiteral("%1.mp3").arg(++FTrack), AAlbumID, FTrack, AReleaseType});
+    const qint64 detail = FCon->LastInsertId();
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                                 "VALUES (?, ?, '', 0)"),
+                  {AArtistID, detail});
+    return detail;
+  }
+  // The tracks the track list shows for a handed-over condition.
+  QList<qint64> TracksOf(const TSQLCondition &AWhere)
+  {
+    const TSQLCondition sql =
+        DatabaseTrackListSQL::BuildStatement(AWhere, {}, false, DatabaseTrackListSQL::kCDTrackOrder, FEngine).Full;
+    QList<qint64> ids;
+    FCon->ReadRows(sql.SQL, sql.Values, [&ids](const TAdoRow &ARow) {
+      ids << ARow.Int64(0);
+      return true;
+    });
+    return ids;
+  }
+  std::unique_ptr<TArtistBrowserFrame> ShownView()
+  {
+    auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TArtistBrowserFrame>(false, FModule.get());
+    QSignalSpy shown(view.get(), &TArtistBrowserFrame::ArtistListShown);
+    view->resize(420, 600);
+    view->show();
+    view->RefreshAction();
+    EXPECT_TRUE(shown.wait(10000));
+    return view;
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  std::unique_ptr<TArtistViewDataModule> FModule;
+  TDatabaseType FEngine = dtAccess;
+  QString FTemplateFile;
+  std::map<int, QList<qint64>> FTracks;
+  std::atomic<int> FOpenedOnMain{0};
+  int FTrack = 0;
+};
+
+TEST_P(ArtistBrowserView, GroupedListHandsEachNodeKindOver)
+{
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
+                                                   {QStringLiteral("1"), true, QStringLiteral("0"), true}));
+  auto view = ShownView();
+  // The tester fetches artists' albums from its own reset handler, where it counts insertions as faults: it
+  // watches this list, not the rebuilds below.
+  auto tester = std::make_unique<QAbstractItemModelTester>(view->Model(),
+                                                           QAbstractItemModelTester::FailureReportingMode::Warning);
+  TArtistTreeModel &model = *view->Model();
+  TBrowserCastRecorder recorder(artSelectArtist);
+  // First letters differing in case share their group.
+  QStringList groups;
+  for (int r = 0; r < model.rowCount(); ++r) {
+    const QModelIndex group = model.index(r, 0);
+    QStringList names;
+    for (int c = 0; c < model.rowCount(group); ++c)
+      names << model.index(c, 0, group).data().toString();
+    groups << group.data().toString().toUpper() + QStringLiteral(": ") + names.join(u',');
+  }
+  EXPECT_EQ(groups, (QStringList{QStringLiteral("A: Abba,abc"), QStringLiteral("B: Bj\u00f6rk"),
+                                 QStringLiteral("T: The Beatles")}));
+  EXPECT_EQ(view->ShownItemCount(), 4);
+  EXPECT_EQ(FOpenedOnMain.load(), 0) << "the list and pictures are read off the main thread";
+
+  // An artist: its tracks; the same artist again hands nothing over.
+  const QModelIndex abba = model.index(0, 0, model.index(0, 0));
+  view->Tree()->setCurrentIndex(abba);
+  ASSERT_EQ(recorder.Selected.size(), 1);
+  EXPECT_EQ(TracksOf(recorder.Selected.back()), FTracks[1]);
+  EXPECT_EQ(view->SelectedArtist(), QStringLiteral("Abba"));
+  ASSERT_TRUE(view->SelectArtistByID(1, false));
+  EXPECT_EQ(recorder.Selected.size(), 1);
+  // Its albums, and an album's tracks.
+  view->Tree()->expand(abba);
+  ASSERT_EQ(model.rowCount(abba), 2);
+  EXPECT_EQ(model.index(0, 0, abba).data().toString(), QStringLiteral("Arrival"));
+  view->Tree()->setCurrentIndex(model.index(0, 0, abba));
+  EXPECT_EQ(view->SelectedAlbumID(), 10);
+  EXPECT_EQ(view->GetSelectedItem(), nullptr);
+  ASSERT_NE(view->GetSelectedItemEx(), nullptr);
+  EXPECT_EQ(view->GetSelectedItemEx()->ArtistID, 1);
+  EXPECT_EQ(TracksOf(recorder.Selected.back()), FTracks[1].mid(0, 2));
+  // A group hands nothing over.
+  const int before = int(recorder.Selected.size());
+  view->Tree()->setCurrentIndex(model.index(1, 0));
+  EXPECT_EQ(recorder.Selected.size(), before);
+
+  // Sub-grouped by release type: the sub-group's tracks, and an album's under its sub-group.
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
+                                                   {QStringLiteral("0"), true, QStringLiteral("1"), true}));
+  tester.reset();
+  QSignalSpy shown(view.get(), &TArtistBrowserFrame::ArtistListShown);
+  view->ApplyTemplate(FTemplateFile);
+  ASSERT_TRUE(shown.wait(10000));
+  const QModelIndex flatAbba = model.IndexOfArtist(1);
+  ASSERT_TRUE(flatAbba.isValid());
+  EXPECT_FALSE(flatAbba.parent().isValid());
+  // The view lays the new list out first: the expansion reads the albums then.
+  view->Tree()->expand(flatAbba);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount(flatAbba) == 2; }, 5000));
+  ASSERT_EQ(model.rowCount(flatAbba), 2);
+  QStringList subGroups;
+  for (int r = 0; r < 2; ++r)
+    subGroups << model.index(r, 0, flatAbba).data(TArtistTreeModel::KeyRole).toString();
+  EXPECT_EQ(subGroups, (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+  const QModelIndex albums = model.index(1, 0, flatAbba);
+  view->Tree()->setCurrentIndex(albums);
+  EXPECT_EQ(TracksOf(recorder.Selected.back()), FTracks[1].mid(0, 2));
+  ASSERT_EQ(model.rowCount(albums), 1);
+  view->Tree()->setCurrentIndex(model.index(0, 0, albums));
+  EXPECT_EQ(TracksOf(recorder.Selected.back()), FTracks[1].mid(0, 2));
+  const QModelIndex noType = model.index(0, 0, flatAbba);
+  view->Tree()->setCurrentIndex(model.index(0, 0, noType));
+  EXPECT_EQ(TracksOf(recorder.Selected.back()), FTracks[1].mid(2, 1));
+
+  // Incremental search over the artists' names.
+  view->Tree()->keyboardSearch(QStringLiteral("bj"));
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  EXPECT_EQ(view->GetSelectedItem()->ArtistID, 4);
+  // Find Artist: forward from the focused one, around nothing.
+  EXPECT_TRUE(view->FindArtist(QStringLiteral("b"), true, true));
+  EXPECT_EQ(view->GetSelectedItem()->ArtistID, 1);
+  EXPECT_TRUE(view->FindArtist(QStringLiteral("B"), true, false));
+  EXPECT_EQ(view->GetSelectedItem()->ArtistID, 2);
+  EXPECT_FALSE(view->FindArtist(QStringLiteral("zzz"), true, true));
+
+  // The artist focused when the view goes is focused in the next one's first list.
+  view.reset();
+  EXPECT_EQ(Glo()->Reg()->StoredArtistBrowserID(), 2);
+  auto next = ShownView();
+  ASSERT_NE(next->GetSelectedItem(), nullptr);
+  EXPECT_EQ(next->GetSelectedItem()->ArtistID, 2);
+}
+
+TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
+{
+  Glo()->Reg()->SetPREFS_ArtistPICSize(64);
+  auto view = ShownView();
+  const int before = TThumbnailLoader::MainThreadDecodes();
+  view->Tree()->viewport()->repaint();
+  TThumbnailLoader &loader = FModule->Thumbnails();
+  // Two artists have a picture; the others never ask.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loader.Cache().PictureCount() == 2 && loader.WaitIdle(10); }, 20000));
+  EXPECT_EQ(loader.Cache().Count(), 2);
+  QApplication::processEvents();
+  const QImage shot = view->Tree()->viewport()->grab().toImage();
+  const auto pictureAt = [&](int AArtistID) {
+    const QRect row = view->Tree()->visualRect(view->Model()->IndexOfArtist(AArtistID));
+    return shot.pixelColor(row.left() + 32, row.top() + 4 + 32);
+  };
+  EXPECT_GT(pictureAt(1).red(), 200) << "Abba's red picture";
+  EXPECT_GT(pictureAt(3).blue(), 200) << "The Beatles' blue picture";
+  EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
+  EXPECT_EQ(view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).height(), 64 + 8);
+  EXPECT_EQ(FOpenedOnMain.load(), 0);
+}
+
+// The play-queue commands hand over each node kind's tracks in disc and track order; a picture file dropped on a
+// tile is stored as JPEG, two files are ignored; a removed picture and a mark are written and shown.
+TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
+{
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
+                                                   {QStringLiteral("0"), true, QStringLiteral("1"), true}));
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  std::vector<std::vector<int32_t>> enqueued;
+  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  const auto tracks = [this](int AArtist, int AFrom, int ACount) {
+    std::vector<int32_t> ids;
+    for (qint64 id : FTracks[AArtist].mid(AFrom, ACount))
+      ids.push_back(int32_t(id));
+    return ids;
+  };
+  const QModelIndex abba = model.IndexOfArtist(1);
+  view->Tree()->setCurrentIndex(abba);
+  view->Action(QStringLiteral("PlayArtistAction"))->trigger();
+  view->Tree()->expand(abba);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(abba) == 2; }, 5000));
+  const QModelIndex albums = model.index(1, 0, abba);  // release type 2
+  view->Tree()->setCurrentIndex(albums);
+  view->Action(QStringLiteral("EnqueueNextArtistAction"))->trigger();
+  view->Tree()->setCurrentIndex(model.index(0, 0, model.index(0, 0, abba)));  // the album without release type
+  view->Action(QStringLiteral("EnqueueLastArtistAction"))->trigger();
+  SetAlbumBrowserEnqueue(nullptr);
+  ASSERT_EQ(enqueued.size(), 3u);
+  EXPECT_EQ(enqueued[0], tracks(1, 0, 3));
+  EXPECT_EQ(enqueued[1], tracks(1, 0, 2));
+  EXPECT_EQ(enqueued[2], tracks(1, 2, 1));
+
+  // Drops onto Björk's tile.
+  const QString folder = MakeTempDir(QStringLiteral("artistdrop"));
+  const QString green = WritePicture(folder, QStringLiteral("green.png"), 300, 200, "PNG", Qt::green);
+  const QString other = WritePicture(folder, QStringLiteral("other.png"), 300, 200, "PNG", Qt::yellow);
+  const QRect bjork = view->Tree()->visualRect(model.IndexOfArtist(4));
+  const auto picture = [this](int AID) {
+    return FCon->Scalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = ?"), {AID}).toByteArray();
+  };
+  QMimeData two;
+  two.setUrls({QUrl::fromLocalFile(green), QUrl::fromLocalFile(other)});
+  EXPECT_FALSE(view->DropPicture(bjork.center(), two));
+  EXPECT_TRUE(picture(4).isEmpty());
+  QMimeData one;
+  one.setUrls({QUrl::fromLocalFile(green)});
+  EXPECT_TRUE(view->DropPicture(bjork.center(), one));
+  const QImage stored = QImage::fromData(picture(4), "JPEG");
+  EXPECT_EQ(stored.size(), QSize(128, 128));
+  EXPECT_GT(stored.pixelColor(64, 64).green(), 200);
+  EXPECT_TRUE(FModule->ViewItemList()[size_t(FModule->FindViewItemIndexByArtistID(4))]->HasPicture);
+
+  // Remove and mark.
+  view->RemovePicture(4);
+  EXPECT_TRUE(picture(4).isEmpty());
+  view->Tree()->setCurrentIndex(model.IndexOfArtist(1));
+  view->MarkFocused(true);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT IsArtist FROM tblArtists WHERE Artist_ID = 1")).toInt(), 1);
+  EXPECT_TRUE(view->GetSelectedItem()->IsArtist);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+TEST(ArtistTile, LinesForEachSize)
+{
+  TTavrinTranslationEngine::SetInstance(&TestTranslation());
+  TTavrinSession::GetInstance()->SetUseSortOrder(false);
+  const TDateClass dates(QStringLiteral("dd.MM.yyyy"));
+  TArtistDBItem person;
+  person.IsArtist = true;
+  person.ArtistName = QStringLiteral("Bj\u00f6rk");
+  person.ArtistSortOrder = person.ArtistName;
+  person.BornName = QStringLiteral("Bj\u00f6rk Gu\u00f0mundsd\u00f3ttir");
+  person.FormedYear = 1965;
+  person.FormedDate = QStringLiteral("1121");
+  person.TrackCount = 7;
+  person.ArtistURL = QStringLiteral("https://bjork.example");
+  TArtistDBItem group;
+  group.ArtistName = QStringLiteral("The Beatles");
+  group.ArtistSortOrder = QStringLiteral("Beatles, The");
+  group.CountryName = QStringLiteral("England");
+  group.FormedYear = 1960;
+  group.DisbandedYear = 1970;
+  TArtistDBItem bare = group;
+  bare.BornName = QStringLiteral("ignored for a group");
+  bare.FormedYear = 0;
+  bare.ArtistSortOrder = bare.ArtistName;
+  const auto shown = [&dates](const TArtistDBItem &AItem, int ASize) {
+    QStringList lines;
+    for (const TArtistTileLine &line : TArtistItemDelegate::TileLines(AItem, ASize, dates))
+      lines << (line.Label.isEmpty() ? line.Value : line.Label + QLatin1Char(' ') + line.Value);
+    return lines.join(QStringLiteral(" | "));
+  };
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  const QString country = tr.MiscString(320), born = tr.MiscString(321), formed = tr.MiscString(322),
+                died = tr.MiscString(323), disbanded = tr.MiscString(324), tracks = tr.MiscString(325),
+                sort = tr.MiscString(326);
+  struct TCase
+  {
+    const TArtistDBItem *Item;
+    int Size;
+    QString Expected;
+  };
+  const TCase cases[] = {
+      {&person, 32, QStringLiteral("Bj\u00f6rk | %1 -").arg(country)},
+      {&person, 64,
+       QStringLiteral("Bj\u00f6rk | %1 - | %2 Bj\u00f6rk Gu\u00f0mundsd\u00f3ttir, 21.11.1965 | %3 -")
+           .arg(country, born, died)},
+      {&person, 128,
+       QStringLiteral("Bj\u00f6rk | %1 - | %2 Bj\u00f6rk Gu\u00f0mundsd\u00f3ttir, 21.11.1965 | %3 - | %4 7 | "
+                      "URL https://bjork.example")
+           .arg(country, born, died, tracks)},
+      {&group, 96,
+       QStringLiteral("The Beatles | %1 England | %2 1960 | %3 1970 | %4 0 | %5 Beatles, The")
+           .arg(country, formed, disbanded, tracks, sort)},
+      // A group's born name is not shown; no formed year is "-"; a sort order equal to the name has no line.
+      {&bare, 128, QStringLiteral("The Beatles | %1 England | %2 - | %3 1970 | %4 0").arg(country, formed, disbanded, tracks)},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Size);
+    EXPECT_EQ(shown(*c.Item, c.Size), c.Expected);
+  }
+  // Captions of group and sub-group rows.
+  EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("Rock & Roll"), false), QStringLiteral("Rock & Roll"));
+  EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("-1"), false), QStringLiteral("N/A"));
+  EXPECT_EQ(TArtistItemDelegate::RowCaption(QString(), true), tr.MiscString(319));
+}
+
+TEST(ArtistFirstLetters, GroupsFollowTheListAndDirectionOrdersInsideThem)
+{
+  std::vector<std::unique_ptr<TArtistDBItem>> items;
+  const auto add = [&items](int AID, const char *AName, const char *ASortOrder) {
+    items.push_back(std::make_unique<TArtistDBItem>());
+    items.back()->ArtistID = AID;
+    items.back()->ArtistName = QString::fromUtf8(AName);
+    items.back()->ArtistSortOrder = QString::fromUtf8(ASortOrder);
+  };
+  // The list in name order; an empty sort order has already become the name.
+  add(1, "abba", "abba");
+  add(2, "Aerosmith", "Aerosmith");
+  add(3, "The Beatles", "Beatles, The");
+  add(4, "\xc3\x84rzte", "Aerzte");
+  add(5, "\xf0\x9d\x84\x9e Clef", "\xf0\x9d\x84\x9e Clef");  // a letter beyond the basic plane
+  const auto layout = [](const std::vector<TArtistGroupRow> &ARows) {
+    QStringList out;
+    for (const TArtistGroupRow &row : ARows)
+      out << QStringLiteral("%1%2").arg(row.Value).arg(row.ArtistID);
+    return out.join(u' ');
+  };
+  EXPECT_EQ(layout(TArtistTreeModel::FirstLetterRows(items, true, false)),
+            QStringLiteral("a1 A2 T3 \u00c44 \U0001D11E5"));
+  EXPECT_EQ(layout(TArtistTreeModel::FirstLetterRows(items, false, false)),
+            QStringLiteral("A2 a1 T3 \u00c44 \U0001D11E5"));
+  EXPECT_EQ(layout(TArtistTreeModel::FirstLetterRows(items, true, true)),
+            QStringLiteral("a1 A2 A4 B3 \U0001D11E5"));
+}
+
+TEST(ArtistGroupingDialog, OkSavesTheDefaultTemplateAndCancelNothing)
+{
+  const QString file = MakeTempDir(QStringLiteral("arbg")) + QStringLiteral("/artistbrowser-grp.xml");
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(file, QStringLiteral("Mine"),
+                                                   {QStringLiteral("6"), false, QStringLiteral("3"), true}));
+  {
+    TArtistGroupingForm form(nullptr, file);
+    EXPECT_EQ(form.GroupingComboBox()->currentText(), QStringLiteral("Genre"));
+    EXPECT_TRUE(form.DescGroupingRadioButton()->isChecked());
+    EXPECT_EQ(form.SubGroupingComboBox()->currentText(), QStringLiteral("Genre"));
+    EXPECT_TRUE(form.SubGAscRadioButton()->isChecked());
+    form.GroupingComboBox()->setCurrentIndex(1);
+    form.CancelButton()->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+  }
+  TArtistBrowserTemplate kept;
+  kept.LoadTemplate(file);
+  EXPECT_EQ(kept.Description(), QStringLiteral("Mine"));
+  {
+    TArtistGroupingForm form(nullptr, file);
+    form.GroupingComboBox()->setCurrentIndex(1);
+    form.AscGroupingRadioButton()->setChecked(true);
+    form.SubGroupingComboBox()->setCurrentIndex(14);
+    form.SubGDescRadioButton()->setChecked(true);
+    form.OKButton()->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  }
+  TArtistBrowserTemplate saved;
+  saved.LoadTemplate(file);
+  EXPECT_EQ(saved.Description(), QStringLiteral("Default Template"));
+  EXPECT_EQ(saved.GetData(), (TArtistBrowserTemplateRecord{QStringLiteral("1"), true, QStringLiteral("14"), false}));
+}
+
+TEST(ArtistFilter, TogglesAlonePairedAndStored)
+{
+  TArtistFilterFrame frame;
+  frame.ResetFilter();
+  ASSERT_TRUE(frame.GetSQLArgument(false).IsEmpty());
+  struct TCase
+  {
+    const char *Name;
+    QList<QAction *> On;
+    bool IgnorePictures;
+    QString Expected;
+  };
+  const TCase cases[] = {
+      {"pictures", {frame.PicturesAction()}, false, QStringLiteral("(tblArtists.HasPicture = 1)")},
+      {"no pictures", {frame.NoPicturesAction()}, false, QStringLiteral("(tblArtists.HasPicture is null)")},
+      {"both picture toggles", {frame.PicturesAction(), frame.NoPicturesAction()}, false, QString()},
+      {"pictures ignored", {frame.PicturesAction(), frame.BiographyAction()}, true,
+       QStringLiteral("(tblArtists.HasBiography = 1)")},
+      {"no biography and groups", {frame.NoBiographyAction(), frame.GroupsAction()}, false,
+       QStringLiteral("(tblArtists.HasBiography is null) AND (tblArtists.IsArtist <> 1)")},
+      {"artists, pictures", {frame.ArtistsAction(), frame.PicturesAction()}, false,
+       QStringLiteral("(tblArtists.HasPicture = 1) AND (tblArtists.IsArtist = 1)")},
+      {"both person toggles", {frame.ArtistsAction(), frame.GroupsAction()}, false, QString()},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    frame.ResetFilter();
+    for (QAction *a : c.On)
+      a->setChecked(true);
+    EXPECT_EQ(frame.GetSQLArgument(c.IgnorePictures).SQL, c.Expected);
+  }
+  // The stored lines: two lines set the picture toggles and leave the biography ones as they are.
+  frame.ResetFilter();
+  frame.BiographyAction()->setChecked(true);
+  frame.ApplyPictureState(QStringLiteral("1\r\n1\r\n"));
+  EXPECT_TRUE(frame.PicturesAction()->isChecked());
+  EXPECT_TRUE(frame.NoPicturesAction()->isChecked());
+  EXPECT_TRUE(frame.BiographyAction()->isChecked());
+  EXPECT_EQ(frame.PictureState(), QStringLiteral("1\r\n1\r\n1\r\n0\r\n"));
+}
+
+} // namespace
+} // namespace tavrin::test
