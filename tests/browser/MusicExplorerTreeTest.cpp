@@ -20,6 +20,9 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "player/NullPlayer.h"
+#include "shell/commands/ActionDataModule.h"
+#include "ui/forms/MessageBoxesTesting.h"
+#include "tags/ToolFileList.h"
 #include "playlists/NowPlayingList.h"
 #include "playlists/PLSDataModule.h"
 #include "query/QueryTestLibrary.h"
@@ -560,6 +563,99 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   }
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({artists})));
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({Frame().FindRootNode(mltEntireLibrary)})));
+}
+
+// The tools as the explorer hands them the node's files.
+class TExplorerToolsRecorder : public IExplorerTools
+{
+public:
+  bool HasTool(TExplorerTool ATool) const override { return ATool != TExplorerTool::AnalyzeFiles; }
+  bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override
+  {
+    Tool = ATool;
+    Files.clear();
+    for (int i = 0; i < AFiles.Count(); ++i)
+      Files << QStringLiteral("%1 %2").arg(AFiles.GetDatabaseID(i)).arg(AFiles.GetFilename(i));
+    return true;
+  }
+  void ExportPlaylist(const TSQLCondition &AStatement) override { Exported = AStatement; }
+  std::optional<TExplorerTool> Tool;
+  QStringList Files;
+  TSQLCondition Exported;
+};
+
+TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOnDisk)
+{
+  Frame();
+  auto recorder = std::make_shared<TExplorerToolsRecorder>();
+  TExplorerNodeCommands::SetTools(recorder);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  // The artist's tracks by hand, in the node order.
+  QStringList expected;
+  QList<int> ids;
+  for (auto rs = FLib->Connection().Query(
+           QStringLiteral("SELECT d.Detail_ID, d.path, d.filename FROM tblDetail d JOIN tblArtist_x_Detail x ON "
+                          "x.Detail_ID = d.Detail_ID WHERE d.Parent_Detail_ID IS NULL AND x.Artist_ID = ? ORDER BY "
+                          "d.Album, d.Album_ID, d.current_cd, d.current_track, d.path, d.filename"),
+           {101});
+       !rs->Eof(); rs->MoveNext()) {
+    ids << rs->Field(0).toInt();
+    expected << QStringLiteral("%1 %2/%3").arg(ids.last()).arg(rs->Field(1).toString(), rs->Field(2).toString());
+  }
+  ASSERT_GE(ids.size(), 2);
+
+  // The editors get every track, missing files too.
+  for (TExplorerTool tool : {TExplorerTool::EditTags, TExplorerTool::EditTagsAdvanced}) {
+    recorder->Files.clear();
+    EXPECT_TRUE(Frame().InvokeToolForNode(bjork, tool));
+    EXPECT_EQ(recorder->Tool, tool);
+    EXPECT_EQ(recorder->Files, expected);
+  }
+  // Renaming takes the files that are there: none of the library's, then the one put on disk.
+  recorder->Tool.reset();
+  EXPECT_FALSE(Frame().InvokeToolForNode(bjork, TExplorerTool::RenameFiles));
+  EXPECT_FALSE(recorder->Tool);
+  const QString folder = QDir::temp().filePath(QStringLiteral("explorer-tools-%1").arg(int(GetParam())));
+  QDir().mkpath(folder);
+  const auto row = FLib->Connection().Query(QStringLiteral("SELECT path, filename FROM tblDetail WHERE Detail_ID = ?"),
+                                            {ids.last()});
+  const QString oldPath = row->Field(0).toString(), name = row->Field(1).toString();
+  QFile(folder + QLatin1Char('/') + name).open(QIODevice::WriteOnly);
+  FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE Detail_ID = ?"), {folder, ids.last()});
+  const auto restore = qScopeGuard([&] {
+    FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE Detail_ID = ?"),
+                               {oldPath, ids.last()});
+    QDir(folder).removeRecursively();
+  });
+  EXPECT_TRUE(Frame().InvokeToolForNode(bjork, TExplorerTool::RenameFiles));
+  EXPECT_EQ(recorder->Files, QStringList{QStringLiteral("%1 %2/%3").arg(ids.last()).arg(folder, name)});
+  // A tool the program has not: nothing opens, the user is told.
+  QStringList messages;
+  SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+  recorder->Tool.reset();
+  EXPECT_FALSE(Frame().InvokeToolForNode(bjork, TExplorerTool::AnalyzeFiles));
+  EXPECT_FALSE(recorder->Tool);
+  EXPECT_EQ(messages, QStringList{TActionDataModule::NotAvailableText(QStringLiteral("Analyze Files..."))});
+
+  // The export reads the entry's columns of the same tracks in the same order; a root exports nothing.
+  ASSERT_TRUE(Frame().ExportNodePlaylist(bjork));
+  QStringList exported;
+  for (auto rs = FLib->Connection().Query(recorder->Exported.SQL, recorder->Exported.Values); !rs->Eof(); rs->MoveNext())
+    exported << QStringLiteral("%1 %2/%3 %4")
+                    .arg(rs->FieldByName(QStringLiteral("detail_id")).toInt())
+                    .arg(rs->FieldByName(QStringLiteral("path")).toString(),
+                         rs->FieldByName(QStringLiteral("filename")).toString(),
+                         rs->FieldByName(QStringLiteral("title")).toString());
+  ASSERT_EQ(exported.size(), expected.size());
+  for (qsizetype i = 0; i + 1 < expected.size(); ++i)
+    EXPECT_TRUE(exported[i].startsWith(expected[i] + QLatin1Char(' '))) << exported[i].toStdString();
+  EXPECT_FALSE(Frame().ExportNodePlaylist(artists));
 }
 
 TEST_P(MusicExplorerTree, AddFilesAndUpdateOnALibraryOrVolumeNodeTakeItsVolumes)

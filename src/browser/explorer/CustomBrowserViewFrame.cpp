@@ -24,6 +24,7 @@
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/SyncCommands.h"
+#include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"
@@ -529,6 +530,61 @@ int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
   return volume;
 }
 
+bool TCustomBrowserViewFrame::InvokeToolForNode(const QModelIndex &AIndex, TExplorerTool ATool)
+{
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (!tools || !tools->HasTool(ATool)) {
+    static const char *const names[] = {"", "EditTagsNodeAction", "TEsmAction", "RenameFilesNodeAction",
+                                        "AnalyzeNodeAction"};
+    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QLatin1String(names[int(ATool)]))),
+               mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (!connection || statement.IsEmpty())
+    return false;
+  // Renaming and analysing work on files that are there; the editors edit the rows of missing ones too.
+  const bool existingOnly = ATool == TExplorerTool::RenameFiles || ATool == TExplorerTool::AnalyzeFiles;
+  TToolFileList files;
+  try {
+    TExplorerNodeCommands::NodeToolFiles(*connection, statement, existingOnly, files);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Music explorer: the files of a node could not be read: %1").arg(QString::fromUtf8(e.what())),
+             elError);
+    return false;
+  }
+  if (files.Count() == 0 || !tools->OpenTool(ATool, files))
+    return false;
+  // The tools change the tracks: the id lists of the queries are read again (a rename moves files between folders).
+  if (ATool == TExplorerTool::RenameFiles) {
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+  } else {
+    TMusicLibraryTypes keep;
+    keep.set(mltPath);
+    keep.set(mltMyComputerRoot);
+    TSQLDetailIDCacheClass::GetInstance().RemoveItems(keep);
+  }
+  return true;
+}
+
+bool TCustomBrowserViewFrame::ExportNodePlaylist(const QModelIndex &AIndex)
+{
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (!tools) {
+    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("ExportPlaylistNodeAction"))),
+               mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (statement.IsEmpty())
+    return false;
+  tools->ExportPlaylist(TExplorerNodeCommands::ExportStatement(statement));
+  return true;
+}
+
 QList<int> TCustomBrowserViewFrame::UpdateNode(const QModelIndex &AIndex)
 {
   const QList<int> volumes = VolumesOfNode(AIndex).value_or(QList<int>());
@@ -733,32 +789,33 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
 {
   if (!ActiveData())
     return;
-  if (AName == QLatin1String("RenameFolderAction")) {
-    RenameFolderActionExecute();
-    return;
-  }
+  // The explorer's own commands, each on the active node.
   using K = TExplorerNodeCommands::TEnqueueKind;
-  static const QMap<QString, K> enqueueKinds{{QStringLiteral("PlayNodeAction"), K::AndPlay},
-                                             {QStringLiteral("EnqueueNextAction"), K::Next},
-                                             {QStringLiteral("EnqueueAction"), K::Last}};
-  if (const auto kind = enqueueKinds.constFind(AName); kind != enqueueKinds.constEnd()) {
-    EnqueueNode(ActiveNode(), *kind);
-    return;
-  }
-  if (AName == QLatin1String("AddToDBLibVolAction")) {
-    AddFilesToNode(ActiveNode());
-    return;
-  }
-  if (AName == QLatin1String("LibVolSynchronizeAction")) {
-    UpdateNode(ActiveNode());
-    return;
-  }
-  if (AName == QLatin1String("SynchronizeFolderAction")) {
-    UpdateFolder(ActiveNode());
-    return;
-  }
-  if (AName == QLatin1String("CollapseAllAction")) {
-    PopulateWithDefaultNodes();
+  using F = TCustomBrowserViewFrame;
+  using TCommand = std::function<void(F &, const QModelIndex &)>;
+  const auto tool = [](TExplorerTool ATool) {
+    return TCommand([ATool](F &AFrame, const QModelIndex &ANode) { AFrame.InvokeToolForNode(ANode, ATool); });
+  };
+  const auto enqueue = [](K AKind) {
+    return TCommand([AKind](F &AFrame, const QModelIndex &ANode) { AFrame.EnqueueNode(ANode, AKind); });
+  };
+  static const QHash<QString, TCommand> commands{
+      {QStringLiteral("RenameFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.RenameFolderActionExecute(); }},
+      {QStringLiteral("PlayNodeAction"), enqueue(K::AndPlay)},
+      {QStringLiteral("EnqueueNextAction"), enqueue(K::Next)},
+      {QStringLiteral("EnqueueAction"), enqueue(K::Last)},
+      {QStringLiteral("AddToDBLibVolAction"), &F::AddFilesToNode},
+      {QStringLiteral("EditTagsNodeAction"), tool(TExplorerTool::EditTagsAdvanced)},
+      {QStringLiteral("TEsmAction"), tool(TExplorerTool::EditTags)},
+      {QStringLiteral("RenameFilesNodeAction"), tool(TExplorerTool::RenameFiles)},
+      {QStringLiteral("AnalyzeNodeAction"), tool(TExplorerTool::AnalyzeFiles)},
+      {QStringLiteral("ExportPlaylistNodeAction"), &F::ExportNodePlaylist},
+      {QStringLiteral("LibVolSynchronizeAction"), &F::UpdateNode},
+      {QStringLiteral("SynchronizeFolderAction"), &F::UpdateFolder},
+      {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
+  };
+  if (const auto command = commands.constFind(AName); command != commands.constEnd()) {
+    (*command)(*this, ActiveNode());
     return;
   }
   // Commands whose windows come with later parts of the program run through the command module, which says

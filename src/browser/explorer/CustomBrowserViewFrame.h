@@ -122,6 +122,12 @@ public:
   // "Update Folder..." on a folder of the computer branch: the update dialog confirms the folder, then it is read
   // again from the disk. The folder, empty for other nodes.
   QString UpdateFolder(const QModelIndex &AIndex);
+  // The "Tools" of a node: its tracks, below it too, handed to the tool (renaming and analysing take only the
+  // files that exist). False when the tool did not open (none there, no files, a file a job holds).
+  bool InvokeToolForNode(const QModelIndex &AIndex, TExplorerTool ATool);
+  // "Export Playlist...": the node's tracks written to a playlist file the user chooses. False when the node has
+  // none or the program cannot export.
+  bool ExportNodePlaylist(const QModelIndex &AIndex);
   // The files of all the node's tracks, below it too, in the order they go into the queue (what a drag carries).
   QStringList NodeFiles(const QModelIndex &AIndex) const;
   // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.

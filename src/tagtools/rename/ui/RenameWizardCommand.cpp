@@ -51,14 +51,20 @@ void InstallRenameWizardCommand(TActionDataModule &AActions)
           return true;
         }))
       return;
-    if (files.empty())
-      return;
-    TTavrinSession::GetInstance()->SetToolActive(true);
-    TNewFRWForm *form = TNewFRWForm::ShowFRW(QApplication::activeWindow(), std::move(files), FirstRenameTemplate(),
-                                             [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
-    form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
-    QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
+    OpenRenameWizard(std::move(files));
   });
+}
+
+bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles)
+{
+  if (AFiles.empty() || TTavrinSession::GetInstance()->AddingFiles())
+    return false;
+  TTavrinSession::GetInstance()->SetToolActive(true);
+  TNewFRWForm *form = TNewFRWForm::ShowFRW(QApplication::activeWindow(), std::move(AFiles), FirstRenameTemplate(),
+                                           [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
+  form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
+  QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
+  return true;
 }
 
 } // namespace tavrin
