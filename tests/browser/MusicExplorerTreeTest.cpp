@@ -21,6 +21,7 @@
 #include "database/cache/MusicExplorerCache.h"
 #include "player/NullPlayer.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationRequests.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
 #include "playlists/NowPlayingList.h"
@@ -656,6 +657,74 @@ TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOn
   for (qsizetype i = 0; i + 1 < expected.size(); ++i)
     EXPECT_TRUE(exported[i].startsWith(expected[i] + QLatin1Char(' '))) << exported[i].toStdString();
   EXPECT_FALSE(Frame().ExportNodePlaylist(artists));
+}
+
+// Every cast of both event managers, with its value.
+class TExplorerAllCasts : public ITavrinEventListener
+{
+public:
+  TExplorerAllCasts()
+  {
+    BrowserEventManager().RegisterListener(this);
+    ApplicationEventManager().RegisterListener(this);
+  }
+  ~TExplorerAllCasts() override
+  {
+    BrowserEventManager().UnregisterListener(ListenerUniqueID());
+    ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  }
+  QString ListenerUniqueID() const override { return QStringLiteral("ExplorerAllCasts"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override
+  {
+    QString value = AValue.toString();
+    if (auto *request = dynamic_cast<TFindMoreRequest *>(AObject))
+      value = QStringLiteral("%1 %2").arg(int(request->Helper.FindType())).arg(request->Helper.Expression());
+    Casts << QStringLiteral("%1:%2").arg(int(AEventType)).arg(value);
+  }
+  QStringList Casts;
+};
+
+TEST_P(MusicExplorerTree, BrowseAndSearchCommandsCastTheNodesArtistOrAlbum)
+{
+  Frame();
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  const QModelIndex hits = Child(bjork, QStringLiteral("Hits"));
+  ASSERT_TRUE(hits.isValid());
+  const int album = Frame().Model()->NodeOf(hits)->ID;
+  const auto cast = [](TTavrinEvent AEvent, const QString &AValue) {
+    return QStringLiteral("%1:%2").arg(int(AEvent)).arg(AValue);
+  };
+  struct TCase
+  {
+    const char *Name;
+    QModelIndex Node;
+    std::function<void()> Run;
+    QStringList Casts;
+  };
+  const TCase cases[] = {
+      {"the artist in the artist browser", bjork, [&] { Frame().BrowseNodeInItsBrowser(bjork); },
+       {cast(heChangeToArtistBrowser, QStringLiteral("-1")), cast(artSelectAndViewArtist, QStringLiteral("Björk"))}},
+      {"the album in the album browser", hits, [&] { Frame().BrowseNodeInItsBrowser(hits); },
+       {cast(heChangeToAlbumBrowser, QStringLiteral("-1")), cast(albSelectAndViewAlbum, QString::number(album))}},
+      {"similar artists in the search view", bjork, [&] { Frame().SearchForSimilarArtists(bjork); },
+       {cast(heChangeToSimpleSearch, QStringLiteral("-1")),
+        cast(dvgFindMoreFromSame, QStringLiteral("%1 Björk").arg(int(fmfsSimiliarArtists)))}},
+      {"a root browses nowhere", artists, [&] { Frame().BrowseNodeInItsBrowser(artists); }, {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TExplorerAllCasts casts;
+    c.Run();
+    // The casts of the commands, not the frame's own.
+    const QList<TTavrinEvent> kinds{heChangeToArtistBrowser, artSelectAndViewArtist, heChangeToAlbumBrowser,
+                                    albSelectAndViewAlbum,   heChangeToSimpleSearch, dvgFindMoreFromSame};
+    QStringList seen;
+    for (const QString &one : casts.Casts)
+      if (kinds.contains(TTavrinEvent(one.section(QLatin1Char(':'), 0, 0).toInt())))
+        seen << one;
+    EXPECT_EQ(seen, c.Casts);
+  }
 }
 
 TEST_P(MusicExplorerTree, AddFilesAndUpdateOnALibraryOrVolumeNodeTakeItsVolumes)

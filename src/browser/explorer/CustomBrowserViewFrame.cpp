@@ -23,6 +23,7 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationCommands.h"
 #include "shell/commands/SyncCommands.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
@@ -585,6 +586,62 @@ bool TCustomBrowserViewFrame::ExportNodePlaylist(const QModelIndex &AIndex)
   return true;
 }
 
+QString TCustomBrowserViewFrame::ExploreFolder(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || node->NodeType != mltPath)
+    return QString();
+  const QString folder = GetFullPathForMLNode(FModel->ChainOf(AIndex), false);
+  TZ9Global::ExploreFolder(folder);
+  return folder;
+}
+
+QString TCustomBrowserViewFrame::ShowFolderProperties(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || node->NodeType != mltPath)
+    return QString();
+  const QString folder = GetFullPathForMLNode(FModel->ChainOf(AIndex), true);
+  TExplorerFolderCommands::ShowProperties(folder, [this, folder](const QString &AError) {
+    auto *box = new QMessageBox(QMessageBox::Information, QString(),
+                                FillTemplate(ExplorerTr().CustomViewString(1002), {folder, AError}),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
+  return folder;
+}
+
+void TCustomBrowserViewFrame::BrowseNodeInItsBrowser(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node)
+    return;
+  if (IsArtistNodeType(node->NodeType)) {
+    ApplicationEventManager().CastNotification(heChangeToArtistBrowser, -1);
+    BrowserEventManager().CastNotification(artSelectAndViewArtist, node->DisplayName);
+  } else if (node->NodeType == mltAlbum || node->NodeType == mltRelationsRelatedArtistAlbum) {
+    TTavrinSession *session = TTavrinSession::GetInstance();
+    // The album browser shows the album asked for, not a refresh of its own place first.
+    if (session)
+      session->SetNoRefreshDuringViewChange(true);
+    ApplicationEventManager().CastNotification(heChangeToAlbumBrowser, -1);
+    if (session)
+      session->SetNoRefreshDuringViewChange(false);
+    BrowserEventManager().CastNotification(albSelectAndViewAlbum, node->ID);
+  }
+}
+
+void TCustomBrowserViewFrame::SearchForSimilarArtists(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || !IsArtistNodeType(node->NodeType))
+    return;
+  TNavigationCommands::CastFindMore(
+      fmfsSimiliarArtists, node->DisplayName,
+      TNavigationCommands::GetSQLFromFindMoreType(fmfsSimiliarArtists, node->DisplayName));
+}
+
 QList<int> TCustomBrowserViewFrame::UpdateNode(const QModelIndex &AIndex)
 {
   const QList<int> volumes = VolumesOfNode(AIndex).value_or(QList<int>());
@@ -813,6 +870,11 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("LibVolSynchronizeAction"), &F::UpdateNode},
       {QStringLiteral("SynchronizeFolderAction"), &F::UpdateFolder},
       {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
+      {QStringLiteral("ExploreFolderAction"), &F::ExploreFolder},
+      {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
+      {QStringLiteral("BrowseArtistInArtistBrowserAction"), &F::BrowseNodeInItsBrowser},
+      {QStringLiteral("BrowseAlbumInAlbumBrowserAction"), &F::BrowseNodeInItsBrowser},
+      {QStringLiteral("SeachForSimilarArtistsAction"), &F::SearchForSimilarArtists},
   };
   if (const auto command = commands.constFind(AName); command != commands.constEnd()) {
     (*command)(*this, ActiveNode());

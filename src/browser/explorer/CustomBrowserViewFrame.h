@@ -128,6 +128,16 @@ public:
   // "Export Playlist...": the node's tracks written to a playlist file the user chooses. False when the node has
   // none or the program cannot export.
   bool ExportNodePlaylist(const QModelIndex &AIndex);
+  // "Explore Source Folder": the file manager opens the folder of a computer-branch node. The folder, empty for
+  // other nodes.
+  QString ExploreFolder(const QModelIndex &AIndex);
+  // "Properties" of such a folder: the file manager's properties window (a message when there is none).
+  QString ShowFolderProperties(const QModelIndex &AIndex);
+  // "Browse Artist in Artist Browser" and "Browse Album in Album Browser": that view, showing the node's artist or
+  // album.
+  void BrowseNodeInItsBrowser(const QModelIndex &AIndex);
+  // "Search for Similar Artists": the search view with the artists related to the node's artist.
+  void SearchForSimilarArtists(const QModelIndex &AIndex);
   // The files of all the node's tracks, below it too, in the order they go into the queue (what a drag carries).
   QStringList NodeFiles(const QModelIndex &AIndex) const;
   // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.

@@ -5,9 +5,14 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -92,6 +97,24 @@ bool TExplorerFolderCommands::RenameFolder(TAdoConnection &AConnection, TDatabas
     return false;
   }
   return true;
+}
+
+void TExplorerFolderCommands::ShowProperties(const QString &APath,
+                                             std::function<void(const QString &AError)> AFailed)
+{
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+  call << QStringList{QUrl::fromLocalFile(APath).toString()} << QString();
+  // The answer comes back by the watcher; the main thread does not wait for the file manager.
+  auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                   [AFailed = std::move(AFailed)](QDBusPendingCallWatcher *AWatcher) {
+                     const QDBusPendingReply<> reply = *AWatcher;
+                     if (reply.isError() && AFailed)
+                       AFailed(reply.error().message());
+                     AWatcher->deleteLater();
+                   });
 }
 
 bool TExplorerFolderCommands::NewFolder(const QString &AFolder, const QString &ANewName, QString &AError)

@@ -28,6 +28,9 @@ public:
   static bool RenameFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
                            const QString &ANewName, QString &AError,
                            const std::function<void()> &ABeforeCommit = {});
+  // Asks the desktop's file manager to show the properties of a file or folder. Answers at once; when no file
+  // manager takes the request, AFailed runs later with the error.
+  static void ShowProperties(const QString &APath, std::function<void(const QString &AError)> AFailed);
   // Creates ANewName in AFolder; false with AError set when the name is refused or the folder cannot be made.
   static bool NewFolder(const QString &AFolder, const QString &ANewName, QString &AError);
 };
