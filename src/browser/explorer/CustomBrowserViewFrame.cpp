@@ -586,22 +586,26 @@ bool TCustomBrowserViewFrame::ExportNodePlaylist(const QModelIndex &AIndex)
   return true;
 }
 
-QString TCustomBrowserViewFrame::ExploreFolder(const QModelIndex &AIndex)
+QString TCustomBrowserViewFrame::FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
-  if (!node || node->NodeType != mltPath)
-    return QString();
-  const QString folder = GetFullPathForMLNode(FModel->ChainOf(AIndex), false);
-  TZ9Global::ExploreFolder(folder);
+  return node && node->NodeType == mltPath ? GetFullPathForMLNode(FModel->ChainOf(AIndex), ARemoveTrailingSlash)
+                                           : QString();
+}
+
+QString TCustomBrowserViewFrame::ExploreFolder(const QModelIndex &AIndex)
+{
+  const QString folder = FolderOfNode(AIndex, false);
+  if (!folder.isEmpty())
+    TZ9Global::ExploreFolder(folder);
   return folder;
 }
 
 QString TCustomBrowserViewFrame::ShowFolderProperties(const QModelIndex &AIndex)
 {
-  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
-  if (!node || node->NodeType != mltPath)
-    return QString();
-  const QString folder = GetFullPathForMLNode(FModel->ChainOf(AIndex), true);
+  const QString folder = FolderOfNode(AIndex, true);
+  if (folder.isEmpty())
+    return folder;
   TExplorerFolderCommands::ShowProperties(folder, [this, folder](const QString &AError) {
     auto *box = new QMessageBox(QMessageBox::Information, QString(),
                                 FillTemplate(ExplorerTr().CustomViewString(1002), {folder, AError}),
@@ -653,11 +657,8 @@ QList<int> TCustomBrowserViewFrame::UpdateNode(const QModelIndex &AIndex)
 
 QString TCustomBrowserViewFrame::UpdateFolder(const QModelIndex &AIndex)
 {
-  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
-  if (!node || node->NodeType != mltPath)
-    return QString();
-  const QString folder = GetFullPathForMLNode(FModel->ChainOf(AIndex), false);
-  if (TActionDataModule *module = TActionDataModule::Instance())
+  const QString folder = FolderOfNode(AIndex, false);
+  if (TActionDataModule *module = TActionDataModule::Instance(); module && !folder.isEmpty())
     module->Sync().SynchronizeFolder(folder);
   return folder;
 }

@@ -166,6 +166,8 @@ private:
   TSQLCondition WholeNodeStatement(const QModelIndex &AIndex, TQueryContentLimiter &ALimiter) const;
   // The volumes a library or volume node stands for (none for other nodes); nullopt without node or connection.
   std::optional<QList<int>> VolumesOfNode(const QModelIndex &AIndex) const;
+  // The folder of a computer-branch node, empty for other nodes.
+  QString FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const;
   void RequestChildren(const QModelIndex &AIndex);
   void ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError);
   void CacheItemArrived(int AType);
