@@ -11,6 +11,7 @@
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/filters/FilterFrame.h"
+#include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
@@ -144,11 +145,7 @@ protected:
 
   QModelIndex Child(const QModelIndex &AParent, const QString &ACaption)
   {
-    TMusicLibraryModel &m = *Frame().Model();
-    for (int row = 0; row < m.rowCount(AParent); ++row)
-      if (m.index(row, 0, AParent).data().toString() == ACaption)
-        return m.index(row, 0, AParent);
-    return QModelIndex();
+    return ChildByCaption(*Frame().Model(), AParent, ACaption);
   }
 
   QStringList Captions(const QModelIndex &AParent)

@@ -23,7 +23,10 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "database/TavrinDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/NavigationCommands.h"
+#include "shell/options/SettingsForm.h"
 #include "shell/commands/SyncCommands.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
@@ -142,6 +145,10 @@ TCustomBrowserEnvironment TCustomBrowserEnvironment::Program()
   e.MainConnection = [] { return TDatabaseCommandHelper::MainConnection(); };
   e.Context = [] { return TExplorerContext::FromSession(nullptr, nullptr); };
   e.MountPoints = &SystemMountPoints;
+  e.DataModule = []() -> TTavrinDataModule * {
+    TActionDataModule *module = TActionDataModule::Instance();
+    return module ? module->AddFiles().DataModule() : nullptr;
+  };
   return e;
 }
 
@@ -586,6 +593,39 @@ bool TCustomBrowserViewFrame::ExportNodePlaylist(const QModelIndex &AIndex)
   return true;
 }
 
+void TCustomBrowserViewFrame::RemoveLibraryOrVolume(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || (node->NodeType != mltLibrary && node->NodeType != mltVolume))
+    return;
+  const bool library = node->NodeType == mltLibrary;
+  const int id = node->ID;
+  auto *ask = new QMessageBox(QMessageBox::Question, QString(), ExplorerTr().MiscString(library ? 109 : 110),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  // No nested event loop: the answer comes back by the signal.
+  connect(ask, &QMessageBox::finished, this, [this, library, id](int AResult) {
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    if (AResult != QMessageBox::Yes || !data)
+      return;
+    // The data module refuses while a job of the library runs; then nothing is told.
+    if (!(library ? data->DeleteLibrary(id) : data->DeleteVolume(id, true)))
+      return;
+    BrowserEventManager().CastNotification(library ? dvgDeleteLibrary : dvgDeleteVolume, id);
+    BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+    BrowserEventManager().CastNotification(dflClearList, -1);
+  });
+  ask->open();
+}
+
+void TCustomBrowserViewFrame::ShowExplorerOptions()
+{
+  TSettingsForm::ShowSettings(11, [this](int AResult) {
+    if (AResult == QDialog::Accepted)
+      RefreshActionExecute();
+  }, this);
+}
+
 QString TCustomBrowserViewFrame::FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -872,6 +912,8 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("SynchronizeFolderAction"), &F::UpdateFolder},
       {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
       {QStringLiteral("ExploreFolderAction"), &F::ExploreFolder},
+      {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
+      {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
       {QStringLiteral("BrowseArtistInArtistBrowserAction"), &F::BrowseNodeInItsBrowser},
       {QStringLiteral("BrowseAlbumInAlbumBrowserAction"), &F::BrowseNodeInItsBrowser},

@@ -36,6 +36,7 @@ class TFilterFrame;
 class TMusicLibraryItem;
 class TMusicLibraryModel;
 class TQueryFieldDataController;
+class TTavrinDataModule;
 
 // What the explorer needs of the program; the defaults are the program's, tests give their own.
 struct TCustomBrowserEnvironment
@@ -48,6 +49,8 @@ struct TCustomBrowserEnvironment
   std::function<TExplorerContext()> Context;
   // The mount points of the drive nodes.
   std::function<QStringList()> MountPoints;
+  // The main window's data module, which removes libraries and volumes (null: there is none).
+  std::function<TTavrinDataModule *()> DataModule;
 
   static TCustomBrowserEnvironment Program();
 };
@@ -128,6 +131,11 @@ public:
   // "Export Playlist...": the node's tracks written to a playlist file the user chooses. False when the node has
   // none or the program cannot export.
   bool ExportNodePlaylist(const QModelIndex &AIndex);
+  // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
+  // collection (the files stay) and the views are told. The question is open when this returns.
+  void RemoveLibraryOrVolume(const QModelIndex &AIndex);
+  // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
+  void ShowExplorerOptions();
   // "Explore Source Folder": the file manager opens the folder of a computer-branch node. The folder, empty for
   // other nodes.
   QString ExploreFolder(const QModelIndex &AIndex);

@@ -1,0 +1,164 @@
+// The music explorer's "Remove..." of a library or volume over the main data module, on both engines: No keeps
+// everything; Yes removes the volume with its tracks (or the library with its volumes) and tells the views; the
+// other libraries and volumes stay.
+
+#include "database/DataModuleFixture.h"
+
+#include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/MusicLibraryModel.h"
+#include "browser/ExplorerTestSupport.h"
+#include "browser/FakeConditionRow.h"
+#include "browser/filters/FilterFrame.h"
+#include "common/TestTranslation.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/settings/TavrinSession.h"
+#include "database/cache/MusicExplorerCache.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace tavrin::test {
+namespace {
+
+class TLibraryCommandCasts : public ITavrinEventListener
+{
+public:
+  TLibraryCommandCasts() { BrowserEventManager().RegisterListener(this); }
+  ~TLibraryCommandCasts() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("LibraryCommandCasts"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+  {
+    if (AEventType == dvgDeleteLibrary || AEventType == dvgDeleteVolume || AEventType == dvgRefreshViews ||
+        AEventType == dflClearList)
+      Casts << QStringLiteral("%1:%2").arg(int(AEventType)).arg(AValue.toInt());
+  }
+  QStringList Casts;
+};
+
+class MusicExplorerLibraryCommands : public DataModuleTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TestTranslation();
+    SetQuickFilterConditionRowFactory(std::make_unique<TFakeConditionRowFactory>());
+    TMusicExplorerCache::GetInstance().SetFilter(TSQLCondition());
+    TMusicExplorerCache::GetInstance().ClearCache();
+    TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
+    FMain = AddLibrary(QStringLiteral("Main"));
+    FFirst = AddVolume(FMain, QStringLiteral("First"));
+    FSecond = AddVolume(FMain, QStringLiteral("Second"));
+    FOther = AddLibrary(QStringLiteral("Other"));
+    FThird = AddVolume(FOther, QStringLiteral("Third"));
+    for (int volume : {FFirst, FSecond, FThird})
+      AddTrack(volume, QStringLiteral("/m/%1").arg(volume), QStringLiteral("a.mp3"));
+  }
+  void TearDown() override
+  {
+    FFrame.reset();
+    SetQuickFilterConditionRowFactory(nullptr);
+    TMusicExplorerCache::GetInstance().ClearCache();
+    DataModuleTest::TearDown();
+  }
+
+  TCustomBrowserViewFrame &Frame()
+  {
+    if (!FFrame) {
+      TCustomBrowserEnvironment env;
+      const TAdoConnectParams params = Con().Params();
+      env.OpenWorkerConnection = [params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); };
+      env.MainConnection = [this] { return &Con(); };
+      const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
+      env.Context = [engine] {
+        TExplorerContext c;
+        c.Engine = engine;
+        c.Translation = &TestTranslation();
+        return c;
+      };
+      env.MountPoints = [] { return QStringList{QStringLiteral("/")}; };
+      env.DataModule = [this] { return FDm.get(); };
+      FFrame = TTavrinAbstractBrowserSubViewFrame::CreateView<TCustomBrowserViewFrame>(false, env);
+      FFrame->show();
+      FFrame->PopulateWithDefaultNodes();
+    }
+    return *FFrame;
+  }
+  QModelIndex Expand(const QModelIndex &AIndex)
+  {
+    Frame().Tree()->expand(AIndex);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !FFrame->Busy(); }, 20000));
+    return AIndex;
+  }
+  QModelIndex Child(const QModelIndex &AParent, const QString &ACaption)
+  {
+    return ChildByCaption(*Frame().Model(), AParent, ACaption);
+  }
+  // Answers the open question with the button.
+  static bool Answer(QMessageBox::StandardButton AButton, QString *AText = nullptr)
+  {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+        if (AText)
+          *AText = box->text();
+        box->button(AButton)->click();
+        return true;
+      }
+    return false;
+  }
+  int Count(const QString &ASQL, const QVariantList &AValues) { return Con().Scalar(ASQL, AValues).toInt(); }
+
+  std::unique_ptr<TCustomBrowserViewFrame> FFrame;
+  int FMain = -1, FFirst = -1, FSecond = -1, FOther = -1, FThird = -1;
+};
+
+TEST_P(MusicExplorerLibraryCommands, RemoveAsksThenTakesTheVolumeOrLibraryWithItsTracks)
+{
+  const QModelIndex root = Expand(Frame().FindRootNode(mltLibraryVolumeRoot));
+  const QModelIndex main = Expand(Child(root, QStringLiteral("Main")));
+  ASSERT_TRUE(Child(main, QStringLiteral("Second")).isValid());
+  const QString volumes = QStringLiteral("SELECT COUNT(*) FROM tblVolumes WHERE Volume_ID = ?");
+  const QString tracks = QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = ?");
+
+  TLibraryCommandCasts casts;
+  QString question;
+  Frame().RemoveLibraryOrVolume(Child(main, QStringLiteral("Second")));
+  ASSERT_TRUE(Answer(QMessageBox::No, &question));
+  EXPECT_EQ(question, TestTranslation().MiscString(110));
+  EXPECT_EQ(Count(volumes, {FSecond}), 1);
+  EXPECT_TRUE(casts.Casts.isEmpty());
+
+  Frame().RemoveLibraryOrVolume(Child(main, QStringLiteral("Second")));
+  ASSERT_TRUE(Answer(QMessageBox::Yes));
+  EXPECT_EQ(Count(volumes, {FSecond}), 0);
+  EXPECT_EQ(Count(tracks, {FSecond}), 0);
+  EXPECT_EQ(Count(volumes, {FFirst}) + Count(tracks, {FFirst}), 2) << "the library's other volume stays";
+  EXPECT_EQ(casts.Casts, (QStringList{QStringLiteral("%1:%2").arg(int(dvgDeleteVolume)).arg(FSecond),
+                                      QStringLiteral("%1:-1").arg(int(dvgRefreshViews)),
+                                      QStringLiteral("%1:-1").arg(int(dflClearList))}));
+
+  casts.Casts.clear();
+  Frame().RemoveLibraryOrVolume(Child(root, QStringLiteral("Main")));
+  ASSERT_TRUE(Answer(QMessageBox::Yes, &question));
+  EXPECT_EQ(question, TestTranslation().MiscString(109));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblLibraries WHERE Library_ID = ?"), {FMain}), 0);
+  EXPECT_EQ(Count(volumes, {FFirst}) + Count(tracks, {FFirst}), 0);
+  EXPECT_EQ(Count(volumes, {FThird}) + Count(tracks, {FThird}), 2) << "another library stays";
+  ASSERT_FALSE(casts.Casts.isEmpty());
+  EXPECT_EQ(casts.Casts.front(), QStringLiteral("%1:%2").arg(int(dvgDeleteLibrary)).arg(FMain));
+
+  // Other nodes ask nothing.
+  Frame().RemoveLibraryOrVolume(Frame().FindRootNode(mltArtistRoot));
+  EXPECT_FALSE(Answer(QMessageBox::Yes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerLibraryCommands,
+                         ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+} // namespace tavrin::test
