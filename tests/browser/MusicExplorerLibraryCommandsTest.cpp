@@ -1,6 +1,7 @@
 // The music explorer's "Remove..." of a library or volume over the main data module, on both engines: No keeps
 // everything; Yes removes the volume with its tracks (or the library with its volumes) and tells the views; the
-// other libraries and volumes stay.
+// other libraries and volumes stay. A moved folder takes its tracks to the volume of its new place and tells
+// the play queue; a taken name refuses the move.
 
 #include "database/DataModuleFixture.h"
 
@@ -16,6 +17,9 @@
 #include "database/cache/MusicExplorerCache.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -155,6 +159,48 @@ TEST_P(MusicExplorerLibraryCommands, RemoveAsksThenTakesTheVolumeOrLibraryWithIt
   // Other nodes ask nothing.
   Frame().RemoveLibraryOrVolume(Frame().FindRootNode(mltArtistRoot));
   EXPECT_FALSE(Answer(QMessageBox::Yes));
+}
+
+// The queue as a folder move tells it.
+class TMovedEntriesRecorder : public IExplorerPlayQueue
+{
+public:
+  void Clear() override {}
+  int Transfer(const TSQLCondition &, const QString &, const TQueryContentLimiter &, bool) override { return -1; }
+  void PlayEntry(int) override {}
+  void MoveEntries(const QString &AFolder, const QString &ANewFolder) override { Moves << AFolder + " > " + ANewFolder; }
+  QStringList Moves;
+};
+
+TEST_P(MusicExplorerLibraryCommands, AMovedFolderTakesItsTracksToTheVolumeOfItsNewPlace)
+{
+  const QString root = MakeTempDir(QStringLiteral("move"));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/a/live")));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/b")));
+  Con().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?), (?, ?)"),
+                {FFirst, root + QStringLiteral("/a/"), FThird, root + QStringLiteral("/b/")});
+  const int live = AddTrack(FFirst, root + QStringLiteral("/a/live"), QStringLiteral("l.mp3"));
+  auto queue = std::make_shared<TMovedEntriesRecorder>();
+  TExplorerNodeCommands::SetPlayQueue(queue);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
+
+  ASSERT_TRUE(Frame().MoveFolderTo(root + QStringLiteral("/a/live"), root + QStringLiteral("/b/")));
+  const auto row = Con().Query(QStringLiteral("SELECT path, volume_id FROM tblDetail WHERE detail_id = ?"), {live});
+  EXPECT_EQ(row->Field(0).toString(), root + QStringLiteral("/b/live"));
+  EXPECT_EQ(row->Field(1).toInt(), FThird) << "the volume of the new place";
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b/live")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/a/live")));
+  EXPECT_EQ(queue->Moves, QStringList{root + QStringLiteral("/a/live > ") + root + QStringLiteral("/b/live")});
+
+  // Onto a taken name: refused with a message, nothing moves.
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/a/live")));
+  EXPECT_FALSE(Frame().MoveFolderTo(root + QStringLiteral("/b/live"), root + QStringLiteral("/a/")));
+  QString text;
+  EXPECT_TRUE(Answer(QMessageBox::Ok, &text));
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_EQ(Con().Query(QStringLiteral("SELECT path FROM tblDetail WHERE detail_id = ?"), {live})->Field(0).toString(),
+            root + QStringLiteral("/b/live"));
+  EXPECT_EQ(queue->Moves.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerLibraryCommands,

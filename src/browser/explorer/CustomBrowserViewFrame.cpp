@@ -27,6 +27,8 @@
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/options/SettingsForm.h"
+#include "ui/forms/BrowseForFolderForm.h"
+#include "foundation/Paths.h"
 #include "shell/commands/SyncCommands.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
@@ -912,6 +914,7 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("SynchronizeFolderAction"), &F::UpdateFolder},
       {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
       {QStringLiteral("ExploreFolderAction"), &F::ExploreFolder},
+      {QStringLiteral("MoveFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.MoveFolderActionExecute(); }},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
@@ -1109,6 +1112,52 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
     box->open();
   });
   dialog->open();
+}
+
+void TCustomBrowserViewFrame::MoveFolderActionExecute()
+{
+  const QModelIndex index = ActiveNode();
+  const TMusicLibraryNode *node = FModel->NodeOf(index);
+  // Folders move, drives do not.
+  if (!node || node->NodeType != mltPath || node->ImageIndex != kFolderNodeImage)
+    return;
+  const QString folder = FolderOfNode(index, true);
+  TBrowseForFolderForm::SelectFolder(this, folder, true, [this, folder](bool AOk, const QString &ATarget) {
+    if (AOk && paths::WithoutTrailingSlash(ATarget) != folder)
+      MoveFolderTo(folder, ATarget);
+  });
+}
+
+bool TCustomBrowserViewFrame::MoveFolderTo(const QString &AFolder, const QString &ATargetParent)
+{
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  const QString moved = TExplorerFolderCommands::MovedPath(AFolder, ATargetParent);
+  QString error = connection ? QString() : ExplorerTr().MiscString(254);
+  bool done = false;
+  if (connection) {
+    // The tracks take the volume of their new place; a place no volume knows yet becomes the default volume's.
+    bool newPath = false;
+    const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(moved), newPath) : -1;
+    done = TExplorerFolderCommands::MoveFolder(*connection, MainContext().Engine, AFolder, ATargetParent, volume,
+                                               newPath, error);
+  }
+  if (done) {
+    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+      queue->MoveEntries(AFolder, moved);
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    TMusicExplorerCache::GetInstance().ClearCache();
+    RefreshActionExecute();
+  }
+  // A move that happened can still have something to say (an original left behind).
+  if (!error.isEmpty()) {
+    auto *box = new QMessageBox(done ? QMessageBox::Information : QMessageBox::Warning,
+                                TExplorerMenus::Caption(QStringLiteral("MoveFolderAction")), error, QMessageBox::Ok,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+  return done;
 }
 
 // --- The selected things, for the commands of the frame.

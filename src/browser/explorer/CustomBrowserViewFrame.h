@@ -131,6 +131,12 @@ public:
   // "Export Playlist...": the node's tracks written to a playlist file the user chooses. False when the node has
   // none or the program cannot export.
   bool ExportNodePlaylist(const QModelIndex &AIndex);
+  // "Move Folder..." of a library folder: the user chooses where; the folder, its tracks (on the volume of the
+  // new place), volume folders, album pictures and play-queue entries go there together. The dialog is open
+  // when this returns.
+  void MoveFolderActionExecute();
+  // The move itself, once the target is known; false with the user told when it did not happen.
+  bool MoveFolderTo(const QString &AFolder, const QString &ATargetParent);
   // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
   // collection (the files stay) and the views are told. The question is open when this returns.
   void RemoveLibraryOrVolume(const QModelIndex &AIndex);

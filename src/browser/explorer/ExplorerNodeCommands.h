@@ -30,6 +30,8 @@ public:
                        bool ANext) = 0;
   // Makes the entry the active one and plays it.
   virtual void PlayEntry(int AIndex) = 0;
+  // The entries of files in AFolder or below it follow the folder to ANewFolder.
+  virtual void MoveEntries(const QString &AFolder, const QString &ANewFolder) = 0;
 };
 
 // The tools of a node's "Tools" menu.
