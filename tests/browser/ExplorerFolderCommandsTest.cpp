@@ -129,6 +129,24 @@ TEST_P(ExplorerFolderCommands, MoveTakesTheFolderAndWhatLiesBelowItIntoTheTarget
   EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/new/rock/live")).isDir());
 }
 
+TEST_P(ExplorerFolderCommands, CopyTakesAFreeNameAndLeavesTheLibraryAlone)
+{
+  ASSERT_TRUE(QDir().mkpath(FRoot + QStringLiteral("/new")));
+  QFile(FRoot + QStringLiteral("/rock/live/a.mp3")).open(QIODevice::WriteOnly);
+  QString error;
+  EXPECT_EQ(TExplorerFolderCommands::CopyFolder(FRoot + QStringLiteral("/rock"), FRoot + QStringLiteral("/new/"), error),
+            FRoot + QStringLiteral("/new/rock"));
+  EXPECT_EQ(TExplorerFolderCommands::CopyFolder(FRoot + QStringLiteral("/rock"), FRoot + QStringLiteral("/new"), error),
+            FRoot + QStringLiteral("/new/rock (2)"));
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/new/rock (2)/live/a.mp3")).isFile());
+  EXPECT_TRUE(TExplorerFolderCommands::CopyFolder(FRoot + QStringLiteral("/rock"), FRoot + QStringLiteral("/rock/live"),
+                                                  error)
+                  .isEmpty());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(Library(), kBefore);
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/rock/live/a.mp3")).isFile());
+}
+
 TEST_P(ExplorerFolderCommands, RefusedAndTakenNamesChangeNothing)
 {
   for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),

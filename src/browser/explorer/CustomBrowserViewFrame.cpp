@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -915,6 +916,8 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
       {QStringLiteral("ExploreFolderAction"), &F::ExploreFolder},
       {QStringLiteral("MoveFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.MoveFolderActionExecute(); }},
+      {QStringLiteral("MyFolderCopyFolderAction"),
+       [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
@@ -1125,6 +1128,32 @@ void TCustomBrowserViewFrame::MoveFolderActionExecute()
   TBrowseForFolderForm::SelectFolder(this, folder, true, [this, folder](bool AOk, const QString &ATarget) {
     if (AOk && paths::WithoutTrailingSlash(ATarget) != folder)
       MoveFolderTo(folder, ATarget);
+  });
+}
+
+void TCustomBrowserViewFrame::CopyFolderActionExecute()
+{
+  const QString folder = FolderOfNode(ActiveNode(), true);
+  if (folder.isEmpty())
+    return;
+  TBrowseForFolderForm::SelectFolder(this, QString(), true, [this, folder](bool AOk, const QString &ATarget) {
+    if (!AOk)
+      return;
+    // The copy runs off the main thread; its end comes back here.
+    auto error = std::make_shared<QString>();
+    QThread *copy = QThread::create(
+        [folder, ATarget, error] { TExplorerFolderCommands::CopyFolder(folder, ATarget, *error); });
+    connect(copy, &QThread::finished, this, [this, copy, error] {
+      copy->deleteLater();
+      if (!error->isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("MyFolderCopyFolderAction")),
+                                    *error, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+      }
+      RefreshActionExecute();
+    });
+    copy->start();
   });
 }
 

@@ -135,6 +135,9 @@ public:
   // new place), volume folders, album pictures and play-queue entries go there together. The dialog is open
   // when this returns.
   void MoveFolderActionExecute();
+  // "Copy Folder...": a copy of the folder where the user chooses (a taken name gets " (2)"); the library does not
+  // change.
+  void CopyFolderActionExecute();
   // The move itself, once the target is known; false with the user told when it did not happen.
   bool MoveFolderTo(const QString &AFolder, const QString &ATargetParent);
   // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the

@@ -148,6 +148,37 @@ bool TExplorerFolderCommands::RenameFolder(TAdoConnection &AConnection, TDatabas
   return MoveFolderTo(AConnection, AEngine, from, to, -1, false, AError, ABeforeCommit);
 }
 
+QString TExplorerFolderCommands::CopyFolder(const QString &AFolder, const QString &ATargetParent, QString &AError)
+{
+  const QString from = paths::WithoutTrailingSlash(AFolder);
+  const QString wanted = MovedPath(from, ATargetParent);
+  if (paths::Rebase(paths::WithoutTrailingSlash(ATargetParent), from, from)) {
+    AError = QStringLiteral("\"%1\" cannot be copied into itself.").arg(from);
+    return QString();
+  }
+  // The first free name; the folder is made at once, so that a name taken meanwhile is not shared.
+  QString to = wanted;
+  for (int n = 2; !QDir().mkdir(to); ++n) {
+    if (!QFileInfo::exists(to) || n > 9999) {
+      AError = QStringLiteral("\"%1\" could not be made.").arg(to);
+      return QString();
+    }
+    to = QStringLiteral("%1 (%2)").arg(wanted).arg(n);
+  }
+  std::error_code failed;
+  std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                        failed);
+  if (failed) {
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(to).toStdString(), ignored);
+    AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
+                 .arg(from, to, QString::fromStdString(failed.message()));
+    return QString();
+  }
+  return to;
+}
+
 QString TExplorerFolderCommands::MovedPath(const QString &AFolder, const QString &ATargetParent)
 {
   const QString folder = paths::WithoutTrailingSlash(AFolder);

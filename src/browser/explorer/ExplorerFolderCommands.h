@@ -39,6 +39,10 @@ public:
   static bool MoveFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
                          const QString &ATargetParent, int AVolume, bool AAddVolumePath, QString &AError,
                          const std::function<void()> &ABeforeCommit = {});
+  // Copies AFolder with everything below it into ATargetParent (the library does not change); a taken name
+  // gets " (2)", " (3)"... The copy's path, empty with AError set when it failed (a partial copy is removed).
+  // Blocks: run it off the main thread.
+  static QString CopyFolder(const QString &AFolder, const QString &ATargetParent, QString &AError);
   // The folder's place after a move into ATargetParent.
   static QString MovedPath(const QString &AFolder, const QString &ATargetParent);
   // Creates ANewName in AFolder; false with AError set when the name is refused or the folder cannot be made.
