@@ -1,6 +1,9 @@
 #include "app/ExplorerTools.h"
 
+#include "database/DatabaseCommandHelper.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "playlists/views/PlaylistExport.h"
+#include "tageditor/RemoveTracks.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tags/ToolFileList.h"
@@ -38,6 +41,19 @@ bool TExplorerTools::OpenTool(TExplorerTool ATool, const TToolFileList &AFiles)
 }
 
 void TExplorerTools::ExportPlaylist(const TSQLCondition &AStatement) { PlaylistExport::ExportPlaylistUsingSQL(AStatement); }
+
+QStringList TExplorerTools::RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles)
+{
+  TManagementDataModule *module = MMDM();
+  TAdoConnection *connection = TDatabaseCommandHelper::MainConnection();
+  if (!module || !connection) {
+    QStringList all;
+    for (const auto &track : ATracks)
+      all << track.first;
+    return all;
+  }
+  return RemoveTracksFromLibrary(ATracks, AKeepFiles, *module, *connection).NotTrashed;
+}
 
 void RegisterExplorerTools() { TExplorerNodeCommands::SetTools(std::make_shared<TExplorerTools>()); }
 

@@ -13,6 +13,7 @@ public:
   bool HasTool(TExplorerTool ATool) const override;
   bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override;
   void ExportPlaylist(const TSQLCondition &AStatement) override;
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override;
 };
 
 // Registers the program's tools for the explorer.

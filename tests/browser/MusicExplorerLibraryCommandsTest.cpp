@@ -7,6 +7,7 @@
 
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "tags/ToolFileList.h"
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
 #include "browser/filters/FilterFrame.h"
@@ -201,6 +202,72 @@ TEST_P(MusicExplorerLibraryCommands, AMovedFolderTakesItsTracksToTheVolumeOfItsN
   EXPECT_EQ(Con().Query(QStringLiteral("SELECT path FROM tblDetail WHERE detail_id = ?"), {live})->Field(0).toString(),
             root + QStringLiteral("/b/live"));
   EXPECT_EQ(queue->Moves.size(), 1);
+}
+
+// The program's removal as the explorer calls it: what it was given, and the files it "could not trash".
+class TRemovalRecorder : public IExplorerTools
+{
+public:
+  bool HasTool(TExplorerTool) const override { return false; }
+  bool OpenTool(TExplorerTool, const TToolFileList &) override { return false; }
+  void ExportPlaylist(const TSQLCondition &) override {}
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override
+  {
+    Calls << QStringLiteral("%1 tracks, keep files: %2").arg(ATracks.size()).arg(AKeepFiles);
+    return Stay;
+  }
+  QStringList Calls, Stay;
+};
+
+TEST_P(MusicExplorerLibraryCommands, RemovingAFolderAsksHowAndTrashesTheFolderOnlyWhenEveryFileWent)
+{
+  const QString root = MakeTempDir(QStringLiteral("remove"));
+  for (const char *dir : {"x/sub", "y"})
+    ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(dir)));
+  Con().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+                {FFirst, root + QLatin1Char('/')});
+  AddTrack(FFirst, root + QStringLiteral("/x"), QStringLiteral("1.mp3"));
+  AddTrack(FFirst, root + QStringLiteral("/x/sub"), QStringLiteral("2.mp3"));
+  AddTrack(FFirst, root + QStringLiteral("/y"), QStringLiteral("3.mp3"));
+  auto tools = std::make_shared<TRemovalRecorder>();
+  TExplorerNodeCommands::SetTools(tools);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  // The folder's node below the drive "/".
+  const auto folderNode = [&](const QString &AName) {
+    const QModelIndex computer = Expand(Frame().FindRootNode(mltMyComputerRoot));
+    QModelIndex node;
+    for (int row = 0; row < Frame().Model()->rowCount(computer); ++row)
+      if (Frame().Model()->index(row, 0, computer).data().toString().endsWith(QLatin1String("(/)")))
+        node = Expand(Frame().Model()->index(row, 0, computer));
+    for (const QString &part : (root.mid(1) + QLatin1Char('/') + AName).split(QLatin1Char('/')))
+      node = Expand(Child(node, part));
+    return node;
+  };
+  const QModelIndex x = folderNode(QStringLiteral("x"));
+  ASSERT_TRUE(x.isValid());
+  // The question names the count; Cancel does nothing.
+  Frame().Tree()->setCurrentIndex(x);
+  Frame().RemoveFolderActionExecute();
+  QString question;
+  ASSERT_TRUE(Answer(QMessageBox::Cancel, &question));
+  EXPECT_TRUE(question.startsWith(QStringLiteral("2 tracks"))) << question.toStdString();
+  EXPECT_TRUE(tools->Calls.isEmpty());
+
+  using R = TCustomBrowserViewFrame::TFolderRemoval;
+  // Library only: the rows go, the files are kept.
+  EXPECT_TRUE(Frame().RemoveFolder(x, R::LibraryOnly).isEmpty());
+  EXPECT_EQ(tools->Calls, QStringList{QStringLiteral("2 tracks, keep files: 1")});
+  // The whole folder with a file that would not go: the folder stays, the file is named.
+  tools->Calls.clear();
+  tools->Stay = {root + QStringLiteral("/x/1.mp3")};
+  EXPECT_EQ(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder), tools->Stay);
+  EXPECT_EQ(tools->Calls, QStringList{QStringLiteral("2 tracks, keep files: 0")});
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/x/sub")).isDir());
+  // Every file went: the folder follows them to the trash; the folder beside it stays.
+  tools->Stay.clear();
+  EXPECT_TRUE(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/x")));
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/y")).isDir());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerLibraryCommands,

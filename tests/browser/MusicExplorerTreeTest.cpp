@@ -577,6 +577,7 @@ public:
     return true;
   }
   void ExportPlaylist(const TSQLCondition &AStatement) override { Exported = AStatement; }
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
   std::optional<TExplorerTool> Tool;
   QStringList Files;
   TSQLCondition Exported;

@@ -28,6 +28,7 @@
 #include "shell/commands/NavigationCommands.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
+#include "platform/shell/Shell.h"
 #include "foundation/Paths.h"
 #include "shell/commands/SyncCommands.h"
 #include "tags/ToolFileList.h"
@@ -43,6 +44,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QPushButton>
+#include <QFileInfo>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -916,6 +919,7 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
       {QStringLiteral("ExploreFolderAction"), &F::ExploreFolder},
       {QStringLiteral("MoveFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.MoveFolderActionExecute(); }},
+      {QStringLiteral("PathDeleteAction"), [](F &AFrame, const QModelIndex &) { AFrame.RemoveFolderActionExecute(); }},
       {QStringLiteral("MyFolderCopyFolderAction"),
        [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
@@ -1129,6 +1133,73 @@ void TCustomBrowserViewFrame::MoveFolderActionExecute()
     if (AOk && paths::WithoutTrailingSlash(ATarget) != folder)
       MoveFolderTo(folder, ATarget);
   });
+}
+
+void TCustomBrowserViewFrame::RemoveFolderActionExecute()
+{
+  const QModelIndex index = ActiveNode();
+  const QString folder = FolderOfNode(index, true);
+  if (folder.isEmpty())
+    return;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  if (session && (session->UpdateLibraryActive() || session->AddingFiles())) {
+    MessageDlg(ExplorerTr().MiscString(582), mtError, QMessageBox::Ok);
+    return;
+  }
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(index, limiter);
+  if (!connection || statement.IsEmpty())
+    return;
+  TToolFileList files;
+  TExplorerNodeCommands::NodeToolFiles(*connection, statement, false, files);
+  if (files.Count() == 0)
+    return;
+  auto *ask = new QMessageBox(QMessageBox::Question, TExplorerMenus::Caption(QStringLiteral("PathDeleteAction")),
+                              FillTemplate(ExplorerTr().CustomViewString(1003), {QString::number(files.Count()), folder}),
+                              QMessageBox::Cancel, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  const QPersistentModelIndex node(index);
+  for (const auto &[text, how] : {std::pair{1004, TFolderRemoval::LibraryOnly}, std::pair{1005, TFolderRemoval::WithFiles},
+                                  std::pair{1006, TFolderRemoval::WholeFolder}}) {
+    QPushButton *button = ask->addButton(ExplorerTr().CustomViewString(text), QMessageBox::AcceptRole);
+    connect(button, &QPushButton::clicked, this, [this, node, how = how] {
+      const QStringList stayed = RemoveFolder(node, how);
+      if (stayed.isEmpty())
+        return;
+      auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("PathDeleteAction")),
+                                  FillTemplate(ExplorerTr().CustomViewString(1007), {stayed.join(QLatin1Char('\n'))}),
+                                  QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+    });
+  }
+  ask->open();
+}
+
+QStringList TCustomBrowserViewFrame::RemoveFolder(const QModelIndex &AIndex, TFolderRemoval AHow)
+{
+  const QString folder = FolderOfNode(AIndex, true);
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (folder.isEmpty() || !connection || !tools || statement.IsEmpty())
+    return {};
+  TToolFileList files;
+  TExplorerNodeCommands::NodeToolFiles(*connection, statement, false, files);
+  QList<QPair<QString, int>> tracks;
+  for (int i = 0; i < files.Count(); ++i)
+    tracks.append({files.GetFilename(i), files.GetDatabaseID(i)});
+  QStringList stayed = tools->RemoveTracks(tracks, AHow == TFolderRemoval::LibraryOnly);
+  // The rest of the folder goes only when every track's file went: nothing of what stays is lost.
+  if (AHow == TFolderRemoval::WholeFolder && stayed.isEmpty() && QFileInfo::exists(folder) &&
+      !TShell::MoveToTrash(folder))
+    stayed << folder;
+  TSQLDetailIDCacheClass::GetInstance().ClearCache();
+  TMusicExplorerCache::GetInstance().ClearCache();
+  RefreshActionExecute();
+  return stayed;
 }
 
 void TCustomBrowserViewFrame::CopyFolderActionExecute()

@@ -135,6 +135,15 @@ public:
   // new place), volume folders, album pictures and play-queue entries go there together. The dialog is open
   // when this returns.
   void MoveFolderActionExecute();
+  // "Remove..." of a library folder: after the user chose how (the tracks from the library only, with their files,
+  // or with the whole folder, to the trash), the tracks below the folder leave the library. A file that cannot
+  // go to the trash keeps its track and is named. Nothing is asked while the library is being updated or added
+  // to, or when no track lies there. The question is open when this returns.
+  void RemoveFolderActionExecute();
+  // How a folder is removed, the question's answers.
+  enum class TFolderRemoval { LibraryOnly, WithFiles, WholeFolder };
+  // The removal itself; the files and folder that stayed (their tracks too).
+  QStringList RemoveFolder(const QModelIndex &AIndex, TFolderRemoval AHow);
   // "Copy Folder...": a copy of the folder where the user chooses (a taken name gets " (2)"); the library does not
   // change.
   void CopyFolderActionExecute();

@@ -47,6 +47,9 @@ public:
   virtual bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) = 0;
   // Asks for a playlist file and writes the tracks of the statement (ExportStatement) to it.
   virtual void ExportPlaylist(const TSQLCondition &AStatement) = 0;
+  // Removes the tracks (file and id) from the library, their files to the trash unless AKeepFiles; a file that
+  // cannot go to the trash keeps its row. The files that stayed.
+  virtual QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) = 0;
 };
 
 class TExplorerNodeCommands
