@@ -1,6 +1,8 @@
 #include "app/ExplorerPlayQueue.h"
 
 #include "core/global/Z9Global.h"
+#include "foundation/Paths.h"
+#include "playlists/NowPlayingList.h"
 #include "playlists/PLSDataModule.h"
 
 namespace tavrin {
@@ -28,6 +30,18 @@ void TExplorerPlayQueue::PlayEntry(int AIndex)
     queue->NowPlayingList().SetActiveIndex(AIndex);
     queue->PlayActiveEntry(false);
   }
+}
+
+void TExplorerPlayQueue::MoveEntries(const QString &AFolder, const QString &ANewFolder)
+{
+  TPLSDataModule *queue = FQueue();
+  if (!queue)
+    return;
+  TNowPlayingList &list = queue->NowPlayingList();
+  for (int i = 0; i < list.EntryCount(); ++i)
+    if (TPLSEntryItem *entry = list.GetEntry(i))
+      if (const std::optional<QString> moved = paths::Rebase(entry->Filename, AFolder, ANewFolder))
+        entry->Filename = *moved;
 }
 
 void RegisterExplorerPlayQueue()

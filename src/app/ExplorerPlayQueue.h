@@ -18,6 +18,7 @@ public:
   int Transfer(const TSQLCondition &ACondition, const QString &AOrderBy, const TQueryContentLimiter &ALimiter,
                bool ANext) override;
   void PlayEntry(int AIndex) override;
+  void MoveEntries(const QString &AFolder, const QString &ANewFolder) override;
 
 private:
   std::function<TPLSDataModule *()> FQueue;

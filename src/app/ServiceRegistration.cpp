@@ -13,6 +13,7 @@
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
+#include "app/ExplorerTools.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -418,6 +419,8 @@ void RegisterServices()
   RegisterAlbumViewEnqueue();
   // The play queue the music explorer's nodes go into.
   RegisterExplorerPlayQueue();
+  // The tag editors, rename window and playlist export of the explorer's node menus.
+  RegisterExplorerTools();
   // The quick edit tab of the right sidebar; a renamed file's row follows through the main data module.
   TQuickEditServices quickEdit;
   quickEdit.RenameRow = [](const QString &AOld, const QString &ANew) {

@@ -88,6 +88,65 @@ TEST_P(ExplorerFolderCommands, ALibraryFailurePutsTheFolderBack)
   EXPECT_EQ(Disk(), (QStringList{"Rock", "rock", "rockabilly"}));
 }
 
+TEST_P(ExplorerFolderCommands, MoveTakesTheFolderAndWhatLiesBelowItIntoTheTarget)
+{
+  ASSERT_TRUE(QDir().mkpath(FRoot + QStringLiteral("/new")));
+  QString error;
+  // Into itself, below itself, or onto a taken name: refused, nothing changes.
+  for (const QString &target : {QStringLiteral("/rock"), QStringLiteral("/rock/live")}) {
+    SCOPED_TRACE(target.toStdString());
+    EXPECT_FALSE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"), FRoot + target,
+                                                     2, false, error));
+    EXPECT_FALSE(error.isEmpty());
+  }
+  ASSERT_TRUE(QDir().mkpath(FRoot + QStringLiteral("/new/rock")));
+  EXPECT_FALSE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"),
+                                                   FRoot + QStringLiteral("/new"), 2, false, error));
+  EXPECT_EQ(Library(), kBefore);
+  ASSERT_TRUE(QDir(FRoot + QStringLiteral("/new/rock")).removeRecursively());
+
+  // A failing library puts the folder back.
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (2, 1, 'Other')"));
+  EXPECT_FALSE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"),
+                                                   FRoot + QStringLiteral("/new/"), 2, true, error,
+                                                   [] { throw std::runtime_error("disk full"); }));
+  EXPECT_TRUE(error.contains(QStringLiteral("disk full"))) << error.toStdString();
+  EXPECT_EQ(Library(), kBefore);
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/rock/live")).isDir());
+
+  ASSERT_TRUE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"),
+                                                  FRoot + QStringLiteral("/new/"), 2, true, error))
+      << error.toStdString();
+  EXPECT_EQ(Library(), (QStringList{"/new/rock", "/new/rock/live", "/rockabilly", "/Rock", "/new/rock/",
+                                    "/rockabilly/", "/new/rock/", "/new/rock/live/cover.jpg", "/Rock/cover.jpg"}));
+  EXPECT_EQ(Column(QStringLiteral("SELECT volume_id FROM tblDetail ORDER BY Detail_ID")).size(), 4);
+  QStringList volumes;
+  for (auto rs = FCon->Query(QStringLiteral("SELECT volume_id FROM tblDetail ORDER BY Detail_ID")); !rs->Eof();
+       rs->MoveNext())
+    volumes << rs->Field(0).toString();
+  EXPECT_EQ(volumes, (QStringList{"2", "2", "1", "1"})) << "the moved tracks are on the target's volume";
+  EXPECT_EQ(Disk(), (QStringList{"Rock", "new", "rockabilly"}));
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/new/rock/live")).isDir());
+}
+
+TEST_P(ExplorerFolderCommands, CopyTakesAFreeNameAndLeavesTheLibraryAlone)
+{
+  ASSERT_TRUE(QDir().mkpath(FRoot + QStringLiteral("/new")));
+  QFile(FRoot + QStringLiteral("/rock/live/a.mp3")).open(QIODevice::WriteOnly);
+  QString error;
+  EXPECT_EQ(TExplorerFolderCommands::CopyFolder(FRoot + QStringLiteral("/rock"), FRoot + QStringLiteral("/new/"), error),
+            FRoot + QStringLiteral("/new/rock"));
+  EXPECT_EQ(TExplorerFolderCommands::CopyFolder(FRoot + QStringLiteral("/rock"), FRoot + QStringLiteral("/new"), error),
+            FRoot + QStringLiteral("/new/rock (2)"));
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/new/rock (2)/live/a.mp3")).isFile());
+  EXPECT_TRUE(TExplorerFolderCommands::CopyFolder(FRoot + QStringLiteral("/rock"), FRoot + QStringLiteral("/rock/live"),
+                                                  error)
+                  .isEmpty());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(Library(), kBefore);
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/rock/live/a.mp3")).isFile());
+}
+
 TEST_P(ExplorerFolderCommands, RefusedAndTakenNamesChangeNothing)
 {
   for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),

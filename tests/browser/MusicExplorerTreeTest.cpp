@@ -11,6 +11,7 @@
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/filters/FilterFrame.h"
+#include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
@@ -20,6 +21,10 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "player/NullPlayer.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationRequests.h"
+#include "ui/forms/MessageBoxesTesting.h"
+#include "tags/ToolFileList.h"
 #include "playlists/NowPlayingList.h"
 #include "playlists/PLSDataModule.h"
 #include "query/QueryTestLibrary.h"
@@ -140,11 +145,7 @@ protected:
 
   QModelIndex Child(const QModelIndex &AParent, const QString &ACaption)
   {
-    TMusicLibraryModel &m = *Frame().Model();
-    for (int row = 0; row < m.rowCount(AParent); ++row)
-      if (m.index(row, 0, AParent).data().toString() == ACaption)
-        return m.index(row, 0, AParent);
-    return QModelIndex();
+    return ChildByCaption(*Frame().Model(), AParent, ACaption);
   }
 
   QStringList Captions(const QModelIndex &AParent)
@@ -560,6 +561,168 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   }
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({artists})));
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({Frame().FindRootNode(mltEntireLibrary)})));
+}
+
+// The tools as the explorer hands them the node's files.
+class TExplorerToolsRecorder : public IExplorerTools
+{
+public:
+  bool HasTool(TExplorerTool ATool) const override { return ATool != TExplorerTool::AnalyzeFiles; }
+  bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override
+  {
+    Tool = ATool;
+    Files.clear();
+    for (int i = 0; i < AFiles.Count(); ++i)
+      Files << QStringLiteral("%1 %2").arg(AFiles.GetDatabaseID(i)).arg(AFiles.GetFilename(i));
+    return true;
+  }
+  void ExportPlaylist(const TSQLCondition &AStatement) override { Exported = AStatement; }
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
+  std::optional<TExplorerTool> Tool;
+  QStringList Files;
+  TSQLCondition Exported;
+};
+
+TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOnDisk)
+{
+  Frame();
+  auto recorder = std::make_shared<TExplorerToolsRecorder>();
+  TExplorerNodeCommands::SetTools(recorder);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  // The artist's tracks by hand, in the node order.
+  QStringList expected;
+  QList<int> ids;
+  for (auto rs = FLib->Connection().Query(
+           QStringLiteral("SELECT d.Detail_ID, d.path, d.filename FROM tblDetail d JOIN tblArtist_x_Detail x ON "
+                          "x.Detail_ID = d.Detail_ID WHERE d.Parent_Detail_ID IS NULL AND x.Artist_ID = ? ORDER BY "
+                          "d.Album, d.Album_ID, d.current_cd, d.current_track, d.path, d.filename"),
+           {101});
+       !rs->Eof(); rs->MoveNext()) {
+    ids << rs->Field(0).toInt();
+    expected << QStringLiteral("%1 %2/%3").arg(ids.last()).arg(rs->Field(1).toString(), rs->Field(2).toString());
+  }
+  ASSERT_GE(ids.size(), 2);
+
+  // The editors get every track, missing files too.
+  for (TExplorerTool tool : {TExplorerTool::EditTags, TExplorerTool::EditTagsAdvanced}) {
+    recorder->Files.clear();
+    EXPECT_TRUE(Frame().InvokeToolForNode(bjork, tool));
+    EXPECT_EQ(recorder->Tool, tool);
+    EXPECT_EQ(recorder->Files, expected);
+  }
+  // Renaming takes the files that are there: none of the library's, then the one put on disk.
+  recorder->Tool.reset();
+  EXPECT_FALSE(Frame().InvokeToolForNode(bjork, TExplorerTool::RenameFiles));
+  EXPECT_FALSE(recorder->Tool);
+  const QString folder = QDir::temp().filePath(QStringLiteral("explorer-tools-%1").arg(int(GetParam())));
+  QDir().mkpath(folder);
+  const auto row = FLib->Connection().Query(QStringLiteral("SELECT path, filename FROM tblDetail WHERE Detail_ID = ?"),
+                                            {ids.last()});
+  const QString oldPath = row->Field(0).toString(), name = row->Field(1).toString();
+  QFile(folder + QLatin1Char('/') + name).open(QIODevice::WriteOnly);
+  FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE Detail_ID = ?"), {folder, ids.last()});
+  const auto restore = qScopeGuard([&] {
+    FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE Detail_ID = ?"),
+                               {oldPath, ids.last()});
+    QDir(folder).removeRecursively();
+  });
+  EXPECT_TRUE(Frame().InvokeToolForNode(bjork, TExplorerTool::RenameFiles));
+  EXPECT_EQ(recorder->Files, QStringList{QStringLiteral("%1 %2/%3").arg(ids.last()).arg(folder, name)});
+  // A tool the program has not: nothing opens, the user is told.
+  QStringList messages;
+  SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+  recorder->Tool.reset();
+  EXPECT_FALSE(Frame().InvokeToolForNode(bjork, TExplorerTool::AnalyzeFiles));
+  EXPECT_FALSE(recorder->Tool);
+  EXPECT_EQ(messages, QStringList{TActionDataModule::NotAvailableText(QStringLiteral("Analyze Files..."))});
+
+  // The export reads the entry's columns of the same tracks in the same order; a root exports nothing.
+  ASSERT_TRUE(Frame().ExportNodePlaylist(bjork));
+  QStringList exported;
+  for (auto rs = FLib->Connection().Query(recorder->Exported.SQL, recorder->Exported.Values); !rs->Eof(); rs->MoveNext())
+    exported << QStringLiteral("%1 %2/%3 %4")
+                    .arg(rs->FieldByName(QStringLiteral("detail_id")).toInt())
+                    .arg(rs->FieldByName(QStringLiteral("path")).toString(),
+                         rs->FieldByName(QStringLiteral("filename")).toString(),
+                         rs->FieldByName(QStringLiteral("title")).toString());
+  ASSERT_EQ(exported.size(), expected.size());
+  for (qsizetype i = 0; i + 1 < expected.size(); ++i)
+    EXPECT_TRUE(exported[i].startsWith(expected[i] + QLatin1Char(' '))) << exported[i].toStdString();
+  EXPECT_FALSE(Frame().ExportNodePlaylist(artists));
+}
+
+// Every cast of both event managers, with its value.
+class TExplorerAllCasts : public ITavrinEventListener
+{
+public:
+  TExplorerAllCasts()
+  {
+    BrowserEventManager().RegisterListener(this);
+    ApplicationEventManager().RegisterListener(this);
+  }
+  ~TExplorerAllCasts() override
+  {
+    BrowserEventManager().UnregisterListener(ListenerUniqueID());
+    ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  }
+  QString ListenerUniqueID() const override { return QStringLiteral("ExplorerAllCasts"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override
+  {
+    QString value = AValue.toString();
+    if (auto *request = dynamic_cast<TFindMoreRequest *>(AObject))
+      value = QStringLiteral("%1 %2").arg(int(request->Helper.FindType())).arg(request->Helper.Expression());
+    Casts << QStringLiteral("%1:%2").arg(int(AEventType)).arg(value);
+  }
+  QStringList Casts;
+};
+
+TEST_P(MusicExplorerTree, BrowseAndSearchCommandsCastTheNodesArtistOrAlbum)
+{
+  Frame();
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  const QModelIndex hits = Child(bjork, QStringLiteral("Hits"));
+  ASSERT_TRUE(hits.isValid());
+  const int album = Frame().Model()->NodeOf(hits)->ID;
+  const auto cast = [](TTavrinEvent AEvent, const QString &AValue) {
+    return QStringLiteral("%1:%2").arg(int(AEvent)).arg(AValue);
+  };
+  struct TCase
+  {
+    const char *Name;
+    QModelIndex Node;
+    std::function<void()> Run;
+    QStringList Casts;
+  };
+  const TCase cases[] = {
+      {"the artist in the artist browser", bjork, [&] { Frame().BrowseNodeInItsBrowser(bjork); },
+       {cast(heChangeToArtistBrowser, QStringLiteral("-1")), cast(artSelectAndViewArtist, QStringLiteral("Björk"))}},
+      {"the album in the album browser", hits, [&] { Frame().BrowseNodeInItsBrowser(hits); },
+       {cast(heChangeToAlbumBrowser, QStringLiteral("-1")), cast(albSelectAndViewAlbum, QString::number(album))}},
+      {"similar artists in the search view", bjork, [&] { Frame().SearchForSimilarArtists(bjork); },
+       {cast(heChangeToSimpleSearch, QStringLiteral("-1")),
+        cast(dvgFindMoreFromSame, QStringLiteral("%1 Björk").arg(int(fmfsSimiliarArtists)))}},
+      {"a root browses nowhere", artists, [&] { Frame().BrowseNodeInItsBrowser(artists); }, {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TExplorerAllCasts casts;
+    c.Run();
+    // The casts of the commands, not the frame's own.
+    const QList<TTavrinEvent> kinds{heChangeToArtistBrowser, artSelectAndViewArtist, heChangeToAlbumBrowser,
+                                    albSelectAndViewAlbum,   heChangeToSimpleSearch, dvgFindMoreFromSame};
+    QStringList seen;
+    for (const QString &one : casts.Casts)
+      if (kinds.contains(TTavrinEvent(one.section(QLatin1Char(':'), 0, 0).toInt())))
+        seen << one;
+    EXPECT_EQ(seen, c.Casts);
+  }
 }
 
 TEST_P(MusicExplorerTree, AddFilesAndUpdateOnALibraryOrVolumeNodeTakeItsVolumes)

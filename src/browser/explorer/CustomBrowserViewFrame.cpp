@@ -23,7 +23,15 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "database/TavrinDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/NavigationCommands.h"
+#include "shell/options/SettingsForm.h"
+#include "ui/forms/BrowseForFolderForm.h"
+#include "platform/shell/Shell.h"
+#include "foundation/Paths.h"
 #include "shell/commands/SyncCommands.h"
+#include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"
@@ -36,6 +44,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -140,6 +151,10 @@ TCustomBrowserEnvironment TCustomBrowserEnvironment::Program()
   e.MainConnection = [] { return TDatabaseCommandHelper::MainConnection(); };
   e.Context = [] { return TExplorerContext::FromSession(nullptr, nullptr); };
   e.MountPoints = &SystemMountPoints;
+  e.DataModule = []() -> TTavrinDataModule * {
+    TActionDataModule *module = TActionDataModule::Instance();
+    return module ? module->AddFiles().DataModule() : nullptr;
+  };
   return e;
 }
 
@@ -529,6 +544,154 @@ int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
   return volume;
 }
 
+bool TCustomBrowserViewFrame::InvokeToolForNode(const QModelIndex &AIndex, TExplorerTool ATool)
+{
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (!tools || !tools->HasTool(ATool)) {
+    static const char *const names[] = {"", "EditTagsNodeAction", "TEsmAction", "RenameFilesNodeAction",
+                                        "AnalyzeNodeAction"};
+    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QLatin1String(names[int(ATool)]))),
+               mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (!connection || statement.IsEmpty())
+    return false;
+  // Renaming and analysing work on files that are there; the editors edit the rows of missing ones too.
+  const bool existingOnly = ATool == TExplorerTool::RenameFiles || ATool == TExplorerTool::AnalyzeFiles;
+  TToolFileList files;
+  try {
+    TExplorerNodeCommands::NodeToolFiles(*connection, statement, existingOnly, files);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Music explorer: the files of a node could not be read: %1").arg(QString::fromUtf8(e.what())),
+             elError);
+    return false;
+  }
+  if (files.Count() == 0 || !tools->OpenTool(ATool, files))
+    return false;
+  // The tools change the tracks: the id lists of the queries are read again (a rename moves files between folders).
+  if (ATool == TExplorerTool::RenameFiles) {
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+  } else {
+    TMusicLibraryTypes keep;
+    keep.set(mltPath);
+    keep.set(mltMyComputerRoot);
+    TSQLDetailIDCacheClass::GetInstance().RemoveItems(keep);
+  }
+  return true;
+}
+
+bool TCustomBrowserViewFrame::ExportNodePlaylist(const QModelIndex &AIndex)
+{
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (!tools) {
+    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("ExportPlaylistNodeAction"))),
+               mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (statement.IsEmpty())
+    return false;
+  tools->ExportPlaylist(TExplorerNodeCommands::ExportStatement(statement));
+  return true;
+}
+
+void TCustomBrowserViewFrame::RemoveLibraryOrVolume(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || (node->NodeType != mltLibrary && node->NodeType != mltVolume))
+    return;
+  const bool library = node->NodeType == mltLibrary;
+  const int id = node->ID;
+  auto *ask = new QMessageBox(QMessageBox::Question, QString(), ExplorerTr().MiscString(library ? 109 : 110),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  // No nested event loop: the answer comes back by the signal.
+  connect(ask, &QMessageBox::finished, this, [this, library, id](int AResult) {
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    if (AResult != QMessageBox::Yes || !data)
+      return;
+    // The data module refuses while a job of the library runs; then nothing is told.
+    if (!(library ? data->DeleteLibrary(id) : data->DeleteVolume(id, true)))
+      return;
+    BrowserEventManager().CastNotification(library ? dvgDeleteLibrary : dvgDeleteVolume, id);
+    BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+    BrowserEventManager().CastNotification(dflClearList, -1);
+  });
+  ask->open();
+}
+
+void TCustomBrowserViewFrame::ShowExplorerOptions()
+{
+  TSettingsForm::ShowSettings(11, [this](int AResult) {
+    if (AResult == QDialog::Accepted)
+      RefreshActionExecute();
+  }, this);
+}
+
+QString TCustomBrowserViewFrame::FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  return node && node->NodeType == mltPath ? GetFullPathForMLNode(FModel->ChainOf(AIndex), ARemoveTrailingSlash)
+                                           : QString();
+}
+
+QString TCustomBrowserViewFrame::ExploreFolder(const QModelIndex &AIndex)
+{
+  const QString folder = FolderOfNode(AIndex, false);
+  if (!folder.isEmpty())
+    TZ9Global::ExploreFolder(folder);
+  return folder;
+}
+
+QString TCustomBrowserViewFrame::ShowFolderProperties(const QModelIndex &AIndex)
+{
+  const QString folder = FolderOfNode(AIndex, true);
+  if (folder.isEmpty())
+    return folder;
+  TExplorerFolderCommands::ShowProperties(folder, [this, folder](const QString &AError) {
+    auto *box = new QMessageBox(QMessageBox::Information, QString(),
+                                FillTemplate(ExplorerTr().CustomViewString(1002), {folder, AError}),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
+  return folder;
+}
+
+void TCustomBrowserViewFrame::BrowseNodeInItsBrowser(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node)
+    return;
+  if (IsArtistNodeType(node->NodeType)) {
+    ApplicationEventManager().CastNotification(heChangeToArtistBrowser, -1);
+    BrowserEventManager().CastNotification(artSelectAndViewArtist, node->DisplayName);
+  } else if (node->NodeType == mltAlbum || node->NodeType == mltRelationsRelatedArtistAlbum) {
+    TTavrinSession *session = TTavrinSession::GetInstance();
+    // The album browser shows the album asked for, not a refresh of its own place first.
+    if (session)
+      session->SetNoRefreshDuringViewChange(true);
+    ApplicationEventManager().CastNotification(heChangeToAlbumBrowser, -1);
+    if (session)
+      session->SetNoRefreshDuringViewChange(false);
+    BrowserEventManager().CastNotification(albSelectAndViewAlbum, node->ID);
+  }
+}
+
+void TCustomBrowserViewFrame::SearchForSimilarArtists(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || !IsArtistNodeType(node->NodeType))
+    return;
+  TNavigationCommands::CastFindMore(
+      fmfsSimiliarArtists, node->DisplayName,
+      TNavigationCommands::GetSQLFromFindMoreType(fmfsSimiliarArtists, node->DisplayName));
+}
+
 QList<int> TCustomBrowserViewFrame::UpdateNode(const QModelIndex &AIndex)
 {
   const QList<int> volumes = VolumesOfNode(AIndex).value_or(QList<int>());
@@ -540,11 +703,8 @@ QList<int> TCustomBrowserViewFrame::UpdateNode(const QModelIndex &AIndex)
 
 QString TCustomBrowserViewFrame::UpdateFolder(const QModelIndex &AIndex)
 {
-  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
-  if (!node || node->NodeType != mltPath)
-    return QString();
-  const QString folder = GetFullPathForMLNode(FModel->ChainOf(AIndex), false);
-  if (TActionDataModule *module = TActionDataModule::Instance())
+  const QString folder = FolderOfNode(AIndex, false);
+  if (TActionDataModule *module = TActionDataModule::Instance(); module && !folder.isEmpty())
     module->Sync().SynchronizeFolder(folder);
   return folder;
 }
@@ -733,32 +893,44 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
 {
   if (!ActiveData())
     return;
-  if (AName == QLatin1String("RenameFolderAction")) {
-    RenameFolderActionExecute();
-    return;
-  }
+  // The explorer's own commands, each on the active node.
   using K = TExplorerNodeCommands::TEnqueueKind;
-  static const QMap<QString, K> enqueueKinds{{QStringLiteral("PlayNodeAction"), K::AndPlay},
-                                             {QStringLiteral("EnqueueNextAction"), K::Next},
-                                             {QStringLiteral("EnqueueAction"), K::Last}};
-  if (const auto kind = enqueueKinds.constFind(AName); kind != enqueueKinds.constEnd()) {
-    EnqueueNode(ActiveNode(), *kind);
-    return;
-  }
-  if (AName == QLatin1String("AddToDBLibVolAction")) {
-    AddFilesToNode(ActiveNode());
-    return;
-  }
-  if (AName == QLatin1String("LibVolSynchronizeAction")) {
-    UpdateNode(ActiveNode());
-    return;
-  }
-  if (AName == QLatin1String("SynchronizeFolderAction")) {
-    UpdateFolder(ActiveNode());
-    return;
-  }
-  if (AName == QLatin1String("CollapseAllAction")) {
-    PopulateWithDefaultNodes();
+  using F = TCustomBrowserViewFrame;
+  using TCommand = std::function<void(F &, const QModelIndex &)>;
+  const auto tool = [](TExplorerTool ATool) {
+    return TCommand([ATool](F &AFrame, const QModelIndex &ANode) { AFrame.InvokeToolForNode(ANode, ATool); });
+  };
+  const auto enqueue = [](K AKind) {
+    return TCommand([AKind](F &AFrame, const QModelIndex &ANode) { AFrame.EnqueueNode(ANode, AKind); });
+  };
+  static const QHash<QString, TCommand> commands{
+      {QStringLiteral("RenameFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.RenameFolderActionExecute(); }},
+      {QStringLiteral("PlayNodeAction"), enqueue(K::AndPlay)},
+      {QStringLiteral("EnqueueNextAction"), enqueue(K::Next)},
+      {QStringLiteral("EnqueueAction"), enqueue(K::Last)},
+      {QStringLiteral("AddToDBLibVolAction"), &F::AddFilesToNode},
+      {QStringLiteral("EditTagsNodeAction"), tool(TExplorerTool::EditTagsAdvanced)},
+      {QStringLiteral("TEsmAction"), tool(TExplorerTool::EditTags)},
+      {QStringLiteral("RenameFilesNodeAction"), tool(TExplorerTool::RenameFiles)},
+      {QStringLiteral("AnalyzeNodeAction"), tool(TExplorerTool::AnalyzeFiles)},
+      {QStringLiteral("ExportPlaylistNodeAction"), &F::ExportNodePlaylist},
+      {QStringLiteral("LibVolSynchronizeAction"), &F::UpdateNode},
+      {QStringLiteral("SynchronizeFolderAction"), &F::UpdateFolder},
+      {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
+      {QStringLiteral("ExploreFolderAction"), &F::ExploreFolder},
+      {QStringLiteral("MoveFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.MoveFolderActionExecute(); }},
+      {QStringLiteral("PathDeleteAction"), [](F &AFrame, const QModelIndex &) { AFrame.RemoveFolderActionExecute(); }},
+      {QStringLiteral("MyFolderCopyFolderAction"),
+       [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
+      {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
+      {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
+      {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
+      {QStringLiteral("BrowseArtistInArtistBrowserAction"), &F::BrowseNodeInItsBrowser},
+      {QStringLiteral("BrowseAlbumInAlbumBrowserAction"), &F::BrowseNodeInItsBrowser},
+      {QStringLiteral("SeachForSimilarArtistsAction"), &F::SearchForSimilarArtists},
+  };
+  if (const auto command = commands.constFind(AName); command != commands.constEnd()) {
+    (*command)(*this, ActiveNode());
     return;
   }
   // Commands whose windows come with later parts of the program run through the command module, which says
@@ -947,6 +1119,145 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
     box->open();
   });
   dialog->open();
+}
+
+void TCustomBrowserViewFrame::MoveFolderActionExecute()
+{
+  const QModelIndex index = ActiveNode();
+  const TMusicLibraryNode *node = FModel->NodeOf(index);
+  // Folders move, drives do not.
+  if (!node || node->NodeType != mltPath || node->ImageIndex != kFolderNodeImage)
+    return;
+  const QString folder = FolderOfNode(index, true);
+  TBrowseForFolderForm::SelectFolder(this, folder, true, [this, folder](bool AOk, const QString &ATarget) {
+    if (AOk && paths::WithoutTrailingSlash(ATarget) != folder)
+      MoveFolderTo(folder, ATarget);
+  });
+}
+
+void TCustomBrowserViewFrame::RemoveFolderActionExecute()
+{
+  const QModelIndex index = ActiveNode();
+  const QString folder = FolderOfNode(index, true);
+  if (folder.isEmpty())
+    return;
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  if (session && (session->UpdateLibraryActive() || session->AddingFiles())) {
+    MessageDlg(ExplorerTr().MiscString(582), mtError, QMessageBox::Ok);
+    return;
+  }
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(index, limiter);
+  if (!connection || statement.IsEmpty())
+    return;
+  TToolFileList files;
+  TExplorerNodeCommands::NodeToolFiles(*connection, statement, false, files);
+  if (files.Count() == 0)
+    return;
+  auto *ask = new QMessageBox(QMessageBox::Question, TExplorerMenus::Caption(QStringLiteral("PathDeleteAction")),
+                              FillTemplate(ExplorerTr().CustomViewString(1003), {QString::number(files.Count()), folder}),
+                              QMessageBox::Cancel, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  const QPersistentModelIndex node(index);
+  for (const auto &[text, how] : {std::pair{1004, TFolderRemoval::LibraryOnly}, std::pair{1005, TFolderRemoval::WithFiles},
+                                  std::pair{1006, TFolderRemoval::WholeFolder}}) {
+    QPushButton *button = ask->addButton(ExplorerTr().CustomViewString(text), QMessageBox::AcceptRole);
+    connect(button, &QPushButton::clicked, this, [this, node, how = how] {
+      const QStringList stayed = RemoveFolder(node, how);
+      if (stayed.isEmpty())
+        return;
+      auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("PathDeleteAction")),
+                                  FillTemplate(ExplorerTr().CustomViewString(1007), {stayed.join(QLatin1Char('\n'))}),
+                                  QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+    });
+  }
+  ask->open();
+}
+
+QStringList TCustomBrowserViewFrame::RemoveFolder(const QModelIndex &AIndex, TFolderRemoval AHow)
+{
+  const QString folder = FolderOfNode(AIndex, true);
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  TQueryContentLimiter limiter;
+  const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
+  if (folder.isEmpty() || !connection || !tools || statement.IsEmpty())
+    return {};
+  TToolFileList files;
+  TExplorerNodeCommands::NodeToolFiles(*connection, statement, false, files);
+  QList<QPair<QString, int>> tracks;
+  for (int i = 0; i < files.Count(); ++i)
+    tracks.append({files.GetFilename(i), files.GetDatabaseID(i)});
+  QStringList stayed = tools->RemoveTracks(tracks, AHow == TFolderRemoval::LibraryOnly);
+  // The rest of the folder goes only when every track's file went: nothing of what stays is lost.
+  if (AHow == TFolderRemoval::WholeFolder && stayed.isEmpty() && QFileInfo::exists(folder) &&
+      !TShell::MoveToTrash(folder))
+    stayed << folder;
+  TSQLDetailIDCacheClass::GetInstance().ClearCache();
+  TMusicExplorerCache::GetInstance().ClearCache();
+  RefreshActionExecute();
+  return stayed;
+}
+
+void TCustomBrowserViewFrame::CopyFolderActionExecute()
+{
+  const QString folder = FolderOfNode(ActiveNode(), true);
+  if (folder.isEmpty())
+    return;
+  TBrowseForFolderForm::SelectFolder(this, QString(), true, [this, folder](bool AOk, const QString &ATarget) {
+    if (!AOk)
+      return;
+    // The copy runs off the main thread; its end comes back here.
+    auto error = std::make_shared<QString>();
+    QThread *copy = QThread::create(
+        [folder, ATarget, error] { TExplorerFolderCommands::CopyFolder(folder, ATarget, *error); });
+    connect(copy, &QThread::finished, this, [this, copy, error] {
+      copy->deleteLater();
+      if (!error->isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("MyFolderCopyFolderAction")),
+                                    *error, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+      }
+      RefreshActionExecute();
+    });
+    copy->start();
+  });
+}
+
+bool TCustomBrowserViewFrame::MoveFolderTo(const QString &AFolder, const QString &ATargetParent)
+{
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  const QString moved = TExplorerFolderCommands::MovedPath(AFolder, ATargetParent);
+  QString error = connection ? QString() : ExplorerTr().MiscString(254);
+  bool done = false;
+  if (connection) {
+    // The tracks take the volume of their new place; a place no volume knows yet becomes the default volume's.
+    bool newPath = false;
+    const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(moved), newPath) : -1;
+    done = TExplorerFolderCommands::MoveFolder(*connection, MainContext().Engine, AFolder, ATargetParent, volume,
+                                               newPath, error);
+  }
+  if (done) {
+    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+      queue->MoveEntries(AFolder, moved);
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    TMusicExplorerCache::GetInstance().ClearCache();
+    RefreshActionExecute();
+  }
+  // A move that happened can still have something to say (an original left behind).
+  if (!error.isEmpty()) {
+    auto *box = new QMessageBox(done ? QMessageBox::Information : QMessageBox::Warning,
+                                TExplorerMenus::Caption(QStringLiteral("MoveFolderAction")), error, QMessageBox::Ok,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+  return done;
 }
 
 // --- The selected things, for the commands of the frame.

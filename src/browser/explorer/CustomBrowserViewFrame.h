@@ -36,6 +36,7 @@ class TFilterFrame;
 class TMusicLibraryItem;
 class TMusicLibraryModel;
 class TQueryFieldDataController;
+class TTavrinDataModule;
 
 // What the explorer needs of the program; the defaults are the program's, tests give their own.
 struct TCustomBrowserEnvironment
@@ -48,6 +49,8 @@ struct TCustomBrowserEnvironment
   std::function<TExplorerContext()> Context;
   // The mount points of the drive nodes.
   std::function<QStringList()> MountPoints;
+  // The main window's data module, which removes libraries and volumes (null: there is none).
+  std::function<TTavrinDataModule *()> DataModule;
 
   static TCustomBrowserEnvironment Program();
 };
@@ -122,6 +125,45 @@ public:
   // "Update Folder..." on a folder of the computer branch: the update dialog confirms the folder, then it is read
   // again from the disk. The folder, empty for other nodes.
   QString UpdateFolder(const QModelIndex &AIndex);
+  // The "Tools" of a node: its tracks, below it too, handed to the tool (renaming and analysing take only the
+  // files that exist). False when the tool did not open (none there, no files, a file a job holds).
+  bool InvokeToolForNode(const QModelIndex &AIndex, TExplorerTool ATool);
+  // "Export Playlist...": the node's tracks written to a playlist file the user chooses. False when the node has
+  // none or the program cannot export.
+  bool ExportNodePlaylist(const QModelIndex &AIndex);
+  // "Move Folder..." of a library folder: the user chooses where; the folder, its tracks (on the volume of the
+  // new place), volume folders, album pictures and play-queue entries go there together. The dialog is open
+  // when this returns.
+  void MoveFolderActionExecute();
+  // "Remove..." of a library folder: after the user chose how (the tracks from the library only, with their files,
+  // or with the whole folder, to the trash), the tracks below the folder leave the library. A file that cannot
+  // go to the trash keeps its track and is named. Nothing is asked while the library is being updated or added
+  // to, or when no track lies there. The question is open when this returns.
+  void RemoveFolderActionExecute();
+  // How a folder is removed, the question's answers.
+  enum class TFolderRemoval { LibraryOnly, WithFiles, WholeFolder };
+  // The removal itself; the files and folder that stayed (their tracks too).
+  QStringList RemoveFolder(const QModelIndex &AIndex, TFolderRemoval AHow);
+  // "Copy Folder...": a copy of the folder where the user chooses (a taken name gets " (2)"); the library does not
+  // change.
+  void CopyFolderActionExecute();
+  // The move itself, once the target is known; false with the user told when it did not happen.
+  bool MoveFolderTo(const QString &AFolder, const QString &ATargetParent);
+  // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
+  // collection (the files stay) and the views are told. The question is open when this returns.
+  void RemoveLibraryOrVolume(const QModelIndex &AIndex);
+  // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
+  void ShowExplorerOptions();
+  // "Explore Source Folder": the file manager opens the folder of a computer-branch node. The folder, empty for
+  // other nodes.
+  QString ExploreFolder(const QModelIndex &AIndex);
+  // "Properties" of such a folder: the file manager's properties window (a message when there is none).
+  QString ShowFolderProperties(const QModelIndex &AIndex);
+  // "Browse Artist in Artist Browser" and "Browse Album in Album Browser": that view, showing the node's artist or
+  // album.
+  void BrowseNodeInItsBrowser(const QModelIndex &AIndex);
+  // "Search for Similar Artists": the search view with the artists related to the node's artist.
+  void SearchForSimilarArtists(const QModelIndex &AIndex);
   // The files of all the node's tracks, below it too, in the order they go into the queue (what a drag carries).
   QStringList NodeFiles(const QModelIndex &AIndex) const;
   // "Rename" of a library folder (F2): the new name is asked for; the folder and the library change together.
@@ -150,6 +192,8 @@ private:
   TSQLCondition WholeNodeStatement(const QModelIndex &AIndex, TQueryContentLimiter &ALimiter) const;
   // The volumes a library or volume node stands for (none for other nodes); nullopt without node or connection.
   std::optional<QList<int>> VolumesOfNode(const QModelIndex &AIndex) const;
+  // The folder of a computer-branch node, empty for other nodes.
+  QString FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const;
   void RequestChildren(const QModelIndex &AIndex);
   void ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError);
   void CacheItemArrived(int AType);

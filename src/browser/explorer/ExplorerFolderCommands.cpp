@@ -5,11 +5,17 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +26,8 @@ namespace {
 
 // Every row of the table whose column names the old folder or lies below it gets the new folder in its place.
 void RebaseColumn(TAdoConnection &ACon, TDatabaseType AEngine, const QString &ATable, const QString &AKey,
-                  const QString &AColumn, const QString &AOld, const QString &ANew, bool AFolderColumn)
+                  const QString &AColumn, const QString &AOld, const QString &ANew, bool AFolderColumn,
+                  int AVolume = -1)
 {
   const TSQLCondition below = sqlpaths::FolderAndBelow(AEngine, AColumn, AOld);
   QList<QPair<QVariant, QString>> changes;
@@ -31,9 +38,82 @@ void RebaseColumn(TAdoConnection &ACon, TDatabaseType AEngine, const QString &AT
     if (moved)
       changes.append({rs->Field(0), AFolderColumn ? paths::WithoutTrailingSlash(*moved) : *moved});
   }
-  for (const auto &change : std::as_const(changes))
-    ACon.Execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(ATable, AColumn, AKey),
-                 {change.second, change.first});
+  for (const auto &change : std::as_const(changes)) {
+    if (AVolume >= 0)
+      ACon.Execute(QStringLiteral("UPDATE %1 SET %2=?, volume_id=? WHERE %3=?").arg(ATable, AColumn, AKey),
+                   {change.second, AVolume, change.first});
+    else
+      ACon.Execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?").arg(ATable, AColumn, AKey),
+                   {change.second, change.first});
+  }
+}
+
+// Moves AFrom to ATo (a free name) on disk and in the library; see MoveFolder.
+bool MoveFolderTo(TAdoConnection &ACon, TDatabaseType AEngine, const QString &AFrom, const QString &ATo, int AVolume,
+                  bool AAddVolumePath, QString &AError, const std::function<void()> &ABeforeCommit)
+{
+  AError.clear();
+  if (!QFileInfo(AFrom).isDir()) {
+    AError = QStringLiteral("The selected folder does not exist");
+    return false;
+  }
+  // On one file system the folder is renamed; across two it is copied first and the original goes at the end.
+  int code = 0;
+  bool copied = false;
+  if (!RenameNoReplace(AFrom, ATo, AError, &code)) {
+    if (code != EXDEV)
+      return false;
+    std::error_code failed;
+    std::filesystem::copy(QFile::encodeName(AFrom).toStdString(), QFile::encodeName(ATo).toStdString(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                          failed);
+    if (failed) {
+      std::error_code ignored;
+      std::filesystem::remove_all(QFile::encodeName(ATo).toStdString(), ignored);
+      AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
+                   .arg(AFrom, ATo, QString::fromStdString(failed.message()));
+      return false;
+    }
+    copied = true;
+    AError.clear();
+  }
+  try {
+    TAdoTransaction transaction(ACon);
+    RebaseColumn(ACon, AEngine, QStringLiteral("tblDetail"), QStringLiteral("detail_id"), QStringLiteral("path"), AFrom,
+                 ATo, true, AVolume);
+    RebaseColumn(ACon, AEngine, QStringLiteral("tblVolumePaths"), QStringLiteral("VolumePath_ID"),
+                 QStringLiteral("path"), AFrom, ATo, false);
+    RebaseColumn(ACon, AEngine, QStringLiteral("tblAlbums"), QStringLiteral("Album_ID"),
+                 QStringLiteral("AlbumPicturePath"), AFrom, ATo, false);
+    if (AAddVolumePath && AVolume >= 0)
+      ACon.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+                   {AVolume, paths::WithTrailingSlash(ATo)});
+    if (ABeforeCommit)
+      ABeforeCommit();
+    transaction.Commit();
+  } catch (const std::exception &e) {
+    QString back;
+    bool restored = true;
+    if (copied) {
+      std::error_code ignored;
+      std::filesystem::remove_all(QFile::encodeName(ATo).toStdString(), ignored);
+    } else {
+      restored = RenameNoReplace(ATo, AFrom, back);
+    }
+    AError = QStringLiteral("The collection could not be changed for the moved folder (%1); ")
+                 .arg(QString::fromUtf8(e.what())) +
+             (restored ? QStringLiteral("the folder is back at its old place, with its old name again.")
+                       : QStringLiteral("the folder could not be put back: ") + back);
+    return false;
+  }
+  if (copied) {
+    std::error_code failed;
+    std::filesystem::remove_all(QFile::encodeName(AFrom).toStdString(), failed);
+    if (failed)
+      AError = QStringLiteral("The folder was copied to \"%1\", but \"%2\" could not be removed: %3")
+                   .arg(ATo, AFrom, QString::fromStdString(failed.message()));
+  }
+  return true;
 }
 
 } // namespace
@@ -65,33 +145,78 @@ bool TExplorerFolderCommands::RenameFolder(TAdoConnection &AConnection, TDatabas
   const QString to = RenamedPath(from, ANewName);
   if (to == from)
     return true;
-  if (!QFileInfo(from).isDir()) {
-    AError = QStringLiteral("The selected folder does not exist");
+  return MoveFolderTo(AConnection, AEngine, from, to, -1, false, AError, ABeforeCommit);
+}
+
+QString TExplorerFolderCommands::CopyFolder(const QString &AFolder, const QString &ATargetParent, QString &AError)
+{
+  const QString from = paths::WithoutTrailingSlash(AFolder);
+  const QString wanted = MovedPath(from, ATargetParent);
+  if (paths::Rebase(paths::WithoutTrailingSlash(ATargetParent), from, from)) {
+    AError = QStringLiteral("\"%1\" cannot be copied into itself.").arg(from);
+    return QString();
+  }
+  // The first free name; the folder is made at once, so that a name taken meanwhile is not shared.
+  QString to = wanted;
+  for (int n = 2; !QDir().mkdir(to); ++n) {
+    if (!QFileInfo::exists(to) || n > 9999) {
+      AError = QStringLiteral("\"%1\" could not be made.").arg(to);
+      return QString();
+    }
+    to = QStringLiteral("%1 (%2)").arg(wanted).arg(n);
+  }
+  std::error_code failed;
+  std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                        failed);
+  if (failed) {
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(to).toStdString(), ignored);
+    AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
+                 .arg(from, to, QString::fromStdString(failed.message()));
+    return QString();
+  }
+  return to;
+}
+
+QString TExplorerFolderCommands::MovedPath(const QString &AFolder, const QString &ATargetParent)
+{
+  const QString folder = paths::WithoutTrailingSlash(AFolder);
+  return paths::WithTrailingSlash(ATargetParent) + folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool TExplorerFolderCommands::MoveFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
+                                         const QString &ATargetParent, int AVolume, bool AAddVolumePath,
+                                         QString &AError, const std::function<void()> &ABeforeCommit)
+{
+  const QString from = paths::WithoutTrailingSlash(AFolder);
+  const QString to = MovedPath(from, ATargetParent);
+  if (to == from)
+    return true;
+  // Into itself or below itself it cannot go.
+  if (paths::Rebase(paths::WithoutTrailingSlash(ATargetParent), from, from)) {
+    AError = QStringLiteral("\"%1\" cannot be moved into itself.").arg(from);
     return false;
   }
-  if (!RenameNoReplace(from, to, AError))
-    return false;
-  try {
-    TAdoTransaction transaction(AConnection);
-    RebaseColumn(AConnection, AEngine, QStringLiteral("tblDetail"), QStringLiteral("detail_id"),
-                 QStringLiteral("path"), from, to, true);
-    RebaseColumn(AConnection, AEngine, QStringLiteral("tblVolumePaths"), QStringLiteral("VolumePath_ID"),
-                 QStringLiteral("path"), from, to, false);
-    RebaseColumn(AConnection, AEngine, QStringLiteral("tblAlbums"), QStringLiteral("Album_ID"),
-                 QStringLiteral("AlbumPicturePath"), from, to, false);
-    if (ABeforeCommit)
-      ABeforeCommit();
-    transaction.Commit();
-  } catch (const std::exception &e) {
-    QString back;
-    const bool restored = RenameNoReplace(to, from, back);
-    AError = QStringLiteral("The collection could not be changed for the renamed folder (%1); ")
-                 .arg(QString::fromUtf8(e.what())) +
-             (restored ? QStringLiteral("the folder has its old name again.")
-                       : QStringLiteral("the folder could not get its old name back: ") + back);
-    return false;
-  }
-  return true;
+  return MoveFolderTo(AConnection, AEngine, from, to, AVolume, AAddVolumePath, AError, ABeforeCommit);
+}
+
+void TExplorerFolderCommands::ShowProperties(const QString &APath,
+                                             std::function<void(const QString &AError)> AFailed)
+{
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+  call << QStringList{QUrl::fromLocalFile(APath).toString()} << QString();
+  // The answer comes back by the watcher; the main thread does not wait for the file manager.
+  auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                   [AFailed = std::move(AFailed)](QDBusPendingCallWatcher *AWatcher) {
+                     const QDBusPendingReply<> reply = *AWatcher;
+                     if (reply.isError() && AFailed)
+                       AFailed(reply.error().message());
+                     AWatcher->deleteLater();
+                   });
 }
 
 bool TExplorerFolderCommands::NewFolder(const QString &AFolder, const QString &ANewName, QString &AError)

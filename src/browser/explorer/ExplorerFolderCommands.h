@@ -28,6 +28,23 @@ public:
   static bool RenameFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
                            const QString &ANewName, QString &AError,
                            const std::function<void()> &ABeforeCommit = {});
+  // Asks the desktop's file manager to show the properties of a file or folder. Answers at once; when no file
+  // manager takes the request, AFailed runs later with the error.
+  static void ShowProperties(const QString &APath, std::function<void(const QString &AError)> AFailed);
+  // Moves AFolder into ATargetParent, keeping its name, on disk and in the library, as RenameFolder does; the
+  // moved tracks get the volume AVolume (-1: they keep theirs), and with AAddVolumePath the new folder becomes a
+  // folder of that volume. Across file systems the folder is copied and the original removed once the library
+  // has followed. Refused: a target inside the folder, a taken name. False with AError set when it did not
+  // happen; the disk and the library are then as they were.
+  static bool MoveFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
+                         const QString &ATargetParent, int AVolume, bool AAddVolumePath, QString &AError,
+                         const std::function<void()> &ABeforeCommit = {});
+  // Copies AFolder with everything below it into ATargetParent (the library does not change); a taken name
+  // gets " (2)", " (3)"... The copy's path, empty with AError set when it failed (a partial copy is removed).
+  // Blocks: run it off the main thread.
+  static QString CopyFolder(const QString &AFolder, const QString &ATargetParent, QString &AError);
+  // The folder's place after a move into ATargetParent.
+  static QString MovedPath(const QString &AFolder, const QString &ATargetParent);
   // Creates ANewName in AFolder; false with AError set when the name is refused or the folder cannot be made.
   static bool NewFolder(const QString &AFolder, const QString &ANewName, QString &AError);
 };

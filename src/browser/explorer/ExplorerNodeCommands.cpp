@@ -3,6 +3,9 @@
 #include "database/explorer/CustomBrowserViewHelper.h"
 #include "database/TavrinDataModule.h"
 #include "platform/ado/AdoConnection.h"
+#include "tags/ToolFileList.h"
+
+#include <QFileInfo>
 
 namespace tavrin {
 
@@ -12,6 +15,36 @@ std::shared_ptr<IExplorerPlayQueue> &ExplorerPlayQueueSlot()
 {
   static std::shared_ptr<IExplorerPlayQueue> queue;
   return queue;
+}
+
+std::shared_ptr<IExplorerTools> &ExplorerToolsSlot()
+{
+  static std::shared_ptr<IExplorerTools> tools;
+  return tools;
+}
+
+// The rows of a node's statement, in the node's order: path, file name, id, then AColumns.
+TSQLCondition NodeRowsStatement(const QString &AColumns, const TSQLCondition &AStatement)
+{
+  TSQLCondition sql(QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.detail_id") + AColumns +
+                    QStringLiteral(" FROM tblDetail WHERE tblDetail.Parent_Detail_ID IS NULL AND "
+                                   "tblDetail.detail_id IN ("));
+  sql += AStatement;
+  sql += QStringLiteral(")");
+  sql += TExplorerNodeCommands::NodeTrackOrder();
+  return sql;
+}
+
+void ReadNodeFiles(TAdoConnection &AConnection, const TSQLCondition &AStatement,
+                   const std::function<void(const QString &, int)> &AFile)
+{
+  if (AStatement.IsEmpty())
+    return;
+  const TSQLCondition sql = NodeRowsStatement(QString(), AStatement);
+  AConnection.ReadRows(sql.SQL, sql.Values, [&AFile](const TAdoRow &ARow) {
+    AFile(TTavrinDataModule::JoinFilename(ARow.Value(0).toString(), ARow.Value(1).toString()), ARow.Value(2).toInt());
+    return true;
+  });
 }
 
 } // namespace
@@ -80,19 +113,30 @@ const QString &TExplorerNodeCommands::NodeTrackOrder()
 QStringList TExplorerNodeCommands::NodeFiles(TAdoConnection &AConnection, const TSQLCondition &AStatement)
 {
   QStringList files;
-  if (AStatement.IsEmpty())
-    return files;
-  TSQLCondition sql(QStringLiteral("SELECT tblDetail.path, tblDetail.filename FROM tblDetail WHERE "
-                                   "tblDetail.Parent_Detail_ID IS NULL AND tblDetail.detail_id IN ("));
-  sql += AStatement;
-  sql += QStringLiteral(")");
-  sql += NodeTrackOrder();
-  AConnection.ReadRows(sql.SQL, sql.Values, [&files](const TAdoRow &ARow) {
-    files << TTavrinDataModule::JoinFilename(ARow.Value(0).toString(), ARow.Value(1).toString());
-    return true;
-  });
+  ReadNodeFiles(AConnection, AStatement, [&files](const QString &AFile, int) { files << AFile; });
   return files;
 }
+
+void TExplorerNodeCommands::NodeToolFiles(TAdoConnection &AConnection, const TSQLCondition &AStatement,
+                                          bool AExistingOnly, TToolFileList &AFiles)
+{
+  ReadNodeFiles(AConnection, AStatement, [&AFiles, AExistingOnly](const QString &AFile, int AID) {
+    if (!AExistingOnly || QFileInfo::exists(AFile))
+      AFiles.AddFile(AFile, AID, true);
+  });
+}
+
+TSQLCondition TExplorerNodeCommands::ExportStatement(const TSQLCondition &AStatement)
+{
+  return NodeRowsStatement(QStringLiteral(", tblDetail.artist, tblDetail.title, tblDetail.subtitle, tblDetail.album, "
+                                          "tblDetail.remix, tblDetail.current_track, tblDetail.total_tracks, "
+                                          "tblDetail.bitrate, tblDetail.songlength"),
+                           AStatement);
+}
+
+void TExplorerNodeCommands::SetTools(std::shared_ptr<IExplorerTools> ATools) { ExplorerToolsSlot() = std::move(ATools); }
+
+IExplorerTools *TExplorerNodeCommands::Tools() { return ExplorerToolsSlot().get(); }
 
 int TExplorerNodeCommands::EnqueueNode(IExplorerPlayQueue &AQueue, const TSQLCondition &AStatement,
                                        const TQueryContentLimiter &ALimiter, TEnqueueKind AKind, bool AClearFirst)

@@ -16,6 +16,7 @@
 namespace tavrin {
 
 class TAdoConnection;
+class TToolFileList;
 
 // The play queue as the explorer's node commands fill it; the program registers the queue's data module.
 class IExplorerPlayQueue
@@ -29,6 +30,26 @@ public:
                        bool ANext) = 0;
   // Makes the entry the active one and plays it.
   virtual void PlayEntry(int AIndex) = 0;
+  // The entries of files in AFolder or below it follow the folder to ANewFolder.
+  virtual void MoveEntries(const QString &AFolder, const QString &ANewFolder) = 0;
+};
+
+// The tools of a node's "Tools" menu.
+enum class TExplorerTool { EditTagsAdvanced = 1, EditTags, RenameFiles, AnalyzeFiles };
+
+// The tools a node's files go to and the playlist export; the program registers the windows it has.
+class IExplorerTools
+{
+public:
+  virtual ~IExplorerTools() = default;
+  virtual bool HasTool(TExplorerTool ATool) const = 0;
+  // Opens the tool on the files; false when it did not open (a file a running job holds, no files).
+  virtual bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) = 0;
+  // Asks for a playlist file and writes the tracks of the statement (ExportStatement) to it.
+  virtual void ExportPlaylist(const TSQLCondition &AStatement) = 0;
+  // Removes the tracks (file and id) from the library, their files to the trash unless AKeepFiles; a file that
+  // cannot go to the trash keeps its row. The files that stayed.
+  virtual QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) = 0;
 };
 
 class TExplorerNodeCommands
@@ -56,6 +77,14 @@ public:
   // the end (Last). Nothing for an empty statement. The index of the first added entry, -1 when none.
   // The files (path and name) of a node's statement, in the node's track order.
   static QStringList NodeFiles(TAdoConnection &AConnection, const TSQLCondition &AStatement);
+  // The same files with their ids for a tool: all of them, or with AExistingOnly those found on disk.
+  static void NodeToolFiles(TAdoConnection &AConnection, const TSQLCondition &AStatement, bool AExistingOnly,
+                            TToolFileList &AFiles);
+  // The statement a playlist export reads for a node's statement: the entry's columns, in the node's order.
+  static TSQLCondition ExportStatement(const TSQLCondition &AStatement);
+  // The tools; null when the program has none (the commands then say they are not available).
+  static void SetTools(std::shared_ptr<IExplorerTools> ATools);
+  static IExplorerTools *Tools();
   static int EnqueueNode(IExplorerPlayQueue &AQueue, const TSQLCondition &AStatement,
                          const TQueryContentLimiter &ALimiter, TEnqueueKind AKind, bool AClearFirst);
 };

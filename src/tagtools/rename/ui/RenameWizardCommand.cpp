@@ -37,32 +37,18 @@ QString FirstRenameTemplate()
   return file;
 }
 
-void OpenRenameWizard(QWidget *AOwner, std::vector<TRenameWizardFile> AFiles)
-{
-  TTavrinSession::GetInstance()->SetToolActive(true);
-  TNewFRWForm *form = TNewFRWForm::ShowFRW(AOwner, std::move(AFiles), FirstRenameTemplate(),
-                                           [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
-  form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
-  QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
-}
-
 } // namespace
 
 void InstallRenameWizardCommand(TActionDataModule &AActions)
 {
   // The views with their own "Rename Files..." (the play queue) hand over their files and library ids.
   RegisterToolWindow(QStringLiteral("FileRenameWizard"), [](const TToolWindowRequest &ARequest) {
-    if (TTavrinSession::GetInstance()->AddingFiles())
-      return false;
     const QVariantList ids = ARequest.Argument.toList();
     std::vector<TRenameWizardFile> files;
     for (int i = 0; i < ARequest.Files.size(); ++i)
       if (QFileInfo(ARequest.Files[i]).isFile())
         files.push_back({ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1, std::nullopt});
-    if (files.empty())
-      return false;
-    OpenRenameWizard(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow(), std::move(files));
-    return true;
+    return OpenRenameWizard(std::move(files), ARequest.Owner ? ARequest.Owner->window() : nullptr);
   });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actFRWizard, [actions] {
@@ -75,9 +61,20 @@ void InstallRenameWizardCommand(TActionDataModule &AActions)
           return true;
         }))
       return;
-    if (!files.empty())
-      OpenRenameWizard(QApplication::activeWindow(), std::move(files));
+    OpenRenameWizard(std::move(files));
   });
+}
+
+bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles, QWidget *AOwner)
+{
+  if (AFiles.empty() || TTavrinSession::GetInstance()->AddingFiles())
+    return false;
+  TTavrinSession::GetInstance()->SetToolActive(true);
+  TNewFRWForm *form = TNewFRWForm::ShowFRW(AOwner ? AOwner : QApplication::activeWindow(), std::move(AFiles), FirstRenameTemplate(),
+                                           [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
+  form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
+  QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
+  return true;
 }
 
 } // namespace tavrin

@@ -1,0 +1,60 @@
+#include "app/ExplorerTools.h"
+
+#include "database/DatabaseCommandHelper.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "playlists/views/PlaylistExport.h"
+#include "tageditor/RemoveTracks.h"
+#include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
+#include "tags/ToolFileList.h"
+#include "tagtools/rename/ui/RenameWizardCommand.h"
+#include "tagtools/rename/ui/RenameWizardForm.h"
+#include "tracklists/selection/SelectionManager.h"
+
+#include <QApplication>
+
+namespace tavrin {
+
+bool TExplorerTools::HasTool(TExplorerTool ATool) const { return ATool != TExplorerTool::AnalyzeFiles; }
+
+bool TExplorerTools::OpenTool(TExplorerTool ATool, const TToolFileList &AFiles)
+{
+  if (AFiles.Count() == 0 || !HasTool(ATool))
+    return false;
+  TSelectionJobChecks &jobs = SelectionJobChecks();
+  for (int i = 0; i < AFiles.Count(); ++i)
+    if (jobs.FileIsInJobList(AFiles.GetFilename(i)))
+      return false;
+  QWidget *owner = QApplication::activeWindow();
+  switch (ATool) {
+  case TExplorerTool::EditTagsAdvanced: return InvokeTagEditor(AFiles, owner, true, false);
+  case TExplorerTool::EditTags: return InvokeTagEditorSpreadSheetMode(AFiles, owner, true, false);
+  case TExplorerTool::RenameFiles: {
+    std::vector<TRenameWizardFile> files;
+    for (int i = 0; i < AFiles.Count(); ++i)
+      files.push_back({AFiles.GetFilename(i), AFiles.GetDatabaseID(i), std::nullopt});
+    return OpenRenameWizard(std::move(files));
+  }
+  case TExplorerTool::AnalyzeFiles: break;
+  }
+  return false;
+}
+
+void TExplorerTools::ExportPlaylist(const TSQLCondition &AStatement) { PlaylistExport::ExportPlaylistUsingSQL(AStatement); }
+
+QStringList TExplorerTools::RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles)
+{
+  TManagementDataModule *module = MMDM();
+  TAdoConnection *connection = TDatabaseCommandHelper::MainConnection();
+  if (!module || !connection) {
+    QStringList all;
+    for (const auto &track : ATracks)
+      all << track.first;
+    return all;
+  }
+  return RemoveTracksFromLibrary(ATracks, AKeepFiles, *module, *connection).NotTrashed;
+}
+
+void RegisterExplorerTools() { TExplorerNodeCommands::SetTools(std::make_shared<TExplorerTools>()); }
+
+} // namespace tavrin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "browser/explorer/ExplorerNodeCommands.h"
+
+namespace tavrin {
+
+// The music explorer's "Tools" go to the program's tag editors and rename window, its "Export Playlist..." to the
+// playlist export. A file that a running job holds keeps every tool closed (the user is told). The audio analyser
+// is not part of the program yet.
+class TExplorerTools : public IExplorerTools
+{
+public:
+  bool HasTool(TExplorerTool ATool) const override;
+  bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override;
+  void ExportPlaylist(const TSQLCondition &AStatement) override;
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override;
+};
+
+// Registers the program's tools for the explorer.
+void RegisterExplorerTools();
+
+} // namespace tavrin

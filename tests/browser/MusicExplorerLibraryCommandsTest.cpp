@@ -1,0 +1,277 @@
+// The music explorer's "Remove..." of a library or volume over the main data module, on both engines: No keeps
+// everything; Yes removes the volume with its tracks (or the library with its volumes) and tells the views; the
+// other libraries and volumes stay. A moved folder takes its tracks to the volume of its new place and tells
+// the play queue; a taken name refuses the move.
+
+#include "database/DataModuleFixture.h"
+
+#include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/MusicLibraryModel.h"
+#include "tags/ToolFileList.h"
+#include "browser/ExplorerTestSupport.h"
+#include "browser/FakeConditionRow.h"
+#include "browser/filters/FilterFrame.h"
+#include "common/TestTranslation.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/settings/TavrinSession.h"
+#include "database/cache/MusicExplorerCache.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace tavrin::test {
+namespace {
+
+class TLibraryCommandCasts : public ITavrinEventListener
+{
+public:
+  TLibraryCommandCasts() { BrowserEventManager().RegisterListener(this); }
+  ~TLibraryCommandCasts() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("LibraryCommandCasts"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+  {
+    if (AEventType == dvgDeleteLibrary || AEventType == dvgDeleteVolume || AEventType == dvgRefreshViews ||
+        AEventType == dflClearList)
+      Casts << QStringLiteral("%1:%2").arg(int(AEventType)).arg(AValue.toInt());
+  }
+  QStringList Casts;
+};
+
+class MusicExplorerLibraryCommands : public DataModuleTest
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TestTranslation();
+    SetQuickFilterConditionRowFactory(std::make_unique<TFakeConditionRowFactory>());
+    TMusicExplorerCache::GetInstance().SetFilter(TSQLCondition());
+    TMusicExplorerCache::GetInstance().ClearCache();
+    TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
+    FMain = AddLibrary(QStringLiteral("Main"));
+    FFirst = AddVolume(FMain, QStringLiteral("First"));
+    FSecond = AddVolume(FMain, QStringLiteral("Second"));
+    FOther = AddLibrary(QStringLiteral("Other"));
+    FThird = AddVolume(FOther, QStringLiteral("Third"));
+    for (int volume : {FFirst, FSecond, FThird})
+      AddTrack(volume, QStringLiteral("/m/%1").arg(volume), QStringLiteral("a.mp3"));
+  }
+  void TearDown() override
+  {
+    FFrame.reset();
+    SetQuickFilterConditionRowFactory(nullptr);
+    TMusicExplorerCache::GetInstance().ClearCache();
+    DataModuleTest::TearDown();
+  }
+
+  TCustomBrowserViewFrame &Frame()
+  {
+    if (!FFrame) {
+      TCustomBrowserEnvironment env;
+      const TAdoConnectParams params = Con().Params();
+      env.OpenWorkerConnection = [params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); };
+      env.MainConnection = [this] { return &Con(); };
+      const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
+      env.Context = [engine] {
+        TExplorerContext c;
+        c.Engine = engine;
+        c.Translation = &TestTranslation();
+        return c;
+      };
+      env.MountPoints = [] { return QStringList{QStringLiteral("/")}; };
+      env.DataModule = [this] { return FDm.get(); };
+      FFrame = TTavrinAbstractBrowserSubViewFrame::CreateView<TCustomBrowserViewFrame>(false, env);
+      FFrame->show();
+      FFrame->PopulateWithDefaultNodes();
+    }
+    return *FFrame;
+  }
+  QModelIndex Expand(const QModelIndex &AIndex)
+  {
+    Frame().Tree()->expand(AIndex);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !FFrame->Busy(); }, 20000));
+    return AIndex;
+  }
+  QModelIndex Child(const QModelIndex &AParent, const QString &ACaption)
+  {
+    return ChildByCaption(*Frame().Model(), AParent, ACaption);
+  }
+  // Answers the open question with the button.
+  static bool Answer(QMessageBox::StandardButton AButton, QString *AText = nullptr)
+  {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+        if (AText)
+          *AText = box->text();
+        box->button(AButton)->click();
+        return true;
+      }
+    return false;
+  }
+  int Count(const QString &ASQL, const QVariantList &AValues) { return Con().Scalar(ASQL, AValues).toInt(); }
+
+  std::unique_ptr<TCustomBrowserViewFrame> FFrame;
+  int FMain = -1, FFirst = -1, FSecond = -1, FOther = -1, FThird = -1;
+};
+
+TEST_P(MusicExplorerLibraryCommands, RemoveAsksThenTakesTheVolumeOrLibraryWithItsTracks)
+{
+  const QModelIndex root = Expand(Frame().FindRootNode(mltLibraryVolumeRoot));
+  const QModelIndex main = Expand(Child(root, QStringLiteral("Main")));
+  ASSERT_TRUE(Child(main, QStringLiteral("Second")).isValid());
+  const QString volumes = QStringLiteral("SELECT COUNT(*) FROM tblVolumes WHERE Volume_ID = ?");
+  const QString tracks = QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE volume_id = ?");
+
+  TLibraryCommandCasts casts;
+  QString question;
+  Frame().RemoveLibraryOrVolume(Child(main, QStringLiteral("Second")));
+  ASSERT_TRUE(Answer(QMessageBox::No, &question));
+  EXPECT_EQ(question, TestTranslation().MiscString(110));
+  EXPECT_EQ(Count(volumes, {FSecond}), 1);
+  EXPECT_TRUE(casts.Casts.isEmpty());
+
+  Frame().RemoveLibraryOrVolume(Child(main, QStringLiteral("Second")));
+  ASSERT_TRUE(Answer(QMessageBox::Yes));
+  EXPECT_EQ(Count(volumes, {FSecond}), 0);
+  EXPECT_EQ(Count(tracks, {FSecond}), 0);
+  EXPECT_EQ(Count(volumes, {FFirst}) + Count(tracks, {FFirst}), 2) << "the library's other volume stays";
+  EXPECT_EQ(casts.Casts, (QStringList{QStringLiteral("%1:%2").arg(int(dvgDeleteVolume)).arg(FSecond),
+                                      QStringLiteral("%1:-1").arg(int(dvgRefreshViews)),
+                                      QStringLiteral("%1:-1").arg(int(dflClearList))}));
+
+  casts.Casts.clear();
+  Frame().RemoveLibraryOrVolume(Child(root, QStringLiteral("Main")));
+  ASSERT_TRUE(Answer(QMessageBox::Yes, &question));
+  EXPECT_EQ(question, TestTranslation().MiscString(109));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblLibraries WHERE Library_ID = ?"), {FMain}), 0);
+  EXPECT_EQ(Count(volumes, {FFirst}) + Count(tracks, {FFirst}), 0);
+  EXPECT_EQ(Count(volumes, {FThird}) + Count(tracks, {FThird}), 2) << "another library stays";
+  ASSERT_FALSE(casts.Casts.isEmpty());
+  EXPECT_EQ(casts.Casts.front(), QStringLiteral("%1:%2").arg(int(dvgDeleteLibrary)).arg(FMain));
+
+  // Other nodes ask nothing.
+  Frame().RemoveLibraryOrVolume(Frame().FindRootNode(mltArtistRoot));
+  EXPECT_FALSE(Answer(QMessageBox::Yes));
+}
+
+// The queue as a folder move tells it.
+class TMovedEntriesRecorder : public IExplorerPlayQueue
+{
+public:
+  void Clear() override {}
+  int Transfer(const TSQLCondition &, const QString &, const TQueryContentLimiter &, bool) override { return -1; }
+  void PlayEntry(int) override {}
+  void MoveEntries(const QString &AFolder, const QString &ANewFolder) override { Moves << AFolder + " > " + ANewFolder; }
+  QStringList Moves;
+};
+
+TEST_P(MusicExplorerLibraryCommands, AMovedFolderTakesItsTracksToTheVolumeOfItsNewPlace)
+{
+  const QString root = MakeTempDir(QStringLiteral("move"));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/a/live")));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/b")));
+  Con().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?), (?, ?)"),
+                {FFirst, root + QStringLiteral("/a/"), FThird, root + QStringLiteral("/b/")});
+  const int live = AddTrack(FFirst, root + QStringLiteral("/a/live"), QStringLiteral("l.mp3"));
+  auto queue = std::make_shared<TMovedEntriesRecorder>();
+  TExplorerNodeCommands::SetPlayQueue(queue);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
+
+  ASSERT_TRUE(Frame().MoveFolderTo(root + QStringLiteral("/a/live"), root + QStringLiteral("/b/")));
+  const auto row = Con().Query(QStringLiteral("SELECT path, volume_id FROM tblDetail WHERE detail_id = ?"), {live});
+  EXPECT_EQ(row->Field(0).toString(), root + QStringLiteral("/b/live"));
+  EXPECT_EQ(row->Field(1).toInt(), FThird) << "the volume of the new place";
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b/live")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/a/live")));
+  EXPECT_EQ(queue->Moves, QStringList{root + QStringLiteral("/a/live > ") + root + QStringLiteral("/b/live")});
+
+  // Onto a taken name: refused with a message, nothing moves.
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/a/live")));
+  EXPECT_FALSE(Frame().MoveFolderTo(root + QStringLiteral("/b/live"), root + QStringLiteral("/a/")));
+  QString text;
+  EXPECT_TRUE(Answer(QMessageBox::Ok, &text));
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_EQ(Con().Query(QStringLiteral("SELECT path FROM tblDetail WHERE detail_id = ?"), {live})->Field(0).toString(),
+            root + QStringLiteral("/b/live"));
+  EXPECT_EQ(queue->Moves.size(), 1);
+}
+
+// The program's removal as the explorer calls it: what it was given, and the files it "could not trash".
+class TRemovalRecorder : public IExplorerTools
+{
+public:
+  bool HasTool(TExplorerTool) const override { return false; }
+  bool OpenTool(TExplorerTool, const TToolFileList &) override { return false; }
+  void ExportPlaylist(const TSQLCondition &) override {}
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override
+  {
+    Calls << QStringLiteral("%1 tracks, keep files: %2").arg(ATracks.size()).arg(AKeepFiles);
+    return Stay;
+  }
+  QStringList Calls, Stay;
+};
+
+TEST_P(MusicExplorerLibraryCommands, RemovingAFolderAsksHowAndTrashesTheFolderOnlyWhenEveryFileWent)
+{
+  const QString root = MakeTempDir(QStringLiteral("remove"));
+  for (const char *dir : {"x/sub", "y"})
+    ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(dir)));
+  Con().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+                {FFirst, root + QLatin1Char('/')});
+  AddTrack(FFirst, root + QStringLiteral("/x"), QStringLiteral("1.mp3"));
+  AddTrack(FFirst, root + QStringLiteral("/x/sub"), QStringLiteral("2.mp3"));
+  AddTrack(FFirst, root + QStringLiteral("/y"), QStringLiteral("3.mp3"));
+  auto tools = std::make_shared<TRemovalRecorder>();
+  TExplorerNodeCommands::SetTools(tools);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  // The folder's node below the drive "/".
+  const auto folderNode = [&](const QString &AName) {
+    const QModelIndex computer = Expand(Frame().FindRootNode(mltMyComputerRoot));
+    QModelIndex node;
+    for (int row = 0; row < Frame().Model()->rowCount(computer); ++row)
+      if (Frame().Model()->index(row, 0, computer).data().toString().endsWith(QLatin1String("(/)")))
+        node = Expand(Frame().Model()->index(row, 0, computer));
+    for (const QString &part : (root.mid(1) + QLatin1Char('/') + AName).split(QLatin1Char('/')))
+      node = Expand(Child(node, part));
+    return node;
+  };
+  const QModelIndex x = folderNode(QStringLiteral("x"));
+  ASSERT_TRUE(x.isValid());
+  // The question names the count; Cancel does nothing.
+  Frame().Tree()->setCurrentIndex(x);
+  Frame().RemoveFolderActionExecute();
+  QString question;
+  ASSERT_TRUE(Answer(QMessageBox::Cancel, &question));
+  EXPECT_TRUE(question.startsWith(QStringLiteral("2 tracks"))) << question.toStdString();
+  EXPECT_TRUE(tools->Calls.isEmpty());
+
+  using R = TCustomBrowserViewFrame::TFolderRemoval;
+  // Library only: the rows go, the files are kept.
+  EXPECT_TRUE(Frame().RemoveFolder(x, R::LibraryOnly).isEmpty());
+  EXPECT_EQ(tools->Calls, QStringList{QStringLiteral("2 tracks, keep files: 1")});
+  // The whole folder with a file that would not go: the folder stays, the file is named.
+  tools->Calls.clear();
+  tools->Stay = {root + QStringLiteral("/x/1.mp3")};
+  EXPECT_EQ(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder), tools->Stay);
+  EXPECT_EQ(tools->Calls, QStringList{QStringLiteral("2 tracks, keep files: 0")});
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/x/sub")).isDir());
+  // Every file went: the folder follows them to the trash; the folder beside it stays.
+  tools->Stay.clear();
+  EXPECT_TRUE(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/x")));
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/y")).isDir());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerLibraryCommands,
+                         ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
+
+} // namespace
+} // namespace tavrin::test
