@@ -681,3 +681,35 @@ TEST_F(TagEditorWindow, LyricsComeFromAndGoToTextFilesWithTimeStamps)
 }
 
 } // namespace
+
+namespace {
+
+// While sort orders are derived, an edit of the title (artist, album, album artist) carries on into its sort
+// order, so that the file does not get the sort order of the title it had; a locked sort order keeps its text.
+TEST_F(TagEditorWindow, SortOrdersFollowTheFieldsTheyComeFrom)
+{
+  Glo()->Reg()->SetDTE_AutoSetSort(true);
+  auto w = Open({File("tone.mp3")});
+  TQWJCombo *title = Combo(*w, "TITL");
+  TQWJCombo *order = Combo(*w, "TTSO");
+  TQWJCombo *artist = Combo(*w, "TARSO");
+  ASSERT_TRUE(title && order && artist);
+  title->SetEditText(QStringLiteral("The Walk"));
+  EXPECT_EQ(order->EditText(), TQWJClassHelper::GetSortOrderString(QStringLiteral("The Walk"), false));
+  EXPECT_NE(order->EditText(), QStringLiteral("The Walk"));
+  order->SetLocked(true);
+  title->SetEditText(QStringLiteral("Another"));
+  EXPECT_EQ(order->EditText(), TQWJClassHelper::GetSortOrderString(QStringLiteral("The Walk"), false));
+  // Without derived sort orders an edit leaves them as they are.
+  Glo()->Reg()->SetDTE_AutoSetSort(false);
+  auto plain = Open({File("tone.flac")});
+  const QString before = Combo(*plain, "TTSO")->EditText();
+  Combo(*plain, "TITL")->SetEditText(QStringLiteral("The Other"));
+  EXPECT_EQ(Combo(*plain, "TTSO")->EditText(), before);
+  for (auto *window : {w.get(), plain.get()}) {
+    window->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+    window->CancelButton()->click();
+  }
+}
+
+} // namespace

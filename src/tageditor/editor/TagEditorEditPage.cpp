@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPlainTextEdit>
@@ -407,7 +408,36 @@ TAbstractContainer *TTagEditorEditWizardPageFrame::CreateControl(TDTEControlType
   if (!creator)
     return nullptr;
   TTabParentControl &tab = Tab(ATab < 0 || ATab >= TabCount() ? 0 : ATab);
-  return creator(FControlList, this, tab, FQTWTagWidth, ALabel, AKey, FHooks);
+  TAbstractContainer *made = creator(FControlList, this, tab, FQTWTagWidth, ALabel, AKey, FHooks);
+  if (auto *combo = dynamic_cast<TComboBoxContainer *>(made))
+    BindSortOrder(*combo, AKey);
+  return made;
+}
+
+void TTagEditorEditWizardPageFrame::BindSortOrder(TComboBoxContainer &ASource, const QString &AKey)
+{
+  static const char *const pairs[][2] = {{"TMART", "TARSO"}, {"TALB", "TASO"}, {"TITL", "TTSO"}, {"TALBART", "TAASO"}};
+  const char *target = nullptr;
+  for (const auto &p : pairs)
+    if (AKey == QLatin1String(p[0]))
+      target = p[1];
+  if (!target)
+    return;
+  // Every edit of the source field carries on into its sort order while sort orders are derived (or the page edits
+  // a library row); a locked sort order keeps its text.
+  connect(ASource.Control, &TQWJComboField::OnComboChange, this, [this, source = ASource.Control, AKey, target] {
+    if (FLoading)
+      return;
+    if (AKey == QLatin1String("TALBART") && TTavrinSession::GetInstance()->SaveITunestags() &&
+        TQWJAudioFile::FileTypeOf(FCurrentFilename) == aftMPEG)
+      if (auto *band = dynamic_cast<TComboBoxContainer *>(GetContainerItem(QStringLiteral("TBAND"))))
+        band->Control->SetEditText(source->EditText());
+    if (!FAutoSetSortOrder && !FWorkingWithDatabase)
+      return;
+    auto *order = dynamic_cast<TComboBoxContainer *>(GetContainerItem(QLatin1String(target)));
+    if (order && !order->IsLocked())
+      order->Control->SetEditText(TQWJClassHelper::GetSortOrderString(source->EditText(), false));
+  });
 }
 
 TAbstractContainer *TTagEditorEditWizardPageFrame::GetContainerItem(const QString &AKey) const
@@ -771,8 +801,12 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
   if (!AFilename.isEmpty() && AFilename != QLatin1String("\\") &&
       !TChangedByTagging::GetInstance().FileExistsInList(AFilename))
     TChangedByTagging::GetInstance().AddItemFromAudioFile(*current, AFilename);
-  for (const auto &c : FControlList)
-    LoadField(*c, *current, *stored, AGetOrgFilename, AAutoInc, AIsFirst, ATrackDelta, ANumberOfTracks);
+  {
+    // The values come from the file as they are: no field's change handler carries them on meanwhile.
+    const QScopedValueRollback loading(FLoading, true);
+    for (const auto &c : FControlList)
+      LoadField(*c, *current, *stored, AGetOrgFilename, AAutoInc, AIsFirst, ATrackDelta, ANumberOfTracks);
+  }
   if (AAutoSetTotalTracks) {
     if (!(FEditor->StepCount() == 1 && TotalTrack() != 1))
       SetTotalTrack(ANumberOfTracks);

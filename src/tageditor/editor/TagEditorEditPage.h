@@ -121,6 +121,8 @@ public:
   static QString LineWithoutTimeStamp(const QString &ALine, int ACaret);
 
 private:
+  // The change handler of an artist, album, title or album-artist field: its sort order follows.
+  void BindSortOrder(TComboBoxContainer &ASource, const QString &AKey);
   void LoadTextInto(const char *AKey, const char *AJournal);
   void SaveTextOf(const char *AKey, const QString &AError);
   void AddTimeStamp();
@@ -160,6 +162,7 @@ private:
   bool FAutoSetSortOrder = false;
   bool FAllFilesRunning = false;
   bool FFileHasLyrics3 = false;
+  bool FLoading = false;
   QString FFileFormatString;
   QString FLastCacheError;
   QStringList FPictureFiles;  // written into the cache folder while loading; removed with the page
