@@ -10,6 +10,9 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/TagWriterQueue.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
+#include "tageditor/examiner/TagExaminerForm.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -119,7 +122,21 @@ bool GatherSelectionForEditing(TToolFileList &AFiles)
 
 void InstallTagEditorCommands(TActionDataModule &AActions)
 {
+  // The examiner opens on the first two files it is given and returns at once.
+  RegisterToolWindow(QStringLiteral("TagExaminer"), [](const TToolWindowRequest &ARequest) {
+    TTagExaminerForm::ShowTagExaminer(ARequest.Files.value(0), ARequest.Files.value(1),
+                                      ARequest.Owner ? ARequest.Owner : QApplication::activeWindow());
+    return false;
+  });
   const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.TagExaminerAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolFileList files;
+    TSelectionManager::GetInstance().GetSelectedFiles(files, true);
+    if (files.Count() > 0)
+      InvokeTagExaminer(files);
+  });
   AActions.SetHandler(AActions.TagEditorAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
       return;

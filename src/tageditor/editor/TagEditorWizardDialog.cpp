@@ -7,6 +7,7 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "shell/commands/ToolWindows.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
 #include "tageditor/TagProgressForm.h"
@@ -90,6 +91,10 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   LockAllAction = command("LockAllAction", "Lock all Controls");
   LockNoneAction = command("LockNoneAction", "Unlock all Controls");
   TagExaminerAction = command("TagExaminerAction", "Examine Tags...");
+  connect(TagExaminerAction, &QAction::triggered, this, [this] {
+    OpenToolWindow(QStringLiteral("TagExaminer"), TToolWindowRequest{{}, {}, {CurrentFilename(), QString()}, 0, this},
+                   QStringLiteral("Tag Examiner"));
+  });
   connect(actRevert, &QAction::triggered, this, [this] { Revert(); });
   connect(actAll, &QAction::triggered, this, [this] { ApplyToAll(); });
   connect(AutoTrackAction, &QAction::triggered, this, [this] {
