@@ -13,7 +13,9 @@
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/examiner/TagExaminerForm.h"
+#include "tageditor/fn2t/FN2TCommand.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
+#include "tageditor/grid/DataEnterSave.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 
@@ -111,6 +113,30 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   return true;
 }
 
+void LibraryGridServices(TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
+                         std::function<void()> &APauseWriter)
+{
+  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  ALoad.Module = module;
+  ASave.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
+  ASave.Module = module;
+  APauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
+  // Called on the worker, last of all: the queue lives on the main thread.
+  ASave.ResumeWriter = [] {
+    QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
+                              Qt::QueuedConnection);
+  };
+}
+
+std::function<void()> MainActionTrigger(const char *AName)
+{
+  return [name = QString::fromLatin1(AName)] {
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      if (auto *action = actions->findChild<QAction *>(name))
+        action->trigger();
+  };
+}
+
 bool GatherSelectionForEditing(TToolFileList &AFiles)
 {
   // A file a job holds stops the command, one with pending tag jobs is asked about.
@@ -129,6 +155,13 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
     return false;
   });
   const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.FN2TAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolFileList files;
+    if (GatherSelectionForEditing(files))
+      InvokeFileNameToTag(files, QApplication::activeWindow());
+  });
   AActions.SetHandler(AActions.TagExaminerAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
       return;
