@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QItemSelectionModel>
 #include <QTest>
+#include <QTreeView>
 
 namespace tavrin::test {
 namespace {
