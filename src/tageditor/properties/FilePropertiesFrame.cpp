@@ -153,30 +153,28 @@ void TFilePropertiesFrame::UpdateButtons()
   FCategoryRemove->setEnabled(FCategories->selectionModel()->hasSelection());
 }
 
-void TFilePropertiesFrame::RemoveFromPlaylist()
+void TFilePropertiesFrame::RemoveSelected(QTreeView *AList, QStandardItemModel *AModel, const QString &ADelete)
 {
-  const QModelIndexList rows = FPlaylists->selectionModel()->selectedRows();
+  const QModelIndexList rows = AList->selectionModel()->selectedRows();
   if (rows.isEmpty() || FDBID == -1)
     return;
-  const int playlist = FPlaylistModel->item(rows.first().row())->data(Qt::UserRole).toInt();
-  TDatabaseCommandHelper::CreateConnection()->Execute(
-      QStringLiteral("DELETE FROM tblEntries WHERE Playlist_ID = ? AND Detail_ID = ?"), {playlist, FDBID});
-  FPlaylistModel->removeRow(rows.first().row());
+  const int owner = AModel->item(rows.first().row())->data(Qt::UserRole).toInt();
+  TDatabaseCommandHelper::CreateConnection()->Execute(ADelete, {owner, FDBID});
+  AModel->removeRow(rows.first().row());
   UpdateButtons();
   FRefreshNeeded = true;
 }
 
+void TFilePropertiesFrame::RemoveFromPlaylist()
+{
+  RemoveSelected(FPlaylists, FPlaylistModel,
+                 QStringLiteral("DELETE FROM tblEntries WHERE Playlist_ID = ? AND Detail_ID = ?"));
+}
+
 void TFilePropertiesFrame::RemoveFromCategory()
 {
-  const QModelIndexList rows = FCategories->selectionModel()->selectedRows();
-  if (rows.isEmpty() || FDBID == -1)
-    return;
-  const int category = FCategoryModel->item(rows.first().row())->data(Qt::UserRole).toInt();
-  TDatabaseCommandHelper::CreateConnection()->Execute(
-      QStringLiteral("DELETE FROM tblCategory_x_Detail WHERE Category_ID = ? AND Detail_ID = ?"), {category, FDBID});
-  FCategoryModel->removeRow(rows.first().row());
-  UpdateButtons();
-  FRefreshNeeded = true;
+  RemoveSelected(FCategories, FCategoryModel,
+                 QStringLiteral("DELETE FROM tblCategory_x_Detail WHERE Category_ID = ? AND Detail_ID = ?"));
 }
 
 } // namespace tavrin

@@ -39,6 +39,8 @@ public:
 
 private:
   void UpdateButtons();
+  // The selected row's membership (its owner's id and the file's) deleted by ADelete, and the row with it.
+  void RemoveSelected(QTreeView *AList, QStandardItemModel *AModel, const QString &ADelete);
 
   int FDBID = -1;
   bool FRefreshNeeded = false;
