@@ -37,12 +37,7 @@ TComboBoxContainer::TComboBoxContainer(TQWJCombo *AControl, TDTEControlType ATyp
 bool TComboBoxContainer::IsLocked() const { return Control->Locked(); }
 bool TComboBoxContainer::IsModified() const { return Control->State(); }
 QString TComboBoxContainer::Content() const { return Control->EditText(); }
-void TComboBoxContainer::AddToCombo()
-{
-  QStringList items = Control->Items();
-  if (!items.contains(Content()))
-    Control->SetItems(items << Content());
-}
+void TComboBoxContainer::AddToCombo() { Control->AddItemOnce(Content()); }
 int TComboBoxContainer::Index() const { return Control->ItemIndex(); }
 
 TArtistComboBoxContainer::TArtistComboBoxContainer(TQWJComboButton *AControl)
