@@ -55,6 +55,13 @@ void TTagEditorPlayerService::Stop()
   OnPlayerThread([](TAbstractPlayer &APlayer) { APlayer.Stop(); });
 }
 
+QString TTagEditorPlayerService::Timestamp() const
+{
+  QString stamp = QStringLiteral("[00:00]");
+  OnPlayerThread([&stamp](TAbstractPlayer &APlayer) { stamp = APlayer.Timestamp(); });
+  return stamp;
+}
+
 void TTagEditorPlayerService::Resume(bool AStartPlay, const QString &AFile)
 {
   OnPlayerThread([AStartPlay, &AFile](TAbstractPlayer &APlayer) { APlayer.Resume(AStartPlay, AFile); });

@@ -25,6 +25,7 @@ public:
   bool IsSuspended() const override;
   void Stop() override;
   void Resume(bool AStartPlay, const QString &AFile) override;
+  QString Timestamp() const override;
 
 private:
   // Runs AWork with the player on the main thread and waits for it.

@@ -12,22 +12,13 @@
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/controls/QWJTXXXList.h"
 #include "tageditor/controls/QWJTrack.h"
+#include "tags/QWJDateHelperClass.h"
 
 #include <QAbstractButton>
-#include <QLocale>
 
 namespace tavrin {
 
 namespace {
-
-// The separator of the locale's short date ("/" in "M/d/yy").
-QString LocaleDateSeparator()
-{
-  for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat))
-    if (!c.isLetter() && !c.isSpace())
-      return QString(c);
-  return QStringLiteral("/");
-}
 
 
 void EnableEach(QAbstractButton *const (&AButtons)[5], bool AState)
@@ -46,12 +37,7 @@ TComboBoxContainer::TComboBoxContainer(TQWJCombo *AControl, TDTEControlType ATyp
 bool TComboBoxContainer::IsLocked() const { return Control->Locked(); }
 bool TComboBoxContainer::IsModified() const { return Control->State(); }
 QString TComboBoxContainer::Content() const { return Control->EditText(); }
-void TComboBoxContainer::AddToCombo()
-{
-  QStringList items = Control->Items();
-  if (!items.contains(Content()))
-    Control->SetItems(items << Content());
-}
+void TComboBoxContainer::AddToCombo() { Control->AddItemOnce(Content()); }
 int TComboBoxContainer::Index() const { return Control->ItemIndex(); }
 
 TArtistComboBoxContainer::TArtistComboBoxContainer(TQWJComboButton *AControl)
@@ -102,12 +88,12 @@ QString TSpinContainer::Day() const { return GetMonthDay().mid(3, 2); }
 void TSpinContainer::SetMonth(const QString &AValue)
 {
   if (MonthControl)
-    MonthControl->SetEditMaskText(AValue + LocaleDateSeparator() + Day());
+    MonthControl->SetEditMaskText(AValue + TQWJDateHelperClass::LocaleDateSeparator() + Day());
 }
 void TSpinContainer::SetDay(const QString &AValue)
 {
   if (MonthControl)
-    MonthControl->SetEditMaskText(Month() + LocaleDateSeparator() + AValue);
+    MonthControl->SetEditMaskText(Month() + TQWJDateHelperClass::LocaleDateSeparator() + AValue);
 }
 
 TBPMContainerEx::TBPMContainerEx(TQWJSpeedButtonSpin *AControl) : TSpinContainer(AControl, nullptr, dctBPM) {}

@@ -22,6 +22,8 @@ public:
   virtual void Stop() = 0;
   // Opens AFile again at the kept position, playing when AStartPlay, else paused.
   virtual void Resume(bool AStartPlay, const QString &AFile) = 0;
+  // The position as a lyrics time stamp, "[01:23]".
+  virtual QString Timestamp() const { return QStringLiteral("[00:00]"); }
 };
 
 // None until the player registers; nullptr takes it away again.

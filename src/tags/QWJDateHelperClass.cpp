@@ -10,14 +10,6 @@ namespace tavrin {
 
 namespace {
 
-QChar LocaleDateSeparator(const QString &AFormat)
-{
-  for (const QChar c : AFormat)
-    if (!c.isLetter())
-      return c;
-  return QLatin1Char('/');
-}
-
 int DateIntOr(const QString &AText, int ADefault)
 {
   bool ok = false;
@@ -27,10 +19,17 @@ int DateIntOr(const QString &AText, int ADefault)
 
 } // namespace
 
+QChar TQWJDateHelperClass::LocaleDateSeparator()
+{
+  for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat))
+    if (!c.isLetter() && !c.isSpace())
+      return c;
+  return QLatin1Char('/');
+}
+
 TQWJDateHelperClass::TQWJDateHelperClass()
 {
-  const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-  Build(format, LocaleDateSeparator(format));
+  Build(QLocale().dateFormat(QLocale::ShortFormat), LocaleDateSeparator());
 }
 
 TQWJDateHelperClass::TQWJDateHelperClass(const QString &AShortDateFormat, QChar ASeparator)

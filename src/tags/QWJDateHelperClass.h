@@ -15,6 +15,10 @@ public:
   // From a given short date format and separator ("dd.MM.yyyy", '.').
   TQWJDateHelperClass(const QString &AShortDateFormat, QChar ASeparator);
 
+  // The separator of the locale's short date ('/' in "M/d/yy", '.' in "dd.MM.yy"); '/' for a format whose parts
+  // stand apart by blanks only ("d MMM yyyy").
+  static QChar LocaleDateSeparator();
+
   const QString &NumericalMask() const { return FNumericalMask; }
   const QString &Mask() const { return FMask; }
   QString Order() const;

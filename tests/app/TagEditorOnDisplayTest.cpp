@@ -1,15 +1,20 @@
 // The tag editor in the program on a virtual X display, as a user reaches it: a folder of an MP3, a FLAC and an M4A
 // file added, the three tracks found by the search and selected, "Tags (Advanced)..." (Shift+Ctrl+E), a title typed
-// for the first file and Finish on every step. mutagen then reads the new title from the file, the audio of every
-// file decodes as before (ffmpeg's md5), the other files keep their titles and the rows follow. The picture
-// docs/screenshots/tag-editor-window.png comes from here (TAVRIN_SCREENSHOT_TO names a file in the pictures' folder).
+// for the first file, a front cover added through the picture dialog and Finish on every step. mutagen then reads
+// the new title and the cover from the file, the audio of every file decodes as before (ffmpeg's md5), the other
+// files keep their titles and the rows follow. The pictures docs/screenshots/tag-editor-window.png and
+// tag-editor-pictures.png come from here (TAVRIN_SCREENSHOT_TO names a file in the pictures' folder).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QtCore/qtestsupport_core.h>
 
 #include <signal.h>
@@ -101,11 +106,20 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   const QString editor = FocusedWindow(*run, QStringLiteral("Tag"));
   ASSERT_FALSE(editor.isEmpty()) << WindowNames(*run).toStdString() << "\n"
                                  << run->JournalText().right(3000).toStdString();
-  // Without a window manager the window is placed where the display has room: moved to the corner first.
-  ASSERT_TRUE(Xdo({QStringLiteral("windowmove"), QStringLiteral("--sync"), editor, QStringLiteral("0"),
-                   QStringLiteral("0"), QStringLiteral("windowsize"), QStringLiteral("--sync"), editor,
-                   QStringLiteral("900"), QStringLiteral("640")})
-                  .has_value());
+  // The window opens whole on the display, large enough for a tab of fields (without a window manager it once
+  // opened as high as its empty page, placed for a smaller size, off the display's lower right).
+  {
+    const QString shell =
+        Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), editor}).value_or(QString());
+    QMap<QString, int> g;
+    for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      g.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    EXPECT_GE(g.value(QStringLiteral("X"), -1), 0) << shell.toStdString();
+    EXPECT_GE(g.value(QStringLiteral("Y"), -1), 0) << shell.toStdString();
+    EXPECT_LE(g.value(QStringLiteral("X")) + g.value(QStringLiteral("WIDTH")), 1280) << shell.toStdString();
+    EXPECT_LE(g.value(QStringLiteral("Y")) + g.value(QStringLiteral("HEIGHT")), 800) << shell.toStdString();
+    EXPECT_GE(g.value(QStringLiteral("HEIGHT")), 600) << shell.toStdString();
+  }
   // The title, the fourth field of the first tab: clicked, its text replaced, then Next, Next and Finish (Alt+N,
   // Alt+N, Alt+F).
   ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), editor, QStringLiteral("300"),
@@ -114,6 +128,31 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
   ASSERT_TRUE(Type(QStringLiteral("Walked")));
   Picture(editor, QStringLiteral("tag-editor-window.png"));
+  // A front cover through the picture dialog: the "Pictures & Lyrics" tab, its "Add..." button, a description, the
+  // picture's path typed, Return.
+  QImage cover(64, 48, QImage::Format_RGB32);
+  cover.fill(QColor(200, 40, 40));
+  const QString coverFile = run->Home() + QStringLiteral("/cover.png");
+  ASSERT_TRUE(cover.save(coverFile));
+  QFile coverBytes(coverFile);
+  ASSERT_TRUE(coverBytes.open(QIODevice::ReadOnly));
+  const qint64 coverSize = coverBytes.size();
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), editor, QStringLiteral("553"),
+                   QStringLiteral("108"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), editor, QStringLiteral("51"),
+                   QStringLiteral("307"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Attached Picture$")).isEmpty()) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Type(QStringLiteral("Front")));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(coverFile));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 2; }, 20000))
+      << WindowNames(*run).toStdString();
+  // Without a window manager nobody gives the keyboard back to the editor when the dialog goes.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), editor}).has_value());
+  Picture(editor, QStringLiteral("tag-editor-pictures.png"));
   ASSERT_TRUE(Keys({QStringLiteral("alt+n"), QStringLiteral("alt+n")}));
   ASSERT_TRUE(Keys({QStringLiteral("alt+f")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 30000))
@@ -122,6 +161,19 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   ASSERT_TRUE(QTest::qWaitFor([&] { return Title(files[0]) == QStringLiteral("Walked"); }, 30000))
       << Title(files[0]).toStdString() << "\n"
       << run->JournalText().right(3000).toStdString();
+  // The front cover (picture type 3) with the picture's bytes, as mutagen reads it.
+  {
+    const char *script = R"(
+import sys
+from mutagen.id3 import ID3
+for p in ID3(sys.argv[1]).getall('APIC'):
+    print('%d|%s|%s|%d' % (p.type, p.desc, p.mime, len(p.data)))
+)";
+    QByteArray out, err;
+    ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), files[0]}, &out, &err), 0)
+        << err.constData();
+    EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("3|Front|image/png|%1").arg(coverSize));
+  }
   EXPECT_EQ(Title(files[1]), QStringLiteral("Walk 2"));
   EXPECT_EQ(Title(files[2]), QStringLiteral("Walk 3"));
   for (int i = 0; i < files.size(); ++i)

@@ -19,6 +19,7 @@
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComment.h"
 #include "tageditor/controls/QWJImageCombo.h"
+#include "tageditor/controls/QWJMemo.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tags/ToolFileList.h"
@@ -26,6 +27,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -558,6 +563,153 @@ TEST_F(TagEditorWindow, AutoTrackNumberingWritesEveryFilesCache)
               QStringLiteral("%1/7").arg(5 + i));
   }
   EXPECT_EQ(w->EditPage()->CurrentTrack(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// Every tab's fields stand at the window's width once the tab is chosen, not only the first tab's; the window
+// opens inside the screen at a size that holds a tab of fields.
+TEST_F(TagEditorWindow, EveryTabFillsTheWindowAndTheWindowFitsTheScreen)
+{
+  auto w = std::make_unique<TTagEditorWizardDialog>(nullptr, TTagEditorWindowServices{});
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(area.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y() << " " << w->width() << "x" << w->height() << " in " << area.width() << "x" << area.height();
+  EXPECT_GE(w->height(), qMin(600, area.height() - 60));
+  w->AddFileCallback(File("tone.mp3"), 1);
+  ASSERT_TRUE(w->InitSteps());
+  w->StartWizard();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  auto *tabs = w->findChild<QTabBar *>(QStringLiteral("TabSet"));
+  ASSERT_TRUE(tabs);
+  for (const char *name : {"ctrl_picctrl_zzTPIC", "ctrl_memo_zzTLYRI", "ctrl_webedityear_zzWOAR"}) {
+    SCOPED_TRACE(name);
+    QWidget *field = w->EditPage()->findChild<QWidget *>(QLatin1String(name));
+    ASSERT_TRUE(field);
+    for (int t = 0; t < tabs->count() && !field->isVisible(); ++t)
+      tabs->setCurrentIndex(t);
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_GT(field->width(), w->width() / 2);
+  }
+  // The month and day stand apart by the date's separator, never by a blank.
+  auto *month = w->EditPage()->findChild<TQWJSpeedButtonMaskEdit *>(QStringLiteral("ctrl_momonthedit_zzTRELY"));
+  ASSERT_TRUE(month);
+  EXPECT_EQ(month->EditMaskText().size(), 5);
+  EXPECT_NE(month->EditMaskText().at(2), QLatin1Char(' ')) << month->EditMaskText().toStdString();
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+TEST(TagEditorLyrics, TimeStampsGoInAndOutOfALine)
+{
+  using P = TTagEditorEditWizardPageFrame;
+  struct TAdd
+  {
+    const char *Line, *Expected;
+  };
+  for (const TAdd &c : {TAdd{"Some words", "[00:42]Some words"}, TAdd{"[00:10]Some words", "[00:10][00:42]Some words"},
+                        TAdd{"[00:10][00:20]Words", "[00:10][00:20][00:42]Words"},
+                        TAdd{"Only [ an open", "[00:42]Only [ an open"}})
+    EXPECT_EQ(P::LineWithTimeStamp(QLatin1String(c.Line), QStringLiteral("[00:42]")), QLatin1String(c.Expected))
+        << c.Line;
+  struct TRemove
+  {
+    const char *Line;
+    int Caret;
+    const char *Expected;
+  };
+  for (const TRemove &c : {TRemove{"[00:10]Words", 1, "Words"}, TRemove{"[00:10]Words", 3, "Words"},
+                           TRemove{"[00:10][00:20]Words", 9, "[00:10]Words"},
+                           TRemove{"Words [00:10]", 7, "Words "}, TRemove{"Words [00:10]", 6, "Words [00:10]"},
+                           TRemove{"[00:10][00:20]Words", 7, "[00:10][00:20]Words"}, TRemove{"Words without", 3, "Words without"},
+                           TRemove{"[00:10] far away from the caret", 20, "[00:10] far away from the caret"},
+                           TRemove{"]x[", 1, "]x["}})
+    EXPECT_EQ(P::LineWithoutTimeStamp(QLatin1String(c.Line), c.Caret), QLatin1String(c.Expected))
+        << c.Line << " at " << c.Caret;
+}
+
+// "Load..." puts a text file into the lyrics, "Save..." offers "artist - title" and writes the lyrics; "Add" and
+// "Remove" work on the caret's line with the player's time stamp.
+TEST_F(TagEditorWindow, LyricsComeFromAndGoToTextFilesWithTimeStamps)
+{
+  auto w = Open({File("tone.mp3")});
+  TTagEditorEditWizardPageFrame *page = w->EditPage();
+  auto *lyrics = static_cast<TMemoContainer *>(page->GetContainerItem(QStringLiteral("TLYRI")));
+  ASSERT_TRUE(lyrics);
+  const QString source = FDir + QStringLiteral("/words.txt");
+  QFile f(source);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("First line\nSecond line");
+  f.close();
+  QString suggested, answer = source;
+  page->AskFile = [&](bool, const QString &ASuggested, const QString &, std::function<void(const QString &)> AThen) {
+    suggested = ASuggested;
+    AThen(answer);
+  };
+  page->TimeStamp = [] { return QStringLiteral("[01:05]"); };
+  page->actLoadLyrics->trigger();
+  EXPECT_EQ(lyrics->Control->Content(), QStringLiteral("First line\nSecond line"));
+  QPlainTextEdit *memo = lyrics->Control->Memo();
+  QTextCursor cursor = memo->textCursor();
+  cursor.setPosition(2);
+  memo->setTextCursor(cursor);
+  page->actAddTimeStamp->trigger();
+  EXPECT_EQ(lyrics->Control->Content(), QStringLiteral("[01:05]First line\nSecond line"));
+  cursor = memo->textCursor();
+  cursor.setPosition(1);
+  memo->setTextCursor(cursor);
+  page->actDeleteTimeStamp->trigger();
+  EXPECT_EQ(lyrics->Control->Content(), QStringLiteral("First line\nSecond line"));
+  // The artist and title of the page name the file offered; "/" in them stays in the name.
+  static_cast<TComboBoxContainer *>(page->GetContainerItem(QStringLiteral("TMART")))
+      ->Control->SetEditText(QStringLiteral("AC/DC"));
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Song"));
+  answer = FDir + QStringLiteral("/saved");
+  page->actSaveLyrics->trigger();
+  EXPECT_EQ(suggested, QStringLiteral("AC_DC - Song.txt"));
+  QFile saved(answer + QStringLiteral(".txt"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("First line\nSecond line"));
+  // A folder that cannot be written is told, nothing else happens.
+  answer = FDir + QStringLiteral("/no such folder/saved.txt");
+  page->actSaveLyrics->trigger();
+  EXPECT_EQ(FMessages.value(0), QStringLiteral("Error saving Lyrics (wrong filename?)"));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+} // namespace
+
+namespace {
+
+// While sort orders are derived, an edit of the title (artist, album, album artist) carries on into its sort
+// order, so that the file does not get the sort order of the title it had; a locked sort order keeps its text.
+TEST_F(TagEditorWindow, SortOrdersFollowTheFieldsTheyComeFrom)
+{
+  Glo()->Reg()->SetDTE_AutoSetSort(true);
+  auto w = Open({File("tone.mp3")});
+  TQWJCombo *title = Combo(*w, "TITL");
+  TQWJCombo *order = Combo(*w, "TTSO");
+  TQWJCombo *artist = Combo(*w, "TARSO");
+  ASSERT_TRUE(title && order && artist);
+  title->SetEditText(QStringLiteral("The Walk"));
+  EXPECT_EQ(order->EditText(), TQWJClassHelper::GetSortOrderString(QStringLiteral("The Walk"), false));
+  EXPECT_NE(order->EditText(), QStringLiteral("The Walk"));
+  order->SetLocked(true);
+  title->SetEditText(QStringLiteral("Another"));
+  EXPECT_EQ(order->EditText(), TQWJClassHelper::GetSortOrderString(QStringLiteral("The Walk"), false));
+  // Without derived sort orders an edit leaves them as they are.
+  Glo()->Reg()->SetDTE_AutoSetSort(false);
+  auto plain = Open({File("tone.flac")});
+  const QString before = Combo(*plain, "TTSO")->EditText();
+  Combo(*plain, "TITL")->SetEditText(QStringLiteral("The Other"));
+  EXPECT_EQ(Combo(*plain, "TTSO")->EditText(), before);
+  for (auto *window : {w.get(), plain.get()}) {
+    window->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+    window->CancelButton()->click();
+  }
 }
 
 } // namespace

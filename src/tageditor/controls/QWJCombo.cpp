@@ -26,6 +26,16 @@ TQWJCombo::TQWJCombo(QWidget *AOwner) : TQWJComboField(AOwner, 21)
     if (FEventsEnabled)
       ComboChange();
   });
+  // A change of the list by any other way than AddItemOnce makes the set of entries stale.
+  QAbstractItemModel *items = FComboBox->model();
+  const auto stale = [this] {
+    if (!FAddingItem)
+      FItemSetValid = false;
+  };
+  connect(items, &QAbstractItemModel::rowsInserted, this, stale);
+  connect(items, &QAbstractItemModel::rowsRemoved, this, stale);
+  connect(items, &QAbstractItemModel::modelReset, this, stale);
+  connect(items, &QAbstractItemModel::dataChanged, this, stale);
   UpdateColor();
 }
 
@@ -86,6 +96,25 @@ void TQWJCombo::SetItems(const QStringList &AItems)
   const QString text = FComboBox->currentText();
   FComboBox->clear();
   FComboBox->addItems(AItems);
+  if (FComboBox->isEditable())
+    FComboBox->setEditText(text);
+}
+
+void TQWJCombo::AddItemOnce(const QString &AItem)
+{
+  if (!FItemSetValid) {
+    const QStringList items = Items();
+    FItemSet = QSet<QString>(items.begin(), items.end());
+    FItemSetValid = true;
+  }
+  if (FItemSet.contains(AItem))
+    return;
+  const QSignalBlocker block(FComboBox);
+  const QString text = FComboBox->currentText();
+  FAddingItem = true;
+  FComboBox->addItem(AItem);
+  FAddingItem = false;
+  FItemSet.insert(AItem);
   if (FComboBox->isEditable())
     FComboBox->setEditText(text);
 }

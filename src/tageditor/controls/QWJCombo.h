@@ -4,6 +4,7 @@
 
 #include "tageditor/controls/QWJComboField.h"
 
+#include <QSet>
 #include <QStringList>
 
 class QComboBox;
@@ -29,6 +30,9 @@ public:
 
   QStringList Items() const;
   void SetItems(const QStringList &AItems);
+  // Appends AItem to the list unless the list holds it (compared exactly); the shown text stays. Cheap however
+  // long the list: the entries are kept in a set beside the list.
+  void AddItemOnce(const QString &AItem);
   int ItemIndex() const;
   void SetItemIndex(int AValue);
   void SetSorted(bool AValue);
@@ -53,6 +57,12 @@ protected:
   QString mOriginalContent;
   QString FStoredText;
   bool FEventsEnabled = true;
+
+private:
+  // The list's entries, for AddItemOnce; made again after any other change of the list.
+  QSet<QString> FItemSet;
+  bool FItemSetValid = false;
+  bool FAddingItem = false;
 };
 
 } // namespace tavrin

@@ -16,6 +16,7 @@
 #include "tageditor/controls/QWJTXXXList.h"
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/GenreObject.h"
+#include "tags/QWJDateHelperClass.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/controls/QWJGraphicCheckbox.h"
 #include "ui/controls/QWJSpinEditXP.h"
@@ -26,9 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTreeView>
 
@@ -489,9 +488,7 @@ TAbstractContainer *CreateDateField(TContainerList &AList, QWidget *AOwner, TTab
   month->SetChkWidth(100);
   month->SetEditLeft(100);
   month->SetEditWidth(76);
-  QString separator = QLocale().dateFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[dMy]")));
-  const QChar sep = separator.isEmpty() ? QLatin1Char('/') : separator.at(0);
-  month->SetEditMask(QStringLiteral("99") + sep + QStringLiteral("99;1;0"));
+  month->SetEditMask(QStringLiteral("99") + TQWJDateHelperClass::LocaleDateSeparator() + QStringLiteral("99;1;0"));
   month->SetDefault(QStringLiteral("00000"));
   month->SetDefaultState(false);
   month->setVisible(true);

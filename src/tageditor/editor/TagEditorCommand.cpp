@@ -10,7 +10,12 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/TagWriterQueue.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
+#include "tageditor/examiner/TagExaminerForm.h"
+#include "tageditor/fn2t/FN2TCommand.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
+#include "tageditor/grid/DataEnterSave.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 
@@ -108,6 +113,30 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   return true;
 }
 
+void LibraryGridServices(TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
+                         std::function<void()> &APauseWriter)
+{
+  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  ALoad.Module = module;
+  ASave.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
+  ASave.Module = module;
+  APauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
+  // Called on the worker, last of all: the queue lives on the main thread.
+  ASave.ResumeWriter = [] {
+    QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
+                              Qt::QueuedConnection);
+  };
+}
+
+std::function<void()> MainActionTrigger(const char *AName)
+{
+  return [name = QString::fromLatin1(AName)] {
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      if (auto *action = actions->findChild<QAction *>(name))
+        action->trigger();
+  };
+}
+
 bool GatherSelectionForEditing(TToolFileList &AFiles)
 {
   // A file a job holds stops the command, one with pending tag jobs is asked about.
@@ -119,7 +148,28 @@ bool GatherSelectionForEditing(TToolFileList &AFiles)
 
 void InstallTagEditorCommands(TActionDataModule &AActions)
 {
+  // The examiner opens on the first two files it is given and returns at once.
+  RegisterToolWindow(QStringLiteral("TagExaminer"), [](const TToolWindowRequest &ARequest) {
+    TTagExaminerForm::ShowTagExaminer(ARequest.Files.value(0), ARequest.Files.value(1),
+                                      ARequest.Owner ? ARequest.Owner : QApplication::activeWindow());
+    return false;
+  });
   const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.FN2TAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolFileList files;
+    if (GatherSelectionForEditing(files))
+      InvokeFileNameToTag(files, QApplication::activeWindow());
+  });
+  AActions.SetHandler(AActions.TagExaminerAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolFileList files;
+    TSelectionManager::GetInstance().GetSelectedFiles(files, true);
+    if (files.Count() > 0)
+      InvokeTagExaminer(files);
+  });
   AActions.SetHandler(AActions.TagEditorAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
       return;

@@ -13,6 +13,8 @@ namespace tavrin {
 
 class TActionDataModule;
 class TToolFileList;
+struct TDataEnterLoadServices;
+struct TDataEnterSaveServices;
 class TTagEditorWizardDialog;
 
 // Opens the editor on AFiles, window-modal to AOwner; false when it could not be opened. When it is closed
@@ -29,7 +31,15 @@ void EnsureContentCacheContents();
 // the selection check refused it (an empty selection with a message, a file a job holds, pending jobs kept).
 bool GatherSelectionForEditing(TToolFileList &AFiles);
 
-// Gives "Tags (Advanced)..." its handler: the selection of the library list.
+// The library's side of a grid window's load and save: the management data module that reads and writes rows,
+// the connection the save worker opens, and the tag writer paused around the save (resumed by the worker).
+void LibraryGridServices(TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
+                         std::function<void()> &APauseWriter);
+// Runs the main action of that name when it is there (the player's "PauseAction", "StopAction", ...).
+std::function<void()> MainActionTrigger(const char *AName);
+
+// Gives "Tags (Advanced)...", "Filename to Tags..." and "Examine Tags..." their handlers: the selection of the
+// library list.
 void InstallTagEditorCommands(TActionDataModule &AActions);
 
 } // namespace tavrin

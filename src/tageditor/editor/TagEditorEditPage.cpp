@@ -12,8 +12,10 @@
 #include "foundation/SmallRoutines.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/fileio/FileReplacer.h"
+#include "shell/commands/ToolWindows.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/FieldNameTranslator.h"
+#include "tageditor/TagEditorPlayer.h"
 #include "tageditor/controls/QWJButtonEdit.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComboButton.h"
@@ -34,15 +36,22 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -259,6 +268,34 @@ TTagEditorEditWizardPageFrame::TTagEditorEditWizardPageFrame(QWidget *AOwner, IT
   onField(AddTXXXAction, "TMULTXXX", [](TAbstractContainer *c) { static_cast<TTXXXMultiContainer *>(c)->Control->AddNewTXXX(); });
   onField(EditTXXXAction, "TMULTXXX", [](TAbstractContainer *c) { static_cast<TTXXXMultiContainer *>(c)->Control->EditSelectedTXXX(); });
   onField(RemoveTXXXAction, "TMULTXXX", [](TAbstractContainer *c) { static_cast<TTXXXMultiContainer *>(c)->Control->DeleteSelected(); });
+  connect(ExtractPictureAction, &QAction::triggered, this, [this] { ExtractPicture(); });
+  actLoadLyrics = action("actLoadLyrics", "Load...", nullptr);
+  actSaveLyrics = action("actSaveLyrics", "Save...", nullptr);
+  actAddTimeStamp = action("actAddTimeStamp", "Add", nullptr);
+  actDeleteTimeStamp = action("actDeleteTimeStamp", "Remove", nullptr);
+  actLoadBIO = action("actLoadBIO", "Load...", nullptr);
+  actSaveBIO = action("actSaveBIO", "&Save...", nullptr);
+  actBPMCounter = action("actBPMCounter", "Manual BPM", nullptr);
+  actAutoBPM = action("actAutoBPM", "Auto BPM", nullptr);
+  connect(actLoadLyrics, &QAction::triggered, this, [this] { LoadTextInto("TLYRI", "Lyrics"); });
+  connect(actSaveLyrics, &QAction::triggered, this, [this] {
+    SaveTextOf("TLYRI", QStringLiteral("Error saving Lyrics (wrong filename?)"));
+  });
+  connect(actLoadBIO, &QAction::triggered, this, [this] { LoadTextInto("TBIO", nullptr); });
+  connect(actSaveBIO, &QAction::triggered, this, [this] {
+    SaveTextOf("TBIO", QStringLiteral("Error saving Biography (wrong filename?)"));
+  });
+  connect(actAddTimeStamp, &QAction::triggered, this, [this] { AddTimeStamp(); });
+  connect(actDeleteTimeStamp, &QAction::triggered, this, [this] { DeleteTimeStamp(); });
+  // Tempo detection and the tap counter are windows of their own.
+  const auto tempoWindow = [this](const char *AWindow, QAction *AAction) {
+    connect(AAction, &QAction::triggered, this, [this, AWindow, AAction] {
+      OpenToolWindow(QLatin1String(AWindow), TToolWindowRequest{{}, {}, {FCurrentFilename}, 0, this},
+                     AAction->text());
+    });
+  };
+  tempoWindow("BPMCounterForm", actBPMCounter);
+  tempoWindow("AutoBPM", actAutoBPM);
 
   FHooks.ComboExit = [this](QObject *ASender) { DoCapitalize(ASender); };
   FHooks.ArtistExit = [this](QObject *ASender) { DoCapitalize(ASender); };
@@ -273,6 +310,25 @@ TTagEditorEditWizardPageFrame::TTagEditorEditWizardPageFrame(QWidget *AOwner, IT
   FHooks.EditTXXX = EditTXXXAction;
   FHooks.RemoveTXXX = RemoveTXXXAction;
   FHooks.EditMultipleArtists = EditMultipleArtistsAction;
+  FHooks.LoadLyrics = actLoadLyrics;
+  FHooks.SaveLyrics = actSaveLyrics;
+  FHooks.AddTimeStamp = actAddTimeStamp;
+  FHooks.DeleteTimeStamp = actDeleteTimeStamp;
+  FHooks.LoadBio = actLoadBIO;
+  FHooks.SaveBio = actSaveBIO;
+  FHooks.AutoBPM = actAutoBPM;
+  FHooks.BPMCounter = actBPMCounter;
+  // A link opens in the browser only when it is a web address: nothing else a tag holds is handed to the desktop.
+  FHooks.WebButton = [](TQWJButtonEdit *AEdit) {
+    const QUrl url = QUrl::fromUserInput(AEdit->EditText().trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+      QDesktopServices::openUrl(url);
+  };
+  FHooks.PeopleButton = [this](TQWJIPLEdit *, const QString &AKey) {
+    OpenToolWindow(QStringLiteral("InvolvedPeopleForm"), TToolWindowRequest{AKey, {}, {FCurrentFilename}, 0, this},
+                   AKey == QLatin1String("TIPL") ? QStringLiteral("Involved People") : QStringLiteral("Musician Credits"));
+  };
   FHooks.RepaintList = &FRepaintList;
   FHooks.CachedValues = FServices.CachedValues;
   FHooks.LoadPreviousData = TTavrinSession::GetInstance()->LoadPreviousData();
@@ -338,8 +394,8 @@ void TTagEditorEditWizardPageFrame::ShowTab(int ATab)
   if (ATab < 0 || ATab >= TabCount())
     return;
   FActiveTabIndex = ATab;
-  for (int i = 0; i < TabCount(); ++i)
-    Tab(i).Frame()->setVisible(i == ATab);
+  // The stack shows its current panel and hides the others; a panel shown by hand before it is current keeps
+  // the size it was made with (a strip a few fields wide).
   FStack->setCurrentIndex(ATab);
 }
 
@@ -352,7 +408,36 @@ TAbstractContainer *TTagEditorEditWizardPageFrame::CreateControl(TDTEControlType
   if (!creator)
     return nullptr;
   TTabParentControl &tab = Tab(ATab < 0 || ATab >= TabCount() ? 0 : ATab);
-  return creator(FControlList, this, tab, FQTWTagWidth, ALabel, AKey, FHooks);
+  TAbstractContainer *made = creator(FControlList, this, tab, FQTWTagWidth, ALabel, AKey, FHooks);
+  if (auto *combo = dynamic_cast<TComboBoxContainer *>(made))
+    BindSortOrder(*combo, AKey);
+  return made;
+}
+
+void TTagEditorEditWizardPageFrame::BindSortOrder(TComboBoxContainer &ASource, const QString &AKey)
+{
+  static const char *const pairs[][2] = {{"TMART", "TARSO"}, {"TALB", "TASO"}, {"TITL", "TTSO"}, {"TALBART", "TAASO"}};
+  const char *target = nullptr;
+  for (const auto &p : pairs)
+    if (AKey == QLatin1String(p[0]))
+      target = p[1];
+  if (!target)
+    return;
+  // Every edit of the source field carries on into its sort order while sort orders are derived (or the page edits
+  // a library row); a locked sort order keeps its text.
+  connect(ASource.Control, &TQWJComboField::OnComboChange, this, [this, source = ASource.Control, AKey, target] {
+    if (FLoading)
+      return;
+    if (AKey == QLatin1String("TALBART") && TTavrinSession::GetInstance()->SaveITunestags() &&
+        TQWJAudioFile::FileTypeOf(FCurrentFilename) == aftMPEG)
+      if (auto *band = dynamic_cast<TComboBoxContainer *>(GetContainerItem(QStringLiteral("TBAND"))))
+        band->Control->SetEditText(source->EditText());
+    if (!FAutoSetSortOrder && !FWorkingWithDatabase)
+      return;
+    auto *order = dynamic_cast<TComboBoxContainer *>(GetContainerItem(QLatin1String(target)));
+    if (order && !order->IsLocked())
+      order->Control->SetEditText(TQWJClassHelper::GetSortOrderString(source->EditText(), false));
+  });
 }
 
 TAbstractContainer *TTagEditorEditWizardPageFrame::GetContainerItem(const QString &AKey) const
@@ -716,8 +801,12 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
   if (!AFilename.isEmpty() && AFilename != QLatin1String("\\") &&
       !TChangedByTagging::GetInstance().FileExistsInList(AFilename))
     TChangedByTagging::GetInstance().AddItemFromAudioFile(*current, AFilename);
-  for (const auto &c : FControlList)
-    LoadField(*c, *current, *stored, AGetOrgFilename, AAutoInc, AIsFirst, ATrackDelta, ANumberOfTracks);
+  {
+    // The values come from the file as they are: no field's change handler carries them on meanwhile.
+    const QScopedValueRollback loading(FLoading, true);
+    for (const auto &c : FControlList)
+      LoadField(*c, *current, *stored, AGetOrgFilename, AAutoInc, AIsFirst, ATrackDelta, ANumberOfTracks);
+  }
   if (AAutoSetTotalTracks) {
     if (!(FEditor->StepCount() == 1 && TotalTrack() != 1))
       SetTotalTrack(ANumberOfTracks);
@@ -1226,6 +1315,182 @@ void TTagEditorEditWizardPageFrame::AutoTrackNumbering(int AInitialTrack, bool A
     }
     list.SetModified(i, true);
   }
+}
+
+} // namespace tavrin
+
+namespace tavrin {
+
+void TTagEditorEditWizardPageFrame::File(bool ASave, const QString &ASuggested, const QString &AFilter,
+                                         std::function<void(const QString &)> AThen)
+{
+  if (AskFile) {
+    AskFile(ASave, ASuggested, AFilter, std::move(AThen));
+    return;
+  }
+  auto *dialog = new QFileDialog(this, QString(), ASuggested, AFilter);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(ASave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  connect(dialog, &QFileDialog::fileSelected, this, [AThen](const QString &AFile) { AThen(AFile); });
+  dialog->open();
+}
+
+void TTagEditorEditWizardPageFrame::LoadTextInto(const char *AKey, const char *AJournal)
+{
+  auto *c = dynamic_cast<TMemoContainer *>(GetContainerItem(QLatin1String(AKey)));
+  if (!c)
+    return;
+  if (AJournal)
+    AddToLog(QStringLiteral("ATE: Load") + QLatin1String(AJournal), elInfo, true);
+  File(false, QString(), QStringLiteral("Text Files (*.txt);;All Files (*)"),
+       [this, control = QPointer<TQWJMemo>(c->Control), AJournal](const QString &AFile) {
+         if (AFile.isEmpty() || !control)
+           return;
+         QFile f(AFile);
+         if (!f.open(QIODevice::ReadOnly)) {
+           Message(QStringLiteral("%1: %2").arg(AFile, f.errorString()));
+           return;
+         }
+         if (AJournal)
+           AddToLog(QStringLiteral("ATE: Set") + QLatin1String(AJournal), elInfo, true);
+         control->SetEditText(QString::fromUtf8(f.readAll()));
+         if (AJournal)
+           AddToLog(QStringLiteral("ATE: Done Set ") + QLatin1String(AJournal), elInfo, true);
+       });
+}
+
+void TTagEditorEditWizardPageFrame::SaveTextOf(const char *AKey, const QString &AError)
+{
+  auto *c = dynamic_cast<TMemoContainer *>(GetContainerItem(QLatin1String(AKey)));
+  if (!c)
+    return;
+  const TAbstractContainer *artist = GetContainerItem(QStringLiteral("TMART"));
+  const TAbstractContainer *title = GetContainerItem(QStringLiteral("TITL"));
+  const QString name = QStringLiteral("%1 - %2").arg(artist ? artist->Content() : QStringLiteral("Unknown Artist"),
+                                                     title ? title->Content() : QStringLiteral("Unknown Title"));
+  // The suggested name is made of tag values: a "/" in them must not lead into another folder.
+  QString safe = name;
+  safe.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+  File(true, safe + QStringLiteral(".txt"), QStringLiteral("Text Files (*.txt);;All Files (*)"),
+       [this, text = c->Content(), AError](QString AFile) {
+         if (AFile.isEmpty())
+           return;
+         if (QFileInfo(AFile).suffix().isEmpty())
+           AFile += QStringLiteral(".txt");
+         try {
+           ReplaceFileContent(AFile, text.toUtf8());
+         } catch (const std::exception &) {
+           Message(AError);
+         }
+       });
+}
+
+QString TTagEditorEditWizardPageFrame::LineWithTimeStamp(const QString &ALine, const QString &AStamp)
+{
+  if (!ALine.contains(QLatin1Char('[')) || !ALine.contains(QLatin1Char(']')))
+    return AStamp + ALine;
+  QString prefix, rest = ALine;
+  while (rest.contains(QLatin1Char('[')) && rest.contains(QLatin1Char(']'))) {
+    const qsizetype close = rest.indexOf(QLatin1Char(']'));
+    prefix += rest.left(close + 1);
+    rest = rest.mid(close + 1);
+  }
+  return prefix + AStamp + rest;
+}
+
+QString TTagEditorEditWizardPageFrame::LineWithoutTimeStamp(const QString &ALine, int ACaret)
+{
+  // Positions counted from 1 as the user sees them; c characters stand left of the caret.
+  const int c = qBound(0, ACaret, int(ALine.size()));
+  int open = -1, close = -1;
+  for (int p = c + 1; p >= qMax(1, c - 5); --p)
+    if (p <= ALine.size() && ALine.at(p - 1) == QLatin1Char('[')) {
+      open = p;
+      break;
+    }
+  for (int p = qMax(1, c); p <= qMin(int(ALine.size()), c + 6); ++p)
+    if (ALine.at(p - 1) == QLatin1Char(']')) {
+      close = p;
+      break;
+    }
+  if (open < 0 || close < open)
+    return ALine;
+  return ALine.left(open - 1) + ALine.mid(close);
+}
+
+void TTagEditorEditWizardPageFrame::AddTimeStamp()
+{
+  auto *c = dynamic_cast<TMemoContainer *>(GetContainerItem(QStringLiteral("TLYRI")));
+  if (!c)
+    return;
+  QString stamp;
+  if (TimeStamp)
+    stamp = TimeStamp();
+  else if (const std::shared_ptr<ITagEditorPlayer> player = TagEditorPlayer())
+    stamp = player->Timestamp();
+  else
+    stamp = QStringLiteral("[00:00]");
+  QPlainTextEdit *memo = c->Control->Memo();
+  QTextCursor cursor = memo->textCursor();
+  const QString line = cursor.block().text();
+  if (line.isEmpty()) {
+    QString text = memo->toPlainText();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+      text += QLatin1Char('\n');
+    c->Control->SetEditText(text + stamp);
+    return;
+  }
+  cursor.select(QTextCursor::LineUnderCursor);
+  cursor.insertText(LineWithTimeStamp(line, stamp));
+  memo->setTextCursor(cursor);
+}
+
+void TTagEditorEditWizardPageFrame::DeleteTimeStamp()
+{
+  auto *c = dynamic_cast<TMemoContainer *>(GetContainerItem(QStringLiteral("TLYRI")));
+  if (!c)
+    return;
+  QPlainTextEdit *memo = c->Control->Memo();
+  QTextCursor cursor = memo->textCursor();
+  const QString line = cursor.block().text();
+  const QString changed = LineWithoutTimeStamp(line, cursor.positionInBlock());
+  if (changed == line)
+    return;
+  cursor.select(QTextCursor::LineUnderCursor);
+  cursor.insertText(changed);
+  memo->setTextCursor(cursor);
+}
+
+void TTagEditorEditWizardPageFrame::ExtractPicture()
+{
+  auto *c = dynamic_cast<TPictureContainer *>(GetContainerItem(QStringLiteral("TPIC")));
+  if (!c)
+    return;
+  const TPictureTagItem *item = c->Control->GetSelectedData();
+  if (!item || item->Filename.isEmpty())
+    return;
+  const QString ext = QFileInfo(item->Filename).suffix();
+  QString name = item->Description.trimmed().isEmpty() ? QStringLiteral("Untitled") : item->Description.trimmed();
+  name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+  const QString filter = ext.isEmpty() ? QStringLiteral("All Files (*)")
+                                       : QStringLiteral("%1 files (*.%1)").arg(ext);
+  File(true, ext.isEmpty() ? name : name + QLatin1Char('.') + ext, filter, [this, source = item->Filename, ext](QString AFile) {
+    if (AFile.isEmpty())
+      return;
+    if (QFileInfo(AFile).suffix().isEmpty() && !ext.isEmpty())
+      AFile += QLatin1Char('.') + ext;
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly)) {
+      Message(QStringLiteral("%1: %2").arg(source, f.errorString()));
+      return;
+    }
+    try {
+      ReplaceFileContent(AFile, f.readAll());
+    } catch (const std::exception &e) {
+      Message(QString::fromUtf8(e.what()));
+    }
+  });
 }
 
 } // namespace tavrin

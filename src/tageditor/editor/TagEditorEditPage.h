@@ -104,8 +104,32 @@ public:
   QAction *AddCOMMAction, *EditCOMMAction, *RemoveCOMMAction;
   QAction *AddTXXXAction, *EditTXXXAction, *RemoveTXXXAction;
   QAction *EditMultipleArtistsAction;
+  QAction *actLoadLyrics, *actSaveLyrics, *actAddTimeStamp, *actDeleteTimeStamp, *actLoadBIO, *actSaveBIO;
+  QAction *actBPMCounter, *actAutoBPM;
+  // Where the page asks for files (the text and picture dialogs); none: a file dialog opened on the page, its
+  // answer handed on when it closes. An empty name is a cancelled dialog.
+  std::function<void(bool ASave, const QString &ASuggested, const QString &AFilter, std::function<void(const QString &)>)>
+      AskFile;
+  // The player's position for a lyrics time stamp ("[01:23]"); none: the player's.
+  std::function<QString()> TimeStamp;
+
+  // A lyrics line with the time stamp put in: after its leading bracket groups when it holds "[" and "]", else in
+  // front of it.
+  static QString LineWithTimeStamp(const QString &ALine, const QString &AStamp);
+  // The time stamp around the caret (ACaret characters left of it) taken out of the line; the line as it was
+  // when none is there.
+  static QString LineWithoutTimeStamp(const QString &ALine, int ACaret);
 
 private:
+  // The change handler of an artist, album, title or album-artist field: its sort order follows.
+  void BindSortOrder(TComboBoxContainer &ASource, const QString &AKey);
+  void LoadTextInto(const char *AKey, const char *AJournal);
+  void SaveTextOf(const char *AKey, const QString &AError);
+  void AddTimeStamp();
+  void DeleteTimeStamp();
+  void ExtractPicture();
+  void File(bool ASave, const QString &ASuggested, const QString &AFilter, std::function<void(const QString &)> AThen);
+
   TSupportedTags ComputeSupportedTags() const;
   void LoadField(TAbstractContainer &AC, const TQWJAudioFile &ACurrent, const TQWJAudioFile &AStored,
                  bool AGetOrgFilename, bool AAutoInc, bool AIsFirst, int ATrackDelta, int ANumberOfTracks);
@@ -138,6 +162,7 @@ private:
   bool FAutoSetSortOrder = false;
   bool FAllFilesRunning = false;
   bool FFileHasLyrics3 = false;
+  bool FLoading = false;
   QString FFileFormatString;
   QString FLastCacheError;
   QStringList FPictureFiles;  // written into the cache folder while loading; removed with the page

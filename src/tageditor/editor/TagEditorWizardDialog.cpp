@@ -7,6 +7,7 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "shell/commands/ToolWindows.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
 #include "tageditor/TagProgressForm.h"
@@ -18,8 +19,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
@@ -88,6 +91,10 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   LockAllAction = command("LockAllAction", "Lock all Controls");
   LockNoneAction = command("LockNoneAction", "Unlock all Controls");
   TagExaminerAction = command("TagExaminerAction", "Examine Tags...");
+  connect(TagExaminerAction, &QAction::triggered, this, [this] {
+    OpenToolWindow(QStringLiteral("TagExaminer"), TToolWindowRequest{{}, {}, {CurrentFilename(), QString()}, 0, this},
+                   QStringLiteral("Tag Examiner"));
+  });
   connect(actRevert, &QAction::triggered, this, [this] { Revert(); });
   connect(actAll, &QAction::triggered, this, [this] { ApplyToAll(); });
   connect(AutoTrackAction, &QAction::triggered, this, [this] {
@@ -152,6 +159,19 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
       DSAMessageDlgEx(AText, mtInformation, QMessageBox::Ok, QMessageBox::Ok, AIdent, DSADefaultStorage());
   };
   FDTETagFrame = new TTagEditorEditWizardPageFrame(this, this, FServices.Page);
+  // Room for a tab of fields before the first showing: left to itself the window would open as high as its empty
+  // page, placed for the size it had before its content was made (off the screen's lower right). A size the user
+  // left it at wins, and the window is placed in the middle of the screen.
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  // Room for the window's frame is left around it.
+  const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 60) : QSize(900, 660);
+  resize(QSize(900, 660).boundedTo(room));
+  RestoreSavedSize();
+  // A size kept from a larger screen is cut to this one.
+  if (screen && (width() > room.width() || height() > room.height())) {
+    resize(size().boundedTo(room));
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
   TTavrinSession::GetInstance()->SetTagEditorRunning(true);
 }
 

@@ -7,6 +7,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "ui/forms/ProgressForms.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -382,6 +383,78 @@ void TDataEnterUpdateThread::run()
   TTavrinSession::GetInstance()->SetUpdatingDatabase(false);
   if (FServices.ResumeWriter)
     FServices.ResumeWriter();
+}
+
+void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TToolFileList &AList,
+                        const TDataEnterSaveServices &AServices, const std::function<void()> &APauseWriter,
+                        std::unique_ptr<TDataEnterUpdateThread> &AThread, QPointer<TSmallProgressForm> &AProgress,
+                        QString &AError, std::function<void()> ADone)
+{
+  if (!AServices.Module) {
+    AError = DataEnterCreateCacheFiles(AModel, AList, {}).join(u'\n');
+    ADone();
+    return;
+  }
+  if (APauseWriter)
+    APauseWriter();
+  TDataEnterSaveServices save = AServices;
+  save.OfflineMode = TTavrinSession::GetInstance()->OfflineMode();
+  AThread = std::make_unique<TDataEnterUpdateThread>(AModel, AList, save);
+  AProgress = new TSmallProgressForm(AOwner);
+  AProgress->setAttribute(Qt::WA_DeleteOnClose);
+  AProgress->setWindowModality(Qt::WindowModal);
+  AProgress->SetParams(1, std::max(1, AList.Count()), QStringLiteral("Updating database"),
+                       QStringLiteral("Updating database"));
+  AProgress->CancelButton()->setVisible(false);
+  QObject::connect(AThread.get(), &TDataEnterUpdateThread::Progress, AOwner,
+                   [progress = AProgress](int AIterator, int AMax, const QString &AFile, const QString &) {
+                     if (progress)
+                       progress->SetParams(AIterator, std::max(1, AMax), paths::NameOf(AFile),
+                                           QStringLiteral("Updating database"));
+                   },
+                   Qt::QueuedConnection);
+  QObject::connect(AThread.get(), &QThread::finished, AOwner, std::move(ADone), Qt::QueuedConnection);
+  AOwner->setEnabled(false);
+  AProgress->show();
+  AThread->start();
+}
+
+void StartDataEnterLoad(QObject *AOwner, TDataEnterModel &AModel, const TToolFileList &AList,
+                        const TDataEnterLoadServices &AServices, const TAdoConnectParams &AConnectionParams,
+                        std::unique_ptr<TDataEnterLoadThread> &AThread, std::function<void(int ARowsRead)> ARead,
+                        std::function<void()> AFinished)
+{
+  AModel.SetRows(std::vector<TEditNode>(size_t(AList.Count())));
+  TDataEnterLoadServices load = AServices;
+  load.OfflineMode = TTavrinSession::GetInstance()->OfflineMode();
+  AThread = std::make_unique<TDataEnterLoadThread>(
+      AList, load, AConnectionParams, AOwner,
+      [&AModel, &AList, ARead](int AFirst, const std::vector<TDataEnterLoadedTags> &ATags) {
+        for (int i = 0; i < int(ATags.size()); ++i) {
+          const int row = AFirst + i;
+          if (row < AModel.rowCount() && row < AList.Count())
+            DataEnterFillNode(AModel, row, AList.GetFilename(row), ATags[size_t(i)]);
+        }
+        if (ARead)
+          ARead(AFirst + int(ATags.size()));
+      });
+  QObject::connect(AThread.get(), &QThread::finished, AOwner, std::move(AFinished), Qt::QueuedConnection);
+  AThread->start();
+}
+
+bool FinishDataEnterLoad(std::unique_ptr<TDataEnterLoadThread> &AThread, TDataEnterModel &AModel,
+                         const TToolFileList &AList)
+{
+  if (!AThread)
+    return false;
+  AThread->wait();
+  const bool stopped = AThread->isInterruptionRequested();
+  AThread.reset();
+  if (stopped)
+    return false;
+  for (int i = 0; i < AList.Count() && i < AModel.rowCount(); ++i)
+    AModel.Row(i).Data[kSlotDetailID] = AList.GetDatabaseID(i);
+  return true;
 }
 
 } // namespace tavrin

@@ -18,11 +18,15 @@
 #include "platform/ado/AdoConnection.h"
 #include "tags/ToolFileList.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
 namespace tavrin {
 
 class TManagementDataModule;
+class TSmallProgressForm;
 class TQWJAudioFile;
 
 // The file-list item of a row: its slot 95 when that names an item, else the row's own index (-1: none).
@@ -143,5 +147,25 @@ private:
   bool FCommitted = false;
   QString FError;
 };
+
+// The save of a window over a grid: without a library only the rows' caches are written (AError gets the messages
+// of rows that could not be) and ADone runs at once; else APauseWriter runs, the worker starts behind a small
+// window-modal progress window over AOwner (AOwner disabled meanwhile) and ADone runs on AOwner's thread once it
+// has finished. The caller keeps the worker and the progress window, and re-enables itself in ADone.
+void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TToolFileList &AList,
+                        const TDataEnterSaveServices &AServices, const std::function<void()> &APauseWriter,
+                        std::unique_ptr<TDataEnterUpdateThread> &AThread, QPointer<TSmallProgressForm> &AProgress,
+                        QString &AError, std::function<void()> ADone);
+
+// The rows of a window over a grid read on a worker: AModel gets one empty row per item of AList, filled as the
+// batches come in on AOwner's thread (ARead is told how many rows are read by then); AFinished runs on AOwner's
+// thread when the worker has ended. AModel and AList stay with the caller, who keeps the worker.
+void StartDataEnterLoad(QObject *AOwner, TDataEnterModel &AModel, const TToolFileList &AList,
+                        const TDataEnterLoadServices &AServices, const TAdoConnectParams &AConnectionParams,
+                        std::unique_ptr<TDataEnterLoadThread> &AThread, std::function<void(int ARowsRead)> ARead,
+                        std::function<void()> AFinished);
+// The end of that worker: false when there is none or it was stopped; else every row gets its item's library id.
+bool FinishDataEnterLoad(std::unique_ptr<TDataEnterLoadThread> &AThread, TDataEnterModel &AModel,
+                         const TToolFileList &AList);
 
 } // namespace tavrin

@@ -423,19 +423,12 @@ bool TFileListTaggerForm::Initialize()
                                            "library entries are edited."),
                      QStringLiteral("Tag Editor (SM) Offline"));
   TESMLog(6);
-  TDataEnterModel &model = FGrid->Model();
-  model.SetRows(std::vector<TEditNode>(size_t(FFileList.Count())));
-  TDataEnterLoadServices load = FServices.Load;
-  load.OfflineMode = session->OfflineMode();
   FRowsRead = 0;
   FGrid->setEnabled(false);
   if (QPushButton *save = findChild<QPushButton *>(QStringLiteral("SaveButton")))
     save->setEnabled(false);
-  FLoadThread = std::make_unique<TDataEnterLoadThread>(
-      FFileList, load, FServices.Save.ConnectionParams, this,
-      [this](int AFirst, const std::vector<TDataEnterLoadedTags> &ATags) { RowsRead(AFirst, ATags); });
-  connect(FLoadThread.get(), &QThread::finished, this, [this] { LoadFinished(); }, Qt::QueuedConnection);
-  FLoadThread->start();
+  StartDataEnterLoad(this, FGrid->Model(), FFileList, FServices.Load, FServices.Save.ConnectionParams, FLoadThread,
+                     [this](int ARowsRead) { RowsRead(ARowsRead); }, [this] { LoadFinished(); });
   QElapsedTimer timer;
   timer.start();
   bool goOn = true;
@@ -445,31 +438,18 @@ bool TFileListTaggerForm::Initialize()
   return goOn;
 }
 
-void TFileListTaggerForm::RowsRead(int AFirst, const std::vector<TDataEnterLoadedTags> &ATags)
+void TFileListTaggerForm::RowsRead(int ARowsRead)
 {
-  TDataEnterModel &model = FGrid->Model();
-  for (int i = 0; i < int(ATags.size()); ++i) {
-    const int row = AFirst + i;
-    if (row < model.rowCount() && row < FFileList.Count())
-      DataEnterFillNode(model, row, FFileList.GetFilename(row), ATags[size_t(i)]);
-  }
-  FRowsRead = AFirst + int(ATags.size());
+  FRowsRead = ARowsRead;
   HeaderInfoLabel()->setText(HeaderText());
   FGrid->Grid()->viewport()->update();
 }
 
 void TFileListTaggerForm::LoadFinished()
 {
-  if (!FLoadThread)
-    return;
-  FLoadThread->wait();
-  const bool stopped = FLoadThread->isInterruptionRequested();
-  FLoadThread.reset();
-  if (stopped)
+  if (!FinishDataEnterLoad(FLoadThread, FGrid->Model(), FFileList))
     return;
   TDataEnterModel &model = FGrid->Model();
-  for (int i = 0; i < FFileList.Count(); ++i)
-    model.Row(i).Data[kSlotDetailID] = FFileList.GetDatabaseID(i);
   if (model.AutoSetSortOrderOn())
     model.AutoSetSortOrder();
   FGrid->StoreOriginalData();
@@ -962,34 +942,8 @@ void TFileListTaggerForm::ApplyChanges()
   TTavrinSession::GetInstance()->SetForceSubtrackConversion(true);
   StoreAlbumValues();
   AddToLog(QStringLiteral("TESM (12)"), elInfo, true);
-  if (!FServices.Save.Module) {
-    // Without a library only the caches are written.
-    const QStringList errors = DataEnterCreateCacheFiles(FGrid->Model(), FFileList, {});
-    FError = errors.join(u'\n');
-    SaveFinished();
-    return;
-  }
-  if (FServices.PauseWriter)
-    FServices.PauseWriter();
-  TDataEnterSaveServices save = FServices.Save;
-  save.OfflineMode = TTavrinSession::GetInstance()->OfflineMode();
-  FSaveThread = std::make_unique<TDataEnterUpdateThread>(FGrid->Model(), FFileList, save);
-  FProgress = new TSmallProgressForm(this);
-  FProgress->setAttribute(Qt::WA_DeleteOnClose);
-  FProgress->setWindowModality(Qt::WindowModal);
-  FProgress->SetParams(1, std::max(1, FFileList.Count()), QStringLiteral("Updating database"),
-                       QStringLiteral("Updating database"));
-  FProgress->CancelButton()->setVisible(false);
-  connect(FSaveThread.get(), &TDataEnterUpdateThread::Progress, this,
-          [this](int AIterator, int AMax, const QString &AFile, const QString &) {
-            if (FProgress)
-              FProgress->SetParams(AIterator, std::max(1, AMax), paths::NameOf(AFile), QStringLiteral("Updating database"));
-          },
-          Qt::QueuedConnection);
-  connect(FSaveThread.get(), &QThread::finished, this, [this] { SaveFinished(); }, Qt::QueuedConnection);
-  setEnabled(false);
-  FProgress->show();
-  FSaveThread->start();
+  StartDataEnterSave(this, FGrid->Model(), FFileList, FServices.Save, FServices.PauseWriter, FSaveThread, FProgress,
+                     FError, [this] { SaveFinished(); });
 }
 
 void TFileListTaggerForm::SaveFinished()

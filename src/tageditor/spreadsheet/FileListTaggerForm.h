@@ -154,7 +154,7 @@ private:
   void RefreshAlbumPanel();
   void ToggleAlbumPanel();
   void SaveFinished();
-  void RowsRead(int AFirst, const std::vector<TDataEnterLoadedTags> &ATags);
+  void RowsRead(int ARowsRead);
   void LoadFinished();
   void StoreAlbumValues();
   void RunFileNameToTag();

@@ -4,12 +4,10 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
-#include "database/DatabaseConnection.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
-#include "libraryupdate/ManagementDataModule.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/TagWriterQueue.h"
@@ -82,16 +80,7 @@ std::function<void(const QString &)> &SpreadsheetPlayFile()
 TFileListTaggerServices SpreadsheetServices()
 {
   TFileListTaggerServices services;
-  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-  services.Load.Module = module;
-  services.Save.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
-  services.Save.Module = module;
-  services.PauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
-  // Called on the worker, last of all: the queue lives on the main thread.
-  services.Save.ResumeWriter = [] {
-    QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
-                              Qt::QueuedConnection);
-  };
+  LibraryGridServices(services.Load, services.Save, services.PauseWriter);
   services.CommonAlbumID = SpreadsheetCommonAlbumID;
   services.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   services.AlbumPicture = [](int AAlbumID) {
@@ -140,18 +129,11 @@ TFileListTaggerServices SpreadsheetServices()
     }, AOwner);
   };
   services.Explore = [](const QString &AFolder) { TShell::ExploreFolder(AFolder); };
-  const auto trigger = [](const char *AName) {
-    return [name = QString::fromLatin1(AName)] {
-      if (TActionDataModule *actions = TActionDataModule::Instance())
-        if (auto *action = actions->findChild<QAction *>(name))
-          action->trigger();
-    };
-  };
   services.Play = SpreadsheetPlayFile();
-  services.Pause = trigger("PauseAction");
-  services.Stop = trigger("StopAction");
-  services.Rewind = trigger("RewindAction");
-  services.Forward = trigger("ForwardAction");
+  services.Pause = MainActionTrigger("PauseAction");
+  services.Stop = MainActionTrigger("StopAction");
+  services.Rewind = MainActionTrigger("RewindAction");
+  services.Forward = MainActionTrigger("ForwardAction");
   return services;
 }
 

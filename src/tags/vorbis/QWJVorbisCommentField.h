@@ -59,6 +59,7 @@ public:
   const QByteArray &PictureData() const { return FPictureData; }
   quint32 Width() const { return FWidth; }
   quint32 Height() const { return FHeight; }
+  qint32 ColorDepth() const { return FColorDepth; }
   qint64 Offset() const { return FOffset; }
 
 private:

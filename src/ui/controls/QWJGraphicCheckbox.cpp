@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tavrin {
 
@@ -84,6 +85,19 @@ QImage TQWJGraphicCheckbox::Render() const
   if (hasFocus())
     IAccessibleControl::DrawFocusFrame(p, this, rect().adjusted(0, 0, -1, -1));
   return img;
+}
+
+bool TQWJGraphicCheckbox::event(QEvent *e)
+{
+  if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    const QString caption = ShownCheckCaption(FCheckCaption);
+    if (QFontMetrics(font()).horizontalAdvance(caption) > width() - 20)
+      QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), caption, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 void TQWJGraphicCheckbox::paintEvent(QPaintEvent *)

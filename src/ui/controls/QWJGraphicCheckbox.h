@@ -44,6 +44,8 @@ Q_SIGNALS:
   void OnCheckBoxClick();
 
 protected:
+  // A caption cut to the box's width shows whole as the tooltip (unless the box has a tooltip of its own).
+  bool event(QEvent *) override;
   void paintEvent(QPaintEvent *) override;
   void mousePressEvent(QMouseEvent *) override;
   void mouseReleaseEvent(QMouseEvent *) override;

@@ -1,0 +1,21 @@
+#pragma once
+
+// "Filename to Tags...": the filename-to-tag window on the selected files; after "OK" the files it changed go to
+// the tag writer with their cache names.
+
+#include <functional>
+
+class QString;
+class QWidget;
+
+namespace tavrin {
+
+class TFN2TForm;
+class TToolFileList;
+
+// Opens the window on AFiles (window-modal, returning at once); false when there is nothing to show.
+bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner);
+// Called with the window made and initialised, before it is shown (the checks drive it through this).
+void SetFileNameToTagOpened(std::function<void(TFN2TForm &)> AOpened);
+
+} // namespace tavrin

@@ -1,0 +1,149 @@
+// The filename-to-tag window over files whose names say more than their tags: every row takes the values of the
+// template that fits its name once the rows are read; "OK" writes each row's ID3v2 cache (read back by mutagen),
+// and in the spreadsheet's run a grid-data file holding the rows instead. Cancel writes nothing.
+#include "tageditor/fn2t/FN2TForm.h"
+
+#include "ToneFixtures.h"
+#include "common/TestSupport.h"
+#include "tageditor/FieldEditorTemplateManager.h"
+#include "tageditor/grid/DataEnterFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+namespace tavrin::test {
+namespace {
+
+// "Artist - Title.ext": the one template this parser knows.
+class TSplitNameServices : public TDataEnterServices
+{
+public:
+  bool ParserAvailable() const override { return true; }
+  bool ParseFilename(const QString &AFilename, bool, QStringList &AValues, QString &ATemplate) override
+  {
+    const QStringList parts = QFileInfo(AFilename).completeBaseName().split(QStringLiteral(" - "));
+    if (parts.size() != 2)
+      return false;
+    AValues = QStringList(42, QString());
+    AValues[0] = parts[0];
+    AValues[2] = parts[1];
+    ATemplate = QStringLiteral("%artist% - %title%");
+    return true;
+  }
+  bool ParseFilenameByTemplate(const QString &AFilename, const QString &, QStringList &AValues) override
+  {
+    QString unused;
+    return ParseFilename(AFilename, false, AValues, unused);
+  }
+};
+
+class FN2TWindow : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    for (const char *tool : {"sox", "lame"})
+      if (!HaveProgram(QLatin1String(tool)))
+        GTEST_SKIP() << tool << " missing";
+    FDir = MakeTempDir(QStringLiteral("fn2twindow"));
+    QByteArray err;
+    ASSERT_TRUE(MakeTaggedTones(FDir, {QStringLiteral("Zed - Long Road.mp3"), QStringLiteral("untitled.mp3")},
+                                R"(
+from mutagen.id3 import ID3, TIT2, TPE1
+for name in ('Zed - Long Road.mp3', 'untitled.mp3'):
+    t = ID3()
+    t.add(TIT2(encoding=3, text='Track 01'))
+    t.add(TPE1(encoding=3, text='Unknown'))
+    t.save(path(name))
+)",
+                                err))
+        << err.toStdString();
+    SetDataEnterServices(std::make_unique<TSplitNameServices>());
+  }
+  void TearDown() override { SetDataEnterServices(nullptr); }
+  std::unique_ptr<TFN2TForm> Open(bool AEmbedded)
+  {
+    auto form = std::make_unique<TFN2TForm>(nullptr, TFN2TServices{});
+    form->SetEmbedded(AEmbedded);
+    form->AddFileCallback(FDir + QStringLiteral("/Zed - Long Road.mp3"), 1);
+    form->AddFileCallback(FDir + QStringLiteral("/untitled.mp3"), 2);
+    QSignalSpy loaded(form.get(), &TFN2TForm::RowsLoaded);
+    EXPECT_TRUE(form->Initialize());
+    EXPECT_TRUE(loaded.wait(20000));
+    return form;
+  }
+  static QString Cell(TFN2TForm &AForm, const char *AKey, int ARow)
+  {
+    return AForm.Grid()->Model().GetContent(QString::fromLatin1(AKey), ARow);
+  }
+  QString FDir;
+};
+
+TEST_F(FN2TWindow, RowsTakeTheirNamesValuesAndOKWritesTheCaches)
+{
+  auto form = Open(false);
+  // The row whose name fits takes its values; the other keeps what its tags say.
+  EXPECT_EQ(Cell(*form, "cn_artist", 0), QStringLiteral("Zed"));
+  EXPECT_EQ(Cell(*form, "cn_title", 0), QStringLiteral("Long Road"));
+  EXPECT_EQ(Cell(*form, "cn_title", 1), QStringLiteral("Track 01"));
+  EXPECT_NE(form->FilenameEdit()->text(), QString());
+  QSignalSpy saved(form.get(), &TFN2TForm::Saved);
+  form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+  ASSERT_TRUE(saved.count() == 1 || saved.wait(20000));
+  EXPECT_TRUE(form->Error().isEmpty()) << form->Error().toStdString();
+  const QString cache = form->FileList().GetID3v2CacheFilename(0);
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                       "print(t['TPE1'].text[0] + '|' + t['TIT2'].text[0])"),
+                        cache},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("Zed|Long Road"));
+}
+
+TEST_F(FN2TWindow, SpreadsheetRunHandsBackTheRowsAsGridDataAndCancelNothing)
+{
+  auto form = Open(true);
+  form->ApplyChanges();
+  ASSERT_FALSE(form->GridDataFile().isEmpty());
+  std::vector<TEditNode> rows;
+  TFieldEditorTemplateManager::LoadTreeDataFromFile(form->GridDataFile(), form->Grid()->Model().Columns(), rows, true,
+                                                    true);
+  ASSERT_EQ(rows.size(), 2u);
+  TDataEnterModel check;
+  check.SetColumns(form->Grid()->Model().Columns());
+  check.SetRows(rows);
+  EXPECT_EQ(check.GetContent(u"cn_title", 0), QStringLiteral("Long Road"));
+  EXPECT_FALSE(QFileInfo::exists(form->FileList().GetID3v2CacheFilename(0)));
+  QFile::remove(form->GridDataFile());
+
+  // Cancel: no data file, no cache.
+  bool told = false;
+  QString answer = QStringLiteral("unset");
+  TToolFileList files;
+  files.AddFile(FDir + QStringLiteral("/Zed - Long Road.mp3"), 1, true);
+  TFN2TForm *run = TFN2TForm::FN2TTEsm(files, nullptr, TFN2TServices{}, [&](const QString &AFile) {
+    told = true;
+    answer = AFile;
+  });
+  QPointer<TFN2TForm> alive(run);
+  EXPECT_FALSE(run->BottomBar()->isVisibleTo(run));
+  run->findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 20000));
+  EXPECT_TRUE(answer.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 20000));
+}
+
+} // namespace
+} // namespace tavrin::test
