@@ -466,7 +466,7 @@ TEST_P(NowPlayingView, CommandsFollowTheSelection)
     return TMessageAnswer{mrOk, false};
   });
   int picked = 0;
-  View->SetTrackPicker([&picked](QList<TSelectResultItem> &) { return ++picked, false; });
+  View->SetTrackPicker([&picked](const TSelectDBTrackForm::TPickedExHandler &ADone) { ++picked, ADone(false, {}); });
   QTest::keyClick(View->Tree(), Qt::Key_L);
   SetMessageInterceptor(nullptr);
   EXPECT_EQ(picked, 1);

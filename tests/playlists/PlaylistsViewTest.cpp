@@ -90,15 +90,16 @@ public:
   QList<int> Picked;
   // When set, the real picker is shown and this plays the user's part in it.
   std::function<void(TSelectDBTrackForm &)> UsePicker;
-  int PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder) override
+  void PickTracks(QWidget *AParent, TSelectDBTrackForm::TPickedHandler ADone) override
   {
     if (UsePicker) {
-      TSelectDBTrackForm form(nullptr, false);
-      UsePicker(form);
-      return form.result() == QDialog::Accepted ? form.Collect(AIDs, AFiles, AFolder) : 0;
+      UsePicker(*TSelectDBTrackForm::SelectTracks(QString(), true, AParent, std::move(ADone)));
+      return;
     }
-    AIDs = Picked;
-    return Picked.isEmpty() ? 0 : 1;
+    TSelectDBTrackForm::TPicked picked;
+    picked.IDs = Picked;
+    picked.Type = Picked.isEmpty() ? TSelectDBTrackForm::stCancel : TSelectDBTrackForm::stTracks;
+    ADone(picked);
   }
   bool StreamAddress(QString &AAddress, QString &ATitle, bool) override
   {

@@ -10,9 +10,12 @@
 #include <QSet>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTreeView>
 #include <QWidget>
+
+#include <optional>
 
 namespace tavrin {
 namespace {
@@ -224,6 +227,52 @@ TEST_P(TrackPicker, CheckedNodesGiveTheirItemsInTreeOrder)
   EXPECT_EQ(items[2].ID, 0);
   EXPECT_EQ(items[2].Filename, u"/music/rock"_qs);
   EXPECT_TRUE(items[2].IsDir);
+}
+
+TEST_P(TrackPicker, OpensWithoutWaitingAndAnswersWhenClosed)
+{
+  const int a = Track(u"a.mp3"_qs, u"One"_qs);
+  Track(u"b.mp3"_qs, u"Two"_qs);
+  QWidget owner;
+  owner.show();
+  std::optional<TSelectDBTrackForm::TPicked> answer;
+  QPointer<TSelectDBTrackForm> form = TSelectDBTrackForm::SelectTracks(
+      QString(), false, &owner, [&answer](const TSelectDBTrackForm::TPicked &APicked) { answer = APicked; });
+  // Open over its owner's window and nothing answered yet.
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowModality(), Qt::WindowModal);
+  EXPECT_FALSE(form->AddFilesButton()->isVisibleTo(form));
+  EXPECT_FALSE(answer);
+  // Shown, the tree's first node becomes current and lists the whole library; a search then narrows it.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  Shown(*form);
+  form->SearchEdit()->setText(u"a.mp3"_qs);
+  form->Search();
+  EXPECT_EQ(Shown(*form), QList<int>{a});
+  SelectAll(*form);
+  QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Type, TSelectDBTrackForm::stTracks);
+  EXPECT_EQ(answer->IDs, QList<int>{a});
+  EXPECT_EQ(answer->Files, QStringList{Music + u"/a.mp3"_qs});
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
+
+  // Escape answers Cancel, with the list of SelectTracksEx empty.
+  int calls = 0;
+  bool accepted = true;
+  QList<TSelectResultItem> items{TSelectResultItem{1, u"x"_qs, false}};
+  form = TSelectDBTrackForm::SelectTracksEx(&owner, [&](bool AAccepted, const QList<TSelectResultItem> &AItems) {
+    ++calls, accepted = AAccepted, items = AItems;
+  });
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->AddFilesButton()->isVisibleTo(form));
+  EXPECT_EQ(calls, 0);
+  QTest::keyClick(form, Qt::Key_Escape);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(accepted);
+  EXPECT_TRUE(items.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
 }
 
 TEST_P(TrackPicker, ReopensAtTheSizeItWasClosedAt)

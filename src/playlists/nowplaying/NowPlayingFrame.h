@@ -5,6 +5,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "playlists/views/TrackPicker.h"
 
 #include <QList>
 #include <QPointer>
@@ -29,7 +30,6 @@ class TNowPlayingList;
 class TNowPlayingModel;
 class TPLSDataModule;
 class TTavrinSession;
-struct TSelectResultItem;
 
 class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView
 {
@@ -60,8 +60,9 @@ public:
   // Each replaces the program's own (the action list's guard, a message box).
   void SetCommandGuard(TCommandGuard AGuard) { FGuard = std::move(AGuard); }
   void SetConfirm(TConfirm AConfirm) { FConfirm = std::move(AConfirm); }
-  // The library track picker of "Enqueue Files..." (tests answer in its place): false when cancelled.
-  using TTrackPicker = std::function<bool(QList<TSelectResultItem> &AItems)>;
+  // The library track picker of "Enqueue Files..." (tests answer in its place): it hands ADone the picked items
+  // when the user closes it, false when cancelled.
+  using TTrackPicker = std::function<void(TSelectDBTrackForm::TPickedExHandler ADone)>;
   void SetTrackPicker(TTrackPicker APicker) { FPickTracks = std::move(APicker); }
   void SetColumnsFile(const QString &AFilename) { FColumnsFile = AFilename; }
   void SetNoWarningOnClear(bool AValue) { FNoWarningOnClear = AValue; }

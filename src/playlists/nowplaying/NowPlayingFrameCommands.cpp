@@ -188,9 +188,15 @@ void TNowPlayingFrame::CreateActions()
     TNewPlaylistDialogBaseForm::CreatePlaylistFromFiles(*FPLSDM, files, this);
   });
   on("AddDBFilesAction", [this] {
-    QList<TSelectResultItem> items;
-    if (FPickTracks ? FPickTracks(items) : TSelectDBTrackForm::SelectTracksEx(items, this))
-      EnqueuePicked(items);
+    QPointer<TNowPlayingFrame> self(this);
+    TSelectDBTrackForm::TPickedExHandler done = [self](bool AAccepted, const QList<TSelectResultItem> &AItems) {
+      if (self && AAccepted)
+        self->EnqueuePicked(AItems);
+    };
+    if (FPickTracks)
+      FPickTracks(std::move(done));
+    else
+      TSelectDBTrackForm::SelectTracksEx(this, std::move(done));
   });
   for (const char *name : {"AddURLAction", "TagExaminerAction", "SendToPlayerAction"})
     on(name, [this, name] { NotAvailable(Action(QString::fromLatin1(name))); });

@@ -446,35 +446,46 @@ QList<TSelectResultItem> TSelectDBTrackForm::CollectEx() const
 
 // ---- Class operations ----------------------------------------------------------------------------------------
 
-int TSelectDBTrackForm::SelectTracks(QList<int> &AIDs, QStringList &AFiles, const QString &AFilter, bool AShowOutside,
-                                     QString &AFolder, QWidget *AParent)
+TSelectDBTrackForm *TSelectDBTrackForm::SelectTracks(const QString &AFilter, bool AShowOutside, QWidget *AParent,
+                                                     TPickedHandler ADone)
 {
-  AIDs.clear();
-  AFiles.clear();
-  AFolder.clear();
-  TSelectDBTrackForm form(AParent, false);
+  auto *form = new TSelectDBTrackForm(AParent, false);
   if (!AFilter.isEmpty())
-    form.SetFilter(AFilter);
-  form.SetOutsideButtonsVisible(AShowOutside);
-  if (form.exec() != QDialog::Accepted)
-    return stCancel;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int result = form.Collect(AIDs, AFiles, AFolder);
-  QApplication::restoreOverrideCursor();
-  return result;
+    form->SetFilter(AFilter);
+  form->SetOutsideButtonsVisible(AShowOutside);
+  connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
+    TPicked picked;
+    if (AResult == QDialog::Accepted) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      picked.Type = form->Collect(picked.IDs, picked.Files, picked.Folder);
+      QApplication::restoreOverrideCursor();
+    }
+    form->deleteLater();
+    if (ADone)
+      ADone(picked);
+  });
+  form->open();
+  return form;
 }
 
-bool TSelectDBTrackForm::SelectTracksEx(QList<TSelectResultItem> &AItems, QWidget *AParent)
+TSelectDBTrackForm *TSelectDBTrackForm::SelectTracksEx(QWidget *AParent, TPickedExHandler ADone)
 {
-  AItems.clear();
-  TSelectDBTrackForm form(AParent, true);
-  form.SetOutsideButtonsVisible(true);
-  if (form.exec() != QDialog::Accepted)
-    return false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  AItems = form.CollectEx();
-  QApplication::restoreOverrideCursor();
-  return true;
+  auto *form = new TSelectDBTrackForm(AParent, true);
+  form->SetOutsideButtonsVisible(true);
+  connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
+    QList<TSelectResultItem> items;
+    const bool accepted = AResult == QDialog::Accepted;
+    if (accepted) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      items = form->CollectEx();
+      QApplication::restoreOverrideCursor();
+    }
+    form->deleteLater();
+    if (ADone)
+      ADone(accepted, items);
+  });
+  form->open();
+  return form;
 }
 
 } // namespace tavrin
