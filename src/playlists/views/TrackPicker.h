@@ -97,6 +97,14 @@ public:
   // Every checked node (a folder as one item, other nodes as their tracks), or the selected tracks, or the
   // outside files or folder.
   static TSelectDBTrackForm *SelectTracksEx(QWidget *AParent, TPickedExHandler ADone);
+  // One track: ADone gets the id of the first selected track, -1 on Cancel. A search text not empty is searched
+  // for at once; ANodeType names the tree node it would stand for, which the entire-library tree does not offer.
+  static TSelectDBTrackForm *SelectTrack(const QString &ASearchText, int ANodeType, QWidget *AParent,
+                                         std::function<void(int AID)> ADone);
+
+  // The library filter every fill of the track list is narrowed by (the database track list's quick filter);
+  // nullptr puts the program's own back.
+  static void SetLibraryFilterSource(std::function<TSQLCondition()> ASource);
 
   // The condition of a search: the text taken literally ("%", "_" and the escape character too) anywhere in any
   // of the searched text columns, ignoring case.
