@@ -6,6 +6,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
@@ -15,12 +16,14 @@
 #include "playlists/views/ExportPlaylistDialog.h"
 #include "playlists/views/ImportPlaylistsDialog.h"
 #include "playlists/views/PlaylistChooser.h"
+#include "playlists/views/PlaylistCommands.h"
 #include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
 #include "playlists/views/TrackPicker.h"
+#include "shell/commands/ActionDataModule.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
@@ -648,6 +651,36 @@ TEST_P(PlaylistsView, PlaylistMenusTable)
   QMenu smart;
   PlaylistMenus::FillSmartPlaylistMenu(&smart, Smart, [](const QString &) {});
   EXPECT_EQ(MenuText(&smart), u"Sub{Deep} Party"_qs);
+}
+
+TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
+{
+  TActionDataModule actions(nullptr);
+  TDatabaseCommandHelper::SetMainConnection(&Con());
+  InstallPlaylistCommands(actions, [this] { return Module.get(); });
+  QAction *button = actions.FindAction(u"PlaylistsFakeAction"_qs);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->menu(), nullptr);
+  QMenu *menu = button->menu();
+  const QString newItem = actions.FindAction(u"AddToNewPlaylistAction"_qs)->text();
+  const struct
+  {
+    const char *Playlist;  // made before the menu opens
+    QString Shown;
+  } cases[] = {
+      {nullptr, u"Add To Playlist{"_qs + newItem + u" |} -Play Playlist{}"_qs},
+      {"Mine", u"Add To Playlist{"_qs + newItem + u" | Mine} Play Playlist{Mine}"_qs},
+  };
+  for (const auto &c : cases) {
+    if (c.Playlist)
+      Playlist(QString::fromLatin1(c.Playlist));
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(MenuText(menu), c.Shown);
+  }
+  // A second install leaves the menu as it is.
+  InstallPlaylistCommands(actions, [this] { return Module.get(); });
+  EXPECT_EQ(button->menu(), menu);
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
 }
 
 TEST_P(PlaylistsView, PlayingAPlaylistReplacesTheQueue)

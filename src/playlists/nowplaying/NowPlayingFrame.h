@@ -54,6 +54,10 @@ public:
   void SetToolbarVisible(bool AVisible) override;
   void RateFiles(int ARating) override;
   QString SelectedFiles() const override;
+  // The selected entries' files in list order.
+  QStringList SelectedFilenames() const;
+  // The queue the user works in: the one whose menu or toolbar was used last, else the first there is.
+  static TNowPlayingFrame *ActiveQueue();
   QString SelectedFolder() const override;
   bool FocusTree() override;
 

@@ -72,7 +72,8 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
   const auto addSelection = [](TPLSDataModule &AModule, int APlaylistID) {
     AModule.AddItemsToPlaylistFromListViewEx(APlaylistID);
   };
-  on("AddToNewPlaylistAction", [actions, AModule, addSelection] {
+  // Add to New Playlist: the new-playlist dialog, a playlist at the top level, then AAdd puts the tracks in.
+  const auto toNewPlaylist = [actions, AModule](const std::function<void(TPLSDataModule &, int)> &AAdd) {
     TPLSDataModule *module = AModule();
     if (!module || !actions->CommandAllowed(false))
       return;
@@ -80,8 +81,20 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     if (TNewPlaylistDialogBaseForm::NewPlaylist(*module, name, comment, false) != QDialog::Accepted)
       return;
     const int id = module->CreateNewPlaylist(name, comment, QString(), -1);
-    addSelection(*module, id);
+    AAdd(*module, id);
     ApplicationEventManager().CastNotification(plNewPlaylistCreated, id);
+  };
+  on("AddToNewPlaylistAction", [toNewPlaylist, addSelection] { toNewPlaylist(addSelection); });
+  // The player panel's: the playing entry.
+  on("AddToNewPlaylistIPAction", [toNewPlaylist] {
+    toNewPlaylist([](TPLSDataModule &AModule, int AID) { AModule.AddNowPlayingItemToPlaylist(AID); });
+  });
+  // The play queue's: its selected files.
+  on("AddToNewPlaylistAPAction", [toNewPlaylist] {
+    if (TNowPlayingFrame *queue = TNowPlayingFrame::ActiveQueue())
+      toNewPlaylist([files = queue->SelectedFilenames()](TPLSDataModule &AModule, int AID) {
+        AModule.AddFilesToPlaylistFromFileList(AID, files);
+      });
   });
   on("ImportPlaylistsAction", [actions, AModule, text] {
     TPLSDataModule *module = AModule();
@@ -143,6 +156,22 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
                                         *con, addTo, {});
   });
+  // The view toolbar's Playlists button: "Add To Playlist" and "Play Playlist", built each time its menu opens.
+  if (QAction *button = actions->FindAction(QStringLiteral("PlaylistsFakeAction")); button && !button->menu()) {
+    auto *menu = new QMenu;
+    menu->setObjectName(QStringLiteral("PlaylistsToolbarMenu"));
+    QMenu *add = menu->addMenu(QStringLiteral("Add To Playlist"));
+    add->setObjectName(QStringLiteral("ToolbarAddToPlaylistMenu"));
+    QMenu *playMenu = menu->addMenu(QStringLiteral("Play Playlist"));
+    playMenu->setObjectName(QStringLiteral("ToolbarPlayPlaylistMenu"));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [actions, add, playMenu, addTo, play] {
+      if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
+        PlaylistMenus::BuildPlaylistMenus(add, playMenu, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
+                                          *con, addTo, play);
+    });
+    button->setMenu(menu);
+    QObject::connect(button, &QObject::destroyed, [menu] { delete menu; });
+  }
   SetBrowserMenuFiller(QStringLiteral("MainMenuPlaylistsTBXSubmenuItem"), [actions, addTo, play, playSmart](
                                                                                 TTavrinBrowserViewFrame &AFrame) {
     TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
