@@ -24,6 +24,7 @@
 #include "playlists/views/PlaylistTreeStore.h"
 #include "playlists/views/TrackPicker.h"
 #include "shell/commands/ActionDataModule.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
@@ -680,6 +681,22 @@ TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
   // A second install leaves the menu as it is.
   InstallPlaylistCommands(actions, [this] { return Module.get(); });
   EXPECT_EQ(button->menu(), menu);
+
+  // An album menu: the view's own new item first; each item selects the album before it adds the selection.
+  const int track = Track(QStringLiteral("one.mp3"));
+  const int mine = Con().Scalar(u"SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Mine'"_qs).toInt();
+  QMenu album;
+  int prepared = 0;
+  FillAlbumPlaylistMenu(album, u"AddToNewPlaylistCFAction"_qs, [this, &prepared, track] {
+    ++prepared;
+    Tracks.Selected = {TTrackSelectionNode{}};
+    Tracks.Selected.front().Track.ID = track;
+  });
+  EXPECT_EQ(MenuText(&album), actions.FindAction(u"AddToNewPlaylistCFAction"_qs)->text() + u" | Mine"_qs);
+  album.actions().at(2)->trigger();
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(Module->GetPlaylistItemCount(mine), 1);
+  SetAlbumPlaylistMenuFiller(nullptr);
   TDatabaseCommandHelper::SetMainConnection(nullptr);
 }
 

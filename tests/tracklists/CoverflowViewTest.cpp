@@ -13,6 +13,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/coverflow/GUIMotions.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -272,6 +273,38 @@ TEST_P(CoverflowView, AlbumRatingReachesEveryTrackOfTheFrontAlbum)
   EXPECT_EQ(selectedWhenRun, 3);
   EXPECT_EQ(actions->Rating, 255);
   TActionDataModule::SetInstance(nullptr);
+}
+
+TEST_P(CoverflowView, AddToPlaylistIsFilledByThePlaylistsAndSelectsTheAlbumFirst)
+{
+  Fill();
+  FView->Strip()->ForceSelectImage(1);
+  FView->SelectedTimerTimer();
+  ASSERT_EQ(ShownTracks(), FTracks[FMid]);
+  FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
+  QString newAction;
+  int selectedWhenAdded = -1;
+  SetAlbumPlaylistMenuFiller([&](QMenu &AMenu, const QString &ANewAction, const std::function<void()> &APrepare) {
+    newAction = ANewAction;
+    AMenu.clear();
+    QObject::connect(AMenu.addAction(QStringLiteral("Mine")), &QAction::triggered, &AMenu, [&, APrepare] {
+      APrepare();
+      selectedWhenAdded = FView->SelectionManager().SelectedCount();
+    });
+  });
+  auto *add = FView->AlbumMenu()->findChild<QMenu *>(QStringLiteral("AddToPlaylistAlbumTBXSubmenuItem"));
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->parent()->objectName(), QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
+  Q_EMIT add->aboutToShow();
+  EXPECT_EQ(newAction, QStringLiteral("AddToNewPlaylistCFAction"));
+  QAction *mine = nullptr;
+  for (QAction *a : add->actions())
+    if (a->isVisible() && a->text() == QStringLiteral("Mine"))
+      mine = a;
+  ASSERT_NE(mine, nullptr);
+  mine->trigger();
+  EXPECT_EQ(selectedWhenAdded, 3);
+  SetAlbumPlaylistMenuFiller(nullptr);
 }
 
 TEST_P(CoverflowView, RemovedPictureLeavesTheDefaultPictureInFront)

@@ -85,6 +85,10 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     ApplicationEventManager().CastNotification(plNewPlaylistCreated, id);
   };
   on("AddToNewPlaylistAction", [toNewPlaylist, addSelection] { toNewPlaylist(addSelection); });
+  // The album views': their album, which the view's item made the selection before it ran.
+  for (const char *name : {"AddToNewPlaylistABAction", "AddToNewPlaylistADAction", "AddToNewPlaylistATAction",
+                           "AddToNewPlaylistCFAction"})
+    on(name, [toNewPlaylist, addSelection] { toNewPlaylist(addSelection); });
   // The player panel's: the playing entry.
   on("AddToNewPlaylistIPAction", [toNewPlaylist] {
     toNewPlaylist([](TPLSDataModule &AModule, int AID) { AModule.AddNowPlayingItemToPlaylist(AID); });
@@ -155,6 +159,22 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
       PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
                                         *con, addTo, {});
+  });
+  // An album menu's "Add to Playlist": the view's own new item and the playlists, each selecting the album first.
+  SetAlbumPlaylistMenuFiller([actions, addTo](QMenu &AMenu, const QString &ANewAction, const std::function<void()> &APrepare) {
+    TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+    QAction *viewNew = actions->FindAction(ANewAction);
+    if (!con || !viewNew)
+      return;
+    auto *newItem = new QAction(viewNew->text(), &AMenu);
+    QObject::connect(newItem, &QAction::triggered, viewNew, [viewNew, APrepare] {
+      APrepare();
+      viewNew->trigger();
+    });
+    PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, newItem, *con, [addTo, APrepare](int AID) {
+      APrepare();
+      addTo(AID);
+    }, {});
   });
   // The view toolbar's Playlists button: "Add To Playlist" and "Play Playlist", built each time its menu opens.
   if (QAction *button = actions->FindAction(QStringLiteral("PlaylistsFakeAction")); button && !button->menu()) {

@@ -168,6 +168,24 @@ void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller
     ListSubmenuFillers().remove(AMenuName);
 }
 
+namespace {
+
+TAlbumPlaylistMenuFiller &AlbumPlaylistMenuFillerSlot()
+{
+  static TAlbumPlaylistMenuFiller filler;
+  return filler;
+}
+
+} // namespace
+
+void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller) { AlbumPlaylistMenuFillerSlot() = std::move(AFiller); }
+
+void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const std::function<void()> &APrepare)
+{
+  if (AlbumPlaylistMenuFillerSlot())
+    AlbumPlaylistMenuFillerSlot()(AMenu, ANewAction, APrepare);
+}
+
 TDatabaseListMenus::TDatabaseListMenus(QTreeView &ATree, TVTTree &AList) : QObject(&ATree), FTree(ATree), FList(AList)
 {
   BuildListMenu();

@@ -35,6 +35,14 @@ class TVTTree;
 using TTrackListSubmenuFiller = std::function<void(QMenu &AMenu)>;
 void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller AFiller);
 
+// Fills an album menu's "Add to Playlist" as it opens, from the playlists: each item first runs APrepare, which
+// makes the album's tracks the view's selection, then adds the selection; ANewAction names the view's own Add
+// to New Playlist action. Without a filler the menu is left empty; nullptr removes it.
+using TAlbumPlaylistMenuFiller =
+    std::function<void(QMenu &AMenu, const QString &ANewAction, const std::function<void()> &APrepare)>;
+void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller);
+void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const std::function<void()> &APrepare);
+
 class TDatabaseListMenus : public QObject
 {
 public:
