@@ -682,20 +682,21 @@ TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
   InstallPlaylistCommands(actions, [this] { return Module.get(); });
   EXPECT_EQ(button->menu(), menu);
 
-  // An album menu: the view's own new item first; each item selects the album before it adds the selection.
-  const int track = Track(QStringLiteral("one.mp3"));
+  // An album menu: the view's own new item first; each item adds the album's tracks as the view answers them.
+  const int one = Track(QStringLiteral("one.mp3")), two = Track(QStringLiteral("two.mp3"));
   const int mine = Con().Scalar(u"SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Mine'"_qs).toInt();
   QMenu album;
-  int prepared = 0;
-  FillAlbumPlaylistMenu(album, u"AddToNewPlaylistCFAction"_qs, [this, &prepared, track] {
-    ++prepared;
-    Tracks.Selected = {TTrackSelectionNode{}};
-    Tracks.Selected.front().Track.ID = track;
+  int asked = 0;
+  FillAlbumPlaylistMenu(album, u"AddToNewPlaylistCFAction"_qs, [&asked, one, two] {
+    ++asked;
+    return QList<int>{two, one};
   });
+  EXPECT_EQ(asked, 0) << "asked when an item runs";
   EXPECT_EQ(MenuText(&album), actions.FindAction(u"AddToNewPlaylistCFAction"_qs)->text() + u" | Mine"_qs);
   album.actions().at(2)->trigger();
-  EXPECT_EQ(prepared, 1);
-  EXPECT_EQ(Module->GetPlaylistItemCount(mine), 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? ORDER BY Order_ID"_qs, {mine}),
+            (QStringList{QString::number(two), QString::number(one)}));
   SetAlbumPlaylistMenuFiller(nullptr);
   TDatabaseCommandHelper::SetMainConnection(nullptr);
 }

@@ -188,6 +188,19 @@ TEST_F(AlbumDetailsListTest, ClicksSelectTracksByTheirLines)
   TTavrinSession::GetInstance()->SetSelectAllTracks(false);
 }
 
+TEST_F(AlbumDetailsListTest, AlbumMenusAddToPlaylistTakesTheFocusedAlbumWhole)
+{
+  const TAlbumPlaylistMenuProbe probe(FView->AlbumMenu());
+  EXPECT_EQ(probe.Parent, QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
+  EXPECT_EQ(probe.NewAction, QStringLiteral("AddToNewPlaylistADAction"));
+  ASSERT_TRUE(probe.Tracks);
+  FView->Tree()->setCurrentIndex(FView->Model()->index(1, 0));
+  FView->ClickTrack(1, 8 + 16 * 2 + 3, Qt::NoModifier);
+  EXPECT_EQ(probe.Tracks(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "the whole album, whatever is selected";
+  FView->Tree()->setCurrentIndex(FView->Model()->index(0, 0));
+  EXPECT_EQ(probe.Tracks(), (QList<int>{9, 10}));
+}
+
 TEST_F(AlbumDetailsListTest, ShiftClickWithoutFocusedTrackTogglesIt)
 {
   FView->Tree()->setCurrentIndex(FView->Model()->index(1, 0));

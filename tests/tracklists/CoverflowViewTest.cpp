@@ -13,7 +13,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
-#include "tracklists/menus/DatabaseListMenus.h"
+#include "tracklists/TrackListTestDoubles.h"
 #include "tracklists/coverflow/GUIMotions.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -275,36 +275,23 @@ TEST_P(CoverflowView, AlbumRatingReachesEveryTrackOfTheFrontAlbum)
   TActionDataModule::SetInstance(nullptr);
 }
 
-TEST_P(CoverflowView, AddToPlaylistIsFilledByThePlaylistsAndSelectsTheAlbumFirst)
+TEST_P(CoverflowView, AddToPlaylistIsFilledByThePlaylistsWithTheFrontAlbumsTracks)
 {
   Fill();
   FView->Strip()->ForceSelectImage(1);
   FView->SelectedTimerTimer();
   ASSERT_EQ(ShownTracks(), FTracks[FMid]);
+  const TAlbumPlaylistMenuProbe probe(FView->AlbumMenu());
+  EXPECT_EQ(probe.Parent, QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
+  EXPECT_EQ(probe.NewAction, QStringLiteral("AddToNewPlaylistCFAction"));
+  ASSERT_TRUE(probe.Tracks);
+  // The whole album, whatever the user selected.
   FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
-  QString newAction;
-  int selectedWhenAdded = -1;
-  SetAlbumPlaylistMenuFiller([&](QMenu &AMenu, const QString &ANewAction, const std::function<void()> &APrepare) {
-    newAction = ANewAction;
-    AMenu.clear();
-    QObject::connect(AMenu.addAction(QStringLiteral("Mine")), &QAction::triggered, &AMenu, [&, APrepare] {
-      APrepare();
-      selectedWhenAdded = FView->SelectionManager().SelectedCount();
-    });
-  });
-  auto *add = FView->AlbumMenu()->findChild<QMenu *>(QStringLiteral("AddToPlaylistAlbumTBXSubmenuItem"));
-  ASSERT_NE(add, nullptr);
-  EXPECT_EQ(add->parent()->objectName(), QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
-  Q_EMIT add->aboutToShow();
-  EXPECT_EQ(newAction, QStringLiteral("AddToNewPlaylistCFAction"));
-  QAction *mine = nullptr;
-  for (QAction *a : add->actions())
-    if (a->isVisible() && a->text() == QStringLiteral("Mine"))
-      mine = a;
-  ASSERT_NE(mine, nullptr);
-  mine->trigger();
-  EXPECT_EQ(selectedWhenAdded, 3);
-  SetAlbumPlaylistMenuFiller(nullptr);
+  QList<int> ids = probe.Tracks();
+  std::sort(ids.begin(), ids.end());
+  std::vector<int> expected(FTracks[FMid].begin(), FTracks[FMid].end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), expected);
 }
 
 TEST_P(CoverflowView, RemovedPictureLeavesTheDefaultPictureInFront)

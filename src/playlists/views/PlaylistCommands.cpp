@@ -26,7 +26,20 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include <utility>
+
 namespace tavrin {
+
+namespace {
+
+// The tracks an album view's Add to New Playlist... adds, set by its menu item for the time the command runs.
+QList<int> &PendingAlbumTracks()
+{
+  static QList<int> tracks;
+  return tracks;
+}
+
+} // namespace
 
 void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSDataModule *()> AModule)
 {
@@ -85,10 +98,14 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     ApplicationEventManager().CastNotification(plNewPlaylistCreated, id);
   };
   on("AddToNewPlaylistAction", [toNewPlaylist, addSelection] { toNewPlaylist(addSelection); });
-  // The album views': their album, which the view's item made the selection before it ran.
+  // The album views': the album of the view whose menu item ran the command.
   for (const char *name : {"AddToNewPlaylistABAction", "AddToNewPlaylistADAction", "AddToNewPlaylistATAction",
                            "AddToNewPlaylistCFAction"})
-    on(name, [toNewPlaylist, addSelection] { toNewPlaylist(addSelection); });
+    on(name, [toNewPlaylist] {
+      const QList<int> ids = std::exchange(PendingAlbumTracks(), {});
+      if (!ids.isEmpty())
+        toNewPlaylist([ids](TPLSDataModule &AModule, int AID) { AModule.AddItemsToPlaylistFromIDList(AID, ids); });
+    });
   // The player panel's: the playing entry.
   on("AddToNewPlaylistIPAction", [toNewPlaylist] {
     toNewPlaylist([](TPLSDataModule &AModule, int AID) { AModule.AddNowPlayingItemToPlaylist(AID); });
@@ -160,21 +177,25 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
                                         *con, addTo, {});
   });
-  // An album menu's "Add to Playlist": the view's own new item and the playlists, each selecting the album first.
-  SetAlbumPlaylistMenuFiller([actions, addTo](QMenu &AMenu, const QString &ANewAction, const std::function<void()> &APrepare) {
+  // An album menu's "Add to Playlist": the view's own new item, then the playlists; each adds the view's album.
+  SetAlbumPlaylistMenuFiller([actions, AModule](QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks) {
     TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
     QAction *viewNew = actions->FindAction(ANewAction);
     if (!con || !viewNew)
       return;
     auto *newItem = new QAction(viewNew->text(), &AMenu);
-    QObject::connect(newItem, &QAction::triggered, viewNew, [viewNew, APrepare] {
-      APrepare();
+    QObject::connect(newItem, &QAction::triggered, viewNew, [viewNew, ATracks] {
+      PendingAlbumTracks() = ATracks();
       viewNew->trigger();
+      PendingAlbumTracks().clear();
     });
-    PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, newItem, *con, [addTo, APrepare](int AID) {
-      APrepare();
-      addTo(AID);
-    }, {});
+    PlaylistMenus::BuildPlaylistMenus(
+        &AMenu, nullptr, newItem, *con,
+        [actions, AModule, ATracks](int AID) {
+          if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+            module->AddItemsToPlaylistFromIDList(AID, ATracks());
+        },
+        {});
   });
   // The view toolbar's Playlists button: "Add To Playlist" and "Play Playlist", built each time its menu opens.
   if (QAction *button = actions->FindAction(QStringLiteral("PlaylistsFakeAction")); button && !button->menu()) {

@@ -22,6 +22,7 @@
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/columns/CellText.h"
 #include "platform/shell/Shell.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
@@ -594,6 +595,12 @@ void TAlbumDetailsFileList::BuildActions()
   });
   FTrackMenu->addSeparator();
   FTrackMenu->addAction(explore);
+  // "Playlists": the focused album added to a playlist, filled by the playlists as it opens.
+  FAlbumMenu->addSeparator();
+  AddAlbumPlaylistsMenu(*FAlbumMenu, QStringLiteral("Add to Playlist"), QStringLiteral("AddToNewPlaylistADAction"), [this] {
+    const TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row());
+    return node ? QList<int>(node->Tracks.begin(), node->Tracks.end()) : QList<int>();
+  });
   FAlbumMenu->addSeparator();
   FAlbumMenu->addAction(explore);
 }

@@ -17,6 +17,7 @@
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
@@ -302,6 +303,11 @@ void TThumbnailBrowserFileList::BuildActions()
     });
     FAlbumMenu->addAction(action);
   }
+  // "Playlists": the selected albums' tracks added to a playlist, filled by the playlists as it opens.
+  AddAlbumPlaylistsMenu(*FAlbumMenu, QStringLiteral("Add To Playlist"), QStringLiteral("AddToNewPlaylistATAction"), [this] {
+    const std::vector<int32_t> ids = GetSelectedIDList();
+    return QList<int>(ids.begin(), ids.end());
+  });
   FAlbumMenu->addSeparator();
   QMenu *grouping = FAlbumMenu->addMenu(QStringLiteral("Grouping"));
   grouping->setObjectName(QStringLiteral("GroupingTBXSubmenuItem"));

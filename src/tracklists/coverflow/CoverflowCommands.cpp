@@ -182,10 +182,16 @@ void TCoverflowFileList::BuildAlbumMenu()
       menu->setObjectName(name);
       new TEmptyMenuItem(menu);
       parents[row.Level + 1] = menu;
-      // The album's tracks added to a playlist: the list's rows, which are the album's, selected first.
+      // The album's tracks added to a playlist: the list's rows, which are the album's.
       if (name == QLatin1String("AddToPlaylistAlbumTBXSubmenuItem"))
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-          FillAlbumPlaylistMenu(*menu, QStringLiteral("AddToNewPlaylistCFAction"), [this] { SelectAllRows(); });
+          FillAlbumPlaylistMenu(*menu, QStringLiteral("AddToNewPlaylistCFAction"), [this] {
+            QList<int> ids;
+            for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack))
+              if (FModel->ParentOf(node) == TTrackNodeModel::kNoNode)
+                ids << FModel->IDOf(node);
+            return ids;
+          });
         });
       if (name == QLatin1String("BrowseSearchAlbumTBXSubmenuItem"))
         connect(menu, &QMenu::aboutToShow, this, [menu] {
