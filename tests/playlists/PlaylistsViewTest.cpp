@@ -1,5 +1,6 @@
 #include "playlists/views/PlaylistFrame.h"
 
+#include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/global/Z9Global.h"
@@ -24,7 +25,6 @@
 #include "playlists/views/PlaylistTreeStore.h"
 #include "playlists/views/TrackPicker.h"
 #include "shell/commands/ActionDataModule.h"
-#include "tracklists/menus/DatabaseListMenus.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 

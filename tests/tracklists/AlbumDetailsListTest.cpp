@@ -1,5 +1,6 @@
 #include "tracklists/albums/AlbumDetailsFileList.h"
 
+#include "browser/AlbumPlaylistMenuProbe.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "common/TestSupport.h"

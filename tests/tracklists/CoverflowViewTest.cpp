@@ -13,6 +13,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
+#include "browser/AlbumPlaylistMenuProbe.h"
 #include "tracklists/TrackListTestDoubles.h"
 #include "tracklists/coverflow/GUIMotions.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"

@@ -7,10 +7,8 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackNodeModel.h"
-#include "tracklists/menus/DatabaseListMenus.h"
 
 #include <QCoreApplication>
-#include <QMenu>
 #include <QThread>
 #include <QTreeView>
 #include <QVariant>
@@ -71,26 +69,6 @@ public:
 };
 
 // A worker connection for a data module that counts how often it was opened, and how often on the main thread.
-// Stands in for the playlists' filler of an album menu's "Add to Playlist": opens the submenu of AAlbumMenu and
-// keeps what the view handed over; the filler goes with the probe.
-struct TAlbumPlaylistMenuProbe
-{
-  explicit TAlbumPlaylistMenuProbe(QMenu *AAlbumMenu)
-  {
-    SetAlbumPlaylistMenuFiller([this](QMenu &, const QString &ANewAction, const TAlbumTracks &ATracks) {
-      NewAction = ANewAction;
-      Tracks = ATracks;
-    });
-    if (auto *add = AAlbumMenu->findChild<QMenu *>(QStringLiteral("AddToPlaylistAlbumTBXSubmenuItem"))) {
-      Parent = add->parent()->objectName();
-      Q_EMIT add->aboutToShow();
-    }
-  }
-  ~TAlbumPlaylistMenuProbe() { SetAlbumPlaylistMenuFiller(nullptr); }
-  QString Parent, NewAction;
-  TAlbumTracks Tracks;
-};
-
 struct TWorkerConnectionProbe
 {
   std::atomic<int> Opened{0};

@@ -1,5 +1,6 @@
 #include "playlists/views/PlaylistCommands.h"
 
+#include "browser/frame/MenuItems.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"

@@ -168,35 +168,6 @@ void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller
     ListSubmenuFillers().remove(AMenuName);
 }
 
-namespace {
-
-TAlbumPlaylistMenuFiller &AlbumPlaylistMenuFillerSlot()
-{
-  static TAlbumPlaylistMenuFiller filler;
-  return filler;
-}
-
-} // namespace
-
-void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller) { AlbumPlaylistMenuFillerSlot() = std::move(AFiller); }
-
-void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks)
-{
-  if (AlbumPlaylistMenuFillerSlot())
-    AlbumPlaylistMenuFillerSlot()(AMenu, ANewAction, ATracks);
-}
-
-QMenu *AddAlbumPlaylistsMenu(QMenu &AAlbumMenu, const QString &ACaption, const QString &ANewAction, TAlbumTracks ATracks)
-{
-  QMenu *playlists = AAlbumMenu.addMenu(QStringLiteral("Playlists"));
-  playlists->setObjectName(QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
-  QMenu *addTo = playlists->addMenu(ACaption);
-  addTo->setObjectName(QStringLiteral("AddToPlaylistAlbumTBXSubmenuItem"));
-  QObject::connect(addTo, &QMenu::aboutToShow, addTo,
-                   [addTo, ANewAction, ATracks = std::move(ATracks)] { FillAlbumPlaylistMenu(*addTo, ANewAction, ATracks); });
-  return playlists;
-}
-
 TDatabaseListMenus::TDatabaseListMenus(QTreeView &ATree, TVTTree &AList) : QObject(&ATree), FTree(ATree), FList(AList)
 {
   BuildListMenu();

@@ -14,7 +14,6 @@
 
 #include "core/global/Z9DataTypes.h"
 
-#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -35,17 +34,6 @@ class TVTTree;
 // commands). Without one the submenu says it has no items yet. nullptr removes it.
 using TTrackListSubmenuFiller = std::function<void(QMenu &AMenu)>;
 void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller AFiller);
-
-// Fills an album menu's "Add to Playlist" as it opens, from the playlists: each item adds the tracks ATracks
-// answers when it runs (the view's album); ANewAction names the view's own Add to New Playlist action. Without a
-// filler the menu is left empty; nullptr removes it.
-using TAlbumTracks = std::function<QList<int>()>;
-using TAlbumPlaylistMenuFiller = std::function<void(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks)>;
-void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller);
-void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks);
-// Adds an album menu's "Playlists" submenu holding "Add to Playlist" (ACaption), filled as it opens; answers
-// "Playlists".
-QMenu *AddAlbumPlaylistsMenu(QMenu &AAlbumMenu, const QString &ACaption, const QString &ANewAction, TAlbumTracks ATracks);
 
 class TDatabaseListMenus : public QObject
 {
