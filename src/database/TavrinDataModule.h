@@ -168,8 +168,9 @@ public:
   // connection of its own.
   TConnectionLease CallerConnection(TAdoConnection *AGiven);
 
-  QString DBECustRSFilter() const { return FDBECustRSFilter; }
-  void SetDBECustRSFilter(const QString &AFilter) { FDBECustRSFilter = AFilter; }
+  // The database track list's quick filter, with its bound values (empty: none).
+  const TSQLCondition &DBECustRSFilter() const { return FDBECustRSFilter; }
+  void SetDBECustRSFilter(const TSQLCondition &AFilter) { FDBECustRSFilter = AFilter; }
 
   // ---- Libraries, volumes and volume paths (TavrinDataModuleVolumes.cpp) ----
   // Folders of track rows are kept without a trailing "/" ("/" for the root), volume paths with one; paths
@@ -449,7 +450,7 @@ private:
   TAdoConnection FRestoreConnection;
   bool FSucessfullConnect = false;
   bool FUpdateNeeded = false;
-  QString FDBECustRSFilter;
+  TSQLCondition FDBECustRSFilter;
 };
 
 // Creates a new, empty collection file database (a file of that name is removed first); retried once.

@@ -186,6 +186,8 @@ public:
   int GetLastWebradioFolderID();
   // The library's track of a full file name (path and name compared byte for byte); -1 when none.
   int DetailIDForFile(const QString &AFilename) const;
+  // The same for every file of a list, in its order, a few hundred files a statement.
+  QList<int> DetailIDsForFiles(const QStringList &AFilenames) const;
   // The next free order id of a playlist (0 for an empty one).
   int NextOrderID(int APlaylistID);
 

@@ -11,9 +11,11 @@
 #include "libraryupdate/RecursiveScan.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
+#include "platform/ado/AdoRow.h"
 #include "playlists/PlaylistIO.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -266,6 +268,52 @@ int TPLSDataModule::DetailIDForFile(const QString &AFilename) const
                                    {path, name}));
 }
 
+QList<int> TPLSDataModule::DetailIDsForFiles(const QStringList &AFilenames) const
+{
+  // One look-up per file made a long list slow to import. A batch's names are looked up through the file-name
+  // index, with the folders they lie in; a file's own folder is then matched here. On SQLite the unary plus keeps
+  // the folder column out of the index choice: a folder holds far more tracks than a batch names.
+  constexpr qsizetype kBatch = 200;
+  const QString folderColumn = Con().Engine() == TAdoEngine::MySql ? QStringLiteral("path") : QStringLiteral("+path");
+  QList<int> ids(AFilenames.size(), -1);
+  QList<std::pair<QString, QString>> parts(AFilenames.size());
+  for (qsizetype at = 0; at < AFilenames.size(); at += kBatch) {
+    const qsizetype end = std::min<qsizetype>(at + kBatch, AFilenames.size());
+    QSet<QString> names, folders;
+    for (qsizetype i = at; i < end; ++i) {
+      TTavrinDataModule::SplitFilename(AFilenames.at(i), parts[i].first, parts[i].second);
+      folders.insert(parts[i].first);
+      names.insert(parts[i].second);
+    }
+    QVariantList values;
+    values.reserve(names.size() + folders.size());
+    for (const QString &name : std::as_const(names))
+      values << name;
+    for (const QString &folder : std::as_const(folders))
+      values << folder;
+    const auto marks = [](qsizetype ACount) {
+      QString text(ACount * 2 - 1, QLatin1Char(','));
+      for (qsizetype i = 0; i < ACount; ++i)
+        text[i * 2] = QLatin1Char('?');
+      return text;
+    };
+    // The lowest id of a file the library holds twice, as the look-up of one file finds it.
+    QHash<std::pair<QString, QString>, int> found;
+    Con().ReadRows(QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE filename IN (%1) AND %2 IN (%3) "
+                                  "ORDER BY detail_id")
+                       .arg(marks(names.size()), folderColumn, marks(folders.size())),
+                   values, [&found](const TAdoRow &ARow) {
+                     std::pair<QString, QString> key{ARow.Value(1).toString(), ARow.Value(2).toString()};
+                     if (!found.contains(key))
+                       found.insert(std::move(key), ARow.Value(0).toInt());
+                     return true;
+                   });
+    for (qsizetype i = at; i < end; ++i)
+      ids[i] = found.value(parts[i], -1);
+  }
+  return ids;
+}
+
 void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStringList &AFileList,
                                                     std::function<void()> ADone)
 {
@@ -295,16 +343,16 @@ void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStri
     }
   }
   QStringList unknown;
-  for (const QString &f : files)
-    if (DetailIDForFile(f) == -1 && QFileInfo::exists(f))
-      unknown << f;
+  const QList<int> known = DetailIDsForFiles(files);
+  for (qsizetype i = 0; i < files.size(); ++i)
+    if (known.at(i) == -1 && QFileInfo::exists(files.at(i)))
+      unknown << files.at(i);
   // Every collected file that the library knows by then, in order, with the next order ids.
   auto insert = [this, APlaylistID, files, ADone] {
+    QList<int> ids = DetailIDsForFiles(files);
+    ids.removeAll(-1);
     TAdoTransaction transaction(Con());
-    int order = NextOrderID(APlaylistID);
-    for (const QString &f : files)
-      if (const int id = DetailIDForFile(f); id != -1)
-        AddDetailItemToPlaylist(APlaylistID, id, order++);
+    AddDetailItemsToPlaylist(APlaylistID, ids, NextOrderID(APlaylistID));
     transaction.Commit();
     if (ADone)
       ADone();

@@ -1,5 +1,6 @@
 #include "playlists/PanelPlaylistMenusFiller.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
@@ -28,13 +29,16 @@ public:
   void Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile) override
   {
     const auto module = FModule;
+    TActionDataModule *actions = TActionDataModule::Instance();
+    QAction *newPlaylist = actions ? actions->FindAction(QStringLiteral("AddToNewPlaylistIPAction")) : nullptr;
     if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
       PlaylistMenus::BuildPlaylistMenus(
-        &AAddTo, &APlay, nullptr, *con,
+        &AAddTo, &APlay, newPlaylist, *con,
         [module, APlayingFile](int AID) {
           TPLSDataModule *m = module ? module() : nullptr;
           if (m && !APlayingFile.isEmpty() && PanelPlaylistCommandAllowed())
-            m->AddFilesToPlaylistFromFileList(AID, {APlayingFile});
+            m->AddFilesToPlaylistFromFileList(
+                AID, {APlayingFile}, [AID] { BrowserEventManager().CastNotification(cbfPlaylistUpdated, AID); });
         },
         [module](int AID) {
           if (TPLSDataModule *m = module ? module() : nullptr; m && PanelPlaylistCommandAllowed())

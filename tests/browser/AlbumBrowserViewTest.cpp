@@ -3,6 +3,7 @@
 // empty groups absent, collection and volume joined), the model under QAbstractItemModelTester, the hand-over of
 // the focused album to the track lists, incremental search, and covers painted from the worker's thumbnails.
 
+#include "browser/AlbumPlaylistMenuProbe.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumHintWindow.h"
@@ -468,6 +469,20 @@ TEST_P(AlbumBrowser, RemoveCommandAsksRunsAndFocusesTheNextAlbum)
   EXPECT_FALSE(view->Model()->IndexOfAlbum(2).isValid());
   EXPECT_EQ(view->SelectedAlbumID(), 4) << "the album after it";
   SetMessageInterceptor({});
+
+// "Add to Playlist" hands the playlists the tracks of the checked albums (or the focused one) when an item runs.
+TEST_P(AlbumBrowser, AddToPlaylistTakesTheAlbumsTracks)
+{
+  const int32_t album4 = int32_t(FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = 4")).toLongLong());
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->RefreshAction();
+  const TAlbumPlaylistMenuProbe probe(view->PopupMenu());
+  EXPECT_EQ(probe.Parent, QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
+  EXPECT_EQ(probe.NewAction, QStringLiteral("AddToNewPlaylistABAction"));
+  ASSERT_TRUE(probe.Tracks);
+  view->SelectAlbumByID(4, true);
+  EXPECT_EQ(probe.Tracks(), QList<int>{album4});
 }
 
 // The album hint: its facts as a table of captions and values, its cover the loader's thumbnail, none over a group

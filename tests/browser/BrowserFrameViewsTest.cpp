@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace tavrin::test {
 namespace {
@@ -355,6 +356,19 @@ TEST_F(BrowserFrameViewsTest, ViewToolbarLayouts)
   EXPECT_EQ(f.ToolbarManager().GetItemByID(2)->Caption, QStringLiteral("Add Music..."));
   EXPECT_EQ(f.ToolbarManager().GetItemByID(40), nullptr);
   EXPECT_EQ(f.ToolbarManager().GetItemByID(9999), nullptr);
+  // A command given a menu after the toolbar was built (the Playlists button) opens it on a click.
+  QMenu playlistsMenu;
+  QAction *playlists = Actions->FindAction(QStringLiteral("PlaylistsFakeAction"));
+  Glo()->Reg()->SetToolbarData(int(bsvCustomBrowser), TIntegerList{37, 22}, TIntegerList{1, 0});
+  BrowserEventManager().CastNotification(plToolbarChanged, -1);
+  playlists->setMenu(&playlistsMenu);
+  auto *menuButton = qobject_cast<QToolButton *>(f.ViewToolbar()->widgetForAction(playlists));
+  auto *plainButton = qobject_cast<QToolButton *>(f.ViewToolbar()->widgetForAction(Actions->FindAction(QStringLiteral("actSettings"))));
+  ASSERT_TRUE(menuButton && plainButton);
+  EXPECT_EQ(menuButton->popupMode(), QToolButton::InstantPopup);
+  EXPECT_EQ(plainButton->popupMode(), QToolButton::DelayedPopup);
+  playlists->setMenu(nullptr);
+  EXPECT_EQ(menuButton->popupMode(), QToolButton::DelayedPopup);
 }
 
 TEST_F(BrowserFrameViewsTest, ValueMenusRouteToTheRightPlace)

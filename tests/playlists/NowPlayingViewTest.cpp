@@ -468,7 +468,7 @@ TEST_P(NowPlayingView, CommandsFollowTheSelection)
     return TMessageAnswer{mrOk, false};
   });
   int picked = 0;
-  View->SetTrackPicker([&picked](QList<TSelectResultItem> &) { return ++picked, false; });
+  View->SetTrackPicker([&picked](const TSelectDBTrackForm::TPickedExHandler &ADone) { ++picked, ADone(false, {}); });
   QTest::keyClick(View->Tree(), Qt::Key_L);
   SetMessageInterceptor(nullptr);
   EXPECT_EQ(picked, 1);
@@ -563,6 +563,39 @@ TEST_P(NowPlayingView, ToolsTakeTheSelectionWithItsIdsAndStreamsStayOut)
   EXPECT_EQ(Queue().GetEntry(4)->Filename, QStringLiteral("http://radio.example/second"));
   EXPECT_EQ(RowTitles().last(), QStringLiteral("Second"));
   SetMessageInterceptor(nullptr);
+
+TEST_P(NowPlayingView, PlaylistsMenuAddsTheSelectedFilesAndPlaysAPlaylist)
+{
+  const int e0 = AddTrack(FVolume, Music, u"e0.mp3"_qs);
+  AddTrack(FVolume, Music, u"e1.mp3"_qs);
+  const int e2 = AddTrack(FVolume, Music, u"e2.mp3"_qs);
+  Fill(3);
+  Make();
+  const int list = Module->CreateNewPlaylist(u"Mine"_qs, {}, {}, -1);
+  auto *playlists = View->PopupMenu()->findChild<QMenu *>(u"NowPlayingPlaylistsMenu"_qs);
+  ASSERT_NE(playlists, nullptr);
+  auto *add = playlists->findChild<QMenu *>(u"NowPlayingAddToPlaylistMenu"_qs);
+  auto *play = playlists->findChild<QMenu *>(u"NowPlayingPlayPlaylistMenu"_qs);
+  ASSERT_TRUE(add && play);
+  const auto item = [list](QMenu *AMenu) -> QAction * {
+    for (QAction *a : AMenu->actions())
+      if (!a->isSeparator() && !a->menu() && a->data().toInt() == list)
+        return a;
+    return nullptr;
+  };
+  Select({2, 0});
+  Q_EMIT playlists->aboutToShow();
+  ASSERT_NE(item(add), nullptr);
+  item(add)->trigger();
+  EXPECT_EQ(Module->GetPlaylistItemCount(list), 2);
+  EXPECT_EQ(Con().Scalar(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? AND Order_ID = 0"_qs, {list}).toInt(), e0);
+  EXPECT_EQ(Con().Scalar(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? AND Order_ID = 1"_qs, {list}).toInt(), e2);
+  // Played, the playlist replaces the queue.
+  Q_EMIT playlists->aboutToShow();
+  ASSERT_NE(item(play), nullptr);
+  item(play)->trigger();
+  EXPECT_EQ(Titles().size(), 2);
+  EXPECT_EQ(TNowPlayingFrame::ActiveQueue(), View.get());
 }
 
 TEST_P(NowPlayingView, SelectionCheckBeforeCommandsOnTheSelection)

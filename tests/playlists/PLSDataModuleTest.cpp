@@ -384,6 +384,32 @@ TEST_P(PLSDataModule, StoredPlaylists)
   EXPECT_EQ(Module->AddWebRadioToNowPlaying(station), -1);
 }
 
+TEST_P(PLSDataModule, FilesLookedUpByTheHundredAnswerAsOneByOne)
+{
+  Make();
+  // 450 tracks in one folder (more than two statements' worth), files of the same name in other folders, a
+  // file the library holds twice.
+  const QStringList numbered = AddNumberedTracks(FVolume, Music, 1000, 450);
+  const int other = AddTrack(FVolume, Music + u"/sub"_qs, u"1001"_qs);
+  const int twiceFirst = AddTrack(FVolume, Music, u"twice.mp3"_qs);
+  AddTrack(FVolume, Music, u"twice.mp3"_qs);
+  const int odd = AddTrack(FVolume, Music + u"/it's 100%_"_qs, u"Ünïcode 'x'.mp3"_qs);
+  QStringList files;
+  for (const QString &name : numbered)
+    files << Music + QLatin1Char('/') + name;
+  files << Music + u"/sub/1001"_qs << Music + u"/1001"_qs << Music + u"/TWICE.mp3"_qs << Music + u"/twice.mp3"_qs
+        << Music + u"/other/1002"_qs << Music + u"/it's 100%_/Ünïcode 'x'.mp3"_qs << Music + u"/twice.mp3 "_qs
+        << QString();
+  const QList<int> ids = Module->DetailIDsForFiles(files);
+  ASSERT_EQ(ids.size(), files.size());
+  for (qsizetype i = 0; i < files.size(); ++i)
+    EXPECT_EQ(ids.at(i), Module->DetailIDForFile(files.at(i))) << files.at(i).toStdString();
+  EXPECT_EQ(ids.at(0), 1000);
+  EXPECT_EQ(ids.at(449), 1449);
+  EXPECT_EQ(ids.mid(450), (QList<int>{other, 1001, -1, twiceFirst, -1, odd, -1, -1}));
+  EXPECT_TRUE(Module->DetailIDsForFiles({}).isEmpty());
+}
+
 TEST_P(PLSDataModule, StarRounding)
 {
   Make();

@@ -1,11 +1,13 @@
 #include "playlists/views/PlaylistFrame.h"
 
+#include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
@@ -15,12 +17,14 @@
 #include "playlists/views/ExportPlaylistDialog.h"
 #include "playlists/views/ImportPlaylistsDialog.h"
 #include "playlists/views/PlaylistChooser.h"
+#include "playlists/views/PlaylistCommands.h"
 #include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
 #include "playlists/views/TrackPicker.h"
+#include "shell/commands/ActionDataModule.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
@@ -90,15 +94,16 @@ public:
   QList<int> Picked;
   // When set, the real picker is shown and this plays the user's part in it.
   std::function<void(TSelectDBTrackForm &)> UsePicker;
-  int PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder) override
+  void PickTracks(QWidget *AParent, TSelectDBTrackForm::TPickedHandler ADone) override
   {
     if (UsePicker) {
-      TSelectDBTrackForm form(nullptr, false);
-      UsePicker(form);
-      return form.result() == QDialog::Accepted ? form.Collect(AIDs, AFiles, AFolder) : 0;
+      UsePicker(*TSelectDBTrackForm::SelectTracks(QString(), true, AParent, std::move(ADone)));
+      return;
     }
-    AIDs = Picked;
-    return Picked.isEmpty() ? 0 : 1;
+    TSelectDBTrackForm::TPicked picked;
+    picked.IDs = Picked;
+    picked.Type = Picked.isEmpty() ? TSelectDBTrackForm::stCancel : TSelectDBTrackForm::stTracks;
+    ADone(picked);
   }
   bool StreamAddress(QString &AAddress, QString &ATitle, bool) override
   {
@@ -647,6 +652,53 @@ TEST_P(PlaylistsView, PlaylistMenusTable)
   QMenu smart;
   PlaylistMenus::FillSmartPlaylistMenu(&smart, Smart, [](const QString &) {});
   EXPECT_EQ(MenuText(&smart), u"Sub{Deep} Party"_qs);
+}
+
+TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
+{
+  TActionDataModule actions(nullptr);
+  TDatabaseCommandHelper::SetMainConnection(&Con());
+  InstallPlaylistCommands(actions, [this] { return Module.get(); });
+  QAction *button = actions.FindAction(u"PlaylistsFakeAction"_qs);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->menu(), nullptr);
+  QMenu *menu = button->menu();
+  const QString newItem = actions.FindAction(u"AddToNewPlaylistAction"_qs)->text();
+  const struct
+  {
+    const char *Playlist;  // made before the menu opens
+    QString Shown;
+  } cases[] = {
+      {nullptr, u"Add To Playlist{"_qs + newItem + u" |} -Play Playlist{}"_qs},
+      {"Mine", u"Add To Playlist{"_qs + newItem + u" | Mine} Play Playlist{Mine}"_qs},
+  };
+  for (const auto &c : cases) {
+    if (c.Playlist)
+      Playlist(QString::fromLatin1(c.Playlist));
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(MenuText(menu), c.Shown);
+  }
+  // A second install leaves the menu as it is.
+  InstallPlaylistCommands(actions, [this] { return Module.get(); });
+  EXPECT_EQ(button->menu(), menu);
+
+  // An album menu: the view's own new item first; each item adds the album's tracks as the view answers them.
+  const int one = Track(QStringLiteral("one.mp3")), two = Track(QStringLiteral("two.mp3"));
+  const int mine = Con().Scalar(u"SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Mine'"_qs).toInt();
+  QMenu album;
+  int asked = 0;
+  FillAlbumPlaylistMenu(album, u"AddToNewPlaylistCFAction"_qs, [&asked, one, two] {
+    ++asked;
+    return QList<int>{two, one};
+  });
+  EXPECT_EQ(asked, 0) << "asked when an item runs";
+  EXPECT_EQ(MenuText(&album), actions.FindAction(u"AddToNewPlaylistCFAction"_qs)->text() + u" | Mine"_qs);
+  album.actions().at(2)->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? ORDER BY Order_ID"_qs, {mine}),
+            (QStringList{QString::number(two), QString::number(one)}));
+  SetAlbumPlaylistMenuFiller(nullptr);
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
 }
 
 TEST_P(PlaylistsView, PlayingAPlaylistReplacesTheQueue)

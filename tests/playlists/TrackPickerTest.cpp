@@ -10,9 +10,12 @@
 #include <QSet>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTreeView>
 #include <QWidget>
+
+#include <optional>
 
 namespace tavrin {
 namespace {
@@ -68,6 +71,7 @@ protected:
   void TearDown() override
   {
     TSelectDBTrackForm::SetTreeFactory(nullptr);
+    TSelectDBTrackForm::SetLibraryFilterSource(nullptr);
     DataModuleOnVolumeTest::TearDown();
   }
   int Track(const QString &AName, const QString &ATitle, const QString &AArtist = QStringLiteral("Ann"))
@@ -224,6 +228,147 @@ TEST_P(TrackPicker, CheckedNodesGiveTheirItemsInTreeOrder)
   EXPECT_EQ(items[2].ID, 0);
   EXPECT_EQ(items[2].Filename, u"/music/rock"_qs);
   EXPECT_TRUE(items[2].IsDir);
+}
+
+TEST_P(TrackPicker, OpensWithoutWaitingAndAnswersWhenClosed)
+{
+  const int a = Track(u"a.mp3"_qs, u"One"_qs);
+  Track(u"b.mp3"_qs, u"Two"_qs);
+  QWidget owner;
+  owner.show();
+  std::optional<TSelectDBTrackForm::TPicked> answer;
+  QPointer<TSelectDBTrackForm> form = TSelectDBTrackForm::SelectTracks(
+      QString(), false, &owner, [&answer](const TSelectDBTrackForm::TPicked &APicked) { answer = APicked; });
+  // Open over its owner's window and nothing answered yet.
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowModality(), Qt::WindowModal);
+  EXPECT_FALSE(form->AddFilesButton()->isVisibleTo(form));
+  EXPECT_FALSE(answer);
+  // The library the tree opens on is listed first; a search then narrows it.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  Shown(*form);
+  form->SearchEdit()->setText(u"a.mp3"_qs);
+  form->Search();
+  EXPECT_EQ(Shown(*form), QList<int>{a});
+  SelectAll(*form);
+  QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Type, TSelectDBTrackForm::stTracks);
+  EXPECT_EQ(answer->IDs, QList<int>{a});
+  EXPECT_EQ(answer->Files, QStringList{Music + u"/a.mp3"_qs});
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
+
+  // Escape answers Cancel, with the list of SelectTracksEx empty.
+  int calls = 0;
+  bool accepted = true;
+  QList<TSelectResultItem> items{TSelectResultItem{1, u"x"_qs, false}};
+  form = TSelectDBTrackForm::SelectTracksEx(&owner, [&](bool AAccepted, const QList<TSelectResultItem> &AItems) {
+    ++calls, accepted = AAccepted, items = AItems;
+  });
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->AddFilesButton()->isVisibleTo(form));
+  EXPECT_EQ(calls, 0);
+  QTest::keyClick(form, Qt::Key_Escape);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(accepted);
+  EXPECT_TRUE(items.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
+}
+
+TEST_P(TrackPicker, LibraryFilterNarrowsEveryFillWithItsValues)
+{
+  const int ann = Track(u"a.mp3"_qs, u"One"_qs, u"O'Neil"_qs);
+  const int annToo = Track(u"b.mp3"_qs, u"Two"_qs, u"O'Neil"_qs);
+  const int bob = Track(u"c.mp3"_qs, u"One"_qs, u"Bob"_qs);
+  TTrackPickerNode library;
+  library.IsRoot = true;
+  library.IsEntireLibrary = true;
+  TTrackPickerNode titled;
+  titled.Where = TSQLCondition(u"tblDetail.title = ?"_qs, {u"One"_qs});
+  TFakePickerTree *const *tree = UseFakeTree({library, titled});
+  TSQLCondition filter;
+  TSelectDBTrackForm::SetLibraryFilterSource([&filter] { return filter; });
+  const struct
+  {
+    TSQLCondition Filter;
+    int Node;
+    QList<int> Found;
+  } cases[] = {
+      {{}, 0, {ann, annToo, bob}},
+      {{}, 1, {ann, bob}},
+      {{u"tblDetail.artist = ?"_qs, {u"O'Neil"_qs}}, 0, {ann, annToo}},  // only the filter
+      {{u"tblDetail.artist = ?"_qs, {u"O'Neil"_qs}}, 1, {ann}},          // the node's values, then the filter's
+      {{u"tblDetail.artist = ? OR tblDetail.artist = ?"_qs, {u"Bob"_qs, u"Nobody"_qs}}, 1, {bob}},
+  };
+  TSelectDBTrackForm form(nullptr, false);
+  for (const auto &c : cases) {
+    filter = c.Filter;
+    (*tree)->Select(c.Node);
+    EXPECT_EQ(Shown(form), c.Found) << c.Filter.SQL.toStdString() << " node " << c.Node;
+  }
+  // A search is narrowed too.
+  filter = TSQLCondition(u"tblDetail.artist = ?"_qs, {u"Bob"_qs});
+  form.SearchEdit()->setText(u"One"_qs);
+  form.Search();
+  EXPECT_EQ(Shown(form), QList<int>{bob});
+}
+
+TEST_P(TrackPicker, AMixOpensOnItsSubtracks)
+{
+  const int mix = Track(u"mix.mp3"_qs, u"Mix"_qs);
+  const int first = Track(u"mix.mp3#1"_qs, u"Part one"_qs);
+  const int second = Track(u"mix.mp3#2"_qs, u"Part two"_qs);
+  Con().Execute(u"UPDATE tblDetail SET mixmaster = 1 WHERE detail_id = ?"_qs, {mix});
+  Con().Execute(u"UPDATE tblDetail SET Parent_Detail_ID = ?, current_track = ? WHERE detail_id = ?"_qs, {mix, u"1"_qs, first});
+  Con().Execute(u"UPDATE tblDetail SET Parent_Detail_ID = ?, current_track = ? WHERE detail_id = ?"_qs, {mix, u"2"_qs, second});
+  TSelectDBTrackForm form(nullptr, false);
+  form.SearchEdit()->setText(u"Mix"_qs);
+  form.Search();
+  ASSERT_TRUE(Shown(form).contains(mix));
+  TTrackNodeModel &model = form.NodeModel();
+  TTrackNodeModel::TNode node = TTrackNodeModel::kNoNode;
+  for (int r = 0; r < model.ChildCount(TTrackNodeModel::kNoNode); ++r)
+    if (model.IDOf(model.Child(TTrackNodeModel::kNoNode, r)) == mix)
+      node = model.Child(TTrackNodeModel::kNoNode, r);
+  ASSERT_NE(node, TTrackNodeModel::kNoNode);
+  const QModelIndex row = model.IndexOf(node);
+  EXPECT_TRUE(model.hasChildren(row));
+  form.TrackView()->expand(row);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return model.ChildCount(node) == 2 && model.IDOf(model.Child(node, 0)) != 0;
+  }, 30000));
+  EXPECT_EQ(model.IDOf(model.Child(node, 0)), first);
+  EXPECT_EQ(model.IDOf(model.Child(node, 1)), second);
+  EXPECT_EQ(model.KindOf(model.Child(node, 0)), tnkSubtrack);
+}
+
+TEST_P(TrackPicker, SelectTrackAnswersOneIdOrMinusOne)
+{
+  const int a = Track(u"a.mp3"_qs, u"One"_qs);
+  const int b = Track(u"b.mp3"_qs, u"Two"_qs);
+  QWidget owner;
+  owner.show();
+  int answer = 0;
+  // With an empty search text it opens on the tree's own state; Cancel answers -1.
+  QPointer<TSelectDBTrackForm> form =
+      TSelectDBTrackForm::SelectTrack(QString(), 0, &owner, [&answer](int AID) { answer = AID; });
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->SearchEdit()->text().isEmpty());
+  EXPECT_FALSE(form->AddFilesButton()->isVisibleTo(form));
+  form->reject();
+  EXPECT_EQ(answer, -1);
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
+  // A search text is searched for at once; OK answers the first selected track.
+  form = TSelectDBTrackForm::SelectTrack(u"b.mp3"_qs, 0, &owner, [&answer](int AID) { answer = AID; });
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->SearchEdit()->text(), u"b.mp3"_qs);
+  EXPECT_EQ(Shown(*form), QList<int>{b});
+  SelectAll(*form);
+  QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+  EXPECT_EQ(answer, b);
+  EXPECT_NE(answer, a);
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
 }
 
 TEST_P(TrackPicker, ReopensAtTheSizeItWasClosedAt)

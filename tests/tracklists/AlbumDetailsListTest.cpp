@@ -1,5 +1,6 @@
 #include "tracklists/albums/AlbumDetailsFileList.h"
 
+#include "browser/AlbumPlaylistMenuProbe.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "common/TestSupport.h"
@@ -186,6 +187,19 @@ TEST_F(AlbumDetailsListTest, ClicksSelectTracksByTheirLines)
   TTavrinSession::GetInstance()->SetSelectAllTracks(true);
   EXPECT_EQ(Selected(), (std::vector<int32_t>{9, 10}));
   TTavrinSession::GetInstance()->SetSelectAllTracks(false);
+}
+
+TEST_F(AlbumDetailsListTest, AlbumMenusAddToPlaylistTakesTheFocusedAlbumWhole)
+{
+  const TAlbumPlaylistMenuProbe probe(FView->AlbumMenu());
+  EXPECT_EQ(probe.Parent, QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
+  EXPECT_EQ(probe.NewAction, QStringLiteral("AddToNewPlaylistADAction"));
+  ASSERT_TRUE(probe.Tracks);
+  FView->Tree()->setCurrentIndex(FView->Model()->index(1, 0));
+  FView->ClickTrack(1, 8 + 16 * 2 + 3, Qt::NoModifier);
+  EXPECT_EQ(probe.Tracks(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "the whole album, whatever is selected";
+  FView->Tree()->setCurrentIndex(FView->Model()->index(0, 0));
+  EXPECT_EQ(probe.Tracks(), (QList<int>{9, 10}));
 }
 
 TEST_F(AlbumDetailsListTest, ShiftClickWithoutFocusedTrackTogglesIt)

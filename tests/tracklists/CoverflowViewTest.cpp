@@ -13,6 +13,8 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
+#include "browser/AlbumPlaylistMenuProbe.h"
+#include "tracklists/TrackListTestDoubles.h"
 #include "tracklists/coverflow/GUIMotions.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -272,6 +274,25 @@ TEST_P(CoverflowView, AlbumRatingReachesEveryTrackOfTheFrontAlbum)
   EXPECT_EQ(selectedWhenRun, 3);
   EXPECT_EQ(actions->Rating, 255);
   TActionDataModule::SetInstance(nullptr);
+}
+
+TEST_P(CoverflowView, AddToPlaylistIsFilledByThePlaylistsWithTheFrontAlbumsTracks)
+{
+  Fill();
+  FView->Strip()->ForceSelectImage(1);
+  FView->SelectedTimerTimer();
+  ASSERT_EQ(ShownTracks(), FTracks[FMid]);
+  const TAlbumPlaylistMenuProbe probe(FView->AlbumMenu());
+  EXPECT_EQ(probe.Parent, QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
+  EXPECT_EQ(probe.NewAction, QStringLiteral("AddToNewPlaylistCFAction"));
+  ASSERT_TRUE(probe.Tracks);
+  // The whole album, whatever the user selected.
+  FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
+  QList<int> ids = probe.Tracks();
+  std::sort(ids.begin(), ids.end());
+  std::vector<int> expected(FTracks[FMid].begin(), FTracks[FMid].end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), expected);
 }
 
 TEST_P(CoverflowView, RemovedPictureLeavesTheDefaultPictureInFront)

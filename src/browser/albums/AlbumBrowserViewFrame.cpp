@@ -9,6 +9,7 @@
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
+#include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -268,6 +269,12 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   make(queue, "PlayAlbumAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueAlbums(aekAndPlay); });
   make(queue, "EnqueueNextAction", QStringLiteral("Enqueue Next"), [this] { EnqueueAlbums(aekNext); });
   make(queue, "EnqueueAlbumAction", QStringLiteral("Enqueue Last"), [this] { EnqueueAlbums(aekLast); });
+  // "Playlists": the albums' tracks added to a playlist, filled by the playlists as it opens.
+  AddAlbumPlaylistsMenu(*FPopupMenu, QStringLiteral("Add to Playlist"), QStringLiteral("AddToNewPlaylistABAction"), [this] {
+    const QList<int> albums = CommandAlbums();
+    const std::vector<int32_t> ids = albums.isEmpty() ? std::vector<int32_t>() : FDataModule->DetailIDsForAlbums(albums);
+    return QList<int>(ids.begin(), ids.end());
+  });
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
   make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectAlbums(asAll); });

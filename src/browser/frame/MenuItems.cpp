@@ -69,4 +69,33 @@ QList<QAction *> AddValueItems(QMenu *AMenu, const QString &AMenuName, const TVa
   return added;
 }
 
+namespace {
+
+TAlbumPlaylistMenuFiller &AlbumPlaylistMenuFillerSlot()
+{
+  static TAlbumPlaylistMenuFiller filler;
+  return filler;
+}
+
+} // namespace
+
+void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller) { AlbumPlaylistMenuFillerSlot() = std::move(AFiller); }
+
+void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks)
+{
+  if (AlbumPlaylistMenuFillerSlot())
+    AlbumPlaylistMenuFillerSlot()(AMenu, ANewAction, ATracks);
+}
+
+QMenu *AddAlbumPlaylistsMenu(QMenu &AAlbumMenu, const QString &ACaption, const QString &ANewAction, TAlbumTracks ATracks)
+{
+  QMenu *playlists = AAlbumMenu.addMenu(QStringLiteral("Playlists"));
+  playlists->setObjectName(QStringLiteral("PlaylistsAlbumTBXSubmenuItem"));
+  QMenu *addTo = playlists->addMenu(ACaption);
+  addTo->setObjectName(QStringLiteral("AddToPlaylistAlbumTBXSubmenuItem"));
+  QObject::connect(addTo, &QMenu::aboutToShow, addTo,
+                   [addTo, ANewAction, ATracks = std::move(ATracks)] { FillAlbumPlaylistMenu(*addTo, ANewAction, ATracks); });
+  return playlists;
+}
+
 } // namespace tavrin

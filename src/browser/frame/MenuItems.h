@@ -2,7 +2,7 @@
 
 // What the menus of the browser frame and of the views share: the value lists of the rating, quality and
 // popularity menus, a placeholder item for a menu that has no items yet, and a menu item with a caption of its
-// own that runs a command of the command module.
+// own that runs a command of the command module, and the album menus' "Add to Playlist" the playlists fill.
 
 #include <QList>
 #include <QObject>
@@ -53,5 +53,16 @@ QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACa
 // the last ("No ...") below a separator. Answers the items in order.
 QList<QAction *> AddValueItems(QMenu *AMenu, const QString &AMenuName, const TValueItem *AItems, size_t ACount,
                                const std::function<void(int)> &AHandler);
+
+// Fills an album menu's "Add to Playlist" as it opens, from the playlists: each item adds the tracks ATracks
+// answers when it runs (the view's album); ANewAction names the view's own Add to New Playlist action. Without a
+// filler the menu is left empty; nullptr removes it.
+using TAlbumTracks = std::function<QList<int>()>;
+using TAlbumPlaylistMenuFiller = std::function<void(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks)>;
+void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller);
+void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks);
+// Adds an album menu's "Playlists" submenu holding "Add to Playlist" (ACaption), filled as it opens; answers
+// "Playlists".
+QMenu *AddAlbumPlaylistsMenu(QMenu &AAlbumMenu, const QString &ACaption, const QString &ANewAction, TAlbumTracks ATracks);
 
 } // namespace tavrin

@@ -376,8 +376,15 @@ void TTavrinBrowserViewFrame::RebuildViewToolbar()
   FViewToolbar->clear();
   auto addButton = [this](QAction *AAction, bool AText) {
     FViewToolbar->addAction(AAction);
-    if (auto *button = qobject_cast<QToolButton *>(FViewToolbar->widgetForAction(AAction)))
+    if (auto *button = qobject_cast<QToolButton *>(FViewToolbar->widgetForAction(AAction))) {
       button->setToolButtonStyle(AText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+      // A command with a menu (the Playlists button) opens it on a click, also when it got the menu later.
+      const auto popup = [button, AAction] {
+        button->setPopupMode(AAction->menu() ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+      };
+      popup();
+      connect(AAction, &QAction::changed, button, popup);
+    }
   };
   if (kind == bsvMusicInformationBrowser) {
     addButton(FFrameActions.value(QStringLiteral("MIBBackAction")), true);

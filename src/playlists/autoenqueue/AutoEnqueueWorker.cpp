@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <climits>
@@ -83,7 +84,10 @@ TSQLCondition TAutoEnqueueRequest::Combine(const TSQLCondition &AFilter, const T
 
 TAutoEnqueueChooser::TAutoEnqueueChooser(TAdoConnection &AConnection, TAutoEnqueueRequest ARequest,
                                          std::function<bool()> AStopRequested)
-    : FCon(AConnection), FRequest(std::move(ARequest)), FStop(std::move(AStopRequested)), FRandom(std::random_device{}())
+    : FCon(AConnection), FRequest(std::move(ARequest)), FStop(std::move(AStopRequested)),
+      // Seeded from the process's generator: opening the system's random device for every refill cost more than
+      // the draw itself.
+      FRandom(QRandomGenerator::global()->generate())
 {
 }
 

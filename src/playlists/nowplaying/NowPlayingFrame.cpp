@@ -25,6 +25,7 @@
 #include "shell/commands/ActionDataModule.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QDateTime>
@@ -487,10 +488,32 @@ void TNowPlayingFrame::SaveActivePlaylist()
 QString TNowPlayingFrame::SelectedFiles() const
 {
   QString files;
+  for (const QString &file : SelectedFilenames())
+    files += file + QStringLiteral("\r\n");
+  return files;
+}
+
+QStringList TNowPlayingFrame::SelectedFilenames() const
+{
+  QStringList files;
   for (int row : SelectedRows())
     if (row < Queue().EntryCount())
-      files += Queue().GetEntry(row)->Filename + QStringLiteral("\r\n");
+      files << Queue().GetEntry(row)->Filename;
   return files;
+}
+
+TNowPlayingFrame *TNowPlayingFrame::ActiveQueue()
+{
+  const QString active = Glo() && Glo()->Session() ? Glo()->Session()->ActiveControlName() : QString();
+  TNowPlayingFrame *first = nullptr;
+  for (QWidget *w : QApplication::allWidgets())
+    if (auto *queue = dynamic_cast<TNowPlayingFrame *>(w)) {
+      if (!active.isEmpty() && queue->objectName() == active)
+        return queue;
+      if (!first)
+        first = queue;
+    }
+  return first;
 }
 
 QString TNowPlayingFrame::SelectedFolder() const

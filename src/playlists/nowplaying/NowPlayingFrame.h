@@ -5,6 +5,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "playlists/views/TrackPicker.h"
 
 #include <QList>
 #include <QPointer>
@@ -55,14 +56,19 @@ public:
   void SetToolbarVisible(bool AVisible) override;
   void RateFiles(int ARating) override;
   QString SelectedFiles() const override;
+  // The selected entries' files in list order.
+  QStringList SelectedFilenames() const;
+  // The queue the user works in: the one whose menu or toolbar was used last, else the first there is.
+  static TNowPlayingFrame *ActiveQueue();
   QString SelectedFolder() const override;
   bool FocusTree() override;
 
   // Each replaces the program's own (the action list's guard, a message box).
   void SetCommandGuard(TCommandGuard AGuard) { FGuard = std::move(AGuard); }
   void SetConfirm(TConfirm AConfirm) { FConfirm = std::move(AConfirm); }
-  // The library track picker of "Enqueue Files..." (tests answer in its place): false when cancelled.
-  using TTrackPicker = std::function<bool(QList<TSelectResultItem> &AItems)>;
+  // The library track picker of "Enqueue Files..." (tests answer in its place): it hands ADone the picked items
+  // when the user closes it, false when cancelled.
+  using TTrackPicker = std::function<void(TSelectDBTrackForm::TPickedExHandler ADone)>;
   void SetTrackPicker(TTrackPicker APicker) { FPickTracks = std::move(APicker); }
   // The tag editors of "Edit Tags..." (AAdvanced false) and "Edit Tags (Advanced)...", and the stream address
   // dialog of "Enqueue URL..." (false when cancelled); tests answer in their place.

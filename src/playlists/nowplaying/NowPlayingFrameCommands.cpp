@@ -5,8 +5,10 @@
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistExport.h"
+#include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/TrackPicker.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
@@ -243,9 +245,15 @@ void TNowPlayingFrame::CreateActions()
     TNewPlaylistDialogBaseForm::CreatePlaylistFromFiles(*FPLSDM, files, this);
   });
   on("AddDBFilesAction", [this] {
-    QList<TSelectResultItem> items;
-    if (FPickTracks ? FPickTracks(items) : TSelectDBTrackForm::SelectTracksEx(items, this))
-      EnqueuePicked(items);
+    QPointer<TNowPlayingFrame> self(this);
+    TSelectDBTrackForm::TPickedExHandler done = [self](bool AAccepted, const QList<TSelectResultItem> &AItems) {
+      if (self && AAccepted)
+        self->EnqueuePicked(AItems);
+    };
+    if (FPickTracks)
+      FPickTracks(std::move(done));
+    else
+      TSelectDBTrackForm::SelectTracksEx(this, std::move(done));
   });
   // Hidden: the program's only players are its own.
   on("SendToPlayerAction", [this] { NotAvailable(Action(QStringLiteral("SendToPlayerAction"))); });
@@ -292,6 +300,32 @@ void TNowPlayingFrame::CreateActions()
   add({"SelectAllAction", "ClearSelectionAction", "InvertSelectionAction", "SelectUnavailableAction"});
   add({"UpdateInformationForSelectedItemsAction", "RefreshAction", "FocusItemAction"});
   add({"SavePlaylistAction", "ExportPlaylistAction", "CreatePlaylistAction", "SendToPlayerAction"});
+  // "Playlists": the selected files added to a playlist, a playlist played; built each time it opens.
+  QMenu *playlists = FPopup->addMenu(tr("Playlists"));
+  playlists->setObjectName(QStringLiteral("NowPlayingPlaylistsMenu"));
+  QMenu *addTo = playlists->addMenu(tr("Add to Playlist"));
+  addTo->setObjectName(QStringLiteral("NowPlayingAddToPlaylistMenu"));
+  QMenu *playPlaylist = playlists->addMenu(tr("Play Playlist"));
+  playPlaylist->setObjectName(QStringLiteral("NowPlayingPlayPlaylistMenu"));
+  connect(playlists, &QMenu::aboutToShow, this, [this, addTo, playPlaylist] {
+    TActionDataModule *actions = TActionDataModule::Instance();
+    const auto allowed = [] { return !TActionDataModule::Instance() || TActionDataModule::Instance()->CommandAllowed(false); };
+    QPointer<TNowPlayingFrame> self(this);
+    PlaylistMenus::BuildPlaylistMenus(
+        addTo, playPlaylist, actions ? actions->FindAction(QStringLiteral("AddToNewPlaylistAPAction")) : nullptr,
+        FPLSDM->Connection(),
+        [self, allowed](int AID) {
+          if (self && allowed())
+            self->FPLSDM->AddFilesToPlaylistFromFileList(AID, self->SelectedFilenames(), [AID] {
+              ApplicationEventManager().CastNotification(plPlaylistUpdated, AID);
+            });
+        },
+        [self, allowed](int AID) {
+          if (self && allowed())
+            PlaylistMenus::PlayPlaylist(*self->FPLSDM, AID);
+        });
+  });
+  FPopup->addSeparator();
   add({"AddDBFilesAction", "AddURLAction", "EnqueueSimiliarAction"});
   add({"TEsmAction", "EditTagsAction", "RenameFilesAction", "AnalyzeFilesAction", "TagExaminerAction",
        "PropertiesAction", "ExploreSourceFolderAction"});

@@ -1,5 +1,6 @@
 #include "playlists/views/PlaylistCommands.h"
 
+#include "browser/frame/MenuItems.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -26,7 +27,20 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include <utility>
+
 namespace tavrin {
+
+namespace {
+
+// The tracks an album view's Add to New Playlist... adds, set by its menu item for the time the command runs.
+QList<int> &PendingAlbumTracks()
+{
+  static QList<int> tracks;
+  return tracks;
+}
+
+} // namespace
 
 void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSDataModule *()> AModule)
 {
@@ -72,7 +86,8 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
   const auto addSelection = [](TPLSDataModule &AModule, int APlaylistID) {
     AModule.AddItemsToPlaylistFromListViewEx(APlaylistID);
   };
-  on("AddToNewPlaylistAction", [actions, AModule, addSelection] {
+  // Add to New Playlist: the new-playlist dialog, a playlist at the top level, then AAdd puts the tracks in.
+  const auto toNewPlaylist = [actions, AModule](const std::function<void(TPLSDataModule &, int)> &AAdd) {
     TPLSDataModule *module = AModule();
     if (!module || !actions->CommandAllowed(false))
       return;
@@ -80,8 +95,28 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     if (TNewPlaylistDialogBaseForm::NewPlaylist(*module, name, comment, false) != QDialog::Accepted)
       return;
     const int id = module->CreateNewPlaylist(name, comment, QString(), -1);
-    addSelection(*module, id);
+    AAdd(*module, id);
     ApplicationEventManager().CastNotification(plNewPlaylistCreated, id);
+  };
+  on("AddToNewPlaylistAction", [toNewPlaylist, addSelection] { toNewPlaylist(addSelection); });
+  // The album views': the album of the view whose menu item ran the command.
+  for (const char *name : {"AddToNewPlaylistABAction", "AddToNewPlaylistADAction", "AddToNewPlaylistATAction",
+                           "AddToNewPlaylistCFAction"})
+    on(name, [toNewPlaylist] {
+      const QList<int> ids = std::exchange(PendingAlbumTracks(), {});
+      if (!ids.isEmpty())
+        toNewPlaylist([ids](TPLSDataModule &AModule, int AID) { AModule.AddItemsToPlaylistFromIDList(AID, ids); });
+    });
+  // The player panel's: the playing entry.
+  on("AddToNewPlaylistIPAction", [toNewPlaylist] {
+    toNewPlaylist([](TPLSDataModule &AModule, int AID) { AModule.AddNowPlayingItemToPlaylist(AID); });
+  });
+  // The play queue's: its selected files.
+  on("AddToNewPlaylistAPAction", [toNewPlaylist] {
+    if (TNowPlayingFrame *queue = TNowPlayingFrame::ActiveQueue())
+      toNewPlaylist([files = queue->SelectedFilenames()](TPLSDataModule &AModule, int AID) {
+        AModule.AddFilesToPlaylistFromFileList(AID, files);
+      });
   });
   on("ImportPlaylistsAction", [actions, AModule, text] {
     TPLSDataModule *module = AModule();
@@ -143,6 +178,42 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
                                         *con, addTo, {});
   });
+  // An album menu's "Add to Playlist": the view's own new item, then the playlists; each adds the view's album.
+  SetAlbumPlaylistMenuFiller([actions, AModule](QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks) {
+    TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+    QAction *viewNew = actions->FindAction(ANewAction);
+    if (!con || !viewNew)
+      return;
+    auto *newItem = new QAction(viewNew->text(), &AMenu);
+    QObject::connect(newItem, &QAction::triggered, viewNew, [viewNew, ATracks] {
+      PendingAlbumTracks() = ATracks();
+      viewNew->trigger();
+      PendingAlbumTracks().clear();
+    });
+    PlaylistMenus::BuildPlaylistMenus(
+        &AMenu, nullptr, newItem, *con,
+        [actions, AModule, ATracks](int AID) {
+          if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
+            module->AddItemsToPlaylistFromIDList(AID, ATracks());
+        },
+        {});
+  });
+  // The view toolbar's Playlists button: "Add To Playlist" and "Play Playlist", built each time its menu opens.
+  if (QAction *button = actions->FindAction(QStringLiteral("PlaylistsFakeAction")); button && !button->menu()) {
+    auto *menu = new QMenu;
+    menu->setObjectName(QStringLiteral("PlaylistsToolbarMenu"));
+    QMenu *add = menu->addMenu(QStringLiteral("Add To Playlist"));
+    add->setObjectName(QStringLiteral("ToolbarAddToPlaylistMenu"));
+    QMenu *playMenu = menu->addMenu(QStringLiteral("Play Playlist"));
+    playMenu->setObjectName(QStringLiteral("ToolbarPlayPlaylistMenu"));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [actions, add, playMenu, addTo, play] {
+      if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
+        PlaylistMenus::BuildPlaylistMenus(add, playMenu, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
+                                          *con, addTo, play);
+    });
+    button->setMenu(menu);
+    QObject::connect(button, &QObject::destroyed, [menu] { delete menu; });
+  }
   SetBrowserMenuFiller(QStringLiteral("MainMenuPlaylistsTBXSubmenuItem"), [actions, addTo, play, playSmart](
                                                                                 TTavrinBrowserViewFrame &AFrame) {
     TAdoConnection *con = TDatabaseCommandHelper::MainConnection();

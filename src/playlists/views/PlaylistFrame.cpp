@@ -104,10 +104,10 @@ bool IPlaylistFrameDialogs::StreamAddress(QString &AAddress, QString &ATitle, bo
          QDialog::Accepted;
 }
 
-int IPlaylistFrameDialogs::PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder)
+void IPlaylistFrameDialogs::PickTracks(QWidget *AParent, TSelectDBTrackForm::TPickedHandler ADone)
 {
-  return TSelectDBTrackForm::SelectTracks(AIDs, AFiles, QStringLiteral("*.mp3;*.m4a;*.flac;*.ogg;*.wma;*.m4b;*.m4p;*.mp4"),
-                                          true, AFolder);
+  TSelectDBTrackForm::SelectTracks(QStringLiteral("*.mp3;*.m4a;*.flac;*.ogg;*.wma;*.m4b;*.m4p;*.mp4"), true, AParent,
+                                   std::move(ADone));
 }
 
 void IPlaylistFrameDialogs::NewSmartPlaylist(const QString &AFolder, std::function<void(bool ASaved)> ADone)
@@ -896,37 +896,43 @@ void TPlaylistFrame::AddFilesToPlaylist()
   if (!node || node->PlaylistNodeType != pntPlaylist || node->ItemType != ptPlaylist || !Allowed())
     return;
   const int id = node->ID;
-  QList<int> ids;
-  QStringList files;
-  QString folder;
-  const int result = FDialogs->PickTracks(ids, files, folder);
-  if (result == 0)
-    return;
+  QPointer<TPlaylistFrame> self(this);
   QPersistentModelIndex kept(context);
-  auto after = [this, kept] {
-    if (!kept.isValid())
+  FDialogs->PickTracks(this, [self, id, kept](const TSelectDBTrackForm::TPicked &APicked) {
+    if (self && APicked.Type != TSelectDBTrackForm::stCancel)
+      self->AddPickedToPlaylist(id, kept, APicked);
+  });
+}
+
+void TPlaylistFrame::AddPickedToPlaylist(int AID, const QPersistentModelIndex &ANode,
+                                         const TSelectDBTrackForm::TPicked &APicked)
+{
+  QPointer<TPlaylistFrame> self(this);
+  auto after = [self, ANode] {
+    if (!self || !ANode.isValid())
       return;
-    ReloadStatistics(kept);
-    FLastBrowsingNode = QPersistentModelIndex();
-    ApplyNode(kept, true);
+    self->ReloadStatistics(ANode);
+    self->FLastBrowsingNode = QPersistentModelIndex();
+    self->ApplyNode(ANode, true);
   };
-  if (result == 1) {
-    FPLSDM->AddItemsToPlaylistFromIDList(id, ids);
+  if (APicked.Type == TSelectDBTrackForm::stTracks) {
+    FPLSDM->AddItemsToPlaylistFromIDList(AID, APicked.IDs);
     after();
     return;
   }
-  if (result == 3) {
+  QStringList files = APicked.Files;
+  if (APicked.Type == TSelectDBTrackForm::stFolder) {
     files.clear();
     QStringList masks = Session().AllAudioFilesFilter().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     masks << QStringLiteral("*.M3U") << QStringLiteral("*.PLS");
     for (QString &m : masks)
       m = m.trimmed();
-    QDirIterator it(folder, masks, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(APicked.Folder, masks, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
       files << it.next();
     files.sort();
   }
-  FPLSDM->AddFilesToPlaylistFromFileList(id, files, after);
+  FPLSDM->AddFilesToPlaylistFromFileList(AID, files, after);
 }
 
 void TPlaylistFrame::RandomizePlaylist()

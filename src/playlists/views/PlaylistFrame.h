@@ -9,6 +9,7 @@
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "playlists/NowPlayingList.h"
+#include "playlists/views/TrackPicker.h"
 
 #include <QHash>
 #include <QPersistentModelIndex>
@@ -47,8 +48,8 @@ public:
   virtual bool PlaylistDetails(TPLSDataModule &AModule, QString &AName, QString &AComment, bool AEditMode);
   // The stream address dialog, adding or editing; true on OK.
   virtual bool StreamAddress(QString &AAddress, QString &ATitle, bool AEdit);
-  // The library track picker: 0 cancelled, 1 library tracks (AIDs), 2 outside files (AFiles), 3 a folder.
-  virtual int PickTracks(QList<int> &AIDs, QStringList &AFiles, QString &AFolder);
+  // The library track picker, opened over AParent's window: ADone gets its answer when the user closes it.
+  virtual void PickTracks(QWidget *AParent, TSelectDBTrackForm::TPickedHandler ADone);
   // The query builder for a new smart playlist in the folder, or for the file, opened without waiting for it;
   // ADone(true) when it saved.
   virtual void NewSmartPlaylist(const QString &AFolder, std::function<void(bool ASaved)> ADone);
@@ -146,6 +147,8 @@ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+  // Adds what the picker answered to the playlist AID, then shows ANode again.
+  void AddPickedToPlaylist(int AID, const QPersistentModelIndex &ANode, const TSelectDBTrackForm::TPicked &APicked);
   friend class TTavrinAbstractBrowserSubViewFrame;
 
   TTavrinSession &Session() const;

@@ -88,24 +88,20 @@ void TPlaylistImporter::Next(std::shared_ptr<TRun> ARun)
   }
   result.Name = NameFor(file);
   result.PlaylistID = FModule.CreateNewPlaylist(result.Name, QString(), QString(), -1);
-  // One look-up per line; the lines the library did not know are looked up again after the add-files job.
-  QList<int> ids;
-  ids.reserve(lines.size());
+  // The lines the library did not know are looked up again after the add-files job.
+  const QList<int> ids = FModule.DetailIDsForFiles(lines);
   QStringList unknown;
-  for (const QString &line : lines) {
-    ids << FModule.DetailIDForFile(line);
-    if (ids.back() == -1 && QFileInfo(line).isFile())
-      unknown << line;
-  }
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    if (ids.at(i) == -1 && QFileInfo(lines.at(i)).isFile())
+      unknown << lines.at(i);
   // The entries, in the file's order, numbered from 0 over those found.
   auto insert = [this, ARun, lines, ids, result, again = !unknown.isEmpty()]() mutable {
+    const QList<int> now = again ? FModule.DetailIDsForFiles(lines) : ids;
     QList<int> found;
     found.reserve(lines.size());
-    for (int i = 0; i < lines.size(); ++i) {
-      const int id = ids.at(i) != -1 || !again ? ids.at(i) : FModule.DetailIDForFile(lines.at(i));
+    for (const int id : now)
       if (id != -1)
         found << id;
-    }
     {
       TAdoTransaction transaction(FModule.Connection());
       FModule.AddDetailItemsToPlaylist(result.PlaylistID, found, 0);

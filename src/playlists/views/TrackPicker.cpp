@@ -6,6 +6,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/TavrinDataModule.h"
 #include "database/SQLLike.h"
 #include "database/browse/DatabaseSortHelper.h"
 #include "database/cache/TrackDataCache.h"
@@ -13,6 +14,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "playlists/views/DialogButtons.h"
+#include "shell/mainwindow/TavrinMainForm.h"
 #include "tracklists/columns/CatalogueCells.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
 
@@ -50,6 +52,21 @@ TTrackPickerTreeFactory &PickerTreeFactory()
   return factory;
 }
 
+std::function<TSQLCondition()> &PickerFilterSource()
+{
+  static std::function<TSQLCondition()> source;
+  return source;
+}
+
+// The quick filter of the main window's data module.
+TSQLCondition MainLibraryFilter()
+{
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *main = dynamic_cast<TTavrinMainForm *>(w); main && main->DataModule())
+      return main->DataModule()->DBECustRSFilter();
+  return TSQLCondition();
+}
+
 // The tree until the music explorer's can be embedded: one node, the entire library, and a line saying so.
 class TEntireLibraryPickerTree : public ITrackPickerTree
 {
@@ -74,6 +91,9 @@ public:
     note->setObjectName(QStringLiteral("LibraryOnlyLabel"));
     note->setWordWrap(true);
     layout->addWidget(note);
+    // Its one node is current from the start: the tree made it current only when it first took the focus, and
+    // the library it then listed replaced a search already shown.
+    FTree->setCurrentIndex(FModel.index(0, 0));
     QObject::connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, FWidget, [this] {
       if (OnSelectionChanged)
         OnSelectionChanged();
@@ -150,6 +170,11 @@ void TSelectDBTrackForm::SetTreeFactory(TTrackPickerTreeFactory AFactory)
   PickerTreeFactory() = std::move(AFactory);
 }
 
+void TSelectDBTrackForm::SetLibraryFilterSource(std::function<TSQLCondition()> ASource)
+{
+  PickerFilterSource() = std::move(ASource);
+}
+
 TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
     : QDialog(AParent), FModel(std::make_unique<TTrackNodeModel>()), FCells(std::make_shared<TDBLCatalogueCells>()),
       FCheckSupport(ACheckSupport)
@@ -214,7 +239,6 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
   FView->setObjectName(QStringLiteral("VSTDBE"));
   FView->setAccessibleName(QStringLiteral("Tracks"));
   FView->setUniformRowHeights(true);
-  FView->setRootIsDecorated(false);
   FView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FView->setSelectionBehavior(QAbstractItemView::SelectRows);
   FView->setAllColumnsShowFocus(true);
@@ -229,6 +253,13 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
     }
   });
   connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateOKButton(); });
+  // A mix opens on its subtracks, read into the cache when its row opens (the first level only).
+  connect(FView, &QTreeView::expanded, this, [this](const QModelIndex &AIndex) {
+    const TTrackNodeModel::TNode node = FModel->NodeOf(AIndex);
+    if (node != TTrackNodeModel::kNoNode && FModel->KindOf(node) == tnkTrack &&
+        FModel->ParentOf(node) == TTrackNodeModel::kNoNode)
+      TDataCacheManager::GetInstance().CacheSubtrackEntries(*FModel, node, FModel->IDOf(node));
+  });
   connect(FView, &QTreeView::doubleClicked, this, [this] {
     if (SelectedIDs().isEmpty())
       reject();
@@ -250,6 +281,9 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
   }
   // The list is the one the track lists' manager drives while the dialog is open.
   TVTManager::GetInstance().SetActiveTree(this);
+  // The node the tree opens on shows its tracks.
+  if (FLibraryTree->SelectedNode())
+    TreeSelectionChanged();
   UpdateOKButton();
 }
 
@@ -306,9 +340,9 @@ void TSelectDBTrackForm::Search()
 void TSelectDBTrackForm::ShowTracks(const TSQLCondition &AWhere)
 {
   const QString order = Glo() && Glo()->Reg() ? TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg()) : QString();
+  const TSQLCondition filter = PickerFilterSource() ? PickerFilterSource()() : MainLibraryFilter();
   const TSQLCondition statement =
-      DatabaseTrackListSQL::BuildStatement(AWhere, TSQLCondition(), false, order, TDatabaseConnection::ConnectionType())
-          .Full;
+      DatabaseTrackListSQL::BuildStatement(AWhere, filter, false, order, TDatabaseConnection::ConnectionType()).Full;
   FLoading = true;
   const int serial = ++FLoadSerial;
   FView->selectionModel()->clear();
@@ -446,35 +480,66 @@ QList<TSelectResultItem> TSelectDBTrackForm::CollectEx() const
 
 // ---- Class operations ----------------------------------------------------------------------------------------
 
-int TSelectDBTrackForm::SelectTracks(QList<int> &AIDs, QStringList &AFiles, const QString &AFilter, bool AShowOutside,
-                                     QString &AFolder, QWidget *AParent)
+TSelectDBTrackForm *TSelectDBTrackForm::SelectTracks(const QString &AFilter, bool AShowOutside, QWidget *AParent,
+                                                     TPickedHandler ADone)
 {
-  AIDs.clear();
-  AFiles.clear();
-  AFolder.clear();
-  TSelectDBTrackForm form(AParent, false);
+  auto *form = new TSelectDBTrackForm(AParent, false);
   if (!AFilter.isEmpty())
-    form.SetFilter(AFilter);
-  form.SetOutsideButtonsVisible(AShowOutside);
-  if (form.exec() != QDialog::Accepted)
-    return stCancel;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int result = form.Collect(AIDs, AFiles, AFolder);
-  QApplication::restoreOverrideCursor();
-  return result;
+    form->SetFilter(AFilter);
+  form->SetOutsideButtonsVisible(AShowOutside);
+  connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
+    TPicked picked;
+    if (AResult == QDialog::Accepted) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      picked.Type = form->Collect(picked.IDs, picked.Files, picked.Folder);
+      QApplication::restoreOverrideCursor();
+    }
+    form->deleteLater();
+    if (ADone)
+      ADone(picked);
+  });
+  form->open();
+  return form;
 }
 
-bool TSelectDBTrackForm::SelectTracksEx(QList<TSelectResultItem> &AItems, QWidget *AParent)
+TSelectDBTrackForm *TSelectDBTrackForm::SelectTracksEx(QWidget *AParent, TPickedExHandler ADone)
 {
-  AItems.clear();
-  TSelectDBTrackForm form(AParent, true);
-  form.SetOutsideButtonsVisible(true);
-  if (form.exec() != QDialog::Accepted)
-    return false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  AItems = form.CollectEx();
-  QApplication::restoreOverrideCursor();
-  return true;
+  auto *form = new TSelectDBTrackForm(AParent, true);
+  form->SetOutsideButtonsVisible(true);
+  connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
+    QList<TSelectResultItem> items;
+    const bool accepted = AResult == QDialog::Accepted;
+    if (accepted) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      items = form->CollectEx();
+      QApplication::restoreOverrideCursor();
+    }
+    form->deleteLater();
+    if (ADone)
+      ADone(accepted, items);
+  });
+  form->open();
+  return form;
+}
+
+TSelectDBTrackForm *TSelectDBTrackForm::SelectTrack(const QString &ASearchText, int ANodeType, QWidget *AParent,
+                                                    std::function<void(int)> ADone)
+{
+  Q_UNUSED(ANodeType)
+  auto *form = new TSelectDBTrackForm(AParent, false);
+  form->SetOutsideButtonsVisible(false);
+  if (!ASearchText.isEmpty()) {
+    form->FSearch->setText(ASearchText);
+    form->Search();
+  }
+  connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
+    const QList<int> ids = AResult == QDialog::Accepted ? form->SelectedIDs() : QList<int>();
+    form->deleteLater();
+    if (ADone)
+      ADone(ids.isEmpty() ? -1 : ids.first());
+  });
+  form->open();
+  return form;
 }
 
 } // namespace tavrin

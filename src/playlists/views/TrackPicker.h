@@ -76,13 +76,35 @@ public:
   // The tree the pickers embed; nullptr puts the stand-in back.
   static void SetTreeFactory(TTrackPickerTreeFactory AFactory);
 
-  // 0 cancelled, 1 library tracks (ids and files), 2 outside files, 3 a folder (AFolder). AFilter replaces the
-  // open dialog's filter when not empty; AShowOutside shows the two buttons for files outside the library.
-  static int SelectTracks(QList<int> &AIDs, QStringList &AFiles, const QString &AFilter, bool AShowOutside,
-                          QString &AFolder, QWidget *AParent = nullptr);
+  // What SelectTracks answers: 0 cancelled, 1 library tracks (ids and files), 2 outside files, 3 a folder.
+  struct TPicked
+  {
+    int Type = stCancel;
+    QList<int> IDs;
+    QStringList Files;
+    QString Folder;
+  };
+  using TPickedHandler = std::function<void(const TPicked &APicked)>;
+  // What SelectTracksEx answers: false on Cancel (AItems empty).
+  using TPickedExHandler = std::function<void(bool AAccepted, const QList<TSelectResultItem> &AItems)>;
+
+  // Both open the picker modal to its parent's window and return at once; ADone gets the answer when it closes,
+  // and the dialog then deletes itself.
+  // AFilter replaces the open dialog's filter when not empty; AShowOutside shows the two buttons for files outside
+  // the library.
+  static TSelectDBTrackForm *SelectTracks(const QString &AFilter, bool AShowOutside, QWidget *AParent,
+                                          TPickedHandler ADone);
   // Every checked node (a folder as one item, other nodes as their tracks), or the selected tracks, or the
-  // outside files or folder; false on Cancel (AItems emptied).
-  static bool SelectTracksEx(QList<TSelectResultItem> &AItems, QWidget *AParent = nullptr);
+  // outside files or folder.
+  static TSelectDBTrackForm *SelectTracksEx(QWidget *AParent, TPickedExHandler ADone);
+  // One track: ADone gets the id of the first selected track, -1 on Cancel. A search text not empty is searched
+  // for at once; ANodeType names the tree node it would stand for, which the entire-library tree does not offer.
+  static TSelectDBTrackForm *SelectTrack(const QString &ASearchText, int ANodeType, QWidget *AParent,
+                                         std::function<void(int AID)> ADone);
+
+  // The library filter every fill of the track list is narrowed by (the database track list's quick filter);
+  // nullptr puts the program's own back.
+  static void SetLibraryFilterSource(std::function<TSQLCondition()> ASource);
 
   // The condition of a search: the text taken literally ("%", "_" and the escape character too) anywhere in any
   // of the searched text columns, ignoring case.

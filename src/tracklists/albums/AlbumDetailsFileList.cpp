@@ -5,6 +5,7 @@
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "base/Exception.h"
+#include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -594,6 +595,12 @@ void TAlbumDetailsFileList::BuildActions()
   });
   FTrackMenu->addSeparator();
   FTrackMenu->addAction(explore);
+  // "Playlists": the focused album added to a playlist, filled by the playlists as it opens.
+  FAlbumMenu->addSeparator();
+  AddAlbumPlaylistsMenu(*FAlbumMenu, QStringLiteral("Add to Playlist"), QStringLiteral("AddToNewPlaylistADAction"), [this] {
+    const TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row());
+    return node ? QList<int>(node->Tracks.begin(), node->Tracks.end()) : QList<int>();
+  });
   FAlbumMenu->addSeparator();
   FAlbumMenu->addAction(explore);
 }

@@ -3,6 +3,7 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/frame/BrowserSubViewFactory.h"
+#include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -302,6 +303,11 @@ void TThumbnailBrowserFileList::BuildActions()
     });
     FAlbumMenu->addAction(action);
   }
+  // "Playlists": the selected albums' tracks added to a playlist, filled by the playlists as it opens.
+  AddAlbumPlaylistsMenu(*FAlbumMenu, QStringLiteral("Add To Playlist"), QStringLiteral("AddToNewPlaylistATAction"), [this] {
+    const std::vector<int32_t> ids = GetSelectedIDList();
+    return QList<int>(ids.begin(), ids.end());
+  });
   FAlbumMenu->addSeparator();
   QMenu *grouping = FAlbumMenu->addMenu(QStringLiteral("Grouping"));
   grouping->setObjectName(QStringLiteral("GroupingTBXSubmenuItem"));

@@ -106,6 +106,8 @@ const TCoverflowMenuRow kCoverflowAlbumMenu[] = {
     {1, cmkOwn, "EnqueueNextAlbumAction", "Enqueue Next"},
     {1, cmkOwn, "EnqueueLastAlbumAction", "Enqueue Last"},
     {0, cmkSubmenu, "PlaylistsAlbumTBXSubmenuItem", "Playlists"},
+    {1, cmkSubmenu, "AddToPlaylistAlbumTBXSubmenuItem", "Add to Playlist"},
+    {1, cmkSeparator, "", ""},
     {1, cmkModule, "actExportPlaylist", ""},
     {0, cmkSubmenu, "BrowseSearchAlbumTBXSubmenuItem", "Browse && Search"},
     {0, cmkSubmenu, "SelectAlbumTBXSubmenuItem", "Select"},
@@ -180,6 +182,17 @@ void TCoverflowFileList::BuildAlbumMenu()
       menu->setObjectName(name);
       new TEmptyMenuItem(menu);
       parents[row.Level + 1] = menu;
+      // The album's tracks added to a playlist: the list's rows, which are the album's.
+      if (name == QLatin1String("AddToPlaylistAlbumTBXSubmenuItem"))
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+          FillAlbumPlaylistMenu(*menu, QStringLiteral("AddToNewPlaylistCFAction"), [this] {
+            QList<int> ids;
+            for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack))
+              if (FModel->ParentOf(node) == TTrackNodeModel::kNoNode)
+                ids << FModel->IDOf(node);
+            return ids;
+          });
+        });
       if (name == QLatin1String("BrowseSearchAlbumTBXSubmenuItem"))
         connect(menu, &QMenu::aboutToShow, this, [menu] {
           if (TActionDataModule *actions = TActionDataModule::Instance())

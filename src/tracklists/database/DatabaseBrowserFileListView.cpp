@@ -665,13 +665,13 @@ void TDatabaseBrowserFileListView::OnTavrinEvent(TTavrinEvent AEventType, const 
   case qfApplyFilter:
     FQuickFilter = TTrackListRequest::ConditionOf(AValue);
     if (auto *main = dynamic_cast<TTavrinMainForm *>(window()); main && main->DataModule())
-      main->DataModule()->SetDBECustRSFilter(FQuickFilter.SQL);
+      main->DataModule()->SetDBECustRSFilter(FQuickFilter);
     UpdateListViewContents(TSQLCondition(), TSQLCondition(), [this] { UpdateTitleCaption(); });
     break;
   case qfResetFilter:
     FQuickFilter.Clear();
     if (auto *main = dynamic_cast<TTavrinMainForm *>(window()); main && main->DataModule())
-      main->DataModule()->SetDBECustRSFilter(QString());
+      main->DataModule()->SetDBECustRSFilter(TSQLCondition());
     UpdateListViewContents(TSQLCondition(), TSQLCondition(), [this] { UpdateTitleCaption(); });
     break;
   case artSelectArtist:
