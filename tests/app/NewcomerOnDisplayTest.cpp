@@ -183,9 +183,6 @@ TEST_F(NewcomerOnDisplayTest, AtTwiceTheScaleTheMainWindowFitsAFullHdScreen)
   EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 
-} // namespace
-} // namespace tavrin::test
-
 // The add-music chooser greets the first start with the keyboard on its first button; Space there opens the
 // add-files dialog. With its box cleared by keys the next start goes without it.
 TEST_F(NewcomerOnDisplayTest, TheAddMusicChooserGreetsTheFirstStartUntilItsBoxIsCleared)
@@ -229,3 +226,6 @@ TEST_F(NewcomerOnDisplayTest, TheAddMusicChooserGreetsTheFirstStartUntilItsBoxIs
   EXPECT_TRUE(named(*second, QStringLiteral("Add Music Wizard")).isEmpty());
   EXPECT_EQ(second->Stop(SIGTERM), 0);
 }
+
+} // namespace
+} // namespace tavrin::test

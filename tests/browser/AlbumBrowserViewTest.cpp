@@ -469,6 +469,7 @@ TEST_P(AlbumBrowser, RemoveCommandAsksRunsAndFocusesTheNextAlbum)
   EXPECT_FALSE(view->Model()->IndexOfAlbum(2).isValid());
   EXPECT_EQ(view->SelectedAlbumID(), 4) << "the album after it";
   SetMessageInterceptor({});
+}
 
 // "Add to Playlist" hands the playlists the tracks of the checked albums (or the focused one) when an item runs.
 TEST_P(AlbumBrowser, AddToPlaylistTakesTheAlbumsTracks)

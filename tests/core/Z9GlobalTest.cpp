@@ -582,6 +582,19 @@ struct TFakePLS : TLoggedService<IPLSDataModule> {
   QString GetNextFilename() override { return QStringLiteral("/m/next.mp3"); }
   QString GetPreviousFilename() override { return QStringLiteral("/m/previous.mp3"); }
 };
+struct TFakePlugins : TLoggedService<IPluginController> {
+  using TLoggedService::TLoggedService;
+  void EnsurePlugins() override {}
+  QStringList GetAllPluginsSupporting(int) override { return {}; }
+  QStringList GetSelectedPluginsAsText(int) override { return {}; }
+  int GetPluginIndexByName(const QString &) override { return -1; }
+  int CachedCount() override { return 0; }
+  int GetPluginType(int) override { return 0; }
+  QString GetPluginCaption(int) override { return QString(); }
+  QString GetPluginSupportString(int) override { return QString(); }
+  bool CanConfigure(int) override { return false; }
+  void Configure(int) override {}
+};
 struct TFakeImporter : TLoggedService<IZQImportManager> {
   using TLoggedService::TLoggedService;
   void ReadImporters() override { FLog->Lines << QStringLiteral("ReadImporters"); }
@@ -611,7 +624,7 @@ public:
   std::unique_ptr<IPluginController> CreatePluginController(const QString &AFolder) override
   {
     *FPluginFolder = AFolder;
-    return std::make_unique<TLoggedService<IPluginController>>(FLog, "Plugins");
+    return std::make_unique<TFakePlugins>(FLog, "Plugins");
   }
   std::unique_ptr<IZQImportManager> CreateImportManager() override
   {

@@ -563,6 +563,7 @@ TEST_P(NowPlayingView, ToolsTakeTheSelectionWithItsIdsAndStreamsStayOut)
   EXPECT_EQ(Queue().GetEntry(4)->Filename, QStringLiteral("http://radio.example/second"));
   EXPECT_EQ(RowTitles().last(), QStringLiteral("Second"));
   SetMessageInterceptor(nullptr);
+}
 
 TEST_P(NowPlayingView, PlaylistsMenuAddsTheSelectedFilesAndPlaysAPlaylist)
 {
