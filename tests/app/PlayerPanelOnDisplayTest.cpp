@@ -686,9 +686,8 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
 // To Library", its custom folder), shows the whole collection and double-clicks the first track (the whole list
 // goes to the queue, as the user chose in the settings); the private
 // PulseAudio server's sink receives ffmpeg's decode of it times the volume, sample for sample once aligned. The
-// panel's Play button pauses (the position holds) and its Next plays the second track. (Space and playerctl are
-// tried over a queue left by an earlier run in PlayPauseNextSeekAndVolumeFromThePanel and
-// PlayerctlControlsWhatThePanelPlays.)
+// track list's Space pauses (the position holds), the panel's Next plays the second track, and playerctl pauses
+// and skips back.
 TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample)
 {
   const QByteArray server = qgetenv("TAVRIN_TEST_PULSE_SERVER");
@@ -775,21 +774,34 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
       30000))
       << "heard " << heard.size() << " samples";
 
-  // The panel's Play button pauses; the position holds. Then its Next plays the second track.
-  const QRect panel = PanelOf(*run, window);
-  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
-  const auto clickPanel = [&](int AX) {
-    return Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(AX),
-                 QString::number(panel.top() + panel.height() / 2), QStringLiteral("click"), QStringLiteral("1")})
-        .has_value();
-  };
-  ASSERT_TRUE(clickPanel(panel.left() + 4 + 36 + 4 + 24));
+  // Space on the track list, which the double click left with the keyboard, pauses; the position holds. Then the
+  // panel's Next plays the second track.
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("space")}).has_value());
   ASSERT_TRUE(QTest::qWaitFor([] { return Command(116) == 1; }, 10000));
   const int held = Command(122);
   QTest::qWait(1500);
   EXPECT_EQ(Command(122), held);
-  ASSERT_TRUE(clickPanel(panel.left() + 4 + 36 + 4 + 48 + 4 + 36 + 4 + 18));
+  const QRect panel = PanelOf(*run, window);
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  ASSERT_TRUE(Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                    QString::number(panel.left() + 4 + 36 + 4 + 48 + 4 + 36 + 4 + 18),
+                    QString::number(panel.top() + panel.height() / 2), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
   ASSERT_TRUE(QTest::qWaitFor([] { return Command(121) == 1 && Command(115) == 1; }, 15000));
+  // playerctl, as a desktop's controls: pause, then back to the first track.
+  if (HaveProgram(QStringLiteral("playerctl"))) {
+    // A pause during the crossfade that Next starts is let pass by the player, as the Play/Pause key is: asked
+    // again until the fade is over.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+          Playerctl({QStringLiteral("pause")});
+          return QTest::qWaitFor([] { return Command(116) == 1; }, 1000);
+        },
+        30000))
+        << "playerctl pause";
+    Playerctl({QStringLiteral("previous")});
+    EXPECT_TRUE(QTest::qWaitFor([] { return Command(121) == 0; }, 10000)) << "playerctl previous";
+  }
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

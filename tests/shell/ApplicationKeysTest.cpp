@@ -4,6 +4,7 @@
 
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/ApplicationKeys.h"
+#include "ui/controls/PlaybackKeys.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/RemotePlayback.h"
 #include "shell/mainwindow/TavrinMainForm.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 namespace tavrin::test {
@@ -95,6 +97,15 @@ TEST_F(ApplicationKeysTest, ViewKeysAndSpaceActWhereTheyShould)
   QTest::keyClick(button, Qt::Key_Space);
   EXPECT_EQ(pressed.size(), 1) << "a focused button is pressed";
   EXPECT_EQ(Fake->Calls.size(), 2);
+  // A list takes its Space, but on a track list Space plays and pauses.
+  auto *list = new QTreeView(form.get());
+  list->show();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(Fake->Calls.size(), 2);
+  list->setProperty(kSpaceTogglesPlayback, true);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(Fake->Calls.size(), 3);
   form->close();
 }
 

@@ -1,4 +1,5 @@
 #include "shell/mainwindow/ApplicationKeys.h"
+#include "ui/controls/PlaybackKeys.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
@@ -69,8 +70,10 @@ bool TApplicationKeys::SpaceAllowed() const
   if (!FMainForm || QApplication::activeWindow() != FMainForm)
     return false;
   // Space types a blank in text fields, moves in lists and boxes, and presses the focused button or box: without
-  // that no button of the window could be pressed from the keyboard.
+  // that no button of the window could be pressed from the keyboard. On a track list it plays and pauses.
   const QWidget *focus = QApplication::focusWidget();
+  if (focus && focus->property(kSpaceTogglesPlayback).toBool())
+    return true;
   return !(qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QTextEdit *>(focus) ||
            qobject_cast<const QPlainTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus) ||
            qobject_cast<const QComboBox *>(focus) || qobject_cast<const QAbstractItemView *>(focus) ||

@@ -1,5 +1,6 @@
 #include "tracklists/albums/AlbumDetailsFileList.h"
 
+#include "ui/controls/PlaybackKeys.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
@@ -345,6 +346,8 @@ TAlbumDetailsTree::TAlbumDetailsTree(TAlbumDetailsFileList &AOwner, QWidget *APa
 {
   setObjectName(QStringLiteral("VST"));
   setUniformRowHeights(false);
+  // Space plays and pauses here, as everywhere in the window but in text fields and the other lists.
+  setProperty(kSpaceTogglesPlayback, true);
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setSelectionMode(SingleSelection);

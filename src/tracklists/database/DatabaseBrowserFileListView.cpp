@@ -1,5 +1,6 @@
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 
+#include "ui/controls/PlaybackKeys.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TrackListRequest.h"
@@ -52,6 +53,8 @@ namespace tavrin {
 TVSTTrackTree::TVSTTrackTree(QWidget *AParent) : QTreeView(AParent)
 {
   setObjectName(QStringLiteral("VSTDBE"));
+  // Space plays and pauses here, as everywhere in the window but in text fields and the other lists.
+  setProperty(kSpaceTogglesPlayback, true);
   setAccessibleName(QStringLiteral("Tracks"));
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
