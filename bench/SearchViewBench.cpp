@@ -289,27 +289,64 @@ void BM_QueryEditorOpen40(benchmark::State &state)
   state.counters["held_MB"] = held / 1e6;
 }
 
+// The reference: a plain dialog with a scroll area of 40 rows of the editor row's own Qt widgets, and OK and Cancel.
+std::unique_ptr<QDialog> OpenBareDialog(const std::vector<TChildPattern> &APattern)
+{
+  auto dialog = std::make_unique<QDialog>();
+  dialog->resize(700, 420);
+  auto *layout = new QVBoxLayout(dialog.get());
+  auto *area = new QScrollArea(dialog.get());
+  auto *inner = new QWidget;
+  inner->setFixedSize(673, 24 * kConditions);
+  for (int i = 0; i < kConditions; ++i)
+    MakeBareRow(inner, APattern)->move(0, 24 * i);
+  area->setWidget(inner);
+  layout->addWidget(area);
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(new QPushButton(QStringLiteral("OK"), dialog.get()));
+  buttons->addWidget(new QPushButton(QStringLiteral("Cancel"), dialog.get()));
+  layout->addLayout(buttons);
+  return dialog;
+}
+
+// The editor and the reference opened in turn, each until painted, so that both meet the same load on the machine;
+// the ratio is of their sums.
+void BM_QueryEditorBesideBareDialog40(benchmark::State &state)
+{
+  UseProgramTexts();
+  const QString file = StoredQuery().File;
+  const std::vector<TChildPattern> &pattern = RowPattern();
+  double editor = 0, bare = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    {
+      auto dialog = std::make_unique<TQueryBuilderDialogForm>();
+      dialog->LoadQuery(file);
+      PaintWidget(*dialog);
+      editor += double(timer.nsecsElapsed()) / 1e6;
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+    timer.restart();
+    {
+      auto dialog = OpenBareDialog(pattern);
+      PaintWidget(*dialog);
+      bare += double(timer.nsecsElapsed()) / 1e6;
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["editor_ms"] = editor / double(state.iterations());
+  state.counters["bare_ms"] = bare / double(state.iterations());
+  state.counters["ratio"] = bare > 0 ? editor / bare : 0;
+}
+
 void BM_BareDialogOpen40(benchmark::State &state)
 {
   UseProgramTexts();
   const std::vector<TChildPattern> &pattern = RowPattern();
-  const auto open = [&] {
-    auto dialog = std::make_unique<QDialog>();
-    dialog->resize(700, 420);
-    auto *layout = new QVBoxLayout(dialog.get());
-    auto *area = new QScrollArea(dialog.get());
-    auto *inner = new QWidget;
-    inner->setFixedSize(673, 24 * kConditions);
-    for (int i = 0; i < kConditions; ++i)
-      MakeBareRow(inner, pattern)->move(0, 24 * i);
-    area->setWidget(inner);
-    layout->addWidget(area);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QPushButton(QStringLiteral("OK"), dialog.get()));
-    buttons->addWidget(new QPushButton(QStringLiteral("Cancel"), dialog.get()));
-    layout->addLayout(buttons);
-    return dialog;
-  };
+  const auto open = [&] { return OpenBareDialog(pattern); };
   {
     auto warm = open();
     PaintWidget(*warm);
@@ -333,6 +370,8 @@ BENCHMARK(BM_SearchButton_Direct)->Unit(benchmark::kMillisecond)->Iterations(5)-
 BENCHMARK(BM_QueryEditorOpen40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(false);
 BENCHMARK(BM_BareDialogOpen40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
+    ->ReportAggregatesOnly(false);
+BENCHMARK(BM_QueryEditorBesideBareDialog40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(false);
 
 } // namespace

@@ -296,6 +296,46 @@ TEST(QueryEditorRowsTest, RowsPlacesAndOperatorsBracketsAndRemoval)
   EXPECT_FALSE(rows.Row(0)->RemoveButton()->isEnabled());
 }
 
+// A loaded query replaces the rows: the untouched rows of a new editor take its first conditions, a touched row goes;
+// either way the rows give the file's query, no more rows and no fewer.
+TEST(QueryBuilderFrameTest, ALoadedQueryReplacesTheRows)
+{
+  TestTranslation();
+  QTemporaryDir dir;
+  const struct
+  {
+    const char *Name;
+    int Conditions;
+    bool Touch;
+  } cases[] = {{"one into three new rows", 1, false}, {"five into three new rows", 5, false},
+               {"two over a touched row", 2, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = dir.filePath(QString::fromLatin1(c.Name) + u".xml"_qs);
+    TQueryController expected;
+    {
+      TQueryBuilderFrame maker;
+      for (int i = 0; i < c.Conditions; ++i) {
+        if (i >= maker.Rows().Count())
+          maker.Rows().AddRow(-1);
+        maker.Rows().Row(i)->SetPropertiesFromFieldType(
+            *MakeText(i % 2 ? "tblDetail.artist" : "tblDetail.genre", qtaContains, QStringLiteral("w%1").arg(i)));
+        expected.AddField(
+            MakeText(i % 2 ? "tblDetail.artist" : "tblDetail.genre", qtaContains, QStringLiteral("w%1").arg(i)));
+      }
+      maker.SaveQuery(file);
+    }
+    TQueryBuilderFrame frame;
+    if (c.Touch) {
+      frame.Rows().Row(0)->SetPropertiesFromFieldType(*MakeTwo<TRatingQueryField>("tblDetail.rating", qraIsLessThan, 4));
+      frame.Rows().Row(0)->SetPropertiesFromFieldType(*MakeText("tblDetail.title", qtaIs, QStringLiteral("old")));
+    }
+    ASSERT_TRUE(frame.LoadQuery(file));
+    EXPECT_EQ(frame.Rows().Count(), c.Conditions);
+    EXPECT_EQ(frame.SQL(), expected.SearchSQL(TQueryContext::FromSession(nullptr)));
+  }
+}
+
 TEST(QueryBuilderFrameTest, ScrollAreaLimiterAndErrorLine)
 {
   TestTranslation();

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tavrin {
 
 TQueryEditorRows::TQueryEditorRows(TQueryController &AController, QWidget *AHost, const TPngImageList *ARelTypeImages,
@@ -116,16 +118,29 @@ void TQueryEditorRows::ShowLoadedFields()
 {
   FRemoveTimer.stop();
   FRemoveIndex = -1;
+  // Rows nobody has touched (the ones a new editor starts with) take the first conditions; any others go.
+  std::vector<TQueryPanel *> reused;
+  if (std::all_of(FRows.begin(), FRows.end(), [](const TQueryPanel *ARow) { return ARow->Untouched(); }))
+    reused.swap(FRows);
   for (TQueryPanel *row : FRows)
     delete row;
   FRows.clear();
   // Each row's field would check every row again: the check runs once, when Arrange places the last.
   FShowingLoaded = true;
+  size_t next = 0;
   for (const auto &field : FController.Fields()) {
-    TQueryPanel *row = AddRow(-1);
+    TQueryPanel *row = nullptr;
+    if (next < reused.size()) {
+      row = reused[next++];
+      FRows.push_back(row);
+    } else {
+      row = AddRow(-1);
+    }
     if (field)
       row->SetPropertiesFromFieldType(*field);
   }
+  for (; next < reused.size(); ++next)
+    delete reused[next];
   if (FRows.empty())
     AddRow(-1);
   FShowingLoaded = false;

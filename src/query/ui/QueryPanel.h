@@ -76,6 +76,8 @@ public:
   // Puts the row's controls into the window's Tab order after APrevious (none: where the field list is), in their
   // order on the row; answers the last of them.
   QWidget *ChainTabsAfter(QWidget *APrevious) const;
+  // No field was ever chosen: the row is as Populate left it.
+  bool Untouched() const { return FBuiltKinds.isEmpty() && GetActiveDataType() == qdtUndefined; }
   QPushButton *RemoveButton() const { return FRemoveButton; }
   // The value editors shown now, left to right.
   QList<QWidget *> VisibleEditors() const;
