@@ -1125,6 +1125,7 @@ void TAlbumBrowserViewFrame::DeleteAlbumAction()
             self->FDoRebuildList = true;
             self->RefreshAction();
             BrowserEventManager().CastNotification(qeAlbumSelected, -1);
+            BrowserEventManager().CastNotification(dvgUpdateSummary, -1);
             if (!result->NotTrashed.isEmpty())
               MessageDlg(TTavrinTranslationEngine::GetInstance().AlbumViewString(29) + QStringLiteral("\n") +
                              result->NotTrashed.join(QLatin1Char('\n')),
