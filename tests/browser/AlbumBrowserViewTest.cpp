@@ -446,6 +446,12 @@ TEST_P(AlbumBrowser, DroppedPictureDataIsPlacedStoredAndOurFileRemoved)
 TEST_P(AlbumBrowser, RemovedAlbumsTakeTheirFilesToTheTrashAndTheEmptiedFoldersWithThem)
 {
   const QString home = MakeTempDir();
+  // The desktop trash of this test's own data folder; the process's is put back afterwards.
+  struct TDataHomeBack
+  {
+    QByteArray Before = qgetenv("XDG_DATA_HOME");
+    ~TDataHomeBack() { Before.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", Before); }
+  } dataHome;
   qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
   QDir().mkpath(home + QStringLiteral("/data"));
   // album 10: music/A/B/Ten (a.mp3, cover.jpg); album 11: music/A/Eleven (b.mp3, notes.txt); music/A keeps keep.mp3
