@@ -28,6 +28,7 @@
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
+#include "foundation/UserFolders.h"
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
 #include "common/TestSupport.h"
@@ -48,6 +49,28 @@
 
 namespace tavrin::test {
 namespace {
+
+// The session a test changes for the workers of the picture and removal commands (they open the session's
+// database), put back when the test ends, and no command module left registered.
+struct TAlbumSessionBack
+{
+  TTavrinSession &S = DbSession();
+  TDatabaseType Type = TDatabaseType(S.DatabaseType());
+  TAdoConnectParams Params = S.ConnectionParams();
+  TManualPictureOption Mode = S.Pictures_ManualMode();
+  bool ToAlbumFolder = S.Pictures_DownloadToAlbumFolder();
+  QString Custom = S.Pictures_CustomAlbumPictureFolder();
+  ~TAlbumSessionBack()
+  {
+    S.SetDatabaseType(Type);
+    S.SetConnectionParams(Params);
+    S.SetPictures_ManualMode(Mode);
+    S.SetPictures_DownloadToAlbumFolder(ToAlbumFolder);
+    S.SetPictures_CustomAlbumPictureFolder(Custom);
+    S.SetAddingFiles(false);
+    TActionDataModule::SetInstance(nullptr);
+  }
+};
 
 class AlbumBrowser : public ::testing::TestWithParam<TTestEngine>
 {
@@ -313,21 +336,7 @@ TEST_P(AlbumBrowser, PlayQueueCommandsHandOverTheAlbumsTracksInOrder)
 // pictures only, the album leaves the list.
 TEST_P(AlbumBrowser, ADroppedBitmapBecomesTheAlbumsJpegAndLeavesAFilterOfAlbumsWithout)
 {
-  // The worker that stores the picture opens the session's database; the session is put back afterwards.
-  struct TSessionBack
-  {
-    TTavrinSession &S = DbSession();
-    TDatabaseType Type = TDatabaseType(S.DatabaseType());
-    TAdoConnectParams Params = S.ConnectionParams();
-    TManualPictureOption Mode = S.Pictures_ManualMode();
-    ~TSessionBack()
-    {
-      S.SetDatabaseType(Type);
-      S.SetConnectionParams(Params);
-      S.SetPictures_ManualMode(Mode);
-      TActionDataModule::SetInstance(nullptr);
-    }
-  } back;
+  TAlbumSessionBack back;
   DbSession().SetDatabaseType(FEngine);
   DbSession().SetConnectionParams(FDb->Params());
   DbSession().SetPictures_ManualMode(mpoLeavePictureAsIs);
@@ -374,12 +383,49 @@ TEST_P(AlbumBrowser, ADroppedBitmapBecomesTheAlbumsJpegAndLeavesAFilterOfAlbumsW
   EXPECT_TRUE(QFileInfo::exists(bitmap));
 }
 
+// Picture data dropped on an album: placed by the picture manager's drop rules (here the custom picture folder),
+// stored, and the JPEG of our own made for it gone afterwards.
+TEST_P(AlbumBrowser, DroppedPictureDataIsPlacedStoredAndOurFileRemoved)
+{
+  TAlbumSessionBack back;
+  const QString custom = MakeTempDir();
+  DbSession().SetDatabaseType(FEngine);
+  DbSession().SetConnectionParams(FDb->Params());
+  DbSession().SetPictures_DownloadToAlbumFolder(false);
+  DbSession().SetPictures_CustomAlbumPictureFolder(custom);
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  view->resize(400, 500);
+  view->show();
+  view->RefreshAction();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Model()->rowCount() == 4; }, 20000));
+  QMimeData data;
+  QImage yellow(160, 160, QImage::Format_RGB32);
+  yellow.fill(Qt::yellow);
+  data.setImageData(yellow);
+  QSignalSpy done(view.get(), &TAlbumBrowserViewFrame::PictureCommandDone);
+  ASSERT_TRUE(view->DropPicture(view->Tree()->visualRect(view->Model()->IndexOfAlbum(3)).center(), data));
+  ASSERT_TRUE(done.wait(20000));
+  const QString stored = FCon->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 3")).toString();
+  EXPECT_TRUE(stored.startsWith(custom + QLatin1Char('/')) && QFileInfo::exists(stored)) << qPrintable(stored);
+  EXPECT_TRUE(FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 3")).toByteArray().startsWith("\xFF\xD8"));
+  EXPECT_TRUE(QDir(TempFolder()).entryList({QStringLiteral("album-drop-*")}).isEmpty()) << "our JPEG is gone";
+}
+
 // Removing albums: the library alone keeps every file; otherwise the files and the listed extras go to the
 // desktop trash (gio lists them), a file of another kind stays and with it its folder, and the folders left empty
 // go upwards until one holds something. The list is read again without the removed albums.
 TEST_P(AlbumBrowser, RemovedAlbumsTakeTheirFilesToTheTrashAndTheEmptiedFoldersWithThem)
 {
   const QString home = MakeTempDir();
+  // The desktop trash of this test's own data folder; the process's is put back afterwards.
+  struct TDataHomeBack
+  {
+    QByteArray Before = qgetenv("XDG_DATA_HOME");
+    ~TDataHomeBack() { Before.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", Before); }
+  } dataHome;
   qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
   QDir().mkpath(home + QStringLiteral("/data"));
   // album 10: music/A/B/Ten (a.mp3, cover.jpg); album 11: music/A/Eleven (b.mp3, notes.txt); music/A keeps keep.mp3
@@ -429,18 +475,7 @@ TEST_P(AlbumBrowser, RemovedAlbumsTakeTheirFilesToTheTrashAndTheEmptiedFoldersWi
 // with the next album focused.
 TEST_P(AlbumBrowser, RemoveCommandAsksRunsAndFocusesTheNextAlbum)
 {
-  struct TSessionBack
-  {
-    TTavrinSession &S = DbSession();
-    TDatabaseType Type = TDatabaseType(S.DatabaseType());
-    TAdoConnectParams Params = S.ConnectionParams();
-    ~TSessionBack()
-    {
-      S.SetDatabaseType(Type);
-      S.SetConnectionParams(Params);
-      S.SetAddingFiles(false);
-    }
-  } back;
+  TAlbumSessionBack back;
   DbSession().SetDatabaseType(FEngine);
   DbSession().SetConnectionParams(FDb->Params());
   TThumbnailLoader loader;

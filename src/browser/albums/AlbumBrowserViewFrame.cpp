@@ -901,12 +901,16 @@ void TAlbumBrowserViewFrame::AddPictureAction()
     SetAlbumPicture(item->AlbumID, QString(), true, false);
 }
 
-void TAlbumBrowserViewFrame::SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop)
+void TAlbumBrowserViewFrame::SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop,
+                                             std::function<void()> AAfter)
 {
   TActionDataModule *actions = TActionDataModule::Instance();
   const TDBAlbumItem *item = ListedItem(AAlbumID);
-  if (!actions || !item)
+  if (!actions || !item) {
+    if (AAfter)
+      AAfter();
     return;
+  }
   TActionDataModule::TAlbumPictureRequest request;
   request.AlbumID = AAlbumID;
   request.AlbumName = item->Album;
@@ -916,8 +920,10 @@ void TAlbumBrowserViewFrame::SetAlbumPicture(int AAlbumID, const QString &AExist
   request.Verbose = AVerbose;
   request.FromDragAndDrop = AFromDrop;
   request.FromAlbumView = true;
-  actions->AddUpdateAlbumPicture(request, [self = QPointer<TAlbumBrowserViewFrame>(this), AAlbumID](
+  actions->AddUpdateAlbumPicture(request, [self = QPointer<TAlbumBrowserViewFrame>(this), AAlbumID, AAfter](
                                               bool AStored, const QString &AFilename) {
+    if (AAfter)
+      AAfter();
     if (!self || !AStored)
       return;
     if (TDBAlbumItem *listed = self->ListedItem(AAlbumID)) {
@@ -950,7 +956,8 @@ bool TAlbumBrowserViewFrame::DropPicture(const QPoint &APos, const QMimeData &AD
       return false;
     }
     file.close();
-    SetAlbumPicture(album, file.fileName(), false, true);
+    // The picture manager places a copy; ours goes once the command has answered.
+    SetAlbumPicture(album, file.fileName(), false, true, [name = file.fileName()] { QFile::remove(name); });
     return true;
   }
   const QList<QUrl> urls = AData.urls();
@@ -1066,6 +1073,7 @@ void TAlbumBrowserViewFrame::DeleteAlbumAction()
             self->FDoRebuildList = true;
             self->RefreshAction();
             BrowserEventManager().CastNotification(qeAlbumSelected, -1);
+            BrowserEventManager().CastNotification(dvgUpdateSummary, -1);
             if (!result->NotTrashed.isEmpty())
               MessageDlg(TTavrinTranslationEngine::GetInstance().AlbumViewString(29) + QStringLiteral("\n") +
                              result->NotTrashed.join(QLatin1Char('\n')),

@@ -125,8 +125,10 @@ public:
   // "Add/Update...": the picture open dialog for the focused album.
   void AddPictureAction();
   // The album's picture from a file: AExisting stored as the command module places it (AFromDrop: by the drop
-  // rules); then the item shows it and a filter of albums without pictures lets it go.
-  void SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop);
+  // rules); then the item shows it and a filter of albums without pictures lets it go. AAfter runs once the
+  // command has answered, stored or not.
+  void SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop,
+                       std::function<void()> AAfter = {});
   // A drop on an album row: picture data (through a JPEG of our own, made exclusively in the private temporary
   // folder) or exactly one picture file (a bitmap file turned into a JPEG first) becomes its picture; anything
   // else, several files, a group row or albums dragged from here do nothing. Answers whether it was taken.
