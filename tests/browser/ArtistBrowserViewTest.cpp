@@ -8,6 +8,7 @@
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
+#include "browser/artists/ArtistHintWindow.h"
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
@@ -280,6 +281,23 @@ TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
   EXPECT_GT(pictureAt(3).blue(), 200) << "The Beatles' blue picture";
   EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
   EXPECT_EQ(view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).height(), 64 + 8);
+
+  // The hint, when hints are on: the picture at 128 pixels from the worker too, and the tile's lines.
+  Glo()->Reg()->SetArtistBrowserShowTooltips(false);
+  const QPoint abba = view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).center();
+  EXPECT_FALSE(view->ShowHintAt(abba));
+  Glo()->Reg()->SetArtistBrowserShowTooltips(true);
+  ASSERT_TRUE(view->ShowHintAt(abba));
+  TArtistHintWindow &hint = *view->Hint();
+  EXPECT_TRUE(hint.isVisible());
+  EXPECT_EQ(hint.size(), QSize(408, 136));
+  EXPECT_EQ(hint.ArtistID(), 1);
+  EXPECT_EQ(hint.Lines().size(), 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loader.Thumbnail(1, 128) != nullptr; }, 20000));
+  const QImage drawn = hint.grab().toImage();
+  EXPECT_GT(drawn.pixelColor(4 + 64, 4 + 64).red(), 200) << "Abba's red picture in the hint";
+  EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before);
+  Glo()->Reg()->SetArtistBrowserShowTooltips(false);
   EXPECT_EQ(FOpenedOnMain.load(), 0);
 }
 
@@ -406,6 +424,10 @@ TEST(ArtistTile, LinesForEachSize)
     SCOPED_TRACE(c.Size);
     EXPECT_EQ(shown(*c.Item, c.Size), c.Expected);
   }
+  // The hint's years: the date's month and day after the year.
+  EXPECT_EQ(TArtistHintWindow::HintYear(1965, QStringLiteral("1121"), QLatin1Char('.')), QStringLiteral("1965.11.21"));
+  EXPECT_EQ(TArtistHintWindow::HintYear(1970, QString(), QLatin1Char('.')), QStringLiteral("1970"));
+  EXPECT_EQ(TArtistHintWindow::HintYear(0, QStringLiteral("0101"), QLatin1Char('.')), QStringLiteral("-"));
   // Captions of group and sub-group rows.
   EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("Rock & Roll"), false), QStringLiteral("Rock & Roll"));
   EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("-1"), false), QStringLiteral("N/A"));

@@ -4,6 +4,7 @@
 #include "browser/albums/AlbumFindForm.h"
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
+#include "browser/artists/ArtistHintWindow.h"
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
@@ -27,6 +28,8 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -821,9 +824,32 @@ bool TArtistBrowserFrame::DropPicture(const QPoint &AViewportPoint, const QMimeD
   return false;
 }
 
+bool TArtistBrowserFrame::ShowHintAt(const QPoint &AViewportPoint)
+{
+  const QModelIndex at = FTree->indexAt(AViewportPoint);
+  const TArtistNodeData *node = FModel->Node(at);
+  const TArtistDBItem *item = node && node->Kind == ankArtist ? FModel->Artist(at) : nullptr;
+  if (!item || !Glo()->Reg()->ArtistBrowserShowTooltips()) {
+    if (FHint)
+      FHint->hide();
+    return false;
+  }
+  if (!FHint)
+    FHint = new TArtistHintWindow(FDataModule->Thumbnails(), this);
+  FHint->ShowFor(*item, FTree->viewport()->mapToGlobal(AViewportPoint) + QPoint(12, 16));
+  return true;
+}
+
 bool TArtistBrowserFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (FTree && AWatched == FTree->viewport()) {
+    if (TBrowserHintWindow::FollowViewportEvent(
+            AEvent, FHint, [this](const QPoint &APoint) { ShowHintAt(APoint); },
+            [this](const QPoint &APoint) {
+              const TArtistDBItem *item = FModel->Artist(FTree->indexAt(APoint));
+              return item ? item->ArtistID : -1;
+            }))
+      return true;
     switch (AEvent->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -25,6 +25,7 @@ namespace tavrin {
 
 class TArtistDBItem;
 class TArtistFilterFrame;
+class TArtistHintWindow;
 class TArtistItemDelegate;
 class TArtistTreeModel;
 class TArtistViewDataModule;
@@ -62,6 +63,10 @@ public:
   TArtistViewDataModule &DataModule() const { return *FDataModule; }
   const TArtistBrowserTemplateRecord &ActiveTemplate() const { return FActiveTemplate; }
   QMenu *PopupMenu() const { return FPopupMenu; }
+  // The artist hint (made on first use); shown over an artist tile when the setting allows hints.
+  TArtistHintWindow *Hint() const { return FHint; }
+  // What the pointer resting at a point of the tree's viewport does: the artist's hint, or none.
+  bool ShowHintAt(const QPoint &AViewportPoint);
   // The pop-up menu's commands by name ("GroupingAction", "FindArtistAction", ...).
   QAction *Action(const QString &AName) const;
 
@@ -140,6 +145,7 @@ private:
   TArtistItemDelegate *FDelegate = nullptr;
   TArtistFilterFrame *FFilterFrame = nullptr;
   QMenu *FPopupMenu = nullptr;
+  TArtistHintWindow *FHint = nullptr;
   QList<QAction *> FActions;
   TArtistBrowserTemplateRecord FActiveTemplate;
   int FStoredID = -1;
