@@ -61,6 +61,8 @@ protected:
     reg.SetArtistBrowserFilterVolumes(QString());
     reg.SetDBE_ApplyARBFilterToFileList(true);
     reg.SetStoredArtistBrowserID(-1);
+    reg.SetArtistBrowserShowChecks(false);
+    reg.SetArtistBrowserShowTooltips(false);
     TTavrinSession::GetInstance()->SetUseSortOrder(false);
     TTavrinSession::GetInstance()->SetArtistAlbumArtistMode(false);
     FDb = std::make_unique<TTestDatabase>(GetParam());
@@ -332,6 +334,38 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   EXPECT_EQ(enqueued[0], tracks(1, 0, 3));
   EXPECT_EQ(enqueued[1], tracks(1, 0, 2));
   EXPECT_EQ(enqueued[2], tracks(1, 2, 1));
+
+  // Check boxes: the selection commands, the checked artists browsed together and enqueued artist by artist.
+  view->SelectArtists(TArtistBrowserFrame::asStartingWith, QStringLiteral("b"));
+  EXPECT_TRUE(Glo()->Reg()->ArtistBrowserShowChecks());
+  EXPECT_EQ(model.CheckedArtists(), QList<int>{4});
+  view->SelectArtists(TArtistBrowserFrame::asContaining, QStringLiteral("B"));
+  EXPECT_EQ(model.CheckedArtists(), (QList<int>{1, 2, 4, 3}));
+  view->SelectArtists(TArtistBrowserFrame::asWithPictures);
+  EXPECT_EQ(model.CheckedArtists(), (QList<int>{1, 3}));
+  EXPECT_EQ(model.data(model.IndexOfArtist(3), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  view->SelectArtists(TArtistBrowserFrame::asInvert);
+  EXPECT_EQ(model.CheckedArtists(), (QList<int>{2, 4}));
+  TBrowserCastRecorder multiple(artShowMultipleArtists);
+  view->BrowseSelectedArtists();
+  ASSERT_EQ(multiple.Selected.size(), 1);
+  QList<qint64> expected = FTracks[2] + FTracks[4];
+  std::sort(expected.begin(), expected.end());
+  QList<qint64> browsed = TracksOf(multiple.Selected.back());
+  std::sort(browsed.begin(), browsed.end());
+  EXPECT_EQ(browsed, expected);
+  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  view->Action(QStringLiteral("EnqueueLastArtistAction"))->trigger();
+  SetAlbumBrowserEnqueue(nullptr);
+  std::vector<int32_t> both = tracks(2, 0, 1);
+  const std::vector<int32_t> fourth = tracks(4, 0, 1);
+  both.insert(both.end(), fourth.begin(), fourth.end());
+  EXPECT_EQ(enqueued.back(), both);
+  view->SelectArtists(TArtistBrowserFrame::asNone);
+  EXPECT_FALSE(model.AnyChecked());
+  view->BrowseSelectedArtists();
+  EXPECT_EQ(multiple.Clears, 1);
+  Glo()->Reg()->SetArtistBrowserShowChecks(false);
 
   // Drops onto Björk's tile.
   const QString folder = MakeTempDir(QStringLiteral("artistdrop"));

@@ -29,6 +29,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QInputDialog>
 #include <QMouseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -42,6 +43,8 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace tavrin {
 
@@ -191,6 +194,31 @@ void TArtistBrowserFrame::BuildMenus()
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
   })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
+  QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
+  select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
+  make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectArtists(asAll); });
+  make(select, "SelectNoneAction", QStringLiteral("Clear Selection"), [this] { SelectArtists(asNone); });
+  make(select, "InvertSelectAction", QStringLiteral("Invert Selection"), [this] { SelectArtists(asInvert); });
+  select->addSeparator();
+  make(select, "SelectWithPicturesAction", QStringLiteral("Select Artists With Pictures"),
+       [this] { SelectArtists(asWithPictures); });
+  make(select, "SelectWithoutPicturesAction", QStringLiteral("Select Artists Without Pictures"),
+       [this] { SelectArtists(asWithoutPictures); });
+  for (const auto &[name, caption, which] :
+       {std::tuple{"SelectStartingWithAction", "Select Artists Starting With", asStartingWith},
+        std::tuple{"SelectContainingAction", "Select Artists Containing", asContaining}})
+    make(select, name, QLatin1String(caption), [this, which = which] {
+      const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+      auto *input = new QInputDialog(this);
+      input->setAttribute(Qt::WA_DeleteOnClose);
+      input->setWindowTitle(tr.MiscString(47));
+      input->setLabelText(tr.MiscString(48));
+      connect(input, &QInputDialog::textValueSelected, this, [this, which](const QString &AText) {
+        if (!AText.isEmpty())
+          SelectArtists(which, AText);
+      });
+      input->open();
+    });
   QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Artist view tools"));
   tools->setObjectName(QStringLiteral("ArtistViewToolsTBXSubmenuItem"));
   make(tools, "GroupingAction", QStringLiteral("Grouping..."), [this] { GroupingActionExecute(); });
@@ -228,6 +256,8 @@ void TArtistBrowserFrame::BuildMenus()
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(find);
+  make(FPopupMenu, "BrowseSelectedArtistsAction", QStringLiteral("Browse Selected Artists"),
+       [this] { BrowseSelectedArtists(); });
   QAction *information = make(FPopupMenu, "ArtistInformationAction", QStringLiteral("Artist Information..."), [this] {
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->ShowNotAvailable(Action(QStringLiteral("ArtistInformationAction")));
@@ -256,7 +286,8 @@ void TArtistBrowserFrame::BuildMenus()
       Action(QLatin1String(name))->setEnabled(original);
     const bool node = FModel->Artist(FTree->currentIndex()) != nullptr;
     for (const char *name : {"PlayArtistAction", "EnqueueNextArtistAction", "EnqueueLastArtistAction"})
-      Action(QLatin1String(name))->setEnabled(node);
+      Action(QLatin1String(name))->setEnabled(node || FModel->AnyChecked());
+    Action(QStringLiteral("BrowseSelectedArtistsAction"))->setEnabled(FModel->ChecksShown());
   });
 }
 
@@ -269,6 +300,7 @@ void TArtistBrowserFrame::UpdateSettings()
   FDelegate->SetSubGrouping(TArtistBrowserTemplateSQL(FActiveTemplate).SubGroupingType());
   SetPictureSize(int(reg.PREFS_ArtistPICSize()));
   FFilterFrame->setVisible(reg.ArtistBrowserFilterVisible());
+  FModel->SetChecksShown(reg.ArtistBrowserShowChecks());
   FFilterFrame->SetCollapsed(reg.ArtistBrowserFilterCollapsed());
   FDataModule->FlushCache();
   FDoRebuildList = true;
@@ -684,11 +716,79 @@ std::vector<int32_t> TArtistBrowserFrame::NodeDetailIDs(const QModelIndex &AInde
 
 void TArtistBrowserFrame::EnqueueFocused(int AKind)
 {
+  if (FModel->AnyChecked()) {
+    // The checked artists' tracks, artist by artist in tree order.
+    EnqueueBrowserTracks(Action(QStringLiteral("PlayArtistAction")), TAlbumEnqueueKind(AKind), [this] {
+      std::vector<int32_t> ids;
+      for (const int id : FModel->CheckedArtists()) {
+        const std::vector<int32_t> tracks = NodeDetailIDs(FModel->IndexOfArtist(id));
+        ids.insert(ids.end(), tracks.begin(), tracks.end());
+      }
+      return ids;
+    });
+    return;
+  }
   const QModelIndex focused = FTree->currentIndex();
   if (!FModel->Artist(focused))
     return;
   EnqueueBrowserTracks(Action(QStringLiteral("PlayArtistAction")), TAlbumEnqueueKind(AKind),
                        [this, focused] { return NodeDetailIDs(focused); });
+}
+
+// ---- check boxes
+
+void TArtistBrowserFrame::SelectArtists(TArtistSelection AWhich, const QString &AText)
+{
+  Glo()->Reg()->SetArtistBrowserShowChecks(true);
+  TTavrinSession::GetInstance()->SetARBMultiSelect(true);
+  FModel->SetChecksShown(true);
+  const QString text = AText.toUpper();
+  FModel->CheckArtists([AWhich, &text](const TArtistDBItem &AArtist, bool AChecked) {
+    switch (AWhich) {
+    case asAll: return true;
+    case asNone: return false;
+    case asInvert: return !AChecked;
+    case asWithPictures: return AArtist.HasPicture;
+    case asWithoutPictures: return !AArtist.HasPicture;
+    case asStartingWith: return AArtist.ArtistName.toUpper().startsWith(text);
+    case asContaining: return AArtist.ArtistName.toUpper().contains(text);
+    }
+    return AChecked;
+  });
+  FTree->viewport()->update();
+  if (TTavrinSession::GetInstance()->ShowMultipleArtistContents())
+    BrowseSelectedArtists();
+}
+
+TSQLCondition TArtistBrowserFrame::SelectedArtistsCondition() const
+{
+  const QList<int> ids = FModel->CheckedArtists();
+  if (ids.isEmpty())
+    return TSQLCondition();
+  QStringList marks;
+  QVariantList values;
+  for (const int id : ids) {
+    marks << QStringLiteral("?");
+    values << id;
+  }
+  TSQLCondition where(QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) ").arg(marks.join(u',')), values);
+  const TSQLCondition filter = FFilterFrame->GetSQLArgument(false);
+  if (!filter.IsEmpty()) {
+    where += QStringLiteral("AND ");
+    where += filter;
+    where += QStringLiteral(" ");
+  }
+  return where;
+}
+
+void TArtistBrowserFrame::BrowseSelectedArtists()
+{
+  const TSQLCondition where = SelectedArtistsCondition();
+  if (where.IsEmpty()) {
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+    return;
+  }
+  BrowserEventManager().CastNotification(artShowMultipleArtists, QVariant::fromValue(where));
 }
 
 // ---- pictures and marks

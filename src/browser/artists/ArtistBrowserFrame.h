@@ -107,6 +107,16 @@ public:
   // The play-queue commands on the focused node (TAlbumEnqueueKind).
   void EnqueueFocused(int AKind);
 
+  // ---- check boxes
+  // The selection commands: check boxes shown (and kept on), then each artist checked as the command says.
+  enum TArtistSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures, asStartingWith, asContaining };
+  void SelectArtists(TArtistSelection AWhich, const QString &AText = QString());
+  // "Browse Selected Artists": the checked artists' tracks handed to the track lists together (artShowMultipleArtists);
+  // none checked clears the track list.
+  void BrowseSelectedArtists();
+  // The condition that hands the checked artists' tracks over; empty when none is checked.
+  TSQLCondition SelectedArtistsCondition() const;
+
   // ---- pictures and marks of the focused artist (or of the artist under a drop)
   // Stores the file as the artist's picture (replacing one), then re-filters or repaints.
   TAlbumPictureStore StorePicture(const TArtistDBItem &AArtist, const QString &AFilename);
