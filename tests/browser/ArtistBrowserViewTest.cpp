@@ -307,6 +307,7 @@ TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
 // tile is stored as JPEG, two files are ignored; a removed picture and a mark are written and shown.
 TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
 {
+  Glo()->Reg()->SetPREFS_ArtistPICSize(96);
   ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
                                                    {QStringLiteral("0"), true, QStringLiteral("1"), true}));
   auto view = ShownView();
@@ -334,6 +335,16 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   EXPECT_EQ(enqueued[0], tracks(1, 0, 3));
   EXPECT_EQ(enqueued[1], tracks(1, 0, 2));
   EXPECT_EQ(enqueued[2], tracks(1, 2, 1));
+
+  // The first hover icon of a tile (Enqueue and Play by default) enqueues its artist.
+  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  const QRect beatles = view->Tree()->visualRect(model.IndexOfArtist(3));
+  const QRect icon = TArtistItemDelegate::HoverIconRects(beatles, 96).front();
+  QTest::mouseClick(view->Tree()->viewport(), Qt::LeftButton, {}, icon.center());
+  SetAlbumBrowserEnqueue(nullptr);
+  ASSERT_EQ(enqueued.size(), 4u);
+  EXPECT_EQ(enqueued.back(), tracks(3, 0, 1));
+  EXPECT_EQ(view->GetSelectedItem()->ArtistID, 3);
 
   // Check boxes: the selection commands, the checked artists browsed together and enqueued artist by artist.
   view->SelectArtists(TArtistBrowserFrame::asStartingWith, QStringLiteral("b"));

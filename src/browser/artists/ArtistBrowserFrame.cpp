@@ -128,6 +128,10 @@ void TArtistBrowserFrame::CreateAndRegister(bool ARegister)
       if (QAction *play = Action(QStringLiteral("PlayArtistAction")))
         play->trigger();
   });
+  connect(FDelegate, &TArtistItemDelegate::HoverCommand, this, [this](int ACode, const QModelIndex &AIndex) {
+    FTree->setCurrentIndex(AIndex);
+    RunHoverCommand(ACode);
+  });
   connect(&FDataModule->Thumbnails(), &TThumbnailLoader::Arrived, FTree->viewport(), qOverload<>(&QWidget::update));
   try {
     FFilterFrame->RethinkLibraries();
@@ -301,6 +305,10 @@ void TArtistBrowserFrame::UpdateSettings()
   SetPictureSize(int(reg.PREFS_ArtistPICSize()));
   FFilterFrame->setVisible(reg.ArtistBrowserFilterVisible());
   FModel->SetChecksShown(reg.ArtistBrowserShowChecks());
+  QList<int> hover;
+  for (const QString &code : reg.ArtistBrowserHoverCommands().split(QLatin1Char(',')))
+    hover << code.trimmed().toInt();
+  FDelegate->SetHoverCommands(hover);
   FFilterFrame->SetCollapsed(reg.ArtistBrowserFilterCollapsed());
   FDataModule->FlushCache();
   FDoRebuildList = true;
@@ -733,6 +741,29 @@ void TArtistBrowserFrame::EnqueueFocused(int AKind)
     return;
   EnqueueBrowserTracks(Action(QStringLiteral("PlayArtistAction")), TAlbumEnqueueKind(AKind),
                        [this, focused] { return NodeDetailIDs(focused); });
+}
+
+// ---- hover commands
+
+void TArtistBrowserFrame::RunHoverCommand(int ACode)
+{
+  static const char *const kOwn[] = {nullptr, "PlayArtistAction", "EnqueueNextArtistAction", "EnqueueLastArtistAction",
+                                     "AddPictureAction", "ViewOriginalAction"};
+  static const char *const kTools[] = {"FileListTaggerAction", "TagEditorAction", "actFRWizard", "FN2TAction",
+                                       "actMPEGAnalyzer"};
+  QAction *action = nullptr;
+  if (ACode >= 1 && ACode <= 5)
+    action = Action(QLatin1String(kOwn[ACode]));
+  else if (ACode >= 7 && ACode <= 11)
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      action = actions->FindAction(QLatin1String(kTools[ACode - 7]));
+  if (action) {
+    action->trigger();
+  } else if (ACode == 6) {
+    // The picture download windows are not built yet.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->ShowNotAvailable(Action(QStringLiteral("AddPictureAction")));
+  }
 }
 
 // ---- check boxes

@@ -107,6 +107,9 @@ public:
   // The play-queue commands on the focused node (TAlbumEnqueueKind).
   void EnqueueFocused(int AKind);
 
+  // The command of a hover icon's code (the artist browser's own, or the action module's tools).
+  void RunHoverCommand(int ACode);
+
   // ---- check boxes
   // The selection commands: check boxes shown (and kept on), then each artist checked as the command says.
   enum TArtistSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures, asStartingWith, asContaining };

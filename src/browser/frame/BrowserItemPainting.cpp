@@ -33,6 +33,17 @@ QRect PaintBrowserItemBackground(QPainter &APainter, QStyleOptionViewItem &AOpti
   return content;
 }
 
+QRect BrowserItemContentRect(const QStyleOptionViewItem &AOption)
+{
+  QRect content = AOption.rect;
+  if (AOption.features & QStyleOptionViewItem::HasCheckIndicator) {
+    const QWidget *widget = AOption.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    content.setLeft(style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &AOption, widget).right() + 4);
+  }
+  return content;
+}
+
 void PaintCaptionWithCount(QPainter &APainter, const QStyleOptionViewItem &AOption, const QRect &ARect,
                            const QString &ACaption, int ACount)
 {

@@ -23,6 +23,8 @@ namespace tavrin {
 // The row in its state (hot, selected) and its check box when it has one; the rectangle left for the content.
 // The option's text is not drawn.
 QRect PaintBrowserItemBackground(QPainter &APainter, QStyleOptionViewItem &AOption);
+// The rectangle PaintBrowserItemBackground leaves for the content of an initialised option.
+QRect BrowserItemContentRect(const QStyleOptionViewItem &AOption);
 // The caption as plain text (an ampersand is shown, never taken as an accelerator), shortened to leave room
 // for " (count)" after it, in bold and the link colour.
 void PaintCaptionWithCount(QPainter &APainter, const QStyleOptionViewItem &AOption, const QRect &ARect,
