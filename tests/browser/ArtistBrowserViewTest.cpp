@@ -580,6 +580,22 @@ TEST(ArtistFilter, TogglesAlonePairedAndStored)
   EXPECT_TRUE(frame.NoPicturesAction()->isChecked());
   EXPECT_TRUE(frame.BiographyAction()->isChecked());
   EXPECT_EQ(frame.PictureState(), QStringLiteral("1\r\n1\r\n1\r\n0\r\n"));
+
+  // Saved and restored as the next run does: the picture and biography toggles come back, person and group not.
+  frame.ResetFilter();
+  frame.PicturesAction()->setChecked(true);
+  frame.NoBiographyAction()->setChecked(true);
+  frame.GroupsAction()->setChecked(true);
+  frame.SaveFilterState(QStringLiteral("ArtistBrowser.xml"));
+  EXPECT_EQ(Glo()->Reg()->DBE_ARTBPictureFilter(), QStringLiteral("1\r\n0\r\n0\r\n1\r\n"));
+  TArtistFilterFrame next;
+  next.RestoreArtistBrowserFilter();
+  EXPECT_TRUE(next.PicturesAction()->isChecked());
+  EXPECT_FALSE(next.NoPicturesAction()->isChecked());
+  EXPECT_TRUE(next.NoBiographyAction()->isChecked());
+  EXPECT_FALSE(next.GroupsAction()->isChecked());
+  EXPECT_EQ(next.GetSQLArgument(false).SQL, QStringLiteral("(tblArtists.HasPicture = 1) AND (tblArtists.HasBiography is null)"));
+  Glo()->Reg()->SetDBE_ARTBPictureFilter(QStringLiteral("0\r\n0\r\n0\r\n0"));
 }
 
 } // namespace
