@@ -284,6 +284,21 @@ TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
   EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
   EXPECT_EQ(view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).height(), 64 + 8);
 
+  // Every tile size: the row's height and the picture in its square, decoded at that size by the worker.
+  for (const int size : {32, 96, 128, 64}) {
+    SCOPED_TRACE(size);
+    view->SetPictureSize(size);
+    view->Tree()->viewport()->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.Thumbnail(1, size) && loader.Thumbnail(3, size); }, 20000));
+    QApplication::processEvents();
+    const QImage tiles = view->Tree()->viewport()->grab().toImage();
+    const QRect row = view->Tree()->visualRect(view->Model()->IndexOfArtist(1));
+    EXPECT_EQ(row.height(), size + 8);
+    EXPECT_GT(tiles.pixelColor(row.left() + size / 2, row.top() + 4 + size / 2).red(), 200);
+    EXPECT_LT(tiles.pixelColor(row.left() + size / 2, row.top() + 4 + size / 2).blue(), 60);
+  }
+  EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before);
+
   // The hint, when hints are on: the picture at 128 pixels from the worker too, and the tile's lines.
   Glo()->Reg()->SetArtistBrowserShowTooltips(false);
   const QPoint abba = view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).center();
