@@ -420,6 +420,19 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   view->MarkFocused(true);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT IsArtist FROM tblArtists WHERE Artist_ID = 1")).toInt(), 1);
   EXPECT_TRUE(view->GetSelectedItem()->IsArtist);
+  // Favourites: the focused artist, then the checked ones.
+  const auto favourite = [this](int AID) {
+    return FCon->Scalar(QStringLiteral("SELECT isfavourite FROM tblArtists WHERE Artist_ID = ?"), {AID}).toInt() == 1;
+  };
+  view->SetFavourite(true);
+  EXPECT_TRUE(favourite(1));
+  EXPECT_TRUE(view->GetSelectedItem()->IsFavourite);
+  view->SelectArtists(TArtistBrowserFrame::asAll);
+  view->SetFavourite(false);
+  for (int id = 1; id <= 4; ++id)
+    EXPECT_FALSE(favourite(id)) << id;
+  EXPECT_FALSE(view->GetSelectedItem()->IsFavourite);
+  Glo()->Reg()->SetArtistBrowserShowChecks(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -16,6 +16,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/Favourites.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoRow.h"
 #include "platform/shell/Shell.h"
@@ -198,6 +199,10 @@ void TArtistBrowserFrame::BuildMenus()
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
   })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
+  QMenu *favourites = FPopupMenu->addMenu(QStringLiteral("Favourites"));
+  favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
+  make(favourites, "AddFavouriteArtistAction", QStringLiteral("Add Artist"), [this] { SetFavourite(true); });
+  make(favourites, "RemoveFavouriteArtistAction", QStringLiteral("Remove Artist"), [this] { SetFavourite(false); });
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
   make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectArtists(asAll); });
@@ -285,6 +290,8 @@ void TArtistBrowserFrame::BuildMenus()
     for (const char *name : {"ArtistInformationAction", "AddPictureAction", "RemovePictureAction", "MarkAsArtistAction",
                              "MarkAsGroupAction", "SavePictureToTagsAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr);
+    for (const char *name : {"AddFavouriteArtistAction", "RemoveFavouriteArtistAction"})
+      Action(QLatin1String(name))->setEnabled(artist != nullptr || FModel->AnyChecked());
     const bool original = artist && QFileInfo::exists(artist->OriginalPicture());
     for (const char *name : {"ReloadPictureAction", "ViewOriginalAction", "EditOriginalAction"})
       Action(QLatin1String(name))->setEnabled(original);
@@ -907,6 +914,29 @@ void TArtistBrowserFrame::RemovePicture(int AArtistID)
   }
   if (!FFilterFrame->NoPicturesAction()->isChecked() && FFilterFrame->PicturesAction()->isChecked())
     FFilterFrame->ApplyButton()->click();
+  FTree->viewport()->update();
+}
+
+void TArtistBrowserFrame::SetFavourite(bool AFavourite)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(true))
+    return;
+  QList<int> ids = FModel->CheckedArtists();
+  if (ids.isEmpty())
+    if (const TArtistDBItem *item = GetSelectedItem())
+      ids << item->ArtistID;
+  try {
+    TConnectionLease con = FDataModule->Connection();
+    for (const int id : ids) {
+      favourites::Set(*con, favourites::TKind::Artist, id, AFavourite);
+      const int index = FDataModule->FindViewItemIndexByArtistID(id);
+      if (index >= 0)
+        FDataModule->ViewItemList()[size_t(index)]->IsFavourite = AFavourite;
+    }
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.SetFavourite: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
   FTree->viewport()->update();
 }
 

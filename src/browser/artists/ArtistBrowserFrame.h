@@ -131,6 +131,8 @@ public:
   QWidget *RemovePictureExecute();
   void RemovePicture(int AArtistID);
   void MarkFocused(bool APerson);
+  // "Add Artist" / "Remove Artist" of the favourites: the checked artists, else the focused one.
+  void SetFavourite(bool AFavourite);
   // A drop onto an artist tile at that point of the viewport: one picture file, or picture data, becomes its
   // picture; false when nothing was stored.
   bool DropPicture(const QPoint &AViewportPoint, const QMimeData &AData);
