@@ -8,7 +8,8 @@
 //                 capacity: what the thumbnail cache holds after that; held_MB: the heap grown by the scroll;
 //                 main_decodes: pictures decoded in the main thread (0)
 //   expand        an artist of 40 albums opened (its albums read, the rows inserted and painted), beside the
-//                 hand-written album query and the same rows inserted into the bare tree
+//                 hand-written album query and the same rows inserted into the bare tree; insert_ms: up to the rows
+//                 in the tree, before the frame (fetch_ms: the browser's read of the albums)
 #include "TrackListBenchList.h"
 
 #include "browser/artists/ArtistBrowserFrame.h"
@@ -259,9 +260,11 @@ void BM_Expand_ArtistBrowser(benchmark::State &state)
     model.fetchMore(wide);
     const qint64 fetched = timer.nsecsElapsed();
     browser.View->Tree()->expand(wide);
+    const qint64 inserted = timer.nsecsElapsed();
     RenderSidebar(*browser.View);
     state.PauseTiming();
     state.counters["fetch_ms"] = double(fetched) / 1e6;
+    state.counters["insert_ms"] = double(inserted) / 1e6;
     state.counters["albums"] = model.rowCount(wide);
     browser.View->Tree()->collapse(wide);
     model.ReloadArtist(wide);
@@ -376,8 +379,10 @@ void BM_Expand_BareTree(benchmark::State &state)
     for (QStandardItem *row : rows)
       first->appendRow(row);
     bare.View.expand(first->index());
+    const qint64 inserted = timer.nsecsElapsed();
     RenderSidebar(bare.View);
     state.PauseTiming();
+    state.counters["insert_ms"] = double(inserted) / 1e6;
     state.counters["albums"] = first->rowCount();
     bare.View.collapse(first->index());
     first->removeRows(0, first->rowCount());

@@ -109,7 +109,7 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
   ASSERT_TRUE(run->WaitForJournal(listed)) << run->JournalText().right(3000).toStdString();
 
   // The first tile's pop-up menu: Artist view tools, Grouping...
-  ASSERT_TRUE(PopupCommand(*run, window, 150, 190, 3));
+  ASSERT_TRUE(PopupCommand(*run, window, 150, 190, 5));
   ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Artist Grouping$")).isEmpty()) << WindowNames(*run).toStdString();
   // "Artist (First Letter)", ascending, OK.
   ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Up"), QStringLiteral("space"),

@@ -8,6 +8,7 @@
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
+#include "browser/artists/ArtistHintWindow.h"
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
@@ -60,6 +61,8 @@ protected:
     reg.SetArtistBrowserFilterVolumes(QString());
     reg.SetDBE_ApplyARBFilterToFileList(true);
     reg.SetStoredArtistBrowserID(-1);
+    reg.SetArtistBrowserShowChecks(false);
+    reg.SetArtistBrowserShowTooltips(false);
     TTavrinSession::GetInstance()->SetUseSortOrder(false);
     TTavrinSession::GetInstance()->SetArtistAlbumArtistMode(false);
     FDb = std::make_unique<TTestDatabase>(GetParam());
@@ -280,6 +283,38 @@ TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
   EXPECT_GT(pictureAt(3).blue(), 200) << "The Beatles' blue picture";
   EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before) << "no picture decoded in the main thread";
   EXPECT_EQ(view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).height(), 64 + 8);
+
+  // Every tile size: the row's height and the picture in its square, decoded at that size by the worker.
+  for (const int size : {32, 96, 128, 64}) {
+    SCOPED_TRACE(size);
+    view->SetPictureSize(size);
+    view->Tree()->viewport()->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.Thumbnail(1, size) && loader.Thumbnail(3, size); }, 20000));
+    QApplication::processEvents();
+    const QImage tiles = view->Tree()->viewport()->grab().toImage();
+    const QRect row = view->Tree()->visualRect(view->Model()->IndexOfArtist(1));
+    EXPECT_EQ(row.height(), size + 8);
+    EXPECT_GT(tiles.pixelColor(row.left() + size / 2, row.top() + 4 + size / 2).red(), 200);
+    EXPECT_LT(tiles.pixelColor(row.left() + size / 2, row.top() + 4 + size / 2).blue(), 60);
+  }
+  EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before);
+
+  // The hint, when hints are on: the picture at 128 pixels from the worker too, and the tile's lines.
+  Glo()->Reg()->SetArtistBrowserShowTooltips(false);
+  const QPoint abba = view->Tree()->visualRect(view->Model()->IndexOfArtist(1)).center();
+  EXPECT_FALSE(view->ShowHintAt(abba));
+  Glo()->Reg()->SetArtistBrowserShowTooltips(true);
+  ASSERT_TRUE(view->ShowHintAt(abba));
+  TArtistHintWindow &hint = *view->Hint();
+  EXPECT_TRUE(hint.isVisible());
+  EXPECT_EQ(hint.size(), QSize(408, 136));
+  EXPECT_EQ(hint.ArtistID(), 1);
+  EXPECT_EQ(hint.Lines().size(), 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loader.Thumbnail(1, 128) != nullptr; }, 20000));
+  const QImage drawn = hint.grab().toImage();
+  EXPECT_GT(drawn.pixelColor(4 + 64, 4 + 64).red(), 200) << "Abba's red picture in the hint";
+  EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), before);
+  Glo()->Reg()->SetArtistBrowserShowTooltips(false);
   EXPECT_EQ(FOpenedOnMain.load(), 0);
 }
 
@@ -287,6 +322,7 @@ TEST_P(ArtistBrowserView, PicturesComeFromTheWorker)
 // tile is stored as JPEG, two files are ignored; a removed picture and a mark are written and shown.
 TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
 {
+  Glo()->Reg()->SetPREFS_ArtistPICSize(96);
   ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
                                                    {QStringLiteral("0"), true, QStringLiteral("1"), true}));
   auto view = ShownView();
@@ -315,6 +351,48 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   EXPECT_EQ(enqueued[1], tracks(1, 0, 2));
   EXPECT_EQ(enqueued[2], tracks(1, 2, 1));
 
+  // The first hover icon of a tile (Enqueue and Play by default) enqueues its artist.
+  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  const QRect beatles = view->Tree()->visualRect(model.IndexOfArtist(3));
+  const QRect icon = TArtistItemDelegate::HoverIconRects(beatles, 96).front();
+  QTest::mouseClick(view->Tree()->viewport(), Qt::LeftButton, {}, icon.center());
+  SetAlbumBrowserEnqueue(nullptr);
+  ASSERT_EQ(enqueued.size(), 4u);
+  EXPECT_EQ(enqueued.back(), tracks(3, 0, 1));
+  EXPECT_EQ(view->GetSelectedItem()->ArtistID, 3);
+
+  // Check boxes: the selection commands, the checked artists browsed together and enqueued artist by artist.
+  view->SelectArtists(TArtistBrowserFrame::asStartingWith, QStringLiteral("b"));
+  EXPECT_TRUE(Glo()->Reg()->ArtistBrowserShowChecks());
+  EXPECT_EQ(model.CheckedArtists(), QList<int>{4});
+  view->SelectArtists(TArtistBrowserFrame::asContaining, QStringLiteral("B"));
+  EXPECT_EQ(model.CheckedArtists(), (QList<int>{1, 2, 4, 3}));
+  view->SelectArtists(TArtistBrowserFrame::asWithPictures);
+  EXPECT_EQ(model.CheckedArtists(), (QList<int>{1, 3}));
+  EXPECT_EQ(model.data(model.IndexOfArtist(3), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  view->SelectArtists(TArtistBrowserFrame::asInvert);
+  EXPECT_EQ(model.CheckedArtists(), (QList<int>{2, 4}));
+  TBrowserCastRecorder multiple(artShowMultipleArtists);
+  view->BrowseSelectedArtists();
+  ASSERT_EQ(multiple.Selected.size(), 1);
+  QList<qint64> expected = FTracks[2] + FTracks[4];
+  std::sort(expected.begin(), expected.end());
+  QList<qint64> browsed = TracksOf(multiple.Selected.back());
+  std::sort(browsed.begin(), browsed.end());
+  EXPECT_EQ(browsed, expected);
+  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  view->Action(QStringLiteral("EnqueueLastArtistAction"))->trigger();
+  SetAlbumBrowserEnqueue(nullptr);
+  std::vector<int32_t> both = tracks(2, 0, 1);
+  const std::vector<int32_t> fourth = tracks(4, 0, 1);
+  both.insert(both.end(), fourth.begin(), fourth.end());
+  EXPECT_EQ(enqueued.back(), both);
+  view->SelectArtists(TArtistBrowserFrame::asNone);
+  EXPECT_FALSE(model.AnyChecked());
+  view->BrowseSelectedArtists();
+  EXPECT_EQ(multiple.Clears, 1);
+  Glo()->Reg()->SetArtistBrowserShowChecks(false);
+
   // Drops onto Björk's tile.
   const QString folder = MakeTempDir(QStringLiteral("artistdrop"));
   const QString green = WritePicture(folder, QStringLiteral("green.png"), 300, 200, "PNG", Qt::green);
@@ -342,6 +420,19 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   view->MarkFocused(true);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT IsArtist FROM tblArtists WHERE Artist_ID = 1")).toInt(), 1);
   EXPECT_TRUE(view->GetSelectedItem()->IsArtist);
+  // Favourites: the focused artist, then the checked ones.
+  const auto favourite = [this](int AID) {
+    return FCon->Scalar(QStringLiteral("SELECT isfavourite FROM tblArtists WHERE Artist_ID = ?"), {AID}).toInt() == 1;
+  };
+  view->SetFavourite(true);
+  EXPECT_TRUE(favourite(1));
+  EXPECT_TRUE(view->GetSelectedItem()->IsFavourite);
+  view->SelectArtists(TArtistBrowserFrame::asAll);
+  view->SetFavourite(false);
+  for (int id = 1; id <= 4; ++id)
+    EXPECT_FALSE(favourite(id)) << id;
+  EXPECT_FALSE(view->GetSelectedItem()->IsFavourite);
+  Glo()->Reg()->SetArtistBrowserShowChecks(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
@@ -406,6 +497,10 @@ TEST(ArtistTile, LinesForEachSize)
     SCOPED_TRACE(c.Size);
     EXPECT_EQ(shown(*c.Item, c.Size), c.Expected);
   }
+  // The hint's years: the date's month and day after the year.
+  EXPECT_EQ(TArtistHintWindow::HintYear(1965, QStringLiteral("1121"), QLatin1Char('.')), QStringLiteral("1965.11.21"));
+  EXPECT_EQ(TArtistHintWindow::HintYear(1970, QString(), QLatin1Char('.')), QStringLiteral("1970"));
+  EXPECT_EQ(TArtistHintWindow::HintYear(0, QStringLiteral("0101"), QLatin1Char('.')), QStringLiteral("-"));
   // Captions of group and sub-group rows.
   EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("Rock & Roll"), false), QStringLiteral("Rock & Roll"));
   EXPECT_EQ(TArtistItemDelegate::RowCaption(QStringLiteral("-1"), false), QStringLiteral("N/A"));
@@ -513,6 +608,22 @@ TEST(ArtistFilter, TogglesAlonePairedAndStored)
   EXPECT_TRUE(frame.NoPicturesAction()->isChecked());
   EXPECT_TRUE(frame.BiographyAction()->isChecked());
   EXPECT_EQ(frame.PictureState(), QStringLiteral("1\r\n1\r\n1\r\n0\r\n"));
+
+  // Saved and restored as the next run does: the picture and biography toggles come back, person and group not.
+  frame.ResetFilter();
+  frame.PicturesAction()->setChecked(true);
+  frame.NoBiographyAction()->setChecked(true);
+  frame.GroupsAction()->setChecked(true);
+  frame.SaveFilterState(QStringLiteral("ArtistBrowser.xml"));
+  EXPECT_EQ(Glo()->Reg()->DBE_ARTBPictureFilter(), QStringLiteral("1\r\n0\r\n0\r\n1\r\n"));
+  TArtistFilterFrame next;
+  next.RestoreArtistBrowserFilter();
+  EXPECT_TRUE(next.PicturesAction()->isChecked());
+  EXPECT_FALSE(next.NoPicturesAction()->isChecked());
+  EXPECT_TRUE(next.NoBiographyAction()->isChecked());
+  EXPECT_FALSE(next.GroupsAction()->isChecked());
+  EXPECT_EQ(next.GetSQLArgument(false).SQL, QStringLiteral("(tblArtists.HasPicture = 1) AND (tblArtists.HasBiography is null)"));
+  Glo()->Reg()->SetDBE_ARTBPictureFilter(QStringLiteral("0\r\n0\r\n0\r\n0"));
 }
 
 } // namespace

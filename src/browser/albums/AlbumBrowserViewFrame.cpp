@@ -200,9 +200,6 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (AWatched == FTree->viewport()) {
     switch (AEvent->type()) {
-    case QEvent::ToolTip:
-      ShowHintAt(static_cast<QHelpEvent *>(AEvent)->pos());
-      return true;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto *drag = static_cast<QDragMoveEvent *>(AEvent);
@@ -226,22 +223,16 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
         drop->ignore();
       return true;
     }
-    case QEvent::Leave:
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-      if (FHint)
-        FHint->hide();
-      break;
-    case QEvent::MouseMove:
-      if (FHint && FHint->isVisible()) {
-        const TDBAlbumItem *item = FModel->Item(FTree->indexAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint()));
-        if (!item || item->AlbumID != FHint->AlbumID())
-          FHint->hide();
-      }
-      break;
     default:
       break;
     }
+    if (TBrowserHintWindow::FollowViewportEvent(
+            AEvent, FHint, [this](const QPoint &APoint) { ShowHintAt(APoint); },
+            [this](const QPoint &APoint) {
+              const TDBAlbumItem *item = FModel->Item(FTree->indexAt(APoint));
+              return item ? item->AlbumID : -1;
+            }))
+      return true;
   }
   return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }

@@ -4,7 +4,7 @@
 // 128 pixels and its facts (artist, year, length, tracks, publisher, size, loan). The cover is the loader's
 // thumbnail; while it is on its way the empty album shows, and the hint repaints when it arrives.
 
-#include <QWidget>
+#include "browser/frame/BrowserHintWindow.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace tavrin {
 class TDBAlbumItem;
 class TThumbnailLoader;
 
-class TAlbumHintWindow : public QWidget
+class TAlbumHintWindow : public TBrowserHintWindow
 {
   Q_OBJECT
 public:
@@ -23,19 +23,15 @@ public:
   // Shows the hint of the album (a copy is kept) with its top left at AGlobal.
   void ShowFor(const TDBAlbumItem &AItem, const QPoint &AGlobal);
   int AlbumID() const;
+  int ShownID() const override { return AlbumID(); }
   // The lines of the facts as drawn: caption and value.
   QList<QPair<QString, QString>> Lines() const;
-
-  static constexpr int kWidth = 408;
-  static constexpr int kHeight = 136;
 
 protected:
   void paintEvent(QPaintEvent *AEvent) override;
 
 private:
-  TThumbnailLoader &FLoader;
   std::unique_ptr<TDBAlbumItem> FItem;
-  QImage FEmptyAlbum;
 };
 
 } // namespace tavrin

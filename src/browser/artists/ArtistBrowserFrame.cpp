@@ -4,6 +4,7 @@
 #include "browser/albums/AlbumFindForm.h"
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
+#include "browser/artists/ArtistHintWindow.h"
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
@@ -15,6 +16,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/Favourites.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoRow.h"
 #include "platform/shell/Shell.h"
@@ -27,6 +29,9 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QInputDialog>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -39,6 +44,8 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace tavrin {
 
@@ -122,6 +129,10 @@ void TArtistBrowserFrame::CreateAndRegister(bool ARegister)
       if (QAction *play = Action(QStringLiteral("PlayArtistAction")))
         play->trigger();
   });
+  connect(FDelegate, &TArtistItemDelegate::HoverCommand, this, [this](int ACode, const QModelIndex &AIndex) {
+    FTree->setCurrentIndex(AIndex);
+    RunHoverCommand(ACode);
+  });
   connect(&FDataModule->Thumbnails(), &TThumbnailLoader::Arrived, FTree->viewport(), qOverload<>(&QWidget::update));
   try {
     FFilterFrame->RethinkLibraries();
@@ -188,6 +199,35 @@ void TArtistBrowserFrame::BuildMenus()
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
   })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
+  QMenu *favourites = FPopupMenu->addMenu(QStringLiteral("Favourites"));
+  favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
+  make(favourites, "AddFavouriteArtistAction", QStringLiteral("Add Artist"), [this] { SetFavourite(true); });
+  make(favourites, "RemoveFavouriteArtistAction", QStringLiteral("Remove Artist"), [this] { SetFavourite(false); });
+  QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
+  select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
+  make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectArtists(asAll); });
+  make(select, "SelectNoneAction", QStringLiteral("Clear Selection"), [this] { SelectArtists(asNone); });
+  make(select, "InvertSelectAction", QStringLiteral("Invert Selection"), [this] { SelectArtists(asInvert); });
+  select->addSeparator();
+  make(select, "SelectWithPicturesAction", QStringLiteral("Select Artists With Pictures"),
+       [this] { SelectArtists(asWithPictures); });
+  make(select, "SelectWithoutPicturesAction", QStringLiteral("Select Artists Without Pictures"),
+       [this] { SelectArtists(asWithoutPictures); });
+  for (const auto &[name, caption, which] :
+       {std::tuple{"SelectStartingWithAction", "Select Artists Starting With", asStartingWith},
+        std::tuple{"SelectContainingAction", "Select Artists Containing", asContaining}})
+    make(select, name, QLatin1String(caption), [this, which = which] {
+      const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+      auto *input = new QInputDialog(this);
+      input->setAttribute(Qt::WA_DeleteOnClose);
+      input->setWindowTitle(tr.MiscString(47));
+      input->setLabelText(tr.MiscString(48));
+      connect(input, &QInputDialog::textValueSelected, this, [this, which](const QString &AText) {
+        if (!AText.isEmpty())
+          SelectArtists(which, AText);
+      });
+      input->open();
+    });
   QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Artist view tools"));
   tools->setObjectName(QStringLiteral("ArtistViewToolsTBXSubmenuItem"));
   make(tools, "GroupingAction", QStringLiteral("Grouping..."), [this] { GroupingActionExecute(); });
@@ -225,6 +265,8 @@ void TArtistBrowserFrame::BuildMenus()
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(find);
+  make(FPopupMenu, "BrowseSelectedArtistsAction", QStringLiteral("Browse Selected Artists"),
+       [this] { BrowseSelectedArtists(); });
   QAction *information = make(FPopupMenu, "ArtistInformationAction", QStringLiteral("Artist Information..."), [this] {
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->ShowNotAvailable(Action(QStringLiteral("ArtistInformationAction")));
@@ -248,12 +290,15 @@ void TArtistBrowserFrame::BuildMenus()
     for (const char *name : {"ArtistInformationAction", "AddPictureAction", "RemovePictureAction", "MarkAsArtistAction",
                              "MarkAsGroupAction", "SavePictureToTagsAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr);
+    for (const char *name : {"AddFavouriteArtistAction", "RemoveFavouriteArtistAction"})
+      Action(QLatin1String(name))->setEnabled(artist != nullptr || FModel->AnyChecked());
     const bool original = artist && QFileInfo::exists(artist->OriginalPicture());
     for (const char *name : {"ReloadPictureAction", "ViewOriginalAction", "EditOriginalAction"})
       Action(QLatin1String(name))->setEnabled(original);
     const bool node = FModel->Artist(FTree->currentIndex()) != nullptr;
     for (const char *name : {"PlayArtistAction", "EnqueueNextArtistAction", "EnqueueLastArtistAction"})
-      Action(QLatin1String(name))->setEnabled(node);
+      Action(QLatin1String(name))->setEnabled(node || FModel->AnyChecked());
+    Action(QStringLiteral("BrowseSelectedArtistsAction"))->setEnabled(FModel->ChecksShown());
   });
 }
 
@@ -266,6 +311,11 @@ void TArtistBrowserFrame::UpdateSettings()
   FDelegate->SetSubGrouping(TArtistBrowserTemplateSQL(FActiveTemplate).SubGroupingType());
   SetPictureSize(int(reg.PREFS_ArtistPICSize()));
   FFilterFrame->setVisible(reg.ArtistBrowserFilterVisible());
+  FModel->SetChecksShown(reg.ArtistBrowserShowChecks());
+  QList<int> hover;
+  for (const QString &code : reg.ArtistBrowserHoverCommands().split(QLatin1Char(',')))
+    hover << code.trimmed().toInt();
+  FDelegate->SetHoverCommands(hover);
   FFilterFrame->SetCollapsed(reg.ArtistBrowserFilterCollapsed());
   FDataModule->FlushCache();
   FDoRebuildList = true;
@@ -681,11 +731,102 @@ std::vector<int32_t> TArtistBrowserFrame::NodeDetailIDs(const QModelIndex &AInde
 
 void TArtistBrowserFrame::EnqueueFocused(int AKind)
 {
+  if (FModel->AnyChecked()) {
+    // The checked artists' tracks, artist by artist in tree order.
+    EnqueueBrowserTracks(Action(QStringLiteral("PlayArtistAction")), TAlbumEnqueueKind(AKind), [this] {
+      std::vector<int32_t> ids;
+      for (const int id : FModel->CheckedArtists()) {
+        const std::vector<int32_t> tracks = NodeDetailIDs(FModel->IndexOfArtist(id));
+        ids.insert(ids.end(), tracks.begin(), tracks.end());
+      }
+      return ids;
+    });
+    return;
+  }
   const QModelIndex focused = FTree->currentIndex();
   if (!FModel->Artist(focused))
     return;
   EnqueueBrowserTracks(Action(QStringLiteral("PlayArtistAction")), TAlbumEnqueueKind(AKind),
                        [this, focused] { return NodeDetailIDs(focused); });
+}
+
+// ---- hover commands
+
+void TArtistBrowserFrame::RunHoverCommand(int ACode)
+{
+  static const char *const kOwn[] = {nullptr, "PlayArtistAction", "EnqueueNextArtistAction", "EnqueueLastArtistAction",
+                                     "AddPictureAction", "ViewOriginalAction"};
+  static const char *const kTools[] = {"FileListTaggerAction", "TagEditorAction", "actFRWizard", "FN2TAction",
+                                       "actMPEGAnalyzer"};
+  QAction *action = nullptr;
+  if (ACode >= 1 && ACode <= 5)
+    action = Action(QLatin1String(kOwn[ACode]));
+  else if (ACode >= 7 && ACode <= 11)
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      action = actions->FindAction(QLatin1String(kTools[ACode - 7]));
+  if (action) {
+    action->trigger();
+  } else if (ACode == 6) {
+    // The picture download windows are not built yet.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->ShowNotAvailable(Action(QStringLiteral("AddPictureAction")));
+  }
+}
+
+// ---- check boxes
+
+void TArtistBrowserFrame::SelectArtists(TArtistSelection AWhich, const QString &AText)
+{
+  Glo()->Reg()->SetArtistBrowserShowChecks(true);
+  TTavrinSession::GetInstance()->SetARBMultiSelect(true);
+  FModel->SetChecksShown(true);
+  const QString text = AText.toUpper();
+  FModel->CheckArtists([AWhich, &text](const TArtistDBItem &AArtist, bool AChecked) {
+    switch (AWhich) {
+    case asAll: return true;
+    case asNone: return false;
+    case asInvert: return !AChecked;
+    case asWithPictures: return AArtist.HasPicture;
+    case asWithoutPictures: return !AArtist.HasPicture;
+    case asStartingWith: return AArtist.ArtistName.toUpper().startsWith(text);
+    case asContaining: return AArtist.ArtistName.toUpper().contains(text);
+    }
+    return AChecked;
+  });
+  FTree->viewport()->update();
+  if (TTavrinSession::GetInstance()->ShowMultipleArtistContents())
+    BrowseSelectedArtists();
+}
+
+TSQLCondition TArtistBrowserFrame::SelectedArtistsCondition() const
+{
+  const QList<int> ids = FModel->CheckedArtists();
+  if (ids.isEmpty())
+    return TSQLCondition();
+  QStringList marks;
+  QVariantList values;
+  for (const int id : ids) {
+    marks << QStringLiteral("?");
+    values << id;
+  }
+  TSQLCondition where(QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) ").arg(marks.join(u',')), values);
+  const TSQLCondition filter = FFilterFrame->GetSQLArgument(false);
+  if (!filter.IsEmpty()) {
+    where += QStringLiteral("AND ");
+    where += filter;
+    where += QStringLiteral(" ");
+  }
+  return where;
+}
+
+void TArtistBrowserFrame::BrowseSelectedArtists()
+{
+  const TSQLCondition where = SelectedArtistsCondition();
+  if (where.IsEmpty()) {
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+    return;
+  }
+  BrowserEventManager().CastNotification(artShowMultipleArtists, QVariant::fromValue(where));
 }
 
 // ---- pictures and marks
@@ -776,6 +917,29 @@ void TArtistBrowserFrame::RemovePicture(int AArtistID)
   FTree->viewport()->update();
 }
 
+void TArtistBrowserFrame::SetFavourite(bool AFavourite)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(true))
+    return;
+  QList<int> ids = FModel->CheckedArtists();
+  if (ids.isEmpty())
+    if (const TArtistDBItem *item = GetSelectedItem())
+      ids << item->ArtistID;
+  try {
+    TConnectionLease con = FDataModule->Connection();
+    for (const int id : ids) {
+      favourites::Set(*con, favourites::TKind::Artist, id, AFavourite);
+      const int index = FDataModule->FindViewItemIndexByArtistID(id);
+      if (index >= 0)
+        FDataModule->ViewItemList()[size_t(index)]->IsFavourite = AFavourite;
+    }
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.SetFavourite: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FTree->viewport()->update();
+}
+
 void TArtistBrowserFrame::MarkFocused(bool APerson)
 {
   const TArtistDBItem *item = GetSelectedItem();
@@ -821,9 +985,32 @@ bool TArtistBrowserFrame::DropPicture(const QPoint &AViewportPoint, const QMimeD
   return false;
 }
 
+bool TArtistBrowserFrame::ShowHintAt(const QPoint &AViewportPoint)
+{
+  const QModelIndex at = FTree->indexAt(AViewportPoint);
+  const TArtistNodeData *node = FModel->Node(at);
+  const TArtistDBItem *item = node && node->Kind == ankArtist ? FModel->Artist(at) : nullptr;
+  if (!item || !Glo()->Reg()->ArtistBrowserShowTooltips()) {
+    if (FHint)
+      FHint->hide();
+    return false;
+  }
+  if (!FHint)
+    FHint = new TArtistHintWindow(FDataModule->Thumbnails(), this);
+  FHint->ShowFor(*item, FTree->viewport()->mapToGlobal(AViewportPoint) + QPoint(12, 16));
+  return true;
+}
+
 bool TArtistBrowserFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (FTree && AWatched == FTree->viewport()) {
+    if (TBrowserHintWindow::FollowViewportEvent(
+            AEvent, FHint, [this](const QPoint &APoint) { ShowHintAt(APoint); },
+            [this](const QPoint &APoint) {
+              const TArtistDBItem *item = FModel->Artist(FTree->indexAt(APoint));
+              return item ? item->ArtistID : -1;
+            }))
+      return true;
     switch (AEvent->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -25,6 +25,7 @@ namespace tavrin {
 
 class TArtistDBItem;
 class TArtistFilterFrame;
+class TArtistHintWindow;
 class TArtistItemDelegate;
 class TArtistTreeModel;
 class TArtistViewDataModule;
@@ -62,6 +63,10 @@ public:
   TArtistViewDataModule &DataModule() const { return *FDataModule; }
   const TArtistBrowserTemplateRecord &ActiveTemplate() const { return FActiveTemplate; }
   QMenu *PopupMenu() const { return FPopupMenu; }
+  // The artist hint (made on first use); shown over an artist tile when the setting allows hints.
+  TArtistHintWindow *Hint() const { return FHint; }
+  // What the pointer resting at a point of the tree's viewport does: the artist's hint, or none.
+  bool ShowHintAt(const QPoint &AViewportPoint);
   // The pop-up menu's commands by name ("GroupingAction", "FindArtistAction", ...).
   QAction *Action(const QString &AName) const;
 
@@ -102,6 +107,19 @@ public:
   // The play-queue commands on the focused node (TAlbumEnqueueKind).
   void EnqueueFocused(int AKind);
 
+  // The command of a hover icon's code (the artist browser's own, or the action module's tools).
+  void RunHoverCommand(int ACode);
+
+  // ---- check boxes
+  // The selection commands: check boxes shown (and kept on), then each artist checked as the command says.
+  enum TArtistSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures, asStartingWith, asContaining };
+  void SelectArtists(TArtistSelection AWhich, const QString &AText = QString());
+  // "Browse Selected Artists": the checked artists' tracks handed to the track lists together (artShowMultipleArtists);
+  // none checked clears the track list.
+  void BrowseSelectedArtists();
+  // The condition that hands the checked artists' tracks over; empty when none is checked.
+  TSQLCondition SelectedArtistsCondition() const;
+
   // ---- pictures and marks of the focused artist (or of the artist under a drop)
   // Stores the file as the artist's picture (replacing one), then re-filters or repaints.
   TAlbumPictureStore StorePicture(const TArtistDBItem &AArtist, const QString &AFilename);
@@ -113,6 +131,8 @@ public:
   QWidget *RemovePictureExecute();
   void RemovePicture(int AArtistID);
   void MarkFocused(bool APerson);
+  // "Add Artist" / "Remove Artist" of the favourites: the checked artists, else the focused one.
+  void SetFavourite(bool AFavourite);
   // A drop onto an artist tile at that point of the viewport: one picture file, or picture data, becomes its
   // picture; false when nothing was stored.
   bool DropPicture(const QPoint &AViewportPoint, const QMimeData &AData);
@@ -140,6 +160,7 @@ private:
   TArtistItemDelegate *FDelegate = nullptr;
   TArtistFilterFrame *FFilterFrame = nullptr;
   QMenu *FPopupMenu = nullptr;
+  TArtistHintWindow *FHint = nullptr;
   QList<QAction *> FActions;
   TArtistBrowserTemplateRecord FActiveTemplate;
   int FStoredID = -1;

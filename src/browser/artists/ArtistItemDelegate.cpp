@@ -9,7 +9,10 @@
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+
+#include <iterator>
 
 namespace tavrin {
 
@@ -100,6 +103,42 @@ QString TArtistItemDelegate::RowCaption(const QString &ACaption, bool AReleaseTy
   return AReleaseTypeSubGroup ? TTavrinTranslationEngine::GetInstance().MiscString(319) : QStringLiteral("N/A");
 }
 
+QList<QRect> TArtistItemDelegate::HoverIconRects(const QRect &AContent, int APicSize)
+{
+  const int left = AContent.left() + (APicSize == 128 ? 30 : APicSize == 96 ? 14 : 0);
+  QList<QRect> rects;
+  for (int i = 0; i < (APicSize > 32 ? 4 : 2); ++i)
+    rects << QRect(left + 17 * i, AContent.bottom() - 18, 16, 16);
+  return rects;
+}
+
+const QImage *TArtistItemDelegate::HoverIcon(int ACode)
+{
+  // The small pictures of the commands: play, next, add to the end, add picture, view, download, tag editor,
+  // advanced tag editor, rename, file name to tag, analyser.
+  static const int kIcons[] = {-1, 1, 4, 433, 6, 152, 72, 67, 147, 213, 88, 143};
+  return ACode > 0 && ACode < int(std::size(kIcons)) ? SmallBrowserIcon(kIcons[ACode]) : nullptr;
+}
+
+bool TArtistItemDelegate::editorEvent(QEvent *AEvent, QAbstractItemModel *AModel, const QStyleOptionViewItem &AOption,
+                                      const QModelIndex &AIndex)
+{
+  if (AEvent->type() == QEvent::MouseButtonRelease && FPicSize >= 64 &&
+      static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton &&
+      AIndex.data(TArtistTreeModel::KindRole).toInt() == ankArtist) {
+    QStyleOptionViewItem option = AOption;
+    initStyleOption(&option, AIndex);
+    const QPoint at = static_cast<QMouseEvent *>(AEvent)->position().toPoint();
+    const QList<QRect> rects = HoverIconRects(BrowserItemContentRect(option), FPicSize);
+    for (int i = 0; i < rects.size() && i < FHoverCommands.size(); ++i)
+      if (rects[i].contains(at) && FHoverCommands[i] > 0) {
+        Q_EMIT HoverCommand(FHoverCommands[i], AIndex);
+        return true;
+      }
+  }
+  return QStyledItemDelegate::editorEvent(AEvent, AModel, AOption, AIndex);
+}
+
 QSize TArtistItemDelegate::sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
 {
   // Asked for every row at each layout of the tree: the node's kind is read without a QVariant.
@@ -157,8 +196,16 @@ void TArtistItemDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
   }
   const auto *model = qobject_cast<const TArtistTreeModel *>(AIndex.model());
   const TArtistDBItem *item = model ? model->Artist(AIndex) : nullptr;
-  if (item)
-    PaintTile(*APainter, option, content, *item);
+  if (!item)
+    return;
+  PaintTile(*APainter, option, content, *item);
+  // The hover commands over the tile under the pointer.
+  if (option.state & QStyle::State_MouseOver) {
+    const QList<QRect> rects = HoverIconRects(content, FPicSize);
+    for (int i = 0; i < rects.size() && i < FHoverCommands.size(); ++i)
+      if (const QImage *icon = HoverIcon(FHoverCommands[i]))
+        APainter->drawImage(rects[i].topLeft(), *icon);
+  }
 }
 
 void TArtistItemDelegate::PaintTile(QPainter &APainter, const QStyleOptionViewItem &AOption, const QRect &AContent,

@@ -39,7 +39,17 @@ public:
   // The sub-grouping kind of the template (icons and the no-release-type caption of sub-group rows).
   void SetSubGrouping(int AKind) { FSubGrouping = AKind; }
 
+  // The hover command codes of the icons over the tile under the pointer (1 Enqueue and Play, 2 Enqueue Next,
+  // 3 Enqueue Last, 4 Add/Update picture, 5 View original, 6 picture download, 7 to 11 the tag and file tools).
+  void SetHoverCommands(const QList<int> &ACodes) { FHoverCommands = ACodes; }
+  // The squares of the hover icons of a tile's content rectangle (two at 32 pixels, else four).
+  static QList<QRect> HoverIconRects(const QRect &AContent, int APicSize);
+  // The icon of a hover command; nullptr for a code without one.
+  static const QImage *HoverIcon(int ACode);
+
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+  bool editorEvent(QEvent *AEvent, QAbstractItemModel *AModel, const QStyleOptionViewItem &AOption,
+                   const QModelIndex &AIndex) override;
   QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
 
   // The lines of a tile at a picture size, the name line first.
@@ -52,6 +62,10 @@ public:
   // The caption a group, sub-group or album row shows.
   static QString RowCaption(const QString &ACaption, bool AReleaseTypeSubGroup);
 
+Q_SIGNALS:
+  // A hover icon was clicked on the artist's tile.
+  void HoverCommand(int ACode, const QModelIndex &AIndex);
+
 private:
   void PaintTile(QPainter &APainter, const QStyleOptionViewItem &AOption, const QRect &AContent,
                  const TArtistDBItem &AItem) const;
@@ -59,6 +73,7 @@ private:
   TThumbnailLoader &FLoader;
   int FPicSize = 96;
   int FSubGrouping = 0;
+  QList<int> FHoverCommands;
   QImage FEmptyArtist;
   TDateClass FDates;
 };

@@ -216,6 +216,7 @@ void TArtistTreeModel::ShowArtistTree(TArtistListRead ARead, const TSQLCondition
 {
   beginResetModel();
   FRoots.clear();
+  FChecked.clear();
   FTemplate = ATemplate;
   FOptions = AOptions;
   FFilter = ArtistFilter(AFilter);
@@ -504,6 +505,16 @@ QVariant TArtistTreeModel::data(const QModelIndex &AIndex, int ARole) const
     return node->Data.Kind == ankGroup ? int(node->Children.size()) : node->Data.Count;
   case KeyRole:
     return node->Data.Key;
+  case Qt::CheckStateRole: {
+    if (!FChecksShown || (node->Data.Kind != ankArtist && node->Data.Kind != ankGroup))
+      return {};
+    if (node->Data.Kind == ankArtist)
+      return FChecked.contains(node->Data.ItemIndex) ? Qt::Checked : Qt::Unchecked;
+    int checked = 0;
+    for (const auto &child : node->Children)
+      checked += FChecked.contains(child->Data.ItemIndex) ? 1 : 0;
+    return checked == 0 ? Qt::Unchecked : checked == int(node->Children.size()) ? Qt::Checked : Qt::PartiallyChecked;
+  }
   case Qt::DisplayRole:
     break;
   default:
@@ -514,6 +525,93 @@ QVariant TArtistTreeModel::data(const QModelIndex &AIndex, int ARole) const
     return artist ? artist->ArtistName : QString();
   }
   return node->Data.Caption;
+}
+
+void TArtistTreeModel::SetChecksShown(bool AValue)
+{
+  if (FChecksShown == AValue)
+    return;
+  FChecksShown = AValue;
+  if (!AValue)
+    FChecked.clear();
+  if (!FRoots.empty())
+    Q_EMIT dataChanged(index(0, 0), index(int(FRoots.size()) - 1, 0));
+}
+
+void TArtistTreeModel::CheckArtists(const std::function<bool(const TArtistDBItem &, bool)> &AWant)
+{
+  const auto &artists = FData.ViewItemList();
+  QSet<int> checked;
+  for (size_t i = 0; i < artists.size(); ++i)
+    if (AWant(*artists[i], FChecked.contains(int(i))))
+      checked.insert(int(i));
+  FChecked = checked;
+  // Every box: the roots and the artists under groups.
+  if (FRoots.empty())
+    return;
+  Q_EMIT dataChanged(index(0, 0), index(int(FRoots.size()) - 1, 0), {Qt::CheckStateRole});
+  for (const auto &root : FRoots)
+    if (root->Data.Kind == ankGroup && !root->Children.empty())
+      Q_EMIT dataChanged(createIndex(0, 0, root->Children.front().get()),
+                         createIndex(int(root->Children.size()) - 1, 0, root->Children.back().get()),
+                         {Qt::CheckStateRole});
+}
+
+QList<int> TArtistTreeModel::CheckedArtists() const
+{
+  QList<int> ids;
+  QSet<int> seen;
+  const auto &artists = FData.ViewItemList();
+  const auto add = [&](const TNode &ANode) {
+    if (ANode.Data.Kind == ankArtist && FChecked.contains(ANode.Data.ItemIndex) && !seen.contains(ANode.Data.ItemIndex) &&
+        size_t(ANode.Data.ItemIndex) < artists.size()) {
+      seen.insert(ANode.Data.ItemIndex);
+      ids << artists[size_t(ANode.Data.ItemIndex)]->ArtistID;
+    }
+  };
+  for (const auto &root : FRoots) {
+    add(*root);
+    if (root->Data.Kind == ankGroup)
+      for (const auto &child : root->Children)
+        add(*child);
+  }
+  return ids;
+}
+
+bool TArtistTreeModel::setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole)
+{
+  TNode *node = NodeOf(AIndex);
+  if (ARole != Qt::CheckStateRole || !FChecksShown || !node ||
+      (node->Data.Kind != ankArtist && node->Data.Kind != ankGroup))
+    return false;
+  const bool check = AValue.toInt() == Qt::Checked;
+  const auto set = [this, check](int AItem) { check ? (void)FChecked.insert(AItem) : (void)FChecked.remove(AItem); };
+  if (node->Data.Kind == ankGroup) {
+    for (const auto &child : node->Children)
+      set(child->Data.ItemIndex);
+    Q_EMIT dataChanged(AIndex, AIndex, {Qt::CheckStateRole});
+    if (!node->Children.empty())
+      Q_EMIT dataChanged(index(0, 0, AIndex), index(int(node->Children.size()) - 1, 0, AIndex), {Qt::CheckStateRole});
+    return true;
+  }
+  set(node->Data.ItemIndex);
+  Q_EMIT dataChanged(AIndex, AIndex, {Qt::CheckStateRole});
+  if (AIndex.parent().isValid())
+    Q_EMIT dataChanged(AIndex.parent(), AIndex.parent(), {Qt::CheckStateRole});
+  return true;
+}
+
+Qt::ItemFlags TArtistTreeModel::flags(const QModelIndex &AIndex) const
+{
+  const TNode *node = NodeOf(AIndex);
+  if (!node)
+    return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (FChecksShown && (node->Data.Kind == ankArtist || node->Data.Kind == ankGroup))
+    flags |= Qt::ItemIsUserCheckable;
+  if (node->Data.Kind == ankAlbum)
+    flags |= Qt::ItemNeverHasChildren;
+  return flags;
 }
 
 bool TArtistTreeModel::hasChildren(const QModelIndex &AParent) const

@@ -12,6 +12,9 @@
 #include "database/browse/BrowseTemplateSQL.h"
 
 #include <QAbstractItemModel>
+#include <QSet>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -75,6 +78,15 @@ public:
   // Empties the artist's children, to be read again at its next expansion.
   void ReloadArtist(const QModelIndex &AArtist);
   const TArtistBrowserTemplateRecord &Template() const { return FTemplate; }
+
+  // ---- check boxes (group and artist nodes; a group's box is partly checked while some of its artists are)
+  void SetChecksShown(bool AValue);
+  bool ChecksShown() const { return FChecksShown; }
+  // Each listed artist checked exactly when AWant(artist, checked now) says so.
+  void CheckArtists(const std::function<bool(const TArtistDBItem &, bool)> &AWant);
+  bool AnyChecked() const { return !FChecked.isEmpty(); }
+  // The checked artists' ids in tree order, each once.
+  QList<int> CheckedArtists() const;
   const TSQLCondition &Filter() const { return FFilter; }
   const TArtistNodeData *Node(const QModelIndex &AIndex) const;
   // The artist list item of an artist node, or of the artist above a sub-group or album node.
@@ -91,6 +103,8 @@ public:
   int rowCount(const QModelIndex &AParent = {}) const override;
   int columnCount(const QModelIndex &AParent = {}) const override;
   QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
   bool hasChildren(const QModelIndex &AParent = {}) const override;
   bool canFetchMore(const QModelIndex &AParent) const override;
   void fetchMore(const QModelIndex &AParent) override;
@@ -109,6 +123,8 @@ private:
   TArtistListOptions FOptions;
   TSQLCondition FFilter;  // the filter as artist statements read it
   std::vector<std::unique_ptr<TNode>> FRoots;
+  bool FChecksShown = false;
+  QSet<int> FChecked;  // list positions of the checked artists
 };
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QWidget>
 
 namespace tavrin {
 
@@ -28,6 +29,17 @@ QRect PaintBrowserItemBackground(QPainter &APainter, QStyleOptionViewItem &AOpti
                                                                       : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &checkOption, &APainter, widget);
     content.setLeft(check.right() + 4);
+  }
+  return content;
+}
+
+QRect BrowserItemContentRect(const QStyleOptionViewItem &AOption)
+{
+  QRect content = AOption.rect;
+  if (AOption.features & QStyleOptionViewItem::HasCheckIndicator) {
+    const QWidget *widget = AOption.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    content.setLeft(style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &AOption, widget).right() + 4);
   }
   return content;
 }
@@ -65,6 +77,43 @@ QString RatingStarsText(int ARating10)
   if (ARating10 <= 0)
     return QString();
   return QString(ARating10 / 2, QChar(0x2605)) + (ARating10 % 2 ? QStringLiteral("\u00bd") : QString());
+}
+
+void PaintBrowserHint(QPainter &APainter, const QWidget &AWidget, const QImage &APicture, const QString &ATitle,
+                      const QList<QPair<QString, QString>> &ALines, int ARating10, const QList<const QImage *> &AIcons)
+{
+  const QRect all = AWidget.rect();
+  APainter.fillRect(all, AWidget.palette().color(QPalette::ToolTipBase));
+  APainter.setPen(AWidget.palette().color(QPalette::Mid));
+  APainter.drawRect(all.adjusted(0, 0, -1, -1));
+  constexpr int P = 128;
+  APainter.drawImage(4 + (P - APicture.width()) / 2, 4 + (P - APicture.height()) / 2, APicture);
+  APainter.setPen(AWidget.palette().color(QPalette::ToolTipText));
+  const int width = all.width(), height = all.height();
+  if (const TResourceDataModule *images = TResourceDataModule::Instance())
+    if (ARating10 >= 0 && ARating10 < images->RatingPngImageList.Count())
+      APainter.drawImage(P + 16, height - 20, images->RatingPngImageList.At(ARating10));
+  int right = width - 4;
+  for (const QImage *icon : AIcons)
+    if (icon) {
+      right -= 16;
+      APainter.drawImage(right, height - 20, *icon);
+    }
+  QFont bold = AWidget.font();
+  bold.setBold(true);
+  APainter.setFont(bold);
+  const QFontMetrics boldMetrics(bold);
+  APainter.drawText(QRect(P + 10, 4, width - P - 14, boldMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+                    boldMetrics.elidedText(ATitle, Qt::ElideRight, width - P - 14));
+  APainter.setFont(AWidget.font());
+  const QFontMetrics metrics(AWidget.font());
+  const int tops[] = {18, 31, 44, 57, 70, 83, 96};
+  for (int i = 0; i < ALines.size() && i < 7; ++i) {
+    APainter.drawText(QRect(P + 16, tops[i], 68, metrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+                      metrics.elidedText(ALines[i].first, Qt::ElideRight, 68));
+    APainter.drawText(QRect(P + 86, tops[i], width - P - 90, metrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+                      metrics.elidedText(ALines[i].second, Qt::ElideRight, width - P - 90));
+  }
 }
 
 const QImage *SmallBrowserIcon(int AIndex)
