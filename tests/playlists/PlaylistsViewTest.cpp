@@ -11,7 +11,9 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
+#include "player/panel/PanelPlaylistMenus.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/ExportPlaylistDialog.h"
@@ -721,6 +723,32 @@ TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
             (QStringList{QString::number(two), QString::number(one)}));
   SetAlbumPlaylistMenuFiller(nullptr);
   TDatabaseCommandHelper::SetMainConnection(nullptr);
+}
+
+TEST_P(PlaylistsView, PanelsAddToPlaylistTellsTheTrackListsOnceTheFileIsIn)
+{
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  TDatabaseCommandHelper::SetMainConnection(&Con());
+  const int track = Track(QStringLiteral("playing.mp3"));
+  const int list = Playlist(QStringLiteral("Mine"));
+  RegisterPanelPlaylistMenus([this] { return Module.get(); });
+  QMenu add, play, smart;
+  PanelPlaylistMenus()->Fill(add, play, smart, Music + QStringLiteral("/playing.mp3"));
+  // The panel's own Add to New Playlist... comes first.
+  EXPECT_EQ(add.actions().value(0), actions.FindAction(u"AddToNewPlaylistIPAction"_qs));
+  QAction *mine = nullptr;
+  for (QAction *a : add.actions())
+    if (!a->isSeparator() && a->data().toInt() == list)
+      mine = a;
+  ASSERT_NE(mine, nullptr);
+  const int before = Counter.Count(cbfPlaylistUpdated);
+  mine->trigger();
+  EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ?"_qs, {list}), QStringList{QString::number(track)});
+  EXPECT_EQ(Counter.Count(cbfPlaylistUpdated), before + 1);
+  SetPanelPlaylistMenus(nullptr);
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
+  TActionDataModule::SetInstance(nullptr);
 }
 
 TEST_P(PlaylistsView, PlayingAPlaylistReplacesTheQueue)
