@@ -11,7 +11,9 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "player/NullPlayer.h"
 #include "PlaylistTexts.h"
+#include "player/panel/PanelPlaylistMenus.h"
 #include "playlists/PLSDataModule.h"
+#include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/ExportPlaylistDialog.h"
@@ -91,8 +93,9 @@ public:
     Details.pop_front();
     return true;
   }
-  QList<int> Picked;
-  // When set, the real picker is shown and this plays the user's part in it.
+  // What the picker answers, unless UsePicker is set: then the real picker is shown and that plays the user's
+  // part in it.
+  TSelectDBTrackForm::TPicked Picked;
   std::function<void(TSelectDBTrackForm &)> UsePicker;
   void PickTracks(QWidget *AParent, TSelectDBTrackForm::TPickedHandler ADone) override
   {
@@ -100,10 +103,7 @@ public:
       UsePicker(*TSelectDBTrackForm::SelectTracks(QString(), true, AParent, std::move(ADone)));
       return;
     }
-    TSelectDBTrackForm::TPicked picked;
-    picked.IDs = Picked;
-    picked.Type = Picked.isEmpty() ? TSelectDBTrackForm::stCancel : TSelectDBTrackForm::stTracks;
-    ADone(picked);
+    ADone(Picked);
   }
   bool StreamAddress(QString &AAddress, QString &ATitle, bool) override
   {
@@ -654,6 +654,30 @@ TEST_P(PlaylistsView, PlaylistMenusTable)
   EXPECT_EQ(MenuText(&smart), u"Sub{Deep} Party"_qs);
 }
 
+TEST_P(PlaylistsView, AddTracksFromAPickedFolderWalksItInAWorker)
+{
+  const QString folder = MakeTempDir(QStringLiteral("picked"));
+  QDir().mkpath(folder + QStringLiteral("/sub"));
+  QList<int> ids;
+  for (const char *name : {"b.mp3", "sub/a.mp3"}) {
+    const QString file = folder + QLatin1Char('/') + QLatin1String(name);
+    WriteAll(file, "x");
+    ids << AddTrack(FVolume, QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
+  }
+  WriteAll(folder + QStringLiteral("/notes.txt"), "x");
+  const int list = Playlist(QStringLiteral("Picked"));
+  Make();
+  Frame->SetContextNode(Node(pntPlaylist, {u"Picked"_qs}));
+  Dialogs->Picked.Type = TSelectDBTrackForm::stFolder;
+  Dialogs->Picked.Folder = folder;
+  Frame->AddFilesToPlaylist();
+  // The walk's files come back through the event loop: nothing is added before.
+  EXPECT_EQ(Module->GetPlaylistItemCount(list), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Module->GetPlaylistItemCount(list) == 2; }, 30000));
+  EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? ORDER BY Order_ID"_qs, {list}),
+            (QStringList{QString::number(ids[0]), QString::number(ids[1])}));
+}
+
 TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
 {
   TActionDataModule actions(nullptr);
@@ -699,6 +723,32 @@ TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
             (QStringList{QString::number(two), QString::number(one)}));
   SetAlbumPlaylistMenuFiller(nullptr);
   TDatabaseCommandHelper::SetMainConnection(nullptr);
+}
+
+TEST_P(PlaylistsView, PanelsAddToPlaylistTellsTheTrackListsOnceTheFileIsIn)
+{
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  TDatabaseCommandHelper::SetMainConnection(&Con());
+  const int track = Track(QStringLiteral("playing.mp3"));
+  const int list = Playlist(QStringLiteral("Mine"));
+  RegisterPanelPlaylistMenus([this] { return Module.get(); });
+  QMenu add, play, smart;
+  PanelPlaylistMenus()->Fill(add, play, smart, Music + QStringLiteral("/playing.mp3"));
+  // The panel's own Add to New Playlist... comes first.
+  EXPECT_EQ(add.actions().value(0), actions.FindAction(u"AddToNewPlaylistIPAction"_qs));
+  QAction *mine = nullptr;
+  for (QAction *a : add.actions())
+    if (!a->isSeparator() && a->data().toInt() == list)
+      mine = a;
+  ASSERT_NE(mine, nullptr);
+  const int before = Counter.Count(cbfPlaylistUpdated);
+  mine->trigger();
+  EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ?"_qs, {list}), QStringList{QString::number(track)});
+  EXPECT_EQ(Counter.Count(cbfPlaylistUpdated), before + 1);
+  SetPanelPlaylistMenus(nullptr);
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
+  TActionDataModule::SetInstance(nullptr);
 }
 
 TEST_P(PlaylistsView, PlayingAPlaylistReplacesTheQueue)

@@ -228,6 +228,24 @@ TEST_P(TrackPicker, CheckedNodesGiveTheirItemsInTreeOrder)
   EXPECT_EQ(items[2].ID, 0);
   EXPECT_EQ(items[2].Filename, u"/music/rock"_qs);
   EXPECT_TRUE(items[2].IsDir);
+
+  // Through SelectTracksEx the same items come from a worker, after OK has returned.
+  QWidget owner;
+  owner.show();
+  std::optional<QList<TSelectResultItem>> answered;
+  QPointer<TSelectDBTrackForm> opened = TSelectDBTrackForm::SelectTracksEx(
+      &owner, [&answered](bool, const QList<TSelectResultItem> &AItems) { answered = AItems; });
+  (*tree)->Checked = {0, 1};
+  (*tree)->OnCheckChanged();
+  QTest::mouseClick(opened->OKButton(), Qt::LeftButton);
+  EXPECT_FALSE(answered);
+  ASSERT_TRUE(QTest::qWaitFor([&answered] { return answered.has_value(); }, 30000));
+  ASSERT_EQ(answered->size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(answered->at(i).ID, items[i].ID);
+    EXPECT_EQ(answered->at(i).Filename, items[i].Filename);
+    EXPECT_EQ(answered->at(i).IsDir, items[i].IsDir);
+  }
 }
 
 TEST_P(TrackPicker, OpensWithoutWaitingAndAnswersWhenClosed)

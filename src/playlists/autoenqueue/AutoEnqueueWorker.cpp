@@ -290,7 +290,7 @@ std::vector<TPLSTrackRow> TAutoEnqueueChooser::Choose(QString &AError, bool &AHa
 // ---- The thread ----------------------------------------------------------------------------------------------------
 
 TAutoEnqueueThread::TAutoEnqueueThread(TAdoConnectParams AParams, TAutoEnqueueRequest ARequest, QObject *AParent)
-    : QThread(AParent), FParams(std::move(AParams)), FRequest(std::move(ARequest))
+    : TWorkerThread(AParent), FParams(std::move(AParams)), FRequest(std::move(ARequest))
 {
   qRegisterMetaType<std::vector<tavrin::TPLSTrackRow>>();
 }

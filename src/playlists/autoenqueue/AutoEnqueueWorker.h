@@ -10,6 +10,7 @@
 
 #include "core/global/Z9DataTypes.h"
 #include "core/helpers/SQLCondition.h"
+#include "foundation/WorkerThread.h"
 #include "platform/ado/AdoTypes.h"
 #include "playlists/PLSTrackRow.h"
 
@@ -82,7 +83,7 @@ private:
   std::mt19937 FRandom;
 };
 
-class TAutoEnqueueThread : public QThread
+class TAutoEnqueueThread : public TWorkerThread
 {
   Q_OBJECT
 

@@ -15,6 +15,7 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/StreamAddressDialog.h"
+#include "playlists/nowplaying/NowPlayingFolderScan.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
@@ -29,7 +30,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QFileInfo>
@@ -920,19 +920,20 @@ void TPlaylistFrame::AddPickedToPlaylist(int AID, const QPersistentModelIndex &A
     after();
     return;
   }
-  QStringList files = APicked.Files;
-  if (APicked.Type == TSelectDBTrackForm::stFolder) {
-    files.clear();
-    QStringList masks = Session().AllAudioFilesFilter().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    masks << QStringLiteral("*.M3U") << QStringLiteral("*.PLS");
-    for (QString &m : masks)
-      m = m.trimmed();
-    QDirIterator it(APicked.Folder, masks, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-      files << it.next();
-    files.sort();
+  if (APicked.Type != TSelectDBTrackForm::stFolder) {
+    FPLSDM->AddFilesToPlaylistFromFileList(AID, APicked.Files, after);
+    return;
   }
-  FPLSDM->AddFilesToPlaylistFromFileList(AID, files, after);
+  // A folder's audio and playlist files, walked in a worker, in name order.
+  auto *scan = new TNowPlayingFolderScan({APicked.Folder}, Session().AllAudioFilesFilter() + QStringLiteral(";*.M3U;*.PLS"),
+                                         this);
+  scan->Start({}, [self, scan, AID, after] {
+    QStringList files = scan->Files().empty() ? QStringList() : scan->Files().front();
+    scan->deleteLater();
+    files.sort();
+    if (self)
+      self->FPLSDM->AddFilesToPlaylistFromFileList(AID, files, after);
+  });
 }
 
 void TPlaylistFrame::RandomizePlaylist()

@@ -5,12 +5,15 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/DatabaseFromHelper.h"
-#include "database/TavrinDataModule.h"
 #include "database/SQLLike.h"
+#include "database/TavrinDataModule.h"
 #include "database/browse/DatabaseSortHelper.h"
 #include "database/cache/TrackDataCache.h"
+#include "foundation/Journal.h"
 #include "foundation/Paths.h"
+#include "foundation/WorkerThread.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "playlists/views/DialogButtons.h"
@@ -137,6 +140,53 @@ private:
   QStandardItemModel FModel;
   QTreeView *FTree = nullptr;
 };
+
+// What a checked node gives: a folder its item, any other node the statement of its tracks.
+struct TPickerCheckedRead
+{
+  std::optional<TSelectResultItem> Folder;
+  TSQLCondition Tracks;
+};
+
+std::vector<TPickerCheckedRead> CheckedReads(const QList<TTrackPickerNode> &ANodes)
+{
+  const TDatabaseType engine = TDatabaseConnection::ConnectionType();
+  std::vector<TPickerCheckedRead> reads;
+  for (const TTrackPickerNode &node : ANodes) {
+    TPickerCheckedRead read;
+    if (node.IsFolder) {
+      read.Folder = TSelectResultItem{0, node.Path, true};
+      reads.push_back(std::move(read));
+      continue;
+    }
+    const QString select = QStringLiteral("SELECT tblDetail.detail_id, tblDetail.Path, tblDetail.filename ");
+    read.Tracks = TSQLCondition(select + TDatabaseFromHelper::GetFromArgument(node.Where.SQL + QLatin1Char(' ') + select,
+                                                                              true, false, engine));
+    if (!node.Where.IsEmpty()) {
+      read.Tracks += QStringLiteral(" WHERE ");
+      read.Tracks += node.Where;
+    }
+    read.Tracks += QStringLiteral(" ORDER BY tblDetail.Path, tblDetail.filename");
+    reads.push_back(std::move(read));
+  }
+  return reads;
+}
+
+// The items of the reads in their order, on any thread's own connection.
+QList<TSelectResultItem> RunCheckedReads(TAdoConnection &ACon, const std::vector<TPickerCheckedRead> &AReads)
+{
+  QList<TSelectResultItem> items;
+  for (const TPickerCheckedRead &read : AReads) {
+    if (read.Folder) {
+      items.append(*read.Folder);
+      continue;
+    }
+    for (auto rs = ACon.Query(read.Tracks.SQL, read.Tracks.Values); !rs->Eof(); rs->MoveNext())
+      items.append(TSelectResultItem{rs->Field(0).toInt(), paths::Join(rs->Field(1).toString(), rs->Field(2).toString()),
+                                     false});
+  }
+  return items;
+}
 
 // The open dialog's filter from a list of masks ("*.mp3;*.ogg").
 QString PickerFileFilter(const QString &AMasks)
@@ -457,25 +507,7 @@ QList<TSelectResultItem> TSelectDBTrackForm::CollectEx() const
   }
   // Each checked node's tracks on a connection of their own.
   TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
-  const TDatabaseType engine = TDatabaseConnection::ConnectionType();
-  for (const TTrackPickerNode &node : checked) {
-    if (node.IsFolder) {
-      items.append(TSelectResultItem{0, node.Path, true});
-      continue;
-    }
-    const QString select = QStringLiteral("SELECT tblDetail.detail_id, tblDetail.Path, tblDetail.filename ");
-    TSQLCondition sql(select + TDatabaseFromHelper::GetFromArgument(node.Where.SQL + QLatin1Char(' ') + select, true,
-                                                                    false, engine));
-    if (!node.Where.IsEmpty()) {
-      sql += QStringLiteral(" WHERE ");
-      sql += node.Where;
-    }
-    sql += QStringLiteral(" ORDER BY tblDetail.Path, tblDetail.filename");
-    for (auto rs = con->Query(sql.SQL, sql.Values); !rs->Eof(); rs->MoveNext())
-      items.append(TSelectResultItem{rs->Field(0).toInt(), paths::Join(rs->Field(1).toString(), rs->Field(2).toString()),
-                                     false});
-  }
-  return items;
+  return RunCheckedReads(*con, CheckedReads(checked));
 }
 
 // ---- Class operations ----------------------------------------------------------------------------------------
@@ -507,16 +539,35 @@ TSelectDBTrackForm *TSelectDBTrackForm::SelectTracksEx(QWidget *AParent, TPicked
   auto *form = new TSelectDBTrackForm(AParent, true);
   form->SetOutsideButtonsVisible(true);
   connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
-    QList<TSelectResultItem> items;
-    const bool accepted = AResult == QDialog::Accepted;
-    if (accepted) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      items = form->CollectEx();
-      QApplication::restoreOverrideCursor();
-    }
     form->deleteLater();
-    if (ADone)
-      ADone(accepted, items);
+    const bool accepted = AResult == QDialog::Accepted;
+    const QList<TTrackPickerNode> checked =
+        accepted && form->SelectedType() == stLibrary ? form->LibraryTree().CheckedNodes() : QList<TTrackPickerNode>();
+    if (checked.isEmpty()) {
+      if (ADone)
+        ADone(accepted, accepted ? form->CollectEx() : QList<TSelectResultItem>());
+      return;
+    }
+    // The checked nodes' tracks are read in a worker on a connection of its own; the answer comes when it ends.
+    auto reads = std::make_shared<std::vector<TPickerCheckedRead>>(CheckedReads(checked));
+    auto items = std::make_shared<QList<TSelectResultItem>>();
+    auto *thread = new TFunctionThread([params = DbSession().ConnectionParams(), reads, items] {
+      try {
+        TConnectionLease con = TDatabaseCommandHelper::CreateConnection(params, true);
+        *items = RunCheckedReads(*con, *reads);
+      } catch (const std::exception &e) {
+        items->clear();
+        AddToLog(QStringLiteral("Select Tracks: the checked tracks could not be read: %1").arg(QString::fromUtf8(e.what())),
+                 elError);
+      }
+    });
+    connect(thread, &QThread::finished, qApp, [thread, items, ADone] {
+      thread->wait();
+      thread->deleteLater();
+      if (ADone)
+        ADone(true, *items);
+    }, Qt::QueuedConnection);
+    thread->start();
   });
   form->open();
   return form;
