@@ -738,3 +738,26 @@ TEST_F(TagEditorWindow, TheExaminerOpensOnTheCurrentFile)
 }
 
 } // namespace
+
+namespace {
+
+// The text fields follow a wider window up to their panel's edge, their drop-down button in sight.
+TEST_F(TagEditorWindow, TextFieldsFollowTheWindowsWidth)
+{
+  auto w = Open({File("tone.mp3")});
+  w->resize(900, 660);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  TQWJCombo *title = Combo(*w, "TITL");
+  ASSERT_TRUE(title);
+  QTest::qWait(50);
+  const int before = title->ComboBox()->geometry().right();
+  w->resize(1200, 660);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return title->ComboBox()->geometry().right() > before + 200; }, 5000))
+      << before << " -> " << title->ComboBox()->geometry().right();
+  EXPECT_LE(title->ComboBox()->geometry().right(), title->width() - 1);
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+} // namespace
