@@ -38,6 +38,44 @@ protected:
         << err.constData();
     return out.trimmed();
   }
+  // One second of a sine in AFile (its format by its extension), titled ATitle by ffmpeg.
+  static void MakeTone(const QString &AFile, int AFrequency, const QString &ATitle)
+  {
+    QByteArray err;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(AFrequency),
+                          QStringLiteral("-metadata"), QStringLiteral("title=") + ATitle, QStringLiteral("-metadata"),
+                          QStringLiteral("artist=Generator"), AFile},
+                         nullptr, &err, 60000),
+              0)
+        << err.constData();
+  }
+  // The program started, the folder added, and the tracks named "walk" found by the search (F3, Alt+S, the word,
+  // Return); answers the main window.
+  QString StartAndFindWalks(TProgramRun &ARun, const QString &AMusic)
+  {
+    ARun.Start();
+    EXPECT_TRUE(ARun.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(ARun.JournalText());
+    const QString window = MainWindowOf(Display(), ARun);
+    if (window.isEmpty()) {
+      ADD_FAILURE() << "no main window mapped";
+      return window;
+    }
+    AddFolderToLibrary(ARun, window, AMusic);
+    if (HasFatalFailure())
+      return QString();
+    EXPECT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("F3")})
+                    .has_value());
+    EXPECT_TRUE(ARun.WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged SimpleSearch")));
+    EXPECT_TRUE(Keys({QStringLiteral("alt+s")}));
+    EXPECT_TRUE(Type(QStringLiteral("walk")));
+    EXPECT_TRUE(Keys({QStringLiteral("Return")}));
+    EXPECT_TRUE(ARun.WaitForJournal(QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")))
+        << ARun.JournalText().right(3000).toStdString();
+    return window;
+  }
   static QString Title(const QString &AFile)
   {
     const char *script = R"(
@@ -67,36 +105,16 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   for (const char *ext : {"mp3", "flac", "m4a"}) {
     const QString file =
         music + QStringLiteral("/%1 Walk.%2").arg(++n, 2, 10, QLatin1Char('0')).arg(QLatin1String(ext));
-    QByteArray err;
-    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
-                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                          QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * n),
-                          QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n),
-                          QStringLiteral("-metadata"), QStringLiteral("artist=Generator"), file},
-                         nullptr, &err, 60000),
-              0)
-        << err.constData();
+    MakeTone(file, 220 * n, QStringLiteral("Walk %1").arg(n));
+    if (HasFatalFailure())
+      return;
     files << file;
     audio << AudioMd5(file);
   }
-  run->Start();
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
-  const QString window = MainWindowOf(Display(), *run);
-  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
-  AddFolderToLibrary(*run, window, music);
-  if (HasFatalFailure())
+  // The three tracks through the search, then the list and all its rows.
+  const QString window = StartAndFindWalks(*run, music);
+  if (window.isEmpty() || HasFailure())
     return;
-
-  // The three tracks through the search (F3, Alt+S, the word, Return), then the list and all its rows.
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("F3")})
-                  .has_value());
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged SimpleSearch")));
-  ASSERT_TRUE(Keys({QStringLiteral("alt+s")}));
-  ASSERT_TRUE(Type(QStringLiteral("walk")));
-  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")))
-      << run->JournalText().right(3000).toStdString();
   // The first row clicked, Shift+End to the last, then the command's key.
   ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
                    QStringLiteral("167"), QStringLiteral("click"), QStringLiteral("1")})
@@ -193,6 +211,77 @@ for p in ID3(sys.argv[1]).getall('APIC'):
   EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
             (QStringList{QStringLiteral("01 Walk.mp3|Walked"), QStringLiteral("02 Walk.flac|Walk 2"),
                          QStringLiteral("03 Walk.m4a|Walk 3")}));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// "Filename to Tags..." and "Examine Tags..." from the list's context menu (the Menu key), as a keyboard user
+// reaches them: the filename-to-tag window takes the title from the file's name and OK writes it (mutagen reads
+// it), then the examiner shows the file's blocks. The pictures docs/screenshots/filename-to-tag-window.png and
+// tag-examiner-window.png come from here.
+TEST_F(TagEditorOnDisplayTest, FilenameToTagsAndTheExaminerFromTheContextMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  const QString file = music + QStringLiteral("/07 Named Walk.mp3");
+  MakeTone(file, 330, QStringLiteral("Untitled"));
+  if (HasFatalFailure())
+    return;
+  const QString window = StartAndFindWalks(*run, music);
+  if (window.isEmpty() || HasFailure())
+    return;
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
+                   QStringLiteral("167"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  // The context menu: Edit, its third item.
+  ASSERT_TRUE(Keys({QStringLiteral("Menu")}));
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Return")}));
+  const QString fn2t = FocusedWindow(*run, QStringLiteral("^Filename to Tag$"));
+  ASSERT_FALSE(fn2t.isEmpty()) << WindowNames(*run).toStdString() << "\n" << run->JournalText().right(2000).toStdString();
+  Picture(fn2t, QStringLiteral("filename-to-tag-window.png"));
+  // OK, clicked at its place in the button bar (Return belongs to the grid).
+  const QString shell = Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), fn2t}).value_or(QString());
+  QMap<QString, int> g;
+  for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    g.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), fn2t,
+                   QString::number(g.value(QStringLiteral("WIDTH")) - 138),
+                   QString::number(g.value(QStringLiteral("HEIGHT")) - 21), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 30000))
+      << WindowNames(*run).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Title(file) == QStringLiteral("Named Walk"); }, 30000))
+      << Title(file).toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  // The file had no rating and gets none.
+  {
+    QByteArray out;
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint(len(ID3(sys.argv[1]).getall('POPM')))"),
+                          file},
+                         &out),
+              0);
+    EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("0"));
+  }
+  // The examiner: Tools, its last item.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
+                   QStringLiteral("167"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Keys({QStringLiteral("Menu")}));
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Up"),
+                    QStringLiteral("Return")}));
+  const QString examiner = FocusedWindow(*run, QStringLiteral("^Tag Examiner$"));
+  ASSERT_FALSE(examiner.isEmpty()) << WindowNames(*run).toStdString();
+  Picture(examiner, QStringLiteral("tag-examiner-window.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 20000))
+      << WindowNames(*run).toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

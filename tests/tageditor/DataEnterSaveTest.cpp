@@ -89,6 +89,44 @@ TEST(DataEnterSave, MovedRowsLandInTheirOwnFilesCaches)
   EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(2)), QStringLiteral("Sång C"));
 }
 
+// A row whose rating cell is empty (an unrated file) gives its cache no rating; a rated row its rating.
+TEST(DataEnterSave, AnEmptyRatingCellWritesNoRating)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString dir = MakeTempDir(QStringLiteral("dtesaverating"));
+  TToolFileList list(dir);
+  for (const char *name : {"unrated.mp3", "rated.mp3"}) {
+    const QString file = dir + QLatin1Char('/') + QLatin1String(name);
+    ASSERT_TRUE(MakeSilentMp3(file));
+    list.AddFileEx(QString(), file, QStringLiteral("cache_") + QLatin1String(name), 0, false, true, false);
+  }
+  TDataEnterModel model;
+  model.SetColumns({DataEnterTestColumn("cn_title"), DataEnterTestColumn("cn_rating")});
+  std::vector<TEditNode> rows(2);
+  for (int i = 0; i < 2; ++i) {
+    rows[size_t(i)].Data[0] = QStringLiteral("Song %1").arg(i);
+    rows[size_t(i)].Data[kSlotFileIndex] = i;
+  }
+  rows[1].Data[1] = 153;
+  model.SetRows(std::move(rows));
+  EXPECT_TRUE(DataEnterCreateCacheFiles(model, list, {}).isEmpty());
+  const auto ratings = [](const QString &ACache) {
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                         "print(','.join(str(p.rating) for p in ID3(sys.argv[1]).getall('POPM')))"),
+                          ACache},
+                         &out, &err),
+              0)
+        << err.toStdString();
+    return QString::fromUtf8(out).trimmed();
+  };
+  EXPECT_EQ(ratings(list.GetID3v2CacheFilename(0)), QString());
+  EXPECT_EQ(ratings(list.GetID3v2CacheFilename(1)), QStringLiteral("153"));
+}
+
 TEST(DataEnterSave, TheSaveLogIsAppendedLineByLine)
 {
   const QString file = MakeTempDir(QStringLiteral("dtelog")) + QStringLiteral("/tesm-save-log.txt");

@@ -22,6 +22,7 @@
 #include "tageditor/controls/QWJMemo.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJBitBtn.h"
 
@@ -37,6 +38,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
@@ -710,6 +712,52 @@ TEST_F(TagEditorWindow, SortOrdersFollowTheFieldsTheyComeFrom)
     window->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
     window->CancelButton()->click();
   }
+}
+
+} // namespace
+
+namespace {
+
+// "Advanced > Tools > Examine Tags..." opens the tag examiner on the file the page shows.
+TEST_F(TagEditorWindow, TheExaminerOpensOnTheCurrentFile)
+{
+  QStringList asked;
+  RegisterToolWindow(QStringLiteral("TagExaminer"), [&asked](const TToolWindowRequest &ARequest) {
+    asked = ARequest.Files;
+    return false;
+  });
+  auto w = Open({File("tone.mp3"), File("tone.flac")});
+  auto *tools = w->findChild<QMenu *>(QStringLiteral("ToolsMenu"));
+  ASSERT_TRUE(tools);
+  ASSERT_TRUE(tools->actions().contains(w->TagExaminerAction));
+  w->TagExaminerAction->trigger();
+  EXPECT_EQ(asked.value(0), File("tone.mp3"));
+  RegisterToolWindow(QStringLiteral("TagExaminer"), {});
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+} // namespace
+
+namespace {
+
+// The text fields follow a wider window up to their panel's edge, their drop-down button in sight.
+TEST_F(TagEditorWindow, TextFieldsFollowTheWindowsWidth)
+{
+  auto w = Open({File("tone.mp3")});
+  w->resize(900, 660);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  TQWJCombo *title = Combo(*w, "TITL");
+  ASSERT_TRUE(title);
+  QTest::qWait(50);
+  const int before = title->ComboBox()->geometry().right();
+  w->resize(1200, 660);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return title->ComboBox()->geometry().right() > before + 200; }, 5000))
+      << before << " -> " << title->ComboBox()->geometry().right();
+  EXPECT_LE(title->ComboBox()->geometry().right(), title->width() - 1);
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
 }
 
 } // namespace

@@ -178,8 +178,9 @@ void TQWJFieldPanel::resizeEvent(QResizeEvent *AEvent)
   // The inner control keeps its gap to the right edge (it is aligned right), the button stands at that edge.
   if (FRightButton)
     FRightButton->move(width() - FRightButton->width(), FRightButton->y());
-  if (FInner && FRightGap >= 0)
-    FInner->resize(qMax(0, width() - FRightGap - FInner->x()), FInner->height());
+  // An inner control made wider than the panel leaves room for (a gap below 0) follows too, up to the edge.
+  if (FInner)
+    FInner->resize(qMax(0, width() - qMax(0, FRightGap) - FInner->x()), FInner->height());
 }
 
 } // namespace tavrin

@@ -22,11 +22,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace tavrin {
 
@@ -138,6 +140,24 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   FBottomBar->addSeparator();
   for (QAction *a : {actRevert, AutoTrackAction, LockAllAction, LockNoneAction})
     FBottomBar->addAction(a);
+  // "Advanced": the tools for the current file, the locks, numbering and revert.
+  TagExaminerAction->setToolTip(QStringLiteral("Examine the current tags for the active file"));
+  auto *advanced = new QMenu(QStringLiteral("Advanced"), this);
+  advanced->setObjectName(QStringLiteral("AdvancedMenu"));
+  QMenu *tools = advanced->addMenu(QStringLiteral("Tools"));
+  tools->setObjectName(QStringLiteral("ToolsMenu"));
+  tools->addAction(TagExaminerAction);
+  tools->addSeparator();
+  tools->addAction(LockAllAction);
+  tools->addAction(LockNoneAction);
+  advanced->addAction(AutoTrackAction);
+  advanced->addAction(actRevert);
+  auto *advancedButton = new QToolButton(FBottomBar);
+  advancedButton->setObjectName(QStringLiteral("AdvancedButton"));
+  advancedButton->setText(QStringLiteral("Advanced"));
+  advancedButton->setMenu(advanced);
+  advancedButton->setPopupMode(QToolButton::InstantPopup);
+  FBottomBar->insertWidget(FBottomBar->actions().value(0), advancedButton);
   if (auto *box = qobject_cast<QBoxLayout *>(EmbedPanel()->layout()))
     box->insertWidget(0, FBottomBar);
 

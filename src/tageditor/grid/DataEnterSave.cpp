@@ -117,8 +117,10 @@ void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAu
     AF.SetCurrentCD(AModel.GetContentInt(u"cn_currentcd", ARow));
   if (AModel.ColumnIndexByKey(u"cn_totalcds") >= 0)
     AF.SetTotalCD(AModel.GetContentInt(u"cn_totalcds", ARow));
-  if (AModel.ColumnIndexByKey(u"cn_rating") >= 0)
-    AF.SetRating(AModel.GetContentInt(u"cn_rating", ARow));
+  // An empty rating cell (a file without a rating) leaves the tag's rating alone: taken as -1 it was written as
+  // the popularimeter's 255, five stars.
+  if (const int rating = AModel.GetContentInt(u"cn_rating", ARow); rating >= 0)
+    AF.SetRating(rating);
   if (AModel.ColumnIndexByKey(u"cn_file_owner") >= 0)
     AF.SetOwner(AModel.GetContent(u"cn_file_owner", ARow));
 }
