@@ -371,6 +371,7 @@ void TSettingsForm::ShowEntry(int AEntry)
   }
   QWidget *page = Page(FEntryPages[AEntry]);
   FStack->setCurrentWidget(page);
+  FPageList->scrollTo(FPageList->model()->index(AEntry, 0)); // an entry reached by keyboard is kept in sight
   // Tab goes from the page list through the shown page to the buttons.
   QWidget *previous = FPageList;
   for (QWidget *w : page->findChildren<QWidget *>())
