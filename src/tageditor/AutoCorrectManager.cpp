@@ -1,5 +1,7 @@
 #include "tageditor/AutoCorrectManager.h"
 
+#include "shell/options/AutoCorrectionSettings.h"
+
 #include "core/global/Z9GlobalNames.h"
 #include "foundation/Errors.h"
 #include "foundation/Paths.h"
@@ -320,10 +322,48 @@ TAutoCorrectManager &AutoCorrectManager()
   return *manager;
 }
 
+namespace {
+
+// The program's manager as the options dialog edits it.
+class TManagerAutoCorrectionSettings : public IAutoCorrectionSettings
+{
+public:
+  explicit TManagerAutoCorrectionSettings(TAutoCorrectManager &AManager) : FManager(AManager) {}
+  TAutoCorrectionRules Rules() const override
+  {
+    TAutoCorrectionRules r;
+    for (const TReplaceItem &i : FManager.ReplaceList())
+      r.Replacements << TWordReplacement{i.Original, i.Replacement, i.TreatAsWord};
+    r.Delimiters = FManager.WRDelimitorString();
+    r.CapitalizationMode = int(FManager.CapitalizationMode());
+    r.CustomCapitalization = FManager.CustomCapitalizationString();
+    r.WordCapitalization = FManager.WordCapitalization();
+    return r;
+  }
+  void SetRules(const TAutoCorrectionRules &ARules) override
+  {
+    FManager.ClearReplaceList();
+    for (const TWordReplacement &w : ARules.Replacements)
+      FManager.AddReplaceItem(w.Original, w.Replacement, w.TreatAsWord);
+    FManager.SetWRDelimitorString(ARules.Delimiters);
+    if (ARules.CapitalizationMode >= cmUndefined && ARules.CapitalizationMode <= cmNone)
+      FManager.SetCapitalizationMode(TCapitalizationMode(ARules.CapitalizationMode));
+    FManager.SetCustomCapitalizationString(ARules.CustomCapitalization);
+    FManager.SetWordCapitalization(ARules.WordCapitalization);
+    FManager.Save();
+  }
+
+private:
+  TAutoCorrectManager &FManager;
+};
+
+} // namespace
+
 void RegisterAutoCorrection()
 {
   TAutoCorrectManager &manager = AutoCorrectManager();
   manager.LoadFromFile(paths::Join(TavrinDataPath(), QStringLiteral("AutoCorrection.xml")));
+  SetAutoCorrectionSettings(std::make_unique<TManagerAutoCorrectionSettings>(manager));
   TZ9GlobalNames::SetCapitalizer([&manager](const QString &AText, bool AForceFN2T) {
     return manager.ConvertString(AText, true, AForceFN2T);
   });

@@ -1061,3 +1061,18 @@ TEST_F(OptionsDialog, TagEditorContentsAppliedAndRebuilt)
   EXPECT_TRUE(ok->isEnabled());
   Cancel(f);
 }
+
+// The page chosen by keyboard stays in sight in the page list, however far down it is.
+TEST_F(OptionsDialog, ThePageChosenByKeyboardIsShownInTheList)
+{
+  TSettingsForm *f = Open();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  TWindowsXPStaticListView *list = f->PageList();
+  for (int i = 0; i < 30; ++i)
+    QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_NE(f->ActivePage(), 0);
+  const QRect current = list->visualRect(list->currentIndex());
+  EXPECT_TRUE(list->viewport()->rect().contains(current)) << current.y() << " of " << list->viewport()->height();
+  Cancel(f);
+}

@@ -3,6 +3,7 @@
 // both pages empty without a host.
 #include "shell/options/SettingsForm.h"
 
+#include "OptionsTestSupport.h"
 #include "ShellFixture.h"
 #include "core/global/Z9GlobalServices.h"
 
@@ -120,17 +121,8 @@ protected:
     Glo()->InitializePlugins();
     ASSERT_TRUE(FHost);
   }
-  TSettingsForm *Opened(TSettingsForm *AForm)
-  {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(AForm) || AForm->isVisible());
-    return AForm;
-  }
-  static void Close(TSettingsForm *AForm, bool AOk)
-  {
-    QPointer<TSettingsForm> f = AForm;
-    AOk ? f->accept() : f->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }));
-  }
+  static TSettingsForm *Opened(TSettingsForm *AForm) { return ShownOptions(AForm); }
+  static void Close(TSettingsForm *AForm, bool AOk) { CloseOptions(AForm, AOk); }
   static QList<QPair<QString, bool>> Rows(TSettingsForm *f)
   {
     QList<QPair<QString, bool>> rows;

@@ -5,6 +5,7 @@
 
 #include "common/TestSupport.h"
 #include "core/global/Z9GlobalNames.h"
+#include "shell/options/AutoCorrectionSettings.h"
 
 #include <QFile>
 
@@ -174,4 +175,44 @@ TEST(AutoCorrection, TheProgramsManagerIsCoresCapitalizer)
   TZ9GlobalNames::SetCapitalizer(nullptr);
   m.SetCapitalizationMode(cmUndefined);
   (void)folder;
+}
+
+// The options dialog edits the program's manager through the owner of the rules that registering it makes: the
+// rules handed to it are the manager's and are in its file.
+TEST(AutoCorrection, TheOptionsDialogsRulesAreTheProgramsManagers)
+{
+  RegisterAutoCorrection();
+  IAutoCorrectionSettings *s = AutoCorrectionSettings();
+  ASSERT_TRUE(s);
+  TAutoCorrectionRules r;
+  r.Replacements = {{QStringLiteral("zz"), QStringLiteral("top"), false}, {QStringLiteral("feat"), QStringLiteral("feat."), true}};
+  r.Delimiters = QStringLiteral(".-");
+  r.CapitalizationMode = cmCustom;
+  r.CustomCapitalization = QStringLiteral("-(");
+  r.WordCapitalization = {QStringLiteral("AC/DC")};
+  s->SetRules(r);
+  TAutoCorrectManager again;
+  again.LoadFromFile(AutoCorrectManager().Filename());
+  ASSERT_TRUE(again.IsValid());
+  ASSERT_EQ(again.ReplaceCount(), 2);
+  EXPECT_EQ(again.GetReplaceItem(0).Original, QStringLiteral("feat")); // sorted when saved
+  EXPECT_TRUE(again.GetReplaceItem(0).TreatAsWord);
+  EXPECT_EQ(again.CapitalizationMode(), cmCustom);
+  EXPECT_EQ(again.WRDelimitorString(), QStringLiteral(".-"));
+  EXPECT_EQ(again.CustomCapitalizationString(), QStringLiteral("-("));
+  EXPECT_EQ(again.WordCapitalization(), QStringList{QStringLiteral("AC/DC")});
+  const TAutoCorrectionRules back = s->Rules();
+  EXPECT_EQ(back.Replacements.value(1), (TWordReplacement{QStringLiteral("zz"), QStringLiteral("top"), false}));
+  EXPECT_EQ(back.CapitalizationMode, int(cmCustom));
+  // Mode 0 (none chosen) stays 0.
+  r.CapitalizationMode = cmUndefined;
+  s->SetRules(r);
+  EXPECT_EQ(AutoCorrectManager().CapitalizationMode(), cmUndefined);
+
+  SetAutoCorrectionSettings(nullptr);
+  TZ9GlobalNames::SetCapitalizer(nullptr);
+  AutoCorrectManager().ClearReplaceList();
+  AutoCorrectManager().SetWordCapitalization({});
+  AutoCorrectManager().SetCustomCapitalizationString(QString());
+  AutoCorrectManager().SetWRDelimitorString(QString());
 }

@@ -48,7 +48,8 @@ public:
   virtual ~IMIBDataModule() = default;
 };
 
-// The plug-in host over the program's plug-in folder, as far as the options dialog asks of it. Download types:
+// The plug-in host over the program's plug-in folder, as far as the options dialog asks of it (a host without
+// plug-ins answers as these defaults do). Download types:
 // 0 album pictures, 1 artist information, 2 artist pictures, 3 lyrics, 4 track information of files, 5 track
 // information of audio CDs, 6 album reviews, 7 artist information by MusicBrainz id.
 class IPluginController
@@ -56,21 +57,21 @@ class IPluginController
 public:
   virtual ~IPluginController() = default;
   // Reads the plug-ins, once.
-  virtual void EnsurePlugins() = 0;
+  virtual void EnsurePlugins() {}
   // The names of the plug-ins supporting the download type, in the host's order; the selected ones: the names
   // of the type's setting, or all supporting ones when it holds none.
-  virtual QStringList GetAllPluginsSupporting(int ADownloadType) = 0;
-  virtual QStringList GetSelectedPluginsAsText(int ADownloadType) = 0;
+  virtual QStringList GetAllPluginsSupporting(int) { return {}; }
+  virtual QStringList GetSelectedPluginsAsText(int) { return {}; }
   // The plug-in whose name contains the text, without regard to case; -1 when none.
-  virtual int GetPluginIndexByName(const QString &AName) = 0;
+  virtual int GetPluginIndexByName(const QString &) { return -1; }
   // The plug-ins read: count, internal type (0 for a download plug-in), "name (version)", what it supports.
-  virtual int CachedCount() = 0;
-  virtual int GetPluginType(int AIndex) = 0;
-  virtual QString GetPluginCaption(int AIndex) = 0;
-  virtual QString GetPluginSupportString(int AIndex) = 0;
+  virtual int CachedCount() { return 0; }
+  virtual int GetPluginType(int) { return -1; }
+  virtual QString GetPluginCaption(int) { return {}; }
+  virtual QString GetPluginSupportString(int) { return {}; }
   // Whether the host's plug-in object can be configured, and opening its own settings window.
-  virtual bool CanConfigure(int AIndex) = 0;
-  virtual void Configure(int AIndex) = 0;
+  virtual bool CanConfigure(int) { return false; }
+  virtual void Configure(int) {}
 };
 
 // The importer plug-ins of the library update.

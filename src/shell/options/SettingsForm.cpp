@@ -218,6 +218,8 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
       FAutoSync << TAutoSyncFolder{rows->Field(0).toString(), rows->Field(1).toInt(), rows->Field(3).toInt(),
                                    rows->Field(2).toInt() == 1};
   }
+  if (IAutoCorrectionSettings *rules = AutoCorrectionSettings())
+    FRules = rules->Rules();
   BuildPageList();
   resize(900, 640);
   AfterConstruction();
@@ -369,6 +371,7 @@ void TSettingsForm::ShowEntry(int AEntry)
   }
   QWidget *page = Page(FEntryPages[AEntry]);
   FStack->setCurrentWidget(page);
+  FPageList->scrollTo(FPageList->model()->index(AEntry, 0)); // an entry reached by keyboard is kept in sight
   // Tab goes from the page list through the shown page to the buttons.
   QWidget *previous = FPageList;
   for (QWidget *w : page->findChildren<QWidget *>())
@@ -995,6 +998,8 @@ void TSettingsForm::SaveSettings()
     TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
                                            TDatabaseCommandHelper::MainConnection(),
                                            {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
+  if (IAutoCorrectionSettings *rules = AutoCorrectionSettings())
+    rules->SetRules(FRules);
   ReadFiles();
   TCharacterReplacements::Save(TCharacterReplacements::FileName(), FCharacters);
   Vorbis();
@@ -1152,7 +1157,12 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     break;
   case 5:
   case 6:
-    note(NotBuiltNote(QStringLiteral("Auto correction")));
+    if (!AutoCorrectionSettings())
+      note(NotBuiltNote(QStringLiteral("Auto correction")));
+    else if (APage == 5)
+      BuildWordReplacerPage(APageWidget, ALayout);
+    else
+      BuildCapitalizerPage(APageWidget, ALayout);
     break;
   case 18:
     break;
@@ -1787,6 +1797,174 @@ void TSettingsForm::SynchronizeContents()
     Q_EMIT ContentsSynchronized();
   });
   thread->start();
+}
+
+void TSettingsForm::ShowWords(int ACurrent)
+{
+  if (!FWordModel)
+    return;
+  FWordModel->removeRows(0, FWordModel->rowCount());
+  for (const TWordReplacement &w : FRules.Replacements)
+    FWordModel->appendRow({new QStandardItem(w.Original), new QStandardItem(w.Replacement),
+                           new QStandardItem(w.TreatAsWord ? QStringLiteral("Yes") : QStringLiteral("No"))});
+  if (auto *view = findChild<QTreeView *>(QStringLiteral("WordListView")); view && ACurrent >= 0 &&
+                                                                            ACurrent < FWordModel->rowCount())
+    view->setCurrentIndex(FWordModel->index(ACurrent, 0));
+}
+
+void TSettingsForm::BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("Word/Text Replacer"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  auto *h = new QHBoxLayout;
+  v->addLayout(h);
+  FWordModel = new QStandardItemModel(0, 3, g);
+  FWordModel->setHorizontalHeaderLabels({QStringLiteral("Original"), QStringLiteral("Replacement"), QStringLiteral("Treat As Word")});
+  auto *view = new QTreeView(g);
+  view->setObjectName(QStringLiteral("WordListView"));
+  view->setAccessibleName(QStringLiteral("Word/Text Replacer"));
+  view->setRootIsDecorated(false);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setModel(FWordModel);
+  view->setMinimumHeight(200);
+  h->addWidget(view, 1);
+  auto *buttons = new QVBoxLayout;
+  h->addLayout(buttons);
+  auto makeButton = [&](const char *AName, const char *ACaption) {
+    auto *b = new QPushButton(QString::fromLatin1(ACaption), g);
+    b->setObjectName(QString::fromLatin1(AName));
+    buttons->addWidget(b);
+    return b;
+  };
+  QPushButton *add = makeButton("WordAddButton", "Add..."), *edit = makeButton("WordEditButton", "Edit..."),
+              *remove = makeButton("WordRemoveButton", "Remove"), *clear = makeButton("WordClearButton", "Clear");
+  buttons->addStretch(1);
+  auto *delimiters = new QLineEdit(FRules.Delimiters, g);
+  delimiters->setObjectName(QStringLiteral("WordReplacerDelimiterEdit"));
+  auto *delimitersLabel =
+      new QLabel(QStringLiteral("Word Replacer delimiter characters (enter characters after each other)"), g);
+  delimitersLabel->setBuddy(delimiters);
+  v->addWidget(delimitersLabel);
+  v->addWidget(delimiters);
+  ALayout->addWidget(g);
+  FControls.insert(delimiters->objectName(), delimiters);
+  ShowWords(-1);
+
+  auto current = [view] { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; };
+  auto states = [current, edit, remove] {
+    edit->setEnabled(current() >= 0);
+    remove->setEnabled(current() >= 0);
+  };
+  states();
+  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, states);
+  connect(FWordModel, &QAbstractItemModel::modelReset, this, states);
+  connect(FWordModel, &QAbstractItemModel::rowsRemoved, this, states);
+  connect(delimiters, &QLineEdit::textChanged, this, [this](const QString &AText) { FRules.Delimiters = AText; });
+  auto addWord = [this] {
+    TWordPropsToolBaseForm::ModifyWord(QString(), QString(), false, false, false,
+                                       [this](bool AOk, const QString &AOriginal, const QString &AReplacement, bool AWord) {
+                                         if (!AOk)
+                                           return;
+                                         FRules.Replacements << TWordReplacement{AOriginal, AReplacement, AWord};
+                                         ShowWords(int(FRules.Replacements.size()) - 1);
+                                       },
+                                       this);
+  };
+  auto editWord = [this, current, addWord] {
+    const int row = current();
+    if (row < 0 || row >= FRules.Replacements.size()) {
+      addWord();
+      return;
+    }
+    const TWordReplacement w = FRules.Replacements[row];
+    TWordPropsToolBaseForm::ModifyWord(w.Original, w.Replacement, true, false, w.TreatAsWord,
+                                       [this, row](bool AOk, const QString &AOriginal, const QString &AReplacement, bool AWord) {
+                                         if (!AOk || row >= FRules.Replacements.size())
+                                           return;
+                                         FRules.Replacements[row] = {AOriginal, AReplacement, AWord};
+                                         ShowWords(row);
+                                       },
+                                       this);
+  };
+  auto removeWord = [this, current] {
+    const int row = current();
+    if (row < 0 || row >= FRules.Replacements.size())
+      return;
+    FRules.Replacements.removeAt(row);
+    ShowWords(std::min(row, int(FRules.Replacements.size()) - 1));
+  };
+  connect(add, &QPushButton::clicked, this, addWord);
+  connect(edit, &QPushButton::clicked, this, editWord);
+  connect(remove, &QPushButton::clicked, this, removeWord);
+  connect(view, &QTreeView::doubleClicked, this, editWord);
+  connect(clear, &QPushButton::clicked, this, [this] {
+    QString question = OptionsMisc(246);
+    if (question.isEmpty())
+      question = QStringLiteral("Do you really want to remove all words from the list?");
+    if (MessageDlg(question, mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+      return;
+    FRules.Replacements.clear();
+    ShowWords(-1);
+  });
+  // Enter edits the selected row (adds without one), Insert adds, Delete removes.
+  auto key = [&](QKeySequence AKey, std::function<void()> AAction) {
+    auto *a = new QAction(view);
+    a->setShortcut(AKey);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    connect(a, &QAction::triggered, this, std::move(AAction));
+    view->addAction(a);
+  };
+  key(QKeySequence(Qt::Key_Return), editWord);
+  key(QKeySequence(Qt::Key_Enter), editWord);
+  key(QKeySequence(Qt::Key_Insert), addWord);
+  key(QKeySequence(Qt::Key_Delete), removeWord);
+}
+
+void TSettingsForm::BuildCapitalizerPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("The Capitalizer Should Convert All Strings The Following Way"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  const std::pair<const char *, const char *> modes[] = {
+      {"SentenceCapitalizeRadioButton", "Sentence capitalization"},
+      {"WordCapitalizeRadioButton", "Word Capitalization"},
+      {"UpperRadioButton", "UPPERCASE conversion"},
+      {"LowerRadioButton", "Lowercase conversion"},
+      {"CustomCapitalizationRadioButton", "Custom capitalization (enter characters after each other)"},
+      {"NoCapitalizationRadioButton", "No Capitalization"}};
+  auto *group = new QButtonGroup(g);
+  for (size_t i = 0; i < std::size(modes); ++i) {
+    auto *b = new QRadioButton(QString::fromLatin1(modes[i].second), g);
+    b->setObjectName(QString::fromLatin1(modes[i].first));
+    group->addButton(b, int(i) + 1); // the modes count from 1; 0 checks none
+    v->addWidget(b);
+    FControls.insert(b->objectName(), b);
+  }
+  auto *custom = new QLineEdit(FRules.CustomCapitalization, g);
+  custom->setObjectName(QStringLiteral("CustomCapitalizationEdit"));
+  custom->setAccessibleName(QStringLiteral("Custom capitalization characters"));
+  v->addWidget(custom);
+  auto *memoLabel = new QLabel(QStringLiteral("Custom Capitalization List: (Separate words on new lines)"), g);
+  auto *memo = new QPlainTextEdit(FRules.WordCapitalization.join(QLatin1Char('\n')), g);
+  memo->setObjectName(QStringLiteral("WordCapitalizationMemo"));
+  memo->setTabChangesFocus(true);
+  memoLabel->setBuddy(memo);
+  v->addWidget(memoLabel);
+  v->addWidget(memo);
+  ALayout->addWidget(g);
+  FControls.insert(custom->objectName(), custom);
+  FControls.insert(memo->objectName(), memo);
+  if (QAbstractButton *b = group->button(FRules.CapitalizationMode))
+    b->setChecked(true);
+  auto customState = [custom, group] { custom->setEnabled(group->checkedId() == 5); };
+  customState();
+  connect(group, &QButtonGroup::idClicked, this, [this, customState](int AMode) {
+    FRules.CapitalizationMode = AMode;
+    customState();
+  });
+  connect(custom, &QLineEdit::textChanged, this, [this](const QString &AText) { FRules.CustomCapitalization = AText; });
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+    FRules.WordCapitalization = memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  });
 }
 
 } // namespace tavrin

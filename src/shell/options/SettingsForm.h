@@ -7,6 +7,7 @@
 
 #include "core/files/CharacterReplacements.h"
 #include "platform/audio/AudioOutput.h"
+#include "shell/options/AutoCorrectionSettings.h"
 #include "tags/vorbis/VorbisTagContentHandler.h"
 #include "shell/options/SettingsControlTable.h"
 #include "ui/forms/UIBaseForm.h"
@@ -116,6 +117,9 @@ public:
   const QList<QPair<QString, bool>> &Plugins() const { return FPlugins; }
   void SetPluginType(int AType);
   void SetPluginChecked(int ARow, bool AChecked);
+  // The word replacer's and the capitalizer's rules as edited on their pages; written on OK when the program
+  // has an owner of the rules.
+  const TAutoCorrectionRules &AutoCorrectionRules() const { return FRules; }
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
@@ -181,6 +185,11 @@ private:
   // from the library; while the rebuild runs, OK and Cancel wait for its end.
   void BuildContentsPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void SynchronizeContents();
+  TAutoCorrectionRules FRules;
+  QStandardItemModel *FWordModel = nullptr;
+  void BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void BuildCapitalizerPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void ShowWords(int ACurrent);
   bool FSynchronizing = false;
   QPointer<QThread> FSyncThread;
   int FStoredCaretPos = 0;
