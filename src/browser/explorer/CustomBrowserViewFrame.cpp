@@ -1,6 +1,7 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 
 #include "browser/MusicExplorerCacheThread.h"
+#include "browser/explorer/CustomizeMLNodeForm.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerMenus.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
@@ -624,6 +625,17 @@ void TCustomBrowserViewFrame::RemoveLibraryOrVolume(const QModelIndex &AIndex)
   ask->open();
 }
 
+void TCustomBrowserViewFrame::CustomizeNode(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || !H::IsMLRootNodeType(node->NodeType) || !H::CanCustomizeRoot(node->NodeType))
+    return;
+  TCustomizeMLNodeForm::CustomizeNode(this, node->NodeType, MainContext(), [this](bool AChanged) {
+    if (AChanged)
+      RefreshActionExecute();
+  });
+}
+
 void TCustomBrowserViewFrame::ShowExplorerOptions()
 {
   TSettingsForm::ShowSettings(11, [this](int AResult) {
@@ -924,6 +936,7 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
        [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
+      {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
       {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
       {QStringLiteral("BrowseArtistInArtistBrowserAction"), &F::BrowseNodeInItsBrowser},
       {QStringLiteral("BrowseAlbumInAlbumBrowserAction"), &F::BrowseNodeInItsBrowser},

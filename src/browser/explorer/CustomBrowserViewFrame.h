@@ -152,6 +152,8 @@ public:
   // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
   // collection (the files stay) and the views are told. The question is open when this returns.
   void RemoveLibraryOrVolume(const QModelIndex &AIndex);
+  // "Customize..." of a root: the dialog of its levels; the tree is rebuilt after OK.
+  void CustomizeNode(const QModelIndex &AIndex);
   // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
   void ShowExplorerOptions();
   // "Explore Source Folder": the file manager opens the folder of a computer-branch node. The folder, empty for
