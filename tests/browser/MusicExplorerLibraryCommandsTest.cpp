@@ -18,6 +18,7 @@
 #include "database/cache/MusicExplorerCache.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -268,6 +269,66 @@ TEST_P(MusicExplorerLibraryCommands, RemovingAFolderAsksHowAndTrashesTheFolderOn
   EXPECT_TRUE(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/x")));
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/y")).isDir());
+}
+
+TEST_P(MusicExplorerLibraryCommands, CategoriesAreMadeBelowTheNodeRenamedAndRemovedAfterAsking)
+{
+  // Types a name into the open name dialog and presses OK (or Cancel).
+  const auto typeName = [](const QString &AName, bool AOk = true) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *dialog = qobject_cast<QInputDialog *>(w); dialog && dialog->isVisible()) {
+        dialog->setTextValue(AName);
+        AOk ? dialog->accept() : dialog->reject();
+        return true;
+      }
+    return false;
+  };
+  const auto parentOf = [this](const QString &AName) {
+    const auto rs = Con().Query(QStringLiteral("SELECT category_parent_id, category_icon FROM tblCategories WHERE "
+                                               "category_name = ?"),
+                                {AName});
+    return rs->Eof() ? QStringLiteral("none") : QStringLiteral("%1 %2").arg(rs->Field(0).toInt()).arg(rs->Field(1).toInt());
+  };
+  const auto idOf = [this](const QString &AName) {
+    return Con().Scalar(QStringLiteral("SELECT category_id FROM tblCategories WHERE category_name = ?"), {AName}).toInt();
+  };
+  const auto categories = [this] { return Expand(Frame().FindRootNode(mltUserCategoriesRoot)); };
+
+  // Under the root: a top-level category with icon 0; an empty name or Cancel makes none.
+  Frame().NewCategory(categories());
+  ASSERT_TRUE(typeName(QStringLiteral("  ")));
+  Frame().NewCategory(categories());
+  ASSERT_TRUE(typeName(QStringLiteral("Nope"), false));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblCategories"), {}), 0);
+  Frame().NewCategory(categories());
+  ASSERT_TRUE(typeName(QStringLiteral("Live")));
+  EXPECT_EQ(parentOf(QStringLiteral("Live")), QStringLiteral("-1 0"));
+  // Under a category: its sub-category.
+  const QModelIndex live = Child(categories(), QStringLiteral("Live"));
+  ASSERT_TRUE(live.isValid());
+  Frame().NewCategory(live);
+  ASSERT_TRUE(typeName(QStringLiteral("Bootlegs")));
+  EXPECT_EQ(parentOf(QStringLiteral("Bootlegs")), QStringLiteral("%1 0").arg(idOf(QStringLiteral("Live"))));
+  // Renamed; then removed only after Yes.
+  Frame().EditCategory(Child(categories(), QStringLiteral("Live")));
+  ASSERT_TRUE(typeName(QStringLiteral("Concerts")));
+  EXPECT_EQ(parentOf(QStringLiteral("Concerts")), QStringLiteral("-1 0"));
+  EXPECT_EQ(parentOf(QStringLiteral("Live")), QStringLiteral("none"));
+  const QModelIndex concerts = Child(categories(), QStringLiteral("Concerts"));
+  ASSERT_TRUE(concerts.isValid());
+  Frame().RemoveCategory(concerts);
+  QString question;
+  ASSERT_TRUE(Answer(QMessageBox::No, &question));
+  EXPECT_EQ(question, TestTranslation().MiscString(117));
+  EXPECT_EQ(parentOf(QStringLiteral("Concerts")), QStringLiteral("-1 0"));
+  Frame().RemoveCategory(Child(categories(), QStringLiteral("Concerts")));
+  ASSERT_TRUE(Answer(QMessageBox::Yes));
+  EXPECT_EQ(parentOf(QStringLiteral("Concerts")), QStringLiteral("none"));
+  // The root itself cannot be edited or removed.
+  Frame().RemoveCategory(categories());
+  Frame().EditCategory(categories());
+  EXPECT_FALSE(Answer(QMessageBox::Yes));
+  EXPECT_FALSE(typeName(QStringLiteral("x")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerLibraryCommands,

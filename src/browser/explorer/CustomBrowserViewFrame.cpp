@@ -625,6 +625,82 @@ void TCustomBrowserViewFrame::RemoveLibraryOrVolume(const QModelIndex &AIndex)
   ask->open();
 }
 
+void TCustomBrowserViewFrame::AskCategoryName(const QString &ATitle, const QString &AInitial,
+                                              std::function<void(const QString &)> AName)
+{
+  auto *dialog = new QInputDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(ATitle);
+  dialog->setLabelText(ExplorerTr().MiscString(5));
+  dialog->setTextValue(AInitial);
+  // No nested event loop: the name comes back by the signal.
+  connect(dialog, &QInputDialog::textValueSelected, this, [AName = std::move(AName)](const QString &AText) {
+    const QString name = AText.trimmed();
+    if (!name.isEmpty())
+      AName(name);
+  });
+  dialog->open();
+}
+
+void TCustomBrowserViewFrame::CategoriesChanged()
+{
+  TMusicLibraryTypes types;
+  types.set(mltCategory);
+  types.set(mltUserCategoriesRoot);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
+  RefreshActionExecute();
+}
+
+void TCustomBrowserViewFrame::NewCategory(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || (node->NodeType != mltCategory && node->NodeType != mltUserCategoriesRoot))
+    return;
+  // Under the categories root the new category is a top-level one.
+  const int parent = node->NodeType == mltCategory ? node->ID : -1;
+  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("NewCategoryAction")), QString(),
+                  [this, parent](const QString &AName) {
+                    if (TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr) {
+                      data->CreateNewCategory(AName, parent, 0);
+                      CategoriesChanged();
+                    }
+                  });
+}
+
+void TCustomBrowserViewFrame::EditCategory(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || node->NodeType != mltCategory)
+    return;
+  const int id = node->ID, icon = std::max(node->ImageIndex, 0);
+  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("EditCategoryAction")), node->DisplayName,
+                  [this, id, icon](const QString &AName) {
+                    if (TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr) {
+                      data->UpdateCategory(id, AName, icon);
+                      CategoriesChanged();
+                    }
+                  });
+}
+
+void TCustomBrowserViewFrame::RemoveCategory(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || node->NodeType != mltCategory)
+    return;
+  const int id = node->ID;
+  auto *ask = new QMessageBox(QMessageBox::Question, TExplorerMenus::Caption(QStringLiteral("DeleteCategoryAction")),
+                              ExplorerTr().MiscString(117), QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  connect(ask, &QMessageBox::finished, this, [this, id](int AResult) {
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    if (AResult != QMessageBox::Yes || !data)
+      return;
+    data->DeleteCategory(id);
+    CategoriesChanged();
+  });
+  ask->open();
+}
+
 void TCustomBrowserViewFrame::CustomizeNode(const QModelIndex &AIndex)
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -937,6 +1013,9 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
+      {QStringLiteral("NewCategoryAction"), &F::NewCategory},
+      {QStringLiteral("EditCategoryAction"), &F::EditCategory},
+      {QStringLiteral("DeleteCategoryAction"), &F::RemoveCategory},
       {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
       {QStringLiteral("BrowseArtistInArtistBrowserAction"), &F::BrowseNodeInItsBrowser},
       {QStringLiteral("BrowseAlbumInAlbumBrowserAction"), &F::BrowseNodeInItsBrowser},

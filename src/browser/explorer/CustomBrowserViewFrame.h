@@ -152,6 +152,12 @@ public:
   // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
   // collection (the files stay) and the views are told. The question is open when this returns.
   void RemoveLibraryOrVolume(const QModelIndex &AIndex);
+  // "New Category...", "Edit Category..." and "Remove Category...": a category below the node (top-level under
+  // the categories root), the node's name, or the node after the user agrees; the tree is rebuilt. The dialog
+  // is open when these return. An empty name changes nothing.
+  void NewCategory(const QModelIndex &AIndex);
+  void EditCategory(const QModelIndex &AIndex);
+  void RemoveCategory(const QModelIndex &AIndex);
   // "Customize..." of a root: the dialog of its levels; the tree is rebuilt after OK.
   void CustomizeNode(const QModelIndex &AIndex);
   // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
@@ -194,6 +200,10 @@ private:
   TSQLCondition WholeNodeStatement(const QModelIndex &AIndex, TQueryContentLimiter &ALimiter) const;
   // The volumes a library or volume node stands for (none for other nodes); nullopt without node or connection.
   std::optional<QList<int>> VolumesOfNode(const QModelIndex &AIndex) const;
+  // Asks for a category name (AInitial first); AName runs with it after OK.
+  void AskCategoryName(const QString &ATitle, const QString &AInitial, std::function<void(const QString &)> AName);
+  // After a category changed: the id lists of the category nodes go and the tree is rebuilt.
+  void CategoriesChanged();
   // The folder of a computer-branch node, empty for other nodes.
   QString FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const;
   void RequestChildren(const QModelIndex &AIndex);
