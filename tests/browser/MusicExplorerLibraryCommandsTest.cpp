@@ -1,7 +1,8 @@
 // The music explorer's "Remove..." of a library or volume over the main data module, on both engines: No keeps
 // everything; Yes removes the volume with its tracks (or the library with its volumes) and tells the views; the
 // other libraries and volumes stay. A moved folder takes its tracks to the volume of its new place and tells
-// the play queue; a taken name refuses the move.
+// the play queue; a taken name refuses the move. Folders are removed as the user chose, categories made below
+// their node, renamed and removed after asking, and dropped tracks join a category (a move leaves the others).
 
 #include "database/DataModuleFixture.h"
 
@@ -329,6 +330,42 @@ TEST_P(MusicExplorerLibraryCommands, CategoriesAreMadeBelowTheNodeRenamedAndRemo
   Frame().EditCategory(categories());
   EXPECT_FALSE(Answer(QMessageBox::Yes));
   EXPECT_FALSE(typeName(QStringLiteral("x")));
+}
+
+TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnACategoryJoinItAndAMoveLeavesTheOthers)
+{
+  const int one = AddTrack(FFirst, QStringLiteral("/m/x"), QStringLiteral("1.mp3"));
+  const int two = AddTrack(FFirst, QStringLiteral("/m/x"), QStringLiteral("2.mp3"));
+  Con().Execute(QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id, category_icon) VALUES "
+                               "('Old', -1, 0), ('New', -1, 0)"));
+  const auto idOf = [this](const char *AName) {
+    return Con().Scalar(QStringLiteral("SELECT category_id FROM tblCategories WHERE category_name = ?"),
+                        {QString::fromLatin1(AName)}).toInt();
+  };
+  Con().Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) VALUES (?, ?), (?, ?)"),
+                {idOf("Old"), one, idOf("Old"), two});
+  const auto categoriesOf = [this](int ADetail) {
+    QStringList out;
+    for (auto rs = Con().Query(QStringLiteral("SELECT c.category_name FROM tblCategory_x_Detail x JOIN tblCategories c "
+                                              "ON c.category_id = x.category_id WHERE x.detail_id = ? ORDER BY "
+                                              "c.category_name"),
+                               {ADetail});
+         !rs->Eof(); rs->MoveNext())
+      out << rs->Field(0).toString();
+    return out.join(QLatin1Char(','));
+  };
+  const QModelIndex categories = Expand(Frame().FindRootNode(mltUserCategoriesRoot));
+  const QModelIndex target = Child(categories, QStringLiteral("New"));
+  ASSERT_TRUE(target.isValid());
+  // A copy joins; a move leaves every other category first; a file the library does not hold is passed over.
+  EXPECT_TRUE(Frame().DropTracksOnNode(target, {QStringLiteral("/m/x/1.mp3"), QStringLiteral("/m/x/none.mp3")}, false));
+  EXPECT_EQ(categoriesOf(one), QStringLiteral("New,Old"));
+  EXPECT_TRUE(Frame().DropTracksOnNode(Child(Expand(Frame().FindRootNode(mltUserCategoriesRoot)), QStringLiteral("New")),
+                                       {QStringLiteral("/m/x/2.mp3")}, true));
+  EXPECT_EQ(categoriesOf(two), QStringLiteral("New"));
+  // The categories root itself takes no tracks.
+  EXPECT_FALSE(Frame().DropTracksOnNode(Frame().FindRootNode(mltUserCategoriesRoot), {QStringLiteral("/m/x/1.mp3")}, true));
+  EXPECT_EQ(categoriesOf(one), QStringLiteral("New,Old"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerLibraryCommands,

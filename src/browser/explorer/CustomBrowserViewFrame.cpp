@@ -31,6 +31,7 @@
 #include "ui/forms/BrowseForFolderForm.h"
 #include "platform/shell/Shell.h"
 #include "foundation/Paths.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/SyncCommands.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
@@ -45,6 +46,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QThread>
@@ -701,6 +705,58 @@ void TCustomBrowserViewFrame::RemoveCategory(const QModelIndex &AIndex)
   ask->open();
 }
 
+bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  const TMusicLibraryNode *shown = FModel->NodeOf(FLastBrowsingNode);
+  if (!node || AFiles.isEmpty() ||
+      !TExplorerNodeCommands::AcceptsTrackDrop(shown ? shown->NodeType : mltNone, node->NodeType,
+                                               QModelIndex(FLastBrowsingNode) == AIndex))
+    return false;
+  TActionDataModule *module = TActionDataModule::Instance();
+  switch (node->NodeType) {
+  case mltRating:
+    if (!module)
+      return false;
+    // The list's selection gets the node's rating (1 to 10 in the tree, 0 to 255 in the tags).
+    module->Rating = TQWJClassHelper::UpsizeRating(quint8(node->ID));
+    module->SetRatingAction->trigger();
+    break;
+  case mltReleaseType:
+    if (!module)
+      return false;
+    module->ReleaseType = quint8(node->ID);
+    module->SetReleaseTypeAction->trigger();
+    break;
+  case mltCategory: {
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    if (!data)
+      return false;
+    for (const QString &file : AFiles) {
+      const int id = data->GetDetailIDForFile(file);
+      if (id < 0)
+        continue;
+      if (AMove)
+        data->DeleteFromAllCategories(id);
+      data->InsertIntoCategory(node->ID, id);
+    }
+    TMusicLibraryTypes types;
+    types.set(mltCategory);
+    types.set(mltUserCategoriesRoot);
+    TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
+    break;
+  }
+  default:
+    MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  // The list shows its node again, then the tree follows.
+  if (FLastBrowsingNode.isValid())
+    ApplyNode(FLastBrowsingNode, true);
+  RefreshActionExecute();
+  return true;
+}
+
 void TCustomBrowserViewFrame::CustomizeNode(const QModelIndex &AIndex)
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -897,6 +953,38 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
         ApplyNode(FTree->currentIndex());
       }
     }
+  } else if (AWatched == FTree->viewport() &&
+             (AEvent->type() == QEvent::DragEnter || AEvent->type() == QEvent::DragMove ||
+              AEvent->type() == QEvent::Drop)) {
+    auto *drop = static_cast<QDropEvent *>(AEvent);
+    // Tracks from a track list (files); drags of this tree's own nodes are not dropped on it.
+    if (drop->source() == FTree || !drop->mimeData()->hasUrls()) {
+      drop->ignore();
+      return true;
+    }
+    if (AEvent->type() == QEvent::DragEnter) {
+      drop->acceptProposedAction();
+      return true;
+    }
+    const QModelIndex target = FTree->indexAt(drop->position().toPoint());
+    const TMusicLibraryNode *node = FModel->NodeOf(target);
+    const TMusicLibraryNode *shown = FModel->NodeOf(FLastBrowsingNode);
+    const bool accepted = node && TExplorerNodeCommands::AcceptsTrackDrop(shown ? shown->NodeType : mltNone,
+                                                                          node->NodeType,
+                                                                          QModelIndex(FLastBrowsingNode) == target);
+    if (!accepted) {
+      drop->ignore();
+      return true;
+    }
+    drop->acceptProposedAction();
+    if (AEvent->type() == QEvent::Drop) {
+      QStringList files;
+      for (const QUrl &url : drop->mimeData()->urls())
+        if (url.isLocalFile())
+          files << url.toLocalFile();
+      DropTracksOnNode(target, files, drop->dropAction() == Qt::MoveAction);
+    }
+    return true;
   } else if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
     auto *mouse = static_cast<QMouseEvent *>(AEvent);
     if (mouse->button() == Qt::RightButton) {

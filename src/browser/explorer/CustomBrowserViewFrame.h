@@ -158,6 +158,10 @@ public:
   void NewCategory(const QModelIndex &AIndex);
   void EditCategory(const QModelIndex &AIndex);
   void RemoveCategory(const QModelIndex &AIndex);
+  // Tracks (their files) dropped from a track list on a node: a rating or release type is given to the list's
+  // selection, a category takes them (with AMove out of every other category first). False when the node takes
+  // no tracks or its drop is not available yet.
+  bool DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove);
   // "Customize..." of a root: the dialog of its levels; the tree is rebuilt after OK.
   void CustomizeNode(const QModelIndex &AIndex);
   // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
