@@ -265,8 +265,12 @@ TEST_P(MusicExplorerLibraryCommands, RemovingAFolderAsksHowAndTrashesTheFolderOn
   EXPECT_EQ(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder), tools->Stay);
   EXPECT_EQ(tools->Calls, QStringList{QStringLiteral("2 tracks, keep files: 0")});
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/x/sub")).isDir());
-  // Every file went: the folder follows them to the trash; the folder beside it stays.
+  // Every file went: the folder follows them to the trash; the folder beside it stays. (Where the desktop's
+  // trash cannot be found, as in this test process, Qt keeps it below the working folder: a temporary one here.)
   tools->Stay.clear();
+  const QString working = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(MakeTempDir(QStringLiteral("trash"))));
+  const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
   EXPECT_TRUE(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/x")));
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/y")).isDir());
