@@ -705,6 +705,57 @@ void TCustomBrowserViewFrame::RemoveCategory(const QModelIndex &AIndex)
   ask->open();
 }
 
+void TCustomBrowserViewFrame::CastMusicLibraryItem(bool AForceCast)
+{
+  if (AForceCast || !FMusicLibraryItem->SQL.IsEmpty())
+    BrowserEventManager().CastNotification(cbfMusicLibraryChange, -1, FMusicLibraryItem.get());
+  else
+    BrowserEventManager().CastNotification(dvgClearFileList);
+}
+
+void TCustomBrowserViewFrame::RecurseNode(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node)
+    return;
+  if (node->NodeType == mltPath) {
+    // A folder with all below it, always under the filter.
+    FMusicLibraryItem->SQL =
+        H::GetPathRecursedQuery(MainContext().Engine, FolderOfNode(AIndex, false), Filter());
+    FMusicLibraryItem->SubSQL = TSQLCondition();
+    FMusicLibraryItem->NodeType = mltPath;
+    FMusicLibraryItem->ID = node->ID;
+    FMusicLibraryItem->ForceCustomSQL = false;
+    CastMusicLibraryItem(false);
+    return;
+  }
+  if (node->NodeType == mltLibrary || node->NodeType == mltVolume || node->NodeType == mltLibraryVolumeRoot) {
+    // Every track of the library or volume, whatever the tree shows of it.
+    TSQLCondition sql(QStringLiteral("SELECT tblDetail.detail_id FROM tblDetail INNER JOIN tblVolumes ON "
+                                     "tblVolumes.volume_id = tblDetail.volume_id INNER JOIN tblLibraries ON "
+                                     "tblLibraries.library_id = tblVolumes.library_id"));
+    if (node->NodeType == mltLibrary)
+      sql += TSQLCondition(QStringLiteral(" WHERE tblLibraries.library_id = ?"), {node->ID});
+    else if (node->NodeType == mltVolume)
+      sql += TSQLCondition(QStringLiteral(" WHERE tblVolumes.volume_id = ?"), {node->ID});
+    FMusicLibraryItem->SQL = sql;
+    FMusicLibraryItem->ForceCustomSQL = true;
+    CastMusicLibraryItem(true);
+    return;
+  }
+  const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
+  bool forceCustom = false;
+  TSQLCondition sub;
+  TQueryContentLimiter limiter;
+  FMusicLibraryItem->SQL = NodeSQL(AIndex, filter, true, forceCustom, sub, limiter);
+  FMusicLibraryItem->SubSQL = sub;
+  FMusicLibraryItem->NodeType = node->NodeType;
+  FMusicLibraryItem->ID = node->ID;
+  FMusicLibraryItem->Limiter = limiter;
+  FMusicLibraryItem->ForceCustomSQL = forceCustom;
+  CastMusicLibraryItem(node->NodeType == mltEntireLibrary);
+}
+
 bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove)
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -913,10 +964,7 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   FMusicLibraryItem->ID = node->ID;
   FMusicLibraryItem->Limiter = limiter;
   FMusicLibraryItem->ForceCustomSQL = forceCustom;
-  if (node->NodeType == mltEntireLibrary || !sql.IsEmpty())
-    BrowserEventManager().CastNotification(cbfMusicLibraryChange, -1, FMusicLibraryItem.get());
-  else
-    BrowserEventManager().CastNotification(dvgClearFileList);
+  CastMusicLibraryItem(node->NodeType == mltEntireLibrary);
   if (session)
     session->SetActiveMusicExplorerType(int(mltNone));
   FLastBrowsingNode = AIndex;
@@ -1101,6 +1149,9 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
+      {QStringLiteral("RecurseNodeAction"), &F::RecurseNode},
+      {QStringLiteral("RecurseFolderAction"), &F::RecurseNode},
+      {QStringLiteral("RecurseLibVolAction"), &F::RecurseNode},
       {QStringLiteral("NewCategoryAction"), &F::NewCategory},
       {QStringLiteral("EditCategoryAction"), &F::EditCategory},
       {QStringLiteral("DeleteCategoryAction"), &F::RemoveCategory},

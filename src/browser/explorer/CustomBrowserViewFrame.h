@@ -158,6 +158,9 @@ public:
   void NewCategory(const QModelIndex &AIndex);
   void EditCategory(const QModelIndex &AIndex);
   void RemoveCategory(const QModelIndex &AIndex);
+  // "Recurse sub-contents": the track lists show all the node's tracks, below it too (a computer folder under
+  // the filter always, a library's or volume's as stored there).
+  void RecurseNode(const QModelIndex &AIndex);
   // Tracks (their files) dropped from a track list on a node: a rating or release type is given to the list's
   // selection, a category takes them (with AMove out of every other category first). False when the node takes
   // no tracks or its drop is not available yet.
@@ -208,6 +211,8 @@ private:
   void AskCategoryName(const QString &ATitle, const QString &AInitial, std::function<void(const QString &)> AName);
   // After a category changed: the id lists of the category nodes go and the tree is rebuilt.
   void CategoriesChanged();
+  // Sends the item, or clears the lists when its statement is empty.
+  void CastMusicLibraryItem(bool AForceCast);
   // The folder of a computer-branch node, empty for other nodes.
   QString FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const;
   void RequestChildren(const QModelIndex &AIndex);
