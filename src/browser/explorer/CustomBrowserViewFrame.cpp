@@ -743,17 +743,23 @@ void TCustomBrowserViewFrame::RecurseNode(const QModelIndex &AIndex)
     CastMusicLibraryItem(true);
     return;
   }
-  const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
+  FillMusicLibraryItem(AIndex, Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition(), true);
+  CastMusicLibraryItem(node->NodeType == mltEntireLibrary);
+}
+
+void TCustomBrowserViewFrame::FillMusicLibraryItem(const QModelIndex &AIndex, const TSQLCondition &AFilter,
+                                                   bool ARecurse)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
   bool forceCustom = false;
   TSQLCondition sub;
   TQueryContentLimiter limiter;
-  FMusicLibraryItem->SQL = NodeSQL(AIndex, filter, true, forceCustom, sub, limiter);
+  FMusicLibraryItem->SQL = NodeSQL(AIndex, AFilter, ARecurse, forceCustom, sub, limiter);
   FMusicLibraryItem->SubSQL = sub;
-  FMusicLibraryItem->NodeType = node->NodeType;
-  FMusicLibraryItem->ID = node->ID;
+  FMusicLibraryItem->NodeType = node ? node->NodeType : mltNone;
+  FMusicLibraryItem->ID = node ? node->ID : -1;
   FMusicLibraryItem->Limiter = limiter;
   FMusicLibraryItem->ForceCustomSQL = forceCustom;
-  CastMusicLibraryItem(node->NodeType == mltEntireLibrary);
 }
 
 bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove)
@@ -950,20 +956,11 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
   TVTManager::GetInstance().SetInSMPMode(false);
-  bool forceCustom = false;
-  TSQLCondition sub;
-  TQueryContentLimiter limiter;
-  const TSQLCondition sql = NodeSQL(AIndex, filter, FUseRecursion, forceCustom, sub, limiter);
+  FillMusicLibraryItem(AIndex, filter, FUseRecursion);
   if (session) {
     session->SetActiveMusicExplorerType(int(node->NodeType));
-    session->SetHardUseLimiter(limiter.UseLimiter);
+    session->SetHardUseLimiter(FMusicLibraryItem->Limiter.UseLimiter);
   }
-  FMusicLibraryItem->SQL = sql;
-  FMusicLibraryItem->SubSQL = sub;
-  FMusicLibraryItem->NodeType = node->NodeType;
-  FMusicLibraryItem->ID = node->ID;
-  FMusicLibraryItem->Limiter = limiter;
-  FMusicLibraryItem->ForceCustomSQL = forceCustom;
   CastMusicLibraryItem(node->NodeType == mltEntireLibrary);
   if (session)
     session->SetActiveMusicExplorerType(int(mltNone));

@@ -211,6 +211,8 @@ private:
   void AskCategoryName(const QString &ATitle, const QString &AInitial, std::function<void(const QString &)> AName);
   // After a category changed: the id lists of the category nodes go and the tree is rebuilt.
   void CategoriesChanged();
+  // The item the track lists get for a node.
+  void FillMusicLibraryItem(const QModelIndex &AIndex, const TSQLCondition &AFilter, bool ARecurse);
   // Sends the item, or clears the lists when its statement is empty.
   void CastMusicLibraryItem(bool AForceCast);
   // The folder of a computer-branch node, empty for other nodes.
