@@ -4,7 +4,9 @@
 //   beside a bare QTreeView over a QStandardItemModel given the same rows by the same statement; the heap the
 //   model holds for them is counted beside the bare model's;
 // - a refresh that keeps a deep place (artist root, letter, artist, album selected), beside the first build of
-//   the same nodes.
+//   the same nodes;
+// - the biggest album's node selected until the track list beside it has painted its tracks, beside the same
+//   list given the album's hand-written condition.
 
 #include "BenchCorpus.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
@@ -14,11 +16,14 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/QueryFieldDataController.h"
+#include "core/settings/TavrinSession.h"
 #include "database/cache/MusicExplorerCache.h"
+#include "tracklists/database/DatabaseBrowserFileListView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -28,6 +33,8 @@
 #include <QTreeView>
 
 #include <malloc.h>
+
+#include <functional>
 
 using namespace tavrin;
 using namespace tavrin::bench;
@@ -256,9 +263,94 @@ void MusicExplorer_RefreshKeepingADeepPlace(benchmark::State &state)
     state.SkipWithError("the refresh lost the place");
 }
 
+// The database track list beside the explorer, as the program shows it (it hears the explorer's selection).
+std::unique_ptr<TDatabaseBrowserFileListView> MakeTrackList()
+{
+  TTavrinSession &s = *TTavrinSession::GetInstance();
+  s.SetDatabaseType(dtAccess);
+  s.SetConnectionParams(MusicExplorerBenchParams());
+  s.SetTracklistViewMode(tvmDetails);
+  TDatabaseCommandHelper::SetMainConnection(&MusicExplorerBenchDatabase());
+  auto list = TTavrinAbstractBrowserSubViewFrame::CreateView<TDatabaseBrowserFileListView>(true);
+  list->resize(1200, 800);
+  return list;
+}
+
+void WaitListed(TDatabaseBrowserFileListView &AList)
+{
+  while (AList.IsLoading())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+// The album with the most tracks under the album root (letter, album), opened and selected.
+QModelIndex OpenBigAlbum(TCustomBrowserViewFrame &AFrame)
+{
+  const QString name =
+      MusicExplorerBenchDatabase()
+          .Scalar(QStringLiteral("SELECT album FROM tblDetail GROUP BY album_id, album ORDER BY COUNT(*) DESC LIMIT 1"))
+          .toString();
+  TMusicLibraryModel &model = *AFrame.Model();
+  QModelIndex root = AFrame.FindRootNode(mltAlbumRoot);
+  AFrame.Tree()->expand(root);
+  WaitSettled(AFrame);
+  QModelIndex letter = ChildCaption(model, root, name.left(1).toUpper());
+  if (!letter.isValid())
+    letter = ChildCaption(model, root, name.left(1));
+  AFrame.Tree()->expand(letter);
+  WaitSettled(AFrame);
+  const QModelIndex album = ChildCaption(model, letter, name);
+  if (!album.isValid())
+    qFatal("The album node was not found");
+  AFrame.Tree()->setCurrentIndex(album);
+  return album;
+}
+
+// The album shown, then measured; its row count once.
+void TimeAlbumToList(benchmark::State &state, const std::function<void(TCustomBrowserViewFrame &, const QModelIndex &,
+                                                                        TDatabaseBrowserFileListView &)> &AShow)
+{
+  auto frame = MakeFrame("71");
+  auto list = MakeTrackList();
+  const QModelIndex album = OpenBigAlbum(*frame);
+  // The first fill reads the id statement; the timed ones are served as the program serves a node shown before.
+  AShow(*frame, album, *list);
+  WaitListed(*list);
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    list->UpdateListViewContents(TSQLCondition(QStringLiteral("1 = 0")));
+    WaitListed(*list);
+    state.ResumeTiming();
+    AShow(*frame, album, *list);
+    WaitListed(*list);
+    Paint(list.get());
+    state.PauseTiming();
+    rows = list->NodeModel().rowCount(QModelIndex());
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = rows;
+}
+
+void MusicExplorer_AlbumSelectedToPaintedList(benchmark::State &state)
+{
+  TimeAlbumToList(state, [](TCustomBrowserViewFrame &AFrame, const QModelIndex &AAlbum,
+                            TDatabaseBrowserFileListView &) { AFrame.ApplyNode(AAlbum, true); });
+}
+
+void MusicExplorer_AlbumConditionToPaintedList(benchmark::State &state)
+{
+  TimeAlbumToList(state, [](TCustomBrowserViewFrame &AFrame, const QModelIndex &AAlbum,
+                            TDatabaseBrowserFileListView &AList) {
+    AList.UpdateListViewContents(
+        TSQLCondition(QStringLiteral("tblDetail.album_id = ?"), {AFrame.Model()->NodeOf(AAlbum)->ID}));
+  });
+}
+
 } // namespace
 
 BENCHMARK(MusicExplorer_ExpandToPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(MusicExplorer_BareTreeExpandToPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(MusicExplorer_FirstBuildOfADeepPlace)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(MusicExplorer_RefreshKeepingADeepPlace)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(MusicExplorer_AlbumSelectedToPaintedList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(MusicExplorer_AlbumConditionToPaintedList)->Unit(benchmark::kMillisecond)->Iterations(10);

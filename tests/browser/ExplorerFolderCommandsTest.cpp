@@ -11,6 +11,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin::test {
 namespace {
@@ -127,6 +131,36 @@ TEST_P(ExplorerFolderCommands, MoveTakesTheFolderAndWhatLiesBelowItIntoTheTarget
   EXPECT_EQ(volumes, (QStringList{"2", "2", "1", "1"})) << "the moved tracks are on the target's volume";
   EXPECT_EQ(Disk(), (QStringList{"Rock", "new", "rockabilly"}));
   EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/new/rock/live")).isDir());
+}
+
+TEST_P(ExplorerFolderCommands, AMoveToAnotherFileSystemCopiesThenRemovesTheOriginal)
+{
+  // /dev/shm is a memory file system where the machine has one: another device than the temporary folder.
+  const QString other = QStringLiteral("/dev/shm/tavrin-explorer-move-%1-%2").arg(::getpid()).arg(int(GetParam()));
+  struct stat tmp{}, shm{};
+  if (::stat(QFile::encodeName(FRoot).constData(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      tmp.st_dev == shm.st_dev || !QDir().mkpath(other))
+    GTEST_SKIP() << "no second file system";
+  const auto cleanUp = qScopeGuard([&] { QDir(other).removeRecursively(); });
+  QFile(FRoot + QStringLiteral("/rock/live/a.mp3")).open(QIODevice::WriteOnly);
+  QString error;
+  // A failing library removes the copy; the original stays.
+  EXPECT_FALSE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"), other, -1, false,
+                                                   error, [] { throw std::runtime_error("disk full"); }));
+  EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("/rock")));
+  EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/rock/live/a.mp3")).isFile());
+  EXPECT_EQ(Library(), kBefore);
+  ASSERT_TRUE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"), other, -1, false,
+                                                  error))
+      << error.toStdString();
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(other + QStringLiteral("/rock/live/a.mp3")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(FRoot + QStringLiteral("/rock")));
+  QStringList tracks;
+  for (auto rs = FCon->Query(QStringLiteral("SELECT path FROM tblDetail ORDER BY Detail_ID")); !rs->Eof(); rs->MoveNext())
+    tracks << rs->Field(0).toString();
+  EXPECT_EQ(tracks, (QStringList{other + QStringLiteral("/rock"), other + QStringLiteral("/rock/live"),
+                                 FRoot + QStringLiteral("/rockabilly"), FRoot + QStringLiteral("/Rock")}));
 }
 
 TEST_P(ExplorerFolderCommands, CopyTakesAFreeNameAndLeavesTheLibraryAlone)

@@ -3,6 +3,7 @@
 // right-clicked after a folder does not keep the folder's "Rename".
 
 #include "browser/explorer/ExplorerMenus.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,27 @@ TEST(ExplorerMenus, ToolbarSubmenusFollowTheNodeType)
     EXPECT_EQ(TExplorerMenus::FoldersMenuEnabled(c.Type), c.Folders);
     EXPECT_EQ(TExplorerMenus::LibraryVolumeMenuEnabled(c.Type), c.LibraryVolume);
     EXPECT_EQ(TExplorerMenus::CategoriesMenuEnabled(c.Type), c.Categories);
+  }
+}
+
+TEST(ExplorerMenus, TracksFromAListAreDroppedOnTagNodesOrFromAFolderOnAnotherFolderOrACategory)
+{
+  const struct
+  {
+    TMusicLibraryType Shown, Drop;
+    bool Same, Accepted;
+  } cases[] = {
+      {mltAlbum, mltRating, false, true},      {mltAlbum, mltCategory, false, true},
+      {mltAlbum, mltArtist, false, true},      {mltAlbum, mltReleaseType, false, true},
+      {mltAlbum, mltUncategorizedGenresChild, false, true},
+      {mltAlbum, mltPath, false, false},       {mltAlbum, mltArtistRoot, false, false},
+      {mltAlbum, mltUserCategoriesRoot, false, false},
+      {mltPath, mltPath, false, true},         {mltPath, mltPath, true, false},
+      {mltPath, mltCategory, false, true},     {mltPath, mltRating, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Shown) << " onto " << int(c.Drop) << (c.Same ? " (itself)" : ""));
+    EXPECT_EQ(TExplorerNodeCommands::AcceptsTrackDrop(c.Shown, c.Drop, c.Same), c.Accepted);
   }
 }
 

@@ -1,7 +1,8 @@
 // The music explorer's "Remove..." of a library or volume over the main data module, on both engines: No keeps
 // everything; Yes removes the volume with its tracks (or the library with its volumes) and tells the views; the
 // other libraries and volumes stay. A moved folder takes its tracks to the volume of its new place and tells
-// the play queue; a taken name refuses the move.
+// the play queue; a taken name refuses the move. Folders are removed as the user chose, categories made below
+// their node, renamed and removed after asking, and dropped tracks join a category (a move leaves the others).
 
 #include "database/DataModuleFixture.h"
 
@@ -18,6 +19,7 @@
 #include "database/cache/MusicExplorerCache.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -263,11 +265,111 @@ TEST_P(MusicExplorerLibraryCommands, RemovingAFolderAsksHowAndTrashesTheFolderOn
   EXPECT_EQ(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder), tools->Stay);
   EXPECT_EQ(tools->Calls, QStringList{QStringLiteral("2 tracks, keep files: 0")});
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/x/sub")).isDir());
-  // Every file went: the folder follows them to the trash; the folder beside it stays.
+  // Every file went: the folder follows them to the trash; the folder beside it stays. (Where the desktop's
+  // trash cannot be found, as in this test process, Qt keeps it below the working folder: a temporary one here.)
   tools->Stay.clear();
+  const QString working = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(MakeTempDir(QStringLiteral("trash"))));
+  const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
   EXPECT_TRUE(Frame().RemoveFolder(folderNode(QStringLiteral("x")), R::WholeFolder).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/x")));
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/y")).isDir());
+}
+
+TEST_P(MusicExplorerLibraryCommands, CategoriesAreMadeBelowTheNodeRenamedAndRemovedAfterAsking)
+{
+  // Types a name into the open name dialog and presses OK (or Cancel).
+  const auto typeName = [](const QString &AName, bool AOk = true) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *dialog = qobject_cast<QInputDialog *>(w); dialog && dialog->isVisible()) {
+        dialog->setTextValue(AName);
+        AOk ? dialog->accept() : dialog->reject();
+        return true;
+      }
+    return false;
+  };
+  const auto parentOf = [this](const QString &AName) {
+    const auto rs = Con().Query(QStringLiteral("SELECT category_parent_id, category_icon FROM tblCategories WHERE "
+                                               "category_name = ?"),
+                                {AName});
+    return rs->Eof() ? QStringLiteral("none") : QStringLiteral("%1 %2").arg(rs->Field(0).toInt()).arg(rs->Field(1).toInt());
+  };
+  const auto idOf = [this](const QString &AName) {
+    return Con().Scalar(QStringLiteral("SELECT category_id FROM tblCategories WHERE category_name = ?"), {AName}).toInt();
+  };
+  const auto categories = [this] { return Expand(Frame().FindRootNode(mltUserCategoriesRoot)); };
+
+  // Under the root: a top-level category with icon 0; an empty name or Cancel makes none.
+  Frame().NewCategory(categories());
+  ASSERT_TRUE(typeName(QStringLiteral("  ")));
+  Frame().NewCategory(categories());
+  ASSERT_TRUE(typeName(QStringLiteral("Nope"), false));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblCategories"), {}), 0);
+  Frame().NewCategory(categories());
+  ASSERT_TRUE(typeName(QStringLiteral("Live")));
+  EXPECT_EQ(parentOf(QStringLiteral("Live")), QStringLiteral("-1 0"));
+  // Under a category: its sub-category.
+  const QModelIndex live = Child(categories(), QStringLiteral("Live"));
+  ASSERT_TRUE(live.isValid());
+  Frame().NewCategory(live);
+  ASSERT_TRUE(typeName(QStringLiteral("Bootlegs")));
+  EXPECT_EQ(parentOf(QStringLiteral("Bootlegs")), QStringLiteral("%1 0").arg(idOf(QStringLiteral("Live"))));
+  // Renamed; then removed only after Yes.
+  Frame().EditCategory(Child(categories(), QStringLiteral("Live")));
+  ASSERT_TRUE(typeName(QStringLiteral("Concerts")));
+  EXPECT_EQ(parentOf(QStringLiteral("Concerts")), QStringLiteral("-1 0"));
+  EXPECT_EQ(parentOf(QStringLiteral("Live")), QStringLiteral("none"));
+  const QModelIndex concerts = Child(categories(), QStringLiteral("Concerts"));
+  ASSERT_TRUE(concerts.isValid());
+  Frame().RemoveCategory(concerts);
+  QString question;
+  ASSERT_TRUE(Answer(QMessageBox::No, &question));
+  EXPECT_EQ(question, TestTranslation().MiscString(117));
+  EXPECT_EQ(parentOf(QStringLiteral("Concerts")), QStringLiteral("-1 0"));
+  Frame().RemoveCategory(Child(categories(), QStringLiteral("Concerts")));
+  ASSERT_TRUE(Answer(QMessageBox::Yes));
+  EXPECT_EQ(parentOf(QStringLiteral("Concerts")), QStringLiteral("none"));
+  // The root itself cannot be edited or removed.
+  Frame().RemoveCategory(categories());
+  Frame().EditCategory(categories());
+  EXPECT_FALSE(Answer(QMessageBox::Yes));
+  EXPECT_FALSE(typeName(QStringLiteral("x")));
+}
+
+TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnACategoryJoinItAndAMoveLeavesTheOthers)
+{
+  const int one = AddTrack(FFirst, QStringLiteral("/m/x"), QStringLiteral("1.mp3"));
+  const int two = AddTrack(FFirst, QStringLiteral("/m/x"), QStringLiteral("2.mp3"));
+  Con().Execute(QStringLiteral("INSERT INTO tblCategories (category_name, category_parent_id, category_icon) VALUES "
+                               "('Old', -1, 0), ('New', -1, 0)"));
+  const auto idOf = [this](const char *AName) {
+    return Con().Scalar(QStringLiteral("SELECT category_id FROM tblCategories WHERE category_name = ?"),
+                        {QString::fromLatin1(AName)}).toInt();
+  };
+  Con().Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) VALUES (?, ?), (?, ?)"),
+                {idOf("Old"), one, idOf("Old"), two});
+  const auto categoriesOf = [this](int ADetail) {
+    QStringList out;
+    for (auto rs = Con().Query(QStringLiteral("SELECT c.category_name FROM tblCategory_x_Detail x JOIN tblCategories c "
+                                              "ON c.category_id = x.category_id WHERE x.detail_id = ? ORDER BY "
+                                              "c.category_name"),
+                               {ADetail});
+         !rs->Eof(); rs->MoveNext())
+      out << rs->Field(0).toString();
+    return out.join(QLatin1Char(','));
+  };
+  const QModelIndex categories = Expand(Frame().FindRootNode(mltUserCategoriesRoot));
+  const QModelIndex target = Child(categories, QStringLiteral("New"));
+  ASSERT_TRUE(target.isValid());
+  // A copy joins; a move leaves every other category first; a file the library does not hold is passed over.
+  EXPECT_TRUE(Frame().DropTracksOnNode(target, {QStringLiteral("/m/x/1.mp3"), QStringLiteral("/m/x/none.mp3")}, false));
+  EXPECT_EQ(categoriesOf(one), QStringLiteral("New,Old"));
+  EXPECT_TRUE(Frame().DropTracksOnNode(Child(Expand(Frame().FindRootNode(mltUserCategoriesRoot)), QStringLiteral("New")),
+                                       {QStringLiteral("/m/x/2.mp3")}, true));
+  EXPECT_EQ(categoriesOf(two), QStringLiteral("New"));
+  // The categories root itself takes no tracks.
+  EXPECT_FALSE(Frame().DropTracksOnNode(Frame().FindRootNode(mltUserCategoriesRoot), {QStringLiteral("/m/x/1.mp3")}, true));
+  EXPECT_EQ(categoriesOf(one), QStringLiteral("New,Old"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MusicExplorerLibraryCommands,

@@ -725,6 +725,37 @@ TEST_P(MusicExplorerTree, BrowseAndSearchCommandsCastTheNodesArtistOrAlbum)
   }
 }
 
+TEST_P(MusicExplorerTree, RecurseSendsAllTheNodesTracksALibrarysAsStoredThere)
+{
+  Frame();
+  TExplorerCastRecorder casts;
+  const auto ids = [this](const TSQLCondition &ASQL) {
+    QList<int> out;
+    for (auto rs = FLib->Connection().Query(ASQL.SQL, ASQL.Values); !rs->Eof(); rs->MoveNext())
+      out << rs->Field(0).toInt();
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk"));
+  Frame().RecurseNode(bjork);
+  ASSERT_EQ(casts.Changes.size(), 1);
+  EXPECT_EQ(ids(TCustomBrowserViewFrame::BuildTrackListSQL(casts.LastSQL, false, FLib->Type())),
+            ids(TSQLCondition(QStringLiteral("SELECT Detail_ID FROM tblArtist_x_Detail WHERE Artist_ID = ?"), {101})));
+  // A library, and a volume without tracks: their tracks as the library stores them, a full statement.
+  const QModelIndex root = Expand(Frame().FindRootNode(mltLibraryVolumeRoot));
+  const QModelIndex main = Child(root, QStringLiteral("Main"));
+  ASSERT_TRUE(main.isValid());
+  Frame().RecurseNode(main);
+  ASSERT_EQ(casts.Changes.size(), 2);
+  const QList<int> onMain = ids(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail WHERE volume_id = 1")));
+  ASSERT_FALSE(onMain.isEmpty());
+  EXPECT_EQ(ids(casts.LastSQL), onMain);
+  Frame().RecurseNode(Child(Expand(Child(root, QStringLiteral("Archive"))), QStringLiteral("Spare")));
+  ASSERT_EQ(casts.Changes.size(), 3);
+  EXPECT_TRUE(ids(casts.LastSQL).isEmpty());
+}
+
 TEST_P(MusicExplorerTree, AddFilesAndUpdateOnALibraryOrVolumeNodeTakeItsVolumes)
 {
   Frame();

@@ -1,6 +1,7 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 
 #include "browser/MusicExplorerCacheThread.h"
+#include "browser/explorer/CustomizeMLNodeForm.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerMenus.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
@@ -30,6 +31,7 @@
 #include "ui/forms/BrowseForFolderForm.h"
 #include "platform/shell/Shell.h"
 #include "foundation/Paths.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/SyncCommands.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
@@ -44,6 +46,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QThread>
@@ -624,6 +629,202 @@ void TCustomBrowserViewFrame::RemoveLibraryOrVolume(const QModelIndex &AIndex)
   ask->open();
 }
 
+void TCustomBrowserViewFrame::AskCategoryName(const QString &ATitle, const QString &AInitial,
+                                              std::function<void(const QString &)> AName)
+{
+  auto *dialog = new QInputDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(ATitle);
+  dialog->setLabelText(ExplorerTr().MiscString(5));
+  dialog->setTextValue(AInitial);
+  // No nested event loop: the name comes back by the signal.
+  connect(dialog, &QInputDialog::textValueSelected, this, [AName = std::move(AName)](const QString &AText) {
+    const QString name = AText.trimmed();
+    if (!name.isEmpty())
+      AName(name);
+  });
+  dialog->open();
+}
+
+void TCustomBrowserViewFrame::CategoriesChanged()
+{
+  TMusicLibraryTypes types;
+  types.set(mltCategory);
+  types.set(mltUserCategoriesRoot);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
+  RefreshActionExecute();
+}
+
+void TCustomBrowserViewFrame::NewCategory(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || (node->NodeType != mltCategory && node->NodeType != mltUserCategoriesRoot))
+    return;
+  // Under the categories root the new category is a top-level one.
+  const int parent = node->NodeType == mltCategory ? node->ID : -1;
+  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("NewCategoryAction")), QString(),
+                  [this, parent](const QString &AName) {
+                    if (TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr) {
+                      data->CreateNewCategory(AName, parent, 0);
+                      CategoriesChanged();
+                    }
+                  });
+}
+
+void TCustomBrowserViewFrame::EditCategory(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || node->NodeType != mltCategory)
+    return;
+  const int id = node->ID, icon = std::max(node->ImageIndex, 0);
+  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("EditCategoryAction")), node->DisplayName,
+                  [this, id, icon](const QString &AName) {
+                    if (TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr) {
+                      data->UpdateCategory(id, AName, icon);
+                      CategoriesChanged();
+                    }
+                  });
+}
+
+void TCustomBrowserViewFrame::RemoveCategory(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || node->NodeType != mltCategory)
+    return;
+  const int id = node->ID;
+  auto *ask = new QMessageBox(QMessageBox::Question, TExplorerMenus::Caption(QStringLiteral("DeleteCategoryAction")),
+                              ExplorerTr().MiscString(117), QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  connect(ask, &QMessageBox::finished, this, [this, id](int AResult) {
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    if (AResult != QMessageBox::Yes || !data)
+      return;
+    data->DeleteCategory(id);
+    CategoriesChanged();
+  });
+  ask->open();
+}
+
+void TCustomBrowserViewFrame::CastMusicLibraryItem(bool AForceCast)
+{
+  if (AForceCast || !FMusicLibraryItem->SQL.IsEmpty())
+    BrowserEventManager().CastNotification(cbfMusicLibraryChange, -1, FMusicLibraryItem.get());
+  else
+    BrowserEventManager().CastNotification(dvgClearFileList);
+}
+
+void TCustomBrowserViewFrame::RecurseNode(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node)
+    return;
+  if (node->NodeType == mltPath) {
+    // A folder with all below it, always under the filter.
+    FMusicLibraryItem->SQL =
+        H::GetPathRecursedQuery(MainContext().Engine, FolderOfNode(AIndex, false), Filter());
+    FMusicLibraryItem->SubSQL = TSQLCondition();
+    FMusicLibraryItem->NodeType = mltPath;
+    FMusicLibraryItem->ID = node->ID;
+    FMusicLibraryItem->ForceCustomSQL = false;
+    CastMusicLibraryItem(false);
+    return;
+  }
+  if (node->NodeType == mltLibrary || node->NodeType == mltVolume || node->NodeType == mltLibraryVolumeRoot) {
+    // Every track of the library or volume, whatever the tree shows of it.
+    TSQLCondition sql(QStringLiteral("SELECT tblDetail.detail_id FROM tblDetail INNER JOIN tblVolumes ON "
+                                     "tblVolumes.volume_id = tblDetail.volume_id INNER JOIN tblLibraries ON "
+                                     "tblLibraries.library_id = tblVolumes.library_id"));
+    if (node->NodeType == mltLibrary)
+      sql += TSQLCondition(QStringLiteral(" WHERE tblLibraries.library_id = ?"), {node->ID});
+    else if (node->NodeType == mltVolume)
+      sql += TSQLCondition(QStringLiteral(" WHERE tblVolumes.volume_id = ?"), {node->ID});
+    FMusicLibraryItem->SQL = sql;
+    FMusicLibraryItem->ForceCustomSQL = true;
+    CastMusicLibraryItem(true);
+    return;
+  }
+  FillMusicLibraryItem(AIndex, Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition(), true);
+  CastMusicLibraryItem(node->NodeType == mltEntireLibrary);
+}
+
+void TCustomBrowserViewFrame::FillMusicLibraryItem(const QModelIndex &AIndex, const TSQLCondition &AFilter,
+                                                   bool ARecurse)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  bool forceCustom = false;
+  TSQLCondition sub;
+  TQueryContentLimiter limiter;
+  FMusicLibraryItem->SQL = NodeSQL(AIndex, AFilter, ARecurse, forceCustom, sub, limiter);
+  FMusicLibraryItem->SubSQL = sub;
+  FMusicLibraryItem->NodeType = node ? node->NodeType : mltNone;
+  FMusicLibraryItem->ID = node ? node->ID : -1;
+  FMusicLibraryItem->Limiter = limiter;
+  FMusicLibraryItem->ForceCustomSQL = forceCustom;
+}
+
+bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  const TMusicLibraryNode *shown = FModel->NodeOf(FLastBrowsingNode);
+  if (!node || AFiles.isEmpty() ||
+      !TExplorerNodeCommands::AcceptsTrackDrop(shown ? shown->NodeType : mltNone, node->NodeType,
+                                               QModelIndex(FLastBrowsingNode) == AIndex))
+    return false;
+  TActionDataModule *module = TActionDataModule::Instance();
+  switch (node->NodeType) {
+  case mltRating:
+    if (!module)
+      return false;
+    // The list's selection gets the node's rating (1 to 10 in the tree, 0 to 255 in the tags).
+    module->Rating = TQWJClassHelper::UpsizeRating(quint8(node->ID));
+    module->SetRatingAction->trigger();
+    break;
+  case mltReleaseType:
+    if (!module)
+      return false;
+    module->ReleaseType = quint8(node->ID);
+    module->SetReleaseTypeAction->trigger();
+    break;
+  case mltCategory: {
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    if (!data)
+      return false;
+    for (const QString &file : AFiles) {
+      const int id = data->GetDetailIDForFile(file);
+      if (id < 0)
+        continue;
+      if (AMove)
+        data->DeleteFromAllCategories(id);
+      data->InsertIntoCategory(node->ID, id);
+    }
+    TMusicLibraryTypes types;
+    types.set(mltCategory);
+    types.set(mltUserCategoriesRoot);
+    TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
+    break;
+  }
+  default:
+    MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  // The list shows its node again, then the tree follows.
+  if (FLastBrowsingNode.isValid())
+    ApplyNode(FLastBrowsingNode, true);
+  RefreshActionExecute();
+  return true;
+}
+
+void TCustomBrowserViewFrame::CustomizeNode(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node || !H::IsMLRootNodeType(node->NodeType) || !H::CanCustomizeRoot(node->NodeType))
+    return;
+  TCustomizeMLNodeForm::CustomizeNode(this, node->NodeType, MainContext(), [this](bool AChanged) {
+    if (AChanged)
+      RefreshActionExecute();
+  });
+}
+
 void TCustomBrowserViewFrame::ShowExplorerOptions()
 {
   TSettingsForm::ShowSettings(11, [this](int AResult) {
@@ -755,24 +956,12 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
   TVTManager::GetInstance().SetInSMPMode(false);
-  bool forceCustom = false;
-  TSQLCondition sub;
-  TQueryContentLimiter limiter;
-  const TSQLCondition sql = NodeSQL(AIndex, filter, FUseRecursion, forceCustom, sub, limiter);
+  FillMusicLibraryItem(AIndex, filter, FUseRecursion);
   if (session) {
     session->SetActiveMusicExplorerType(int(node->NodeType));
-    session->SetHardUseLimiter(limiter.UseLimiter);
+    session->SetHardUseLimiter(FMusicLibraryItem->Limiter.UseLimiter);
   }
-  FMusicLibraryItem->SQL = sql;
-  FMusicLibraryItem->SubSQL = sub;
-  FMusicLibraryItem->NodeType = node->NodeType;
-  FMusicLibraryItem->ID = node->ID;
-  FMusicLibraryItem->Limiter = limiter;
-  FMusicLibraryItem->ForceCustomSQL = forceCustom;
-  if (node->NodeType == mltEntireLibrary || !sql.IsEmpty())
-    BrowserEventManager().CastNotification(cbfMusicLibraryChange, -1, FMusicLibraryItem.get());
-  else
-    BrowserEventManager().CastNotification(dvgClearFileList);
+  CastMusicLibraryItem(node->NodeType == mltEntireLibrary);
   if (session)
     session->SetActiveMusicExplorerType(int(mltNone));
   FLastBrowsingNode = AIndex;
@@ -809,6 +998,38 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
         ApplyNode(FTree->currentIndex());
       }
     }
+  } else if (AWatched == FTree->viewport() &&
+             (AEvent->type() == QEvent::DragEnter || AEvent->type() == QEvent::DragMove ||
+              AEvent->type() == QEvent::Drop)) {
+    auto *drop = static_cast<QDropEvent *>(AEvent);
+    // Tracks from a track list (files); drags of this tree's own nodes are not dropped on it.
+    if (drop->source() == FTree || !drop->mimeData()->hasUrls()) {
+      drop->ignore();
+      return true;
+    }
+    if (AEvent->type() == QEvent::DragEnter) {
+      drop->acceptProposedAction();
+      return true;
+    }
+    const QModelIndex target = FTree->indexAt(drop->position().toPoint());
+    const TMusicLibraryNode *node = FModel->NodeOf(target);
+    const TMusicLibraryNode *shown = FModel->NodeOf(FLastBrowsingNode);
+    const bool accepted = node && TExplorerNodeCommands::AcceptsTrackDrop(shown ? shown->NodeType : mltNone,
+                                                                          node->NodeType,
+                                                                          QModelIndex(FLastBrowsingNode) == target);
+    if (!accepted) {
+      drop->ignore();
+      return true;
+    }
+    drop->acceptProposedAction();
+    if (AEvent->type() == QEvent::Drop) {
+      QStringList files;
+      for (const QUrl &url : drop->mimeData()->urls())
+        if (url.isLocalFile())
+          files << url.toLocalFile();
+      DropTracksOnNode(target, files, drop->dropAction() == Qt::MoveAction);
+    }
+    return true;
   } else if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
     auto *mouse = static_cast<QMouseEvent *>(AEvent);
     if (mouse->button() == Qt::RightButton) {
@@ -924,6 +1145,13 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
        [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
+      {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
+      {QStringLiteral("RecurseNodeAction"), &F::RecurseNode},
+      {QStringLiteral("RecurseFolderAction"), &F::RecurseNode},
+      {QStringLiteral("RecurseLibVolAction"), &F::RecurseNode},
+      {QStringLiteral("NewCategoryAction"), &F::NewCategory},
+      {QStringLiteral("EditCategoryAction"), &F::EditCategory},
+      {QStringLiteral("DeleteCategoryAction"), &F::RemoveCategory},
       {QStringLiteral("LibFolderPropertiesAction"), &F::ShowFolderProperties},
       {QStringLiteral("BrowseArtistInArtistBrowserAction"), &F::BrowseNodeInItsBrowser},
       {QStringLiteral("BrowseAlbumInAlbumBrowserAction"), &F::BrowseNodeInItsBrowser},

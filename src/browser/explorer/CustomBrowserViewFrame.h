@@ -152,6 +152,21 @@ public:
   // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
   // collection (the files stay) and the views are told. The question is open when this returns.
   void RemoveLibraryOrVolume(const QModelIndex &AIndex);
+  // "New Category...", "Edit Category..." and "Remove Category...": a category below the node (top-level under
+  // the categories root), the node's name, or the node after the user agrees; the tree is rebuilt. The dialog
+  // is open when these return. An empty name changes nothing.
+  void NewCategory(const QModelIndex &AIndex);
+  void EditCategory(const QModelIndex &AIndex);
+  void RemoveCategory(const QModelIndex &AIndex);
+  // "Recurse sub-contents": the track lists show all the node's tracks, below it too (a computer folder under
+  // the filter always, a library's or volume's as stored there).
+  void RecurseNode(const QModelIndex &AIndex);
+  // Tracks (their files) dropped from a track list on a node: a rating or release type is given to the list's
+  // selection, a category takes them (with AMove out of every other category first). False when the node takes
+  // no tracks or its drop is not available yet.
+  bool DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove);
+  // "Customize..." of a root: the dialog of its levels; the tree is rebuilt after OK.
+  void CustomizeNode(const QModelIndex &AIndex);
   // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
   void ShowExplorerOptions();
   // "Explore Source Folder": the file manager opens the folder of a computer-branch node. The folder, empty for
@@ -192,6 +207,14 @@ private:
   TSQLCondition WholeNodeStatement(const QModelIndex &AIndex, TQueryContentLimiter &ALimiter) const;
   // The volumes a library or volume node stands for (none for other nodes); nullopt without node or connection.
   std::optional<QList<int>> VolumesOfNode(const QModelIndex &AIndex) const;
+  // Asks for a category name (AInitial first); AName runs with it after OK.
+  void AskCategoryName(const QString &ATitle, const QString &AInitial, std::function<void(const QString &)> AName);
+  // After a category changed: the id lists of the category nodes go and the tree is rebuilt.
+  void CategoriesChanged();
+  // The item the track lists get for a node.
+  void FillMusicLibraryItem(const QModelIndex &AIndex, const TSQLCondition &AFilter, bool ARecurse);
+  // Sends the item, or clears the lists when its statement is empty.
+  void CastMusicLibraryItem(bool AForceCast);
   // The folder of a computer-branch node, empty for other nodes.
   QString FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const;
   void RequestChildren(const QModelIndex &AIndex);

@@ -48,6 +48,22 @@ void RebaseColumn(TAdoConnection &ACon, TDatabaseType AEngine, const QString &AT
   }
 }
 
+// Copies the folder AFrom with all below it to ATo; a partial copy is removed when it fails.
+bool CopyTree(const QString &AFrom, const QString &ATo, QString &AError)
+{
+  std::error_code failed;
+  std::filesystem::copy(QFile::encodeName(AFrom).toStdString(), QFile::encodeName(ATo).toStdString(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                        failed);
+  if (!failed)
+    return true;
+  std::error_code ignored;
+  std::filesystem::remove_all(QFile::encodeName(ATo).toStdString(), ignored);
+  AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
+               .arg(AFrom, ATo, QString::fromStdString(failed.message()));
+  return false;
+}
+
 // Moves AFrom to ATo (a free name) on disk and in the library; see MoveFolder.
 bool MoveFolderTo(TAdoConnection &ACon, TDatabaseType AEngine, const QString &AFrom, const QString &ATo, int AVolume,
                   bool AAddVolumePath, QString &AError, const std::function<void()> &ABeforeCommit)
@@ -63,17 +79,8 @@ bool MoveFolderTo(TAdoConnection &ACon, TDatabaseType AEngine, const QString &AF
   if (!RenameNoReplace(AFrom, ATo, AError, &code)) {
     if (code != EXDEV)
       return false;
-    std::error_code failed;
-    std::filesystem::copy(QFile::encodeName(AFrom).toStdString(), QFile::encodeName(ATo).toStdString(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
-                          failed);
-    if (failed) {
-      std::error_code ignored;
-      std::filesystem::remove_all(QFile::encodeName(ATo).toStdString(), ignored);
-      AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
-                   .arg(AFrom, ATo, QString::fromStdString(failed.message()));
+    if (!CopyTree(AFrom, ATo, AError))
       return false;
-    }
     copied = true;
     AError.clear();
   }
@@ -165,18 +172,7 @@ QString TExplorerFolderCommands::CopyFolder(const QString &AFolder, const QStrin
     }
     to = QStringLiteral("%1 (%2)").arg(wanted).arg(n);
   }
-  std::error_code failed;
-  std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
-                        failed);
-  if (failed) {
-    std::error_code ignored;
-    std::filesystem::remove_all(QFile::encodeName(to).toStdString(), ignored);
-    AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
-                 .arg(from, to, QString::fromStdString(failed.message()));
-    return QString();
-  }
-  return to;
+  return CopyTree(from, to, AError) ? to : QString();
 }
 
 QString TExplorerFolderCommands::MovedPath(const QString &AFolder, const QString &ATargetParent)

@@ -76,6 +76,27 @@ bool TExplorerNodeCommands::DeletePlayHistory(TAdoConnection &AConnection, TData
   return true;
 }
 
+bool TExplorerNodeCommands::AcceptsTrackDrop(TMusicLibraryType AShownType, TMusicLibraryType ADropType, bool ASameNode)
+{
+  // Tracks of a computer folder go to another folder or into a category.
+  if (AShownType == mltPath)
+    return (ADropType == mltPath && !ASameNode) || ADropType == mltCategory;
+  switch (ADropType) {
+  case mltRating:
+  case mltArtist:
+  case mltTitle:
+  case mltAlbum:
+  case mltRecYear:
+  case mltGenre:
+  case mltPublisher:
+  case mltRelYear:
+  case mltReleaseType:
+  case mltCategory:
+  case mltUncategorizedGenresChild: return true;
+  default: return false;
+  }
+}
+
 QList<int> TExplorerNodeCommands::VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID)
 {
   QList<int> volumes;

@@ -63,6 +63,9 @@ public:
   // before it) in one statement. False, deleting nothing, for any other node.
   static bool DeletePlayHistory(TAdoConnection &AConnection, TDatabaseType AEngine, const TMusicLibraryChain &AChain);
 
+  // Whether tracks dragged from a track list may be dropped on a node of ADropType, the list showing the tracks
+  // of a node of AShownType (ASameNode: the drop node is that node).
+  static bool AcceptsTrackDrop(TMusicLibraryType AShownType, TMusicLibraryType ADropType, bool ASameNode);
   // The volumes a library or volume node stands for: a volume itself, a library its volumes, the libraries root
   // every volume (by id); none for other nodes. "Update" and "Add Files to Library..." act on these.
   static QList<int> VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
