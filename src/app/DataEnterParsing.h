@@ -24,6 +24,8 @@ public:
   bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate) override;
   bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues) override;
   QStringList ExtractPatterns() override;
+  void ExtractCustom(QWidget *AOwner, const QString &AText, std::function<void(const QString &APattern)> ADone) override;
+  void AddExtractPattern(const QString &APattern) override;
 
 private:
   TZQFN2TClass &ExtractEngine();

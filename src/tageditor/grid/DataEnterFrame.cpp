@@ -180,6 +180,11 @@ void TDataEnterServices::EditField(QWidget *, const QString &, const QString &, 
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
 
+void TDataEnterServices::ExtractCustom(QWidget *, const QString &, std::function<void(const QString &)>)
+{
+  MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+}
+
 bool TDataEnterServices::ParseByPattern(const QString &, const QString &, QStringList &)
 {
   return false;
@@ -413,7 +418,14 @@ void TDataEnterFrame::CreateActions()
            FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString().trimmed().isEmpty())
          MessageDlg(QStringLiteral("The extract feature cannot be used on a empty field"), mtError, QMessageBox::Ok);
        else
-         MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+         DataEnterServices().ExtractCustom(
+             this, FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString(),
+             [this](const QString &APattern) {
+               if (APattern.isEmpty())
+                 return;
+               DataEnterServices().AddExtractPattern(APattern);
+               ExtractByPattern(APattern);
+             });
      }},
     {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
     {"FN2TAction", "Filename to Tag (Non Verbose)", "Auto Filename to Tag (Non Verbose)", {},

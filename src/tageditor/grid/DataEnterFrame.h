@@ -55,6 +55,10 @@ public:
   virtual bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues);
   // The user's own extraction patterns, offered in the Extract menu's Custom submenu.
   virtual QStringList ExtractPatterns() { return {}; }
+  // "Custom Extraction" over a cell's text; ADone gets the pattern the user confirmed (possibly empty).
+  virtual void ExtractCustom(QWidget *AOwner, const QString &AText, std::function<void(const QString &APattern)> ADone);
+  // Keeps a pattern among the user's own (once) and saves them.
+  virtual void AddExtractPattern(const QString &) {}
 };
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
 TDataEnterServices &DataEnterServices();
