@@ -1,8 +1,10 @@
 // "Custom Extraction" and the Codes menu it shares with the filename-to-tag panel: where a code goes in (the
 // stored caret position, front of an untouched template), the values a template finds listed in the order of the
-// value table as the user types, the pictures for fit and no fit, OK handing back the template and Cancel nothing.
+// value table as the user types, the pictures for fit and no fit, OK handing back the template and Cancel nothing;
+// "Edit Template" over the same menu.
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TCodeMenu.h"
+#include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,38 @@ TEST(ExtractCustomFormTest, OKHandsBackTheTemplateAndCancelNothing)
     EXPECT_FALSE(form->isVisible());
     if (ok)
       EXPECT_EQ(got, QStringLiteral("%art - %tit"));
+    else
+      EXPECT_FALSE(got.has_value());
+  }
+}
+
+// "Edit Template": the file name part shown (the line hidden without a file), a code put in front of an untouched
+// template, then where End left the caret; OK hands back the edited text, Cancel nothing.
+TEST(FN2TEditTemplateFormTest, CodesGoWhereTheKeysLeftTheCaretAndOKHandsBackTheText)
+{
+  {
+    const TFN2TEditTemplateForm form(nullptr, QString(), QStringLiteral("%tit"));
+    EXPECT_TRUE(form.FilenameEdit()->isHidden());
+    EXPECT_TRUE(form.FilenameLabel()->isHidden());
+  }
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    QWidget owner;
+    std::optional<QString> got;
+    TFN2TEditTemplateForm *form = TFN2TEditTemplateForm::EditTemplate(
+        &owner, QStringLiteral("/music/Miles Davis/01 - So What.mp3"), QStringLiteral(" - %tit"),
+        [&](const QString &ATemplate) { got = ATemplate; });
+    EXPECT_EQ(form->FilenameEdit()->text(), QStringLiteral("01 - So What.mp3"));
+    EXPECT_FALSE(form->FilenameEdit()->hasSelectedText());
+    CodeMenuItem(*form->CodesMenu(), QStringLiteral("Current Track"))->trigger();
+    EXPECT_EQ(form->Template(), QStringLiteral("%ctr - %tit"));
+    QTest::keyClick(form->TemplateEdit(), Qt::Key_End);
+    CodeMenuItem(*form->CodesMenu(), QStringLiteral("BLANK"))->trigger();
+    CodeMenuItem(*form->CodesMenu(), QStringLiteral("Remix"))->trigger();
+    EXPECT_EQ(form->Template(), QStringLiteral("%ctr - %tit %rmx"));
+    (ok ? form->OKButton() : form->CancelButton())->click();
+    if (ok)
+      EXPECT_EQ(got, QStringLiteral("%ctr - %tit %rmx"));
     else
       EXPECT_FALSE(got.has_value());
   }
