@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "foundation/Journal.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
+#include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 
 #include <QDir>
@@ -88,6 +89,12 @@ void TProgramDataEnterServices::ExtractCustom(QWidget *AOwner, const QString &AT
                                               std::function<void(const QString &APattern)> ADone)
 {
   TExtractCustomForm::ExtractCustom(AOwner, AText, ExtractEngine(), std::move(ADone));
+}
+
+void TProgramDataEnterServices::EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
+                                                 std::function<void(const QString &ATemplate)> ADone)
+{
+  TFN2TEditTemplateForm::EditTemplate(AOwner, AFilename, ATemplate, std::move(ADone));
 }
 
 void TProgramDataEnterServices::AddExtractPattern(const QString &APattern)

@@ -26,6 +26,8 @@ public:
   QStringList ExtractPatterns() override;
   void ExtractCustom(QWidget *AOwner, const QString &AText, std::function<void(const QString &APattern)> ADone) override;
   void AddExtractPattern(const QString &APattern) override;
+  void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
+                        std::function<void(const QString &ATemplate)> ADone) override;
 
 private:
   TZQFN2TClass &ExtractEngine();

@@ -8,6 +8,7 @@
 #include "tageditor/DataEnterTestColumns.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
+#include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
@@ -205,4 +206,25 @@ TEST_F(DataEnterParsing, EditTemplatesTriesAPatternOnTheCellThenKeepsAndRunsIt)
   confirm(1, QStringLiteral("Blue in Green"), QString());
   EXPECT_EQ(Cell("cn_title", 1), QStringLiteral("Blue in Green"));
   EXPECT_EQ(DataEnterServices().ExtractPatterns().size(), 2);
+}
+
+TEST_F(DataEnterParsing, EditTemplateWritesTheRowsTemplateAndAppliesIt)
+{
+  AddRows({QStringLiteral("/m/Miles Davis - So What.mp3")});
+  QAction *edit = FFrame->Action(QStringLiteral("EditFN2TTemplateAction"));
+  ASSERT_TRUE(edit);
+  FFrame->FocusCell(0, FFrame->Model().ColumnIndexByKey(u"cn_title"));
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    edit->trigger();
+    auto *form = FFrame->findChild<TFN2TEditTemplateForm *>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->FilenameEdit()->text(), QStringLiteral("Miles Davis - So What.mp3"));
+    form->TemplateEdit()->setText(QStringLiteral("%art - %tit"));
+    (ok ? form->OKButton() : form->CancelButton())->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Cell("cn_template", 0), ok ? QStringLiteral("%art - %tit") : QString());
+    EXPECT_EQ(Cell("cn_title", 0), ok ? QStringLiteral("So What") : QString());
+    EXPECT_EQ(FFrame->Model().Rows()[0].Data[kSlotFN2TValid].toBool(), ok);
+  }
 }

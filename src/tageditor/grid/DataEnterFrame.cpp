@@ -185,6 +185,12 @@ void TDataEnterServices::ExtractCustom(QWidget *, const QString &, std::function
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
 
+void TDataEnterServices::EditFN2TTemplate(QWidget *, const QString &, const QString &,
+                                          std::function<void(const QString &)>)
+{
+  MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+}
+
 bool TDataEnterServices::ParseByPattern(const QString &, const QString &, QStringList &)
 {
   return false;
@@ -433,6 +439,20 @@ void TDataEnterFrame::CreateActions()
     {"FN2TVerboseAction", "Filename to Tag (Verbose)", "Auto Filename to Tag (Verbose)", {},
      [this] { RunFilenameToTag(true); }},
     {"FN2TAutoGuessAction", "Auto Guess Templates", "", {}, [this] { AutoGuessTemplates(); }},
+    // The row's own template, edited for its file, then applied to the row as it stands.
+    {"EditFN2TTemplateAction", "", "", {},
+     [this] {
+       const int row = SelectedRows().empty() ? FocusedRow() : SelectedRows().front();
+       if (row < 0)
+         return;
+       DataEnterServices().EditFN2TTemplate(this, RowFile(row), FModel->GetContent(u"cn_template", row),
+                                            [this, row](const QString &ATemplate) {
+                                              if (row >= FModel->rowCount())
+                                                return;
+                                              WriteRowTemplate(row, ATemplate);
+                                              ApplyFN2TTemplateToRow(row, false);
+                                            });
+     }},
   };
   for (const TDef &def : defs) {
     auto *action = new QAction(QString::fromUtf8(def.Caption), this);
@@ -1076,6 +1096,16 @@ void TDataEnterFrame::FillCustomExtractMenu(QMenu &AMenu)
   AMenu.addAction(Action(QStringLiteral("ExtractCustomAction")));
 }
 
+void TDataEnterFrame::WriteRowTemplate(int ARow, const QString &ATemplate)
+{
+  // Overwritten, also when the column is hidden.
+  FModel->SetForcedOverwriteMode(true);
+  FModel->SetAddToNonVisibleColumns(true);
+  FModel->SetTextCellFromLookup(u"cn_template", ATemplate, true, ARow);
+  FModel->SetForcedOverwriteMode(false);
+  FModel->SetAddToNonVisibleColumns(false);
+}
+
 void TDataEnterFrame::WriteParsedValues(int ARow, const QStringList &AValues, int ANumberDefault)
 {
   for (const TDataEnterResultKey &entry : kDataEnterResultKeys) {
@@ -1138,11 +1168,7 @@ bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
                                                : !used.isEmpty() && services.ParseFilenameByTemplate(file, used, values));
   FModel->Row(ARow).Data[kSlotFN2TValid] = fits;
   if (fits) {
-    FModel->SetForcedOverwriteMode(true);
-    FModel->SetAddToNonVisibleColumns(true);
-    FModel->SetTextCellFromLookup(u"cn_template", used, true, ARow);
-    FModel->SetForcedOverwriteMode(false);
-    FModel->SetAddToNonVisibleColumns(false);
+    WriteRowTemplate(ARow, used);
     WriteParsedValues(ARow, values, 0);
   }
   FFN2TCapitalization = false;
