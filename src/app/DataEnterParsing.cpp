@@ -1,6 +1,9 @@
 #include "app/DataEnterParsing.h"
 
 #include "core/global/Z9Global.h"
+#include "foundation/Journal.h"
+#include "tagtools/fn2t/ExtractCustomForm.h"
+#include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 
 #include <QDir>
@@ -80,6 +83,33 @@ bool TProgramDataEnterServices::ParseFilenameByTemplate(const QString &AFilename
 QStringList TProgramDataEnterServices::ExtractPatterns()
 {
   return ExtractEngine().Settings().UserDefinedTemplatesList;
+}
+
+void TProgramDataEnterServices::ExtractCustom(QWidget *AOwner, const QString &AText,
+                                              std::function<void(const QString &APattern)> ADone)
+{
+  TExtractCustomForm::ExtractCustom(AOwner, AText, ExtractEngine(), std::move(ADone));
+}
+
+void TProgramDataEnterServices::EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
+                                                 std::function<void(const QString &ATemplate)> ADone)
+{
+  TFN2TEditTemplateForm::EditTemplate(AOwner, AFilename, ATemplate, std::move(ADone));
+}
+
+void TProgramDataEnterServices::AddExtractPattern(const QString &APattern)
+{
+  TZQFN2TClass &engine = ExtractEngine();
+  QStringList &patterns = engine.Settings().UserDefinedTemplatesList;
+  if (APattern.isEmpty() || patterns.contains(APattern))
+    return;
+  patterns << APattern;
+  try {
+    engine.SaveTemplateFile(false);
+  } catch (const std::exception &e) {
+    // The pattern stays offered for this session; the file keeps what it had.
+    AddToLog(QStringLiteral("The extraction patterns could not be saved: %1").arg(QString::fromUtf8(e.what())), elWarning);
+  }
 }
 
 } // namespace tavrin

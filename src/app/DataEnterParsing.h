@@ -24,6 +24,10 @@ public:
   bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate) override;
   bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues) override;
   QStringList ExtractPatterns() override;
+  void ExtractCustom(QWidget *AOwner, const QString &AText, std::function<void(const QString &APattern)> ADone) override;
+  void AddExtractPattern(const QString &APattern) override;
+  void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
+                        std::function<void(const QString &ATemplate)> ADone) override;
 
 private:
   TZQFN2TClass &ExtractEngine();

@@ -7,13 +7,18 @@
 #include "common/TestSupport.h"
 #include "tageditor/DataEnterTestColumns.h"
 #include "tageditor/grid/DataEnterFrame.h"
+#include "tagtools/fn2t/ExtractCustomForm.h"
+#include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -155,4 +160,71 @@ TEST_F(DataEnterParsing, ARowsOwnTemplateFitsOrLeavesItsCells)
   m.SetTextCell(u"cn_template", QString(), true, false, 0);
   EXPECT_TRUE(FFrame->ApplyFN2TTemplateToRow(0, true));
   EXPECT_FALSE(Cell("cn_template", 0).isEmpty());
+}
+
+TEST_F(DataEnterParsing, EditTemplatesTriesAPatternOnTheCellThenKeepsAndRunsIt)
+{
+  AddRows({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+  TDataEnterModel &m = FFrame->Model();
+  const int title = m.ColumnIndexByKey(u"cn_title");
+  QAction *edit = FFrame->Action(QStringLiteral("ExtractCustomAction"));
+  ASSERT_TRUE(edit);
+  // An empty cell: the error, no dialog.
+  QStringList told;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    told << ARequest.Text;
+    return TMessageAnswer{};
+  });
+  FFrame->FocusCell(1, title);
+  edit->trigger();
+  SetMessageInterceptor({});
+  EXPECT_EQ(told, QStringList{QStringLiteral("The extract feature cannot be used on a empty field")});
+  EXPECT_FALSE(FFrame->findChild<TExtractCustomForm *>());
+
+  const auto confirm = [&](int ARow, const QString &AText, const QString &APattern) {
+    m.SetTextCell(u"cn_title", AText, false, false, ARow);
+    FFrame->FocusCell(ARow, title);
+    edit->trigger();
+    auto *form = FFrame->findChild<TExtractCustomForm *>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->FieldEdit()->text(), AText);
+    form->TemplateEdit()->setText(APattern);
+    form->OKButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  confirm(0, QStringLiteral("Freddie Freeloader {Wynton Kelly}"), QStringLiteral("%tit {%art}"));
+  EXPECT_EQ(Cell("cn_title", 0), QStringLiteral("Freddie Freeloader"));
+  EXPECT_EQ(Cell("cn_artist", 0), QStringLiteral("Wynton Kelly"));
+  // Kept once among the user's patterns, in the file too, and offered in the Custom submenu.
+  confirm(1, QStringLiteral("All Blues {Miles Davis}"), QStringLiteral("%tit {%art}"));
+  EXPECT_EQ(Cell("cn_artist", 1), QStringLiteral("Miles Davis"));
+  EXPECT_EQ(DataEnterServices().ExtractPatterns(),
+            (QStringList{QStringLiteral("%tit [%com]"), QStringLiteral("%tit {%art}")}));
+  TZQFN2TClass reread(FFolder + QStringLiteral("ExtractDataSettings.xml"));
+  EXPECT_EQ(reread.Settings().UserDefinedTemplatesList, DataEnterServices().ExtractPatterns());
+  // An empty pattern confirmed changes nothing.
+  confirm(1, QStringLiteral("Blue in Green"), QString());
+  EXPECT_EQ(Cell("cn_title", 1), QStringLiteral("Blue in Green"));
+  EXPECT_EQ(DataEnterServices().ExtractPatterns().size(), 2);
+}
+
+TEST_F(DataEnterParsing, EditTemplateWritesTheRowsTemplateAndAppliesIt)
+{
+  AddRows({QStringLiteral("/m/Miles Davis - So What.mp3")});
+  QAction *edit = FFrame->Action(QStringLiteral("EditFN2TTemplateAction"));
+  ASSERT_TRUE(edit);
+  FFrame->FocusCell(0, FFrame->Model().ColumnIndexByKey(u"cn_title"));
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    edit->trigger();
+    auto *form = FFrame->findChild<TFN2TEditTemplateForm *>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->FilenameEdit()->text(), QStringLiteral("Miles Davis - So What.mp3"));
+    form->TemplateEdit()->setText(QStringLiteral("%art - %tit"));
+    (ok ? form->OKButton() : form->CancelButton())->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Cell("cn_template", 0), ok ? QStringLiteral("%art - %tit") : QString());
+    EXPECT_EQ(Cell("cn_title", 0), ok ? QStringLiteral("So What") : QString());
+    EXPECT_EQ(FFrame->Model().Rows()[0].Data[kSlotFN2TValid].toBool(), ok);
+  }
 }

@@ -180,6 +180,17 @@ void TDataEnterServices::EditField(QWidget *, const QString &, const QString &, 
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
 
+void TDataEnterServices::ExtractCustom(QWidget *, const QString &, std::function<void(const QString &)>)
+{
+  MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+}
+
+void TDataEnterServices::EditFN2TTemplate(QWidget *, const QString &, const QString &,
+                                          std::function<void(const QString &)>)
+{
+  MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+}
+
 bool TDataEnterServices::ParseByPattern(const QString &, const QString &, QStringList &)
 {
   return false;
@@ -413,7 +424,14 @@ void TDataEnterFrame::CreateActions()
            FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString().trimmed().isEmpty())
          MessageDlg(QStringLiteral("The extract feature cannot be used on a empty field"), mtError, QMessageBox::Ok);
        else
-         MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+         DataEnterServices().ExtractCustom(
+             this, FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString(),
+             [this](const QString &APattern) {
+               if (APattern.isEmpty())
+                 return;
+               DataEnterServices().AddExtractPattern(APattern);
+               ExtractByPattern(APattern);
+             });
      }},
     {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
     {"FN2TAction", "Filename to Tag (Non Verbose)", "Auto Filename to Tag (Non Verbose)", {},
@@ -421,6 +439,20 @@ void TDataEnterFrame::CreateActions()
     {"FN2TVerboseAction", "Filename to Tag (Verbose)", "Auto Filename to Tag (Verbose)", {},
      [this] { RunFilenameToTag(true); }},
     {"FN2TAutoGuessAction", "Auto Guess Templates", "", {}, [this] { AutoGuessTemplates(); }},
+    // The row's own template, edited for its file, then applied to the row as it stands.
+    {"EditFN2TTemplateAction", "", "", {},
+     [this] {
+       const int row = SelectedRows().empty() ? FocusedRow() : SelectedRows().front();
+       if (row < 0)
+         return;
+       DataEnterServices().EditFN2TTemplate(this, RowFile(row), FModel->GetContent(u"cn_template", row),
+                                            [this, row](const QString &ATemplate) {
+                                              if (row >= FModel->rowCount())
+                                                return;
+                                              WriteRowTemplate(row, ATemplate);
+                                              ApplyFN2TTemplateToRow(row, false);
+                                            });
+     }},
   };
   for (const TDef &def : defs) {
     auto *action = new QAction(QString::fromUtf8(def.Caption), this);
@@ -1064,6 +1096,16 @@ void TDataEnterFrame::FillCustomExtractMenu(QMenu &AMenu)
   AMenu.addAction(Action(QStringLiteral("ExtractCustomAction")));
 }
 
+void TDataEnterFrame::WriteRowTemplate(int ARow, const QString &ATemplate)
+{
+  // Overwritten, also when the column is hidden.
+  FModel->SetForcedOverwriteMode(true);
+  FModel->SetAddToNonVisibleColumns(true);
+  FModel->SetTextCellFromLookup(u"cn_template", ATemplate, true, ARow);
+  FModel->SetForcedOverwriteMode(false);
+  FModel->SetAddToNonVisibleColumns(false);
+}
+
 void TDataEnterFrame::WriteParsedValues(int ARow, const QStringList &AValues, int ANumberDefault)
 {
   for (const TDataEnterResultKey &entry : kDataEnterResultKeys) {
@@ -1126,11 +1168,7 @@ bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
                                                : !used.isEmpty() && services.ParseFilenameByTemplate(file, used, values));
   FModel->Row(ARow).Data[kSlotFN2TValid] = fits;
   if (fits) {
-    FModel->SetForcedOverwriteMode(true);
-    FModel->SetAddToNonVisibleColumns(true);
-    FModel->SetTextCellFromLookup(u"cn_template", used, true, ARow);
-    FModel->SetForcedOverwriteMode(false);
-    FModel->SetAddToNonVisibleColumns(false);
+    WriteRowTemplate(ARow, used);
     WriteParsedValues(ARow, values, 0);
   }
   FFN2TCapitalization = false;

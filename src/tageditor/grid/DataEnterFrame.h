@@ -55,6 +55,13 @@ public:
   virtual bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues);
   // The user's own extraction patterns, offered in the Extract menu's Custom submenu.
   virtual QStringList ExtractPatterns() { return {}; }
+  // "Custom Extraction" over a cell's text; ADone gets the pattern the user confirmed (possibly empty).
+  virtual void ExtractCustom(QWidget *AOwner, const QString &AText, std::function<void(const QString &APattern)> ADone);
+  // "Edit Template" over a row's filename-to-tag template; ADone gets the edited template when the user confirms.
+  virtual void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
+                                std::function<void(const QString &ATemplate)> ADone);
+  // Keeps a pattern among the user's own (once) and saves them.
+  virtual void AddExtractPattern(const QString &) {}
 };
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
 TDataEnterServices &DataEnterServices();
@@ -165,6 +172,7 @@ private:
   std::vector<int> TargetRows(bool ADown) const;
   // The parsed values into their columns; numbers that are no number become ANumberDefault.
   void WriteParsedValues(int ARow, const QStringList &AValues, int ANumberDefault);
+  void WriteRowTemplate(int ARow, const QString &ATemplate);
 
   TDataEnterModel *FModel = nullptr;
   TDataEnterGridView *FGrid = nullptr;
