@@ -4,6 +4,7 @@
 #include "core/settings/RegTavrin.h"
 #include "shell/options/SmallSettingsDialogs.h"
 
+#include <QLabel>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
