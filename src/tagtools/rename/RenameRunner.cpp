@@ -27,11 +27,29 @@ void TRenameRunner::SetRowPath(TAdoConnection &ACon, int ADetailID, const QStrin
 
 void TRenameRunner::SetRowPaths(TAdoConnection &ACon, const std::vector<const TRenameJobItem *> &AItems)
 {
-  // SQLite runs one prepared statement per row fastest (an update by row id, no round trips); a server is sent
-  // a statement for up to 100 rows: each row's folder, name and volume by its id, all values bound.
+  // The file database takes a chunk's rows in one statement (joined to their values; its search index keeps up
+  // at the end of each statement, so one statement per row costs it most); a server is sent a statement for up
+  // to 100 rows: each row's folder, name and volume by its id. All values are bound.
   if (ACon.Engine() == TAdoEngine::Sqlite) {
-    for (const TRenameJobItem *item : AItems)
-      SetRowPath(ACon, item->DetailID, item->NewPath, item->NewVolumeID);
+    constexpr size_t kSqliteRowsPerStatement = 2000;
+    for (size_t start = 0; start < AItems.size(); start += kSqliteRowsPerStatement) {
+      const size_t end = std::min(AItems.size(), start + kSqliteRowsPerStatement);
+      QString values;
+      QVariantList bound;
+      for (size_t i = start; i < end; ++i) {
+        const TRenameJobItem &item = *AItems[i];
+        const QString folder = paths::FolderOf(item.NewPath);
+        schema::CheckPathFits(folder);
+        values += values.isEmpty() ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+        bound << item.DetailID << folder << paths::NameOf(item.NewPath)
+              << (item.NewVolumeID >= 0 ? QVariant(item.NewVolumeID) : QVariant());
+      }
+      ACon.Execute(QStringLiteral("WITH v(id, p, f, vol) AS (VALUES %1) UPDATE tblDetail SET path = v.p, "
+                                  "filename = v.f, volume_id = COALESCE(v.vol, tblDetail.volume_id) FROM v "
+                                  "WHERE tblDetail.detail_id = v.id")
+                       .arg(values),
+                   bound);
+    }
     return;
   }
   constexpr size_t kRowsPerStatement = 100;
