@@ -31,7 +31,7 @@ void TRenameRunner::SetRowPaths(TAdoConnection &ACon, const std::vector<const TR
   // at the end of each statement, so one statement per row costs it most); a server is sent a statement for up
   // to 100 rows: each row's folder, name and volume by its id. All values are bound.
   if (ACon.Engine() == TAdoEngine::Sqlite) {
-    constexpr size_t kSqliteRowsPerStatement = 2000;
+    constexpr size_t kSqliteRowsPerStatement = 5000; // 20,000 values, below SQLite's limit of 32,766
     for (size_t start = 0; start < AItems.size(); start += kSqliteRowsPerStatement) {
       const size_t end = std::min(AItems.size(), start + kSqliteRowsPerStatement);
       QString values;
