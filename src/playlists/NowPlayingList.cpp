@@ -210,6 +210,20 @@ void TNowPlayingList::UpdateGenreByFilename(const QString &AFilename, const QStr
       e->Genre = AGenre;
 }
 
+int TNowPlayingList::RenameFiles(const QHash<QString, QString> &AOldToNew)
+{
+  int changed = 0;
+  for (auto &e : FEntryList) {
+    const auto found = AOldToNew.constFind(e->Filename);
+    if (found == AOldToNew.constEnd())
+      continue;
+    e->Filename = *found;
+    e->Exists = true;
+    ++changed;
+  }
+  return changed;
+}
+
 void TNowPlayingList::RefreshNowPlayingList(bool ARereadInformation, const TPlayEntryDetailsReader &AReader)
 {
   for (auto &e : FEntryList)

@@ -101,6 +101,8 @@ public:
   void SyncActiveIndex(const TPLSEntryItem *AItem);
   void UpdateRatingByFilename(const QString &AFilename, uint8_t ARating);
   void UpdateGenreByFilename(const QString &AFilename, const QString &AGenre);
+  // Entries of a moved file (old path to new path) name its new path; the count of entries changed.
+  int RenameFiles(const QHash<QString, QString> &AOldToNew);
   void RefreshNowPlayingList(bool ARereadInformation, const TPlayEntryDetailsReader &AReader = nullptr);
   void ResetPosition();
   // Shuffles (uniformly over all orders) and puts the active entry first.

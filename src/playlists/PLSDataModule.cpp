@@ -221,6 +221,12 @@ void TPLSDataModule::UpdateNowPlayingGenre(const QString &AFilename, const QStri
   FNowPlayingList->UpdateGenreByFilename(AFilename, AGenre);
 }
 
+void TPLSDataModule::FilesRenamed(const QHash<QString, QString> &AOldToNew)
+{
+  if (FNowPlayingList->RenameFiles(AOldToNew) > 0)
+    BrowserEventManager().CastNotification(plRefreshNowPlayingUI);
+}
+
 void TPLSDataModule::AddToHistoryEx()
 {
   if (Session().Closing())

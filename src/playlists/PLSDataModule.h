@@ -95,6 +95,7 @@ public:
   void ClearNowPlaying();
   void UpdateNowPlayingRating(const QString &AFilename, uint8_t ARating);
   void UpdateNowPlayingGenre(const QString &AFilename, const QString &AGenre);
+  void FilesRenamed(const QHash<QString, QString> &AOldToNew) override;
   // Records the play of the current track in a history writer; its end is handled in the main thread.
   void AddToHistoryEx();
   // Called with each finished history write (tests, and the track cache's owner).

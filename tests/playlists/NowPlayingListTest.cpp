@@ -133,6 +133,29 @@ TEST_F(NowPlayingListTest, SameFileTwiceAndNeighbourhoodQueries)
   EXPECT_EQ(List.ActiveID(), -1);
 }
 
+TEST_F(NowPlayingListTest, MovedFilesTakeTheirEntriesAlong)
+{
+  // Two entries of one file, a file that stays, a file marked missing before the move, a stream.
+  Fill(QStringLiteral("oox"));
+  List.AddEntry(1, File(0), 60, {}, {}, 0, -1, {}, {}, 0, 0, 0, {}, {});
+  List.AddEntry(-1, QStringLiteral("https://radio.example/live"), 0, {}, {}, 0, -1, {}, {}, 0, 0, 0, {}, {});
+  List.SetActiveIndex(3);
+  List.MarkFileMissing(File(2));
+  const QString moved0 = Dir + QStringLiteral("/Band/01 - Song.mp3"), moved2 = Dir + QStringLiteral("/Band/03.mp3");
+  const QHash<QString, QString> moves{{File(0), moved0}, {File(2), moved2}, {Dir + QStringLiteral("/gone.mp3"), moved2}};
+  EXPECT_EQ(List.RenameFiles(moves), 3);
+  EXPECT_EQ(List.GetEntry(0)->Filename, moved0);
+  EXPECT_EQ(List.GetEntry(3)->Filename, moved0);
+  EXPECT_EQ(List.GetEntry(1)->Filename, File(1));
+  EXPECT_EQ(List.GetEntry(2)->Filename, moved2);
+  EXPECT_TRUE(List.GetEntry(2)->Exists);
+  EXPECT_EQ(List.GetEntry(4)->Filename, QStringLiteral("https://radio.example/live"));
+  // The order and the active entry stay.
+  EXPECT_EQ(List.ActiveIndex(), 3);
+  EXPECT_EQ(List.GetEntry(3)->DatabaseID, 1);
+  EXPECT_EQ(List.RenameFiles(moves), 0);
+}
+
 TEST_F(NowPlayingListTest, ShuffleIsUniformWithTheActiveEntryFirst)
 {
   Fill(QStringLiteral("ooooo"));

@@ -232,6 +232,7 @@ TEST_P(TRenameRunnerTest, KilledRunsLeaveEveryFileOnceWhereItsRowSays)
         TAdoConnection con(params);
         TRenameRunOptions options;
         options.JournalFile = journal;
+        options.ChunkSize = 250; // kills also land between chunks and while a record is written again
         TRenameRunner::Run(items, &con, options);
         for (const TRenameJobItem &item : items)
           if (!item.Modified)

@@ -1,6 +1,7 @@
 // The rename window run through: the preview arrives, OK moves the files with their rows on a connection of
-// its own, the template keeps the chosen mode, the playing file is let go and taken up at its new path, and
-// emptied folders go to the trash; a file whose move fails keeps the player on its old path.
+// its own, the template keeps the chosen mode, the playing file is let go and taken up at its new path, the play
+// queue hears of the moves, and emptied folders go to the trash; a file whose move fails keeps the player on its
+// old path.
 #include "tagtools/rename/ui/RenameWizardForm.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 
@@ -45,6 +46,15 @@ public:
   }
   QString File;
   QStringList Calls;
+};
+
+class TRenameFakeQueue : public IPLSDataModule
+{
+public:
+  QString GetNextFilename() override { return {}; }
+  QString GetPreviousFilename() override { return {}; }
+  void FilesRenamed(const QHash<QString, QString> &AOldToNew) override { Moves.insert(AOldToNew); }
+  QHash<QString, QString> Moves;
 };
 
 class RenameWizardTest : public TCollectionEngineTest
@@ -97,6 +107,8 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
     renamed = ARenamed;
   });
   form->SetConnectParams(FDb->Params());
+  TRenameFakeQueue queue;
+  form->SetPlayQueue([&queue]() -> IPLSDataModule * { return &queue; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
   // The window's move button; the preview follows.
   form->findChild<QRadioButton *>(QStringLiteral("MoveRadioButton"))->click();
@@ -105,8 +117,10 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
   form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
   EXPECT_TRUE(renamed);
+  EXPECT_EQ(queue.Moves.size(), 3);
   for (int i = 0; i < 3; ++i) {
     const QString now = Root + QStringLiteral("/lib/Band/0%1 - Song %2.mp3").arg(i + 1).arg(i);
+    EXPECT_EQ(queue.Moves.value(files[size_t(i)].Path), now);
     EXPECT_EQ(ReadAll(now), "audio " + QByteArray::number(i));
     EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT path || '/' || filename FROM tblDetail WHERE detail_id = ?"), {i + 1}).toString(),
               now);

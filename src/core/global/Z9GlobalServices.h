@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,8 @@ public:
   virtual void MarkFileMissing(const QString &) {}
   // Keeps the queue for the next run.
   virtual void StoreNowPlayingPlayList() {}
+  // Files that were moved or renamed (old path to new path): the queue's entries of each take its new path.
+  virtual void FilesRenamed(const QHash<QString, QString> &) {}
 };
 
 // The music-information data module.

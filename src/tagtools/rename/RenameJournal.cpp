@@ -9,6 +9,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -63,6 +64,16 @@ TJournalContents ReadJournal(const QByteArray &AData)
   return contents;
 }
 
+void SyncFolderOfRecord(const QByteArray &APath)
+{
+  const QByteArray folder = APath.left(APath.lastIndexOf('/'));
+  const int fd = ::open(folder.isEmpty() ? "/" : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
 bool IsFileWithIdentity(const QString &APath, quint64 ADevice, quint64 AInode)
 {
   struct stat st;
@@ -85,6 +96,12 @@ bool IsAnyFile(const QString &APath)
 
 QString TRenameJournal::DefaultFile() { return TavrinDataPath() + QStringLiteral("/rename-intent.txt"); }
 
+TRenameJournal::~TRenameJournal()
+{
+  if (FFd >= 0)
+    ::close(FFd);
+}
+
 void TRenameJournal::Begin(const std::vector<TRenameIntent> &AIntents, bool ACopyMode)
 {
   QByteArray text = ACopyMode ? "tavrin-rename 1 copy\n" : "tavrin-rename 1 move\n";
@@ -92,10 +109,32 @@ void TRenameJournal::Begin(const std::vector<TRenameIntent> &AIntents, bool ACop
     text += "I " + QByteArray::number(intent.DetailID) + ' ' + QByteArray::number(intent.Device) + ' ' +
             QByteArray::number(intent.Inode) + ' ' + EncodeJournalPath(intent.OldPath) + ' ' +
             EncodeJournalPath(intent.NewPath) + '\n';
-  TFileReplaceOptions options;
-  options.Mode = 0600;
-  options.CreateFolder = true;
-  ReplaceFileContent(FFile, text, options);
+  const QByteArray path = QFile::encodeName(FFile);
+  if (FFd < 0) {
+    const QByteArray folder = path.left(path.lastIndexOf('/'));
+    if (!folder.isEmpty() && !QDir().mkpath(QFile::decodeName(folder)))
+      FailJournal(QStringLiteral("Cannot create the folder of"), FFile, errno);
+    FFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FFd < 0)
+      FailJournal(QStringLiteral("Cannot create"), FFile, errno);
+    SyncFolderOfRecord(path);
+  }
+  // The record is written again in place for each chunk: the last chunk's rows are committed, so whatever a kill
+  // leaves of it (nothing, the old lines, a cut line, which the reader drops) is settled to where the files are,
+  // and no file is made and removed per chunk (which makes a new file's inode costly to find on some file systems).
+  if (::ftruncate(FFd, 0) != 0)
+    FailJournal(QStringLiteral("Cannot write"), FFile, errno);
+  qint64 written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::pwrite(FFd, text.constData() + written, size_t(text.size() - written), written);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      FailJournal(QStringLiteral("Cannot write"), FFile, n < 0 ? errno : EIO);
+    written += n;
+  }
+  if (::fdatasync(FFd) != 0)
+    FailJournal(QStringLiteral("Cannot write"), FFile, errno);
 }
 
 void TRenameJournal::MarkCopyComplete(int AIndex)
@@ -114,15 +153,14 @@ void TRenameJournal::MarkCopyComplete(int AIndex)
 
 void TRenameJournal::Finish()
 {
+  if (FFd >= 0) {
+    ::close(FFd);
+    FFd = -1;
+  }
   const QByteArray path = QFile::encodeName(FFile);
   if (::unlink(path.constData()) != 0 && errno != ENOENT)
     FailJournal(QStringLiteral("Cannot remove"), FFile, errno);
-  const QByteArray folder = path.left(path.lastIndexOf('/'));
-  const int fd = ::open(folder.isEmpty() ? "/" : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  SyncFolderOfRecord(path);
 }
 
 TRenameSettleReport TRenameJournal::Settle(const QString &AFile, TAdoConnection *ACon)

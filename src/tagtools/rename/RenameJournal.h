@@ -1,9 +1,9 @@
 #pragma once
 
 // The intent record of a rename run: before a chunk of files is moved, the old path, new path, database row and
-// file identity of each is written and fsynced; the chunk's rows commit right after its moves, and the record is
-// removed. A run that was killed leaves the record, which the next start settles (Settle): each row follows
-// wherever its file is, temporary copies are removed, and a file that a killed cross-file-system move left at
+// file identity of each is written and fsynced; the chunk's rows commit right after its moves, the next chunk's
+// record takes its place, and the record is removed when the run ends. A run that was killed leaves the record,
+// which the next start settles (Settle): each row follows wherever its file is, temporary copies are removed, and a file that a killed cross-file-system move left at
 // both names (the copy complete, equal content) keeps the new one.
 //
 // The file: a first line "tavrin-rename 1 move" (or "copy"), then one line per file,
@@ -46,14 +46,20 @@ public:
   static QString DefaultFile();
 
   explicit TRenameJournal(QString AFile = DefaultFile()) : FFile(std::move(AFile)) {}
+  ~TRenameJournal();
+  TRenameJournal(const TRenameJournal &) = delete;
+  TRenameJournal &operator=(const TRenameJournal &) = delete;
 
   const QString &File() const { return FFile; }
+  // Whether a record was written since this object was made (and not yet removed).
+  bool Begun() const { return FFd >= 0; }
 
-  // Writes and fsyncs the record of one chunk (replacing the last chunk's). Raises EFileReplaceError.
+  // Writes and fsyncs the record of one chunk (in place of the last chunk's, whose rows are committed). Raises
+  // EFileReplaceError.
   void Begin(const std::vector<TRenameIntent> &AIntents, bool ACopyMode);
   // Appends and fsyncs "C <index>". Raises EFileReplaceError.
   void MarkCopyComplete(int AIndex);
-  // Removes the record (its chunk's rows are committed). Raises EFileReplaceError when it stays.
+  // Removes the record (the rows of its last chunk are committed). Raises EFileReplaceError when it stays.
   void Finish();
 
   // Settles a record left by a killed run: ACon may be null (no database: only the files are settled). The
@@ -62,6 +68,7 @@ public:
 
 private:
   QString FFile;
+  int FFd = -1; // the record, open from the first Begin to Finish
 };
 
 // Start-up: settles the record of a rename run that did not end, writing what it did to the journal. Without a

@@ -7,6 +7,7 @@
 #include "platform/ado/AdoConnection.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -26,7 +27,31 @@ void TRenameRunner::SetRowPath(TAdoConnection &ACon, int ADetailID, const QStrin
 
 void TRenameRunner::SetRowPaths(TAdoConnection &ACon, const std::vector<const TRenameJobItem *> &AItems)
 {
-  // A statement for up to 100 rows: each row's folder, name and volume by its id, all values bound.
+  // The file database takes a chunk's rows in one statement (joined to their values; its search index keeps up
+  // at the end of each statement, so one statement per row costs it most); a server is sent a statement for up
+  // to 100 rows: each row's folder, name and volume by its id. All values are bound.
+  if (ACon.Engine() == TAdoEngine::Sqlite) {
+    constexpr size_t kSqliteRowsPerStatement = 5000; // 20,000 values, below SQLite's limit of 32,766
+    for (size_t start = 0; start < AItems.size(); start += kSqliteRowsPerStatement) {
+      const size_t end = std::min(AItems.size(), start + kSqliteRowsPerStatement);
+      QString values;
+      QVariantList bound;
+      for (size_t i = start; i < end; ++i) {
+        const TRenameJobItem &item = *AItems[i];
+        const QString folder = paths::FolderOf(item.NewPath);
+        schema::CheckPathFits(folder);
+        values += values.isEmpty() ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+        bound << item.DetailID << folder << paths::NameOf(item.NewPath)
+              << (item.NewVolumeID >= 0 ? QVariant(item.NewVolumeID) : QVariant());
+      }
+      ACon.Execute(QStringLiteral("WITH v(id, p, f, vol) AS (VALUES %1) UPDATE tblDetail SET path = v.p, "
+                                  "filename = v.f, volume_id = COALESCE(v.vol, tblDetail.volume_id) FROM v "
+                                  "WHERE tblDetail.detail_id = v.id")
+                       .arg(values),
+                   bound);
+    }
+    return;
+  }
   constexpr size_t kRowsPerStatement = 100;
   for (size_t start = 0; start < AItems.size(); start += kRowsPerStatement) {
     const size_t end = std::min(AItems.size(), start + kRowsPerStatement);
@@ -58,9 +83,10 @@ void TRenameRunner::Run(std::vector<TRenameJobItem> &AItems, TAdoConnection *ACo
   const int total = int(AItems.size());
   const int chunkSize = std::max(1, AOptions.ChunkSize);
   int done = 0;
+  QSet<QString> folders; // the new folders known to be there, asked about once
   for (int start = 0; start < total; start += chunkSize) {
     if (AOptions.Cancelled && AOptions.Cancelled())
-      return;
+      break;
     const int end = std::min(total, start + chunkSize);
     std::vector<TRenameJobItem *> chunk;
     std::vector<TRenameIntent> intents;
@@ -96,13 +122,14 @@ void TRenameRunner::Run(std::vector<TRenameJobItem> &AItems, TAdoConnection *ACo
           item.Error = e.Message();
         }
       }
-      return;
+      break;
     }
     TFolderSyncs syncs;
     for (size_t k = 0; k < chunk.size(); ++k) {
       TRenameJobItem &item = *chunk[k];
       QString error;
-      if (!MakeFolders(paths::FolderOf(item.NewPath), error)) {
+      const QString folder = paths::FolderOf(item.NewPath);
+      if (!folders.contains(folder) && !MakeFolders(folder, error)) {
         item.Result = TFileMoveResult::Failed;
         item.Error = error;
       } else {
@@ -113,6 +140,8 @@ void TRenameRunner::Run(std::vector<TRenameJobItem> &AItems, TAdoConnection *ACo
         item.Result = outcome.Result;
         item.Error = outcome.Error;
         item.Modified = outcome.Ok();
+        if (item.Modified)
+          folders.insert(folder);
       }
       if (AOptions.Progress)
         AOptions.Progress(++done, total);
@@ -144,11 +173,13 @@ void TRenameRunner::Run(std::vector<TRenameJobItem> &AItems, TAdoConnection *ACo
           return; // the record stays: the next start makes those rows follow their files
       }
     }
-    try {
-      journal.Finish();
-    } catch (const Exception &) {
-      // A record left over is settled at the next start, which finds every row where its file is.
-    }
+  }
+  if (!journal.Begun())
+    return; // a record there is another run's, left for the next start
+  try {
+    journal.Finish();
+  } catch (const Exception &) {
+    // A record left over is settled at the next start, which finds every row where its file is.
   }
 }
 

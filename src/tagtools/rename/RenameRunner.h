@@ -33,7 +33,7 @@ struct TRenameJobItem
 struct TRenameRunOptions
 {
   bool CopyMode = false;
-  int ChunkSize = 500;
+  int ChunkSize = 5000;
   QString JournalFile; // empty: TRenameJournal::DefaultFile()
   // Called from the running thread after each file, with the count so far.
   std::function<void(int ADone, int ATotal)> Progress;

@@ -5,12 +5,17 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,9 +201,27 @@ void TFolderSyncs::AddFolderOf(const QByteArray &APath) { FFolders.insert(Folder
 
 void TFolderSyncs::SyncAll()
 {
-  for (const QByteArray &folder : std::as_const(FFolders))
-    SyncFolder(folder);
+  // Each fsync of a folder waits for the disc; a few at once let the device take their flushes together.
+  const std::vector<QByteArray> folders(FFolders.begin(), FFolders.end());
   FFolders.clear();
+  constexpr size_t kFoldersPerThread = 16, kMaxThreads = 4;
+  const size_t threads = std::min(kMaxThreads, folders.size() / kFoldersPerThread);
+  std::atomic<size_t> next{0};
+  const auto syncSome = [&] {
+    for (size_t i = next++; i < folders.size(); i = next++)
+      SyncFolder(folders[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(syncSome);
+    } catch (const std::system_error &) {
+      break; // the ones running and this thread do the rest
+    }
+  }
+  syncSome();
+  for (std::thread &helper : helpers)
+    helper.join();
 }
 
 TFileMoveOutcome MoveFileNoReplace(const QString &AFrom, const QString &ATo, const TCopyCompleteCallback &AOnCopyComplete,
@@ -206,17 +229,17 @@ TFileMoveOutcome MoveFileNoReplace(const QString &AFrom, const QString &ATo, con
 {
   TFileMoveOutcome outcome;
   const QByteArray from = QFile::encodeName(AFrom), to = QFile::encodeName(ATo);
-  struct stat st;
-  if (::lstat(from.constData(), &st) != 0) {
-    outcome.Result = TFileMoveResult::SourceMissing;
-    outcome.Error = QStringLiteral("\"%1\" does not exist").arg(AFrom);
-    return outcome;
-  }
   int error = 0;
   if (PretendCrossDevice(AFrom, ATo))
     error = EXDEV;
   else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
     error = errno;
+  // Asked only when something failed: a rename of thousands of files makes one call per file.
+  if (error != 0 && !PathTaken(from)) {
+    outcome.Result = TFileMoveResult::SourceMissing;
+    outcome.Error = QStringLiteral("\"%1\" does not exist").arg(AFrom);
+    return outcome;
+  }
   if (error == 0) {
     if (ASyncs) {
       ASyncs->AddFolderOf(to);

@@ -38,7 +38,7 @@ struct TFileMoveOutcome
 using TCopyCompleteCallback = std::function<void()>;
 
 // Folders whose entries changed, fsynced together once a batch of moves is done (one fsync per folder, not
-// per file).
+// per file; many folders by a few threads at once).
 class TFolderSyncs
 {
 public:

@@ -620,9 +620,13 @@ void TNewFRWForm::RunDone()
 {
   FRunning = false;
   bool renamed = false;
+  const bool copy = FTemplate->Template().RenameMode == rmRenameAndCopy;
   QString playAt = FSuspendedFile;
+  QHash<QString, QString> moved;
   for (const TRenameJobItem &item : FRunItems) {
     renamed = renamed || item.Modified;
+    if (item.Modified && !copy)
+      moved.insert(item.OldPath, item.NewPath);
     if (item.Modified && item.OldPath == FSuspendedFile)
       playAt = item.NewPath;
     if (!item.Modified && !item.Error.isEmpty())
@@ -632,7 +636,10 @@ void TNewFRWForm::RunDone()
     if (const std::shared_ptr<ITagEditorPlayer> player = TagEditorPlayer())
       player->Resume(FSuspendedPlaying, playAt);
   FSuspendedFile.clear();
-  const bool copy = FTemplate->Template().RenameMode == rmRenameAndCopy;
+  // The queue's entries of the moved files follow them.
+  if (!moved.isEmpty())
+    if (IPLSDataModule *queue = FPlayQueue ? FPlayQueue() : (Glo() ? Glo()->PLSDM() : nullptr))
+      queue->FilesRenamed(moved);
   // The files that were not renamed, and why, in the log window.
   try {
     const QString log = TRenameLog::Write(FRunItems, copy);

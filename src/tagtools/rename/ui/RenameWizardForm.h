@@ -33,6 +33,8 @@ class QTreeView;
 
 namespace tavrin {
 
+class IPLSDataModule;
+
 class TFunctionThread;
 
 // One file the window is given: its path, library row and cached track (when the cache holds it).
@@ -82,6 +84,8 @@ public:
                               std::function<void(bool ARenamed, bool ACopyMode)> ADone = {});
 
   void SetConnectParams(std::optional<TAdoConnectParams> AParams) { FConnectParams = std::move(AParams); }
+  // The play queue told of the moved files; the program's own (the global object's) when none is set.
+  void SetPlayQueue(std::function<IPLSDataModule *()> AQueue) { FPlayQueue = std::move(AQueue); }
   const TFRW_TemplateHandling &Template() const { return *FTemplate; }
   TRenamePreviewModel &PreviewModel() { return *FModel; }
   QStackedWidget *Pages() const { return FPages; }
@@ -116,6 +120,7 @@ private:
   std::function<void(bool, bool)> FDone;
   std::function<void()> FPreviewShown;
   std::optional<TAdoConnectParams> FConnectParams;
+  std::function<IPLSDataModule *()> FPlayQueue;
   TRenamePreviewModel *FModel = nullptr;
   QStandardItemModel *FFolderModel = nullptr;
   TFunctionThread *FPreviewThread = nullptr;
