@@ -79,12 +79,14 @@ void Animate(tavrin::TGUIMotions &AFlow, QImage &ATarget, TFrames &AFrames)
     {
       QPainter p(&ATarget);
       p.fillRect(ATarget.rect(), Qt::gray);
-      p.setRenderHint(QPainter::SmoothPixmapTransform);
       const int first = AFlow.FirstVisibleImage();
       const int end = AFlow.GetRenderingCount();
+      // Smoothed where scaled: the hint on an unscaled copy only slows it.
       for (int i = first; i < end; ++i)
-        if (const tavrin::TGUIMotionsImage *image = AFlow.Image(i); image && image->Prepared())
+        if (const tavrin::TGUIMotionsImage *image = AFlow.Image(i); image && image->Prepared()) {
+          p.setRenderHint(QPainter::SmoothPixmapTransform, image->DrawnRect().size() != image->Face().size());
           p.drawImage(image->DrawnRect(), image->Face());
+        }
     }
     AFrames.Bare.push_back(double(timer.nsecsElapsed()) / 1e6);
     AFrames.MaxPrepared = std::max(AFrames.MaxPrepared, AFlow.PreparedBytes());

@@ -34,6 +34,15 @@ protected:
     image.fill(AColour);
     return image;
   }
+  // The strip the frame-pixel cases look at: 100 px pictures on black, no caption.
+  static void PixelLayout(TGUIMotions &AControl)
+  {
+    AControl.resize(900, 800);
+    AControl.SetPictureWidth(100);
+    AControl.SetPictureHeight(100);
+    AControl.SetBackColor(Qt::black);
+    AControl.SetCaptionMode(cmNone);
+  }
   static void Settle(TGUIMotions &AControl, int ATicks = 400)
   {
     for (int i = 0; i < ATicks; ++i)
@@ -269,11 +278,7 @@ TEST_F(CoverFlowControl, LoaderShowsDefaultForUnreadableFilesPausesWhileDragging
 TEST_F(CoverFlowControl, FramePixelsFrontTwiceTheSizeSlantedEdgesAndFadingReflection)
 {
   TGUIMotions c;
-  c.resize(900, 800);
-  c.SetPictureWidth(100);
-  c.SetPictureHeight(100);
-  c.SetBackColor(Qt::black);
-  c.SetCaptionMode(cmNone);
+  PixelLayout(c);
   const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
   for (const QColor &colour : colours)
     c.Add().Picture = Solid(colour, 100);
@@ -298,6 +303,46 @@ TEST_F(CoverFlowControl, FramePixelsFrontTwiceTheSizeSlantedEdgesAndFadingReflec
   EXPECT_EQ(QColor(frame.pixel(left.left() + 2, left.top() + 1)), QColor(Qt::red));
   EXPECT_EQ(QColor(frame.pixel(left.left() + 45, left.top() + 1)), QColor(Qt::black));
   EXPECT_EQ(QColor(frame.pixel(left.left() + 45, left.top() + 8)), QColor(Qt::red));
+  c.StopRendering();
+}
+
+// What a nearer picture covers of a farther one is left out only where the nearer one is opaque: a front
+// picture with a transparent band shows the left picture through it; the reflections lie on the background
+// colour, made again when it changes.
+TEST_F(CoverFlowControl, FramePixelsSeeThroughTransparentPicturesAndReflectionsOnTheBackground)
+{
+  TGUIMotions c;
+  PixelLayout(c);
+  QImage holed(100, 100, QImage::Format_ARGB32);
+  holed.fill(Qt::green);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 30; ++x)
+      holed.setPixelColor(x, y, Qt::transparent);
+  c.Add().Picture = Solid(Qt::red, 100);
+  c.Add().Picture = holed;
+  c.Add().Picture = Solid(Qt::blue, 100);
+  c.StartRendering();
+  c.SelectImage(1);
+  Settle(c, 800);
+  QImage frame = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect front = c.Image(1)->DrawnRect();
+  const QRect left = c.Image(0)->DrawnRect();
+  const int y = front.center().y();
+  ASSERT_GT(left.right(), front.left() + 12);
+  ASSERT_LT(left.top(), y);
+  EXPECT_EQ(QColor(frame.pixel(front.left() + 10, y)), QColor(Qt::red));
+  EXPECT_EQ(QColor(frame.pixel(front.left() + 100, y)), QColor(Qt::green));
+  // The blue picture's reflection at alpha 150 on black, then on grey.
+  const QRect right = c.Image(2)->DrawnRect();
+  const QPoint under(right.right() - 5, right.bottom() + 3);
+  EXPECT_NEAR(QColor(frame.pixel(under)).blue(), 150, 6);
+  c.SetBackColor(QColor(100, 100, 100));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.LoaderIdle(); }, 20000));
+  Settle(c, 800);
+  frame = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor grey(frame.pixel(c.Image(2)->DrawnRect().right() - 5, c.Image(2)->DrawnRect().bottom() + 3));
+  EXPECT_NEAR(grey.blue(), 150 + 100 * 105 / 255, 6);
+  EXPECT_NEAR(grey.red(), 100 * 105 / 255, 6);
   c.StopRendering();
 }
 

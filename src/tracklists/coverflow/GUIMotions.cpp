@@ -36,8 +36,10 @@ namespace {
 
 // A picture ready to draw: the face (shrunk to the picture size when it has far more pixels than drawn), and
 // its reflection upside down in the mirror colour, its alpha falling from the top value to the bottom one.
+// A face without a transparent pixel comes as Format_RGB32, and its reflection is laid on the background
+// colour (when that is opaque) and comes so too: what a frame covers with them it need not draw beneath.
 void PrepareCoverFaces(const QImage &ASource, int AWidth, int AHeight, bool AShrink, const QColor &AMirror,
-                       int ATopAlpha, int ABottomAlpha, QImage &AFace, QImage &AReflection)
+                       int ATopAlpha, int ABottomAlpha, const QColor &ABack, QImage &AFace, QImage &AReflection)
 {
   if (ASource.isNull()) {
     AFace = QImage();
@@ -47,7 +49,18 @@ void PrepareCoverFaces(const QImage &ASource, int AWidth, int AHeight, bool AShr
   QImage face = AShrink && (ASource.width() != AWidth || ASource.height() != AHeight)
                     ? ASource.scaled(AWidth, AHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     : ASource;
+  const bool sourceAlpha = face.hasAlphaChannel();
   face = face.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const bool opaque = !sourceAlpha || [&] {
+    for (int y = 0; y < face.height(); ++y) {
+      const auto *line = reinterpret_cast<const QRgb *>(face.constScanLine(y));
+      for (int x = 0; x < face.width(); ++x)
+        if (qAlpha(line[x]) != 255)
+          return false;
+    }
+    return true;
+  }();
+  const bool onBack = opaque && ABack.alpha() == 255;
   QImage reflection = face.mirrored(false, true);
   const int rows = reflection.height();
   for (int y = 0; y < rows; ++y) {
@@ -61,9 +74,16 @@ void PrepareCoverFaces(const QImage &ASource, int AWidth, int AHeight, bool AShr
       const int r = qRed(p) * AMirror.red() / 255 * alpha / 255;
       const int g = qGreen(p) * AMirror.green() / 255 * alpha / 255;
       const int b = qBlue(p) * AMirror.blue() / 255 * alpha / 255;
-      line[x] = qRgba(r, g, b, a);
+      line[x] = onBack ? qRgb(r + (255 - a) * ABack.red() / 255, g + (255 - a) * ABack.green() / 255,
+                              b + (255 - a) * ABack.blue() / 255)
+                       : qRgba(r, g, b, a);
     }
   }
+  // Premultiplied pixels at alpha 255 are already what Format_RGB32 holds.
+  if (opaque)
+    face.reinterpretAsFormat(QImage::Format_RGB32);
+  if (onBack)
+    reflection.reinterpretAsFormat(QImage::Format_RGB32);
   AFace = std::move(face);
   AReflection = std::move(reflection);
 }
@@ -100,7 +120,7 @@ void TImageLoaderThread::run()
     QString path;
     int width = 0, height = 0, zoomedWidth = 0, zoomedHeight = 0;
     TGUIMotionsImageQuality quality = iqSelected;
-    QColor mirror;
+    QColor mirror, back;
     int top = 0, bottom = 0;
     {
       QMutexLocker lock(&FControl.FLock);
@@ -130,6 +150,7 @@ void TImageLoaderThread::run()
       zoomedHeight = FControl.FPictureHeightZoomed;
       quality = FControl.FImageQuality;
       mirror = FControl.FMirrorColor;
+      back = FControl.FBackColor;
       top = FControl.FMirrorTopAlpha;
       bottom = FControl.FMirrorBottomAlpha;
     }
@@ -150,7 +171,7 @@ void TImageLoaderThread::run()
       reader.setScaledSize(QSize(targetWidth, targetHeight));
     const QImage image = reader.read();
     QImage face, reflection;
-    PrepareCoverFaces(image, targetWidth, targetHeight, shrink, mirror, top, bottom, face, reflection);
+    PrepareCoverFaces(image, targetWidth, targetHeight, shrink, mirror, top, bottom, back, face, reflection);
     {
       const QMutexLocker lock(&FControl.FLock);
       // The item may have gone (the list cleared) while the file was read.
@@ -236,15 +257,20 @@ void TGUIMotions::SetSelectedScaleFactor(double AValue)
     SelectImage(GetCurrentSelectedImage());
 }
 
+// The reflections lie on the background colour: they are prepared again.
 void TGUIMotions::SetBackColor(const QColor &AValue)
 {
+  if (AValue == FBackColor)
+    return;
   FBackColor = AValue;
+  Rebuild();
   update();
 }
 
 void TGUIMotions::SetCaptionFont(const QFont &AValue)
 {
   FCaptionFont = AValue;
+  FCaptionMeasuredText.clear();
   update();
 }
 
@@ -261,7 +287,7 @@ void TGUIMotions::SetDefaultPicture(const QImage &AValue)
                                        : double(FPictureWidth) * FPictureHeight /
                                              (double(AValue.width()) * double(AValue.height()));
   PrepareCoverFaces(AValue, FPictureWidth, FPictureHeight, ratio < 0.7, FMirrorColor, FMirrorTopAlpha,
-                    FMirrorBottomAlpha, FDefaultFace, FDefaultReflection);
+                    FMirrorBottomAlpha, FBackColor, FDefaultFace, FDefaultReflection);
   update();
 }
 
@@ -563,9 +589,11 @@ void TGUIMotions::GoToImage(int AX, int AY, bool ASelect, int AIndex)
       SelectImage(AIndex);
     } else {
       // The picture drawn on top first: the selected one is drawn last, nearer neighbours over farther ones.
+      // Only the rendering window is drawn, so only its pictures have places on the screen.
       const bool right = AX >= current.FX;
-      for (int k = 0; k < Count(); ++k) {
-        const int i = right ? k : Count() - 1 - k;
+      const int first = FirstVisibleImage(), end = GetRenderingCount();
+      for (int k = 0; k < end - first; ++k) {
+        const int i = right ? first + k : end - 1 - k;
         if (FImages[size_t(i)]->FRect.contains(AX, AY)) {
           SelectImage(i);
           MoveSliderToCurrent();
@@ -663,7 +691,7 @@ void TGUIMotions::PrepareInMemory(TGUIMotionsImage &AImage)
   AImage.FSourceWidth = AImage.Picture.width();
   AImage.FSourceHeight = AImage.Picture.height();
   PrepareCoverFaces(AImage.Picture, FPictureWidth, FPictureHeight, ratio < 0.7, FMirrorColor, FMirrorTopAlpha,
-                    FMirrorBottomAlpha, AImage.FFace, AImage.FReflection);
+                    FMirrorBottomAlpha, FBackColor, AImage.FFace, AImage.FReflection);
   AImage.FSlanted = QImage();
   AImage.FShowsDefault = false;
 }

@@ -18,8 +18,10 @@
 #include <QMutex>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
+#include <QTransform>
 #include <QWaitCondition>
 #include <QWidget>
 
@@ -109,6 +111,8 @@ private:
   QPointF FSlantedOffset;
   std::array<TGUIMotionsVertex, 8> FSlantedFor{};
   bool FSlantedSmooth = false;
+  // The shape of the previous frame: a shape that changes from frame to frame is drawn straight, not cached.
+  std::array<TGUIMotionsVertex, 8> FDrawnFor{};
 };
 
 struct TGUIMotionsScrollBar
@@ -306,8 +310,18 @@ private:
   bool ScaleTo(TGUIMotionsImage &AImage, double ATarget);
   void Skew(TGUIMotionsImage &AImage, bool ALeft);
   bool ZoomStep(TGUIMotionsImage &AImage, int AIndex, bool AIn);
-  // Drawing.
-  void RenderImage(QPainter &APainter, TGUIMotionsImage &AImage);
+  // Drawing. A picture's part of a frame: its map from its own space, the device pixels it may touch, those
+  // its face and its reflection surely cover with opaque pixels (empty when none), and whether it is drawn
+  // straight from its strips rather than from its cached slanted face.
+  struct TDrawPlan
+  {
+    TGUIMotionsImage *Image = nullptr;
+    QTransform World;
+    QRect Bounds, Opaque, Mirror;
+    bool Straight = false, Unscaled = false;
+  };
+  bool PlanImage(TGUIMotionsImage &AImage, bool AMoving, TDrawPlan &APlan);
+  void DrawPlanned(QPainter &APainter, const TDrawPlan &APlan, const QRegion *AVisible);
   void DrawCaption(QPainter &APainter);
   void DrawScrollBar(QPainter &APainter);
   void UpdateRects();
@@ -338,6 +352,9 @@ private:
   int FCaptionLeft = 0, FCaptionTop = 0;
   TGUIMotionsPosition FCaptionPosition = spBottomCenter;
   TGUIMotionsCaptionMode FCaptionMode = cmFileName;
+  // The caption last measured and its size (measuring is most of the caption's cost in a frame).
+  QString FCaptionMeasuredText;
+  QSize FCaptionMeasured;
   QImage FDefaultPicture, FDefaultFace, FDefaultReflection;
   TGUIMotionsImageQuality FImageQuality = iqSelected;
   TGUIMotionsImageMode FImageMode = imNormal;
@@ -360,6 +377,8 @@ private:
 
   int FSelected = 0;
   int FPrevious = 0;
+  // The items whose drawn rectangles UpdateRects last set (the rendering window of that moment).
+  int FRectsFirst = 0, FRectsEnd = 0;
   int FStartImageCount = 9, FShowImageCount = 9;
   bool FRenderingDisabled = false, FMouseRenderingDisabled = true, FAlternateRenderingDisabled = true;
   bool FSceneReady = false;

@@ -61,39 +61,58 @@ bool SameShape(const std::array<TGUIMotionsVertex, 8> &AA, const std::array<TGUI
   return true;
 }
 
+// The largest upright rectangle inside the strip of vertices AFirst..AFirst+3 (top left, top right, bottom
+// left, bottom right), mapped to the device and AInset pixels inside; empty when there is none.
+QRect InnerRect(const QTransform &AWorld, const std::array<TGUIMotionsVertex, 8> &AShape, int AFirst, int AInset)
+{
+  const auto v = [&](int AIndex) { return AShape[size_t(AFirst + AIndex)]; };
+  const double l = std::max(v(0).X, v(2).X), r = std::min(v(1).X, v(3).X);
+  const double t = std::max(v(0).Y, v(1).Y), b = std::min(v(2).Y, v(3).Y);
+  if (r <= l || b <= t)
+    return QRect();
+  const QRectF inner = AWorld.mapRect(QRectF(l, t, r - l, b - t));
+  return QRect(QPoint(int(std::ceil(inner.left())) + AInset, int(std::ceil(inner.top())) + AInset),
+               QPoint(int(std::floor(inner.right())) - 1 - AInset, int(std::floor(inner.bottom())) - 1 - AInset));
+}
+
 } // namespace
 
-void TGUIMotions::RenderImage(QPainter &APainter, TGUIMotionsImage &AImage)
+bool TGUIMotions::PlanImage(TGUIMotionsImage &AImage, bool AMoving, TDrawPlan &APlan)
 {
   TakeLoaded(AImage);
   const bool own = !AImage.FFace.isNull();
   const QImage &face = own ? AImage.FFace : FDefaultFace;
   const QImage &reflection = own ? AImage.FReflection : FDefaultReflection;
   if (face.isNull() || !AImage.FVerticesFilled)
-    return;
-  // The slanted face (with its reflection) in the picture's own space, made again when the shape changed.
-  // While the pictures move, a face is made without smoothing (it lives a frame or two); once they rest, the
-  // faces made so are made again smoothly.
-  const bool moving = Animating();
-  if (AImage.FSlanted.isNull() || !SameShape(AImage.FSlantedFor, AImage.FVertices) ||
-      (!moving && !AImage.FSlantedSmooth)) {
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (const TGUIMotionsVertex &v : AImage.FVertices) {
-      minX = std::min(minX, v.X);
-      minY = std::min(minY, v.Y);
-      maxX = std::max(maxX, v.X);
-      maxY = std::max(maxY, v.Y);
-    }
-    const QSize size(int(std::ceil(maxX - minX)), int(std::ceil(maxY - minY)));
-    if (size.isEmpty())
-      return;
+    return false;
+  // The slanted face (with its reflection) is kept in the picture's own space while its shape holds. A shape
+  // that changed since the previous frame is drawn straight from its strips: a face made for it would live
+  // for one frame. While the pictures move, a face is made without smoothing; once they rest, the faces made
+  // so are made again smoothly.
+  const bool changing = !SameShape(AImage.FDrawnFor, AImage.FVertices);
+  AImage.FDrawnFor = AImage.FVertices;
+  const bool cached = !AImage.FSlanted.isNull() && SameShape(AImage.FSlantedFor, AImage.FVertices) &&
+                      (AMoving || AImage.FSlantedSmooth);
+  APlan.Straight = !cached && AMoving && changing;
+  const std::array<TGUIMotionsVertex, 8> &shape = cached ? AImage.FSlantedFor : AImage.FVertices;
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (const TGUIMotionsVertex &v : shape) {
+    minX = std::min(minX, v.X);
+    minY = std::min(minY, v.Y);
+    maxX = std::max(maxX, v.X);
+    maxY = std::max(maxY, v.Y);
+  }
+  const QSize size(int(std::ceil(maxX - minX)), int(std::ceil(maxY - minY)));
+  if (size.isEmpty())
+    return false;
+  if (!cached && !APlan.Straight) {
     QImage slanted(size, QImage::Format_ARGB32_Premultiplied);
     slanted.fill(Qt::transparent);
     {
       QPainter p(&slanted);
-      p.setRenderHint(QPainter::SmoothPixmapTransform, !moving);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, !AMoving);
       p.translate(-minX, -minY);
-      const auto at = [&](int AIndex) { return QPointF(AImage.FVertices[size_t(AIndex)].X, AImage.FVertices[size_t(AIndex)].Y); };
+      const auto at = [&](int AIndex) { return QPointF(shape[size_t(AIndex)].X, shape[size_t(AIndex)].Y); };
       DrawCoverStrip(p, face, at(0), at(1), at(2), at(3));
       if (FMirror && !reflection.isNull())
         DrawCoverStrip(p, reflection, at(4), at(5), at(6), at(7));
@@ -101,31 +120,78 @@ void TGUIMotions::RenderImage(QPainter &APainter, TGUIMotionsImage &AImage)
     AImage.FSlanted = std::move(slanted);
     AImage.FSlantedOffset = QPointF(minX, minY);
     AImage.FSlantedFor = AImage.FVertices;
-    AImage.FSlantedSmooth = !moving;
+    AImage.FSlantedSmooth = !AMoving;
   }
-  // Scaled about the picture's centre, then placed: a plain scaled draw of the cached face.
-  QTransform world;
+  // Scaled about the picture's centre, then placed. An unscaled picture lands on whole pixels: it is copied,
+  // not resampled.
   double left = AImage.FX + AImage.FCentreX * (1 - AImage.FScaleX);
   double top = AImage.FY + AImage.FCentreY * (1 - AImage.FScaleY);
-  const bool unscaled = std::abs(AImage.FScaleX - 1) < 1e-3 && std::abs(AImage.FScaleY - 1) < 1e-3;
-  if (unscaled) {
-    // Whole pixels: an unscaled picture is copied, not resampled.
-    left = std::round(left + AImage.FSlantedOffset.x()) - AImage.FSlantedOffset.x();
-    top = std::round(top + AImage.FSlantedOffset.y()) - AImage.FSlantedOffset.y();
+  APlan.Unscaled = std::abs(AImage.FScaleX - 1) < 1e-3 && std::abs(AImage.FScaleY - 1) < 1e-3;
+  if (APlan.Unscaled) {
+    left = std::round(left + minX) - minX;
+    top = std::round(top + minY) - minY;
   }
-  world.translate(left, top);
-  if (!unscaled)
-    world.scale(AImage.FScaleX, AImage.FScaleY);
+  APlan.World = QTransform();
+  APlan.World.translate(left, top);
+  if (!APlan.Unscaled)
+    APlan.World.scale(AImage.FScaleX, AImage.FScaleY);
+  APlan.Image = &AImage;
+  APlan.Bounds = APlan.World.mapRect(QRectF(minX, minY, size.width(), size.height())).toAlignedRect();
+  // The largest upright rectangles of an opaque face and reflection, a pixel or two inside (smoothing softens
+  // the edges).
+  const int inset = APlan.Unscaled ? 1 : 2;
+  APlan.Opaque = face.hasAlphaChannel() ? QRect() : InnerRect(APlan.World, shape, 0, inset);
+  APlan.Mirror = !FMirror || reflection.isNull() || reflection.hasAlphaChannel()
+                     ? QRect()
+                     : InnerRect(APlan.World, shape, 4, inset);
+  return true;
+}
+
+void TGUIMotions::DrawPlanned(QPainter &APainter, const TDrawPlan &APlan, const QRegion *AVisible)
+{
+  const TGUIMotionsImage &image = *APlan.Image;
+  if (!APlan.Straight && APlan.Unscaled && AVisible) {
+    // Whole pixels: each visible part is copied from the cached face.
+    const QPoint origin = APlan.World.map(image.FSlantedOffset).toPoint();
+    APainter.save();
+    for (const QRect &part : *AVisible) {
+      APainter.setClipRect(part);
+      APainter.drawImage(origin, image.FSlanted);
+    }
+    APainter.restore();
+    return;
+  }
   APainter.save();
-  APainter.setTransform(world);
-  APainter.drawImage(AImage.FSlantedOffset, AImage.FSlanted);
+  if (AVisible)
+    APainter.setClipRegion(*AVisible);
+  APainter.setTransform(APlan.World);
+  // Smoothing only where the picture is scaled: an unscaled one lands on whole pixels, and the hint alone
+  // sends even such a copy through the resampling path.
+  APainter.setRenderHint(QPainter::SmoothPixmapTransform, !APlan.Straight && !APlan.Unscaled);
+  if (APlan.Straight) {
+    const bool own = !image.FFace.isNull();
+    const auto at = [&](int AIndex) { return QPointF(image.FVertices[size_t(AIndex)].X, image.FVertices[size_t(AIndex)].Y); };
+    DrawCoverStrip(APainter, own ? image.FFace : FDefaultFace, at(0), at(1), at(2), at(3));
+    const QImage &reflection = own ? image.FReflection : FDefaultReflection;
+    if (FMirror && !reflection.isNull())
+      DrawCoverStrip(APainter, reflection, at(4), at(5), at(6), at(7));
+  } else {
+    APainter.drawImage(image.FSlantedOffset, image.FSlanted);
+  }
   APainter.restore();
 }
 
+// Only the rendering window is drawn: its pictures get their rectangles, those that left it lose theirs.
 void TGUIMotions::UpdateRects()
 {
-  for (const auto &p : FImages) {
-    TGUIMotionsImage &image = *p;
+  const int first = FirstVisibleImage(), end = GetRenderingCount();
+  for (int i = FRectsFirst; i < std::min(FRectsEnd, Count()); ++i)
+    if (i < first || i >= end)
+      FImages[size_t(i)]->FRect = QRect();
+  FRectsFirst = first;
+  FRectsEnd = end;
+  for (int i = first; i < end; ++i) {
+    TGUIMotionsImage &image = *FImages[size_t(i)];
     const int h = DisplayHeight(image);
     image.FRect = QRect(int(std::lround(image.FX + image.FCentreX * (1 - image.FScaleX))),
                         int(std::lround(image.FY + image.FCentreY * (1 - image.FScaleY))),
@@ -142,8 +208,11 @@ void TGUIMotions::DrawCaption(QPainter &APainter)
     return;
   const QString text = FCaptionMode == cmFileName ? image.Caption : image.FullCaption;
   APainter.setFont(FCaptionFont);
-  const QRect measured = APainter.fontMetrics().boundingRect(QRect(0, 0, width(), height()), 0, text);
-  const int tw = measured.width(), th = measured.height();
+  if (text != FCaptionMeasuredText || FCaptionMeasuredText.isEmpty()) {
+    FCaptionMeasuredText = text;
+    FCaptionMeasured = APainter.fontMetrics().boundingRect(QRect(0, 0, width(), height()), 0, text).size();
+  }
+  const int tw = FCaptionMeasured.width(), th = FCaptionMeasured.height();
   const bool barHere = BarShown() && FScrollBar.Position == FCaptionPosition;
   const int o = barHere ? FScrollBar.Height + 2 : 0;
   QPoint at;
@@ -204,13 +273,47 @@ void TGUIMotions::paintEvent(QPaintEvent *)
   if (FRenderingDisabled && FMouseRenderingDisabled && FAlternateRenderingDisabled && selected.FZoomed != zZoomedIn &&
       OnImageSelected)
     OnImageSelected(s, selected.FRect);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // Farther pictures first, the selected one last. What a nearer opaque face covers of a farther picture is
+  // left out of the farther one: the side pictures overlap by most of their width.
+  const bool moving = Animating();
   const int first = FirstVisibleImage();
   const int end = GetRenderingCount();
+  std::vector<TDrawPlan> plans;
+  plans.reserve(size_t(std::max(0, end - first)));
+  const auto plan = [&](int AIndex) {
+    TDrawPlan p;
+    if (PlanImage(*FImages[size_t(AIndex)], moving, p))
+      plans.push_back(p);
+  };
   for (int i = first; i < std::min(s, end); ++i)
-    RenderImage(painter, *FImages[size_t(i)]);
+    plan(i);
   for (int i = end - 1; i >= s && i >= first; --i)
-    RenderImage(painter, *FImages[size_t(i)]);
+    plan(i);
+  const QRect frame = rect();
+  for (size_t k = 0; k < plans.size(); ++k) {
+    const QRect bounds = plans[k].Bounds & frame;
+    if (bounds.isEmpty())
+      continue;
+    QRegion visible;
+    bool covered = false;
+    const auto cover = [&](const QRect &ARect) {
+      if (ARect.isEmpty())
+        return;
+      if (!covered)
+        visible = QRegion(bounds);
+      covered = true;
+      visible -= ARect;
+    };
+    for (size_t j = k + 1; j < plans.size(); ++j) {
+      if (plans[j].Opaque.intersects(bounds))
+        cover(plans[j].Opaque);
+      if (plans[j].Mirror.intersects(bounds))
+        cover(plans[j].Mirror);
+    }
+    if (covered && visible.isEmpty())
+      continue;
+    DrawPlanned(painter, plans[k], covered ? &visible : nullptr);
+  }
   DrawCaption(painter);
   DrawScrollBar(painter);
   UpdateRects();
