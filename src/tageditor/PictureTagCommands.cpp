@@ -15,7 +15,9 @@
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/SelectAlbumBaseForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -92,7 +94,48 @@ void ChoosePictureFolder(std::function<void(const QString &)> AAnswer)
   dialog->open();
 }
 
+// The tracks of a list, every row in order (a row's children after it).
+void CollectListTracks(const QAbstractItemModel &AModel, const QModelIndex &AParent, QList<TTrackPtr> &ATracks)
+{
+  for (int row = 0; row < AModel.rowCount(AParent); ++row) {
+    const QModelIndex index = AModel.index(row, 0, AParent);
+    if (TTrackPtr track = TSelectionManager::GetInstance().GetNodeInfo(index))
+      ATracks << track;
+    CollectListTracks(AModel, index, ATracks);
+  }
+}
+
 } // namespace
+
+void LoadAlbumPictureFromTrackList(TActionDataModule &AActions, const QList<TTrackPtr> &ATracks, TAlbumPicker APick,
+                                   std::function<void(bool)> ADone)
+{
+  QStringList files;
+  QList<int> albums;
+  QString albumText;
+  for (const TTrackPtr &track : ATracks) {
+    const QString file = TSelectionManager::FullPath(*track);
+    if (files.isEmpty())
+      albumText = track->Text(TKVXTrackText::Album);
+    files << file;
+    albums << (track->Album_ID > 0 ? track->Album_ID : -1);
+  }
+  AActions.LoadAlbumPictureFromTags(
+      files,
+      [albums, albumText, APick](int AIndex, std::function<void(int)> AAlbum) {
+        if (const int album = albums.value(AIndex, -1); album != -1) {
+          AAlbum(album);
+          return;
+        }
+        // Not known by id: the one album of the name, else the user picks one.
+        if (const int album = TActionDataModule::AlbumIDByName(albumText); album != -1) {
+          AAlbum(album);
+          return;
+        }
+        APick(albumText, AAlbum);
+      },
+      true, std::move(ADone));
+}
 
 void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChooser AChooseFolder)
 {
@@ -114,6 +157,21 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
     for (const auto &[file, id] : AFiles)
       list->AddFile(file, id, false);
     ApplyFrontCoverToFiles(std::move(list), APicture, QApplication::activeWindow());
+  });
+
+  // "Load Album Picture from Tags": the first track of the active list whose tags hold a front picture.
+  AActions.SetHandler(AActions.LoadAlbumPictureFromTagsAction, [actions] {
+    if (!actions || !actions->CommandAllowed(true))
+      return;
+    QAbstractItemView *tree = TSelectionManager::GetInstance().VirtualStringTree();
+    if (!tree || !tree->model())
+      return;
+    QList<TTrackPtr> tracks;
+    CollectListTracks(*tree->model(), QModelIndex(), tracks);
+    LoadAlbumPictureFromTrackList(*actions, tracks, [](const QString &AAlbumText, std::function<void(int)> AAlbum) {
+      TSelectAlbumBaseForm::GetAlbumID(QApplication::activeWindow(), nullptr, true, false, AAlbumText,
+                                       [AAlbum](bool AOk, int AAlbumID) { AAlbum(AOk ? AAlbumID : -1); });
+    });
   });
 
   AActions.SetHandler(AActions.actExtractAttachedPictures, [actions, AChooseFolder] {

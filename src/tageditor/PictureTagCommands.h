@@ -3,6 +3,9 @@
 // The commands that move pictures between picture files and the files' tags: the front cover written into the
 // tags of the selection or of an album, and every attached picture of the selection written into a folder.
 
+#include "database/cache/TrackDictionary.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +30,13 @@ void ApplyFrontCoverToFiles(std::unique_ptr<TToolFileList> AList, const QString 
 // on the main thread.
 void ExtractAttachedPictures(const QStringList &AFiles, const QString &AFolder,
                              std::function<void(const QStringList &AWritten, const QStringList &AFailed)> ADone);
+
+// "Load Album Picture from Tags" over the tracks of a list in order: the first existing file whose tags hold a
+// front picture gives it, for its album; a track without an album id takes the one album named like the list's
+// first track, else APick lets the user choose (-1: cancelled). ADone(stored) on the main thread.
+using TAlbumPicker = std::function<void(const QString &AAlbumText, std::function<void(int AAlbumID)> AAlbum)>;
+void LoadAlbumPictureFromTrackList(TActionDataModule &AActions, const QList<TTrackPtr> &ATracks, TAlbumPicker APick,
+                                   std::function<void(bool)> ADone = {});
 
 // The folder the pictures go to: the answer is called with it, empty for a cancel.
 using TPictureFolderChooser = std::function<void(std::function<void(const QString &)>)>;

@@ -7,6 +7,7 @@
 #include "common/TestSupport.h"
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "shell/commands/ActionDataModule.h"
 #include "tags/ToolFileList.h"
 
 #include <QDir>
@@ -182,6 +183,75 @@ TEST_P(PictureTagCommands, AttachedPicturesAreWrittenOnePerFileInsideTheChosenFo
   // The two FLAC pictures of one description.
   EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/Cover.jpg")));
   EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const QString &w) { return w.endsWith(QStringLiteral("Cover.jpg")); }), 2);
+}
+
+// "Load Album Picture from Tags" over a list: the files without a picture are passed over, the album of the first
+// file with one gets it; a track without an album id takes the one album of its name, and when two albums share the
+// name the user picks (a cancel stores nothing).
+TEST_P(PictureTagCommands, TheListsFirstTaggedFileGivesItsAlbumThePictureAndSharedNamesAreAsked)
+{
+  const QString bare = FDir + QStringLiteral("/bare.mp3"), tagged = FDir + QStringLiteral("/tagged.mp3");
+  ASSERT_TRUE(MakeSilentMp3(bare));
+  ASSERT_TRUE(MakeSilentMp3(tagged));
+  ASSERT_TRUE(AddMutagenPictures(tagged, {QStringLiteral("3|front")}));
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(FDir + QStringLiteral("/red.jpg"), "JPEG"));
+  // A real picture in the tag, for the store to decode.
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                                       "t.getall('APIC')[0].data = open(sys.argv[2], 'rb').read()\nt.save()"),
+                                        tagged, FDir + QStringLiteral("/red.jpg")}),
+            0);
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (3, 'Blue', 'A'), "
+                               "(4, 'Twice', 'A'), (5, 'Twice', 'B')"));
+  const auto track = [&](const QString &AFile, int AAlbum, const char *AAlbumText) {
+    auto t = std::make_shared<TKVXTrack>();
+    t->SetPath(QFileInfo(AFile).absolutePath());
+    t->SetFileName(QFileInfo(AFile).fileName());
+    t->SetAlbum(QString::fromLatin1(AAlbumText));
+    t->Album_ID = AAlbum;
+    return TTrackPtr(t);
+  };
+  const auto picture = [&](int AAlbum) {
+    return !FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {AAlbum}).toByteArray().isEmpty();
+  };
+  TActionDataModule actions(nullptr);
+  struct Case
+  {
+    const char *Name;
+    int Album;
+    const char *AlbumText;
+    int Picked;        // the user's answer; 0: not asked
+    int Stored;        // the album that gets the picture; 0: none
+  } cases[] = {
+      {"by id", 3, "Blue", 0, 3},
+      {"by its one name", 0, "Blue", 0, 3},
+      {"two of the name, picked", 0, "Twice", 5, 5},
+      {"two of the name, cancelled", 0, "Twice", -1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL"));
+    QStringList asked;
+    bool answered = false, stored = false;
+    LoadAlbumPictureFromTrackList(
+        actions, {track(FDir + QStringLiteral("/gone.mp3"), c.Album, c.AlbumText), track(bare, c.Album, c.AlbumText),
+                  track(tagged, c.Album, c.AlbumText)},
+        [&](const QString &AText, std::function<void(int)> AAlbum) {
+          asked << AText;
+          AAlbum(c.Picked);
+        },
+        [&](bool AStored) {
+          answered = true;
+          stored = AStored;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    EXPECT_EQ(stored, c.Stored != 0);
+    EXPECT_EQ(asked, c.Picked ? QStringList{QString::fromLatin1(c.AlbumText)} : QStringList());
+    for (int album : {3, 4, 5})
+      EXPECT_EQ(picture(album), album == c.Stored) << album;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PictureTagCommands, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -190,6 +190,13 @@ public:
   // picture manager's tag rules and stored, on a worker; an existing album picture stays when the settings say
   // pictures are not taken from tags. ADone(stored) on the main thread.
   void LoadAlbumPictureFromTags(const QStringList &AFiles, int AAlbumID, std::function<void(bool)> ADone = {});
+  // The same for "Load Album Picture from Tags": the album is that of the file that gave the picture (its index
+  // in AFiles), answered by AAlbumOf (-1 ends: a cancelled choice); with ANotify the views hear of the new picture.
+  using TAlbumOfFile = std::function<void(int AIndex, std::function<void(int AAlbumID)> AAlbum)>;
+  void LoadAlbumPictureFromTags(const QStringList &AFiles, TAlbumOfFile AAlbumOf, bool ANotify,
+                                std::function<void(bool)> ADone = {});
+  // The album of that name when exactly one exists, else -1.
+  static int AlbumIDByName(const QString &AAlbumName);
 
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);

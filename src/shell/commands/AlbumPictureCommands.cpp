@@ -192,20 +192,34 @@ void TActionDataModule::ApplyAlbumPictureToTags(const QList<int> &AAlbumIDs)
 
 void TActionDataModule::LoadAlbumPictureFromTags(const QStringList &AFiles, int AAlbumID, std::function<void(bool)> ADone)
 {
+  if (AAlbumID == -1) {
+    if (ADone)
+      ADone(false);
+    return;
+  }
+  LoadAlbumPictureFromTags(
+      AFiles, [AAlbumID](int, std::function<void(int)> AAlbum) { AAlbum(AAlbumID); }, false, std::move(ADone));
+}
+
+void TActionDataModule::LoadAlbumPictureFromTags(const QStringList &AFiles, TAlbumOfFile AAlbumOf, bool ANotify,
+                                                 std::function<void(bool)> ADone)
+{
   const auto done = [ADone](bool AStored) {
     if (ADone)
       ADone(AStored);
   };
-  if (AAlbumID == -1 || AFiles.isEmpty()) {
+  if (AFiles.isEmpty()) {
     done(false);
     return;
   }
   const bool overwrite = TTavrinSession::GetInstance()->Pictures_TagMode() != potDoNotExtract;
   const QColor background = WindowBackgroundColour();
   // The tags are read on a worker: the first file with a front picture gives it.
-  QThreadPool::globalInstance()->start([AFiles, AAlbumID, overwrite, background, done] {
+  QThreadPool::globalInstance()->start([AFiles, AAlbumOf, ANotify, overwrite, background, done] {
     QString extracted;
-    for (const QString &f : AFiles) {
+    int index = -1;
+    for (int i = 0; i < AFiles.size() && extracted.isEmpty(); ++i) {
+      const QString &f = AFiles[i];
       try {
         if (!QFileInfo(f).isFile())
           continue;
@@ -214,48 +228,70 @@ void TActionDataModule::LoadAlbumPictureFromTags(const QStringList &AFiles, int 
           continue;
         extracted = audio.ExtractOptimalFrontPicture();
         if (!extracted.isEmpty() && QFileInfo(extracted).isFile())
-          break;
-        extracted.clear();
+          index = i;
+        else
+          extracted.clear();
       } catch (const std::exception &e) {
         AddToLog(QStringLiteral("LoadAlbumPictureFromTags: %1: %2").arg(f, QString::fromUtf8(e.what())), elWarning);
       }
     }
     QMetaObject::invokeMethod(
         qApp,
-        [extracted, AAlbumID, overwrite, background, done] {
+        [extracted, index, AAlbumOf, ANotify, overwrite, background, done] {
           if (extracted.isEmpty()) {
             done(false);
             return;
           }
-          const QVariantList album = PictureQueryRows(
-              QStringLiteral("SELECT AlbumName, AlbumArtist FROM tblAlbums WHERE Album_ID = ?"), {AAlbumID}).value(0);
-          bool error = false;
-          const QString placed =
-              album.isEmpty() ? QString()
-                              : TPictureManager::CopyPictureFromAdd(extracted, album[1].toString(), album[0].toString(),
-                                                                    AlbumFolder(AAlbumID), error);
-          if (album.isEmpty() || error) {
-            QFile::remove(extracted);
-            done(false);
-            return;
-          }
-          // A picture left in the temporary folder is stored without a path: the file goes afterwards.
-          const bool keptFile = placed != extracted;
-          QThreadPool::globalInstance()->start([placed, extracted, keptFile, AAlbumID, overwrite, background, done] {
-            TAlbumPictureStore result = TAlbumPictureStore::Failed;
-            try {
-              TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
-              result = StoreAlbumPictureFile(*con, placed, AAlbumID, overwrite, keptFile, background);
-            } catch (const std::exception &e) {
-              AddToLog(QStringLiteral("LoadAlbumPictureFromTags: %1").arg(QString::fromUtf8(e.what())), elError);
+          AAlbumOf(index, [extracted, ANotify, overwrite, background, done](int AAlbumID) {
+            const QVariantList album =
+                AAlbumID == -1 ? QVariantList()
+                               : PictureQueryRows(QStringLiteral("SELECT AlbumName, AlbumArtist FROM tblAlbums WHERE Album_ID = ?"),
+                                                  {AAlbumID})
+                                     .value(0);
+            bool error = false;
+            const QString placed =
+                album.isEmpty() ? QString()
+                                : TPictureManager::CopyPictureFromAdd(extracted, album[1].toString(), album[0].toString(),
+                                                                      AlbumFolder(AAlbumID), error);
+            if (album.isEmpty() || error) {
+              QFile::remove(extracted);
+              done(false);
+              return;
             }
-            QFile::remove(extracted);
-            QMetaObject::invokeMethod(
-                qApp, [done, result] { done(result == TAlbumPictureStore::Stored); }, Qt::QueuedConnection);
+            // A picture left in the temporary folder is stored without a path: the file goes afterwards.
+            const bool keptFile = placed != extracted;
+            QThreadPool::globalInstance()->start([placed, extracted, keptFile, AAlbumID, ANotify, overwrite, background, done] {
+              TAlbumPictureStore result = TAlbumPictureStore::Failed;
+              try {
+                TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+                result = StoreAlbumPictureFile(*con, placed, AAlbumID, overwrite, keptFile, background);
+              } catch (const std::exception &e) {
+                AddToLog(QStringLiteral("LoadAlbumPictureFromTags: %1").arg(QString::fromUtf8(e.what())), elError);
+              }
+              QFile::remove(extracted);
+              QMetaObject::invokeMethod(
+                  qApp,
+                  [done, result, ANotify, AAlbumID] {
+                    const bool stored = result == TAlbumPictureStore::Stored;
+                    if (stored && ANotify) {
+                      ThumbnailUpdateNotification(AAlbumID, false, false);
+                      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+                    }
+                    done(stored);
+                  },
+                  Qt::QueuedConnection);
+            });
           });
         },
         Qt::QueuedConnection);
   });
+}
+
+int TActionDataModule::AlbumIDByName(const QString &AAlbumName)
+{
+  const QList<QVariantList> rows =
+      PictureQueryRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?"), {AAlbumName});
+  return rows.size() == 1 ? rows[0].value(0).toInt() : -1;
 }
 
 QString TActionDataModule::OriginalPictureOf(int AAlbumID, const QString &AOrgPicture)
