@@ -104,9 +104,12 @@ void AskAlbumPictureType(QWidget *AParent, bool AOriginalExists,
   box->setObjectName(QStringLiteral("SelectAlbumPictureForm"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   QPushButton *original = nullptr;
-  if (AOriginalExists)
+  if (AOriginalExists) {
     original = box->addButton(QStringLiteral("Original picture"), QMessageBox::AcceptRole);
+    original->setObjectName(QStringLiteral("OriginalButton"));
+  }
   QPushButton *stored = box->addButton(QStringLiteral("Picture in the library"), QMessageBox::AcceptRole);
+  stored->setObjectName(QStringLiteral("ThumbnailButton"));
   box->setDefaultButton(original ? original : stored);
   TranslateComponents(box);
   QObject::connect(box, &QMessageBox::finished, box, [box, original, stored, AAnswer] {
