@@ -186,8 +186,11 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
     AChooseFolder([files](const QString &AFolder) {
       if (AFolder.isEmpty() || !QFileInfo(AFolder).isDir())
         return;
-      ExtractAttachedPictures(files, AFolder, [](const QStringList &, const QStringList &AFailed) {
-        if (!AFailed.isEmpty())
+      ExtractAttachedPictures(files, AFolder, [](const QStringList &AWritten, const QStringList &AFailed) {
+        // None of the files had a picture.
+        if (AWritten.isEmpty() && AFailed.isEmpty())
+          MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(56), mtInformation, QMessageBox::Ok);
+        else if (!AFailed.isEmpty())
           MessageDlg(QStringLiteral("The pictures of these files could not be written:\r\n\r\n") +
                          AFailed.join(QStringLiteral("\r\n")),
                      mtWarning, QMessageBox::Ok);
