@@ -62,6 +62,7 @@
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
 #include "tageditor/FavouriteCommands.h"
+#include "tageditor/PictureTagCommands.h"
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
@@ -314,6 +315,9 @@ public:
     // The "Favourites" commands on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFavouriteCommands(*actions);
+    // The picture commands through the tags: the front cover into them, their pictures out into a folder.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallPictureTagCommands(*actions);
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);

@@ -76,9 +76,12 @@ void TTagFieldCommand::ManagerFinished()
     Finish();
     return;
   }
-  // The caches the manager wrote go into the files; the writer copies the list.
+  // The caches the manager wrote go into the files; the writer copies the list. Only those: a file the change
+  // passed over has no cache, and writing one would empty its tags.
   const TTagUpdateOptions options = TTagUpdateOptions::FromSession();
-  FWriter = new TThrededTagUpdateManager(*FList, true, options.UseAPE2AndID3v1, options.IgnoreReadOnly, this);
+  TToolFileList written(FList->CacheFolder());
+  written.CopyFrom(*FList, true);
+  FWriter = new TThrededTagUpdateManager(written, true, options.UseAPE2AndID3v1, options.IgnoreReadOnly, this);
   connect(FWriter, &QThread::finished, this, &TTagFieldCommand::WriterFinished);
   FWriter->start();
 }

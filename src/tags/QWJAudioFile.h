@@ -317,6 +317,10 @@ public:
 
   // The best front cover saved into the temporary folder; its path, or empty text when there is none.
   QString ExtractOptimalFrontPicture() const;
+  // Every attached picture written into AFolder in the tag's order (MP4 covers, FLAC picture blocks, WMA pictures,
+  // else the ID3v2 pictures); each file is named after its description (MP4 covers by a new GUID) as one name in
+  // AFolder, made unique there, never overwriting. Answers the files written; raises when one cannot be written.
+  QStringList ExtractAllPictures(const QString &AFolder) const;
   // ReplayGain values (gain in dB, peak): the Vorbis comment of Ogg and FLAC files, else the ID3v2 user text
   // frame, else the APEv2 item; 0 when absent.
   double ReplayTrackGain() const;

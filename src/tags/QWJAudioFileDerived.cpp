@@ -355,4 +355,50 @@ QString TQWJAudioFile::ExtractOptimalFrontPicture() const
   return picture.SavePictureToFilename(TagSettings::TempPath(), 0, QString(), true);
 }
 
+// --- all attached pictures
+
+QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
+{
+  QStringList written;
+  // Each kind's pictures go through a picture frame, so one routine names and writes the files.
+  const auto save = [&](const TQWJID3v2AttachedPictureField &APicture, qsizetype AIndex, bool AGUIDName) {
+    if (!APicture.PictureData().isEmpty())
+      written << APicture.SavePictureToFilename(AFolder, int(AIndex), QString(), AGUIDName);
+  };
+  if (FActiveFileType == aftM4A) {
+    if (FM4ATag)
+      for (qsizetype i = 0; i < FM4ATag->Iterator()->APICCount(); ++i) {
+        const TPictureDataAtom *cover = FM4ATag->Iterator()->GetAPICFrame(i);
+        TQWJID3v2AttachedPictureField picture(QByteArray("APIC"), true);
+        picture.SetMIMEType(cover->FPictureType == 14 ? QByteArray("image/png") : QByteArray("image/jpeg"));
+        picture.SetPictureType(3);
+        picture.SetPictureData(cover->FData);
+        save(picture, i, true);
+      }
+  } else if (FActiveFileType == aftFLAC) {
+    if (FVorbisTag)
+      for (qsizetype i = 0; i < FVorbisTag->Iterator()->APICCount(); ++i) {
+        const TFLACPicture *flac = FVorbisTag->Iterator()->GetAPICFrame(i);
+        TQWJID3v2AttachedPictureField picture(QByteArray("APIC"), true);
+        picture.SetMIMEType(flac->MIME());
+        picture.SetPictureType(quint8(flac->PictureType()));
+        picture.SetDescription(flac->Description());
+        picture.SetPictureData(flac->PictureData());
+        save(picture, i, false);
+      }
+  } else {
+    const auto all = [&](auto *it) {
+      for (qsizetype i = 0; i < it->APICCount(); ++i)
+        save(*it->GetAPICFrame(i), i, false);
+    };
+    if (FActiveFileType == aftWMA) {
+      if (FASFTag)
+        all(FASFTag->Iterator());
+    } else {
+      all(ID3v2Iterator());
+    }
+  }
+  return written;
+}
+
 } // namespace tavrin

@@ -8,9 +8,11 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/NowPlayingRecord.h"
+#include "foundation/UserFolders.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QTest>
 
@@ -286,6 +288,145 @@ TEST_F(AlbumPictureCommandsTest, ThePictureManagerPlacesHandChosenAndDroppedPict
       EXPECT_TRUE(QFileInfo::exists(placed));
     }
   }
+}
+
+// A JPEG of the given colour, as the album rows hold their pictures.
+QByteArray JpegBytes(QColor AColour)
+{
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(AColour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  return bytes;
+}
+
+// Which picture goes into the tags: an album without a stored picture says so; the stored picture is a JPEG file
+// of its own in the private temporary folder (two albums of one name, two files); the original when chosen; a
+// cancel writes nothing.
+TEST_F(AlbumPictureCommandsTest, TheAlbumPictureForTheTagsIsAFileOfItsRealTypeAndOwnName)
+{
+  QStringList applied;
+  Actions->SetHandler(Actions->actApplyFrontCover, [this, &applied] { applied << Actions->FrontCoverFilename; });
+  TActionDataModule::TAlbumPictureType answer = TActionDataModule::aptThumbnail;
+  QList<bool> offered;
+  Actions->SetAlbumPictureChoice([&](bool AOriginalExists, std::function<void(TActionDataModule::TAlbumPictureType)> AChosen) {
+    offered << AOriginalExists;
+    AChosen(answer);
+  });
+
+  Actions->FrontCoverFilename = QStringLiteral("stale.jpg");
+  Actions->SaveAlbumPictureToTags(7);
+  EXPECT_TRUE(applied.isEmpty());
+  EXPECT_TRUE(offered.isEmpty());
+  EXPECT_TRUE(Actions->FrontCoverFilename.isEmpty());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages[0], TTavrinTranslationEngine::GetInstance().MiscString(342));
+
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, TotalItems) VALUES (8, 'Gold', 'Other', 0)"));
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 7"), {JpegBytes(Qt::red)});
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 8"), {JpegBytes(Qt::blue)});
+  Actions->SaveAlbumPictureToTags(7);
+  Actions->SaveAlbumPictureToTags(8);
+  ASSERT_EQ(applied.size(), 2);
+  EXPECT_NE(applied[0], applied[1]);
+  for (const QString &file : applied) {
+    SCOPED_TRACE(file.toStdString());
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir::cleanPath(TempFolder()));
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("Gold")));
+    EXPECT_TRUE(file.endsWith(QStringLiteral(".jpg")));
+    QByteArray out;
+    RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file}, &out);
+    EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("JPEG 40x40"));
+  }
+  EXPECT_EQ(offered, (QList<bool>{false, false}));
+
+  const QString original = Picture(QStringLiteral("original.png"));
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ? WHERE Album_ID = 7"), {original});
+  answer = TActionDataModule::aptOriginal;
+  Actions->SaveAlbumPictureToTags(7);
+  ASSERT_EQ(applied.size(), 3);
+  EXPECT_EQ(applied[2], original);
+  EXPECT_EQ(offered.last(), true);
+  answer = TActionDataModule::aptUndefined;
+  Actions->SaveAlbumPictureToTags(7);
+  EXPECT_EQ(applied.size(), 3);
+  EXPECT_TRUE(Actions->FrontCoverFilename.isEmpty());
+}
+
+TEST_F(AlbumPictureCommandsTest, TheAlbumCommandHandsEveryFileOfItsAlbumsToTheWriterAtOnce)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, album_id) VALUES (71, 1, ?, 'b.mp3', 7)"),
+                {FMusic + QLatin1Char('/')});
+  QList<QList<QPair<QString, int>>> runs;
+  QStringList pictures;
+  Actions->SetFrontCoverWriter([&](const QList<QPair<QString, int>> &AFiles, const QString &APicture) {
+    runs << AFiles;
+    pictures << APicture;
+  });
+  Actions->FrontCoverFilename = FDir + QStringLiteral("/missing.jpg");
+  Actions->ApplyAlbumPictureToTags({7});
+  EXPECT_TRUE(runs.isEmpty());
+  Actions->FrontCoverFilename = Picture(QStringLiteral("front.jpg"));
+  Actions->ApplyAlbumPictureToTags({7, -1, 99});
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0], (QList<QPair<QString, int>>{{FMusic + QStringLiteral("/a.mp3"), 70}, {FMusic + QStringLiteral("/b.mp3"), 71}}));
+  EXPECT_EQ(pictures, QStringList{Actions->FrontCoverFilename});
+}
+
+// The album picture from the tags: the first file that has one gives it; an album that has a picture keeps it when
+// the settings say pictures are not taken from tags.
+TEST_F(AlbumPictureCommandsTest, TheAlbumPictureComesFromTheFirstTaggedFileAndAnExistingOneCanStay)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString bare = FMusic + QStringLiteral("/a.mp3"), tagged = FMusic + QStringLiteral("/b.mp3");
+  ASSERT_TRUE(MakeSilentMp3(bare));
+  ASSERT_TRUE(MakeSilentMp3(tagged));
+  const QString jpeg = FDir + QStringLiteral("/tag.jpg");
+  WriteAll(jpeg, JpegBytes(Qt::green));
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+                                                       "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', "
+                                                       "data=open(sys.argv[2], 'rb').read()))\nt.save()"),
+                                        tagged, jpeg}),
+            0);
+  const auto load = [this](const QStringList &AFiles, int AAlbum) {
+    bool answered = false, stored = false;
+    Actions->LoadAlbumPictureFromTags(AFiles, AAlbum, [&](bool AStored) {
+      answered = true;
+      stored = AStored;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    return stored;
+  };
+  EXPECT_FALSE(load({bare, tagged}, -1));
+  EXPECT_FALSE(load({bare}, 7));
+  EXPECT_EQ(StoredPicture(), QString());
+
+  DbSession().SetPictures_TagMode(potDoNotExtract);
+  EXPECT_TRUE(load({FDir + QStringLiteral("/gone.mp3"), bare, tagged}, 7));
+  const QByteArray first = FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 7")).toByteArray();
+  EXPECT_TRUE(StoredPicture().startsWith(QStringLiteral("JPEG "))) << StoredPicture().toStdString();
+  // Left in the temporary folder, the picture is no original of the album.
+  EXPECT_EQ(StoredPath(), QString());
+
+  // Another picture in the tags: kept out while pictures are not taken from tags, taken otherwise.
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+                                                       "t.delall('APIC')\nt.add(APIC(encoding=3, mime='image/png', type=3, "
+                                                       "desc='', data=open(sys.argv[2], 'rb').read()))\nt.save()"),
+                                        tagged, Picture(QStringLiteral("other.png"))}),
+            0);
+  EXPECT_FALSE(load({tagged}, 7));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 7")).toByteArray(), first);
+  DbSession().SetPictures_TagMode(potExtractToAlbumFolder);
+  EXPECT_TRUE(load({tagged}, 7));
+  EXPECT_NE(FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 7")).toByteArray(), first);
+  EXPECT_EQ(QFileInfo(StoredPath()).absolutePath(), FMusic);
+  EXPECT_TRUE(QFileInfo::exists(StoredPath()));
+  DbSession().SetPictures_TagMode(potUndefined);
 }
 
 } // namespace

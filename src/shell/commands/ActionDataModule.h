@@ -170,6 +170,34 @@ public:
   using TRemovePictureQuestion = std::function<void(std::function<void(bool AOk, bool ADatabaseOnly)>)>;
   void SetRemovePictureQuestion(TRemovePictureQuestion AQuestion) { FRemovePictureQuestion = std::move(AQuestion); }
 
+  // ---- the album picture and the files' tags (AlbumPictureCommands.cpp)
+  // Which picture "Save album picture to tags" writes: the original file or the stored (database) picture.
+  enum TAlbumPictureType { aptUndefined, aptOriginal, aptThumbnail };
+  // Asks which picture to write (the original offered only when AOriginalExists); aptUndefined is a cancel.
+  using TAlbumPictureChoice = std::function<void(bool AOriginalExists, std::function<void(TAlbumPictureType)>)>;
+  void SetAlbumPictureChoice(TAlbumPictureChoice AChoice) { FAlbumPictureChoice = std::move(AChoice); }
+  // Writes the album's picture as front cover into the selected files (through actApplyFrontCover): an album
+  // without a stored picture says so; the stored picture is first written as a JPEG file of its own in the
+  // private temporary folder.
+  void SaveAlbumPictureToTags(int AAlbumID);
+  // Writes FrontCoverFilename as front cover into every file of the albums, in one run of the tag writer.
+  void ApplyAlbumPictureToTags(const QList<int> &AAlbumIDs);
+  // The writer behind ApplyAlbumPictureToTags: the files (name, database id) and the picture; plugged in by the
+  // tag commands.
+  using TFrontCoverWriter = std::function<void(const QList<QPair<QString, int>> &AFiles, const QString &APicture)>;
+  void SetFrontCoverWriter(TFrontCoverWriter AWriter) { FFrontCoverWriter = std::move(AWriter); }
+  // The album's picture from the first of AFiles (in order) whose tags hold a front picture, placed by the
+  // picture manager's tag rules and stored, on a worker; an existing album picture stays when the settings say
+  // pictures are not taken from tags. ADone(stored) on the main thread.
+  void LoadAlbumPictureFromTags(const QStringList &AFiles, int AAlbumID, std::function<void(bool)> ADone = {});
+  // The same for "Load Album Picture from Tags": the album is that of the file that gave the picture (its index
+  // in AFiles), answered by AAlbumOf (-1 ends: a cancelled choice); with ANotify the views hear of the new picture.
+  using TAlbumOfFile = std::function<void(int AIndex, std::function<void(int AAlbumID)> AAlbum)>;
+  void LoadAlbumPictureFromTags(const QStringList &AFiles, TAlbumOfFile AAlbumOf, bool ANotify,
+                                std::function<void(bool)> ADone = {});
+  // The album of that name when exactly one exists, else -1.
+  static int AlbumIDByName(const QString &AAlbumName);
+
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);
   void ShowNotAvailable(const QAction *AAction);
@@ -203,6 +231,8 @@ private:
   std::function<void(const QString &, int)> FPlaySubtrack;
   TPictureFileChooser FPictureFileChooser;
   TRemovePictureQuestion FRemovePictureQuestion;
+  TAlbumPictureChoice FAlbumPictureChoice;
+  TFrontCoverWriter FFrontCoverWriter;
   void OpenOriginalPicture(int AAlbumID, const QString &AOrgPicture, bool AEdit);
   // The placed picture stored on a worker, then the notifications.
   void StoreAlbumPicture(const TAlbumPictureRequest &ARequest, const QString &AFile, TAlbumPictureDone ADone);

@@ -15,8 +15,10 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/UserFolders.h"
+#include "platform/ado/AdoRow.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/shell/Shell.h"
+#include "tags/QWJAudioFile.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <memory>
@@ -76,7 +80,222 @@ public:
   }
 };
 
+// The rows of a query on the main connection, each a list of its values.
+QList<QVariantList> PictureQueryRows(const QString &ASql, const QVariantList &AValues)
+{
+  QList<QVariantList> rows;
+  TDatabaseCommandHelper::CreateConnection()->ReadRows(ASql, AValues, [&rows](const TAdoRow &ARow) {
+    QVariantList values;
+    for (int i = 0; i < ARow.ColumnCount(); ++i)
+      values << ARow.Value(i);
+    rows << values;
+    return true;
+  });
+  return rows;
+}
+
+// Which picture to write into the tags: a box of its own that does not wait.
+void AskAlbumPictureType(QWidget *AParent, bool AOriginalExists,
+                         std::function<void(TActionDataModule::TAlbumPictureType)> AAnswer)
+{
+  auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Album Picture"),
+                              QStringLiteral("Which picture should be written into the tags?"), QMessageBox::Cancel,
+                              AParent);
+  box->setObjectName(QStringLiteral("SelectAlbumPictureForm"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton *original = nullptr;
+  if (AOriginalExists) {
+    original = box->addButton(QStringLiteral("Original picture"), QMessageBox::AcceptRole);
+    original->setObjectName(QStringLiteral("OriginalButton"));
+  }
+  QPushButton *stored = box->addButton(QStringLiteral("Picture in the library"), QMessageBox::AcceptRole);
+  stored->setObjectName(QStringLiteral("ThumbnailButton"));
+  box->setDefaultButton(original ? original : stored);
+  TranslateComponents(box);
+  QObject::connect(box, &QMessageBox::finished, box, [box, original, stored, AAnswer] {
+    const QAbstractButton *clicked = box->clickedButton();
+    AAnswer(clicked && clicked == original  ? TActionDataModule::aptOriginal
+            : clicked && clicked == stored ? TActionDataModule::aptThumbnail
+                                           : TActionDataModule::aptUndefined);
+  });
+  box->open();
+}
+
+// The album's stored picture (a JPEG) as a file of its own in the private temporary folder, named after the album
+// with its real type; empty when it cannot be written.
+QString WriteStoredPicture(const QByteArray &AJpeg, const QString &AAlbumName)
+{
+  QString stem;
+  for (const QChar c : AAlbumName.left(60))
+    stem += c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ? c : QLatin1Char('_');
+  QTemporaryFile file(QDir(TempFolder()).filePath(stem.trimmed() + QStringLiteral("_XXXXXX.jpg")));
+  file.setAutoRemove(false);
+  if (!file.open() || file.write(AJpeg) != AJpeg.size()) {
+    file.remove();
+    return QString();
+  }
+  return file.fileName();
+}
+
 } // namespace
+
+void TActionDataModule::SaveAlbumPictureToTags(int AAlbumID)
+{
+  FrontCoverFilename.clear();
+  if (AAlbumID == -1 || !CommandAllowed(false))
+    return;
+  const QList<QVariantList> rows = PictureQueryRows(
+      QStringLiteral("SELECT AlbumPicture, AlbumName, AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {AAlbumID});
+  const QVariantList row = rows.value(0);
+  const QByteArray jpeg = row.isEmpty() ? QByteArray() : row[0].toByteArray();
+  if (jpeg.isEmpty()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(342), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  const QString albumName = row[1].toString();
+  const QString original = row[2].toString();
+  const QPointer<TActionDataModule> self(this);
+  const auto chosen = [self, jpeg, albumName, original](TAlbumPictureType AType) {
+    if (!self)
+      return;
+    QString file;
+    if (AType == aptOriginal)
+      file = original;
+    else if (AType == aptThumbnail)
+      file = WriteStoredPicture(jpeg, albumName);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+      return;
+    self->FrontCoverFilename = file;
+    self->actApplyFrontCover->trigger();
+  };
+  const bool originalExists = !original.isEmpty() && QFileInfo(original).isFile();
+  if (FAlbumPictureChoice)
+    FAlbumPictureChoice(originalExists, chosen);
+  else
+    AskAlbumPictureType(FOwner, originalExists, chosen);
+}
+
+void TActionDataModule::ApplyAlbumPictureToTags(const QList<int> &AAlbumIDs)
+{
+  if (!FFrontCoverWriter || FrontCoverFilename.isEmpty() || !QFileInfo(FrontCoverFilename).isFile())
+    return;
+  QList<QPair<QString, int>> files;
+  for (const int album : AAlbumIDs) {
+    if (album == -1)
+      continue;
+    const auto rows = PictureQueryRows(
+        QStringLiteral("SELECT path, filename, Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY path, filename"),
+        {album});
+    for (const QVariantList &r : rows)
+      files.append({paths::WithTrailingSlash(r[0].toString()) + r[1].toString(), r[2].toInt()});
+  }
+  if (!files.isEmpty())
+    FFrontCoverWriter(files, FrontCoverFilename);
+}
+
+void TActionDataModule::LoadAlbumPictureFromTags(const QStringList &AFiles, int AAlbumID, std::function<void(bool)> ADone)
+{
+  if (AAlbumID == -1) {
+    if (ADone)
+      ADone(false);
+    return;
+  }
+  LoadAlbumPictureFromTags(
+      AFiles, [AAlbumID](int, std::function<void(int)> AAlbum) { AAlbum(AAlbumID); }, false, std::move(ADone));
+}
+
+void TActionDataModule::LoadAlbumPictureFromTags(const QStringList &AFiles, TAlbumOfFile AAlbumOf, bool ANotify,
+                                                 std::function<void(bool)> ADone)
+{
+  const auto done = [ADone](bool AStored) {
+    if (ADone)
+      ADone(AStored);
+  };
+  if (AFiles.isEmpty()) {
+    done(false);
+    return;
+  }
+  const bool overwrite = TTavrinSession::GetInstance()->Pictures_TagMode() != potDoNotExtract;
+  const QColor background = WindowBackgroundColour();
+  // The tags are read on a worker: the first file with a front picture gives it.
+  QThreadPool::globalInstance()->start([AFiles, AAlbumOf, ANotify, overwrite, background, done] {
+    QString extracted;
+    int index = -1;
+    for (int i = 0; i < AFiles.size() && extracted.isEmpty(); ++i) {
+      const QString &f = AFiles[i];
+      try {
+        if (!QFileInfo(f).isFile())
+          continue;
+        TQWJAudioFile audio;
+        if (!audio.LoadFromFile(f))
+          continue;
+        extracted = audio.ExtractOptimalFrontPicture();
+        if (!extracted.isEmpty() && QFileInfo(extracted).isFile())
+          index = i;
+        else
+          extracted.clear();
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("LoadAlbumPictureFromTags: %1: %2").arg(f, QString::fromUtf8(e.what())), elWarning);
+      }
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [extracted, index, AAlbumOf, ANotify, overwrite, background, done] {
+          if (extracted.isEmpty()) {
+            done(false);
+            return;
+          }
+          AAlbumOf(index, [extracted, ANotify, overwrite, background, done](int AAlbumID) {
+            const QVariantList album =
+                AAlbumID == -1 ? QVariantList()
+                               : PictureQueryRows(QStringLiteral("SELECT AlbumName, AlbumArtist FROM tblAlbums WHERE Album_ID = ?"),
+                                                  {AAlbumID})
+                                     .value(0);
+            bool error = false;
+            const QString placed =
+                album.isEmpty() ? QString()
+                                : TPictureManager::CopyPictureFromAdd(extracted, album[1].toString(), album[0].toString(),
+                                                                      AlbumFolder(AAlbumID), error);
+            if (album.isEmpty() || error) {
+              QFile::remove(extracted);
+              done(false);
+              return;
+            }
+            // A picture left in the temporary folder is stored without a path: the file goes afterwards.
+            const bool keptFile = placed != extracted;
+            QThreadPool::globalInstance()->start([placed, extracted, keptFile, AAlbumID, ANotify, overwrite, background, done] {
+              TAlbumPictureStore result = TAlbumPictureStore::Failed;
+              try {
+                TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+                result = StoreAlbumPictureFile(*con, placed, AAlbumID, overwrite, keptFile, background);
+              } catch (const std::exception &e) {
+                AddToLog(QStringLiteral("LoadAlbumPictureFromTags: %1").arg(QString::fromUtf8(e.what())), elError);
+              }
+              QFile::remove(extracted);
+              QMetaObject::invokeMethod(
+                  qApp,
+                  [done, result, ANotify, AAlbumID] {
+                    const bool stored = result == TAlbumPictureStore::Stored;
+                    if (stored && ANotify) {
+                      ThumbnailUpdateNotification(AAlbumID, false, false);
+                      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+                    }
+                    done(stored);
+                  },
+                  Qt::QueuedConnection);
+            });
+          });
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+int TActionDataModule::AlbumIDByName(const QString &AAlbumName)
+{
+  const QList<QVariantList> rows =
+      PictureQueryRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?"), {AAlbumName});
+  return rows.size() == 1 ? rows[0].value(0).toInt() : -1;
+}
 
 QString TActionDataModule::OriginalPictureOf(int AAlbumID, const QString &AOrgPicture)
 {

@@ -78,7 +78,7 @@ QString TQWJID3v2AttachedPictureField::FileExtension() const
 void TQWJID3v2AttachedPictureField::SetMIMETypeFromExtension(const QString &AExtension)
 {
   struct Row { const char *Extension, *Mime; };
-  static const Row rows[] = {{"jpeg", "image/jpeg"}, {"jpg", "image/jpg"}, {"bmp", "image/bitmap"},
+  static const Row rows[] = {{"jpeg", "image/jpeg"}, {"jpg", "image/jpeg"}, {"bmp", "image/bitmap"},
                              {"png", "image/png"},   {"gif", "image/gif"}, {"ico", "image/ico"}};
   for (const auto &row : rows)
     if (AExtension == QLatin1String(row.Extension))
@@ -238,8 +238,14 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
     name = AGUIDName ? NewGuid() : QStringLiteral("No Description. (Index %1)").arg(AIndex + 1);
   name = TQWJAudioFileHelper::RenameFileRemoveIllegalChars(name).trimmed();
   for (QChar &c : name)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('"'))
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('"') ||
+        c.unicode() < 0x20 || c.unicode() == 0x7F)
       c = QLatin1Char('_');
+  // The description comes from the file: one name component of a length the file system takes.
+  if (name.size() > 120)
+    name = name.left(name.at(119).isHighSurrogate() ? 119 : 120).trimmed();
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    name = QStringLiteral("No Description. (Index %1)").arg(AIndex + 1);
   const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, QLatin1Char('.') + FileExtension(), APrefix);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
