@@ -509,10 +509,16 @@ TEST_P(SyncWorker, RereadFilesGiveTheirAlbumsPicturesFromTagsOrFolders)
     EXPECT_EQ(albumPicturePath("Kept").toString(), kept);
     EXPECT_TRUE(albumPicture("None").isEmpty());
     EXPECT_FALSE(TAlbumPictureCacheManager::GetInstance().Contains(album("None")));
-    // The covers taken out of the tags into temporary files are gone.
+    // The covers taken out of the tags into temporary files are gone. The temporary folder is shared with the
+    // other test programs running meanwhile: a file of theirs that goes between the listing and the reading is
+    // none of this run's.
     const QByteArray coverBytes = ReadAll(cover);
-    for (const QString &f : QDir(TagSettings::TempPath()).entryList(QDir::Files))
-      EXPECT_NE(ReadAll(TagSettings::TempPath() + QLatin1Char('/') + f), coverBytes) << f.toStdString();
+    for (const QString &f : QDir(TagSettings::TempPath()).entryList(QDir::Files)) {
+      QFile file(TagSettings::TempPath() + QLatin1Char('/') + f);
+      if (file.open(QIODevice::ReadOnly)) {
+        EXPECT_NE(file.readAll(), coverBytes) << f.toStdString();
+      }
+    }
   }
   TTavrinSession::GetInstance()->SetPictures_TagMode(mode);
   TTavrinSession::GetInstance()->SetOverwriteExistsingAlbumPictures(overwrite);
