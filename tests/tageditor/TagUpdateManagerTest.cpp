@@ -378,6 +378,8 @@ TEST_P(TagUpdateManagers, OneFailingFileOfThreeIsReportedAndTheOthersWritten)
   const QStringList files = {Copy(QStringLiteral("mp3"), QStringLiteral("one")),
                              Copy(QStringLiteral("mp3"), QStringLiteral("bad")),
                              Copy(QStringLiteral("mp3"), QStringLiteral("three"))};
+  // A temporary folder of this run's own: the shared one is written by the test programs running meanwhile.
+  ASSERT_FALSE(MakeTempFolderBelow(MakeTempDir(QStringLiteral("caches"))).isEmpty());
   const auto caches = [] { return QDir(TempFolder()).entryList({QStringLiteral("*.ID32")}, QDir::Files).size(); };
   const qsizetype cachesBefore = caches();
   TagCacheWriters::Override(TCacheWriterKind::MPEG, [](const TCacheWriteJob &AJob) {
