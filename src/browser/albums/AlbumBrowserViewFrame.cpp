@@ -247,13 +247,8 @@ QAction *TAlbumBrowserViewFrame::Action(const QString &AName) const
 
 void TAlbumBrowserViewFrame::BuildCommandMenus()
 {
-  const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, auto AHandler) {
-    auto *action = new QAction(ACaption, this);
-    action->setObjectName(QLatin1String(AName));
-    connect(action, &QAction::triggered, this, AHandler);
-    FActions << action;
-    AMenu->addAction(action);
-    return action;
+  const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, std::function<void()> AHandler) {
+    return AddViewCommand(this, FActions, AMenu, AName, ACaption, std::move(AHandler));
   };
   QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
   queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));

@@ -1,3 +1,4 @@
+#include "browser/frame/MenuItems.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
@@ -165,13 +166,8 @@ QAction *TArtistBrowserFrame::Action(const QString &AName) const
 
 void TArtistBrowserFrame::BuildMenus()
 {
-  const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, auto AHandler) {
-    auto *action = new QAction(ACaption, this);
-    action->setObjectName(QLatin1String(AName));
-    connect(action, &QAction::triggered, this, AHandler);
-    FActions << action;
-    AMenu->addAction(action);
-    return action;
+  const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, std::function<void()> AHandler) {
+    return AddViewCommand(this, FActions, AMenu, AName, ACaption, std::move(AHandler));
   };
   QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
   queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));

@@ -36,6 +36,17 @@ void TEmptyMenuItem::Update()
   FItem->setVisible(!any);
 }
 
+QAction *AddViewCommand(QObject *AOwner, QList<QAction *> &AList, QMenu *AMenu, const char *AName,
+                        const QString &ACaption, std::function<void()> AHandler)
+{
+  auto *action = new QAction(ACaption, AOwner);
+  action->setObjectName(QLatin1String(AName));
+  QObject::connect(action, &QAction::triggered, AOwner, std::move(AHandler));
+  AList << action;
+  AMenu->addAction(action);
+  return action;
+}
+
 QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACaption)
 {
   auto *item = new QAction(ACaption, AOwner);

@@ -46,6 +46,11 @@ private:
   QAction *FItem;
 };
 
+// A view's own command: an action named AName with ACaption, owned by AOwner, running AHandler, kept in AList and
+// added to AMenu. Answers the action.
+QAction *AddViewCommand(QObject *AOwner, QList<QAction *> &AList, QMenu *AMenu, const char *AName,
+                        const QString &ACaption, std::function<void()> AHandler);
+
 // A menu item with a caption of its own that runs a command and follows its state (enabled, visible, key, icon).
 QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACaption);
 
