@@ -146,8 +146,14 @@ TEST_F(BrowserFrameOnDisplayTest, ViewKeysPanelsAndWidthsSurviveSigtermAndRestar
   };
   ASSERT_TRUE(move(edgeX - 1) && move(edgeX));
   ASSERT_TRUE(Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}).has_value());
-  for (int step = 10; step <= 100; step += 10)
+  for (int step = 10; step <= 90; step += 10)
     ASSERT_TRUE(move(edgeX + step));
+  // The window applies a separator's move on its next turn of the event loop and drops a move still pending when
+  // the button comes up; the last steps are small and given time, so a busy machine loses at most a few pixels.
+  ASSERT_TRUE(move(edgeX + 96));
+  QTest::qWait(300);
+  ASSERT_TRUE(move(edgeX + 100));
+  QTest::qWait(500);
   ASSERT_TRUE(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}).has_value());
 
   const QByteArray keep = qgetenv("TAVRIN_SCREENSHOT_TO");
