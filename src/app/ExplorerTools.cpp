@@ -3,7 +3,10 @@
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "playlists/views/PlaylistExport.h"
+#include "database/DatabaseConnection.h"
+#include "tageditor/FavouriteCommands.h"
 #include "tageditor/RemoveTracks.h"
+#include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tags/ToolFileList.h"
@@ -53,6 +56,31 @@ QStringList TExplorerTools::RemoveTracks(const QList<QPair<QString, int>> &ATrac
     return all;
   }
   return RemoveTracksFromLibrary(ATracks, AKeepFiles, *module, *connection).NotTrashed;
+}
+
+bool TExplorerTools::ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles)
+{
+  if (AFiles.Count() == 0)
+    return false;
+  TSelectionJobChecks &jobs = SelectionJobChecks();
+  for (int i = 0; i < AFiles.Count(); ++i)
+    if (jobs.FileIsInJobList(AFiles.GetFilename(i)))
+      return false;
+  auto list = std::make_unique<TToolFileList>();
+  list->AddFrom(AFiles);
+  auto *run = new TTagFieldCommand(std::move(list), AValue, AType, TDatabaseConnection::ActiveConnectionParams(), MMDM(),
+                                   QApplication::activeWindow());
+  run->Start();
+  return true;
+}
+
+void TExplorerTools::RenameArtist(const QString &AArtist, int AArtistID)
+{
+  TRenameArtistServices services;
+  services.Params = TDatabaseConnection::ActiveConnectionParams();
+  services.Module = MMDM();
+  services.Owner = QApplication::activeWindow();
+  tavrin::RenameArtist(AArtist, AArtistID, services);
 }
 
 void RegisterExplorerTools() { TExplorerNodeCommands::SetTools(std::make_shared<TExplorerTools>()); }

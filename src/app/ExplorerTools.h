@@ -14,6 +14,8 @@ public:
   bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override;
   void ExportPlaylist(const TSQLCondition &AStatement) override;
   QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override;
+  bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) override;
+  void RenameArtist(const QString &AArtist, int AArtistID) override;
 };
 
 // Registers the program's tools for the explorer.

@@ -109,7 +109,7 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
   ASSERT_TRUE(run->WaitForJournal(listed)) << run->JournalText().right(3000).toStdString();
 
   // The first tile's pop-up menu: Artist view tools, Grouping...
-  ASSERT_TRUE(PopupCommand(*run, window, 150, 190, 5));
+  ASSERT_TRUE(PopupCommand(*run, window, 150, 190, 8));
   ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Artist Grouping$")).isEmpty()) << WindowNames(*run).toStdString();
   // "Artist (First Letter)", ascending, OK.
   ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("Up"), QStringLiteral("space"),
@@ -131,7 +131,7 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
       continue;
     ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
     ASSERT_TRUE(Keys({tiles[i].ToEnd ? QStringLiteral("End") : QStringLiteral("Home")}));
-    ASSERT_TRUE(PopupCommand(*run, window, 150, tiles[i].Y, 2));
+    ASSERT_TRUE(PopupCommand(*run, window, 150, tiles[i].Y, 4));
     ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Add/Update Artist Picture$")).isEmpty())
         << WindowNames(*run).toStdString();
     ASSERT_TRUE(Type(music.filePath(QStringLiteral("%1.png").arg(QLatin1String(artists[i].Artist)))));

@@ -12,6 +12,10 @@
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "browser/BrowserTestSupport.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
@@ -37,6 +41,7 @@
 #include <QUrl>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -433,6 +438,103 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
     EXPECT_FALSE(favourite(id)) << id;
   EXPECT_FALSE(view->GetSelectedItem()->IsFavourite);
   Glo()->Reg()->SetArtistBrowserShowChecks(false);
+}
+
+// The field changes the artist browser hands to the tag commands.
+class TArtistFieldRecorder : public IExplorerTools
+{
+public:
+  bool HasTool(TExplorerTool) const override { return true; }
+  bool OpenTool(TExplorerTool, const TToolFileList &) override { return true; }
+  void ExportPlaylist(const TSQLCondition &) override {}
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
+  bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) override
+  {
+    QList<qint64> ids;
+    for (int i = 0; i < AFiles.Count(); ++i)
+      ids << AFiles.GetDatabaseID(i);
+    Changes.push_back({AType, AValue, ids});
+    return true;
+  }
+  struct TChange
+  {
+    TTagChangeType Type;
+    QVariant Value;
+    QList<qint64> IDs;
+  };
+  std::vector<TChange> Changes;
+};
+
+TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
+{
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
+                                                   {QStringLiteral("0"), true, QStringLiteral("1"), true}));
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  auto recorder = std::make_shared<TArtistFieldRecorder>();
+  TExplorerNodeCommands::SetTools(recorder);
+  QStringList asked;
+  int answer = mrNo;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{answer, false};
+  });
+  const auto restore = qScopeGuard([] {
+    TExplorerNodeCommands::SetTools(nullptr);
+    SetMessageInterceptor({});
+    Glo()->Reg()->SetArtistBrowserShowChecks(false);
+  });
+
+  // The focused artist's tracks, then its album's, each value in the scale the tags keep; a sub-group gives none.
+  const QModelIndex abba = model.IndexOfArtist(1);
+  view->Tree()->setCurrentIndex(abba);
+  view->SetValueExecute(TArtistBrowserFrame::avRating, 8);
+  view->Tree()->expand(abba);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(abba) == 2; }, 5000));
+  const QModelIndex noType = model.index(0, 0, abba);
+  view->Tree()->expand(noType);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(noType) == 1; }, 5000));
+  view->Tree()->setCurrentIndex(model.index(0, 0, noType));  // Voulez-Vous
+  view->SetValueExecute(TArtistBrowserFrame::avReleaseType, 13);
+  view->Tree()->setCurrentIndex(noType);
+  view->SetValueExecute(TArtistBrowserFrame::avQuality, 3);
+  ASSERT_EQ(recorder->Changes.size(), 2u);
+  EXPECT_EQ(recorder->Changes[0].Type, tctRating);
+  EXPECT_EQ(recorder->Changes[0].Value.toInt(), 204);
+  EXPECT_EQ(recorder->Changes[0].IDs, FTracks[1]);
+  EXPECT_EQ(recorder->Changes[1].Type, tctReleaseType);
+  EXPECT_EQ(recorder->Changes[1].Value.toInt(), 13);
+  EXPECT_EQ(recorder->Changes[1].IDs, QList<qint64>{FTracks[1][2]});
+  EXPECT_TRUE(asked.isEmpty()) << "no question without checked artists";
+
+  // Checked artists: asked first; No stops, Yes writes every checked artist's tracks in tree order.
+  view->SelectArtists(TArtistBrowserFrame::asContaining, QStringLiteral("B"));
+  ASSERT_EQ(model.CheckedArtists(), (QList<int>{1, 2, 4, 3}));
+  view->SetValueExecute(TArtistBrowserFrame::avPopularity, 8);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("executed on the 4 selected artists"))) << qPrintable(asked[0]);
+  EXPECT_EQ(recorder->Changes.size(), 2u);
+  answer = mrYes;
+  view->SetValueExecute(TArtistBrowserFrame::avPopularity, 8);
+  ASSERT_EQ(recorder->Changes.size(), 3u);
+  EXPECT_EQ(recorder->Changes[2].Type, tctObscure);
+  EXPECT_EQ(recorder->Changes[2].Value.toInt(), int(TQWJClassHelper::UpsizeObscure(8)));
+  EXPECT_EQ(recorder->Changes[2].IDs, FTracks[1] + FTracks[2] + FTracks[4] + FTracks[3]);
+  view->SelectArtists(TArtistBrowserFrame::asNone);
+
+  // Tracks dragged onto Björk's tile take her name; a file the library does not hold is left out, and a drop
+  // beside the tiles changes nothing.
+  const QString abcFile = QStringLiteral("/music/") +
+      FCon->Scalar(QStringLiteral("SELECT filename FROM tblDetail WHERE Detail_ID = ?"), {FTracks[2][0]}).toString();
+  const QRect bjork = view->Tree()->visualRect(model.IndexOfArtist(4));
+  EXPECT_TRUE(view->DropTracks(bjork.center(), {abcFile, QStringLiteral("/elsewhere/x.mp3")}));
+  ASSERT_EQ(recorder->Changes.size(), 4u);
+  EXPECT_EQ(recorder->Changes[3].Type, tctArtist);
+  EXPECT_EQ(recorder->Changes[3].Value.toString(), QStringLiteral("Bj\u00f6rk"));
+  EXPECT_EQ(recorder->Changes[3].IDs, FTracks[2]);
+  EXPECT_FALSE(view->DropTracks(QPoint(5, view->Tree()->viewport()->height() - 2), {abcFile}));
+  EXPECT_FALSE(view->DropTracks(bjork.center(), {QStringLiteral("/elsewhere/x.mp3")}));
+  EXPECT_EQ(recorder->Changes.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -207,6 +207,8 @@ TEST_F(FormsTest, DontShowAgainKeepsOnlyTheDefaultAnswer)
   EXPECT_EQ(ask(), mrYes);
   EXPECT_EQ(ask(), mrYes);
   EXPECT_EQ(shown, 3) << "Yes with the tick is remembered";
+  EXPECT_TRUE(DSAConfirm(msg, QStringLiteral("Go On"))) << "the kept Yes is a Yes";
+  EXPECT_EQ(shown, 3);
   EXPECT_FALSE(DSAIdentsGetState(DSADefaultStorage(), QStringLiteral("Go On")));
   // The settings dialog's "Restore Warnings" deletes the key.
   {

@@ -24,9 +24,16 @@
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/forms/MessageBoxes.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
+#include "core/global/Z9GlobalNames.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "foundation/Paths.h"
+#include "shell/commands/CrossNavigationMenus.h"
+#include "tags/ToolFileList.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -169,11 +176,70 @@ void TArtistBrowserFrame::BuildMenus()
   const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, std::function<void()> AHandler) {
     return AddViewCommand(this, FActions, AMenu, AName, ACaption, std::move(AHandler));
   };
-  QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
-  queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));
-  make(queue, "PlayArtistAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueFocused(aekAndPlay); });
-  make(queue, "EnqueueNextArtistAction", QStringLiteral("Enqueue Next"), [this] { EnqueueFocused(aekNext); });
-  make(queue, "EnqueueLastArtistAction", QStringLiteral("Enqueue Last"), [this] { EnqueueFocused(aekLast); });
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  // A command of the command module under a caption of this menu; left out when the program has no such module.
+  const auto command = [this, actions](QMenu *AMenu, QAction *ACommand, const QString &ACaption = QString()) {
+    if (actions && ACommand)
+      AMenu->addAction(MenuCommandProxy(this, ACommand, ACaption.isEmpty() ? ACommand->text() : ACaption));
+  };
+  QMenu *edit = FPopupMenu->addMenu(QStringLiteral("Edit"));
+  edit->setObjectName(QStringLiteral("EditTBXSubmenuItem"));
+  if (actions) {
+    command(edit, actions->FileListTaggerAction, tr.MiscString(511));
+    command(edit, actions->TagEditorAction, tr.MiscString(512));
+    command(edit, actions->FN2TAction);
+  }
+  QAction *information = make(edit, "ArtistInformationAction", QStringLiteral("Artist Information..."), [this] {
+    if (TActionDataModule *module = TActionDataModule::Instance())
+      module->ShowNotAvailable(Action(QStringLiteral("ArtistInformationAction")));
+  });
+  information->setShortcut(QKeySequence(Qt::Key_F2));
+  information->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(information);
+  edit->addSeparator();
+  const std::tuple<const char *, const char *, const TValueItem *, size_t, TArtistValue> values[] = {
+      {"Rating", "ArtistRatingTBXSubmenuItem", kRatingItems, std::size(kRatingItems), avRating},
+      {"Release Type", "ArtistReleaseTypeTBXSubmenuItem", kReleaseTypeItems, std::size(kReleaseTypeItems),
+       avReleaseType},
+      {"Quality", "ArtistQualityTBXSubmenuItem", kQualityItems, std::size(kQualityItems), avQuality},
+      {"Popularity", "ArtistPopularityTBXSubmenuItem", kPopularityItems, std::size(kPopularityItems), avPopularity},
+  };
+  for (const auto &[caption, name, items, count, kind] : values) {
+    QMenu *menu = edit->addMenu(QLatin1String(caption));
+    menu->setObjectName(QLatin1String(name));
+    FValueMenus << menu;
+    AddValueItems(menu, QLatin1String(name), items, count, [this, kind = kind](int ATag) { SetValueExecute(kind, ATag); });
+  }
+  edit->addSeparator();
+  QMenu *favourites = edit->addMenu(QStringLiteral("Favourites"));
+  favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
+  make(favourites, "AddFavouriteArtistAction", QStringLiteral("Add Artist"), [this] { SetFavourite(true); });
+  make(favourites, "RemoveFavouriteArtistAction", QStringLiteral("Remove Artist"), [this] { SetFavourite(false); });
+
+  QMenu *toolsMenu = FPopupMenu->addMenu(QStringLiteral("Tools"));
+  toolsMenu->setObjectName(QStringLiteral("ToolsTBXSubmenuItem"));
+  if (actions) {
+    command(toolsMenu, actions->actFRWizard);
+    command(toolsMenu, actions->actCDBWizard);
+    QMenu *convert = toolsMenu->addMenu(QStringLiteral("Convert to"));
+    convert->setObjectName(QStringLiteral("ConvertToTBXSubmenuItem"));
+    for (QAction *a : {actions->TranscodeMP3Action, actions->TranscodeFLACAction, actions->TranscodeOggAction,
+                       actions->TranscodeWAVAction})
+      command(convert, a);
+    command(toolsMenu, actions->actMPEGAnalyzer);
+  }
+  new TEmptyMenuItem(toolsMenu);
+
+  // The download windows are not part of the program yet: both entries say so.
+  QMenu *download = FPopupMenu->addMenu(QStringLiteral("Download"));
+  download->setObjectName(QStringLiteral("DownloadTBXSubmenuItem"));
+  for (const auto &[name, caption] : {std::pair{"DownloadArtistPictureAction", "Artist picture..."},
+                                      std::pair{"DownloadArtistInformationAction", "Artist information..."}})
+    make(download, name, QLatin1String(caption), [this, name = name] {
+      if (TActionDataModule *module = TActionDataModule::Instance())
+        module->ShowNotAvailable(Action(QLatin1String(name)));
+    });
   QMenu *pictures = FPopupMenu->addMenu(QStringLiteral("Pictures"));
   pictures->setObjectName(QStringLiteral("PicturesTBXSubmenuItem"));
   make(pictures, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureExecute(); });
@@ -195,10 +261,13 @@ void TArtistBrowserFrame::BuildMenus()
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
   })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
-  QMenu *favourites = FPopupMenu->addMenu(QStringLiteral("Favourites"));
-  favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
-  make(favourites, "AddFavouriteArtistAction", QStringLiteral("Add Artist"), [this] { SetFavourite(true); });
-  make(favourites, "RemoveFavouriteArtistAction", QStringLiteral("Remove Artist"), [this] { SetFavourite(false); });
+  QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
+  queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));
+  make(queue, "PlayArtistAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueFocused(aekAndPlay); });
+  make(queue, "EnqueueNextArtistAction", QStringLiteral("Enqueue Next"), [this] { EnqueueFocused(aekNext); });
+  make(queue, "EnqueueLastArtistAction", QStringLiteral("Enqueue Last"), [this] { EnqueueFocused(aekLast); });
+  if (actions)
+    FPopupMenu->addMenu(actions->CrossNavigation().Root(cnmArtistView));
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
   make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectArtists(asAll); });
@@ -250,6 +319,13 @@ void TArtistBrowserFrame::BuildMenus()
   tools->addSeparator();
   make(tools, "MarkAsArtistAction", QStringLiteral("Mark as \"Artist\""), [this] { MarkFocused(true); });
   make(tools, "MarkAsGroupAction", QStringLiteral("Mark as \"Group\""), [this] { MarkFocused(false); });
+  make(tools, "RenameArtistAction", QStringLiteral("Rename Artist"), [this] {
+    const TArtistDBItem *item = GetSelectedItem();
+    if (!item)
+      return;
+    if (IExplorerTools *tools = TExplorerNodeCommands::Tools())
+      tools->RenameArtist(item->ArtistName, item->ArtistID);
+  });
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindArtistAction", QStringLiteral("Find Artist"), [this] {
     QString text;
@@ -263,13 +339,6 @@ void TArtistBrowserFrame::BuildMenus()
   addAction(find);
   make(FPopupMenu, "BrowseSelectedArtistsAction", QStringLiteral("Browse Selected Artists"),
        [this] { BrowseSelectedArtists(); });
-  QAction *information = make(FPopupMenu, "ArtistInformationAction", QStringLiteral("Artist Information..."), [this] {
-    if (TActionDataModule *actions = TActionDataModule::Instance())
-      actions->ShowNotAvailable(Action(QStringLiteral("ArtistInformationAction")));
-  });
-  information->setShortcut(QKeySequence(Qt::Key_F2));
-  information->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(information);
   QAction *refresh = make(FPopupMenu, "RefreshArtistsAction", QStringLiteral("Refresh"), [this] {
     FDoRebuildList = true;
     RefreshAction();
@@ -284,7 +353,8 @@ void TArtistBrowserFrame::BuildMenus()
       a->setChecked(true);
     const TArtistDBItem *artist = GetSelectedItem();
     for (const char *name : {"ArtistInformationAction", "AddPictureAction", "RemovePictureAction", "MarkAsArtistAction",
-                             "MarkAsGroupAction", "SavePictureToTagsAction"})
+                             "MarkAsGroupAction", "SavePictureToTagsAction", "RenameArtistAction",
+                             "DownloadArtistPictureAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr);
     for (const char *name : {"AddFavouriteArtistAction", "RemoveFavouriteArtistAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr || FModel->AnyChecked());
@@ -295,6 +365,11 @@ void TArtistBrowserFrame::BuildMenus()
     for (const char *name : {"PlayArtistAction", "EnqueueNextArtistAction", "EnqueueLastArtistAction"})
       Action(QLatin1String(name))->setEnabled(node || FModel->AnyChecked());
     Action(QStringLiteral("BrowseSelectedArtistsAction"))->setEnabled(FModel->ChecksShown());
+    const TArtistNodeData *focused = FModel->Node(FTree->currentIndex());
+    const bool valued = focused && (focused->Kind == ankArtist || focused->Kind == ankAlbum);
+    if (focused)
+      for (QMenu *menu : FValueMenus)
+        menu->setEnabled(valued);
   });
 }
 
@@ -746,6 +821,111 @@ void TArtistBrowserFrame::EnqueueFocused(int AKind)
                        [this, focused] { return NodeDetailIDs(focused); });
 }
 
+// ---- value commands and the files of the commands
+
+bool TArtistBrowserFrame::ConfirmMultiArtistCommand() const
+{
+  const QString text = QStringLiteral("The selected command will be \rexecuted on the %1 selected artists.\r\rWould you "
+                                      "like to continue?")
+                           .arg(FModel->CheckedArtists().size());
+  return DSAConfirm(text, QStringLiteral("Artist Browser Multi Mode Operation"));
+}
+
+void TArtistBrowserFrame::ReadNodeFiles(const QModelIndex &AIndex, TToolFileList &AFiles) const
+{
+  const TArtistNodeData *node = FModel->Node(AIndex);
+  const TArtistDBItem *artist = FModel->Artist(AIndex);
+  if (!node || !artist || (node->Kind != ankArtist && node->Kind != ankAlbum))
+    return;
+  // The artist's own tracks (not subtracks), on the album for an album node.
+  TSQLCondition sql(QStringLiteral("SELECT tblDetail.Detail_ID, tblDetail.path, tblDetail.filename FROM tblArtist_x_Detail "
+                                   "INNER JOIN tblDetail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID "
+                                   "WHERE (tblArtist_x_Detail.Artist_ID = ?) AND (tblDetail.Parent_Detail_ID IS NULL)"),
+                    {artist->ArtistID});
+  if (node->Kind == ankAlbum)
+    sql += TSQLCondition(QStringLiteral(" AND (tblDetail.Album_ID = ?)"), {node->Key});
+  sql += QStringLiteral(" ORDER BY tblDetail.Detail_ID");
+  try {
+    TConnectionLease con = FDataModule->Connection();
+    con->ReadRows(sql.SQL, sql.Values, [&AFiles](const TAdoRow &ARow) {
+      const QString file = paths::Join(ARow.Text(1), ARow.Text(2));
+      const int id = int(ARow.Int64(0));
+      if (!AFiles.ContainsFile(file, id))
+        AFiles.AddFile(file, id, false);
+      return true;
+    });
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.ReadNodeFiles: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+}
+
+void TArtistBrowserFrame::CommandFiles(TToolFileList &AFiles) const
+{
+  if (FModel->AnyChecked()) {
+    for (const int id : FModel->CheckedArtists())
+      ReadNodeFiles(FModel->IndexOfArtist(id), AFiles);
+    return;
+  }
+  ReadNodeFiles(FTree->currentIndex(), AFiles);
+}
+
+void TArtistBrowserFrame::SetValueExecute(TArtistValue AKind, int ATag)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(false))
+    return;
+  if (FModel->AnyChecked() && !ConfirmMultiArtistCommand())
+    return;
+  TToolFileList files;
+  CommandFiles(files);
+  if (files.Count() == 0)
+    return;
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (!tools) {
+    if (actions)
+      actions->ShowNotAvailable(actions->SetRatingAction);
+    return;
+  }
+  switch (AKind) {
+  case avRating: tools->ChangeField(tctRating, int(TQWJClassHelper::UpsizeRating(uint8_t(ATag))), files); break;
+  case avReleaseType:
+    tools->ChangeField(tctReleaseType, int(TZ9GlobalNames::GetReleaseTypeByImageIndex(ATag)), files);
+    break;
+  case avQuality: tools->ChangeField(tctQuality, ATag, files); break;
+  case avPopularity: tools->ChangeField(tctObscure, int(TQWJClassHelper::UpsizeObscure(uint8_t(ATag))), files); break;
+  }
+}
+
+bool TArtistBrowserFrame::DropTracks(const QPoint &AViewportPoint, const QStringList &AFiles)
+{
+  const QModelIndex at = FTree->indexAt(AViewportPoint);
+  const TArtistNodeData *node = FModel->Node(at);
+  const TArtistDBItem *artist = FModel->Artist(at);
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (!node || node->Kind != ankArtist || !artist || AFiles.isEmpty() || !tools)
+    return false;
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(false))
+    return false;
+  // The dragged tracks are the library's: their ids come with their names.
+  TToolFileList files;
+  try {
+    TConnectionLease con = FDataModule->Connection();
+    for (const QString &file : AFiles) {
+      const QVariant id =
+          con->Scalar(QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE path = ? AND filename = ? AND "
+                                     "Parent_Detail_ID IS NULL"),
+                      {paths::FolderOf(file), paths::NameOf(file)});
+      if (id.isValid() && !id.isNull())
+        files.AddFile(file, id.toInt(), false);
+    }
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.DropTracks: %1").arg(QString::fromUtf8(e.what())), elError);
+    return false;
+  }
+  return files.Count() > 0 && tools->ChangeField(tctArtist, artist->ArtistName, files);
+}
+
 // ---- hover commands
 
 void TArtistBrowserFrame::RunHoverCommand(int ACode)
@@ -1019,8 +1199,18 @@ bool TArtistBrowserFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
     case QEvent::Drop: {
       auto *drop = static_cast<QDropEvent *>(AEvent);
-      if (DropPicture(drop->position().toPoint(), *drop->mimeData()))
+      // Tracks dragged from a track list take the artist; anything else may be a picture for it.
+      const bool fromTrackList = qobject_cast<QAbstractItemView *>(drop->source()) && drop->source() != FTree;
+      if (fromTrackList) {
+        QStringList files;
+        for (const QUrl &url : drop->mimeData()->urls())
+          if (url.isLocalFile())
+            files << url.toLocalFile();
+        if (DropTracks(drop->position().toPoint(), files))
+          drop->acceptProposedAction();
+      } else if (DropPicture(drop->position().toPoint(), *drop->mimeData())) {
         drop->acceptProposedAction();
+      }
       return true;
     }
     default:

@@ -29,6 +29,7 @@ class TArtistHintWindow;
 class TArtistItemDelegate;
 class TArtistTreeModel;
 class TArtistViewDataModule;
+class TToolFileList;
 struct TArtistListRead;
 
 class TArtistBrowserFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
@@ -110,6 +111,19 @@ public:
   // The command of a hover icon's code (the artist browser's own, or the action module's tools).
   void RunHoverCommand(int ACode);
 
+  // ---- value commands ("Rating", "Release Type", "Quality", "Popularity" of the "Edit" menu)
+  enum TArtistValue { avRating, avReleaseType, avQuality, avPopularity };
+  // The value (the menu item's tag) written into the files of the checked artists, after the multi-artist
+  // question, or else of the focused artist or album node.
+  void SetValueExecute(TArtistValue AKind, int ATag);
+  // The files a command works on: each checked artist's tracks in tree order, or else the focused artist's
+  // (on its album for an album node); no files for other nodes.
+  void CommandFiles(TToolFileList &AFiles) const;
+  // Asked before a command runs on the checked artists (a don't-show-again box); true on Yes.
+  bool ConfirmMultiArtistCommand() const;
+  // Tracks of the library dragged from a track list onto an artist tile take that artist; false when none did.
+  bool DropTracks(const QPoint &AViewportPoint, const QStringList &AFiles);
+
   // ---- check boxes
   // The selection commands: check boxes shown (and kept on), then each artist checked as the command says.
   enum TArtistSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures, asStartingWith, asContaining };
@@ -153,6 +167,7 @@ private:
   TSQLCondition HandOverFilter() const;
   // After a picture was set: the filter applied again when it shows artists without pictures only, else a repaint.
   void RefilterOrRepaint();
+  void ReadNodeFiles(const QModelIndex &AIndex, TToolFileList &AFiles) const;
 
   TArtistViewDataModule *FDataModule;
   TBrowserDrawTree *FTree = nullptr;
@@ -162,6 +177,7 @@ private:
   QMenu *FPopupMenu = nullptr;
   TArtistHintWindow *FHint = nullptr;
   QList<QAction *> FActions;
+  QList<QMenu *> FValueMenus;
   TArtistBrowserTemplateRecord FActiveTemplate;
   int FStoredID = -1;
   bool FForceContentReload = false;

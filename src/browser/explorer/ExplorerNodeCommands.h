@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -50,6 +51,16 @@ public:
   // Removes the tracks (file and id) from the library, their files to the trash unless AKeepFiles; a file that
   // cannot go to the trash keeps its row. The files that stayed.
   virtual QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) = 0;
+  // Writes one field's value (a rating, release type, quality, popularity or artist, as the tag commands take
+  // them) into the files' tags and library rows behind the tag progress window; false when nothing started (no
+  // files, a file a running job holds, no tag commands in the program).
+  virtual bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles)
+  {
+    (void)AType, (void)AValue, (void)AFiles;
+    return false;
+  }
+  // "Rename Artist": the new name asked for, then the artist renamed in every track that has it alone.
+  virtual void RenameArtist(const QString &AArtist, int AArtistID) { (void)AArtist, (void)AArtistID; }
 };
 
 class TExplorerNodeCommands

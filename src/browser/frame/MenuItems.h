@@ -30,6 +30,11 @@ inline constexpr TValueItem kQualityItems[] = {{"Excellent", 5}, {"Very Good", 4
 inline constexpr TValueItem kPopularityItems[] = {
     {"Very Famous", 1}, {"Famous", 2},      {"Below Famous", 3},  {"Well Known", 4}, {"Below Well Known", 5}, {"Known", 6},
     {"Below Known", 7}, {"Obscure", 8},     {"Below Obscure", 9}, {"Unknown", 10},   {"No Popularity", 0}};
+// The release types by picture number, in the menus' order, the empty one last.
+inline constexpr TValueItem kReleaseTypeItems[] = {
+    {"Album", 2},       {"Anthology", 3},        {"Audio Book", 9}, {"Bootleg", 4}, {"Compilation", 8},
+    {"Digital", 13},    {"DVD", 12},             {"EP", 14},        {"Live Performance", 7}, {"Sampler", 5},
+    {"Single/Maxi", 1}, {"Sound Effects", 10}, {"Soundtrack", 6}, {"Video", 11},  {"No Releasetype", 0}};
 
 // A menu that has no items yet shows one disabled item that says so: an empty menu does not open at all, which
 // looks like a fault. The item hides as soon as the menu has an item of its own to show.

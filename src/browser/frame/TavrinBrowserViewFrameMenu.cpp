@@ -310,7 +310,7 @@ const TFrameActionRow kFrameActions[] = {
 };
 
 // The release types of "&Edit" in the main menu's order and words.
-const TValueItem kReleaseTypeItems[] = {
+const TValueItem kMainMenuReleaseTypeItems[] = {
     {"Album", 2},   {"Anthology", 3},         {"Audio Book", 9},     {"Bootleg", 4},  {"Compilation", 8},
     {"Digital", 13}, {"DVD", 12},             {"EP", 14},            {"Live Performance", 7},
     {"Sampler", 5}, {"Sound Effects", 10},    {"Single/EP", 1},      {"Soundtrack", 6},
@@ -379,7 +379,7 @@ void TTavrinBrowserViewFrame::BuildValueMenus()
   // Each item ends, for the selection of the active list, in the command named last.
   const std::tuple<const char *, const TValueItem *, size_t, TValueMenu, const char *> menus[] = {
       {"MMSetRatingTBXSubmenuItem", kRatingItems, std::size(kRatingItems), vmRating, "SetRatingAction"},
-      {"MMSetRelTypeTBXSubmenuItem", kReleaseTypeItems, std::size(kReleaseTypeItems), vmReleaseType,
+      {"MMSetRelTypeTBXSubmenuItem", kMainMenuReleaseTypeItems, std::size(kMainMenuReleaseTypeItems), vmReleaseType,
        "SetReleaseTypeAction"},
       {"MMSetQualityTBXSubmenuItem", kQualityItems, std::size(kQualityItems), vmQuality, "actSetQuality"},
       {"MMSetPopularityTBXSubmenuItem", kPopularityItems, std::size(kPopularityItems), vmPopularity,

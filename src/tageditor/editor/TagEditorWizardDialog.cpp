@@ -169,14 +169,13 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   ButtonBar()->insertWidget(0, all);
 
   Ask = [](const QString &AText, const QString &AIdent) {
-    return DSAMessageDlgEx(AText, mtConfirmation, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, AIdent,
-                           DSADefaultStorage());
+    return int(DSAConfirm(AText, AIdent) ? QMessageBox::Yes : QMessageBox::No);
   };
   Inform = [](const QString &AText, const QString &AIdent) {
     if (AIdent.isEmpty())
       MessageDlg(AText, mtError, QMessageBox::Ok);
     else
-      DSAMessageDlgEx(AText, mtInformation, QMessageBox::Ok, QMessageBox::Ok, AIdent, DSADefaultStorage());
+      DSAInform(AText, mtInformation, AIdent);
   };
   FDTETagFrame = new TTagEditorEditWizardPageFrame(this, this, FServices.Page);
   // Room for a tab of fields before the first showing: left to itself the window would open as high as its empty

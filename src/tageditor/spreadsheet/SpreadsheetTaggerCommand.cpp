@@ -111,15 +111,12 @@ TFileListTaggerServices SpreadsheetServices()
   services.AddCachedValue = [](const QString &AKey, const QString &AValue) {
     TContentCacheManager::GetInstance().AddCacheItem(AKey, AValue);
   };
-  services.Confirm = [](const QString &AText, const QString &AIdent) {
-    return DSAMessageDlgEx(AText, mtConfirmation, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, AIdent,
-                           DSADefaultStorage()) == QMessageBox::Yes;
-  };
+  services.Confirm = [](const QString &AText, const QString &AIdent) { return DSAConfirm(AText, AIdent); };
   services.Inform = [](const QString &AText, const QString &AIdent) {
     if (AIdent.isEmpty())
       MessageDlg(AText, mtInformation, QMessageBox::Ok);
     else
-      DSAMessageDlgEx(AText, mtWarning, QMessageBox::Ok, QMessageBox::Ok, AIdent, DSADefaultStorage());
+      DSAInform(AText, mtWarning, AIdent);
   };
   services.ShowOptions = [](QWidget *AOwner, std::function<void(bool)> ADone) {
     TSettingsForm::ShowSettings(kSpreadsheetSettingsPage, [ADone](int AResult) {

@@ -127,11 +127,6 @@ const TCoverflowMenuRow kCoverflowAlbumMenu[] = {
     {0, cmkOwn, "CFSortingAction", "Change Sorting..."},
 };
 
-// The release types of the album menu by image index (the list's own order), the empty one last.
-const TValueItem kCoverflowReleaseTypeItems[] = {
-    {"Album", 2},   {"Anthology", 3},        {"Audio Book", 9}, {"Bootleg", 4},    {"Compilation", 8},
-    {"Digital", 13}, {"DVD", 12},            {"EP", 14},        {"Live Performance", 7}, {"Sampler", 5},
-    {"Single/Maxi", 1}, {"Sound Effects", 10}, {"Soundtrack", 6}, {"Video", 11},   {"No Releasetype", 0}};
 
 } // namespace
 
@@ -209,7 +204,7 @@ void TCoverflowFileList::BuildAlbumMenu()
       switch (row.Values) {
       case cvRating: items = kRatingItems, count = std::size(kRatingItems), handler = &TCoverflowFileList::SetRatingAlbum; break;
       case cvReleaseType:
-        items = kCoverflowReleaseTypeItems, count = std::size(kCoverflowReleaseTypeItems),
+        items = kReleaseTypeItems, count = std::size(kReleaseTypeItems),
         handler = &TCoverflowFileList::SetReleaseTypeAlbum;
         break;
       case cvQuality: items = kQualityItems, count = std::size(kQualityItems), handler = &TCoverflowFileList::SetQualityAlbum; break;

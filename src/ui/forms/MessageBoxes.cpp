@@ -177,6 +177,17 @@ int DSAMessageDlgEx(const QString &AMsg, TMsgDlgType AType, QMessageBox::Standar
   return answer.Result;
 }
 
+bool DSAConfirm(const QString &AText, const QString &AIdent)
+{
+  return DSAMessageDlgEx(AText, mtConfirmation, QMessageBox::Yes | QMessageBox::No, mrYes, AIdent,
+                         DSADefaultStorage()) == mrYes;
+}
+
+void DSAInform(const QString &AText, TMsgDlgType AType, const QString &AIdent)
+{
+  DSAMessageDlgEx(AText, AType, QMessageBox::Ok, mrOk, AIdent, DSADefaultStorage());
+}
+
 void TranslateComponents(QObject *AForm)
 {
   if (!AForm)

@@ -48,6 +48,11 @@ int DSAMessageDlg(const QString &AMsg, TMsgDlgType AType, QMessageBox::StandardB
                   int AHelpCtx = 0);
 int DSAMessageDlgEx(const QString &AMsg, TMsgDlgType AType, QMessageBox::StandardButtons AButtons,
                     int ADefaultResult, const QString &AIdent, const QString &AStorage, int AHelpCtx = 0);
+// A Yes/No question under AIdent in the default storage, Yes the answer a tick keeps: true on Yes (also the kept
+// one). The boxes answer modal results (mrYes), never QMessageBox buttons.
+bool DSAConfirm(const QString &AText, const QString &AIdent);
+// A message with OK under AIdent in the default storage, OK the answer a tick keeps.
+void DSAInform(const QString &AText, TMsgDlgType AType, const QString &AIdent);
 // True when the message is to be shown. An identifier or storage that cleans to nothing raises.
 bool DSAIdentsGetState(const QString &AStorage, const QString &AIdent);
 void DSAIdentsSetState(const QString &AStorage, const QString &AIdent, bool AShow);
