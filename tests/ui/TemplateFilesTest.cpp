@@ -7,8 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +204,41 @@ TEST(LanguageManager, ReportLineAndStringsFile)
   EXPECT_EQ(strings, "unchanged");
   TLanguageManager::LoadLanguageFile(dir + "/de.xml", strings);
   EXPECT_EQ(strings, "de_strings.xml");
+}
+
+// A numbered text the program asks for but the language file lacks reaches the user as "<not found>" (and the
+// placeholders for an empty artist or album and the various-artists name reach the library so).
+TEST(LanguageFile, HoldsEveryNumberedTextTheProgramAsksFor)
+{
+  TTavrinTranslationEngine native;
+  native.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  std::map<QString, std::function<QString(int)>> lookups;
+#define TAVRIN_LOOKUP_ROW(Function, Section) \
+  lookups.emplace(QStringLiteral(#Function), [&native](int AIndex) { return native.Function(AIndex); });
+  TAVRIN_TRANSLATION_SECTIONS(TAVRIN_LOOKUP_ROW)
+#undef TAVRIN_LOOKUP_ROW
+  const QRegularExpression call(QStringLiteral("\\b(\\w+)\\((\\d+)\\)"));
+  std::map<std::pair<QString, int>, QString> asked;
+  QDirIterator it(QStringLiteral(TAVRIN_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (auto m = call.globalMatch(text); m.hasNext();) {
+      const QRegularExpressionMatch found = m.next();
+      if (lookups.count(found.captured(1)))
+        asked.emplace(std::pair{found.captured(1), found.captured(2).toInt()}, QFileInfo(file).fileName());
+    }
+  }
+  ASSERT_GT(asked.size(), 100u) << "the sources were not found";
+  for (const auto &[key, file] : asked)
+  {
+    const QString text = lookups[key.first](key.second);
+    EXPECT_TRUE(!text.isEmpty() && text != QStringLiteral("<not found>"))
+        << qPrintable(key.first) << " " << key.second << " asked for in " << qPrintable(file);
+  }
 }
 
 TEST(LanguageManager, ActiveLanguageFileFromTheSettings)
