@@ -2,6 +2,8 @@
 // collection database, grouping and filter changes rebuilding at the next opening; the launcher progress signal.
 #include "ShellFixture.h"
 
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ActionDataModule.h"
@@ -156,6 +158,25 @@ TEST_F(TrayIconTest, QuickBrowseLevelsAreBuiltWhenOpenedAndRebuiltAfterAChange)
   album->actions().at(0)->trigger();
   album->actions().last()->trigger();
   EXPECT_EQ(Fake->Calls, (QStringList{QStringLiteral("Track 1 2"), QStringLiteral("Album 1 2")}));
+
+  // The artist's last item shows the artist browser on that artist.
+  struct : ITavrinEventListener
+  {
+    QString ListenerUniqueID() const override { return QStringLiteral("TrayBrowseArtistRecorder"); }
+    void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+    {
+      if (AEventType == heChangeToArtistBrowser || AEventType == artSelectAndViewArtist)
+        Events << QStringLiteral("%1 %2").arg(int(AEventType)).arg(AValue.toString());
+    }
+    QStringList Events;
+  } browsed;
+  ApplicationEventManager().RegisterListener(&browsed);
+  BrowserEventManager().RegisterListener(&browsed);
+  artist->actions().last()->trigger();
+  ApplicationEventManager().UnregisterListener(browsed.ListenerUniqueID());
+  BrowserEventManager().UnregisterListener(browsed.ListenerUniqueID());
+  EXPECT_EQ(browsed.Events, (QStringList{QStringLiteral("%1 -1").arg(int(heChangeToArtistBrowser)),
+                                         QStringLiteral("%1 O'Brien").arg(int(artSelectAndViewArtist))}));
 }
 
 TEST_F(TrayIconTest, JobProgressReachesTheLauncherEntry)

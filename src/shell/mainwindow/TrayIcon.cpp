@@ -1,5 +1,6 @@
 #include "shell/mainwindow/TrayIcon.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
@@ -226,9 +227,10 @@ void TTrayIcon::FillAlbums(QMenu *AMenu, const QString &AArtist)
     return;
   }
   AMenu->addSeparator();
-  connect(AMenu->addAction(Misc(376)), &QAction::triggered, this, [] {
+  connect(AMenu->addAction(Misc(376)), &QAction::triggered, this, [AArtist] {
     ShowMainWindow(false);
-    // The artist browser is not built yet: the window comes to the front.
+    ApplicationEventManager().CastNotification(heChangeToArtistBrowser, -1);
+    BrowserEventManager().CastNotification(artSelectAndViewArtist, AArtist);
   });
 }
 
