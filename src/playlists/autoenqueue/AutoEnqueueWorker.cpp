@@ -195,7 +195,7 @@ std::vector<TPLSTrackRow> TAutoEnqueueChooser::ExistingTracks(const std::vector<
     const auto it = std::lower_bound(rows.begin(), rows.end(), id,
                                      [](const TPLSTrackRow &ARow, int AID) { return ARow.DetailID < AID; });
     if (it != rows.end() && it->DetailID == id && TPlaylistIOClass::FileExists(it->Filename()))
-      result.push_back(std::move(*it));
+      result.push_back(*it); // copied: an id may be asked for twice
   }
   return result;
 }
