@@ -33,9 +33,11 @@ std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCon
 {
   std::vector<TPLSTrackRow> rows;
   std::array<int, rcCount> at;
+  std::vector<TAdoCell> cells;
   bool mapped = false;
   ACon.ReadRows(ASQL.SQL, ASQL.Values, [&](const TAdoRow &ARow) {
     if (!mapped) {
+      cells.resize(size_t(ARow.ColumnCount()));
       at.fill(-1);
       for (int c = 0; c < ARow.ColumnCount(); ++c) {
         const QString column = ARow.ColumnName(c);
@@ -46,9 +48,29 @@ std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCon
       }
       mapped = true;
     }
-    // Straight from the engine's row, without a QVariant on the way: the conversions are those of QVariant.
-    auto text = [&](TRowColumn AColumn) { return at[AColumn] < 0 ? QString() : ARow.Text(at[AColumn]); };
-    auto number = [&](TRowColumn AColumn) { return at[AColumn] < 0 ? qint64(0) : ARow.Int64(at[AColumn]); };
+    // Every value in one call, straight from the engine's row without a QVariant on the way; what is neither a
+    // text nor an integer where one is wanted is converted by the row, as QVariant converts it.
+    ARow.Cells(cells.data(), int(cells.size()));
+    auto text = [&](TRowColumn AColumn) {
+      if (at[AColumn] < 0)
+        return QString();
+      const TAdoCell &cell = cells[size_t(at[AColumn])];
+      switch (cell.Kind) {
+      case TAdoValueKind::Null:
+        return QString();
+      case TAdoValueKind::Text:
+      case TAdoValueKind::Bytes:
+        return QString::fromUtf8(cell.Bytes);
+      default:
+        return ARow.Text(at[AColumn]);
+      }
+    };
+    auto number = [&](TRowColumn AColumn) {
+      if (at[AColumn] < 0)
+        return qint64(0);
+      const TAdoCell &cell = cells[size_t(at[AColumn])];
+      return cell.Kind == TAdoValueKind::Integer ? cell.Int : cell.Kind == TAdoValueKind::Null ? 0 : ARow.Int64(at[AColumn]);
+    };
     auto date = [&](TRowColumn AColumn) { return at[AColumn] < 0 ? QDateTime() : ARow.DateTime(at[AColumn]); };
     TPLSTrackRow r;
     r.DetailID = at[rcDetailID] < 0 ? -1 : int(number(rcDetailID));
