@@ -5,7 +5,8 @@
 //                  (roots, folders and items read) to its first painted frame; beside a bare QTreeView over a
 //                  QStandardItemModel of the same rows, expanded, to its first frame
 //   random draw    ten tracks drawn from 100,000 (same artist, and random tracks in a volume); beside the bare read
-//                  of the same candidate ids on one connection
+//                  of the same candidate ids on one connection, and for the same artist also beside the least a draw
+//                  must do: that read, one read of ten whole rows and ten files looked for on disc
 //   import         a 10,000-line M3U into a 100,000-track library (a new playlist, every line looked up, its entries
 //                  written); beside one bare look-up per line on one connection
 //   picker search  the track picker's search over the 100,000 tracks to its filled list (the ids' query run again
@@ -39,10 +40,14 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeView>
+
+#include <algorithm>
+#include <random>
 
 using namespace tavrin;
 
@@ -224,6 +229,40 @@ void BareIds(benchmark::State &state, TActivePlaylistEndModes AMode)
   }
 }
 
+// The work no draw of ten can leave out, each step bare: the candidate ids, the rows of ten of them, their files.
+void BM_Draw_BareFloorSameArtist(benchmark::State &state)
+{
+  TBenchLibrary &lib = Library();
+  TAutoEnqueueRequest r;
+  r.EndMode = apemAddRandomTrackSameArtist;
+  r.MaximumTracks = 10;
+  r.Artist = QStringLiteral("Artist 5");
+  const TSQLCondition sql = TAutoEnqueueChooser(*lib.Connection, r).CandidateSQL();
+  std::mt19937 random(1);
+  for (auto _ : state) {
+    std::vector<int> ids;
+    for (auto rs = lib.Connection->Query(sql.SQL, sql.Values); !rs->Eof(); rs->MoveNext())
+      ids.push_back(rs->Field(0).toInt());
+    std::shuffle(ids.begin(), ids.end(), random);
+    QStringList marks;
+    QVariantList values;
+    for (size_t k = 0; k < 10 && k < ids.size(); ++k) {
+      marks << QStringLiteral("?");
+      values << ids[k];
+    }
+    int found = 0;
+    for (auto rs = lib.Connection->Query(QStringLiteral("SELECT detail_id, path, filename, artist, title, songlength, subtitle, "
+                                                        "remix, rating, bpm, album, AlbumSubtitle, genre, RelYear, RecYear, "
+                                                        "Obscure, mood, situation FROM tblDetail WHERE detail_id IN (%1)")
+                                             .arg(marks.join(QLatin1Char(','))),
+                                         values);
+         !rs->Eof(); rs->MoveNext())
+      found += QFileInfo::exists(rs->Field(1).toString() + QLatin1Char('/') + rs->Field(2).toString()) ? 1 : 0;
+    if (found != 10)
+      state.SkipWithError("not ten files found");
+  }
+}
+
 void BM_Draw_RandomTracks(benchmark::State &state) { Draw(state, apemAddRandomTrack); }
 void BM_Draw_BareIdsRandomTracks(benchmark::State &state) { BareIds(state, apemAddRandomTrack); }
 void BM_Draw_SameArtist(benchmark::State &state) { Draw(state, apemAddRandomTrackSameArtist); }
@@ -323,6 +362,7 @@ BENCHMARK(BM_Draw_RandomTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_BareIdsRandomTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_SameArtist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_BareIdsSameArtist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw_BareFloorSameArtist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_M3U)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import_BareLookups)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Picker_Search)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -33,23 +33,45 @@ std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCon
 {
   std::vector<TPLSTrackRow> rows;
   std::array<int, rcCount> at;
+  std::vector<TAdoCell> cells;
   bool mapped = false;
   ACon.ReadRows(ASQL.SQL, ASQL.Values, [&](const TAdoRow &ARow) {
     if (!mapped) {
+      cells.resize(size_t(ARow.ColumnCount()));
       at.fill(-1);
       for (int c = 0; c < ARow.ColumnCount(); ++c) {
-        QString name = ARow.ColumnName(c).toLower();
-        if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
-          name = name.mid(dot + 1);
+        const QString column = ARow.ColumnName(c);
+        const QStringView name = QStringView(column).mid(column.lastIndexOf(QLatin1Char('.')) + 1);
         for (int k = 0; k < rcCount; ++k)
-          if (at[size_t(k)] == -1 && name == QLatin1String(kRowColumnNames[k]))
+          if (at[size_t(k)] == -1 && name.compare(QLatin1StringView(kRowColumnNames[k]), Qt::CaseInsensitive) == 0)
             at[size_t(k)] = c;
       }
       mapped = true;
     }
-    auto value = [&](TRowColumn AColumn) { return at[AColumn] < 0 ? QVariant() : ARow.Value(at[AColumn]); };
-    auto text = [&](TRowColumn AColumn) { return value(AColumn).toString(); };
-    auto number = [&](TRowColumn AColumn) { return value(AColumn).toLongLong(); };
+    // Every value in one call, straight from the engine's row without a QVariant on the way; what is neither a
+    // text nor an integer where one is wanted is converted by the row, as QVariant converts it.
+    ARow.Cells(cells.data(), int(cells.size()));
+    auto text = [&](TRowColumn AColumn) {
+      if (at[AColumn] < 0)
+        return QString();
+      const TAdoCell &cell = cells[size_t(at[AColumn])];
+      switch (cell.Kind) {
+      case TAdoValueKind::Null:
+        return QString();
+      case TAdoValueKind::Text:
+      case TAdoValueKind::Bytes:
+        return QString::fromUtf8(cell.Bytes);
+      default:
+        return ARow.Text(at[AColumn]);
+      }
+    };
+    auto number = [&](TRowColumn AColumn) {
+      if (at[AColumn] < 0)
+        return qint64(0);
+      const TAdoCell &cell = cells[size_t(at[AColumn])];
+      return cell.Kind == TAdoValueKind::Integer ? cell.Int : cell.Kind == TAdoValueKind::Null ? 0 : ARow.Int64(at[AColumn]);
+    };
+    auto date = [&](TRowColumn AColumn) { return at[AColumn] < 0 ? QDateTime() : ARow.DateTime(at[AColumn]); };
     TPLSTrackRow r;
     r.DetailID = at[rcDetailID] < 0 ? -1 : int(number(rcDetailID));
     r.Path = text(rcPath);
@@ -72,8 +94,8 @@ std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCon
     r.RelYear = int(number(rcRelYear));
     r.RecYear = int(number(rcRecYear));
     r.Obscure = int(number(rcObscure));
-    r.LastPlayed = value(rcLastPlayed).toDateTime();
-    r.AddedDate = value(rcAddedDate).toDateTime();
+    r.LastPlayed = date(rcLastPlayed);
+    r.AddedDate = date(rcAddedDate);
     r.PlayCounter = number(rcPlayCounter);
     r.CurrentTrack = text(rcCurrentTrack);
     r.TotalTracks = text(rcTotalTracks);

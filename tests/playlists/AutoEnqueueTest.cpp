@@ -206,6 +206,44 @@ TEST_P(AutoEnqueue, EveryMatchingTrackIsDrawnAboutEquallyOften)
     EXPECT_NEAR(counts[n], runs / 5, runs / 5 * 0.15) << n.toStdString();
 }
 
+// Similar tracks: the tracks of the artists related to the played track's artist (relation type 7 is not one of
+// them); every one whose file exists when they are no more than wanted, else a draw among them.
+TEST_P(AutoEnqueue, SimilarTracksComeFromTheRelatedArtists)
+{
+  auto artist = [this](const QString &AName) {
+    Con().Execute(u"INSERT INTO tblArtists (ArtistName) VALUES (?)"_qs, {AName});
+    return int(Con().LastInsertId());
+  };
+  auto link = [this](int ADetail, int AArtist) {
+    Con().Execute(u"INSERT INTO tblArtist_x_Detail (Detail_ID, Artist_ID, artist, OrderNumber) VALUES (?, ?, '', 1)"_qs,
+                  {ADetail, AArtist});
+  };
+  const int played = artist(u"Played"_qs), related = artist(u"Related"_qs), other = artist(u"Other"_qs);
+  const int track = Track(u"played.mp3"_qs, u"Played"_qs);
+  link(track, played);
+  for (const auto &[name, exists] : {std::pair{u"r1.mp3"_qs, true}, std::pair{u"r2.mp3"_qs, true},
+                                     std::pair{u"r3.mp3"_qs, true}, std::pair{u"gone.mp3"_qs, false}})
+    link(Track(name, u"Related"_qs, {}, exists), related);
+  link(Track(u"other.mp3"_qs, u"Other"_qs), other);
+  Con().Execute(u"INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, 1), (?, ?, 7)"_qs,
+                {played, related, played, other});
+  TAutoEnqueueRequest r = Request(apemSimilarTracks, 10);
+  r.DetailID = track;
+  QStringList names = Names(Choose(r));
+  names.sort();
+  EXPECT_EQ(names, (QStringList{u"r1.mp3"_qs, u"r2.mp3"_qs, u"r3.mp3"_qs}));
+  r.MaximumTracks = 2;
+  const QStringList drawn = Names(Choose(r));
+  EXPECT_EQ(drawn.size(), 2);
+  for (const QString &name : drawn)
+    EXPECT_TRUE(name.startsWith(u"r"_qs)) << name.toStdString();
+  // A track without related artists: nothing, and no failure.
+  r.DetailID = Track(u"alone.mp3"_qs, u"Alone"_qs);
+  QString error;
+  EXPECT_TRUE(Choose(r, &error).empty());
+  EXPECT_TRUE(error.isEmpty());
+}
+
 TEST_P(AutoEnqueue, TheBufferKeepsTheUpcomingTracksAndShowsErrorsUntilClicked)
 {
   for (int i = 0; i < 20; ++i)

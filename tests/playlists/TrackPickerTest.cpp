@@ -5,6 +5,7 @@
 #include "database/DataModuleFixture.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackDataCache.h"
+#include "database/explorer/MusicLibraryTypes.h"
 
 #include <QItemSelectionModel>
 #include <QSet>
@@ -43,6 +44,16 @@ public:
         checked << Nodes[i];
     return checked;
   }
+  // Browsing selects the node given as BrowseNode, when there is one.
+  bool BrowseTo(int ANodeType, const QString &AText) override
+  {
+    BrowsedType = ANodeType;
+    BrowsedText = AText;
+    if (BrowseNode < 0)
+      return false;
+    Select(BrowseNode);
+    return true;
+  }
   void Select(int ANode)
   {
     Selected = ANode;
@@ -54,6 +65,8 @@ public:
   QSet<int> Checked;
   int Selected = -1;
   bool Checks = false;
+  int BrowseNode = -1, BrowsedType = -1;
+  QString BrowsedText;
 };
 
 class TrackPicker : public DataModuleOnVolumeTest
@@ -81,11 +94,12 @@ protected:
     return id;
   }
   // Installs a fake tree for the next picker; answers it once the picker is made.
-  TFakePickerTree *const *UseFakeTree(QList<TTrackPickerNode> ANodes)
+  TFakePickerTree *const *UseFakeTree(QList<TTrackPickerNode> ANodes, int ABrowseNode = -1)
   {
-    TSelectDBTrackForm::SetTreeFactory([this, ANodes](QWidget *AParent) {
+    TSelectDBTrackForm::SetTreeFactory([this, ANodes, ABrowseNode](QWidget *AParent) {
       auto tree = std::make_unique<TFakePickerTree>(AParent);
       tree->Nodes = ANodes;
+      tree->BrowseNode = ABrowseNode;
       Fake = tree.get();
       return tree;
     });
@@ -386,6 +400,21 @@ TEST_P(TrackPicker, SelectTrackAnswersOneIdOrMinusOne)
   QTest::mouseClick(form->OKButton(), Qt::LeftButton);
   EXPECT_EQ(answer, b);
   EXPECT_NE(answer, a);
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
+  // A tree that has the node of the type asked for shows that node's tracks, not a search.
+  const int c = Track(u"c.mp3"_qs, u"Three"_qs, u"Bob"_qs);
+  TTrackPickerNode bob;
+  bob.Where = TSQLCondition(u"(tblDetail.artist = ?)"_qs, {u"Bob"_qs});
+  TFakePickerTree *const *tree = UseFakeTree({bob}, 0);
+  form = TSelectDBTrackForm::SelectTrack(u"Bob"_qs, mltArtist, &owner, [&answer](int AID) { answer = AID; });
+  ASSERT_TRUE(form);
+  EXPECT_EQ((*tree)->BrowsedType, int(mltArtist));
+  EXPECT_EQ((*tree)->BrowsedText, u"Bob"_qs);
+  EXPECT_TRUE(form->SearchEdit()->text().isEmpty());
+  EXPECT_EQ(Shown(*form), QList<int>{c});
+  SelectAll(*form);
+  QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+  EXPECT_EQ(answer, c);
   EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
 }
 

@@ -3,13 +3,12 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/ado/AdoConnection.h"
-#include "platform/ado/AdoRecordset.h"
+#include "platform/ado/AdoRow.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
 #include "playlists/SmartPlaylistManager.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -22,9 +21,9 @@ namespace {
 // At most this many candidates of a smart playlist are looked at in one run.
 constexpr int kSmartPlaylistCandidates = 1500;
 
-const QString kSingleTrack = QStringLiteral(
+const QString kTrackColumns = QStringLiteral(
     "SELECT detail_id, path, filename, artist, title, songlength, subtitle, remix, rating, bpm, album, AlbumSubtitle, "
-    "genre, RelYear, RecYear, Obscure, mood, situation FROM tblDetail WHERE detail_id = ?");
+    "genre, RelYear, RecYear, Obscure, mood, situation FROM tblDetail ");
 
 QString MiscText(int ANumber)
 {
@@ -131,103 +130,101 @@ TSQLCondition TAutoEnqueueChooser::CandidateSQL()
   return TPLSDataModule::TrackSelectOn(FCon, select, where);
 }
 
-bool TAutoEnqueueChooser::ReadTrack(int ADetailID, TPLSTrackRow &ARow)
+std::vector<int> TAutoEnqueueChooser::ReadIDs(const TSQLCondition &AIds)
 {
-  std::vector<TPLSTrackRow> rows = TPLSTrackRow::Read(FCon, TSQLCondition(kSingleTrack, {ADetailID}));
-  if (rows.empty())
-    return false;
-  ARow = std::move(rows.front());
-  return true;
+  // Straight from the engine's rows: no record set is kept for ids read once.
+  std::vector<int> ids;
+  FCon.ReadRows(AIds.SQL, AIds.Values, [&ids](const TAdoRow &ARow) {
+    ids.push_back(int(ARow.Int64(0)));
+    return true;
+  });
+  return ids;
 }
 
 std::vector<TPLSTrackRow> TAutoEnqueueChooser::Draw(const TSQLCondition &AIds, int AMaxCandidates, QString &AError,
                                                     bool AMessage)
 {
-  std::vector<int> ids;
-  for (auto rs = FCon.Query(AIds.SQL, AIds.Values); !rs->Eof(); rs->MoveNext())
-    ids.push_back(rs->Field(0).toInt());
+  std::vector<int> ids = ReadIDs(AIds);
+  if (ids.empty() && AMessage)
+    AError = NothingFoundText();
+  return DrawFrom(std::move(ids), AMaxCandidates);
+}
+
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::DrawFrom(std::vector<int> AIds, int AMaxCandidates)
+{
   std::vector<TPLSTrackRow> result;
-  if (ids.empty()) {
-    if (AMessage)
-      AError = NothingFoundText();
-    return result;
-  }
   int looked = 0;
-  while (int(result.size()) < FRequest.MaximumTracks && !ids.empty() && looked < AMaxCandidates && !Stop()) {
+  while (int(result.size()) < FRequest.MaximumTracks && !AIds.empty() && looked < AMaxCandidates && !Stop()) {
     // As many draws as tracks are still wanted, read in one statement; a file that is gone is skipped without
     // counting, and its place drawn again in the next round.
-    const int wanted = std::min({FRequest.MaximumTracks - int(result.size()), int(ids.size()), AMaxCandidates - looked});
-    QList<int> drawn;
+    const int wanted = std::min({FRequest.MaximumTracks - int(result.size()), int(AIds.size()), AMaxCandidates - looked});
+    std::vector<int> drawn;
+    drawn.reserve(size_t(wanted));
     for (int k = 0; k < wanted; ++k) {
-      std::uniform_int_distribution<size_t> pick(0, ids.size() - 1);
+      std::uniform_int_distribution<size_t> pick(0, AIds.size() - 1);
       const size_t at = pick(FRandom);
-      drawn << ids[at];
-      ids[at] = ids.back();
-      ids.pop_back();
+      drawn.push_back(AIds[at]);
+      AIds[at] = AIds.back();
+      AIds.pop_back();
     }
     looked += wanted;
-    QHash<int, TPLSTrackRow> rows;
-    for (TPLSTrackRow &row : ReadTracks(drawn))
-      rows.insert(row.DetailID, std::move(row));
-    for (int id : drawn) {
-      const auto it = rows.constFind(id);
-      if (it != rows.constEnd() && TPlaylistIOClass::FileExists(it->Filename()))
-        result.push_back(*it);
-    }
+    std::vector<TPLSTrackRow> rows = ExistingTracks(drawn);
+    std::move(rows.begin(), rows.end(), std::back_inserter(result));
   }
   return result;
 }
 
-std::vector<TPLSTrackRow> TAutoEnqueueChooser::ReadTracks(const QList<int> &AIDs)
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::ExistingTracks(const std::vector<int> &AIDs)
 {
-  QStringList marks;
+  if (AIDs.empty())
+    return {};
+  QString sql = kTrackColumns + QStringLiteral("WHERE detail_id IN (");
   QVariantList values;
+  values.reserve(qsizetype(AIDs.size()));
   for (int id : AIDs) {
-    marks << QStringLiteral("?");
+    sql += values.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
     values << id;
   }
-  QString sql = kSingleTrack;
-  sql.replace(QStringLiteral("detail_id = ?"), QStringLiteral("detail_id IN (%1)").arg(marks.join(QLatin1Char(','))));
-  return TPLSTrackRow::Read(FCon, TSQLCondition(sql, values));
+  sql += QLatin1Char(')');
+  std::vector<TPLSTrackRow> rows = TPLSTrackRow::Read(FCon, TSQLCondition(sql, values));
+  std::sort(rows.begin(), rows.end(), [](const TPLSTrackRow &A, const TPLSTrackRow &B) { return A.DetailID < B.DetailID; });
+  // In the order asked for; only the rows found are looked for on disc.
+  std::vector<TPLSTrackRow> result;
+  result.reserve(rows.size());
+  for (int id : AIDs) {
+    const auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                                     [](const TPLSTrackRow &ARow, int AID) { return ARow.DetailID < AID; });
+    if (it != rows.end() && it->DetailID == id && TPlaylistIOClass::FileExists(it->Filename()))
+      result.push_back(*it); // copied: an id may be asked for twice
+  }
+  return result;
 }
 
 std::vector<TPLSTrackRow> TAutoEnqueueChooser::RandomAlbum(QString &AError, bool &AHasResult)
 {
-  std::vector<TPLSTrackRow> result;
   // Only albums with tracks in the chosen volumes and filter qualify.
   const TSQLCondition where = TAutoEnqueueRequest::Combine(
       TSQLCondition(QStringLiteral("(tblDetail.detail_id IS NOT NULL)")),
       TAutoEnqueueRequest::Combine(TAutoEnqueueRequest::VolumeFilter(FRequest.Volumes), FRequest.RandomArg));
   const TSQLCondition albums = TPLSDataModule::TrackSelectOn(FCon, QStringLiteral("SELECT DISTINCT tblAlbums.album_id "), where);
-  std::vector<int> ids;
-  for (auto rs = FCon.Query(albums.SQL, albums.Values); !rs->Eof(); rs->MoveNext())
-    ids.push_back(rs->Field(0).toInt());
+  const std::vector<int> ids = ReadIDs(albums);
   if (ids.empty()) {
     // As the other empty cases: said, and nothing handed on.
     AError = NothingFoundText();
     AHasResult = false;
-    return result;
+    return {};
   }
   const int album = ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(FRandom)];
-  QList<int> tracks;
-  for (auto rs = FCon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ? ORDER BY tblDetail.album, "
+  const std::vector<int> tracks =
+      ReadIDs(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ? ORDER BY tblDetail.album, "
                                            "tblDetail.current_cd, tblDetail.current_track, tblDetail.filename"),
-                            {album});
-       !rs->Eof(); rs->MoveNext())
-    tracks << rs->Field(0).toInt();
-  if (tracks.isEmpty()) {
+                            {album}));
+  if (tracks.empty()) {
     AError = NothingFoundText();
-    return result;
+    return {};
   }
   // The whole album, whatever the number wanted.
-  for (int id : tracks) {
-    if (Stop())
-      break;
-    TPLSTrackRow row;
-    if (ReadTrack(id, row) && TPlaylistIOClass::FileExists(row.Filename()))
-      result.push_back(std::move(row));
-  }
-  return result;
+  return ExistingTracks(tracks);
 }
 
 TSQLCondition TAutoEnqueueChooser::RelatedTracks(const QString &ASelect, int ADetailID)
@@ -242,20 +239,10 @@ TSQLCondition TAutoEnqueueChooser::RelatedTracks(const QString &ASelect, int ADe
 
 std::vector<TPLSTrackRow> TAutoEnqueueChooser::Related()
 {
-  const TSQLCondition ids = RelatedTracks(QStringLiteral("SELECT tblDetail.Detail_ID "), FRequest.DetailID);
-  QString unused;
-  std::vector<int> all;
-  for (auto rs = FCon.Query(ids.SQL, ids.Values); !rs->Eof(); rs->MoveNext())
-    all.push_back(rs->Field(0).toInt());
+  std::vector<int> all = ReadIDs(RelatedTracks(QStringLiteral("SELECT tblDetail.Detail_ID "), FRequest.DetailID));
   if (int(all.size()) > FRequest.MaximumTracks)
-    return Draw(ids, INT_MAX, unused, false);
-  std::vector<TPLSTrackRow> result;
-  for (int id : all) {
-    TPLSTrackRow row;
-    if (ReadTrack(id, row) && TPlaylistIOClass::FileExists(row.Filename()))
-      result.push_back(std::move(row));
-  }
-  return result;
+    return DrawFrom(std::move(all), INT_MAX);
+  return ExistingTracks(all);
 }
 
 std::vector<TPLSTrackRow> TAutoEnqueueChooser::Choose(QString &AError, bool &AHasResult)

@@ -70,10 +70,13 @@ public:
 
 private:
   std::vector<TPLSTrackRow> RandomAlbum(QString &AError, bool &AHasResult);
+  std::vector<int> ReadIDs(const TSQLCondition &AIds);
   std::vector<TPLSTrackRow> Draw(const TSQLCondition &AIds, int AMaxCandidates, QString &AError, bool AMessage);
+  // Draws from the ids until enough tracks whose files exist are found, AMaxCandidates looked at or none left.
+  std::vector<TPLSTrackRow> DrawFrom(std::vector<int> AIds, int AMaxCandidates);
   std::vector<TPLSTrackRow> Related();
-  bool ReadTrack(int ADetailID, TPLSTrackRow &ARow);
-  std::vector<TPLSTrackRow> ReadTracks(const QList<int> &AIDs);
+  // The rows of the ids whose files exist, in the order of the ids, read in one statement.
+  std::vector<TPLSTrackRow> ExistingTracks(const std::vector<int> &AIDs);
   TSQLCondition ModeCondition(bool &AFixedFrom);
   bool Stop() const { return FStop && FStop(); }
 

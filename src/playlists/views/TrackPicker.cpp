@@ -576,10 +576,9 @@ TSelectDBTrackForm *TSelectDBTrackForm::SelectTracksEx(QWidget *AParent, TPicked
 TSelectDBTrackForm *TSelectDBTrackForm::SelectTrack(const QString &ASearchText, int ANodeType, QWidget *AParent,
                                                     std::function<void(int)> ADone)
 {
-  Q_UNUSED(ANodeType)
   auto *form = new TSelectDBTrackForm(AParent, false);
   form->SetOutsideButtonsVisible(false);
-  if (!ASearchText.isEmpty()) {
+  if (!ASearchText.isEmpty() && !form->FLibraryTree->BrowseTo(ANodeType, ASearchText)) {
     form->FSearch->setText(ASearchText);
     form->Search();
   }

@@ -50,6 +50,14 @@ public:
   virtual std::optional<TTrackPickerNode> SelectedNode() const = 0;
   // The checked nodes in tree order.
   virtual QList<TTrackPickerNode> CheckedNodes() const = 0;
+  // Selects the node of the explorer node type ANodeType that stands for AText, as the music explorer browses to
+  // one; false when the tree has no such node (the entire-library stand-in has none).
+  virtual bool BrowseTo(int ANodeType, const QString &AText)
+  {
+    (void)ANodeType;
+    (void)AText;
+    return false;
+  }
 
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnCheckChanged;
@@ -97,8 +105,8 @@ public:
   // Every checked node (a folder as one item, other nodes as their tracks), or the selected tracks, or the
   // outside files or folder.
   static TSelectDBTrackForm *SelectTracksEx(QWidget *AParent, TPickedExHandler ADone);
-  // One track: ADone gets the id of the first selected track, -1 on Cancel. A search text not empty is searched
-  // for at once; ANodeType names the tree node it would stand for, which the entire-library tree does not offer.
+  // One track: ADone gets the id of the first selected track, -1 on Cancel. A search text not empty selects the
+  // tree's node of type ANodeType for it; a tree without that node has the text searched for at once.
   static TSelectDBTrackForm *SelectTrack(const QString &ASearchText, int ANodeType, QWidget *AParent,
                                          std::function<void(int AID)> ADone);
 
