@@ -122,6 +122,68 @@ QLabel *AddNote(QVBoxLayout *ALayout, QWidget *APageWidget, const QString &AText
 
 bool IsTrackBar(const TSettingsControlRow &ARow) { return QByteArray(ARow.Object).endsWith("TrackBar"); }
 
+// A list of rules in a group box of a page, with its column of buttons at the right.
+struct TRuleList
+{
+  QTreeView *View = nullptr;
+  QStandardItemModel *Model = nullptr;
+  QList<QPushButton *> Buttons;
+  int Current() const { return View->currentIndex().isValid() ? View->currentIndex().row() : -1; }
+};
+
+TRuleList AddRuleList(QGroupBox *AGroup, QVBoxLayout *ALayout, const QString &AName, const QStringList &AColumns,
+                      std::initializer_list<std::pair<const char *, const char *>> AButtons)
+{
+  TRuleList list;
+  auto *h = new QHBoxLayout;
+  ALayout->addLayout(h);
+  list.Model = new QStandardItemModel(0, int(AColumns.size()), AGroup);
+  list.Model->setHorizontalHeaderLabels(AColumns);
+  list.View = new QTreeView(AGroup);
+  list.View->setObjectName(AName);
+  list.View->setAccessibleName(AGroup->title());
+  list.View->setRootIsDecorated(false);
+  list.View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list.View->setModel(list.Model);
+  list.View->setMinimumHeight(200);
+  h->addWidget(list.View, 1);
+  auto *buttons = new QVBoxLayout;
+  h->addLayout(buttons);
+  for (const auto &[name, caption] : AButtons) {
+    auto *b = new QPushButton(QString::fromLatin1(caption), AGroup);
+    b->setObjectName(QString::fromLatin1(name));
+    buttons->addWidget(b);
+    list.Buttons << b;
+  }
+  buttons->addStretch(1);
+  return list;
+}
+
+// The buttons that act on chosen rows are enabled while a row is chosen.
+void EnableWhileChosen(const TRuleList &AList, const QList<QPushButton *> &AButtons)
+{
+  QTreeView *view = AList.View;
+  auto states = [view, AButtons] {
+    const bool chosen = view->selectionModel()->hasSelection();
+    for (QPushButton *b : AButtons)
+      b->setEnabled(chosen);
+  };
+  states();
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, states);
+  QObject::connect(AList.Model, &QAbstractItemModel::modelReset, view, states);
+  QObject::connect(AList.Model, &QAbstractItemModel::rowsRemoved, view, states);
+}
+
+// The lines of a memo as a list of names: each trimmed, blank ones left out.
+QStringList NameLines(const QString &AText)
+{
+  QStringList names;
+  for (const QString &line : AText.split(QLatin1Char('\n')))
+    if (const QString name = line.trimmed(); !name.isEmpty())
+      names << name;
+  return names;
+}
+
 } // namespace settingsform
 
 using namespace settingsform;
@@ -220,6 +282,13 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   }
   if (IAutoCorrectionSettings *rules = AutoCorrectionSettings())
     FRules = rules->Rules();
+  {
+    const TExtractArtistsListHandler &artists = TExtractArtistsListHandler::GetInstance();
+    for (int i = 0; i < artists.Count(); ++i)
+      FArtistRules.Commands << artists.GetItem(i);
+    for (int i = 0; i < artists.ExcludeCount(); ++i)
+      FArtistRules.Excluded << artists.GetExcludeCommand(i);
+  }
   BuildPageList();
   resize(900, 640);
   AfterConstruction();
@@ -998,6 +1067,7 @@ void TSettingsForm::SaveSettings()
     TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
                                            TDatabaseCommandHelper::MainConnection(),
                                            {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
+  SaveArtistSplitRules();
   if (IAutoCorrectionSettings *rules = AutoCorrectionSettings())
     rules->SetRules(FRules);
   ReadFiles();
@@ -1167,7 +1237,7 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
   case 18:
     break;
   case 31:
-    note(NotBuiltNote(QStringLiteral("Editing the multiple artist rules")));
+    BuildArtistSplitPage(APageWidget, ALayout);
     break;
   case 7:
     note(NotBuiltNote(QStringLiteral("Editing the Filename To Tag lists")));
@@ -1816,29 +1886,13 @@ void TSettingsForm::BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALa
 {
   auto *g = new QGroupBox(QStringLiteral("Word/Text Replacer"), APageWidget);
   auto *v = new QVBoxLayout(g);
-  auto *h = new QHBoxLayout;
-  v->addLayout(h);
-  FWordModel = new QStandardItemModel(0, 3, g);
-  FWordModel->setHorizontalHeaderLabels({QStringLiteral("Original"), QStringLiteral("Replacement"), QStringLiteral("Treat As Word")});
-  auto *view = new QTreeView(g);
-  view->setObjectName(QStringLiteral("WordListView"));
-  view->setAccessibleName(QStringLiteral("Word/Text Replacer"));
-  view->setRootIsDecorated(false);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setModel(FWordModel);
-  view->setMinimumHeight(200);
-  h->addWidget(view, 1);
-  auto *buttons = new QVBoxLayout;
-  h->addLayout(buttons);
-  auto makeButton = [&](const char *AName, const char *ACaption) {
-    auto *b = new QPushButton(QString::fromLatin1(ACaption), g);
-    b->setObjectName(QString::fromLatin1(AName));
-    buttons->addWidget(b);
-    return b;
-  };
-  QPushButton *add = makeButton("WordAddButton", "Add..."), *edit = makeButton("WordEditButton", "Edit..."),
-              *remove = makeButton("WordRemoveButton", "Remove"), *clear = makeButton("WordClearButton", "Clear");
-  buttons->addStretch(1);
+  const TRuleList list =
+      AddRuleList(g, v, QStringLiteral("WordListView"),
+                  {QStringLiteral("Original"), QStringLiteral("Replacement"), QStringLiteral("Treat As Word")},
+                  {{"WordAddButton", "Add..."}, {"WordEditButton", "Edit..."}, {"WordRemoveButton", "Remove"}, {"WordClearButton", "Clear"}});
+  FWordModel = list.Model;
+  QTreeView *view = list.View;
+  QPushButton *add = list.Buttons[0], *edit = list.Buttons[1], *remove = list.Buttons[2], *clear = list.Buttons[3];
   auto *delimiters = new QLineEdit(FRules.Delimiters, g);
   delimiters->setObjectName(QStringLiteral("WordReplacerDelimiterEdit"));
   auto *delimitersLabel =
@@ -1850,15 +1904,8 @@ void TSettingsForm::BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALa
   FControls.insert(delimiters->objectName(), delimiters);
   ShowWords(-1);
 
-  auto current = [view] { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; };
-  auto states = [current, edit, remove] {
-    edit->setEnabled(current() >= 0);
-    remove->setEnabled(current() >= 0);
-  };
-  states();
-  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, states);
-  connect(FWordModel, &QAbstractItemModel::modelReset, this, states);
-  connect(FWordModel, &QAbstractItemModel::rowsRemoved, this, states);
+  auto current = [list] { return list.Current(); };
+  EnableWhileChosen(list, {edit, remove});
   connect(delimiters, &QLineEdit::textChanged, this, [this](const QString &AText) { FRules.Delimiters = AText; });
   auto addWord = [this] {
     TWordPropsToolBaseForm::ModifyWord(QString(), QString(), false, false, false,
@@ -1965,6 +2012,97 @@ void TSettingsForm::BuildCapitalizerPage(QWidget *APageWidget, QVBoxLayout *ALay
   connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
     FRules.WordCapitalization = memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   });
+}
+
+void TSettingsForm::ShowArtistCommands(int ACurrent)
+{
+  if (!FArtistModel)
+    return;
+  FArtistModel->removeRows(0, FArtistModel->rowCount());
+  for (const TExtractArtistItem &c : FArtistRules.Commands)
+    FArtistModel->appendRow({new QStandardItem(c.Original), new QStandardItem(c.Replacement)});
+  if (auto *view = findChild<QTreeView *>(QStringLiteral("ExtractListVST")); view && ACurrent >= 0 &&
+                                                                             ACurrent < FArtistModel->rowCount())
+    view->setCurrentIndex(FArtistModel->index(ACurrent, 0));
+}
+
+void TSettingsForm::BuildArtistSplitPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("Multiple Artist Extraction"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  auto *memoLabel = new QLabel(QStringLiteral("Do not split these combination of words (separate entries on new lines)"), g);
+  auto *memo = new QPlainTextEdit(FArtistRules.Excluded.join(QLatin1Char('\n')), g);
+  memo->setObjectName(QStringLiteral("MARTMemo"));
+  memo->setTabChangesFocus(true);
+  memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 6 + 2 * memo->frameWidth() + 8); // six names in sight
+  memoLabel->setBuddy(memo);
+  v->addWidget(memoLabel);
+  v->addWidget(memo);
+  auto *about = new QLabel(QStringLiteral("Each entry in the list will be treated as a command, which will be used to split "
+                                          "multiple artists. If needed, the original text will be replaced with the "
+                                          "replacement text when identifying a command."),
+                           g);
+  about->setWordWrap(true);
+  v->addWidget(about);
+  const TRuleList list = AddRuleList(g, v, QStringLiteral("ExtractListVST"), {QStringLiteral("Original"), QStringLiteral("Replacement")},
+                                     {{"ExtractAddButton", "Add..."}, {"ExtractEditButton", "Edit..."}, {"ExtractRemoveButton", "Remove"}});
+  list.View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FArtistModel = list.Model;
+  ALayout->addWidget(g);
+  FControls.insert(memo->objectName(), memo);
+  ShowArtistCommands(-1);
+  EnableWhileChosen(list, {list.Buttons[1], list.Buttons[2]});
+
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { FArtistRules.Excluded = NameLines(memo->toPlainText()); });
+  connect(list.Buttons[0], &QPushButton::clicked, this, [this] {
+    TReplaceTextForm::ModifyWord(QString(), QString(), false,
+                                 [this](bool AOk, const QString &AOriginal, const QString &AReplacement, bool) {
+                                   if (!AOk)
+                                     return;
+                                   FArtistRules.Commands << TExtractArtistItem{AOriginal, AReplacement};
+                                   ShowArtistCommands(int(FArtistRules.Commands.size()) - 1);
+                                 },
+                                 this);
+  });
+  auto edit = [this, list] {
+    const int row = list.Current();
+    if (row < 0 || row >= FArtistRules.Commands.size())
+      return;
+    const TExtractArtistItem c = FArtistRules.Commands[row];
+    TReplaceTextForm::ModifyWord(c.Original, c.Replacement, false,
+                                 [this, row](bool AOk, const QString &AOriginal, const QString &AReplacement, bool) {
+                                   if (!AOk || row >= FArtistRules.Commands.size())
+                                     return;
+                                   FArtistRules.Commands[row] = {AOriginal, AReplacement};
+                                   ShowArtistCommands(row);
+                                 },
+                                 this);
+  };
+  connect(list.Buttons[1], &QPushButton::clicked, this, edit);
+  connect(list.View, &QTreeView::doubleClicked, this, edit);
+  connect(list.Buttons[2], &QPushButton::clicked, this, [this, list] {
+    QList<int> rows;
+    for (const QModelIndex &i : list.View->selectionModel()->selectedRows())
+      rows << i.row();
+    if (rows.isEmpty())
+      return;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (int row : rows)
+      FArtistRules.Commands.removeAt(row);
+    ShowArtistCommands(std::min(rows.last(), int(FArtistRules.Commands.size()) - 1));
+  });
+}
+
+// The rules as the page holds them, whether it was shown or not, replace the split's and go to their file.
+void TSettingsForm::SaveArtistSplitRules() const
+{
+  TExtractArtistsListHandler &rules = TExtractArtistsListHandler::GetInstance();
+  rules.Clear();
+  for (const TExtractArtistItem &c : FArtistRules.Commands)
+    rules.AddEntry(c.Original, c.Replacement);
+  for (const QString &name : FArtistRules.Excluded)
+    rules.AddExcludeCommand(name);
+  rules.SaveToFile(TExtractArtistsListHandler::BaseFilename());
 }
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 // dialog's own steps, refreshes the session and tells the player when its settings changed.
 
 #include "core/files/CharacterReplacements.h"
+#include "core/helpers/ExtractArtistsListHandler.h"
 #include "platform/audio/AudioOutput.h"
 #include "shell/options/AutoCorrectionSettings.h"
 #include "tags/vorbis/VorbisTagContentHandler.h"
@@ -120,6 +121,14 @@ public:
   // The word replacer's and the capitalizer's rules as edited on their pages; written on OK when the program
   // has an owner of the rules.
   const TAutoCorrectionRules &AutoCorrectionRules() const { return FRules; }
+  // The artist split's rules as edited on the multiple artists page: the joining words with the command each
+  // stands for, and the names never split (blank lines left out); written to their file on OK.
+  struct TArtistSplitRules
+  {
+    QList<TExtractArtistItem> Commands;
+    QStringList Excluded;
+  };
+  const TArtistSplitRules &ArtistSplitRules() const { return FArtistRules; }
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
@@ -190,6 +199,11 @@ private:
   void BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void BuildCapitalizerPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void ShowWords(int ACurrent);
+  TArtistSplitRules FArtistRules;
+  QStandardItemModel *FArtistModel = nullptr;
+  void BuildArtistSplitPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void ShowArtistCommands(int ACurrent);
+  void SaveArtistSplitRules() const;
   bool FSynchronizing = false;
   QPointer<QThread> FSyncThread;
   int FStoredCaretPos = 0;
