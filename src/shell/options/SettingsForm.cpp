@@ -120,6 +120,15 @@ QLabel *AddNote(QVBoxLayout *ALayout, QWidget *APageWidget, const QString &AText
   return l;
 }
 
+// A page's scroll area asks for a fixed room: the dialog's size is its own (restored or 900 by 640), so the
+// layouts need not work out every control of the page to learn what the area would like.
+class TOptionsPageScrollArea : public QScrollArea
+{
+public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return {640, 480}; }
+};
+
 bool IsTrackBar(const TSettingsControlRow &ARow) { return QByteArray(ARow.Object).endsWith("TrackBar"); }
 
 // A list of rules in a group box of a page, with its column of buttons at the right.
@@ -466,7 +475,7 @@ QWidget *TSettingsForm::Page(int APage)
 
 QWidget *TSettingsForm::BuildPage(int APage)
 {
-  auto *scroll = new QScrollArea(FStack);
+  auto *scroll = new TOptionsPageScrollArea(FStack);
   scroll->setObjectName(QStringLiteral("Page%1").arg(APage));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
