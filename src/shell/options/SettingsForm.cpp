@@ -39,6 +39,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHostInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -291,6 +292,8 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   }
   if (IAutoCorrectionSettings *rules = AutoCorrectionSettings())
     FRules = rules->Rules();
+  if (IFilenameToTagSettings *fn2t = FilenameToTagSettings())
+    FFn2t = fn2t->Lists();
   {
     const TExtractArtistsListHandler &artists = TExtractArtistsListHandler::GetInstance();
     for (int i = 0; i < artists.Count(); ++i)
@@ -1085,6 +1088,9 @@ void TSettingsForm::SaveSettings()
   if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
     FVorbisContents.SaveToFile(TVorbisTagContentHandler::FileName());
   Apps()->Save();
+  // The filename-to-tag file last, once every page has been saved, and handed to the engine again.
+  if (IFilenameToTagSettings *fn2t = FilenameToTagSettings())
+    fn2t->SetLists(FFn2t);
   // The session's copies, then the player when its settings changed.
   Glo()->ApplySettingsToSession();
   if (PlayerChanged())
@@ -1249,7 +1255,10 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     BuildArtistSplitPage(APageWidget, ALayout);
     break;
   case 7:
-    note(NotBuiltNote(QStringLiteral("Editing the Filename To Tag lists")));
+    if (FilenameToTagSettings())
+      BuildFilenameToTagPage(APageWidget, ALayout);
+    else
+      note(NotBuiltNote(QStringLiteral("Editing the Filename To Tag lists")));
     break;
   case 13:
     BuildRenamePage(APageWidget, ALayout);
@@ -2112,6 +2121,160 @@ void TSettingsForm::SaveArtistSplitRules() const
   for (const QString &name : FArtistRules.Excluded)
     rules.AddExcludeCommand(name);
   rules.SaveToFile(TExtractArtistsListHandler::BaseFilename());
+}
+
+// The four lists of the filename-to-tag page: 0 remove, 1 remove from the end, 2 replace (pairs), 3 templates.
+void TSettingsForm::ShowFilenameToTagList(int AList, int ACurrent)
+{
+  QStandardItemModel *model = FFn2tModels[AList];
+  if (!model)
+    return;
+  model->removeRows(0, model->rowCount());
+  if (AList == 2)
+    for (const auto &[original, replacement] : FFn2t.ReplaceList)
+      model->appendRow({new QStandardItem(original), new QStandardItem(replacement)});
+  else
+    for (const QString &text : AList == 0 ? FFn2t.RemoveList : AList == 1 ? FFn2t.RemoveEndList : FFn2t.UserTemplates)
+      model->appendRow(new QStandardItem(text));
+  if (auto *view = qobject_cast<QTreeView *>(model->parent()->findChild<QTreeView *>()); view && ACurrent >= 0 &&
+                                                                                           ACurrent < model->rowCount())
+    view->setCurrentIndex(model->index(ACurrent, 0));
+}
+
+void TSettingsForm::BuildFilenameToTagPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  // The engine's two modes, beside the switches of the table.
+  const std::pair<const char *, const char *> modes[] = {{"TEFN2TFullPathCheckBox", "Use full path when parsing filenames"},
+                                                         {"TEFN2TGreedyCheckBox", "Greedy mode"}};
+  for (int i = 0; i < 2; ++i) {
+    auto *c = new QCheckBox(QString::fromLatin1(modes[i].second), APageWidget);
+    c->setObjectName(QString::fromLatin1(modes[i].first));
+    c->setChecked(i == 0 ? FFn2t.FullPathParsing : FFn2t.GreedyMode);
+    connect(c, &QCheckBox::toggled, this, [this, i](bool AOn) { (i == 0 ? FFn2t.FullPathParsing : FFn2t.GreedyMode) = AOn; });
+    ALayout->addWidget(c);
+    FControls.insert(c->objectName(), c);
+  }
+  auto *chooserRow = new QHBoxLayout;
+  auto *chooser = new QComboBox(APageWidget);
+  chooser->setObjectName(QStringLiteral("FN2TChangeCombo"));
+  chooser->addItems({QStringLiteral("Remove List"), QStringLiteral("Remove End List"), QStringLiteral("Replace List"),
+                     QStringLiteral("User Defined Templates")});
+  auto *chooserLabel = new QLabel(QStringLiteral("Change:"), APageWidget);
+  chooserLabel->setBuddy(chooser);
+  chooserRow->addWidget(chooserLabel);
+  chooserRow->addWidget(chooser, 1);
+  ALayout->addLayout(chooserRow);
+  FControls.insert(chooser->objectName(), chooser);
+  auto *lists = new QStackedWidget(APageWidget);
+  ALayout->addWidget(lists);
+  connect(chooser, &QComboBox::currentIndexChanged, lists, &QStackedWidget::setCurrentIndex);
+
+  struct TListKind
+  {
+    const char *View, *Caption, *Note;
+  };
+  const TListKind kinds[] = {
+      {"RemoveListView", "Filename To Tag - Remove List",
+       "The following characters/words will always be removed from the filename before Filename To Tag parsing."},
+      {"RemoveLastListView", "Filename To Tag - Remove End List",
+       "The following characters/words will always be removed from the end of the filename before Filename To Tag parsing."},
+      {"ReplaceListView", "Filename To Tag - Replace List",
+       "The characters/words in the \"Original\" column will always be replaced by the characters/words in the "
+       "\"Replacement\" column, before Filename To Tag parsing."},
+      {"UserDefinedListView", "Filename To Tag - User Defined Templates",
+       "The templates below will always override the Tavrin internal Filename To Tag templates."}};
+  for (int k = 0; k < 4; ++k) {
+    auto *g = new QGroupBox(QString::fromLatin1(kinds[k].Caption), lists);
+    auto *v = new QVBoxLayout(g);
+    auto *about = new QLabel(QString::fromLatin1(kinds[k].Note), g);
+    about->setWordWrap(true);
+    v->addWidget(about);
+    const QString view = QString::fromLatin1(kinds[k].View);
+    const QByteArray add = (view + QStringLiteral("AddButton")).toLatin1(),
+                     edit = (view + QStringLiteral("EditButton")).toLatin1(),
+                     remove = (view + QStringLiteral("RemoveButton")).toLatin1();
+    const TRuleList list = AddRuleList(
+        g, v, view,
+        k == 2 ? QStringList{QStringLiteral("Original"), QStringLiteral("Replacement")}
+               : QStringList{k == 3 ? QStringLiteral("Template") : QStringLiteral("Characters/Words")},
+        {{add.constData(), "Add..."}, {edit.constData(), "Edit..."}, {remove.constData(), "Remove"}});
+    list.View->setMinimumHeight(120); // the page fits the dialog beside the switches
+    lists->addWidget(g);
+    FFn2tModels[k] = list.Model;
+    ShowFilenameToTagList(k, -1);
+    EnableWhileChosen(list, {list.Buttons[1], list.Buttons[2]});
+
+    // The texts of a plain list, the pairs of the replace list.
+    auto texts = [this, k]() -> QStringList & { return k == 0 ? FFn2t.RemoveList : k == 1 ? FFn2t.RemoveEndList : FFn2t.UserTemplates; };
+    auto count = [this, k, texts] { return k == 2 ? int(FFn2t.ReplaceList.size()) : int(texts().size()); };
+    // Row -1 appends; a row replaces.
+    auto store = [this, k, texts, count](int ARow, const QString &AText, const QString &AReplacement) {
+      if (k == 2) {
+        if (ARow < 0)
+          FFn2t.ReplaceList << qMakePair(AText, AReplacement);
+        else if (ARow < FFn2t.ReplaceList.size())
+          FFn2t.ReplaceList[ARow] = qMakePair(AText, AReplacement);
+      } else if (ARow < 0) {
+        texts() << AText;
+      } else if (ARow < texts().size()) {
+        texts()[ARow] = AText;
+      }
+      ShowFilenameToTagList(k, ARow < 0 ? count() - 1 : ARow);
+    };
+    auto ask = [this, k, texts, store](int ARow) {
+      if (k == 2) {
+        const QPair<QString, QString> pair = ARow >= 0 ? FFn2t.ReplaceList.value(ARow) : QPair<QString, QString>();
+        TWordPropsToolBaseForm::ModifyWord(pair.first, pair.second, false, true, false,
+                                           [store, ARow](bool AOk, const QString &AOriginal, const QString &AReplacement, bool) {
+                                             if (AOk)
+                                               store(ARow, AOriginal, AReplacement);
+                                           },
+                                           this);
+      } else if (k == 3) {
+        FilenameToTagSettings()->EditTemplate(this, ARow >= 0 ? texts().value(ARow) : QString(),
+                                              [store, ARow](const QString &ATemplate) { store(ARow, ATemplate, QString()); });
+      } else {
+        const TTavrinTranslationEngine &texts_ = TTavrinTranslationEngine::GetInstance();
+        const QString caption = texts_.WordReplacerString(ARow < 0 ? 1 : 5),
+                      prompt = texts_.WordReplacerString(ARow < 0 ? 2 : 6);
+        auto *d = new QInputDialog(this);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setObjectName(QStringLiteral("FN2TListInput"));
+        d->setWindowTitle(caption.isEmpty() ? (ARow < 0 ? QStringLiteral("Add") : QStringLiteral("Edit")) : caption);
+        d->setLabelText(prompt.isEmpty() ? QStringLiteral("Characters/Words:") : prompt);
+        d->setTextValue(ARow >= 0 ? texts().value(ARow) : QString());
+        connect(d, &QInputDialog::textValueSelected, this, [store, ARow](const QString &AText) {
+          if (!AText.isEmpty())
+            store(ARow, AText, QString());
+        });
+        d->open();
+      }
+    };
+    auto editOrAdd = [list, ask] { ask(list.View->selectionModel()->hasSelection() ? list.Current() : -1); };
+    auto removeRow = [this, k, list, texts] {
+      const int row = list.Current();
+      if (row < 0 || !list.View->selectionModel()->hasSelection())
+        return;
+      if (k == 2)
+        FFn2t.ReplaceList.removeAt(row);
+      else
+        texts().removeAt(row);
+      ShowFilenameToTagList(k, std::min(row, int(k == 2 ? FFn2t.ReplaceList.size() : texts().size()) - 1));
+    };
+    connect(list.Buttons[0], &QPushButton::clicked, this, [ask] { ask(-1); });
+    connect(list.Buttons[1], &QPushButton::clicked, this, editOrAdd);
+    connect(list.Buttons[2], &QPushButton::clicked, this, removeRow);
+    connect(list.View, &QTreeView::doubleClicked, this, editOrAdd);
+    for (const auto &[key, action] : {std::pair{Qt::Key_Return, std::function<void()>(editOrAdd)},
+                                      std::pair{Qt::Key_Enter, std::function<void()>(editOrAdd)},
+                                      std::pair{Qt::Key_Delete, std::function<void()>(removeRow)}}) {
+      auto *a = new QAction(list.View);
+      a->setShortcut(QKeySequence(key));
+      a->setShortcutContext(Qt::WidgetShortcut);
+      connect(a, &QAction::triggered, this, action);
+      list.View->addAction(a);
+    }
+  }
 }
 
 } // namespace tavrin

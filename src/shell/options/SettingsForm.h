@@ -9,6 +9,7 @@
 #include "core/helpers/ExtractArtistsListHandler.h"
 #include "platform/audio/AudioOutput.h"
 #include "shell/options/AutoCorrectionSettings.h"
+#include "shell/options/FilenameToTagSettings.h"
 #include "tags/vorbis/VorbisTagContentHandler.h"
 #include "shell/options/SettingsControlTable.h"
 #include "ui/forms/UIBaseForm.h"
@@ -129,6 +130,9 @@ public:
     QStringList Excluded;
   };
   const TArtistSplitRules &ArtistSplitRules() const { return FArtistRules; }
+  // The filename-to-tag lists and modes as edited on their page; written on OK when the program has an owner
+  // of the engine.
+  const TFilenameToTagLists &FilenameToTagLists() const { return FFn2t; }
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
@@ -204,6 +208,10 @@ private:
   void BuildArtistSplitPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void ShowArtistCommands(int ACurrent);
   void SaveArtistSplitRules() const;
+  TFilenameToTagLists FFn2t;
+  QStandardItemModel *FFn2tModels[4] = {};
+  void BuildFilenameToTagPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void ShowFilenameToTagList(int AList, int ACurrent);
   bool FSynchronizing = false;
   QPointer<QThread> FSyncThread;
   int FStoredCaretPos = 0;
