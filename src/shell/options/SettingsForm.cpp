@@ -2198,7 +2198,9 @@ void TSettingsForm::BuildFilenameToTagPage(QWidget *APageWidget, QVBoxLayout *AL
         k == 2 ? QStringList{QStringLiteral("Original"), QStringLiteral("Replacement")}
                : QStringList{k == 3 ? QStringLiteral("Template") : QStringLiteral("Characters/Words")},
         {{add.constData(), "Add..."}, {edit.constData(), "Edit..."}, {remove.constData(), "Remove"}});
-    list.View->setMinimumHeight(120); // the page fits the dialog beside the switches
+    // The page fits the dialog beside the switches: the lists ask for their least height only.
+    list.View->setMinimumHeight(120);
+    list.View->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     lists->addWidget(g);
     FFn2tModels[k] = list.Model;
     ShowFilenameToTagList(k, -1);
