@@ -1,6 +1,7 @@
 #include "app/ServiceRegistration.h"
 #include "app/PLSUserInterface.h"
 #include "app/DataEnterParsing.h"
+#include "app/FilenameToTagOptions.h"
 #include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
 #include "app/QueueTrackSelection.h"
@@ -410,6 +411,8 @@ void RegisterServices()
 
   // The auto-correction rules of the user, through which the capitalizer switches of the fields pass.
   RegisterAutoCorrection();
+  // The filename-to-tag engine's lists and modes on the options dialog's page.
+  RegisterFilenameToTagOptions();
   RegisterNavigationSources();
   // The search view of the left sidebar.
   RegisterSimpleSearchView();

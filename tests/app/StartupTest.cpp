@@ -60,6 +60,15 @@ TEST_F(StartupTest, AFirstStartRunsEveryStepInOrderAndTheNextStartIsWarm)
             QString())
       << qPrintable(journal);
   EXPECT_FALSE(journal.contains(QStringLiteral("General Error")));
+  // The artist split's rules: the defaults written on the first start, a user's own rules read on the next.
+  QString artistRules;
+  for (const QString &file : FilesBelow(first.Home()))
+    if (file.endsWith(QLatin1String("/ExtractArtists.xml")))
+      artistRules = file;
+  ASSERT_FALSE(artistRules.isEmpty());
+  EXPECT_TRUE(ReadAll(artistRules).contains("<original>featuring</original>"));
+  WriteAll(artistRules, "<?xml version=\"1.0\"?><xmldata id=\"ExtractArtists2\"><items><item><original>x</original>"
+                        "<replacement>with</replacement></item></items><exclude-items/></xmldata>");
 
   // The same folders again: the user's settings exist now.
   TProgramRun second(Bus->Address(), first.Home());
@@ -68,6 +77,10 @@ TEST_F(StartupTest, AFirstStartRunsEveryStepInOrderAndTheNextStartIsWarm)
   ASSERT_TRUE(second.WaitForJournal(QStringLiteral("Before Application.Run"))) << qPrintable(second.JournalText());
   EXPECT_EQ(second.Stop(SIGTERM), 0);
   EXPECT_FALSE(second.JournalText().contains(QStringLiteral("Created account in HKCU")));
+  const QByteArray rules = ReadAll(artistRules);
+  EXPECT_TRUE(rules.contains("<original>x</original>") && rules.contains("<original>aka</original>") &&
+              !rules.contains("featuring"))
+      << "read, completed by the rules always present and written back: " << rules.toStdString();
   EXPECT_TRUE(second.JournalText().contains(QStringLiteral("Validate account")) ||
               !second.JournalText().contains(QStringLiteral("Language Manager")))
       << "detail lines appear only with detailed logging";

@@ -139,7 +139,11 @@ TEST_F(ExtractArtists, UnusableFilesAreKeptAsideBeforeTheDefaults)
 
 TEST_F(ExtractArtists, SavingIntoAFolderThatCannotBeWrittenRaises)
 {
-  EXPECT_THROW(Rules().SaveToFile(FDir + u"/missing/folder/ExtractArtists.xml"_qs), EFileError);
+  // A missing folder is made; one that cannot be (a file stands in its place) fails the save.
+  test::WriteAll(FDir + u"/file"_qs, "x");
+  EXPECT_THROW(Rules().SaveToFile(FDir + u"/file/folder/ExtractArtists.xml"_qs), EFileError);
+  Rules().SaveToFile(FDir + u"/new/folder/ExtractArtists.xml"_qs);
+  EXPECT_TRUE(QFileInfo::exists(FDir + u"/new/folder/ExtractArtists.xml"_qs));
   EXPECT_EQ(Rules().Count(), 24);
   EXPECT_TRUE(TExtractArtistsListHandler::BaseFilename().endsWith(u"/ExtractArtists.xml"_qs));
 }

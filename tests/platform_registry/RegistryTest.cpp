@@ -65,6 +65,36 @@ TEST_F(RegistryTest, KeysAndValuesIgnoreCaseAndSurviveARestart)
   EXPECT_EQ(reg.ReadString(QStringLiteral("Missing")), QString());
 }
 
+// Writing what a value holds already leaves the hive file alone (windows store their size on every close); the
+// same bytes under another type, or other bytes, are saved.
+TEST_F(RegistryTest, RewritingTheSameValueSavesNothing)
+{
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Maker"), true));
+  reg.WriteString(QStringLiteral("Name"), QStringLiteral("same"));
+  reg.WriteInteger(QStringLiteral("Width"), 900);
+  TRegistryHives::Instance().Flush();
+  const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/tavrin/user.hive");
+  ASSERT_TRUE(QFileInfo::exists(file));
+  const QByteArray saved = test::ReadAll(file);
+  test::WriteAll(file, "untouched");
+  reg.WriteString(QStringLiteral("NAME"), QStringLiteral("same"));
+  reg.WriteInteger(QStringLiteral("Width"), 900);
+  TRegistryHives::Instance().Flush();
+  EXPECT_EQ(test::ReadAll(file), QByteArray("untouched"));
+  reg.WriteExpandString(QStringLiteral("Name"), QStringLiteral("same"));
+  TRegistryHives::Instance().Flush();
+  EXPECT_NE(test::ReadAll(file), QByteArray("untouched"));
+  test::WriteAll(file, saved);
+  reg.WriteInteger(QStringLiteral("Width"), 901);
+  TRegistryHives::Instance().Flush();
+  Restart();
+  TRegistry again;
+  ASSERT_TRUE(again.OpenKeyReadOnly(QStringLiteral("\\Software\\Maker")));
+  EXPECT_EQ(again.ReadInteger(QStringLiteral("Width")), 901);
+  EXPECT_EQ(again.GetDataType(QStringLiteral("Name")), rdExpandString);
+}
+
 TEST_F(RegistryTest, WrongTypeSizeOrAccessRaises)
 {
   TRegistry reg;

@@ -13,6 +13,8 @@
 #include "platform/ado/AdoRecordset.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "core/files/ExternalApplicationManager.h"
+#include "core/helpers/ExtractArtists.h"
+#include "core/helpers/ExtractArtistsListHandler.h"
 #include "core/settings/DumpRegistry.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "ui/controls/ColorPickerButton.h"
@@ -1075,4 +1077,109 @@ TEST_F(OptionsDialog, ThePageChosenByKeyboardIsShownInTheList)
   const QRect current = list->visualRect(list->currentIndex());
   EXPECT_TRUE(list->viewport()->rect().contains(current)) << current.y() << " of " << list->viewport()->height();
   Cancel(f);
+}
+
+// The multiple artists page edits the rules of the artist split: shown as read, edited through the word dialog,
+// kept from the split and its file by Cancel, written on OK (as read when the page was never shown), and used by
+// the next split.
+TEST_F(OptionsDialog, ArtistSplitRulesAreEditedAndWrittenToTheirFileOnOk)
+{
+  TExtractArtistsListHandler &rules = TExtractArtistsListHandler::GetInstance();
+  const QString file = TExtractArtistsListHandler::BaseFilename();
+  QFile::remove(file);
+  rules.LoadFromFile(file); // the defaults, as a first start makes them
+  const QByteArray stored = ReadAll(file);
+  auto rows = [](TSettingsForm *f) {
+    QStringList l;
+    QAbstractItemModel *m = f->findChild<QTreeView *>(QStringLiteral("ExtractListVST"))->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      l << m->index(r, 0).data().toString() + QLatin1Char('>') + m->index(r, 1).data().toString();
+    return l;
+  };
+  auto answer = [](const QString &AOriginal, const QString &AReplacement) {
+    TReplaceTextForm *d = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *c = dynamic_cast<TReplaceTextForm *>(w); c && c->isVisible())
+        d = c;
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->TreatAsWordCheckBox());
+    d->OriginalEdit()->setText(AOriginal);
+    d->ReplaceEdit()->setText(AReplacement);
+    QPointer<TReplaceTextForm> gone = d;
+    d->OkButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull() || !gone->isVisible(); }));
+  };
+
+  TSettingsForm *f = Open(31);
+  EXPECT_EQ(f->ActivePage(), 31);
+  ASSERT_EQ(rows(f).size(), 24);
+  EXPECT_EQ(rows(f).first(), QStringLiteral("ft>feat."));
+  auto *memo = f->findChild<QPlainTextEdit *>(QStringLiteral("MARTMemo"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("Earth, Wind & Fire\nJam & Spoon\nAbove & Beyond"));
+  auto *view = f->findChild<QTreeView *>(QStringLiteral("ExtractListVST"));
+  auto *edit = f->findChild<QPushButton *>(QStringLiteral("ExtractEditButton"));
+  auto *remove = f->findChild<QPushButton *>(QStringLiteral("ExtractRemoveButton"));
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(remove->isEnabled());
+  f->findChild<QPushButton *>(QStringLiteral("ExtractAddButton"))->click();
+  answer(QStringLiteral("x"), QStringLiteral("<&>"));
+  EXPECT_EQ(rows(f).last(), QStringLiteral("x><&>"));
+  EXPECT_EQ(view->currentIndex().row(), 24);
+  EXPECT_TRUE(edit->isEnabled());
+  // A double-click edits the row; Remove takes every chosen row.
+  view->setCurrentIndex(view->model()->index(0, 0));
+  Q_EMIT view->doubleClicked(view->model()->index(0, 0));
+  answer(QStringLiteral("ft"), QStringLiteral("featuring"));
+  EXPECT_EQ(rows(f).first(), QStringLiteral("ft>featuring"));
+  view->selectionModel()->select(QItemSelection(view->model()->index(1, 0), view->model()->index(2, 1)),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  remove->click();
+  EXPECT_EQ(rows(f).size(), 23);
+  EXPECT_EQ(rows(f).value(1), QStringLiteral("feat.>feat.")) << "ft. and feat removed";
+  memo->setPlainText(QStringLiteral("Jam & Spoon\n\n  Daft Punk  \n"));
+  Cancel(f);
+  EXPECT_EQ(rules.Count(), 24);
+  EXPECT_EQ(rules.GetItem(0).Replacement, QStringLiteral("feat."));
+  EXPECT_EQ(ReadAll(file), stored);
+
+  Ok(Open(0)); // the page never shown
+  EXPECT_EQ(ReadAll(file), stored);
+
+  f = Open(31);
+  f->findChild<QPushButton *>(QStringLiteral("ExtractAddButton"))->click();
+  answer(QStringLiteral("x"), QStringLiteral("<&>"));
+  f->findChild<QPlainTextEdit *>(QStringLiteral("MARTMemo"))->setPlainText(QStringLiteral("Jam & Spoon\n\n  Daft Punk  \n"));
+  Ok(f);
+  EXPECT_EQ(rules.Count(), 25);
+  ASSERT_EQ(rules.ExcludeCount(), 2) << "blank lines are no names";
+  EXPECT_EQ(rules.GetExcludeCommand(1), QStringLiteral("Daft Punk"));
+  const TExtractArtistsClass split(QStringLiteral("A x B"));
+  EXPECT_TRUE(split.HasMultipleArtists()) << "the next split uses the new rule";
+  EXPECT_EQ(split.FullString(), QStringLiteral("A <&> B"));
+  if (HaveProgram(QStringLiteral("xmllint"))) {
+    QByteArray out;
+    EXPECT_EQ(RunProgram(QStringLiteral("xmllint"),
+                         {QStringLiteral("--xpath"),
+                          QStringLiteral("concat(count(//item), '|', //item[25]/replacement, '|', //exclude-item[2])"), file},
+                         &out),
+              0);
+    EXPECT_EQ(out.trimmed(), QByteArray("25|<&>|Daft Punk"));
+  }
+  // The next start reads them from the file.
+  rules.Clear();
+  rules.LoadFromFile(file);
+  f = Open(31);
+  EXPECT_EQ(rows(f).value(24), QStringLiteral("x><&>"));
+  EXPECT_EQ(f->findChild<QPlainTextEdit *>(QStringLiteral("MARTMemo"))->toPlainText(), QStringLiteral("Jam & Spoon\nDaft Punk"));
+
+  // A file that cannot be written: OK says so and the dialog stays open.
+  QFile::remove(file);
+  ASSERT_TRUE(QDir().mkpath(file));
+  Messages.clear();
+  f->accept();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(Messages.size(), 1);
+  Cancel(f);
+  QDir(file).removeRecursively();
+  rules.LoadFromFile(file);
 }

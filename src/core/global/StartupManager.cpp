@@ -384,7 +384,11 @@ TStartupResult TStartupManager::StartupApplication(int accountResult)
   }
 
   AddToLog(QStringLiteral("Extract artist handling"), elInfo, true);
-  TExtractArtistsListHandler::GetInstance();
+  try {
+    TExtractArtistsListHandler::GetInstance().LoadFromFile(TExtractArtistsListHandler::BaseFilename());
+  } catch (const Exception &e) { // the rules read stay; the file is written again by the next change
+    AddToLog(QStringLiteral("Extract artist handling: ") + e.Message(), elInfo, true);
+  }
 
   TRegTavrin &reg = *g.Reg();
   if (!reg.PREFS_DeactivateDeviceCheckIPod()) {

@@ -8,6 +8,7 @@
 #include "core/settings/RegTavrin.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -175,6 +176,7 @@ void TExtractArtistsListHandler::SaveToFile(const QString &AFilename) const
   lines << QStringLiteral("</exclude-items>") << QStringLiteral("</xmldata>");
 
   // The escaped lines are plain ASCII, so the declared ISO-8859-1 holds.
+  QDir().mkpath(QFileInfo(AFilename).absolutePath());
   try {
     ReplaceFileContent(AFilename, lines.join(QStringLiteral("\r\n")).toLatin1());
   } catch (const EFileReplaceError &e) {

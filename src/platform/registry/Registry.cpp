@@ -273,6 +273,8 @@ void TRegistry::Write(const QString &name, TRegDataType type, const QByteArray &
   if (!key)
     throw ERegistryException(QStringLiteral("Failed to set data for '%1': the key no longer exists").arg(name));
   THiveValue &value = key->Values[HiveFold(name)];
+  if (!value.Name.isEmpty() && value.Type == type && value.Data == data)
+    return; // the value it holds already: nothing for the hive file to take
   if (value.Name.isEmpty())
     value.Name = name;
   value.Type = type;

@@ -1,22 +1,31 @@
 #include "shell/options/AutoCorrectionSettings.h"
+#include "shell/options/FilenameToTagSettings.h"
 
 namespace tavrin {
 
 namespace {
 
-std::unique_ptr<IAutoCorrectionSettings> &RegisteredAutoCorrectionSettings()
+// The owners of rules the options dialog edits, one slot each.
+template <typename T> std::unique_ptr<T> &RegisteredOwner()
 {
-  static std::unique_ptr<IAutoCorrectionSettings> settings;
-  return settings;
+  static std::unique_ptr<T> owner;
+  return owner;
 }
 
 } // namespace
 
-IAutoCorrectionSettings *AutoCorrectionSettings() { return RegisteredAutoCorrectionSettings().get(); }
+IAutoCorrectionSettings *AutoCorrectionSettings() { return RegisteredOwner<IAutoCorrectionSettings>().get(); }
 
 void SetAutoCorrectionSettings(std::unique_ptr<IAutoCorrectionSettings> ASettings)
 {
-  RegisteredAutoCorrectionSettings() = std::move(ASettings);
+  RegisteredOwner<IAutoCorrectionSettings>() = std::move(ASettings);
+}
+
+IFilenameToTagSettings *FilenameToTagSettings() { return RegisteredOwner<IFilenameToTagSettings>().get(); }
+
+void SetFilenameToTagSettings(std::unique_ptr<IFilenameToTagSettings> ASettings)
+{
+  RegisteredOwner<IFilenameToTagSettings>() = std::move(ASettings);
 }
 
 } // namespace tavrin

@@ -39,6 +39,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHostInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,7 +121,78 @@ QLabel *AddNote(QVBoxLayout *ALayout, QWidget *APageWidget, const QString &AText
   return l;
 }
 
+// A page's scroll area asks for a fixed room: the dialog's size is its own (restored or 900 by 640), so the
+// layouts need not work out every control of the page to learn what the area would like.
+class TOptionsPageScrollArea : public QScrollArea
+{
+public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return {640, 480}; }
+};
+
 bool IsTrackBar(const TSettingsControlRow &ARow) { return QByteArray(ARow.Object).endsWith("TrackBar"); }
+
+// A list of rules in a group box of a page, with its column of buttons at the right.
+struct TRuleList
+{
+  QTreeView *View = nullptr;
+  QStandardItemModel *Model = nullptr;
+  QList<QPushButton *> Buttons;
+  int Current() const { return View->currentIndex().isValid() ? View->currentIndex().row() : -1; }
+};
+
+TRuleList AddRuleList(QGroupBox *AGroup, QVBoxLayout *ALayout, const QString &AName, const QStringList &AColumns,
+                      std::initializer_list<std::pair<const char *, const char *>> AButtons)
+{
+  TRuleList list;
+  auto *h = new QHBoxLayout;
+  ALayout->addLayout(h);
+  list.Model = new QStandardItemModel(0, int(AColumns.size()), AGroup);
+  list.Model->setHorizontalHeaderLabels(AColumns);
+  list.View = new QTreeView(AGroup);
+  list.View->setObjectName(AName);
+  list.View->setAccessibleName(AGroup->title());
+  list.View->setRootIsDecorated(false);
+  list.View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list.View->setModel(list.Model);
+  list.View->setMinimumHeight(200);
+  h->addWidget(list.View, 1);
+  auto *buttons = new QVBoxLayout;
+  h->addLayout(buttons);
+  for (const auto &[name, caption] : AButtons) {
+    auto *b = new QPushButton(QString::fromLatin1(caption), AGroup);
+    b->setObjectName(QString::fromLatin1(name));
+    buttons->addWidget(b);
+    list.Buttons << b;
+  }
+  buttons->addStretch(1);
+  return list;
+}
+
+// The buttons that act on chosen rows are enabled while a row is chosen.
+void EnableWhileChosen(const TRuleList &AList, const QList<QPushButton *> &AButtons)
+{
+  QTreeView *view = AList.View;
+  auto states = [view, AButtons] {
+    const bool chosen = view->selectionModel()->hasSelection();
+    for (QPushButton *b : AButtons)
+      b->setEnabled(chosen);
+  };
+  states();
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, states);
+  QObject::connect(AList.Model, &QAbstractItemModel::modelReset, view, states);
+  QObject::connect(AList.Model, &QAbstractItemModel::rowsRemoved, view, states);
+}
+
+// The lines of a memo as a list of names: each trimmed, blank ones left out.
+QStringList NameLines(const QString &AText)
+{
+  QStringList names;
+  for (const QString &line : AText.split(QLatin1Char('\n')))
+    if (const QString name = line.trimmed(); !name.isEmpty())
+      names << name;
+  return names;
+}
 
 } // namespace settingsform
 
@@ -220,6 +292,15 @@ TSettingsForm::TSettingsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLiter
   }
   if (IAutoCorrectionSettings *rules = AutoCorrectionSettings())
     FRules = rules->Rules();
+  if (IFilenameToTagSettings *fn2t = FilenameToTagSettings())
+    FFn2t = fn2t->Lists();
+  {
+    const TExtractArtistsListHandler &artists = TExtractArtistsListHandler::GetInstance();
+    for (int i = 0; i < artists.Count(); ++i)
+      FArtistRules.Commands << artists.GetItem(i);
+    for (int i = 0; i < artists.ExcludeCount(); ++i)
+      FArtistRules.Excluded << artists.GetExcludeCommand(i);
+  }
   BuildPageList();
   resize(900, 640);
   AfterConstruction();
@@ -397,7 +478,7 @@ QWidget *TSettingsForm::Page(int APage)
 
 QWidget *TSettingsForm::BuildPage(int APage)
 {
-  auto *scroll = new QScrollArea(FStack);
+  auto *scroll = new TOptionsPageScrollArea(FStack);
   scroll->setObjectName(QStringLiteral("Page%1").arg(APage));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -998,6 +1079,7 @@ void TSettingsForm::SaveSettings()
     TDatabaseCommandHelper::ExecSQLWithCon(QStringLiteral("UPDATE tblVolumePaths SET AutoSync = ? WHERE VolumePath_ID = ?"),
                                            TDatabaseCommandHelper::MainConnection(),
                                            {f.Checked ? QVariant(1) : QVariant(), f.VolumePathID});
+  SaveArtistSplitRules();
   if (IAutoCorrectionSettings *rules = AutoCorrectionSettings())
     rules->SetRules(FRules);
   ReadFiles();
@@ -1006,6 +1088,9 @@ void TSettingsForm::SaveSettings()
   if (FVorbisLoaded) // a file that could not be read is left for its owner, not replaced by an empty list
     FVorbisContents.SaveToFile(TVorbisTagContentHandler::FileName());
   Apps()->Save();
+  // The filename-to-tag file last, once every page has been saved, and handed to the engine again.
+  if (IFilenameToTagSettings *fn2t = FilenameToTagSettings())
+    fn2t->SetLists(FFn2t);
   // The session's copies, then the player when its settings changed.
   Glo()->ApplySettingsToSession();
   if (PlayerChanged())
@@ -1167,10 +1252,13 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
   case 18:
     break;
   case 31:
-    note(NotBuiltNote(QStringLiteral("Editing the multiple artist rules")));
+    BuildArtistSplitPage(APageWidget, ALayout);
     break;
   case 7:
-    note(NotBuiltNote(QStringLiteral("Editing the Filename To Tag lists")));
+    if (FilenameToTagSettings())
+      BuildFilenameToTagPage(APageWidget, ALayout);
+    else
+      note(NotBuiltNote(QStringLiteral("Editing the Filename To Tag lists")));
     break;
   case 13:
     BuildRenamePage(APageWidget, ALayout);
@@ -1816,29 +1904,13 @@ void TSettingsForm::BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALa
 {
   auto *g = new QGroupBox(QStringLiteral("Word/Text Replacer"), APageWidget);
   auto *v = new QVBoxLayout(g);
-  auto *h = new QHBoxLayout;
-  v->addLayout(h);
-  FWordModel = new QStandardItemModel(0, 3, g);
-  FWordModel->setHorizontalHeaderLabels({QStringLiteral("Original"), QStringLiteral("Replacement"), QStringLiteral("Treat As Word")});
-  auto *view = new QTreeView(g);
-  view->setObjectName(QStringLiteral("WordListView"));
-  view->setAccessibleName(QStringLiteral("Word/Text Replacer"));
-  view->setRootIsDecorated(false);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setModel(FWordModel);
-  view->setMinimumHeight(200);
-  h->addWidget(view, 1);
-  auto *buttons = new QVBoxLayout;
-  h->addLayout(buttons);
-  auto makeButton = [&](const char *AName, const char *ACaption) {
-    auto *b = new QPushButton(QString::fromLatin1(ACaption), g);
-    b->setObjectName(QString::fromLatin1(AName));
-    buttons->addWidget(b);
-    return b;
-  };
-  QPushButton *add = makeButton("WordAddButton", "Add..."), *edit = makeButton("WordEditButton", "Edit..."),
-              *remove = makeButton("WordRemoveButton", "Remove"), *clear = makeButton("WordClearButton", "Clear");
-  buttons->addStretch(1);
+  const TRuleList list =
+      AddRuleList(g, v, QStringLiteral("WordListView"),
+                  {QStringLiteral("Original"), QStringLiteral("Replacement"), QStringLiteral("Treat As Word")},
+                  {{"WordAddButton", "Add..."}, {"WordEditButton", "Edit..."}, {"WordRemoveButton", "Remove"}, {"WordClearButton", "Clear"}});
+  FWordModel = list.Model;
+  QTreeView *view = list.View;
+  QPushButton *add = list.Buttons[0], *edit = list.Buttons[1], *remove = list.Buttons[2], *clear = list.Buttons[3];
   auto *delimiters = new QLineEdit(FRules.Delimiters, g);
   delimiters->setObjectName(QStringLiteral("WordReplacerDelimiterEdit"));
   auto *delimitersLabel =
@@ -1850,15 +1922,8 @@ void TSettingsForm::BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALa
   FControls.insert(delimiters->objectName(), delimiters);
   ShowWords(-1);
 
-  auto current = [view] { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; };
-  auto states = [current, edit, remove] {
-    edit->setEnabled(current() >= 0);
-    remove->setEnabled(current() >= 0);
-  };
-  states();
-  connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, states);
-  connect(FWordModel, &QAbstractItemModel::modelReset, this, states);
-  connect(FWordModel, &QAbstractItemModel::rowsRemoved, this, states);
+  auto current = [list] { return list.Current(); };
+  EnableWhileChosen(list, {edit, remove});
   connect(delimiters, &QLineEdit::textChanged, this, [this](const QString &AText) { FRules.Delimiters = AText; });
   auto addWord = [this] {
     TWordPropsToolBaseForm::ModifyWord(QString(), QString(), false, false, false,
@@ -1965,6 +2030,253 @@ void TSettingsForm::BuildCapitalizerPage(QWidget *APageWidget, QVBoxLayout *ALay
   connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
     FRules.WordCapitalization = memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   });
+}
+
+void TSettingsForm::ShowArtistCommands(int ACurrent)
+{
+  if (!FArtistModel)
+    return;
+  FArtistModel->removeRows(0, FArtistModel->rowCount());
+  for (const TExtractArtistItem &c : FArtistRules.Commands)
+    FArtistModel->appendRow({new QStandardItem(c.Original), new QStandardItem(c.Replacement)});
+  if (auto *view = findChild<QTreeView *>(QStringLiteral("ExtractListVST")); view && ACurrent >= 0 &&
+                                                                             ACurrent < FArtistModel->rowCount())
+    view->setCurrentIndex(FArtistModel->index(ACurrent, 0));
+}
+
+void TSettingsForm::BuildArtistSplitPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  auto *g = new QGroupBox(QStringLiteral("Multiple Artist Extraction"), APageWidget);
+  auto *v = new QVBoxLayout(g);
+  auto *memoLabel = new QLabel(QStringLiteral("Do not split these combination of words (separate entries on new lines)"), g);
+  auto *memo = new QPlainTextEdit(FArtistRules.Excluded.join(QLatin1Char('\n')), g);
+  memo->setObjectName(QStringLiteral("MARTMemo"));
+  memo->setTabChangesFocus(true);
+  memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 6 + 2 * memo->frameWidth() + 8); // six names in sight
+  memoLabel->setBuddy(memo);
+  v->addWidget(memoLabel);
+  v->addWidget(memo);
+  auto *about = new QLabel(QStringLiteral("Each entry in the list will be treated as a command, which will be used to split "
+                                          "multiple artists. If needed, the original text will be replaced with the "
+                                          "replacement text when identifying a command."),
+                           g);
+  about->setWordWrap(true);
+  v->addWidget(about);
+  const TRuleList list = AddRuleList(g, v, QStringLiteral("ExtractListVST"), {QStringLiteral("Original"), QStringLiteral("Replacement")},
+                                     {{"ExtractAddButton", "Add..."}, {"ExtractEditButton", "Edit..."}, {"ExtractRemoveButton", "Remove"}});
+  list.View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FArtistModel = list.Model;
+  ALayout->addWidget(g);
+  FControls.insert(memo->objectName(), memo);
+  ShowArtistCommands(-1);
+  EnableWhileChosen(list, {list.Buttons[1], list.Buttons[2]});
+
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { FArtistRules.Excluded = NameLines(memo->toPlainText()); });
+  connect(list.Buttons[0], &QPushButton::clicked, this, [this] {
+    TReplaceTextForm::ModifyWord(QString(), QString(), false,
+                                 [this](bool AOk, const QString &AOriginal, const QString &AReplacement, bool) {
+                                   if (!AOk)
+                                     return;
+                                   FArtistRules.Commands << TExtractArtistItem{AOriginal, AReplacement};
+                                   ShowArtistCommands(int(FArtistRules.Commands.size()) - 1);
+                                 },
+                                 this);
+  });
+  auto edit = [this, list] {
+    const int row = list.Current();
+    if (row < 0 || row >= FArtistRules.Commands.size())
+      return;
+    const TExtractArtistItem c = FArtistRules.Commands[row];
+    TReplaceTextForm::ModifyWord(c.Original, c.Replacement, false,
+                                 [this, row](bool AOk, const QString &AOriginal, const QString &AReplacement, bool) {
+                                   if (!AOk || row >= FArtistRules.Commands.size())
+                                     return;
+                                   FArtistRules.Commands[row] = {AOriginal, AReplacement};
+                                   ShowArtistCommands(row);
+                                 },
+                                 this);
+  };
+  connect(list.Buttons[1], &QPushButton::clicked, this, edit);
+  connect(list.View, &QTreeView::doubleClicked, this, edit);
+  connect(list.Buttons[2], &QPushButton::clicked, this, [this, list] {
+    QList<int> rows;
+    for (const QModelIndex &i : list.View->selectionModel()->selectedRows())
+      rows << i.row();
+    if (rows.isEmpty())
+      return;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (int row : rows)
+      FArtistRules.Commands.removeAt(row);
+    ShowArtistCommands(std::min(rows.last(), int(FArtistRules.Commands.size()) - 1));
+  });
+}
+
+// The rules as the page holds them, whether it was shown or not, replace the split's and go to their file.
+void TSettingsForm::SaveArtistSplitRules() const
+{
+  TExtractArtistsListHandler &rules = TExtractArtistsListHandler::GetInstance();
+  rules.Clear();
+  for (const TExtractArtistItem &c : FArtistRules.Commands)
+    rules.AddEntry(c.Original, c.Replacement);
+  for (const QString &name : FArtistRules.Excluded)
+    rules.AddExcludeCommand(name);
+  rules.SaveToFile(TExtractArtistsListHandler::BaseFilename());
+}
+
+// The four lists of the filename-to-tag page: 0 remove, 1 remove from the end, 2 replace (pairs), 3 templates.
+void TSettingsForm::ShowFilenameToTagList(int AList, int ACurrent)
+{
+  QStandardItemModel *model = FFn2tModels[AList];
+  if (!model)
+    return;
+  model->removeRows(0, model->rowCount());
+  if (AList == 2)
+    for (const auto &[original, replacement] : FFn2t.ReplaceList)
+      model->appendRow({new QStandardItem(original), new QStandardItem(replacement)});
+  else
+    for (const QString &text : AList == 0 ? FFn2t.RemoveList : AList == 1 ? FFn2t.RemoveEndList : FFn2t.UserTemplates)
+      model->appendRow(new QStandardItem(text));
+  if (auto *view = qobject_cast<QTreeView *>(model->parent()->findChild<QTreeView *>()); view && ACurrent >= 0 &&
+                                                                                           ACurrent < model->rowCount())
+    view->setCurrentIndex(model->index(ACurrent, 0));
+}
+
+void TSettingsForm::BuildFilenameToTagPage(QWidget *APageWidget, QVBoxLayout *ALayout)
+{
+  // The engine's two modes, beside the switches of the table.
+  const std::pair<const char *, const char *> modes[] = {{"TEFN2TFullPathCheckBox", "Use full path when parsing filenames"},
+                                                         {"TEFN2TGreedyCheckBox", "Greedy mode"}};
+  for (int i = 0; i < 2; ++i) {
+    auto *c = new QCheckBox(QString::fromLatin1(modes[i].second), APageWidget);
+    c->setObjectName(QString::fromLatin1(modes[i].first));
+    c->setChecked(i == 0 ? FFn2t.FullPathParsing : FFn2t.GreedyMode);
+    connect(c, &QCheckBox::toggled, this, [this, i](bool AOn) { (i == 0 ? FFn2t.FullPathParsing : FFn2t.GreedyMode) = AOn; });
+    ALayout->addWidget(c);
+    FControls.insert(c->objectName(), c);
+  }
+  auto *chooserRow = new QHBoxLayout;
+  auto *chooser = new QComboBox(APageWidget);
+  chooser->setObjectName(QStringLiteral("FN2TChangeCombo"));
+  chooser->addItems({QStringLiteral("Remove List"), QStringLiteral("Remove End List"), QStringLiteral("Replace List"),
+                     QStringLiteral("User Defined Templates")});
+  auto *chooserLabel = new QLabel(QStringLiteral("Change:"), APageWidget);
+  chooserLabel->setBuddy(chooser);
+  chooserRow->addWidget(chooserLabel);
+  chooserRow->addWidget(chooser, 1);
+  ALayout->addLayout(chooserRow);
+  FControls.insert(chooser->objectName(), chooser);
+  auto *lists = new QStackedWidget(APageWidget);
+  ALayout->addWidget(lists);
+  connect(chooser, &QComboBox::currentIndexChanged, lists, &QStackedWidget::setCurrentIndex);
+
+  struct TListKind
+  {
+    const char *View, *Caption, *Note;
+  };
+  const TListKind kinds[] = {
+      {"RemoveListView", "Filename To Tag - Remove List",
+       "The following characters/words will always be removed from the filename before Filename To Tag parsing."},
+      {"RemoveLastListView", "Filename To Tag - Remove End List",
+       "The following characters/words will always be removed from the end of the filename before Filename To Tag parsing."},
+      {"ReplaceListView", "Filename To Tag - Replace List",
+       "The characters/words in the \"Original\" column will always be replaced by the characters/words in the "
+       "\"Replacement\" column, before Filename To Tag parsing."},
+      {"UserDefinedListView", "Filename To Tag - User Defined Templates",
+       "The templates below will always override the Tavrin internal Filename To Tag templates."}};
+  for (int k = 0; k < 4; ++k) {
+    auto *g = new QGroupBox(QString::fromLatin1(kinds[k].Caption), lists);
+    auto *v = new QVBoxLayout(g);
+    auto *about = new QLabel(QString::fromLatin1(kinds[k].Note), g);
+    about->setWordWrap(true);
+    v->addWidget(about);
+    const QString view = QString::fromLatin1(kinds[k].View);
+    const QByteArray add = (view + QStringLiteral("AddButton")).toLatin1(),
+                     edit = (view + QStringLiteral("EditButton")).toLatin1(),
+                     remove = (view + QStringLiteral("RemoveButton")).toLatin1();
+    const TRuleList list = AddRuleList(
+        g, v, view,
+        k == 2 ? QStringList{QStringLiteral("Original"), QStringLiteral("Replacement")}
+               : QStringList{k == 3 ? QStringLiteral("Template") : QStringLiteral("Characters/Words")},
+        {{add.constData(), "Add..."}, {edit.constData(), "Edit..."}, {remove.constData(), "Remove"}});
+    // The page fits the dialog beside the switches: the lists ask for their least height only.
+    list.View->setMinimumHeight(120);
+    list.View->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    lists->addWidget(g);
+    FFn2tModels[k] = list.Model;
+    ShowFilenameToTagList(k, -1);
+    EnableWhileChosen(list, {list.Buttons[1], list.Buttons[2]});
+
+    // The texts of a plain list, the pairs of the replace list.
+    auto texts = [this, k]() -> QStringList & { return k == 0 ? FFn2t.RemoveList : k == 1 ? FFn2t.RemoveEndList : FFn2t.UserTemplates; };
+    auto count = [this, k, texts] { return k == 2 ? int(FFn2t.ReplaceList.size()) : int(texts().size()); };
+    // Row -1 appends; a row replaces.
+    auto store = [this, k, texts, count](int ARow, const QString &AText, const QString &AReplacement) {
+      if (k == 2) {
+        if (ARow < 0)
+          FFn2t.ReplaceList << qMakePair(AText, AReplacement);
+        else if (ARow < FFn2t.ReplaceList.size())
+          FFn2t.ReplaceList[ARow] = qMakePair(AText, AReplacement);
+      } else if (ARow < 0) {
+        texts() << AText;
+      } else if (ARow < texts().size()) {
+        texts()[ARow] = AText;
+      }
+      ShowFilenameToTagList(k, ARow < 0 ? count() - 1 : ARow);
+    };
+    auto ask = [this, k, texts, store](int ARow) {
+      if (k == 2) {
+        const QPair<QString, QString> pair = ARow >= 0 ? FFn2t.ReplaceList.value(ARow) : QPair<QString, QString>();
+        TWordPropsToolBaseForm::ModifyWord(pair.first, pair.second, false, true, false,
+                                           [store, ARow](bool AOk, const QString &AOriginal, const QString &AReplacement, bool) {
+                                             if (AOk)
+                                               store(ARow, AOriginal, AReplacement);
+                                           },
+                                           this);
+      } else if (k == 3) {
+        FilenameToTagSettings()->EditTemplate(this, ARow >= 0 ? texts().value(ARow) : QString(),
+                                              [store, ARow](const QString &ATemplate) { store(ARow, ATemplate, QString()); });
+      } else {
+        const TTavrinTranslationEngine &texts_ = TTavrinTranslationEngine::GetInstance();
+        const QString caption = texts_.WordReplacerString(ARow < 0 ? 1 : 5),
+                      prompt = texts_.WordReplacerString(ARow < 0 ? 2 : 6);
+        auto *d = new QInputDialog(this);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setObjectName(QStringLiteral("FN2TListInput"));
+        d->setWindowTitle(caption.isEmpty() ? (ARow < 0 ? QStringLiteral("Add") : QStringLiteral("Edit")) : caption);
+        d->setLabelText(prompt.isEmpty() ? QStringLiteral("Characters/Words:") : prompt);
+        d->setTextValue(ARow >= 0 ? texts().value(ARow) : QString());
+        connect(d, &QInputDialog::textValueSelected, this, [store, ARow](const QString &AText) {
+          if (!AText.isEmpty())
+            store(ARow, AText, QString());
+        });
+        d->open();
+      }
+    };
+    auto editOrAdd = [list, ask] { ask(list.View->selectionModel()->hasSelection() ? list.Current() : -1); };
+    auto removeRow = [this, k, list, texts] {
+      const int row = list.Current();
+      if (row < 0 || !list.View->selectionModel()->hasSelection())
+        return;
+      if (k == 2)
+        FFn2t.ReplaceList.removeAt(row);
+      else
+        texts().removeAt(row);
+      ShowFilenameToTagList(k, std::min(row, int(k == 2 ? FFn2t.ReplaceList.size() : texts().size()) - 1));
+    };
+    connect(list.Buttons[0], &QPushButton::clicked, this, [ask] { ask(-1); });
+    connect(list.Buttons[1], &QPushButton::clicked, this, editOrAdd);
+    connect(list.Buttons[2], &QPushButton::clicked, this, removeRow);
+    connect(list.View, &QTreeView::doubleClicked, this, editOrAdd);
+    for (const auto &[key, action] : {std::pair{Qt::Key_Return, std::function<void()>(editOrAdd)},
+                                      std::pair{Qt::Key_Enter, std::function<void()>(editOrAdd)},
+                                      std::pair{Qt::Key_Delete, std::function<void()>(removeRow)}}) {
+      auto *a = new QAction(list.View);
+      a->setShortcut(QKeySequence(key));
+      a->setShortcutContext(Qt::WidgetShortcut);
+      connect(a, &QAction::triggered, this, action);
+      list.View->addAction(a);
+    }
+  }
 }
 
 } // namespace tavrin

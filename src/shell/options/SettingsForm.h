@@ -6,8 +6,10 @@
 // dialog's own steps, refreshes the session and tells the player when its settings changed.
 
 #include "core/files/CharacterReplacements.h"
+#include "core/helpers/ExtractArtistsListHandler.h"
 #include "platform/audio/AudioOutput.h"
 #include "shell/options/AutoCorrectionSettings.h"
+#include "shell/options/FilenameToTagSettings.h"
 #include "tags/vorbis/VorbisTagContentHandler.h"
 #include "shell/options/SettingsControlTable.h"
 #include "ui/forms/UIBaseForm.h"
@@ -120,6 +122,17 @@ public:
   // The word replacer's and the capitalizer's rules as edited on their pages; written on OK when the program
   // has an owner of the rules.
   const TAutoCorrectionRules &AutoCorrectionRules() const { return FRules; }
+  // The artist split's rules as edited on the multiple artists page: the joining words with the command each
+  // stands for, and the names never split (blank lines left out); written to their file on OK.
+  struct TArtistSplitRules
+  {
+    QList<TExtractArtistItem> Commands;
+    QStringList Excluded;
+  };
+  const TArtistSplitRules &ArtistSplitRules() const { return FArtistRules; }
+  // The filename-to-tag lists and modes as edited on their page; written on OK when the program has an owner
+  // of the engine.
+  const TFilenameToTagLists &FilenameToTagLists() const { return FFn2t; }
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
@@ -190,6 +203,15 @@ private:
   void BuildWordReplacerPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void BuildCapitalizerPage(QWidget *APageWidget, QVBoxLayout *ALayout);
   void ShowWords(int ACurrent);
+  TArtistSplitRules FArtistRules;
+  QStandardItemModel *FArtistModel = nullptr;
+  void BuildArtistSplitPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void ShowArtistCommands(int ACurrent);
+  void SaveArtistSplitRules() const;
+  TFilenameToTagLists FFn2t;
+  QStandardItemModel *FFn2tModels[4] = {};
+  void BuildFilenameToTagPage(QWidget *APageWidget, QVBoxLayout *ALayout);
+  void ShowFilenameToTagList(int AList, int ACurrent);
   bool FSynchronizing = false;
   QPointer<QThread> FSyncThread;
   int FStoredCaretPos = 0;

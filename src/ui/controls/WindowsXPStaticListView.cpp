@@ -2,9 +2,11 @@
 
 #include "ui/controls/AccessibleControl.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <utility>
@@ -13,6 +15,25 @@ namespace tavrin {
 
 namespace {
 constexpr int kHeadingRole = Qt::UserRole;
+
+// An entry's text elided to its width and laid out, kept for the process: the lists are made anew with each
+// window that shows one (the options dialog's page list), and shaping and eliding a text cost many times what
+// drawing it does. Painting happens on the main thread only.
+const QStaticText &LaidOutEntryText(const QString &AText, const QFont &AFont, int AWidth)
+{
+  static QHash<QString, QStaticText> laidOut;
+  const QString key = AFont.key() + QChar(1) + QString::number(AWidth) + QChar(1) + AText;
+  auto it = laidOut.constFind(key);
+  if (it == laidOut.constEnd()) {
+    if (laidOut.size() >= 2048)
+      laidOut.clear();
+    QStaticText text(QFontMetrics(AFont).elidedText(AText, Qt::ElideRight, AWidth));
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), AFont);
+    it = laidOut.insert(key, text);
+  }
+  return *it;
+}
 } // namespace
 
 int TXPStaticListModel::rowCount(const QModelIndex &parent) const
@@ -267,8 +288,13 @@ void TXPStaticListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
   APainter->setPen(AOption.palette.color(AOption.state & QStyle::State_Enabled ? QPalette::Active : QPalette::Disabled,
                                          QPalette::Text));
   const QRect textRect = r.adjusted(4, 0, -2, heading ? -7 : 0);
-  const QString text = QFontMetrics(f).elidedText(AIndex.data().toString(), Qt::ElideRight, textRect.width());
-  APainter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  const QString caption = AIndex.data().toString();
+  if (!caption.isEmpty()) {
+    const QStaticText &text = LaidOutEntryText(caption, f, textRect.width());
+    // Centred on the line as a single-line text drawn into the rectangle is.
+    const qreal top = textRect.top() + (textRect.height() - QFontMetricsF(f).height()) / 2;
+    APainter->drawStaticText(QPointF(textRect.left(), top), text);
+  }
   if (heading && AIndex.column() == 0) // 7 pixels above the cell's bottom
     APainter->drawImage(QPoint(r.left(), r.bottom() + 1 - 7), HeadingLine());
   if (AOption.state & QStyle::State_Selected) {
