@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+#include <chrono>
 #include <exception>
 
 namespace tavrin {
@@ -428,9 +429,16 @@ void TAFEWaitThread::ReportProgress()
   for (const auto &worker : FWorkers)
     done += worker->ItemIndex();
   FIterator = done;
-  // One report waits at a time: the window shows the latest count when it gets to it, and a fast read does not
-  // wake the window thread for every file.
-  if (FReceiver && FThreadMethod && !FProgressPending->exchange(true))
+  // One report waits at a time, and at most twenty go a second: the window shows the latest count when it gets to
+  // it, and a fast read does not spend the window thread's time (which the readers share) on the progress window.
+  if (!FReceiver || !FThreadMethod)
+    return;
+  const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count() + 1;
+  qint64 last = FLastReport.load();
+  if ((last != 0 && now - last < 50) || !FLastReport.compare_exchange_strong(last, now))
+    return;
+  if (!FProgressPending->exchange(true))
     InvokeQueued(FReceiver.data(), [pending = FProgressPending, method = FThreadMethod] {
       pending->store(false);
       method();

@@ -13,6 +13,7 @@
 // loads it into the list.
 
 #include "core/global/Z9DataTypes.h"
+#include "core/xml/TemplateParser.h"
 
 #include <QObject>
 #include <QPoint>
@@ -34,6 +35,11 @@ class TVTTree;
 // commands). Without one the submenu says it has no items yet. nullptr removes it.
 using TTrackListSubmenuFiller = std::function<void(QMenu &AMenu)>;
 void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller AFiller);
+
+// One item per stored column template of the kind (its description; its file as data and hint), the file in use
+// in bold; choosing one hands its file to AChoose.
+void AddColumnTemplateItems(QMenu &AMenu, TTemplateType AKind, const QString &ACurrentFile,
+                            const std::function<void(const QString &)> &AChoose);
 
 class TDatabaseListMenus : public QObject
 {
