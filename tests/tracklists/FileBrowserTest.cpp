@@ -178,6 +178,13 @@ TEST_P(FileBrowser, RowsEqualMutagensReadingAndDataFilesAreMarked)
     EXPECT_EQ(r->Pics, e[QStringLiteral("pics")].toInt());
     EXPECT_EQ(r->ID, -1);
     EXPECT_FALSE(r->DataFile);
+    // Size and date as the file system tells Python; the date is a DOS stamp of local time, to two seconds.
+    EXPECT_EQ(r->Size, e[QStringLiteral("size")].toInteger());
+    const quint32 stamp = quint32(r->iFileAge);
+    const QDateTime local(QDate(int(stamp >> 25) + 1980, int(stamp >> 21 & 15), int(stamp >> 16 & 31)),
+                          QTime(int(stamp >> 11 & 31), int(stamp >> 5 & 63), int(stamp & 31) * 2));
+    EXPECT_LE(std::abs(local.toSecsSinceEpoch() - e[QStringLiteral("mtime")].toInteger()), 2)
+        << local.toString(Qt::ISODate).toStdString();
     if (it.key().endsWith(QLatin1String(".mp3"))) {
       EXPECT_EQ(r->EncodingType == 1, e[QStringLiteral("vbr")].toBool());
       // The 8 kbit/s file's first frame (LAME's "Info" frame) is 24 kbit/s, which the MPEG reader reports.
