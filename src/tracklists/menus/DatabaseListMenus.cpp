@@ -344,7 +344,10 @@ void TDatabaseListMenus::ListMenuAboutToShow()
 {
   // "Add files/folders..." belongs to a playlist shown in the list.
   if (FAddFilesToPlaylist)
-    FAddFilesToPlaylist->setVisible(DbSession().InPlaylistMode());
+    FAddFilesToPlaylist->setVisible(!FOwnList && DbSession().InPlaylistMode());
+  for (const char *name : {"ExpandAllGroupsAction", "CollapseAllGroupsAction"})
+    if (QAction *item = FListMenu->findChild<QAction *>(QLatin1String(name)))
+      item->setVisible(!FOwnList);
 }
 
 void TDatabaseListMenus::BuildHeaderMenu()

@@ -68,6 +68,10 @@ public:
     FCurrentColumnFile = std::move(ACurrent);
     FChooseColumnFile = std::move(AChoose);
   }
+  // A list other than the library list (the cover flow's): its menu has none of the library list's own items
+  // (the groups' expand and collapse, a shown playlist's "Add files/folders...").
+  void SetOwnList() { FOwnList = true; }
+
   // The setting that keeps a browser's column template; false for the browsers that keep none.
   static bool StoreColumnTemplate(TBrowserSubViews AView, const QString &AFile);
 
@@ -95,6 +99,7 @@ private:
   std::function<void(const QString &)> FChooseColumnFile;
   QAction *FAddFilesToPlaylist = nullptr;
   QAction *FSendToBurner = nullptr;
+  bool FOwnList = false;
 };
 
 } // namespace tavrin
