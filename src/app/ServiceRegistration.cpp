@@ -15,6 +15,7 @@
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
 #include "app/ExplorerTools.h"
+#include "app/FileBrowserCommands.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -328,11 +329,13 @@ public:
     if (TActionDataModule *actions = TActionDataModule::Instance()) {
       auto *commands = new TPlayerCommands;
       commands->Install(*actions);
+      RegisterFileBrowserEnqueue(commands);
       InstallPlaylistCommands(*actions, [] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       QObject::connect(form, &QObject::destroyed, [commands] {
         TPlayerRemotePlayback::SetCommands(nullptr);
+        RegisterFileBrowserEnqueue(nullptr);
         delete commands;
       });
     }
@@ -424,6 +427,7 @@ void RegisterServices()
   RegisterArtistBrowserView();
   // The play-queue commands of the album details and album thumbnail lists.
   RegisterAlbumViewEnqueue();
+  RegisterExternalAppSelection();
   // The play queue the music explorer's nodes go into.
   RegisterExplorerPlayQueue();
   // The tag editors, rename window and playlist export of the explorer's node menus.

@@ -3,6 +3,8 @@
 #include "foundation/QWJXMLHelper.h"
 #include "tags/TagFileStream.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -33,10 +35,11 @@ void TQWJAbstractFile::LoadFromStream(QIODevice &AStream, const QString &AFilena
 
 quint32 TQWJAbstractFile::FileAge(const QString &AFilename)
 {
-  const QFileInfo info(AFilename);
-  if (!info.exists())
+  // One stat, without the local QDateTime that QFileInfo would make (its zone conversion costs more than the stat).
+  struct stat st;
+  if (AFilename.isEmpty() || ::stat(QFile::encodeName(AFilename).constData(), &st) != 0)
     return 0;
-  return DosTime(time_t(info.lastModified().toSecsSinceEpoch()));
+  return DosTime(st.st_mtime);
 }
 
 quint32 TQWJAbstractFile::DosTime(time_t ATime)

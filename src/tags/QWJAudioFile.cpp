@@ -163,6 +163,9 @@ bool TQWJAudioFile::LoadStream(QIODevice &AStream, bool AOpened, const QString &
   FActiveFilename = AFilename;
   FActiveFileType = AFileType;
   FSkippedID3v2Size = 0;
+  const auto *fileStream = dynamic_cast<const TTagFileStream *>(&AStream);
+  FActiveFileSize = fileStream && AOpened ? fileStream->size() : 0;
+  FActiveFileTime = fileStream && AOpened ? fileStream->DosFileTime() : 0;
   for (const std::unique_ptr<TQWJAbstractFile> &reader : FReaders)
     if (reader)
       reader->SetExists(false);

@@ -65,6 +65,10 @@ public:
   void InvalidateTags(bool AID3v1, bool ALyrics3, bool AApe2, bool AVorbis, bool AID3v2);
 
   TQWJAudioFileFileTypes ActiveFileType() const { return FActiveFileType; }
+  // The size and the DOS date stamp of the file loaded last, from the open's own fstat (0 for a stream that is no
+  // file or could not be opened).
+  qint64 ActiveFileSize() const { return FActiveFileSize; }
+  quint32 ActiveFileTime() const { return FActiveFileTime; }
   const QString &ActiveFilename() const { return FActiveFilename; }
   bool GiveAPE2Priority() const { return FGiveAPE2Priority; }
   void SetGiveAPE2Priority(bool AValue) { FGiveAPE2Priority = AValue; }
@@ -369,6 +373,8 @@ private:
   void FillLyrics3Cache();
 
   TQWJAudioFileFileTypes FActiveFileType = aftUnknown;
+  qint64 FActiveFileSize = 0;
+  quint32 FActiveFileTime = 0;
   bool FGiveAPE2Priority;
   bool FFastScanID3v2;
   bool FOverrideReadOnly = false;

@@ -366,9 +366,13 @@ bool TQWJAudioFileHelper::GetIsTrackEmpty(const TQWJAudioFileTrackRecord &ATrack
 
 TQWJAudioFileDateRecord TQWJAudioFileHelper::GetDateItem(const QString &AString)
 {
-  TQWJDateHelperClass helper;
-  helper.ParseStringToISO8601Date(AString, false);
   TQWJAudioFileDateRecord date;
+  if (AString.isEmpty())
+    return date;
+  // The ISO 8601 parse reads no locale (and clears what it parsed before): one helper a thread, made without
+  // asking for the user's date format, which cost more than the parse (four dates are read for every file).
+  thread_local TQWJDateHelperClass helper(QStringLiteral("yyyy-MM-dd"), QLatin1Char('-'));
+  helper.ParseStringToISO8601Date(AString, false);
   date.Year = ToIntOr(helper.Year(), -1);
   date.Month = ToIntOr(helper.Month(), -1);
   date.Day = ToIntOr(helper.Date(), -1);

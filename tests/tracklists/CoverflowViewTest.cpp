@@ -4,6 +4,7 @@
 // commands on every track of the album, a removed picture, and the column template kept over a restart.
 
 #include "tracklists/coverflow/CoverflowFileList.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
@@ -255,7 +256,7 @@ TEST_P(CoverflowView, HeldKeysLoadTheFrontAlbumsTracksOnceWhenReleased)
       << FView->TitleCaptionLabel()->text().toStdString();
 }
 
-TEST_P(CoverflowView, AlbumRatingReachesEveryTrackOfTheFrontAlbum)
+TEST_P(CoverflowView, AlbumRatingAndPictureToTagsReachEveryTrackOfTheFrontAlbum)
 {
   auto actions = std::make_unique<TActionDataModule>(nullptr);
   TActionDataModule::SetInstance(actions.get());
@@ -273,6 +274,24 @@ TEST_P(CoverflowView, AlbumRatingReachesEveryTrackOfTheFrontAlbum)
   awesome->trigger();
   EXPECT_EQ(selectedWhenRun, 3);
   EXPECT_EQ(actions->Rating, 255);
+
+  // "Save to tags...": the stored picture (the album has no file) into every track of the album.
+  FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
+  actions->SetAlbumPictureChoice([](bool AOriginalExists, std::function<void(TActionDataModule::TAlbumPictureType)> AChosen) {
+    EXPECT_FALSE(AOriginalExists);
+    AChosen(TActionDataModule::aptThumbnail);
+  });
+  selectedWhenRun = -1;
+  QByteArray written;
+  actions->SetHandler(actions->actApplyFrontCover, [&] {
+    selectedWhenRun = FView->SelectionManager().SelectedCount();
+    QFile file(actions->FrontCoverFilename);
+    if (file.open(QIODevice::ReadOnly))
+      written = file.readAll();
+  });
+  FView->Action(QStringLiteral("SavePictureToTagsAction"))->trigger();
+  EXPECT_EQ(selectedWhenRun, 3);
+  EXPECT_EQ(written, FStoredBytes);
   TActionDataModule::SetInstance(nullptr);
 }
 
@@ -293,6 +312,21 @@ TEST_P(CoverflowView, AddToPlaylistIsFilledByThePlaylistsWithTheFrontAlbumsTrack
   std::vector<int> expected(FTracks[FMid].begin(), FTracks[FMid].end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), expected);
+}
+
+TEST_P(CoverflowView, TrackMenuHasNoneOfTheLibraryListsOwnItems)
+{
+  QMenu *menu = FView->TrackMenus()->ListviewMenu();
+  Q_EMIT menu->aboutToShow();
+  for (const char *name : {"ExpandAllGroupsAction", "CollapseAllGroupsAction"}) {
+    const QAction *item = menu->findChild<QAction *>(QLatin1String(name));
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_FALSE(item->isVisible()) << name;
+  }
+  // The library list keeps them.
+  TDatabaseListMenus library(*FLibrary->Tree(), *FLibrary);
+  Q_EMIT library.ListviewMenu()->aboutToShow();
+  EXPECT_TRUE(library.ListviewMenu()->findChild<QAction *>(QStringLiteral("ExpandAllGroupsAction"))->isVisible());
 }
 
 TEST_P(CoverflowView, RemovedPictureLeavesTheDefaultPictureInFront)

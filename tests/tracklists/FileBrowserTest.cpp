@@ -17,7 +17,11 @@
 #include "database/DataModuleFixture.h"
 #include "database/DatabaseEnvironment.h"
 #include "foundation/Paths.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/xml/TemplateParser.h"
+#include "shell/commands/ToolWindows.h"
 #include "tracklists/filebrowser/FileBrowserRemoval.h"
+#include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/ProgressForms.h"
 
 #include <QAbstractItemModelTester>
@@ -27,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QMimeDatabase>
 #include <QSignalSpy>
@@ -125,6 +130,21 @@ protected:
     return container;
   }
 
+  // The view on a folder, read to its end, with the library check on and no select-all.
+  std::unique_ptr<TFBFileList> OpenView(const QString &AFolder)
+  {
+    TTavrinSession &session = *TTavrinSession::GetInstance();
+    session.SetAppLoaded(true);
+    session.SetFBPerformDBCheck(true);
+    session.SetSelectAllTracks(false);
+    Glo()->Reg()->SetFileBrowserColumnTemplate(ColumnFile);
+    std::unique_ptr<TFBFileList> view = TTavrinAbstractBrowserSubViewFrame::CreateView<TFBFileList>(false);
+    QSignalSpy done(&view->ListView(), &TQWJAFEContainer::ReadingFinished);
+    view->OnTavrinEvent(cbfFBFolderSelected, AFolder, nullptr);
+    EXPECT_TRUE(done.wait(120000));
+    return view;
+  }
+
   static const TInfoStruct *RowNamed(TQWJAFEContainer &AContainer, const QString &AName)
   {
     for (int row = 0; row < AContainer.Model().Count(); ++row)
@@ -158,6 +178,13 @@ TEST_P(FileBrowser, RowsEqualMutagensReadingAndDataFilesAreMarked)
     EXPECT_EQ(r->Pics, e[QStringLiteral("pics")].toInt());
     EXPECT_EQ(r->ID, -1);
     EXPECT_FALSE(r->DataFile);
+    // Size and date as the file system tells Python; the date is a DOS stamp of local time, to two seconds.
+    EXPECT_EQ(r->Size, e[QStringLiteral("size")].toInteger());
+    const quint32 stamp = quint32(r->iFileAge);
+    const QDateTime local(QDate(int(stamp >> 25) + 1980, int(stamp >> 21 & 15), int(stamp >> 16 & 31)),
+                          QTime(int(stamp >> 11 & 31), int(stamp >> 5 & 63), int(stamp & 31) * 2));
+    EXPECT_LE(std::abs(local.toSecsSinceEpoch() - e[QStringLiteral("mtime")].toInteger()), 2)
+        << local.toString(Qt::ISODate).toStdString();
     if (it.key().endsWith(QLatin1String(".mp3"))) {
       EXPECT_EQ(r->EncodingType == 1, e[QStringLiteral("vbr")].toBool());
       // The 8 kbit/s file's first frame (LAME's "Info" frame) is 24 kbit/s, which the MPEG reader reports.
@@ -339,15 +366,7 @@ TEST_P(FileBrowser, RemoveInTheViewKeepsTheRowOfAFileTheTrashRefused)
   for (const char *name : {"a.mp3", "vbr.mp3"})
     ASSERT_TRUE(QFile::copy(Rock + QLatin1Char('/') + QString::fromUtf8(name), folder + QLatin1Char('/') + QString::fromUtf8(name)));
   const int id = AddTrack(FVolume, folder, QStringLiteral("a.mp3"));
-  TTavrinSession &session = *TTavrinSession::GetInstance();
-  session.SetAppLoaded(true);
-  session.SetFBPerformDBCheck(true);
-  session.SetSelectAllTracks(false);
-  Glo()->Reg()->SetFileBrowserColumnTemplate(ColumnFile);
-  std::unique_ptr<TFBFileList> view = TTavrinAbstractBrowserSubViewFrame::CreateView<TFBFileList>(false);
-  QSignalSpy done(&view->ListView(), &TQWJAFEContainer::ReadingFinished);
-  view->OnTavrinEvent(cbfFBFolderSelected, folder, nullptr);
-  ASSERT_TRUE(done.wait(120000));
+  std::unique_ptr<TFBFileList> view = OpenView(folder);
   ASSERT_EQ(view->ListView().Model().Count(), 2);
   // Nothing selected and "No" to the question: nothing happens.
   QStringList asked;
@@ -371,6 +390,175 @@ TEST_P(FileBrowser, RemoveInTheViewKeepsTheRowOfAFileTheTrashRefused)
   EXPECT_EQ(view->ListView().Model().Row(0).FileName(), QStringLiteral("vbr.mp3"));
   EXPECT_EQ(view->LastKeptFiles(), QStringList{folder + QStringLiteral("/vbr.mp3")});
   EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail WHERE detail_id = ?"), {id}).toInt(), 0);
+}
+
+// What a tool's gathering asks of the jobs: one file held by a running job, one with pending tag changes.
+class TFBTestJobChecks : public TSelectionJobChecks
+{
+public:
+  QString Running, Pending;
+  int Applied = 0;
+  bool FileIsInJobList(const QString &AFile) override { return AFile == Running; }
+  bool FileIsInPendingJobList(const QString &AFile) override { return AFile == Pending; }
+  void ApplyAllPendingJobs() override { ++Applied; }
+};
+
+TEST_P(FileBrowser, ToolsAndThePlayQueueTakeTheListsAudioFilesWithTheirLibraryIds)
+{
+  const int a = AddTrack(FVolume, Rock, QStringLiteral("a.mp3"));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  std::unique_ptr<TFBFileList> view = OpenView(Rock);
+  EXPECT_EQ(TFBFileList::LiveInstance(), view.get());
+  TQWJAFEContainer &c = view->ListView();
+  const auto select = [&](const QStringList &ANames) {
+    QItemSelection selection;
+    for (const QString &name : ANames) {
+      const int row = c.RowOfFile(Rock + QLatin1Char('/') + name);
+      selection.select(c.Model().index(row, 0), c.Model().index(row, c.Model().columnCount() - 1));
+    }
+    view->Tree()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  };
+  std::vector<TToolWindowRequest> opened;
+  RegisterToolWindow(QStringLiteral("TagEditor"), [&](const TToolWindowRequest &ARequest) {
+    opened.push_back(ARequest);
+    return true;
+  });
+  auto jobs = std::make_unique<TFBTestJobChecks>();
+  TFBTestJobChecks &checks = *jobs;
+  SetSelectionJobChecks(std::move(jobs));
+  QStringList asked;
+  bool answer = false;
+  view->SetQuestionHook([&](const QString &AQuestion) {
+    asked << AQuestion;
+    return answer;
+  });
+
+  // A data row is no tool's input; the file outside the library goes with -1.
+  select({QStringLiteral("a.mp3"), QStringLiteral("c.ogg"), QStringLiteral("notes.txt")});
+  view->Action(QStringLiteral("TagEditorAction"))->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].Files, (QStringList{Rock + QStringLiteral("/a.mp3"), Rock + QStringLiteral("/c.ogg")}));
+  EXPECT_EQ(opened[0].Argument.toList(), (QVariantList{a, -1}));
+  // Pending tag changes are asked about: No keeps the tool shut, Yes writes them first.
+  checks.Pending = Rock + QStringLiteral("/c.ogg");
+  view->Action(QStringLiteral("TagEditorAction"))->trigger();
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(view->BusyJobs());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(checks.Pending)) << asked[0].toStdString();
+  answer = true;
+  view->Action(QStringLiteral("TagEditorAction"))->trigger();
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(checks.Applied, 1);
+  // A file a running job holds stops the tool without a question.
+  checks.Pending.clear();
+  checks.Running = Rock + QStringLiteral("/a.mp3");
+  view->Action(QStringLiteral("TagEditorAction"))->trigger();
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(view->BusyJobs());
+  EXPECT_EQ(asked.size(), 2);
+  SetSelectionJobChecks(nullptr);
+  RegisterToolWindow(QStringLiteral("TagEditor"), {});
+
+  // The play queue: the selection in list order, or the whole list from a double click with the focused file
+  // playing first; nothing selected (and no select-all) enqueues nothing.
+  struct TEnqueued
+  {
+    QStringList Files;
+    QString Active;
+    TFBEnqueueMode Mode;
+  };
+  std::vector<TEnqueued> enqueued;
+  TFBFileList::SetEnqueueFiles([&](const QStringList &AFiles, const QString &AActive, TFBEnqueueMode AMode) {
+    enqueued.push_back({AFiles, AActive, AMode});
+  });
+  select({QStringLiteral("c.ogg"), QStringLiteral("a.mp3")});
+  view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
+  view->Action(QStringLiteral("EnqueueLastAction"))->trigger();
+  ASSERT_EQ(enqueued.size(), 2u);
+  EXPECT_EQ(enqueued[0].Files, (QStringList{Rock + QStringLiteral("/a.mp3"), Rock + QStringLiteral("/c.ogg")}));
+  EXPECT_EQ(enqueued[0].Mode, fbeNext);
+  EXPECT_TRUE(enqueued[0].Active.isEmpty());
+  EXPECT_EQ(enqueued[1].Mode, fbeLast);
+  view->SelectNone();
+  view->Action(QStringLiteral("EnqueueAction"))->trigger();
+  EXPECT_EQ(enqueued.size(), 2u);
+
+  session.SetDoubleClickAction(2);
+  session.SetNowPlayingEnqueueMode(0);
+  Glo()->Reg()->SetPREFS_TransferAllItems(true);
+  view->Tree()->setCurrentIndex(c.Model().index(c.RowOfFile(Rock + QStringLiteral("/d.m4a")), 0));
+  view->DoubleClickActionExecute();
+  ASSERT_EQ(enqueued.size(), 3u);
+  EXPECT_EQ(enqueued[2].Mode, fbePlay);
+  EXPECT_EQ(enqueued[2].Active, Rock + QStringLiteral("/d.m4a"));
+  EXPECT_TRUE(enqueued[2].Files.contains(Rock + QStringLiteral("/b.flac")));
+  EXPECT_FALSE(enqueued[2].Files.contains(Rock + QStringLiteral("/notes.txt")));
+  // Enqueue Last after the double click plays nothing of its own: the active file was the double click's.
+  view->Action(QStringLiteral("EnqueueLastAction"))->trigger();
+  ASSERT_EQ(enqueued.size(), 4u);
+  EXPECT_TRUE(enqueued[3].Active.isEmpty());
+  Glo()->Reg()->SetPREFS_TransferAllItems(false);
+  session.SetDoubleClickAction(0);
+  TFBFileList::SetEnqueueFiles({});
+}
+
+TEST_P(FileBrowser, MenusHoldTheListsCommandsAndTheHeaderTheColumnTemplates)
+{
+  const QString root = MakeTempDir(QStringLiteral("fbtemplates"));
+  TTemplateParser::SetLocations(root, MakeTempDir(QStringLiteral("fbprogram")));
+  const QString columns = TTemplateParser::KindFolder(ttAFEColumns);
+  ASSERT_TRUE(QDir().mkpath(columns));
+  const QString other = columns + QStringLiteral("/Other.xml");
+  ASSERT_TRUE(QFile::copy(ColumnFile, columns + QStringLiteral("/FileBrowser.xml")));
+  ASSERT_TRUE(QFile::copy(ColumnFile, other));
+  QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+  Glo()->Reg()->SetFileBrowserColumnTemplate(columns + QStringLiteral("/FileBrowser.xml"));
+  std::unique_ptr<TFBFileList> view = TTavrinAbstractBrowserSubViewFrame::CreateView<TFBFileList>(false);
+
+  // The list's menu: its submenus and commands in order.
+  QStringList items;
+  for (const QAction *a : view->PopupMenu()->actions())
+    items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(items, (QStringList{"Edit", "Tools", "Play Queue", "Playlists", "Select", "-", "External Applications",
+                                "Filter", "Tags", "-", TTavrinTranslationEngine::GetInstance().MiscString(270),
+                                TTavrinTranslationEngine::GetInstance().MiscString(271), "Remove", "-",
+                                "Browse Folder In Music Explorer", "-", "Open with associated application",
+                                "Properties..."}));
+  const auto submenu = [&](const char *AName) {
+    QStringList names;
+    if (const QMenu *menu = view->PopupMenu()->findChild<QMenu *>(QLatin1String(AName)))
+      for (const QAction *a : menu->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return names;
+  };
+  EXPECT_EQ(submenu("PlayQueueTBXSubmenuItem"),
+            (QStringList{"EnqueueAction", "EnqueueNextAction", "EnqueueLastAction"}));
+  EXPECT_EQ(submenu("RemoveTagsTBXSubmenuItem"),
+            (QStringList{"DeleteAllTagsAction", "-", "DeleteID31Action", "DeleteID32Action", "DeleteL3Action",
+                         "DeleteOggAction", "DeleteWMAAction", "DeleteAPE2Action"}));
+
+  // "Columns": the command, then the templates of the file browser, the one in use in bold; choosing one loads
+  // it and keeps it for the next start.
+  view->RebuildColumnsMenu();
+  const QList<QAction *> entries = view->ColumnsMenu()->actions();
+  ASSERT_EQ(entries.size(), 4);
+  EXPECT_EQ(entries[0]->objectName(), QStringLiteral("ConfigureColumnsAction"));
+  QAction *chosen = nullptr;
+  for (QAction *entry : entries.mid(2)) {
+    EXPECT_EQ(entry->font().bold(), entry->data().toString() != other) << entry->data().toString().toStdString();
+    if (entry->data().toString() == other)
+      chosen = entry;
+  }
+  ASSERT_NE(chosen, nullptr);
+  chosen->trigger();
+  EXPECT_EQ(Glo()->Reg()->FileBrowserColumnTemplate(), other);
+  EXPECT_EQ(view->ListView().ColumnFile(), other);
+  const QList<QAction *> header = view->HeaderMenu()->actions();
+  ASSERT_GE(header.size(), 3);
+  EXPECT_EQ(header[0]->menu(), view->ColumnsMenu());
+  EXPECT_EQ(header[2]->objectName(), QStringLiteral("AutoFitColumnsAction"));
+  TTemplateParser::SetLocations(QString(), QString());
 }
 
 TEST(FileBrowserRows, LengthTextAndSubtrackRows)

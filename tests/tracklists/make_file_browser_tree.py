@@ -2,7 +2,7 @@
 # Makes the file browser's test folder: audio files of each kind tagged by mutagen, a text and a cue file, a
 # file that is no audio file though named so, a FLAC with three subtracks, awkward characters in a name, a
 # 4000-second MP3, a subfolder, and "rockabilly" beside "rock". Prints what mutagen reads of each audio file
-# as JSON (name -> artist, track, total, rate, length, pics, bitrate, vbr).
+# as JSON (name -> artist, track, total, rate, length, pics, bitrate, vbr, size, mtime).
 import json
 import os
 import subprocess
@@ -121,5 +121,5 @@ for name in sorted(os.listdir(rock)):
         vbr = info.bitrate_mode == BitrateMode.VBR
     expected[name] = {"artist": artist, "track": track, "total": total, "rate": info.sample_rate,
                       "length": info.length, "pics": pics, "bitrate": int(getattr(info, "bitrate", 0) or 0),
-                      "vbr": vbr}
+                      "vbr": vbr, "size": os.path.getsize(path), "mtime": int(os.stat(path).st_mtime)}
 print(json.dumps(expected))

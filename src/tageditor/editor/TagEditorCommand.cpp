@@ -146,8 +146,26 @@ bool GatherSelectionForEditing(TToolFileList &AFiles)
   });
 }
 
+void ToolWindowFileList(const TToolWindowRequest &ARequest, TToolFileList &AFiles)
+{
+  const QVariantList ids = ARequest.Argument.toList();
+  for (int i = 0; i < ARequest.Files.size(); ++i)
+    AFiles.AddFile(ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1, true);
+}
+
 void InstallTagEditorCommands(TActionDataModule &AActions)
 {
+  // The views that hand over their own files (the file browser's, which need not be in the library).
+  RegisterToolWindow(QStringLiteral("TagEditor"), [](const TToolWindowRequest &ARequest) {
+    TToolFileList files;
+    ToolWindowFileList(ARequest, files);
+    return files.Count() > 0 && InvokeTagEditor(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, true, false);
+  });
+  RegisterToolWindow(QStringLiteral("FileNameToTag"), [](const TToolWindowRequest &ARequest) {
+    TToolFileList files;
+    ToolWindowFileList(ARequest, files);
+    return files.Count() > 0 && InvokeFileNameToTag(files, ARequest.Owner ? ARequest.Owner->window() : nullptr);
+  });
   // The examiner opens on the first two files it is given and returns at once.
   RegisterToolWindow(QStringLiteral("TagExaminer"), [](const TToolWindowRequest &ARequest) {
     TTagExaminerForm::ShowTagExaminer(ARequest.Files.value(0), ARequest.Files.value(1),

@@ -31,6 +31,11 @@ void EnsureContentCacheContents();
 // the selection check refused it (an empty selection with a message, a file a job holds, pending jobs kept).
 bool GatherSelectionForEditing(TToolFileList &AFiles);
 
+// The files a view hands to a tool window (its Files, with their library ids in Argument, -1 for a file not in
+// the library) as an editor's list.
+struct TToolWindowRequest;
+void ToolWindowFileList(const TToolWindowRequest &ARequest, TToolFileList &AFiles);
+
 // The library's side of a grid window's load and save: the management data module that reads and writes rows,
 // the connection the save worker opens, and the tag writer paused around the save (resumed by the worker).
 void LibraryGridServices(TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,

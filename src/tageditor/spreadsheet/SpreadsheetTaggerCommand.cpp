@@ -11,6 +11,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/TagWriterQueue.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
@@ -216,6 +217,13 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
 void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions, std::function<void(const QString &AFile)> APlayFile)
 {
   SpreadsheetPlayFile() = std::move(APlayFile);
+  // The views that hand over their own files (the file browser's, which need not be in the library).
+  RegisterToolWindow(QStringLiteral("SpreadsheetTagger"), [](const TToolWindowRequest &ARequest) {
+    TToolFileList files;
+    ToolWindowFileList(ARequest, files);
+    return files.Count() > 0 &&
+           InvokeTagEditorSpreadSheetMode(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, true, false);
+  });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.FileListTaggerAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))

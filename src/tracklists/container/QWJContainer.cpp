@@ -154,10 +154,12 @@ const TInfoStruct *TQWJContainerModel::RecordOf(const QModelIndex &AIndex) const
   return &FChildren[size_t(parentRow)][size_t(AIndex.row())];
 }
 
-void TQWJContainerModel::RowChanged(int ARow)
+void TQWJContainerModel::RowsChanged(int AFirst, int ALast)
 {
-  if (ARow >= 0 && ARow < Count())
-    Q_EMIT dataChanged(index(ARow, 0), index(ARow, std::max(0, columnCount() - 1)));
+  AFirst = std::max(0, AFirst);
+  ALast = std::min(Count() - 1, ALast);
+  if (AFirst <= ALast)
+    Q_EMIT dataChanged(index(AFirst, 0), index(ALast, std::max(0, columnCount() - 1)));
 }
 
 int TQWJContainerModel::RowOfSerial(quint64 ASerial) const

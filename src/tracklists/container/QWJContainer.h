@@ -61,8 +61,9 @@ public:
   // Roles beyond the text and its alignment (a colour, an icon), asked of the owner for each cell.
   using TRoleData = std::function<QVariant(const TInfoStruct &ARow, int AColumn, int ARole)>;
   void SetRoleData(TRoleData AValue) { FRoleData = std::move(AValue); }
-  // Tells the views that a top-level row's record changed.
-  void RowChanged(int ARow);
+  // Tells the views that a top-level row's record changed (RowsChanged: the rows AFirst..ALast, in one signal).
+  void RowChanged(int ARow) { RowsChanged(ARow, ARow); }
+  void RowsChanged(int AFirst, int ALast);
 
   QModelIndex index(int ARow, int AColumn, const QModelIndex &AParent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex &AChild) const override;

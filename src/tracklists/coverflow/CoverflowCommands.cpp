@@ -16,10 +16,12 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/cache/TrackDataCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
+#include "shell/commands/ToolWindows.h"
 #include "tracklists/coverflow/GUIMotions.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/menus/DatabaseListMenus.h"
@@ -140,21 +142,28 @@ void TCoverflowFileList::BuildAlbumMenu()
   const std::map<QString, std::function<void()>> own = {
       {QStringLiteral("DownloadAlbumPictureAction"), [this] { DownloadAlbumPictureActionExecute(); }},
       {QStringLiteral("AddUpdatePictureAction"), [this] { AddUpdatePictureActionExecute(); }},
-      {QStringLiteral("ReloadPictureAction"),
-       [this] {
-         const int index = FStrip->GetCurrentSelectedImage();
-         if (SelectedAlbumID() != -1)
-           if (TGUIMotionsImage *cover = FStrip->Image(index); cover && !cover->ThreadedPictureLocation.isEmpty()) {
-             cover->ThreadStatus = stInitialized;
-             FZoomSelectedImage = true;
-             FStrip->Reset();
-           }
-       }},
+      {QStringLiteral("ReloadPictureAction"), [this] { ReloadPictureActionExecute(); }},
       {QStringLiteral("RemovePictureAction"), [this] { RemovePictureActionExecute(); }},
-      {QStringLiteral("EditOriginalPictureAction"), [] { RunCoverflowModuleAction(QStringLiteral("EditOriginalPictureAction")); }},
-      {QStringLiteral("ViewOriginalPictureAction"), [] { RunCoverflowModuleAction(QStringLiteral("ViewOriginalPictureAction")); }},
-      {QStringLiteral("LoadPictureFromTagsAction"), [] { RunCoverflowModuleAction(QStringLiteral("LoadPictureFromTagsAction")); }},
-      {QStringLiteral("SavePictureToTagsAction"), [] { RunCoverflowModuleAction(QStringLiteral("SavePictureToTagsAction")); }},
+      {QStringLiteral("EditOriginalPictureAction"),
+       [this] {
+         if (TActionDataModule *actions = TActionDataModule::Instance(); actions && SelectedAlbumID() != -1)
+           actions->EditOriginalPicture(SelectedAlbumID(), QString());
+       }},
+      {QStringLiteral("ViewOriginalPictureAction"),
+       [this] {
+         if (TActionDataModule *actions = TActionDataModule::Instance(); actions && SelectedAlbumID() != -1)
+           actions->ViewOriginalPicture(SelectedAlbumID(), QString());
+       }},
+      {QStringLiteral("LoadPictureFromTagsAction"), [this] { LoadPictureFromTagsActionExecute(); }},
+      {QStringLiteral("SavePictureToTagsAction"),
+       [this] {
+         // The stored picture goes into the tags of the album's every track: the command takes the selection.
+         TActionDataModule *actions = TActionDataModule::Instance();
+         if (!actions || SelectedAlbumID() == -1)
+           return;
+         SelectAllRows();
+         actions->SaveAlbumPictureToTags(SelectedAlbumID());
+       }},
       {QStringLiteral("EnqueueAndPlayAlbumAction"), [this] { RunAlbumCommand(QStringLiteral("EnqueueAndPlayAction")); }},
       {QStringLiteral("EnqueueNextAlbumAction"), [this] { RunAlbumCommand(QStringLiteral("PlayNextAction")); }},
       {QStringLiteral("EnqueueLastAlbumAction"), [this] { RunAlbumCommand(QStringLiteral("EnqueueAction")); }},
@@ -389,8 +398,53 @@ void TCoverflowFileList::DownloadAlbumPictureActionExecute()
   TActionDataModule *actions = TActionDataModule::Instance();
   if (!actions || !actions->CommandAllowed(true))
     return;
-  // Picture downloads belong to a subsystem of their own; the module says whether it is there.
-  RunCoverflowModuleAction(QStringLiteral("DownloadAlbumPictureAction"));
+  // Picture downloads belong to a subsystem of their own, which registers its window; until then the command
+  // says it is not available yet.
+  TToolWindowRequest request;
+  request.Argument = SelectedAlbumID();
+  request.Owner = this;
+  const QPointer<TCoverflowFileList> self(this);
+  const int album = SelectedAlbumID();
+  if (OpenToolWindow(QStringLiteral("AlbumPictureDownload"), request, QStringLiteral("Album picture...")) && self &&
+      self->SelectedAlbumID() == album) {
+    const QString file = TActionDataModule::OriginalPictureOf(album, QString());
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+      self->GiveCurrentCoverPicture(file);
+  }
+}
+
+void TCoverflowFileList::ReloadPictureActionExecute()
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const int album = SelectedAlbumID();
+  if (!actions || album == -1)
+    return;
+  // The original file stored again; the cover then shows it anew.
+  actions->ReloadPicture(album, QString(), [self = QPointer<TCoverflowFileList>(this), album](bool AStored) {
+    if (!AStored || !self || self->SelectedAlbumID() != album)
+      return;
+    if (TGUIMotionsImage *cover = self->FStrip->Image(self->FStrip->GetCurrentSelectedImage());
+        cover && !cover->ThreadedPictureLocation.isEmpty())
+      self->GiveCurrentCoverPicture(cover->ThreadedPictureLocation);
+  });
+}
+
+void TCoverflowFileList::LoadPictureFromTagsActionExecute()
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const int album = SelectedAlbumID();
+  if (!actions || album == -1 || !actions->CommandAllowed(true))
+    return;
+  // The album's files in the list's order: the first whose tags hold a front picture gives it.
+  QStringList files;
+  for (const TTrackNodeModel::TNode node : FModel->NodesOfKind(tnkTrack))
+    if (FModel->ParentOf(node) == TTrackNodeModel::kNoNode)
+      if (const TTrackPtr track = TDataCacheManager::GetInstance().Cache().Find(FModel->IDOf(node)))
+        files << TSelectionManager::FullPath(*track);
+  actions->LoadAlbumPictureFromTags(files, album, [](bool AStored) {
+    if (AStored)
+      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
 }
 
 void TCoverflowFileList::CFSortingActionExecute()

@@ -302,6 +302,7 @@ void TCoverflowFileList::CreateAndRegister(bool ARegister)
 
   // The track list's menus (the columns chosen there are this view's own template) and its search by typing.
   FMenus = new TDatabaseListMenus(*FTree, *this);
+  FMenus->SetOwnList();
   FMenus->SetColumnTemplateTarget([this] { return FColumnFile; },
                                   [this](const QString &AFile) { LoadColumnTemplate(AFile); });
   new TTrackListIncrementalSearch(FTree, [this](const QModelIndex &ARow) {

@@ -131,6 +131,10 @@ public:
   void RemovePictureActionExecute();
   void AddUpdatePictureActionExecute(const QString &AExistingFilename = QString(), bool AVerbose = true);
   void DownloadAlbumPictureActionExecute();
+  // "Reload": the album's original picture file stored again; "Load from tags": the picture of the first of the
+  // album's files whose tags hold one.
+  void ReloadPictureActionExecute();
+  void LoadPictureFromTagsActionExecute();
   // "Change Sorting...": the sort dialog, then the strip in the new order when it answered OK.
   void CFSortingActionExecute();
   // The column template chosen in the header menu: stored and loaded.

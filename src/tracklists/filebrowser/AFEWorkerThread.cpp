@@ -11,10 +11,13 @@
 #include "platform/ado/AdoRecordset.h"
 #include "tags/QWJAudioFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QMimeDatabase>
 
+#include <chrono>
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -59,13 +62,22 @@ QString OrElse(const QString &AValue, const QString &AFallback)
   return AValue.isEmpty() ? AFallback : AValue;
 }
 
-void SetFileIdentity(TInfoStruct &ARow, const QString &AFullName, const QFileInfo &AInfo)
+void SetFileIdentity(TInfoStruct &ARow, const QString &AFullName, qint64 ASize, quint32 ADosTime)
 {
-  ARow.iFileAge = int32_t(TQWJAbstractFile::DosTime(time_t(AInfo.lastModified().toSecsSinceEpoch())));
+  ARow.iFileAge = int32_t(ADosTime);
   ARow.FileExists = true;
   ARow.SetFileName(paths::NameOf(AFullName));
   ARow.SetPath(paths::FolderOf(AFullName));
-  ARow.Size = AInfo.size();
+  ARow.Size = ASize;
+}
+
+// A data file's size and date: one stat, without the local QDateTime that QFileInfo would make.
+void SetDataFileIdentity(TInfoStruct &ARow, const QString &AFullName)
+{
+  struct stat st;
+  const bool known = ::stat(QFile::encodeName(AFullName).constData(), &st) == 0;
+  SetFileIdentity(ARow, AFullName, known ? qint64(st.st_size) : 0,
+                  known ? TQWJAbstractFile::DosTime(st.st_mtime) : 0);
 }
 
 void FillFromTags(const TQWJAudioFile &AFile, TInfoStruct &ARow)
@@ -161,9 +173,8 @@ bool ReadAFEFileInfo(TQWJAudioFile &AReader, const QString &AFullName, TInfoStru
                      const TAFEExistingList *AExisting, bool &ALoaded)
 {
   ALoaded = false;
-  const QFileInfo info(AFullName);
   if (!TQWJClassHelperBase::ValidAudioFile(AFullName)) {
-    SetFileIdentity(ARow, AFullName, info);
+    SetDataFileIdentity(ARow, AFullName);
     ARow.DataFile = true;
     ARow.ID = -2;
     ARow.SetAudioFormat(AFEShellTypeName(AFullName));
@@ -176,7 +187,8 @@ bool ReadAFEFileInfo(TQWJAudioFile &AReader, const QString &AFullName, TInfoStru
     return false;
   }
   TInfoStruct row;
-  SetFileIdentity(row, AFullName, info);
+  // The reader's open has the size and the date already.
+  SetFileIdentity(row, AFullName, AReader.ActiveFileSize(), AReader.ActiveFileTime());
   row.ID = AExisting ? AExisting->value(AFullName, -1) : -1;
   row.FileFormat = AReader.ActiveFileType();
   row.ItemType = AFEItemTypeOf(row.FileFormat, ARow.ItemType);
@@ -428,9 +440,16 @@ void TAFEWaitThread::ReportProgress()
   for (const auto &worker : FWorkers)
     done += worker->ItemIndex();
   FIterator = done;
-  // One report waits at a time: the window shows the latest count when it gets to it, and a fast read does not
-  // wake the window thread for every file.
-  if (FReceiver && FThreadMethod && !FProgressPending->exchange(true))
+  // One report waits at a time, and at most twenty go a second: the window shows the latest count when it gets to
+  // it, and a fast read does not spend the window thread's time (which the readers share) on the progress window.
+  if (!FReceiver || !FThreadMethod)
+    return;
+  const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count() + 1;
+  qint64 last = FLastReport.load();
+  if ((last != 0 && now - last < 50) || !FLastReport.compare_exchange_strong(last, now))
+    return;
+  if (!FProgressPending->exchange(true))
     InvokeQueued(FReceiver.data(), [pending = FProgressPending, method = FThreadMethod] {
       pending->store(false);
       method();

@@ -157,6 +157,8 @@ private:
   std::atomic<int> FIterator{0};
   int FIteratorMax = 0;
   std::shared_ptr<std::atomic<bool>> FProgressPending = std::make_shared<std::atomic<bool>>(false);
+  // When the last report was queued (milliseconds of the steady clock; 0: none yet).
+  std::atomic<qint64> FLastReport{0};
 };
 
 } // namespace tavrin

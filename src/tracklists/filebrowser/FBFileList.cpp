@@ -44,6 +44,8 @@ TFBFileList::TFBFileList() = default;
 
 TFBFileList::~TFBFileList()
 {
+  if (LiveSlot() == this)
+    LiveSlot() = nullptr;
   FAFEContainer.reset();
 }
 
@@ -74,10 +76,11 @@ void TFBFileList::CreateAndRegister(bool ARegister)
             Qt::UniqueConnection);
   });
   BuildActions();
+  BuildMenus();
   FTree->installEventFilter(this);
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &APoint) { FPopup->popup(FTree->viewport()->mapToGlobal(APoint)); });
-  connect(FTree, &QTreeView::doubleClicked, this, [this] { OpenActionExecute(); });
+  connect(FTree, &QTreeView::doubleClicked, this, [this] { DoubleClickActionExecute(); });
   FInitiated = true;
   UpdateSettings();
   UpdateTitleCaption();
@@ -85,7 +88,10 @@ void TFBFileList::CreateAndRegister(bool ARegister)
 
 bool TFBFileList::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-  // Ctrl+A selects the audio files only, as "Select All" does; Enter opens the file.
+  // Ctrl+A selects the audio files only, as "Select All" does; Enter runs the double-click command.
+  // The command module's commands come to this list while it has the focus.
+  if (AWatched == FTree && AEvent->type() == QEvent::FocusIn)
+    FBSession().SetActiveControlName(QStringLiteral("FBFileList"));
   if (AWatched == FTree && AEvent->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(AEvent);
     if (key->matches(QKeySequence::SelectAll)) {
@@ -93,7 +99,7 @@ bool TFBFileList::eventFilter(QObject *AWatched, QEvent *AEvent)
       return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      OpenActionExecute();
+      DoubleClickActionExecute();
       return true;
     }
   }
@@ -103,64 +109,6 @@ bool TFBFileList::eventFilter(QObject *AWatched, QEvent *AEvent)
 QAction *TFBFileList::Action(const QString &AName) const
 {
   return findChild<QAction *>(AName);
-}
-
-void TFBFileList::BuildActions()
-{
-  FPopup = new QMenu(this);
-  FPopup->setObjectName(QStringLiteral("SpTBXPopupMenu"));
-  const auto make = [this](const char *AName, const QString &ACaption, auto AHandler) {
-    auto *action = new QAction(ACaption, this);
-    action->setObjectName(QLatin1String(AName));
-    connect(action, &QAction::triggered, this, AHandler);
-    addAction(action);
-    return action;
-  };
-  QMenu *select = FPopup->addMenu(QStringLiteral("Select"));
-  select->addAction(make("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); }));
-  select->addAction(make("ClearSelectionAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); }));
-  select->addAction(make("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { SelectInvert(); }));
-  QMenu *filter = FPopup->addMenu(QStringLiteral("Filter"));
-  auto *group = new QActionGroup(this);
-  const struct
-  {
-    const char *Name;
-    const char *Caption;
-    TAFEFilterMode Mode;
-  } kFilters[] = {{"FilterNoneAction", "Show All", fmNone},
-                  {"FilterInDBAction", "Show only files in Library", fmInDB},
-                  {"FilterNotInDBAction", "Show only files not in Library", fmNotInDB}};
-  for (const auto &f : kFilters) {
-    QAction *action = make(f.Name, QString::fromUtf8(f.Caption), [this, mode = f.Mode] { SetFilterMode(mode); });
-    action->setCheckable(true);
-    action->setChecked(f.Mode == fmNone);
-    group->addAction(action);
-    filter->addAction(action);
-    if (f.Mode == fmNone)
-      filter->addSeparator();
-  }
-  FPopup->addSeparator();
-  QAction *remove = make("DeleteAction", QStringLiteral("Remove"), [this] { DeleteActionExecute(); });
-  remove->setShortcut(QKeySequence::Delete);
-  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  FPopup->addAction(remove);
-  FPopup->addSeparator();
-  QAction *refresh = make("RefreshAction", QStringLiteral("Refresh"), [this] {
-    if (!FAFEContainer->IsUpdating())
-      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
-  });
-  refresh->setShortcut(Qt::Key_F5);
-  refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  FPopup->addAction(make("BrowsePathInMLAction", QStringLiteral("Browse Folder In Music Explorer"), [this] {
-    BrowserEventManager().CastNotification(dvgBrowseInMusicLibrary, FBrowsingPath);
-  }));
-  FPopup->addSeparator();
-  FPopup->addAction(
-      make("OpenAction", QStringLiteral("Open with associated application"), [this] { OpenActionExecute(); }));
-  QMenu *columns = FPopup->addMenu(QStringLiteral("Columns"));
-  columns->addAction(make("AutoFitColumnsAction", QStringLiteral("Auto-fit Columns"), [this] { AutoFitColumns(); }));
-  columns->addAction(
-      make("ConfigureColumnsAction", QStringLiteral("Change Columns..."), [this] { ConfigureColumns({}); }));
 }
 
 // --- Folders.

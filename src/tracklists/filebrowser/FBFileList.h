@@ -5,6 +5,11 @@
 // library (by full path, byte for byte, looked up in one query on the read's own thread). Rows of files not in
 // the library take the "not in library" colour; a filter shows all, only those in the library or only the
 // others, and stays in force for later folders.
+//
+// The list's commands work on its own files, which need not be in the library: the tools get the selected audio
+// files with their library ids (-1 for the others) through the tool windows the other subsystems register, a
+// tool that has none says it is not available yet; the play-queue commands hand the files to the enqueue
+// command the program plugs in.
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
@@ -22,7 +27,14 @@ class QTreeView;
 
 namespace tavrin {
 
+class TToolFileList;
+
 enum TAFEFilterMode { fmNone, fmInDB, fmNotInDB };
+// Where the play-queue commands put the files: played at once (after the active entry), at the end, or next.
+enum TFBEnqueueMode { fbePlay, fbeLast, fbeNext };
+// The files into the play queue; AActiveFilename (when not empty) is the one that plays first.
+using TFBEnqueueFiles =
+    std::function<void(const QStringList &AFiles, const QString &AActiveFilename, TFBEnqueueMode AMode)>;
 
 class TFBFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView, public ITrackListCommands
 {
@@ -60,6 +72,34 @@ public:
   void SetTrashHook(std::function<bool(const QString &)> AHook) { FTrashHook = std::move(AHook); }
   const QStringList &LastKeptFiles() const { return FLastKept; }
 
+  // The view the browser frame made, while it lives (the enqueue commands of the menus and keys reach it so).
+  static TFBFileList *LiveInstance();
+  // The program's enqueue command; none: the play-queue commands do nothing.
+  static void SetEnqueueFiles(TFBEnqueueFiles AEnqueue);
+  // The tool's input: the selected rows (all, when none is selected and the session says so) whose files exist
+  // and are audio files, each with its library id. With AJobCheck a file a running job holds empties the list,
+  // one with pending tag jobs is asked about (Yes writes them all first, No empties the list); BusyJobs() then
+  // tells why it is empty.
+  void PrepareToolFileList(bool AJobCheck, TToolFileList &AList);
+  bool BusyJobs() const { return FBusyJobs; }
+  // The tool window of that name (a tool of the other subsystems) on the prepared files; ACaption names the
+  // command when no subsystem has registered the window.
+  bool RunTool(const QString &AToolWindow, const QString &ACaption, const QString &AMode = QString());
+  // "Enqueue and Play", "Enqueue Next", "Enqueue Last".
+  void Enqueue(TFBEnqueueMode AMode);
+  // A double click or Enter: the session's double-click command on the row (with every row when the settings
+  // hand the whole list over, the focused one first).
+  void DoubleClickActionExecute();
+  // "Add to Library": the folder shown, through the add-files window.
+  void AddToDatabaseActionExecute();
+  // "Move to Folder...": refused while files are added to the library.
+  void MoveSelectedFiles();
+  QMenu *HeaderMenu() const { return FHeaderMenu; }
+  QMenu *ColumnsMenu() const { return FColumnsMenu; }
+  // The template items of "Columns", made again from the templates found (its opening does this).
+  void RebuildColumnsMenu();
+  void LoadColumnTemplate(const QString &AFile);
+
   // ITrackListView.
   void RefreshSummary() override;
   void ClearItems() override { FAFEContainer->ClearItemList(); }
@@ -84,6 +124,8 @@ protected:
 
 private:
   void BuildActions();
+  void BuildMenus();
+  static TFBFileList *&LiveSlot();
   void ApplyFilter();
   void SelectionChanged();
   void ReadFinished();
@@ -94,12 +136,16 @@ private:
   QTreeView *FTree = nullptr;
   QLabel *FTitleCaption = nullptr;
   QMenu *FPopup = nullptr;
+  QMenu *FHeaderMenu = nullptr;
+  QMenu *FColumnsMenu = nullptr;
   std::unique_ptr<TQWJAFEContainer> FAFEContainer;
   QString FBrowsingPath, FOldBrowsingPath;
   QStringList FExtensionList;
   TAFEFilterMode FAFEFilterMode = fmNone;
   bool FInitiated = false;
   bool FRecurseRequested = false;
+  bool FBusyJobs = false;
+  QString FActiveFilename;
   std::function<bool(const QString &)> FQuestionHook;
   std::function<bool(const QString &)> FTrashHook;
   QStringList FLastKept;

@@ -205,6 +205,13 @@ void TQWJAFEContainer::StartReading()
 
 void TQWJAFEContainer::ApplyRows(std::vector<TAFERowResult> ARows)
 {
+  // A batch is mostly a run of neighbouring rows: the views hear of the changed run in one signal.
+  int first = -1, last = -1;
+  const auto flush = [&] {
+    if (first >= 0)
+      FModel->RowsChanged(first, last);
+    first = last = -1;
+  };
   for (TAFERowResult &result : ARows) {
     int row = result.Row;
     if (row < 0 || row >= FModel->Count() || FullName(FModel->Row(row)) != result.FullName)
@@ -213,10 +220,16 @@ void TQWJAFEContainer::ApplyRows(std::vector<TAFERowResult> ARows)
       continue;
     if (result.Loaded) {
       FModel->Row(row) = std::move(result.Info);
-      FModel->RowChanged(row);
+      if (first >= 0 && row != last + 1)
+        flush();
+      if (first < 0)
+        first = row;
+      last = row;
     }
-    FModel->SetChildren(row, std::move(result.Children));
+    if (!result.Children.empty() || !FModel->Children(row).empty())
+      FModel->SetChildren(row, std::move(result.Children));
   }
+  flush();
 }
 
 void TQWJAFEContainer::ShowReadProgress()

@@ -168,6 +168,27 @@ void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller
     ListSubmenuFillers().remove(AMenuName);
 }
 
+void AddColumnTemplateItems(QMenu &AMenu, TTemplateType AKind, const QString &ACurrentFile,
+                            const std::function<void(const QString &)> &AChoose)
+{
+  QStringList descriptions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateNames(AKind, descriptions, files);
+  for (int i = 0; i < files.size(); ++i) {
+    QAction *item = AMenu.addAction(descriptions.value(i));
+    item->setObjectName(QStringLiteral("ColumnTemplateItem%1").arg(i));
+    item->setData(files[i]);
+    item->setToolTip(files[i]);
+    item->setStatusTip(files[i]);
+    // Paths compare byte for byte: the template in use is the file of that very name.
+    if (files[i] == ACurrentFile) {
+      QFont bold = item->font();
+      bold.setBold(true);
+      item->setFont(bold);
+    }
+    QObject::connect(item, &QAction::triggered, &AMenu, [AChoose, file = files[i]] { AChoose(file); });
+  }
+}
+
 TDatabaseListMenus::TDatabaseListMenus(QTreeView &ATree, TVTTree &AList) : QObject(&ATree), FTree(ATree), FList(AList)
 {
   BuildListMenu();
@@ -323,7 +344,10 @@ void TDatabaseListMenus::ListMenuAboutToShow()
 {
   // "Add files/folders..." belongs to a playlist shown in the list.
   if (FAddFilesToPlaylist)
-    FAddFilesToPlaylist->setVisible(DbSession().InPlaylistMode());
+    FAddFilesToPlaylist->setVisible(!FOwnList && DbSession().InPlaylistMode());
+  for (const char *name : {"ExpandAllGroupsAction", "CollapseAllGroupsAction"})
+    if (QAction *item = FListMenu->findChild<QAction *>(QLatin1String(name)))
+      item->setVisible(!FOwnList);
 }
 
 void TDatabaseListMenus::BuildHeaderMenu()
@@ -346,23 +370,8 @@ void TDatabaseListMenus::RebuildColumnsMenu()
   if (QAction *configure = ListCommand("actConfigureColumns"))
     FColumnsMenu->addAction(configure);
   FColumnsMenu->addSeparator();
-  QStringList descriptions, files;
-  TSaveWizardTemplateDialogForm::GetTemplateNames(ttDBEColumns, descriptions, files);
   const QString current = FCurrentColumnFile ? FCurrentColumnFile() : TVTManager::GetInstance().ColumnFilename();
-  for (int i = 0; i < files.size(); ++i) {
-    QAction *item = FColumnsMenu->addAction(descriptions.value(i));
-    item->setObjectName(QStringLiteral("ColumnTemplateItem%1").arg(i));
-    item->setData(files[i]);
-    item->setToolTip(files[i]);
-    item->setStatusTip(files[i]);
-    // Paths compare byte for byte: the template in use is the file of that very name.
-    if (files[i] == current) {
-      QFont bold = item->font();
-      bold.setBold(true);
-      item->setFont(bold);
-    }
-    connect(item, &QAction::triggered, this, [this, file = files[i]] { OnLoadColumnTemplate(file); });
-  }
+  AddColumnTemplateItems(*FColumnsMenu, ttDBEColumns, current, [this](const QString &AFile) { OnLoadColumnTemplate(AFile); });
 }
 
 bool TDatabaseListMenus::StoreColumnTemplate(TBrowserSubViews AView, const QString &AFile)

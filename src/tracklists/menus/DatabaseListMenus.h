@@ -13,6 +13,7 @@
 // loads it into the list.
 
 #include "core/global/Z9DataTypes.h"
+#include "core/xml/TemplateParser.h"
 
 #include <QObject>
 #include <QPoint>
@@ -34,6 +35,11 @@ class TVTTree;
 // commands). Without one the submenu says it has no items yet. nullptr removes it.
 using TTrackListSubmenuFiller = std::function<void(QMenu &AMenu)>;
 void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller AFiller);
+
+// One item per stored column template of the kind (its description; its file as data and hint), the file in use
+// in bold; choosing one hands its file to AChoose.
+void AddColumnTemplateItems(QMenu &AMenu, TTemplateType AKind, const QString &ACurrentFile,
+                            const std::function<void(const QString &)> &AChoose);
 
 class TDatabaseListMenus : public QObject
 {
@@ -62,6 +68,10 @@ public:
     FCurrentColumnFile = std::move(ACurrent);
     FChooseColumnFile = std::move(AChoose);
   }
+  // A list other than the library list (the cover flow's): its menu has none of the library list's own items
+  // (the groups' expand and collapse, a shown playlist's "Add files/folders...").
+  void SetOwnList() { FOwnList = true; }
+
   // The setting that keeps a browser's column template; false for the browsers that keep none.
   static bool StoreColumnTemplate(TBrowserSubViews AView, const QString &AFile);
 
@@ -89,6 +99,7 @@ private:
   std::function<void(const QString &)> FChooseColumnFile;
   QAction *FAddFilesToPlaylist = nullptr;
   QAction *FSendToBurner = nullptr;
+  bool FOwnList = false;
 };
 
 } // namespace tavrin
