@@ -613,6 +613,14 @@ TEST(AlbumBrowserSort, KeyedSortKeepsTheComparisonOrder)
       sorted.push_back(std::make_unique<TDBAlbumItem>(*item));
     SortAlbumList(sorted, record, false);
     EXPECT_EQ(ids(sorted), ids(expected));
+    // The first page found without the whole sort: the sorted list's head, equal albums in list order too.
+    const std::vector<int> all = ids(expected);
+    for (const size_t count : {size_t(0), size_t(1), size_t(7), size_t(64), all.size(), all.size() + 5}) {
+      std::vector<int> first;
+      for (const size_t i : FirstAlbumsInOrder(items, record, false, count))
+        first.push_back(items[i]->AlbumID);
+      EXPECT_EQ(first, std::vector<int>(all.begin(), all.begin() + std::min(count, all.size()))) << count;
+    }
   }
   TTavrinSession::GetInstance()->SetUseXPSorting(false);
   QLocale::setDefault(saved);
@@ -660,6 +668,73 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
   EXPECT_EQ(view->Model()->index(0, 0).data().toString(), QStringLiteral("Aardvark"));
   ASSERT_NE(view->GetSelectedItem(), nullptr);
   EXPECT_EQ(view->GetSelectedItem()->AlbumID, 4);
+}
+
+// A long list read afresh shows its first albums while the rest is sorted, and that page is the head of the
+// sorted list; a refresh that keeps the focused album waits for the whole list (no jump to the top and back).
+TEST_P(AlbumBrowser, LongListShowsItsFirstPageBeforeTheWholeList)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  struct TSortingBack
+  {
+    TRegTavrin &Reg;
+    int Value = Reg.PREFS_UseXPSorting();
+    ~TSortingBack() { Reg.SetPREFS_UseXPSorting(Value); }
+  } sortingBack{reg};
+  reg.SetPREFS_UseXPSorting(2);
+  reg.SetPREFS_PICSize(32);
+  {
+    TAdoTransaction transaction(*FCon);
+    for (int id = 10; id < 210; ++id) {
+      // Names against the id order: the page is not the statement's first rows.
+      const QString name = QStringLiteral("Album %1").arg(1000 - id);
+      FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, "
+                                   "TotalItems) VALUES (?, ?, 'v', ?, 1)"),
+                    {id, name, name});
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, 'a.mp3', ?)"),
+                    {QStringLiteral("/m/%1").arg(id), id});
+    }
+    transaction.Commit();
+  }
+  const TAdoConnectParams params = FDb->Params();
+  FModule->SetWorkerConnection([params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); });
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  const auto names = [&view] {
+    QStringList out;
+    for (int row = 0; row < view->Model()->rowCount(); ++row)
+      out << view->Model()->index(row, 0).data().toString();
+    return out;
+  };
+  QStringList arrivals, page;
+  QObject::connect(view.get(), &TAlbumBrowserViewFrame::FirstPageShown, view.get(), [&] {
+    arrivals << QStringLiteral("page");
+    page = names();
+  });
+  QObject::connect(view.get(), &TAlbumBrowserViewFrame::AlbumListShown, view.get(),
+                   [&arrivals] { arrivals << QStringLiteral("list"); });
+  QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+  view->resize(400, 500);
+  view->show();
+  view->RefreshAction();
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_EQ(arrivals, (QStringList{QStringLiteral("page"), QStringLiteral("list")}));
+  const QStringList whole = names();
+  ASSERT_EQ(whole.size(), 204);
+  EXPECT_EQ(whole.front(), QStringLiteral("Album 791"));
+  EXPECT_EQ(page, whole.mid(0, 64));
+
+  view->Tree()->setCurrentIndex(view->Model()->index(100, 0));
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  const int focused = view->GetSelectedItem()->AlbumID;
+  arrivals.clear();
+  shown.clear();
+  view->SetNeedsRefresh(true);
+  view->RefreshAction();
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_EQ(arrivals, (QStringList{QStringLiteral("list")}));
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  EXPECT_EQ(view->GetSelectedItem()->AlbumID, focused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumBrowser, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -530,14 +530,27 @@ struct TAlbumListRead
   bool Failed = false;
 };
 
-// Reads, sorts and groups the album list through ACon; the same on the main thread and on the list's worker.
+// The albums a first page holds: more than a screen shows at the smallest item size.
+constexpr size_t kFirstPageAlbums = 64;
+
+using TFirstPage = std::function<void(std::vector<std::unique_ptr<TDBAlbumItem>>)>;
+
+// Reads, sorts and groups the album list through ACon; the same on the main thread and on the list's worker. A
+// long flat list sorted in memory hands AFirstPage (when given) its first albums before the whole list is sorted.
 void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
                    const QString &AGrouping, const TAlbumBrowserTemplateRecord &ATemplate,
-                   const TAlbumTreeOptions &AOptions)
+                   const TAlbumTreeOptions &AOptions, const TFirstPage &AFirstPage = {})
 {
   ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
-  if (AOptions.SortInMemory)
+  if (AOptions.SortInMemory) {
+    if (AFirstPage && AGrouping.isEmpty() && ARead.Items.size() > 2 * kFirstPageAlbums) {
+      std::vector<std::unique_ptr<TDBAlbumItem>> page;
+      for (const size_t i : FirstAlbumsInOrder(ARead.Items, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums))
+        page.push_back(std::make_unique<TDBAlbumItem>(*ARead.Items[i]));
+      AFirstPage(std::move(page));
+    }
     SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);
+  }
   if (AGrouping.isEmpty()) {
     ARead.Tree = BuildFlatAlbumList(ARead.Items);
     return;
@@ -565,7 +578,11 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
   options.SortOrderDisplaySortValue = session.SortOrderDisplaySortValue();
   options.SortInMemory = reg.PREFS_UseXPSorting() == 2;
   const TSQLCondition filter = FFilterFrame->GetSQLArgument(false);
-  const QString orderBy = TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine);
+  // Sorted in memory, the statement need not order by the template (a grouping field of the tracks would make it
+  // join every track): the albums come by id, so that equal albums keep one order.
+  const QString orderBy = options.SortInMemory
+                              ? QStringLiteral("ORDER BY tblAlbums.Album_ID")
+                              : TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine);
   const QString grouping = GroupingQuery(FActiveTemplate, options);
   const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
   if (!workerConnection) {
@@ -584,7 +601,17 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
     auto read = std::make_shared<TAlbumListRead>();
     try {
       TConnectionLease own = openConnection();
-      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options);
+      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options,
+                    [self, generation](std::vector<std::unique_ptr<TDBAlbumItem>> APage) {
+                      auto page = std::make_shared<std::vector<std::unique_ptr<TDBAlbumItem>>>(std::move(APage));
+                      QMetaObject::invokeMethod(
+                          qApp,
+                          [self, generation, page] {
+                            if (self)
+                              self->ShowFirstPage(generation, std::move(*page));
+                          },
+                          Qt::QueuedConnection);
+                    });
     } catch (const std::exception &e) {
       read->Failed = true;
       AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1").arg(QString::fromUtf8(e.what())), elError);
@@ -607,6 +634,7 @@ void TAlbumBrowserViewFrame::ShowAlbumList(int AGeneration, std::vector<std::uni
     return;
   FBuilding = true;
   FModel->Clear();
+  FFirstPage.clear();
   FDataModule->SetViewItemList(std::move(AItems), AFilter);
   const bool grouped = ATree.Grouped;
   FModel->SetTree(&FDataModule->ViewItemList(), std::move(ATree));
@@ -629,6 +657,19 @@ void TAlbumBrowserViewFrame::ShowAlbumList(int AGeneration, std::vector<std::uni
   if (reselect[0] >= 0)
     BrowserEventManager().CastNotification(dvgClearFileList, -1);
   Q_EMIT AlbumListShown();
+}
+
+void TAlbumBrowserViewFrame::ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems)
+{
+  // Only a list read afresh starts at its top: one that reselects the focused album waits for the whole list.
+  if (AGeneration != FListGeneration || FReselect[0] >= 0)
+    return;
+  FBuilding = true;
+  FModel->Clear();
+  FFirstPage = std::move(AItems);
+  FModel->SetTree(&FFirstPage, BuildFlatAlbumList(FFirstPage));
+  FBuilding = false;
+  Q_EMIT FirstPageShown();
 }
 
 void TAlbumBrowserViewFrame::RefreshAction()

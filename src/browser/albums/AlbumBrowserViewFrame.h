@@ -161,6 +161,8 @@ protected:
 Q_SIGNALS:
   // A list read by RefreshAction is in the view.
   void AlbumListShown();
+  // The first albums of a long list read afresh are in the view while the rest is sorted (AlbumListShown follows).
+  void FirstPageShown();
   // A picture command changed the album's picture (stored, stored again or removed).
   void PictureCommandDone(int AAlbumID);
   // A removal ended; ANotTrashed names the files that stayed.
@@ -169,10 +171,12 @@ Q_SIGNALS:
 private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
                      const TSQLCondition &AFilter);
+  void ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();
 
   TAlbumViewDataModule *FDataModule;
+  std::vector<std::unique_ptr<TDBAlbumItem>> FFirstPage;  // in view until the whole list is in
   TThumbnailLoader *FLoader;
   TAlbumBrowserTree *FTree = nullptr;
   TAlbumTreeModel *FModel = nullptr;

@@ -110,17 +110,50 @@ TConnectionLease TAlbumViewDataModule::Connection() const
 
 // ---- the album list
 
+namespace {
+
+// Whether a clause names a table other than the albums'.
+bool NamesOtherTables(const QString &AClause)
+{
+  static const QRegularExpression other(QStringLiteral("\\btbl(?!albums\\.)\\w*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return AClause.contains(other);
+}
+
+} // namespace
+
 TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy,
                                                  TDatabaseType AEngine)
 {
-  // The ordered columns are selected too (DISTINCT asks for them on the servers).
-  QString extra;
-  if (!AOrderBy.isEmpty()) {
-    QString columns = AOrderBy.mid(8).trimmed();
-    static const QRegularExpression desc(QStringLiteral(" DESC\\b"), QRegularExpression::CaseInsensitiveOption);
-    columns.replace(desc, QStringLiteral(" "));
-    extra = QStringLiteral(", ") + columns;
+  if (!NamesOtherTables(AOrderBy)) {
+    // Each album's row is read once and its tracks only asked whether one meets the filter: joining every track
+    // to its album and removing the repeats cost more than reading the albums.
+    TSQLCondition sql(QStringLiteral("SELECT %1 FROM tblAlbums WHERE (tblAlbums.TotalItems > 0) ")
+                          .arg(TAlbumInformationCache::FactColumns()));
+    if (AArgument.IsEmpty() || !NamesOtherTables(AArgument.SQL)) {
+      if (!AArgument.IsEmpty()) {
+        sql += QStringLiteral("AND (");
+        sql += AArgument;
+        sql += QStringLiteral(") ");
+      }
+      sql += QStringLiteral("AND EXISTS (SELECT 1 %1 WHERE tblDetail.Album_ID = tblAlbums.Album_ID) ")
+                 .arg(TDatabaseFromHelper::GetFromArgument(QString(), true, false, AEngine));
+    } else {
+      // The filter reads the tracks' own tables (and an album row of its own when it names one).
+      sql += QStringLiteral("AND tblAlbums.Album_ID IN (SELECT tblDetail.Album_ID %1 WHERE (")
+                 .arg(TDatabaseFromHelper::GetFromArgument(AArgument.SQL, true, false, AEngine));
+      sql += AArgument;
+      sql += QStringLiteral(")) ");
+    }
+    sql += AOrderBy;
+    return sql;
   }
+  // An order by a value of the tracks (a grouping by genre, by library): the ordered columns are selected too
+  // (DISTINCT asks for them on the servers).
+  QString columns = AOrderBy.mid(8).trimmed();
+  static const QRegularExpression desc(QStringLiteral(" DESC\\b"), QRegularExpression::CaseInsensitiveOption);
+  columns.replace(desc, QStringLiteral(" "));
+  const QString extra = QStringLiteral(", ") + columns;
   TSQLCondition where(QStringLiteral("WHERE (tblAlbums.TotalItems > 0) "));
   if (!AArgument.IsEmpty()) {
     where.SQL = QStringLiteral("WHERE (tblAlbums.TotalItems > 0) AND (");
