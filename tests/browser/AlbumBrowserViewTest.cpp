@@ -670,6 +670,53 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
   EXPECT_EQ(view->GetSelectedItem()->AlbumID, 4);
 }
 
+// The check-box selections as a table (albums 1, 2 and 4 have pictures, 3 has none): by picture they read which
+// albums have one afresh, on the module's worker connection when it has one, never on the main thread there.
+TEST_P(AlbumBrowser, CheckBoxSelectionsReadPicturesOffTheMainThread)
+{
+  std::atomic<int> opened{0}, openedOnMain{0};
+  const TAdoConnectParams params = FDb->Params();
+  TThumbnailLoader loader;
+  for (const bool worker : {false, true}) {
+    SCOPED_TRACE(worker ? "worker" : "main thread");
+    if (worker)
+      FModule->SetWorkerConnection([&opened, &openedOnMain, params] {
+        ++opened;
+        if (QThread::currentThread() == qApp->thread())
+          ++openedOnMain;
+        return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+      });
+    auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+    QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+    view->resize(400, 500);
+    view->show();
+    view->RefreshAction();
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.count() > 0; }, 10000));
+    const int openedBefore = opened.load();
+    const struct
+    {
+      TAlbumBrowserViewFrame::TAlbumSelection Which;
+      QList<int> Checked;
+    } steps[] = {
+        {TAlbumBrowserViewFrame::asAll, {1, 2, 3, 4}},        {TAlbumBrowserViewFrame::asNone, {}},
+        {TAlbumBrowserViewFrame::asWithoutPictures, {3}},     {TAlbumBrowserViewFrame::asInvert, {1, 2, 4}},
+        {TAlbumBrowserViewFrame::asNone, {}},                 {TAlbumBrowserViewFrame::asWithPictures, {1, 2, 4}},
+    };
+    for (const auto &step : steps) {
+      QSignalSpy checked(view.get(), &TAlbumBrowserViewFrame::AlbumsChecked);
+      view->SelectAlbums(step.Which);
+      ASSERT_TRUE(QTest::qWaitFor([&checked] { return checked.count() > 0; }, 10000)) << int(step.Which);
+      QList<int> ids = view->Model()->CheckedAlbums();
+      std::sort(ids.begin(), ids.end());
+      EXPECT_EQ(ids, step.Checked) << int(step.Which);
+    }
+    if (worker) {
+      EXPECT_EQ(opened.load(), openedBefore + 2);  // one read for each selection by picture
+      EXPECT_EQ(openedOnMain.load(), 0);
+    }
+  }
+}
+
 // A long list read afresh shows its first albums while the rest is sorted, and that page is the head of the
 // sorted list; a refresh that keeps the focused album waits for the whole list (no jump to the top and back).
 TEST_P(AlbumBrowser, LongListShowsItsFirstPageBeforeTheWholeList)

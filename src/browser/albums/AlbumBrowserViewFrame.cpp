@@ -386,8 +386,41 @@ void TAlbumBrowserViewFrame::SelectAlbums(TAlbumSelection AWhich)
 {
   FModel->SetChecksShown(true);
   Glo()->Reg()->SetAlbumBrowserShowChecks(true);
-  if (AWhich == asWithPictures || AWhich == asWithoutPictures)
-    FDataModule->ReadPictureFlags();
+  if (AWhich == asWithPictures || AWhich == asWithoutPictures) {
+    const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+    if (!workerConnection) {
+      FDataModule->ReadPictureFlags();
+      CheckAlbums(AWhich);
+      return;
+    }
+    // Which albums have a picture is a pass over every album row: read on a worker, the boxes checked when it is in.
+    QPointer<TAlbumBrowserViewFrame> self(this);
+    QThreadPool::globalInstance()->start([self, AWhich, openConnection = workerConnection] {
+      auto without = std::make_shared<std::unordered_set<int>>();
+      try {
+        TConnectionLease own = openConnection();
+        *without = TAlbumViewDataModule::AlbumsWithoutPicture(*own);
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("TAlbumBrowserViewFrame.SelectAlbums: %1").arg(QString::fromUtf8(e.what())), elError);
+        return;
+      }
+      QMetaObject::invokeMethod(
+          qApp,
+          [self, AWhich, without] {
+            if (!self)
+              return;
+            self->FDataModule->SetPictureFlags(*without);
+            self->CheckAlbums(AWhich);
+          },
+          Qt::QueuedConnection);
+    });
+    return;
+  }
+  CheckAlbums(AWhich);
+}
+
+void TAlbumBrowserViewFrame::CheckAlbums(TAlbumSelection AWhich)
+{
   FModel->CheckAlbums([AWhich](const TDBAlbumItem &AItem, bool AChecked) {
     switch (AWhich) {
     case asAll: return true;
@@ -399,6 +432,7 @@ void TAlbumBrowserViewFrame::SelectAlbums(TAlbumSelection AWhich)
     return false;
   });
   FTree->viewport()->update();
+  Q_EMIT AlbumsChecked();
 }
 
 QList<int> TAlbumBrowserViewFrame::CommandAlbums() const

@@ -107,7 +107,8 @@ public:
 
   // The pop-up menu's commands by name ("SelectAllAction", "LoanedAction", ...).
   QAction *Action(const QString &AName) const;
-  // The check-box selections: the boxes shown, then each album checked as the command says.
+  // The check-box selections: the boxes shown, then each album checked as the command says (AlbumsChecked then;
+  // the selections by picture read which albums have one on the module's worker connection when it has one).
   enum TAlbumSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures };
   void SelectAlbums(TAlbumSelection AWhich);
   // The albums a command acts on: the checked ones when any are, else the focused one.
@@ -161,6 +162,8 @@ protected:
 Q_SIGNALS:
   // A list read by RefreshAction is in the view.
   void AlbumListShown();
+  // A check-box selection is applied.
+  void AlbumsChecked();
   // The first albums of a long list read afresh are in the view while the rest is sorted (AlbumListShown follows).
   void FirstPageShown();
   // A picture command changed the album's picture (stored, stored again or removed).
@@ -171,6 +174,7 @@ Q_SIGNALS:
 private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
                      const TSQLCondition &AFilter);
+  void CheckAlbums(TAlbumSelection AWhich);
   void ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();

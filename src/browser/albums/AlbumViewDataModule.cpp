@@ -426,16 +426,25 @@ void TAlbumViewDataModule::MarkAlbumAsLoanedOut(int AID, const QString &ALendOut
 
 void TAlbumViewDataModule::ReadPictureFlags()
 {
-  // Which albums have no picture, in one pass (the pictures themselves are not read).
-  std::unordered_set<int> withoutPicture;
   TConnectionLease con = Connection();
-  con->ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NULL"), {},
-                [&](const TAdoRow &ARow) {
-                  withoutPicture.insert(int(ARow.Int64(0)));
+  SetPictureFlags(AlbumsWithoutPicture(*con));
+}
+
+std::unordered_set<int> TAlbumViewDataModule::AlbumsWithoutPicture(TAdoConnection &ACon)
+{
+  std::unordered_set<int> without;
+  ACon.ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NULL"), {},
+                [&without](const TAdoRow &ARow) {
+                  without.insert(int(ARow.Int64(0)));
                   return true;
                 });
+  return without;
+}
+
+void TAlbumViewDataModule::SetPictureFlags(const std::unordered_set<int> &AWithout)
+{
   for (const auto &item : FViewItemList)
-    item->IsPictureEmpty = withoutPicture.count(item->AlbumID) > 0;
+    item->IsPictureEmpty = AWithout.count(item->AlbumID) > 0;
 }
 
 std::vector<int32_t> TAlbumViewDataModule::DetailIDsForAlbums(const QList<int> &AAlbumIDs)

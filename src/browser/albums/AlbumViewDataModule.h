@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
   // Marks each listed album that has no picture (one statement; the list itself does not read this, so that it
   // stays quick).
   void ReadPictureFlags();
+  // The albums without a picture, in one pass over the album rows that reads no picture (any thread).
+  static std::unordered_set<int> AlbumsWithoutPicture(TAdoConnection &ACon);
+  // Marks each listed album by whether it is among AWithout.
+  void SetPictureFlags(const std::unordered_set<int> &AWithout);
   // The tracks of the albums, album by album in the order given, each album's by CD, track and file name.
   std::vector<int32_t> DetailIDsForAlbums(const QList<int> &AAlbumIDs);
   QString GetPathToAlbum(int APictureID);
