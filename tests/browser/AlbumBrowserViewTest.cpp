@@ -38,6 +38,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QBuffer>
+#include <QInputDialog>
 #include <QLocale>
 #include <QMimeData>
 #include <QUrl>
@@ -262,12 +263,51 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
     EXPECT_EQ(checked(), c.Checked) << c.Action;
   }
   EXPECT_TRUE(view->Model()->ChecksShown());
+  // By text, ignoring case (albums Alpha, beta, Gamma, Delta by artists x, y, z, x); an empty text changes nothing.
+  const struct
+  {
+    TAlbumBrowserViewFrame::TAlbumTextSelection Which;
+    const char *Text;
+    QList<int> Checked;
+  } byText[] = {{TAlbumBrowserViewFrame::atsStartingWith, "a", {1}},
+                {TAlbumBrowserViewFrame::atsContaining, "TA", {2, 4}},
+                {TAlbumBrowserViewFrame::atsArtistStartingWith, "X", {1, 4}},
+                {TAlbumBrowserViewFrame::atsArtistContaining, "z", {3}},
+                {TAlbumBrowserViewFrame::atsContaining, "", {3}},
+                {TAlbumBrowserViewFrame::atsStartingWith, "lph", {}}};
+  for (const auto &c : byText) {
+    view->SelectAlbumsByText(c.Which, QLatin1String(c.Text));
+    EXPECT_EQ(checked(), c.Checked) << c.Text;
+  }
+  // The menu's command asks for the text.
+  view->Action(QStringLiteral("SelectContainingAction"))->trigger();
+  auto *input = view->findChild<QInputDialog *>(QStringLiteral("SelectAlbumsByTextDialog"));
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->windowTitle(), TTavrinTranslationEngine::GetInstance().AlbumViewString(35));
+  input->setTextValue(QStringLiteral("mm"));
+  input->accept();
+  EXPECT_EQ(checked(), (QList<int>{3})) << "Gamma";
 
-  // Lent out: the checked albums (1, 2, 4), with today's date; the list is read again.
+  // Lent out: the checked albums (1, 4), with today's date, after the question for checked albums: No lends
+  // nothing; Yes with the box ticked lends them, and from then on the question is not asked.
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  int asked = 0;
+  TMessageAnswer answer{mrNo, false};
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    ++asked;
+    EXPECT_EQ(ARequest.Text, QStringLiteral("Apply this to the 2 checked albums?"));
+    return answer;
+  });
   view->Action(QStringLiteral("SelectNoneAction"))->trigger();
   view->Model()->setData(view->Model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
   view->Model()->setData(view->Model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+  view->LendOut(QStringLiteral("nobody"));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE LendOutTo = 'nobody'")).toInt(), 0);
+  answer = {mrYes, true};
   view->LendOut(QStringLiteral("  O'Neil %_ "));
+  EXPECT_EQ(asked, 2);
   const auto lentTo = [&] {
     QStringList to;
     for (const auto &item : FModule->ViewItemList())
@@ -278,10 +318,14 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
   EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:O'Neil %_"}));
   view->LendOut(QStringLiteral("   "));
   EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:O'Neil %_"})) << "an empty name lends nothing";
+  EXPECT_TRUE(checked().isEmpty()) << "the checks are cleared after the loans";
   view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 4; });
   view->ClearLoaned();
+  EXPECT_EQ(asked, 2) << "ticked: not asked again";
   EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:"}));
   EXPECT_TRUE(checked().isEmpty()) << "the checks are cleared after the loans";
+  SetMessageInterceptor({});
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
 
   // Find Album over the album name: forward from the start, then on from the focused album, then backward.
   ASSERT_TRUE(view->FindAlbum(QStringLiteral("TA"), true, true));

@@ -271,6 +271,31 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
        [this] { SelectAlbums(asWithPictures); });
   make(select, "SelectWithoutPicturesAction", QStringLiteral("Albums without Pictures"),
        [this] { SelectAlbums(asWithoutPictures); });
+  select->addSeparator();
+  const struct
+  {
+    const char *Name;
+    const char *Caption;
+    TAlbumTextSelection Which;
+  } byText[] = {{"SelectStartingWithAction", "Albums Starting With...", atsStartingWith},
+                {"SelectContainingAction", "Albums Containing...", atsContaining},
+                {"SelectArtistStartingWithAction", "Artists Starting With...", atsArtistStartingWith},
+                {"SelectArtistsContaining", "Artists Containing...", atsArtistContaining}};
+  for (const auto &command : byText) {
+    if (command.Which == atsArtistStartingWith)
+      select->addSeparator();
+    make(select, command.Name, QString::fromLatin1(command.Caption), [this, which = command.Which] {
+      const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+      auto *input = new QInputDialog(this);
+      input->setAttribute(Qt::WA_DeleteOnClose);
+      input->setObjectName(QStringLiteral("SelectAlbumsByTextDialog"));
+      input->setWindowTitle(tr.AlbumViewString(35));
+      input->setLabelText(tr.AlbumViewString(36));
+      connect(input, &QInputDialog::textValueSelected, this,
+              [this, which](const QString &AText) { SelectAlbumsByText(which, AText); });
+      input->open();
+    });
+  }
   QMenu *picture = FPopupMenu->addMenu(QStringLiteral("Album Picture"));
   picture->setObjectName(QStringLiteral("AlbumPictureTBXSubmenuItem"));
   make(picture, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureAction(); });
@@ -443,16 +468,48 @@ QList<int> TAlbumBrowserViewFrame::CommandAlbums() const
   return item ? QList<int>{item->AlbumID} : QList<int>();
 }
 
+bool TAlbumBrowserViewFrame::ConfirmMultiAlbumOperation() const
+{
+  if (!FModel->AnyChecked())
+    return true;
+  const QString text = FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(387),
+                                    {QString::number(FModel->CheckedAlbums().size())});
+  return DSAMessageDlgEx(text, mtConfirmation, QMessageBox::Yes | QMessageBox::No, mrYes,
+                         QStringLiteral("Album Browser Multi Mode Operation"), DSADefaultStorage()) == mrYes;
+}
+
 void TAlbumBrowserViewFrame::LendOut(const QString &ATo)
 {
   const QString to = ATo.trimmed();
-  if (to.isEmpty())
+  if (to.isEmpty() || !ConfirmMultiAlbumOperation())
     return;
   const QList<int> albums = CommandAlbums();
   for (const int id : albums)
     FDataModule->MarkAlbumAsLoanedOut(id, to);
+  if (FModel->AnyChecked())
+    FModel->CheckAlbums([](const TDBAlbumItem &, bool) { return false; });
   FDoRebuildList = true;
   RefreshAction();
+}
+
+void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, const QString &AText)
+{
+  if (AText.isEmpty())
+    return;
+  FModel->SetChecksShown(true);
+  Glo()->Reg()->SetAlbumBrowserShowChecks(true);
+  const bool sortOrder = TTavrinSession::GetInstance()->UseSortOrder();
+  const QString wanted = AText.toUpper();
+  FModel->CheckAlbums([&](const TDBAlbumItem &AItem, bool) {
+    const bool artist = AWhich == atsArtistStartingWith || AWhich == atsArtistContaining;
+    const QString text = (artist ? (sortOrder ? AItem.ArtistSortOrder : AItem.Artist)
+                                 : (sortOrder ? AItem.AlbumSortOrder : AItem.Album))
+                             .toUpper();
+    return AWhich == atsStartingWith || AWhich == atsArtistStartingWith ? text.startsWith(wanted)
+                                                                        : text.contains(wanted);
+  });
+  FTree->viewport()->update();
+  Q_EMIT AlbumsChecked();
 }
 
 namespace {
@@ -497,6 +554,8 @@ void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
 
 void TAlbumBrowserViewFrame::ClearLoaned()
 {
+  if (!ConfirmMultiAlbumOperation())
+    return;
   const QList<int> albums = CommandAlbums();
   for (const int id : albums)
     FDataModule->ClearLendOut(id);

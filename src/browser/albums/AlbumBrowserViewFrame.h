@@ -111,9 +111,18 @@ public:
   // the selections by picture read which albums have one on the module's worker connection when it has one).
   enum TAlbumSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures };
   void SelectAlbums(TAlbumSelection AWhich);
+  // The check-box selections by a text (the input dialog's answer; empty: nothing changes): each album checked
+  // when its name (or its artist's), as sort order when the session sorts by it, starts with or contains the text,
+  // ignoring case; AlbumsChecked then.
+  enum TAlbumTextSelection { atsStartingWith, atsContaining, atsArtistStartingWith, atsArtistContaining };
+  void SelectAlbumsByText(TAlbumTextSelection AWhich, const QString &AText);
   // The albums a command acts on: the checked ones when any are, else the focused one.
   QList<int> CommandAlbums() const;
-  // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans; then refreshes.
+  // With albums checked, the question whether the command is to act on all of them (a don't-show-again box whose
+  // tick counts as Yes from then on); true without checked albums.
+  bool ConfirmMultiAlbumOperation() const;
+  // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans, after the question
+  // for checked albums (whose boxes are cleared then); then refreshes.
   void LendOut(const QString &ATo);
   // "Find Album": the next album row (from the top, or after or before the focused one) whose first field holds
   // the text, ignoring case, is focused and handed over; false when none does.
