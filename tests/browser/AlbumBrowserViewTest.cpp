@@ -29,6 +29,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/UserFolders.h"
+#include "platform/ado/AdoRow.h"
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
 #include "common/TestSupport.h"
@@ -124,6 +125,16 @@ protected:
                    APicture.isValid() ? QVariant(ColourJpeg(APicture)) : QVariant(QMetaType(QMetaType::QByteArray))});
     FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, genre) VALUES (?, ?, 'a.mp3', ?, ?)"),
                   {AVolume, QStringLiteral("/m/%1").arg(AID), AID, QLatin1String(AGenre)});
+  }
+
+  // A browser over the module, shown 400 x 500 with its list read.
+  std::unique_ptr<TAlbumBrowserViewFrame> ListedView(TThumbnailLoader &ALoader)
+  {
+    auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &ALoader);
+    view->resize(400, 500);
+    view->show();
+    view->RefreshAction();
+    return view;
   }
 
   // The groups of a grouping, as "value: album ids".
@@ -240,10 +251,7 @@ TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
 TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
 {
   TThumbnailLoader loader;
-  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
-  view->resize(400, 500);
-  view->show();
-  view->RefreshAction();
+  const auto view = ListedView(loader);
   ASSERT_EQ(view->Model()->rowCount(), 4);
   const auto checked = [&] {
     QList<int> ids = view->Model()->CheckedAlbums();
@@ -336,6 +344,72 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
   ASSERT_TRUE(view->FindAlbum(QStringLiteral("ta"), false, false));
   EXPECT_EQ(view->SelectedAlbumID(), 2);
   EXPECT_FALSE(view->FindAlbum(QStringLiteral("zzz"), true, true));
+}
+
+// Favourites: the focused album, or the checked ones after the question, become favourites or stop being ones (the
+// rows and the listed items). "Browse Selected Albums" hands the track list the checked albums, says so without
+// any, and follows each check-box selection when the session asks.
+TEST_P(AlbumBrowser, FavouritesAndBrowsingTheCheckedAlbums)
+{
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  ASSERT_EQ(view->Model()->rowCount(), 4);
+  const auto favourites = [&] {
+    QList<int> ids;
+    FCon->ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE isfavourite = 1 ORDER BY Album_ID"), {},
+                   [&ids](const TAdoRow &ARow) {
+                     ids << int(ARow.Int64(0));
+                     return true;
+                   });
+    return ids;
+  };
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  QStringList asked;
+  SetMessageInterceptor([&asked](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{mrYes, false};
+  });
+  view->Tree()->setCurrentIndex(view->Model()->index(0, 0));  // Alpha
+  view->Action(QStringLiteral("AddToFavouritesAction"))->trigger();
+  EXPECT_EQ(favourites(), (QList<int>{1}));
+  EXPECT_TRUE(asked.isEmpty());
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 2 || AItem.AlbumID == 4; });
+  view->Action(QStringLiteral("AddToFavouritesAction"))->trigger();
+  EXPECT_EQ(favourites(), (QList<int>{1, 2, 4}));
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 1; });
+  view->Action(QStringLiteral("RemoveAlbumFromFavouritesAction"))->trigger();
+  EXPECT_EQ(favourites(), (QList<int>{2, 4}));
+  EXPECT_EQ(asked.size(), 2) << "asked for the checked albums only";
+  ASSERT_NE(view->ListedItem(1), nullptr);
+  EXPECT_FALSE(view->ListedItem(1)->IsFavourite);
+  EXPECT_TRUE(view->ListedItem(4)->IsFavourite);
+
+  TBrowserCastRecorder shown(albShowMultipleAlbums);
+  asked.clear();
+  view->Action(QStringLiteral("SelectNoneAction"))->trigger();
+  view->Action(QStringLiteral("BrowseMultipleAlbumsAction"))->trigger();
+  EXPECT_EQ(asked, QStringList{TTavrinTranslationEngine::GetInstance().MiscString(217)});
+  EXPECT_TRUE(shown.Selected.isEmpty());
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID != 3; });
+  view->Action(QStringLiteral("BrowseMultipleAlbumsAction"))->trigger();
+  ASSERT_EQ(shown.Selected.size(), 1);
+  QList<int> browsed;
+  FCon->ReadRows(QStringLiteral("SELECT DISTINCT tblDetail.album_id FROM tblDetail WHERE ") + shown.Selected[0].SQL +
+                     QStringLiteral("ORDER BY tblDetail.album_id"),
+                 shown.Selected[0].Values, [&browsed](const TAdoRow &ARow) {
+                   browsed << int(ARow.Int64(0));
+                   return true;
+                 });
+  EXPECT_EQ(browsed, (QList<int>{1, 2, 4}));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetShowMultipleAlbumContents(true);
+  view->SelectAlbumsByText(TAlbumBrowserViewFrame::atsStartingWith, QStringLiteral("g"));
+  session.SetShowMultipleAlbumContents(false);
+  ASSERT_EQ(shown.Selected.size(), 2);
+  EXPECT_EQ(shown.Selected[1].Values, (QVariantList{3}));
+  SetMessageInterceptor({});
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
 }
 
 // The play-queue commands hand the tracks of the checked albums (or the focused one) over in album order, each

@@ -296,6 +296,12 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
       input->open();
     });
   }
+  QMenu *edit = FPopupMenu->addMenu(QStringLiteral("Edit"));
+  edit->setObjectName(QStringLiteral("EditTBXSubmenuItem"));
+  QMenu *favourites = edit->addMenu(QStringLiteral("Favourites"));
+  favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
+  make(favourites, "AddToFavouritesAction", QStringLiteral("Add Album"), [this] { SetFavourite(true); });
+  make(favourites, "RemoveAlbumFromFavouritesAction", QStringLiteral("Remove Album"), [this] { SetFavourite(false); });
   QMenu *picture = FPopupMenu->addMenu(QStringLiteral("Album Picture"));
   picture->setObjectName(QStringLiteral("AlbumPictureTBXSubmenuItem"));
   make(picture, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureAction(); });
@@ -346,6 +352,8 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(find);
+  make(FPopupMenu, "BrowseMultipleAlbumsAction", QStringLiteral("Browse Selected Albums"),
+       [this] { BrowseSelectedAlbums(false); });
   make(FPopupMenu, "ExpandCollapseAction", QStringLiteral("Expand/Collapse"), [this] {
     FExpanded = !FExpanded;
     FExpanded ? FTree->expandAll() : FTree->collapseAll();
@@ -456,7 +464,15 @@ void TAlbumBrowserViewFrame::CheckAlbums(TAlbumSelection AWhich)
     }
     return false;
   });
+  AlbumsCheckedBySelection();
+}
+
+void TAlbumBrowserViewFrame::AlbumsCheckedBySelection()
+{
   FTree->viewport()->update();
+  // The track list follows the checked albums when the session asks.
+  if (TTavrinSession::GetInstance()->ShowMultipleAlbumContents())
+    BrowseSelectedAlbums(true);
   Q_EMIT AlbumsChecked();
 }
 
@@ -466,6 +482,32 @@ QList<int> TAlbumBrowserViewFrame::CommandAlbums() const
     return FModel->CheckedAlbums();
   const TDBAlbumItem *item = GetSelectedItem();
   return item ? QList<int>{item->AlbumID} : QList<int>();
+}
+
+void TAlbumBrowserViewFrame::SetFavourite(bool AFavourite)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if ((actions && !actions->CommandAllowed(false)) || !ConfirmMultiAlbumOperation())
+    return;
+  FDataModule->SetAlbumsFavourite(CommandAlbums(), AFavourite);
+  FTree->viewport()->update();
+}
+
+void TAlbumBrowserViewFrame::BrowseSelectedAlbums(bool ASilent)
+{
+  const QList<int> ids = FModel->CheckedAlbums();
+  if (ids.isEmpty() && !ASilent) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(217), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  if (ids.isEmpty()) {
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+    return;
+  }
+  FStoredID = ids.front();
+  const TSQLCondition where = TSQLCondition::IDList(QStringLiteral("tblDetail.album_id"), ids);
+  BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(where));
+  BrowserEventManager().CastNotification(albShowMultipleAlbums, QVariant::fromValue(where));
 }
 
 bool TAlbumBrowserViewFrame::ConfirmMultiAlbumOperation() const
@@ -508,8 +550,7 @@ void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, cons
     return AWhich == atsStartingWith || AWhich == atsArtistStartingWith ? text.startsWith(wanted)
                                                                         : text.contains(wanted);
   });
-  FTree->viewport()->update();
-  Q_EMIT AlbumsChecked();
+  AlbumsCheckedBySelection();
 }
 
 namespace {

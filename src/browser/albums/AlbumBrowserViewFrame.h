@@ -118,6 +118,11 @@ public:
   void SelectAlbumsByText(TAlbumTextSelection AWhich, const QString &AText);
   // The albums a command acts on: the checked ones when any are, else the focused one.
   QList<int> CommandAlbums() const;
+  // "Add Album", "Remove Album" of the favourites: the command's albums, after the question for checked ones.
+  void SetFavourite(bool AFavourite);
+  // "Browse Selected Albums": the tracks of the checked albums in the track list (without any: a message, or
+  // when ASilent an empty list).
+  void BrowseSelectedAlbums(bool ASilent);
   // With albums checked, the question whether the command is to act on all of them (a don't-show-again box whose
   // tick counts as Yes from then on); true without checked albums.
   bool ConfirmMultiAlbumOperation() const;
@@ -184,6 +189,7 @@ private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
                      const TSQLCondition &AFilter);
   void CheckAlbums(TAlbumSelection AWhich);
+  void AlbumsCheckedBySelection();
   void ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();

@@ -9,6 +9,7 @@
 #include "database/DatabaseFromHelper.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseSchema.h"
+#include "database/Favourites.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/Paths.h"
@@ -466,6 +467,27 @@ void TAlbumViewDataModule::ClearLendOut(int AID)
   TConnectionLease con = Connection();
   con->Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AID});
   TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
+}
+
+void TAlbumViewDataModule::SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite)
+{
+  if (AAlbumIDs.isEmpty())
+    return;
+  TConnectionLease con = Connection();
+  {
+    TAdoTransaction transaction(*con);
+    for (const int id : AAlbumIDs)
+      favourites::Set(*con, favourites::TKind::Album, id, AFavourite);
+    transaction.Commit();
+  }
+  TIntegerList ids;
+  for (const int id : AAlbumIDs) {
+    ids.Add(id);
+    const int index = FindViewItemIndexByAlbumID(id);
+    if (index >= 0)
+      FViewItemList[size_t(index)]->IsFavourite = AFavourite;
+  }
+  TAlbumInformationCache::GetInstance().Recache(ids, con.Get());
 }
 
 void TAlbumViewDataModule::DeleteAlbumByPictureID(int APictureID)

@@ -102,6 +102,8 @@ public:
   // Lent out today (ADay: the local date; the stored value is its day number).
   void MarkAlbumAsLoanedOut(int AID, const QString &ALendOutTo, QDate ADay = QDate::currentDate());
   void ClearLendOut(int AID);
+  // The albums made favourites or not, their listed items and their cached facts with them.
+  void SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite);
   // The album's tracks and row; its list item stays, marked without picture.
   void DeleteAlbumByPictureID(int APictureID);
   int GetYearForAlbum(int AAlbumID);
