@@ -13,8 +13,9 @@
 //
 // thumb_MB: the decoded thumbnails the browser keeps after every album was scrolled past; held_MB: the heap grown
 // by that scroll, beside the bare view's. make_ms, list_ms, covers_ms: the browser's first paint by step (the view
-// made, the 10,000 albums read and sorted, the visible covers loaded, decoded and painted); call_ms: the part of
-// list_ms the main thread spends in the refresh call (the list itself is read on a worker).
+// made, the 10,000 albums read and the first page of them in view, the visible covers loaded, decoded and painted);
+// call_ms: the part of list_ms the main thread spends in the refresh call (the list itself is read on a worker);
+// whole_ms: from the refresh until the whole sorted list is in view (after the first paint).
 #include "TrackListBenchList.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
@@ -156,18 +157,28 @@ struct TBrowser
     return ids;
   }
   qint64 RefreshCallNs = 0;  // the main thread inside RefreshAction
-  // The album list read again and in the view.
+  bool Listed = false;       // the whole list is in the view
+  // The album list read again and in view: its first page (or the whole list, when it comes without one).
   void Refresh()
   {
     bool shown = false;
-    const QMetaObject::Connection c = QObject::connect(View.get(), &TAlbumBrowserViewFrame::AlbumListShown,
-                                                       View.get(), [&shown] { shown = true; });
+    Listed = false;
+    QObject::connect(View.get(), &TAlbumBrowserViewFrame::AlbumListShown, View.get(), [this, &shown] {
+      shown = true;
+      Listed = true;
+    });
+    const QMetaObject::Connection first = QObject::connect(
+        View.get(), &TAlbumBrowserViewFrame::FirstPageShown, View.get(), [&shown] { shown = true; });
     QElapsedTimer call;
     call.start();
     View->RefreshAction();
     RefreshCallNs = call.nsecsElapsed();
     WaitFor([&] { return shown; });
-    QObject::disconnect(c);
+    QObject::disconnect(first);
+  }
+  void WaitForWholeList()
+  {
+    WaitFor([this] { return Listed; });
   }
   bool CoversReady()
   {
@@ -201,6 +212,8 @@ void BM_FirstPaint_AlbumBrowser(benchmark::State &state)
     state.counters["call_ms"] = double(browser.RefreshCallNs) / 1e6;
     state.counters["covers_ms"] = double(timer.nsecsElapsed() - listed) / 1e6;
     state.counters["visible"] = double(browser.VisibleAlbums().size());
+    browser.WaitForWholeList();
+    state.counters["whole_ms"] = double(timer.nsecsElapsed() - made) / 1e6;
     browser.View.reset();
     state.ResumeTiming();
   }
@@ -210,6 +223,7 @@ void BM_PageScroll_AlbumBrowser(benchmark::State &state)
 {
   TBrowser browser;
   browser.Refresh();
+  browser.WaitForWholeList();
   browser.PaintWithCovers();
   QScrollBar *bar = browser.View->Tree()->verticalScrollBar();
   std::vector<double> steps;
@@ -237,6 +251,7 @@ void BM_TypedSearch_AlbumBrowser(benchmark::State &state)
 {
   TBrowser browser;
   browser.Refresh();
+  browser.WaitForWholeList();
   browser.PaintWithCovers();
   std::vector<double> steps;
   for (auto _ : state) {

@@ -29,6 +29,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/UserFolders.h"
+#include "platform/ado/AdoRow.h"
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
 #include "common/TestSupport.h"
@@ -38,6 +39,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QBuffer>
+#include <QInputDialog>
 #include <QLocale>
 #include <QMimeData>
 #include <QUrl>
@@ -123,6 +125,16 @@ protected:
                    APicture.isValid() ? QVariant(ColourJpeg(APicture)) : QVariant(QMetaType(QMetaType::QByteArray))});
     FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, genre) VALUES (?, ?, 'a.mp3', ?, ?)"),
                   {AVolume, QStringLiteral("/m/%1").arg(AID), AID, QLatin1String(AGenre)});
+  }
+
+  // A browser over the module, shown 400 x 500 with its list read.
+  std::unique_ptr<TAlbumBrowserViewFrame> ListedView(TThumbnailLoader &ALoader)
+  {
+    auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &ALoader);
+    view->resize(400, 500);
+    view->show();
+    view->RefreshAction();
+    return view;
   }
 
   // The groups of a grouping, as "value: album ids".
@@ -239,10 +251,7 @@ TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
 TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
 {
   TThumbnailLoader loader;
-  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
-  view->resize(400, 500);
-  view->show();
-  view->RefreshAction();
+  const auto view = ListedView(loader);
   ASSERT_EQ(view->Model()->rowCount(), 4);
   const auto checked = [&] {
     QList<int> ids = view->Model()->CheckedAlbums();
@@ -262,12 +271,51 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
     EXPECT_EQ(checked(), c.Checked) << c.Action;
   }
   EXPECT_TRUE(view->Model()->ChecksShown());
+  // By text, ignoring case (albums Alpha, beta, Gamma, Delta by artists x, y, z, x); an empty text changes nothing.
+  const struct
+  {
+    TAlbumBrowserViewFrame::TAlbumTextSelection Which;
+    const char *Text;
+    QList<int> Checked;
+  } byText[] = {{TAlbumBrowserViewFrame::atsStartingWith, "a", {1}},
+                {TAlbumBrowserViewFrame::atsContaining, "TA", {2, 4}},
+                {TAlbumBrowserViewFrame::atsArtistStartingWith, "X", {1, 4}},
+                {TAlbumBrowserViewFrame::atsArtistContaining, "z", {3}},
+                {TAlbumBrowserViewFrame::atsContaining, "", {3}},
+                {TAlbumBrowserViewFrame::atsStartingWith, "lph", {}}};
+  for (const auto &c : byText) {
+    view->SelectAlbumsByText(c.Which, QLatin1String(c.Text));
+    EXPECT_EQ(checked(), c.Checked) << c.Text;
+  }
+  // The menu's command asks for the text.
+  view->Action(QStringLiteral("SelectContainingAction"))->trigger();
+  auto *input = view->findChild<QInputDialog *>(QStringLiteral("SelectAlbumsByTextDialog"));
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->windowTitle(), TTavrinTranslationEngine::GetInstance().AlbumViewString(35));
+  input->setTextValue(QStringLiteral("mm"));
+  input->accept();
+  EXPECT_EQ(checked(), (QList<int>{3})) << "Gamma";
 
-  // Lent out: the checked albums (1, 2, 4), with today's date; the list is read again.
+  // Lent out: the checked albums (1, 4), with today's date, after the question for checked albums: No lends
+  // nothing; Yes with the box ticked lends them, and from then on the question is not asked.
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  int asked = 0;
+  TMessageAnswer answer{mrNo, false};
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    ++asked;
+    EXPECT_EQ(ARequest.Text, QStringLiteral("Apply this to the 2 checked albums?"));
+    return answer;
+  });
   view->Action(QStringLiteral("SelectNoneAction"))->trigger();
   view->Model()->setData(view->Model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
   view->Model()->setData(view->Model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+  view->LendOut(QStringLiteral("nobody"));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbums WHERE LendOutTo = 'nobody'")).toInt(), 0);
+  answer = {mrYes, true};
   view->LendOut(QStringLiteral("  O'Neil %_ "));
+  EXPECT_EQ(asked, 2);
   const auto lentTo = [&] {
     QStringList to;
     for (const auto &item : FModule->ViewItemList())
@@ -278,10 +326,14 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
   EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:O'Neil %_"}));
   view->LendOut(QStringLiteral("   "));
   EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:O'Neil %_"})) << "an empty name lends nothing";
+  EXPECT_TRUE(checked().isEmpty()) << "the checks are cleared after the loans";
   view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 4; });
   view->ClearLoaned();
+  EXPECT_EQ(asked, 2) << "ticked: not asked again";
   EXPECT_EQ(lentTo(), (QStringList{"1:O'Neil %_", "2:", "3:", "4:"}));
   EXPECT_TRUE(checked().isEmpty()) << "the checks are cleared after the loans";
+  SetMessageInterceptor({});
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
 
   // Find Album over the album name: forward from the start, then on from the focused album, then backward.
   ASSERT_TRUE(view->FindAlbum(QStringLiteral("TA"), true, true));
@@ -292,6 +344,72 @@ TEST_P(AlbumBrowser, MenuCommandsSelectLendAndFind)
   ASSERT_TRUE(view->FindAlbum(QStringLiteral("ta"), false, false));
   EXPECT_EQ(view->SelectedAlbumID(), 2);
   EXPECT_FALSE(view->FindAlbum(QStringLiteral("zzz"), true, true));
+}
+
+// Favourites: the focused album, or the checked ones after the question, become favourites or stop being ones (the
+// rows and the listed items). "Browse Selected Albums" hands the track list the checked albums, says so without
+// any, and follows each check-box selection when the session asks.
+TEST_P(AlbumBrowser, FavouritesAndBrowsingTheCheckedAlbums)
+{
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  ASSERT_EQ(view->Model()->rowCount(), 4);
+  const auto favourites = [&] {
+    QList<int> ids;
+    FCon->ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE isfavourite = 1 ORDER BY Album_ID"), {},
+                   [&ids](const TAdoRow &ARow) {
+                     ids << int(ARow.Int64(0));
+                     return true;
+                   });
+    return ids;
+  };
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  QStringList asked;
+  SetMessageInterceptor([&asked](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{mrYes, false};
+  });
+  view->Tree()->setCurrentIndex(view->Model()->index(0, 0));  // Alpha
+  view->Action(QStringLiteral("AddToFavouritesAction"))->trigger();
+  EXPECT_EQ(favourites(), (QList<int>{1}));
+  EXPECT_TRUE(asked.isEmpty());
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 2 || AItem.AlbumID == 4; });
+  view->Action(QStringLiteral("AddToFavouritesAction"))->trigger();
+  EXPECT_EQ(favourites(), (QList<int>{1, 2, 4}));
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 1; });
+  view->Action(QStringLiteral("RemoveAlbumFromFavouritesAction"))->trigger();
+  EXPECT_EQ(favourites(), (QList<int>{2, 4}));
+  EXPECT_EQ(asked.size(), 2) << "asked for the checked albums only";
+  ASSERT_NE(view->ListedItem(1), nullptr);
+  EXPECT_FALSE(view->ListedItem(1)->IsFavourite);
+  EXPECT_TRUE(view->ListedItem(4)->IsFavourite);
+
+  TBrowserCastRecorder shown(albShowMultipleAlbums);
+  asked.clear();
+  view->Action(QStringLiteral("SelectNoneAction"))->trigger();
+  view->Action(QStringLiteral("BrowseMultipleAlbumsAction"))->trigger();
+  EXPECT_EQ(asked, QStringList{TTavrinTranslationEngine::GetInstance().MiscString(217)});
+  EXPECT_TRUE(shown.Selected.isEmpty());
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID != 3; });
+  view->Action(QStringLiteral("BrowseMultipleAlbumsAction"))->trigger();
+  ASSERT_EQ(shown.Selected.size(), 1);
+  QList<int> browsed;
+  FCon->ReadRows(QStringLiteral("SELECT DISTINCT tblDetail.album_id FROM tblDetail WHERE ") + shown.Selected[0].SQL +
+                     QStringLiteral("ORDER BY tblDetail.album_id"),
+                 shown.Selected[0].Values, [&browsed](const TAdoRow &ARow) {
+                   browsed << int(ARow.Int64(0));
+                   return true;
+                 });
+  EXPECT_EQ(browsed, (QList<int>{1, 2, 4}));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetShowMultipleAlbumContents(true);
+  view->SelectAlbumsByText(TAlbumBrowserViewFrame::atsStartingWith, QStringLiteral("g"));
+  session.SetShowMultipleAlbumContents(false);
+  ASSERT_EQ(shown.Selected.size(), 2);
+  EXPECT_EQ(shown.Selected[1].Values, (QVariantList{3}));
+  SetMessageInterceptor({});
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
 }
 
 // The play-queue commands hand the tracks of the checked albums (or the focused one) over in album order, each
@@ -613,6 +731,14 @@ TEST(AlbumBrowserSort, KeyedSortKeepsTheComparisonOrder)
       sorted.push_back(std::make_unique<TDBAlbumItem>(*item));
     SortAlbumList(sorted, record, false);
     EXPECT_EQ(ids(sorted), ids(expected));
+    // The first page found without the whole sort: the sorted list's head, equal albums in list order too.
+    const std::vector<int> all = ids(expected);
+    for (const size_t count : {size_t(0), size_t(1), size_t(7), size_t(64), all.size(), all.size() + 5}) {
+      std::vector<int> first;
+      for (const size_t i : FirstAlbumsInOrder(items, record, false, count))
+        first.push_back(items[i]->AlbumID);
+      EXPECT_EQ(first, std::vector<int>(all.begin(), all.begin() + std::min(count, all.size()))) << count;
+    }
   }
   TTavrinSession::GetInstance()->SetUseXPSorting(false);
   QLocale::setDefault(saved);
@@ -660,6 +786,120 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
   EXPECT_EQ(view->Model()->index(0, 0).data().toString(), QStringLiteral("Aardvark"));
   ASSERT_NE(view->GetSelectedItem(), nullptr);
   EXPECT_EQ(view->GetSelectedItem()->AlbumID, 4);
+}
+
+// The check-box selections as a table (albums 1, 2 and 4 have pictures, 3 has none): by picture they read which
+// albums have one afresh, on the module's worker connection when it has one, never on the main thread there.
+TEST_P(AlbumBrowser, CheckBoxSelectionsReadPicturesOffTheMainThread)
+{
+  std::atomic<int> opened{0}, openedOnMain{0};
+  const TAdoConnectParams params = FDb->Params();
+  TThumbnailLoader loader;
+  for (const bool worker : {false, true}) {
+    SCOPED_TRACE(worker ? "worker" : "main thread");
+    if (worker)
+      FModule->SetWorkerConnection([&opened, &openedOnMain, params] {
+        ++opened;
+        if (QThread::currentThread() == qApp->thread())
+          ++openedOnMain;
+        return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+      });
+    auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+    QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+    view->resize(400, 500);
+    view->show();
+    view->RefreshAction();
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.count() > 0; }, 10000));
+    const int openedBefore = opened.load();
+    const struct
+    {
+      TAlbumBrowserViewFrame::TAlbumSelection Which;
+      QList<int> Checked;
+    } steps[] = {
+        {TAlbumBrowserViewFrame::asAll, {1, 2, 3, 4}},        {TAlbumBrowserViewFrame::asNone, {}},
+        {TAlbumBrowserViewFrame::asWithoutPictures, {3}},     {TAlbumBrowserViewFrame::asInvert, {1, 2, 4}},
+        {TAlbumBrowserViewFrame::asNone, {}},                 {TAlbumBrowserViewFrame::asWithPictures, {1, 2, 4}},
+    };
+    for (const auto &step : steps) {
+      QSignalSpy checked(view.get(), &TAlbumBrowserViewFrame::AlbumsChecked);
+      view->SelectAlbums(step.Which);
+      ASSERT_TRUE(QTest::qWaitFor([&checked] { return checked.count() > 0; }, 10000)) << int(step.Which);
+      QList<int> ids = view->Model()->CheckedAlbums();
+      std::sort(ids.begin(), ids.end());
+      EXPECT_EQ(ids, step.Checked) << int(step.Which);
+    }
+    if (worker) {
+      EXPECT_EQ(opened.load(), openedBefore + 2);  // one read for each selection by picture
+      EXPECT_EQ(openedOnMain.load(), 0);
+    }
+  }
+}
+
+// A long list read afresh shows its first albums while the rest is sorted, and that page is the head of the
+// sorted list; a refresh that keeps the focused album waits for the whole list (no jump to the top and back).
+TEST_P(AlbumBrowser, LongListShowsItsFirstPageBeforeTheWholeList)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  struct TSortingBack
+  {
+    TRegTavrin &Reg;
+    int Value = Reg.PREFS_UseXPSorting();
+    ~TSortingBack() { Reg.SetPREFS_UseXPSorting(Value); }
+  } sortingBack{reg};
+  reg.SetPREFS_UseXPSorting(2);
+  reg.SetPREFS_PICSize(32);
+  {
+    TAdoTransaction transaction(*FCon);
+    for (int id = 10; id < 210; ++id) {
+      // Names against the id order: the page is not the statement's first rows.
+      const QString name = QStringLiteral("Album %1").arg(1000 - id);
+      FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, "
+                                   "TotalItems) VALUES (?, ?, 'v', ?, 1)"),
+                    {id, name, name});
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, 'a.mp3', ?)"),
+                    {QStringLiteral("/m/%1").arg(id), id});
+    }
+    transaction.Commit();
+  }
+  const TAdoConnectParams params = FDb->Params();
+  FModule->SetWorkerConnection([params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); });
+  TThumbnailLoader loader;
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  const auto names = [&view] {
+    QStringList out;
+    for (int row = 0; row < view->Model()->rowCount(); ++row)
+      out << view->Model()->index(row, 0).data().toString();
+    return out;
+  };
+  QStringList arrivals, page;
+  QObject::connect(view.get(), &TAlbumBrowserViewFrame::FirstPageShown, view.get(), [&] {
+    arrivals << QStringLiteral("page");
+    page = names();
+  });
+  QObject::connect(view.get(), &TAlbumBrowserViewFrame::AlbumListShown, view.get(),
+                   [&arrivals] { arrivals << QStringLiteral("list"); });
+  QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+  view->resize(400, 500);
+  view->show();
+  view->RefreshAction();
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_EQ(arrivals, (QStringList{QStringLiteral("page"), QStringLiteral("list")}));
+  const QStringList whole = names();
+  ASSERT_EQ(whole.size(), 204);
+  EXPECT_EQ(whole.front(), QStringLiteral("Album 791"));
+  EXPECT_EQ(page, whole.mid(0, 64));
+
+  view->Tree()->setCurrentIndex(view->Model()->index(100, 0));
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  const int focused = view->GetSelectedItem()->AlbumID;
+  arrivals.clear();
+  shown.clear();
+  view->SetNeedsRefresh(true);
+  view->RefreshAction();
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_EQ(arrivals, (QStringList{QStringLiteral("list")}));
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  EXPECT_EQ(view->GetSelectedItem()->AlbumID, focused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumBrowser, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

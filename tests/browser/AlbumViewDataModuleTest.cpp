@@ -123,6 +123,40 @@ TEST_P(AlbumViewData, ListFollowsTemplateOrderAndBoundFilter)
   EXPECT_EQ(FModule->FindViewItemIndexByAlbumID(3), -1);
 }
 
+// Filters on the albums, on their tracks or on both: each album once, only those with a track that meets the
+// filter (an album whose count says it has tracks but none is left stays out), in the template's order.
+TEST_P(AlbumViewData, ListHoldsAlbumsWithAMatchingTrackOnce)
+{
+  AddAlbum(1, QStringLiteral("Zebra"), QStringLiteral("b"), 2, QStringLiteral("Rock"), 0, 1999);
+  AddAlbum(2, QStringLiteral("apple"), QStringLiteral("a"), 1, QStringLiteral("Jazz"), 0, 2001);
+  AddAlbum(3, QStringLiteral("Mango"), QStringLiteral("c"), 1, QStringLiteral("Rock"), 0, 1980);
+  AddAlbum(4, QStringLiteral("Stale"), QStringLiteral("d"), 1, QStringLiteral("Rock"), 0, 1985);
+  FCon->Execute(QStringLiteral("DELETE FROM tblDetail WHERE album_id = 4"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, genre) "
+                               "VALUES (1, '/music/3', 'x.mp3', 3, 'Blues')"));
+  const QString orderBy = TAlbumBrowserTemplateSQL::GetOrderByClause(TAlbumBrowserTemplateRecord::Defaults(),
+                                                                     DatabaseTypeOf(GetParam()));
+  const struct
+  {
+    TSQLCondition Filter;
+    QList<int> IDs;
+  } cases[] = {
+      {{}, {2, 3, 1}},
+      {TSQLCondition(QStringLiteral("tblAlbums.ReleaseYear > ?"), {1990}), {2, 1}},
+      {TSQLCondition(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Rock")}), {3, 1}},
+      {TSQLCondition(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Blues")}), {3}},
+      {TSQLCondition(QStringLiteral("tblDetail.genre = ? AND tblAlbums.ReleaseYear < ?"), {QStringLiteral("Rock"), 1990}),
+       {3}},
+      {TSQLCondition(QStringLiteral("tblVolumes.VolumeName = ?"), {QStringLiteral("Disc")}), {2, 3, 1}},
+      {TSQLCondition(QStringLiteral("tblLibraries.LibraryName = ?"), {QStringLiteral("Other")}), {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Filter.SQL.toStdString());
+    FModule->CreateAlbumListExNew(c.Filter, orderBy);
+    EXPECT_EQ(ListedIDs(), c.IDs);
+  }
+}
+
 TEST_P(AlbumViewData, LendOutStoresTodayAndClears)
 {
   AddAlbum(1, QStringLiteral("A"), QStringLiteral("x"), 1);

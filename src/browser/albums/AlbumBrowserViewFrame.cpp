@@ -271,6 +271,37 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
        [this] { SelectAlbums(asWithPictures); });
   make(select, "SelectWithoutPicturesAction", QStringLiteral("Albums without Pictures"),
        [this] { SelectAlbums(asWithoutPictures); });
+  select->addSeparator();
+  const struct
+  {
+    const char *Name;
+    const char *Caption;
+    TAlbumTextSelection Which;
+  } byText[] = {{"SelectStartingWithAction", "Albums Starting With...", atsStartingWith},
+                {"SelectContainingAction", "Albums Containing...", atsContaining},
+                {"SelectArtistStartingWithAction", "Artists Starting With...", atsArtistStartingWith},
+                {"SelectArtistsContaining", "Artists Containing...", atsArtistContaining}};
+  for (const auto &command : byText) {
+    if (command.Which == atsArtistStartingWith)
+      select->addSeparator();
+    make(select, command.Name, QString::fromLatin1(command.Caption), [this, which = command.Which] {
+      const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+      auto *input = new QInputDialog(this);
+      input->setAttribute(Qt::WA_DeleteOnClose);
+      input->setObjectName(QStringLiteral("SelectAlbumsByTextDialog"));
+      input->setWindowTitle(tr.AlbumViewString(35));
+      input->setLabelText(tr.AlbumViewString(36));
+      connect(input, &QInputDialog::textValueSelected, this,
+              [this, which](const QString &AText) { SelectAlbumsByText(which, AText); });
+      input->open();
+    });
+  }
+  QMenu *edit = FPopupMenu->addMenu(QStringLiteral("Edit"));
+  edit->setObjectName(QStringLiteral("EditTBXSubmenuItem"));
+  QMenu *favourites = edit->addMenu(QStringLiteral("Favourites"));
+  favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
+  make(favourites, "AddToFavouritesAction", QStringLiteral("Add Album"), [this] { SetFavourite(true); });
+  make(favourites, "RemoveAlbumFromFavouritesAction", QStringLiteral("Remove Album"), [this] { SetFavourite(false); });
   QMenu *picture = FPopupMenu->addMenu(QStringLiteral("Album Picture"));
   picture->setObjectName(QStringLiteral("AlbumPictureTBXSubmenuItem"));
   make(picture, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureAction(); });
@@ -321,6 +352,8 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(find);
+  make(FPopupMenu, "BrowseMultipleAlbumsAction", QStringLiteral("Browse Selected Albums"),
+       [this] { BrowseSelectedAlbums(false); });
   make(FPopupMenu, "ExpandCollapseAction", QStringLiteral("Expand/Collapse"), [this] {
     FExpanded = !FExpanded;
     FExpanded ? FTree->expandAll() : FTree->collapseAll();
@@ -386,8 +419,41 @@ void TAlbumBrowserViewFrame::SelectAlbums(TAlbumSelection AWhich)
 {
   FModel->SetChecksShown(true);
   Glo()->Reg()->SetAlbumBrowserShowChecks(true);
-  if (AWhich == asWithPictures || AWhich == asWithoutPictures)
-    FDataModule->ReadPictureFlags();
+  if (AWhich == asWithPictures || AWhich == asWithoutPictures) {
+    const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+    if (!workerConnection) {
+      FDataModule->ReadPictureFlags();
+      CheckAlbums(AWhich);
+      return;
+    }
+    // Which albums have a picture is a pass over every album row: read on a worker, the boxes checked when it is in.
+    QPointer<TAlbumBrowserViewFrame> self(this);
+    QThreadPool::globalInstance()->start([self, AWhich, openConnection = workerConnection] {
+      auto without = std::make_shared<std::unordered_set<int>>();
+      try {
+        TConnectionLease own = openConnection();
+        *without = TAlbumViewDataModule::AlbumsWithoutPicture(*own);
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("TAlbumBrowserViewFrame.SelectAlbums: %1").arg(QString::fromUtf8(e.what())), elError);
+        return;
+      }
+      QMetaObject::invokeMethod(
+          qApp,
+          [self, AWhich, without] {
+            if (!self)
+              return;
+            self->FDataModule->SetPictureFlags(*without);
+            self->CheckAlbums(AWhich);
+          },
+          Qt::QueuedConnection);
+    });
+    return;
+  }
+  CheckAlbums(AWhich);
+}
+
+void TAlbumBrowserViewFrame::CheckAlbums(TAlbumSelection AWhich)
+{
   FModel->CheckAlbums([AWhich](const TDBAlbumItem &AItem, bool AChecked) {
     switch (AWhich) {
     case asAll: return true;
@@ -398,7 +464,16 @@ void TAlbumBrowserViewFrame::SelectAlbums(TAlbumSelection AWhich)
     }
     return false;
   });
+  AlbumsCheckedBySelection();
+}
+
+void TAlbumBrowserViewFrame::AlbumsCheckedBySelection()
+{
   FTree->viewport()->update();
+  // The track list follows the checked albums when the session asks.
+  if (TTavrinSession::GetInstance()->ShowMultipleAlbumContents())
+    BrowseSelectedAlbums(true);
+  Q_EMIT AlbumsChecked();
 }
 
 QList<int> TAlbumBrowserViewFrame::CommandAlbums() const
@@ -409,16 +484,73 @@ QList<int> TAlbumBrowserViewFrame::CommandAlbums() const
   return item ? QList<int>{item->AlbumID} : QList<int>();
 }
 
+void TAlbumBrowserViewFrame::SetFavourite(bool AFavourite)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if ((actions && !actions->CommandAllowed(false)) || !ConfirmMultiAlbumOperation())
+    return;
+  FDataModule->SetAlbumsFavourite(CommandAlbums(), AFavourite);
+  FTree->viewport()->update();
+}
+
+void TAlbumBrowserViewFrame::BrowseSelectedAlbums(bool ASilent)
+{
+  const QList<int> ids = FModel->CheckedAlbums();
+  if (ids.isEmpty() && !ASilent) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(217), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  if (ids.isEmpty()) {
+    BrowserEventManager().CastNotification(dvgClearFileList, -1);
+    return;
+  }
+  FStoredID = ids.front();
+  const TSQLCondition where = TSQLCondition::IDList(QStringLiteral("tblDetail.album_id"), ids);
+  BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(where));
+  BrowserEventManager().CastNotification(albShowMultipleAlbums, QVariant::fromValue(where));
+}
+
+bool TAlbumBrowserViewFrame::ConfirmMultiAlbumOperation() const
+{
+  if (!FModel->AnyChecked())
+    return true;
+  const QString text = FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(387),
+                                    {QString::number(FModel->CheckedAlbums().size())});
+  return DSAMessageDlgEx(text, mtConfirmation, QMessageBox::Yes | QMessageBox::No, mrYes,
+                         QStringLiteral("Album Browser Multi Mode Operation"), DSADefaultStorage()) == mrYes;
+}
+
 void TAlbumBrowserViewFrame::LendOut(const QString &ATo)
 {
   const QString to = ATo.trimmed();
-  if (to.isEmpty())
+  if (to.isEmpty() || !ConfirmMultiAlbumOperation())
     return;
   const QList<int> albums = CommandAlbums();
   for (const int id : albums)
     FDataModule->MarkAlbumAsLoanedOut(id, to);
+  if (FModel->AnyChecked())
+    FModel->CheckAlbums([](const TDBAlbumItem &, bool) { return false; });
   FDoRebuildList = true;
   RefreshAction();
+}
+
+void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, const QString &AText)
+{
+  if (AText.isEmpty())
+    return;
+  FModel->SetChecksShown(true);
+  Glo()->Reg()->SetAlbumBrowserShowChecks(true);
+  const bool sortOrder = TTavrinSession::GetInstance()->UseSortOrder();
+  const QString wanted = AText.toUpper();
+  FModel->CheckAlbums([&](const TDBAlbumItem &AItem, bool) {
+    const bool artist = AWhich == atsArtistStartingWith || AWhich == atsArtistContaining;
+    const QString text = (artist ? (sortOrder ? AItem.ArtistSortOrder : AItem.Artist)
+                                 : (sortOrder ? AItem.AlbumSortOrder : AItem.Album))
+                             .toUpper();
+    return AWhich == atsStartingWith || AWhich == atsArtistStartingWith ? text.startsWith(wanted)
+                                                                        : text.contains(wanted);
+  });
+  AlbumsCheckedBySelection();
 }
 
 namespace {
@@ -463,6 +595,8 @@ void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
 
 void TAlbumBrowserViewFrame::ClearLoaned()
 {
+  if (!ConfirmMultiAlbumOperation())
+    return;
   const QList<int> albums = CommandAlbums();
   for (const int id : albums)
     FDataModule->ClearLendOut(id);
@@ -530,14 +664,27 @@ struct TAlbumListRead
   bool Failed = false;
 };
 
-// Reads, sorts and groups the album list through ACon; the same on the main thread and on the list's worker.
+// The albums a first page holds: more than a screen shows at the smallest item size.
+constexpr size_t kFirstPageAlbums = 64;
+
+using TFirstPage = std::function<void(std::vector<std::unique_ptr<TDBAlbumItem>>)>;
+
+// Reads, sorts and groups the album list through ACon; the same on the main thread and on the list's worker. A
+// long flat list sorted in memory hands AFirstPage (when given) its first albums before the whole list is sorted.
 void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
                    const QString &AGrouping, const TAlbumBrowserTemplateRecord &ATemplate,
-                   const TAlbumTreeOptions &AOptions)
+                   const TAlbumTreeOptions &AOptions, const TFirstPage &AFirstPage = {})
 {
   ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
-  if (AOptions.SortInMemory)
+  if (AOptions.SortInMemory) {
+    if (AFirstPage && AGrouping.isEmpty() && ARead.Items.size() > 2 * kFirstPageAlbums) {
+      std::vector<std::unique_ptr<TDBAlbumItem>> page;
+      for (const size_t i : FirstAlbumsInOrder(ARead.Items, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums))
+        page.push_back(std::make_unique<TDBAlbumItem>(*ARead.Items[i]));
+      AFirstPage(std::move(page));
+    }
     SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);
+  }
   if (AGrouping.isEmpty()) {
     ARead.Tree = BuildFlatAlbumList(ARead.Items);
     return;
@@ -565,7 +712,11 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
   options.SortOrderDisplaySortValue = session.SortOrderDisplaySortValue();
   options.SortInMemory = reg.PREFS_UseXPSorting() == 2;
   const TSQLCondition filter = FFilterFrame->GetSQLArgument(false);
-  const QString orderBy = TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine);
+  // Sorted in memory, the statement need not order by the template (a grouping field of the tracks would make it
+  // join every track): the albums come by id, so that equal albums keep one order.
+  const QString orderBy = options.SortInMemory
+                              ? QStringLiteral("ORDER BY tblAlbums.Album_ID")
+                              : TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine);
   const QString grouping = GroupingQuery(FActiveTemplate, options);
   const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
   if (!workerConnection) {
@@ -584,7 +735,17 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
     auto read = std::make_shared<TAlbumListRead>();
     try {
       TConnectionLease own = openConnection();
-      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options);
+      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options,
+                    [self, generation](std::vector<std::unique_ptr<TDBAlbumItem>> APage) {
+                      auto page = std::make_shared<std::vector<std::unique_ptr<TDBAlbumItem>>>(std::move(APage));
+                      QMetaObject::invokeMethod(
+                          qApp,
+                          [self, generation, page] {
+                            if (self)
+                              self->ShowFirstPage(generation, std::move(*page));
+                          },
+                          Qt::QueuedConnection);
+                    });
     } catch (const std::exception &e) {
       read->Failed = true;
       AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1").arg(QString::fromUtf8(e.what())), elError);
@@ -607,6 +768,7 @@ void TAlbumBrowserViewFrame::ShowAlbumList(int AGeneration, std::vector<std::uni
     return;
   FBuilding = true;
   FModel->Clear();
+  FFirstPage.clear();
   FDataModule->SetViewItemList(std::move(AItems), AFilter);
   const bool grouped = ATree.Grouped;
   FModel->SetTree(&FDataModule->ViewItemList(), std::move(ATree));
@@ -629,6 +791,19 @@ void TAlbumBrowserViewFrame::ShowAlbumList(int AGeneration, std::vector<std::uni
   if (reselect[0] >= 0)
     BrowserEventManager().CastNotification(dvgClearFileList, -1);
   Q_EMIT AlbumListShown();
+}
+
+void TAlbumBrowserViewFrame::ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems)
+{
+  // Only a list read afresh starts at its top: one that reselects the focused album waits for the whole list.
+  if (AGeneration != FListGeneration || FReselect[0] >= 0)
+    return;
+  FBuilding = true;
+  FModel->Clear();
+  FFirstPage = std::move(AItems);
+  FModel->SetTree(&FFirstPage, BuildFlatAlbumList(FFirstPage));
+  FBuilding = false;
+  Q_EMIT FirstPageShown();
 }
 
 void TAlbumBrowserViewFrame::RefreshAction()

@@ -107,12 +107,27 @@ public:
 
   // The pop-up menu's commands by name ("SelectAllAction", "LoanedAction", ...).
   QAction *Action(const QString &AName) const;
-  // The check-box selections: the boxes shown, then each album checked as the command says.
+  // The check-box selections: the boxes shown, then each album checked as the command says (AlbumsChecked then;
+  // the selections by picture read which albums have one on the module's worker connection when it has one).
   enum TAlbumSelection { asAll, asNone, asInvert, asWithPictures, asWithoutPictures };
   void SelectAlbums(TAlbumSelection AWhich);
+  // The check-box selections by a text (the input dialog's answer; empty: nothing changes): each album checked
+  // when its name (or its artist's), as sort order when the session sorts by it, starts with or contains the text,
+  // ignoring case; AlbumsChecked then.
+  enum TAlbumTextSelection { atsStartingWith, atsContaining, atsArtistStartingWith, atsArtistContaining };
+  void SelectAlbumsByText(TAlbumTextSelection AWhich, const QString &AText);
   // The albums a command acts on: the checked ones when any are, else the focused one.
   QList<int> CommandAlbums() const;
-  // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans; then refreshes.
+  // "Add Album", "Remove Album" of the favourites: the command's albums, after the question for checked ones.
+  void SetFavourite(bool AFavourite);
+  // "Browse Selected Albums": the tracks of the checked albums in the track list (without any: a message, or
+  // when ASilent an empty list).
+  void BrowseSelectedAlbums(bool ASilent);
+  // With albums checked, the question whether the command is to act on all of them (a don't-show-again box whose
+  // tick counts as Yes from then on); true without checked albums.
+  bool ConfirmMultiAlbumOperation() const;
+  // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans, after the question
+  // for checked albums (whose boxes are cleared then); then refreshes.
   void LendOut(const QString &ATo);
   // "Find Album": the next album row (from the top, or after or before the focused one) whose first field holds
   // the text, ignoring case, is focused and handed over; false when none does.
@@ -161,6 +176,10 @@ protected:
 Q_SIGNALS:
   // A list read by RefreshAction is in the view.
   void AlbumListShown();
+  // A check-box selection is applied.
+  void AlbumsChecked();
+  // The first albums of a long list read afresh are in the view while the rest is sorted (AlbumListShown follows).
+  void FirstPageShown();
   // A picture command changed the album's picture (stored, stored again or removed).
   void PictureCommandDone(int AAlbumID);
   // A removal ended; ANotTrashed names the files that stayed.
@@ -169,10 +188,14 @@ Q_SIGNALS:
 private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
                      const TSQLCondition &AFilter);
+  void CheckAlbums(TAlbumSelection AWhich);
+  void AlbumsCheckedBySelection();
+  void ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();
 
   TAlbumViewDataModule *FDataModule;
+  std::vector<std::unique_ptr<TDBAlbumItem>> FFirstPage;  // in view until the whole list is in
   TThumbnailLoader *FLoader;
   TAlbumBrowserTree *FTree = nullptr;
   TAlbumTreeModel *FModel = nullptr;

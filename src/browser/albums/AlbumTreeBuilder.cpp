@@ -32,45 +32,83 @@ bool Is(const QString &AField, const char *AName)
   return AField.compare(QLatin1String(AName), Qt::CaseInsensitive) == 0;
 }
 
-TSortValue SortValue(const TDBAlbumItem &AItem, const QString &AField, bool AUseSortOrder)
+// The fields an album list sorts by, found once per sort rather than once per comparison.
+enum class TSortField
+{
+  None, AlbumName, AlbumArtist, AlbumSortOrder, ArtistSortOrder, Subtitle, LendOutTo, PartOfSeries, Label,
+  AddedDate, Rating, ReleaseType, ReleaseYear, CDs, Items, Length, Size
+};
+
+TSortField SortFieldOf(const QString &AField)
+{
+  static const std::pair<const char *, TSortField> fields[] = {
+      {"tblAlbums.AlbumName", TSortField::AlbumName},        {"tblAlbums.AlbumArtist", TSortField::AlbumArtist},
+      {"tblAlbums.AlbumSortOrder", TSortField::AlbumSortOrder}, {"tblAlbums.ArtistSortOrder", TSortField::ArtistSortOrder},
+      {"tblAlbums.AlbumSubtitle", TSortField::Subtitle},     {"tblAlbums.LendOutTo", TSortField::LendOutTo},
+      {"tblAlbums.PartOfSeries", TSortField::PartOfSeries},  {"tblAlbums.AlbumLabel", TSortField::Label},
+      {"tblAlbums.AddedDate", TSortField::AddedDate},        {"tblAlbums.AvgRating", TSortField::Rating},
+      {"tblAlbums.ReleaseType", TSortField::ReleaseType},    {"tblAlbums.ReleaseYear", TSortField::ReleaseYear},
+      {"tblAlbums.TotalCDs", TSortField::CDs},               {"tblAlbums.TotalItems", TSortField::Items},
+      {"tblAlbums.TotalLength", TSortField::Length},         {"tblAlbums.TotalSize", TSortField::Size}};
+  for (const auto &[name, field] : fields)
+    if (Is(AField, name))
+      return field;
+  // No field, or one the list does not sort by: every album alike.
+  return TSortField::None;
+}
+
+TSortValue SortValue(const TDBAlbumItem &AItem, TSortField AField, bool AUseSortOrder)
 {
   const auto text = [](const QString &AText) { return TSortValue{TSortValueKind::Text, AText, 0}; };
   const auto number = [](qint64 AValue) { return TSortValue{TSortValueKind::Number, QString(), AValue}; };
-  if (Is(AField, "tblAlbums.AlbumName"))
-    return text(AUseSortOrder ? AItem.AlbumSortOrder : AItem.Album);
-  if (Is(AField, "tblAlbums.AlbumArtist"))
-    return text(AUseSortOrder ? AItem.ArtistSortOrder : AItem.Artist);
-  if (Is(AField, "tblAlbums.AlbumSortOrder"))
-    return text(AItem.AlbumSortOrder);
-  if (Is(AField, "tblAlbums.ArtistSortOrder"))
-    return text(AItem.ArtistSortOrder);
-  if (Is(AField, "tblAlbums.AlbumSubtitle"))
-    return text(AItem.Subtitle);
-  if (Is(AField, "tblAlbums.LendOutTo"))
-    return text(AItem.LendOutTo);
-  if (Is(AField, "tblAlbums.PartOfSeries"))
-    return text(AItem.PartOfSeries);
-  if (Is(AField, "tblAlbums.AlbumLabel"))
-    return text(AItem.Publisher);
-  if (Is(AField, "tblAlbums.AddedDate"))
-    return number(AItem.AddedDate.isValid() ? QDate(1899, 12, 30).daysTo(AItem.AddedDate.date()) : 0);
-  if (Is(AField, "tblAlbums.AvgRating"))
-    return number(AItem.AverageRating);
-  if (Is(AField, "tblAlbums.ReleaseType"))
-    return number(AItem.ReleaseType);
-  if (Is(AField, "tblAlbums.ReleaseYear"))
-    return number(AItem.ReleaseYear);
-  if (Is(AField, "tblAlbums.TotalCDs"))
-    return number(AItem.TotalCDs);
-  if (Is(AField, "tblAlbums.TotalItems"))
-    return number(AItem.TotalItems);
-  if (Is(AField, "tblAlbums.TotalLength"))
-    return number(AItem.TotalLength);
-  if (Is(AField, "tblAlbums.TotalSize"))
-    return number(AItem.TotalSize);
-  // No field, or one the list does not sort by: every album alike.
+  switch (AField) {
+    case TSortField::AlbumName: return text(AUseSortOrder ? AItem.AlbumSortOrder : AItem.Album);
+    case TSortField::AlbumArtist: return text(AUseSortOrder ? AItem.ArtistSortOrder : AItem.Artist);
+    case TSortField::AlbumSortOrder: return text(AItem.AlbumSortOrder);
+    case TSortField::ArtistSortOrder: return text(AItem.ArtistSortOrder);
+    case TSortField::Subtitle: return text(AItem.Subtitle);
+    case TSortField::LendOutTo: return text(AItem.LendOutTo);
+    case TSortField::PartOfSeries: return text(AItem.PartOfSeries);
+    case TSortField::Label: return text(AItem.Publisher);
+    case TSortField::AddedDate:
+      return number(AItem.AddedDate.isValid() ? QDate(1899, 12, 30).daysTo(AItem.AddedDate.date()) : 0);
+    case TSortField::Rating: return number(AItem.AverageRating);
+    case TSortField::ReleaseType: return number(AItem.ReleaseType);
+    case TSortField::ReleaseYear: return number(AItem.ReleaseYear);
+    case TSortField::CDs: return number(AItem.TotalCDs);
+    case TSortField::Items: return number(AItem.TotalItems);
+    case TSortField::Length: return number(AItem.TotalLength);
+    case TSortField::Size: return number(AItem.TotalSize);
+    case TSortField::None: break;
+  }
   return TSortValue{TSortValueKind::None, QString(), 0};
 }
+
+// The template's three sort fields and their directions.
+struct TSortFields
+{
+  TSortField Field[3];
+  bool Ascending[3];
+  explicit TSortFields(const TAlbumBrowserTemplateRecord &ARecord)
+      : Field{SortFieldOf(ARecord.SortField1), SortFieldOf(ARecord.SortField2), SortFieldOf(ARecord.SortField3)},
+        Ascending{ARecord.Ascending1, ARecord.Ascending2, ARecord.Ascending3}
+  {
+  }
+  int Compare(const TDBAlbumItem &A, const TDBAlbumItem &B, bool AUseSortOrder) const
+  {
+    for (int f = 0; f < 3; ++f) {
+      const TSortValue a = SortValue(A, Field[f], AUseSortOrder), b = SortValue(B, Field[f], AUseSortOrder);
+      int result = 0;
+      if (a.Kind == TSortValueKind::Number)
+        result = a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+      else if (a.Text != b.Text)
+        result = Glo()->CompStrAlbumBrowser(a.Text, b.Text);
+      if (result != 0)
+        return Ascending[f] ? result : -result;
+    }
+    return 0;
+  }
+};
 
 // The grouping expression of the template and its plain display expression (empty when the same).
 std::pair<QString, QString> GroupingExpressions(const TAlbumBrowserTemplateRecord &ARecord,
@@ -98,19 +136,33 @@ std::pair<QString, QString> GroupingExpressions(const TAlbumBrowserTemplateRecor
 int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &ARecord,
                       bool AUseSortOrder)
 {
-  const std::pair<const QString &, bool> fields[] = {
-      {ARecord.SortField1, ARecord.Ascending1}, {ARecord.SortField2, ARecord.Ascending2}, {ARecord.SortField3, ARecord.Ascending3}};
-  for (const auto &[field, ascending] : fields) {
-    const TSortValue a = SortValue(A, field, AUseSortOrder), b = SortValue(B, field, AUseSortOrder);
-    int result = 0;
-    if (a.Kind == TSortValueKind::Number)
-      result = a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
-    else if (a.Text != b.Text)
-      result = Glo()->CompStrAlbumBrowser(a.Text, b.Text);
-    if (result != 0)
-      return ascending ? result : -result;
+  return TSortFields(ARecord).Compare(A, B, AUseSortOrder);
+}
+
+std::vector<size_t> FirstAlbumsInOrder(const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems,
+                                       const TAlbumBrowserTemplateRecord &ARecord, bool AUseSortOrder, size_t ACount)
+{
+  const TSortFields fields(ARecord);
+  // The stable sort's order: equal albums by their place in the list.
+  const auto before = [&](size_t a, size_t b) {
+    const int result = fields.Compare(*AItems[a], *AItems[b], AUseSortOrder);
+    return result != 0 ? result < 0 : a < b;
+  };
+  // A heap of the first ones found so far, the last of them on top: most albums are compared with it alone.
+  std::vector<size_t> first;
+  first.reserve(std::min(ACount, AItems.size()));
+  for (size_t i = 0; i < AItems.size() && ACount > 0; ++i) {
+    if (first.size() < ACount) {
+      first.push_back(i);
+      std::push_heap(first.begin(), first.end(), before);
+    } else if (before(i, first.front())) {
+      std::pop_heap(first.begin(), first.end(), before);
+      first.back() = i;
+      std::push_heap(first.begin(), first.end(), before);
+    }
   }
-  return 0;
+  std::sort_heap(first.begin(), first.end(), before);
+  return first;
 }
 
 void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAlbumBrowserTemplateRecord &ARecord,
@@ -118,8 +170,7 @@ void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAl
 {
   // Each album's sort values and, under the locale's order, their collation keys are made once: a locale
   // comparison per pair of a 10,000-album sort cost more than reading the list.
-  const std::pair<const QString &, bool> fields[] = {
-      {ARecord.SortField1, ARecord.Ascending1}, {ARecord.SortField2, ARecord.Ascending2}, {ARecord.SortField3, ARecord.Ascending3}};
+  const TSortFields fields(ARecord);
   const bool collate = !TTavrinSession::GetInstance()->UseXPSorting();  // else the natural order, no locale
   struct TKeyed
   {
@@ -131,7 +182,7 @@ void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAl
     const QCollator collator;
     for (size_t i = AFrom; i < ATo; ++i)
       for (int f = 0; f < 3; ++f) {
-        keyed[i].Values[f] = SortValue(*AItems[i], fields[f].first, AUseSortOrder);
+        keyed[i].Values[f] = SortValue(*AItems[i], fields.Field[f], AUseSortOrder);
         if (collate && keyed[i].Values[f].Kind == TSortValueKind::Text)
           keyed[i].Keys[f] = collator.sortKey(keyed[i].Values[f].Text);
       }
@@ -161,7 +212,7 @@ void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAl
           result = Glo()->CompStrAlbumBrowser(x.Text, y.Text);
       }
       if (result != 0)
-        return fields[f].second ? result < 0 : result > 0;
+        return fields.Ascending[f] ? result < 0 : result > 0;
     }
     return false;
   };

@@ -61,6 +61,11 @@ void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAl
 int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbumBrowserTemplateRecord &ARecord,
                       bool AUseSortOrder);
 
+// The first ACount albums of the list in SortAlbumList's order (list indexes), found without sorting the whole
+// list: the page the browser shows while the rest is sorted.
+std::vector<size_t> FirstAlbumsInOrder(const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems,
+                                       const TAlbumBrowserTemplateRecord &ARecord, bool AUseSortOrder, size_t ACount);
+
 // The query mapping album ids to group values (no filter: the album list filters); empty without a grouping field
 // the album translators know.
 QString GroupingQuery(const TAlbumBrowserTemplateRecord &ARecord, const TAlbumTreeOptions &AOptions);

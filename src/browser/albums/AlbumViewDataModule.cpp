@@ -9,6 +9,7 @@
 #include "database/DatabaseFromHelper.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseSchema.h"
+#include "database/Favourites.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/Paths.h"
@@ -110,17 +111,50 @@ TConnectionLease TAlbumViewDataModule::Connection() const
 
 // ---- the album list
 
+namespace {
+
+// Whether a clause names a table other than the albums'.
+bool NamesOtherTables(const QString &AClause)
+{
+  static const QRegularExpression other(QStringLiteral("\\btbl(?!albums\\.)\\w*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return AClause.contains(other);
+}
+
+} // namespace
+
 TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy,
                                                  TDatabaseType AEngine)
 {
-  // The ordered columns are selected too (DISTINCT asks for them on the servers).
-  QString extra;
-  if (!AOrderBy.isEmpty()) {
-    QString columns = AOrderBy.mid(8).trimmed();
-    static const QRegularExpression desc(QStringLiteral(" DESC\\b"), QRegularExpression::CaseInsensitiveOption);
-    columns.replace(desc, QStringLiteral(" "));
-    extra = QStringLiteral(", ") + columns;
+  if (!NamesOtherTables(AOrderBy)) {
+    // Each album's row is read once and its tracks only asked whether one meets the filter: joining every track
+    // to its album and removing the repeats cost more than reading the albums.
+    TSQLCondition sql(QStringLiteral("SELECT %1 FROM tblAlbums WHERE (tblAlbums.TotalItems > 0) ")
+                          .arg(TAlbumInformationCache::FactColumns()));
+    if (AArgument.IsEmpty() || !NamesOtherTables(AArgument.SQL)) {
+      if (!AArgument.IsEmpty()) {
+        sql += QStringLiteral("AND (");
+        sql += AArgument;
+        sql += QStringLiteral(") ");
+      }
+      sql += QStringLiteral("AND EXISTS (SELECT 1 %1 WHERE tblDetail.Album_ID = tblAlbums.Album_ID) ")
+                 .arg(TDatabaseFromHelper::GetFromArgument(QString(), true, false, AEngine));
+    } else {
+      // The filter reads the tracks' own tables (and an album row of its own when it names one).
+      sql += QStringLiteral("AND tblAlbums.Album_ID IN (SELECT tblDetail.Album_ID %1 WHERE (")
+                 .arg(TDatabaseFromHelper::GetFromArgument(AArgument.SQL, true, false, AEngine));
+      sql += AArgument;
+      sql += QStringLiteral(")) ");
+    }
+    sql += AOrderBy;
+    return sql;
   }
+  // An order by a value of the tracks (a grouping by genre, by library): the ordered columns are selected too
+  // (DISTINCT asks for them on the servers).
+  QString columns = AOrderBy.mid(8).trimmed();
+  static const QRegularExpression desc(QStringLiteral(" DESC\\b"), QRegularExpression::CaseInsensitiveOption);
+  columns.replace(desc, QStringLiteral(" "));
+  const QString extra = QStringLiteral(", ") + columns;
   TSQLCondition where(QStringLiteral("WHERE (tblAlbums.TotalItems > 0) "));
   if (!AArgument.IsEmpty()) {
     where.SQL = QStringLiteral("WHERE (tblAlbums.TotalItems > 0) AND (");
@@ -393,16 +427,25 @@ void TAlbumViewDataModule::MarkAlbumAsLoanedOut(int AID, const QString &ALendOut
 
 void TAlbumViewDataModule::ReadPictureFlags()
 {
-  // Which albums have no picture, in one pass (the pictures themselves are not read).
-  std::unordered_set<int> withoutPicture;
   TConnectionLease con = Connection();
-  con->ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NULL"), {},
-                [&](const TAdoRow &ARow) {
-                  withoutPicture.insert(int(ARow.Int64(0)));
+  SetPictureFlags(AlbumsWithoutPicture(*con));
+}
+
+std::unordered_set<int> TAlbumViewDataModule::AlbumsWithoutPicture(TAdoConnection &ACon)
+{
+  std::unordered_set<int> without;
+  ACon.ReadRows(QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumPicture IS NULL"), {},
+                [&without](const TAdoRow &ARow) {
+                  without.insert(int(ARow.Int64(0)));
                   return true;
                 });
+  return without;
+}
+
+void TAlbumViewDataModule::SetPictureFlags(const std::unordered_set<int> &AWithout)
+{
   for (const auto &item : FViewItemList)
-    item->IsPictureEmpty = withoutPicture.count(item->AlbumID) > 0;
+    item->IsPictureEmpty = AWithout.count(item->AlbumID) > 0;
 }
 
 std::vector<int32_t> TAlbumViewDataModule::DetailIDsForAlbums(const QList<int> &AAlbumIDs)
@@ -424,6 +467,27 @@ void TAlbumViewDataModule::ClearLendOut(int AID)
   TConnectionLease con = Connection();
   con->Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AID});
   TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
+}
+
+void TAlbumViewDataModule::SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite)
+{
+  if (AAlbumIDs.isEmpty())
+    return;
+  TConnectionLease con = Connection();
+  {
+    TAdoTransaction transaction(*con);
+    for (const int id : AAlbumIDs)
+      favourites::Set(*con, favourites::TKind::Album, id, AFavourite);
+    transaction.Commit();
+  }
+  TIntegerList ids;
+  for (const int id : AAlbumIDs) {
+    ids.Add(id);
+    const int index = FindViewItemIndexByAlbumID(id);
+    if (index >= 0)
+      FViewItemList[size_t(index)]->IsFavourite = AFavourite;
+  }
+  TAlbumInformationCache::GetInstance().Recache(ids, con.Get());
 }
 
 void TAlbumViewDataModule::DeleteAlbumByPictureID(int APictureID)

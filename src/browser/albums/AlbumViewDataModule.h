@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,8 @@ public:
   // Lent out today (ADay: the local date; the stored value is its day number).
   void MarkAlbumAsLoanedOut(int AID, const QString &ALendOutTo, QDate ADay = QDate::currentDate());
   void ClearLendOut(int AID);
+  // The albums made favourites or not, their listed items and their cached facts with them.
+  void SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite);
   // The album's tracks and row; its list item stays, marked without picture.
   void DeleteAlbumByPictureID(int APictureID);
   int GetYearForAlbum(int AAlbumID);
@@ -108,6 +111,10 @@ public:
   // Marks each listed album that has no picture (one statement; the list itself does not read this, so that it
   // stays quick).
   void ReadPictureFlags();
+  // The albums without a picture, in one pass over the album rows that reads no picture (any thread).
+  static std::unordered_set<int> AlbumsWithoutPicture(TAdoConnection &ACon);
+  // Marks each listed album by whether it is among AWithout.
+  void SetPictureFlags(const std::unordered_set<int> &AWithout);
   // The tracks of the albums, album by album in the order given, each album's by CD, track and file name.
   std::vector<int32_t> DetailIDsForAlbums(const QList<int> &AAlbumIDs);
   QString GetPathToAlbum(int APictureID);

@@ -979,13 +979,7 @@ TSQLCondition TArtistBrowserFrame::SelectedArtistsCondition() const
   const QList<int> ids = FModel->CheckedArtists();
   if (ids.isEmpty())
     return TSQLCondition();
-  QStringList marks;
-  QVariantList values;
-  for (const int id : ids) {
-    marks << QStringLiteral("?");
-    values << id;
-  }
-  TSQLCondition where(QStringLiteral("(tblArtist_x_Detail.artist_id IN (%1)) ").arg(marks.join(u',')), values);
+  TSQLCondition where = TSQLCondition::IDList(QStringLiteral("tblArtist_x_Detail.artist_id"), ids);
   const TSQLCondition filter = FFilterFrame->GetSQLArgument(false);
   if (!filter.IsEmpty()) {
     where += QStringLiteral("AND ");

@@ -36,6 +36,18 @@ struct TSQLCondition
     return *this;
   }
   bool operator==(const TSQLCondition &other) const { return SQL == other.SQL && Values == other.Values; }
+
+  // "(AColumn IN (?, ...)) " with the ids bound (AColumn a fixed column name of the program's).
+  template <class TIDs> static TSQLCondition IDList(const QString &AColumn, const TIDs &AIDs)
+  {
+    TSQLCondition where(QStringLiteral("(") + AColumn + QStringLiteral(" IN ("));
+    for (const auto id : AIDs) {
+      where.SQL += where.Values.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+      where.Values << id;
+    }
+    where.SQL += QStringLiteral(")) ");
+    return where;
+  }
 };
 
 } // namespace tavrin
