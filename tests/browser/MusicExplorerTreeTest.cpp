@@ -97,25 +97,7 @@ protected:
     TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
   }
 
-  TCustomBrowserEnvironment Environment()
-  {
-    TCustomBrowserEnvironment env;
-    const TAdoConnectParams params = FLib->Params();
-    env.OpenWorkerConnection = [params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); };
-    TQueryTestLibrary *lib = FLib;
-    env.MainConnection = [lib] { return &lib->Connection(); };
-    const TDatabaseType engine = FLib->Type();
-    env.Context = [engine] {
-      TExplorerContext c;
-      c.Engine = engine;
-      c.Translation = &TestTranslation();
-      c.VariousArtists = QStringLiteral("Various Artists");
-      c.CustomFieldNames = {"C1", "C2", "C3", "C4", "C5"};
-      return c;
-    };
-    env.MountPoints = [] { return QStringList{QStringLiteral("/media/usb"), QStringLiteral("/")}; };
-    return env;
-  }
+  TCustomBrowserEnvironment Environment() { return BrowsingEnvironment(*FLib); }
 
   TCustomBrowserViewFrame &Frame()
   {

@@ -356,31 +356,10 @@ void TCustomBrowserViewFrame::RequestChildren(const QModelIndex &AIndex)
   FModel->BeginLoading(AIndex);
   ++FPending;
   const quint64 serial = FModel->SerialOf(AIndex);
-  TExplorerContext context = MainContext();
-  // The settings are read here, in the main thread: the worker gets the root's levels as a list.
-  const TMusicLibraryType root = H::getMLRootNodeType(chain);
-  const TIntegerList levels = context.ContentList(root);
-  context.ContentListOf = [root, levels](TMusicLibraryType ARoot) {
-    TIntegerList list;
-    if (ARoot == root)
-      list = levels;
-    else
-      H::LoadMLTypeListForRootNode(ARoot, list);
-    return list;
-  };
-  const TExplorerBuildOptions options = BuildOptions();
-  const TSQLCondition filter = Filter();
-  FWorker->Post([this, serial, context, chain, filter, options](TAdoConnection &AConnection) mutable {
-    context.Connection = &AConnection;
-    TExplorerBuild build;
-    QString error;
-    try {
-      build = BuildExplorerChildren(context, chain, filter, options);
-    } catch (const std::exception &e) {
-      error = QString::fromUtf8(e.what());
-    }
-    InvokeQueued(this, [this, serial, build, error] { ChildrenBuilt(serial, build, error); });
-  });
+  PostExplorerBuild(*FWorker, this, MainContext(), chain, Filter(), BuildOptions(),
+                    [this, serial](const TExplorerBuild &ABuild, const QString &AError) {
+                      ChildrenBuilt(serial, ABuild, AError);
+                    });
 }
 
 void TCustomBrowserViewFrame::ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError)
