@@ -1,6 +1,7 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 
 #include "browser/MusicExplorerCacheThread.h"
+#include "browser/explorer/AddToCategoryForm.h"
 #include "browser/explorer/CustomizeMLNodeForm.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerMenus.h"
@@ -33,11 +34,13 @@
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/SyncCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -611,18 +614,7 @@ void TCustomBrowserViewFrame::RemoveLibraryOrVolume(const QModelIndex &AIndex)
 void TCustomBrowserViewFrame::AskCategoryName(const QString &ATitle, const QString &AInitial,
                                               std::function<void(const QString &)> AName)
 {
-  auto *dialog = new QInputDialog(this);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(ATitle);
-  dialog->setLabelText(ExplorerTr().MiscString(5));
-  dialog->setTextValue(AInitial);
-  // No nested event loop: the name comes back by the signal.
-  connect(dialog, &QInputDialog::textValueSelected, this, [AName = std::move(AName)](const QString &AText) {
-    const QString name = AText.trimmed();
-    if (!name.isEmpty())
-      AName(name);
-  });
-  dialog->open();
+  tavrin::AskCategoryName(this, ATitle, AInitial, std::move(AName));
 }
 
 void TCustomBrowserViewFrame::CategoriesChanged()
@@ -1551,6 +1543,14 @@ void RegisterMusicExplorer()
 {
   SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::CustomBrowser),
                            std::make_unique<TBrowserSubViewFactoryOf<TCustomBrowserViewFrame>>());
+  // "Manage Categories...": the category dialog without OK; each change is followed at once, as it is written.
+  RegisterToolWindow(QStringLiteral("CategoryManagement"), [](const TToolWindowRequest &ARequest) {
+    TTavrinDataModule *data = TCustomBrowserEnvironment::Program().DataModule();
+    if (!data)
+      return false;
+    TAddToCategoryForm::ManageCategories(*data, ARequest.Owner ? ARequest.Owner : QApplication::activeWindow());
+    return false;
+  });
 }
 
 } // namespace tavrin
