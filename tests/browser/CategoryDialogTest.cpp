@@ -137,7 +137,9 @@ TEST_P(CategoryDialog, AddsRenamesAndDeletesCategoriesAskingFirst)
     DbSession().SetActiveMusicExplorerType(0);
   };
 
-  // Nothing selected: a top-level category, with the first picture.
+  // Nothing selected: a top-level category, with the first picture, even with a current row (the view makes the
+  // first row current when it gets the focus).
+  form.Tree()->selectionModel()->setCurrentIndex(form.Model()->index(0, 0), QItemSelectionModel::NoUpdate);
   answer = QStringLiteral("Blues");
   cacheCategoryList();
   form.AddCatAction()->trigger();

@@ -104,6 +104,8 @@ public:
 private:
   void Changed();
   void UpdateButtons();
+  // The first selected category (adding, renaming and deleting work on it), or an invalid index.
+  QModelIndex SelectedCategory() const;
 
   TTavrinDataModule &FData;
   TCategoryTreeModel *FModel = nullptr;
