@@ -225,8 +225,8 @@ TAddToCategoryForm::TAddToCategoryForm(TTavrinDataModule &AData, QWidget *AOwner
 
 int TAddToCategoryForm::CategoryID() const
 {
-  const QVariant id = FTree->currentIndex().data(TCategoryTreeModel::IDRole);
-  return id.isValid() ? id.toInt() : -1;
+  const QModelIndex selected = SelectedCategory();
+  return selected.isValid() ? selected.data(TCategoryTreeModel::IDRole).toInt() : -1;
 }
 
 QModelIndex TAddToCategoryForm::SelectedCategory() const
@@ -239,8 +239,8 @@ QModelIndex TAddToCategoryForm::SelectedCategory() const
 
 void TAddToCategoryForm::UpdateButtons()
 {
-  FOK->setEnabled(CategoryID() != -1);
   const bool selected = SelectedCategory().isValid();
+  FOK->setEnabled(selected);
   FEdit->setEnabled(selected);
   FDelete->setEnabled(selected);
 }
@@ -271,10 +271,8 @@ void TAddToCategoryForm::Changed()
 
 void TAddToCategoryForm::AddCategory()
 {
-  // Below the selected category, else at the top (the view's current row alone is not a choice: it takes the
-  // first row whenever the tree gets the focus).
-  const QModelIndex selected = SelectedCategory();
-  const int parent = selected.isValid() ? selected.data(TCategoryTreeModel::IDRole).toInt() : -1;
+  // Below the selected category, else at the top.
+  const int parent = CategoryID();
   QPointer<TAddToCategoryForm> self(this);
   AskName(FAdd->text(), QString(), [self, parent](const QString &AName) {
     if (!self)
