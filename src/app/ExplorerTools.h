@@ -16,6 +16,9 @@ public:
   QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override;
   bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) override;
   void RenameArtist(const QString &AArtist, int AArtistID) override;
+  // Through the tag update manager behind the tag progress window; after a new artist or publisher the albums
+  // of the files are summed up again.
+  bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override;
 };
 
 // Registers the program's tools for the explorer.

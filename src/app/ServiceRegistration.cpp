@@ -14,6 +14,7 @@
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
+#include "app/ExplorerPickerTree.h"
 #include "app/ExplorerTools.h"
 #include "app/FileBrowserCommands.h"
 #include "ui/forms/BugForm.h"
@@ -411,6 +412,8 @@ void RegisterServices()
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
   // The music explorer.
   RegisterMusicExplorer();
+  // The track picker's library tree: the music explorer's embedded tree.
+  RegisterExplorerPickerTree();
 
   // The auto-correction rules of the user, through which the capitalizer switches of the fields pass.
   RegisterAutoCorrection();

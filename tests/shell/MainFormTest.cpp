@@ -624,3 +624,42 @@ TEST_F(MainFormTest, TheStatusBarTotalsAreShownAndFollowFilesAdded)
   EXPECT_EQ(totals->text(), QStringLiteral("3 tracks, 1 albums, 1 artists"));
 }
 
+
+// The totals follow every way the collection's contents change, not only an add: the end of a synchronisation
+// and the removal of tracks, albums, a collection or a volume are told by the browsers' events.
+TEST_F(MainFormTest, TheStatusBarTotalsFollowSynchronisationsAndRemovals)
+{
+  auto form = Make();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
+  auto *totals = qobject_cast<QLabel *>(form->StatusItem(1));
+  ASSERT_NE(totals, nullptr);
+  TAdoConnection &con = form->DataModule()->DBEConnection();
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, TotalItems, Downloaded) VALUES ('First', 3, 0)"));
+  con.Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, TotalItems) VALUES ('Band', 3)"));
+  const struct
+  {
+    TTavrinEvent Event;
+    const char *Change;
+  } cases[] = {
+      {dvgRefreshViewsFromThread, "INSERT INTO tblAlbums (AlbumName, TotalItems, Downloaded) VALUES ('Second', 2, 0)"},
+      {dvgUpdateSummary, "UPDATE tblAlbums SET TotalItems = 1 WHERE AlbumName = 'Second'"},
+      {dvgDeleteVolume, "DELETE FROM tblAlbums WHERE AlbumName = 'Second'"},
+      {dvgDeleteLibrary, "DELETE FROM tblAlbums"},
+  };
+  const QString expected[] = {QStringLiteral("5 tracks, 2 albums, 1 artists"),
+                              QStringLiteral("4 tracks, 2 albums, 1 artists"),
+                              QStringLiteral("3 tracks, 1 albums, 1 artists"),
+                              QStringLiteral("0 tracks, 0 albums, 1 artists")};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    con.Execute(QString::fromLatin1(cases[i].Change));
+    BrowserEventManager().CastNotification(cases[i].Event, QVariant(-1));
+    EXPECT_EQ(totals->text(), expected[i]) << TavrinEventName(cases[i].Event);
+  }
+  // An event that tells nothing of the contents leaves the totals alone.
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, TotalItems, Downloaded) VALUES ('Third', 7, 0)"));
+  BrowserEventManager().CastNotification(dvgRepaintCaption, QVariant(-1));
+  EXPECT_EQ(totals->text(), expected[3]);
+  form.reset();
+  BrowserEventManager().CastNotification(dvgUpdateSummary, QVariant(-1)); // no window left to hear it
+}

@@ -1,6 +1,7 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 
 #include "browser/MusicExplorerCacheThread.h"
+#include "browser/explorer/AddToCategoryForm.h"
 #include "browser/explorer/CustomizeMLNodeForm.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerMenus.h"
@@ -33,11 +34,13 @@
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/SyncCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -356,31 +359,10 @@ void TCustomBrowserViewFrame::RequestChildren(const QModelIndex &AIndex)
   FModel->BeginLoading(AIndex);
   ++FPending;
   const quint64 serial = FModel->SerialOf(AIndex);
-  TExplorerContext context = MainContext();
-  // The settings are read here, in the main thread: the worker gets the root's levels as a list.
-  const TMusicLibraryType root = H::getMLRootNodeType(chain);
-  const TIntegerList levels = context.ContentList(root);
-  context.ContentListOf = [root, levels](TMusicLibraryType ARoot) {
-    TIntegerList list;
-    if (ARoot == root)
-      list = levels;
-    else
-      H::LoadMLTypeListForRootNode(ARoot, list);
-    return list;
-  };
-  const TExplorerBuildOptions options = BuildOptions();
-  const TSQLCondition filter = Filter();
-  FWorker->Post([this, serial, context, chain, filter, options](TAdoConnection &AConnection) mutable {
-    context.Connection = &AConnection;
-    TExplorerBuild build;
-    QString error;
-    try {
-      build = BuildExplorerChildren(context, chain, filter, options);
-    } catch (const std::exception &e) {
-      error = QString::fromUtf8(e.what());
-    }
-    InvokeQueued(this, [this, serial, build, error] { ChildrenBuilt(serial, build, error); });
-  });
+  PostExplorerBuild(*FWorker, this, MainContext(), chain, Filter(), BuildOptions(),
+                    [this, serial](const TExplorerBuild &ABuild, const QString &AError) {
+                      ChildrenBuilt(serial, ABuild, AError);
+                    });
 }
 
 void TCustomBrowserViewFrame::ChildrenBuilt(quint64 ASerial, const TExplorerBuild &ABuild, const QString &AError)
@@ -632,18 +614,7 @@ void TCustomBrowserViewFrame::RemoveLibraryOrVolume(const QModelIndex &AIndex)
 void TCustomBrowserViewFrame::AskCategoryName(const QString &ATitle, const QString &AInitial,
                                               std::function<void(const QString &)> AName)
 {
-  auto *dialog = new QInputDialog(this);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(ATitle);
-  dialog->setLabelText(ExplorerTr().MiscString(5));
-  dialog->setTextValue(AInitial);
-  // No nested event loop: the name comes back by the signal.
-  connect(dialog, &QInputDialog::textValueSelected, this, [AName = std::move(AName)](const QString &AText) {
-    const QString name = AText.trimmed();
-    if (!name.isEmpty())
-      AName(name);
-  });
-  dialog->open();
+  tavrin::AskCategoryName(this, ATitle, AInitial, std::move(AName));
 }
 
 void TCustomBrowserViewFrame::CategoriesChanged()
@@ -803,6 +774,74 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
     break;
   }
+  case mltArtist:
+  case mltTitle:
+  case mltGenre:
+  case mltUncategorizedGenresChild:
+  case mltPublisher:
+  case mltRecYear:
+  case mltRelYear: {
+    // The tracks take the node's value in their tags and rows.
+    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    const TExplorerContext context = MainContext();
+    // With sort orders shown the caption is a sort order, not the name itself.
+    const bool sortCaption = context.UseSortOrder && context.SortOrderDisplaySortValue;
+    TTagChangeType type = tctUndefined;
+    QString value = node->DisplayName;
+    switch (node->NodeType) {
+    case mltArtist:
+      type = tctArtist;
+      if (sortCaption) {
+        TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+        value = connection ? connection->Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"),
+                                                {node->ID})
+                                 .toString()
+                           : QString();
+      }
+      value = Glo()->DBToArtist(value);
+      break;
+    case mltTitle: type = sortCaption ? tctUndefined : tctTitle; break;
+    case mltGenre:
+    case mltUncategorizedGenresChild:
+      type = tctGenre;
+      value = Glo()->DBToGenre(value);
+      break;
+    case mltPublisher: type = tctPublisher; break;
+    case mltRecYear: type = tctRecYear; break;
+    default: type = tctRelYear; break;
+    }
+    if (type == tctUndefined || !tools || !tools->ChangeTag(AFiles, type, value)) {
+      MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    break;
+  }
+  case mltPath: {
+    // The files of the folder the list shows go to the same place below the drop folder.
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    const QString target = FolderOfNode(AIndex, true);
+    if (!connection || target.isEmpty())
+      return false;
+    bool newPath = false;
+    const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(target), newPath) : -1;
+    const TExplorerFolderCommands::TFileMoves moves = TExplorerFolderCommands::MoveFilesToFolder(
+        *connection, MainContext().Engine, FolderOfNode(FLastBrowsingNode, true), target, AFiles, volume, newPath);
+    if (!moves.Moved.isEmpty()) {
+      if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+        for (const auto &[from, to] : moves.Moved)
+          queue->MoveEntries(from, to);
+      TSQLDetailIDCacheClass::GetInstance().ClearCache();
+      TMusicExplorerCache::GetInstance().ClearCache();
+    }
+    if (!moves.Failed.isEmpty()) {
+      auto *box = new QMessageBox(QMessageBox::Warning, node->DisplayName, moves.Failed.join(QLatin1Char('\n')),
+                                  QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+    }
+    break;
+  }
   default:
     MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
     return false;
@@ -810,6 +849,56 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   // The list shows its node again, then the tree follows.
   if (FLastBrowsingNode.isValid())
     ApplyNode(FLastBrowsingNode, true);
+  RefreshActionExecute();
+  return true;
+}
+
+bool TCustomBrowserViewFrame::AcceptsNodeDrop(const QModelIndex &ADragged, const QModelIndex &ATarget) const
+{
+  const TMusicLibraryNode *dragged = FModel->NodeOf(ADragged);
+  const TMusicLibraryNode *target = FModel->NodeOf(ATarget);
+  if (!dragged || !target)
+    return false;
+  if (dragged->NodeType == mltGenre || dragged->NodeType == mltUncategorizedGenresChild)
+    return target->NodeType == mltGenreStyle;
+  return dragged->NodeType == mltGenreStyle && target->NodeType == mltGenreCategory;
+}
+
+bool TCustomBrowserViewFrame::DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget)
+{
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  if (!data || !AcceptsNodeDrop(ADragged, ATarget))
+    return false;
+  const TMusicLibraryChain dragged = FModel->ChainOf(ADragged), target = FModel->ChainOf(ATarget);
+  const QString caption = dragged.last().DisplayName;
+  if (dragged.last().NodeType == mltGenreStyle) {
+    QString category;
+    int categoryID = -1;
+    const int style = data->GetStyleIDByStyleName(caption, category, categoryID);
+    const int newCategory = data->GetGenreCategoryByID(target.last().DisplayName);
+    if (style == -1 || newCategory == -1)
+      return false;
+    data->ChangeCategoryForStyle(newCategory, style);
+  } else {
+    // The genre's style and category are the captions above it; a genre without style is found by its name.
+    const int size = int(dragged.size());
+    const bool withoutStyle = size < 2 || dragged.at(size - 2).NodeType == mltUncategorizedGenres;
+    const int genre = withoutStyle ? data->GetGenreIDByName(caption)
+                                   : data->GetGenreIDByGenreStyleCategory(size > 2 ? dragged.at(size - 3).DisplayName : QString(),
+                                                                          dragged.at(size - 2).DisplayName, caption);
+    if (genre == -1)
+      return false;
+    const int tsize = int(target.size());
+    const int style = data->GetStyleIDByStyleAndCategory(tsize > 1 ? target.at(tsize - 2).DisplayName : QString(),
+                                                         target.last().DisplayName);
+    if (style == -1)
+      return false;
+    data->ChangeStyleForGenre(style, genre);
+  }
+  TMusicLibraryTypes types;
+  for (TMusicLibraryType t : {mltGenre, mltGenreStyle, mltGenreCategory, mltUncategorizedGenres, mltUncategorizedGenresChild})
+    types.set(t);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
   RefreshActionExecute();
   return true;
 }
@@ -1002,8 +1091,23 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
              (AEvent->type() == QEvent::DragEnter || AEvent->type() == QEvent::DragMove ||
               AEvent->type() == QEvent::Drop)) {
     auto *drop = static_cast<QDropEvent *>(AEvent);
-    // Tracks from a track list (files); drags of this tree's own nodes are not dropped on it.
-    if (drop->source() == FTree || !drop->mimeData()->hasUrls()) {
+    // A node of this tree: a genre onto a genre style, a style onto a genre category.
+    if (drop->source() == FTree) {
+      const QList<QByteArray> parts = drop->mimeData()->data(QLatin1String(TMusicLibraryModel::NodeMimeType)).split(';');
+      const QModelIndex dragged = parts.isEmpty() ? QModelIndex() : FModel->IndexOfSerial(parts.first().toULongLong());
+      const QModelIndex target = FTree->indexAt(drop->position().toPoint());
+      if (AEvent->type() != QEvent::DragEnter && !AcceptsNodeDrop(dragged, target)) {
+        drop->ignore();
+        return true;
+      }
+      drop->setDropAction(Qt::MoveAction);
+      drop->accept();
+      if (AEvent->type() == QEvent::Drop)
+        DropNodeOnNode(dragged, target);
+      return true;
+    }
+    // Tracks from a track list (files).
+    if (!drop->mimeData()->hasUrls()) {
       drop->ignore();
       return true;
     }
@@ -1572,6 +1676,14 @@ void RegisterMusicExplorer()
 {
   SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::CustomBrowser),
                            std::make_unique<TBrowserSubViewFactoryOf<TCustomBrowserViewFrame>>());
+  // "Manage Categories...": the category dialog without OK; each change is followed at once, as it is written.
+  RegisterToolWindow(QStringLiteral("CategoryManagement"), [](const TToolWindowRequest &ARequest) {
+    TTavrinDataModule *data = TCustomBrowserEnvironment::Program().DataModule();
+    if (!data)
+      return false;
+    TAddToCategoryForm::ManageCategories(*data, ARequest.Owner ? ARequest.Owner : QApplication::activeWindow());
+    return false;
+  });
 }
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "browser/explorer/ExplorerNodeBuilders.h"
 
+#include "browser/explorer/ExplorerWorker.h"
+#include "foundation/WorkerThread.h"
 #include "core/helpers/XPSorter.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseFromHelper.h"
@@ -214,6 +216,8 @@ QList<TMusicLibraryNode> UntaggedNodes(const TExplorerContext &context)
 bool EnsureCached(const TExplorerContext &context, TMusicLibraryType type, const TExplorerBuildOptions &options,
                   TExplorerBuild &build)
 {
+  if (!options.UseCache)
+    return false;
   TMusicExplorerCache &cache = TMusicExplorerCache::GetInstance();
   if (cache.IsCached(type))
     return true;
@@ -350,6 +354,36 @@ int GetIconForDrive(const QString &AMountPoint)
   if (info.isValid() && info.device().startsWith("/dev/"))
     return 143;
   return 147;
+}
+
+void PostExplorerBuild(TExplorerWorker &AWorker, QObject *AReceiver, TExplorerContext AContext,
+                       const TMusicLibraryChain &AChain, const TSQLCondition &AFilter,
+                       const TExplorerBuildOptions &AOptions,
+                       std::function<void(const TExplorerBuild &ABuild, const QString &AError)> ADone)
+{
+  const TMusicLibraryType root = H::getMLRootNodeType(AChain);
+  const TIntegerList levels = AContext.ContentList(root);
+  AContext.ContentListOf = [root, levels](TMusicLibraryType ARoot) {
+    TIntegerList list;
+    if (ARoot == root)
+      list = levels;
+    else
+      H::LoadMLTypeListForRootNode(ARoot, list);
+    return list;
+  };
+  // The receiver ends the worker before it goes: a build never outlives it.
+  AWorker.Post([receiver = AReceiver, context = std::move(AContext), AChain, AFilter, AOptions,
+                done = std::move(ADone)](TAdoConnection &AConnection) mutable {
+    context.Connection = &AConnection;
+    TExplorerBuild build;
+    QString error;
+    try {
+      build = BuildExplorerChildren(context, AChain, AFilter, AOptions);
+    } catch (const std::exception &e) {
+      error = QString::fromUtf8(e.what());
+    }
+    InvokeQueued(receiver, [build, error, done] { done(build, error); });
+  });
 }
 
 TExplorerBuild BuildExplorerChildren(const TExplorerContext &AContext, const TMusicLibraryChain &AChain,

@@ -15,12 +15,17 @@
 
 #include <functional>
 
+class QObject;
+
 namespace tavrin {
 
 struct TExplorerBuildOptions
 {
   // The explorer cache thread runs: a cached type not filled yet is waited for, not read here.
   bool CacheThreadActive = false;
+  // False: the cache is neither read nor filled; every level comes from the database (the embedded trees, which
+  // must not wait for the cache thread).
+  bool UseCache = true;
   // PREFS_UseXPSorting: 2 sorts the levels that are not dates by natural order.
   int XPSorting = 2;
   // The mount points, longest first, for the folder roots of a filtered drive list.
@@ -37,6 +42,16 @@ struct TExplorerBuild
   // Not mltNone: the children come from this cached type, which the cache thread has not filled yet.
   TMusicLibraryType WaitForCache = mltNone;
 };
+
+class TExplorerWorker;
+
+// Builds the children of the chain's last node in the worker, on its connection; ADone gets the build, or the
+// error text of a failed one, in the receiver's thread; the receiver ends the worker before it goes. The levels of the chain's
+// root are read from the settings here, in the calling thread.
+void PostExplorerBuild(TExplorerWorker &AWorker, QObject *AReceiver, TExplorerContext AContext,
+                       const TMusicLibraryChain &AChain, const TSQLCondition &AFilter,
+                       const TExplorerBuildOptions &AOptions,
+                       std::function<void(const TExplorerBuild &ABuild, const QString &AError)> ADone);
 
 // The children of the last node of the chain under the filter.
 TExplorerBuild BuildExplorerChildren(const TExplorerContext &AContext, const TMusicLibraryChain &AChain,

@@ -61,6 +61,15 @@ public:
   }
   // "Rename Artist": the new name asked for, then the artist renamed in every track that has it alone.
   virtual void RenameArtist(const QString &AArtist, int AArtistID) { (void)AArtist, (void)AArtistID; }
+  // Writes AValue into one field of the files' tags and rows, off the main thread, the views refreshed after;
+  // false when the program cannot (nothing is written).
+  virtual bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue)
+  {
+    Q_UNUSED(AFiles);
+    Q_UNUSED(AType);
+    Q_UNUSED(AValue);
+    return false;
+  }
 };
 
 class TExplorerNodeCommands

@@ -16,6 +16,7 @@ struct TMusicLibraryModel::TItem
   quint64 Serial = 0;
   bool Loading = false;      // the children are being built
   bool LoadingRow = false;   // this item is the loading row
+  bool Checked = false;      // the box of a node made with one is ticked
   int Row = 0;               // index among the parent's children, kept up to date
 };
 
@@ -140,18 +141,39 @@ QVariant TMusicLibraryModel::data(const QModelIndex &AIndex, int ARole) const
     return item->Node.ID;
   case SerialRole:
     return item->Serial;
+  case Qt::CheckStateRole:
+    if (item->Node.HasCheckBox)
+      return item->Checked ? Qt::Checked : Qt::Unchecked;
+    return QVariant();
   default:
     return QVariant();
   }
+}
+
+bool TMusicLibraryModel::setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole)
+{
+  if (!AIndex.isValid() || ARole != Qt::CheckStateRole)
+    return false;
+  TItem *item = ItemOf(AIndex);
+  if (item->LoadingRow || !item->Node.HasCheckBox)
+    return false;
+  const bool checked = AValue.toInt() == Qt::Checked;
+  if (item->Checked != checked) {
+    item->Checked = checked;
+    Q_EMIT dataChanged(AIndex, AIndex, {Qt::CheckStateRole});
+  }
+  return true;
 }
 
 Qt::ItemFlags TMusicLibraryModel::flags(const QModelIndex &AIndex) const
 {
   if (!AIndex.isValid())
     return Qt::NoItemFlags;
-  if (ItemOf(AIndex)->LoadingRow)
+  const TItem *item = ItemOf(AIndex);
+  if (item->LoadingRow)
     return Qt::ItemIsEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  return item->Node.HasCheckBox ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 QStringList TMusicLibraryModel::mimeTypes() const

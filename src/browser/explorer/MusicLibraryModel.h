@@ -44,6 +44,8 @@ public:
   bool hasChildren(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+  // A node made with a check box (HasCheckBox) is ticked and unticked through Qt::CheckStateRole.
+  bool setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole = Qt::EditRole) override;
   // A dragged node carries itself (NodeMimeType: its serial, type and id) and its tracks' files as
   // "text/uri-list", in the node's track order, for the play queue and other programs. Roots are not dragged.
   QStringList mimeTypes() const override;

@@ -291,16 +291,21 @@ bool ManageDatabases(const QString &ACaption)
   return true;
 }
 
-bool ManageCategories(const QString &ACaption)
+void CategoriesChanged()
 {
-  if (!OpenToolWindow(QStringLiteral("CategoryManagement"), TToolWindowRequest(), ACaption))
-    return false;
   TMusicLibraryTypes categories;
   for (TMusicLibraryType t : {mltCategory, mltUserCategoriesRoot})
     categories.set(t);
   TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(categories);
   if (ActiveViewQueries().ActiveSubView() == bsvCustomBrowser)
     BrowserEventManager().CastNotification(cbfRefreshView, QVariant(-1));
+}
+
+bool ManageCategories(const QString &ACaption)
+{
+  if (!OpenToolWindow(QStringLiteral("CategoryManagement"), TToolWindowRequest(), ACaption))
+    return false;
+  CategoriesChanged();
   return true;
 }
 

@@ -110,6 +110,8 @@ void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<
 bool ManageDatabases(const QString &ACaption);
 // Category management: after a change the cached category lists are dropped and a shown custom browser refreshed.
 bool ManageCategories(const QString &ACaption);
+// What follows a change of the categories: the cached category lists dropped, a shown music explorer refreshed.
+void CategoriesChanged();
 
 // Gives the command module's tool actions built here their handlers.
 void InstallToolCommands(TActionDataModule &AActions);

@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QUuid>
 
 #include <cstdlib>
 
@@ -146,6 +147,7 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   QObject::connect(&FTitleScrollTimer, &QTimer::timeout, this, [this] { TitleScrollTimerTimer(); });
 
   ApplicationEventManager().RegisterListener(this);
+  FLibraryChanges = std::make_unique<TLibraryChangeListener>(this);
 
   // Window layout: the host of the main view, the player panel's place and the status bar.
   auto *central = new QWidget(this);
@@ -346,6 +348,7 @@ TTavrinMainForm::~TTavrinMainForm()
   TNewProgressForm::DeleteProgress();
   TVoidProgressForm::DeleteProgress();
   ApplicationEventManager().UnregisterListener(FEventManagerClientID);
+  FLibraryChanges.reset();
   if (FBrowserView)
     ApplicationEventManager().UnregisterListener(FBrowserView->ListenerUniqueID());
   Log(QStringLiteral("General"), elInfo, true);
@@ -802,6 +805,27 @@ void TTavrinMainForm::UpdateStatusBarItem(int AIndex, const QString &AText, int 
     label->setProperty("ImageIndex", AText.isEmpty() ? -1 : 192);
   }
   FMainStatusBar->update();
+}
+
+TTavrinMainForm::TLibraryChangeListener::TLibraryChangeListener(TTavrinMainForm *AForm)
+    : FForm(AForm), FID(QUuid::createUuid().toString())
+{
+  BrowserEventManager().RegisterListener(this);
+}
+
+TTavrinMainForm::TLibraryChangeListener::~TLibraryChangeListener() { BrowserEventManager().UnregisterListener(FID); }
+
+void TTavrinMainForm::TLibraryChangeListener::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+{
+  switch (AEventType) {
+  case dvgRefreshViewsFromThread: // an add or a synchronisation ended
+  case dvgUpdateSummary:          // tracks or albums removed
+  case dvgDeleteLibrary:
+  case dvgDeleteVolume:
+    FForm->UpdateGeneralStatusbar();
+    break;
+  default: break;
+  }
 }
 
 void TTavrinMainForm::UpdateGeneralStatusbar()

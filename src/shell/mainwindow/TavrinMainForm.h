@@ -99,7 +99,9 @@ public:
   // content cache, placement, last view, the running flag and session files are saved; pending tag jobs are not
   // applied.
   void SessionEnding();
-  // The collection's totals (tracks, albums, artists) in status panel 1; after start-up and after files were added.
+  // The collection's totals (tracks, albums, artists) in status panel 1; after start-up and whenever the
+  // collection's contents changed: files added, a synchronisation ended, tracks, albums, a collection or a volume
+  // removed.
   void UpdateGeneralStatusbar();
   // The smallest size the window takes: its designed minimum, as far as the screen's free area (ASpace) allows,
   // so that at a large scaling the window still fits and its panels give way.
@@ -147,8 +149,23 @@ private:
   static void SavePlayQueue();
   QDateTime Now() const { return FClock ? FClock() : QDateTime::currentDateTime(); }
 
+  // Hears the browsers' events that tell the collection's contents changed, and renews the totals.
+  class TLibraryChangeListener : public ITavrinEventListener
+  {
+  public:
+    explicit TLibraryChangeListener(TTavrinMainForm *AForm);
+    ~TLibraryChangeListener() override;
+    QString ListenerUniqueID() const override { return FID; }
+    void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+
+  private:
+    TTavrinMainForm *FForm;
+    QString FID;
+  };
+
   TClock FClock;
   QString FEventManagerClientID;
+  std::unique_ptr<TLibraryChangeListener> FLibraryChanges;
   bool FFirstTime = true;
   bool FInitingApplication = true;
   bool FQuickGuideTimerInited = false;
