@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -718,9 +719,36 @@ TEST_F(TagEditorWindow, SortOrdersFollowTheFieldsTheyComeFrom)
 
 // Stepping clears every field and fills it again for the next file: each control ends in the colour of its state
 // (a derived sort order is a change, a title read as it is is not, a read-only list stays greyed), and the cache of
-// a file the page read once holds the file's own values.
+// a file the page read once holds the file's own values and pictures.
 TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWhatWasRead)
 {
+  // Front covers in the FLAC and MP4 files, put there by mutagen: the writers of those formats put the cache's
+  // pictures in place of the file's, so the cache must hold them.
+  const QString cover = FDir + QStringLiteral("/cover.png");
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  ASSERT_TRUE(image.save(cover));
+  const char *addCovers = R"(
+import sys
+from mutagen.flac import FLAC, Picture
+from mutagen.mp4 import MP4, MP4Cover
+data = open(sys.argv[3], 'rb').read()
+f = FLAC(sys.argv[1])
+p = Picture()
+p.type = 3
+p.mime = 'image/png'
+p.data = data
+f.add_picture(p)
+f.save()
+m = MP4(sys.argv[2])
+m['covr'] = [MP4Cover(data, imageformat=MP4Cover.FORMAT_PNG)]
+m.save()
+)";
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(addCovers), File("tone.flac"), File("tone.m4a"), cover},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
   Glo()->Reg()->SetDTE_AutoSetSort(true);
   auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
   const auto painted = [&w](const char *AKey) {
@@ -741,11 +769,18 @@ TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWha
     if (step < 2)
       w->Next();
   }
+  // Leaving the last file caches it too.
+  w->Back();
   const QJsonObject file = ReadID3(File("tone.mp3"));
   const QJsonObject mp3 = ReadID3(w->FileList().GetID3v2CacheFilename(0));
   for (const char *key : {"title", "comments", "track"})
     EXPECT_EQ(mp3.value(QLatin1String(key)), file.value(QLatin1String(key))) << key;
-  EXPECT_TRUE(w->FileList().GetModified(1));
+  for (int file = 1; file < 3; ++file) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(w->FileList().GetModified(file));
+    EXPECT_EQ(ReadID3(w->FileList().GetID3v2CacheFilename(file)).value(QStringLiteral("pictures")).toArray(),
+              QJsonArray({3}));
+  }
   w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w->CancelButton()->click();
 }

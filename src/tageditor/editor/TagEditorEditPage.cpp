@@ -158,6 +158,28 @@ void SetFieldText(TAbstractContainer &AC, const QString &AValue, const QString &
   }
 }
 
+// Reads an audio file with every value and picture moved into the ID3v2 master, which the page shows and its
+// caches hold: the writers of FLAC, WMA and MP4 files put the master's pictures in place of the file's own, so a
+// cache without them would take the covers away.
+void ReadIntoMaster(TQWJAudioFile &AF, const QString &AFilename)
+{
+  AF.LoadFromFile(AFilename);
+  AF.RemapTagContentsToID3v2();
+  switch (AF.ActiveFileType()) {
+  case aftFLAC:
+    AF.RemapVorbisPicturesToID3v2();
+    break;
+  case aftWMA:
+    AF.RemapWMAPicturesToID3v2();
+    break;
+  case aftM4A:
+    AF.RemapM4APicturesToID3v2();
+    break;
+  default:
+    break;
+  }
+}
+
 QString FieldText(const TAbstractContainer &AC)
 {
   if (auto *i = dynamic_cast<const TIPLContainer *>(&AC))
@@ -775,17 +797,13 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
   // same place, one read serves both.
   std::unique_ptr<TQWJAudioFile> storedOwn;
   const TQWJAudioFile *storedValues = current.get();
-  auto loadFile = [](TQWJAudioFile &AF, const QString &AName) {
-    AF.LoadFromFile(AName);
-    AF.RemapTagContentsToID3v2();
-  };
   QString temporaryStored;
   if (FWorkingWithDatabase) {
     if (QFileInfo::exists(id3v2))
       current->LoadFromFile(id3v2);
   } else if (ADoNotUseCache || !FUsingID32Cache) {
     if (fileExists)
-      loadFile(*current, AFilename);
+      ReadIntoMaster(*current, AFilename);
   } else {
     storedOwn = std::make_unique<TQWJAudioFile>();
     storedValues = storedOwn.get();
@@ -794,7 +812,7 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
     if (FUsingID31Cache)
       current->MergeID3v1CacheFile(id3v1);
     if (fileExists) {
-      loadFile(*stored, AFilename);
+      ReadIntoMaster(*stored, AFilename);
     } else if (FServices.Module && FActiveDatabaseID != -1) {
       temporaryStored = FCacheMainDirectory + QStringLiteral("stored_") + FCurrentCacheName + QStringLiteral(".ID32");
       FServices.Module->CreateID3v2CacheFromDatabase(temporaryStored, FActiveDatabaseID, QString(), true,
@@ -1258,7 +1276,7 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
         break;
       }
   // The file as the page read it serves once, without a second read; it is changed into the cache's tag here.
-  bool reused = false;
+  bool reused = false, inMaster = false;
   const QString id3v2 = CacheBase() + QStringLiteral(".ID32");
   const bool fromCache = FUsingID32Cache && QFileInfo::exists(id3v2);
   const bool fromDatabase = !fromCache && (FUseDBOnly || FWorkingWithDatabase);
@@ -1266,7 +1284,7 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
   if (fromCache || fromDatabase || !loaded)
     loaded = std::make_unique<TQWJAudioFile>(false, false, !TTavrinSession::GetInstance()->SaveInCompatibleMode());
   else
-    reused = true;
+    reused = inMaster = true;
   TQWJAudioFile &af = *loaded;
   bool lyrics3 = ASaveLyrics3;
   try {
@@ -1279,7 +1297,8 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
     } else if (reused) {
       lyrics3 = lyrics3 || FFileHasLyrics3;
     } else {
-      af.LoadFromFile(FCurrentFilename);
+      ReadIntoMaster(af, FCurrentFilename);
+      inMaster = true;
       TContainedTags tags;
       af.GetTags(tags);
       if (tags.Lyrics3v2)
@@ -1290,8 +1309,8 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
     return false;
   }
   af.SetPaddingSize(quint32(qMax(0, Glo()->Reg()->PREFS_PadSize())));
-  // The page's read moved the values into the master already.
-  if (!reused)
+  // A read of the file moved the values into the master already.
+  if (!inMaster)
     af.RemapTagContentsToID3v2();
   af.InvalidateTags(true, true, false, false, false);
   UpdateID32ObjectForSave(af);
@@ -1329,8 +1348,7 @@ void TTagEditorEditWizardPageFrame::AutoTrackNumbering(int AInitialTrack, bool A
         FServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, list.GetDatabaseID(i), QString(), true,
                                                                         FServices.Connection);
       } else {
-        af.LoadFromFile(file);
-        af.RemapTagContentsToID3v2();
+        ReadIntoMaster(af, file);
       }
       if (GetContainerItem(QStringLiteral("TRCK"))) {
         af.SetCurrentTrack(AInitialTrack + i);
