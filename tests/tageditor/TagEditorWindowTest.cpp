@@ -4,6 +4,7 @@
 // the "Apply to All" questions, and Finish bringing the rows in line on both engines.
 #include "tageditor/editor/TagEditorWizardDialog.h"
 
+#include "ToneFixtures.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/Lists.h"
@@ -30,7 +31,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -724,31 +724,8 @@ TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWha
 {
   // Front covers in the FLAC and MP4 files, put there by mutagen: the writers of those formats put the cache's
   // pictures in place of the file's, so the cache must hold them.
-  const QString cover = FDir + QStringLiteral("/cover.png");
-  QImage image(16, 16, QImage::Format_RGB32);
-  image.fill(Qt::darkBlue);
-  ASSERT_TRUE(image.save(cover));
-  const char *addCovers = R"(
-import sys
-from mutagen.flac import FLAC, Picture
-from mutagen.mp4 import MP4, MP4Cover
-data = open(sys.argv[3], 'rb').read()
-f = FLAC(sys.argv[1])
-p = Picture()
-p.type = 3
-p.mime = 'image/png'
-p.data = data
-f.add_picture(p)
-f.save()
-m = MP4(sys.argv[2])
-m['covr'] = [MP4Cover(data, imageformat=MP4Cover.FORMAT_PNG)]
-m.save()
-)";
   QByteArray err;
-  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(addCovers), File("tone.flac"), File("tone.m4a"), cover},
-                       nullptr, &err),
-            0)
-      << err.toStdString();
+  ASSERT_TRUE(AddFrontCovers(File("tone.flac"), File("tone.m4a"), err)) << err.toStdString();
   Glo()->Reg()->SetDTE_AutoSetSort(true);
   auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
   const auto painted = [&w](const char *AKey) {

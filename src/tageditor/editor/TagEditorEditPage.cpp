@@ -165,19 +165,7 @@ void ReadIntoMaster(TQWJAudioFile &AF, const QString &AFilename)
 {
   AF.LoadFromFile(AFilename);
   AF.RemapTagContentsToID3v2();
-  switch (AF.ActiveFileType()) {
-  case aftFLAC:
-    AF.RemapVorbisPicturesToID3v2();
-    break;
-  case aftWMA:
-    AF.RemapWMAPicturesToID3v2();
-    break;
-  case aftM4A:
-    AF.RemapM4APicturesToID3v2();
-    break;
-  default:
-    break;
-  }
+  AF.RemapPicturesToID3v2();
 }
 
 QString FieldText(const TAbstractContainer &AC)
