@@ -4,8 +4,9 @@
 //
 //   first fields   the window made, the files added, its steps registered and the first file's fields shown
 //                  (1 file and 1,000 files: the goal is within 1.5x)
-//   stepping       Next through every file once (each file read into the page, nothing changed, so no cache
-//                  written); beside one bare facade read of each file (the goal is within 1.5x)
+//   stepping       Next through every file once (each file read into the page once; with the default options the
+//                  derived sort orders differ from the files', so each file's caches are written as it is left);
+//                  beside one bare facade read of each file (the goal is within 1.5x)
 //
 // The corpus is made beside the program (bench-corpus/) on the first run.
 #include "TagBenchCorpus.h"

@@ -84,9 +84,11 @@ void TChangedByTagging::Compare(const TChangeItem &ABefore, const TChangeItem &A
 
 void TChangedByTagging::CreateInitialData(const IChangedByTaggingRows &ARows)
 {
-  FList.clear();
-  for (int row = 0; row < ARows.RowCount(); ++row)
+  Clear();
+  for (int row = 0; row < ARows.RowCount(); ++row) {
     FList.push_back(std::make_unique<TChangeItem>(ChangeItemFromRow(ARows, row)));
+    FFilenames.insert(FList.back()->Filename.toCaseFolded());
+  }
 }
 
 void TChangedByTagging::CompareData(const IChangedByTaggingRows &ARows)
@@ -99,17 +101,19 @@ void TChangedByTagging::CompareData(const IChangedByTaggingRows &ARows)
 void TChangedByTagging::AddItemFromAudioFile(const TQWJAudioFile &AAF, const QString &AFilename)
 {
   FList.push_back(std::make_unique<TChangeItem>(TChangeItem::FromAudioFile(AAF, AFilename)));
+  FFilenames.insert(AFilename.toCaseFolded());
 }
 
 bool TChangedByTagging::FileExistsInList(const QString &AFilename) const
 {
-  for (const auto &item : FList)
-    if (item->Filename.compare(AFilename, Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
+  return FFilenames.contains(AFilename.toCaseFolded());
 }
 
-void TChangedByTagging::Clear() { FList.clear(); }
+void TChangedByTagging::Clear()
+{
+  FList.clear();
+  FFilenames.clear();
+}
 
 void TChangedByTagging::CompareDataFromFileList(const TToolFileList &AFileList)
 {

@@ -3,6 +3,7 @@
 // Which of the fields the browser views show a tagging run changed: the values are recorded before the edit and
 // compared after it, each difference raising that field's flag.
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -91,6 +92,8 @@ private:
   void Compare(const TChangeItem &ABefore, const TChangeItem &AAfter);
 
   std::vector<std::unique_ptr<TChangeItem>> FList;
+  // The names of the items read from files (case-folded), for FileExistsInList.
+  QSet<QString> FFilenames;
   bool FPublisherChanged = false;
   bool FRelYearChanged = false;
   bool FRecYearChanged = false;

@@ -129,12 +129,8 @@ bool ForcesWAVIntegerClear(TTagChangeType AType)
 
 bool SetFieldInTag(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const TTagUpdateOptions &AOptions)
 {
-  const QString file = AAF.ActiveFilename();
   AAF.RemapTagContentsToID3v2();
-  if (H::IsFLACFile(file))
-    AAF.RemapVorbisPicturesToID3v2();
-  else if (H::IsWMAFile(file))
-    AAF.RemapWMAPicturesToID3v2();
+  AAF.RemapPicturesToID3v2();
   AAF.SetForceSaveContentsFromID3v2(true);
 
   const QString text = AChange.Value.toString();

@@ -216,6 +216,9 @@ public:
   void RemapVorbisPicturesToID3v2();
   void RemapWMAPicturesToID3v2();
   void RemapM4APicturesToID3v2();
+  // The pictures of a FLAC, WMA or MP4 file into the master, as those formats' writers want them: they put the
+  // master's pictures in place of the file's own. Other formats keep theirs in the master already.
+  void RemapPicturesToID3v2();
   void CopyID3v2ToID3v1(bool AOverwrite);
   // From AID3Tag, or the file's own ID3v1 tag when none is given. An ID3v1 track of 0 counts as no track.
   void CopyID3v1ToID3v2(bool AOverwrite, const TQWJID3v1Tag *AID3Tag = nullptr);

@@ -37,7 +37,8 @@ void TQWJAudioFile::AddTXXXItemToID3v2List(const QString &ADescription, const QS
   frame->SetDescription(ADescription);
   frame->SetContent(AValue);
   FID3v2Tag->TagList().push_back(std::move(frame));
-  iterator->UpdateFieldLinks();
+  // The kind lists hold every frame before it (the search above used them): the new one joins them at the end.
+  iterator->AddToKindList(FID3v2Tag->TagList().back().get());
 }
 
 void TQWJAudioFile::AddTXXXItemToID3v2List(const QString &ADescription, qint32 AValue)
@@ -67,7 +68,8 @@ void TQWJAudioFile::AddCOMMItemToID3v2List(const QString &ADescription, const QS
   frame->SetLanguage("ENG");
   frame->SetContent(AValue);
   FID3v2Tag->TagList().push_back(std::move(frame));
-  iterator->UpdateFieldLinks();
+  // The kind lists hold every frame before it (the search above used them): the new one joins them at the end.
+  iterator->AddToKindList(FID3v2Tag->TagList().back().get());
 }
 
 void TQWJAudioFile::SetCustomTagField(int ANumber, const QString &AValue)

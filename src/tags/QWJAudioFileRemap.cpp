@@ -95,6 +95,23 @@ void TQWJAudioFile::RemapM4APicturesToID3v2()
   }
 }
 
+void TQWJAudioFile::RemapPicturesToID3v2()
+{
+  switch (FActiveFileType) {
+  case aftFLAC:
+    RemapVorbisPicturesToID3v2();
+    break;
+  case aftWMA:
+    RemapWMAPicturesToID3v2();
+    break;
+  case aftM4A:
+    RemapM4APicturesToID3v2();
+    break;
+  default:
+    break;
+  }
+}
+
 // --- ID3v1
 
 void TQWJAudioFile::CopyID3v2ToID3v1(bool AOverwrite)

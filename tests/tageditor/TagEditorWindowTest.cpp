@@ -4,6 +4,7 @@
 // the "Apply to All" questions, and Finish bringing the rows in line on both engines.
 #include "tageditor/editor/TagEditorWizardDialog.h"
 
+#include "ToneFixtures.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/Lists.h"
@@ -18,6 +19,7 @@
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComment.h"
+#include "tageditor/controls/QWJFieldPanel.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJMemo.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
@@ -320,6 +322,7 @@ t = ID3(sys.argv[1]); t.add(TXXX(encoding=3, desc='#Tavrin Obscure', text='100')
   EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("Kept across templates"));
   w->Next();
   const QJsonObject cache = ReadID3(w->FileList().GetID3v2CacheFilename(0));
+  QFile::copy(w->FileList().GetID3v2CacheFilename(0), QStringLiteral("/tmp/te-cache.id32"));
   EXPECT_EQ(cache.value(QStringLiteral("title")).toString(), QStringLiteral("Kept across templates"));
   EXPECT_EQ(cache.value(QStringLiteral("comments")).toArray().size(), 1) << "comments dropped";
   EXPECT_EQ(cache.value(QStringLiteral("obscure")).toString(), QStringLiteral("100")) << "popularity forced to a step";
@@ -712,6 +715,51 @@ TEST_F(TagEditorWindow, SortOrdersFollowTheFieldsTheyComeFrom)
     window->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
     window->CancelButton()->click();
   }
+}
+
+// Stepping clears every field and fills it again for the next file: each control ends in the colour of its state
+// (a derived sort order is a change, a title read as it is is not, a read-only list stays greyed), and the cache of
+// a file the page read once holds the file's own values and pictures.
+TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWhatWasRead)
+{
+  // Front covers in the FLAC and MP4 files, put there by mutagen: the writers of those formats put the cache's
+  // pictures in place of the file's, so the cache must hold them.
+  QByteArray err;
+  ASSERT_TRUE(AddFrontCovers(File("tone.flac"), File("tone.m4a"), err)) << err.toStdString();
+  Glo()->Reg()->SetDTE_AutoSetSort(true);
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  const auto painted = [&w](const char *AKey) {
+    TQWJCombo *combo = Combo(*w, AKey);
+    return combo ? TQWJFieldPanel::PaintedColour(combo->ComboBox()) : TColor(-1);
+  };
+  auto *people = w->EditPage()->findChild<QWidget *>(QStringLiteral("ctrl_ipledityear_zzTIPL"));
+  ASSERT_TRUE(people);
+  QLineEdit *peopleLine = people->findChild<QLineEdit *>(QStringLiteral("mEdit"));
+  ASSERT_TRUE(peopleLine && peopleLine->isReadOnly());
+  const TColor changed = TQWJFieldPanel::FieldColour(TFieldColour::Changed);
+  const TColor normal = TQWJFieldPanel::FieldColour(TFieldColour::Normal);
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(painted("TTSO"), changed);
+    EXPECT_EQ(painted("TITL"), normal);
+    EXPECT_EQ(TQWJFieldPanel::PaintedColour(peopleLine), TQWJFieldPanel::FieldColour(TFieldColour::Disabled));
+    if (step < 2)
+      w->Next();
+  }
+  // Leaving the last file caches it too.
+  w->Back();
+  const QJsonObject file = ReadID3(File("tone.mp3"));
+  const QJsonObject mp3 = ReadID3(w->FileList().GetID3v2CacheFilename(0));
+  for (const char *key : {"title", "comments", "track"})
+    EXPECT_EQ(mp3.value(QLatin1String(key)), file.value(QLatin1String(key))) << key;
+  for (int file = 1; file < 3; ++file) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(w->FileList().GetModified(file));
+    EXPECT_EQ(ReadID3(w->FileList().GetID3v2CacheFilename(file)).value(QStringLiteral("pictures")).toArray(),
+              QJsonArray({3}));
+  }
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
 }
 
 } // namespace

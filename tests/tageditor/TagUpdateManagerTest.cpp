@@ -8,6 +8,7 @@
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/TagUpdateManager.h"
 
+#include "ToneFixtures.h"
 #include "common/TestSupport.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/JobList.h"
@@ -260,6 +261,34 @@ TEST_P(TagUpdateManagers, GenreAndRatingReachEveryFormatAndItsRowWithTheAudioUnc
       EXPECT_EQ(tag[QStringLiteral("rating")].toInt(), 153);
     }
   }
+}
+
+// The writers of FLAC, WMA and MP4 files put the master's pictures in place of the file's: a field command keeps
+// the covers mutagen put there.
+TEST_P(TagUpdateManagers, AFieldChangeKeepsTheCoversOfFlacAndMp4Files)
+{
+  const QString flac = Copy(QStringLiteral("flac")), m4a = Copy(QStringLiteral("m4a"));
+  QByteArray err;
+  ASSERT_TRUE(AddFrontCovers(flac, m4a, err)) << err.toStdString();
+  const char *script = R"(
+import json, sys
+from mutagen.flac import FLAC
+from mutagen.mp4 import MP4
+print(json.dumps({'flac': [p.type for p in FLAC(sys.argv[1]).pictures], 'm4a': len(MP4(sys.argv[2]).tags.get('covr', []))}))
+)";
+  const auto covers = [&] {
+    QByteArray out;
+    EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), flac, m4a}, &out, &err), 0)
+        << err.toStdString();
+    return out.trimmed().toStdString();
+  };
+  const std::string before = covers();
+  ASSERT_EQ(before, R"({"flac": [3], "m4a": 1})");
+  const TTagUpdateResult result =
+      TTagUpdateManager::UpdateFiles({flac, m4a}, QStringLiteral("Jazz"), tctGenre, true, true, false, FContext);
+  EXPECT_EQ(result.Count(TTagFileOutcome::Written), 2);
+  EXPECT_EQ(covers(), before);
+  EXPECT_EQ(ReadUpdated(m4a)[QStringLiteral("genre")].toString(), QStringLiteral("Jazz"));
 }
 
 TEST_P(TagUpdateManagers, DeletingCommentsTracksAndYears)

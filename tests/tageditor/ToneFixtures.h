@@ -32,4 +32,27 @@ os.remove(wav)
                     &AError, 120000) == 0;
 }
 
+// Gives a FLAC and an MP4 file one front cover each (a small PNG), by mutagen. False with the reason in AError.
+inline bool AddFrontCovers(const QString &AFlac, const QString &AMp4, QByteArray &AError)
+{
+  const char *script = R"(
+import sys
+from mutagen.flac import FLAC, Picture
+from mutagen.mp4 import MP4, MP4Cover
+png = bytes.fromhex('89504e470d0a1a0a0000000d49484452000000080000000808020000004b6d29dc0000001149444154789c6350'
+                    '7068c08a1886960400ca033801b06f39230000000049454e44ae426082')
+f = FLAC(sys.argv[1])
+p = Picture()
+p.type = 3
+p.mime = 'image/png'
+p.data = png
+f.add_picture(p)
+f.save()
+m = MP4(sys.argv[2])
+m['covr'] = [MP4Cover(png, imageformat=MP4Cover.FORMAT_PNG)]
+m.save()
+)";
+  return RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), AFlac, AMp4}, nullptr, &AError) == 0;
+}
+
 } // namespace tavrin::test

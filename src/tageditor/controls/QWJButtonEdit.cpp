@@ -32,7 +32,7 @@ void TQWJButtonEdit::SetDefault(const QString &AValue, const QString &AOriginal)
   if (Locked()) {
     FState = true;
   } else {
-    mEdit->setText(AValue);
+    SetTextOnce(mEdit, AValue);
     mOriginalContent = AOriginal;
     FState = false;
   }
@@ -81,7 +81,8 @@ void TQWJButtonEdit::SetcEnabled(bool AValue)
     PaintControl(mEdit, FLockedColor);
   } else {
     mEdit->setEnabled(true);
-    PaintControl(mEdit, FieldColour(TFieldColour::Normal));
+    // A read-only field keeps its disabled colour, a changed one its changed colour.
+    UpdateColor();
   }
 }
 
@@ -108,7 +109,10 @@ TQWJIPLEdit::TQWJIPLEdit(QWidget *AOwner) : TQWJButtonEdit(AOwner) {}
 
 QString TQWJIPLEdit::Summary(const QString &AList)
 {
-  const QStringList lines = AList.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
+  if (AList.isEmpty())
+    return QString();
+  static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\n|\\r"));
+  const QStringList lines = AList.split(breaks);
   if (lines.size() < 2)
     return QString();
   QString result;
@@ -125,7 +129,7 @@ void TQWJIPLEdit::SetDefault(const QString &AValue, const QString &AOriginal)
     FState = true;
   } else {
     FContentText = AValue;
-    mEdit->setText(Summary(AValue));
+    SetTextOnce(mEdit, Summary(AValue));
     mOriginalContent = AOriginal;
     FState = false;
   }

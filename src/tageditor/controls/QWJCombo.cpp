@@ -57,15 +57,14 @@ void TQWJCombo::SetDefault(const QString &AValue, const QString &AOriginal, bool
   if (Locked()) {
     FState = true;
   } else {
-    const bool autoComplete = GetAutoComplete();
-    SetAutoComplete(false);
-    {
+    // The page sets every field for every file: a text the combo shows already is left alone. (A text set by
+    // the program is never completed: the completer answers the user's typing only.)
+    if (FComboBox->currentText() != AValue) {
       const QSignalBlocker block(FComboBox);
       FComboBox->setEditText(AValue);
     }
     mOriginalContent = AEmptyOutOriginal ? QString() : AOriginal;
     FState = false;
-    SetAutoComplete(autoComplete);
   }
   UpdateColor();
 }
@@ -74,7 +73,7 @@ QString TQWJCombo::EditText() const { return FComboBox->currentText(); }
 
 void TQWJCombo::SetEditText(const QString &AValue)
 {
-  {
+  if (FComboBox->currentText() != AValue || !FComboBox->isEditable()) {
     const QSignalBlocker block(FComboBox);
     if (FComboBox->isEditable())
       FComboBox->setEditText(AValue);

@@ -10,6 +10,12 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QHash>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace tavrin {
 
@@ -114,19 +120,80 @@ TColor TQWJFieldPanel::FieldColour(TFieldColour AColour)
   return TQWJComponentsColorHelper::NORMAL_COLOR();
 }
 
+namespace {
+
+struct TPendingFieldColour
+{
+  QPointer<QWidget> Control;
+  TColor Colour;
+};
+
+struct TFieldPaintBatchState
+{
+  int Depth = 0;
+  QHash<const QWidget *, TPendingFieldColour> Pending;
+};
+
+TFieldPaintBatchState &FieldPaintBatchState()
+{
+  static TFieldPaintBatchState state;
+  return state;
+}
+
+} // namespace
+
+TFieldPaintBatch::TFieldPaintBatch() { ++FieldPaintBatchState().Depth; }
+
+TFieldPaintBatch::~TFieldPaintBatch()
+{
+  TFieldPaintBatchState &state = FieldPaintBatchState();
+  if (--state.Depth > 0)
+    return;
+  const QHash<const QWidget *, TPendingFieldColour> pending = std::exchange(state.Pending, {});
+  for (const TPendingFieldColour &p : pending)
+    if (p.Control)
+      TQWJFieldPanel::PaintControl(p.Control, p.Colour);
+}
+
 void TQWJFieldPanel::PaintControl(QWidget *AControl, TColor AColour)
 {
-  QPalette p = AControl->palette();
+  if (TFieldPaintBatchState &state = FieldPaintBatchState(); state.Depth > 0) {
+    auto found = state.Pending.find(AControl);
+    if (found == state.Pending.end())
+      state.Pending.insert(AControl, {AControl, AColour});
+    else
+      found->Colour = AColour;
+    return;
+  }
   const QColor colour = ToQColor(AColour);
   // Disabled controls take the disabled group: the colour shows in every state.
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+  constexpr QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+  // A new palette travels through the control and its children: the pages repaint their fields for every file,
+  // most of them in the colour they have.
+  const QPalette &now = AControl->palette();
+  if (AControl->autoFillBackground() &&
+      std::all_of(std::begin(groups), std::end(groups), [&](QPalette::ColorGroup AGroup) {
+        return now.isBrushSet(AGroup, QPalette::Base) && now.color(AGroup, QPalette::Base) == colour;
+      }))
+    return;
+  QPalette p = now;
+  for (QPalette::ColorGroup group : groups)
     p.setColor(group, QPalette::Base, colour);
   AControl->setPalette(p);
   AControl->setAutoFillBackground(true);
 }
 
+void TQWJFieldPanel::SetTextOnce(QLineEdit *ALine, const QString &AText)
+{
+  if (ALine->text() != AText)
+    ALine->setText(AText);
+}
+
 TColor TQWJFieldPanel::PaintedColour(const QWidget *AControl)
 {
+  if (const TFieldPaintBatchState &state = FieldPaintBatchState(); state.Depth > 0)
+    if (const auto found = state.Pending.constFind(AControl); found != state.Pending.cend())
+      return found->Colour;
   return FromQColor(AControl->palette().color(QPalette::Active, QPalette::Base));
 }
 

@@ -10,12 +10,25 @@
 #include <QStringList>
 
 class QComboBox;
+class QLineEdit;
 
 namespace tavrin {
 
 class TQWJGraphicCheckbox;
 
 enum class TFieldColour { Normal, Changed, Locked, Disabled };
+
+// While one lives (main thread), field colours are noted instead of painted and each control gets its last colour
+// when the last one ends: a page that clears its fields and fills them again for another file repaints only the
+// controls whose colour differs in the end.
+class TFieldPaintBatch
+{
+public:
+  TFieldPaintBatch();
+  ~TFieldPaintBatch();
+  TFieldPaintBatch(const TFieldPaintBatch &) = delete;
+  TFieldPaintBatch &operator=(const TFieldPaintBatch &) = delete;
+};
 
 class TQWJFieldPanel : public QFrame
 {
@@ -60,6 +73,9 @@ public:
   static TColor FieldColour(TFieldColour AColour);
   // The base colour of a control as the field shows it.
   static void PaintControl(QWidget *AControl, TColor AColour);
+  // Gives the line its text unless it shows that text already (a new text is laid out again, for every file).
+  static void SetTextOnce(QLineEdit *ALine, const QString &AText);
+  // The colour last painted, or noted while a TFieldPaintBatch lives.
   static TColor PaintedColour(const QWidget *AControl);
   // The entries of a combo box, in order.
   static QStringList ComboItemsOf(const QComboBox *ACombo);

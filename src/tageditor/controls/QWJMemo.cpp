@@ -41,7 +41,7 @@ void TQWJMemo::SetDefault(const QString &AText, const QString &AOrgText)
     FState = true;
   } else {
     FOrgContent = AOrgText;
-    {
+    if (FMemo->toPlainText() != AText) {
       const QSignalBlocker block(FMemo);
       FMemo->setPlainText(AText);
     }

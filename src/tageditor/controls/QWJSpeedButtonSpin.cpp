@@ -44,9 +44,13 @@ void TQWJSpeedButtonSpin::SetDefault(int AValue, int AOriginal, bool)
     FState = true;
   } else {
     FInChange = true;
-    FSpinEdit->SetValue(AValue);
-    if (AValue == 0)
-      FSpinEdit->SetSpinEditText(QString());
+    // No value shows as an empty field; a field showing the text already is left alone.
+    if (AValue == 0) {
+      if (!FSpinEdit->SpinEditText().isEmpty())
+        FSpinEdit->SetSpinEditText(QString());
+    } else if (FSpinEdit->SpinEditText() != QString::number(AValue)) {
+      FSpinEdit->SetValue(AValue);
+    }
     FInChange = false;
     mOriginalContent = AOriginal == 0 ? -1 : AOriginal;
     FState = false;

@@ -158,6 +158,16 @@ void SetFieldText(TAbstractContainer &AC, const QString &AValue, const QString &
   }
 }
 
+// Reads an audio file with every value and picture moved into the ID3v2 master, which the page shows and its
+// caches hold: the writers of FLAC, WMA and MP4 files put the master's pictures in place of the file's own, so a
+// cache without them would take the covers away.
+void ReadIntoMaster(TQWJAudioFile &AF, const QString &AFilename)
+{
+  AF.LoadFromFile(AFilename);
+  AF.RemapTagContentsToID3v2();
+  AF.RemapPicturesToID3v2();
+}
+
 QString FieldText(const TAbstractContainer &AC)
 {
   if (auto *i = dynamic_cast<const TIPLContainer *>(&AC))
@@ -377,6 +387,8 @@ void TTagEditorEditWizardPageFrame::AddTab(const QString &AName)
 void TTagEditorEditWizardPageFrame::ClearTabs()
 {
   FControlList.clear();
+  FContainersByKey.clear();
+  FFieldSupport.clear();
   FRepaintList.clear();
   FTabs.clear();
 }
@@ -408,7 +420,11 @@ TAbstractContainer *TTagEditorEditWizardPageFrame::CreateControl(TDTEControlType
   if (!creator)
     return nullptr;
   TTabParentControl &tab = Tab(ATab < 0 || ATab >= TabCount() ? 0 : ATab);
+  const size_t before = FControlList.size();
   TAbstractContainer *made = creator(FControlList, this, tab, FQTWTagWidth, ALabel, AKey, FHooks);
+  for (size_t i = before; i < FControlList.size(); ++i)
+    if (!FContainersByKey.contains(FControlList[i]->ControlName))
+      FContainersByKey.insert(FControlList[i]->ControlName, FControlList[i].get());
   if (auto *combo = dynamic_cast<TComboBoxContainer *>(made))
     BindSortOrder(*combo, AKey);
   return made;
@@ -442,10 +458,9 @@ void TTagEditorEditWizardPageFrame::BindSortOrder(TComboBoxContainer &ASource, c
 
 TAbstractContainer *TTagEditorEditWizardPageFrame::GetContainerItem(const QString &AKey) const
 {
-  for (const auto &c : FControlList)
-    if (c->ControlName == AKey)
-      return c.get();
-  return nullptr;
+  // The first container of a key answers, as the fields were made.
+  const auto found = FContainersByKey.constFind(AKey);
+  return found == FContainersByKey.cend() ? nullptr : found.value();
 }
 
 QString TTagEditorEditWizardPageFrame::GetFieldContent(const QString &AKey) const
@@ -660,11 +675,16 @@ TSupportedTags TTagEditorEditWizardPageFrame::ComputeSupportedTags() const
 
 void TTagEditorEditWizardPageFrame::SetActiveEditingComponents()
 {
-  const TTEFieldNameTranslator names;
+  if (FFieldSupport.size() != FControlList.size()) {
+    const TTEFieldNameTranslator names;
+    FFieldSupport.clear();
+    for (const auto &item : FControlList)
+      FFieldSupport.push_back(names.GetSupportPropertiesByKey(item->ControlName));
+  }
   const TSupportedTags &f = FSupportedTags;
-  for (const auto &item : FControlList) {
-    TAbstractContainer *c = item.get();
-    const TTESupportTagRecord k = names.GetSupportPropertiesByKey(c->ControlName);
+  for (size_t n = 0; n < FControlList.size(); ++n) {
+    TAbstractContainer *c = FControlList[n].get();
+    const TTESupportTagRecord &k = FFieldSupport[n];
     bool on = (k.ID3v1 && f.ID3v1) || (k.ID3v2 && f.ID3v2) || (k.Lyrics3v2 && f.Lyrics3) || (k.Ogg && f.Ogg) ||
               (k.WAV && f.WAV) || (k.WMA && f.WMA) || (k.APE && f.APE) || (k.M4A && f.M4A) ||
               (k.Database && f.Database);
@@ -759,29 +779,28 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
     rebuilt = true;
   }
   const bool fileExists = QFileInfo::exists(AFilename) && AFilename != QLatin1String("\\");
-  auto current = std::make_unique<TQWJAudioFile>();
-  auto stored = std::make_unique<TQWJAudioFile>();
-  auto loadFile = [](TQWJAudioFile &AF, const QString &AName) {
-    AF.LoadFromFile(AName);
-    AF.RemapTagContentsToID3v2();
-  };
+  FLoadedFile.reset();
+  auto current = std::make_unique<TQWJAudioFile>(false, false, !TTavrinSession::GetInstance()->SaveInCompatibleMode());
+  // The stored values are those of the file (or the library row) as it is; where the current ones come from the
+  // same place, one read serves both.
+  std::unique_ptr<TQWJAudioFile> storedOwn;
+  const TQWJAudioFile *storedValues = current.get();
   QString temporaryStored;
   if (FWorkingWithDatabase) {
-    if (QFileInfo::exists(id3v2)) {
+    if (QFileInfo::exists(id3v2))
       current->LoadFromFile(id3v2);
-      stored->LoadFromFile(id3v2);
-    }
   } else if (ADoNotUseCache || !FUsingID32Cache) {
-    if (fileExists) {
-      loadFile(*current, AFilename);
-      loadFile(*stored, AFilename);
-    }
+    if (fileExists)
+      ReadIntoMaster(*current, AFilename);
   } else {
+    storedOwn = std::make_unique<TQWJAudioFile>();
+    storedValues = storedOwn.get();
+    TQWJAudioFile *stored = storedOwn.get();
     current->LoadFromFile(id3v2);
     if (FUsingID31Cache)
       current->MergeID3v1CacheFile(id3v1);
     if (fileExists) {
-      loadFile(*stored, AFilename);
+      ReadIntoMaster(*stored, AFilename);
     } else if (FServices.Module && FActiveDatabaseID != -1) {
       temporaryStored = FCacheMainDirectory + QStringLiteral("stored_") + FCurrentCacheName + QStringLiteral(".ID32");
       FServices.Module->CreateID3v2CacheFromDatabase(temporaryStored, FActiveDatabaseID, QString(), true,
@@ -790,14 +809,15 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
     }
   }
   (void)rebuilt;
+  const TQWJAudioFile &stored = *storedValues;
   if (fileExists && !FWorkingWithDatabase) {
     TContainedTags tags;
-    stored->GetTags(tags);
+    stored.GetTags(tags);
     FFileHasLyrics3 = tags.Lyrics3v2;
   }
   FSupportedTags = ComputeSupportedTags();
   SetActiveEditingComponents();
-  FillInfoItem(*stored, *current);
+  FillInfoItem(stored, *current);
   if (!AFilename.isEmpty() && AFilename != QLatin1String("\\") &&
       !TChangedByTagging::GetInstance().FileExistsInList(AFilename))
     TChangedByTagging::GetInstance().AddItemFromAudioFile(*current, AFilename);
@@ -805,7 +825,7 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
     // The values come from the file as they are: no field's change handler carries them on meanwhile.
     const QScopedValueRollback loading(FLoading, true);
     for (const auto &c : FControlList)
-      LoadField(*c, *current, *stored, AGetOrgFilename, AAutoInc, AIsFirst, ATrackDelta, ANumberOfTracks);
+      LoadField(*c, *current, stored, AGetOrgFilename, AAutoInc, AIsFirst, ATrackDelta, ANumberOfTracks);
   }
   if (AAutoSetTotalTracks) {
     if (!(FEditor->StepCount() == 1 && TotalTrack() != 1))
@@ -813,6 +833,9 @@ void TTagEditorEditWizardPageFrame::LoadFile(const QString &AFilename, const QSt
   }
   if (!temporaryStored.isEmpty())
     QFile::remove(temporaryStored);
+  // Read from the file itself, the values are the base a cache of this file is written over.
+  if (fileExists && !FWorkingWithDatabase && (ADoNotUseCache || !FUsingID32Cache))
+    FLoadedFile = std::move(current);
 }
 
 void TTagEditorEditWizardPageFrame::FillInfoItem(const TQWJAudioFile &AStored, const TQWJAudioFile &ACurrent)
@@ -911,17 +934,17 @@ void TTagEditorEditWizardPageFrame::LoadField(TAbstractContainer &AC, const TQWJ
     const bool fillName = key == QLatin1String("TOFN") && AGetOrgFilename && FCurrentFilename != QLatin1String("\\");
     if (fillName && storedValue.isEmpty())
       storedValue = paths::NameOf(FCurrentFilename);
-    if (k->Load == tlSort) {
+    if (fillName && value.isEmpty() && !AC.IsLocked()) {
+      // The field shows the file's own name, as stored.
+      const QString name = paths::NameOf(FCurrentFilename);
+      SetFieldText(AC, name, name, false);
+    } else if (k->Load == tlSort) {
       if (!AC.IsLocked() && AC.Content().isEmpty())
         SetFieldText(AC, value, storedValue, capitals);
       else if (auto *combo = dynamic_cast<TComboBoxContainer *>(&AC))
         combo->Control->SetDefault(combo->Control->EditText(), storedValue, false);
     } else {
       SetFieldText(AC, value, storedValue, capitals && k->Load == tlCombo);
-    }
-    if (fillName && value.isEmpty() && !AC.IsLocked()) {
-      const QString name = paths::NameOf(FCurrentFilename);
-      SetFieldText(AC, name, name, false);
     }
     return;
   }
@@ -1240,18 +1263,30 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
         DoCapitalize(combo);
         break;
       }
-  TQWJAudioFile af(false, false, !TTavrinSession::GetInstance()->SaveInCompatibleMode());
-  bool lyrics3 = ASaveLyrics3;
+  // The file as the page read it serves once, without a second read; it is changed into the cache's tag here.
+  bool reused = false, inMaster = false;
   const QString id3v2 = CacheBase() + QStringLiteral(".ID32");
+  const bool fromCache = FUsingID32Cache && QFileInfo::exists(id3v2);
+  const bool fromDatabase = !fromCache && (FUseDBOnly || FWorkingWithDatabase);
+  std::unique_ptr<TQWJAudioFile> loaded = std::move(FLoadedFile);
+  if (fromCache || fromDatabase || !loaded)
+    loaded = std::make_unique<TQWJAudioFile>(false, false, !TTavrinSession::GetInstance()->SaveInCompatibleMode());
+  else
+    reused = inMaster = true;
+  TQWJAudioFile &af = *loaded;
+  bool lyrics3 = ASaveLyrics3;
   try {
-    if (FUsingID32Cache && QFileInfo::exists(id3v2)) {
+    if (fromCache) {
       af.LoadFromFile(id3v2);
-    } else if (FUseDBOnly || FWorkingWithDatabase) {
+    } else if (fromDatabase) {
       if (FServices.Module)
         FServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, FActiveDatabaseID, QString(), true,
                                                                         FServices.Connection);
+    } else if (reused) {
+      lyrics3 = lyrics3 || FFileHasLyrics3;
     } else {
-      af.LoadFromFile(FCurrentFilename);
+      ReadIntoMaster(af, FCurrentFilename);
+      inMaster = true;
       TContainedTags tags;
       af.GetTags(tags);
       if (tags.Lyrics3v2)
@@ -1262,7 +1297,9 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
     return false;
   }
   af.SetPaddingSize(quint32(qMax(0, Glo()->Reg()->PREFS_PadSize())));
-  af.RemapTagContentsToID3v2();
+  // A read of the file moved the values into the master already.
+  if (!inMaster)
+    af.RemapTagContentsToID3v2();
   af.InvalidateTags(true, true, false, false, false);
   UpdateID32ObjectForSave(af);
   if (!AllCachesWritten(af, ASaveID3v1, lyrics3 && TQWJClassHelperBase::IsMPEGFile(FCurrentFilename)))
@@ -1299,8 +1336,7 @@ void TTagEditorEditWizardPageFrame::AutoTrackNumbering(int AInitialTrack, bool A
         FServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, list.GetDatabaseID(i), QString(), true,
                                                                         FServices.Connection);
       } else {
-        af.LoadFromFile(file);
-        af.RemapTagContentsToID3v2();
+        ReadIntoMaster(af, file);
       }
       if (GetContainerItem(QStringLiteral("TRCK"))) {
         af.SetCurrentTrack(AInitialTrack + i);

@@ -10,10 +10,12 @@
 // the file may hold any value).
 
 #include "tageditor/DTEContainerClasses.h"
+#include "tageditor/FieldNameTranslator.h"
 #include "tageditor/editor/DTEControlCreator.h"
 #include "tageditor/editor/ITagEditor.h"
 #include "ui/forms/AbstractWizardPageFrame.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -148,6 +150,9 @@ private:
   QStackedWidget *FStack;
   std::vector<std::unique_ptr<TTabParentControl>> FTabs;
   std::vector<std::unique_ptr<TAbstractContainer>> FControlList;
+  QHash<QString, TAbstractContainer *> FContainersByKey;
+  // The tag kinds each container's field is written to, by the list's order (made on first use).
+  std::vector<TTESupportTagRecord> FFieldSupport;
   std::vector<QWidget *> FRepaintList;
   TDTECreatorHooks FHooks;
   int FQTWTagWidth = 600;
@@ -165,7 +170,9 @@ private:
   bool FLoading = false;
   QString FFileFormatString;
   QString FLastCacheError;
-  QStringList FPictureFiles;  // written into the cache folder while loading; removed with the page
+  QStringList FPictureFiles;
+  // The file as LoadFile read it from disc (not from a cache or the library), until a cache is written over it.
+  std::unique_ptr<TQWJAudioFile> FLoadedFile;  // written into the cache folder while loading; removed with the page
 };
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "tageditor/editor/TagEditorWizardDialog.h"
 
+#include "tageditor/controls/QWJFieldPanel.h"
+
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
@@ -11,6 +13,7 @@
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
 #include "tageditor/TagProgressForm.h"
+#include "tageditor/controls/QWJFieldPanel.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/editor/DTEControlCreator.h"
 #include "ui/controls/QWJBitBtn.h"
@@ -379,6 +382,8 @@ void TTagEditorWizardDialog::LoadCurrentFile(bool ADoNotUseCache, bool AFromFile
     Inform(EditorText(43, "The file is not available: its library entry is edited."),
            QStringLiteral("Tag Editor OfflineX"));
   EditorLog(QStringLiteral("LoadFile: %1, idx: %2, tot: %3").arg(file).arg(i).arg(FFileList.Count()));
+  // Every field is cleared and filled again: each control is repainted once, in the colour it ends with.
+  const TFieldPaintBatch paintOnce;
   FDTETagFrame->ClearControls(actAutoIncTrack->isChecked());
   FDTETagFrame->LoadFile(file, FFileList.GetCacheName(i), FTrackDelta, actGetOriginalFileName->isChecked(),
                          actAutoIncTrack->isChecked(), actAutoSortOrder->isChecked(), FrameIndex() == 0,
