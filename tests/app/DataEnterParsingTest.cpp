@@ -14,12 +14,15 @@
 #include "tags/ToolFileList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTableView>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include <gtest/gtest.h>
 
@@ -208,15 +211,30 @@ TEST_F(DataEnterParsing, EditTemplatesTriesAPatternOnTheCellThenKeepsAndRunsIt)
   EXPECT_EQ(DataEnterServices().ExtractPatterns().size(), 2);
 }
 
-TEST_F(DataEnterParsing, EditTemplateWritesTheRowsTemplateAndAppliesIt)
+TEST_F(DataEnterParsing, EditTemplateFromTheTemplateCellsButtonWritesTheRowsTemplateAndAppliesIt)
 {
   AddRows({QStringLiteral("/m/Miles Davis - So What.mp3")});
-  QAction *edit = FFrame->Action(QStringLiteral("EditFN2TTemplateAction"));
-  ASSERT_TRUE(edit);
-  FFrame->FocusCell(0, FFrame->Model().ColumnIndexByKey(u"cn_title"));
+  const int tmpl = FFrame->Model().ColumnIndexByKey(u"cn_template");
+  FFrame->resize(1000, 200);
+  FFrame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FFrame.get()));
+  FFrame->FocusCell(0, tmpl);
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    edit->trigger();
+    // Clicked first, then pressed from the keyboard.
+    if (ok) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+      QApplication::sendEvent(FFrame->Grid(), &press);
+    } else {
+      const QRect button = FFrame->CellButtonRect(FFrame->Model().index(0, tmpl));
+      ASSERT_FALSE(button.isEmpty());
+      for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, button.center(), FFrame->Grid()->viewport()->mapToGlobal(button.center()),
+                          Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(FFrame->Grid()->viewport(), &click);
+      }
+    }
     auto *form = FFrame->findChild<TFN2TEditTemplateForm *>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->FilenameEdit()->text(), QStringLiteral("Miles Davis - So What.mp3"));

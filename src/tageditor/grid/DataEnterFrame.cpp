@@ -13,6 +13,7 @@
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/controls/VirtualButtonTree.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
@@ -60,6 +61,34 @@ bool DataEnterDialogKey(QStringView AKey)
   return std::find(std::begin(kKeys), std::end(kKeys), AKey) != std::end(kKeys);
 }
 
+// The cells that have a button, and the action it runs on the focused row.
+struct TDataEnterCellButton
+{
+  QStringView Key;
+  const char *Action;
+};
+constexpr TDataEnterCellButton kDataEnterCellButtons[] = {
+  {u"cn_artist", "EditMultipleArtistsAction"},
+  {u"cn_artistsortorder", "AutoSetArtistSO"},
+  {u"cn_titlesortorder", "AutoSetTitleSOAction"},
+  {u"cn_albumsortorder", "AutoSetAlbumSOAction"},
+  {u"cn_albumartistsortorder", "AutoSetAlbArtistSOAction"},
+  {u"cn_lyricstesm", "EditLyricsAction"},
+  {u"cn_tesmipl", "EditIPLAction"},
+  {u"cn_tesmmcl", "EditMCLAction"},
+  {u"cn_multiplecomments", "EditMultipleCommentsAction"},
+  {u"cn_attachedpics", "EditAttachedPicsAction"},
+  {u"cn_biography", "EditBioAction"},
+  {u"cn_template", "EditFN2TTemplateAction"}};
+
+const TDataEnterCellButton *DataEnterCellButtonOf(QStringView AKey)
+{
+  for (const TDataEnterCellButton &button : kDataEnterCellButtons)
+    if (button.Key == AKey)
+      return &button;
+  return nullptr;
+}
+
 // The filename-to-tag result values (1 to 42) and the columns they fill.
 struct TDataEnterResultKey
 {
@@ -97,13 +126,31 @@ QList<QIcon> DataEnterIcons(const TPngImageList *AList)
 class TDataEnterDelegate : public QStyledItemDelegate
 {
 public:
-  explicit TDataEnterDelegate(const TDataEnterModel &AModel, QObject *AParent)
-      : QStyledItemDelegate(AParent), FModel(AModel), FReleaseTypes(TTavrinTranslationEngine::GetInstance()),
-        FQualities(TTavrinTranslationEngine::GetInstance()), FObscureLevels(TTavrinTranslationEngine::GetInstance())
+  // AButton: the cell's button as shown now (empty for none), and whether it is held down.
+  using TButtonOf = std::function<QRect(const QModelIndex &AIndex, bool &APushed)>;
+
+  TDataEnterDelegate(const TDataEnterModel &AModel, TButtonOf AButton, QWidget *AView)
+      : QStyledItemDelegate(AView), FModel(AModel), FButtonOf(std::move(AButton)), FView(AView),
+        FReleaseTypes(TTavrinTranslationEngine::GetInstance()), FQualities(TTavrinTranslationEngine::GetInstance()),
+        FObscureLevels(TTavrinTranslationEngine::GetInstance())
   {
   }
 
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+  {
+    PaintContent(APainter, AOption, AIndex);
+    bool pushed = false;
+    const QRect button = FButtonOf(AIndex, pushed);
+    if (!button.isEmpty()) {
+      APainter->save();
+      APainter->setClipRect(AOption.rect);
+      DrawCellButton(*APainter, button, pushed, FView);
+      APainter->restore();
+    }
+  }
+
+private:
+  void PaintContent(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
   {
     QStyledItemDelegate::paint(APainter, AOption, AIndex);
     const TVTEditNodeType kind = FModel.ColumnKind(AIndex.column());
@@ -165,8 +212,9 @@ public:
     APainter->restore();
   }
 
-private:
   const TDataEnterModel &FModel;
+  const TButtonOf FButtonOf;
+  QWidget *FView;
   // The names, read once from the language files.
   const TReleaseTypeFields FReleaseTypes;
   const TQualityTypeFields FQualities;
@@ -217,13 +265,59 @@ TDataEnterServices &DataEnterServices()
 }
 
 // The table view of the grid: keys go to the frame first, an empty grid paints its two-part text, the pop-up
-// menu is the frame's.
+// menu is the frame's, and a click on a cell button (pressed and released over it) presses it.
 class TDataEnterGridView : public QTableView
 {
 public:
-  explicit TDataEnterGridView(TDataEnterFrame *AFrame) : QTableView(AFrame), FFrame(AFrame) {}
+  explicit TDataEnterGridView(TDataEnterFrame *AFrame) : QTableView(AFrame), FFrame(AFrame)
+  {
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+  }
+
+  // The cell under the mouse, and the cell whose button is held down.
+  QModelIndex HotCell() const { return FHotCell; }
+  QModelIndex PushedCell() const { return FPushedCell; }
 
 protected:
+  void mouseMoveEvent(QMouseEvent *AEvent) override
+  {
+    SetHotCell(indexAt(AEvent->position().toPoint()));
+    QTableView::mouseMoveEvent(AEvent);
+  }
+  void leaveEvent(QEvent *AEvent) override
+  {
+    SetHotCell({});
+    QTableView::leaveEvent(AEvent);
+  }
+  void mousePressEvent(QMouseEvent *AEvent) override
+  {
+    const QPoint at = AEvent->position().toPoint();
+    const QModelIndex cell = indexAt(at);
+    if (AEvent->button() == Qt::LeftButton && FFrame->CellButtonRect(cell).contains(at)) {
+      // The row becomes the focused one, as a click anywhere in it does; no drag selection starts.
+      if (AEvent->modifiers() == Qt::NoModifier)
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      FPushedCell = cell;
+      viewport()->update(visualRect(cell));
+      AEvent->accept();
+      return;
+    }
+    QTableView::mousePressEvent(AEvent);
+  }
+  void mouseReleaseEvent(QMouseEvent *AEvent) override
+  {
+    if (!FPushedCell.isValid() || AEvent->button() != Qt::LeftButton) {
+      QTableView::mouseReleaseEvent(AEvent);
+      return;
+    }
+    const QPersistentModelIndex cell = FPushedCell;
+    FPushedCell = QPersistentModelIndex();
+    viewport()->update(visualRect(cell));
+    AEvent->accept();
+    if (cell.isValid() && FFrame->CellButtonRect(cell).contains(AEvent->position().toPoint()))
+      FFrame->PressCellButton(cell.row(), cell.column());
+  }
   void keyPressEvent(QKeyEvent *AEvent) override
   {
     if (!FFrame->GridKeyPress(AEvent))
@@ -262,7 +356,20 @@ protected:
   }
 
 private:
+  void SetHotCell(const QModelIndex &ACell)
+  {
+    if (ACell == FHotCell)
+      return;
+    if (FHotCell.isValid())
+      viewport()->update(visualRect(FHotCell));
+    FHotCell = ACell;
+    if (FHotCell.isValid())
+      viewport()->update(visualRect(FHotCell));
+  }
+
   TDataEnterFrame *FFrame;
+  QPersistentModelIndex FHotCell;
+  QPersistentModelIndex FPushedCell;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -275,7 +382,13 @@ TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent)
   FGrid->setObjectName(QStringLiteral("DataEnterGrid"));
   FGrid->setAccessibleName(QStringLiteral("Tags"));
   FGrid->setModel(FModel);
-  FGrid->setItemDelegate(new TDataEnterDelegate(*FModel, FGrid));
+  FGrid->setItemDelegate(new TDataEnterDelegate(
+    *FModel,
+    [this](const QModelIndex &AIndex, bool &APushed) {
+      APushed = AIndex == FGrid->PushedCell();
+      return CellButtonRect(AIndex);
+    },
+    FGrid));
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -464,6 +577,30 @@ void TDataEnterFrame::CreateActions()
       addAction(action);
     }
     connect(action, &QAction::triggered, this, def.Run);
+  }
+  // The commands of the cell buttons, on the focused row.
+  for (const TDataEnterCellButton &button : kDataEnterCellButtons) {
+    const QString key = button.Key.toString();
+    QAction *action = Action(QString::fromUtf8(button.Action));
+    if (action)
+      continue;  // a command of its own (Edit Template)
+    action = new QAction(this);
+    action->setObjectName(QString::fromUtf8(button.Action));
+    connect(action, &QAction::triggered, this, [this, key] {
+      const int row = FocusedRow();
+      const int column = FModel->ColumnIndexByKey(key);
+      if (row < 0 || column < 0)
+        return;
+      if (key == u"cn_artist") {
+        EditMultipleArtists(row);
+      } else if (DataEnterDialogKey(key)) {
+        OpenFieldDialog(row, column);
+      } else {
+        FModel->SetChangedByMode(cbcManual);
+        FModel->CreateUndoData();
+        FModel->SetSortOrderFromCell(key, row);
+      }
+    });
   }
   // Ctrl+A selects every row.
   auto *selectRows = new QAction(this);
@@ -681,6 +818,39 @@ bool TDataEnterFrame::EditingAllowed(int ARow, int AColumn) const
   return !DataEnterDialogKey(key);
 }
 
+bool TDataEnterFrame::HasCellButton(int ARow, int AColumn) const
+{
+  if (ARow < 0 || ARow >= FModel->rowCount() || AColumn < 0 || AColumn >= FModel->columnCount())
+    return false;
+  const QString &key = FModel->Columns()[size_t(AColumn)].Key;
+  if (!DataEnterCellButtonOf(key) || (key == u"cn_artist" && FModel->WorkingMode() == wmDownloadTracks))
+    return false;
+  // A field the row's file cannot hold has none.
+  return FModel->flags(FModel->index(ARow, AColumn)).testFlag(Qt::ItemIsEditable);
+}
+
+QRect TDataEnterFrame::CellButtonRect(const QModelIndex &AIndex) const
+{
+  if (!AIndex.isValid() || AIndex.model() != FModel || FEditIndex == AIndex ||
+      (AIndex != FGrid->currentIndex() && AIndex != FGrid->HotCell()) || !HasCellButton(AIndex.row(), AIndex.column()))
+    return {};
+  // A square at the cell's right edge, room for the 16-pixel picture.
+  const QRect cell = FGrid->visualRect(AIndex);
+  const int side = std::min(20, cell.height());
+  return QRect(cell.right() - side + 1, cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+void TDataEnterFrame::PressCellButton(int ARow, int AColumn)
+{
+  if (Editing() || !HasCellButton(ARow, AColumn))
+    return;
+  if (FocusedRow() != ARow || FocusedColumn() != AColumn || SelectedRows() != std::vector<int>{ARow})
+    FocusCell(ARow, AColumn);
+  const TDataEnterCellButton *button = DataEnterCellButtonOf(FModel->Columns()[size_t(AColumn)].Key);
+  if (QAction *action = Action(QString::fromUtf8(button->Action)))
+    action->trigger();
+}
+
 QWidget *TDataEnterFrame::EditControl() const
 {
   return FEditLink ? FEditLink->Edit() : nullptr;
@@ -832,6 +1002,10 @@ bool TDataEnterFrame::GridKeyPress(QKeyEvent *AEvent)
   const bool ctrl = mods.testFlag(Qt::ControlModifier);
   const bool shift = mods.testFlag(Qt::ShiftModifier);
   const int key = AEvent->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ctrl && HasCellButton(FocusedRow(), FocusedColumn())) {
+    PressCellButton(FocusedRow(), FocusedColumn());
+    return true;
+  }
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FocusedRow() >= 0) {
     EditFocusedCell();
     return true;

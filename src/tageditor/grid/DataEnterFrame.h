@@ -113,6 +113,14 @@ public:
   // Whether the cell may be edited in place (dialog fields and refused fields may not).
   bool EditingAllowed(int ARow, int AColumn) const;
 
+  // Cell buttons: the artists and the multi-value fields open their dialogs, the sort-order cells take the sort
+  // order of their text, the template cell opens Edit Template. A button shows on the focused cell and on the
+  // cell under the mouse; Ctrl+Enter presses the focused cell's.
+  bool HasCellButton(int ARow, int AColumn) const;
+  void PressCellButton(int ARow, int AColumn);
+  // The button of a cell in the grid's viewport; empty when it has none.
+  QRect CellButtonRect(const QModelIndex &AIndex) const;
+
   // Commands of the menus and keys.
   void ApplyToColumn(bool ADown);
   void AutoTrack(bool ADown);
