@@ -9,6 +9,7 @@
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
+#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QTableView>
@@ -54,7 +56,11 @@ protected:
       columns.push_back(DataEnterTestColumn(key, std::string_view(key) != "cn_template"));
     FFrame->Model().SetColumns(columns);
   }
-  void TearDown() override { SetDataEnterServices(nullptr); }
+  void TearDown() override
+  {
+    SetDataEnterServices(nullptr);
+    TZQFN2TClass::SetTemplateChooser({});
+  }
   void AddRows(const QStringList &AFiles)
   {
     std::vector<TEditNode> rows(size_t(AFiles.size()));
@@ -140,6 +146,40 @@ TEST_F(DataEnterParsing, FilenameToTagFillsTheChosenRowsAndStampsThem)
   FFrame->RunFilenameToTag(false);
   EXPECT_EQ(Cell("cn_title", 0), QStringLiteral("So What"));
   EXPECT_EQ(Cell("cn_title", 2), QStringLiteral("Blue in Green"));
+}
+
+TEST_F(DataEnterParsing, VerboseFilenameToTagAsksRowByRowWithoutWaitingForTheAnswer)
+{
+  AddRows({QStringLiteral("/m/01 - So What.mp3"), QStringLiteral("/m/02 - Freddie Freeloader.mp3")});
+  TDataEnterModel &m = FFrame->Model();
+  TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
+  const auto openChoice = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return FFrame->findChild<TFN2TSelectTemplateForm *>();
+  };
+  FFrame->RunFilenameToTag(true);
+  // The run has returned with the first row's choice open and nothing written.
+  TFN2TSelectTemplateForm *form = openChoice();
+  ASSERT_TRUE(form);
+  EXPECT_GE(form->TemplateList()->count(), 2);
+  EXPECT_EQ(form->ActiveFilenameEdit()->text(), QStringLiteral("01 - So What"));
+  EXPECT_EQ(Cell("cn_title", 0), QString());
+  // The user's own template: the row takes its values, stamped as filename to tag's.
+  form->UserTemplateEdit()->setText(QStringLiteral("%ctr - %art"));
+  form->OKButton()->click();
+  EXPECT_EQ(Cell("cn_artist", 0), QStringLiteral("So What"));
+  EXPECT_EQ(Cell("cn_title", 0), QString());
+  EXPECT_EQ(m.GetContentInt(u"cn_currenttrack", 0), 1);
+  EXPECT_EQ(m.Rows()[0].ChangedBy[size_t(m.ColumnIndexByKey(u"cn_artist"))], cbcFN2T);
+  // Then the second row's; cancelled, the row keeps its cells and the run ends.
+  form = openChoice();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->ActiveFilenameEdit()->text(), QStringLiteral("02 - Freddie Freeloader"));
+  form->CancelButton()->click();
+  EXPECT_EQ(openChoice(), nullptr);
+  EXPECT_EQ(Cell("cn_title", 1), QString());
+  EXPECT_EQ(Cell("cn_artist", 1), QString());
+  EXPECT_EQ(m.ChangedByMode(), cbcManual);
 }
 
 TEST_F(DataEnterParsing, ARowsOwnTemplateFitsOrLeavesItsCells)

@@ -244,9 +244,17 @@ bool TDataEnterServices::ParseByPattern(const QString &, const QString &, QStrin
   return false;
 }
 
-bool TDataEnterServices::ParseFilename(const QString &, bool, QStringList &, QString &)
+bool TDataEnterServices::ParseFilename(const QString &, QStringList &, QString &)
 {
   return false;
+}
+
+void TDataEnterServices::ParseFilenameVerbose(QWidget *, const QString &AFilename, TParsedCallback ADone)
+{
+  QStringList values;
+  QString used;
+  const bool fits = ParseFilename(AFilename, values, used);
+  ADone(fits, values, used);
 }
 
 bool TDataEnterServices::ParseFilenameByTemplate(const QString &, const QString &, QStringList &)
@@ -1302,6 +1310,15 @@ void TDataEnterFrame::WriteParsedValues(int ARow, const QStringList &AValues, in
   }
 }
 
+// The rows a verbose run has still to read, and whether the row being read was answered at once.
+struct TDataEnterFrame::TFilenameToTagRun
+{
+  std::vector<QPersistentModelIndex> Rows;
+  size_t Next = 0;
+  bool InCall = false;
+  bool AnsweredInCall = false;
+};
+
 void TDataEnterFrame::RunFilenameToTag(bool AVerbose)
 {
   TDataEnterServices &services = DataEnterServices();
@@ -1309,24 +1326,66 @@ void TDataEnterFrame::RunFilenameToTag(bool AVerbose)
     MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
     return;
   }
-  const TChangedByCommand mode = FModel->ChangedByMode();
-  FModel->SetChangedByMode(cbcFN2T);
-  FFN2TCapitalization = true;
   FModel->CreateUndoData();
   std::vector<int> rows = SelectedRows();
   if (rows.empty())
     for (int r = 0; r < FModel->rowCount(); ++r)
       rows.push_back(r);
-  for (const int r : rows) {
-    const QString file = RowFile(r);
-    QStringList values;
-    QString used;
-    if (!file.isEmpty() && services.ParseFilename(file, AVerbose, values, used))
-      WriteParsedValues(r, values, 0);
+  if (!AVerbose) {
+    for (const int r : rows) {
+      const QString file = RowFile(r);
+      QStringList values;
+      QString used;
+      if (!file.isEmpty() && services.ParseFilename(file, values, used))
+        WriteFilenameToTagValues(r, values);
+    }
+    FGrid->viewport()->update();
+    return;
   }
+  auto run = std::make_shared<TFilenameToTagRun>();
+  for (const int r : rows)
+    run->Rows.emplace_back(FModel->index(r, 0));
+  ContinueFilenameToTag(run);
+}
+
+void TDataEnterFrame::ContinueFilenameToTag(const std::shared_ptr<TFilenameToTagRun> &ARun)
+{
+  // A loop, not a chain of calls: answers given at once go on here, a choice the user makes later goes on from
+  // its answer.
+  while (ARun->Next < ARun->Rows.size()) {
+    const QPersistentModelIndex row = ARun->Rows[ARun->Next++];
+    const QString file = row.isValid() ? RowFile(row.row()) : QString();
+    if (file.isEmpty())
+      continue;
+    ARun->InCall = true;
+    ARun->AnsweredInCall = false;
+    QPointer<TDataEnterFrame> self(this);
+    DataEnterServices().ParseFilenameVerbose(
+        this, file, [self, ARun, row](bool AFits, const QStringList &AValues, const QString &) {
+          if (!self)
+            return;
+          if (AFits && row.isValid())
+            self->WriteFilenameToTagValues(row.row(), AValues);
+          if (ARun->InCall)
+            ARun->AnsweredInCall = true;
+          else
+            self->ContinueFilenameToTag(ARun);
+        });
+    ARun->InCall = false;
+    if (!ARun->AnsweredInCall)
+      return;
+  }
+  FGrid->viewport()->update();
+}
+
+void TDataEnterFrame::WriteFilenameToTagValues(int ARow, const QStringList &AValues)
+{
+  const TChangedByCommand mode = FModel->ChangedByMode();
+  FModel->SetChangedByMode(cbcFN2T);
+  FFN2TCapitalization = true;
+  WriteParsedValues(ARow, AValues, 0);
   FFN2TCapitalization = false;
   FModel->SetChangedByMode(mode == cbcFN2T ? cbcManual : mode);
-  FGrid->viewport()->update();
 }
 
 bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
@@ -1338,7 +1397,7 @@ bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
   QStringList values;
   QString used = FModel->GetContent(u"cn_template", ARow);
   FFN2TCapitalization = true;
-  const bool fits = !file.isEmpty() && (AGuess ? services.ParseFilename(file, false, values, used)
+  const bool fits = !file.isEmpty() && (AGuess ? services.ParseFilename(file, values, used)
                                                : !used.isEmpty() && services.ParseFilenameByTemplate(file, used, values));
   FModel->Row(ARow).Data[kSlotFN2TValid] = fits;
   if (fits) {
