@@ -389,4 +389,22 @@ TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
   run.Shot(QSize(1024, 700), "TAVRIN_GRID_SCREENSHOT");
 }
 
+// Verbose filename to tag over the grid: the choice opens over the window, the user's own template typed in,
+// tried (green) and taken with Enter; its picture is kept when TAVRIN_FN2T_CHOICE_SCREENSHOT names a file
+// (docs/screenshots/select-filename-to-tag-template.png).
+TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"40"_s, u"--select-template"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"choice"_s));
+  ASSERT_TRUE(run.Focus(u"Select Filename To Tag template"_s));
+  // From the list of fitting templates to the user's own: Tab, typed, tried as it is typed.
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Tab"_s}));
+  EXPECT_TRUE(run.Xdo({u"type"_s, u"--delay"_s, u"30"_s, u"%ctr - Take %com"_s}));
+  run.Shot(QSize(1024, 700), "TAVRIN_FN2T_CHOICE_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
+  EXPECT_TRUE(run.WaitFor(u"chosen %ctr - Take %com"_s));
+}
+
 } // namespace
