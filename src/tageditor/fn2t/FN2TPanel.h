@@ -53,6 +53,8 @@ public:
   virtual void FN2TProcessEx() = 0;
   // The panel's options and the user's templates back into the settings.
   virtual void StoreSettings() = 0;
+  // The panel shows its caption alone (its caption button, kept in FN2T_Collapsed).
+  virtual bool Collapsed() const = 0;
 };
 
 using TFN2TPanelFactory = std::function<TFN2TPanel *(QWidget *AOwner, IFN2TPanelHost &AHost)>;

@@ -124,6 +124,8 @@ TFN2TFrame::TFN2TFrame(QWidget *AOwner, IFN2TPanelHost &AHost, TZQFN2TClass *AEn
   FRedImage->hide();
   FGreenImage->hide();
   TTavrinTranslationEngine::GetInstance().Translate(this);
+  if (Glo()->Reg()->FN2T_Collapsed())
+    FCaptionPanel->SetCollapsed(true);
   InitializeFN2T();
 }
 
@@ -282,6 +284,11 @@ void TFN2TFrame::SaveTemplates()
   }
 }
 
+bool TFN2TFrame::Collapsed() const
+{
+  return FCaptionPanel->Collapsed();
+}
+
 void TFN2TFrame::StoreSettings()
 {
   FEngine.Settings().UserDefinedTemplatesList = Items();
@@ -289,7 +296,8 @@ void TFN2TFrame::StoreSettings()
   reg->SetFN2T_AutomaticFilenameReading(!FManualAction->isChecked());
   reg->SetFN2T_OverwriteExistingData(FOverwriteAction->isChecked());
   reg->SetFN2T_AutoSaveTemplates(FAutoSaveTemplates);
-  reg->SetFN2T_Visible(!FCaptionPanel->isHidden());
+  // Closed by its button or hidden with the whole panel by the window's toggle.
+  reg->SetFN2T_Visible(FCaptionPanel->isVisibleTo(window()));
   reg->SetFN2T_Collapsed(FCaptionPanel->Collapsed());
   try {
     FEngine.SaveTemplateFile(true);

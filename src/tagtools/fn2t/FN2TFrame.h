@@ -39,6 +39,7 @@ public:
   void FN2TProcess() override;
   void FN2TProcessEx() override;
   void StoreSettings() override;
+  bool Collapsed() const override;
 
   // Puts a code's text in at the stored caret position (as the Codes menu does).
   void InsertCode(const QString &AText);
