@@ -2,13 +2,18 @@
 // page is not shown; in automatic mode a fitting name shows the green picture and the template and hands every
 // value to the window in the panel's order, a name nothing fits the red one and nothing; in manual mode a typed
 // template that does not fit makes the window read the file again, one that fits is kept by Save (once) and by
-// the automatic saving of templates; verbose mode hands the values only once the user has answered.
+// the automatic saving of templates; verbose mode hands the values only once the user has answered. In the tag
+// editor window itself, a template typed into the panel fills the page's fields.
 #include "tagtools/fn2t/FN2TFrame.h"
 
+#include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "tagtools/fn2t/FN2TCodeMenu.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
+#include "tageditor/controls/QWJCombo.h"
+#include "tageditor/editor/TagEditorWizardDialog.h"
+#include "ui/controls/QWJBitBtn.h"
 #include "ui/controls/QWJCaptionPanel.h"
 
 #include <QAction>
@@ -280,4 +285,57 @@ TEST_F(FN2TFrameTest, TheCaptionPanelsButtonsAndSettingsGoToTheWindow)
   frame->StoreSettings();
   EXPECT_FALSE(Glo()->Reg()->FN2T_Visible());
   EXPECT_TRUE(Glo()->Reg()->FN2T_Collapsed());
+}
+
+// The panel in the tag editor window over a file the tools made: manual mode, the overwrite option on, a template
+// typed key by key; the title and track come from the name. The picture goes to the file
+// TAVRIN_FN2T_PANEL_SCREENSHOT names (docs/screenshots/tag-editor-filename-to-tag.png).
+TEST_F(FN2TFrameTest, ATemplateTypedInTheTagEditorsPanelFillsItsFields)
+{
+  if (!test::HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  const QString file = test::MakeTempDir(QStringLiteral("fn2tpanel")) + QStringLiteral("/07 Named Walk.mp3");
+  QByteArray err;
+  ASSERT_EQ(test::RunProgram(QStringLiteral("ffmpeg"),
+                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                              QStringLiteral("-i"), QStringLiteral("sine=frequency=330:duration=1"),
+                              QStringLiteral("-metadata"), QStringLiteral("title=Untitled"), file},
+                             nullptr, &err, 60000),
+            0)
+      << err.constData();
+  const QByteArray picture = qgetenv("TAVRIN_FN2T_PANEL_SCREENSHOT");
+  if (!picture.isEmpty())  // the fields' labels, for the picture alone
+    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  TRegTavrin *reg = Glo()->Reg();
+  reg->SetFN2T_Visible(true);
+  reg->SetFN2T_AutomaticFilenameReading(false);
+  reg->SetFN2T_OverwriteExistingData(false);
+  reg->SetDTE_LastTemplate(QString());
+  SetFN2TPanelFactory([this](QWidget *AOwner, IFN2TPanelHost &AHost) { return new TFN2TFrame(AOwner, AHost, &FEngine); });
+  TTagEditorWizardDialog w(nullptr, {});
+  SetFN2TPanelFactory({});
+  w.Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w.Inform = [](const QString &, const QString &) {};
+  w.AddFileCallback(file, 1);
+  ASSERT_TRUE(w.InitSteps());
+  w.resize(1000, 760);
+  w.StartWizard();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto *panel = dynamic_cast<TFN2TFrame *>(w.FN2TFrame());
+  ASSERT_TRUE(panel);
+  auto *title = w.EditPage()->findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->EditText(), QStringLiteral("Untitled"));
+  panel->OverwriteDataAction()->trigger();
+  panel->TemplateCombo()->setFocus();
+  QTest::keyClicks(panel->TemplateCombo()->lineEdit(), QStringLiteral("%ctr %tit"));
+  EXPECT_TRUE(panel->Matched());
+  EXPECT_TRUE(panel->GreenImage()->isVisible());
+  EXPECT_EQ(title->EditText(), QStringLiteral("Named Walk"));
+  EXPECT_EQ(w.EditPage()->CurrentTrack(), 7);
+  if (!picture.isEmpty()) {
+    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(picture)));
+  }
+  w.CancelButton()->click();
 }
