@@ -6,6 +6,12 @@
 #include "tagtools/rename/RenameRunner.h"
 
 #include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/TavrinDataModule.h"
+#include "foundation/IntegerList.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
@@ -578,8 +584,13 @@ void TNewFRWForm::StartRun()
   const bool move = t.RenameMode == rmRenameAndMove;
   const QStringList stops{t.DestinationDir, QStandardPaths::writableLocation(QStandardPaths::MusicLocation)};
   const std::optional<TAdoConnectParams> params = FConnectParams;
+  // The rename options, read here: the worker does not touch the settings.
+  TRegTavrin *reg = Glo()->Reg();
+  const bool removeEmpty = reg->RENW_RemoveEmptyFolders();
+  const QString accompanying = TRenameFolders::AccompanyingPattern(reg->RENW_RemainingFilesToMove());
+  const QStringList audioMasks = TTavrinSession::GetInstance()->AllAudioFilesFilter().split(QLatin1Char(';'), Qt::SkipEmptyParts);
   QPointer<TNewFRWForm> self(this);
-  auto *thread = new TFunctionThread([items, copy, move, stops, params, self] {
+  auto *thread = new TFunctionThread([items, copy, move, stops, params, removeEmpty, accompanying, audioMasks, self] {
     TRenameRunOptions options;
     options.CopyMode = copy;
     options.Progress = [self](int ADone, int) {
@@ -593,14 +604,8 @@ void TNewFRWForm::StartRun()
       if (params && !copy)
         con = std::make_unique<TAdoConnection>(*params);
       TRenameRunner::Run(*items, con.get(), options);
-      if (move) {
-        // Emptied folders go to the trash, climbing no higher than the destination and the music folder.
-        QStringList left;
-        for (const TRenameJobItem &item : *items)
-          if (item.Modified)
-            left << paths::FolderOf(item.OldPath);
-        TRenameFolders::RemoveEmptiedFolders(left, stops);
-      }
+      if (move)
+        FinishMoves(*items, con.get(), accompanying, audioMasks, removeEmpty ? stops : QStringList(), removeEmpty);
     } catch (const Exception &e) {
       AddToLog(QStringLiteral("Renaming stopped: ") + e.Message(), elError);
     }
@@ -614,6 +619,44 @@ void TNewFRWForm::StartRun()
   });
   FRunThread = thread;
   thread->start();
+}
+
+void TNewFRWForm::FinishMoves(const std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon,
+                              const QString &AAccompanying, const QStringList &AAudioMasks, const QStringList &AStops,
+                              bool ARemoveEmpty)
+{
+  // The files that go with an album folder follow its last audio file; album rows follow their pictures.
+  if (!AAccompanying.isEmpty()) {
+    const std::vector<TMovedFile> moved = TRenameFolders::MoveAccompanyingFiles(AItems, AAccompanying, AAudioMasks);
+    if (ACon && !moved.empty())
+      TRenameFolders::UpdateAlbumPicturePaths(*ACon, moved);
+  }
+  // The albums of the moved rows: regrouped by their new folders, their summaries (the album's path) made anew.
+  if (ACon) {
+    QStringList ids, files;
+    for (const TRenameJobItem &item : AItems)
+      if (item.Modified && item.DetailID >= 0) {
+        ids << QString::number(item.DetailID);
+        files << item.NewPath;
+      }
+    if (!ids.isEmpty()) {
+      TManagementDataModule module;
+      TIntegerList albums;
+      module.GetAlbumIDsFromDetailIDs(ids.join(QLatin1Char(',')), albums, ACon);
+      TTavrinDataModule::FixMySQLNULLBugs(*ACon);
+      for (int i = 0; i < albums.Count(); ++i)
+        module.UpdateAlbumSummaryByAlbumID(albums.Items(i), ACon, ACon, ACon);
+      TAlbumDetailUpdateDataModule(module).PerformAlbumUpgrade(files, false, ACon);
+    }
+  }
+  // Emptied folders go to the trash, climbing no higher than the destination and the music folder.
+  if (ARemoveEmpty) {
+    QStringList left;
+    for (const TRenameJobItem &item : AItems)
+      if (item.Modified)
+        left << paths::FolderOf(item.OldPath);
+    TRenameFolders::RemoveEmptiedFolders(left, AStops);
+  }
 }
 
 void TNewFRWForm::RunDone()
