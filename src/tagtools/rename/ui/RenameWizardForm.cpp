@@ -9,6 +9,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/IntegerList.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -683,6 +684,9 @@ void TNewFRWForm::RunDone()
   if (!moved.isEmpty())
     if (IPLSDataModule *queue = FPlayQueue ? FPlayQueue() : (Glo() ? Glo()->PLSDM() : nullptr))
       queue->FilesRenamed(moved);
+  // Moved rows may have changed albums: the lists of ids kept for the views are made again when next asked.
+  if (!moved.isEmpty() && FTemplate->Template().RenameMode == rmRenameAndMove)
+    TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType({});
   // The files that were not renamed, and why, in the log window.
   try {
     const QString log = TRenameLog::Write(FRunItems, copy);
