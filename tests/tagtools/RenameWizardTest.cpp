@@ -19,6 +19,9 @@
 #include "tagtools/RenameTestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeView>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -245,6 +248,50 @@ TEST_P(RenameWizardTest, AMoveFollowsTheOptionsForAccompanyingFilesAndEmptiedFol
   }
   reg->SetRENW_RemainingFilesToMove(keptAccompanying);
   reg->SetRENW_RemoveEmptyFolders(keptRemove);
+}
+
+// The window opens as the options and the user left it: the template chosen last when none is asked for, the
+// settings panel shown or hidden, the volume column by its option.
+TEST_P(RenameWizardTest, TheWindowOpensWithTheTemplatePanelAndColumnsLeftLastTime)
+{
+  TRegTavrin *reg = Glo()->Reg();
+  const QString keptTemplate = reg->RENW_LastTemplate();
+  const bool keptPanel = reg->RENW_RSBPanelVisible();
+  const bool keptVolumes = reg->RENW_ShowVolumeColumn();
+  const QString path = Root + QStringLiteral("/last/t.mp3");
+  QDir().mkpath(QFileInfo(path).path());
+  WriteAll(path, "audio");
+  for (const char *name : {"Alpha", "Beta"}) {
+    TFRW_TemplateHandling t;
+    t.Template().TemplateName = QString::fromLatin1(name);
+    t.Template().FileFields.Field[0] = RenameField("Title");
+    t.SaveTemplate(QString::fromLatin1(name));
+  }
+  const QString beta = Glo()->GetFileRenameWizardTemplatePath() + QStringLiteral("Beta.xml");
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    reg->SetRENW_RSBPanelVisible(shown);
+    reg->SetRENW_ShowVolumeColumn(shown);
+    reg->SetRENW_LastTemplate(shown ? beta : QString());
+    QPointer<TNewFRWForm> form = TNewFRWForm::ShowFRW(nullptr, {{path, -1, TKVXTrack()}}, QString(), {});
+    auto *combo = form->findChild<QComboBox *>(QStringLiteral("TemplateComboBox"));
+    ASSERT_TRUE(combo);
+    if (shown) {
+      EXPECT_EQ(combo->currentText(), QStringLiteral("Beta"));
+    }
+    EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("RenameSettingsPanel"))->isVisibleTo(form), shown);
+    EXPECT_EQ(form->findChild<QTreeView *>(QStringLiteral("VST"))->isColumnHidden(2), !shown);
+    // Choosing a template keeps it for next time; the panel button keeps the panel's state.
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Alpha")));
+    Q_EMIT combo->activated(combo->currentIndex());
+    EXPECT_EQ(QFileInfo(reg->RENW_LastTemplate()).fileName(), QStringLiteral("Alpha.xml"));
+    form->findChild<QToolButton *>(QStringLiteral("PanelTBXItem"))->click();
+    EXPECT_EQ(reg->RENW_RSBPanelVisible(), !shown);
+    form->reject();
+  }
+  reg->SetRENW_LastTemplate(keptTemplate);
+  reg->SetRENW_RSBPanelVisible(keptPanel);
+  reg->SetRENW_ShowVolumeColumn(keptVolumes);
 }
 
 // The window as the tool window the play queue opens: the files handed over that are on disc, with their ids;

@@ -326,7 +326,15 @@ void TNewFRWForm::BuildWindow()
 
   connect(FFoldersButton, &QToolButton::clicked, this, [this] { ShowFilesPage(false); });
   connect(FFilesButton, &QToolButton::clicked, this, [this] { ShowFilesPage(true); });
-  connect(FPanelButton, &QToolButton::toggled, FSettingsPanel, &QWidget::setVisible);
+  // The settings panel as the user left it; the volume column when the options ask for it.
+  TRegTavrin *reg = Glo()->Reg();
+  FPanelButton->setChecked(reg->RENW_RSBPanelVisible());
+  FSettingsPanel->setVisible(FPanelButton->isChecked());
+  FFileView->setColumnHidden(2, !reg->RENW_ShowVolumeColumn());
+  connect(FPanelButton, &QToolButton::toggled, this, [this](bool AOn) {
+    FSettingsPanel->setVisible(AOn);
+    Glo()->Reg()->SetRENW_RSBPanelVisible(AOn);
+  });
   connect(FFileView, &QTreeView::doubleClicked, this, [this](const QModelIndex &AIndex) {
     if (AIndex.row() % 2 == 0)
       FModel->ToggleKind(AIndex.row());
@@ -349,8 +357,11 @@ void TNewFRWForm::BuildWindow()
   connect(FMoveRadio, &QRadioButton::clicked, this, [this] { SetMode(rmRenameAndMove); });
   connect(FCopyRadio, &QRadioButton::clicked, this, [this] { SetMode(rmRenameAndCopy); });
   connect(FTemplateCombo, &QComboBox::activated, this, [this](int AIndex) {
-    if (AIndex >= 0 && AIndex < FTemplateList.size())
+    if (AIndex >= 0 && AIndex < FTemplateList.size()) {
       LoadTemplateFile(FTemplateList[AIndex]);
+      if (FActiveTemplate == FTemplateList[AIndex])
+        Glo()->Reg()->SetRENW_LastTemplate(FActiveTemplate);
+    }
   });
   connect(FDestination, &QLineEdit::editingFinished, this, [this] { SetDestination(FDestination->text()); });
   connect(FBrowse, &QPushButton::clicked, this, [this] {
@@ -371,7 +382,10 @@ TNewFRWForm *TNewFRWForm::ShowFRW(QWidget *AOwner, std::vector<TRenameWizardFile
   form->FFiles = std::move(AFiles);
   form->FDone = std::move(ADone);
   form->FillTemplateCombo();
+  // The template asked for, else the one chosen last time, else the first there is.
   QString file = ATemplate;
+  if (!QFileInfo(file).isFile())
+    file = Glo()->Reg()->RENW_LastTemplate();
   if (!QFileInfo(file).isFile() && !form->FTemplateList.isEmpty())
     file = form->FTemplateList.first();
   form->LoadTemplateFile(file);
@@ -460,7 +474,9 @@ void TNewFRWForm::UpdatePreview()
       sources.push_back({f.Path, f.DetailID, f.Track ? &*f.Track : nullptr});
     *result = TRenamePreview::CalculateNames(sources, *templ, parser);
   });
-  connect(thread, &QThread::finished, this, [this, thread, result, generation] {
+  // Received by the thread object itself: when a newer preview deletes it first, its answer still on the way
+  // goes with it.
+  connect(thread, &QThread::finished, thread, [this, thread, result, generation] {
     thread->wait();
     if (FPreviewThread == thread)
       FPreviewThread = nullptr;
