@@ -280,6 +280,37 @@ TEST_F(DataEnterFrameTest, CellButtonsOpenTheirDialogsAndTakeTheSortOrder)
   delete artists;
 }
 
+// The audio analyser is offered over a row whose file is an MPEG or FLAC file that is there, in the windows of
+// audio files only.
+TEST_F(DataEnterFrameTest, TheAudioAnalyzerIsOfferedForMPEGAndFLACFilesThatAreThere)
+{
+  QTemporaryDir dir;
+  TToolFileList files;
+  for (const char *name : {"a.mp3", "b.m4a", "c.flac"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files.AddFile(f.fileName(), 0, false);
+  }
+  files.AddFile(dir.filePath(u"gone.mp3"_s), 0, false);
+  FFrame.AssignFileList(&files);
+  struct Case
+  {
+    TWorkingMode Mode;
+    int Row;
+    bool Offered;
+  };
+  for (const Case c : {Case{wmAudioFiles, 0, true}, Case{wmAudioFiles, 1, false}, Case{wmFN2T, 2, true},
+                       Case{wmAudioFiles, 3, false}, Case{wmUndefined, 0, false}}) {
+    SCOPED_TRACE(c.Row);
+    FFrame.SetWorkingMode(c.Mode);
+    FFrame.FocusCell(c.Row, Col("cn_title"));
+    FFrame.FocusCell(c.Row, Col("cn_artist"));  // the focus moved: the offer follows
+    EXPECT_EQ(FFrame.Action(u"MPEGAAction"_s)->isEnabled(), c.Offered);
+    EXPECT_EQ(FFrame.SelectedFilename(), c.Offered ? files.GetFilename(c.Row) : QString());
+  }
+  FFrame.AssignFileList(nullptr);
+}
+
 TEST_F(DataEnterFrameTest, TogglesAreStoredAtOnceAndMenusFollowTheWorkingMode)
 {
   TRegTavrin *reg = Glo()->Reg();

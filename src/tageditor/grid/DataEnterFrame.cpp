@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -555,6 +556,9 @@ void TDataEnterFrame::CreateActions()
              });
      }},
     {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
+    // Enabled over a row whose file is an MPEG or FLAC file that is there.
+    {"MPEGAAction", "Audio Analyzer", "Analyze audio file", {},
+     [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
     {"FN2TAction", "Filename to Tag (Non Verbose)", "Auto Filename to Tag (Non Verbose)", {},
      [this] { RunFilenameToTag(false); }},
     {"FN2TVerboseAction", "Filename to Tag (Verbose)", "Auto Filename to Tag (Verbose)", {},
@@ -804,6 +808,13 @@ void TDataEnterFrame::UpdateFocusActions()
   Action(QStringLiteral("AutoTrackAction"))->setEnabled(column >= 0 && number);
   Action(QStringLiteral("AutoTrackDownAction"))->setEnabled(column >= 0 && number);
   Action(QStringLiteral("ExtractRemixAction"))->setEnabled(column >= 0 && kind == entText);
+  const TWorkingMode mode = FModel->WorkingMode();
+  const int row = FocusedRow();
+  const QString file = row >= 0 && (mode == wmAudioFiles || mode == wmFN2T) ? RowFile(row) : QString();
+  FSelectedFilename = (TQWJClassHelper::IsMPEGFile(file) || TQWJClassHelper::IsFLACFile(file)) && QFileInfo::exists(file)
+                          ? file
+                          : QString();
+  Action(QStringLiteral("MPEGAAction"))->setEnabled(!FSelectedFilename.isEmpty());
   const std::vector<int> selected = SelectedRows();
   Action(QStringLiteral("MoveUpAction"))->setEnabled(!selected.empty() && selected.front() > 0);
   Action(QStringLiteral("MoveDownAction"))->setEnabled(!selected.empty() && selected.back() < FModel->rowCount() - 1);

@@ -157,6 +157,7 @@ public:
   // Fills the header menu: Edit..., Auto-Fit Columns, the templates of the frame's kind.
   void BuildHeaderMenu(QMenu &AMenu);
   QMenu *CellMenu() const { return FCellMenu; }
+  const QString &SelectedFilename() const { return FSelectedFilename; }
 
   // The frame's actions by object name ("ApplyAction", "SaveID3v1Action", ...).
   QAction *Action(const QString &AName) const;
@@ -204,6 +205,8 @@ private:
   QMenu *FCellMenu = nullptr;
   QMenu *FSwitchMenu = nullptr;
   QString FCDDrive;
+  // The focused row's file when the audio analyser can take it (an MPEG or FLAC file that is there).
+  QString FSelectedFilename;
   int FSortColumn = -1;
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
   // Texts written by filename to tag are corrected by its own rules.
