@@ -55,19 +55,31 @@ bool TProgramDataEnterServices::ParseByPattern(const QString &AText, const QStri
   return true;
 }
 
-bool TProgramDataEnterServices::ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues,
-                                              QString &ATemplate)
+TZQFN2TClass &TProgramDataEnterServices::FilenameEngine()
 {
   TZQFN2TClass &engine = TZQFN2TClass::GetInstance();
-  // The user's settings as they are now.
   if (!engine.TemplateFile().isEmpty())
     engine.LoadTemplateFile(QString());
-  const TFN2TResultSet result = engine.GetResultSet(AFilename, AVerbose);
+  return engine;
+}
+
+bool TProgramDataEnterServices::ParseFilename(const QString &AFilename, QStringList &AValues, QString &ATemplate)
+{
+  TZQFN2TClass &engine = FilenameEngine();
+  const TFN2TResultSet result = engine.GetResultSet(AFilename);
   if (!result.Success)
     return false;
   ATemplate = engine.ActiveTemplate();
   AValues = DataEnterParsedValues(result);
   return true;
+}
+
+void TProgramDataEnterServices::ParseFilenameVerbose(QWidget *AOwner, const QString &AFilename, TParsedCallback ADone)
+{
+  TZQFN2TClass &engine = FilenameEngine();
+  engine.GetResultSet(AOwner, AFilename, true, [&engine, done = std::move(ADone)](const TFN2TResultSet &AResult) {
+    done(AResult.Success, AResult.Success ? DataEnterParsedValues(AResult) : QStringList(), engine.ActiveTemplate());
+  });
 }
 
 bool TProgramDataEnterServices::ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate,
@@ -99,13 +111,8 @@ void TProgramDataEnterServices::EditFN2TTemplate(QWidget *AOwner, const QString 
 
 void TProgramDataEnterServices::AddExtractPattern(const QString &APattern)
 {
-  TZQFN2TClass &engine = ExtractEngine();
-  QStringList &patterns = engine.Settings().UserDefinedTemplatesList;
-  if (APattern.isEmpty() || patterns.contains(APattern))
-    return;
-  patterns << APattern;
   try {
-    engine.SaveTemplateFile(false);
+    ExtractEngine().AddUserTemplate(APattern, false);
   } catch (const std::exception &e) {
     // The pattern stays offered for this session; the file keeps what it had.
     AddToLog(QStringLiteral("The extraction patterns could not be saved: %1").arg(QString::fromUtf8(e.what())), elWarning);

@@ -21,7 +21,8 @@ public:
 
   bool ParserAvailable() const override { return true; }
   bool ParseByPattern(const QString &AText, const QString &APattern, QStringList &AValues) override;
-  bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate) override;
+  bool ParseFilename(const QString &AFilename, QStringList &AValues, QString &ATemplate) override;
+  void ParseFilenameVerbose(QWidget *AOwner, const QString &AFilename, TParsedCallback ADone) override;
   bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues) override;
   QStringList ExtractPatterns() override;
   void ExtractCustom(QWidget *AOwner, const QString &AText, std::function<void(const QString &APattern)> ADone) override;
@@ -31,6 +32,8 @@ public:
 
 private:
   TZQFN2TClass &ExtractEngine();
+  // The program's engine over the user's settings as they are now.
+  static TZQFN2TClass &FilenameEngine();
 
   QString FFolder;
   std::unique_ptr<TZQFN2TClass> FExtract;

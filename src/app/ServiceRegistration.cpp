@@ -82,6 +82,8 @@
 
 #include <QApplication>
 #include "app/NavigationSelection.h"
+#include "tagtools/fn2t/FN2TFrame.h"
+#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
@@ -392,6 +394,9 @@ void RegisterServices()
   SetToolFileListUserInterface(std::make_unique<TToolFileListMessageBoxes>());
   // The data-entry grid parses file names and cell texts with the filename-to-tag engine.
   SetDataEnterServices(std::make_unique<TProgramDataEnterServices>());
+  // Verbose filename to tag lets the user choose among the templates that fit.
+  TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
+  SetFN2TPanelFactory([](QWidget *AOwner, IFN2TPanelHost &AHost) { return new TFN2TFrame(AOwner, AHost); });
 
   SetStartupServices(std::make_unique<TProgramStartupServices>());
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());

@@ -9,17 +9,22 @@
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
+#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTableView>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +56,11 @@ protected:
       columns.push_back(DataEnterTestColumn(key, std::string_view(key) != "cn_template"));
     FFrame->Model().SetColumns(columns);
   }
-  void TearDown() override { SetDataEnterServices(nullptr); }
+  void TearDown() override
+  {
+    SetDataEnterServices(nullptr);
+    TZQFN2TClass::SetTemplateChooser({});
+  }
   void AddRows(const QStringList &AFiles)
   {
     std::vector<TEditNode> rows(size_t(AFiles.size()));
@@ -139,6 +148,40 @@ TEST_F(DataEnterParsing, FilenameToTagFillsTheChosenRowsAndStampsThem)
   EXPECT_EQ(Cell("cn_title", 2), QStringLiteral("Blue in Green"));
 }
 
+TEST_F(DataEnterParsing, VerboseFilenameToTagAsksRowByRowWithoutWaitingForTheAnswer)
+{
+  AddRows({QStringLiteral("/m/01 - So What.mp3"), QStringLiteral("/m/02 - Freddie Freeloader.mp3")});
+  TDataEnterModel &m = FFrame->Model();
+  TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
+  const auto openChoice = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return FFrame->findChild<TFN2TSelectTemplateForm *>();
+  };
+  FFrame->RunFilenameToTag(true);
+  // The run has returned with the first row's choice open and nothing written.
+  TFN2TSelectTemplateForm *form = openChoice();
+  ASSERT_TRUE(form);
+  EXPECT_GE(form->TemplateList()->count(), 2);
+  EXPECT_EQ(form->ActiveFilenameEdit()->text(), QStringLiteral("01 - So What"));
+  EXPECT_EQ(Cell("cn_title", 0), QString());
+  // The user's own template: the row takes its values, stamped as filename to tag's.
+  form->UserTemplateEdit()->setText(QStringLiteral("%ctr - %art"));
+  form->OKButton()->click();
+  EXPECT_EQ(Cell("cn_artist", 0), QStringLiteral("So What"));
+  EXPECT_EQ(Cell("cn_title", 0), QString());
+  EXPECT_EQ(m.GetContentInt(u"cn_currenttrack", 0), 1);
+  EXPECT_EQ(m.Rows()[0].ChangedBy[size_t(m.ColumnIndexByKey(u"cn_artist"))], cbcFN2T);
+  // Then the second row's; cancelled, the row keeps its cells and the run ends.
+  form = openChoice();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->ActiveFilenameEdit()->text(), QStringLiteral("02 - Freddie Freeloader"));
+  form->CancelButton()->click();
+  EXPECT_EQ(openChoice(), nullptr);
+  EXPECT_EQ(Cell("cn_title", 1), QString());
+  EXPECT_EQ(Cell("cn_artist", 1), QString());
+  EXPECT_EQ(m.ChangedByMode(), cbcManual);
+}
+
 TEST_F(DataEnterParsing, ARowsOwnTemplateFitsOrLeavesItsCells)
 {
   AddRows({QStringLiteral("/m/Miles Davis - So What.mp3"), QStringLiteral("/m/Untitled.mp3")});
@@ -208,15 +251,30 @@ TEST_F(DataEnterParsing, EditTemplatesTriesAPatternOnTheCellThenKeepsAndRunsIt)
   EXPECT_EQ(DataEnterServices().ExtractPatterns().size(), 2);
 }
 
-TEST_F(DataEnterParsing, EditTemplateWritesTheRowsTemplateAndAppliesIt)
+TEST_F(DataEnterParsing, EditTemplateFromTheTemplateCellsButtonWritesTheRowsTemplateAndAppliesIt)
 {
   AddRows({QStringLiteral("/m/Miles Davis - So What.mp3")});
-  QAction *edit = FFrame->Action(QStringLiteral("EditFN2TTemplateAction"));
-  ASSERT_TRUE(edit);
-  FFrame->FocusCell(0, FFrame->Model().ColumnIndexByKey(u"cn_title"));
+  const int tmpl = FFrame->Model().ColumnIndexByKey(u"cn_template");
+  FFrame->resize(1000, 200);
+  FFrame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FFrame.get()));
+  FFrame->FocusCell(0, tmpl);
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    edit->trigger();
+    // Clicked first, then pressed from the keyboard.
+    if (ok) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+      QApplication::sendEvent(FFrame->Grid(), &press);
+    } else {
+      const QRect button = FFrame->CellButtonRect(FFrame->Model().index(0, tmpl));
+      ASSERT_FALSE(button.isEmpty());
+      for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, button.center(), FFrame->Grid()->viewport()->mapToGlobal(button.center()),
+                          Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(FFrame->Grid()->viewport(), &click);
+      }
+    }
     auto *form = FFrame->findChild<TFN2TEditTemplateForm *>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->FilenameEdit()->text(), QStringLiteral("Miles Davis - So What.mp3"));

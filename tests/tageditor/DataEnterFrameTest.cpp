@@ -18,6 +18,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,7 +52,8 @@ protected:
     FFrame.Model().SetColumns({DataEnterFrameColumn("cn_title"), DataEnterFrameColumn("cn_artist"),
                                DataEnterFrameColumn("cn_recyear"), DataEnterFrameColumn("cn_quality"),
                                DataEnterFrameColumn("cn_ISRC"), DataEnterFrameColumn("cn_filename"),
-                               DataEnterFrameColumn("cn_lyricstesm")});
+                               DataEnterFrameColumn("cn_lyricstesm"), DataEnterFrameColumn("cn_artistsortorder"),
+                               DataEnterFrameColumn("cn_template")});
     std::vector<TEditNode> rows(4);
     for (int r = 0; r < 4; ++r) {
       rows[size_t(r)].Data[0] = u"Song %1"_s.arg(r);
@@ -65,7 +67,11 @@ protected:
     FFrame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&FFrame));
   }
-  void TearDown() override { SetMessageInterceptor({}); }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    SetDataEnterServices(nullptr);
+  }
   int Col(const char *AKey) const { return FFrame.Model().ColumnIndexByKey(QString::fromLatin1(AKey)); }
   void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier, const QString &AText = {})
   {
@@ -200,6 +206,111 @@ TEST_F(DataEnterFrameTest, DialogFieldsAndSeveralArtistsAreNotEditedInPlace)
   EXPECT_TRUE(told[0].contains(u"not available yet"_s));
 }
 
+// The multi-value fields' editor answers at once with the text it was given, marked.
+class TDataEnterButtonServices : public TDataEnterServices
+{
+public:
+  void EditField(QWidget *, const QString &AKey, const QString &AText,
+                 std::function<void(const QString &AText)> ADone) override
+  {
+    Keys << AKey;
+    ADone(AText + u"\nedited"_s);
+  }
+  QStringList Keys;
+};
+
+TEST_F(DataEnterFrameTest, CellButtonsOpenTheirDialogsAndTakeTheSortOrder)
+{
+  struct Case
+  {
+    const char *Key;
+    TWorkingMode Mode;
+    bool Has;
+  };
+  for (const Case c : {Case{"cn_title", wmUndefined, false}, Case{"cn_recyear", wmUndefined, false},
+                       Case{"cn_artist", wmUndefined, true}, Case{"cn_artist", wmDownloadTracks, false},
+                       Case{"cn_lyricstesm", wmUndefined, true}, Case{"cn_artistsortorder", wmDownloadTracks, true},
+                       Case{"cn_template", wmUndefined, true}}) {
+    SCOPED_TRACE(c.Key);
+    FFrame.SetWorkingMode(c.Mode);
+    EXPECT_EQ(FFrame.HasCellButton(1, Col(c.Key)), c.Has);
+  }
+  FFrame.SetWorkingMode(wmUndefined);
+  QTableView *grid = FFrame.Grid();
+  const int sortOrder = Col("cn_artistsortorder");
+
+  // A click on the focused sort-order cell's button: the artist's sort order, stamped as the user's.
+  FFrame.Model().SetTextCell(u"cn_artist", u"Miles Davis"_s, false, false, 1);
+  FFrame.FocusCell(1, sortOrder);
+  const QRect button = FFrame.CellButtonRect(FFrame.Model().index(1, sortOrder));
+  ASSERT_FALSE(button.isEmpty());
+  EXPECT_TRUE(grid->visualRect(FFrame.Model().index(1, sortOrder)).contains(button));
+  EXPECT_TRUE(FFrame.CellButtonRect(FFrame.Model().index(2, sortOrder)).isEmpty());  // neither focused nor hot
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+  EXPECT_EQ(FFrame.Model().GetContent(u"cn_artistsortorder", 1), u"Davis, Miles"_s);
+  EXPECT_EQ(FFrame.Model().Rows()[1].ChangedBy[size_t(sortOrder)], cbcManual);
+
+  // A click beside another row's button only focuses that row; then Ctrl+Enter presses its button.
+  FFrame.Model().SetTextCell(u"cn_artist", u"John Coltrane"_s, false, false, 2);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(FFrame.Model().index(2, sortOrder)).topLeft() + QPoint(4, 4));
+  EXPECT_EQ(FFrame.FocusedRow(), 2);
+  EXPECT_EQ(FFrame.Model().GetContent(u"cn_artistsortorder", 2), QString());
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(FFrame.Editing());
+  EXPECT_EQ(FFrame.Model().GetContent(u"cn_artistsortorder", 2), u"Coltrane, John"_s);
+
+  // The lyrics button opens the lyrics editor over the cell, whose answer is stored.
+  auto services = std::make_unique<TDataEnterButtonServices>();
+  TDataEnterButtonServices *editor = services.get();
+  SetDataEnterServices(std::move(services));
+  FFrame.Model().SetTextCell(u"cn_lyricstesm", u"la la"_s, false, false, 3);
+  FFrame.FocusCell(3, Col("cn_lyricstesm"));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    FFrame.CellButtonRect(FFrame.Model().index(3, Col("cn_lyricstesm"))).center());
+  EXPECT_EQ(editor->Keys, QStringList{u"cn_lyricstesm"_s});
+  EXPECT_EQ(FFrame.Model().GetContent(u"cn_lyricstesm", 3), u"la la\nedited"_s);
+
+  // The artist's button opens the multiple artists dialog, also for a row of one artist.
+  FFrame.FocusCell(0, Col("cn_artist"));
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  QWidget *artists = FFrame.findChild<QDialog *>();
+  ASSERT_NE(artists, nullptr);
+  EXPECT_TRUE(artists->isVisible());
+  delete artists;
+}
+
+// The audio analyser is offered over a row whose file is an MPEG or FLAC file that is there, in the windows of
+// audio files only.
+TEST_F(DataEnterFrameTest, TheAudioAnalyzerIsOfferedForMPEGAndFLACFilesThatAreThere)
+{
+  QTemporaryDir dir;
+  TToolFileList files;
+  for (const char *name : {"a.mp3", "b.m4a", "c.flac"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files.AddFile(f.fileName(), 0, false);
+  }
+  files.AddFile(dir.filePath(u"gone.mp3"_s), 0, false);
+  FFrame.AssignFileList(&files);
+  struct Case
+  {
+    TWorkingMode Mode;
+    int Row;
+    bool Offered;
+  };
+  for (const Case c : {Case{wmAudioFiles, 0, true}, Case{wmAudioFiles, 1, false}, Case{wmFN2T, 2, true},
+                       Case{wmAudioFiles, 3, false}, Case{wmUndefined, 0, false}}) {
+    SCOPED_TRACE(c.Row);
+    FFrame.SetWorkingMode(c.Mode);
+    FFrame.FocusCell(c.Row, Col("cn_title"));
+    FFrame.FocusCell(c.Row, Col("cn_artist"));  // the focus moved: the offer follows
+    EXPECT_EQ(FFrame.Action(u"MPEGAAction"_s)->isEnabled(), c.Offered);
+    EXPECT_EQ(FFrame.SelectedFilename(), c.Offered ? files.GetFilename(c.Row) : QString());
+  }
+  FFrame.AssignFileList(nullptr);
+}
+
 TEST_F(DataEnterFrameTest, TogglesAreStoredAtOnceAndMenusFollowTheWorkingMode)
 {
   TRegTavrin *reg = Glo()->Reg();
@@ -307,6 +418,24 @@ TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
   EXPECT_TRUE(run.WaitFor(u"focus 0 cn_title"_s));
   EXPECT_TRUE(run.Xdo({u"key"_s, u"Down"_s, u"Down"_s, u"Down"_s}));
   run.Shot(QSize(1024, 700), "TAVRIN_GRID_SCREENSHOT");
+}
+
+// Verbose filename to tag over the grid: the choice opens over the window, the user's own template typed in,
+// tried (green) and taken with Enter; its picture is kept when TAVRIN_FN2T_CHOICE_SCREENSHOT names a file
+// (docs/screenshots/select-filename-to-tag-template.png).
+TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"40"_s, u"--select-template"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"choice"_s));
+  ASSERT_TRUE(run.Focus(u"Select Filename To Tag template"_s));
+  // From the list of fitting templates to the user's own: Tab, typed, tried as it is typed.
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Tab"_s}));
+  EXPECT_TRUE(run.Xdo({u"type"_s, u"--delay"_s, u"30"_s, u"%ctr - Take %com"_s}));
+  run.Shot(QSize(1024, 700), "TAVRIN_FN2T_CHOICE_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
+  EXPECT_TRUE(run.WaitFor(u"chosen %ctr - Take %com"_s));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ class TSplitNameServices : public TDataEnterServices
 {
 public:
   bool ParserAvailable() const override { return true; }
-  bool ParseFilename(const QString &AFilename, bool, QStringList &AValues, QString &ATemplate) override
+  bool ParseFilename(const QString &AFilename, QStringList &AValues, QString &ATemplate) override
   {
     const QStringList parts = QFileInfo(AFilename).completeBaseName().split(QStringLiteral(" - "));
     if (parts.size() != 2)
@@ -41,7 +41,7 @@ public:
   bool ParseFilenameByTemplate(const QString &AFilename, const QString &, QStringList &AValues) override
   {
     QString unused;
-    return ParseFilename(AFilename, false, AValues, unused);
+    return ParseFilename(AFilename, AValues, unused);
   }
 };
 

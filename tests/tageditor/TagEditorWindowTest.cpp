@@ -17,6 +17,11 @@
 #include "tageditor/DTETemplate.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/editor/TagEditorEditPage.h"
+#include "tageditor/controls/QWJTrack.h"
+#include "tageditor/DTEContainerClasses.h"
+#include "tageditor/fn2t/TagEditorFN2THost.h"
+#include "tageditor/fn2t/FN2TPanel.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComment.h"
 #include "tageditor/controls/QWJFieldPanel.h"
@@ -73,6 +78,88 @@ public:
   TToolFileList FList;
   TInfoCacheItem FInfo;
 };
+
+// The window's answers as the filename-to-tag panel's host sees them: its file, and the reloads asked.
+class TFN2THostTestEditor : public TPageOnlyEditor
+{
+public:
+  using TPageOnlyEditor::TPageOnlyEditor;
+  QString CurrentFilename() const override { return QStringLiteral("/m/Miles Davis - So What.mp3"); }
+  void LoadCurrentFile(bool ADoNotUseCache, bool AFromFilenameToTag) override
+  {
+    Loads << QStringLiteral("%1 %2").arg(ADoNotUseCache).arg(AFromFilenameToTag);
+  }
+  QStringList Loads;
+};
+
+// The tag editor window as the filename-to-tag panel's host, over a page of real field controls: a value goes
+// into an empty field, into one that holds text only with the overwrite flag, never into a locked field or a
+// field the page lacks; numbers that are no number leave their field (the BPM becomes none); written fields take
+// the filename-to-tag colour.
+TEST(TagEditorFN2THost, ValuesGoIntoFreeUnlockedFieldsOfThePage)
+{
+  TFN2THostTestEditor editor(MakeTempDir(QStringLiteral("fn2thost")));
+  QWidget owner;
+  TTagEditorEditWizardPageFrame page(&owner, &editor, {});
+  page.AddTab(QStringLiteral("Main"));
+  for (const auto &[type, key] : {std::pair{dctArtistCombo, "TMART"}, std::pair{dctCombo, "TITL"},
+                                  std::pair{dctCombo, "TALB"}, std::pair{dctTrack, "TRCK"},
+                                  std::pair{dctSpinEdit, "TRECY"}, std::pair{dctBPM, "TBPM"}})
+    ASSERT_NE(page.CreateControl(type, QString::fromLatin1(key), QString::fromLatin1(key), 0), nullptr) << key;
+  QStringList collapsed;
+  TTagEditorFN2TWindow window;
+  window.Collapse = [&](bool ACollapsed) { collapsed << QString::number(ACollapsed); };
+  TTagEditorFN2THost host(editor, [&page] { return &page; }, window);
+  const auto text = [&page](const char *AKey) { return page.GetFieldContent(QString::fromLatin1(AKey)); };
+  const auto combo = [&page](const char *AKey) {
+    return static_cast<TComboBoxContainer *>(page.GetContainerItem(QString::fromLatin1(AKey)))->Control;
+  };
+
+  host.SetArtistItem(QStringLiteral("Miles Davis"), QStringLiteral("TMART"), false);
+  EXPECT_EQ(text("TMART"), QStringLiteral("Miles Davis"));
+  EXPECT_EQ(TQWJFieldPanel::PaintedColour(combo("TMART")->InnerControl()), Glo()->Reg()->DTE_ChangedFN2TColor());
+  // A field with text: only with the overwrite flag.
+  host.SetComboItem(QStringLiteral("So What"), QStringLiteral("TMART"), false);
+  EXPECT_EQ(text("TMART"), QStringLiteral("Miles Davis"));
+  host.SetComboItem(QStringLiteral("John Coltrane"), QStringLiteral("TMART"), true);
+  EXPECT_EQ(text("TMART"), QStringLiteral("John Coltrane"));
+  // Locked, empty, or not on the page: nothing.
+  combo("TALB")->SetLocked(true);
+  host.SetComboItem(QStringLiteral("Kind of Blue"), QStringLiteral("TALB"), true);
+  EXPECT_EQ(text("TALB"), QString());
+  host.SetComboItem(QString(), QStringLiteral("TITL"), true);
+  host.SetComboItem(QStringLiteral("x"), QStringLiteral("TGENCOM"), true);
+  EXPECT_EQ(text("TITL"), QString());
+
+  auto *track = static_cast<TTrackContainer *>(page.GetContainerItem(QStringLiteral("TRCK")));
+  host.SetTrackItem(QStringLiteral(" 03 "), QStringLiteral("TRCK"), true);
+  host.SetTrackItem(QStringLiteral("12"), QStringLiteral("TRCK"), false);
+  EXPECT_EQ(track->CurrentTrack(), 3);
+  EXPECT_EQ(track->TotalTracks(), 12);
+  track->Control->SetLocked1(true);
+  host.SetTrackItem(QStringLiteral("7"), QStringLiteral("TRCK"), true);
+  host.SetTrackItem(QStringLiteral("x"), QStringLiteral("TRCK"), false);
+  EXPECT_EQ(track->CurrentTrack(), 3);
+  EXPECT_EQ(track->TotalTracks(), 12);
+
+  auto *year = static_cast<TSpinContainer *>(page.GetContainerItem(QStringLiteral("TRECY")));
+  host.SetSpinButton(QStringLiteral("1959"), QStringLiteral("TRECY"));
+  host.SetSpinButton(QStringLiteral("late"), QStringLiteral("TRECY"));
+  EXPECT_EQ(year->Control->Value(), 1959);
+  auto *bpm = static_cast<TSpinContainer *>(page.GetContainerItem(QStringLiteral("TBPM")));
+  host.SetBPMItem(QStringLiteral("136"), QStringLiteral("TBPM"));
+  EXPECT_EQ(bpm->Control->Value(), 136);
+  host.SetBPMItem(QStringLiteral("fast"), QStringLiteral("TBPM"));
+  EXPECT_LT(bpm->Control->Value(), 1);  // no BPM
+
+  // The rest is the window's.
+  host.LoadCurrentFile(false, true);
+  host.CollapseFN2T(true);
+  host.CloseFN2T();  // no handler given: nothing
+  EXPECT_EQ(editor.Loads, QStringList{QStringLiteral("0 1")});
+  EXPECT_EQ(collapsed, QStringList{QStringLiteral("1")});
+  EXPECT_EQ(host.CurrentFilename(), editor.CurrentFilename());
+}
 
 TEST(TagEditorFieldFactory, PlacesAndNamesTheControlsOfATab)
 {
@@ -783,6 +870,68 @@ TEST_F(TagEditorWindow, TheExaminerOpensOnTheCurrentFile)
   RegisterToolWindow(QStringLiteral("TagExaminer"), {});
   w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w->CancelButton()->click();
+}
+
+// A filename-to-tag panel that reads a file's name as its title, and notes how it was asked.
+class TWindowTestFN2TPanel : public TFN2TPanel
+{
+public:
+  TWindowTestFN2TPanel(QWidget *AOwner, IFN2TPanelHost &AHost) : TFN2TPanel(AOwner), FHost(AHost) {}
+  void SetIsVisible(bool AValue) override { FOn = AValue; }
+  void InitializeFN2T() override { FN2TProcess(); }
+  void FN2TProcess() override
+  {
+    if (!FOn || !FHost.IsEditPage())
+      return;
+    Calls << QFileInfo(FHost.CurrentFilename()).fileName();
+    FHost.SetComboItem(QFileInfo(FHost.CurrentFilename()).suffix(), QStringLiteral("TITL"), true);
+  }
+  void FN2TProcessEx() override
+  {
+    Calls << QStringLiteral("ex");
+    FN2TProcess();
+  }
+  void StoreSettings() override { Calls << QStringLiteral("store"); }
+  bool Collapsed() const override { return false; }
+  IFN2TPanelHost &FHost;
+  bool FOn = false;
+  QStringList Calls;
+};
+
+// The panel under the page reads each file's name into the page as the file is shown, while "Filename To Tag"
+// is on; the automatic numbering keeps the track numbers.
+TEST_F(TagEditorWindow, TheFilenameToTagPanelReadsEachFileAsItIsShown)
+{
+  Glo()->Reg()->SetFN2T_Visible(true);
+  TWindowTestFN2TPanel *panel = nullptr;
+  SetFN2TPanelFactory([&panel](QWidget *AOwner, IFN2TPanelHost &AHost) {
+    return panel = new TWindowTestFN2TPanel(AOwner, AHost);
+  });
+  auto w = Open({File("tone.mp3"), File("tone.flac")});
+  SetFN2TPanelFactory({});
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(w->FN2TFrame(), panel);
+  EXPECT_TRUE(panel->isVisibleTo(w.get()));
+  EXPECT_TRUE(w->ToggleFN2TAction->isChecked());
+  // Below the page, above the buttons.
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  EXPECT_GT(panel->mapTo(w.get(), QPoint()).y(), w->EditPage()->mapTo(w.get(), QPoint()).y());
+  EXPECT_EQ(panel->Calls.mid(0, 2), (QStringList{QStringLiteral("ex"), QStringLiteral("tone.mp3")}));
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("mp3"));
+  w->Next();
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("flac"));
+  // Off: the panel goes, and the next file keeps its own title.
+  w->ToggleFN2TAction->setChecked(false);
+  EXPECT_FALSE(panel->isVisibleTo(w.get()));
+  w->Back();
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("mp3"));  // its cache
+  w->Revert();
+  EXPECT_EQ(Combo(*w, "TITL")->EditText(), QStringLiteral("Original"));
+  Glo()->Reg()->SetFN2T_Visible(false);
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+  EXPECT_TRUE(panel->Calls.contains(QStringLiteral("store")));
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // "Custom Extraction" and the Codes menu it shares with the filename-to-tag panel: where a code goes in (the
 // stored caret position, front of an untouched template), the values a template finds listed in the order of the
 // value table as the user types, the pictures for fit and no fit, OK handing back the template and Cancel nothing;
-// "Edit Template" over the same menu.
+// "Edit Template" and "Select Filename To Tag template" over the same menu.
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TCodeMenu.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
+#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -173,5 +176,90 @@ TEST(FN2TEditTemplateFormTest, CodesGoWhereTheKeysLeftTheCaretAndOKHandsBackTheT
       EXPECT_EQ(got, QStringLiteral("%ctr - %tit %rmx"));
     else
       EXPECT_FALSE(got.has_value());
+  }
+}
+
+// "Select Filename To Tag template": the name as the engine reads it, a preview of the focused line, a typed
+// template tried as it is typed (pictures and Save follow whether it fits) and kept once in the settings file;
+// OK hands back the typed template before the focused line, Cancel an empty text; codes go where the keys left
+// the caret.
+TEST(FN2TSelectTemplateFormTest, PreviewsTheFocusedOrTypedTemplateAndHandsBackTheChoice)
+{
+  QTemporaryDir dir;
+  const QString settingsFile = dir.filePath(QStringLiteral("FilenameToTagSettings.xml"));
+  TZQFN2TClass engine{settingsFile};
+  engine.Settings().UserDefinedTemplatesList = {QStringLiteral("%art - %tit")};
+  engine.SaveTemplateFile(true);
+  const QString file = QStringLiteral("/music/Miles Davis/01 - So What.mp3");
+  const QStringList offered = {QStringLiteral("%ctr - %tit"), QStringLiteral("%tit"), QStringLiteral("%art/%tit")};
+  {
+    TFN2TSelectTemplateForm form(nullptr, file, offered, engine);
+    EXPECT_EQ(form.ActiveFilenameEdit()->text(), engine.GetStrippedFilename(QStringLiteral("01 - So What.mp3")));
+    EXPECT_EQ(form.TemplateList()->count(), 3);
+    // The first line focused and previewed: artist, title, ..., current track 7th.
+    EXPECT_EQ(form.PreviewValues().value(1), QStringLiteral("So What"));
+    EXPECT_EQ(form.PreviewValues().value(6), QStringLiteral("01"));
+    EXPECT_EQ(form.ChosenTemplate(), QStringLiteral("%ctr - %tit"));
+    form.TemplateList()->setCurrentRow(1);
+    EXPECT_EQ(form.PreviewValues().value(1), QStringLiteral("01 - So What"));
+    EXPECT_EQ(form.PreviewValues().value(6), QString());
+    // A line that does not fit the name (the file name part alone is parsed) clears the preview.
+    form.TemplateList()->setCurrentRow(2);
+    EXPECT_EQ(form.PreviewValues(), QStringList(13, QString()));
+
+    struct Case
+    {
+      const char *Typed;
+      bool Green, Red;
+    };
+    for (const Case c : {Case{"%ctr - %art", true, false}, Case{"%ctr = %art", false, true}, Case{"", false, false}}) {
+      SCOPED_TRACE(c.Typed);
+      form.TemplateList()->setCurrentRow(0);
+      form.UserTemplateEdit()->setText(QString::fromLatin1(c.Typed));
+      EXPECT_TRUE(form.TemplateList()->selectedItems().isEmpty());
+      EXPECT_EQ(form.GreenImage()->isVisibleTo(&form), c.Green);
+      EXPECT_EQ(form.RedImage()->isVisibleTo(&form), c.Red);
+      EXPECT_EQ(form.SaveButton()->isEnabled(), c.Green);
+      EXPECT_EQ(form.PreviewValues().value(0), c.Green ? QStringLiteral("So What") : QString());
+      EXPECT_EQ(form.ChosenTemplate(), QString::fromLatin1(c.Typed));
+    }
+    // Saved once, into the file.
+    form.UserTemplateEdit()->setText(QStringLiteral("%ctr - %art"));
+    form.SaveButton()->click();
+    form.SaveButton()->click();
+    const QStringList kept = {QStringLiteral("%art - %tit"), QStringLiteral("%ctr - %art")};
+    EXPECT_EQ(engine.Settings().UserDefinedTemplatesList, kept);
+    EXPECT_EQ(TZQFN2TClass(settingsFile).Settings().UserDefinedTemplatesList, kept);
+
+    // Codes go in front first, then where Right left the caret.
+    form.UserTemplateEdit()->setText(QStringLiteral("%tit"));
+    CodeMenuItem(*form.CodesMenu(), QStringLiteral("Current Track"))->trigger();
+    EXPECT_EQ(form.UserTemplateEdit()->text(), QStringLiteral("%ctr%tit"));
+    form.UserTemplateEdit()->setCursorPosition(3);
+    QTest::keyClick(form.UserTemplateEdit(), Qt::Key_Right);
+    CodeMenuItem(*form.CodesMenu(), QStringLiteral("BLANK - BLANK"))->trigger();
+    EXPECT_EQ(form.UserTemplateEdit()->text(), QStringLiteral("%ctr - %tit"));
+  }
+  struct Answer
+  {
+    const char *Typed;
+    int Row;
+    bool OK;
+    const char *Got;
+  };
+  for (const Answer a : {Answer{"%ctr - %art", 1, true, "%ctr - %art"}, Answer{"", 1, true, "%tit"},
+                         Answer{"%ctr - %art", 1, false, ""}}) {
+    SCOPED_TRACE(a.Got);
+    QWidget owner;
+    std::optional<QString> got;
+    TFN2TSelectTemplateForm *form = TFN2TSelectTemplateForm::SelectFN2TTemplate(
+        &owner, file, offered, engine, [&](const QString &ATemplate) { got = ATemplate; });
+    ASSERT_TRUE(form->isVisible());
+    form->UserTemplateEdit()->setText(QString::fromLatin1(a.Typed));
+    if (QString::fromLatin1(a.Typed).isEmpty())
+      form->TemplateList()->setCurrentRow(a.Row);
+    EXPECT_FALSE(got.has_value());  // nothing until it closes
+    (a.OK ? form->OKButton() : form->CancelButton())->click();
+    EXPECT_EQ(got, QString::fromLatin1(a.Got));
   }
 }

@@ -123,27 +123,46 @@ TEST(FN2TEngineTest, ValueTableHasTheFortyTwoCodes)
   EXPECT_EQ(r.Value(0), QString());
 }
 
-TEST(FN2TEngineTest, VerboseModeAsksTheChooserAndRecordsTheTemplate)
+TEST(FN2TEngineTest, VerboseModeAsksTheChooserAndRecordsTheTemplateItAnswersLater)
 {
   TZQFN2TClass c{QString()};
   c.LoadTemplateFile(QString());
   QStringList offered;
-  TZQFN2TClass::SetTemplateChooser([&](const QString &, const QStringList &t) {
-    offered = t;
-    return QStringLiteral("%tit");
-  });
-  TFN2TResultSet r = c.GetResultSet(QStringLiteral("/x/01 - Song.mp3"), true);
+  TZQFN2TClass::TAnswer answer;
+  TZQFN2TClass::SetTemplateChooser(
+      [&](QWidget *, const QString &, const QStringList &t, TZQFN2TClass &AEngine, TZQFN2TClass::TAnswer AAnswer) {
+        EXPECT_EQ(&AEngine, &c);
+        offered = t;
+        answer = std::move(AAnswer);
+      });
+  std::vector<TFN2TResultSet> results;
+  const auto keep = [&](const TFN2TResultSet &AResult) { results.push_back(AResult); };
+  c.GetResultSet(nullptr, QStringLiteral("/x/01 - Song.mp3"), true, keep);
   EXPECT_GE(offered.size(), 2);
+  // Nothing until the user has chosen.
+  ASSERT_TRUE(results.empty());
+  ASSERT_TRUE(answer);
+  answer(QStringLiteral("%tit"));
+  ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(c.ActiveTemplate(), QStringLiteral("%tit"));
-  EXPECT_EQ(r.ValueOfCode(QStringLiteral("%tit")), QStringLiteral("01 - Song"));
-  r = c.GetResultSet(QStringLiteral("/x/01 - Song.mp3"), false);
+  EXPECT_EQ(results[0].ValueOfCode(QStringLiteral("%tit")), QStringLiteral("01 - Song"));
+  // Not verbose: the best template, at once.
+  c.GetResultSet(nullptr, QStringLiteral("/x/01 - Song.mp3"), false, keep);
+  ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(c.ActiveTemplate(), QStringLiteral("%ctr - %tit"));
+  EXPECT_EQ(c.GetResultSet(QStringLiteral("/x/01 - Song.mp3")).ValueOfCode(QStringLiteral("%tit")), QStringLiteral("Song"));
   // Cancelled: an empty template, no match.
-  TZQFN2TClass::SetTemplateChooser([](const QString &, const QStringList &) { return QString(); });
-  r = c.GetResultSet(QStringLiteral("/x/01 - Song.mp3"), true);
-  EXPECT_FALSE(r.Success);
+  answer = {};
+  c.GetResultSet(nullptr, QStringLiteral("/x/01 - Song.mp3"), true, keep);
+  answer(QString());
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_FALSE(results[2].Success);
   EXPECT_EQ(c.ActiveTemplate(), QString());
+  // Without a chooser the first fitting template, at once.
   TZQFN2TClass::SetTemplateChooser({});
+  c.GetResultSet(nullptr, QStringLiteral("/x/01 - Song.mp3"), true, keep);
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(c.ActiveTemplate(), offered.first());
   EXPECT_TRUE(c.CheckTemplateMatch(QStringLiteral("%ctr - %tit"), QStringLiteral("/x/01 - Song.mp3")));
   EXPECT_EQ(c.GetStrippedFilename(QStringLiteral("/x/01_-_Song.mp3")), QStringLiteral("01 - Song"));
 }

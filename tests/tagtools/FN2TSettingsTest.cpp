@@ -60,7 +60,7 @@ TEST_F(FN2TSettingsTest, WrittenAndReadBack)
   TZQFN2TClass other(c.TemplateFile());
   EXPECT_EQ(other.Settings(), expected);
   // The reloaded engine parses with the new template and the full path.
-  EXPECT_EQ(c.GetResultSet(QStringLiteral("/m/Art/Alb/01 - T.mp3"), false).ValueOfCode(QStringLiteral("%alb")),
+  EXPECT_EQ(c.GetResultSet(QStringLiteral("/m/Art/Alb/01 - T.mp3")).ValueOfCode(QStringLiteral("%alb")),
             QStringLiteral("Alb"));
   // Extract mode writes 2 and keeps the mode in memory until the reload reads it.
   c.SetExtractMode(true);

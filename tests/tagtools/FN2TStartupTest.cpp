@@ -57,7 +57,7 @@ TEST_F(FN2TStartupTest, OldFileIsConvertedOnceAndRemoved)
             QStringList{QStringLiteral("%tit (%rly)")});
   // The engine parses with the converted template.
   EXPECT_EQ(TZQFN2TClass::GetInstance()
-                .GetResultSet(QStringLiteral("/m/Song (1999).mp3"), false)
+                .GetResultSet(QStringLiteral("/m/Song (1999).mp3"))
                 .ValueOfCode(QStringLiteral("%rly")),
             QStringLiteral("1999"));
 }

@@ -1,10 +1,12 @@
 // The rename window run through: the preview arrives, OK moves the files with their rows on a connection of
 // its own, the template keeps the chosen mode, the playing file is let go and taken up at its new path, the play
-// queue hears of the moves, and emptied folders go to the trash; a file whose move fails keeps the player on its
-// old path.
+// queue hears of the moves, the files that go with an album folder follow it and the album rows follow, and
+// emptied folders go to the trash, each as the rename options say; a file whose move fails keeps the player on
+// its old path.
 #include "tagtools/rename/ui/RenameWizardForm.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
@@ -17,6 +19,9 @@
 #include "tagtools/RenameTestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeView>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -169,6 +174,124 @@ TEST_P(RenameWizardTest, UnrenamableFilesAreAskedAboutAndNoLeavesEverythingAlone
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
   EXPECT_EQ(ReadAll(Root + QStringLiteral("/in/Fine.mp3")), QByteArray("other"));
   EXPECT_EQ(ReadAll(path), QByteArray("audio"));
+}
+
+// A move run follows the rename options: the files that go with an album folder (all, some extensions, none)
+// follow its last audio file, the album row's picture and path follow, and the emptied folder goes to the trash
+// only while that option is on.
+TEST_P(RenameWizardTest, AMoveFollowsTheOptionsForAccompanyingFilesAndEmptiedFolders)
+{
+  struct Case
+  {
+    const char *Accompanying;
+    bool RemoveEmpty;
+    bool CoverMoves, NotesMove, FolderStays;
+  };
+  const Case cases[] = {{"*", true, true, true, false},
+                        {"*", false, true, true, true},
+                        {"jpg,png", true, true, false, true},
+                        {"", true, false, false, true}};
+  TRegTavrin *reg = Glo()->Reg();
+  const QString keptAccompanying = reg->RENW_RemainingFilesToMove();
+  const bool keptRemove = reg->RENW_RemoveEmptyFolders();
+  int round = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Accompanying) + (c.RemoveEmpty ? " remove" : " keep"));
+    reg->SetRENW_RemainingFilesToMove(QString::fromLatin1(c.Accompanying));
+    reg->SetRENW_RemoveEmptyFolders(c.RemoveEmpty);
+    const QString in = Root + QStringLiteral("/r%1/in/Kind").arg(++round);
+    const QString lib = Root + QStringLiteral("/r%1/lib").arg(round);
+    QDir().mkpath(in);
+    WriteAll(in + QStringLiteral("/cover.jpg"), "picture");
+    WriteAll(in + QStringLiteral("/notes.txt"), "notes");
+    const int album = 100 + round;
+    const QString name = QStringLiteral("Kind %1").arg(round);
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumPath, AlbumPicturePath) VALUES (?, ?, ?, ?)"),
+                  {album, name, in, in + QStringLiteral("/cover.jpg")});
+    std::vector<TRenameWizardFile> files;
+    for (int i = 0; i < 2; ++i) {
+      const QString path = in + QStringLiteral("/t%1.mp3").arg(i);
+      WriteAll(path, "audio " + QByteArray::number(i));
+      const int id = album * 10 + i;
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, path, filename, album, album_id) VALUES (?, ?, ?, ?, ?)"),
+                    {id, in, QFileInfo(path).fileName(), name, album});
+      TKVXTrack t;
+      t.SetArtist(QStringLiteral("Band"));
+      t.SetTitle(QStringLiteral("Song %1").arg(i));
+      files.push_back({path, id, t});
+    }
+    TFRW_TemplateHandling t;
+    t.Template().DirFields[0].Field[0] = RenameField("Artist");
+    t.Template().FileFields.Field[0] = RenameField("Title");
+    t.Template().DestinationDir = lib;
+    t.Template().RenameMode = rmRenameAndMove;
+    t.SaveTemplate(QStringLiteral("Moves"));
+    bool done = false;
+    QPointer<TNewFRWForm> form = TNewFRWForm::ShowFRW(nullptr, files,
+                                                      Glo()->GetFileRenameWizardTemplatePath() + QStringLiteral("Moves.xml"),
+                                                      [&](bool, bool) { done = true; });
+    form->SetConnectParams(FDb->Params());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
+    form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    const QString to = lib + QStringLiteral("/Band");
+    EXPECT_EQ(ReadAll(to + QStringLiteral("/Song 1.mp3")), QByteArray("audio 1"));
+    EXPECT_EQ(QFileInfo::exists(to + QStringLiteral("/cover.jpg")), c.CoverMoves);
+    EXPECT_EQ(QFileInfo::exists(in + QStringLiteral("/cover.jpg")), !c.CoverMoves);
+    EXPECT_EQ(QFileInfo::exists(to + QStringLiteral("/notes.txt")), c.NotesMove);
+    EXPECT_EQ(QFileInfo::exists(in), c.FolderStays);
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {album}).toString(),
+              (c.CoverMoves ? to : in) + QStringLiteral("/cover.jpg"));
+    // The album's path is where its tracks are now.
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT AlbumPath FROM tblAlbums WHERE Album_ID = ?"), {album}).toString().toStdString(),
+              to.toStdString());
+  }
+  reg->SetRENW_RemainingFilesToMove(keptAccompanying);
+  reg->SetRENW_RemoveEmptyFolders(keptRemove);
+}
+
+// The window opens as the options and the user left it: the template chosen last when none is asked for, the
+// settings panel shown or hidden, the volume column by its option.
+TEST_P(RenameWizardTest, TheWindowOpensWithTheTemplatePanelAndColumnsLeftLastTime)
+{
+  TRegTavrin *reg = Glo()->Reg();
+  const QString keptTemplate = reg->RENW_LastTemplate();
+  const bool keptPanel = reg->RENW_RSBPanelVisible();
+  const bool keptVolumes = reg->RENW_ShowVolumeColumn();
+  const QString path = Root + QStringLiteral("/last/t.mp3");
+  QDir().mkpath(QFileInfo(path).path());
+  WriteAll(path, "audio");
+  for (const char *name : {"Alpha", "Beta"}) {
+    TFRW_TemplateHandling t;
+    t.Template().TemplateName = QString::fromLatin1(name);
+    t.Template().FileFields.Field[0] = RenameField("Title");
+    t.SaveTemplate(QString::fromLatin1(name));
+  }
+  const QString beta = Glo()->GetFileRenameWizardTemplatePath() + QStringLiteral("Beta.xml");
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    reg->SetRENW_RSBPanelVisible(shown);
+    reg->SetRENW_ShowVolumeColumn(shown);
+    reg->SetRENW_LastTemplate(shown ? beta : QString());
+    QPointer<TNewFRWForm> form = TNewFRWForm::ShowFRW(nullptr, {{path, -1, TKVXTrack()}}, QString(), {});
+    auto *combo = form->findChild<QComboBox *>(QStringLiteral("TemplateComboBox"));
+    ASSERT_TRUE(combo);
+    if (shown) {
+      EXPECT_EQ(combo->currentText(), QStringLiteral("Beta"));
+    }
+    EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("RenameSettingsPanel"))->isVisibleTo(form), shown);
+    EXPECT_EQ(form->findChild<QTreeView *>(QStringLiteral("VST"))->isColumnHidden(2), !shown);
+    // Choosing a template keeps it for next time; the panel button keeps the panel's state.
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Alpha")));
+    Q_EMIT combo->activated(combo->currentIndex());
+    EXPECT_EQ(QFileInfo(reg->RENW_LastTemplate()).fileName(), QStringLiteral("Alpha.xml"));
+    form->findChild<QToolButton *>(QStringLiteral("PanelTBXItem"))->click();
+    EXPECT_EQ(reg->RENW_RSBPanelVisible(), !shown);
+    form->reject();
+  }
+  reg->SetRENW_LastTemplate(keptTemplate);
+  reg->SetRENW_RSBPanelVisible(keptPanel);
+  reg->SetRENW_ShowVolumeColumn(keptVolumes);
 }
 
 // The window as the tool window the play queue opens: the files handed over that are on disc, with their ids;

@@ -16,6 +16,9 @@
 #include "tageditor/controls/QWJFieldPanel.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/editor/DTEControlCreator.h"
+#include "tageditor/fn2t/FN2TPanel.h"
+#include "tageditor/fn2t/TagEditorFN2THost.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -181,6 +184,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
       DSAInform(AText, mtInformation, AIdent);
   };
   FDTETagFrame = new TTagEditorEditWizardPageFrame(this, this, FServices.Page);
+  BuildFN2TPanel();
   // Room for a tab of fields before the first showing: left to itself the window would open as high as its empty
   // page, placed for the size it had before its content was made (off the screen's lower right). A size the user
   // left it at wins, and the window is placed in the middle of the screen.
@@ -195,6 +199,49 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   }
   TTavrinSession::GetInstance()->SetTagEditorRunning(true);
+}
+
+void TTagEditorWizardDialog::BuildFN2TPanel()
+{
+  ToggleFN2TAction = new QAction(QStringLiteral("Filename To Tag"), this);
+  ToggleFN2TAction->setObjectName(QStringLiteral("ToggleFN2TAction"));
+  ToggleFN2TAction->setToolTip(QStringLiteral("Enable Filename To Tag"));
+  ToggleFN2TAction->setCheckable(true);
+  TTagEditorFN2TWindow window;
+  // The caption bar alone, or the panel's own height.
+  window.Collapse = [this](bool ACollapsed) { FFN2TFrame->setMaximumHeight(ACollapsed ? 23 : QWIDGETSIZE_MAX); };
+  window.Close = [this] { ToggleFN2TAction->setChecked(false); };
+  window.Settings = [this] {
+    StoreSettings();
+    TSettingsForm::ShowSettings(7, [this](int AResult) {
+      if (AResult != QDialog::Accepted)
+        return;
+      LoadSettings();
+      FFN2TFrame->SetIsVisible(ToggleFN2TAction->isChecked());
+      FFN2TFrame->InitializeFN2T();
+    }, this);
+  };
+  FFN2THost = std::make_unique<TTagEditorFN2THost>(*this, [this] { return FDTETagFrame; }, std::move(window));
+  FFN2TFrame = CreateFN2TPanel(this, *FFN2THost);
+  auto *border = EmbedPanel()->parentWidget() ? qobject_cast<QBoxLayout *>(EmbedPanel()->parentWidget()->layout())
+                                              : nullptr;
+  if (!FFN2TFrame || !border) {
+    ToggleFN2TAction->setVisible(false);
+    return;
+  }
+  border->insertWidget(border->indexOf(EmbedPanel()) + 1, FFN2TFrame);
+  FBottomBar->addSeparator();
+  FBottomBar->addAction(ToggleFN2TAction);
+  const bool shown = Glo()->Reg()->FN2T_Visible();
+  ToggleFN2TAction->setChecked(shown);
+  FFN2TFrame->setVisible(shown);
+  FFN2TFrame->SetIsVisible(shown);
+  FFN2THost->CollapseFN2T(FFN2TFrame->Collapsed());
+  connect(ToggleFN2TAction, &QAction::toggled, this, [this](bool AOn) {
+    FFN2TFrame->setVisible(AOn);
+    FFN2TFrame->SetIsVisible(AOn);
+    FFN2TFrame->InitializeFN2T();
+  });
 }
 
 TTagEditorWizardDialog::~TTagEditorWizardDialog()
@@ -237,6 +284,8 @@ void TTagEditorWizardDialog::StoreSettings()
   r->SetPREFS_UseCapitalizer(actUseCapitalizer->isChecked());
   r->SetDTE_AutoExtractArtists(AutoExtractArtistsAction->isChecked());
   r->SetDTE_GetOrgFilename(actGetOriginalFileName->isChecked());
+  if (FFN2TFrame)
+    FFN2TFrame->StoreSettings();
 }
 
 bool TTagEditorWizardDialog::InitSteps()
@@ -369,7 +418,6 @@ void TTagEditorWizardDialog::ShowCurrentStep()
 
 void TTagEditorWizardDialog::LoadCurrentFile(bool ADoNotUseCache, bool AFromFilenameToTag)
 {
-  (void)AFromFilenameToTag;
   const int i = CurrentIndex();
   if (i < 0 || i >= FFileList.Count())
     return;
@@ -395,6 +443,17 @@ void TTagEditorWizardDialog::LoadCurrentFile(bool ADoNotUseCache, bool AFromFile
   actSaveLyrics3->setEnabled(s.Lyrics3);
   actAutoSortOrder->setEnabled(s.ID3v2 || s.Ogg || s.WMA || s.APE || s.Database || s.M4A);
   actGetOriginalFileName->setEnabled(s.ID3v2 || s.M4A);
+  // The file's name read into the page; the automatic numbering wins over it.
+  if (FFN2TFrame && !file.isEmpty()) {
+    const int current = FDTETagFrame->CurrentTrack();
+    const int total = FDTETagFrame->TotalTrack();
+    FFN2TFrame->SetIsVisible(ToggleFN2TAction->isChecked());
+    AFromFilenameToTag ? FFN2TFrame->FN2TProcess() : FFN2TFrame->FN2TProcessEx();
+    if (ToggleFN2TAction->isChecked() && actAutoIncTrack->isChecked()) {
+      FDTETagFrame->SetCurrentTrack(current);
+      FDTETagFrame->SetTotalTrack(total);
+    }
+  }
   if (actAutoSortOrder->isChecked())
     FDTETagFrame->SetSortOrder();
   EditorLog(QStringLiteral("Options set"));

@@ -20,6 +20,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -28,6 +29,8 @@ class QToolBar;
 
 namespace tavrin {
 
+class TFN2TPanel;
+class TTagEditorFN2THost;
 class TTagProgressForm;
 
 struct TTagEditorWindowServices
@@ -72,6 +75,9 @@ public:
   QAction *actSaveID31, *actSaveLyrics3, *actAutoIncTrack, *actAutoSetTotalTracks, *actAutoSortOrder,
       *actUseCapitalizer, *AutoExtractArtistsAction, *actGetOriginalFileName;
   QAction *actRevert, *actAll, *AutoTrackAction, *LockAllAction, *LockNoneAction, *TagExaminerAction;
+  // "Filename To Tag": the panel under the page that reads each file's name (none without the panel).
+  QAction *ToggleFN2TAction;
+  TFN2TPanel *FN2TFrame() const { return FFN2TFrame; }
 
   // TAbstractWizardDialog
   void FinishWizard() override;
@@ -99,6 +105,7 @@ protected:
 private:
   void LoadSettings();
   void StoreSettings();
+  void BuildFN2TPanel();
   void BuildEditPage();
   void RecreateEditPage();
   // The page just left: its caches written when it changed, else dropped.
@@ -123,6 +130,8 @@ private:
   QString FApplyError;
   QPointer<TTagProgressForm> FProgress;
   TTagEditorUpdateThread *FUpdateThread = nullptr;
+  std::unique_ptr<TTagEditorFN2THost> FFN2THost;
+  TFN2TPanel *FFN2TFrame = nullptr;
 };
 
 } // namespace tavrin

@@ -13,6 +13,7 @@
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/controls/VirtualButtonTree.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,6 +60,34 @@ bool DataEnterDialogKey(QStringView AKey)
   static const QStringView kKeys[] = {u"cn_lyricstesm", u"cn_tesmipl", u"cn_tesmmcl", u"cn_multiplecomments",
                                       u"cn_attachedpics", u"cn_biography"};
   return std::find(std::begin(kKeys), std::end(kKeys), AKey) != std::end(kKeys);
+}
+
+// The cells that have a button, and the action it runs on the focused row.
+struct TDataEnterCellButton
+{
+  QStringView Key;
+  const char *Action;
+};
+constexpr TDataEnterCellButton kDataEnterCellButtons[] = {
+  {u"cn_artist", "EditMultipleArtistsAction"},
+  {u"cn_artistsortorder", "AutoSetArtistSO"},
+  {u"cn_titlesortorder", "AutoSetTitleSOAction"},
+  {u"cn_albumsortorder", "AutoSetAlbumSOAction"},
+  {u"cn_albumartistsortorder", "AutoSetAlbArtistSOAction"},
+  {u"cn_lyricstesm", "EditLyricsAction"},
+  {u"cn_tesmipl", "EditIPLAction"},
+  {u"cn_tesmmcl", "EditMCLAction"},
+  {u"cn_multiplecomments", "EditMultipleCommentsAction"},
+  {u"cn_attachedpics", "EditAttachedPicsAction"},
+  {u"cn_biography", "EditBioAction"},
+  {u"cn_template", "EditFN2TTemplateAction"}};
+
+const TDataEnterCellButton *DataEnterCellButtonOf(QStringView AKey)
+{
+  for (const TDataEnterCellButton &button : kDataEnterCellButtons)
+    if (button.Key == AKey)
+      return &button;
+  return nullptr;
 }
 
 // The filename-to-tag result values (1 to 42) and the columns they fill.
@@ -97,13 +127,31 @@ QList<QIcon> DataEnterIcons(const TPngImageList *AList)
 class TDataEnterDelegate : public QStyledItemDelegate
 {
 public:
-  explicit TDataEnterDelegate(const TDataEnterModel &AModel, QObject *AParent)
-      : QStyledItemDelegate(AParent), FModel(AModel), FReleaseTypes(TTavrinTranslationEngine::GetInstance()),
-        FQualities(TTavrinTranslationEngine::GetInstance()), FObscureLevels(TTavrinTranslationEngine::GetInstance())
+  // AButton: the cell's button as shown now (empty for none), and whether it is held down.
+  using TButtonOf = std::function<QRect(const QModelIndex &AIndex, bool &APushed)>;
+
+  TDataEnterDelegate(const TDataEnterModel &AModel, TButtonOf AButton, QWidget *AView)
+      : QStyledItemDelegate(AView), FModel(AModel), FButtonOf(std::move(AButton)), FView(AView),
+        FReleaseTypes(TTavrinTranslationEngine::GetInstance()), FQualities(TTavrinTranslationEngine::GetInstance()),
+        FObscureLevels(TTavrinTranslationEngine::GetInstance())
   {
   }
 
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+  {
+    PaintContent(APainter, AOption, AIndex);
+    bool pushed = false;
+    const QRect button = FButtonOf(AIndex, pushed);
+    if (!button.isEmpty()) {
+      APainter->save();
+      APainter->setClipRect(AOption.rect);
+      DrawCellButton(*APainter, button, pushed, FView);
+      APainter->restore();
+    }
+  }
+
+private:
+  void PaintContent(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
   {
     QStyledItemDelegate::paint(APainter, AOption, AIndex);
     const TVTEditNodeType kind = FModel.ColumnKind(AIndex.column());
@@ -165,8 +213,9 @@ public:
     APainter->restore();
   }
 
-private:
   const TDataEnterModel &FModel;
+  const TButtonOf FButtonOf;
+  QWidget *FView;
   // The names, read once from the language files.
   const TReleaseTypeFields FReleaseTypes;
   const TQualityTypeFields FQualities;
@@ -196,9 +245,17 @@ bool TDataEnterServices::ParseByPattern(const QString &, const QString &, QStrin
   return false;
 }
 
-bool TDataEnterServices::ParseFilename(const QString &, bool, QStringList &, QString &)
+bool TDataEnterServices::ParseFilename(const QString &, QStringList &, QString &)
 {
   return false;
+}
+
+void TDataEnterServices::ParseFilenameVerbose(QWidget *, const QString &AFilename, TParsedCallback ADone)
+{
+  QStringList values;
+  QString used;
+  const bool fits = ParseFilename(AFilename, values, used);
+  ADone(fits, values, used);
 }
 
 bool TDataEnterServices::ParseFilenameByTemplate(const QString &, const QString &, QStringList &)
@@ -217,13 +274,59 @@ TDataEnterServices &DataEnterServices()
 }
 
 // The table view of the grid: keys go to the frame first, an empty grid paints its two-part text, the pop-up
-// menu is the frame's.
+// menu is the frame's, and a click on a cell button (pressed and released over it) presses it.
 class TDataEnterGridView : public QTableView
 {
 public:
-  explicit TDataEnterGridView(TDataEnterFrame *AFrame) : QTableView(AFrame), FFrame(AFrame) {}
+  explicit TDataEnterGridView(TDataEnterFrame *AFrame) : QTableView(AFrame), FFrame(AFrame)
+  {
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+  }
+
+  // The cell under the mouse, and the cell whose button is held down.
+  QModelIndex HotCell() const { return FHotCell; }
+  QModelIndex PushedCell() const { return FPushedCell; }
 
 protected:
+  void mouseMoveEvent(QMouseEvent *AEvent) override
+  {
+    SetHotCell(indexAt(AEvent->position().toPoint()));
+    QTableView::mouseMoveEvent(AEvent);
+  }
+  void leaveEvent(QEvent *AEvent) override
+  {
+    SetHotCell({});
+    QTableView::leaveEvent(AEvent);
+  }
+  void mousePressEvent(QMouseEvent *AEvent) override
+  {
+    const QPoint at = AEvent->position().toPoint();
+    const QModelIndex cell = indexAt(at);
+    if (AEvent->button() == Qt::LeftButton && FFrame->CellButtonRect(cell).contains(at)) {
+      // The row becomes the focused one, as a click anywhere in it does; no drag selection starts.
+      if (AEvent->modifiers() == Qt::NoModifier)
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      FPushedCell = cell;
+      viewport()->update(visualRect(cell));
+      AEvent->accept();
+      return;
+    }
+    QTableView::mousePressEvent(AEvent);
+  }
+  void mouseReleaseEvent(QMouseEvent *AEvent) override
+  {
+    if (!FPushedCell.isValid() || AEvent->button() != Qt::LeftButton) {
+      QTableView::mouseReleaseEvent(AEvent);
+      return;
+    }
+    const QPersistentModelIndex cell = FPushedCell;
+    FPushedCell = QPersistentModelIndex();
+    viewport()->update(visualRect(cell));
+    AEvent->accept();
+    if (cell.isValid() && FFrame->CellButtonRect(cell).contains(AEvent->position().toPoint()))
+      FFrame->PressCellButton(cell.row(), cell.column());
+  }
   void keyPressEvent(QKeyEvent *AEvent) override
   {
     if (!FFrame->GridKeyPress(AEvent))
@@ -262,7 +365,20 @@ protected:
   }
 
 private:
+  void SetHotCell(const QModelIndex &ACell)
+  {
+    if (ACell == FHotCell)
+      return;
+    if (FHotCell.isValid())
+      viewport()->update(visualRect(FHotCell));
+    FHotCell = ACell;
+    if (FHotCell.isValid())
+      viewport()->update(visualRect(FHotCell));
+  }
+
   TDataEnterFrame *FFrame;
+  QPersistentModelIndex FHotCell;
+  QPersistentModelIndex FPushedCell;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -275,7 +391,13 @@ TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent)
   FGrid->setObjectName(QStringLiteral("DataEnterGrid"));
   FGrid->setAccessibleName(QStringLiteral("Tags"));
   FGrid->setModel(FModel);
-  FGrid->setItemDelegate(new TDataEnterDelegate(*FModel, FGrid));
+  FGrid->setItemDelegate(new TDataEnterDelegate(
+    *FModel,
+    [this](const QModelIndex &AIndex, bool &APushed) {
+      APushed = AIndex == FGrid->PushedCell();
+      return CellButtonRect(AIndex);
+    },
+    FGrid));
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -434,6 +556,9 @@ void TDataEnterFrame::CreateActions()
              });
      }},
     {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
+    // Enabled over a row whose file is an MPEG or FLAC file that is there.
+    {"MPEGAAction", "Audio Analyzer", "Analyze audio file", {},
+     [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
     {"FN2TAction", "Filename to Tag (Non Verbose)", "Auto Filename to Tag (Non Verbose)", {},
      [this] { RunFilenameToTag(false); }},
     {"FN2TVerboseAction", "Filename to Tag (Verbose)", "Auto Filename to Tag (Verbose)", {},
@@ -464,6 +589,30 @@ void TDataEnterFrame::CreateActions()
       addAction(action);
     }
     connect(action, &QAction::triggered, this, def.Run);
+  }
+  // The commands of the cell buttons, on the focused row.
+  for (const TDataEnterCellButton &button : kDataEnterCellButtons) {
+    const QString key = button.Key.toString();
+    QAction *action = Action(QString::fromUtf8(button.Action));
+    if (action)
+      continue;  // a command of its own (Edit Template)
+    action = new QAction(this);
+    action->setObjectName(QString::fromUtf8(button.Action));
+    connect(action, &QAction::triggered, this, [this, key] {
+      const int row = FocusedRow();
+      const int column = FModel->ColumnIndexByKey(key);
+      if (row < 0 || column < 0)
+        return;
+      if (key == u"cn_artist") {
+        EditMultipleArtists(row);
+      } else if (DataEnterDialogKey(key)) {
+        OpenFieldDialog(row, column);
+      } else {
+        FModel->SetChangedByMode(cbcManual);
+        FModel->CreateUndoData();
+        FModel->SetSortOrderFromCell(key, row);
+      }
+    });
   }
   // Ctrl+A selects every row.
   auto *selectRows = new QAction(this);
@@ -659,6 +808,13 @@ void TDataEnterFrame::UpdateFocusActions()
   Action(QStringLiteral("AutoTrackAction"))->setEnabled(column >= 0 && number);
   Action(QStringLiteral("AutoTrackDownAction"))->setEnabled(column >= 0 && number);
   Action(QStringLiteral("ExtractRemixAction"))->setEnabled(column >= 0 && kind == entText);
+  const TWorkingMode mode = FModel->WorkingMode();
+  const int row = FocusedRow();
+  const QString file = row >= 0 && (mode == wmAudioFiles || mode == wmFN2T) ? RowFile(row) : QString();
+  FSelectedFilename = (TQWJClassHelper::IsMPEGFile(file) || TQWJClassHelper::IsFLACFile(file)) && QFileInfo::exists(file)
+                          ? file
+                          : QString();
+  Action(QStringLiteral("MPEGAAction"))->setEnabled(!FSelectedFilename.isEmpty());
   const std::vector<int> selected = SelectedRows();
   Action(QStringLiteral("MoveUpAction"))->setEnabled(!selected.empty() && selected.front() > 0);
   Action(QStringLiteral("MoveDownAction"))->setEnabled(!selected.empty() && selected.back() < FModel->rowCount() - 1);
@@ -679,6 +835,39 @@ bool TDataEnterFrame::EditingAllowed(int ARow, int AColumn) const
   if (key == u"cn_artist" && FModel->Rows()[size_t(ARow)].Data[kSlotHasMultipleArtists].toBool())
     return false;
   return !DataEnterDialogKey(key);
+}
+
+bool TDataEnterFrame::HasCellButton(int ARow, int AColumn) const
+{
+  if (ARow < 0 || ARow >= FModel->rowCount() || AColumn < 0 || AColumn >= FModel->columnCount())
+    return false;
+  const QString &key = FModel->Columns()[size_t(AColumn)].Key;
+  if (!DataEnterCellButtonOf(key) || (key == u"cn_artist" && FModel->WorkingMode() == wmDownloadTracks))
+    return false;
+  // A field the row's file cannot hold has none.
+  return FModel->flags(FModel->index(ARow, AColumn)).testFlag(Qt::ItemIsEditable);
+}
+
+QRect TDataEnterFrame::CellButtonRect(const QModelIndex &AIndex) const
+{
+  if (!AIndex.isValid() || AIndex.model() != FModel || FEditIndex == AIndex ||
+      (AIndex != FGrid->currentIndex() && AIndex != FGrid->HotCell()) || !HasCellButton(AIndex.row(), AIndex.column()))
+    return {};
+  // A square at the cell's right edge, room for the 16-pixel picture.
+  const QRect cell = FGrid->visualRect(AIndex);
+  const int side = std::min(20, cell.height());
+  return QRect(cell.right() - side + 1, cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+void TDataEnterFrame::PressCellButton(int ARow, int AColumn)
+{
+  if (Editing() || !HasCellButton(ARow, AColumn))
+    return;
+  if (FocusedRow() != ARow || FocusedColumn() != AColumn || SelectedRows() != std::vector<int>{ARow})
+    FocusCell(ARow, AColumn);
+  const TDataEnterCellButton *button = DataEnterCellButtonOf(FModel->Columns()[size_t(AColumn)].Key);
+  if (QAction *action = Action(QString::fromUtf8(button->Action)))
+    action->trigger();
 }
 
 QWidget *TDataEnterFrame::EditControl() const
@@ -832,6 +1021,10 @@ bool TDataEnterFrame::GridKeyPress(QKeyEvent *AEvent)
   const bool ctrl = mods.testFlag(Qt::ControlModifier);
   const bool shift = mods.testFlag(Qt::ShiftModifier);
   const int key = AEvent->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ctrl && HasCellButton(FocusedRow(), FocusedColumn())) {
+    PressCellButton(FocusedRow(), FocusedColumn());
+    return true;
+  }
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FocusedRow() >= 0) {
     EditFocusedCell();
     return true;
@@ -1128,6 +1321,15 @@ void TDataEnterFrame::WriteParsedValues(int ARow, const QStringList &AValues, in
   }
 }
 
+// The rows a verbose run has still to read, and whether the row being read was answered at once.
+struct TDataEnterFrame::TFilenameToTagRun
+{
+  std::vector<QPersistentModelIndex> Rows;
+  size_t Next = 0;
+  bool InCall = false;
+  bool AnsweredInCall = false;
+};
+
 void TDataEnterFrame::RunFilenameToTag(bool AVerbose)
 {
   TDataEnterServices &services = DataEnterServices();
@@ -1135,24 +1337,66 @@ void TDataEnterFrame::RunFilenameToTag(bool AVerbose)
     MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
     return;
   }
-  const TChangedByCommand mode = FModel->ChangedByMode();
-  FModel->SetChangedByMode(cbcFN2T);
-  FFN2TCapitalization = true;
   FModel->CreateUndoData();
   std::vector<int> rows = SelectedRows();
   if (rows.empty())
     for (int r = 0; r < FModel->rowCount(); ++r)
       rows.push_back(r);
-  for (const int r : rows) {
-    const QString file = RowFile(r);
-    QStringList values;
-    QString used;
-    if (!file.isEmpty() && services.ParseFilename(file, AVerbose, values, used))
-      WriteParsedValues(r, values, 0);
+  if (!AVerbose) {
+    for (const int r : rows) {
+      const QString file = RowFile(r);
+      QStringList values;
+      QString used;
+      if (!file.isEmpty() && services.ParseFilename(file, values, used))
+        WriteFilenameToTagValues(r, values);
+    }
+    FGrid->viewport()->update();
+    return;
   }
+  auto run = std::make_shared<TFilenameToTagRun>();
+  for (const int r : rows)
+    run->Rows.emplace_back(FModel->index(r, 0));
+  ContinueFilenameToTag(run);
+}
+
+void TDataEnterFrame::ContinueFilenameToTag(const std::shared_ptr<TFilenameToTagRun> &ARun)
+{
+  // A loop, not a chain of calls: answers given at once go on here, a choice the user makes later goes on from
+  // its answer.
+  while (ARun->Next < ARun->Rows.size()) {
+    const QPersistentModelIndex row = ARun->Rows[ARun->Next++];
+    const QString file = row.isValid() ? RowFile(row.row()) : QString();
+    if (file.isEmpty())
+      continue;
+    ARun->InCall = true;
+    ARun->AnsweredInCall = false;
+    QPointer<TDataEnterFrame> self(this);
+    DataEnterServices().ParseFilenameVerbose(
+        this, file, [self, ARun, row](bool AFits, const QStringList &AValues, const QString &) {
+          if (!self)
+            return;
+          if (AFits && row.isValid())
+            self->WriteFilenameToTagValues(row.row(), AValues);
+          if (ARun->InCall)
+            ARun->AnsweredInCall = true;
+          else
+            self->ContinueFilenameToTag(ARun);
+        });
+    ARun->InCall = false;
+    if (!ARun->AnsweredInCall)
+      return;
+  }
+  FGrid->viewport()->update();
+}
+
+void TDataEnterFrame::WriteFilenameToTagValues(int ARow, const QStringList &AValues)
+{
+  const TChangedByCommand mode = FModel->ChangedByMode();
+  FModel->SetChangedByMode(cbcFN2T);
+  FFN2TCapitalization = true;
+  WriteParsedValues(ARow, AValues, 0);
   FFN2TCapitalization = false;
   FModel->SetChangedByMode(mode == cbcFN2T ? cbcManual : mode);
-  FGrid->viewport()->update();
 }
 
 bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
@@ -1164,7 +1408,7 @@ bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
   QStringList values;
   QString used = FModel->GetContent(u"cn_template", ARow);
   FFN2TCapitalization = true;
-  const bool fits = !file.isEmpty() && (AGuess ? services.ParseFilename(file, false, values, used)
+  const bool fits = !file.isEmpty() && (AGuess ? services.ParseFilename(file, values, used)
                                                : !used.isEmpty() && services.ParseFilenameByTemplate(file, used, values));
   FModel->Row(ARow).Data[kSlotFN2TValid] = fits;
   if (fits) {

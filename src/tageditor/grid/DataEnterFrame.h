@@ -48,9 +48,13 @@ public:
   // or no parser.
   virtual bool ParseByPattern(const QString &AText, const QString &APattern, QStringList &AValues);
   virtual bool ParserAvailable() const { return false; }
-  // Filename to tag over a file's name with the user's filename-to-tag settings: the best template (AVerbose:
-  // the user chooses among several that fit), answered in ATemplate; false when none fits or no parser.
-  virtual bool ParseFilename(const QString &AFilename, bool AVerbose, QStringList &AValues, QString &ATemplate);
+  // Filename to tag over a file's name with the user's filename-to-tag settings: the best template, answered in
+  // ATemplate; false when none fits or no parser.
+  virtual bool ParseFilename(const QString &AFilename, QStringList &AValues, QString &ATemplate);
+  using TParsedCallback = std::function<void(bool AFits, const QStringList &AValues, const QString &ATemplate)>;
+  // The same where the user chooses among several templates that fit, in a window over AOwner: ADone is answered
+  // once, at once or after the choice. The stand-in answers at once by the best template.
+  virtual void ParseFilenameVerbose(QWidget *AOwner, const QString &AFilename, TParsedCallback ADone);
   // By the template given.
   virtual bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues);
   // The user's own extraction patterns, offered in the Extract menu's Custom submenu.
@@ -113,6 +117,14 @@ public:
   // Whether the cell may be edited in place (dialog fields and refused fields may not).
   bool EditingAllowed(int ARow, int AColumn) const;
 
+  // Cell buttons: the artists and the multi-value fields open their dialogs, the sort-order cells take the sort
+  // order of their text, the template cell opens Edit Template. A button shows on the focused cell and on the
+  // cell under the mouse; Ctrl+Enter presses the focused cell's.
+  bool HasCellButton(int ARow, int AColumn) const;
+  void PressCellButton(int ARow, int AColumn);
+  // The button of a cell in the grid's viewport; empty when it has none.
+  QRect CellButtonRect(const QModelIndex &AIndex) const;
+
   // Commands of the menus and keys.
   void ApplyToColumn(bool ADown);
   void AutoTrack(bool ADown);
@@ -130,7 +142,8 @@ public:
   void MoveSelectionDown();
   void ExtractMultipleArtists();
   void ExtractByPattern(const QString &APattern);
-  // Filename to tag over the selected rows (all rows when none is selected), cells stamped as its.
+  // Filename to tag over the selected rows (all rows when none is selected), cells stamped as its. Verbose: a
+  // row whose name several templates fit waits for the user's choice, the rows after it with it.
   void RunFilenameToTag(bool AVerbose);
   // The row's own template ("cn_template"), or with AGuess the best one, applied to its file's name; answers
   // whether it fit (slot 94).
@@ -144,6 +157,7 @@ public:
   // Fills the header menu: Edit..., Auto-Fit Columns, the templates of the frame's kind.
   void BuildHeaderMenu(QMenu &AMenu);
   QMenu *CellMenu() const { return FCellMenu; }
+  const QString &SelectedFilename() const { return FSelectedFilename; }
 
   // The frame's actions by object name ("ApplyAction", "SaveID3v1Action", ...).
   QAction *Action(const QString &AName) const;
@@ -172,6 +186,10 @@ private:
   std::vector<int> TargetRows(bool ADown) const;
   // The parsed values into their columns; numbers that are no number become ANumberDefault.
   void WriteParsedValues(int ARow, const QStringList &AValues, int ANumberDefault);
+  // Filename to tag's values into a row, stamped and corrected as its.
+  void WriteFilenameToTagValues(int ARow, const QStringList &AValues);
+  struct TFilenameToTagRun;
+  void ContinueFilenameToTag(const std::shared_ptr<TFilenameToTagRun> &ARun);
   void WriteRowTemplate(int ARow, const QString &ATemplate);
 
   TDataEnterModel *FModel = nullptr;
@@ -187,6 +205,8 @@ private:
   QMenu *FCellMenu = nullptr;
   QMenu *FSwitchMenu = nullptr;
   QString FCDDrive;
+  // The focused row's file when the audio analyser can take it (an MPEG or FLAC file that is there).
+  QString FSelectedFilename;
   int FSortColumn = -1;
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
   // Texts written by filename to tag are corrected by its own rules.

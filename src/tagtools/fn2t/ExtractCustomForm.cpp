@@ -5,7 +5,6 @@
 #include "tagtools/fn2t/FN2TCodeMenu.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
 #include "ui/forms/FormLook.h"
-#include "ui/look/QWJGraphicHelper.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,28 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-
-QLabel *ExtractCustomPicture(QWidget *AOwner, const char *AObjectName, const char *AResource)
-{
-  auto *label = new QLabel(AOwner);
-  label->setObjectName(QString::fromLatin1(AObjectName));
-  try {
-    label->setPixmap(QPixmap::fromImage(TQWJGraphicHelper::LoadPNGResource(QString::fromLatin1(AResource))));
-  } catch (const std::exception &) {
-    label->setText(QString::fromLatin1(AResource));  // a missing picture still shows which state it is
-  }
-  return label;
-}
-
-} // namespace
 
 TExtractCustomForm::TExtractCustomForm(QWidget *AOwner, const QString &AField, const TZQFN2TClass &AEngine)
     : QDialog(AOwner), FEngine(AEngine)
@@ -53,15 +35,10 @@ TExtractCustomForm::TExtractCustomForm(QWidget *AOwner, const QString &AField, c
   FTemplateEdit = new QLineEdit(this);
   FTemplateEdit->setObjectName(QStringLiteral("TemplateEdit"));
   templateLabel->setBuddy(FTemplateEdit);
-  FGreenImage = ExtractCustomPicture(this, "GreenImage", "FN2T_OK");
-  FRedImage = ExtractCustomPicture(this, "RedImage", "FN2T_NOT_OK");
-  FCodesButton = new QPushButton(QStringLiteral("&Codes"), this);
-  FCodesButton->setObjectName(QStringLiteral("CodesQWJBitBtn"));
-  FCodesButton->setToolTip(QStringLiteral("Add template codes"));
-  FCodesMenu = new QMenu(FCodesButton);
-  FCodesMenu->setObjectName(QStringLiteral("CodesMenu"));
-  FillFN2TCodeMenu(*FCodesMenu, [this](const QString &AText) { InsertCode(AText); });
-  FCodesButton->setMenu(FCodesMenu);
+  FGreenImage = MakeFN2TPicture(this, "GreenImage", true);
+  FRedImage = MakeFN2TPicture(this, "RedImage", false);
+  FCodesButton = MakeFN2TCodesButton(this, [this](const QString &AText) { InsertCode(AText); });
+  FCodesMenu = FCodesButton->menu();
   FResultList = new QTreeWidget(this);
   FResultList->setObjectName(QStringLiteral("ResultListView"));
   FResultList->setColumnCount(2);

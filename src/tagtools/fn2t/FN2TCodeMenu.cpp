@@ -1,8 +1,14 @@
 #include "tagtools/fn2t/FN2TCodeMenu.h"
 
+#include "ui/look/QWJGraphicHelper.h"
+
 #include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
 
 namespace tavrin {
 
@@ -71,6 +77,39 @@ int InsertFN2TCode(QLineEdit &AEdit, int AStoredPos, const QString &AText)
   AEdit.deselect();
   AEdit.setCursorPosition(caret);
   return caret;
+}
+
+QPushButton *MakeFN2TCodesButton(QWidget *AOwner, std::function<void(const QString &AText)> AInsert)
+{
+  auto *codes = new QPushButton(QStringLiteral("&Codes"), AOwner);
+  codes->setObjectName(QStringLiteral("CodesQWJBitBtn"));
+  codes->setToolTip(QStringLiteral("Add template codes"));
+  auto *menu = new QMenu(codes);
+  menu->setObjectName(QStringLiteral("CodesMenu"));
+  FillFN2TCodeMenu(*menu, std::move(AInsert));
+  codes->setMenu(menu);
+  return codes;
+}
+
+bool FN2TCaretKeyReleased(const QEvent &AEvent)
+{
+  if (AEvent.type() != QEvent::KeyRelease)
+    return false;
+  const int key = static_cast<const QKeyEvent &>(AEvent).key();
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+QLabel *MakeFN2TPicture(QWidget *AOwner, const char *AObjectName, bool AFits)
+{
+  const QString resource = AFits ? QStringLiteral("FN2T_OK") : QStringLiteral("FN2T_NOT_OK");
+  auto *label = new QLabel(AOwner);
+  label->setObjectName(QString::fromLatin1(AObjectName));
+  try {
+    label->setPixmap(QPixmap::fromImage(TQWJGraphicHelper::LoadPNGResource(resource)));
+  } catch (const std::exception &) {
+    label->setText(resource);
+  }
+  return label;
 }
 
 } // namespace tavrin

@@ -9,8 +9,11 @@
 
 #include <functional>
 
+class QEvent;
+class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QString;
 class QWidget;
 
@@ -18,8 +21,17 @@ namespace tavrin {
 
 // Fills AMenu; a click hands the item's hint to AInsert.
 void FillFN2TCodeMenu(QMenu &AMenu, std::function<void(const QString &AText)> AInsert);
+// The "Codes" button ("CodesQWJBitBtn") that drops the menu ("CodesMenu") down.
+QPushButton *MakeFN2TCodesButton(QWidget *AOwner, std::function<void(const QString &AText)> AInsert);
 
 // Inserts AText into AEdit at AStoredPos by the rule above; answers the caret position after it.
 int InsertFN2TCode(QLineEdit &AEdit, int AStoredPos, const QString &AText);
+
+// Whether AEvent releases Left, Right, Home or End: the dialogs that store the caret position on those keys.
+bool FN2TCaretKeyReleased(const QEvent &AEvent);
+
+// The green ("FN2T_OK") or red ("FN2T_NOT_OK") picture that says whether a template fits; a picture that cannot
+// be loaded shows its name, so the state still shows.
+QLabel *MakeFN2TPicture(QWidget *AOwner, const char *AObjectName, bool AFits);
 
 } // namespace tavrin

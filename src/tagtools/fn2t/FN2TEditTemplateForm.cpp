@@ -38,13 +38,8 @@ TFN2TEditTemplateForm::TFN2TEditTemplateForm(QWidget *AOwner, const QString &AFi
   FTemplateEdit->setObjectName(QStringLiteral("TemplateEdit"));
   templateLabel->setBuddy(FTemplateEdit);
   FTemplateEdit->installEventFilter(this);
-  auto *codes = new QPushButton(QStringLiteral("&Codes"), this);
-  codes->setObjectName(QStringLiteral("CodesQWJBitBtn"));
-  codes->setToolTip(QStringLiteral("Add template codes"));
-  FCodesMenu = new QMenu(codes);
-  FCodesMenu->setObjectName(QStringLiteral("CodesMenu"));
-  FillFN2TCodeMenu(*FCodesMenu, [this](const QString &AText) { InsertCode(AText); });
-  codes->setMenu(FCodesMenu);
+  QPushButton *codes = MakeFN2TCodesButton(this, [this](const QString &AText) { InsertCode(AText); });
+  FCodesMenu = codes->menu();
   const TOKCancelRow buttons = MakeOKCancelRow(this);
   FOKButton = buttons.OK;
   FCancelButton = buttons.Cancel;
@@ -95,18 +90,8 @@ void TFN2TEditTemplateForm::InsertCode(const QString &AText)
 bool TFN2TEditTemplateForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   // Codes go in where the arrow, Home and End keys left the caret (a click does not move the stored place).
-  if (AWatched == FTemplateEdit && AEvent->type() == QEvent::KeyRelease) {
-    switch (static_cast<QKeyEvent *>(AEvent)->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-      FStoredCaretPos = FTemplateEdit->cursorPosition();
-      break;
-    default:
-      break;
-    }
-  }
+  if (AWatched == FTemplateEdit && FN2TCaretKeyReleased(*AEvent))
+    FStoredCaretPos = FTemplateEdit->cursorPosition();
   return QDialog::eventFilter(AWatched, AEvent);
 }
 

@@ -60,20 +60,37 @@ void TZQFN2TClass::SaveTemplateFile(bool AReload)
   }
 }
 
-TFN2TResultSet TZQFN2TClass::GetResultSet(const QString &AFilename, bool AVerbose)
+bool TZQFN2TClass::AddUserTemplate(const QString &ATemplate, bool AReload)
 {
-  QString chosen;
+  QStringList &templates = FSettings.UserDefinedTemplatesList;
+  if (ATemplate.isEmpty() || templates.contains(ATemplate))
+    return false;
+  templates << ATemplate;
+  SaveTemplateFile(AReload);
+  return true;
+}
+
+TFN2TResultSet TZQFN2TClass::GetResultSet(const QString &AFilename)
+{
+  FActiveTemplate = FFN2T.GetBestTemplate(AFilename);
+  return FFN2T.ParseFilename(FActiveTemplate, AFilename);
+}
+
+void TZQFN2TClass::GetResultSet(QWidget *AOwner, const QString &AFilename, bool AVerbose, TResultCallback ADone)
+{
   if (!AVerbose) {
-    chosen = FFN2T.GetBestTemplate(AFilename);
-  } else {
-    const QStringList lines = FFN2T.GetMatchingTemplates(AFilename).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() >= 2)
-      chosen = FN2TChooser() ? FN2TChooser()(AFilename, lines) : lines.first();
-    else if (lines.size() == 1)
-      chosen = lines.first();
+    ADone(GetResultSet(AFilename));
+    return;
   }
-  FActiveTemplate = chosen;
-  return FFN2T.ParseFilename(chosen, AFilename);
+  const QStringList lines = FFN2T.GetMatchingTemplates(AFilename).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const auto parse = [this, AFilename, done = std::move(ADone)](const QString &ATemplate) {
+    FActiveTemplate = ATemplate;
+    done(FFN2T.ParseFilename(ATemplate, AFilename));
+  };
+  if (lines.size() >= 2 && FN2TChooser())
+    FN2TChooser()(AOwner, AFilename, lines, *this, parse);
+  else
+    parse(lines.value(0));
 }
 
 TFN2TResultSet TZQFN2TClass::GetResultSetByTemplate(const QString &ATemplate, const QString &AFilename) const

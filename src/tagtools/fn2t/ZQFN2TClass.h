@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace tavrin {
 
 TAVRIN_EXCEPTION(EFN2TConvertError, Exception);
@@ -20,8 +22,12 @@ TAVRIN_EXCEPTION(EFN2TConvertError, Exception);
 class TZQFN2TClass
 {
 public:
-  // The file name and the fitting templates (two or more); answers the chosen one, empty when cancelled.
-  using TTemplateChooser = std::function<QString(const QString &AFilename, const QStringList &ATemplates)>;
+  // The user picks one of the fitting templates (two or more) of a file name, or types one, in a window over
+  // AOwner; AAnswer gets the choice (empty when cancelled), once, possibly after the chooser has returned.
+  using TAnswer = std::function<void(const QString &ATemplate)>;
+  using TTemplateChooser = std::function<void(QWidget *AOwner, const QString &AFilename, const QStringList &ATemplates,
+                                              TZQFN2TClass &AEngine, TAnswer AAnswer)>;
+  using TResultCallback = std::function<void(const TFN2TResultSet &AResult)>;
 
   // The settings file is read into the settings when it exists; the engine is not told.
   explicit TZQFN2TClass(const QString &ATemplate);
@@ -39,8 +45,16 @@ public:
   // Writes the settings (parse mode 2 in extract mode); a write that fails raises EFileReplaceError and the
   // file is left as it was. With AReload the file is read back and handed to the engine.
   void SaveTemplateFile(bool AReload);
-  // Verbose: the user chooses among two or more fitting templates (the chooser; without one the best is taken).
-  TFN2TResultSet GetResultSet(const QString &AFilename, bool AVerbose);
+  // Appends a template to the user's own when it is not empty and not there yet, and saves (SaveTemplateFile);
+  // false when nothing was to be added. A failed write raises as SaveTemplateFile does, the template kept in
+  // memory.
+  bool AddUserTemplate(const QString &ATemplate, bool AReload);
+  // The result by the template that fits the file best.
+  TFN2TResultSet GetResultSet(const QString &AFilename);
+  // Verbose: the user chooses among two or more fitting templates through the chooser (without one the first is
+  // taken), and ADone gets the result once they have; otherwise ADone is answered before this returns. The
+  // engine must outlive the choice.
+  void GetResultSet(QWidget *AOwner, const QString &AFilename, bool AVerbose, TResultCallback ADone);
   TFN2TResultSet GetResultSetByTemplate(const QString &ATemplate, const QString &AFilename) const;
   bool CheckTemplateMatch(const QString &ATemplate, const QString &AFilename) const;
   QString GetStrippedFilename(const QString &AFilename) const;

@@ -106,13 +106,17 @@ void TButtonCellDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &
   const QRect r = FTree->ButtonRect(AIndex);
   if (r.isEmpty())
     return;
-  const bool pushed = FTree->ClickedCell().LeftDown;
+  DrawCellButton(*APainter, r, FTree->ClickedCell().LeftDown, FTree);
+}
+
+void DrawCellButton(QPainter &APainter, const QRect &ARect, bool APushed, const QWidget *AControl)
+{
   // The style's button under the picture with visual themes; without them the picture stands alone.
-  TQWJGraphicHelper::DrawButton(*APainter, r, true, pushed, FTree);
+  TQWJGraphicHelper::DrawButton(APainter, ARect, true, APushed, AControl);
   const TResourceDataModule *resources = TResourceDataModule::Instance();
-  if (resources != nullptr && resources->SmallPngImageList.Count() > kButtonPicture) {
-    const QPoint at = r.topLeft() + QPoint(2, 2) + (pushed ? QPoint(1, 1) : QPoint());
-    APainter->drawImage(at, resources->SmallPngImageList.At(kButtonPicture));
+  if (resources != nullptr && resources->SmallPngImageList.Count() > TButtonCellDelegate::kButtonPicture) {
+    const QPoint at = ARect.topLeft() + QPoint(2, 2) + (APushed ? QPoint(1, 1) : QPoint());
+    APainter.drawImage(at, resources->SmallPngImageList.At(TButtonCellDelegate::kButtonPicture));
   }
 }
 

@@ -60,6 +60,10 @@ private:
   int FButtonImageIndex = -1;
 };
 
+// A cell button as the button trees and the data-entry grid show it: the style's button (with visual themes)
+// under the small list's button picture, ARect in the painter's coordinates.
+void DrawCellButton(QPainter &APainter, const QRect &ARect, bool APushed, const QWidget *AControl);
+
 // Paints a cell, then the button of the candidate cell over it.
 class TButtonCellDelegate : public QStyledItemDelegate
 {

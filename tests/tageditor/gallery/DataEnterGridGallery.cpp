@@ -8,12 +8,16 @@
 // mode, the album panel's genre field focused: "genre VALUE" once every row holds the same genre, "asked" when
 // Cancel asks, "closed RESULT" when the window closes. With "--save-run DATABASE FOLDER" no window: the grid's
 // save worker over every row of that SQLite library (titles "New N", caches in FOLDER), "row N" as each row is
-// begun and "done" at its end, for the test that kills the process during the save.
+// begun and "done" at its end, for the test that kills the process during the save. With "--select-template"
+// the grid as above with the first row's artist focused (its cell button shows) and, over it, the choice of
+// verbose filename to tag for the first file: "choice" once it is open, "chosen TEMPLATE" when it closes.
 #include "tageditor/designer/TagEditorAdjustTemplateForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterSave.h"
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
+#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tagtools/fn2t/ZQFN2TClass.h"
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
@@ -280,6 +284,20 @@ int main(int argc, char **argv)
   frame->FocusCell(0, model.ColumnIndexByKey(u"cn_title"));
   frame->Grid()->setFocus();
   QTimer::singleShot(200, &window, [&] { say(QStringLiteral("ready")); });
+  // The user's filename-to-tag settings, with a template of their own.
+  tavrin::TZQFN2TClass engine(root.filePath(QStringLiteral("FilenameToTagSettings.xml")));
+  if (args.contains(QStringLiteral("--select-template"))) {
+    engine.Settings().UserDefinedTemplatesList = {QStringLiteral("%ctr - %tit")};
+    engine.SaveTemplateFile(true);
+    tavrin::TZQFN2TClass::SetTemplateChooser(&tavrin::TFN2TSelectTemplateForm::SelectFN2TTemplate);
+    frame->FocusCell(0, model.ColumnIndexByKey(u"cn_artist"));
+    QTimer::singleShot(300, &window, [&] {
+      engine.GetResultSet(&window, files.GetFilename(0), true, [&](const tavrin::TFN2TResultSet &) {
+        say(QStringLiteral("chosen ") + engine.ActiveTemplate());
+      });
+      say(QStringLiteral("choice"));
+    });
+  }
   const int result = QApplication::exec();
   tavrin::FreeJournal();
   tavrin::FreeGlo();

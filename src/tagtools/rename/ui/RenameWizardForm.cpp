@@ -6,6 +6,13 @@
 #include "tagtools/rename/RenameRunner.h"
 
 #include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/TavrinDataModule.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "foundation/IntegerList.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
@@ -319,7 +326,15 @@ void TNewFRWForm::BuildWindow()
 
   connect(FFoldersButton, &QToolButton::clicked, this, [this] { ShowFilesPage(false); });
   connect(FFilesButton, &QToolButton::clicked, this, [this] { ShowFilesPage(true); });
-  connect(FPanelButton, &QToolButton::toggled, FSettingsPanel, &QWidget::setVisible);
+  // The settings panel as the user left it; the volume column when the options ask for it.
+  TRegTavrin *reg = Glo()->Reg();
+  FPanelButton->setChecked(reg->RENW_RSBPanelVisible());
+  FSettingsPanel->setVisible(FPanelButton->isChecked());
+  FFileView->setColumnHidden(2, !reg->RENW_ShowVolumeColumn());
+  connect(FPanelButton, &QToolButton::toggled, this, [this](bool AOn) {
+    FSettingsPanel->setVisible(AOn);
+    Glo()->Reg()->SetRENW_RSBPanelVisible(AOn);
+  });
   connect(FFileView, &QTreeView::doubleClicked, this, [this](const QModelIndex &AIndex) {
     if (AIndex.row() % 2 == 0)
       FModel->ToggleKind(AIndex.row());
@@ -342,8 +357,11 @@ void TNewFRWForm::BuildWindow()
   connect(FMoveRadio, &QRadioButton::clicked, this, [this] { SetMode(rmRenameAndMove); });
   connect(FCopyRadio, &QRadioButton::clicked, this, [this] { SetMode(rmRenameAndCopy); });
   connect(FTemplateCombo, &QComboBox::activated, this, [this](int AIndex) {
-    if (AIndex >= 0 && AIndex < FTemplateList.size())
+    if (AIndex >= 0 && AIndex < FTemplateList.size()) {
       LoadTemplateFile(FTemplateList[AIndex]);
+      if (FActiveTemplate == FTemplateList[AIndex])
+        Glo()->Reg()->SetRENW_LastTemplate(FActiveTemplate);
+    }
   });
   connect(FDestination, &QLineEdit::editingFinished, this, [this] { SetDestination(FDestination->text()); });
   connect(FBrowse, &QPushButton::clicked, this, [this] {
@@ -364,7 +382,10 @@ TNewFRWForm *TNewFRWForm::ShowFRW(QWidget *AOwner, std::vector<TRenameWizardFile
   form->FFiles = std::move(AFiles);
   form->FDone = std::move(ADone);
   form->FillTemplateCombo();
+  // The template asked for, else the one chosen last time, else the first there is.
   QString file = ATemplate;
+  if (!QFileInfo(file).isFile())
+    file = Glo()->Reg()->RENW_LastTemplate();
   if (!QFileInfo(file).isFile() && !form->FTemplateList.isEmpty())
     file = form->FTemplateList.first();
   form->LoadTemplateFile(file);
@@ -453,7 +474,9 @@ void TNewFRWForm::UpdatePreview()
       sources.push_back({f.Path, f.DetailID, f.Track ? &*f.Track : nullptr});
     *result = TRenamePreview::CalculateNames(sources, *templ, parser);
   });
-  connect(thread, &QThread::finished, this, [this, thread, result, generation] {
+  // Received by the thread object itself: when a newer preview deletes it first, its answer still on the way
+  // goes with it.
+  connect(thread, &QThread::finished, thread, [this, thread, result, generation] {
     thread->wait();
     if (FPreviewThread == thread)
       FPreviewThread = nullptr;
@@ -578,8 +601,13 @@ void TNewFRWForm::StartRun()
   const bool move = t.RenameMode == rmRenameAndMove;
   const QStringList stops{t.DestinationDir, QStandardPaths::writableLocation(QStandardPaths::MusicLocation)};
   const std::optional<TAdoConnectParams> params = FConnectParams;
+  // The rename options, read here: the worker does not touch the settings.
+  TRegTavrin *reg = Glo()->Reg();
+  const bool removeEmpty = reg->RENW_RemoveEmptyFolders();
+  const QString accompanying = TRenameFolders::AccompanyingPattern(reg->RENW_RemainingFilesToMove());
+  const QStringList audioMasks = TTavrinSession::GetInstance()->AllAudioFilesFilter().split(QLatin1Char(';'), Qt::SkipEmptyParts);
   QPointer<TNewFRWForm> self(this);
-  auto *thread = new TFunctionThread([items, copy, move, stops, params, self] {
+  auto *thread = new TFunctionThread([items, copy, move, stops, params, removeEmpty, accompanying, audioMasks, self] {
     TRenameRunOptions options;
     options.CopyMode = copy;
     options.Progress = [self](int ADone, int) {
@@ -593,14 +621,8 @@ void TNewFRWForm::StartRun()
       if (params && !copy)
         con = std::make_unique<TAdoConnection>(*params);
       TRenameRunner::Run(*items, con.get(), options);
-      if (move) {
-        // Emptied folders go to the trash, climbing no higher than the destination and the music folder.
-        QStringList left;
-        for (const TRenameJobItem &item : *items)
-          if (item.Modified)
-            left << paths::FolderOf(item.OldPath);
-        TRenameFolders::RemoveEmptiedFolders(left, stops);
-      }
+      if (move)
+        FinishMoves(*items, con.get(), accompanying, audioMasks, removeEmpty ? stops : QStringList(), removeEmpty);
     } catch (const Exception &e) {
       AddToLog(QStringLiteral("Renaming stopped: ") + e.Message(), elError);
     }
@@ -614,6 +636,44 @@ void TNewFRWForm::StartRun()
   });
   FRunThread = thread;
   thread->start();
+}
+
+void TNewFRWForm::FinishMoves(const std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon,
+                              const QString &AAccompanying, const QStringList &AAudioMasks, const QStringList &AStops,
+                              bool ARemoveEmpty)
+{
+  // The files that go with an album folder follow its last audio file; album rows follow their pictures.
+  if (!AAccompanying.isEmpty()) {
+    const std::vector<TMovedFile> moved = TRenameFolders::MoveAccompanyingFiles(AItems, AAccompanying, AAudioMasks);
+    if (ACon && !moved.empty())
+      TRenameFolders::UpdateAlbumPicturePaths(*ACon, moved);
+  }
+  // The albums of the moved rows: regrouped by their new folders, their summaries (the album's path) made anew.
+  if (ACon) {
+    QStringList ids, files;
+    for (const TRenameJobItem &item : AItems)
+      if (item.Modified && item.DetailID >= 0) {
+        ids << QString::number(item.DetailID);
+        files << item.NewPath;
+      }
+    if (!ids.isEmpty()) {
+      TManagementDataModule module;
+      TIntegerList albums;
+      module.GetAlbumIDsFromDetailIDs(ids.join(QLatin1Char(',')), albums, ACon);
+      TTavrinDataModule::FixMySQLNULLBugs(*ACon);
+      for (int i = 0; i < albums.Count(); ++i)
+        module.UpdateAlbumSummaryByAlbumID(albums.Items(i), ACon, ACon, ACon);
+      TAlbumDetailUpdateDataModule(module).PerformAlbumUpgrade(files, false, ACon);
+    }
+  }
+  // Emptied folders go to the trash, climbing no higher than the destination and the music folder.
+  if (ARemoveEmpty) {
+    QStringList left;
+    for (const TRenameJobItem &item : AItems)
+      if (item.Modified)
+        left << paths::FolderOf(item.OldPath);
+    TRenameFolders::RemoveEmptiedFolders(left, AStops);
+  }
 }
 
 void TNewFRWForm::RunDone()
@@ -640,6 +700,9 @@ void TNewFRWForm::RunDone()
   if (!moved.isEmpty())
     if (IPLSDataModule *queue = FPlayQueue ? FPlayQueue() : (Glo() ? Glo()->PLSDM() : nullptr))
       queue->FilesRenamed(moved);
+  // Moved rows may have changed albums: the lists of ids kept for the views are made again when next asked.
+  if (!moved.isEmpty() && FTemplate->Template().RenameMode == rmRenameAndMove)
+    TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType({});
   // The files that were not renamed, and why, in the log window.
   try {
     const QString log = TRenameLog::Write(FRunItems, copy);

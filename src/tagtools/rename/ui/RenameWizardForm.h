@@ -7,6 +7,7 @@
 
 #include "tagtools/rename/FRW_TemplateHandling.h"
 #include "tagtools/rename/RenamePreview.h"
+#include "tagtools/rename/RenameRunner.h"
 
 #include "core/helpers/KVXTrack.h"
 #include "platform/ado/AdoConnection.h"
@@ -112,6 +113,10 @@ private:
   void AcceptRun();
   void StartRun();
   void RunDone();
+  // On the worker, after the files of a move run moved: the accompanying files (AAccompanying: their pattern,
+  // empty for none), the albums of the moved rows, and the emptied folders (with ARemoveEmpty).
+  static void FinishMoves(const std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon, const QString &AAccompanying,
+                          const QStringList &AAudioMasks, const QStringList &AStops, bool ARemoveEmpty);
 
   std::unique_ptr<TFRW_TemplateHandling> FTemplate;
   QString FActiveTemplate;
