@@ -30,17 +30,45 @@ namespace tavrin {
 void ApplyFrontCoverToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, QWidget *AOwner,
                             std::function<void()> ADone)
 {
+  ApplyPictureToFiles(std::move(AList), APicture, tctFrontPicture, AOwner, std::move(ADone));
+}
+
+void ApplyPictureToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, TTagChangeType AType,
+                         QWidget *AOwner, std::function<void()> ADone)
+{
   if (!AList || AList->Count() == 0 || !QFileInfo(APicture).isFile())
     return;
   auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-  auto *run = new TTagFieldCommand(std::move(AList), APicture, tctFrontPicture,
-                                   TDatabaseConnection::ActiveConnectionParams(), module, AOwner);
+  auto *run = new TTagFieldCommand(std::move(AList), APicture, AType, TDatabaseConnection::ActiveConnectionParams(),
+                                   module, AOwner);
   QObject::connect(run, &TTagFieldCommand::Finished, run, [ADone] {
     BrowserEventManager().CastNotification(dvgRefreshViews, -1);
     if (ADone)
       ADone();
   });
   run->Start();
+}
+
+void ApplyPictureBatches(const QList<TActionDataModule::TPictureTagBatch> &ABatches, TTagChangeType AType,
+                         QWidget *AOwner, std::function<void()> ADone)
+{
+  // One batch after the other: each picture's run starts when the one before it has ended.
+  QList<TActionDataModule::TPictureTagBatch> rest = ABatches;
+  while (!rest.isEmpty() && (rest.front().Files.isEmpty() || !QFileInfo(rest.front().Picture).isFile()))
+    rest.removeFirst();
+  if (rest.isEmpty()) {
+    if (ADone)
+      ADone();
+    return;
+  }
+  const TActionDataModule::TPictureTagBatch batch = rest.takeFirst();
+  auto list = std::make_unique<TToolFileList>();
+  for (const auto &[file, id] : batch.Files)
+    list->AddFile(file, id, false);
+  const QPointer<QWidget> owner(AOwner);
+  ApplyPictureToFiles(std::move(list), batch.Picture, AType, AOwner, [rest, AType, owner, ADone] {
+    ApplyPictureBatches(rest, AType, owner, ADone);
+  });
 }
 
 void ExtractAttachedPictures(const QStringList &AFiles, const QString &AFolder,
@@ -143,6 +171,21 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
   if (!AChooseFolder)
     AChooseFolder = ChoosePictureFolder;
 
+  // The selection's files for the commands that write a picture into them.
+  AActions.SetSelectedToolFiles([] {
+    TToolFileList list;
+    TSelectionManager::GetInstance().GetSelectedFiles(list, true);
+    QList<QPair<QString, int>> files;
+    for (int i = 0; i < list.Count(); ++i)
+      files.append({list.GetFilename(i), list.GetDatabaseID(i)});
+    return files;
+  });
+  // The albums' and artists' pictures into the files, one picture after another.
+  AActions.SetPictureTagWriter([](TActionDataModule::TTagPicture AKind,
+                                  const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
+    ApplyPictureBatches(ABatches, AKind == TActionDataModule::TTagPicture::Artist ? tctArtistPicture : tctFrontPicture,
+                        QApplication::activeWindow());
+  });
   // The front cover named by FrontCoverFilename into the selected files.
   AActions.SetHandler(AActions.actApplyFrontCover, [actions] {
     if (!actions || !actions->CommandAllowed(false))
@@ -150,13 +193,6 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
     auto list = std::make_unique<TToolFileList>();
     TSelectionManager::GetInstance().GetSelectedFiles(*list, true);
     ApplyFrontCoverToFiles(std::move(list), actions->FrontCoverFilename, QApplication::activeWindow());
-  });
-  // The album command's files (all files of the albums) go the same way.
-  AActions.SetFrontCoverWriter([](const QList<QPair<QString, int>> &AFiles, const QString &APicture) {
-    auto list = std::make_unique<TToolFileList>();
-    for (const auto &[file, id] : AFiles)
-      list->AddFile(file, id, false);
-    ApplyFrontCoverToFiles(std::move(list), APicture, QApplication::activeWindow());
   });
 
   // "Load Album Picture from Tags": the first track of the active list whose tags hold a front picture.

@@ -193,7 +193,7 @@ void TArtistBrowserFrame::BuildMenus()
   });
   make(pictures, "SavePictureToTagsAction", QStringLiteral("Save to tags..."), [this] {
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
+      actions->SaveArtistPictureToTags(CommandArtists());
   })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
   QMenu *favourites = FPopupMenu->addMenu(QStringLiteral("Favourites"));
   favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
@@ -283,10 +283,10 @@ void TArtistBrowserFrame::BuildMenus()
     if (QAction *a = Action(QStringLiteral("Size%1x%1Action").arg(size)))
       a->setChecked(true);
     const TArtistDBItem *artist = GetSelectedItem();
-    for (const char *name : {"ArtistInformationAction", "AddPictureAction", "RemovePictureAction", "MarkAsArtistAction",
-                             "MarkAsGroupAction", "SavePictureToTagsAction"})
+    for (const char *name : {"ArtistInformationAction", "AddPictureAction", "MarkAsArtistAction", "MarkAsGroupAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr);
-    for (const char *name : {"AddFavouriteArtistAction", "RemoveFavouriteArtistAction"})
+    for (const char *name : {"AddFavouriteArtistAction", "RemoveFavouriteArtistAction", "RemovePictureAction",
+                             "SavePictureToTagsAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr || FModel->AnyChecked());
     const bool original = artist && QFileInfo::exists(artist->OriginalPicture());
     for (const char *name : {"ReloadPictureAction", "ViewOriginalAction", "EditOriginalAction"})
@@ -880,24 +880,29 @@ void TArtistBrowserFrame::ReloadPicture()
     StorePicture(*item, item->OriginalPicture());
 }
 
-QWidget *TArtistBrowserFrame::RemovePictureExecute()
+QList<int> TArtistBrowserFrame::CommandArtists() const
 {
-  const TArtistDBItem *item = GetSelectedItem();
-  if (!item)
-    return nullptr;
+  QList<int> ids = FModel->CheckedArtists();
+  if (ids.isEmpty())
+    if (const TArtistDBItem *item = GetSelectedItem())
+      ids << item->ArtistID;
+  return ids;
+}
+
+void TArtistBrowserFrame::RemovePictureExecute()
+{
+  const QList<int> ids = CommandArtists();
   TActionDataModule *actions = TActionDataModule::Instance();
-  if (actions && !actions->CommandAllowed(true))
-    return nullptr;
-  auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Remove Picture"),
-                              QStringLiteral("Remove the picture of %1?").arg(item->ArtistName),
-                              QMessageBox::Yes | QMessageBox::No, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  connect(box, &QMessageBox::finished, this, [this, box, id = item->ArtistID](int) {
-    if (box->clickedButton() == box->button(QMessageBox::Yes))
-      RemovePicture(id);
+  if (ids.isEmpty() || !actions)
+    return;
+  const TArtistDBItem *single = ids.size() == 1 ? GetSelectedItem() : nullptr;
+  const QString original = single && single->ArtistID == ids.front() ? single->OriginalPicture() : QString();
+  actions->RemoveArtistPictures(ids, original, [self = QPointer<TArtistBrowserFrame>(this), ids](bool ARemoved) {
+    if (!self || !ARemoved)
+      return;
+    for (const int id : ids)
+      self->RemovePicture(id);
   });
-  box->open();
-  return box;
 }
 
 void TArtistBrowserFrame::RemovePicture(int AArtistID)
@@ -918,10 +923,7 @@ void TArtistBrowserFrame::SetFavourite(bool AFavourite)
   TActionDataModule *actions = TActionDataModule::Instance();
   if (actions && !actions->CommandAllowed(true))
     return;
-  QList<int> ids = FModel->CheckedArtists();
-  if (ids.isEmpty())
-    if (const TArtistDBItem *item = GetSelectedItem())
-      ids << item->ArtistID;
+  const QList<int> ids = CommandArtists();
   try {
     TConnectionLease con = FDataModule->Connection();
     for (const int id : ids) {

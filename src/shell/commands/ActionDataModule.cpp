@@ -155,6 +155,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("actSettings"), [this] { actSettingsExecute(); }},
       {QStringLiteral("ExtAppsSettingsAction"), [this] { ExtAppsSettingsActionExecute(); }},
       {QStringLiteral("actLaunchDefaultApp"), [this] { actLaunchDefaultAppExecute(); }},
+      {QStringLiteral("ViewPicturesAction"), [this] { ViewPicturesActionExecute(); }},
       {QStringLiteral("HelpOnlineAction"), [this] { OpenAddress(TZ9Global::GetHelpOnlineURL()); }},
       {QStringLiteral("TutorialsAction"), [this] { OpenAddress(TZ9Global::GetTutorialsURL()); }},
       {QStringLiteral("ForumsAction"), [this] { OpenAddress(TZ9Global::GetBaseURL() + QStringLiteral("/forum/")); }},

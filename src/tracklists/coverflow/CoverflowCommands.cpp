@@ -42,6 +42,13 @@ QAction *CoverflowModuleAction(const char *AName)
   return actions ? actions->FindAction(QLatin1String(AName)) : nullptr;
 }
 
+// Runs an album picture command of the command module on the album in front (nothing without one).
+void RunAlbumPictureCommandOn(int AAlbumID, const std::function<void(TActionDataModule &, int)> &ACommand)
+{
+  if (TActionDataModule *actions = TActionDataModule::Instance(); actions && AAlbumID != -1)
+    ACommand(*actions, AAlbumID);
+}
+
 void RunCoverflowModuleAction(const QString &AName)
 {
   if (TActionDataModule *actions = TActionDataModule::Instance())
@@ -156,10 +163,15 @@ void TCoverflowFileList::BuildAlbumMenu()
            }
        }},
       {QStringLiteral("RemovePictureAction"), [this] { RemovePictureActionExecute(); }},
-      {QStringLiteral("EditOriginalPictureAction"), [] { RunCoverflowModuleAction(QStringLiteral("EditOriginalPictureAction")); }},
-      {QStringLiteral("ViewOriginalPictureAction"), [] { RunCoverflowModuleAction(QStringLiteral("ViewOriginalPictureAction")); }},
-      {QStringLiteral("LoadPictureFromTagsAction"), [] { RunCoverflowModuleAction(QStringLiteral("LoadPictureFromTagsAction")); }},
-      {QStringLiteral("SavePictureToTagsAction"), [] { RunCoverflowModuleAction(QStringLiteral("SavePictureToTagsAction")); }},
+      // The album picture commands of the command module on the album in front.
+      {QStringLiteral("EditOriginalPictureAction"),
+       [this] { RunAlbumPictureCommandOn(SelectedAlbumID(), [](TActionDataModule &A, int AID) { A.EditOriginalPicture(AID, QString()); }); }},
+      {QStringLiteral("ViewOriginalPictureAction"),
+       [this] { RunAlbumPictureCommandOn(SelectedAlbumID(), [](TActionDataModule &A, int AID) { A.ViewOriginalPicture(AID, QString()); }); }},
+      {QStringLiteral("LoadPictureFromTagsAction"),
+       [this] { RunAlbumPictureCommandOn(SelectedAlbumID(), [](TActionDataModule &A, int AID) { A.LoadAlbumPicturesFromTags({AID}); }); }},
+      {QStringLiteral("SavePictureToTagsAction"),
+       [this] { RunAlbumPictureCommandOn(SelectedAlbumID(), [](TActionDataModule &A, int AID) { A.SaveAlbumPictureToTags(AID); }); }},
       {QStringLiteral("EnqueueAndPlayAlbumAction"), [this] { RunAlbumCommand(QStringLiteral("EnqueueAndPlayAction")); }},
       {QStringLiteral("EnqueueNextAlbumAction"), [this] { RunAlbumCommand(QStringLiteral("PlayNextAction")); }},
       {QStringLiteral("EnqueueLastAlbumAction"), [this] { RunAlbumCommand(QStringLiteral("EnqueueAction")); }},
