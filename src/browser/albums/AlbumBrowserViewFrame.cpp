@@ -28,6 +28,7 @@
 #include "ui/controls/QWJCaptionPanel.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
@@ -331,6 +332,7 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
     input->open();
   });
   make(tools, "ClearLoanedAction", QStringLiteral("Not Lent Out"), [this] { ClearLoaned(); });
+  AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("AlbumViewLinkSubmenuItem"), cnmAlbumView);
   QAction *remove = make(FPopupMenu, "DeleteAlbumAction", QStringLiteral("Remove...."), [this] { DeleteAlbumAction(); });
   remove->setShortcut(QKeySequence(Qt::Key_Delete));
   remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -23,6 +23,7 @@
 #include "platform/shell/Shell.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
@@ -224,6 +225,7 @@ void TArtistBrowserFrame::BuildMenus()
       });
       input->open();
     });
+  AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("ArtVLinkSubmenuItem"), cnmArtistView);
   QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Artist view tools"));
   tools->setObjectName(QStringLiteral("ArtistViewToolsTBXSubmenuItem"));
   make(tools, "GroupingAction", QStringLiteral("Grouping..."), [this] { GroupingActionExecute(); });

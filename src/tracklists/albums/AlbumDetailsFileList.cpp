@@ -21,6 +21,7 @@
 #include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/columns/CellText.h"
 #include "platform/shell/Shell.h"
@@ -605,6 +606,7 @@ void TAlbumDetailsFileList::BuildActions()
     const TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row());
     return node ? QList<int>(node->Tracks.begin(), node->Tracks.end()) : QList<int>();
   });
+  AddBrowseSearchMenu(*FAlbumMenu, QStringLiteral("BrowseSearchTBXSubmenuItem"), cnmAlbumContext);
   FAlbumMenu->addSeparator();
   FAlbumMenu->addAction(explore);
   BuildPictureMenu();

@@ -17,6 +17,7 @@
 #include "database/cache/TrackDataCache.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/look/QWJGraphicHelper.h"
@@ -324,6 +325,7 @@ void TThumbnailBrowserFileList::BuildActions()
     const std::vector<int32_t> ids = GetSelectedIDList();
     return QList<int>(ids.begin(), ids.end());
   });
+  AddBrowseSearchMenu(*FAlbumMenu, QStringLiteral("BrowseSearchTBXSubmenuItem"), cnmAlbumContext);
   FAlbumMenu->addSeparator();
   QMenu *grouping = FAlbumMenu->addMenu(QStringLiteral("Grouping"));
   grouping->setObjectName(QStringLiteral("GroupingTBXSubmenuItem"));
