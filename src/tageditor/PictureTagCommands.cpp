@@ -171,10 +171,12 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
   if (!AChooseFolder)
     AChooseFolder = ChoosePictureFolder;
 
-  // The selection's files for the commands that write a picture into them.
+  // The selection's files for the commands that write a picture into them; without a selection the list's tracks
+  // are taken when the user agrees (or the settings say so).
   AActions.SetSelectedToolFiles([] {
     TToolFileList list;
-    TSelectionManager::GetInstance().GetSelectedFiles(list, true);
+    if (TSelectionManager::GetInstance().SelectListViewItemsEx(true, true, true, true, true))
+      TSelectionManager::GetInstance().GetSelectedFiles(list, true);
     QList<QPair<QString, int>> files;
     for (int i = 0; i < list.Count(); ++i)
       files.append({list.GetFilename(i), list.GetDatabaseID(i)});
@@ -191,7 +193,8 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
     if (!actions || !actions->CommandAllowed(false))
       return;
     auto list = std::make_unique<TToolFileList>();
-    TSelectionManager::GetInstance().GetSelectedFiles(*list, true);
+    if (TSelectionManager::GetInstance().SelectListViewItemsEx(true, true, true, true, true))
+      TSelectionManager::GetInstance().GetSelectedFiles(*list, true);
     ApplyFrontCoverToFiles(std::move(list), actions->FrontCoverFilename, QApplication::activeWindow());
   });
 

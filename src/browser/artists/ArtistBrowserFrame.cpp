@@ -225,7 +225,6 @@ void TArtistBrowserFrame::BuildMenus()
       });
       input->open();
     });
-  AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("ArtVLinkSubmenuItem"), cnmArtistView);
   QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Artist view tools"));
   tools->setObjectName(QStringLiteral("ArtistViewToolsTBXSubmenuItem"));
   make(tools, "GroupingAction", QStringLiteral("Grouping..."), [this] { GroupingActionExecute(); });
@@ -252,6 +251,7 @@ void TArtistBrowserFrame::BuildMenus()
   tools->addSeparator();
   make(tools, "MarkAsArtistAction", QStringLiteral("Mark as \"Artist\""), [this] { MarkFocused(true); });
   make(tools, "MarkAsGroupAction", QStringLiteral("Mark as \"Group\""), [this] { MarkFocused(false); });
+  AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("ArtVLinkSubmenuItem"), cnmArtistView);
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindArtistAction", QStringLiteral("Find Artist"), [this] {
     QString text;
