@@ -345,13 +345,8 @@ TEST_F(NavigationCommandsTest, ManageCommandsOpenTheirWindowAndRefreshOnSave)
 // album (looked up in the library) in its place, the artist browser's artist its own; no album, nothing.
 TEST_F(NavigationCommandsTest, AlbumViewsShowTheirAlbumsFieldsInEachPlace)
 {
-  TTestDatabase db(TTestEngine::Sqlite);
-  TAdoConnection con(db.Params());
-  con.Open();
-  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
-  TDatabaseCommandHelper::SetMainConnection(&con);
-  DbSession().SetDatabaseType(dtAccess);
-  DbSession().SetConnectionParams(db.Params());
+  ShellFileLibrary library;
+  TAdoConnection &con = library.Con;
   con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, AlbumLabel) VALUES "
                              "(6, 'Gold', 'O''Brien', 1976, 'Polar'), (7, 'Bare', '', 0, '')"));
   con.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, path, filename, album_id, genre) VALUES "
@@ -420,7 +415,6 @@ TEST_F(NavigationCommandsTest, AlbumViewsShowTheirAlbumsFieldsInEachPlace)
   EXPECT_EQ(run(owner, "SearchForAlbumAction"), QStringList());
   EXPECT_FALSE(owner.ExecuteNamedAction(QStringLiteral("NoSuchAction")));
   TActionDataModule::SetInstance(nullptr);
-  TDatabaseCommandHelper::SetMainConnection(nullptr);
 }
 
 // Each find type's query on a generated library returns exactly the tracks that share the value.

@@ -4,10 +4,13 @@
 #include "core/global/ActiveViewQueries.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/explorer/MusicLibraryTypes.h"
 #include "foundation/JobList.h"
+#include "foundation/Paths.h"
+#include "platform/ado/AdoRecordset.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolWindows.h"
@@ -178,6 +181,22 @@ bool InvokeCDBurnWizard(const TToolFileList &AFiles)
   TToolWindowRequest request;
   request.Files = FileNamesOf(AFiles);
   return OpenToolWindow(QStringLiteral("AudioCDBurner"), request, QStringLiteral("Burn Audio CD"));
+}
+
+bool BurnAudioCDByID(TActionDataModule &AActions, int AAlbumID)
+{
+  if (AAlbumID == -1 || !AActions.CommandAllowed(false))
+    return false;
+  TToolFileList files;
+  auto rs = TDatabaseCommandHelper::OpenDataSet(
+      nullptr,
+      QStringLiteral("SELECT path, filename, detail_id FROM tblDetail WHERE album_id = ? ORDER BY current_cd, "
+                     "current_track, detail_id"),
+      {AAlbumID});
+  for (; !rs->Eof(); rs->MoveNext())
+    files.AddFile(paths::WithTrailingSlash(rs->Field(0).toString()) + rs->Field(1).toString(), rs->Field(2).toInt(),
+                  false);
+  return files.Count() > 0 && InvokeCDBurnWizard(files);
 }
 
 bool InvokeDataCDBurnWizard(const TToolFileList &AFiles)
