@@ -173,9 +173,9 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
 
   // The selection's files for the commands that write a picture into them; without a selection the list's tracks
   // are taken when the user agrees (or the settings say so).
-  AActions.SetSelectedToolFiles([] {
+  AActions.SetSelectedToolFiles([](bool AFailOnNoItems) {
     TToolFileList list;
-    if (TSelectionManager::GetInstance().SelectListViewItemsEx(true, true, true, true, true))
+    if (TSelectionManager::GetInstance().SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
       TSelectionManager::GetInstance().GetSelectedFiles(list, true);
     QList<QPair<QString, int>> files;
     for (int i = 0; i < list.Count(); ++i)

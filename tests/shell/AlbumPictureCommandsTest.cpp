@@ -481,7 +481,10 @@ TEST_F(AlbumPictureCommandsTest, ArtistPicturesAreRemovedAndWrittenIntoTheirArti
     runs.append({AKind, ABatches});
   });
   const QList<QPair<QString, int>> selection = {{FMusic + QStringLiteral("/b.mp3"), 71}};
-  Actions->SetSelectedToolFiles([&] { return selection; });
+  Actions->SetSelectedToolFiles([&](bool AFailOnNoItems) {
+    EXPECT_TRUE(AFailOnNoItems);
+    return selection;
+  });
   QList<bool> offered;
   TActionDataModule::TAlbumPictureType answer = TActionDataModule::aptThumbnail;
   Actions->SetAlbumPictureChoice([&](bool AOriginalExists, std::function<void(TActionDataModule::TAlbumPictureType)> AChosen) {

@@ -248,6 +248,43 @@ TEST_F(ToolCommandsTest, AnAlbumsAudioCDTakesItsFilesByDiscAndTrack)
                                                     QStringLiteral("/m/a/2-1.mp3")})});
 }
 
+// The report wizard opens on the selected files (none: without them) and what its command forces; party mode
+// refuses it before it asks for a selection; the report printer opens without that question.
+TEST_F(ToolCommandsTest, TheReportWizardOpensOnTheSelectionAndWhatItsCommandForces)
+{
+  TActionDataModule actions(nullptr);
+  QList<QPair<QString, int>> selection = {{QStringLiteral("/m/a.mp3"), 1}, {QStringLiteral("/m/b.flac"), 2}};
+  int asked = 0;
+  actions.SetSelectedToolFiles([&](bool AFailOnNoItems) {
+    EXPECT_FALSE(AFailOnNoItems);
+    ++asked;
+    return selection;
+  });
+  QStringList opened;
+  for (const char *w : {"ReportWizard", "Reports"})
+    RegisterToolWindow(QString::fromLatin1(w), [&, w](const TToolWindowRequest &r) {
+      opened << QStringLiteral("%1 '%2' %3 %4").arg(QLatin1String(w), r.Mode, r.Files.join(u',')).arg(r.Argument.toString());
+      return false;
+    });
+  actions.actMLWizardFilelist->trigger();
+  actions.actMLWizardDB->trigger();
+  selection.clear();
+  actions.actMLWizard->trigger();
+  TTavrinSession::GetInstance()->SetPartyModeActive(true);
+  SetPartyModePasswordExecHook([](TPartyModePasswordForm *) { return int(QDialog::Rejected); });
+  actions.actMLWizard->trigger();
+  actions.ReportsAction->trigger();
+  SetPartyModePasswordExecHook({});
+  TTavrinSession::GetInstance()->SetPartyModeActive(false);
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("ReportWizard 'FileList' /m/a.mp3,/m/b.flac "),
+                                 QStringLiteral("ReportWizard 'Library' /m/a.mp3,/m/b.flac "),
+                                 QStringLiteral("ReportWizard ''  "), QStringLiteral("Reports 'Print Report'  0")}));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(Messages.isEmpty());
+  for (const char *w : {"ReportWizard", "Reports"})
+    RegisterToolWindow(QString::fromLatin1(w), {});
+}
+
 TEST_F(ToolCommandsTest, TheTemplateAndScriptMenusRunWhatTheirItemsName)
 {
   QMenu rename;

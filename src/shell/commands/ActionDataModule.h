@@ -206,9 +206,14 @@ public:
   // The writer behind the commands above, plugged in by the tag commands; it writes the batches one after another.
   using TPictureTagWriter = std::function<void(TTagPicture AKind, const QList<TPictureTagBatch> &ABatches)>;
   void SetPictureTagWriter(TPictureTagWriter AWriter) { FPictureTagWriter = std::move(AWriter); }
-  // The files of the active list's selection (name, database id), plugged in by the tag commands.
-  using TSelectedToolFiles = std::function<QList<QPair<QString, int>>()>;
+  // The files of the active list's selection (name, database id), plugged in by the tag commands; without a
+  // selection the list's tracks are taken when the user agrees, and an empty list is told when AFailOnNoItems.
+  using TSelectedToolFiles = std::function<QList<QPair<QString, int>>(bool AFailOnNoItems)>;
   void SetSelectedToolFiles(TSelectedToolFiles AFiles) { FSelectedToolFiles = std::move(AFiles); }
+  QList<QPair<QString, int>> SelectedToolFiles(bool AFailOnNoItems) const
+  {
+    return FSelectedToolFiles ? FSelectedToolFiles(AFailOnNoItems) : QList<QPair<QString, int>>();
+  }
   // Every album in turn takes its picture from the first of its files whose tags hold one; the views hear of the
   // new pictures once, after the last. ADone(any stored) on the main thread.
   void LoadAlbumPicturesFromTags(const QList<int> &AAlbumIDs, std::function<void(bool)> ADone = {});

@@ -260,10 +260,10 @@ void TActionDataModule::SaveArtistPictureToTags(const QList<int> &AArtistIDs)
 
 void TActionDataModule::ApplyArtistPictureToTags()
 {
-  if (!FPictureTagWriter || !FSelectedToolFiles || !CommandAllowed(false) || ArtistPictureFilename.isEmpty() ||
+  if (!FPictureTagWriter || !CommandAllowed(false) || ArtistPictureFilename.isEmpty() ||
       !QFileInfo(ArtistPictureFilename).isFile())
     return;
-  const QList<QPair<QString, int>> files = FSelectedToolFiles();
+  const QList<QPair<QString, int>> files = SelectedToolFiles(true);
   if (!files.isEmpty())
     FPictureTagWriter(TTagPicture::Artist, {{ArtistPictureFilename, files}});
 }

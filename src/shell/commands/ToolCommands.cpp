@@ -21,6 +21,8 @@
 #include <QHash>
 #include <QMenu>
 
+#include <tuple>
+
 namespace tavrin {
 
 namespace {
@@ -331,6 +333,26 @@ void InstallToolCommands(TActionDataModule &AActions)
       ManageDatabases(a->DatabaseManagementAction->text());
   });
   a->SetHandler(a->ManageCategoriesAction, [a] { ManageCategories(a->ManageCategoriesAction->text()); });
+  // The report wizard on the selected tracks (none: on what it is forced to, or what the user picks there).
+  const std::tuple<QAction *, const char *> wizards[] = {
+      {a->actMLWizardFilelist, "FileList"}, {a->actMLWizard, ""}, {a->actMLWizardDB, "Library"}};
+  for (const auto &[action, mode] : wizards)
+    a->SetHandler(action, [a, action = action, mode = QLatin1String(mode)] {
+      if (!a->CommandAllowed(false))
+        return;
+      TToolWindowRequest request;
+      request.Mode = mode;
+      for (const auto &file : a->SelectedToolFiles(false))
+        request.Files << file.first;
+      OpenToolWindow(QStringLiteral("ReportWizard"), request, action->text());
+    });
+  // The report printer's own choice of report, with no party-mode question.
+  a->SetHandler(a->ReportsAction, [a] {
+    TToolWindowRequest request;
+    request.Mode = QStringLiteral("Print Report");
+    request.Argument = 0;
+    OpenToolWindow(QStringLiteral("Reports"), request, a->ReportsAction->text());
+  });
   // The format shortcuts preset the converter and run Convert To; a later plain Convert To keeps the preset.
   const std::pair<QAction *, TPredefinedTranscoding> presets[] = {{a->TranscodeMP3Action, pdtMP3},
                                                                   {a->TranscodeFLACAction, pdtFLAC},
