@@ -187,6 +187,16 @@ TEST_F(ActionListTest, BrowserViewsAndWebCommands)
   FEvents.Events.clear();
   m.ViewFBAction->trigger();
   EXPECT_EQ(FEvents.Events, QList<int>{int(dvgViewFB)});
+  // Fullscreen asks the main window for the other state and shows the state asked for.
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full);
+    TTavrinSession::GetInstance()->SetInFullscreen(full);
+    FEvents.Events.clear();
+    m.ToggleFullscreenAction->trigger();
+    EXPECT_EQ(FEvents.Events, QList<int>{int(full ? heViewNormal : heViewFullscreen)});
+    EXPECT_EQ(m.ToggleFullscreenAction->isChecked(), !full);
+  }
+  TTavrinSession::GetInstance()->SetInFullscreen(false);
   // The navigation bar's command does nothing before the program is loaded, then toggles the bar.
   FEvents.Events.clear();
   m.ViewMainMenuBarAction->setChecked(true);
