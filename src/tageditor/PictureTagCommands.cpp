@@ -4,8 +4,10 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseConnection.h"
+#include "database/cache/TrackDataCache.h"
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -13,6 +15,8 @@
 #include "tageditor/TagFieldCommand.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
+#include "tracklists/albums/AlbumDetailsFileList.h"
+#include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SelectAlbumBaseForm.h"
@@ -133,6 +137,45 @@ void CollectListTracks(const QAbstractItemModel &AModel, const QModelIndex &APar
   }
 }
 
+// The files a picture goes into: the selected albums' tracks of the thumbnails, the album details' selected
+// tracks (or its album's), otherwise the library list's selection; without one the list's tracks are taken when
+// the user agrees (or the settings say so). Files that are gone are left out.
+QList<QPair<QString, int>> SelectedToolFilesOfActiveList(bool AFailOnNoItems)
+{
+  QList<QPair<QString, int>> files;
+  std::vector<int32_t> ids;
+  bool fromView = false;
+  switch (TTavrinSession::GetInstance()->TracklistViewMode()) {
+  case tvmThumbnails:
+    if (const TThumbnailBrowserFileList *view = TThumbnailBrowserFileList::LiveInstance()) {
+      ids = view->GetSelectedIDList();
+      fromView = true;
+    }
+    break;
+  case tvmAlbumDetails:
+    if (const TAlbumDetailsFileList *view = TAlbumDetailsFileList::LiveInstance()) {
+      ids = view->EnqueueIDList();
+      fromView = true;
+    }
+    break;
+  default:
+    break;
+  }
+  if (fromView) {
+    for (const int32_t id : ids)
+      if (const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(id))
+        if (const QString file = TSelectionManager::FullPath(*track); QFileInfo(file).isFile())
+          files.append({file, id});
+    return files;
+  }
+  TToolFileList list;
+  if (TSelectionManager::GetInstance().SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
+    TSelectionManager::GetInstance().GetSelectedFiles(list, true);
+  for (int i = 0; i < list.Count(); ++i)
+    files.append({list.GetFilename(i), list.GetDatabaseID(i)});
+  return files;
+}
+
 } // namespace
 
 void LoadAlbumPictureFromTrackList(TActionDataModule &AActions, const QList<TTrackPtr> &ATracks, TAlbumPicker APick,
@@ -171,17 +214,7 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
   if (!AChooseFolder)
     AChooseFolder = ChoosePictureFolder;
 
-  // The selection's files for the commands that write a picture into them; without a selection the list's tracks
-  // are taken when the user agrees (or the settings say so).
-  AActions.SetSelectedToolFiles([](bool AFailOnNoItems) {
-    TToolFileList list;
-    if (TSelectionManager::GetInstance().SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
-      TSelectionManager::GetInstance().GetSelectedFiles(list, true);
-    QList<QPair<QString, int>> files;
-    for (int i = 0; i < list.Count(); ++i)
-      files.append({list.GetFilename(i), list.GetDatabaseID(i)});
-    return files;
-  });
+  AActions.SetSelectedToolFiles(&SelectedToolFilesOfActiveList);
   // The albums' and artists' pictures into the files, one picture after another.
   AActions.SetPictureTagWriter([](TActionDataModule::TTagPicture AKind,
                                   const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
@@ -193,8 +226,8 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
     if (!actions || !actions->CommandAllowed(false))
       return;
     auto list = std::make_unique<TToolFileList>();
-    if (TSelectionManager::GetInstance().SelectListViewItemsEx(true, true, true, true, true))
-      TSelectionManager::GetInstance().GetSelectedFiles(*list, true);
+    for (const auto &[file, id] : SelectedToolFilesOfActiveList(true))
+      list->AddFile(file, id, false);
     ApplyFrontCoverToFiles(std::move(list), actions->FrontCoverFilename, QApplication::activeWindow());
   });
 
