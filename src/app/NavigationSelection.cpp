@@ -1,15 +1,60 @@
 #include "app/NavigationSelection.h"
 
+#include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
+#include "core/global/ActiveViewQueries.h"
+#include "core/global/Z9Global.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "playlists/PLSDataModule.h"
+#include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/nowplaying/NowPlayingModel.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
+#include "shell/mainwindow/TavrinMainForm.h"
+#include "tracklists/albums/AlbumDetailsFileList.h"
+#include "tracklists/albums/ThumbnailBrowserFileList.h"
+#include "tracklists/coverflow/CoverflowFileList.h"
+#include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/SelectionManager.h"
+
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace tavrin {
 
 namespace {
 
+// The browser frame's view of the name as the class or call interface T; nullptr before the frame or the view is
+// made.
+template <class T>
+T *ProgramView(const char *AName)
+{
+  const auto *form = dynamic_cast<TTavrinMainForm *>(Glo()->Owner());
+  const auto *frame = form ? dynamic_cast<TTavrinBrowserViewFrame *>(form->BrowserView()) : nullptr;
+  return frame ? dynamic_cast<T *>(frame->View(QString::fromLatin1(AName))) : nullptr;
+}
+
 class TSelectionManagerNavigationSources : public TNavigationSources
 {
 public:
+  TSelectionManagerNavigationSources()
+  {
+    // The "Browse && Search" items of the views that show albums, on each one's selected album.
+    const auto owner = [](std::function<int()> AAlbum, std::function<QString()> AArtist = {}) {
+      return std::make_unique<TAlbumNavigationOwner>(std::move(AAlbum), std::move(AArtist));
+    };
+    FAlbumDetails = owner([this] { return AlbumDetailsSelectedAlbumID(); });
+    FThumbnails = owner([this] { return ThumbnailSelectedAlbumID(); });
+    FCoverflow = owner([this] { return CoverflowSelectedAlbumID(); });
+    FAlbumBrowser = owner([this] { return AlbumBrowserSelectedAlbumID(); });
+    FArtistBrowser = owner([this] { return ArtistBrowserSelectedAlbumID(); }, [] {
+      const auto *artists = ProgramView<ILeftBrowserView>(BrowserViewNames::ArtistBrowser);
+      return artists ? artists->SelectedArtist() : QString();
+    });
+  }
+
   std::optional<TKVXTrack> SelectedTrack() const override
   {
     const TTrackPtr track = TSelectionManager::GetInstance().SelectedData();
@@ -19,6 +64,122 @@ public:
   }
   QString SelectedFilename() const override { return TSelectionManager::GetInstance().SelectedFilename(); }
   int SelectedAlbumID() const override { return TSelectionManager::GetInstance().SelectedAlbumID(); }
+
+  int NowPlayingCount() const override
+  {
+    auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+    return queue ? queue->NowPlayingList().EntryCount() : 0;
+  }
+  // The play queue's selected entry (the focused one when none is selected) as a track.
+  std::optional<TKVXTrack> NowPlayingSelectedTrack() const override
+  {
+    const TNowPlayingFrame *frame = TNowPlayingFrame::ActiveQueue();
+    if (!frame || !frame->Tree()->selectionModel())
+      return std::nullopt;
+    // The focused row when it is selected, else the first selected one.
+    const QItemSelectionModel &selection = *frame->Tree()->selectionModel();
+    int row = frame->Tree()->currentIndex().row();
+    if (row < 0 || !selection.isRowSelected(row)) {
+      row = -1;
+      for (const QModelIndex &index : selection.selectedRows())
+        row = row < 0 ? index.row() : std::min(row, index.row());
+    }
+    const TPLSEntryItem *entry = row < 0 ? nullptr : frame->Queue().GetEntry(frame->Model()->RowPosition(row));
+    if (!entry)
+      return std::nullopt;
+    TKVXTrack track;
+    track.ID = entry->DatabaseID;
+    track.Album_ID = -1; // looked up by its detail row
+    const QFileInfo file(entry->Filename);
+    track.SetPath(file.path() + QLatin1Char('/'));
+    track.SetFileName(file.fileName());
+    track.SetArtist(entry->Artist);
+    track.SetTitle(entry->Title);
+    track.SetAlbum(entry->Album);
+    track.SetGenre(entry->Genre);
+    track.RelYear = entry->ReleaseYear;
+    track.RecYear = entry->RecordingYear;
+    return track;
+  }
+  QString FileBrowserPath() const override
+  {
+    const auto *files = ProgramView<TFBFileList>(BrowserViewNames::FBFileList);
+    return files ? files->BrowsingPath() : QString();
+  }
+  // The thumbnails' first selected album as a track of that album.
+  std::optional<TKVXTrack> ThumbnailSelectedTrack() const override
+  {
+    const auto *view = TThumbnailBrowserFileList::LiveInstance();
+    const auto albums = view ? view->SelectedAlbums() : std::vector<const TKVXAlbumInformationItem *>();
+    if (albums.empty())
+      return std::nullopt;
+    const TKVXAlbumInformationItem &a = *albums.front();
+    TKVXTrack track;
+    track.ID = -1;
+    track.Album_ID = a.AlbumID;
+    track.SetAlbum(a.Album);
+    track.SetText(TKVXTrackText::AlbumArtist, a.AlbumArtist);
+    track.SetText(TKVXTrackText::Genre, a.Genre);
+    track.SetText(TKVXTrackText::Publisher, a.Publisher);
+    track.RelYear = a.ReleaseYear;
+    track.Rating = a.Rating;
+    return track;
+  }
+  int ThumbnailSelectedAlbumID() const override
+  {
+    const auto *view = TThumbnailBrowserFileList::LiveInstance();
+    return view ? view->SelectedAlbumID() : -1;
+  }
+  int AlbumDetailsSelectedAlbumID() const override
+  {
+    const auto *view = TAlbumDetailsFileList::LiveInstance();
+    return view ? view->SelectedAlbumID() : -1;
+  }
+  int CoverflowSelectedAlbumID() const override
+  {
+    const auto *view = ProgramView<TCoverflowFileList>(BrowserViewNames::CoverflowFileList);
+    return view ? view->SelectedAlbumID() : -1;
+  }
+  int AlbumBrowserSelectedAlbumID() const override { return LeftViewAlbum(BrowserViewNames::AlbumBrowser); }
+  int ArtistBrowserSelectedAlbumID() const override { return LeftViewAlbum(BrowserViewNames::ArtistBrowser); }
+  int MusicExplorerSelectedAlbumID() const override { return LeftViewAlbum(BrowserViewNames::CustomBrowser); }
+  int BrowserSelectedAlbumID() const override
+  {
+    switch (ActiveViewQueries().ActiveSubView()) {
+    case bsvAlbumBrowser: return AlbumBrowserSelectedAlbumID();
+    case bsvArtistBrowser: return ArtistBrowserSelectedAlbumID();
+    case bsvCustomBrowser: return MusicExplorerSelectedAlbumID();
+    default: return -1;
+    }
+  }
+
+  INavigationActionOwner *ActionOwner(TNavigationOwner AOwner) const override
+  {
+    switch (AOwner) {
+    case TNavigationOwner::AlbumDetails:
+      return TAlbumDetailsFileList::LiveInstance() ? FAlbumDetails.get() : nullptr;
+    case TNavigationOwner::Thumbnails:
+      return TThumbnailBrowserFileList::LiveInstance() ? FThumbnails.get() : nullptr;
+    case TNavigationOwner::Coverflow:
+      return ProgramView<TCoverflowFileList>(BrowserViewNames::CoverflowFileList) ? FCoverflow.get() : nullptr;
+    case TNavigationOwner::AlbumBrowser:
+      return ProgramView<ILeftBrowserView>(BrowserViewNames::AlbumBrowser) ? FAlbumBrowser.get() : nullptr;
+    case TNavigationOwner::ArtistBrowser:
+      return ProgramView<ILeftBrowserView>(BrowserViewNames::ArtistBrowser) ? FArtistBrowser.get() : nullptr;
+    case TNavigationOwner::MusicBrowser:
+      return nullptr; // the music browser comes with its subsystem
+    }
+    return nullptr;
+  }
+
+private:
+  static int LeftViewAlbum(const char *AName)
+  {
+    const auto *view = ProgramView<ILeftBrowserView>(AName);
+    return view ? view->SelectedAlbumID() : -1;
+  }
+
+  std::unique_ptr<TAlbumNavigationOwner> FAlbumDetails, FThumbnails, FCoverflow, FAlbumBrowser, FArtistBrowser;
 };
 
 } // namespace

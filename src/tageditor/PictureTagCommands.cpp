@@ -4,8 +4,10 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseConnection.h"
+#include "database/cache/TrackDataCache.h"
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -13,6 +15,8 @@
 #include "tageditor/TagFieldCommand.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
+#include "tracklists/albums/AlbumDetailsFileList.h"
+#include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SelectAlbumBaseForm.h"
@@ -30,17 +34,45 @@ namespace tavrin {
 void ApplyFrontCoverToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, QWidget *AOwner,
                             std::function<void()> ADone)
 {
+  ApplyPictureToFiles(std::move(AList), APicture, tctFrontPicture, AOwner, std::move(ADone));
+}
+
+void ApplyPictureToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, TTagChangeType AType,
+                         QWidget *AOwner, std::function<void()> ADone)
+{
   if (!AList || AList->Count() == 0 || !QFileInfo(APicture).isFile())
     return;
   auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-  auto *run = new TTagFieldCommand(std::move(AList), APicture, tctFrontPicture,
-                                   TDatabaseConnection::ActiveConnectionParams(), module, AOwner);
+  auto *run = new TTagFieldCommand(std::move(AList), APicture, AType, TDatabaseConnection::ActiveConnectionParams(),
+                                   module, AOwner);
   QObject::connect(run, &TTagFieldCommand::Finished, run, [ADone] {
     BrowserEventManager().CastNotification(dvgRefreshViews, -1);
     if (ADone)
       ADone();
   });
   run->Start();
+}
+
+void ApplyPictureBatches(const QList<TActionDataModule::TPictureTagBatch> &ABatches, TTagChangeType AType,
+                         QWidget *AOwner, std::function<void()> ADone)
+{
+  // One batch after the other: each picture's run starts when the one before it has ended.
+  QList<TActionDataModule::TPictureTagBatch> rest = ABatches;
+  while (!rest.isEmpty() && (rest.front().Files.isEmpty() || !QFileInfo(rest.front().Picture).isFile()))
+    rest.removeFirst();
+  if (rest.isEmpty()) {
+    if (ADone)
+      ADone();
+    return;
+  }
+  const TActionDataModule::TPictureTagBatch batch = rest.takeFirst();
+  auto list = std::make_unique<TToolFileList>();
+  for (const auto &[file, id] : batch.Files)
+    list->AddFile(file, id, false);
+  const QPointer<QWidget> owner(AOwner);
+  ApplyPictureToFiles(std::move(list), batch.Picture, AType, AOwner, [rest, AType, owner, ADone] {
+    ApplyPictureBatches(rest, AType, owner, ADone);
+  });
 }
 
 void ExtractAttachedPictures(const QStringList &AFiles, const QString &AFolder,
@@ -105,6 +137,45 @@ void CollectListTracks(const QAbstractItemModel &AModel, const QModelIndex &APar
   }
 }
 
+// The files a picture goes into: the selected albums' tracks of the thumbnails, the album details' selected
+// tracks (or its album's), otherwise the library list's selection; without one the list's tracks are taken when
+// the user agrees (or the settings say so). Files that are gone are left out.
+QList<QPair<QString, int>> SelectedToolFilesOfActiveList(bool AFailOnNoItems)
+{
+  QList<QPair<QString, int>> files;
+  std::vector<int32_t> ids;
+  bool fromView = false;
+  switch (TTavrinSession::GetInstance()->TracklistViewMode()) {
+  case tvmThumbnails:
+    if (const TThumbnailBrowserFileList *view = TThumbnailBrowserFileList::LiveInstance()) {
+      ids = view->GetSelectedIDList();
+      fromView = true;
+    }
+    break;
+  case tvmAlbumDetails:
+    if (const TAlbumDetailsFileList *view = TAlbumDetailsFileList::LiveInstance()) {
+      ids = view->EnqueueIDList();
+      fromView = true;
+    }
+    break;
+  default:
+    break;
+  }
+  if (fromView) {
+    for (const int32_t id : ids)
+      if (const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(id))
+        if (const QString file = TSelectionManager::FullPath(*track); QFileInfo(file).isFile())
+          files.append({file, id});
+    return files;
+  }
+  TToolFileList list;
+  if (TSelectionManager::GetInstance().SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
+    TSelectionManager::GetInstance().GetSelectedFiles(list, true);
+  for (int i = 0; i < list.Count(); ++i)
+    files.append({list.GetFilename(i), list.GetDatabaseID(i)});
+  return files;
+}
+
 } // namespace
 
 void LoadAlbumPictureFromTrackList(TActionDataModule &AActions, const QList<TTrackPtr> &ATracks, TAlbumPicker APick,
@@ -143,20 +214,21 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
   if (!AChooseFolder)
     AChooseFolder = ChoosePictureFolder;
 
+  AActions.SetSelectedToolFiles(&SelectedToolFilesOfActiveList);
+  // The albums' and artists' pictures into the files, one picture after another.
+  AActions.SetPictureTagWriter([](TActionDataModule::TTagPicture AKind,
+                                  const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
+    ApplyPictureBatches(ABatches, AKind == TActionDataModule::TTagPicture::Artist ? tctArtistPicture : tctFrontPicture,
+                        QApplication::activeWindow());
+  });
   // The front cover named by FrontCoverFilename into the selected files.
   AActions.SetHandler(AActions.actApplyFrontCover, [actions] {
     if (!actions || !actions->CommandAllowed(false))
       return;
     auto list = std::make_unique<TToolFileList>();
-    TSelectionManager::GetInstance().GetSelectedFiles(*list, true);
-    ApplyFrontCoverToFiles(std::move(list), actions->FrontCoverFilename, QApplication::activeWindow());
-  });
-  // The album command's files (all files of the albums) go the same way.
-  AActions.SetFrontCoverWriter([](const QList<QPair<QString, int>> &AFiles, const QString &APicture) {
-    auto list = std::make_unique<TToolFileList>();
-    for (const auto &[file, id] : AFiles)
+    for (const auto &[file, id] : SelectedToolFilesOfActiveList(true))
       list->AddFile(file, id, false);
-    ApplyFrontCoverToFiles(std::move(list), APicture, QApplication::activeWindow());
+    ApplyFrontCoverToFiles(std::move(list), actions->FrontCoverFilename, QApplication::activeWindow());
   });
 
   // "Load Album Picture from Tags": the first track of the active list whose tags hold a front picture.

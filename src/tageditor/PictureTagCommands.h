@@ -4,6 +4,8 @@
 // tags of the selection or of an album, and every attached picture of the selection written into a folder.
 
 #include "database/cache/TrackDictionary.h"
+#include "shell/commands/ActionDataModule.h"
+#include "tageditor/TagFieldChange.h"
 
 #include <QList>
 #include <QString>
@@ -24,6 +26,13 @@ class TToolFileList;
 // is called on the main thread once the files are written (not for an empty list).
 void ApplyFrontCoverToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, QWidget *AOwner,
                             std::function<void()> ADone = {});
+
+// The same for the artist picture (AType tctArtistPicture: an ID3v2 artist picture frame beside the others).
+void ApplyPictureToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, TTagChangeType AType,
+                         QWidget *AOwner, std::function<void()> ADone = {});
+// Each batch's picture into its files, one run after the other; ADone once the last has ended.
+void ApplyPictureBatches(const QList<TActionDataModule::TPictureTagBatch> &ABatches, TTagChangeType AType,
+                         QWidget *AOwner, std::function<void()> ADone = {});
 
 // Writes every attached picture of the MPEG, FLAC, WMA and MP4 files among AFiles into AFolder on a worker (other
 // kinds are passed over), each under a name of its own there; ADone(the pictures written, the files that failed)

@@ -130,8 +130,9 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
       // casts are tested with a selection in NavigationCommandsTest); their tool windows say they are not there.
       const bool navigation = m.GroupOf(a) == TActionHandlerGroup::Navigation ||
                               m.GroupOf(a) == TActionHandlerGroup::FindMore;
-      // (An empty title is a value: it looks for the tracks without one.)
-      if (navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) {
+      // (An empty title is a value: it looks for the tracks without one.) The attached pictures of no selected
+      // file are none to show.
+      if ((navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) || a == m.ViewPicturesAction) {
         EXPECT_EQ(FEvents.Events.size(), events);
         EXPECT_LE(Messages.size(), 1);
       } else if (a != m.StopAddThreadAction && a != m.StopSynchronizeThreadAction && a != m.ViewMainMenuBarAction) {
@@ -186,6 +187,16 @@ TEST_F(ActionListTest, BrowserViewsAndWebCommands)
   FEvents.Events.clear();
   m.ViewFBAction->trigger();
   EXPECT_EQ(FEvents.Events, QList<int>{int(dvgViewFB)});
+  // Fullscreen asks the main window for the other state and shows the state asked for.
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full);
+    TTavrinSession::GetInstance()->SetInFullscreen(full);
+    FEvents.Events.clear();
+    m.ToggleFullscreenAction->trigger();
+    EXPECT_EQ(FEvents.Events, QList<int>{int(full ? heViewNormal : heViewFullscreen)});
+    EXPECT_EQ(m.ToggleFullscreenAction->isChecked(), !full);
+  }
+  TTavrinSession::GetInstance()->SetInFullscreen(false);
   // The navigation bar's command does nothing before the program is loaded, then toggles the bar.
   FEvents.Events.clear();
   m.ViewMainMenuBarAction->setChecked(true);

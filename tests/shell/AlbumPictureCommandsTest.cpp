@@ -11,6 +11,8 @@
 #include "foundation/UserFolders.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolWindows.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -215,21 +217,24 @@ TEST_F(AlbumPictureCommandsTest, ADroppedPictureIsCopiedToTheAlbumFolderAndThePl
   EXPECT_TRUE(FEvents.Lines.isEmpty());
 }
 
+// The answers to a picture's removal and what they leave: the stored picture, the picture file.
+struct PictureRemovalCase
+{
+  const char *Name;
+  bool Yes, DatabaseOnly;
+  bool PictureGone, FileKept;
+};
+const PictureRemovalCase kPictureRemovalCases[] = {
+    {"answered no", false, false, false, true},
+    {"database only", true, true, true, true},
+    {"with its file", true, false, true, false},
+};
+
 // Removal asks first; "database only" keeps the picture file, otherwise it goes to the desktop trash.
 TEST_F(AlbumPictureCommandsTest, RemovalKeepsTheFileOnlyWhenAskedAndOtherwiseTrashesIt)
 {
   const QString cover = Picture(QStringLiteral("remove-me.png"));
-  struct Case
-  {
-    const char *Name;
-    bool Yes, DatabaseOnly;
-    bool PictureGone, FileKept;
-  } cases[] = {
-      {"answered no", false, false, false, true},
-      {"database only", true, true, true, true},
-      {"with its file", true, false, true, false},
-  };
-  for (const Case &c : cases) {
+  for (const PictureRemovalCase &c : kPictureRemovalCases) {
     SCOPED_TRACE(c.Name);
     DbSession().SetPictures_ManualMode(mpoLeavePictureAsIs);
     ASSERT_TRUE(Add(Request(7, cover)).first);
@@ -288,6 +293,16 @@ TEST_F(AlbumPictureCommandsTest, ThePictureManagerPlacesHandChosenAndDroppedPict
       EXPECT_TRUE(QFileInfo::exists(placed));
     }
   }
+}
+
+// Adds the picture file as the MP3's front cover, as mutagen writes it.
+bool AddFrontCoverByMutagen(const QString &AFile, const QString &APicture)
+{
+  return RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                     QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+                                                    "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', "
+                                                    "data=open(sys.argv[2], 'rb').read()))\nt.save()"),
+                                     AFile, APicture}) == 0;
 }
 
 // A JPEG of the given colour, as the album rows hold their pictures.
@@ -361,9 +376,12 @@ TEST_F(AlbumPictureCommandsTest, TheAlbumCommandHandsEveryFileOfItsAlbumsToTheWr
                 {FMusic + QLatin1Char('/')});
   QList<QList<QPair<QString, int>>> runs;
   QStringList pictures;
-  Actions->SetFrontCoverWriter([&](const QList<QPair<QString, int>> &AFiles, const QString &APicture) {
-    runs << AFiles;
-    pictures << APicture;
+  Actions->SetPictureTagWriter([&](TActionDataModule::TTagPicture AKind, const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
+    EXPECT_EQ(AKind, TActionDataModule::TTagPicture::FrontCover);
+    for (const auto &batch : ABatches) {
+      runs << batch.Files;
+      pictures << batch.Picture;
+    }
   });
   Actions->FrontCoverFilename = FDir + QStringLiteral("/missing.jpg");
   Actions->ApplyAlbumPictureToTags({7});
@@ -386,12 +404,7 @@ TEST_F(AlbumPictureCommandsTest, TheAlbumPictureComesFromTheFirstTaggedFileAndAn
   ASSERT_TRUE(MakeSilentMp3(tagged));
   const QString jpeg = FDir + QStringLiteral("/tag.jpg");
   WriteAll(jpeg, JpegBytes(Qt::green));
-  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
-                                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
-                                                       "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', "
-                                                       "data=open(sys.argv[2], 'rb').read()))\nt.save()"),
-                                        tagged, jpeg}),
-            0);
+  ASSERT_TRUE(AddFrontCoverByMutagen(tagged, jpeg));
   const auto load = [this](const QStringList &AFiles, int AAlbum) {
     bool answered = false, stored = false;
     Actions->LoadAlbumPictureFromTags(AFiles, AAlbum, [&](bool AStored) {
@@ -427,6 +440,204 @@ TEST_F(AlbumPictureCommandsTest, TheAlbumPictureComesFromTheFirstTaggedFileAndAn
   EXPECT_EQ(QFileInfo(StoredPath()).absolutePath(), FMusic);
   EXPECT_TRUE(QFileInfo::exists(StoredPath()));
   DbSession().SetPictures_TagMode(potUndefined);
+}
+
+// The artists' pictures: removal as for albums (the stored picture always, the file unless kept), but no album
+// events; the stored picture goes into the tags as a JPEG of its own, one artist's into the selected files, several
+// artists' each into all of that artist's files.
+TEST_F(AlbumPictureCommandsTest, ArtistPicturesAreRemovedAndWrittenIntoTheirArtistsFiles)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, album_id) VALUES (71, 1, ?, 'b.mp3', 7)"),
+                {FMusic + QLatin1Char('/')});
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (1, 'Abba'), (2, 'Björk'), (3, 'None')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES "
+                               "(1, 70, 'Abba', 0), (1, 71, 'Abba', 1), (2, 71, 'Björk', 0), (2, 71, 'Björk', 1)"));
+  const auto store = [this](int AID, QColor AColour, const QString &APath) {
+    FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ?, ArtistPicturePath = ?, HasPicture = 1 WHERE Artist_ID = ?"),
+                  {JpegBytes(AColour), APath, AID});
+  };
+  const auto stored = [this](int AID) {
+    return !FCon->Scalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = ?"), {AID}).toByteArray().isEmpty();
+  };
+
+  // Removal.
+  for (const PictureRemovalCase &c : kPictureRemovalCases) {
+    SCOPED_TRACE(c.Name);
+    const QString original = Picture(QStringLiteral("artist.png"));
+    store(1, Qt::red, original);
+    FEvents.Lines.clear();
+    Actions->SetRemovePictureQuestion([&c](std::function<void(bool, bool)> AAnswer) { AAnswer(c.Yes, c.DatabaseOnly); });
+    bool removed = !c.Yes;
+    Actions->RemoveArtistPictures({1}, QString(), [&removed](bool ARemoved) { removed = ARemoved; });
+    EXPECT_EQ(removed, c.Yes);
+    EXPECT_EQ(!stored(1), c.PictureGone);
+    EXPECT_EQ(QFileInfo::exists(original), c.FileKept);
+    EXPECT_TRUE(FEvents.Lines.isEmpty());
+  }
+
+  // Into the tags.
+  QList<QPair<TActionDataModule::TTagPicture, QList<TActionDataModule::TPictureTagBatch>>> runs;
+  Actions->SetPictureTagWriter([&](TActionDataModule::TTagPicture AKind, const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
+    runs.append({AKind, ABatches});
+  });
+  const QList<QPair<QString, int>> selection = {{FMusic + QStringLiteral("/b.mp3"), 71}};
+  Actions->SetSelectedToolFiles([&](bool AFailOnNoItems) {
+    EXPECT_TRUE(AFailOnNoItems);
+    return selection;
+  });
+  QList<bool> offered;
+  TActionDataModule::TAlbumPictureType answer = TActionDataModule::aptThumbnail;
+  Actions->SetAlbumPictureChoice([&](bool AOriginalExists, std::function<void(TActionDataModule::TAlbumPictureType)> AChosen) {
+    offered << AOriginalExists;
+    AChosen(answer);
+  });
+  // An artist without a stored picture is told so.
+  Messages.clear();
+  Actions->SaveArtistPictureToTags({3});
+  EXPECT_TRUE(runs.isEmpty());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages[0], TTavrinTranslationEngine::GetInstance().MiscString(342));
+
+  store(1, Qt::red, QString());
+  store(2, Qt::blue, FDir + QStringLiteral("/gone.png"));
+  Actions->SaveArtistPictureToTags({2});
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0].first, TActionDataModule::TTagPicture::Artist);
+  ASSERT_EQ(runs[0].second.size(), 1);
+  EXPECT_EQ(runs[0].second[0].Files, selection);
+  EXPECT_EQ(runs[0].second[0].Picture, Actions->ArtistPictureFilename);
+  EXPECT_EQ(offered, QList<bool>{false});
+
+  runs.clear();
+  Actions->SaveArtistPictureToTags({1, 2, 3});
+  ASSERT_EQ(runs.size(), 1);
+  const QList<TActionDataModule::TPictureTagBatch> &batches = runs[0].second;
+  ASSERT_EQ(batches.size(), 2);
+  EXPECT_EQ(batches[0].Files, (QList<QPair<QString, int>>{{FMusic + QStringLiteral("/a.mp3"), 70}, {FMusic + QStringLiteral("/b.mp3"), 71}}));
+  EXPECT_EQ(batches[1].Files, selection);
+  EXPECT_NE(batches[0].Picture, batches[1].Picture);
+  for (const auto &[colour, batch] : {std::pair{QColor(Qt::red), batches[0]}, std::pair{QColor(Qt::blue), batches[1]}}) {
+    SCOPED_TRACE(batch.Picture.toStdString());
+    EXPECT_EQ(QFileInfo(batch.Picture).absolutePath(), QDir::cleanPath(TempFolder()));
+    QByteArray out;
+    RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), batch.Picture}, &out);
+    EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("JPEG 40x40"));
+    const QImage image(batch.Picture);
+    EXPECT_LT(std::abs(image.pixelColor(20, 20).red() - colour.red()), 40);
+  }
+  // The originals chosen: the one that exists goes in, the gone one is passed over.
+  runs.clear();
+  const QString original = Picture(QStringLiteral("abba.png"));
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicturePath = ? WHERE Artist_ID = 1"), {original});
+  answer = TActionDataModule::aptOriginal;
+  Actions->SaveArtistPictureToTags({1, 2});
+  ASSERT_EQ(runs.size(), 1);
+  ASSERT_EQ(runs[0].second.size(), 1);
+  EXPECT_EQ(runs[0].second[0].Picture, original);
+  // A cancel writes nothing.
+  runs.clear();
+  answer = TActionDataModule::aptUndefined;
+  Actions->SaveArtistPictureToTags({1});
+  EXPECT_TRUE(runs.isEmpty());
+}
+
+// Several albums' pictures go into their files after one question, each album with its own picture; taking the
+// pictures from the tags goes album after album and tells the views once.
+TEST_F(AlbumPictureCommandsTest, SeveralAlbumsGiveTheirOwnPicturesToTheTagsAfterOneQuestion)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, TotalItems, AlbumPicture) VALUES (8, 'Blue', 'B', 1, ?)"),
+                {JpegBytes(Qt::blue)});
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, album_id) VALUES (80, 1, ?, 'c.mp3', 8)"),
+                {FMusic + QLatin1Char('/')});
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 7"), {JpegBytes(Qt::red)});
+  QList<TActionDataModule::TPictureTagBatch> batches;
+  Actions->SetPictureTagWriter([&](TActionDataModule::TTagPicture AKind, const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
+    EXPECT_EQ(AKind, TActionDataModule::TTagPicture::FrontCover);
+    batches << ABatches;
+  });
+  int asked = 0;
+  Actions->SetAlbumPictureChoice([&](bool AOriginalExists, std::function<void(TActionDataModule::TAlbumPictureType)> AChosen) {
+    ++asked;
+    EXPECT_TRUE(AOriginalExists);
+    AChosen(TActionDataModule::aptThumbnail);
+  });
+  Actions->SaveAlbumPicturesToTags({7, 8});
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(batches.size(), 2);
+  EXPECT_EQ(batches[0].Files, (QList<QPair<QString, int>>{{FMusic + QStringLiteral("/a.mp3"), 70}}));
+  EXPECT_EQ(batches[1].Files, (QList<QPair<QString, int>>{{FMusic + QStringLiteral("/c.mp3"), 80}}));
+  EXPECT_GT(QImage(batches[0].Picture).pixelColor(20, 20).red(), 150);
+  EXPECT_GT(QImage(batches[1].Picture).pixelColor(20, 20).blue(), 150);
+
+  // From the tags: the first album's file holds a picture, the second's is not there; the views hear of it once.
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg missing";
+  const QString tagged = FMusic + QStringLiteral("/a.mp3"), jpeg = FDir + QStringLiteral("/green.jpg");
+  ASSERT_TRUE(MakeSilentMp3(tagged));
+  WriteAll(jpeg, JpegBytes(Qt::green));
+  ASSERT_TRUE(AddFrontCoverByMutagen(tagged, jpeg));
+  const QByteArray red = FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 7")).toByteArray();
+  struct RefreshRecorder : ITavrinEventListener
+  {
+    int Refreshes = 0;
+    QString ListenerUniqueID() const override { return QStringLiteral("album-picture-refresh-recorder"); }
+    void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *) override { Refreshes += AEvent == dvgRefreshViews; }
+  } refreshes;
+  BrowserEventManager().RegisterListener(&refreshes);
+  bool answered = false, any = false;
+  Actions->LoadAlbumPicturesFromTags({7, 8}, [&](bool AStored) {
+    answered = true;
+    any = AStored;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+  EXPECT_TRUE(any);
+  EXPECT_EQ(refreshes.Refreshes, 1);
+  const QByteArray now = FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 7")).toByteArray();
+  EXPECT_NE(now, red);
+  EXPECT_GT(QImage::fromData(now, "JPEG").pixelColor(10, 10).green(), 150);
+  BrowserEventManager().UnregisterListener(refreshes.ListenerUniqueID());
+}
+
+// "View/Manage Attached Pictures...": a file that is gone says so, an existing one opens the properties window on
+// its pictures; nothing selected, nothing opens.
+TEST_F(AlbumPictureCommandsTest, AttachedPicturesOpenTheSelectedFilesPropertiesOnItsPictures)
+{
+  struct OneFileSelected : TNavigationSources
+  {
+    QString File;
+    QString SelectedFilename() const override { return File; }
+  };
+  auto sources = std::make_unique<OneFileSelected>();
+  OneFileSelected *selected = sources.get();
+  SetNavigationSources(std::move(sources));
+  QList<TToolWindowRequest> opened;
+  RegisterToolWindow(QStringLiteral("FilePropertiesForm"), [&](const TToolWindowRequest &ARequest) {
+    opened << ARequest;
+    return false;
+  });
+  const QString gone = FDir + QStringLiteral("/gone.mp3"), there = FDir + QStringLiteral("/there.mp3");
+  WriteAll(there, "ID3");
+  struct Case
+  {
+    const char *Name;
+    QString File;
+    int Messages, Opened;
+  } cases[] = {{"nothing selected", QString(), 0, 0}, {"gone", gone, 1, 0}, {"there", there, 1, 1}};
+  Messages.clear();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    selected->File = c.File;
+    Actions->ViewPicturesAction->trigger();
+    EXPECT_EQ(Messages.size(), c.Messages);
+    EXPECT_EQ(opened.size(), c.Opened);
+  }
+  EXPECT_EQ(Messages.value(0),
+            FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {gone}));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0].Files, QStringList{there});
+  EXPECT_EQ(opened[0].Mode, QStringLiteral("Pictures"));
+  RegisterToolWindow(QStringLiteral("FilePropertiesForm"), {});
+  SetNavigationSources(nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "database/TavrinDataModule.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/NavigationRequests.h"
 #include "shell/commands/NavigationSources.h"
@@ -338,6 +339,82 @@ TEST_F(NavigationCommandsTest, ManageCommandsOpenTheirWindowAndRefreshOnSave)
   EXPECT_TRUE(opened.isEmpty());
   for (const char *w : {"GenreManagement", "ArtistManagement", "ArtistInfoEditor"})
     RegisterToolWindow(QString::fromLatin1(w), {});
+}
+
+// The "Browse && Search" items of the views that show albums: each action name shows its field of the view's
+// album (looked up in the library) in its place, the artist browser's artist its own; no album, nothing.
+TEST_F(NavigationCommandsTest, AlbumViewsShowTheirAlbumsFieldsInEachPlace)
+{
+  ShellFileLibrary library;
+  TAdoConnection &con = library.Con;
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, AlbumLabel) VALUES "
+                             "(6, 'Gold', 'O''Brien', 1976, 'Polar'), (7, 'Bare', '', 0, '')"));
+  con.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, path, filename, album_id, genre) VALUES "
+                             "(60, '/music/gold/', 'a.mp3', 6, 'Pop'), (61, '/music/gold/', 'b.mp3', 6, '')"));
+  // The music browser's commands are the module's.
+  TActionDataModule::SetInstance(Actions.get());
+  int album = 6;
+  TAlbumNavigationOwner owner([&album] { return album; });
+  TAlbumNavigationOwner artists([&album] { return album; }, [] { return QStringLiteral("Own Artist"); });
+  const auto more = [](TFindMoreFromSameTypes t, const QString &e) {
+    return B(dvgFindMoreFromSame, QStringLiteral("query more %1 '%2' queued").arg(int(t)).arg(e));
+  };
+  const auto mib = [](TTavrinEvent AEvent, const QString &ARest) {
+    return QStringList{B(dvgChangeToMIB, QStringLiteral("i-1")), B(AEvent, ARest)};
+  };
+  struct Case
+  {
+    const char *Action;
+    QStringList Expected;
+  };
+  const Case cases[] = {
+      {"BrowseArtistInMLAction", {A(heChangeToMusicLibrary), Finder(mltArtistRoot, QStringLiteral("O'Brien"))}},
+      {"FindAlbumInMLAction", {A(heChangeToMusicLibrary), Finder(mltAlbumRoot, QStringLiteral("Gold"))}},
+      {"BrowseGenreInMLAction", {A(heChangeToMusicLibrary), Finder(mltGenreRoot, QStringLiteral("Pop"))}},
+      {"BrowseReleaseYearInMLAction", {A(heChangeToMusicLibrary), Finder(mltRelYearRoot, QStringLiteral("1976"))}},
+      {"FindPublisherInMLAction", {A(heChangeToMusicLibrary), Finder(mltPublishersRoot, QStringLiteral("Polar"))}},
+      {"BrowseFolderInMLAction", {A(heChangeToMusicLibrary), Finder(mltMyComputerRoot, QStringLiteral("/music/gold/"))}},
+      {"BrowseArtistInArtistBrowserAction", {A(heChangeToArtistBrowser), B(artSelectAndViewArtist, QStringLiteral("'O'Brien'"))}},
+      {"BrowseAlbumInAlbumBrowserAction",
+       {A(heChangeToAlbumBrowser) + QStringLiteral(" lookup 6"), B(albSelectAndViewAlbum, QStringLiteral("i6 lookup 6"))}},
+      {"BrowseArtistInMIBAction", mib(mibBrowseSearch, QStringLiteral("i-1 mib 'O'Brien' 1"))},
+      {"BrowseAlbumAction", mib(mibShowAlbum, QStringLiteral("'6'"))},
+      {"BrowseGenreInMIBAction", mib(mibBrowseSearch, QStringLiteral("i-1 mib 'Pop' 4"))},
+      {"BrowseYearAction", mib(mibShowYear, QStringLiteral("'1976' mib '1976' 16"))},
+      {"BrowsePublisherAction", mib(mibBrowseSearch, QStringLiteral("i-1 mib 'Polar' 8"))},
+      {"SearchForArtistAction", {A(heChangeToSimpleSearch), more(fmfsArtist, QStringLiteral("O'Brien"))}},
+      {"SearchAlbumAction", {A(heChangeToSimpleSearch), more(fmfsAlbum, QStringLiteral("Gold"))}},
+      {"SearchForGenreAction", {A(heChangeToSimpleSearch), more(fmfsGenre, QStringLiteral("Pop"))}},
+      {"SearchForReleaseYearAction", {A(heChangeToSimpleSearch), more(fmfsRelYear, QStringLiteral("1976"))}},
+      {"SearchForPublisherAction", {A(heChangeToSimpleSearch), more(fmfsPublisher, QStringLiteral("Polar"))}},
+      {"SearchForFolderAction", {A(heChangeToSimpleSearch), more(fmfsFolder, QStringLiteral("/music/gold/"))}},
+  };
+  TTavrinSession *s = TTavrinSession::GetInstance();
+  const auto run = [&](TAlbumNavigationOwner &AOwner, const char *AAction) {
+    Lines.clear();
+    EXPECT_TRUE(AOwner.ExecuteNamedAction(QString::fromLatin1(AAction)));
+    for (const QString &preset : {s->MIBArtist(), s->MIBAlbum(), s->MIBGenre(), s->MIBPublisher(), s->MIBYear()})
+      EXPECT_TRUE(preset.isEmpty());
+    EXPECT_EQ(s->LookupAlbumID(), -1);
+    EXPECT_FALSE(s->FindMoreQueued());
+    return Lines;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Action);
+    EXPECT_EQ(run(owner, c.Action), c.Expected);
+  }
+  // The artist browser's own artist; an album without year, artist or genre shows nothing of them.
+  EXPECT_EQ(run(artists, "SearchArtistAction"), (QStringList{A(heChangeToSimpleSearch), more(fmfsArtist, QStringLiteral("Own Artist"))}));
+  album = 7;
+  for (const char *action : {"BrowseArtistInArtistBrowserAction", "BrowseYearAction", "SearchForReleaseYearAction",
+                             "BrowseReleaseYearInMLAction", "SearchForGenreAction"}) {
+    SCOPED_TRACE(action);
+    EXPECT_EQ(run(owner, action), QStringList());
+  }
+  album = -1;
+  EXPECT_EQ(run(owner, "SearchForAlbumAction"), QStringList());
+  EXPECT_FALSE(owner.ExecuteNamedAction(QStringLiteral("NoSuchAction")));
+  TActionDataModule::SetInstance(nullptr);
 }
 
 // Each find type's query on a generated library returns exactly the tracks that share the value.

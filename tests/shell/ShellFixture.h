@@ -15,13 +15,16 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "platform/registry/RegistryHives.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include "common/TestSupport.h"
+#include "platform_ado/AdoTestEngines.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "core/settings/PasswordProtectionTesting.h"
 
@@ -112,6 +115,22 @@ protected:
   std::unique_ptr<TTavrinDataModule> FDm;
   std::unique_ptr<TManagementDataModule> FMm;
   std::unique_ptr<TActionDataModule> FActions;
+};
+
+// An empty library of the current schema in a file database of its own, the main connection while it lives.
+struct ShellFileLibrary
+{
+  ShellFileLibrary() : Con(Db.Params())
+  {
+    Con.Open();
+    schema::CreateSchema(Con, dtAccess, schema::kCurrentMinor);
+    TDatabaseCommandHelper::SetMainConnection(&Con);
+    TTavrinSession::GetInstance()->SetDatabaseType(dtAccess);
+    TTavrinSession::GetInstance()->SetConnectionParams(Db.Params());
+  }
+  ~ShellFileLibrary() { TDatabaseCommandHelper::SetMainConnection(nullptr); }
+  TTestDatabase Db{TTestEngine::Sqlite};
+  TAdoConnection Con;
 };
 
 // An importer program in AFolder, named "Test": it reports ATracks tracks "<i>.mp3" in ATrackFolder and ends with

@@ -10,7 +10,12 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/JobList.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/PartyModePasswordForm.h"
+#include "shell/commands/PartyModePasswordFormTesting.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -214,6 +219,70 @@ TEST_F(ToolCommandsTest, AnAudioCDTakes99FilesAndRefuses100)
   EXPECT_FALSE(InvokeCDBurnWizard(one));
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains(QStringLiteral("Burn Audio CD"))) << Messages[0].toStdString();
+}
+
+// An album's audio CD: its files by disc and track go to the burner; no album, no album's files or a party-mode
+// refusal open nothing.
+TEST_F(ToolCommandsTest, AnAlbumsAudioCDTakesItsFilesByDiscAndTrack)
+{
+  ShellFileLibrary library;
+  TAdoConnection &con = library.Con;
+  con.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, path, filename, album_id, current_cd, current_track) VALUES "
+                             "(1, '/m/a', '2-1.mp3', 5, 2, 1), (2, '/m/a/', '1-2.mp3', 5, 1, 2), "
+                             "(3, '/m/a', '1-1.mp3', 5, 1, 1), (4, '/m/b', 'other.mp3', 6, 1, 1)"));
+  QList<QStringList> opened;
+  RegisterToolWindow(QStringLiteral("AudioCDBurner"), [&](const TToolWindowRequest &r) {
+    opened << r.Files;
+    return true;
+  });
+  TActionDataModule actions(nullptr);
+  EXPECT_TRUE(BurnAudioCDByID(actions, 5));
+  EXPECT_FALSE(BurnAudioCDByID(actions, -1));
+  EXPECT_FALSE(BurnAudioCDByID(actions, 9));
+  TTavrinSession::GetInstance()->SetPartyModeActive(true);
+  SetPartyModePasswordExecHook([](TPartyModePasswordForm *) { return int(QDialog::Rejected); });
+  EXPECT_FALSE(BurnAudioCDByID(actions, 6));
+  SetPartyModePasswordExecHook({});
+  TTavrinSession::GetInstance()->SetPartyModeActive(false);
+  EXPECT_EQ(opened, QList<QStringList>{(QStringList{QStringLiteral("/m/a/1-1.mp3"), QStringLiteral("/m/a/1-2.mp3"),
+                                                    QStringLiteral("/m/a/2-1.mp3")})});
+}
+
+// The report wizard opens on the selected files (none: without them) and what its command forces; party mode
+// refuses it before it asks for a selection; the report printer opens without that question.
+TEST_F(ToolCommandsTest, TheReportWizardOpensOnTheSelectionAndWhatItsCommandForces)
+{
+  TActionDataModule actions(nullptr);
+  QList<QPair<QString, int>> selection = {{QStringLiteral("/m/a.mp3"), 1}, {QStringLiteral("/m/b.flac"), 2}};
+  int asked = 0;
+  actions.SetSelectedToolFiles([&](bool AFailOnNoItems) {
+    EXPECT_FALSE(AFailOnNoItems);
+    ++asked;
+    return selection;
+  });
+  QStringList opened;
+  for (const char *w : {"ReportWizard", "Reports"})
+    RegisterToolWindow(QString::fromLatin1(w), [&, w](const TToolWindowRequest &r) {
+      opened << QStringLiteral("%1 '%2' %3 %4").arg(QLatin1String(w), r.Mode, r.Files.join(u',')).arg(r.Argument.toString());
+      return false;
+    });
+  actions.actMLWizardFilelist->trigger();
+  actions.actMLWizardDB->trigger();
+  selection.clear();
+  actions.actMLWizard->trigger();
+  TTavrinSession::GetInstance()->SetPartyModeActive(true);
+  SetPartyModePasswordExecHook([](TPartyModePasswordForm *) { return int(QDialog::Rejected); });
+  actions.actMLWizard->trigger();
+  actions.ReportsAction->trigger();
+  SetPartyModePasswordExecHook({});
+  TTavrinSession::GetInstance()->SetPartyModeActive(false);
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("ReportWizard 'FileList' /m/a.mp3,/m/b.flac "),
+                                 QStringLiteral("ReportWizard 'Library' /m/a.mp3,/m/b.flac "),
+                                 QStringLiteral("ReportWizard ''  "), QStringLiteral("Reports 'Print Report'  0")}));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(Messages.isEmpty());
+  for (const char *w : {"ReportWizard", "Reports"})
+    RegisterToolWindow(QString::fromLatin1(w), {});
 }
 
 TEST_F(ToolCommandsTest, TheTemplateAndScriptMenusRunWhatTheirItemsName)

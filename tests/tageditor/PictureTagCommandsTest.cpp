@@ -132,6 +132,40 @@ TEST_P(PictureTagCommands, TheFrontCoverIsWrittenAsJpegAndAFilesOwnFrontCoverSta
   EXPECT_EQ(MutagenPictures(own), QStringList{QStringLiteral("3:image/jpeg:mine")});
 }
 
+// Pictures of several owners go in one after another, each into its own files: the artists' pictures as ID3v2
+// artist pictures (type 8) named after the file's artist, beside a front cover already there.
+TEST_P(PictureTagCommands, EachBatchsArtistPictureGoesIntoItsOwnFiles)
+{
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  const QString red = FDir + QStringLiteral("/red.jpg"), blue = FDir + QStringLiteral("/blue.jpg");
+  ASSERT_TRUE(image.save(red, "JPEG"));
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(blue, "JPEG"));
+  const QString first = FDir + QStringLiteral("/first.mp3"), second = FDir + QStringLiteral("/second.mp3");
+  ASSERT_TRUE(MakeSilentMp3(first));
+  ASSERT_TRUE(MakeSilentMp3(second));
+  ASSERT_TRUE(AddMutagenPictures(second, {QStringLiteral("3|cover")}));
+  bool done = false;
+  ApplyPictureBatches({{red, {{first, AddRow(first)}}}, {FDir + QStringLiteral("/gone.jpg"), {{first, 0}}},
+                       {blue, {{second, AddRow(second)}}}},
+                      tctArtistPicture, nullptr, [&] { done = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+  EXPECT_EQ(MutagenPictures(first), QStringList{QStringLiteral("8:image/jpeg:Autocreated")});
+  EXPECT_EQ(MutagenPictures(second), (QStringList{QStringLiteral("3:image/jpeg:cover"), QStringLiteral("8:image/jpeg:Autocreated")}));
+  // Each file got its own picture: red into the first, blue into the second.
+  QByteArray out;
+  RunProgram(SystemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, io\nfrom mutagen.id3 import ID3\nfor f in sys.argv[1:]:\n"
+                             "    p = [x for x in ID3(f).getall('APIC') if x.type == 8][0]\n"
+                             "    open(f + '.jpg', 'wb').write(p.data)"),
+              first, second},
+             &out);
+  EXPECT_GT(QImage(first + QStringLiteral(".jpg")).pixelColor(16, 16).red(), 150);
+  EXPECT_GT(QImage(second + QStringLiteral(".jpg")).pixelColor(16, 16).blue(), 150);
+}
+
 TEST_P(PictureTagCommands, AttachedPicturesAreWrittenOnePerFileInsideTheChosenFolder)
 {
   const QString mp3 = FDir + QStringLiteral("/a.mp3"), flac = FDir + QStringLiteral("/b.flac"),

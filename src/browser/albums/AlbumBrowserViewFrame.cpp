@@ -28,6 +28,7 @@
 #include "ui/controls/QWJCaptionPanel.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
@@ -310,6 +311,31 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   picture->addSeparator();
   make(picture, "ViewOriginalAction", QStringLiteral("View original"), [this] { ViewOriginalAction(); });
   make(picture, "EditOriginalPictureAction", QStringLiteral("Edit original"), [this] { EditOriginalAction(); });
+  picture->addSeparator();
+  // The tags of the albums' files: the picture taken from them, or written into them.
+  make(picture, "LoadPicturesFromFileAction", QStringLiteral("Load from tags"), [this] {
+    TActionDataModule *actions = TActionDataModule::Instance();
+    if (!actions)
+      return;
+    if (!FModel->AnyChecked()) {
+      actions->LoadAlbumPictureFromTagsAction->trigger();
+      return;
+    }
+    actions->LoadAlbumPicturesFromTags(CommandAlbums(), [self = QPointer<TAlbumBrowserViewFrame>(this)](bool) {
+      if (self)
+        self->SelectAlbums(asNone);
+    });
+  });
+  make(picture, "ApplyPictureToTagsAction", QStringLiteral("Save to tags..."), [this] {
+    TActionDataModule *actions = TActionDataModule::Instance();
+    const QList<int> albums = CommandAlbums();
+    if (!actions || albums.isEmpty())
+      return;
+    if (FModel->AnyChecked())
+      actions->SaveAlbumPicturesToTags(albums);
+    else
+      actions->SaveAlbumPictureToTags(albums.front());
+  });
   QMenu *tools = FPopupMenu->addMenu(QStringLiteral("Album view tools"));
   tools->setObjectName(QStringLiteral("AlbumViewToolsTBXSubmenuItem"));
   QMenu *size = tools->addMenu(QStringLiteral("Thumbnail Size"));
@@ -337,6 +363,7 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
     input->open();
   });
   make(tools, "ClearLoanedAction", QStringLiteral("Not Lent Out"), [this] { ClearLoaned(); });
+  AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("AlbumViewLinkSubmenuItem"), cnmAlbumView);
   QAction *remove = make(FPopupMenu, "DeleteAlbumAction", QStringLiteral("Remove...."), [this] { DeleteAlbumAction(); });
   remove->setShortcut(QKeySequence(Qt::Key_Delete));
   remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -369,7 +396,7 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
     const bool one = GetSelectedItem() != nullptr;
     for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
                              "EnqueueNextAction", "EnqueueAlbumAction", "ReloadPictureAction", "RemovePictureAction",
-                             "DeleteAlbumAction"})
+                             "DeleteAlbumAction", "LoadPicturesFromFileAction", "ApplyPictureToTagsAction"})
       Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
     const TDBAlbumItem *item = GetSelectedItem();
     const bool original = item && QFileInfo(item->OriginalPicture()).isFile();

@@ -23,12 +23,12 @@
 #include "platform/shell/Shell.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "ui/forms/MessageBoxes.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/Paths.h"
-#include "shell/commands/CrossNavigationMenus.h"
 #include "tags/ToolFileList.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
@@ -259,15 +259,14 @@ void TArtistBrowserFrame::BuildMenus()
   });
   make(pictures, "SavePictureToTagsAction", QStringLiteral("Save to tags..."), [this] {
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      actions->ShowNotAvailable(Action(QStringLiteral("SavePictureToTagsAction")));
+      actions->SaveArtistPictureToTags(CommandArtists());
   })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
   QMenu *queue = FPopupMenu->addMenu(QStringLiteral("Play Queue"));
   queue->setObjectName(QStringLiteral("PlayQueueTBXSubmenuItem"));
   make(queue, "PlayArtistAction", QStringLiteral("Enqueue and Play"), [this] { EnqueueFocused(aekAndPlay); });
   make(queue, "EnqueueNextArtistAction", QStringLiteral("Enqueue Next"), [this] { EnqueueFocused(aekNext); });
   make(queue, "EnqueueLastArtistAction", QStringLiteral("Enqueue Last"), [this] { EnqueueFocused(aekLast); });
-  if (actions)
-    FPopupMenu->addMenu(actions->CrossNavigation().Root(cnmArtistView));
+  AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("ArtVLinkSubmenuItem"), cnmArtistView);
   QMenu *select = FPopupMenu->addMenu(QStringLiteral("Select"));
   select->setObjectName(QStringLiteral("SelectTBXSubmenuItem"));
   make(select, "SelectAllAction", QStringLiteral("Select All"), [this] { SelectArtists(asAll); });
@@ -352,11 +351,11 @@ void TArtistBrowserFrame::BuildMenus()
     if (QAction *a = Action(QStringLiteral("Size%1x%1Action").arg(size)))
       a->setChecked(true);
     const TArtistDBItem *artist = GetSelectedItem();
-    for (const char *name : {"ArtistInformationAction", "AddPictureAction", "RemovePictureAction", "MarkAsArtistAction",
-                             "MarkAsGroupAction", "SavePictureToTagsAction", "RenameArtistAction",
-                             "DownloadArtistPictureAction"})
+    for (const char *name : {"ArtistInformationAction", "AddPictureAction", "MarkAsArtistAction", "MarkAsGroupAction",
+                             "RenameArtistAction", "DownloadArtistPictureAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr);
-    for (const char *name : {"AddFavouriteArtistAction", "RemoveFavouriteArtistAction"})
+    for (const char *name : {"AddFavouriteArtistAction", "RemoveFavouriteArtistAction", "RemovePictureAction",
+                             "SavePictureToTagsAction"})
       Action(QLatin1String(name))->setEnabled(artist != nullptr || FModel->AnyChecked());
     const bool original = artist && QFileInfo::exists(artist->OriginalPicture());
     for (const char *name : {"ReloadPictureAction", "ViewOriginalAction", "EditOriginalAction"})
@@ -1054,24 +1053,29 @@ void TArtistBrowserFrame::ReloadPicture()
     StorePicture(*item, item->OriginalPicture());
 }
 
-QWidget *TArtistBrowserFrame::RemovePictureExecute()
+QList<int> TArtistBrowserFrame::CommandArtists() const
 {
-  const TArtistDBItem *item = GetSelectedItem();
-  if (!item)
-    return nullptr;
+  QList<int> ids = FModel->CheckedArtists();
+  if (ids.isEmpty())
+    if (const TArtistDBItem *item = GetSelectedItem())
+      ids << item->ArtistID;
+  return ids;
+}
+
+void TArtistBrowserFrame::RemovePictureExecute()
+{
+  const QList<int> ids = CommandArtists();
   TActionDataModule *actions = TActionDataModule::Instance();
-  if (actions && !actions->CommandAllowed(true))
-    return nullptr;
-  auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Remove Picture"),
-                              QStringLiteral("Remove the picture of %1?").arg(item->ArtistName),
-                              QMessageBox::Yes | QMessageBox::No, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  connect(box, &QMessageBox::finished, this, [this, box, id = item->ArtistID](int) {
-    if (box->clickedButton() == box->button(QMessageBox::Yes))
-      RemovePicture(id);
+  if (ids.isEmpty() || !actions)
+    return;
+  const TArtistDBItem *single = ids.size() == 1 ? GetSelectedItem() : nullptr;
+  const QString original = single && single->ArtistID == ids.front() ? single->OriginalPicture() : QString();
+  actions->RemoveArtistPictures(ids, original, [self = QPointer<TArtistBrowserFrame>(this), ids](bool ARemoved) {
+    if (!self || !ARemoved)
+      return;
+    for (const int id : ids)
+      self->RemovePicture(id);
   });
-  box->open();
-  return box;
 }
 
 void TArtistBrowserFrame::RemovePicture(int AArtistID)
@@ -1092,10 +1096,7 @@ void TArtistBrowserFrame::SetFavourite(bool AFavourite)
   TActionDataModule *actions = TActionDataModule::Instance();
   if (actions && !actions->CommandAllowed(true))
     return;
-  QList<int> ids = FModel->CheckedArtists();
-  if (ids.isEmpty())
-    if (const TArtistDBItem *item = GetSelectedItem())
-      ids << item->ArtistID;
+  const QList<int> ids = CommandArtists();
   try {
     TConnectionLease con = FDataModule->Connection();
     for (const int id : ids) {

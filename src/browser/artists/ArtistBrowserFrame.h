@@ -141,8 +141,11 @@ public:
   void AddPictureExecute();
   // "Reload": the artist's original picture file stored again.
   void ReloadPicture();
-  // "Remove...": asked first (the question window is returned); Yes removes the stored picture.
-  QWidget *RemovePictureExecute();
+  // The artists a command works on: the checked ones, else the focused one.
+  QList<int> CommandArtists() const;
+  // "Remove...": the command module asks, removes the stored pictures (and the files unless kept), then the
+  // artists' items and thumbnails follow (RemovePicture).
+  void RemovePictureExecute();
   void RemovePicture(int AArtistID);
   void MarkFocused(bool APerson);
   // "Add Artist" / "Remove Artist" of the favourites: the checked artists, else the focused one.

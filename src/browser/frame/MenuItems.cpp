@@ -1,5 +1,8 @@
 #include "browser/frame/MenuItems.h"
 
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QMenu>
@@ -107,6 +110,17 @@ QMenu *AddAlbumPlaylistsMenu(QMenu &AAlbumMenu, const QString &ACaption, const Q
   QObject::connect(addTo, &QMenu::aboutToShow, addTo,
                    [addTo, ANewAction, ATracks = std::move(ATracks)] { FillAlbumPlaylistMenu(*addTo, ANewAction, ATracks); });
   return playlists;
+}
+
+QMenu *AddBrowseSearchMenu(QMenu &AParent, const QString &AName, int AMenu)
+{
+  QMenu *browse = AParent.addMenu(QStringLiteral("Browse && Search"));
+  browse->setObjectName(AName);
+  QObject::connect(browse, &QMenu::aboutToShow, browse, [browse, AMenu] {
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->CrossNavigation().Link(browse, TCrossNavMenu(AMenu));
+  });
+  return browse;
 }
 
 } // namespace tavrin

@@ -75,4 +75,8 @@ void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbum
 // "Playlists".
 QMenu *AddAlbumPlaylistsMenu(QMenu &AAlbumMenu, const QString &ACaption, const QString &ANewAction, TAlbumTracks ATracks);
 
+// Adds a view's "Browse && Search" submenu (AName its object name) showing the command module's cross-navigation
+// menu AMenu (a TCrossNavMenu), linked each time it opens; answers the submenu.
+QMenu *AddBrowseSearchMenu(QMenu &AParent, const QString &AName, int AMenu);
+
 } // namespace tavrin

@@ -11,6 +11,7 @@
 #include "shell/commands/SyncCommands.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/commands/CrossNavigationMenus.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/ExternalApplicationCommands.h"
@@ -155,6 +156,20 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("actSettings"), [this] { actSettingsExecute(); }},
       {QStringLiteral("ExtAppsSettingsAction"), [this] { ExtAppsSettingsActionExecute(); }},
       {QStringLiteral("actLaunchDefaultApp"), [this] { actLaunchDefaultAppExecute(); }},
+      {QStringLiteral("ViewPicturesAction"), [this] { ViewPicturesActionExecute(); }},
+      // The main window changes its state and the session's flag on the event.
+      {QStringLiteral("ToggleFullscreenAction"),
+       [this] {
+         const bool full = TTavrinSession::GetInstance()->InFullscreen();
+         ToggleFullscreenAction->setChecked(!full);
+         ApplicationEventManager().CastNotification(full ? heViewNormal : heViewFullscreen, QVariant(-1));
+       }},
+      {QStringLiteral("ShowNewsAction"),
+       [this] {
+         if (CommandAllowed(false))
+           OpenToolWindow(QStringLiteral("UpdateCheck"), TToolWindowRequest{QString(), QVariant(), {}, 0, FOwner},
+                          ShowNewsAction->text());
+       }},
       {QStringLiteral("HelpOnlineAction"), [this] { OpenAddress(TZ9Global::GetHelpOnlineURL()); }},
       {QStringLiteral("TutorialsAction"), [this] { OpenAddress(TZ9Global::GetTutorialsURL()); }},
       {QStringLiteral("ForumsAction"), [this] { OpenAddress(TZ9Global::GetBaseURL() + QStringLiteral("/forum/")); }},

@@ -180,12 +180,43 @@ public:
   // without a stored picture says so; the stored picture is first written as a JPEG file of its own in the
   // private temporary folder.
   void SaveAlbumPictureToTags(int AAlbumID);
+  // The same for several albums (the album browser's checked albums): the choice is asked once, each album gives
+  // its own original or stored picture, and all go into the tags in one run of the writer.
+  void SaveAlbumPicturesToTags(const QList<int> &AAlbumIDs);
   // Writes FrontCoverFilename as front cover into every file of the albums, in one run of the tag writer.
   void ApplyAlbumPictureToTags(const QList<int> &AAlbumIDs);
-  // The writer behind ApplyAlbumPictureToTags: the files (name, database id) and the picture; plugged in by the
-  // tag commands.
-  using TFrontCoverWriter = std::function<void(const QList<QPair<QString, int>> &AFiles, const QString &APicture)>;
-  void SetFrontCoverWriter(TFrontCoverWriter AWriter) { FFrontCoverWriter = std::move(AWriter); }
+  // The artist's picture into the tags: one artist's picture (its original or the stored one, as the user
+  // chooses) into the selected files through ApplyArtistPictureToTags; for several artists each one's picture
+  // into all of that artist's files, in one run.
+  void SaveArtistPictureToTags(const QList<int> &AArtistIDs);
+  // Writes ArtistPictureFilename as artist picture into the selected files.
+  void ApplyArtistPictureToTags();
+  // Writes ArtistPictureFilename as artist picture into every file of the artists, in one run of the writer.
+  void ApplyArtistPictureToTagsByID(const QList<int> &AArtistIDs);
+  // Asks, then removes the artists' pictures from the database and, unless the user chose the database only,
+  // moves their original files to the trash; ADone(true) once one was removed (the caller drops its cache).
+  void RemoveArtistPictures(const QList<int> &AArtistIDs, const QString &AOrgPicture, std::function<void(bool)> ADone = {});
+  // What goes into the tags: the picture files and the files (name, database id) each goes into.
+  enum class TTagPicture { FrontCover, Artist };
+  struct TPictureTagBatch
+  {
+    QString Picture;
+    QList<QPair<QString, int>> Files;
+  };
+  // The writer behind the commands above, plugged in by the tag commands; it writes the batches one after another.
+  using TPictureTagWriter = std::function<void(TTagPicture AKind, const QList<TPictureTagBatch> &ABatches)>;
+  void SetPictureTagWriter(TPictureTagWriter AWriter) { FPictureTagWriter = std::move(AWriter); }
+  // The files of the active list's selection (name, database id), plugged in by the tag commands; without a
+  // selection the list's tracks are taken when the user agrees, and an empty list is told when AFailOnNoItems.
+  using TSelectedToolFiles = std::function<QList<QPair<QString, int>>(bool AFailOnNoItems)>;
+  void SetSelectedToolFiles(TSelectedToolFiles AFiles) { FSelectedToolFiles = std::move(AFiles); }
+  QList<QPair<QString, int>> SelectedToolFiles(bool AFailOnNoItems) const
+  {
+    return FSelectedToolFiles ? FSelectedToolFiles(AFailOnNoItems) : QList<QPair<QString, int>>();
+  }
+  // Every album in turn takes its picture from the first of its files whose tags hold one; the views hear of the
+  // new pictures once, after the last. ADone(any stored) on the main thread.
+  void LoadAlbumPicturesFromTags(const QList<int> &AAlbumIDs, std::function<void(bool)> ADone = {});
   // The album's picture from the first of AFiles (in order) whose tags hold a front picture, placed by the
   // picture manager's tag rules and stored, on a worker; an existing album picture stays when the settings say
   // pictures are not taken from tags. ADone(stored) on the main thread.
@@ -218,6 +249,9 @@ private:
   void actSettingsExecute();
   void ExtAppsSettingsActionExecute();
   void actLaunchDefaultAppExecute();
+  // "View/Manage Attached Pictures...": the now-playing list's own command when it has the focus and entries,
+  // otherwise the file-properties window on the selected file's pictures.
+  void ViewPicturesActionExecute();
 
   TAddFilesCommands *FAddFiles; // owned as a child
   TSyncCommands *FSync = nullptr; // owned as a child
@@ -232,7 +266,16 @@ private:
   TPictureFileChooser FPictureFileChooser;
   TRemovePictureQuestion FRemovePictureQuestion;
   TAlbumPictureChoice FAlbumPictureChoice;
-  TFrontCoverWriter FFrontCoverWriter;
+  TPictureTagWriter FPictureTagWriter;
+  TSelectedToolFiles FSelectedToolFiles;
+  // Asks once which picture, then hands each item's picture file (original or the stored one written out) to
+  // ADone; a single item's original is offered only when its file exists.
+  void ChooseTagPictures(bool AArtist, const QList<int> &AIDs,
+                         std::function<void(const QList<QPair<int, QString>> &)> ADone);
+  // The batches of the items' files, each with its picture, to the writer.
+  void WritePicturesIntoFiles(TTagPicture AKind, const QList<QPair<int, QString>> &AItems);
+  void RemoveStoredPictures(bool AArtist, const QList<int> &AIDs, const QString &AOrgPicture,
+                            std::function<void(const QList<int> &)> ARemoved);
   void OpenOriginalPicture(int AAlbumID, const QString &AOrgPicture, bool AEdit);
   // The placed picture stored on a worker, then the notifications.
   void StoreAlbumPicture(const TAlbumPictureRequest &ARequest, const QString &AFile, TAlbumPictureDone ADone);

@@ -18,6 +18,9 @@
 #include "platform/ado/AdoRow.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/shell/Shell.h"
+#include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "tags/QWJAudioFile.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -38,13 +41,14 @@ namespace tavrin {
 
 namespace {
 
-// A box of its own that does not wait (no event loop of its own); AAnswer gets the button and the tick.
-void AskPictureRemoval(QWidget *AParent, std::function<void(bool, bool)> AAnswer)
+// A box of its own that does not wait (no event loop of its own); AAnswer gets the button and the tick. The
+// artist's box has its own caption and question.
+void AskPictureRemoval(QWidget *AParent, bool AArtist, std::function<void(bool, bool)> AAnswer)
 {
-  auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Remove Picture"),
-                              TTavrinTranslationEngine::GetInstance().MiscString(162),
-                              QMessageBox::Yes | QMessageBox::No, AParent);
-  box->setObjectName(QStringLiteral("RemoveAlbumPictureForm"));
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  auto *box = new QMessageBox(QMessageBox::Question, AArtist ? tr.MiscString(570) : QStringLiteral("Remove Picture"),
+                              tr.MiscString(AArtist ? 571 : 162), QMessageBox::Yes | QMessageBox::No, AParent);
+  box->setObjectName(AArtist ? QStringLiteral("RemoveArtistPictureForm") : QStringLiteral("RemoveAlbumPictureForm"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   auto *databaseOnly = new QCheckBox(QStringLiteral("Remove from the database only (keep the picture file)"), box);
   databaseOnly->setObjectName(QStringLiteral("DatabaseOnlyCheckBox"));
@@ -79,6 +83,25 @@ public:
     setProperty("FDeleted", ADeleted);
   }
 };
+
+// Where an album's and an artist's picture live in the collection.
+struct TPictureOwnerColumns
+{
+  const char *Table, *Id, *Picture, *Path, *Name;
+  const char *Files; // the owner's files: path, file name, detail id
+};
+const TPictureOwnerColumns &PictureOwner(bool AArtist)
+{
+  static const TPictureOwnerColumns album = {
+      "tblAlbums", "Album_ID", "AlbumPicture", "AlbumPicturePath", "AlbumName",
+      "SELECT path, filename, Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY path, filename"};
+  static const TPictureOwnerColumns artist = {
+      "tblArtists", "Artist_ID", "ArtistPicture", "ArtistPicturePath", "ArtistName",
+      "SELECT DISTINCT tblDetail.path, tblDetail.filename, tblDetail.Detail_ID FROM tblDetail INNER JOIN "
+      "tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID = ? "
+      "ORDER BY tblDetail.path, tblDetail.filename"};
+  return AArtist ? artist : album;
+}
 
 // The rows of a query on the main connection, each a list of its values.
 QList<QVariantList> PictureQueryRows(const QString &ASql, const QVariantList &AValues)
@@ -139,58 +162,186 @@ QString WriteStoredPicture(const QByteArray &AJpeg, const QString &AAlbumName)
 
 } // namespace
 
-void TActionDataModule::SaveAlbumPictureToTags(int AAlbumID)
+void TActionDataModule::ChooseTagPictures(bool AArtist, const QList<int> &AIDs,
+                                          std::function<void(const QList<QPair<int, QString>> &)> ADone)
 {
-  FrontCoverFilename.clear();
-  if (AAlbumID == -1 || !CommandAllowed(false))
-    return;
-  const QList<QVariantList> rows = PictureQueryRows(
-      QStringLiteral("SELECT AlbumPicture, AlbumName, AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {AAlbumID});
-  const QVariantList row = rows.value(0);
-  const QByteArray jpeg = row.isEmpty() ? QByteArray() : row[0].toByteArray();
-  if (jpeg.isEmpty()) {
+  const TPictureOwnerColumns &owner = PictureOwner(AArtist);
+  struct TItem
+  {
+    int ID;
+    QByteArray Jpeg;
+    QString Name, Original;
+  };
+  QList<TItem> items;
+  for (const int id : AIDs) {
+    if (id == -1)
+      continue;
+    const QVariantList row =
+        PictureQueryRows(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                             .arg(QLatin1String(owner.Picture), QLatin1String(owner.Name), QLatin1String(owner.Path),
+                                  QLatin1String(owner.Table), QLatin1String(owner.Id)),
+                         {id})
+            .value(0);
+    if (!row.isEmpty() && !row[0].toByteArray().isEmpty())
+      items.append({id, row[0].toByteArray(), row[1].toString(), row[2].toString()});
+  }
+  // Nothing stored to write: the user is told.
+  if (items.isEmpty()) {
     MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(342), mtInformation, QMessageBox::Ok);
     return;
   }
-  const QString albumName = row[1].toString();
-  const QString original = row[2].toString();
-  const QPointer<TActionDataModule> self(this);
-  const auto chosen = [self, jpeg, albumName, original](TAlbumPictureType AType) {
-    if (!self)
-      return;
-    QString file;
-    if (AType == aptOriginal)
-      file = original;
-    else if (AType == aptThumbnail)
-      file = WriteStoredPicture(jpeg, albumName);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-      return;
-    self->FrontCoverFilename = file;
-    self->actApplyFrontCover->trigger();
+  const auto chosen = [items, ADone](TAlbumPictureType AType) {
+    QList<QPair<int, QString>> pictures;
+    for (const TItem &item : items) {
+      QString file;
+      if (AType == aptOriginal)
+        file = item.Original;
+      else if (AType == aptThumbnail)
+        file = WriteStoredPicture(item.Jpeg, item.Name);
+      if (!file.isEmpty() && QFileInfo(file).isFile())
+        pictures.append({item.ID, file});
+    }
+    if (!pictures.isEmpty())
+      ADone(pictures);
   };
-  const bool originalExists = !original.isEmpty() && QFileInfo(original).isFile();
+  // One item: its original is offered when its file is there; several: the originals are offered.
+  const bool originalExists =
+      AIDs.size() > 1 || (!items[0].Original.isEmpty() && QFileInfo(items[0].Original).isFile());
   if (FAlbumPictureChoice)
     FAlbumPictureChoice(originalExists, chosen);
   else
     AskAlbumPictureType(FOwner, originalExists, chosen);
 }
 
+void TActionDataModule::SaveAlbumPictureToTags(int AAlbumID)
+{
+  FrontCoverFilename.clear();
+  if (AAlbumID == -1 || !CommandAllowed(false))
+    return;
+  const QPointer<TActionDataModule> self(this);
+  ChooseTagPictures(false, {AAlbumID}, [self](const QList<QPair<int, QString>> &APictures) {
+    if (!self)
+      return;
+    self->FrontCoverFilename = APictures[0].second;
+    self->actApplyFrontCover->trigger();
+  });
+}
+
+void TActionDataModule::SaveAlbumPicturesToTags(const QList<int> &AAlbumIDs)
+{
+  FrontCoverFilename.clear();
+  if (AAlbumIDs.isEmpty() || !CommandAllowed(false))
+    return;
+  const QPointer<TActionDataModule> self(this);
+  ChooseTagPictures(false, AAlbumIDs, [self](const QList<QPair<int, QString>> &APictures) {
+    if (self)
+      self->WritePicturesIntoFiles(TTagPicture::FrontCover, APictures);
+  });
+}
+
+void TActionDataModule::SaveArtistPictureToTags(const QList<int> &AArtistIDs)
+{
+  ArtistPictureFilename.clear();
+  if (AArtistIDs.isEmpty() || !CommandAllowed(false))
+    return;
+  const QPointer<TActionDataModule> self(this);
+  const bool single = AArtistIDs.size() == 1;
+  ChooseTagPictures(true, AArtistIDs, [self, single](const QList<QPair<int, QString>> &APictures) {
+    if (!self)
+      return;
+    if (single) {
+      self->ArtistPictureFilename = APictures[0].second;
+      self->ApplyArtistPictureToTags();
+    } else {
+      self->WritePicturesIntoFiles(TTagPicture::Artist, APictures);
+    }
+  });
+}
+
+void TActionDataModule::ApplyArtistPictureToTags()
+{
+  if (!FPictureTagWriter || !CommandAllowed(false) || ArtistPictureFilename.isEmpty() ||
+      !QFileInfo(ArtistPictureFilename).isFile())
+    return;
+  const QList<QPair<QString, int>> files = SelectedToolFiles(true);
+  if (!files.isEmpty())
+    FPictureTagWriter(TTagPicture::Artist, {{ArtistPictureFilename, files}});
+}
+
+void TActionDataModule::WritePicturesIntoFiles(TTagPicture AKind, const QList<QPair<int, QString>> &AItems)
+{
+  if (!FPictureTagWriter)
+    return;
+  const TPictureOwnerColumns &owner = PictureOwner(AKind == TTagPicture::Artist);
+  QList<TPictureTagBatch> batches;
+  for (const auto &[id, picture] : AItems) {
+    if (id == -1 || picture.isEmpty() || !QFileInfo(picture).isFile())
+      continue;
+    TPictureTagBatch batch{picture, {}};
+    for (const QVariantList &r : PictureQueryRows(QLatin1String(owner.Files), {id}))
+      batch.Files.append({paths::WithTrailingSlash(r[0].toString()) + r[1].toString(), r[2].toInt()});
+    if (!batch.Files.isEmpty())
+      batches << batch;
+  }
+  if (!batches.isEmpty())
+    FPictureTagWriter(AKind, batches);
+}
+
 void TActionDataModule::ApplyAlbumPictureToTags(const QList<int> &AAlbumIDs)
 {
-  if (!FFrontCoverWriter || FrontCoverFilename.isEmpty() || !QFileInfo(FrontCoverFilename).isFile())
+  QList<QPair<int, QString>> items;
+  for (const int album : AAlbumIDs)
+    items.append({album, FrontCoverFilename});
+  WritePicturesIntoFiles(TTagPicture::FrontCover, items);
+}
+
+void TActionDataModule::ApplyArtistPictureToTagsByID(const QList<int> &AArtistIDs)
+{
+  QList<QPair<int, QString>> items;
+  for (const int artist : AArtistIDs)
+    items.append({artist, ArtistPictureFilename});
+  WritePicturesIntoFiles(TTagPicture::Artist, items);
+}
+
+void TActionDataModule::LoadAlbumPicturesFromTags(const QList<int> &AAlbumIDs, std::function<void(bool)> ADone)
+{
+  // One album after another; the views are told once at the end.
+  struct TRun
+  {
+    QList<int> Albums;
+    bool Stored = false;
+    std::function<void(bool)> Done;
+  };
+  auto run = std::make_shared<TRun>(TRun{AAlbumIDs, false, std::move(ADone)});
+  auto next = std::make_shared<std::function<void()>>();
+  const QPointer<TActionDataModule> self(this);
+  *next = [self, run, next] {
+    if (!self || run->Albums.isEmpty()) {
+      if (run->Stored)
+        BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+      if (run->Done)
+        run->Done(run->Stored);
+      *next = nullptr; // the chain lets go of itself
+      return;
+    }
+    const int album = run->Albums.takeFirst();
+    QStringList files;
+    if (album != -1)
+      for (const QVariantList &r : PictureQueryRows(QLatin1String(PictureOwner(false).Files), {album}))
+        files << paths::WithTrailingSlash(r[0].toString()) + r[1].toString();
+    self->LoadAlbumPictureFromTags(files, album, [run, next](bool AStored) {
+      run->Stored = run->Stored || AStored;
+      const auto step = *next;
+      step();
+    });
+  };
+  if (AAlbumIDs.isEmpty() || !CommandAllowed(true)) {
+    if (run->Done)
+      run->Done(false);
     return;
-  QList<QPair<QString, int>> files;
-  for (const int album : AAlbumIDs) {
-    if (album == -1)
-      continue;
-    const auto rows = PictureQueryRows(
-        QStringLiteral("SELECT path, filename, Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY path, filename"),
-        {album});
-    for (const QVariantList &r : rows)
-      files.append({paths::WithTrailingSlash(r[0].toString()) + r[1].toString(), r[2].toInt()});
   }
-  if (!files.isEmpty())
-    FFrontCoverWriter(files, FrontCoverFilename);
+  const auto first = *next;
+  first();
 }
 
 void TActionDataModule::LoadAlbumPictureFromTags(const QStringList &AFiles, int AAlbumID, std::function<void(bool)> ADone)
@@ -430,51 +581,96 @@ void TActionDataModule::RemovePicture(int AAlbumID, const QString &AOrgPicture, 
   RemovePictures({AAlbumID}, AOrgPicture, std::move(ADone));
 }
 
-void TActionDataModule::RemovePictures(const QList<int> &AAlbumIDs, const QString &AOrgPicture,
-                                       std::function<void(bool)> ADone)
+void TActionDataModule::RemoveStoredPictures(bool AArtist, const QList<int> &AIDs, const QString &AOrgPicture,
+                                             std::function<void(const QList<int> &)> ARemoved)
 {
-  if (AAlbumIDs.isEmpty() || AAlbumIDs.contains(-1) || !CommandAllowed(true)) {
-    if (ADone)
-      ADone(false);
+  if (AIDs.isEmpty() || AIDs.contains(-1) || !CommandAllowed(true)) {
+    ARemoved({});
     return;
   }
-  const auto answered = [AAlbumIDs, AOrgPicture, ADone](bool AOk, bool ADatabaseOnly) {
+  const auto answered = [AArtist, AIDs, AOrgPicture, ARemoved](bool AOk, bool ADatabaseOnly) {
     if (!AOk) {
-      if (ADone)
-        ADone(false);
+      ARemoved({});
       return;
     }
+    const TPictureOwnerColumns &owner = PictureOwner(AArtist);
     TTavrinSession &session = *TTavrinSession::GetInstance();
     session.SetBusy(true);
     QList<int> removed;
-    for (const int album : AAlbumIDs) {
+    for (const int id : AIDs) {
       try {
-        const QString original = OriginalPictureOf(album, AAlbumIDs.size() == 1 ? AOrgPicture : QString());
+        QString original = AIDs.size() == 1 ? AOrgPicture : QString();
+        if (original.isEmpty())
+          original = TDatabaseCommandHelper::ExecScalarString(
+              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(QLatin1String(owner.Path), QLatin1String(owner.Table), QLatin1String(owner.Id)),
+              0, {id});
         TDatabaseCommandHelper::ExecSQL(
-            QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = '' WHERE Album_ID = ?"),
-            {album});
+            AArtist ? QStringLiteral("UPDATE tblArtists SET ArtistPicture = NULL, ArtistPicturePath = '', HasPicture = "
+                                     "NULL WHERE Artist_ID = ?")
+                    : QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = '' WHERE Album_ID = ?"),
+            {id});
         // The user's file goes to the trash, where it can be had back.
         if (!ADatabaseOnly && !original.isEmpty() && QFileInfo(original).isFile() && !TShell::MoveToTrash(original))
           AddToLog(QStringLiteral("RemovePicture: %1 could not be moved to the trash").arg(original), elError);
-        removed << album;
+        removed << id;
       } catch (const std::exception &e) {
         AddToLog(QStringLiteral("RemovePicture: %1").arg(QString::fromUtf8(e.what())), elError);
       }
     }
     session.SetBusy(false);
-    for (const int album : removed) {
+    ARemoved(removed);
+  };
+  if (FRemovePictureQuestion)
+    FRemovePictureQuestion(answered);
+  else
+    AskPictureRemoval(FOwner, AArtist, answered);
+}
+
+void TActionDataModule::RemovePictures(const QList<int> &AAlbumIDs, const QString &AOrgPicture,
+                                       std::function<void(bool)> ADone)
+{
+  RemoveStoredPictures(false, AAlbumIDs, AOrgPicture, [ADone](const QList<int> &ARemoved) {
+    for (const int album : ARemoved) {
       TAlbumPictureCacheManager::GetInstance().RemovePicture(album);
       BrowserEventManager().CastNotification(albRemoveItemFromCache, album);
       ThumbnailUpdateNotification(album, false, true);
       NotifyExternalListenersOfCoverChange(album);
     }
     if (ADone)
-      ADone(!removed.isEmpty());
-  };
-  if (FRemovePictureQuestion)
-    FRemovePictureQuestion(answered);
-  else
-    AskPictureRemoval(FOwner, answered);
+      ADone(!ARemoved.isEmpty());
+  });
+}
+
+void TActionDataModule::RemoveArtistPictures(const QList<int> &AArtistIDs, const QString &AOrgPicture,
+                                             std::function<void(bool)> ADone)
+{
+  RemoveStoredPictures(true, AArtistIDs, AOrgPicture, [ADone](const QList<int> &ARemoved) {
+    if (ADone)
+      ADone(!ARemoved.isEmpty());
+  });
+}
+
+void TActionDataModule::ViewPicturesActionExecute()
+{
+  if (!CommandAllowed(true))
+    return;
+  TToolCommandViews &views = ToolCommandViews();
+  if (views.NowPlayingFocused() && views.NowPlayingCount() > 0 &&
+      views.ExecuteViewAction(TToolCommandView::NowPlaying, QStringLiteral("PropertiesAction")))
+    return;
+  const QString file = NavigationSources().SelectedFilename();
+  if (file.isEmpty())
+    return;
+  if (!QFileInfo(file).isFile()) {
+    MessageDlg(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {file}), mtError, QMessageBox::Ok);
+    return;
+  }
+  TToolWindowRequest request;
+  request.Files = {file};
+  request.Mode = QStringLiteral("Pictures");
+  request.Owner = FOwner;
+  OpenToolWindow(QStringLiteral("FilePropertiesForm"), request, ViewPicturesAction->text());
 }
 
 void TActionDataModule::ViewOriginalPicture(int AAlbumID, const QString &AOrgPicture)

@@ -4,10 +4,13 @@
 #include "core/global/ActiveViewQueries.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/explorer/MusicLibraryTypes.h"
 #include "foundation/JobList.h"
+#include "foundation/Paths.h"
+#include "platform/ado/AdoRecordset.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolWindows.h"
@@ -17,6 +20,8 @@
 #include <QAction>
 #include <QHash>
 #include <QMenu>
+
+#include <tuple>
 
 namespace tavrin {
 
@@ -180,6 +185,22 @@ bool InvokeCDBurnWizard(const TToolFileList &AFiles)
   return OpenToolWindow(QStringLiteral("AudioCDBurner"), request, QStringLiteral("Burn Audio CD"));
 }
 
+bool BurnAudioCDByID(TActionDataModule &AActions, int AAlbumID)
+{
+  if (AAlbumID == -1 || !AActions.CommandAllowed(false))
+    return false;
+  TToolFileList files;
+  auto rs = TDatabaseCommandHelper::OpenDataSet(
+      nullptr,
+      QStringLiteral("SELECT path, filename, detail_id FROM tblDetail WHERE album_id = ? ORDER BY current_cd, "
+                     "current_track, detail_id"),
+      {AAlbumID});
+  for (; !rs->Eof(); rs->MoveNext())
+    files.AddFile(paths::WithTrailingSlash(rs->Field(0).toString()) + rs->Field(1).toString(), rs->Field(2).toInt(),
+                  false);
+  return files.Count() > 0 && InvokeCDBurnWizard(files);
+}
+
 bool InvokeDataCDBurnWizard(const TToolFileList &AFiles)
 {
   TToolWindowRequest request;
@@ -317,6 +338,26 @@ void InstallToolCommands(TActionDataModule &AActions)
       ManageDatabases(a->DatabaseManagementAction->text());
   });
   a->SetHandler(a->ManageCategoriesAction, [a] { ManageCategories(a->ManageCategoriesAction->text()); });
+  // The report wizard on the selected tracks (none: on what it is forced to, or what the user picks there).
+  const std::tuple<QAction *, const char *> wizards[] = {
+      {a->actMLWizardFilelist, "FileList"}, {a->actMLWizard, ""}, {a->actMLWizardDB, "Library"}};
+  for (const auto &[action, mode] : wizards)
+    a->SetHandler(action, [a, action = action, mode = QLatin1String(mode)] {
+      if (!a->CommandAllowed(false))
+        return;
+      TToolWindowRequest request;
+      request.Mode = mode;
+      for (const auto &file : a->SelectedToolFiles(false))
+        request.Files << file.first;
+      OpenToolWindow(QStringLiteral("ReportWizard"), request, action->text());
+    });
+  // The report printer's own choice of report, with no party-mode question.
+  a->SetHandler(a->ReportsAction, [a] {
+    TToolWindowRequest request;
+    request.Mode = QStringLiteral("Print Report");
+    request.Argument = 0;
+    OpenToolWindow(QStringLiteral("Reports"), request, a->ReportsAction->text());
+  });
   // The format shortcuts preset the converter and run Convert To; a later plain Convert To keeps the preset.
   const std::pair<QAction *, TPredefinedTranscoding> presets[] = {{a->TranscodeMP3Action, pdtMP3},
                                                                   {a->TranscodeFLACAction, pdtFLAC},

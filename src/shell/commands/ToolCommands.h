@@ -80,6 +80,9 @@ TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandV
 inline constexpr int kMaxAudioCDTracks = 99;
 // Opens the audio-CD burner on the files; more than an audio CD holds is refused with an error and opens nothing.
 bool InvokeCDBurnWizard(const TToolFileList &AFiles);
+// The audio-CD burner on an album's files, by disc and track (the automation server's command): the party-mode
+// guard first; album -1 opens nothing.
+bool BurnAudioCDByID(TActionDataModule &AActions, int AAlbumID);
 // The data-disc burner has no such limit.
 bool InvokeDataCDBurnWizard(const TToolFileList &AFiles);
 

@@ -21,6 +21,7 @@
 #include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/columns/CellText.h"
 #include "platform/shell/Shell.h"
@@ -40,6 +41,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -604,8 +606,89 @@ void TAlbumDetailsFileList::BuildActions()
     const TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row());
     return node ? QList<int>(node->Tracks.begin(), node->Tracks.end()) : QList<int>();
   });
+  AddBrowseSearchMenu(*FAlbumMenu, QStringLiteral("BrowseSearchTBXSubmenuItem"), cnmAlbumContext);
   FAlbumMenu->addSeparator();
   FAlbumMenu->addAction(explore);
+  BuildPictureMenu();
+}
+
+void TAlbumDetailsFileList::BuildPictureMenu()
+{
+  // "Pictures": the command module's album picture commands on the focused album; a changed picture is decoded
+  // anew when its row is painted next.
+  QMenu *pictures = FAlbumMenu->addMenu(QStringLiteral("Pictures"));
+  pictures->setObjectName(QStringLiteral("PicturesAlbumTBXSubmenuItem"));
+  const auto changed = [self = QPointer<TAlbumDetailsFileList>(this)](int AAlbumID) {
+    if (!self)
+      return;
+    TAlbumPictureCacheManager::GetInstance().RemovePicture(AAlbumID);
+    self->FLoader.Forget(AAlbumID);
+    self->FTree->viewport()->update();
+  };
+  struct TPictureRow
+  {
+    const char *Name, *Caption;
+    std::function<void(TActionDataModule &, int)> Run;
+  };
+  const TPictureRow rows[] = {
+      {"AddUpdatePictureAction", "Add/Update...",
+       [this, changed](TActionDataModule &A, int AID) {
+         const TAlbumDetailsNode *node = FModel->Row(FTree->currentIndex().row());
+         TActionDataModule::TAlbumPictureRequest request;
+         request.AlbumID = AID;
+         request.AlbumName = node ? node->Album : QString();
+         if (node && !node->Tracks.empty())
+           if (const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(node->Tracks.front()))
+             request.AlbumArtist = track->OptimalAlbumArtist();
+         request.OriginalPicture = TActionDataModule::OriginalPictureOf(AID, QString());
+         request.Verbose = true;
+         A.AddUpdateAlbumPicture(request, [changed, AID](bool AStored, const QString &) {
+           if (AStored)
+             changed(AID);
+         });
+       }},
+      {"RemovePictureAction", "Remove...",
+       [changed](TActionDataModule &A, int AID) {
+         A.RemovePicture(AID, QString(), [changed, AID](bool ARemoved) {
+           if (ARemoved)
+             changed(AID);
+         });
+       }},
+      {nullptr, nullptr, {}},
+      {"ReloadPictureAction", "Reload",
+       [changed](TActionDataModule &A, int AID) {
+         A.ReloadPicture(AID, QString(), [changed, AID](bool AStored) {
+           if (AStored)
+             changed(AID);
+         });
+       }},
+      {"EditOriginalPictureAction", "Edit original", [](TActionDataModule &A, int AID) { A.EditOriginalPicture(AID, QString()); }},
+      {"ViewOriginalPictureAction", "View original", [](TActionDataModule &A, int AID) { A.ViewOriginalPicture(AID, QString()); }},
+      {nullptr, nullptr, {}},
+      {"LoadPictureFromTagsAction", "Load from tags",
+       [changed](TActionDataModule &A, int AID) {
+         A.LoadAlbumPicturesFromTags({AID}, [changed, AID](bool AStored) {
+           if (AStored)
+             changed(AID);
+         });
+       }},
+      {"SavePictureToTagsAction", "Save to tags...", [](TActionDataModule &A, int AID) { A.SaveAlbumPictureToTags(AID); }},
+  };
+  for (const TPictureRow &row : rows) {
+    if (!row.Name) {
+      pictures->addSeparator();
+      continue;
+    }
+    auto *action = new QAction(QLatin1String(row.Caption), this);
+    action->setObjectName(QLatin1String(row.Name));
+    connect(action, &QAction::triggered, this, [this, run = row.Run] {
+      TActionDataModule *actions = TActionDataModule::Instance();
+      if (const int album = SelectedAlbumID(); actions && album != -1)
+        run(*actions, album);
+    });
+    FActions << action;
+    pictures->addAction(action);
+  }
 }
 
 QAction *TAlbumDetailsFileList::Action(const QString &AName) const

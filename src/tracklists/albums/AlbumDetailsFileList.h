@@ -222,6 +222,7 @@ private:
   void RecomputeColumns();
   void SortRows();
   void BuildActions();
+  void BuildPictureMenu();
   void RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum);
 
   TThumbnailLoader &FLoader;

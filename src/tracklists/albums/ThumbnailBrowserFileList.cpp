@@ -17,6 +17,7 @@
 #include "database/cache/TrackDataCache.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/CrossNavigationMenus.h"
 #include "tracklists/albums/AlbumHoverCommands.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/look/QWJGraphicHelper.h"
@@ -68,6 +69,7 @@ constexpr TThumbnailActionRow kThumbnailActions[] = {
     {"PlayAlbumAction", "Enqueue and Play"},  {"EnqueueNextAction", "Enqueue Next"},
     {"EnqueueAlbumAction", "Enqueue Last"},   {"AddPictureAction", "Add/Update..."},
     {"ViewOrgPictureAction", "View original"}, {"DownloadAlbumPictureAction", "Album picture..."},
+    {"LoadPicturesFromTagsAction", "Load from tags"}, {"SaveAlbumPictureToTagsAction", "Save to tags..."},
 };
 struct TThumbnailGroupingRow
 {
@@ -284,9 +286,24 @@ void TThumbnailBrowserFileList::BuildActions()
   for (const TThumbnailActionRow &row : kThumbnailActions) {
     QAction *action = make(row.Name, QString::fromLatin1(row.Caption));
     const QString name = QLatin1String(row.Name);
-    connect(action, &QAction::triggered, this, [name, action] {
+    connect(action, &QAction::triggered, this, [this, name, action] {
       // The play-queue commands go through the action list, which asks this view for its albums' tracks.
       TActionDataModule *actions = TActionDataModule::Instance();
+      // The album pictures and the files' tags: the selected albums' pictures taken from them, the one selected
+      // album's picture written into them.
+      if (actions && name == QLatin1String("LoadPicturesFromTagsAction")) {
+        QList<int> albums;
+        for (const TKVXAlbumInformationItem *album : SelectedAlbums())
+          albums << album->AlbumID;
+        if (!albums.isEmpty())
+          actions->LoadAlbumPicturesFromTags(albums);
+        return;
+      }
+      if (actions && name == QLatin1String("SaveAlbumPictureToTagsAction")) {
+        if (const int album = SelectedAlbumID(); album != -1)
+          actions->SaveAlbumPictureToTags(album);
+        return;
+      }
       QAction *target = nullptr;
       if (actions) {
         if (name == QLatin1String("PlayAlbumAction"))
@@ -308,6 +325,7 @@ void TThumbnailBrowserFileList::BuildActions()
     const std::vector<int32_t> ids = GetSelectedIDList();
     return QList<int>(ids.begin(), ids.end());
   });
+  AddBrowseSearchMenu(*FAlbumMenu, QStringLiteral("BrowseSearchTBXSubmenuItem"), cnmAlbumContext);
   FAlbumMenu->addSeparator();
   QMenu *grouping = FAlbumMenu->addMenu(QStringLiteral("Grouping"));
   grouping->setObjectName(QStringLiteral("GroupingTBXSubmenuItem"));
@@ -687,9 +705,11 @@ void TThumbnailBrowserFileList::SelectionChanged()
   if (ThumbSession().Closing())
     return;
   const auto albums = SelectedAlbums();
-  for (const char *name : {"AddPictureAction", "ViewOrgPictureAction"})
+  for (const char *name : {"AddPictureAction", "ViewOrgPictureAction", "SaveAlbumPictureToTagsAction"})
     if (QAction *a = Action(QLatin1String(name)))
       a->setEnabled(albums.size() == 1);
+  if (QAction *a = Action(QStringLiteral("LoadPicturesFromTagsAction")))
+    a->setEnabled(!albums.empty());
   TTavrinSession &session = ThumbSession();
   if (albums.empty()) {
     FFocusedID = -1;
