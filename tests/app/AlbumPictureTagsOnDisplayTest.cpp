@@ -89,7 +89,7 @@ TEST_F(AlbumPictureTagsOnDisplayTest, SaveToTagsWritesTheAlbumsPictureIntoItsTra
       30000))
       << run->JournalText().right(3000).toStdString();
 
-  // The album's pop-up menu (a right click on its cover), "Album Picture" (its fifth entry), then up from the
+  // The album's pop-up menu (a right click on its cover), "Album Picture" (below "Edit"), then up from the
   // submenu's first item to its last, "Save to tags...".
   const int before = int(VisibleWindows(Display(), *run).size());
   ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("60"),
@@ -97,7 +97,7 @@ TEST_F(AlbumPictureTagsOnDisplayTest, SaveToTagsWritesTheAlbumsPictureIntoItsTra
                   .has_value());
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > before; }, 10000));
   ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                    QStringLiteral("Down"), QStringLiteral("Right")}));
+                    QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > before + 1; }, 10000));
   ASSERT_TRUE(Keys({QStringLiteral("Up")}));
   Picture(QStringLiteral("root"), QStringLiteral("album-picture-tags.png"));

@@ -312,12 +312,14 @@ TEST_P(RenameWizardTest, ToolWindowOpensOnTheHandedFilesThatExist)
   request.Argument = QVariantList{4, 5};
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("FileRenameWizard"), request, QStringLiteral("Rename Files...")));
   EXPECT_TRUE(TTavrinSession::GetInstance()->ToolActive());
+  // A window an earlier test closed may still wait for its deletion: only the one shown now counts.
   QPointer<TNewFRWForm> form;
   for (QWidget *w : QApplication::topLevelWidgets())
-    if (auto *f = dynamic_cast<TNewFRWForm *>(w))
+    if (auto *f = dynamic_cast<TNewFRWForm *>(w); f && f->isVisible())
       form = f;
   ASSERT_FALSE(form.isNull());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() || form->PreviewReady(); }, 30000));
+  ASSERT_FALSE(form.isNull()) << "the window went before its preview";
   ASSERT_EQ(form->PreviewModel().Rows().size(), size_t(1));
   form->reject();
   EXPECT_FALSE(TTavrinSession::GetInstance()->ToolActive());
