@@ -1,5 +1,7 @@
 #include "app/NavigationSelection.h"
 
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumTreeModel.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
@@ -124,6 +126,24 @@ public:
     track.RelYear = a.ReleaseYear;
     track.Rating = a.Rating;
     return track;
+  }
+  QList<int> AlbumBrowserCheckedAlbumIDs() const override
+  {
+    const auto *albums = ProgramView<TAlbumBrowserViewFrame>(BrowserViewNames::AlbumBrowser);
+    return albums ? albums->Model()->CheckedAlbums() : QList<int>();
+  }
+  QList<int> AlbumDetailsAlbumIDs() const override
+  {
+    const auto *view = TAlbumDetailsFileList::LiveInstance();
+    return view ? view->GetDistinctAlbumIDs() : QList<int>();
+  }
+  QList<int> ThumbnailSelectedAlbumIDs() const override
+  {
+    QList<int> ids;
+    if (const auto *view = TThumbnailBrowserFileList::LiveInstance())
+      for (const TKVXAlbumInformationItem *album : view->SelectedAlbums())
+        ids << album->AlbumID;
+    return ids;
   }
   int ThumbnailSelectedAlbumID() const override
   {
