@@ -13,7 +13,6 @@
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
-#include "shell/mainwindow/TavrinMainForm.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/coverflow/CoverflowFileList.h"
@@ -33,9 +32,7 @@ namespace {
 template <class T>
 T *ProgramView(const char *AName)
 {
-  const auto *form = dynamic_cast<TTavrinMainForm *>(Glo()->Owner());
-  const auto *frame = form ? dynamic_cast<TTavrinBrowserViewFrame *>(form->BrowserView()) : nullptr;
-  return frame ? dynamic_cast<T *>(frame->View(QString::fromLatin1(AName))) : nullptr;
+  return dynamic_cast<T *>(TTavrinBrowserViewFrame::ProgramView(QString::fromLatin1(AName)));
 }
 
 class TSelectionManagerNavigationSources : public TNavigationSources
