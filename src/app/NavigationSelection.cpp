@@ -8,6 +8,7 @@
 #include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9Global.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/cache/TrackDataCache.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
@@ -146,6 +147,16 @@ public:
   {
     const auto *view = TThumbnailBrowserFileList::LiveInstance();
     return view ? view->SelectedAlbumID() : -1;
+  }
+  // The album details' first selected track of the focused album.
+  std::optional<TKVXTrack> AlbumDetailsSelectedTrack() const override
+  {
+    const auto *view = TAlbumDetailsFileList::LiveInstance();
+    const std::vector<int32_t> ids = view ? view->GetSelectedIDList() : std::vector<int32_t>();
+    const TTrackPtr track = ids.empty() ? TTrackPtr() : TDataCacheManager::GetInstance().GetItemByKey(ids.front());
+    if (!track)
+      return std::nullopt;
+    return *track;
   }
   int AlbumDetailsSelectedAlbumID() const override
   {
