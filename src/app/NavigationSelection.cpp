@@ -1,17 +1,19 @@
 #include "app/NavigationSelection.h"
 
+#include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumTreeModel.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9Global.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/cache/TrackDataCache.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
-#include "shell/mainwindow/TavrinMainForm.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/coverflow/CoverflowFileList.h"
@@ -31,9 +33,7 @@ namespace {
 template <class T>
 T *ProgramView(const char *AName)
 {
-  const auto *form = dynamic_cast<TTavrinMainForm *>(Glo()->Owner());
-  const auto *frame = form ? dynamic_cast<TTavrinBrowserViewFrame *>(form->BrowserView()) : nullptr;
-  return frame ? dynamic_cast<T *>(frame->View(QString::fromLatin1(AName))) : nullptr;
+  return dynamic_cast<T *>(TTavrinBrowserViewFrame::ProgramView(QString::fromLatin1(AName)));
 }
 
 class TSelectionManagerNavigationSources : public TNavigationSources
@@ -125,10 +125,38 @@ public:
     track.Rating = a.Rating;
     return track;
   }
+  QList<int> AlbumBrowserCheckedAlbumIDs() const override
+  {
+    const auto *albums = ProgramView<TAlbumBrowserViewFrame>(BrowserViewNames::AlbumBrowser);
+    return albums ? albums->Model()->CheckedAlbums() : QList<int>();
+  }
+  QList<int> AlbumDetailsAlbumIDs() const override
+  {
+    const auto *view = TAlbumDetailsFileList::LiveInstance();
+    return view ? view->GetDistinctAlbumIDs() : QList<int>();
+  }
+  QList<int> ThumbnailSelectedAlbumIDs() const override
+  {
+    QList<int> ids;
+    if (const auto *view = TThumbnailBrowserFileList::LiveInstance())
+      for (const TKVXAlbumInformationItem *album : view->SelectedAlbums())
+        ids << album->AlbumID;
+    return ids;
+  }
   int ThumbnailSelectedAlbumID() const override
   {
     const auto *view = TThumbnailBrowserFileList::LiveInstance();
     return view ? view->SelectedAlbumID() : -1;
+  }
+  // The album details' first selected track of the focused album.
+  std::optional<TKVXTrack> AlbumDetailsSelectedTrack() const override
+  {
+    const auto *view = TAlbumDetailsFileList::LiveInstance();
+    const std::vector<int32_t> ids = view ? view->GetSelectedIDList() : std::vector<int32_t>();
+    const TTrackPtr track = ids.empty() ? TTrackPtr() : TDataCacheManager::GetInstance().GetItemByKey(ids.front());
+    if (!track)
+      return std::nullopt;
+    return *track;
   }
   int AlbumDetailsSelectedAlbumID() const override
   {

@@ -2,6 +2,8 @@
 // pictures written out into a folder.
 #include "tageditor/PictureTagCommands.h"
 
+#include "browser/frame/BrowserSubViewFactory.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
@@ -17,6 +19,7 @@
 #include "tags/ToolFileList.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
+#include "tracklists/coverflow/CoverflowFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SelectAlbumBaseForm.h"
@@ -137,8 +140,20 @@ void CollectListTracks(const QAbstractItemModel &AModel, const QModelIndex &APar
   }
 }
 
+// A selection manager's selected files; without a selection the list's tracks when the user agrees.
+QList<QPair<QString, int>> SelectedFilesOf(TSelectionManager &ASelection, bool AFailOnNoItems)
+{
+  TToolFileList list;
+  if (ASelection.SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
+    ASelection.GetSelectedFiles(list, true);
+  QList<QPair<QString, int>> files;
+  for (int i = 0; i < list.Count(); ++i)
+    files.append({list.GetFilename(i), list.GetDatabaseID(i)});
+  return files;
+}
+
 // The files a picture goes into: the selected albums' tracks of the thumbnails, the album details' selected
-// tracks (or its album's), otherwise the library list's selection; without one the list's tracks are taken when
+// tracks (or its album's), the cover flow's own selection, otherwise the library list's selection; without one the list's tracks are taken when
 // the user agrees (or the settings say so). Files that are gone are left out.
 QList<QPair<QString, int>> SelectedToolFilesOfActiveList(bool AFailOnNoItems)
 {
@@ -158,6 +173,13 @@ QList<QPair<QString, int>> SelectedToolFilesOfActiveList(bool AFailOnNoItems)
       fromView = true;
     }
     break;
+  case tvmCoverflow:
+    // The cover flow's own selection of the album in front.
+    if (auto *view = dynamic_cast<TCoverflowFileList *>(
+            TTavrinBrowserViewFrame::ProgramView(QLatin1String(BrowserViewNames::CoverflowFileList)))) {
+      return SelectedFilesOf(view->SelectionManager(), AFailOnNoItems);
+    }
+    break;
   default:
     break;
   }
@@ -168,12 +190,7 @@ QList<QPair<QString, int>> SelectedToolFilesOfActiveList(bool AFailOnNoItems)
           files.append({file, id});
     return files;
   }
-  TToolFileList list;
-  if (TSelectionManager::GetInstance().SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
-    TSelectionManager::GetInstance().GetSelectedFiles(list, true);
-  for (int i = 0; i < list.Count(); ++i)
-    files.append({list.GetFilename(i), list.GetDatabaseID(i)});
-  return files;
+  return SelectedFilesOf(TSelectionManager::GetInstance(), AFailOnNoItems);
 }
 
 } // namespace

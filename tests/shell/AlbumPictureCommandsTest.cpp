@@ -4,6 +4,7 @@
 // and removal with and without the picture file (the desktop trash, looked at with gio).
 #include "ShellFixture.h"
 
+#include "core/global/ActiveViewQueries.h"
 #include "core/pictures/PictureManager.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
@@ -637,6 +638,81 @@ TEST_F(AlbumPictureCommandsTest, AttachedPicturesOpenTheSelectedFilesPropertiesO
   EXPECT_EQ(opened[0].Files, QStringList{there});
   EXPECT_EQ(opened[0].Mode, QStringLiteral("Pictures"));
   RegisterToolWindow(QStringLiteral("FilePropertiesForm"), {});
+  SetNavigationSources(nullptr);
+}
+
+// The picture manager opens on the albums or artists of what is chosen, by the view that shows it: the album
+// browser's checked albums, the album details' albums, the thumbnails' selected albums, the cover flow's album,
+// else the library list's selected tracks; in the file browser on none; without the plug-in host it says so.
+TEST_F(AlbumPictureCommandsTest, ThePictureManagerOpensOnTheChosenAlbumsOrTheirArtists)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (8, 'Blue', 'Björk'), (9, 'None', '')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, album_id) VALUES (80, 1, '/m/', 'c.mp3', 8)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (1, 'Abba'), (2, 'Björk'), (3, 'Guest')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES "
+                               "(1, 70, 'Abba', 0), (3, 70, 'Guest', 1), (2, 80, 'Björk', 0)"));
+  struct AlbumChoices : TNavigationSources
+  {
+    QList<int> Checked{7, 8}, Details{8, 7, 8}, Thumbnails{9, 8};
+    int Coverflow = 7;
+    QList<int> AlbumBrowserCheckedAlbumIDs() const override { return Checked; }
+    QList<int> AlbumDetailsAlbumIDs() const override { return Details; }
+    QList<int> ThumbnailSelectedAlbumIDs() const override { return Thumbnails; }
+    int CoverflowSelectedAlbumID() const override { return Coverflow; }
+  };
+  struct AlbumBrowserShown : TActiveViewQueries
+  {
+    bool Shown = false;
+    TBrowserSubViews ActiveSubView() const override { return Shown ? bsvAlbumBrowser : bsvUndefined; }
+  };
+  SetNavigationSources(std::make_unique<AlbumChoices>());
+  auto queries = std::make_unique<AlbumBrowserShown>();
+  AlbumBrowserShown *browser = queries.get();
+  SetActiveViewQueries(std::move(queries));
+  Actions->SetSelectedToolFiles([](bool) {
+    return QList<QPair<QString, int>>{{QStringLiteral("/m/c.mp3"), 80}, {QStringLiteral("/m/a.mp3"), 70}};
+  });
+  TTavrinSession &s = DbSession();
+  Messages.clear();
+  Actions->AddAlbumPicturesWizardAction->trigger();
+  EXPECT_EQ(Messages, QStringList{TTavrinTranslationEngine::GetInstance().MiscString(488)});
+  QStringList opened;
+  RegisterToolWindow(QStringLiteral("PictureManager"), [&](const TToolWindowRequest &r) {
+    QStringList ids;
+    for (const QVariant &v : r.Argument.toList())
+      ids << v.toString();
+    opened << r.Mode + QLatin1Char(' ') + ids.join(u',');
+    return false;
+  });
+  struct Case
+  {
+    const char *Name;
+    bool AlbumBrowser;
+    TTracklistViewMode Mode;
+    TMusicExplorerView Explorer;
+    const char *Albums, *Artists;
+  } cases[] = {
+      {"album browser, two checked", true, tvmThumbnails, mevDatabase, "Albums 7,8", "Artists 2"},
+      {"album details", false, tvmAlbumDetails, mevDatabase, "Albums 8,7", "Artists 2,1"},
+      {"thumbnails", false, tvmThumbnails, mevDatabase, "Albums 9,8", "Artists 2"},
+      {"cover flow", false, tvmCoverflow, mevDatabase, "Albums 7", "Artists 1"},
+      {"library list", false, tvmDetails, mevDatabase, "Albums 8,7", "Artists 2,1,3"},
+      {"file browser", false, tvmDetails, mevFileBrowser, "Albums ", "Artists "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    browser->Shown = c.AlbumBrowser;
+    s.SetTracklistViewMode(c.Mode);
+    s.SetMusicExplorerView(c.Explorer);
+    opened.clear();
+    Actions->AddAlbumPicturesWizardAction->trigger();
+    Actions->ArtistPictureManagerAction->trigger();
+    EXPECT_EQ(opened, (QStringList{QLatin1String(c.Albums), QLatin1String(c.Artists)}));
+  }
+  s.SetTracklistViewMode(tvmDetails);
+  s.SetMusicExplorerView(mevDatabase);
+  RegisterToolWindow(QStringLiteral("PictureManager"), {});
+  SetActiveViewQueries(nullptr);
   SetNavigationSources(nullptr);
 }
 

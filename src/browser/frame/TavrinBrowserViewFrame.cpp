@@ -16,6 +16,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/KVXToolbarManager.h"
+#include "shell/mainwindow/TavrinMainForm.h"
 #include "shell/views/ViewManager.h"
 #include "ui/look/KVX2010Skin.h"
 #include "ui/look/QWJStyleManager.h"
@@ -432,6 +433,13 @@ TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::View(const QString 
     if (entry.first == AName)
       return entry.second.get();
   return nullptr;
+}
+
+TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::ProgramView(const QString &AName)
+{
+  const auto *form = dynamic_cast<TTavrinMainForm *>(Glo()->Owner());
+  const auto *frame = form ? dynamic_cast<TTavrinBrowserViewFrame *>(form->BrowserView()) : nullptr;
+  return frame ? frame->View(AName) : nullptr;
 }
 
 TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::MakeView(const char *AName, bool ARegister,

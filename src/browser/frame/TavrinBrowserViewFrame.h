@@ -93,6 +93,8 @@ public:
   TViewManager &PlayQueueViewManager() const { return *FSummaryViewManager; }
   // The view made for a name, or nullptr.
   TTavrinAbstractBrowserSubViewFrame *View(const QString &AName) const;
+  // The program's view of that name (the main window's frame), or nullptr before the frame or the view is made.
+  static TTavrinAbstractBrowserSubViewFrame *ProgramView(const QString &AName);
   QMenu *SubMenu(const QString &AName) const { return FSubMenus.value(AName); }
   const TKVXToolbarManager &ToolbarManager() const { return *FToolbarManager; }
 

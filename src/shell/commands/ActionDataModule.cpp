@@ -157,6 +157,8 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("ExtAppsSettingsAction"), [this] { ExtAppsSettingsActionExecute(); }},
       {QStringLiteral("actLaunchDefaultApp"), [this] { actLaunchDefaultAppExecute(); }},
       {QStringLiteral("ViewPicturesAction"), [this] { ViewPicturesActionExecute(); }},
+      {QStringLiteral("AddAlbumPicturesWizardAction"), [this] { PictureManagerActionExecute(false); }},
+      {QStringLiteral("ArtistPictureManagerAction"), [this] { PictureManagerActionExecute(true); }},
       // The main window changes its state and the session's flag on the event.
       {QStringLiteral("ToggleFullscreenAction"),
        [this] {

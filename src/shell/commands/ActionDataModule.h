@@ -252,6 +252,9 @@ private:
   // "View/Manage Attached Pictures...": the now-playing list's own command when it has the focus and entries,
   // otherwise the file-properties window on the selected file's pictures.
   void ViewPicturesActionExecute();
+  // "Download album pictures..." / "Download artist pictures...": the picture manager on the albums or artists of
+  // what the user has chosen (none: without preselected items); without the plug-in host it says so.
+  void PictureManagerActionExecute(bool AArtists);
 
   TAddFilesCommands *FAddFiles; // owned as a child
   TSyncCommands *FSync = nullptr; // owned as a child

@@ -3,6 +3,7 @@
 #include "shell/commands/ActionDataModule.h"
 
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/global/ActiveViewQueries.h"
 #include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/pictures/PictureManager.h"
 #include "core/pictures/PictureScaler.h"
@@ -671,6 +672,70 @@ void TActionDataModule::ViewPicturesActionExecute()
   request.Mode = QStringLiteral("Pictures");
   request.Owner = FOwner;
   OpenToolWindow(QStringLiteral("FilePropertiesForm"), request, ViewPicturesAction->text());
+}
+
+void TActionDataModule::PictureManagerActionExecute(bool AArtists)
+{
+  const QAction *action = AArtists ? ArtistPictureManagerAction : AddAlbumPicturesWizardAction;
+  // The picture manager works through the plug-in host.
+  if (!HasToolWindow(QStringLiteral("PictureManager"))) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(488), mtError, QMessageBox::Ok);
+    return;
+  }
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  const TNavigationSources &src = NavigationSources();
+  QList<int> albums, details;
+  if (!ToolCommandViews().MusicBrowserShown() && session.MusicExplorerView() == mevDatabase) {
+    const QList<int> checked = AArtists ? QList<int>() : src.AlbumBrowserCheckedAlbumIDs();
+    if (ActiveViewQueries().ActiveSubView() == bsvAlbumBrowser && checked.size() > 1)
+      albums = checked;
+    else
+      switch (session.TracklistViewMode()) {
+      case tvmAlbumDetails:
+        albums = src.AlbumDetailsAlbumIDs();
+        break;
+      case tvmThumbnails:
+        albums = src.ThumbnailSelectedAlbumIDs();
+        break;
+      case tvmCoverflow:
+        albums = {src.CoverflowSelectedAlbumID()};
+        break;
+      default:
+        for (const auto &file : SelectedToolFiles(true))
+          details << file.second;
+        break;
+      }
+  }
+  // The distinct ids, in the order first met.
+  QList<int> ids;
+  const auto add = [&ids](int AID) {
+    if (AID > 0 && !ids.contains(AID))
+      ids << AID;
+  };
+  for (const int detail : details) {
+    if (!AArtists) {
+      add(src.AlbumIDOfDetail(detail));
+      continue;
+    }
+    for (const QVariantList &r : PictureQueryRows(
+             QStringLiteral("SELECT Artist_ID FROM tblArtist_x_Detail WHERE Detail_ID = ? ORDER BY OrderNumber"), {detail}))
+      add(r.value(0).toInt());
+  }
+  for (const int album : albums)
+    if (!AArtists)
+      add(album);
+    else if (const QString artist = TDatabaseCommandHelper::ExecScalarString(
+                 QStringLiteral("SELECT AlbumArtist FROM tblAlbums WHERE Album_ID = ?"), 0, {album});
+             !artist.isEmpty())
+      add(src.ArtistIDOf(artist));
+  TToolWindowRequest request;
+  request.Mode = AArtists ? QStringLiteral("Artists") : QStringLiteral("Albums");
+  QVariantList argument;
+  for (const int id : ids)
+    argument << id;
+  request.Argument = argument;
+  request.Owner = FOwner;
+  OpenToolWindow(QStringLiteral("PictureManager"), request, action->text());
 }
 
 void TActionDataModule::ViewOriginalPicture(int AAlbumID, const QString &AOrgPicture)

@@ -8,6 +8,7 @@
 #include "core/global/Z9DataTypes.h"
 #include "core/helpers/KVXTrack.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -52,6 +53,10 @@ public:
   virtual int AlbumBrowserSelectedAlbumID() const { return -1; }
   virtual int ArtistBrowserSelectedAlbumID() const { return -1; }
   virtual int MusicExplorerSelectedAlbumID() const { return -1; }
+  // The album browser's checked albums, every album the album details show, the thumbnails' selected albums.
+  virtual QList<int> AlbumBrowserCheckedAlbumIDs() const { return {}; }
+  virtual QList<int> AlbumDetailsAlbumIDs() const { return {}; }
+  virtual QList<int> ThumbnailSelectedAlbumIDs() const { return {}; }
   // The album and artist selected in whichever browser view is shown.
   virtual int BrowserSelectedAlbumID() const { return -1; }
   virtual QString BrowserSelectedArtist() const { return QString(); }
