@@ -1,5 +1,5 @@
 // The category dialog over the main data module, on both engines: the tree read a level at a time in name order,
-// OK only while a category is focused, the picked id (-1 when cancelled), categories added at the top or below the
+// OK only while a category is chosen, the picked id (-1 when cancelled), categories added at the top or below the
 // selected one with picture 0, renamed, deleted only after Yes, and moved by dragging, never below themselves.
 // Management mode has no OK, and "Close" is the default button.
 
@@ -84,7 +84,7 @@ protected:
   int FRock = -1, FJazz = -1, FIndie = -1, FShoegaze = -1;
 };
 
-TEST_P(CategoryDialog, PicksTheFocusedCategoryFromATreeReadALevelAtATime)
+TEST_P(CategoryDialog, PicksTheChosenCategoryFromATreeReadALevelAtATime)
 {
   int picked = -2;
   TAddToCategoryForm *form = TAddToCategoryForm::AddToCategory(*FDm, nullptr, [&picked](int AID) { picked = AID; });
@@ -97,7 +97,10 @@ TEST_P(CategoryDialog, PicksTheFocusedCategoryFromATreeReadALevelAtATime)
   const QModelIndex indie = Open(*form, {"Rock", "Indie"});
   EXPECT_EQ(Captions(*form->Model(), rock), QStringList{"Indie"});
   EXPECT_EQ(Captions(*form->Model(), indie), QStringList{"Shoegaze"});
-  EXPECT_FALSE(form->OKButton()->isEnabled()) << "nothing focused";
+  EXPECT_FALSE(form->OKButton()->isEnabled()) << "nothing chosen";
+  // The view makes a row current when the tree takes the focus: that is no choice.
+  form->Tree()->selectionModel()->setCurrentIndex(rock, QItemSelectionModel::NoUpdate);
+  EXPECT_FALSE(form->OKButton()->isEnabled());
   form->Tree()->setCurrentIndex(indie);
   EXPECT_TRUE(form->OKButton()->isEnabled());
   form->OKButton()->click();
@@ -137,7 +140,9 @@ TEST_P(CategoryDialog, AddsRenamesAndDeletesCategoriesAskingFirst)
     DbSession().SetActiveMusicExplorerType(0);
   };
 
-  // Nothing selected: a top-level category, with the first picture.
+  // Nothing selected: a top-level category, with the first picture, even with a current row (the view makes the
+  // first row current when it gets the focus).
+  form.Tree()->selectionModel()->setCurrentIndex(form.Model()->index(0, 0), QItemSelectionModel::NoUpdate);
   answer = QStringLiteral("Blues");
   cacheCategoryList();
   form.AddCatAction()->trigger();

@@ -176,8 +176,6 @@ TAddToCategoryForm::TAddToCategoryForm(TTavrinDataModule &AData, QWidget *AOwner
   FAdd->setShortcut(QKeySequence(Qt::Key_Insert));
   FEdit->setShortcut(QKeySequence(Qt::Key_F2));
   FDelete->setShortcut(QKeySequence::Delete);
-  for (QAction *a : {FAdd, FEdit, FDelete})
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   layout->addWidget(toolbar);
 
   FModel = new TCategoryTreeModel(AData, this);
@@ -217,24 +215,34 @@ TAddToCategoryForm::TAddToCategoryForm(TTavrinDataModule &AData, QWidget *AOwner
   };
 
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   connect(FModel, &QAbstractItemModel::modelReset, this, [this] { UpdateButtons(); });
   FModel->LoadTopLevel();
   UpdateButtons();
+  FTree->setFocus();
   resize(360, 420);
 }
 
 int TAddToCategoryForm::CategoryID() const
 {
-  const QVariant id = FTree->currentIndex().data(TCategoryTreeModel::IDRole);
-  return id.isValid() ? id.toInt() : -1;
+  const QModelIndex selected = SelectedCategory();
+  return selected.isValid() ? selected.data(TCategoryTreeModel::IDRole).toInt() : -1;
+}
+
+QModelIndex TAddToCategoryForm::SelectedCategory() const
+{
+  for (const QModelIndex &index : FTree->selectionModel()->selectedIndexes())
+    if (index.data(TCategoryTreeModel::IDRole).isValid())
+      return index;
+  return QModelIndex();
 }
 
 void TAddToCategoryForm::UpdateButtons()
 {
-  const bool focused = CategoryID() != -1;
-  FOK->setEnabled(focused);
-  FEdit->setEnabled(focused);
-  FDelete->setEnabled(focused);
+  const bool selected = SelectedCategory().isValid();
+  FOK->setEnabled(selected);
+  FEdit->setEnabled(selected);
+  FDelete->setEnabled(selected);
 }
 
 void TAddToCategoryForm::SetManagementMode()
@@ -253,6 +261,7 @@ void TAddToCategoryForm::SetManagementMode()
 void TAddToCategoryForm::Changed()
 {
   FModel->LoadTopLevel();
+  FTree->setFocus();
   // The cached track lists of categories go (a moved category changes what its ancestors hold too), and a shown
   // music explorer is refreshed.
   CategoriesChanged();
@@ -276,10 +285,10 @@ void TAddToCategoryForm::AddCategory()
 
 void TAddToCategoryForm::EditCategory()
 {
-  const int id = CategoryID();
-  if (id == -1)
+  const QModelIndex current = SelectedCategory();
+  if (!current.isValid())
     return;
-  const QModelIndex current = FTree->currentIndex();
+  const int id = current.data(TCategoryTreeModel::IDRole).toInt();
   const int icon = std::max(current.data(TCategoryTreeModel::IconRole).toInt(), 0);
   QPointer<TAddToCategoryForm> self(this);
   AskName(FEdit->text(), current.data().toString(), [self, id, icon](const QString &AName) {
@@ -292,9 +301,10 @@ void TAddToCategoryForm::EditCategory()
 
 void TAddToCategoryForm::DeleteCategory()
 {
-  const int id = CategoryID();
-  if (id == -1)
+  const QModelIndex selected = SelectedCategory();
+  if (!selected.isValid())
     return;
+  const int id = selected.data(TCategoryTreeModel::IDRole).toInt();
   QPointer<TAddToCategoryForm> self(this);
   ConfirmDelete([self, id] {
     if (!self)

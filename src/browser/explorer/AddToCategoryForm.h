@@ -71,13 +71,14 @@ public:
   TAddToCategoryForm(TTavrinDataModule &AData, QWidget *AOwner = nullptr);
 
   // Both open the dialog modal to its owner's window and return at once; the dialog deletes itself when closed.
-  // ADone gets the id of the category chosen with OK, -1 when cancelled or none was focused.
+  // ADone gets the id of the category chosen with OK, -1 when cancelled.
   static TAddToCategoryForm *AddToCategory(TTavrinDataModule &AData, QWidget *AOwner, std::function<void(int)> ADone);
   static TAddToCategoryForm *ManageCategories(TTavrinDataModule &AData, QWidget *AOwner);
 
   // Management mode: no OK; Cancel becomes the default button "Close".
   void SetManagementMode();
-  // The focused category, -1 when none.
+  // The selected category, -1 when none. The view's current row alone is no choice: the view makes the first row
+  // current whenever the tree takes the focus.
   int CategoryID() const;
 
   // A category was added, renamed, deleted or moved (after the tree was read again).
@@ -104,6 +105,7 @@ public:
 private:
   void Changed();
   void UpdateButtons();
+  QModelIndex SelectedCategory() const;
 
   TTavrinDataModule &FData;
   TCategoryTreeModel *FModel = nullptr;
