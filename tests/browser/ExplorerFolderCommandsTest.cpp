@@ -133,6 +133,54 @@ TEST_P(ExplorerFolderCommands, MoveTakesTheFolderAndWhatLiesBelowItIntoTheTarget
   EXPECT_TRUE(QFileInfo(FRoot + QStringLiteral("/new/rock/live")).isDir());
 }
 
+TEST_P(ExplorerFolderCommands, DroppedFilesMoveBelowTheTargetNeverOverAFileAndComeBackWhenTheirTrackCannotFollow)
+{
+  const auto touch = [this](const char *AFile) {
+    QFile f(FRoot + QLatin1String(AFile));
+    return f.open(QIODevice::WriteOnly) && f.write(AFile) > 0;
+  };
+  for (const char *file : {"/rock/a.mp3", "/rock/live/a.mp3", "/rockabilly/a.mp3", "/Rock/a.mp3"})
+    ASSERT_TRUE(touch(file));
+  ASSERT_TRUE(QDir().mkpath(FRoot + QStringLiteral("/jazz/live")));
+  ASSERT_TRUE(touch("/jazz/live/a.mp3")); // taken: the file moving there stays
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (2, 1, 'Other')"));
+  const auto file = [this](const char *AName) { return FRoot + QLatin1String(AName); };
+  const QStringList dropped{file("/rock/a.mp3"), file("/rock/live/a.mp3"), file("/rockabilly/a.mp3")};
+
+  // The first file's track cannot follow: it comes back; the second finds its place taken; the third does not lie
+  // in the folder ("/rockabilly" only starts like "/rock").
+  const TExplorerFolderCommands::TFileMoves failed = TExplorerFolderCommands::MoveFilesToFolder(
+      *FCon, FEngine, file("/rock"), file("/jazz"), dropped, 2, true, [](const QString &AFile) {
+        if (AFile.endsWith(QLatin1String("/rock/a.mp3")))
+          throw std::runtime_error("disk full");
+      });
+  EXPECT_TRUE(failed.Moved.isEmpty());
+  ASSERT_EQ(failed.Failed.size(), 3) << failed.Failed.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(failed.Failed[0].contains(QStringLiteral("disk full")) && failed.Failed[0].contains(QStringLiteral("back")));
+  EXPECT_TRUE(failed.Failed[1].startsWith(file("/rock/live/a.mp3")));
+  EXPECT_TRUE(failed.Failed[2].startsWith(file("/rockabilly/a.mp3")));
+  EXPECT_EQ(Library(), kBefore);
+  for (const char *f : {"/rock/a.mp3", "/rock/live/a.mp3", "/rockabilly/a.mp3", "/jazz/live/a.mp3"})
+    EXPECT_TRUE(QFileInfo(file(f)).isFile()) << f;
+  QFile kept(file("/jazz/live/a.mp3"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("/jazz/live/a.mp3")) << "never written over";
+
+  // Now the first moves, its track takes the new folder and volume, and the target becomes a folder of the volume.
+  const TExplorerFolderCommands::TFileMoves moved = TExplorerFolderCommands::MoveFilesToFolder(
+      *FCon, FEngine, file("/rock"), file("/jazz/"), {file("/rock/a.mp3")}, 2, true);
+  ASSERT_EQ(moved.Moved.size(), 1) << moved.Failed.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(moved.Moved[0], qMakePair(file("/rock/a.mp3"), file("/jazz/a.mp3")));
+  EXPECT_FALSE(QFileInfo::exists(file("/rock/a.mp3")));
+  EXPECT_TRUE(QFileInfo(file("/jazz/a.mp3")).isFile());
+  const auto row = FCon->Query(QStringLiteral("SELECT path, filename, volume_id FROM tblDetail WHERE Detail_ID = 1"));
+  EXPECT_EQ(row->Field(0).toString(), file("/jazz"));
+  EXPECT_EQ(row->Field(1).toString(), QStringLiteral("a.mp3"));
+  EXPECT_EQ(row->Field(2).toInt(), 2);
+  EXPECT_EQ(Column(QStringLiteral("SELECT path FROM tblVolumePaths ORDER BY VolumePath_ID")),
+            (QStringList{"/rock/", "/rockabilly/", "/jazz/"}));
+}
+
 TEST_P(ExplorerFolderCommands, AMoveToAnotherFileSystemCopiesThenRemovesTheOriginal)
 {
   // /dev/shm is a memory file system where the machine has one: another device than the temporary folder.

@@ -206,6 +206,38 @@ TEST_P(MusicExplorerLibraryCommands, AMovedFolderTakesItsTracksToTheVolumeOfItsN
   EXPECT_EQ(queue->Moves.size(), 1);
 }
 
+TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereWithTheirRows)
+{
+  const QString root = MakeTempDir(QStringLiteral("drop"));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/a")));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/b")));
+  for (const char *name : {"/a/1.mp3", "/b/2.mp3"})
+    ASSERT_TRUE(QFile(root + QLatin1String(name)).open(QIODevice::WriteOnly));
+  Con().Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?), (?, ?)"),
+                {FFirst, root + QStringLiteral("/a/"), FThird, root + QStringLiteral("/b/")});
+  const int one = AddTrack(FFirst, root + QStringLiteral("/a"), QStringLiteral("1.mp3"));
+  AddTrack(FThird, root + QStringLiteral("/b"), QStringLiteral("2.mp3"));
+  auto queue = std::make_shared<TMovedEntriesRecorder>();
+  TExplorerNodeCommands::SetPlayQueue(queue);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
+  // The folder nodes of the two folders, below the drive "(/)".
+  QModelIndex parent = Expand(Child(Expand(Frame().FindRootNode(mltMyComputerRoot)), QStringLiteral("(/)")));
+  for (const QString &part : root.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+    parent = Expand(Child(parent, part));
+  const QModelIndex a = Child(parent, QStringLiteral("a")), b = Child(parent, QStringLiteral("b"));
+  ASSERT_TRUE(a.isValid() && b.isValid());
+  Frame().Tree()->setCurrentIndex(a);
+
+  EXPECT_FALSE(Frame().DropTracksOnNode(a, {root + QStringLiteral("/a/1.mp3")}, true)) << "onto the folder it shows";
+  EXPECT_TRUE(Frame().DropTracksOnNode(b, {root + QStringLiteral("/a/1.mp3")}, true));
+  EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b/1.mp3")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/a/1.mp3")));
+  const auto row = Con().Query(QStringLiteral("SELECT path, filename, volume_id FROM tblDetail WHERE detail_id = ?"), {one});
+  EXPECT_EQ(row->Field(0).toString(), root + QStringLiteral("/b"));
+  EXPECT_EQ(row->Field(2).toInt(), FThird) << "the volume of the new place";
+  EXPECT_EQ(queue->Moves, QStringList{root + QStringLiteral("/a/1.mp3 > ") + root + QStringLiteral("/b/1.mp3")});
+}
+
 // The program's removal as the explorer calls it: what it was given, and the files it "could not trash".
 class TRemovalRecorder : public IExplorerTools
 {

@@ -774,6 +774,32 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
     break;
   }
+  case mltPath: {
+    // The files of the folder the list shows go to the same place below the drop folder.
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    const QString target = FolderOfNode(AIndex, true);
+    if (!connection || target.isEmpty())
+      return false;
+    bool newPath = false;
+    const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(target), newPath) : -1;
+    const TExplorerFolderCommands::TFileMoves moves = TExplorerFolderCommands::MoveFilesToFolder(
+        *connection, MainContext().Engine, FolderOfNode(FLastBrowsingNode, true), target, AFiles, volume, newPath);
+    if (!moves.Moved.isEmpty()) {
+      if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+        for (const auto &[from, to] : moves.Moved)
+          queue->MoveEntries(from, to);
+      TSQLDetailIDCacheClass::GetInstance().ClearCache();
+      TMusicExplorerCache::GetInstance().ClearCache();
+    }
+    if (!moves.Failed.isEmpty()) {
+      auto *box = new QMessageBox(QMessageBox::Warning, node->DisplayName, moves.Failed.join(QLatin1Char('\n')),
+                                  QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+    }
+    break;
+  }
   default:
     MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
     return false;

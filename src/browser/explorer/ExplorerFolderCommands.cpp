@@ -215,6 +215,68 @@ void TExplorerFolderCommands::ShowProperties(const QString &APath,
                    });
 }
 
+TExplorerFolderCommands::TFileMoves TExplorerFolderCommands::MoveFilesToFolder(
+    TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder, const QString &ATarget,
+    const QStringList &AFiles, int AVolume, bool AAddVolumePath, const std::function<void(const QString &)> &ABeforeCommit)
+{
+  TFileMoves result;
+  const QString from = paths::WithoutTrailingSlash(AFolder), to = paths::WithoutTrailingSlash(ATarget);
+  bool volumePathAdded = !AAddVolumePath || AVolume < 0;
+  for (const QString &file : AFiles) {
+    const std::optional<QString> moved = paths::Rebase(file, from, to);
+    if (!moved || from == to) {
+      result.Failed << QStringLiteral("%1: it does not lie in \"%2\".").arg(file, from);
+      continue;
+    }
+    const QString folder = paths::FolderOf(*moved);
+    if (!QDir().mkpath(folder)) {
+      result.Failed << QStringLiteral("%1: \"%2\" could not be made.").arg(file, folder);
+      continue;
+    }
+    // Renamed on one file system; across two, copied (never over a file there) and the original removed last.
+    QString error;
+    int code = 0;
+    bool copied = false;
+    if (!RenameNoReplace(file, *moved, error, &code)) {
+      if (code != EXDEV || QFileInfo::exists(*moved) || !QFile::copy(file, *moved)) {
+        result.Failed << QStringLiteral("%1: %2").arg(file, code == EXDEV ? QStringLiteral("it could not be copied to \"%1\".").arg(*moved) : error);
+        continue;
+      }
+      copied = true;
+    }
+    try {
+      TAdoTransaction transaction(AConnection);
+      const TSQLCondition row = sqlpaths::FileIs(AEngine, QStringLiteral("path"), QStringLiteral("filename"), file);
+      QVariantList values{folder, paths::NameOf(*moved)};
+      QString set = QStringLiteral("path=?, filename=?");
+      if (AVolume >= 0) {
+        set += QStringLiteral(", volume_id=?");
+        values << AVolume;
+      }
+      AConnection.Execute(QStringLiteral("UPDATE tblDetail SET %1 WHERE ").arg(set) + row.SQL, values + row.Values);
+      if (!volumePathAdded)
+        AConnection.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+                            {AVolume, paths::WithTrailingSlash(to)});
+      if (ABeforeCommit)
+        ABeforeCommit(file);
+      transaction.Commit();
+      volumePathAdded = true;
+    } catch (const std::exception &e) {
+      QString back;
+      const bool restored = copied ? QFile::remove(*moved) : RenameNoReplace(*moved, file, back);
+      result.Failed << QStringLiteral("%1: the collection could not follow (%2); %3")
+                           .arg(file, QString::fromUtf8(e.what()),
+                                restored ? QStringLiteral("the file is back at its old place.")
+                                         : QStringLiteral("the file could not be put back: ") + back);
+      continue;
+    }
+    if (copied && !QFile::remove(file))
+      result.Failed << QStringLiteral("%1: it was copied to \"%2\" but could not be removed.").arg(file, *moved);
+    result.Moved.append({file, *moved});
+  }
+  return result;
+}
+
 bool TExplorerFolderCommands::NewFolder(const QString &AFolder, const QString &ANewName, QString &AError)
 {
   AError = CheckFolderName(ANewName);

@@ -7,7 +7,10 @@
 
 #include "database/DatabaseConnection.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +48,20 @@ public:
   static QString CopyFolder(const QString &AFolder, const QString &ATargetParent, QString &AError);
   // The folder's place after a move into ATargetParent.
   static QString MovedPath(const QString &AFolder, const QString &ATargetParent);
+  // Moves the files that lie in AFolder or below it to the same place below ATarget (only the leading folder is
+  // replaced, byte for byte), never over an existing file, each with its track: the track gets the new folder
+  // and name and the volume AVolume (-1: it keeps its own); with AAddVolumePath, ATarget becomes a folder of that
+  // volume. A file whose track cannot follow is put back. Across file systems a file is copied and the original
+  // removed once its track followed. Answers the files that moved (old and new name) and, for the others, the
+  // file's name with why it stayed. ABeforeCommit runs in each file's transaction (tests make it fail).
+  struct TFileMoves
+  {
+    QList<QPair<QString, QString>> Moved;
+    QStringList Failed;
+  };
+  static TFileMoves MoveFilesToFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
+                                      const QString &ATarget, const QStringList &AFiles, int AVolume,
+                                      bool AAddVolumePath, const std::function<void(const QString &)> &ABeforeCommit = {});
   // Creates ANewName in AFolder; false with AError set when the name is refused or the folder cannot be made.
   static bool NewFolder(const QString &AFolder, const QString &ANewName, QString &AError);
 };
