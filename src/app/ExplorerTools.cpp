@@ -4,6 +4,9 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "playlists/views/PlaylistExport.h"
 #include "tageditor/RemoveTracks.h"
+#include "tageditor/TagFieldCommand.h"
+#include "tageditor/TagUpdateManager.h"
+#include "database/TavrinDataModule.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tags/ToolFileList.h"
@@ -53,6 +56,27 @@ QStringList TExplorerTools::RemoveTracks(const QList<QPair<QString, int>> &ATrac
     return all;
   }
   return RemoveTracksFromLibrary(ATracks, AKeepFiles, *module, *connection).NotTrashed;
+}
+
+bool TExplorerTools::ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue)
+{
+  TManagementDataModule *module = MMDM();
+  if (AFiles.isEmpty() || !module)
+    return false;
+  StartDirectRun(
+      [AFiles, AType, AValue](const TTagUpdateContext &AContext) {
+        TTagUpdateResult result = TTagUpdateManager::UpdateFiles(AFiles, AValue, AType, true, true, false, AContext);
+        if ((AType == tctArtist || AType == tctPublisher) && AContext.Module && AContext.Connection) {
+          TTavrinDataModule::FixMySQLNULLBugs(*AContext.Connection);
+          TIntegerList albums;
+          AContext.Module->GetAlbumIDListForFileList(AFiles, albums, AContext.Connection);
+          for (int i = 0; i < albums.Count(); ++i)
+            AContext.Module->UpdateAlbumSummaryByAlbumID(albums[i], AContext.Connection);
+        }
+        return result;
+      },
+      int(AFiles.size()), module);
+  return true;
 }
 
 void RegisterExplorerTools() { TExplorerNodeCommands::SetTools(std::make_shared<TExplorerTools>()); }

@@ -14,6 +14,9 @@ public:
   bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override;
   void ExportPlaylist(const TSQLCondition &AStatement) override;
   QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override;
+  // Through the tag update manager behind the tag progress window; after a new artist or publisher the albums
+  // of the files are summed up again.
+  bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override;
 };
 
 // Registers the program's tools for the explorer.

@@ -560,10 +560,73 @@ public:
   }
   void ExportPlaylist(const TSQLCondition &AStatement) override { Exported = AStatement; }
   QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
+  bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override
+  {
+    Changes << QStringLiteral("%1=%2 %3").arg(int(AType)).arg(AValue, AFiles.join(QLatin1Char(',')));
+    return true;
+  }
   std::optional<TExplorerTool> Tool;
+  QStringList Changes;
   QStringList Files;
   TSQLCondition Exported;
 };
+
+TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
+{
+  Frame();
+  auto recorder = std::make_shared<TExplorerToolsRecorder>();
+  TExplorerNodeCommands::SetTools(recorder);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  // The first node of the type below the root, a few levels down at most.
+  const auto firstOfType = [this](TMusicLibraryType ARoot, TMusicLibraryType AType) {
+    QList<QModelIndex> level{Expand(Frame().FindRootNode(ARoot))};
+    for (int depth = 0; depth < 3; ++depth) {
+      QList<QModelIndex> next;
+      for (const QModelIndex &parent : level)
+        for (int row = 0; row < Frame().Model()->rowCount(parent); ++row) {
+          const QModelIndex child = Frame().Model()->index(row, 0, parent);
+          if (child.data(TMusicLibraryModel::NodeTypeRole).toInt() == int(AType))
+            return child;
+          next << child;
+        }
+      for (const QModelIndex &n : next.mid(0, 3))
+        Expand(n);
+      level = next.mid(0, 3);
+    }
+    return QModelIndex();
+  };
+  const QStringList files{QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")};
+  const struct
+  {
+    TMusicLibraryType Root, Type;
+    TTagChangeType Change;
+  } cases[] = {
+      {mltArtistRoot, mltArtist, tctArtist}, {mltTitleRoot, mltTitle, tctTitle},
+      {mltGenreRoot, mltGenre, tctGenre},    {mltRelYearRoot, mltRelYear, tctRelYear},
+      {mltRecYearRoot, mltRecYear, tctRecYear},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(int(c.Type));
+    const QModelIndex node = firstOfType(c.Root, c.Type);
+    ASSERT_TRUE(node.isValid());
+    const QString caption = node.data().toString();
+    recorder->Changes.clear();
+    EXPECT_TRUE(Frame().DropTracksOnNode(node, files, false));
+    EXPECT_EQ(recorder->Changes,
+              QStringList{QStringLiteral("%1=%2 %3").arg(int(c.Change)).arg(caption, files.join(QLatin1Char(',')))});
+    WaitSettled(); // the drop refreshed the tree
+  }
+  // Without the program's tag writing the drop changes nothing and says so.
+  TExplorerNodeCommands::SetTools(nullptr);
+  int told = 0;
+  SetMessageInterceptor([&told](const TMessageRequest &) {
+    ++told;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+  EXPECT_FALSE(Frame().DropTracksOnNode(firstOfType(mltArtistRoot, mltArtist), files, false));
+  EXPECT_EQ(told, 1);
+}
 
 TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOnDisk)
 {

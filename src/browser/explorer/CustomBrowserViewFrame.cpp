@@ -774,6 +774,48 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
     break;
   }
+  case mltArtist:
+  case mltTitle:
+  case mltGenre:
+  case mltUncategorizedGenresChild:
+  case mltPublisher:
+  case mltRecYear:
+  case mltRelYear: {
+    // The tracks take the node's value in their tags and rows.
+    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    const TExplorerContext context = MainContext();
+    // With sort orders shown the caption is a sort order, not the name itself.
+    const bool sortCaption = context.UseSortOrder && context.SortOrderDisplaySortValue;
+    TTagChangeType type = tctUndefined;
+    QString value = node->DisplayName;
+    switch (node->NodeType) {
+    case mltArtist:
+      type = tctArtist;
+      if (sortCaption) {
+        TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+        value = connection ? connection->Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"),
+                                                {node->ID})
+                                 .toString()
+                           : QString();
+      }
+      value = Glo()->DBToArtist(value);
+      break;
+    case mltTitle: type = sortCaption ? tctUndefined : tctTitle; break;
+    case mltGenre:
+    case mltUncategorizedGenresChild:
+      type = tctGenre;
+      value = Glo()->DBToGenre(value);
+      break;
+    case mltPublisher: type = tctPublisher; break;
+    case mltRecYear: type = tctRecYear; break;
+    default: type = tctRelYear; break;
+    }
+    if (type == tctUndefined || !tools || !tools->ChangeTag(AFiles, type, value)) {
+      MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    break;
+  }
   case mltPath: {
     // The files of the folder the list shows go to the same place below the drop folder.
     TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;

@@ -50,6 +50,15 @@ public:
   // Removes the tracks (file and id) from the library, their files to the trash unless AKeepFiles; a file that
   // cannot go to the trash keeps its row. The files that stayed.
   virtual QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) = 0;
+  // Writes AValue into one field of the files' tags and rows, off the main thread, the views refreshed after;
+  // false when the program cannot (nothing is written).
+  virtual bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue)
+  {
+    Q_UNUSED(AFiles);
+    Q_UNUSED(AType);
+    Q_UNUSED(AValue);
+    return false;
+  }
 };
 
 class TExplorerNodeCommands
