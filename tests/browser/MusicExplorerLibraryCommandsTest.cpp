@@ -8,6 +8,8 @@
 
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "tags/ToolFileList.h"
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
@@ -119,6 +121,7 @@ protected:
     return false;
   }
   int Count(const QString &ASQL, const QVariantList &AValues) { return Con().Scalar(ASQL, AValues).toInt(); }
+  void WaitSettledHere() { EXPECT_TRUE(QTest::qWaitFor([this] { return !FFrame->Busy(); }, 20000)); }
 
   std::unique_ptr<TCustomBrowserViewFrame> FFrame;
   int FMain = -1, FFirst = -1, FSecond = -1, FOther = -1, FThird = -1;
@@ -236,6 +239,73 @@ TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereWithTh
   EXPECT_EQ(row->Field(0).toString(), root + QStringLiteral("/b"));
   EXPECT_EQ(row->Field(2).toInt(), FThird) << "the volume of the new place";
   EXPECT_EQ(queue->Moves, QStringList{root + QStringLiteral("/a/1.mp3 > ") + root + QStringLiteral("/b/1.mp3")});
+}
+
+TEST_P(MusicExplorerLibraryCommands, GenresAndStylesDraggedInTheTreeChangeTheirStyleOrCategory)
+{
+  // Guitar Music > Hard Rock > Rock; Electronic > Techno; Jazz without a style.
+  Con().Execute(QStringLiteral("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) "
+                               "VALUES (1, 'Guitar Music', NULL), (2, 'Hard Rock', 1), (3, 'Electronic', NULL), "
+                               "(4, 'Techno', 3)"));
+  Con().Execute(QStringLiteral("INSERT INTO tblGenres (Genre_ID, GenreName, genre_style_id) VALUES (1, 'Rock', 2), "
+                               "(2, 'Jazz', NULL), (3, 'Synth', 4)"));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET genre = 'Synth' WHERE volume_id = ?"), {FThird});
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET genre = 'Rock' WHERE volume_id = ?"), {FFirst});
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET genre = 'Jazz' WHERE volume_id = ?"), {FSecond});
+  TIntegerList stored;
+  Glo()->Reg()->GetMusicLibraryNodeContents(mltGenreRoot, stored);
+  Glo()->Reg()->SetMusicLibraryNodeContents(mltGenreRoot, TIntegerList{mltGenreCategory, mltGenreStyle, mltGenre});
+  const auto restore = qScopeGuard([stored] { Glo()->Reg()->SetMusicLibraryNodeContents(mltGenreRoot, stored); });
+  const auto styleOf = [this](const char *AGenre) {
+    return Con().Scalar(QStringLiteral("SELECT genre_style_id FROM tblGenres WHERE GenreName = ?"),
+                        {QString::fromLatin1(AGenre)}).toInt();
+  };
+  const auto genres = [this] { return Expand(Frame().FindRootNode(mltGenreRoot)); };
+  QModelIndex root = genres();
+  const QModelIndex guitar = Expand(Child(root, QStringLiteral("Guitar Music")));
+  const QModelIndex hardRock = Expand(Child(guitar, QStringLiteral("Hard Rock")));
+  const QModelIndex rock = Child(hardRock, QStringLiteral("Rock"));
+  const QModelIndex techno = Child(Expand(Child(root, QStringLiteral("Electronic"))), QStringLiteral("Techno"));
+  QModelIndex uncategorised;
+  for (int row = 0; row < Frame().Model()->rowCount(root); ++row)
+    if (Frame().Model()->index(row, 0, root).data(TMusicLibraryModel::NodeTypeRole).toInt() == mltUncategorizedGenres)
+      uncategorised = Expand(Frame().Model()->index(row, 0, root));
+  const QModelIndex jazz = Child(uncategorised, QStringLiteral("Jazz"));
+  ASSERT_TRUE(rock.isValid() && techno.isValid() && jazz.isValid()) << [&] {
+    QStringList all;
+    for (const QModelIndex &i : Frame().Model()->AllNodes())
+      all << i.data().toString();
+    return all.join(QLatin1Char('|')).toStdString();
+  }();
+  const struct
+  {
+    QModelIndex Dragged, Target;
+    bool Accepted;
+  } cases[] = {
+      {rock, techno, true},    {jazz, hardRock, true},   {hardRock, Child(root, QStringLiteral("Electronic")), true},
+      {rock, guitar, false},   {hardRock, techno, false}, {guitar, root, false}, {rock, rock, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Frame().AcceptsNodeDrop(c.Dragged, c.Target), c.Accepted)
+        << c.Dragged.data().toString().toStdString() << " onto " << c.Target.data().toString().toStdString();
+
+  // The genre without a style is found by its name.
+  EXPECT_TRUE(Frame().DropNodeOnNode(jazz, hardRock));
+  EXPECT_EQ(styleOf("Jazz"), 2);
+  WaitSettledHere();
+  // A style onto another category.
+  root = genres();
+  EXPECT_TRUE(Frame().DropNodeOnNode(Child(Expand(Child(root, QStringLiteral("Guitar Music"))), QStringLiteral("Hard Rock")),
+                                     Child(root, QStringLiteral("Electronic"))));
+  EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT genre_style_parent_id FROM tblGenreStyles WHERE genre_style_id = 2")).toInt(), 3);
+  WaitSettledHere();
+  // A genre found by its category, style and name, onto another style.
+  root = genres();
+  const QModelIndex electronic = Expand(Child(root, QStringLiteral("Electronic")));
+  EXPECT_TRUE(Frame().DropNodeOnNode(Child(Expand(Child(electronic, QStringLiteral("Hard Rock"))), QStringLiteral("Rock")),
+                                     Child(electronic, QStringLiteral("Techno"))));
+  EXPECT_EQ(styleOf("Rock"), 4);
+  EXPECT_EQ(styleOf("Jazz"), 2);
 }
 
 // The program's removal as the explorer calls it: what it was given, and the files it "could not trash".

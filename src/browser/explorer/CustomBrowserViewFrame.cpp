@@ -853,6 +853,56 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   return true;
 }
 
+bool TCustomBrowserViewFrame::AcceptsNodeDrop(const QModelIndex &ADragged, const QModelIndex &ATarget) const
+{
+  const TMusicLibraryNode *dragged = FModel->NodeOf(ADragged);
+  const TMusicLibraryNode *target = FModel->NodeOf(ATarget);
+  if (!dragged || !target)
+    return false;
+  if (dragged->NodeType == mltGenre || dragged->NodeType == mltUncategorizedGenresChild)
+    return target->NodeType == mltGenreStyle;
+  return dragged->NodeType == mltGenreStyle && target->NodeType == mltGenreCategory;
+}
+
+bool TCustomBrowserViewFrame::DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget)
+{
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  if (!data || !AcceptsNodeDrop(ADragged, ATarget))
+    return false;
+  const TMusicLibraryChain dragged = FModel->ChainOf(ADragged), target = FModel->ChainOf(ATarget);
+  const QString caption = dragged.last().DisplayName;
+  if (dragged.last().NodeType == mltGenreStyle) {
+    QString category;
+    int categoryID = -1;
+    const int style = data->GetStyleIDByStyleName(caption, category, categoryID);
+    const int newCategory = data->GetGenreCategoryByID(target.last().DisplayName);
+    if (style == -1 || newCategory == -1)
+      return false;
+    data->ChangeCategoryForStyle(newCategory, style);
+  } else {
+    // The genre's style and category are the captions above it; a genre without style is found by its name.
+    const int size = int(dragged.size());
+    const bool withoutStyle = size < 2 || dragged.at(size - 2).NodeType == mltUncategorizedGenres;
+    const int genre = withoutStyle ? data->GetGenreIDByName(caption)
+                                   : data->GetGenreIDByGenreStyleCategory(size > 2 ? dragged.at(size - 3).DisplayName : QString(),
+                                                                          dragged.at(size - 2).DisplayName, caption);
+    if (genre == -1)
+      return false;
+    const int tsize = int(target.size());
+    const int style = data->GetStyleIDByStyleAndCategory(tsize > 1 ? target.at(tsize - 2).DisplayName : QString(),
+                                                         target.last().DisplayName);
+    if (style == -1)
+      return false;
+    data->ChangeStyleForGenre(style, genre);
+  }
+  TMusicLibraryTypes types;
+  for (TMusicLibraryType t : {mltGenre, mltGenreStyle, mltGenreCategory, mltUncategorizedGenres, mltUncategorizedGenresChild})
+    types.set(t);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
+  RefreshActionExecute();
+  return true;
+}
+
 void TCustomBrowserViewFrame::CustomizeNode(const QModelIndex &AIndex)
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
@@ -1041,8 +1091,23 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
              (AEvent->type() == QEvent::DragEnter || AEvent->type() == QEvent::DragMove ||
               AEvent->type() == QEvent::Drop)) {
     auto *drop = static_cast<QDropEvent *>(AEvent);
-    // Tracks from a track list (files); drags of this tree's own nodes are not dropped on it.
-    if (drop->source() == FTree || !drop->mimeData()->hasUrls()) {
+    // A node of this tree: a genre onto a genre style, a style onto a genre category.
+    if (drop->source() == FTree) {
+      const QList<QByteArray> parts = drop->mimeData()->data(QLatin1String(TMusicLibraryModel::NodeMimeType)).split(';');
+      const QModelIndex dragged = parts.isEmpty() ? QModelIndex() : FModel->IndexOfSerial(parts.first().toULongLong());
+      const QModelIndex target = FTree->indexAt(drop->position().toPoint());
+      if (AEvent->type() != QEvent::DragEnter && !AcceptsNodeDrop(dragged, target)) {
+        drop->ignore();
+        return true;
+      }
+      drop->setDropAction(Qt::MoveAction);
+      drop->accept();
+      if (AEvent->type() == QEvent::Drop)
+        DropNodeOnNode(dragged, target);
+      return true;
+    }
+    // Tracks from a track list (files).
+    if (!drop->mimeData()->hasUrls()) {
       drop->ignore();
       return true;
     }

@@ -162,9 +162,15 @@ public:
   // the filter always, a library's or volume's as stored there).
   void RecurseNode(const QModelIndex &AIndex);
   // Tracks (their files) dropped from a track list on a node: a rating or release type is given to the list's
-  // selection, a category takes them (with AMove out of every other category first). False when the node takes
-  // no tracks or its drop is not available yet.
+  // selection, a category takes them (with AMove out of every other category first), an artist, title, genre,
+  // publisher or year node writes its value into their tags, another folder of the computer branch takes the
+  // files. False when the node takes no tracks or its drop is not available yet.
   bool DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove);
+  // A node of this tree dragged onto another: a genre (with or without style) onto a genre style takes that
+  // style, a style onto a genre category that category. False, changing nothing, for other drops or a genre or
+  // style the library does not know.
+  bool AcceptsNodeDrop(const QModelIndex &ADragged, const QModelIndex &ATarget) const;
+  bool DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget);
   // "Customize..." of a root: the dialog of its levels; the tree is rebuilt after OK.
   void CustomizeNode(const QModelIndex &AIndex);
   // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
