@@ -14,6 +14,7 @@
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
 #include "app/ExplorerPickerTree.h"
+#include "query/ui/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
@@ -406,6 +407,8 @@ void RegisterServices()
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
+  // The library filters' advanced mode: the query editor.
+  RegisterFilterQueryEditor();
   // The music explorer.
   RegisterMusicExplorer();
   // The track picker's library tree: the music explorer's embedded tree.

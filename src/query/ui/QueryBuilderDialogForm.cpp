@@ -1,5 +1,7 @@
 #include "query/ui/QueryBuilderDialogForm.h"
 
+#include "browser/filters/FilterFrame.h"
+
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "query/ui/QueryBuilderDialogFormTesting.h"
@@ -246,5 +248,25 @@ TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateQueryForFilter(bool ALoa
       done(has, query);
   });
 }
+
+namespace {
+
+class TQueryBuilderFilterEditor : public IFilterQueryEditor
+{
+public:
+  void EditFilterQuery(QWidget *, const QString &AFile, bool AEdit, TDone ADone) override
+  {
+    TQueryBuilderDialogForm::CreateQueryForFilter(AEdit, AFile, [done = std::move(ADone)](bool AHasQuery,
+                                                                                          const TExecQueryObject &AQuery) {
+      // Cancelled, or a query without a condition: the filter stays as it was.
+      if (done)
+        done(AHasQuery, AQuery.SQL, AQuery.Description);
+    });
+  }
+};
+
+} // namespace
+
+void RegisterFilterQueryEditor() { SetFilterQueryEditor(std::make_unique<TQueryBuilderFilterEditor>()); }
 
 } // namespace tavrin
