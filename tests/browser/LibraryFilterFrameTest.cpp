@@ -6,6 +6,7 @@
 #include "browser/FakeConditionRow.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "query/QueryTestLibrary.h"
 #include "ui/controls/QWJDropDownTree.h"
 
@@ -156,6 +157,14 @@ public:
     Calls << QStringLiteral("%1 %2").arg(AEdit ? "edit" : "new", AFile);
     ADone(Accept, Answer, QStringLiteral("Rated tracks"));
   }
+  bool LoadStoredQuery(const QString &AFile, TSQLCondition &ASQL, QString &ADescription, QString &AText) override
+  {
+    Calls << QStringLiteral("load ") + AFile;
+    ASQL = Answer;
+    ADescription = QStringLiteral("Stored");
+    AText = QStringLiteral("Rating is 5 stars");
+    return true;
+  }
   QStringList Calls;
   bool Accept = true;
   TSQLCondition Answer;
@@ -232,6 +241,33 @@ TEST_P(LibraryFilterFrame, AdvancedModeTakesTheEditorsQueryInPlaceOfVolumesAndRo
   EXPECT_TRUE(frame->GetSQLArgument(false).IsEmpty());
   EXPECT_EQ(frame->AdvancedButton()->text(), QStringLiteral("Advanced..."));
   EXPECT_EQ(names(), (QStringList{"AdvancedModeAction", "-"}));
+}
+
+TEST_P(LibraryFilterFrame, AStoredQueryIsEditedInPlaceAndAppliedOnlyWithACondition)
+{
+  auto frame = MakeFrame();
+  QSignalSpy applied(frame.get(), &TFilterFrame::ApplyClicked);
+  auto owned = std::make_unique<TFilterEditorRecorder>();
+  TFilterEditorRecorder *editor = owned.get();
+  SetFilterQueryEditor(std::move(owned));
+  const auto forget = qScopeGuard([] { SetFilterQueryEditor(nullptr); });
+  const QString stored = QStringLiteral("/templates/rated.xml");
+  // Without a condition: advanced mode on the file, nothing applied, the placeholder shown.
+  frame->LoadStoredQuery(stored);
+  EXPECT_TRUE(frame->AdvancedMode());
+  EXPECT_EQ(frame->FilterFilename(), stored);
+  EXPECT_EQ(applied.count(), 0);
+  EXPECT_EQ(frame->QueryMemo()->toPlainText(), TTavrinTranslationEngine::GetInstance().MiscString(186));
+  // With one: applied, its text shown, its description the filter's.
+  editor->Answer = TSQLCondition(QStringLiteral("(tblDetail.rating = ?)"), {255});
+  frame->LoadStoredQuery(stored);
+  EXPECT_EQ(applied.count(), 1);
+  EXPECT_EQ(frame->QueryMemo()->toPlainText(), QStringLiteral("Rating is 5 stars"));
+  EXPECT_EQ(frame->GetFilterDescription(), QStringLiteral("Stored"));
+  EXPECT_EQ(frame->GetSQLArgument(false).Values, editor->Answer.Values);
+  // "Edit..." edits that very file.
+  frame->AdvancedButton()->click();
+  EXPECT_EQ(editor->Calls.last(), QStringLiteral("edit ") + stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LibraryFilterFrame, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -10,6 +10,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/controls/QWJDropDownTree.h"
 
@@ -246,7 +247,35 @@ QMenu *TFilterFrame::BuildPopupMenu()
     menu->addAction(FEditQueryAction);
     menu->addSeparator();
   }
+  QStringList descriptions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateNames(ttAdvancedQueries, descriptions, files);
+  for (int i = 0; i < std::min(descriptions.size(), files.size()); ++i) {
+    QAction *entry = menu->addAction(descriptions.at(i));
+    const QString file = files.at(i);
+    entry->setToolTip(file);
+    entry->setStatusTip(file);
+    connect(entry, &QAction::triggered, this, [this, file] { LoadStoredQuery(file); });
+  }
   return menu;
+}
+
+void TFilterFrame::LoadStoredQuery(const QString &AFile)
+{
+  IFilterQueryEditor *editor = FilterQueryEditor();
+  SetAdvancedMode(true);
+  FFilterFilename = AFile;
+  FAdvancedSQL.Clear();
+  QString description, text;
+  TSQLCondition sql;
+  if (editor && editor->LoadStoredQuery(AFile, sql, description, text)) {
+    FAdvancedDescription = description;
+    FQueryMemo->setPlainText(text);
+    FAdvancedSQL = sql;
+  }
+  if (FAdvancedSQL.IsEmpty())
+    FQueryMemo->setPlainText(TTavrinTranslationEngine::GetInstance().MiscString(186));
+  else
+    FApply->click();
 }
 
 QString TFilterFrame::GetFilterDescription() const

@@ -38,6 +38,8 @@ public:
   // description.
   using TDone = std::function<void(bool AAccepted, const TSQLCondition &ASQL, const QString &ADescription)>;
   virtual void EditFilterQuery(QWidget *AOwner, const QString &AFile, bool AEdit, TDone ADone) = 0;
+  // Reads a stored query: its condition, description and readable text; false when the file cannot be read.
+  virtual bool LoadStoredQuery(const QString &AFile, TSQLCondition &ASQL, QString &ADescription, QString &AText) = 0;
 };
 void SetFilterQueryEditor(std::unique_ptr<IFilterQueryEditor> AEditor);
 IFilterQueryEditor *FilterQueryEditor();
@@ -74,8 +76,11 @@ public:
   void NewQueryActionExecute();
   void EditQueryActionExecute();
   void SimpleModeActionExecute();
-  // The panel's menu, made again each time it opens: the mode commands of the mode.
+  // The panel's menu, made again each time it opens: the mode commands of the mode, then one entry per stored
+  // query (its description; its file as hint), which LoadStoredQuery runs.
   QMenu *BuildPopupMenu();
+  // Advanced mode on the stored query's file (Edit... then edits it in place), applied when it has a condition.
+  void LoadStoredQuery(const QString &AFile);
   QString FilterFilename() const { return FFilterFilename; }
   QPushButton *AdvancedButton() const { return FAdvancedButton; }
   QPlainTextEdit *QueryMemo() const { return FQueryMemo; }

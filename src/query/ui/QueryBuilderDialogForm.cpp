@@ -4,6 +4,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "query/QueryController.h"
+#include "query/QueryFieldDataTypes.h"
 #include "query/ui/QueryBuilderDialogFormTesting.h"
 #include "query/ui/QueryBuilderFrame.h"
 #include "query/ui/QueryEditorRows.h"
@@ -262,6 +264,18 @@ public:
       if (done)
         done(AHasQuery, AQuery.SQL, AQuery.Description);
     });
+  }
+  bool LoadStoredQuery(const QString &AFile, TSQLCondition &ASQL, QString &ADescription, QString &AText) override
+  {
+    TQueryController query;
+    TQueryContentLimiter limiter;
+    if (!query.LoadQuery(AFile, limiter))
+      return false;
+    const TQueryContext context = TQueryContext::FromSession(nullptr);
+    ADescription = query.Description();
+    AText = query.QueryAsText(context);
+    ASQL = query.SearchSQL(context);
+    return true;
   }
 };
 
