@@ -15,6 +15,7 @@
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
 #include "app/ExplorerPickerTree.h"
+#include "query/ui/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
 #include "app/FileBrowserCommands.h"
 #include "ui/forms/BugForm.h"
@@ -415,6 +416,8 @@ void RegisterServices()
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
+  // The library filters' advanced mode: the query editor.
+  RegisterFilterQueryEditor();
   // The music explorer.
   RegisterMusicExplorer();
   // The track picker's library tree: the music explorer's embedded tree.

@@ -6,10 +6,18 @@
 #include "browser/FakeConditionRow.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "query/QueryTestLibrary.h"
 #include "ui/controls/QWJDropDownTree.h"
 
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QPushButton>
 
@@ -138,6 +146,128 @@ TEST_P(LibraryFilterFrame, StateFileLineByLineAndBack)
   auto empty = MakeFrame();
   empty->RestoreCustomViewFilter();
   EXPECT_TRUE(Row(*empty).GetCondition().IsEmpty());
+}
+
+// The query editor as the advanced mode sees it: each call recorded, answered by the test.
+class TFilterEditorRecorder : public IFilterQueryEditor
+{
+public:
+  void EditFilterQuery(QWidget *, const QString &AFile, bool AEdit, TDone ADone) override
+  {
+    Calls << QStringLiteral("%1 %2").arg(AEdit ? "edit" : "new", AFile);
+    ADone(Accept, Answer, QStringLiteral("Rated tracks"));
+  }
+  bool LoadStoredQuery(const QString &AFile, TSQLCondition &ASQL, QString &ADescription, QString &AText) override
+  {
+    Calls << QStringLiteral("load ") + AFile;
+    ASQL = Answer;
+    ADescription = QStringLiteral("Stored");
+    AText = QStringLiteral("Rating is 5 stars");
+    return true;
+  }
+  QStringList Calls;
+  bool Accept = true;
+  TSQLCondition Answer;
+};
+
+TEST_P(LibraryFilterFrame, AdvancedModeTakesTheEditorsQueryInPlaceOfVolumesAndRow)
+{
+  auto frame = MakeFrame();
+  QSignalSpy applied(frame.get(), &TFilterFrame::ApplyClicked);
+  QSignalSpy reset(frame.get(), &TFilterFrame::ResetClicked);
+  QStringList told;
+  SetMessageInterceptor([&told](const TMessageRequest &ARequest) {
+    told << ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  const auto quiet = qScopeGuard([] {
+    SetMessageInterceptor({});
+    SetFilterQueryEditor(nullptr);
+  });
+  // Without the query windows the command says so and nothing changes.
+  frame->AdvancedModeActionExecute();
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_FALSE(frame->AdvancedMode());
+  EXPECT_TRUE(frame->FilterFilename().isEmpty());
+
+  auto owned = std::make_unique<TFilterEditorRecorder>();
+  TFilterEditorRecorder *editor = owned.get();
+  SetFilterQueryEditor(std::move(owned));
+  frame->VolumeTree()->CheckItemsFromRegistryString(QStringLiteral("2"));
+  // Cancelled, or OK without a condition: still simple mode; a cancelled one keeps the file it had.
+  editor->Accept = false;
+  frame->AdvancedModeActionExecute();
+  EXPECT_TRUE(frame->FilterFilename().isEmpty());
+  editor->Accept = true;
+  frame->AdvancedModeActionExecute();
+  EXPECT_FALSE(frame->AdvancedMode());
+  EXPECT_EQ(applied.count(), 0);
+
+  // A new query in a new temporary file: advanced mode, applied; the ticked volumes no longer count.
+  editor->Answer = TSQLCondition(QStringLiteral("(tblDetail.rating = ?)"), {255});
+  frame->AdvancedModeActionExecute();
+  const QString file = frame->FilterFilename();
+  EXPECT_TRUE(file.endsWith(QLatin1String(".xml"))) << file.toStdString();
+  EXPECT_EQ(editor->Calls.last(), QStringLiteral("new ") + file);
+  EXPECT_TRUE(frame->AdvancedMode());
+  EXPECT_EQ(applied.count(), 1);
+  EXPECT_EQ(frame->GetSQLArgument(false).SQL, editor->Answer.SQL);
+  EXPECT_EQ(frame->GetSQLArgument(false).Values, editor->Answer.Values);
+  EXPECT_EQ(frame->GetFilterDescription(), QStringLiteral("Rated tracks"));
+  EXPECT_EQ(frame->QueryMemo()->toPlainText(), QStringLiteral("Rated tracks"));
+  EXPECT_EQ(frame->AdvancedButton()->text(), QStringLiteral("Edit..."));
+
+  // The button edits that file; "New Query..." makes another without applying.
+  frame->AdvancedButton()->click();
+  EXPECT_EQ(editor->Calls.last(), QStringLiteral("edit ") + file);
+  EXPECT_EQ(applied.count(), 2);
+  frame->NewQueryActionExecute();
+  EXPECT_NE(frame->FilterFilename(), file);
+  EXPECT_EQ(applied.count(), 2);
+
+  // The menu follows the mode.
+  const auto names = [&frame] {
+    std::unique_ptr<QMenu> menu(frame->BuildPopupMenu());
+    QStringList out;
+    for (QAction *a : menu->actions())
+      out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return out;
+  };
+  EXPECT_EQ(names(), (QStringList{"SimpleModeAction", "-", "NewQueryAction", "EditQueryAction", "-"}));
+  // "Standard..." goes back to simple mode and resets.
+  frame->SimpleModeActionExecute();
+  EXPECT_FALSE(frame->AdvancedMode());
+  EXPECT_EQ(reset.count(), 1);
+  EXPECT_TRUE(frame->GetSQLArgument(false).IsEmpty());
+  EXPECT_EQ(frame->AdvancedButton()->text(), QStringLiteral("Advanced..."));
+  EXPECT_EQ(names(), (QStringList{"AdvancedModeAction", "-"}));
+}
+
+TEST_P(LibraryFilterFrame, AStoredQueryIsEditedInPlaceAndAppliedOnlyWithACondition)
+{
+  auto frame = MakeFrame();
+  QSignalSpy applied(frame.get(), &TFilterFrame::ApplyClicked);
+  auto owned = std::make_unique<TFilterEditorRecorder>();
+  TFilterEditorRecorder *editor = owned.get();
+  SetFilterQueryEditor(std::move(owned));
+  const auto forget = qScopeGuard([] { SetFilterQueryEditor(nullptr); });
+  const QString stored = QStringLiteral("/templates/rated.xml");
+  // Without a condition: advanced mode on the file, nothing applied, the placeholder shown.
+  frame->LoadStoredQuery(stored);
+  EXPECT_TRUE(frame->AdvancedMode());
+  EXPECT_EQ(frame->FilterFilename(), stored);
+  EXPECT_EQ(applied.count(), 0);
+  EXPECT_EQ(frame->QueryMemo()->toPlainText(), TTavrinTranslationEngine::GetInstance().MiscString(186));
+  // With one: applied, its text shown, its description the filter's.
+  editor->Answer = TSQLCondition(QStringLiteral("(tblDetail.rating = ?)"), {255});
+  frame->LoadStoredQuery(stored);
+  EXPECT_EQ(applied.count(), 1);
+  EXPECT_EQ(frame->QueryMemo()->toPlainText(), QStringLiteral("Rating is 5 stars"));
+  EXPECT_EQ(frame->GetFilterDescription(), QStringLiteral("Stored"));
+  EXPECT_EQ(frame->GetSQLArgument(false).Values, editor->Answer.Values);
+  // "Edit..." edits that very file.
+  frame->AdvancedButton()->click();
+  EXPECT_EQ(editor->Calls.last(), QStringLiteral("edit ") + stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LibraryFilterFrame, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -14,6 +14,7 @@
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
 #include "browser/filters/FilterFrame.h"
+#include "ui/controls/QWJDropDownTree.h"
 #include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -209,7 +211,7 @@ TEST_P(MusicExplorerLibraryCommands, AMovedFolderTakesItsTracksToTheVolumeOfItsN
   EXPECT_EQ(queue->Moves.size(), 1);
 }
 
-TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereWithTheirRows)
+TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereAndAFilteredFolderMoveAsksFirst)
 {
   const QString root = MakeTempDir(QStringLiteral("drop"));
   ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/a")));
@@ -224,10 +226,13 @@ TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereWithTh
   TExplorerNodeCommands::SetPlayQueue(queue);
   const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
   // The folder nodes of the two folders, below the drive "(/)".
-  QModelIndex parent = Expand(Child(Expand(Frame().FindRootNode(mltMyComputerRoot)), QStringLiteral("(/)")));
-  for (const QString &part : root.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-    parent = Expand(Child(parent, part));
-  const QModelIndex a = Child(parent, QStringLiteral("a")), b = Child(parent, QStringLiteral("b"));
+  const auto folderNode = [this, &root](const char *AName) {
+    QModelIndex parent = Expand(Child(Expand(Frame().FindRootNode(mltMyComputerRoot)), QStringLiteral("(/)")));
+    for (const QString &part : root.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+      parent = Expand(Child(parent, part));
+    return Child(parent, QString::fromLatin1(AName));
+  };
+  const QModelIndex a = folderNode("a"), b = folderNode("b");
   ASSERT_TRUE(a.isValid() && b.isValid());
   Frame().Tree()->setCurrentIndex(a);
 
@@ -239,6 +244,37 @@ TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereWithTh
   EXPECT_EQ(row->Field(0).toString(), root + QStringLiteral("/b"));
   EXPECT_EQ(row->Field(2).toInt(), FThird) << "the volume of the new place";
   EXPECT_EQ(queue->Moves, QStringList{root + QStringLiteral("/a/1.mp3 > ") + root + QStringLiteral("/b/1.mp3")});
+
+  // "Move Folder..." under a filter asks first (No by default); only Yes goes on to the choice of the target.
+  const auto visible = [](const char *AClass) -> QWidget * {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->inherits(AClass))
+        return w;
+    return nullptr;
+  };
+  const auto closeFolderChoice = [&visible] {
+    if (auto *d = qobject_cast<QDialog *>(visible("tavrin::TBrowseForFolderForm")))
+      d->reject();
+  };
+  WaitSettledHere(); // the drop refreshed the tree
+  Frame().Tree()->setCurrentIndex(folderNode("b"));
+  Frame().MoveFolderActionExecute();
+  EXPECT_FALSE(visible("QMessageBox")) << "no filter: no question";
+  EXPECT_TRUE(visible("tavrin::TBrowseForFolderForm"));
+  closeFolderChoice();
+  Frame().FilterFrame()->VolumeTree()->CheckItemsFromRegistryString(QString::number(FThird));
+  ASSERT_FALSE(Frame().FilterFrame()->GetSQLArgument(false).IsEmpty());
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    Frame().MoveFolderActionExecute();
+    auto *question = qobject_cast<QMessageBox *>(visible("QMessageBox"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), TestTranslation().CustomViewString(74));
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    EXPECT_FALSE(visible("tavrin::TBrowseForFolderForm"));
+    question->button(answer)->click();
+    EXPECT_EQ(visible("tavrin::TBrowseForFolderForm") != nullptr, answer == QMessageBox::Yes);
+    closeFolderChoice();
+  }
 }
 
 TEST_P(MusicExplorerLibraryCommands, GenresAndStylesDraggedInTheTreeChangeTheirStyleOrCategory)

@@ -1461,10 +1461,25 @@ void TCustomBrowserViewFrame::MoveFolderActionExecute()
   if (!node || node->NodeType != mltPath || node->ImageIndex != kFolderNodeImage)
     return;
   const QString folder = FolderOfNode(index, true);
-  TBrowseForFolderForm::SelectFolder(this, folder, true, [this, folder](bool AOk, const QString &ATarget) {
-    if (AOk && paths::WithoutTrailingSlash(ATarget) != folder)
-      MoveFolderTo(folder, ATarget);
+  const auto chooseTarget = [this, folder] {
+    TBrowseForFolderForm::SelectFolder(this, folder, true, [this, folder](bool AOk, const QString &ATarget) {
+      if (AOk && paths::WithoutTrailingSlash(ATarget) != folder)
+        MoveFolderTo(folder, ATarget);
+    });
+  };
+  if (Filter().IsEmpty())
+    return chooseTarget();
+  // The tree shows what the filter lets through, the folder moves with all its files: the user says so first.
+  auto *ask = new QMessageBox(QMessageBox::Question, TExplorerMenus::Caption(QStringLiteral("MoveFolderAction")),
+                              ExplorerTr().CustomViewString(74), QMessageBox::Yes | QMessageBox::No, this);
+  ask->setObjectName(QStringLiteral("MoveFolderFilteredQuestion"));
+  ask->setDefaultButton(QMessageBox::No);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  connect(ask, &QMessageBox::finished, this, [chooseTarget](int AResult) {
+    if (AResult == QMessageBox::Yes)
+      chooseTarget();
   });
+  ask->open();
 }
 
 void TCustomBrowserViewFrame::RemoveFolderActionExecute()

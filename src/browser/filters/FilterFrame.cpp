@@ -8,6 +8,9 @@
 #include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "platform/fileio/FileReplacer.h"
+#include "shell/commands/ActionDataModule.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/controls/QWJDropDownTree.h"
 
@@ -16,7 +19,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,6 +31,20 @@
 #include <algorithm>
 
 namespace tavrin {
+
+namespace {
+
+std::unique_ptr<IFilterQueryEditor> &FilterQueryEditorSlot()
+{
+  static std::unique_ptr<IFilterQueryEditor> editor;
+  return editor;
+}
+
+} // namespace
+
+void SetFilterQueryEditor(std::unique_ptr<IFilterQueryEditor> AEditor) { FilterQueryEditorSlot() = std::move(AEditor); }
+
+IFilterQueryEditor *FilterQueryEditor() { return FilterQueryEditorSlot().get(); }
 
 namespace {
 
@@ -92,17 +113,41 @@ TFilterFrame::TFilterFrame(QWidget *AParent) : QWidget(AParent)
   FReset->setObjectName(QStringLiteral("ResetQWJBitBtn"));
   FApply = new QPushButton(QStringLiteral("&Apply"), FPanel);
   FApply->setObjectName(QStringLiteral("SearchQWJBitBtn"));
+  FAdvancedButton = new QPushButton(QStringLiteral("Advanced..."), FPanel);
+  FAdvancedButton->setObjectName(QStringLiteral("AdvancedQWJBitBtn"));
+  FAdvancedModeAction = new QAction(QStringLiteral("Advanced..."), this);
+  FAdvancedModeAction->setObjectName(QStringLiteral("AdvancedModeAction"));
+  FSimpleModeAction = new QAction(QStringLiteral("Standard..."), this);
+  FSimpleModeAction->setObjectName(QStringLiteral("SimpleModeAction"));
+  FNewQueryAction = new QAction(QStringLiteral("New Query..."), this);
+  FNewQueryAction->setObjectName(QStringLiteral("NewQueryAction"));
+  FEditQueryAction = new QAction(QStringLiteral("Edit..."), this);
+  FEditQueryAction->setObjectName(QStringLiteral("EditQueryAction"));
+  connect(FAdvancedModeAction, &QAction::triggered, this, [this] { AdvancedModeActionExecute(); });
+  connect(FSimpleModeAction, &QAction::triggered, this, [this] { SimpleModeActionExecute(); });
+  connect(FNewQueryAction, &QAction::triggered, this, [this] { NewQueryActionExecute(); });
+  connect(FEditQueryAction, &QAction::triggered, this, [this] { EditQueryActionExecute(); });
+  connect(FAdvancedButton, &QPushButton::clicked, this,
+          [this] { (FAdvancedMode ? FEditQueryAction : FAdvancedModeAction)->trigger(); });
+  FPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FPanel, &QWidget::customContextMenuRequested, this, [this](const QPoint &APos) {
+    QMenu *menu = BuildPopupMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(FPanel->mapToGlobal(APos));
+  });
   grid->addWidget(collectionLabel, 0, 0);
   grid->addWidget(FTree, 0, 1, 1, 2);
   grid->addWidget(filterLabel, 1, 0);
   grid->addWidget(FRow, 1, 1, 1, 2);
   grid->addWidget(FQueryMemo, 2, 0, 1, 3);
+  grid->addWidget(FAdvancedButton, 3, 0);
   grid->addWidget(FReset, 3, 1);
   grid->addWidget(FApply, 3, 2);
   grid->setColumnStretch(1, 1);
   setTabOrder(FTree, FRow);
   setTabOrder(FRow, FReset);
   setTabOrder(FReset, FApply);
+  setTabOrder(FApply, FAdvancedButton);
 
   connect(FApply, &QPushButton::clicked, this, &TFilterFrame::ApplyClicked);
   connect(FReset, &QPushButton::clicked, this, &TFilterFrame::ResetClicked);
@@ -132,7 +177,105 @@ void TFilterFrame::SetAdvancedMode(bool AValue)
 {
   FAdvancedMode = AValue;
   FQueryMemo->setVisible(AValue);
+  FAdvancedButton->setText((AValue ? FEditQueryAction : FAdvancedModeAction)->text());
   AdvancedModeChanged();
+}
+
+void TFilterFrame::RunQueryEditor(const QString &AFile, bool AEdit, bool AApply, const QString &APreviousFile)
+{
+  IFilterQueryEditor *editor = FilterQueryEditor();
+  if (!editor) {
+    FFilterFilename = APreviousFile;
+    MessageDlg(TActionDataModule::NotAvailableText(FAdvancedModeAction->text()), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  QPointer<TFilterFrame> self(this);
+  editor->EditFilterQuery(window(), AFile, AEdit,
+                          [self, AApply, APreviousFile](bool AAccepted, const TSQLCondition &ASQL,
+                                                        const QString &ADescription) {
+                            if (!self)
+                              return;
+                            if (!AAccepted) {
+                              self->FFilterFilename = APreviousFile;
+                              return;
+                            }
+                            self->FAdvancedSQL = ASQL;
+                            self->FAdvancedDescription = ADescription;
+                            self->FQueryMemo->setPlainText(ADescription);
+                            if (ASQL.IsEmpty())
+                              return;
+                            self->SetAdvancedMode(true);
+                            if (AApply)
+                              self->FApply->click();
+                          });
+}
+
+void TFilterFrame::AdvancedModeActionExecute()
+{
+  const QString previous = FFilterFilename;
+  FFilterFilename = Glo()->GetUniquePictureFilename(QStringLiteral("xml"));
+  RunQueryEditor(FFilterFilename, false, true, previous);
+}
+
+void TFilterFrame::NewQueryActionExecute()
+{
+  const QString previous = FFilterFilename;
+  FFilterFilename = Glo()->GetUniquePictureFilename(QStringLiteral("xml"));
+  RunQueryEditor(FFilterFilename, false, false, previous);
+}
+
+void TFilterFrame::EditQueryActionExecute()
+{
+  if (FFilterFilename.isEmpty())
+    return AdvancedModeActionExecute();
+  RunQueryEditor(FFilterFilename, true, true, FFilterFilename);
+}
+
+void TFilterFrame::SimpleModeActionExecute()
+{
+  ResetFilter();
+  FReset->click();
+}
+
+QMenu *TFilterFrame::BuildPopupMenu()
+{
+  auto *menu = new QMenu(this);
+  menu->addAction(FAdvancedMode ? FSimpleModeAction : FAdvancedModeAction);
+  menu->addSeparator();
+  if (FAdvancedMode) {
+    menu->addAction(FNewQueryAction);
+    menu->addAction(FEditQueryAction);
+    menu->addSeparator();
+  }
+  QStringList descriptions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateNames(ttAdvancedQueries, descriptions, files);
+  for (int i = 0; i < std::min(descriptions.size(), files.size()); ++i) {
+    QAction *entry = menu->addAction(descriptions.at(i));
+    const QString file = files.at(i);
+    entry->setToolTip(file);
+    entry->setStatusTip(file);
+    connect(entry, &QAction::triggered, this, [this, file] { LoadStoredQuery(file); });
+  }
+  return menu;
+}
+
+void TFilterFrame::LoadStoredQuery(const QString &AFile)
+{
+  IFilterQueryEditor *editor = FilterQueryEditor();
+  SetAdvancedMode(true);
+  FFilterFilename = AFile;
+  FAdvancedSQL.Clear();
+  QString description, text;
+  TSQLCondition sql;
+  if (editor && editor->LoadStoredQuery(AFile, sql, description, text)) {
+    FAdvancedDescription = description;
+    FQueryMemo->setPlainText(text);
+    FAdvancedSQL = sql;
+  }
+  if (FAdvancedSQL.IsEmpty())
+    FQueryMemo->setPlainText(TTavrinTranslationEngine::GetInstance().MiscString(186));
+  else
+    FApply->click();
 }
 
 QString TFilterFrame::GetFilterDescription() const

@@ -11,7 +11,12 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -21,6 +26,23 @@ class TAdoConnection;
 class TQWJCaptionPanel;
 class TQWJDropDownTree;
 class TQuickFilterConditionRow;
+
+// The query editor of the filters' advanced mode: the query windows register it (until then the advanced
+// commands say they are not available).
+class IFilterQueryEditor
+{
+public:
+  virtual ~IFilterQueryEditor() = default;
+  // Opens the editor on the query file (AEdit: the query kept there; else a new one, written there on OK) and
+  // returns at once; ADone gets, when the editor closes, whether it was OK and the query's condition and
+  // description.
+  using TDone = std::function<void(bool AAccepted, const TSQLCondition &ASQL, const QString &ADescription)>;
+  virtual void EditFilterQuery(QWidget *AOwner, const QString &AFile, bool AEdit, TDone ADone) = 0;
+  // Reads a stored query: its condition, description and readable text; false when the file cannot be read.
+  virtual bool LoadStoredQuery(const QString &AFile, TSQLCondition &ASQL, QString &ADescription, QString &AText) = 0;
+};
+void SetFilterQueryEditor(std::unique_ptr<IFilterQueryEditor> AEditor);
+IFilterQueryEditor *FilterQueryEditor();
 
 class TFilterFrame : public QWidget
 {
@@ -47,6 +69,21 @@ public:
 
   bool AdvancedMode() const { return FAdvancedMode; }
   void SetAdvancedMode(bool AValue);
+  // "Advanced...": a new query in a new temporary file; after OK with a condition the filter is in advanced mode
+  // and applied. "New Query..." the same without applying; "Edit..." the query of the filter's file.
+  // "Standard...": back to simple mode, reset. A cancelled editor leaves everything as it was.
+  void AdvancedModeActionExecute();
+  void NewQueryActionExecute();
+  void EditQueryActionExecute();
+  void SimpleModeActionExecute();
+  // The panel's menu, made again each time it opens: the mode commands of the mode, then one entry per stored
+  // query (its description; its file as hint), which LoadStoredQuery runs.
+  QMenu *BuildPopupMenu();
+  // Advanced mode on the stored query's file (Edit... then edits it in place), applied when it has a condition.
+  void LoadStoredQuery(const QString &AFile);
+  QString FilterFilename() const { return FFilterFilename; }
+  QPushButton *AdvancedButton() const { return FAdvancedButton; }
+  QPlainTextEdit *QueryMemo() const { return FQueryMemo; }
 
   // The tree's current library and volume become the filter's.
   void UpdateFilter();
@@ -93,6 +130,9 @@ protected:
 private:
   void WriteFilterStateFile(const QString &AFileName);
   void ShowDescription() const;
+  // Opens the editor on AFile; after OK the query is taken and, with a condition, the filter goes to advanced
+  // mode (applied when AApply). On Cancel the filter's file is APreviousFile again.
+  void RunQueryEditor(const QString &AFile, bool AEdit, bool AApply, const QString &APreviousFile);
 
   TQWJCaptionPanel *FPanel = nullptr;
   TQWJDropDownTree *FTree = nullptr;
@@ -100,6 +140,9 @@ private:
   QPlainTextEdit *FQueryMemo = nullptr;
   QPushButton *FApply = nullptr;
   QPushButton *FReset = nullptr;
+  QPushButton *FAdvancedButton = nullptr;
+  QAction *FAdvancedModeAction = nullptr, *FSimpleModeAction = nullptr, *FNewQueryAction = nullptr,
+          *FEditQueryAction = nullptr;
   QString FFilterFilename;
   TSQLCondition FAdvancedSQL;
   QString FAdvancedDescription;

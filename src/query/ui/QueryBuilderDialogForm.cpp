@@ -1,7 +1,11 @@
 #include "query/ui/QueryBuilderDialogForm.h"
 
+#include "browser/filters/FilterFrame.h"
+
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "query/QueryController.h"
+#include "query/QueryFieldDataTypes.h"
 #include "query/ui/QueryBuilderDialogFormTesting.h"
 #include "query/ui/QueryBuilderFrame.h"
 #include "query/ui/QueryEditorRows.h"
@@ -246,5 +250,37 @@ TQueryBuilderDialogForm *TQueryBuilderDialogForm::CreateQueryForFilter(bool ALoa
       done(has, query);
   });
 }
+
+namespace {
+
+class TQueryBuilderFilterEditor : public IFilterQueryEditor
+{
+public:
+  void EditFilterQuery(QWidget *, const QString &AFile, bool AEdit, TDone ADone) override
+  {
+    TQueryBuilderDialogForm::CreateQueryForFilter(AEdit, AFile, [done = std::move(ADone)](bool AHasQuery,
+                                                                                          const TExecQueryObject &AQuery) {
+      // Cancelled, or a query without a condition: the filter stays as it was.
+      if (done)
+        done(AHasQuery, AQuery.SQL, AQuery.Description);
+    });
+  }
+  bool LoadStoredQuery(const QString &AFile, TSQLCondition &ASQL, QString &ADescription, QString &AText) override
+  {
+    TQueryController query;
+    TQueryContentLimiter limiter;
+    if (!query.LoadQuery(AFile, limiter))
+      return false;
+    const TQueryContext context = TQueryContext::FromSession(nullptr);
+    ADescription = query.Description();
+    AText = query.QueryAsText(context);
+    ASQL = query.SearchSQL(context);
+    return true;
+  }
+};
+
+} // namespace
+
+void RegisterFilterQueryEditor() { SetFilterQueryEditor(std::make_unique<TQueryBuilderFilterEditor>()); }
 
 } // namespace tavrin

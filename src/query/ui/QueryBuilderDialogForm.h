@@ -74,4 +74,7 @@ private:
   bool FSmartPlaylistMode = false;
 };
 
+// The library filters' advanced mode edits its queries in this dialog.
+void RegisterFilterQueryEditor();
+
 } // namespace tavrin
