@@ -63,6 +63,7 @@
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tageditor/AutoCorrectManager.h"
 #include "tageditor/CacheHandler.h"
+#include "tageditor/ChangedByTagging.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
 #include "tageditor/FavouriteCommands.h"
@@ -436,6 +437,13 @@ void RegisterServices()
   RegisterAlbumBrowserView();
   // The artist browser of the left sidebar.
   RegisterArtistBrowserView();
+  // What the last tagging run changed, for the artist browser's refresh after it.
+  SetArtistTaggingChangesSource([] {
+    const TChangedByTagging &c = TChangedByTagging::GetInstance();
+    return TArtistTaggingChanges{c.ArtistChanged(),  c.PublisherChanged(), c.GenreChanged(),      c.RelYearChanged(),
+                                 c.RelTypeChanged(), c.RecYearChanged(),   c.TempoChanged(),      c.MoodChanged(),
+                                 c.PreferenceChanged(), c.SituationChanged()};
+  });
   // The play-queue commands of the album details and album thumbnail lists.
   RegisterAlbumViewEnqueue();
   RegisterExternalAppSelection();

@@ -28,7 +28,8 @@ class ArtistBrowserOnDisplayTest : public TKeyedDisplayTest
 {
 protected:
   // A right click on the tile at (AX, AY) of the window focuses it and opens the pop-up menu (which takes the keys
-  // once it is on the screen); the first entry of its submenu at that place.
+  // once it is on the screen; on a tile other than the focused one, once the track list shows its tracks); the
+  // first entry of its submenu at that place.
   bool PopupCommand(TProgramRun &ARun, const QString &AWindow, int AX, int AY, int ASubmenu)
   {
     const int before = int(VisibleWindows(Display(), ARun).size());

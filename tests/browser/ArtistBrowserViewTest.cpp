@@ -35,8 +35,10 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -537,8 +539,224 @@ TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
   EXPECT_EQ(recorder->Changes.size(), 4u);
 }
 
+// A right press on another node moves the focus and waits for the database track list to show its tracks
+// before the menu opens; a track list that never reports, or a press that hands nothing over, opens it at once.
+TEST_P(ArtistBrowserView, RightPressOnAnotherNodeOpensItsMenuOnceTheTracksAreShown)
+{
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
+                                                   {QStringLiteral("1"), true, QStringLiteral("0"), true}));
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const TTracklistViewMode mode = session.TracklistViewMode();
+  const auto menuShown = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; };
+  const auto closeMenu = [] {
+    if (QWidget *popup = QApplication::activePopupWidget())
+      popup->close();
+  };
+  const auto restore = qScopeGuard([&] {
+    session.SetTracklistViewMode(mode);
+    closeMenu();
+  });
+  QWidget *viewport = view->Tree()->viewport();
+  // A press on the text of a tile, away from its hover icons.
+  const auto pointOf = [&](const QModelIndex &AIndex) {
+    const QRect r = view->Tree()->visualRect(AIndex);
+    return QPoint(r.right() - 10, r.center().y());
+  };
+  const auto rightClick = [&](const QModelIndex &AIndex) {
+    const QPoint at = pointOf(AIndex);
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+  };
+  const QModelIndex groupA = model.index(0, 0);
+  const QModelIndex abba = model.index(0, 0, groupA);
+  const QModelIndex abc = model.index(1, 0, groupA);
+  ASSERT_EQ(abc.data().toString(), QStringLiteral("abc"));
+  struct Case
+  {
+    const char *What;
+    TTracklistViewMode Mode;
+    QModelIndex Before, Focused, Pressed;
+    bool Waits;
+  };
+  const Case cases[] = {
+      {"another artist, track details", tvmDetails, abba, abba, abc, true},
+      {"another artist, album details", tvmAlbumDetails, abc, abc, abba, true},
+      {"another artist, thumbnails", tvmThumbnails, abba, abba, abc, false},
+      {"another artist, cover flow", tvmCoverflow, abc, abc, abba, false},
+      {"the focused artist", tvmDetails, abba, abba, abba, false},
+      {"a group", tvmDetails, abba, abba, groupA, false},
+      {"the artist whose tracks are shown already", tvmDetails, abba, groupA, abba, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    session.SetTracklistViewMode(c.Mode);
+    view->Tree()->setCurrentIndex(c.Before);
+    view->Tree()->setCurrentIndex(c.Focused);
+    rightClick(c.Pressed);
+    EXPECT_EQ(view->Tree()->currentIndex(), c.Pressed);
+    EXPECT_EQ(menuShown(), !c.Waits);
+    EXPECT_EQ(view->PopupPending(), c.Waits);
+    view->OnTavrinEvent(artFileListUpdated, -1, nullptr);
+    EXPECT_TRUE(menuShown());
+    EXPECT_FALSE(view->PopupPending());
+    closeMenu();
+  }
+
+  // Any other press drops a waiting menu: the track list's report opens nothing then.
+  session.SetTracklistViewMode(tvmDetails);
+  view->Tree()->setCurrentIndex(abba);
+  rightClick(abc);
+  ASSERT_TRUE(view->PopupPending());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, pointOf(abc));
+  EXPECT_FALSE(view->PopupPending());
+  view->OnTavrinEvent(artFileListUpdated, -1, nullptr);
+  EXPECT_FALSE(menuShown());
+  // The report before the request (a track list answering at once): the menu opens on the request.
+  view->Tree()->setCurrentIndex(abba);
+  const QPoint at = pointOf(abc);
+  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+  view->OnTavrinEvent(artFileListUpdated, -1, nullptr);
+  EXPECT_FALSE(menuShown());
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+  QApplication::sendEvent(viewport, &request);
+  EXPECT_TRUE(menuShown());
+}
+
+// Right after a tagging run that leaves the tree's structure standing, a refresh re-reads the focused artist
+// alone: its row and children come again, the album focused before is focused and handed over again; a change
+// the sub-groups stand on, or an artist left without tracks, reads the whole list.
+TEST_P(ArtistBrowserView, RefreshAfterTaggingRereadsTheFocusedArtistOnly)
+{
+  ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
+                                                   {QStringLiteral("2"), true, QStringLiteral("1"), true}));
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = 3 WHERE Artist_ID = 1"));
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  TArtistTaggingChanges changed;
+  SetArtistTaggingChangesSource([&changed] { return changed; });
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetOptimizedRefresh(true);
+  const auto restore = qScopeGuard([&session] {
+    SetArtistTaggingChangesSource({});
+    session.SetOptimizedRefresh(false);
+  });
+  const auto expandArtist = [&](int AID) {
+    const QModelIndex artist = model.IndexOfArtist(AID);
+    view->Tree()->expand(artist);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount(artist) == 2; }, 5000));
+    return artist;
+  };
+  const auto albumsOf = [&](const QModelIndex &ASubGroup) {
+    QStringList names;
+    for (int r = 0; r < model.rowCount(ASubGroup); ++r)
+      names << model.index(r, 0, ASubGroup).data().toString();
+    names.sort();
+    return names;
+  };
+  QModelIndex abba = expandArtist(1);
+  // Arrival, in the second sub-group: not the first album below the artist.
+  view->Tree()->setCurrentIndex(model.index(0, 0, model.index(1, 0, abba)));
+  ASSERT_EQ(view->SelectedAlbumID(), 10);
+
+  // The tagging run gave Abba another album of the same type and changed a genre.
+  AddAlbum(15, "Super Trouper", 2);
+  FTracks[1] << AddTrack(1, 15, 2);
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = 4, ArtistURL = 'abba.example' WHERE Artist_ID = 1"));
+  changed.Genre = true;
+  const QPersistentModelIndex beatles(model.IndexOfArtist(3));
+  TBrowserCastRecorder recorder(artSelectArtist);
+  QSignalSpy rebuilt(view.get(), &TArtistBrowserFrame::ArtistListShown);
+  view->SetRebuildList(true);
+  view->RefreshAction();
+  EXPECT_TRUE(beatles.isValid()) << "the list was not read again";
+  abba = model.IndexOfArtist(1);
+  ASSERT_EQ(model.rowCount(abba), 2);
+  EXPECT_EQ(albumsOf(model.index(1, 0, abba)), (QStringList{QStringLiteral("Arrival"), QStringLiteral("Super Trouper")}));
+  EXPECT_EQ(view->SelectedAlbumID(), 10) << "the album focused before";
+  ASSERT_EQ(recorder.Selected.size(), 1);
+  EXPECT_EQ(TracksOf(recorder.Selected[0]), FTracks[1].mid(0, 2));
+  ASSERT_NE(view->GetSelectedItemEx(), nullptr);
+  EXPECT_EQ(view->GetSelectedItemEx()->ArtistURL, QStringLiteral("abba.example")) << "the artist's row read again";
+
+  // The artist itself focused: handed over again though its tracks are shown already.
+  view->Tree()->setCurrentIndex(abba);
+  recorder.Selected.clear();
+  view->RefreshAction();
+  ASSERT_EQ(recorder.Selected.size(), 1);
+  EXPECT_EQ(TracksOf(recorder.Selected[0]), FTracks[1]);
+  EXPECT_EQ(view->GetSelectedItem(), view->GetSelectedItemEx());
+  EXPECT_TRUE(beatles.isValid());
+  EXPECT_EQ(rebuilt.count(), 0);
+
+  // A changed release type moves albums between sub-groups: the whole list.
+  changed.RelType = true;
+  view->SetRebuildList(true);
+  view->RefreshAction();
+  EXPECT_TRUE(rebuilt.count() == 1 || rebuilt.wait(10000));
+  EXPECT_FALSE(beatles.isValid());
+
+  // An artist left without tracks: the whole list too.
+  changed = TArtistTaggingChanges();
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET TotalItems = 0 WHERE Artist_ID = 1"));
+  const QPersistentModelIndex abbaNow(model.IndexOfArtist(1));
+  view->Tree()->setCurrentIndex(abbaNow);
+  view->SetRebuildList(true);
+  view->RefreshAction();
+  EXPECT_TRUE(rebuilt.count() == 2 || rebuilt.wait(10000));
+  EXPECT_FALSE(abbaNow.isValid());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
+
+// The refresh after tagging re-reads the focused artist alone unless a changed field decides the grouping or the
+// sub-grouping; the session's flag allows it whatever changed, no grouping never.
+TEST(ArtistPartialRefresh, AllowedUnlessTheGroupsStandOnAChangedField)
+{
+  using TField = bool TArtistTaggingChanges::*;
+  struct Case
+  {
+    const char *Grouping, *SubGrouping;
+    bool Partial;
+    TField Changed;
+    bool Allowed;
+  };
+  using C = TArtistTaggingChanges;
+  const Case cases[] = {
+      {"1", "0", false, &C::Artist, false},     {"1", "0", false, &C::Genre, true},
+      {"3", "0", false, &C::Publisher, false},  {"3", "0", false, &C::Artist, true},
+      {"6", "0", false, &C::Genre, false},      {"7", "0", false, &C::RelYear, false},
+      {"7", "0", false, &C::RecYear, true},     {"2", "0", false, &C::Artist, true},
+      {"4", "0", false, &C::Artist, true},      {"5", "0", false, &C::Genre, true},
+      {"0", "0", false, nullptr, false},        {"", "0", false, nullptr, false},
+      {"8", "0", false, nullptr, false},        {"0", "0", true, &C::Artist, true},
+      {"1", "10", true, &C::Artist, true},      {"2", "1", false, &C::RelType, false},
+      {"2", "1", false, &C::RelYear, true},     {"2", "2", false, &C::RelYear, false},
+      {"2", "3", false, &C::Genre, false},      {"2", "4", false, &C::RecYear, false},
+      {"2", "5", false, &C::Tempo, false},      {"2", "6", false, &C::Mood, false},
+      {"2", "7", false, &C::Preference, false}, {"2", "8", false, &C::Situation, false},
+      {"2", "9", false, &C::Publisher, false},  {"2", "9", false, &C::Genre, true},
+      {"2", "10", false, nullptr, false},       {"2", "14", false, nullptr, false},
+      {"2", "15", false, nullptr, true},        {"1", "1", false, &C::RelType, false},
+      {"1", "3", false, &C::Artist, false},     {"4", "2", false, &C::Mood, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Grouping << "/" << c.SubGrouping << " partial " << c.Partial);
+    TArtistTaggingChanges changed;
+    if (c.Changed)
+      changed.*c.Changed = true;
+    const TArtistBrowserTemplateRecord record{QLatin1String(c.Grouping), true, QLatin1String(c.SubGrouping), true};
+    EXPECT_EQ(ArtistPartialRefreshAllowed(record, c.Partial, changed), c.Allowed);
+  }
+  // Without a record of the changes every field counts as changed.
+  SetArtistTaggingChangesSource({});
+  EXPECT_FALSE(ArtistPartialRefreshAllowed({QStringLiteral("2"), true, QStringLiteral("1"), true}, false,
+                                           ArtistTaggingChanges()));
+}
 
 TEST(ArtistTile, LinesForEachSize)
 {

@@ -34,6 +34,7 @@
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QAction>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -60,6 +61,12 @@ namespace tavrin {
 namespace {
 
 const char *const kArtistBrowserStateFile = "ArtistBrowser.xml";
+
+std::function<TArtistTaggingChanges()> &ArtistTaggingChangesSource()
+{
+  static std::function<TArtistTaggingChanges()> source;
+  return source;
+}
 
 } // namespace
 
@@ -114,8 +121,9 @@ void TArtistBrowserFrame::CreateAndRegister(bool ARegister)
   FTree->viewport()->setAcceptDrops(true);
   FTree->viewport()->installEventFilter(this);
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The menu key on the tree; the viewport's own requests come through the event filter.
   connect(FTree, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &APoint) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(APoint)); });
+          [this](const QPoint &APoint) { PopupRequested(FTree->viewport()->mapToGlobal(APoint), false); });
   FFilterFrame = new TArtistFilterFrame(this);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -502,6 +510,119 @@ void TArtistBrowserFrame::ShowArtistList(int AGeneration, TArtistListRead &ARead
   Q_EMIT ArtistListShown();
 }
 
+bool ArtistPartialRefreshAllowed(const TArtistBrowserTemplateRecord &ATemplate, bool APartialRefreshes,
+                                 const TArtistTaggingChanges &AChanged)
+{
+  if (APartialRefreshes)
+    return true;
+  const TArtistBrowserTemplateSQL grouping(ATemplate);
+  switch (grouping.BaseFieldType()) {
+  case agFirstLetter:
+    if (AChanged.Artist)
+      return false;
+    break;
+  case agPublisher:
+    if (AChanged.Publisher)
+      return false;
+    break;
+  case agGenre:
+    if (AChanged.Genre)
+      return false;
+    break;
+  case agReleaseYear:
+    if (AChanged.RelYear)
+      return false;
+    break;
+  case agCountry:
+  case agFormed:
+  case agDisbanded:
+    break;
+  default:
+    return false;
+  }
+  // Sub-grouping kinds 1 to 9, each standing on one field; the custom fields 10 to 14 are not recorded.
+  const bool standsOn[] = {false,           AChanged.RelType, AChanged.RelYear,    AChanged.Genre,
+                           AChanged.RecYear, AChanged.Tempo,  AChanged.Mood,       AChanged.Preference,
+                           AChanged.Situation, AChanged.Publisher};
+  const int sub = grouping.SubGroupingType();
+  if (sub >= int(std::size(standsOn)))
+    return false;
+  return sub <= 0 || !standsOn[sub];
+}
+
+void SetArtistTaggingChangesSource(std::function<TArtistTaggingChanges()> ASource)
+{
+  ArtistTaggingChangesSource() = std::move(ASource);
+}
+
+TArtistTaggingChanges ArtistTaggingChanges()
+{
+  if (const auto &source = ArtistTaggingChangesSource())
+    return source();
+  return {true, true, true, true, true, true, true, true, true, true};
+}
+
+bool TArtistBrowserFrame::PartialRefresh()
+{
+  const QModelIndex focused = FTree->currentIndex();
+  const TArtistNodeData *node = FModel->Node(focused);
+  if (!node)
+    return true;
+  const TArtistNodeKind kind = node->Kind;
+  const QString caption = node->Caption;
+  QModelIndex artist = focused;
+  while (artist.isValid() && FModel->Node(artist)->Kind != ankArtist)
+    artist = artist.parent();
+  const TArtistDBItem *item = artist.isValid() ? FModel->Artist(artist) : nullptr;
+  if (!item)
+    return false;
+  try {
+    if (!FDataModule->RefreshArtist(item->ArtistID) || item->TrackCount <= 0)
+      return false;
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.PartialRefresh: %1").arg(QString::fromUtf8(e.what())), elError);
+    return false;
+  }
+  // The children go and come back read again; the focus moving meanwhile hands nothing over.
+  const bool expanded = FTree->isExpanded(artist);
+  FBuilding = true;
+  FTree->collapse(artist);
+  FTree->setCurrentIndex(artist);
+  FModel->ReloadArtist(artist);
+  if (expanded) {
+    FModel->fetchMore(artist);
+    FTree->expand(artist);
+  }
+  FBuilding = false;
+  FTree->viewport()->update();
+  QModelIndex found = artist;
+  if (kind != ankArtist) {
+    // The sub-group or album of the same caption among the artist's new children, in display order.
+    QList<QModelIndex> walk;
+    for (int r = 0; r < FModel->rowCount(artist); ++r)
+      walk << FModel->index(r, 0, artist);
+    for (int i = 0; i < walk.size(); ++i) {
+      const TArtistNodeData *n = FModel->Node(walk[i]);
+      if (n->Kind == kind && n->Caption == caption) {
+        found = walk[i];
+        break;
+      }
+      for (int r = 0; r < FModel->rowCount(walk[i]); ++r)
+        walk.insert(i + 1 + r, FModel->index(r, 0, walk[i]));
+    }
+    if (found != artist && found.parent() != artist)
+      FTree->expand(found.parent());
+  }
+  FForceContentReload = true;
+  FBuilding = true;
+  FTree->setCurrentIndex(found);
+  FBuilding = false;
+  HandOver(found);
+  FForceContentReload = false;
+  FTree->scrollTo(found);
+  return true;
+}
+
 void TArtistBrowserFrame::RefreshAction()
 {
   const TArtistDBItem *current = GetSelectedItemEx();
@@ -517,6 +638,14 @@ void TArtistBrowserFrame::RefreshAction()
     };
     nextID = artistAt(focused.siblingAtRow(focused.row() + 1));
     previousID = artistAt(focused.siblingAtRow(focused.row() - 1));
+  }
+  // Right after a tagging run: the focused artist alone, when the changes leave the tree standing.
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  if (session.OptimizedRefresh() && FModel->rowCount() > 0 &&
+      ArtistPartialRefreshAllowed(FActiveTemplate, session.PartialRefreshes(), ArtistTaggingChanges())) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.PartialRefresh"), elInfo, true);
+    if (PartialRefresh())
+      return;
   }
   if (FDoRebuildList || NeedsRefresh()) {
     FReselect = {currentID, nextID, previousID};
@@ -742,6 +871,12 @@ void TArtistBrowserFrame::HandOver(const QModelIndex &AIndex)
     FStoredID = -1;
   }
   const TSQLCondition where = NodeCondition(AIndex);
+  // A menu waiting for this node's tracks opens when the track list reports them; only the database track list
+  // does, and only in its own modes.
+  if (FMouseState.Enabled) {
+    const TTracklistViewMode mode = TTavrinSession::GetInstance()->TracklistViewMode();
+    FMouseState.WaitsForList = mode == tvmDetails || mode == tvmAlbumDetails;
+  }
   BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(where));
   BrowserEventManager().CastNotification(artSelectArtist, QVariant::fromValue(where));
 }
@@ -751,6 +886,13 @@ void TArtistBrowserFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant 
   switch (AEventType) {
   case artArtistPictureCached:
     FTree->viewport()->update();
+    break;
+  case artFileListUpdated:
+    if (FMouseState.Enabled && FMouseState.WaitsForList) {
+      FMouseState.ListUpdated = true;
+      if (FMouseState.Requested)
+        OpenPopup(FMouseState.ClickPoint);
+    }
     break;
   case artSelectAndViewArtist:
     ResetAction();
@@ -1183,6 +1325,24 @@ bool TArtistBrowserFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
             }))
       return true;
     switch (AEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      // A right press on another node moves the focus first; its menu waits for the tracks. Any other press
+      // drops a waiting menu.
+      auto *press = static_cast<QMouseEvent *>(AEvent);
+      const QModelIndex at = FTree->indexAt(press->position().toPoint());
+      FMouseState = TMouseState();
+      if (press->button() == Qt::RightButton && at.isValid() && at != FTree->currentIndex()) {
+        FMouseState.Enabled = true;
+        FMouseState.ClickPoint = press->globalPosition().toPoint();
+      }
+      break;
+    }
+    case QEvent::ContextMenu: {
+      auto *menu = static_cast<QContextMenuEvent *>(AEvent);
+      PopupRequested(menu->globalPos(), menu->reason() == QContextMenuEvent::Mouse);
+      return true;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto *drag = static_cast<QDropEvent *>(AEvent);
@@ -1213,6 +1373,27 @@ bool TArtistBrowserFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
   }
   return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
+}
+
+void TArtistBrowserFrame::PopupRequested(const QPoint &AGlobalPoint, bool AByMouse)
+{
+  if (!AByMouse || !FMouseState.Enabled) {
+    OpenPopup(AGlobalPoint);
+    return;
+  }
+  // The press handed nothing over (a group node, the same artist, a busy session), or to a track list that
+  // never reports: the menu opens now.
+  if (!FMouseState.WaitsForList || FMouseState.ListUpdated) {
+    OpenPopup(FMouseState.ClickPoint);
+    return;
+  }
+  FMouseState.Requested = true;
+}
+
+void TArtistBrowserFrame::OpenPopup(const QPoint &AGlobalPoint)
+{
+  FMouseState = TMouseState();
+  FPopupMenu->popup(AGlobalPoint);
 }
 
 // ---- the program's module and the factory

@@ -13,7 +13,10 @@
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 
+#include <QPoint>
+
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,30 @@ class TArtistTreeModel;
 class TArtistViewDataModule;
 class TToolFileList;
 struct TArtistListRead;
+
+// The fields the last tagging run changed, as far as the artist browser's tree stands on them.
+struct TArtistTaggingChanges
+{
+  bool Artist = false;
+  bool Publisher = false;
+  bool Genre = false;
+  bool RelYear = false;
+  bool RelType = false;
+  bool RecYear = false;
+  bool Tempo = false;
+  bool Mood = false;
+  bool Preference = false;
+  bool Situation = false;
+};
+
+// Where the artist browser reads the last tagging run's changes (the program gives the tag editor's record);
+// without a source every field counts as changed.
+void SetArtistTaggingChangesSource(std::function<TArtistTaggingChanges()> ASource);
+TArtistTaggingChanges ArtistTaggingChanges();
+// Whether a refresh after tagging may re-read the focused artist alone: always with APartialRefreshes, else
+// when no field the template's grouping or sub-grouping stands on changed (no grouping: never).
+bool ArtistPartialRefreshAllowed(const TArtistBrowserTemplateRecord &ATemplate, bool APartialRefreshes,
+                                 const TArtistTaggingChanges &AChanged);
 
 class TArtistBrowserFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
 {
@@ -75,8 +102,14 @@ public:
   // worker connection when it has one (the list in view stays until the new one is in, ArtistListShown then),
   // else at once.
   void CreateArtistList();
-  // Rebuilds (when asked) and refocuses the artist that was focused, or the next, or the previous.
+  // Rebuilds (when asked) and refocuses the artist that was focused, or the next, or the previous. Right after
+  // a tagging run whose changes leave the tree's structure standing, only the focused artist is re-read.
   void RefreshAction();
+  // The focused artist's row and children read again, the focused node (or its sub-group or album) focused and
+  // handed over again; false when a full refresh is needed (a group focused, the artist gone or without tracks).
+  bool PartialRefresh();
+  // A right press on another node waits for the track list to show that node's tracks before its menu opens.
+  bool PopupPending() const { return FMouseState.Enabled; }
   void FilterAction();
   void ResetAction();
   void SetPictureSize(int ASize);
@@ -171,6 +204,10 @@ private:
   // After a picture was set: the filter applied again when it shows artists without pictures only, else a repaint.
   void RefilterOrRepaint();
   void ReadNodeFiles(const QModelIndex &AIndex, TToolFileList &AFiles) const;
+  // The pop-up menu asked for at a point of the screen: by a right press on another node it waits for the
+  // track list (when the one in view reports its list), otherwise it opens at once.
+  void PopupRequested(const QPoint &AGlobalPoint, bool AByMouse);
+  void OpenPopup(const QPoint &AGlobalPoint);
 
   TArtistViewDataModule *FDataModule;
   TBrowserDrawTree *FTree = nullptr;
@@ -189,6 +226,14 @@ private:
   bool FInitiated = false;
   int FListGeneration = 0;
   std::array<int, 3> FReselect{-1, -1, -1};  // the focused artist and its neighbours, refocused after a read
+  struct TMouseState
+  {
+    bool Enabled = false;      // a right press on another node: its menu waits
+    QPoint ClickPoint;         // where it was pressed (screen)
+    bool WaitsForList = false; // the press's node was handed to a track list that reports its list
+    bool Requested = false;    // the menu was asked for
+    bool ListUpdated = false;  // the track list reported its list
+  } FMouseState;
 };
 
 // The program's artist view data module (made on first use, main thread).

@@ -295,13 +295,16 @@ bool TArtistViewDataModule::AddSingleArtistToList(int AArtistID)
   return true;
 }
 
-void TArtistViewDataModule::RefreshArtist(int AArtistID)
+bool TArtistViewDataModule::RefreshArtist(int AArtistID)
 {
   const int index = FindViewItemIndexByArtistID(AArtistID);
   if (index < 0)
-    return;
-  if (std::unique_ptr<TArtistDBItem> item = ReadArtist(AArtistID))
-    *FViewItemList[size_t(index)] = *item;
+    return false;
+  std::unique_ptr<TArtistDBItem> item = ReadArtist(AArtistID);
+  if (!item)
+    return false;
+  *FViewItemList[size_t(index)] = *item;
+  return true;
 }
 
 int TArtistViewDataModule::FindViewItemIndexByArtistID(int AID) const

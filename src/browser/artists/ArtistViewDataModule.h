@@ -64,8 +64,8 @@ public:
   // Appends the artist read from the database (in album-artist mode not when already listed); false when the
   // artist is gone or was listed already.
   bool AddSingleArtistToList(int AArtistID);
-  // Refills the listed item of the artist from its row; nothing when it is not listed or gone.
-  void RefreshArtist(int AArtistID);
+  // Refills the listed item of the artist from its row; nothing (false) when it is not listed or gone.
+  bool RefreshArtist(int AArtistID);
   int FindViewItemIndexByArtistID(int AID) const;
   const std::vector<std::unique_ptr<TArtistDBItem>> &ViewItemList() const { return FViewItemList; }
 
