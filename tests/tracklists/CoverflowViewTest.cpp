@@ -346,8 +346,13 @@ TEST_P(CoverflowView, RemovedPictureLeavesTheDefaultPictureInFront)
   EXPECT_GT(before.red(), 200);
   EXPECT_LT(before.green(), 60);
 
-  FView->SetQuestionHook([](const QString &) { return true; });
+  // Through the command module, the file kept (the database only).
+  auto actions = std::make_unique<TActionDataModule>(nullptr);
+  TActionDataModule::SetInstance(actions.get());
+  actions->SetRemovePictureQuestion([](std::function<void(bool, bool)> AAnswer) { AAnswer(true, true); });
   FView->Action(QStringLiteral("RemovePictureAction"))->trigger();
+  TActionDataModule::SetInstance(nullptr);
+  EXPECT_TRUE(QFile::exists(FPicture));
   EXPECT_EQ(FView->SelectedAlbumID(), FZeta);
   EXPECT_TRUE(FView->Strip()->Image(index)->ThreadedPictureLocation.isEmpty());
   EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {FZeta}).toString(),

@@ -5,7 +5,6 @@
 
 #include "tracklists/coverflow/CoverflowFileList.h"
 
-#include "browser/albums/AlbumViewDataModule.h"
 #include "browser/coverflow/CoverflowSortForm.h"
 #include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -18,7 +17,6 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/TrackDataCache.h"
 #include "foundation/IntegerList.h"
-#include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
 #include "shell/commands/ToolWindows.h"
@@ -28,10 +26,8 @@
 #include "tracklists/selection/SelectionManager.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 
 namespace tavrin {
@@ -325,65 +321,54 @@ void TCoverflowFileList::GiveCurrentCoverPicture(const QString &AFilename)
 void TCoverflowFileList::RemovePictureActionExecute()
 {
   const int album = SelectedAlbumID();
-  if (album == -1)
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (album == -1 || !actions)
     return;
-  if (FQuestionHook ? !FQuestionHook(QStringLiteral("Remove the picture of this album?"))
-                    : QMessageBox::question(this, QStringLiteral("Remove Picture"),
-                                            QStringLiteral("Remove the picture of this album?")) != QMessageBox::Yes)
-    return;
-  try {
-    TAlbumViewDataModule data;
-    data.DeletePictureByPictureID(album);
-  } catch (const Exception &e) {
-    AddToLog(QStringLiteral("RemovePicture: ") + e.Message(), elError);
-    return;
-  }
-  const int index = FStrip->GetCurrentSelectedImage();
-  FZoomSelectedImage = true;
-  if (TGUIMotionsImage *cover = FStrip->Image(index)) {
-    cover->ThreadedPictureLocation.clear();
-    cover->PictureLocation.clear();
-    cover->Picture = QImage();
-    cover->ThreadStatus = stNone;
-  }
-  FStrip->Reset();
-  FStrip->ForceSelectImage(index);
-  BrowserEventManager().CastNotification(dvgThumbnailUpdated, -1);
+  // The command module asks, removes the picture from the library and its caches (and the file, unless the user
+  // keeps it) and tells the views; the cover then shows the default picture and stays in front.
+  actions->RemovePicture(album, QString(), [self = QPointer<TCoverflowFileList>(this), album](bool ARemoved) {
+    if (!ARemoved || !self || self->SelectedAlbumID() != album)
+      return;
+    const int index = self->FStrip->GetCurrentSelectedImage();
+    self->FZoomSelectedImage = true;
+    if (TGUIMotionsImage *cover = self->FStrip->Image(index)) {
+      cover->ThreadedPictureLocation.clear();
+      cover->PictureLocation.clear();
+      cover->Picture = QImage();
+      cover->ThreadStatus = stNone;
+    }
+    self->FStrip->Reset();
+    self->FStrip->ForceSelectImage(index);
+  });
 }
 
 void TCoverflowFileList::AddUpdatePictureActionExecute(const QString &AExistingFilename, bool AVerbose)
 {
   const int album = SelectedAlbumID();
-  if (album == -1)
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (album == -1 || !actions)
     return;
-  const auto store = [this, album, AVerbose](const QString &AFile) {
-    if (AFile.isEmpty())
+  // The command module lets the user choose the file (or takes the one given), places it by the picture rules and
+  // stores it on a worker; the cover then loads the new file and comes to the front.
+  TActionDataModule::TAlbumPictureRequest request;
+  request.AlbumID = album;
+  const int index = FStrip->GetCurrentSelectedImage();
+  if (index >= 0 && size_t(index) < FItems.size()) {
+    request.AlbumName = FItems[size_t(index)].AlbumName;
+    request.AlbumArtist = FItems[size_t(index)].AlbumArtist;
+  }
+  request.OriginalPicture = TActionDataModule::OriginalPictureOf(album, QString());
+  request.ExistingFilename = AExistingFilename;
+  request.Verbose = AVerbose;
+  actions->AddUpdateAlbumPicture(request, [self = QPointer<TCoverflowFileList>(this), album](bool AStored,
+                                                                                           const QString &AFile) {
+    if (!AStored || !self || self->SelectedAlbumID() != album)
       return;
-    TAlbumViewDataModule data;
-    data.SetVerboseWarnings(AVerbose);
     const bool busy = DbSession().Busy();
     DbSession().SetBusy(true);
-    TAlbumPictureStore result = TAlbumPictureStore::Failed;
-    try {
-      result = data.AddReplacePictureExByPictureID(AFile, album, true, true);
-    } catch (const Exception &e) {
-      AddToLog(QStringLiteral("AddUpdatePicture: ") + e.Message(), elError);
-    }
+    self->GiveCurrentCoverPicture(AFile);
     DbSession().SetBusy(busy);
-    if (result == TAlbumPictureStore::Stored && SelectedAlbumID() == album)
-      GiveCurrentCoverPicture(AFile);
-  };
-  if (!AExistingFilename.isEmpty()) {
-    store(AExistingFilename);
-    return;
-  }
-  // The file chooser without a nested event loop.
-  auto *dialog = new QFileDialog(this, QStringLiteral("Add/Update Picture"), QString(),
-                                 QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif)"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  connect(dialog, &QFileDialog::fileSelected, this, store);
-  dialog->open();
+  });
 }
 
 void TCoverflowFileList::UpdatePicture(const QString &AFilename)

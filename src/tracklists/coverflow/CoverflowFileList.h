@@ -162,8 +162,6 @@ public:
   QString TemporaryFolder() const { return FTempDir.path(); }
   // Where a dialog is answered without showing it (tests): the sort dialog's answer.
   void SetSortDialogHook(std::function<bool()> AHook) { FSortDialogHook = std::move(AHook); }
-  // The question before a picture is removed.
-  void SetQuestionHook(std::function<bool(const QString &)> AHook) { FQuestionHook = std::move(AHook); }
 
 protected:
   void CreateAndRegister(bool ARegister) override;
@@ -227,7 +225,6 @@ private:
   int FTrackListLoads = 0;
   QString FLastStatement;
   std::function<bool()> FSortDialogHook;
-  std::function<bool(const QString &)> FQuestionHook;
 };
 
 void RegisterCoverflowFileListView();
