@@ -6,6 +6,9 @@
 //   page scroll   one page down and the frame painted (p95_ms over the steps; covers that are not ready yet are
 //                 drawn as the empty album and come with a later frame)
 //   typed search  one more letter of an incremental search and the frame painted (p95_ms)
+//   filter Apply  the release-type filter ticked for the EPs (5 % of the albums) and applied, until the frame is
+//                 painted with every visible cover; the bare view refilled by one hand-written query of the same
+//                 albums (albums: how many are left)
 //
 // The album thumbnails of the track list over the same albums (one loaded track each) are measured the same way:
 // first paint (the album list made from the loaded tracks, their facts read, the visible covers painted) and page
@@ -19,10 +22,12 @@
 #include "TrackListBenchList.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/settings/RegTavrin.h"
+#include "platform/ado/AdoRow.h"
 #include "core/global/Z9Global.h"
 #include "database/DatabaseSchema.h"
 #include "database/cache/AlbumInformationCache.h"
@@ -53,6 +58,7 @@ using namespace tavrin::bench;
 namespace {
 
 constexpr int kAlbums = 10000;
+constexpr int kKeptReleaseType = 14;  // EP
 const QSize kViewSize(1024, 768);
 
 void Render(QWidget &AWidget)
@@ -93,11 +99,15 @@ TAlbumLibrary &Albums()
       buffer.open(QIODevice::WriteOnly);
       cover.save(&buffer, "JPEG", 90);
       const QString name = QStringLiteral("Album %1").arg(id, 5, 10, QLatin1Char('0'));
+      // Every twentieth album an EP: the filter Apply keeps those 5 %.
+      const int type = id % 20 == 0 ? kKeptReleaseType : 2;
       con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, TotalItems, "
-                                 "TotalLength, ReleaseYear, AlbumPicture) VALUES (?, ?, ?, ?, 1, 2400, 1990, ?)"),
-                  {id, name, QStringLiteral("Artist %1").arg(id % 700), name, jpeg});
-      con.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, 'a.mp3', ?)"),
-                  {QStringLiteral("/m/%1").arg(id), id});
+                                 "TotalLength, ReleaseYear, Releasetype, AlbumPicture) "
+                                 "VALUES (?, ?, ?, ?, 1, 2400, 1990, ?, ?)"),
+                  {id, name, QStringLiteral("Artist %1").arg(id % 700), name, type, jpeg});
+      con.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, ReleaseType) "
+                                 "VALUES (1, ?, 'a.mp3', ?, ?)"),
+                  {QStringLiteral("/m/%1").arg(id), id, type});
     }
     transaction.Commit();
     TTavrinSession &s = DbSession();
@@ -416,11 +426,27 @@ void BM_PageScroll_AlbumThumbnails(benchmark::State &state)
 class TBareCoverModel : public QAbstractListModel
 {
 public:
-  explicit TBareCoverModel(TAdoConnection &ACon) : FCon(ACon), FPixmaps(64 << 10) {}
-  int rowCount(const QModelIndex &AParent) const override { return AParent.isValid() ? 0 : kAlbums; }
+  explicit TBareCoverModel(TAdoConnection &ACon) : FCon(ACon), FPixmaps(64 << 10)
+  {
+    for (int id = 1; id <= kAlbums; ++id)
+      FIDs.push_back(id);
+  }
+  int rowCount(const QModelIndex &AParent) const override { return AParent.isValid() ? 0 : int(FIDs.size()); }
+  // The albums of one statement of album ids.
+  void Refill(const QString &ASQL, const QVariantList &AValues)
+  {
+    beginResetModel();
+    FIDs.clear();
+    FCon.ReadRows(ASQL, AValues, [this](const TAdoRow &ARow) {
+      FIDs.push_back(int(ARow.Int64(0)));
+      return true;
+    });
+    endResetModel();
+  }
+  void ForgetCovers() { FPixmaps.clear(); }
   QVariant data(const QModelIndex &AIndex, int ARole) const override
   {
-    const int id = AIndex.row() + 1;
+    const int id = FIDs[size_t(AIndex.row())];
     if (ARole == Qt::DisplayRole)
       return QStringLiteral("Album %1").arg(id, 5, 10, QLatin1Char('0'));
     if (ARole != Qt::DecorationRole)
@@ -439,6 +465,7 @@ public:
 
 private:
   TAdoConnection &FCon;
+  std::vector<int> FIDs;
   mutable QCache<int, QPixmap> FPixmaps;  // cost in KiB: at most 64 MiB
 };
 
@@ -495,6 +522,66 @@ void BM_PageScroll_BareIconView(benchmark::State &state)
   state.counters["held_MB"] = (HeapInUse() - heapBefore) / (1 << 20);
 }
 
+// A filter Apply that leaves the EPs (5 %): from the click to the frame painted with every visible cover. The
+// covers decoded so far are forgotten first, in the browser and in the bare view alike.
+void BM_FilterApply_AlbumBrowser(benchmark::State &state)
+{
+  TBrowser browser;
+  browser.Refresh();
+  browser.WaitForWholeList();
+  TAlbumFilterFrame &filter = *browser.View->FilterFrame();
+  QAction *kept = nullptr;
+  for (QAction *type : filter.ReleaseTypeActions())
+    if (type->data().toInt() == kKeptReleaseType)
+      kept = type;
+  for (auto _ : state) {
+    state.PauseTiming();
+    kept->setChecked(false);
+    browser.View->FilterAction();
+    browser.WaitForWholeList();
+    browser.Loader.Reset();
+    ResetCaches();
+    kept->setChecked(true);
+    state.ResumeTiming();
+    browser.Listed = false;
+    bool shown = false;
+    const QMetaObject::Connection first = QObject::connect(browser.View.get(), &TAlbumBrowserViewFrame::FirstPageShown,
+                                                           browser.View.get(), [&shown] { shown = true; });
+    browser.View->FilterAction();
+    WaitFor([&] { return shown || browser.Listed; });
+    QObject::disconnect(first);
+    browser.PaintWithCovers();
+    state.PauseTiming();
+    browser.WaitForWholeList();
+    state.counters["albums"] = double(browser.View->Model()->rowCount());
+    state.ResumeTiming();
+  }
+  kept->setChecked(false);
+  browser.View->FilterAction();
+  browser.WaitForWholeList();
+}
+
+void BM_FilterApply_BareIconView(benchmark::State &state)
+{
+  TBare bare;
+  QCoreApplication::processEvents();
+  Render(bare.View);
+  const QString all = QStringLiteral("SELECT Album_ID FROM tblAlbums ORDER BY AlbumName");
+  const QString kept = QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName FROM tblAlbums INNER JOIN "
+                                      "tblDetail ON tblDetail.Album_ID = tblAlbums.Album_ID WHERE tblDetail.ReleaseType = ? "
+                                      "ORDER BY tblAlbums.AlbumName");
+  for (auto _ : state) {
+    state.PauseTiming();
+    bare.Model.Refill(all, {});
+    Render(bare.View);
+    bare.Model.ForgetCovers();
+    state.ResumeTiming();
+    bare.Model.Refill(kept, {kKeptReleaseType});
+    Render(bare.View);
+    state.counters["albums"] = double(bare.Model.rowCount(QModelIndex()));
+  }
+}
+
 void BM_TypedSearch_BareIconView(benchmark::State &state)
 {
   TBare bare;
@@ -527,3 +614,5 @@ BENCHMARK(BM_FirstPaint_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_PageScroll_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypedSearch_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypedSearch_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FilterApply_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FilterApply_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -279,9 +279,12 @@ TEST_F(AlbumDetailsListTest, ADroppedPictureBecomesTheAlbumsJpeg)
   schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
   con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, TotalItems) VALUES (100, 'Zebra', 8)"));
   TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  const QString dropFolder = MakeTempDir(QStringLiteral("placed"));
+  TrackListPictureCommands commands(dtAccess, db.Params(), dropFolder);
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumDetailsFileList>(false, &FLoader, &module);
   view->PopulateFromTracks({1, 2, 3, 4, 5, 6, 7, 8});
   ASSERT_EQ(view->Model()->rowCount(), 1);
+  QSignalSpy dropped(view.get(), &TAlbumDetailsFileList::PictureDropped);
   const QString dir = MakeTempDir(QStringLiteral("drop"));
   QImage picture(200, 150, QImage::Format_RGB32);
   picture.fill(QColor(200, 30, 40));
@@ -306,26 +309,33 @@ TEST_F(AlbumDetailsListTest, ADroppedPictureBecomesTheAlbumsJpeg)
   EXPECT_FALSE(view->DropOnAlbum(0, albums));
   EXPECT_TRUE(stored().isEmpty()) << "nothing stored yet";
 
+  // Stored by the command module's picture command on its worker: the bitmap turned into a JPEG first.
   ASSERT_TRUE(view->DropOnAlbum(0, *files({QStringLiteral("cover.bmp")})));
+  ASSERT_TRUE(dropped.wait(20000));
+  EXPECT_EQ(dropped.takeFirst().at(0).toInt(), 100);
   const QString out = dir + QStringLiteral("/stored.jpg");
   WriteAll(out, stored());
   QByteArray format;
   ASSERT_EQ(RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m"), out}, &format), 0);
   EXPECT_EQ(format, "JPEG");
-  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100")).toString(),
-            dir + QStringLiteral("/cover.bmp"));
+  EXPECT_TRUE(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100"))
+                  .toString()
+                  .endsWith(QStringLiteral(".jpg")));
 
-  // Picture data: stored as well, with no path of a file of ours kept.
+  // Picture data: stored as well, from the copy placed by the drop rules (the JPEG of ours removed).
   QMimeData data;
   QImage green(120, 120, QImage::Format_RGB32);
   green.fill(Qt::green);
   data.setImageData(green);
   ASSERT_TRUE(view->DropOnAlbum(0, data));
+  ASSERT_TRUE(dropped.wait(20000));
   WriteAll(out, stored());
   QImage back(out);
   ASSERT_FALSE(back.isNull());
   EXPECT_GT(back.pixelColor(back.width() / 2, back.height() / 2).green(), 200);
-  EXPECT_TRUE(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100")).toString().isEmpty());
+  EXPECT_TRUE(con.Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = 100"))
+                  .toString()
+                  .startsWith(dropFolder + QLatin1Char('/')));
   EXPECT_TRUE(QDir(TempFolder()).entryList({QStringLiteral("album-drop-*")}).isEmpty()) << "the JPEG of ours is gone";
 }
 

@@ -308,10 +308,13 @@ TEST_F(AlbumThumbnailListTest, APictureDroppedOnACellBecomesItsAlbums)
   schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
   con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, TotalItems) VALUES (11, 'Blue', 2), (12, 'Red', 2)"));
   TAlbumViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  const QString dropFolder = MakeTempDir(QStringLiteral("placed"));
+  TrackListPictureCommands commands(dtAccess, db.Params(), dropFolder);
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TThumbnailBrowserFileList>(false, &FLoader, &module);
   view->resize(560, 420);
   view->PopulateAlbumView(true);
   view->show();
+  QSignalSpy dropped(view.get(), &TThumbnailBrowserFileList::PictureDropped);
   const QString file = MakeTempDir(QStringLiteral("thumbdrop")) + QStringLiteral("/cover.png");
   QImage cover(90, 90, QImage::Format_RGB32);
   cover.fill(Qt::blue);
@@ -334,6 +337,8 @@ TEST_F(AlbumThumbnailListTest, APictureDroppedOnACellBecomesItsAlbums)
       red = r;
   ASSERT_GE(red, 0);
   ASSERT_TRUE(drop(view->Grid()->visualRect(view->AlbumModel()->index(red, 0)).center()));
+  ASSERT_TRUE(dropped.wait(20000));  // stored by the command module's picture command on its worker
+  EXPECT_EQ(dropped.takeFirst().at(0).toInt(), 12);
   EXPECT_TRUE(picture(12).startsWith("\xFF\xD8")) << "a JPEG";
   EXPECT_TRUE(picture(11).isEmpty());
 }

@@ -4,6 +4,8 @@
 // the browser frame as the global object asks it (shown, one browser active), a browser's event object.
 
 #include "core/global/ActiveViewQueries.h"
+#include "core/settings/TavrinSession.h"
+#include "shell/commands/ActionDataModule.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackNodeModel.h"
@@ -81,6 +83,39 @@ struct TWorkerConnectionProbe
         ++OpenedOnMain;
       return TConnectionLease::Own(std::make_unique<TAdoConnection>(AParams));
     };
+  }
+};
+
+
+// A command module registered for a test's picture drops, its workers opening the test's database: chosen
+// pictures left where they are, dropped picture data placed in ADropFolder; the session and the registration put
+// back when the test ends.
+struct TrackListPictureCommands
+{
+  TTavrinSession &S = *TTavrinSession::GetInstance();
+  TDatabaseType Type = TDatabaseType(S.DatabaseType());
+  TAdoConnectParams Params = S.ConnectionParams();
+  TManualPictureOption Mode = S.Pictures_ManualMode();
+  bool ToAlbumFolder = S.Pictures_DownloadToAlbumFolder();
+  QString Custom = S.Pictures_CustomAlbumPictureFolder();
+  TActionDataModule Actions{nullptr};
+  TrackListPictureCommands(TDatabaseType AType, const TAdoConnectParams &AParams, const QString &ADropFolder)
+  {
+    S.SetDatabaseType(AType);
+    S.SetConnectionParams(AParams);
+    S.SetPictures_ManualMode(mpoLeavePictureAsIs);
+    S.SetPictures_DownloadToAlbumFolder(false);
+    S.SetPictures_CustomAlbumPictureFolder(ADropFolder);
+    TActionDataModule::SetInstance(&Actions);
+  }
+  ~TrackListPictureCommands()
+  {
+    TActionDataModule::SetInstance(nullptr);
+    S.SetDatabaseType(Type);
+    S.SetConnectionParams(Params);
+    S.SetPictures_ManualMode(Mode);
+    S.SetPictures_DownloadToAlbumFolder(ToAlbumFolder);
+    S.SetPictures_CustomAlbumPictureFolder(Custom);
   }
 };
 

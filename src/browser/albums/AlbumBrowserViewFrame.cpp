@@ -1089,6 +1089,17 @@ void TAlbumBrowserViewFrame::AddPictureAction()
     SetAlbumPicture(item->AlbumID, QString(), true, false);
 }
 
+TActionDataModule::TAlbumPictureRequest TAlbumBrowserViewFrame::PictureRequest(const TDBAlbumItem &AItem)
+{
+  TActionDataModule::TAlbumPictureRequest request;
+  request.AlbumID = AItem.AlbumID;
+  request.AlbumName = AItem.Album;
+  request.AlbumArtist = AItem.Artist;
+  request.OriginalPicture = AItem.OriginalPicture();
+  request.FromAlbumView = true;
+  return request;
+}
+
 void TAlbumBrowserViewFrame::SetAlbumPicture(int AAlbumID, const QString &AExisting, bool AVerbose, bool AFromDrop,
                                              std::function<void()> AAfter)
 {
@@ -1099,39 +1110,53 @@ void TAlbumBrowserViewFrame::SetAlbumPicture(int AAlbumID, const QString &AExist
       AAfter();
     return;
   }
-  TActionDataModule::TAlbumPictureRequest request;
-  request.AlbumID = AAlbumID;
-  request.AlbumName = item->Album;
-  request.AlbumArtist = item->Artist;
-  request.OriginalPicture = item->OriginalPicture();
+  TActionDataModule::TAlbumPictureRequest request = PictureRequest(*item);
   request.ExistingFilename = AExisting;
   request.Verbose = AVerbose;
   request.FromDragAndDrop = AFromDrop;
-  request.FromAlbumView = true;
   actions->AddUpdateAlbumPicture(request, [self = QPointer<TAlbumBrowserViewFrame>(this), AAlbumID, AAfter](
                                               bool AStored, const QString &AFilename) {
     if (AAfter)
       AAfter();
-    if (!self || !AStored)
-      return;
-    if (TDBAlbumItem *listed = self->ListedItem(AAlbumID)) {
-      listed->SetOriginalPicture(AFilename);
-      listed->IsPictureEmpty = false;
-    }
-    self->FTree->viewport()->update();
-    if (self->FilterShowsOnly(false))
-      self->ReapplyFilter();
-    Q_EMIT self->PictureCommandDone(AAlbumID);
+    if (self)
+      self->PictureSet(AAlbumID, AStored, AFilename);
   });
+}
+
+void TAlbumBrowserViewFrame::PictureSet(int AAlbumID, bool AStored, const QString &AFilename)
+{
+  if (!AStored)
+    return;
+  if (TDBAlbumItem *listed = ListedItem(AAlbumID)) {
+    listed->SetOriginalPicture(AFilename);
+    listed->IsPictureEmpty = false;
+  }
+  FTree->viewport()->update();
+  if (FilterShowsOnly(false))
+    ReapplyFilter();
+  Q_EMIT PictureCommandDone(AAlbumID);
 }
 
 bool TAlbumBrowserViewFrame::DropPicture(const QPoint &APos, const QMimeData &AData)
 {
-  const QModelIndex index = FTree->indexAt(APos);
-  const TDBAlbumItem *item = FModel->Item(index);
-  if (!item || AData.hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)))
+  const TDBAlbumItem *item = FModel->Item(FTree->indexAt(APos));
+  if (!item)
     return false;
-  const int album = item->AlbumID;
+  return DropAlbumPicture(PictureRequest(*item), AData,
+                          [self = QPointer<TAlbumBrowserViewFrame>(this), album = item->AlbumID](
+                              bool AStored, const QString &AFilename) {
+                            if (self)
+                              self->PictureSet(album, AStored, AFilename);
+                          });
+}
+
+bool DropAlbumPicture(TActionDataModule::TAlbumPictureRequest ARequest, const QMimeData &AData,
+                      TActionDataModule::TAlbumPictureDone ADone)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!actions || ARequest.AlbumID <= 0 || AData.hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)))
+    return false;
+  ARequest.Verbose = false;
   if (AData.hasImage()) {
     const QImage image = qvariant_cast<QImage>(AData.imageData());
     if (image.isNull())
@@ -1144,8 +1169,15 @@ bool TAlbumBrowserViewFrame::DropPicture(const QPoint &APos, const QMimeData &AD
       return false;
     }
     file.close();
-    // The picture manager places a copy; ours goes once the command has answered.
-    SetAlbumPicture(album, file.fileName(), false, true, [name = file.fileName()] { QFile::remove(name); });
+    // The picture manager places a copy by the drop rules; ours goes once the command has answered.
+    ARequest.ExistingFilename = file.fileName();
+    ARequest.FromDragAndDrop = true;
+    actions->AddUpdateAlbumPicture(ARequest, [name = file.fileName(), done = std::move(ADone)](
+                                                 bool AStored, const QString &AFilename) {
+      QFile::remove(name);
+      if (done)
+        done(AStored, AFilename);
+    });
     return true;
   }
   const QList<QUrl> urls = AData.urls();
@@ -1159,7 +1191,9 @@ bool TAlbumBrowserViewFrame::DropPicture(const QPoint &APos, const QMimeData &AD
     if (picture.isEmpty())
       return false;
   }
-  SetAlbumPicture(album, picture, false, false);
+  ARequest.ExistingFilename = picture;
+  ARequest.FromDragAndDrop = false;
+  actions->AddUpdateAlbumPicture(ARequest, std::move(ADone));
   return true;
 }
 

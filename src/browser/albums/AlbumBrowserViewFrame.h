@@ -12,6 +12,7 @@
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
+#include "shell/commands/ActionDataModule.h"
 
 #include <QElapsedTimer>
 #include <QTreeView>
@@ -190,6 +191,8 @@ private:
                      const TSQLCondition &AFilter);
   void CheckAlbums(TAlbumSelection AWhich);
   void AlbumsCheckedBySelection();
+  static TActionDataModule::TAlbumPictureRequest PictureRequest(const TDBAlbumItem &AItem);
+  void PictureSet(int AAlbumID, bool AStored, const QString &AFilename);
   void ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();
@@ -227,6 +230,14 @@ void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue);
 // play queue the command (ACommand) says it is not available yet; else the tracks AIDs gives go into the queue.
 void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
                           const std::function<std::vector<int32_t>()> &AIDs);
+
+// A drop onto an album (ARequest: the album's facts) handed to the command module's album picture command: picture
+// data through a JPEG of our own, made exclusively in the private temporary folder and removed once the command has
+// answered, or exactly one picture file (a bitmap turned into a JPEG first). Anything else, several files, albums
+// dragged from the album views, or no command module: false, and nothing is done. ADone hears whether the picture
+// was stored and the file that holds it now.
+bool DropAlbumPicture(TActionDataModule::TAlbumPictureRequest ARequest, const QMimeData &AData,
+                      TActionDataModule::TAlbumPictureDone ADone);
 
 // The program's album view data module (made on first use, main thread).
 TAlbumViewDataModule &ProgramAlbumViewDataModule();

@@ -30,6 +30,7 @@
 #include "ui/look/ResourceDataModule.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -748,13 +749,23 @@ bool TAlbumDetailsFileList::AcceptsDrop(const QMimeData &AData)
 bool TAlbumDetailsFileList::DropOnAlbum(int ARow, const QMimeData &AData)
 {
   const TAlbumDetailsNode *node = FModel->Row(ARow);
-  if (!node || !StoreDroppedAlbumPicture(*FDataModule, node->AlbumID, AData))
+  if (!node)
     return false;
-  // The new picture is decoded anew by the loader.
-  TAlbumPictureCacheManager::GetInstance().RemovePicture(node->AlbumID);
-  FLoader.Forget(node->AlbumID);
-  FTree->viewport()->update();
-  return true;
+  TActionDataModule::TAlbumPictureRequest request;
+  request.AlbumID = node->AlbumID;
+  request.AlbumName = node->Album;
+  request.AlbumArtist = node->AlbumArtist;
+  if (const std::unique_ptr<TKVXAlbumInformationItem> facts = TAlbumInformationCache::GetInstance().CloneItem(node->AlbumID))
+    request.OriginalPicture = facts->OriginalPicturePath;
+  return DropAlbumPicture(request, AData, [self = QPointer<TAlbumDetailsFileList>(this), album = node->AlbumID](bool AStored, const QString &) {
+    if (!self || !AStored)
+      return;
+    // The new picture is decoded anew by the loader.
+    TAlbumPictureCacheManager::GetInstance().RemovePicture(album);
+    self->FLoader.Forget(album);
+    self->FTree->viewport()->update();
+    Q_EMIT self->PictureDropped(album);
+  });
 }
 
 void TAlbumDetailsFileList::RunListAction(QAction *TActionDataModule::*AAction, bool AWholeAlbum)

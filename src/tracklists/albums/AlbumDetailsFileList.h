@@ -197,8 +197,8 @@ public:
   // The focused album's tracks: all, none, the others, the ones whose files are gone.
   enum TTrackSelection { tsAll, tsNone, tsInvert, tsUnavailable };
   void SelectTracks(TTrackSelection AWhich);
-  // A drop on an album row: one picture file, or picture data (stored through a private JPEG), becomes the
-  // album's picture; several files, other files and album drags do nothing. Answers whether a picture was stored.
+  // A drop on an album row goes to the command module's album picture command (DropAlbumPicture); answers whether
+  // it was taken (PictureDropped once the picture is stored).
   bool DropOnAlbum(int ARow, const QMimeData &AData);
   static bool AcceptsDrop(const QMimeData &AData);
 
@@ -214,6 +214,8 @@ public:
 Q_SIGNALS:
   // The rows PopulateFromTracks asked for are in.
   void RowsShown();
+  // A picture dropped on an album is its picture now.
+  void PictureDropped(int AAlbumID);
 
 protected:
   void CreateAndRegister(bool ARegister) override;

@@ -59,37 +59,6 @@ bool AcceptsAlbumPictureDrop(const QMimeData &AData)
   return AData.hasImage() || AData.hasUrls();
 }
 
-bool StoreDroppedAlbumPicture(TAlbumViewDataModule &AModule, int AAlbumID, const QMimeData &AData)
-{
-  if (AAlbumID <= 0 || !AcceptsAlbumPictureDrop(AData))
-    return false;
-  QString file;
-  std::unique_ptr<QTemporaryFile> data;
-  if (AData.hasUrls()) {
-    const QList<QUrl> urls = AData.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
-      return false;
-    file = urls.front().toLocalFile();
-    if (!TQWJGraphicHelper::IsImageFile(file))
-      return false;
-  } else {
-    const QImage image = qvariant_cast<QImage>(AData.imageData());
-    if (image.isNull())
-      return false;
-    data = std::make_unique<QTemporaryFile>(QDir(TempFolder()).filePath(QStringLiteral("album-drop-XXXXXX.jpg")));
-    if (!data->open() || !image.save(data.get(), "JPEG", 90))
-      return false;
-    data->close();
-    file = data->fileName();
-  }
-  TTavrinSession &session = *TTavrinSession::GetInstance();
-  session.SetBusy(true);
-  // The module reads the picture's size from its header before it decodes it.
-  const TAlbumPictureStore stored = AModule.AddReplacePictureExByPictureID(file, AAlbumID, true, !data);
-  session.SetBusy(false);
-  return stored == TAlbumPictureStore::Stored;
-}
-
 void CacheAlbumFactsOnWorker(const TIntegerList &AAlbumIDs, std::function<TConnectionLease()> AConnection,
                              QObject *AContext, const QString &ALogName, std::function<void()> ADone)
 {

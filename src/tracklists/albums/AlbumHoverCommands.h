@@ -35,10 +35,6 @@ int HoverCommandAt(const QList<int> &ACommands, const QList<QRect> &ASquares, co
 
 // Whether a drop may be a picture for an album (files or picture data, not albums dragged from the album browser).
 bool AcceptsAlbumPictureDrop(const QMimeData &AData);
-// A drop on an album: one picture file, or picture data (through a JPEG of our own in the private temporary
-// folder, made exclusively), becomes the album's picture; several files, other files and album drags do nothing.
-// Answers whether a picture was stored.
-bool StoreDroppedAlbumPicture(TAlbumViewDataModule &AModule, int AAlbumID, const QMimeData &AData);
 
 // Reads the facts of AAlbumIDs into the album cache on a worker through AConnection (called there), then calls
 // ADone on the main thread if AContext still lives; a failed read is logged under ALogName.

@@ -24,6 +24,7 @@
 #include "ui/look/ResourceDataModule.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -785,12 +786,22 @@ void TThumbnailBrowserFileList::UpdateTitle()
 bool TThumbnailBrowserFileList::DropOnAlbum(int ARow, const QMimeData &AData)
 {
   const TKVXAlbumInformationItem *album = FModel->Album(ARow);
-  if (!album || !StoreDroppedAlbumPicture(*FDataModule, album->AlbumID, AData))
+  if (!album)
     return false;
-  TAlbumPictureCacheManager::GetInstance().RemovePicture(album->AlbumID);
-  FLoader.Forget(album->AlbumID);
-  FGrid->viewport()->update();
-  return true;
+  TActionDataModule::TAlbumPictureRequest request;
+  request.AlbumID = album->AlbumID;
+  request.AlbumName = album->Album;
+  request.AlbumArtist = album->AlbumArtist;
+  request.OriginalPicture = album->OriginalPicturePath;
+  return DropAlbumPicture(request, AData, [self = QPointer<TThumbnailBrowserFileList>(this), id = album->AlbumID](bool AStored, const QString &) {
+    if (!self || !AStored)
+      return;
+    // The new picture is decoded anew by the loader.
+    TAlbumPictureCacheManager::GetInstance().RemovePicture(id);
+    self->FLoader.Forget(id);
+    self->FGrid->viewport()->update();
+    Q_EMIT self->PictureDropped(id);
+  });
 }
 
 void TThumbnailBrowserFileList::RunHoverCommand(int ACommand)

@@ -77,7 +77,8 @@ public:
   int HoverCommand() const { return FHooverCommandTS; }
   // The squares of the hover buttons of a cell (viewport coordinates).
   QList<QRect> HoverSquares(const QRect &ACell) const;
-  // A picture dropped on an album's cell becomes its picture (see StoreDroppedAlbumPicture).
+  // A drop on an album's cell goes to the command module's album picture command (DropAlbumPicture); answers
+  // whether it was taken (PictureDropped once the picture is stored).
   bool DropOnAlbum(int ARow, const QMimeData &AData);
   // Runs what a hover command does.
   void RunHoverCommand(int ACommand);
@@ -97,6 +98,8 @@ protected:
 Q_SIGNALS:
   // The grid holds the albums PopulateAlbumView asked for.
   void AlbumsShown();
+  // A picture dropped on an album is its picture now.
+  void PictureDropped(int AAlbumID);
 
 private:
   void ShowAlbums(bool AWithFacts);
