@@ -79,6 +79,7 @@
 
 #include <QApplication>
 #include "app/NavigationSelection.h"
+#include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
@@ -321,6 +322,9 @@ public:
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);
+    // "Folder (Copy)...", "User Folder (Copy)" and "Folder (Move)...": the selected tracks copied or moved.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallFileTransferCommands(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
