@@ -63,6 +63,7 @@
 #include "tageditor/PendingJobList.h"
 #include "tageditor/FavouriteCommands.h"
 #include "tageditor/PictureTagCommands.h"
+#include "tageditor/PendingJobRunner.h"
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
@@ -310,6 +311,8 @@ public:
         if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
           player->PlayNoEnqueue(AFile);
       });
+    // After a tag writer run that left files waiting, the pop-up says how many pending tag jobs wait.
+    AnnouncePendingJobsAfterWriterRuns();
     // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRemoveTracksCommand(*actions);
