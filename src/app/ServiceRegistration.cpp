@@ -68,6 +68,7 @@
 #include "tageditor/PendingJobList.h"
 #include "tageditor/FavouriteCommands.h"
 #include "tageditor/PictureTagCommands.h"
+#include "tageditor/PendingJobRunner.h"
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/editor/TagEditorCommand.h"
@@ -86,6 +87,7 @@
 #include "app/NavigationSelection.h"
 #include "tagtools/fn2t/FN2TFrame.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
@@ -316,6 +318,8 @@ public:
         if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
           player->PlayNoEnqueue(AFile);
       });
+    // After a tag writer run that left files waiting, the pop-up says how many pending tag jobs wait.
+    AnnouncePendingJobsAfterWriterRuns();
     // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRemoveTracksCommand(*actions);
@@ -328,6 +332,9 @@ public:
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);
+    // "Folder (Copy)...", "User Folder (Copy)" and "Folder (Move)...": the selected tracks copied or moved.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallFileTransferCommands(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

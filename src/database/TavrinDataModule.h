@@ -220,6 +220,8 @@ public:
   // place; other folders stay. One transaction.
   void ChangeDriveLetterForItems(const QString &AOldRoot, const QString &ANewRoot, const QString &AInSQL);
   void ChangePathForItem(int ADetailID, const QString &ANewPath, int ANewVolumeID);
+  // The same on a connection of the caller's (a worker's).
+  static void ChangePathForItem(TAdoConnection &AConnection, int ADetailID, const QString &ANewPath, int ANewVolumeID);
   // Every track in AOldPath or below it moves to the same place under ANewPath; one transaction.
   void ChangePathForItemsInPath(const QString &AOldPath, const QString &ANewPath);
   void UpdatePathForAlbumItems(int AAlbumID, const QString &ANewPath);

@@ -73,9 +73,15 @@ void TTavrinDataModule::ChangeDriveLetterForItems(const QString &AOldRoot, const
 
 void TTavrinDataModule::ChangePathForItem(int ADetailID, const QString &ANewPath, int ANewVolumeID)
 {
+  ChangePathForItem(FConnection, ADetailID, ANewPath, ANewVolumeID);
+}
+
+void TTavrinDataModule::ChangePathForItem(TAdoConnection &AConnection, int ADetailID, const QString &ANewPath,
+                                          int ANewVolumeID)
+{
   const QString folder = paths::WithoutTrailingSlash(ANewPath);
   schema::CheckPathFits(folder);
-  FConnection.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"),
+  AConnection.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id = ?"),
                       {folder, ANewVolumeID, ADetailID});
 }
 

@@ -1,6 +1,8 @@
 #include "tageditor/PendingJobRunner.h"
 
+#include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseConnection.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/UserFolders.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace tavrin {
 
@@ -98,6 +101,24 @@ bool PerformPendingJobs(TPendingJobList &AList, const TPendingJobRunner &ARunner
   }
   session->SetBusy(false);
   return true;
+}
+
+QString PendingJobsAnnouncement(int ACount)
+{
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  return tm.ActionDMString(18) + QLatin1Char('\r') + FillTemplate(tm.ActionDMString(19), {QString::number(ACount)});
+}
+
+void AnnouncePendingJobsAfterWriterRuns()
+{
+  static bool connected = false;
+  if (std::exchange(connected, true))
+    return;
+  TTagWriterQueue &writer = TTagWriterQueue::Instance();
+  QObject::connect(&writer, &TTagWriterQueue::RunFinished, &writer, [] {
+    if (const int count = TPendingJobList::GetInstance().Count(); count > 0 && Glo())
+      Glo()->ShowInfoPopup(TTavrinTranslationEngine::GetInstance().ActionDMString(17), PendingJobsAnnouncement(count));
+  });
 }
 
 } // namespace tavrin

@@ -35,4 +35,10 @@ struct TPendingJobRunner
 // empty or its first file is still busy. ADone is called once the started job has ended.
 bool PerformPendingJobs(TPendingJobList &AList, const TPendingJobRunner &ARunner, std::function<void()> ADone = {});
 
+// The information pop-up's text after a run of the tag writer that left ACount jobs waiting for busy files.
+QString PendingJobsAnnouncement(int ACount);
+// From now on every run of the program's tag writer that ends with pending jobs waiting (files that were busy)
+// is followed by the information pop-up saying how many wait. A second call changes nothing.
+void AnnouncePendingJobsAfterWriterRuns();
+
 } // namespace tavrin

@@ -6,6 +6,10 @@
 #include "common/TestSupport.h"
 #include "tageditor/ToneFixtures.h"
 #include "core/settings/TavrinSession.h"
+#include "shell/commands/TagWriterQueue.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "core/global/Z9DataTypes.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "tageditor/PendingJobList.h"
 #include "tags/QWJAudioFile.h"
@@ -127,6 +131,40 @@ TEST_F(PendingJobRunnerTest, EachJobKindGoesToItsWriter)
   EXPECT_EQ(ran, (QStringList{QStringLiteral("value Valued %1 12").arg(int(tctTitle)), QStringLiteral("counter 13")}));
   EXPECT_EQ(done, 2);
   EXPECT_EQ(FList.Count(), 0);
+}
+
+// After a writer run that left files waiting, the information pop-up says how many pending jobs wait; after a
+// run that left none, nothing is said.
+struct TPendingPopupRecorder : ITavrinEventListener
+{
+  QStringList Popups;
+  QString ListenerUniqueID() const override { return QStringLiteral("pending-popup-recorder"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *) override
+  {
+    if (AEvent == heInfoPopupWindow)
+      Popups << AValue.value<TInfoPopupHelper>().Title + QLatin1Char('|') + AValue.value<TInfoPopupHelper>().Content;
+  }
+};
+
+TEST(PendingJobsAnnouncement, AWriterRunThatLeftBusyFilesSaysHowManyJobsWait)
+{
+  TPendingPopupRecorder recorder;
+  ApplicationEventManager().RegisterListener(&recorder);
+  AnnouncePendingJobsAfterWriterRuns();
+  AnnouncePendingJobsAfterWriterRuns();
+  TPendingJobList &jobs = TPendingJobList::GetInstance();
+  jobs.ClearJobs();
+  for (const char *file : {"/music/one.mp3", "/music/two.mp3"})
+    jobs.AddItem(pjtUpdateValue, QLatin1String(file), QString(), QString(), QString(), QStringLiteral("Valued"), tctTitle,
+                 QString(), true, -1);
+  Q_EMIT TTagWriterQueue::Instance().RunFinished({});
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  EXPECT_EQ(recorder.Popups, QStringList{tm.ActionDMString(17) + QLatin1Char('|') + PendingJobsAnnouncement(2)});
+  EXPECT_TRUE(PendingJobsAnnouncement(2).contains(QStringLiteral("2 pending"))) << PendingJobsAnnouncement(2).toStdString();
+  jobs.ClearJobs();
+  Q_EMIT TTagWriterQueue::Instance().RunFinished({});
+  EXPECT_EQ(recorder.Popups.size(), 1);
+  ApplicationEventManager().UnregisterListener(recorder.ListenerUniqueID());
 }
 
 } // namespace
