@@ -7,18 +7,31 @@
 //   stepping       Next through every file once (each file read into the page once; with the default options the
 //                  derived sort orders differ from the files', so each file's caches are written as it is left);
 //                  beside one bare facade read of each file (the goal is within 1.5x)
+//   apply          a title typed into the first file, locked, "Apply to All", Finish, and the tag writer until it
+//                  has written every file (files only: no library rows); beside the bare facade writes of the same
+//                  change (each file loaded, its title set, its tag written). The goal is within 2x. Each iteration
+//                  works on fresh copies of the files, made while the clock is stopped.
 //
 // The corpus is made beside the program (bench-corpus/) on the first run.
 #include "TagBenchCorpus.h"
 
+#include "shell/commands/TagWriterQueue.h"
+#include "tageditor/TagFieldChange.h"
+#include "tageditor/controls/QWJCombo.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
+#include "tags/ThrededTagUpdateManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 using namespace tavrin;
 
@@ -97,8 +110,99 @@ void BM_BareFacadeReads(benchmark::State &state)
   state.SetItemsProcessed(state.iterations() * EditorBenchFiles().size());
 }
 
+// Copies of the editor's files in a scratch folder, made anew (the clock stopped) for each iteration.
+const QStringList &FreshApplyCopies()
+{
+  static QTemporaryDir scratch;
+  static QStringList copies;
+  const QStringList &files = EditorBenchFiles();
+  if (copies.isEmpty())
+    for (int i = 0; i < files.size(); ++i)
+      copies << scratch.filePath(QStringLiteral("%1-%2").arg(i, 4, 10, QLatin1Char('0')).arg(QFileInfo(files[i]).fileName()));
+  for (int i = 0; i < files.size(); ++i) {
+    QFile::remove(copies[i]);
+    QFile::copy(files[i], copies[i]);
+  }
+  return copies;
+}
+
+QString AppliedTitle(qint64 AIteration) { return AIteration % 2 ? QStringLiteral("Applied") : QStringLiteral("Given"); }
+
+void BM_EditorApplyTitle(benchmark::State &state)
+{
+  qint64 written = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QStringList &files = FreshApplyCopies();
+    state.ResumeTiming();
+    TTagEditorWizardDialog w(nullptr, TTagEditorWindowServices{});
+    w.Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+    w.Inform = [](const QString &, const QString &) {};
+    for (const QString &file : files)
+      w.AddFileCallback(file, -1);
+    w.InitSteps();
+    w.resize(900, 660);
+    w.StartWizard();
+    auto *title = w.EditPage()->findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
+    if (!title) {
+      state.SkipWithError("no title field");
+      break;
+    }
+    title->SetEditText(AppliedTitle(state.iterations()));
+    title->SetLocked(true);
+    w.ApplyToAll();
+    while (!w.HasProcessed())
+      QCoreApplication::processEvents();
+    // The caller's part once the window is done: the changed files go to the tag writer.
+    QEventLoop loop;
+    QList<TTagSaveError> errors;
+    QObject::connect(&TTagWriterQueue::Instance(), &TTagWriterQueue::RunFinished, &loop,
+                     [&](const QList<TTagSaveError> &AErrors) {
+                       errors = AErrors;
+                       loop.quit();
+                     });
+    written = 0;
+    for (int i = 0; i < w.FileList().Count(); ++i)
+      written += w.FileList().GetModified(i) ? 1 : 0;
+    TTagWriterQueue::Instance().SetShowFailures([](const QList<TTagSaveError> &) {});
+    TTagWriterQueue::Instance().Start(w.FileList());
+    loop.exec();
+    if (!errors.isEmpty() || written != files.size())
+      state.SkipWithError("a file was not written");
+  }
+  state.counters["files_written"] = double(written);
+  state.SetItemsProcessed(state.iterations() * EditorBenchFiles().size());
+}
+
+void BM_BareFacadeWrites(benchmark::State &state)
+{
+  const TTagUpdateOptions options = TTagUpdateOptions::FromSession();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QStringList &files = FreshApplyCopies();
+    state.ResumeTiming();
+    TTagFieldChange change;
+    change.Type = tctTitle;
+    change.Value = AppliedTitle(state.iterations());
+    for (const QString &file : files) {
+      TQWJAudioFile audio;
+      TCacheWriteJob job;
+      job.Filename = file;
+      job.Master = &audio;
+      if (!audio.LoadFromFile(file) || !TagFieldChange::SetFieldInTag(audio, change, options) ||
+          !TThrededTagUpdateManager::ApplyTags(job, -1, options.UseAPE2AndID3v1, nullptr, false, nullptr)) {
+        state.SkipWithError("a file could not be written");
+        break;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * EditorBenchFiles().size());
+}
+
 BENCHMARK(BM_EditorFirstFields)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorStepping)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareFacadeReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorApplyTitle)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BareFacadeWrites)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
