@@ -57,7 +57,7 @@ public:
     const TPictureTagItem &item = model->Items().at(AIndex.row());
     const QRect cell = AOption.rect;
     if (AIndex.column() == 1) {
-      APainter->drawImage(cell.topLeft() + QPoint(2, 2), item.Image, QRect(0, 0, 64, 64));
+      APainter->drawImage(cell.topLeft() + QPoint(2, 2), model->Thumbnail(AIndex.row()), QRect(0, 0, 64, 64));
       return;
     }
     APainter->save();
@@ -115,6 +115,31 @@ std::optional<TLoadedPicture> LoadPictureThumbnail(const QString &AFilename)
   return loaded;
 }
 
+std::optional<TLoadedPicture> LookAtPicture(const QString &AFilename)
+{
+  QImageReader reader(AFilename);
+  const QSize announced = reader.size();
+  if (!announced.isValid())
+    return LoadPictureThumbnail(AFilename);
+  if (!reader.canRead() || qint64(announced.width()) * announced.height() > kMaxPicturePixels ||
+      (announced.width() <= 4 && announced.height() <= 4))
+    return std::nullopt;
+  TLoadedPicture looked;
+  looked.Dimensions = announced;
+  return looked;
+}
+
+const QImage &TPictureListModel::Thumbnail(int ARow) const
+{
+  TPictureTagItem &item = FItems[ARow];
+  if (item.ImagePending) {
+    item.ImagePending = false;
+    if (const std::optional<TLoadedPicture> loaded = LoadPictureThumbnail(item.Filename))
+      item.Image = loaded->Thumbnail;
+  }
+  return item.Image;
+}
+
 int TPictureListModel::rowCount(const QModelIndex &AParent) const { return AParent.isValid() ? 0 : int(FItems.size()); }
 
 int TPictureListModel::columnCount(const QModelIndex &AParent) const { return AParent.isValid() ? 0 : 3; }
@@ -139,7 +164,7 @@ QVariant TPictureListModel::data(const QModelIndex &AIndex, int ARole) const
         .arg(item.Dimensions.width())
         .arg(item.Dimensions.height());
   if (AIndex.column() == 1 && ARole == Qt::DecorationRole)
-    return item.Image;
+    return Thumbnail(AIndex.row());
   return QVariant();
 }
 
@@ -217,10 +242,12 @@ TQWJPictureList::TQWJPictureList(QWidget *AOwner)
 
 bool TQWJPictureList::AppendPicture(const QString &ADescription, const QString &AFilename, quint8 APictureType)
 {
-  const std::optional<TLoadedPicture> loaded = LoadPictureThumbnail(AFilename);
+  // The page fills its list for every file it shows: the thumbnail is decoded when the list shows it.
+  const std::optional<TLoadedPicture> loaded = LookAtPicture(AFilename);
   if (!loaded)
     return false;
-  FModel->Append({loaded->Thumbnail, ADescription, APictureType, AFilename, loaded->Dimensions, false});
+  FModel->Append({loaded->Thumbnail, loaded->Thumbnail.isNull(), ADescription, APictureType, AFilename,
+                  loaded->Dimensions, false});
   return true;
 }
 
@@ -297,6 +324,7 @@ void TQWJPictureList::EditSelectedPicture()
                                  if (loaded && row < FModel->rowCount()) {
                                    TPictureTagItem changed = FModel->Items()[row];
                                    changed.Image = loaded->Thumbnail;
+                                   changed.ImagePending = false;
                                    changed.Dimensions = loaded->Dimensions;
                                    changed.Description = ADescription;
                                    changed.Filename = AFilename;

@@ -18,7 +18,9 @@ namespace tavrin {
 
 struct TPictureTagItem
 {
+  // The thumbnail; an item whose picture was only looked at (LookAtPicture) gets it when first shown.
   QImage Image;
+  bool ImagePending = false;
   QString Description;
   quint8 PictureType = 0;
   QString Filename;
@@ -34,6 +36,9 @@ struct TLoadedPicture
   QSize Dimensions;
 };
 std::optional<TLoadedPicture> LoadPictureThumbnail(const QString &AFilename);
+// The same answer from the picture's header alone (no thumbnail): nothing is decoded. A file whose header tells
+// no size is decoded after all.
+std::optional<TLoadedPicture> LookAtPicture(const QString &AFilename);
 
 class TPictureListModel : public QAbstractTableModel
 {
@@ -48,6 +53,8 @@ public:
   Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
   const QList<TPictureTagItem> &Items() const { return FItems; }
+  // The row's thumbnail, decoded when first asked for.
+  const QImage &Thumbnail(int ARow) const;
   void Append(const TPictureTagItem &AItem);
   void Replace(int ARow, const TPictureTagItem &AItem);
   void RemoveRows(QList<int> ARows);
@@ -55,7 +62,8 @@ public:
   QString TypeName(quint8 AType) const;
 
 private:
-  QList<TPictureTagItem> FItems;
+  // Mutable for the thumbnails decoded when first shown.
+  mutable QList<TPictureTagItem> FItems;
   QStringList FTypeNames;
 };
 
