@@ -1,4 +1,4 @@
-// The find dialog of the album and artist browsers, offscreen: OK only for a text that is not blank, "From
+// The find dialog of the album and artist browsers, offscreen: it opens without waiting for its answer; OK only for a text that is not blank, "From
 // selected" only with a selection, the text remembered as typed and returned trimmed, the direction remembered.
 
 #include "browser/albums/AlbumFindForm.h"
@@ -12,20 +12,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
+#include <QPointer>
+#include <QTest>
 
 namespace tavrin::test {
 namespace {
 
-// Runs AStep on the dialog once it is shown modally.
-void OnDialog(std::function<void(TAlbumFindForm &)> AStep)
+// What the dialog answered on OK; none until then.
+struct TFindAnswer
 {
-  QTimer::singleShot(0, [AStep] {
-    auto *form = qobject_cast<TAlbumFindForm *>(QApplication::activeModalWidget());
-    ASSERT_NE(form, nullptr);
-    AStep(*form);
-  });
-}
+  bool Given = false;
+  QString Text;
+  bool Forward = false, FromStart = false;
+  TAlbumFindForm::TFound Callback()
+  {
+    return [this](const QString &AText, bool AForward, bool AFromStart) {
+      Given = true;
+      Text = AText;
+      Forward = AForward;
+      FromStart = AFromStart;
+    };
+  }
+};
 
 TEST(AlbumFindForm, BlankTextsAndTheOrigin)
 {
@@ -34,49 +42,54 @@ TEST(AlbumFindForm, BlankTextsAndTheOrigin)
   session.SetLastSearchedAlbum(QStringLiteral("   "));
   session.SetBackwardsABSearch(false);
   TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplateRecord::Defaults();
-  QString album = QStringLiteral("old");
-  bool forward = false, fromStart = false;
-  OnDialog([](TAlbumFindForm &AForm) {
-    EXPECT_EQ(AForm.windowTitle(), QStringLiteral("Find Album"));
-    EXPECT_EQ(AForm.FieldLabel()->text(), QStringLiteral("Album"));
-    EXPECT_FALSE(AForm.OKButton()->isEnabled()) << "a remembered text of blanks";
-    EXPECT_FALSE(AForm.FromSelectedButton()->isEnabled());
-    EXPECT_TRUE(AForm.FromStartButton()->isChecked());
-    AForm.SearchEdit()->setText(QStringLiteral("  Blue Moon "));
-    EXPECT_TRUE(AForm.OKButton()->isEnabled());
-    AForm.BackwardButton()->setChecked(true);
-    AForm.OKButton()->click();
-  });
-  ASSERT_TRUE(TAlbumFindForm::FindAlbum(record, false, album, forward, fromStart));
-  EXPECT_EQ(album, QStringLiteral("Blue Moon"));
-  EXPECT_FALSE(forward);
-  EXPECT_TRUE(fromStart);
+  QWidget owner;
+  owner.show();
+
+  // The dialog is open, window-modal, and the call has come back: nothing waited for the answer.
+  TFindAnswer album;
+  QPointer<TAlbumFindForm> form = TAlbumFindForm::FindAlbum(record, false, &owner, album.Callback());
+  ASSERT_FALSE(form.isNull());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Find Album"));
+  EXPECT_EQ(form->FieldLabel()->text(), QStringLiteral("Album"));
+  EXPECT_FALSE(form->OKButton()->isEnabled()) << "a remembered text of blanks";
+  EXPECT_FALSE(form->FromSelectedButton()->isEnabled());
+  EXPECT_TRUE(form->FromStartButton()->isChecked());
+  form->SearchEdit()->setText(QStringLiteral("  Blue Moon "));
+  EXPECT_TRUE(form->OKButton()->isEnabled());
+  form->BackwardButton()->setChecked(true);
+  form->OKButton()->click();
+  ASSERT_TRUE(album.Given);
+  EXPECT_EQ(album.Text, QStringLiteral("Blue Moon"));
+  EXPECT_FALSE(album.Forward);
+  EXPECT_TRUE(album.FromStart);
   EXPECT_EQ(session.LastSearchedAlbum(), QStringLiteral("  Blue Moon "));
   EXPECT_TRUE(session.BackwardsABSearch());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 5000)) << "the closed dialog is deleted";
 
-  // With a selection "From selected" is ticked; Cancel changes nothing.
-  OnDialog([](TAlbumFindForm &AForm) {
-    EXPECT_TRUE(AForm.FromSelectedButton()->isEnabled() && AForm.FromSelectedButton()->isChecked());
-    EXPECT_TRUE(AForm.BackwardButton()->isChecked());
-    AForm.SearchEdit()->setText(QStringLiteral("else"));
-    AForm.reject();
-  });
-  EXPECT_FALSE(TAlbumFindForm::FindAlbum(record, true, album, forward, fromStart));
+  // With a selection "From selected" is ticked; Cancel answers nothing and changes nothing.
+  TFindAnswer cancelled;
+  form = TAlbumFindForm::FindAlbum(record, true, &owner, cancelled.Callback());
+  EXPECT_TRUE(form->FromSelectedButton()->isEnabled() && form->FromSelectedButton()->isChecked());
+  EXPECT_TRUE(form->BackwardButton()->isChecked());
+  form->SearchEdit()->setText(QStringLiteral("else"));
+  form->reject();
+  EXPECT_FALSE(cancelled.Given);
   EXPECT_EQ(session.LastSearchedAlbum(), QStringLiteral("  Blue Moon "));
 
   // The artist's own remembered values.
   session.SetLastSearchedArtist(QStringLiteral("Abba"));
   session.SetBackwardsARBSearch(false);
-  QString artist;
-  OnDialog([](TAlbumFindForm &AForm) {
-    EXPECT_EQ(AForm.windowTitle(), QStringLiteral("Find Artist"));
-    EXPECT_EQ(AForm.SearchEdit()->text(), QStringLiteral("Abba"));
-    EXPECT_TRUE(AForm.ForwardButton()->isChecked());
-    AForm.OKButton()->click();
-  });
-  ASSERT_TRUE(TAlbumFindForm::FindArtist(false, artist, forward, fromStart));
-  EXPECT_EQ(artist, QStringLiteral("Abba"));
-  EXPECT_TRUE(forward);
+  TFindAnswer artist;
+  form = TAlbumFindForm::FindArtist(false, &owner, artist.Callback());
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Find Artist"));
+  EXPECT_EQ(form->SearchEdit()->text(), QStringLiteral("Abba"));
+  EXPECT_TRUE(form->ForwardButton()->isChecked());
+  form->OKButton()->click();
+  ASSERT_TRUE(artist.Given);
+  EXPECT_EQ(artist.Text, QStringLiteral("Abba"));
+  EXPECT_TRUE(artist.Forward);
   EXPECT_TRUE(session.BackwardsABSearch()) << "the album's direction stays its own";
 }
 

@@ -370,11 +370,12 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   addAction(remove);
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindAlbumAction", QStringLiteral("Find Album"), [this] {
-    QString text;
-    bool forward = true, fromStart = true;
-    if (!TAlbumFindForm::FindAlbum(FActiveTemplate, GetSelectedItem() != nullptr, text, forward, fromStart))
-      return;
-    FindAlbum(text, forward, fromStart);
+    TAlbumFindForm::FindAlbum(FActiveTemplate, GetSelectedItem() != nullptr, this,
+                              [self = QPointer<TAlbumBrowserViewFrame>(this)](const QString &AText, bool AForward,
+                                                                             bool AFromStart) {
+                                if (self)
+                                  self->FindAlbum(AText, AForward, AFromStart);
+                              });
   });
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -58,59 +58,58 @@ void TAlbumFindForm::SearchEditChange()
   FOK->setEnabled(!FSearchEdit->text().trimmed().isEmpty());
 }
 
-bool TAlbumFindForm::Run(const QString &ACaption, const QString &AField, bool AStartWithSelected, QString &AText,
-                         bool &ABackward, QString &ATyped, bool &AFromStart)
+TAlbumFindForm *TAlbumFindForm::Run(QWidget *AOwner, const QString &ACaption, const QString &AField,
+                                    bool AStartWithSelected, bool ABackward, const QString &ATyped,
+                                    std::function<void(const QString &, bool, bool)> AAccepted)
 {
-  TAlbumFindForm form;
-  form.setWindowTitle(ACaption);
-  form.HeaderInfoLabel()->setText(ACaption);
-  form.FLabel->setText(AField);
-  form.FFromSelected->setEnabled(AStartWithSelected);
+  auto *form = new TAlbumFindForm(AOwner);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
+  form->setWindowTitle(ACaption);
+  form->HeaderInfoLabel()->setText(ACaption);
+  form->FLabel->setText(AField);
+  form->FFromSelected->setEnabled(AStartWithSelected);
   if (AStartWithSelected)
-    form.FFromSelected->setChecked(true);
-  (ABackward ? form.FBackward : form.FForward)->setChecked(true);
-  form.FSearchEdit->setText(ATyped);
-  form.SearchEditChange();
-  if (form.exec() != QDialog::Accepted)
-    return false;
-  ATyped = form.FSearchEdit->text();
-  AText = ATyped.trimmed();
-  ABackward = form.FBackward->isChecked();
-  AFromStart = form.FFromStart->isChecked();
-  return true;
+    form->FFromSelected->setChecked(true);
+  (ABackward ? form->FBackward : form->FForward)->setChecked(true);
+  form->FSearchEdit->setText(ATyped);
+  form->SearchEditChange();
+  connect(form, &QDialog::accepted, form, [form, AAccepted = std::move(AAccepted)] {
+    AAccepted(form->FSearchEdit->text(), form->FBackward->isChecked(), form->FFromStart->isChecked());
+  });
+  form->open();
+  return form;
 }
 
-bool TAlbumFindForm::FindAlbum(const TAlbumBrowserTemplateRecord &ATemplate, bool AStartWithSelected, QString &AAlbum,
-                               bool &AForward, bool &AFromStart)
+TAlbumFindForm *TAlbumFindForm::FindAlbum(const TAlbumBrowserTemplateRecord &ATemplate, bool AStartWithSelected,
+                                          QWidget *AOwner, TFound AFound)
 {
-  AAlbum.clear();
   TTavrinSession &session = *TTavrinSession::GetInstance();
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-  QString typed = session.LastSearchedAlbum();
-  bool backward = session.BackwardsABSearch();
-  if (!Run(tr.AlbumViewString(30), TAlbumVisualFieldTranslator().GetTranslated(ATemplate.Field1), AStartWithSelected,
-           AAlbum, backward, typed, AFromStart))
-    return false;
-  session.SetLastSearchedAlbum(typed);
-  session.SetBackwardsABSearch(backward);
-  AForward = !backward;
-  return true;
+  return Run(AOwner, tr.AlbumViewString(30), TAlbumVisualFieldTranslator().GetTranslated(ATemplate.Field1),
+             AStartWithSelected, session.BackwardsABSearch(), session.LastSearchedAlbum(),
+             [AFound = std::move(AFound)](const QString &ATyped, bool ABackward, bool AFromStart) {
+               TTavrinSession &s = *TTavrinSession::GetInstance();
+               s.SetLastSearchedAlbum(ATyped);
+               s.SetBackwardsABSearch(ABackward);
+               if (AFound)
+                 AFound(ATyped.trimmed(), !ABackward, AFromStart);
+             });
 }
 
-bool TAlbumFindForm::FindArtist(bool AStartWithSelected, QString &AArtist, bool &AForward, bool &AFromStart)
+TAlbumFindForm *TAlbumFindForm::FindArtist(bool AStartWithSelected, QWidget *AOwner, TFound AFound)
 {
-  AArtist.clear();
   TTavrinSession &session = *TTavrinSession::GetInstance();
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-  QString typed = session.LastSearchedArtist();
-  bool backward = session.BackwardsARBSearch();
-  if (!Run(tr.AlbumViewString(31), tr.TagEditorFieldString(1), AStartWithSelected, AArtist, backward, typed,
-           AFromStart))
-    return false;
-  session.SetLastSearchedArtist(typed);
-  session.SetBackwardsARBSearch(backward);
-  AForward = !backward;
-  return true;
+  return Run(AOwner, tr.AlbumViewString(31), tr.TagEditorFieldString(1), AStartWithSelected,
+             session.BackwardsARBSearch(), session.LastSearchedArtist(),
+             [AFound = std::move(AFound)](const QString &ATyped, bool ABackward, bool AFromStart) {
+               TTavrinSession &s = *TTavrinSession::GetInstance();
+               s.SetLastSearchedArtist(ATyped);
+               s.SetBackwardsARBSearch(ABackward);
+               if (AFound)
+                 AFound(ATyped.trimmed(), !ABackward, AFromStart);
+             });
 }
 
 } // namespace tavrin

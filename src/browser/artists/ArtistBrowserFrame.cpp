@@ -335,11 +335,12 @@ void TArtistBrowserFrame::BuildMenus()
   });
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindArtistAction", QStringLiteral("Find Artist"), [this] {
-    QString text;
-    bool forward = true, fromStart = true;
-    if (!TAlbumFindForm::FindArtist(GetSelectedItem() != nullptr, text, forward, fromStart))
-      return;
-    FindArtist(text, forward, fromStart);
+    TAlbumFindForm::FindArtist(GetSelectedItem() != nullptr, this,
+                               [self = QPointer<TArtistBrowserFrame>(this)](const QString &AText, bool AForward,
+                                                                           bool AFromStart) {
+                                 if (self)
+                                   self->FindArtist(AText, AForward, AFromStart);
+                               });
   });
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
