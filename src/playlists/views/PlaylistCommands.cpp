@@ -79,8 +79,8 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     TSQLCondition sql;
     int tracks = 0;
     if (TEnqueueSimiliarForm::SelectRandomSongs(sql, tracks, id) && module->AddRandomTracks(sql, tracks, true) < 1)
-      DSAMessageDlgEx(Glo()->TM() ? Glo()->TM()->MiscString(132) : QString(), mtInformation, QMessageBox::Ok,
-                      QMessageBox::Ok, QStringLiteral("ActivePlaylist No Similiar Tracks"), DSADefaultStorage());
+      DSAInform(Glo()->TM() ? Glo()->TM()->MiscString(132) : QString(), mtInformation,
+                QStringLiteral("ActivePlaylist No Similiar Tracks"));
   });
   // The database list's selection: the album views that would come first are not built.
   const auto addSelection = [](TPLSDataModule &AModule, int APlaylistID) {
