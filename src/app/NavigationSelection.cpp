@@ -151,8 +151,7 @@ public:
   // The album details' first selected track of the focused album.
   std::optional<TKVXTrack> AlbumDetailsSelectedTrack() const override
   {
-    const auto *view = TAlbumDetailsFileList::LiveInstance();
-    const std::vector<int32_t> ids = view ? view->GetSelectedIDList() : std::vector<int32_t>();
+    const QList<int> ids = AlbumDetailsSelectedTrackIDs();
     const TTrackPtr track = ids.empty() ? TTrackPtr() : TDataCacheManager::GetInstance().GetItemByKey(ids.front());
     if (!track)
       return std::nullopt;
@@ -162,6 +161,18 @@ public:
   {
     const auto *view = TAlbumDetailsFileList::LiveInstance();
     return view ? view->SelectedAlbumID() : -1;
+  }
+  QList<int> AlbumDetailsSelectedTrackIDs() const override
+  {
+    const auto *view = TAlbumDetailsFileList::LiveInstance();
+    const std::vector<int32_t> ids = view ? view->GetSelectedIDList() : std::vector<int32_t>();
+    return QList<int>(ids.begin(), ids.end());
+  }
+  QList<int> ThumbnailSelectedTrackIDs() const override
+  {
+    const auto *view = TThumbnailBrowserFileList::LiveInstance();
+    const std::vector<int32_t> ids = view ? view->GetSelectedIDList() : std::vector<int32_t>();
+    return QList<int>(ids.begin(), ids.end());
   }
   int CoverflowSelectedAlbumID() const override
   {

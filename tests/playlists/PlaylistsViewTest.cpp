@@ -27,6 +27,7 @@
 #include "playlists/views/PlaylistTreeStore.h"
 #include "playlists/views/TrackPicker.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
@@ -43,7 +44,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QScreen>
 #include <QSplitter>
@@ -723,6 +727,88 @@ TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
             (QStringList{QString::number(two), QString::number(one)}));
   SetAlbumPlaylistMenuFiller(nullptr);
   TDatabaseCommandHelper::SetMainConnection(nullptr);
+}
+
+// The album views' answers, fixed.
+class TFixedAlbumViewSources : public TNavigationSources
+{
+public:
+  QList<int> Details, Thumbnails;
+  QList<int> AlbumDetailsSelectedTrackIDs() const override { return Details; }
+  QList<int> ThumbnailSelectedTrackIDs() const override { return Thumbnails; }
+};
+
+TEST_P(PlaylistsView, AddItemsTakeOnlyTheTrackListShown)
+{
+  TActionDataModule actions(nullptr);
+  TDatabaseCommandHelper::SetMainConnection(&Con());
+  InstallPlaylistCommands(actions, [this] { return Module.get(); });
+  const int listed = Track(QStringLiteral("listed.mp3")), picked = Track(QStringLiteral("picked.mp3"));
+  const int first = Track(QStringLiteral("first.mp3")), second = Track(QStringLiteral("second.mp3"));
+  // The library list keeps its selection whatever the mode.
+  TTrackSelectionNode node;
+  node.Track.ID = listed;
+  Tracks.Selected = {node};
+  auto sources = std::make_unique<TFixedAlbumViewSources>();
+  sources->Details = {picked};
+  sources->Thumbnails = {second, first};
+  SetNavigationSources(std::move(sources));
+  const int mine = Playlist(QStringLiteral("Mine"));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const auto restore = qScopeGuard([&session, was = session.TracklistViewMode()] {
+    session.SetTracklistViewMode(was);
+    SetNavigationSources(nullptr);
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+  });
+  const auto entries = [this](int AID) {
+    return Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? ORDER BY Order_ID"_qs, {AID});
+  };
+  const auto ids = [](std::initializer_list<int> AIDs) {
+    QStringList text;
+    for (const int id : AIDs)
+      text << QString::number(id);
+    return text;
+  };
+
+  // A playlist's item in the view toolbar's Playlists menu.
+  QMenu *menu = actions.FindAction(u"PlaylistsFakeAction"_qs)->menu();
+  const struct
+  {
+    TTracklistViewMode Mode;
+    QStringList Added;
+  } cases[] = {
+      {tvmDetails, ids({listed})},
+      {tvmAlbumDetails, ids({picked})},
+      {tvmThumbnails, ids({second, first})},
+      {tvmCoverflow, ids({listed})},
+  };
+  for (const auto &c : cases) {
+    Con().Execute(u"DELETE FROM tblEntries"_qs);
+    session.SetTracklistViewMode(c.Mode);
+    Q_EMIT menu->aboutToShow();
+    QAction *item = nullptr;
+    for (QAction *a : menu->findChild<QMenu *>(u"ToolbarAddToPlaylistMenu"_qs)->actions())
+      if (!a->isSeparator() && a->data().toInt() == mine)
+        item = a;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(entries(mine), c.Added) << int(c.Mode);
+  }
+
+  // The plain Add to New Playlist... takes the same source.
+  session.SetTracklistViewMode(tvmAlbumDetails);
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto *dialog = dynamic_cast<TNewPlaylistDialogBaseForm *>(QApplication::activeModalWidget())) {
+      dialog->NameBox()->setEditText(u"Fresh"_qs);
+      dialog->OKButton()->click();
+    }
+  });
+  answer.start(10);
+  actions.FindAction(u"AddToNewPlaylistAction"_qs)->trigger();
+  answer.stop();
+  const int fresh = Con().Scalar(u"SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Fresh'"_qs).toInt();
+  EXPECT_EQ(entries(fresh), ids({picked}));
 }
 
 TEST_P(PlaylistsView, PanelsAddToPlaylistTellsTheTrackListsOnceTheFileIsIn)

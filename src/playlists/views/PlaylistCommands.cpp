@@ -19,6 +19,7 @@
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
 #include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -82,9 +83,21 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       DSAInform(Glo()->TM() ? Glo()->TM()->MiscString(132) : QString(), mtInformation,
                 QStringLiteral("ActivePlaylist No Similiar Tracks"));
   });
-  // The database list's selection: the album views that would come first are not built.
+  // The tracks of the track list shown: the album details' selected tracks or the thumbnails' selected albums in
+  // their modes, else the library list's selection. Only that one source: the library list keeps its selection
+  // behind the album views, and adding it too put tracks the user did not choose into the playlist.
   const auto addSelection = [](TPLSDataModule &AModule, int APlaylistID) {
-    AModule.AddItemsToPlaylistFromListViewEx(APlaylistID);
+    switch (TTavrinSession::GetInstance()->TracklistViewMode()) {
+    case tvmAlbumDetails:
+      AModule.AddItemsToPlaylistFromIDList(APlaylistID, NavigationSources().AlbumDetailsSelectedTrackIDs());
+      break;
+    case tvmThumbnails:
+      AModule.AddItemsToPlaylistFromIDList(APlaylistID, NavigationSources().ThumbnailSelectedTrackIDs());
+      break;
+    default:
+      AModule.AddItemsToPlaylistFromListViewEx(APlaylistID);
+      break;
+    }
   };
   // Add to New Playlist: the new-playlist dialog, a playlist at the top level, then AAdd puts the tracks in.
   const auto toNewPlaylist = [actions, AModule](const std::function<void(TPLSDataModule &, int)> &AAdd) {

@@ -48,6 +48,11 @@ public:
   virtual std::optional<TKVXTrack> AlbumDetailsSelectedTrack() const { return std::nullopt; }
   virtual int AlbumDetailsSelectedAlbumID() const { return -1; }
   virtual int CoverflowSelectedAlbumID() const { return -1; }
+  // The tracks the album details and the thumbnails hand to a command: the album details' selected tracks of the
+  // focused album (all of them when none is selected and the setting says so), the loaded tracks of the
+  // thumbnails' selected albums; detail ids in list order.
+  virtual QList<int> AlbumDetailsSelectedTrackIDs() const { return {}; }
+  virtual QList<int> ThumbnailSelectedTrackIDs() const { return {}; }
   // The browsers of the left sidebar: the album browser's selected album item, the artist browser's selected
   // album, the music explorer's selected album.
   virtual int AlbumBrowserSelectedAlbumID() const { return -1; }
