@@ -278,3 +278,46 @@ TEST_F(PluginXMLParserTest, TrackInputXMLEscapesNamesAndPassesXmllint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PluginXMLParserTest, SearchResultsNeedATitleAndLoseByteOrderMarks)
+{
+  std::vector<TSearchResultItem> results;
+  TSearchResultParser::ParseResult(u"<answer><results>"
+                                   "<album><title>First</title><id>7</id><details>1999</details>"
+                                   "<data>a\uFEFF\nb</data></album>"
+                                   "<!-- skipped -->"
+                                   "<album><id>8</id></album>"
+                                   "<anything><title>Second</title></anything>"
+                                   "</results></answer>"_s,
+                                   results, 3);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].Title, u"First"_s);
+  EXPECT_EQ(results[0].ID, u"7"_s);
+  EXPECT_EQ(results[0].Details, u"1999"_s);
+  EXPECT_EQ(results[0].Data, u"a\r\nb"_s);
+  EXPECT_EQ(results[1].Title, u"Second"_s);
+  EXPECT_EQ(results[1].Data, QString());
+  EXPECT_EQ(results[1].PluginIndex, 3);
+  TSearchResultItem copy;
+  copy.Details = u"kept"_s;
+  results[0].Clone(copy);
+  EXPECT_EQ(copy.Title, u"First"_s);
+  EXPECT_EQ(copy.Details, u"kept"_s);
+  EXPECT_EQ(copy.PluginIndex, 3);
+  // Texts of another shape add nothing to what the list holds.
+  for (const QString &text : {QString(), u"<answer/>"_s, u"not xml"_s})
+    TSearchResultParser::ParseResult(text, results, 4);
+  EXPECT_EQ(results.size(), 2u);
+}
+
+TEST_F(PluginXMLParserTest, ArtistInformationCountsOnlyWithContent)
+{
+  EXPECT_TRUE(TPluginXMLParser::ContainsArtistInformation(QString::fromUtf8(kFirstGenerationAlbum)));
+  EXPECT_FALSE(TPluginXMLParser::ContainsArtistInformation(
+      u"<xmldata><artist name='a'><artistinfo>  </artistinfo></artist></xmldata>"_s));
+  EXPECT_FALSE(TPluginXMLParser::ContainsArtistInformation(u"<xmldata/>"_s));
+}
+
+} // namespace

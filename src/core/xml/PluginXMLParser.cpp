@@ -154,6 +154,14 @@ bool TPluginXMLParser::HasMemberOf() const
   return std::any_of(FRelations.begin(), FRelations.end(), [](const TRelationItem &r) { return r.RelationType == 7; });
 }
 
+bool TPluginXMLParser::ContainsArtistInformation(const QString &AAnswer)
+{
+  auto doc = TMSXMLHelper::NewXMLDoc();
+  if (!doc->LoadXml(AAnswer) || doc->DeclaresEntities())
+    return false;
+  return !doc->SelectSingleNode(u"//xmldata/artist/artistinfo"_s).FirstChildElement().IsNull();
+}
+
 void TPluginXMLParser::LoadRelations(const QString &ARelationsXML)
 {
   auto doc = TMSXMLHelper::NewXMLDoc();
@@ -460,6 +468,38 @@ void TPluginXMLParser::ReadSecondArtist()
     relation.RelationType = quint8(PluginAnswerChildNumber(sibling, u"RelationType"_s));
     if (relation.RelationType != 99 && !relation.IsEmpty())
       FRelations.push_back(relation);
+  }
+}
+
+void TSearchResultItem::Clone(TSearchResultItem &ATarget) const
+{
+  ATarget.Title = Title;
+  ATarget.ID = ID;
+  ATarget.Data = Data;
+  ATarget.PluginIndex = PluginIndex;
+}
+
+void TSearchResultParser::ParseResult(const QString &AAnswer, std::vector<TSearchResultItem> &AList, int APluginIndex)
+{
+  if (AAnswer.isEmpty())
+    return;
+  auto doc = TMSXMLHelper::NewXMLDoc();
+  if (!doc->LoadXml(AAnswer) || doc->DeclaresEntities())
+    return;
+  for (const XmlNode &result : doc->DocumentElement().FirstChildElement().ChildElements()) {
+    const XmlNode title = result.FirstChildElement(u"title"_s);
+    if (title.IsNull())
+      continue;
+    TSearchResultItem item;
+    item.Title = title.Text();
+    item.ID = result.FirstChildElement(u"id"_s).Text();
+    item.Details = result.FirstChildElement(u"details"_s).Text();
+    item.Data = result.FirstChildElement(u"data"_s).Text();
+    item.Data.remove(QChar(0xFEFF));
+    item.Data.replace(u"\r\n"_s, u"\n"_s);
+    item.Data.replace(u'\n', u"\r\n"_s);
+    item.PluginIndex = APluginIndex;
+    AList.push_back(item);
   }
 }
 

@@ -114,6 +114,8 @@ public:
   const TRelationItem &GetRelation(int AIndex) const { return FRelations.at(size_t(AIndex)); }
   bool HasGroupMembers() const;
   bool HasMemberOf() const;
+  // Whether an older answer's artist information holds anything.
+  static bool ContainsArtistInformation(const QString &AAnswer);
   // Relations from the text of a relations element: every element child of its root, by `name` and `type`; empty
   // ones are dropped.
   void LoadRelations(const QString &ARelationsXML);
@@ -142,6 +144,24 @@ private:
   std::vector<TRelationItem> FRelations;
   QString FLyrics, FAlbumReview;
   bool FLyricsResult = false, FAlbumReviewResult = false, FIsEmptyDoc = false, FErrorResult = false;
+};
+
+// One result of a plug-in's search.
+struct TSearchResultItem
+{
+  QString Title, Details, ID, Data;
+  int PluginIndex = 0;
+  // Title, id, data and plug-in index into ATarget.
+  void Clone(TSearchResultItem &ATarget) const;
+};
+
+class TSearchResultParser
+{
+public:
+  // Appends the results of a search answer: the element children of the root's first child element that have a
+  // `title`, with their `title`, `id`, `details` and `data` (line breaks as CR LF, byte-order marks removed).
+  // An empty text or one of another shape gives none.
+  static void ParseResult(const QString &AAnswer, std::vector<TSearchResultItem> &AList, int APluginIndex);
 };
 
 // The tracks a track-information plug-in is asked to identify: lengths, file names and fingerprints, each a list
