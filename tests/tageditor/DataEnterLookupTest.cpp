@@ -262,4 +262,53 @@ TEST_F(DataEnterLookupTest, AModelTheHostBuiltFillsTheRowsAndStaysTheHosts)
   EXPECT_EQ(model.GetAlbum(0)->TrackCount(), 3);
 }
 
+TEST_F(DataEnterLookupTest, ExportedRowsFillAnotherGridAlike)
+{
+  TDataEnterModel &m = FFrame.Model();
+  for (int r = 0; r < 3; ++r) {
+    m.SetTextCell(u"cn_artist", u"Artist %1"_s.arg(r), false, false, r);
+    m.SetIntCell(u"cn_currenttrack", r + 1, false, r);
+    m.SetIntCell(u"cn_currentcd", 1, false, r);
+    m.SetIntCell(u"cn_length", 200 + r, false, r);
+  }
+  m.SetTextCell(u"cn_publisher", u"Pub"_s, false, false, 0);
+  m.SetTextCell(u"cn_album", u"Hidden Album"_s, false, false, 0);
+  m.SetIntCell(u"cn_relyear", 2004, false, 0);
+  m.RemoveTracks({3, 4, 5, 6, 7, 8, 9});
+
+  TPluginXMLParser exported;
+  FFrame.ExportAsXML(exported);
+  ASSERT_EQ(exported.AlbumCount(), 1);
+  const TAlbumItem &album = *exported.GetAlbum(0);
+  EXPECT_EQ(album.Title, u"Hidden Album"_s);
+  EXPECT_EQ(album.Publisher, u"Pub"_s);
+  EXPECT_EQ(album.ReleaseYear, 2004);
+  ASSERT_EQ(album.TrackCount(), 3);
+  // Without a column the BPM is "-1"; without a row its number is -1.
+  EXPECT_EQ(album.GetTrackItem(2)->BPM, u"-1"_s);
+  EXPECT_EQ(album.GetTrackItem(2)->RecordingYear, -1);
+
+  TDataEnterFrame other;
+  other.Action(u"UseCapitalizerAction"_s)->setChecked(false);
+  other.Model().SetColumns(m.Columns());
+  EXPECT_FALSE(other.PopulateFromXML(QString(), nullptr, &exported, -1));
+  ASSERT_EQ(other.Model().rowCount(), 3);
+  // Track values row by row; album values are the first row's, in every row.
+  struct Key
+  {
+    const char *Name;
+    bool Album;
+  };
+  const Key keys[] = {{"cn_title", false},  {"cn_artist", false},   {"cn_currenttrack", false}, {"cn_currentcd", false},
+                      {"cn_length", false}, {"cn_publisher", true}, {"cn_relyear", true},       {"cn_album", true}};
+  for (int r = 0; r < 3; ++r)
+    for (const Key &key : keys) {
+      SCOPED_TRACE(key.Name);
+      const QString name = QString::fromLatin1(key.Name);
+      const int source = key.Album ? 0 : r;
+      EXPECT_EQ(other.Model().GetContent(name, r), m.GetContent(name, source));
+      EXPECT_EQ(other.Model().GetContentInt(name, r), m.GetContentInt(name, source));
+    }
+}
+
 } // namespace

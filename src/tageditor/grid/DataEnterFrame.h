@@ -175,6 +175,8 @@ public:
   // nothing (false).
   bool PopulateFromXML(const QString &AContent, TToolFileList *AFileList, TPluginXMLParser *AModel,
                        int AStoredCDIndex);
+  // The rows as a plug-in answer model: one album from the first row, one track per row.
+  void ExportAsXML(TPluginXMLParser &AModel) const;
   void SetForcedOverwriteMode(bool AValue) { FModel->SetForcedOverwriteMode(AValue); }
   void SetDoNoAdjustTrackNumbers(bool AValue) { FDoNoAdjustTrackNumbers = AValue; }
   void SetForceAdjustNodeCount(bool AValue) { FForceAdjustNodeCount = AValue; }

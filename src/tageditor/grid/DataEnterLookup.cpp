@@ -192,4 +192,44 @@ bool TDataEnterFrame::PopulateFromXML(const QString &AContent, TToolFileList *AF
   return first->TrackCount() == 0;
 }
 
+void TDataEnterFrame::ExportAsXML(TPluginXMLParser &AModel) const
+{
+  TAlbumItem &album = AModel.AddAlbum();
+  const TDataEnterModel &m = *FModel;
+  if (m.rowCount() > 0) {
+    album.Title = m.GetContent(u"cn_album", 0);
+    album.Artist = m.GetContent(u"cn_artist", 0);
+    album.ArtistSort = m.GetContent(u"cn_artistsortorder", 0);
+    album.TitleSort = m.GetContent(u"cn_albumsortorder", 0);
+    album.ReleaseYear = m.GetContentInt(u"cn_relyear", 0);
+    album.ReleaseType = std::max(m.GetContentInt(u"cn_releasetype", 0), 0);
+    album.Publisher = m.GetContent(u"cn_publisher", 0);
+    album.CatalogNumber = m.GetContent(u"cn_CatalogID", 0);
+    album.Composer = m.GetContent(u"cn_composer", 0);
+    album.FormattedIPL = m.GetContent(u"cn_tesmipl", 0);
+    album.AlbumArtist = m.GetContent(u"cn_albumartist", 0);
+    album.AlbumPictureFile = FDownloadedAlbumPicture;
+  }
+  for (int r = 0; r < m.rowCount(); ++r) {
+    TTrackItem &track = album.AddTrack();
+    track.CurrentCD = m.GetContentInt(u"cn_currentcd", r);
+    track.Comment = m.GetContent(u"cn_comment", r);
+    track.TrackNumber = m.GetContentInt(u"cn_currenttrack", r);
+    track.RecordingYear = m.GetContentInt(u"cn_recyear", r);
+    track.Title = m.GetContent(u"cn_title", r);
+    track.TitleSort = m.GetContent(u"cn_titlesortorder", r);
+    track.Language = m.GetContent(u"cn_language", r);
+    track.Genre = m.GetContent(u"cn_genre", r);
+    track.BPM = QString::number(m.GetContentInt(u"cn_bpm", r));
+    track.Lyrics = m.GetContent(u"cn_lyricstesm", r);
+    track.Remix = m.GetContent(u"cn_remix", r);
+    track.Subtitle = m.GetContent(u"cn_subtitle", r);
+    track.Artist = m.GetContent(u"cn_artist", r);
+    track.ArtistSort = m.GetContent(u"cn_artistsortorder", r);
+    track.Media = m.GetContent(u"cn_media", r);
+    track.Composer = m.GetContent(u"cn_composer", r);
+    track.Duration = m.GetContentInt(u"cn_length", r);
+  }
+}
+
 } // namespace tavrin
