@@ -58,6 +58,44 @@ bool PluginAnswerIsTrue(const QString &AText)
   return AText.compare(u"true"_s, Qt::CaseInsensitive) == 0;
 }
 
+// The track values by their names in the older answers (`name` attributes) and the newer ones (element names);
+// nullptr where a generation names the value otherwise or not at all.
+struct TPluginTrackText
+{
+  const char *First, *Second;
+  QString TTrackItem::*Field;
+};
+const TPluginTrackText kPluginTrackTexts[] = {
+    {"title", "title", &TTrackItem::Title},
+    {"sort-name", "sort-title", &TTrackItem::TitleSort},
+    {"artist", "artist", &TTrackItem::Artist},
+    {"album", "album", &TTrackItem::Album},
+    {"language", "language", &TTrackItem::Language},
+    {"genre", "genre", &TTrackItem::Genre},
+    {"bpm", "bpm", &TTrackItem::BPM},
+    {"remix", "remix", &TTrackItem::Remix},
+    {"subtitle", "subtitle", &TTrackItem::Subtitle},
+    {"media", "media", &TTrackItem::Media},
+    {nullptr, "comment", &TTrackItem::Comment},
+    {nullptr, "lyrics", &TTrackItem::Lyrics},
+    {nullptr, "sort-artist", &TTrackItem::ArtistSort},
+    {nullptr, "album-artist", &TTrackItem::AlbumArtist},
+    {nullptr, "composer", &TTrackItem::Composer},
+};
+struct TPluginTrackNumber
+{
+  const char *First, *Second;
+  int TTrackItem::*Field;
+  int FirstDefault;
+};
+const TPluginTrackNumber kPluginTrackNumbers[] = {
+    {"recordingyear", "release-year", &TTrackItem::RecordingYear, -1},
+    {"duration", "duration", &TTrackItem::Duration, -1},
+    {"disc", "current-cd", &TTrackItem::CurrentCD, -1},
+    {"length", nullptr, &TTrackItem::Length, 0},
+    {nullptr, "current-track", &TTrackItem::TrackNumber, -1},
+};
+
 } // namespace
 
 TTrackItem::TTrackItem()
@@ -307,40 +345,20 @@ void TPluginXMLParser::ReadFirstTrack(const XmlNode &ATrack, int ANumber, TAlbum
     const QString key = field.Attribute(u"name"_s);
     if (key.isEmpty())
       continue;
-    if (key == u"title"_s)
-      track.Title = text(field);
-    else if (key == u"sort-name"_s)
-      track.TitleSort = text(field);
-    else if (key == u"artist"_s)
-      track.Artist = text(field);
-    else if (key == u"album"_s)
-      track.Album = text(field);
-    else if (key == u"composer"_s)
+    if (key == u"composer"_s) {
       track.Composer = track.UseCapitalizer ? TQWJXMLHelper::UnPrepareXMLString(text(field)) : text(field);
-    else if (key == u"language"_s)
-      track.Language = text(field);
-    else if (key == u"genre"_s)
-      track.Genre = text(field);
-    else if (key == u"bpm"_s)
-      track.BPM = text(field);
-    else if (key == u"remix"_s)
-      track.Remix = text(field);
-    else if (key == u"subtitle"_s)
-      track.Subtitle = text(field);
-    else if (key == u"media"_s)
-      track.Media = text(field);
-    else if (key == u"recordingyear"_s)
-      track.RecordingYear = PluginAnswerNumber(field.Attribute(u"content"_s), -1);
-    else if (key == u"duration"_s)
-      track.Duration = PluginAnswerNumber(field.Attribute(u"content"_s), -1);
-    else if (key == u"disc"_s)
-      track.CurrentCD = PluginAnswerNumber(field.Attribute(u"content"_s), -1);
-    else if (key == u"length"_s)
-      track.Length = PluginAnswerNumber(field.Attribute(u"content"_s), 0);
-    else if (key == u"lyrics"_s)
-      track.Lyrics = PluginAnswerFreeText(field);
-    else if (key == u"comment"_s)
-      track.Comment = PluginAnswerFreeText(field);
+      continue;
+    }
+    if (key == u"lyrics"_s || key == u"comment"_s) {
+      (key == u"lyrics"_s ? track.Lyrics : track.Comment) = PluginAnswerFreeText(field);
+      continue;
+    }
+    for (const TPluginTrackText &entry : kPluginTrackTexts)
+      if (entry.First && key == QLatin1String(entry.First))
+        track.*entry.Field = text(field);
+    for (const TPluginTrackNumber &entry : kPluginTrackNumbers)
+      if (entry.First && key == QLatin1String(entry.First))
+        track.*entry.Field = PluginAnswerNumber(field.Attribute(u"content"_s), entry.FirstDefault);
   }
 }
 
@@ -408,29 +426,11 @@ void TPluginXMLParser::ReadSecondAlbum()
     album.AddInvolvedPerson(PluginAnswerChildText(person, u"Name"_s), PluginAnswerChildText(person, u"Role"_s));
   for (const XmlNode &node : top.SelectSingleNode(u".//tracks"_s).ChildElements()) {
     TTrackItem &track = album.AddTrack();
-    const auto text = [&node](const char *AName) { return PluginAnswerChildText(node, QString::fromLatin1(AName)); };
-    const auto integer = [&node](const char *AName) {
-      return PluginAnswerChildNumber(node, QString::fromLatin1(AName));
-    };
-    track.Duration = integer("duration");
-    track.CurrentCD = integer("current-cd");
-    track.TrackNumber = integer("current-track");
-    track.RecordingYear = integer("release-year");
-    track.Comment = text("comment");
-    track.Title = text("title");
-    track.TitleSort = text("sort-title");
-    track.Language = text("language");
-    track.Genre = text("genre");
-    track.BPM = text("bpm");
-    track.Lyrics = text("lyrics");
-    track.Remix = text("remix");
-    track.Subtitle = text("subtitle");
-    track.Artist = text("artist");
-    track.ArtistSort = text("sort-artist");
-    track.AlbumArtist = text("album-artist");
-    track.Media = text("media");
-    track.Composer = text("composer");
-    track.Album = text("album");
+    for (const TPluginTrackText &entry : kPluginTrackTexts)
+      track.*entry.Field = PluginAnswerChildText(node, QString::fromLatin1(entry.Second));
+    for (const TPluginTrackNumber &entry : kPluginTrackNumbers)
+      if (entry.Second)
+        track.*entry.Field = PluginAnswerChildNumber(node, QString::fromLatin1(entry.Second));
   }
 }
 
