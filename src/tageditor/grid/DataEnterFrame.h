@@ -30,6 +30,7 @@ class QTableView;
 
 namespace tavrin {
 
+class TPluginXMLParser;
 class TPropertyEditLink;
 class TToolFileList;
 class TDataEnterGridView;
@@ -166,7 +167,29 @@ public:
 
   bool GridKeyPress(class QKeyEvent *AEvent);
 
+  // Look-ups. An information plug-in's answer (AContent, or AModel when given, which stays the caller's) fills the
+  // rows under the overwrite mode, cells stamped as looked up, one undo snapshot first: one album gives its tracks
+  // row by row (of the CD chosen when it has several), several albums one album per row. AFileList, when given,
+  // becomes the grid's file list and bounds the rows. The rows must be loaded before. Answers true when the answer
+  // holds no album or its first album no track; an answer that cannot be read is told to the user and changes
+  // nothing (false).
+  bool PopulateFromXML(const QString &AContent, TToolFileList *AFileList, TPluginXMLParser *AModel,
+                       int AStoredCDIndex);
+  // The rows as a plug-in answer model: one album from the first row, one track per row.
+  void ExportAsXML(TPluginXMLParser &AModel) const;
+  void SetForcedOverwriteMode(bool AValue) { FModel->SetForcedOverwriteMode(AValue); }
+  void SetDoNoAdjustTrackNumbers(bool AValue) { FDoNoAdjustTrackNumbers = AValue; }
+  void SetForceAdjustNodeCount(bool AValue) { FForceAdjustNodeCount = AValue; }
+  // The CD of a several-CD answer the rows were filled from (-1: all tracks).
+  int WorkingCDIndex() const { return FWorkingCDIndex; }
+  // The album picture of the last answer, when it named a file that is there.
+  const QString &DownloadedAlbumPicture() const { return FDownloadedAlbumPicture; }
+  // Who picks the CD of a several-CD answer (CD count, the selected row's CD) when the host keeps none; without
+  // one the selected row's CD is taken, else the first.
+  void SetSelectCD(std::function<int(int ACDCount, int ACurrentCD)> ASelect) { FSelectCD = std::move(ASelect); }
+
 Q_SIGNALS:
+  void DownloadAlbum();
   void ChangeTrack();
   void DisableTab();
   void EnableTab();
@@ -211,6 +234,11 @@ private:
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
   // Texts written by filename to tag are corrected by its own rules.
   bool FFN2TCapitalization = false;
+  bool FDoNoAdjustTrackNumbers = false;
+  bool FForceAdjustNodeCount = false;
+  int FWorkingCDIndex = -1;
+  QString FDownloadedAlbumPicture;
+  std::function<int(int ACDCount, int ACurrentCD)> FSelectCD;
 };
 
 } // namespace tavrin

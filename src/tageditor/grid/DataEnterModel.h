@@ -66,6 +66,7 @@ public:
   void SetExtractArtists(bool AValue);
   void ExtractArtistsInCell(int ARow, const QString &AText, int AColumn);
   void SetForcedOverwriteMode(bool AValue) { FForcedOverwriteMode = AValue; }
+  bool ForcedOverwriteMode() const { return FForcedOverwriteMode; }
   void SetAddToNonVisibleColumns(bool AValue) { FAddToNonVisibleColumns = AValue; }
   // Files as the spreadsheet tag editor and filename-to-tag show them: cells whose format cannot hold the field
   // are painted unavailable, and refused for editing with files. ARowFile answers a row's file.
