@@ -758,6 +758,7 @@ TEST_P(ArtistBrowserView, FocusShowsTheCheckedArtistsAndStaysWhileTheSessionIsBu
       {"a checked artist", true, 3, true},
       {"an unchecked artist", true, 2, false},
       {"another checked artist", true, 1, true},
+      {"the unchecked artist shown before them", true, 2, false},
   };
   TArtistHandOverRecorder recorder;
   for (const TCase &c : cases) {

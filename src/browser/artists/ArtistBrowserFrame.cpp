@@ -919,6 +919,8 @@ void TArtistBrowserFrame::HandOver(const QModelIndex &AIndex)
     // A checked artist among checked ones shows the tracks of them all when the session asks.
     if (session.ShowMultipleArtistContents() && FModel->AnyChecked() &&
         FModel->data(AIndex, Qt::CheckStateRole) == QVariant(Qt::Checked)) {
+      // No one artist's tracks are shown now: the artist shown before is handed over again when focused.
+      FStoredID = -1;
       BrowseSelectedArtists();
       return;
     }
