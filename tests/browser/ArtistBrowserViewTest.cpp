@@ -20,9 +20,11 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"
+#include "core/global/Z9DataTypes.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "query/QueryTestLibrary.h"
@@ -708,6 +710,168 @@ TEST_P(ArtistBrowserView, RefreshAfterTaggingRereadsTheFocusedArtistOnly)
   view->RefreshAction();
   EXPECT_TRUE(rebuilt.count() == 2 || rebuilt.wait(10000));
   EXPECT_FALSE(abbaNow.isValid());
+}
+
+// What the artist browser hands the track lists: one artist's tracks or the checked artists' together.
+struct TArtistHandOverRecorder : ITavrinEventListener
+{
+  TArtistHandOverRecorder() { BrowserEventManager().RegisterListener(this); }
+  ~TArtistHandOverRecorder() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("ArtistHandOverRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *) override
+  {
+    if (AEvent == artSelectArtist || AEvent == artShowMultipleArtists)
+      Heard.push_back({AEvent == artShowMultipleArtists, TTrackListRequest::ConditionOf(AValue)});
+  }
+  std::vector<std::pair<bool, TSQLCondition>> Heard;
+};
+
+// Focusing a checked artist while others are checked shows the tracks of all checked artists when the session
+// asks for it, else the artist's own; an unchecked artist shows its own. While the session is busy or the
+// database works the user's keys, presses and typed search leave the focus where it is, and while it is busy a
+// focus change hands nothing over.
+TEST_P(ArtistBrowserView, FocusShowsTheCheckedArtistsAndStaysWhileTheSessionIsBusy)
+{
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const auto restore = qScopeGuard([&session] {
+    session.SetShowMultipleArtistContents(false);
+    session.SetBusy(false);
+    session.SetDatabaseActivity(false);
+  });
+  view->SelectArtists(TArtistBrowserFrame::asWithPictures);
+  ASSERT_EQ(model.CheckedArtists(), (QList<int>{1, 3}));
+  const auto sorted = [](QList<qint64> AIDs) {
+    std::sort(AIDs.begin(), AIDs.end());
+    return AIDs;
+  };
+  struct TCase
+  {
+    const char *What;
+    bool Multiple;
+    int Focused;
+    bool ShowsChecked;
+  };
+  const TCase cases[] = {
+      {"a checked artist, the setting off", false, 1, false},
+      {"a checked artist", true, 3, true},
+      {"an unchecked artist", true, 2, false},
+      {"another checked artist", true, 1, true},
+      {"the unchecked artist shown before them", true, 2, false},
+  };
+  TArtistHandOverRecorder recorder;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    session.SetShowMultipleArtistContents(c.Multiple);
+    recorder.Heard.clear();
+    view->Tree()->setCurrentIndex(model.IndexOfArtist(c.Focused));
+    ASSERT_EQ(recorder.Heard.size(), 1u);
+    EXPECT_EQ(recorder.Heard[0].first, c.ShowsChecked);
+    EXPECT_EQ(sorted(TracksOf(recorder.Heard[0].second)),
+              c.ShowsChecked ? sorted(FTracks[1] + FTracks[3]) : FTracks[c.Focused]);
+    EXPECT_FALSE(session.Busy());
+  }
+  session.SetShowMultipleArtistContents(false);
+
+  QWidget *viewport = view->Tree()->viewport();
+  // On the text of a tile, away from its hover icons.
+  const auto pointOf = [&](int AArtistID) {
+    const QRect r = view->Tree()->visualRect(model.IndexOfArtist(AArtistID));
+    return QPoint(r.right() - 10, r.center().y());
+  };
+  const QModelIndex abc = model.IndexOfArtist(2);
+  view->Tree()->setCurrentIndex(abc);
+  recorder.Heard.clear();
+  for (void (TTavrinSession::*lock)(const bool &) : {&TTavrinSession::SetBusy, &TTavrinSession::SetDatabaseActivity}) {
+    (session.*lock)(true);
+    QTest::keyClick(view->Tree(), Qt::Key_Down);
+    EXPECT_EQ(view->Tree()->currentIndex(), abc);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointOf(3));
+    EXPECT_EQ(view->Tree()->currentIndex(), abc);
+    view->Tree()->keyboardSearch(QStringLiteral("the"));
+    EXPECT_EQ(view->Tree()->currentIndex(), abc);
+    (session.*lock)(false);
+  }
+  session.SetBusy(true);
+  view->Tree()->setCurrentIndex(model.IndexOfArtist(4));
+  session.SetBusy(false);
+  EXPECT_TRUE(recorder.Heard.empty());
+  // Idle again: a press focuses and hands over.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, pointOf(3));
+  EXPECT_EQ(view->Tree()->currentIndex(), model.IndexOfArtist(3));
+  ASSERT_EQ(recorder.Heard.size(), 1u);
+  EXPECT_EQ(TracksOf(recorder.Heard[0].second), FTracks[3]);
+}
+
+// The status bar texts the program casts, panel 2.
+struct TArtistStatusTextRecorder : ITavrinEventListener
+{
+  TArtistStatusTextRecorder() { ApplicationEventManager().RegisterListener(this); }
+  ~TArtistStatusTextRecorder() override { ApplicationEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("ArtistStatusTextRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *) override
+  {
+    if (AEvent != heUpdateStatusBar)
+      return;
+    const TStatusBarUpdater update = AValue.value<TStatusBarUpdater>();
+    if (update.StatusbarIndex == 2)
+      Texts << update.Text;
+  }
+  QStringList Texts;
+};
+
+// Refreshes held by a command do nothing; after an artist's information was edited the next refresh reads that
+// artist's row and picture again and nothing else; a full read shows the wait cursor and "Loading artists..."
+// until the list is in.
+TEST_P(ArtistBrowserView, RefreshesHeldEditedArtistAndTheLoadingText)
+{
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  TThumbnailLoader &loader = FModule->Thumbnails();
+  const int size = int(Glo()->Reg()->PREFS_ArtistPICSize());
+  const auto centreOf = [&](int AArtistID) {
+    view->Tree()->viewport()->repaint();
+    QApplication::processEvents();
+    const QImage shot = view->Tree()->viewport()->grab().toImage();
+    const QRect row = view->Tree()->visualRect(model.IndexOfArtist(AArtistID));
+    return shot.pixelColor(row.left() + size / 2, row.top() + 4 + size / 2);
+  };
+  view->Tree()->setCurrentIndex(model.IndexOfArtist(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return centreOf(1).red() > 200; }, 20000)) << "Abba's red picture";
+  const QPersistentModelIndex beatles(model.IndexOfArtist(3));
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistURL = 'abba.example', ArtistPicture = ? WHERE Artist_ID = 1"),
+                {ColourJpeg(Qt::green, 128)});
+  TArtistStatusTextRecorder status;
+  QSignalSpy shown(view.get(), &TArtistBrowserFrame::ArtistListShown);
+
+  view->SetNoRefreshes(true);
+  view->SetRebuildList(true);
+  view->RefreshAction();
+  view->SetNoRefreshes(false);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(status.Texts.isEmpty()) << "a held refresh reads nothing";
+
+  view->SetEditArtistRefresh(true);
+  view->RefreshAction();
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  EXPECT_EQ(view->GetSelectedItem()->ArtistURL, QStringLiteral("abba.example"));
+  EXPECT_TRUE(beatles.isValid()) << "the list was not read again";
+  EXPECT_TRUE(status.Texts.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(1).green() > 200 && centreOf(1).red() < 100; }, 20000))
+      << "the new picture in the tile";
+  EXPECT_NE(loader.Thumbnail(1, size), nullptr);
+
+  // The edit served once: the next refresh reads the whole list.
+  view->SetRebuildList(true);
+  view->RefreshAction();
+  EXPECT_NE(QApplication::overrideCursor(), nullptr) << "while the list is read";
+  const QString loading = TTavrinTranslationEngine::GetInstance().MiscString(359);
+  EXPECT_FALSE(loading.isEmpty());
+  EXPECT_EQ(status.Texts.value(0), loading);
+  ASSERT_TRUE(shown.count() == 1 || shown.wait(10000));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(beatles.isValid());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

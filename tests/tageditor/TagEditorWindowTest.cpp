@@ -6,6 +6,7 @@
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/Lists.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -47,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -612,6 +614,69 @@ TEST_F(TagEditorWindow, CommandOpensWithoutWaitingAndLetsGoWhenClosed)
   opened->CancelButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.isNull(); }, 20000));
   EXPECT_FALSE(TTavrinSession::GetInstance()->ToolActive());
+}
+
+// What the views hear after a tag editor closes, with the session's OptimizedRefresh as it stood when they heard it.
+struct TTaggingRefreshRecorder : ITavrinEventListener
+{
+  QStringList Heard;
+  QString ListenerUniqueID() const override { return QStringLiteral("tagging-refresh-recorder"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *) override
+  {
+    if (AEvent == dvgRefreshViews || AEvent == dvgRefreshSummary || AEvent == mibRefresh)
+      Heard << QStringLiteral("%1 %2").arg(int(AEvent)).arg(TTavrinSession::GetInstance()->OptimizedRefresh() ? "optimised" : "full");
+  }
+};
+
+// Finish refreshes the views while the refresh may re-read only what the run changed (the browsers' partial
+// refresh), the summary and the information browser when the caller asks; Cancel refreshes nothing. The flag is
+// off again once the window is gone.
+TEST_F(TagEditorWindow, FinishRefreshesTheViewsWhileTheRefreshMayBeOptimised)
+{
+  struct TCase
+  {
+    bool Finish, Summary, MIB;
+  };
+  TTaggingRefreshRecorder recorder;
+  BrowserEventManager().RegisterListener(&recorder);
+  MIBEventManager().RegisterListener(&recorder);
+  const auto unregister = qScopeGuard([&recorder] {
+    BrowserEventManager().UnregisterListener(recorder.ListenerUniqueID());
+    MIBEventManager().UnregisterListener(recorder.ListenerUniqueID());
+  });
+  const QString views = QStringLiteral("%1 optimised").arg(int(dvgRefreshViews));
+  const QString summary = QStringLiteral("%1 optimised").arg(int(dvgRefreshSummary));
+  const QString mib = QStringLiteral("%1 optimised").arg(int(mibRefresh));
+  for (const TCase &c : {TCase{true, true, false}, TCase{true, false, true}, TCase{false, true, true}}) {
+    SCOPED_TRACE(QStringLiteral("finish %1 summary %2 mib %3").arg(c.Finish).arg(c.Summary).arg(c.MIB).toStdString());
+    recorder.Heard.clear();
+    QPointer<TTagEditorWizardDialog> opened;
+    SetTagEditorOpened([&opened](TTagEditorWizardDialog &AW) {
+      opened = &AW;
+      AW.Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+    });
+    TToolFileList files;
+    files.AddFile(File("tone.m4a"), -1, true);
+    const bool started = InvokeTagEditor(files, nullptr, c.Summary, c.MIB);
+    SetTagEditorOpened(nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(opened.isNull());
+    if (c.Finish)
+      opened->Next();
+    else
+      opened->CancelButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.isNull(); }, 20000));
+    QStringList expected;
+    if (c.Finish) {
+      expected << views;
+      if (c.Summary)
+        expected << summary;
+      if (c.MIB)
+        expected << mib;
+    }
+    EXPECT_EQ(recorder.Heard, expected);
+    EXPECT_FALSE(TTavrinSession::GetInstance()->OptimizedRefresh());
+  }
 }
 
 TEST(TagEditorAutoTrackNumber, AsksAndRemembersOnlyTheTotalChoice)

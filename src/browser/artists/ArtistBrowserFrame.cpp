@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QActionGroup>
@@ -55,6 +56,7 @@
 #include <QVBoxLayout>
 
 #include <tuple>
+#include <utility>
 
 namespace tavrin {
 
@@ -77,6 +79,8 @@ TArtistBrowserFrame::TArtistBrowserFrame(TArtistViewDataModule *ADataModule)
 
 TArtistBrowserFrame::~TArtistBrowserFrame()
 {
+  if (FLoadingShown)
+    QApplication::restoreOverrideCursor();
   // The next start focuses the artist focused now; the model points into the list, so it goes first.
   if (FTree) {
     StoreSelectedArtist();
@@ -139,6 +143,10 @@ void TArtistBrowserFrame::CreateAndRegister(bool ARegister)
       HandOver(ACurrent);
   });
   connect(FTree, &TBrowserDrawTree::KeyReleased, this, [this] { HandOver(FTree->currentIndex()); });
+  FTree->FocusLocked = [] {
+    const TTavrinSession &session = *TTavrinSession::GetInstance();
+    return session.Busy() || session.DatabaseActivity();
+  };
   connect(FTree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &AIndex) {
     const TArtistNodeData *node = FModel->Node(AIndex);
     if (node && node->Kind == ankAlbum)
@@ -489,6 +497,7 @@ void TArtistBrowserFrame::ShowArtistList(int AGeneration, TArtistListRead &ARead
       FTree->expand(FModel->index(r, 0));
   FBuilding = false;
   FDoRebuildList = false;
+  ShowLoading(false);
   AddToLog(QStringLiteral("TArtistBrowserFrame.CreateArtistList: %1 artists").arg(FDataModule->ViewItemList().size()),
            elInfo);
   const std::array<int, 3> reselect = FReselect;
@@ -509,6 +518,25 @@ void TArtistBrowserFrame::ShowArtistList(int AGeneration, TArtistListRead &ARead
       SelectArtistByID(stored, true);
   }
   Q_EMIT ArtistListShown();
+}
+
+void TArtistBrowserFrame::ShowLoading(bool AOn)
+{
+  if (AOn == FLoadingShown)
+    return;
+  FLoadingShown = AOn;
+  if (!AOn) {
+    QApplication::restoreOverrideCursor();
+    if (TTavrinSession::GetInstance()->AppLoaded())
+      Glo()->UpdateStatusBar(QString(), 2, -1);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(359);
+  if (Glo()->SplashExists())
+    Glo()->UpdateSplashText(text);
+  else
+    Glo()->UpdateStatusBar(text, 2, -1);
 }
 
 bool ArtistPartialRefreshAllowed(const TArtistBrowserTemplateRecord &ATemplate, bool APartialRefreshes,
@@ -626,6 +654,22 @@ bool TArtistBrowserFrame::PartialRefresh()
 
 void TArtistBrowserFrame::RefreshAction()
 {
+  if (FNoRefreshes)
+    return;
+  // After the artist's information was edited: its row and picture alone.
+  if (std::exchange(FEditArtistRefresh, false)) {
+    if (const TArtistDBItem *artist = GetSelectedItem()) {
+      const int id = artist->ArtistID;
+      FDataModule->DeletePictureFromCache(id);
+      try {
+        FDataModule->RefreshArtist(id);
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("TArtistBrowserFrame.RefreshAction: %1").arg(QString::fromUtf8(e.what())), elError);
+      }
+      FTree->viewport()->update();
+      return;
+    }
+  }
   const TArtistDBItem *current = GetSelectedItemEx();
   const int currentID = current ? current->ArtistID : -1;
   // The neighbours, for an artist that went.
@@ -651,10 +695,12 @@ void TArtistBrowserFrame::RefreshAction()
   if (FDoRebuildList || NeedsRefresh()) {
     FReselect = {currentID, nextID, previousID};
     FForceContentReload = true;
+    ShowLoading(true);
     FDataModule->FlushCache();
     try {
       CreateArtistList();
     } catch (const std::exception &e) {
+      ShowLoading(false);
       FBuilding = false;
       AddToLog(QStringLiteral("TArtistBrowserFrame.RefreshAction: %1").arg(QString::fromUtf8(e.what())), elError);
     }
@@ -851,6 +897,8 @@ TSQLCondition TArtistBrowserFrame::NodeCondition(const QModelIndex &AIndex, bool
 
 void TArtistBrowserFrame::HandOver(const QModelIndex &AIndex)
 {
+  if (TTavrinSession::GetInstance()->Busy())
+    return;
   const TArtistNodeData *node = FModel->Node(AIndex);
   if (!node) {
     BrowserEventManager().CastNotification(artSelectArtist, QVariant::fromValue(TSQLCondition()));
@@ -863,9 +911,20 @@ void TArtistBrowserFrame::HandOver(const QModelIndex &AIndex)
   const TArtistDBItem *artist = FModel->Artist(AIndex);
   if (!artist)
     return;
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetBusy(true);
+  const auto idle = qScopeGuard([&session] { session.SetBusy(false); });
   if (node->Kind == ankArtist) {
     if (artist->ArtistID == FStoredID && !FForceContentReload)
       return;
+    // A checked artist among checked ones shows the tracks of them all when the session asks.
+    if (session.ShowMultipleArtistContents() && FModel->AnyChecked() &&
+        FModel->data(AIndex, Qt::CheckStateRole) == QVariant(Qt::Checked)) {
+      // No one artist's tracks are shown now: the artist shown before is handed over again when focused.
+      FStoredID = -1;
+      BrowseSelectedArtists();
+      return;
+    }
     FForceContentReload = false;
     FStoredID = artist->ArtistID;
   } else {

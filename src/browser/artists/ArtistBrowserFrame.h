@@ -108,6 +108,10 @@ public:
   // The focused artist's row and children read again, the focused node (or its sub-group or album) focused and
   // handed over again; false when a full refresh is needed (a group focused, the artist gone or without tracks).
   bool PartialRefresh();
+  // While set, refreshes do nothing (a command changing many artists refreshes once at its end).
+  void SetNoRefreshes(bool AValue) { FNoRefreshes = AValue; }
+  // The next refresh only re-reads the focused artist (its information was edited): its row and picture.
+  void SetEditArtistRefresh(bool AValue) { FEditArtistRefresh = AValue; }
   // A right press on another node waits for the track list to show that node's tracks before its menu opens.
   bool PopupPending() const { return FMouseState.Enabled; }
   void FilterAction();
@@ -198,6 +202,8 @@ Q_SIGNALS:
 private:
   void ShowArtistList(int AGeneration, TArtistListRead &ARead, const TSQLCondition &AFilter);
   void HandOver(const QModelIndex &AIndex);
+  // A full read under way: the wait cursor, and "Loading artists..." on the splash or in the status bar.
+  void ShowLoading(bool AOn);
   void BuildMenus();
   // The condition of the filter for the handed-over tracks (empty when the setting keeps the tracks whole).
   TSQLCondition HandOverFilter() const;
@@ -223,6 +229,9 @@ private:
   bool FForceContentReload = false;
   bool FDoRebuildList = true;
   bool FBuilding = false;
+  bool FNoRefreshes = false;
+  bool FEditArtistRefresh = false;
+  bool FLoadingShown = false;  // the wait cursor and the loading text stand until the list read is in
   bool FInitiated = false;
   int FListGeneration = 0;
   std::array<int, 3> FReselect{-1, -1, -1};  // the focused artist and its neighbours, refocused after a read

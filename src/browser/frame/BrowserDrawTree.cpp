@@ -3,6 +3,7 @@
 #include "core/helpers/QWJClassHelper.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tavrin {
@@ -25,7 +26,7 @@ void TBrowserDrawTree::SetEmptyTexts(const QString &AHeader, const QString &AHin
 
 void TBrowserDrawTree::keyboardSearch(const QString &ASearch)
 {
-  if (!model() || ASearch.isEmpty())
+  if (!model() || ASearch.isEmpty() || (FocusLocked && FocusLocked()))
     return;
   if (!FLastKey.isValid() || FLastKey.elapsed() > kBrowserSearchTimeoutMs)
     FSearch.clear();
@@ -52,6 +53,22 @@ void TBrowserDrawTree::keyboardSearch(const QString &ASearch)
     setCurrentIndex(found);
     scrollTo(found, QAbstractItemView::PositionAtCenter);
   }
+}
+
+QModelIndex TBrowserDrawTree::moveCursor(CursorAction AAction, Qt::KeyboardModifiers AModifiers)
+{
+  if (FocusLocked && FocusLocked())
+    return currentIndex();
+  return QTreeView::moveCursor(AAction, AModifiers);
+}
+
+void TBrowserDrawTree::mousePressEvent(QMouseEvent *AEvent)
+{
+  if (FocusLocked && FocusLocked()) {
+    AEvent->accept();
+    return;
+  }
+  QTreeView::mousePressEvent(AEvent);
 }
 
 void TBrowserDrawTree::keyPressEvent(QKeyEvent *AEvent)

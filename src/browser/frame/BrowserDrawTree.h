@@ -24,6 +24,8 @@ public:
   // The text incremental search matches of an index; the display text when unset.
   std::function<QString(const QModelIndex &)> SearchText;
   bool ArrowHeld() const { return FArrowHeld; }
+  // While it answers true the user cannot move the focus (keys, presses, typed search); the program still can.
+  std::function<bool()> FocusLocked;
   // What an empty list shows: a header, a hint and a line more.
   void SetEmptyTexts(const QString &AHeader, const QString &AHint, const QString &AExtra);
 
@@ -32,6 +34,8 @@ Q_SIGNALS:
   void KeyReleased();
 
 protected:
+  QModelIndex moveCursor(CursorAction AAction, Qt::KeyboardModifiers AModifiers) override;
+  void mousePressEvent(QMouseEvent *AEvent) override;
   void keyPressEvent(QKeyEvent *AEvent) override;
   void paintEvent(QPaintEvent *AEvent) override;
   void keyReleaseEvent(QKeyEvent *AEvent) override;

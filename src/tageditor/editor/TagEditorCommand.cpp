@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace tavrin {
 
@@ -47,6 +48,27 @@ void EnsureContentCacheContents()
     return;
   cache.LoadFromFile(Glo()->GetContentManagerFile());
   cache.SetIsPopulated(true);
+}
+
+void RefreshViewsAfterTagging(bool ARefreshSummary, bool ARefreshMIB, const std::function<void(const QString &)> &ALog)
+{
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  session->SetOptimizedRefresh(true);
+  const auto off = qScopeGuard([session] { session->SetOptimizedRefresh(false); });
+  const auto step = [&ALog](const char *AName) {
+    if (ALog)
+      ALog(QString::fromLatin1(AName));
+  };
+  step("Glo.UpdateSelection");
+  BrowserEventManager().CastNotification(dvgRefreshViews, QVariant(-1));
+  if (ARefreshSummary) {
+    step("dvgRefreshSummary");
+    BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
+  }
+  if (ARefreshMIB) {
+    step("mibRefresh");
+    MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
+  }
 }
 
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB)
@@ -91,17 +113,12 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   }
   QObject::connect(editor, &QDialog::finished, editor, [editor, session, leave, ARefreshSummary, ARefreshMIB] {
     if (editor->HasProcessed()) {
-      session->SetOptimizedRefresh(true);
-      if (ARefreshSummary)
-        BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
-      if (ARefreshMIB)
-        MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
+      RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB);
       if (editor->AnyChanges() && !session->OfflineMode()) {
         TToolFileList changedFiles(editor->FileList().CacheFolder());
         changedFiles.CopyFrom(editor->FileList(), true);
         TTagWriterQueue::Instance().Start(changedFiles);
       }
-      session->SetOptimizedRefresh(false);
     }
     editor->deleteLater();
     leave();

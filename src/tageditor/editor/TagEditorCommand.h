@@ -20,6 +20,12 @@ class TTagEditorWizardDialog;
 // Opens the editor on AFiles, window-modal to AOwner; false when it could not be opened. When it is closed
 // after Finish, the views are told and the files it changed go to the tag writer.
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB);
+// After an accepted run of an editor: the views refresh (the library list and the browser on the left), then the
+// summary and the information browser when asked. The session's OptimizedRefresh holds while they do, so a view
+// that can re-read only what the run changed does so; it is off again afterwards. ALog is given each step's name
+// before the step.
+void RefreshViewsAfterTagging(bool ARefreshSummary, bool ARefreshMIB,
+                              const std::function<void(const QString &)> &ALog = {});
 // Called with the editor made and filled, before it is shown (the end-to-end checks drive it through this).
 void SetTagEditorOpened(std::function<void(TTagEditorWizardDialog &)> AOpened);
 

@@ -176,20 +176,12 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
       if (SpreadsheetOpenedHook())
         SpreadsheetOpenedHook()(form);
       if (form.exec() == QDialog::Accepted && form.Error().isEmpty()) {
-        session->SetOptimizedRefresh(true);
         Glo()->AddToTaggingLog(QStringLiteral("   ----------   "));
         Glo()->AddToTaggingLog(QStringLiteral("FileListTagEditor.ApplyChanges"));
         // The artist and genre tables were brought up to date by the save worker.
         Glo()->AddToTaggingLog(QStringLiteral("Glo.MMDM.UpdateArtistAndGenreTable"));
-        Glo()->AddToTaggingLog(QStringLiteral("Glo.UpdateSelection"));
-        if (ARefreshSummary) {
-          Glo()->AddToTaggingLog(QStringLiteral("dvgRefreshSummary"));
-          BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
-        }
-        if (ARefreshMIB) {
-          Glo()->AddToTaggingLog(QStringLiteral("mibRefresh"));
-          MIBEventManager().CastNotification(mibRefresh, QVariant(-1));
-        }
+        RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB,
+                                 [](const QString &AStep) { Glo()->AddToTaggingLog(AStep); });
         Glo()->AddToTaggingLog(QStringLiteral("CopyToCacheList"));
         // Files missing on disc had only their rows edited: the writer is given the others.
         TToolFileList written(form.FileList().CacheFolder());
@@ -197,7 +189,6 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
           if (form.FileList().GetExists(i))
             written.CopyFromItem(form.FileList().GetItem(i));
         Glo()->AddToTaggingLog(QStringLiteral("CreateAndStartTagUpdateThread"));
-        session->SetOptimizedRefresh(false);
         if (!session->OfflineMode())
           TTagWriterQueue::Instance().Start(written);
         saved = true;
