@@ -660,6 +660,17 @@ TEST_F(MainFormTest, TheStatusBarTotalsFollowSynchronisationsAndRemovals)
   con.Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, TotalItems, Downloaded) VALUES ('Third', 7, 0)"));
   BrowserEventManager().CastNotification(dvgRepaintCaption, QVariant(-1));
   EXPECT_EQ(totals->text(), expected[3]);
+  // A message for another panel reaches it as written and leaves the totals; the global object's renewal (the
+  // last step of every views refresh) counts them again.
+  auto *progress = qobject_cast<QLabel *>(form->StatusItem(2));
+  ASSERT_NE(progress, nullptr);
+  Glo()->UpdateStatusBar(QStringLiteral("Reading Rock & Roll"), 2, -1);
+  EXPECT_EQ(progress->text(), QStringLiteral("Reading Rock & Roll"));
+  EXPECT_EQ(totals->text(), expected[3]);
+  Glo()->UpdateGeneralStatusbar();
+  EXPECT_EQ(totals->text(), QStringLiteral("7 tracks, 1 albums, 1 artists"));
+  Glo()->UpdateStatusBar(QString(), 2, -1);
+  EXPECT_TRUE(progress->text().isEmpty());
   form.reset();
   BrowserEventManager().CastNotification(dvgUpdateSummary, QVariant(-1)); // no window left to hear it
 }

@@ -332,7 +332,7 @@ void TTavrinBrowserViewFrame::RefreshViews(bool AWithCtrl)
     if (auto *queue = Calls<IPlayQueueView>(BrowserViewNames::NowPlaying))
       queue->ExecuteRefreshAction();
   });
-  RefreshStep(QStringLiteral("UpdateStatusBar"), [] { Glo()->UpdateStatusBar(QString(), 1, -1); });
+  RefreshStep(QStringLiteral("UpdateStatusBar"), [] { Glo()->UpdateGeneralStatusbar(); });
 }
 
 void TTavrinBrowserViewFrame::SetValueFromMenu(TValueMenu AMenu, int ATag)

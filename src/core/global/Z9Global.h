@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -121,6 +122,13 @@ public:
   void UpdateSplashText(const QString &AText);
   // Asks the main window to show a message in a status panel ("&" doubled so it shows as written).
   void UpdateStatusBar(const QString &AMessage, int AIndex, int AImageIndex);
+  // Renews the collection totals of status panel 1, as the main window counts them (nothing without one).
+  void UpdateGeneralStatusbar() const
+  {
+    if (FGeneralStatusbar)
+      FGeneralStatusbar();
+  }
+  void SetGeneralStatusbarUpdater(std::function<void()> AUpdate) { FGeneralStatusbar = std::move(AUpdate); }
 
   // --- The active view, jobs and player (main thread; neutral answers until the views register) ------------
   TUIViews ActiveViewType() const;
@@ -267,6 +275,7 @@ private:
   QString FEmptyAlbum, FEmptyArtist, FEmptyGenre, FEmptyMood, FEmptySituation;
   // The untranslated name until InitializeDB sets the translated one.
   QString FVariousArtists = QStringLiteral("Various Artists");
+  std::function<void()> FGeneralStatusbar;
   QString FLanguageFile;
   QPointer<QWidget> FOwner;
   TIntegerList FAlbumRefreshIDList;

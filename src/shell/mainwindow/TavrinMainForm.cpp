@@ -132,6 +132,8 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   const bool server = Session().IsServerMode();
 
   FQuickGuideTimerInited = false;
+  if (Glo())
+    Glo()->SetGeneralStatusbarUpdater([this] { UpdateGeneralStatusbar(); });
   setWindowTitle(AppTitle());
   FInitingApplication = true;
   // Every timer is made stopped; the first activation and the one-shot tick start them.
@@ -329,6 +331,8 @@ QSize TTavrinMainForm::MinimumSizeFor(const QSize &ASpace)
 
 TTavrinMainForm::~TTavrinMainForm()
 {
+  if (Glo())
+    Glo()->SetGeneralStatusbarUpdater({});
   TDataCacheManager::GetInstance().SetBackgroundCacheControl(nullptr);
   TDataCacheManager::GetInstance().SetWindowFactory({});
   if (FActionDataModule)
@@ -920,7 +924,15 @@ void TTavrinMainForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AVa
   case heUpdateStatusBar: {
     if (!s.AppLoaded())
       break;
-    // The sender's update: an object with the three properties, or a map of them as the value.
+    // The sender's update: the global object's record as the value, an object with the three properties, or a
+    // map of them.
+    if (AValue.metaType() == QMetaType::fromType<TStatusBarUpdater>()) {
+      // The record doubles "&" against accelerators; a status label shows its text as it stands.
+      const TStatusBarUpdater u = AValue.value<TStatusBarUpdater>();
+      UpdateStatusBarItem(u.StatusbarIndex, QString(u.Text).replace(QStringLiteral("&&"), QStringLiteral("&")),
+                          u.ImageIndex);
+      break;
+    }
     const QVariantMap m = AObject ? QVariantMap{{QStringLiteral("StatusbarIndex"), AObject->property("StatusbarIndex")},
                                                 {QStringLiteral("Text"), AObject->property("Text")},
                                                 {QStringLiteral("ImageIndex"), AObject->property("ImageIndex")}}
