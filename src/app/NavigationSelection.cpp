@@ -14,12 +14,14 @@
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolCommands.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/coverflow/CoverflowFileList.h"
 #include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -210,8 +212,48 @@ private:
   std::unique_ptr<TAlbumNavigationOwner> FAlbumDetails, FThumbnails, FCoverflow, FAlbumBrowser, FArtistBrowser;
 };
 
+// The views that take a main-menu tool command while they are in view: each one's own action of the name.
+class TShownViewToolCommands : public TToolCommandViews
+{
+public:
+  bool ExecuteViewAction(TToolCommandView AView, const QString &AActionName) override
+  {
+    QAction *action = nullptr;
+    switch (AView) {
+    case TToolCommandView::MusicBrowserQueue:
+    case TToolCommandView::NowPlaying:
+      if (const TNowPlayingFrame *queue = TNowPlayingFrame::ActiveQueue())
+        action = queue->Action(AActionName);
+      break;
+    case TToolCommandView::FileBrowser:
+      if (const TFBFileList *files = TFBFileList::LiveInstance())
+        action = files->Action(AActionName);
+      break;
+    case TToolCommandView::Thumbnails:
+      if (const TThumbnailBrowserFileList *thumbnails = TThumbnailBrowserFileList::LiveInstance())
+        action = thumbnails->Action(AActionName);
+      break;
+    case TToolCommandView::AlbumDetails:
+      if (const TAlbumDetailsFileList *details = TAlbumDetailsFileList::LiveInstance())
+        action = details->Action(AActionName);
+      break;
+    case TToolCommandView::None:
+    case TToolCommandView::TrackList:
+      break;
+    }
+    if (!action)
+      return false;
+    action->trigger();
+    return true;
+  }
+};
+
 } // namespace
 
-void RegisterNavigationSources() { SetNavigationSources(std::make_unique<TSelectionManagerNavigationSources>()); }
+void RegisterNavigationSources()
+{
+  SetNavigationSources(std::make_unique<TSelectionManagerNavigationSources>());
+  SetToolCommandViews(std::make_unique<TShownViewToolCommands>());
+}
 
 } // namespace tavrin

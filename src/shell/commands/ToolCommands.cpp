@@ -72,6 +72,21 @@ const QHash<QString, TToolCommandRoute> &ToolRoutes()
                   ToolStep(TCV::FileBrowser, "TranscoderAction"), ToolStep(TCV::NowPlaying, "InternalConvertToAction"),
                   ToolStep(TCV::Thumbnails, "InternalConvertToAction"),
                   ToolStep(TCV::AlbumDetails, "InternalConvertFilesAction")})},
+      // The tag-editing windows: no refusal while adding (they take files missing on disk too).
+      {QStringLiteral("TagEditorAction"),
+       ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "EditTagsAction"), ToolStep(TCV::NowPlaying, "EditTagsAction"),
+                         ToolStep(TCV::FileBrowser, "TagEditorAction"),
+                         ToolStep(TCV::Thumbnails, "InternalTagEditorAction"),
+                         ToolStep(TCV::AlbumDetails, "InternalTagEditorAction")})},
+      {QStringLiteral("FileListTaggerAction"),
+       ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "TEsmAction"), ToolStep(TCV::NowPlaying, "TEsmAction"),
+                         ToolStep(TCV::FileBrowser, "TagEditorSmAction"),
+                         ToolStep(TCV::Thumbnails, "InternalTagEditorSmAction"),
+                         ToolStep(TCV::AlbumDetails, "InternalTagEditorSmAction")})},
+      {QStringLiteral("FN2TAction"),
+       ToolRoute(false, {ToolStep(TCV::NowPlaying, "InternalFN2TAction"), ToolStep(TCV::FileBrowser, "FN2TAction"),
+                         ToolStep(TCV::Thumbnails, "InternalFN2TAction"),
+                         ToolStep(TCV::AlbumDetails, "InternalFN2TAction")})},
       {QStringLiteral("TagExaminerAction"),
        ToolRoute(false,
                  {ToolStep(TCV::MusicBrowserQueue, "TagExaminerAction"), ToolStep(TCV::NowPlaying, "TagExaminerAction"),
@@ -154,12 +169,19 @@ TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandV
   }
   for (const auto &[view, action] : ARoute.Steps) {
     if (HoldsCommand(view, AViews)) {
-      // In the music browser the command goes to its queue, which is the now-playing list's.
-      AViews.ExecuteViewAction(view == TCV::MusicBrowserQueue ? TCV::NowPlaying : view, action);
-      return view;
+      // In the music browser the command goes to its queue, which is the now-playing list's. A view without
+      // that action of its own leaves the command to the library list.
+      return AViews.ExecuteViewAction(view == TCV::MusicBrowserQueue ? TCV::NowPlaying : view, action) ? view
+                                                                                                        : TCV::TrackList;
     }
   }
   return TCV::TrackList;
+}
+
+bool ToolCommandTakenByView(const QString &AActionName)
+{
+  const TToolCommandRoute *route = ToolCommandRoute(AActionName);
+  return route && RouteToolCommand(*route, ToolCommandViews()) != TCV::TrackList;
 }
 
 namespace {
@@ -358,6 +380,36 @@ void InstallToolCommands(TActionDataModule &AActions)
     request.Argument = 0;
     OpenToolWindow(QStringLiteral("Reports"), request, a->ReportsAction->text());
   });
+  // The tools that open on the files of the list in view: a view in focus with its own command takes it, else the
+  // library list's selection (the album views' own) goes to the tool. The converter has no guard of its own.
+  enum TToolEntry { teAnalyzer, teAudioCD, teDataCD, teConverter };
+  const std::tuple<QAction *, TToolEntry, bool> tools[] = {{a->actMPEGAnalyzer, teAnalyzer, true},
+                                                           {a->actCDBWizard, teAudioCD, false},
+                                                           {a->DataCDAction, teDataCD, false},
+                                                           {a->TranscodeAction, teConverter, true}};
+  for (const auto &[action, entry, failOnNone] : tools)
+    a->SetHandler(action, [a, action = action, entry = entry, failOnNone = failOnNone] {
+      if (entry != teConverter && !a->CommandAllowed(false))
+        return;
+      if (ToolCommandTakenByView(action->objectName()))
+        return;
+      TToolFileList files;
+      for (const auto &[file, id] : a->SelectedToolFiles(failOnNone))
+        files.AddFile(file, id, false);
+      if (files.Count() == 0 && entry != teDataCD)
+        return;
+      switch (entry) {
+      case teAnalyzer: {
+        TToolWindowRequest request;
+        request.Files = FileNamesOf(files);
+        OpenToolWindow(QStringLiteral("MPEGAnalyzer"), request, QStringLiteral("MP3 Analyzer"));
+        break;
+      }
+      case teAudioCD: InvokeCDBurnWizard(files); break;
+      case teDataCD: InvokeDataCDBurnWizard(files); break;
+      case teConverter: InvokeConvertFiles(files, a->StoredTranscodeMode); break;
+      }
+    });
   // The format shortcuts preset the converter and run Convert To; a later plain Convert To keeps the preset.
   const std::pair<QAction *, TPredefinedTranscoding> presets[] = {{a->TranscodeMP3Action, pdtMP3},
                                                                   {a->TranscodeFLACAction, pdtFLAC},

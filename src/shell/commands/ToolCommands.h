@@ -73,8 +73,13 @@ void SetToolCommandViews(std::unique_ptr<TToolCommandViews> AViews);
 const TToolCommandRoute *ToolCommandRoute(const QString &AActionName);
 
 // Hands the command to the first view of the route that holds the focus and runs that view's action; TrackList
-// when none does (the caller then works on the library list's selection); None when refused.
+// when none does or the view has no such action (the caller then works on the library list's selection); None
+// when refused.
 TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandViews &AViews);
+// What a main-menu or toolbar command asks first, after its party-mode guard: true when the command was refused
+// or a view in focus ran its own action (the caller stops); false when the caller works on the library list's
+// selection, also for an action without a route.
+bool ToolCommandTakenByView(const QString &AActionName);
 
 // The most tracks an audio CD holds.
 inline constexpr int kMaxAudioCDTracks = 99;
