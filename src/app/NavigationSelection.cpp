@@ -8,10 +8,12 @@
 #include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9Global.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/DatabaseConnection.h"
 #include "database/cache/TrackDataCache.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "query/SQLSearchManager.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolCommands.h"
@@ -181,6 +183,12 @@ public:
     case bsvCustomBrowser: return MusicExplorerSelectedAlbumID();
     default: return -1;
     }
+  }
+
+  // The search view's all-fields condition, on the library's engine.
+  TSQLCondition SearchAllSQL(const QString &APattern) const override
+  {
+    return TSQLSearchManager::GetAllSQL(TDatabaseConnection::ConnectionType(), APattern);
   }
 
   INavigationActionOwner *ActionOwner(TNavigationOwner AOwner) const override
