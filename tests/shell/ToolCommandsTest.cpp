@@ -12,6 +12,8 @@
 #include "foundation/JobList.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/cache/TrackDataCache.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/PartyModePasswordForm.h"
@@ -450,6 +452,32 @@ TEST_F(ToolCommandsTest, ManagingDatabasesRefreshesEverythingOnlyWhenTheDatabase
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(Events, c.Changed ? refreshed : QStringList{});
   }
+
+  // A running background cache stops while the window is open and may start again after it, whatever the window
+  // answers; one not running is left alone.
+  struct CacheSteps : TBackgroundCacheControl
+  {
+    QStringList &Steps;
+    explicit CacheSteps(QStringList &ASteps) : Steps(ASteps) {}
+    void PauseBackgroundCacheThread() override { Steps << QStringLiteral("pause"); }
+    void ResumeBackgroundCacheThread() override { Steps << QStringLiteral("resume"); }
+  };
+  QStringList steps;
+  CacheSteps cache(steps);
+  for (const bool running : {true, false})
+    for (const bool saved : {true, false}) {
+      SCOPED_TRACE(std::string(running ? "running" : "idle") + (saved ? " saved" : " cancelled"));
+      DbSession().SetBackgroundCacheThreadActive(running);
+      RegisterToolWindow(QStringLiteral("DatabaseManagement"), [&](const TToolWindowRequest &) {
+        steps << QStringLiteral("window");
+        return saved;
+      });
+      steps.clear();
+      EXPECT_FALSE(ManageDatabases(QStringLiteral("Management..."), &cache));
+      EXPECT_EQ(steps, running ? (QStringList{QStringLiteral("pause"), QStringLiteral("window"), QStringLiteral("resume")})
+                               : QStringList{QStringLiteral("window")});
+    }
+  DbSession().SetBackgroundCacheThreadActive(false);
 
   // Refused, with its reason, while files are being added or the library is synchronised: no window, no event.
   int opened = 0;

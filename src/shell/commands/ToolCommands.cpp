@@ -5,13 +5,16 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "database/cache/TrackDataCache.h"
 #include "database/explorer/MusicLibraryTypes.h"
 #include "foundation/JobList.h"
 #include "foundation/Paths.h"
 #include "platform/ado/AdoRecordset.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -312,7 +315,7 @@ bool DatabaseChanged(const TDatabaseIdentity &ABefore, const TDatabaseIdentity &
 
 } // namespace
 
-bool ManageDatabases(const QString &ACaption)
+bool ManageDatabases(const QString &ACaption, TBackgroundCacheControl *ACache)
 {
   const auto refuse = [](int AText) {
     MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(AText), mtInformation, QMessageBox::Ok);
@@ -322,10 +325,17 @@ bool ManageDatabases(const QString &ACaption)
     return refuse(4);
   if (TJobList::GetInstance().IsSynchronizing())
     return refuse(48);
+  // The background cache reads the library on a thread of its own: rather than waiting for its end (which a
+  // pause never signals), it stops after the row it reads while the databases are managed, and the next idle
+  // time starts it again from the first track, on whichever database is then open.
+  const bool cacheRunning = ACache && DbSession().BackgroundCacheThreadActive();
+  if (cacheRunning)
+    ACache->PauseBackgroundCacheThread();
   const TDatabaseIdentity before = CurrentDatabase();
-  if (!OpenToolWindow(QStringLiteral("DatabaseManagement"), TToolWindowRequest(), ACaption))
-    return false;
-  if (!DatabaseChanged(before, CurrentDatabase()))
+  const bool saved = OpenToolWindow(QStringLiteral("DatabaseManagement"), TToolWindowRequest(), ACaption);
+  if (cacheRunning)
+    ACache->ResumeBackgroundCacheThread();
+  if (!saved || !DatabaseChanged(before, CurrentDatabase()))
     return false;
   BrowserEventManager().CastNotification(dvgClearFileList, QVariant(-1));
   ApplicationEventManager().CastNotification(heDatabaseChanged, QVariant(-1));
@@ -357,7 +367,7 @@ void InstallToolCommands(TActionDataModule &AActions)
   TActionDataModule *a = &AActions;
   a->SetHandler(a->DatabaseManagementAction, [a] {
     if (a->CommandAllowed(false))
-      ManageDatabases(a->DatabaseManagementAction->text());
+      ManageDatabases(a->DatabaseManagementAction->text(), a->AddFiles().BackgroundCacheControl());
   });
   a->SetHandler(a->ManageCategoriesAction, [a] { ManageCategories(a->ManageCategoriesAction->text()); });
   // The report wizard on the selected tracks (none: on what it is forced to, or what the user picks there).

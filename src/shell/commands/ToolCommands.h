@@ -20,6 +20,7 @@ class QMenu;
 namespace tavrin {
 
 class TActionDataModule;
+class TBackgroundCacheControl;
 class TToolFileList;
 
 // The views a tool command can be handed to; TrackList is the library list, None a refused command.
@@ -112,10 +113,11 @@ struct TActionScriptEntry
 void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<TActionScriptEntry> &AScripts,
                           const std::function<void(int)> &AClick);
 
-// Database management: refused while files are being added or the library is being synchronised; after the
-// window, a change of the database (engine, file, name or server) empties the file list and refreshes every view
-// in order. True when the database changed.
-bool ManageDatabases(const QString &ACaption);
+// Database management: refused while files are being added or the library is being synchronised; a running
+// background cache thread (ACache, the main window's) is paused while the window is open and let start again
+// afterwards; after the window, a change of the database (engine, file, name or server) empties the file list and
+// refreshes every view in order. True when the database changed.
+bool ManageDatabases(const QString &ACaption, TBackgroundCacheControl *ACache = nullptr);
 // Category management: after a change the cached category lists are dropped and a shown custom browser refreshed.
 bool ManageCategories(const QString &ACaption);
 // What follows a change of the categories: the cached category lists dropped, a shown music explorer refreshed.
