@@ -406,7 +406,8 @@ void InstallToolCommands(TActionDataModule &AActions)
       TToolFileList files;
       for (const auto &[file, id] : a->SelectedToolFiles(failOnNone))
         files.AddFile(file, id, false);
-      if (files.Count() == 0 && entry != teDataCD)
+      // The burners open on no files too; the analyser and the converter need some (the selection said so).
+      if (files.Count() == 0 && failOnNone)
         return;
       switch (entry) {
       case teAnalyzer: {
