@@ -17,6 +17,9 @@
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolCommands.h"
+#include "tags/ToolFileList.h"
+#include "shell/commands/ToolWindows.h"
+#include "shell/commands/ActionDataModule.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/coverflow/CoverflowFileList.h"
@@ -238,13 +241,9 @@ public:
         action = files->Action(AActionName);
       break;
     case TToolCommandView::Thumbnails:
-      if (const TThumbnailBrowserFileList *thumbnails = TThumbnailBrowserFileList::LiveInstance())
-        action = thumbnails->Action(AActionName);
-      break;
     case TToolCommandView::AlbumDetails:
-      if (const TAlbumDetailsFileList *details = TAlbumDetailsFileList::LiveInstance())
-        action = details->Action(AActionName);
-      break;
+      // The album views have no tool actions of their own: their selected tracks go to the tool.
+      return RunOnAlbumViewSelection(AActionName);
     case TToolCommandView::None:
     case TToolCommandView::TrackList:
       break;
@@ -252,6 +251,61 @@ public:
     if (!action)
       return false;
     action->trigger();
+    return true;
+  }
+
+private:
+  static bool RunOnAlbumViewSelection(const QString &AActionName)
+  {
+    enum TEntry { eWindow, eAudioCD, eDataCD, eConverter, eExaminer };
+    struct TRoute
+    {
+      const char *Action;
+      TEntry Entry;
+      const char *Window, *Caption;
+    };
+    static const TRoute routes[] = {
+        {"InternalTagEditorAction", eWindow, "TagEditor", "Tags (Advanced)..."},
+        {"InternalTagEditorSmAction", eWindow, "SpreadsheetTagger", "Tags..."},
+        {"InternalFN2TAction", eWindow, "FileNameToTag", "Filename to Tags..."},
+        {"InternalFRWAction", eWindow, "FileRenameWizard", "Rename Files..."},
+        {"InternalMP3AnalyzerAction", eWindow, "MPEGAnalyzer", "Analyze audio files..."},
+        {"InternalMPEGAAction", eWindow, "MPEGAnalyzer", "Analyze audio files..."},
+        {"InternalCDBurnWizardAction", eAudioCD, "", ""},
+        {"InternalCDBAction", eAudioCD, "", ""},
+        {"InternalDataCDBAction", eDataCD, "", ""},
+        {"InternalConvertToAction", eConverter, "", ""},
+        {"InternalConvertFilesAction", eConverter, "", ""},
+        {"InternalTagExaminerAction", eExaminer, "", ""}};
+    const TRoute *route = nullptr;
+    for (const TRoute &r : routes)
+      if (AActionName == QLatin1String(r.Action))
+        route = &r;
+    TActionDataModule *actions = TActionDataModule::Instance();
+    if (!route || !actions)
+      return false;
+    TToolFileList files;
+    TToolWindowRequest request;
+    QVariantList ids;
+    for (const auto &[file, id] : actions->SelectedToolFiles(route->Entry == eWindow || route->Entry == eConverter)) {
+      files.AddFile(file, id, false);
+      request.Files << file;
+      ids << id;
+    }
+    request.Argument = ids;
+    switch (route->Entry) {
+    case eWindow:
+      if (!request.Files.isEmpty())
+        OpenToolWindow(QString::fromLatin1(route->Window), request, QString::fromUtf8(route->Caption));
+      break;
+    case eAudioCD: InvokeCDBurnWizard(files); break;
+    case eDataCD: InvokeDataCDBurnWizard(files); break;
+    case eConverter:
+      if (files.Count() > 0)
+        InvokeConvertFiles(files, actions->StoredTranscodeMode);
+      break;
+    case eExaminer: InvokeTagExaminer(files); break;
+    }
     return true;
   }
 };

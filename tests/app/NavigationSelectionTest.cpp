@@ -1,7 +1,7 @@
 // What the program registers for the commands to read of its views: the search view's all-fields condition
 // finds a value in any searched field of a file library (a quote in it stays a value) and nothing else; a view
 // that is not made takes no tool command, which then stays with the library list; a file browser in view runs its
-// own action for each command it has one for.
+// own action for each command it has one for; the album views hand their own selection to the tools.
 
 #include "app/NavigationSelection.h"
 
@@ -10,8 +10,12 @@
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseSchema.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
+#include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tracklists/filebrowser/FBFileList.h"
 
 #include <QAction>
@@ -109,6 +113,56 @@ TEST(NavigationSelection, AToolCommandGoesToTheFileBrowserInViewOnlyWhenItIsMade
     }
   }
   session.SetMusicExplorerView(mevDatabase);
+  SetNavigationSources(nullptr);
+  SetToolCommandViews(nullptr);
+}
+
+// In the album views the main menu's tools take the view's own selected tracks (what the selection source hands
+// over in those modes), never the hidden library list's.
+TEST(NavigationSelection, TheAlbumViewsHandTheirOwnSelectionToTheTools)
+{
+  QWidget owner;
+  TActionDataModule actions(&owner);
+  TActionDataModule::SetInstance(&actions);
+  InstallTagEditorCommands(actions);
+  InstallSpreadsheetTaggerCommands(actions, {});
+  const QList<QPair<QString, int>> own = {{QStringLiteral("/albums/1.mp3"), 11}, {QStringLiteral("/albums/2.mp3"), 12}};
+  actions.SetSelectedToolFiles([&](bool) { return own; });
+  QStringList opened;
+  for (const char *w : {"TagEditor", "SpreadsheetTagger", "FileNameToTag", "MPEGAnalyzer", "AudioCDBurner"})
+    RegisterToolWindow(QString::fromLatin1(w), [&opened, w](const TToolWindowRequest &r) {
+      QStringList ids;
+      for (const QVariant &id : r.Argument.toList())
+        ids << id.toString();
+      opened << QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(w), r.Files.join(u','), ids.join(u','));
+      return false;
+    });
+  RegisterNavigationSources();
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetMusicExplorerView(mevDatabase);
+  struct Case
+  {
+    TTracklistViewMode Mode;
+    QAction *Action;
+    const char *Window, *Ids; // the burner is handed the files alone
+  };
+  const Case cases[] = {{tvmThumbnails, actions.TagEditorAction, "TagEditor", "11,12"},
+                        {tvmAlbumDetails, actions.FileListTaggerAction, "SpreadsheetTagger", "11,12"},
+                        {tvmAlbumDetails, actions.FN2TAction, "FileNameToTag", "11,12"},
+                        {tvmThumbnails, actions.actMPEGAnalyzer, "MPEGAnalyzer", "11,12"},
+                        {tvmAlbumDetails, actions.actCDBWizard, "AudioCDBurner", ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Action->objectName().toStdString());
+    session.SetTracklistViewMode(c.Mode);
+    opened.clear();
+    c.Action->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("%1 /albums/1.mp3,/albums/2.mp3 %2")
+                                      .arg(QString::fromLatin1(c.Window), QString::fromLatin1(c.Ids))});
+  }
+  session.SetTracklistViewMode(tvmDetails);
+  for (const char *w : {"TagEditor", "SpreadsheetTagger", "FileNameToTag", "MPEGAnalyzer", "AudioCDBurner"})
+    RegisterToolWindow(QString::fromLatin1(w), {});
+  TActionDataModule::SetInstance(nullptr);
   SetNavigationSources(nullptr);
   SetToolCommandViews(nullptr);
 }
