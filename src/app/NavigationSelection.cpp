@@ -8,18 +8,25 @@
 #include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9Global.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/DatabaseConnection.h"
 #include "database/cache/TrackDataCache.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
+#include "query/SQLSearchManager.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolCommands.h"
+#include "tags/ToolFileList.h"
+#include "shell/commands/ToolWindows.h"
+#include "shell/commands/ActionDataModule.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
 #include "tracklists/coverflow/CoverflowFileList.h"
 #include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -192,6 +199,12 @@ public:
     }
   }
 
+  // The search view's all-fields condition, on the library's engine.
+  TSQLCondition SearchAllSQL(const QString &APattern) const override
+  {
+    return TSQLSearchManager::GetAllSQL(TDatabaseConnection::ConnectionType(), APattern);
+  }
+
   INavigationActionOwner *ActionOwner(TNavigationOwner AOwner) const override
   {
     switch (AOwner) {
@@ -221,8 +234,99 @@ private:
   std::unique_ptr<TAlbumNavigationOwner> FAlbumDetails, FThumbnails, FCoverflow, FAlbumBrowser, FArtistBrowser;
 };
 
+// The views that take a main-menu tool command while they are in view: each one's own action of the name.
+class TShownViewToolCommands : public TToolCommandViews
+{
+public:
+  bool ExecuteViewAction(TToolCommandView AView, const QString &AActionName) override
+  {
+    QAction *action = nullptr;
+    switch (AView) {
+    case TToolCommandView::MusicBrowserQueue:
+    case TToolCommandView::NowPlaying:
+      if (const TNowPlayingFrame *queue = TNowPlayingFrame::ActiveQueue())
+        action = queue->Action(AActionName);
+      break;
+    case TToolCommandView::FileBrowser:
+      if (const TFBFileList *files = TFBFileList::LiveInstance())
+        action = files->Action(AActionName);
+      break;
+    case TToolCommandView::Thumbnails:
+    case TToolCommandView::AlbumDetails:
+      // The album views have no tool actions of their own: their selected tracks go to the tool.
+      return RunOnAlbumViewSelection(AActionName);
+    case TToolCommandView::None:
+    case TToolCommandView::TrackList:
+      break;
+    }
+    if (!action)
+      return false;
+    action->trigger();
+    return true;
+  }
+
+private:
+  static bool RunOnAlbumViewSelection(const QString &AActionName)
+  {
+    enum TEntry { eWindow, eAudioCD, eDataCD, eConverter, eExaminer };
+    struct TRoute
+    {
+      const char *Action;
+      TEntry Entry;
+      const char *Window, *Caption;
+    };
+    static const TRoute routes[] = {
+        {"InternalTagEditorAction", eWindow, "TagEditor", "Tags (Advanced)..."},
+        {"InternalTagEditorSmAction", eWindow, "SpreadsheetTagger", "Tags..."},
+        {"InternalFN2TAction", eWindow, "FileNameToTag", "Filename to Tags..."},
+        {"InternalFRWAction", eWindow, "FileRenameWizard", "Rename Files..."},
+        {"InternalMP3AnalyzerAction", eWindow, "MPEGAnalyzer", "Analyze audio files..."},
+        {"InternalMPEGAAction", eWindow, "MPEGAnalyzer", "Analyze audio files..."},
+        {"InternalCDBurnWizardAction", eAudioCD, "", ""},
+        {"InternalCDBAction", eAudioCD, "", ""},
+        {"InternalDataCDBAction", eDataCD, "", ""},
+        {"InternalConvertToAction", eConverter, "", ""},
+        {"InternalConvertFilesAction", eConverter, "", ""},
+        {"InternalTagExaminerAction", eExaminer, "", ""}};
+    const TRoute *route = nullptr;
+    for (const TRoute &r : routes)
+      if (AActionName == QLatin1String(r.Action))
+        route = &r;
+    TActionDataModule *actions = TActionDataModule::Instance();
+    if (!route || !actions)
+      return false;
+    TToolFileList files;
+    TToolWindowRequest request;
+    QVariantList ids;
+    for (const auto &[file, id] : actions->SelectedToolFiles(route->Entry == eWindow || route->Entry == eConverter)) {
+      files.AddFile(file, id, false);
+      request.Files << file;
+      ids << id;
+    }
+    request.Argument = ids;
+    switch (route->Entry) {
+    case eWindow:
+      if (!request.Files.isEmpty())
+        OpenToolWindow(QString::fromLatin1(route->Window), request, QString::fromUtf8(route->Caption));
+      break;
+    case eAudioCD: InvokeCDBurnWizard(files); break;
+    case eDataCD: InvokeDataCDBurnWizard(files); break;
+    case eConverter:
+      if (files.Count() > 0)
+        InvokeConvertFiles(files, actions->StoredTranscodeMode);
+      break;
+    case eExaminer: InvokeTagExaminer(files); break;
+    }
+    return true;
+  }
+};
+
 } // namespace
 
-void RegisterNavigationSources() { SetNavigationSources(std::make_unique<TSelectionManagerNavigationSources>()); }
+void RegisterNavigationSources()
+{
+  SetNavigationSources(std::make_unique<TSelectionManagerNavigationSources>());
+  SetToolCommandViews(std::make_unique<TShownViewToolCommands>());
+}
 
 } // namespace tavrin

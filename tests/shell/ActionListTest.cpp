@@ -132,7 +132,11 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
                               m.GroupOf(a) == TActionHandlerGroup::FindMore;
       // (An empty title is a value: it looks for the tracks without one.) The attached pictures of no selected
       // file are none to show.
-      if ((navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) || a == m.ViewPicturesAction) {
+      // The analyser and the converter need selected files, and no list hands any over here.
+      const bool needsFiles = a == m.actMPEGAnalyzer || a == m.TranscodeAction || a == m.TranscodeMP3Action ||
+                              a == m.TranscodeFLACAction || a == m.TranscodeOggAction || a == m.TranscodeWAVAction;
+      if ((navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) || a == m.ViewPicturesAction ||
+          needsFiles) {
         EXPECT_EQ(FEvents.Events.size(), events);
         EXPECT_LE(Messages.size(), 1);
       } else if (a != m.StopAddThreadAction && a != m.StopSynchronizeThreadAction && a != m.ViewMainMenuBarAction) {

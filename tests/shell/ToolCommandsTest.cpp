@@ -1,7 +1,7 @@
 // The tool commands' route over the views that can hold the focus: for each command and each combination of
 // focused views, which view's own action runs (or the library list's selection is used), and the refusal while
-// files are being added; the defaults read from the session; the audio-CD track limit at 99 and 100 files; the
-// rename-template and action-script menus and what their items run.
+// files are being added; the main menu's tools with a list in view; the defaults read from the session; the
+// audio-CD track limit at 99 and 100 files; the rename-template and action-script menus and what their items run.
 #include "ShellFixture.h"
 
 #include "core/events/TavrinBaseEventManager.h"
@@ -12,6 +12,8 @@
 #include "foundation/JobList.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/cache/TrackDataCache.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/PartyModePasswordForm.h"
@@ -33,6 +35,7 @@ struct FakeToolViews : TToolCommandViews
   bool Mib = false, NpFocused = false, FileBrowser = false, Thumbs = false, Details = false;
   int NpCount = 0;
   QStringList Ran;
+  QStringList Missing; // the views' actions not built ("<view> <action>"): the command goes on to the library list
   bool MusicBrowserShown() const override { return Mib; }
   bool NowPlayingFocused() const override { return NpFocused; }
   int NowPlayingCount() const override { return NpCount; }
@@ -41,7 +44,10 @@ struct FakeToolViews : TToolCommandViews
   bool AlbumDetailsActive() const override { return Details; }
   bool ExecuteViewAction(TToolCommandView AView, const QString &AName) override
   {
-    Ran << QStringLiteral("%1 %2").arg(int(AView)).arg(AName);
+    const QString step = QStringLiteral("%1 %2").arg(int(AView)).arg(AName);
+    if (Missing.contains(step))
+      return false;
+    Ran << step;
     return true;
   }
 };
@@ -117,6 +123,14 @@ TEST_F(ToolCommandsTest, EachCommandGoesToTheFirstFocusedViewOfItsOwnRoute)
       {"TagExaminerAction", "t", TV::TrackList, ""}, // no thumbnails step
       {"TagExaminerAction", "td", TV::AlbumDetails, "AlbumDetails InternalTagExaminerAction"},
       {"TagExaminerAction", "f", TV::FileBrowser, "FileBrowser TagExaminerAction"},
+      {"TagEditorAction", "af", TV::FileBrowser, "FileBrowser TagEditorAction"}, // the tag editors take files while adding
+      {"TagEditorAction", "m", TV::MusicBrowserQueue, "NowPlaying EditTagsAction"},
+      {"FileListTaggerAction", "ft", TV::FileBrowser, "FileBrowser TagEditorSmAction"},
+      {"FileListTaggerAction", "n", TV::NowPlaying, "NowPlaying TEsmAction"},
+      {"FileListTaggerAction", "d", TV::AlbumDetails, "AlbumDetails InternalTagEditorSmAction"},
+      {"FN2TAction", "m", TV::TrackList, ""}, // not the music browser's queue
+      {"FN2TAction", "nf", TV::NowPlaying, "NowPlaying InternalFN2TAction"},
+      {"FN2TAction", "f", TV::FileBrowser, "FileBrowser FN2TAction"},
   };
   const QHash<QString, int> viewNumbers = {{QStringLiteral("NowPlaying"), int(TV::NowPlaying)},
                                            {QStringLiteral("FileBrowser"), int(TV::FileBrowser)},
@@ -149,6 +163,69 @@ TEST_F(ToolCommandsTest, EachCommandGoesToTheFirstFocusedViewOfItsOwnRoute)
   EXPECT_EQ(ToolCommandRoute(QStringLiteral("ExitAction")), nullptr);
 }
 
+// The main menu's tool commands with a list in view hand the command to that list's own action and leave the
+// hidden library list's selection alone; with none, or one without that action, the selection goes to the tool.
+TEST_F(ToolCommandsTest, TheMainMenusToolsGoToTheListInViewBeforeTheLibrarysSelection)
+{
+  QWidget owner;
+  TActionDataModule m(&owner);
+  TTavrinSession::GetInstance()->SetAddingFiles(false);
+  int selectionAsked = 0;
+  m.SetSelectedToolFiles([&](bool) {
+    ++selectionAsked;
+    return QList<QPair<QString, int>>{{QStringLiteral("/lib/a.mp3"), 7}, {QStringLiteral("/lib/b.flac"), 8}};
+  });
+  QStringList opened;
+  for (const char *w : {"MPEGAnalyzer", "AudioCDBurner", "DataCDBurner", "Converter"})
+    RegisterToolWindow(QString::fromLatin1(w), [&opened, w](const TToolWindowRequest &r) {
+      opened << QStringLiteral("%1 %2").arg(QString::fromLatin1(w), r.Files.join(QLatin1Char(',')));
+      return true;
+    });
+  struct Case
+  {
+    QAction *Action;
+    const char *State; // f file browser, t thumbnails, n now-playing focused with entries
+    const char *Missing;
+    const char *Ran;
+    const char *Opened;
+  };
+  const char *const both = "/lib/a.mp3,/lib/b.flac";
+  const Case cases[] = {
+      {m.actMPEGAnalyzer, "f", "", "3 MP3AnalyzerAction", ""},
+      {m.actMPEGAnalyzer, "", "", "", "MPEGAnalyzer"},
+      {m.actMPEGAnalyzer, "t", "4 InternalMP3AnalyzerAction", "", "MPEGAnalyzer"},
+      {m.TranscodeAction, "nf", "", "3 TranscoderAction", ""},
+      {m.TranscodeAction, "", "", "", "Converter"},
+      {m.actCDBWizard, "f", "", "", "AudioCDBurner"}, // the file browser has no audio-CD command of its own
+      {m.actCDBWizard, "n", "", "2 InternalCDBAction", ""},
+      {m.DataCDAction, "t", "", "4 InternalDataCDBAction", ""},
+      {m.DataCDAction, "", "", "", "DataCDBurner"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Action->objectName().toStdString() + " [" + c.State + "]");
+    auto views = std::make_unique<FakeToolViews>();
+    FakeToolViews *fake = views.get();
+    const QString state = QString::fromLatin1(c.State);
+    fake->FileBrowser = state.contains(QLatin1Char('f'));
+    fake->Thumbs = state.contains(QLatin1Char('t'));
+    fake->NpFocused = state.contains(QLatin1Char('n'));
+    fake->NpCount = fake->NpFocused ? 2 : 0;
+    if (*c.Missing)
+      fake->Missing << QString::fromLatin1(c.Missing);
+    SetToolCommandViews(std::move(views));
+    opened.clear();
+    selectionAsked = 0;
+    c.Action->trigger();
+    EXPECT_EQ(fake->Ran, *c.Ran ? QStringList{QString::fromLatin1(c.Ran)} : QStringList{});
+    EXPECT_EQ(opened, *c.Opened ? QStringList{QStringLiteral("%1 %2").arg(QString::fromLatin1(c.Opened),
+                                                                          QString::fromLatin1(both))}
+                                : QStringList{});
+    EXPECT_EQ(selectionAsked, *c.Opened ? 1 : 0);
+  }
+  for (const char *w : {"MPEGAnalyzer", "AudioCDBurner", "DataCDBurner", "Converter"})
+    RegisterToolWindow(QString::fromLatin1(w), {});
+}
+
 TEST_F(ToolCommandsTest, TheDefaultViewsAnswerFromTheSession)
 {
   struct Case
@@ -172,7 +249,15 @@ TEST_F(ToolCommandsTest, TheDefaultViewsAnswerFromTheSession)
     session.SetActiveControlName(QString::fromLatin1(c.Control));
     session.SetMusicExplorerView(c.Explorer);
     session.SetTracklistViewMode(c.Mode);
-    EXPECT_EQ(RouteToolCommand(*ToolCommandRoute(QStringLiteral("actMPEGAnalyzer")), ToolCommandViews()), c.Expected);
+    // The session's answers with every view holding its own action.
+    struct : TToolCommandViews
+    {
+      bool ExecuteViewAction(TToolCommandView, const QString &) override { return true; }
+    } sessionViews;
+    EXPECT_EQ(RouteToolCommand(*ToolCommandRoute(QStringLiteral("actMPEGAnalyzer")), sessionViews), c.Expected);
+    // Until the program registers the views, none has an action: the library list keeps the command.
+    EXPECT_EQ(RouteToolCommand(*ToolCommandRoute(QStringLiteral("actMPEGAnalyzer")), ToolCommandViews()),
+              TV::TrackList);
   }
 }
 
@@ -367,6 +452,32 @@ TEST_F(ToolCommandsTest, ManagingDatabasesRefreshesEverythingOnlyWhenTheDatabase
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(Events, c.Changed ? refreshed : QStringList{});
   }
+
+  // A running background cache stops while the window is open and may start again after it, whatever the window
+  // answers; one not running is left alone.
+  struct CacheSteps : TBackgroundCacheControl
+  {
+    QStringList &Steps;
+    explicit CacheSteps(QStringList &ASteps) : Steps(ASteps) {}
+    void PauseBackgroundCacheThread() override { Steps << QStringLiteral("pause"); }
+    void ResumeBackgroundCacheThread() override { Steps << QStringLiteral("resume"); }
+  };
+  QStringList steps;
+  CacheSteps cache(steps);
+  for (const bool running : {true, false})
+    for (const bool saved : {true, false}) {
+      SCOPED_TRACE(std::string(running ? "running" : "idle") + (saved ? " saved" : " cancelled"));
+      DbSession().SetBackgroundCacheThreadActive(running);
+      RegisterToolWindow(QStringLiteral("DatabaseManagement"), [&](const TToolWindowRequest &) {
+        steps << QStringLiteral("window");
+        return saved;
+      });
+      steps.clear();
+      EXPECT_FALSE(ManageDatabases(QStringLiteral("Management..."), &cache));
+      EXPECT_EQ(steps, running ? (QStringList{QStringLiteral("pause"), QStringLiteral("window"), QStringLiteral("resume")})
+                               : QStringList{QStringLiteral("window")});
+    }
+  DbSession().SetBackgroundCacheThreadActive(false);
 
   // Refused, with its reason, while files are being added or the library is synchronised: no window, no event.
   int opened = 0;

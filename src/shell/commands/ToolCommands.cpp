@@ -5,13 +5,16 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "database/cache/TrackDataCache.h"
 #include "database/explorer/MusicLibraryTypes.h"
 #include "foundation/JobList.h"
 #include "foundation/Paths.h"
 #include "platform/ado/AdoRecordset.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -72,6 +75,21 @@ const QHash<QString, TToolCommandRoute> &ToolRoutes()
                   ToolStep(TCV::FileBrowser, "TranscoderAction"), ToolStep(TCV::NowPlaying, "InternalConvertToAction"),
                   ToolStep(TCV::Thumbnails, "InternalConvertToAction"),
                   ToolStep(TCV::AlbumDetails, "InternalConvertFilesAction")})},
+      // The tag-editing windows: no refusal while adding (they take files missing on disk too).
+      {QStringLiteral("TagEditorAction"),
+       ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "EditTagsAction"), ToolStep(TCV::NowPlaying, "EditTagsAction"),
+                         ToolStep(TCV::FileBrowser, "TagEditorAction"),
+                         ToolStep(TCV::Thumbnails, "InternalTagEditorAction"),
+                         ToolStep(TCV::AlbumDetails, "InternalTagEditorAction")})},
+      {QStringLiteral("FileListTaggerAction"),
+       ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "TEsmAction"), ToolStep(TCV::NowPlaying, "TEsmAction"),
+                         ToolStep(TCV::FileBrowser, "TagEditorSmAction"),
+                         ToolStep(TCV::Thumbnails, "InternalTagEditorSmAction"),
+                         ToolStep(TCV::AlbumDetails, "InternalTagEditorSmAction")})},
+      {QStringLiteral("FN2TAction"),
+       ToolRoute(false, {ToolStep(TCV::NowPlaying, "InternalFN2TAction"), ToolStep(TCV::FileBrowser, "FN2TAction"),
+                         ToolStep(TCV::Thumbnails, "InternalFN2TAction"),
+                         ToolStep(TCV::AlbumDetails, "InternalFN2TAction")})},
       {QStringLiteral("TagExaminerAction"),
        ToolRoute(false,
                  {ToolStep(TCV::MusicBrowserQueue, "TagExaminerAction"), ToolStep(TCV::NowPlaying, "TagExaminerAction"),
@@ -154,12 +172,19 @@ TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandV
   }
   for (const auto &[view, action] : ARoute.Steps) {
     if (HoldsCommand(view, AViews)) {
-      // In the music browser the command goes to its queue, which is the now-playing list's.
-      AViews.ExecuteViewAction(view == TCV::MusicBrowserQueue ? TCV::NowPlaying : view, action);
-      return view;
+      // In the music browser the command goes to its queue, which is the now-playing list's. A view without
+      // that action of its own leaves the command to the library list.
+      return AViews.ExecuteViewAction(view == TCV::MusicBrowserQueue ? TCV::NowPlaying : view, action) ? view
+                                                                                                        : TCV::TrackList;
     }
   }
   return TCV::TrackList;
+}
+
+bool ToolCommandTakenByView(const QString &AActionName)
+{
+  const TToolCommandRoute *route = ToolCommandRoute(AActionName);
+  return route && RouteToolCommand(*route, ToolCommandViews()) != TCV::TrackList;
 }
 
 namespace {
@@ -290,7 +315,7 @@ bool DatabaseChanged(const TDatabaseIdentity &ABefore, const TDatabaseIdentity &
 
 } // namespace
 
-bool ManageDatabases(const QString &ACaption)
+bool ManageDatabases(const QString &ACaption, TBackgroundCacheControl *ACache)
 {
   const auto refuse = [](int AText) {
     MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(AText), mtInformation, QMessageBox::Ok);
@@ -300,10 +325,17 @@ bool ManageDatabases(const QString &ACaption)
     return refuse(4);
   if (TJobList::GetInstance().IsSynchronizing())
     return refuse(48);
+  // The background cache reads the library on a thread of its own: rather than waiting for its end (which a
+  // pause never signals), it stops after the row it reads while the databases are managed, and the next idle
+  // time starts it again from the first track, on whichever database is then open.
+  const bool cacheRunning = ACache && DbSession().BackgroundCacheThreadActive();
+  if (cacheRunning)
+    ACache->PauseBackgroundCacheThread();
   const TDatabaseIdentity before = CurrentDatabase();
-  if (!OpenToolWindow(QStringLiteral("DatabaseManagement"), TToolWindowRequest(), ACaption))
-    return false;
-  if (!DatabaseChanged(before, CurrentDatabase()))
+  const bool saved = OpenToolWindow(QStringLiteral("DatabaseManagement"), TToolWindowRequest(), ACaption);
+  if (cacheRunning)
+    ACache->ResumeBackgroundCacheThread();
+  if (!saved || !DatabaseChanged(before, CurrentDatabase()))
     return false;
   BrowserEventManager().CastNotification(dvgClearFileList, QVariant(-1));
   ApplicationEventManager().CastNotification(heDatabaseChanged, QVariant(-1));
@@ -335,7 +367,7 @@ void InstallToolCommands(TActionDataModule &AActions)
   TActionDataModule *a = &AActions;
   a->SetHandler(a->DatabaseManagementAction, [a] {
     if (a->CommandAllowed(false))
-      ManageDatabases(a->DatabaseManagementAction->text());
+      ManageDatabases(a->DatabaseManagementAction->text(), a->AddFiles().BackgroundCacheControl());
   });
   a->SetHandler(a->ManageCategoriesAction, [a] { ManageCategories(a->ManageCategoriesAction->text()); });
   // The report wizard on the selected tracks (none: on what it is forced to, or what the user picks there).
@@ -358,6 +390,37 @@ void InstallToolCommands(TActionDataModule &AActions)
     request.Argument = 0;
     OpenToolWindow(QStringLiteral("Reports"), request, a->ReportsAction->text());
   });
+  // The tools that open on the files of the list in view: a view in focus with its own command takes it, else the
+  // library list's selection (the album views' own) goes to the tool. The converter has no guard of its own.
+  enum TToolEntry { teAnalyzer, teAudioCD, teDataCD, teConverter };
+  const std::tuple<QAction *, TToolEntry, bool> tools[] = {{a->actMPEGAnalyzer, teAnalyzer, true},
+                                                           {a->actCDBWizard, teAudioCD, false},
+                                                           {a->DataCDAction, teDataCD, false},
+                                                           {a->TranscodeAction, teConverter, true}};
+  for (const auto &[action, entry, failOnNone] : tools)
+    a->SetHandler(action, [a, action = action, entry = entry, failOnNone = failOnNone] {
+      if (entry != teConverter && !a->CommandAllowed(false))
+        return;
+      if (ToolCommandTakenByView(action->objectName()))
+        return;
+      TToolFileList files;
+      for (const auto &[file, id] : a->SelectedToolFiles(failOnNone))
+        files.AddFile(file, id, false);
+      // The burners open on no files too; the analyser and the converter need some (the selection said so).
+      if (files.Count() == 0 && failOnNone)
+        return;
+      switch (entry) {
+      case teAnalyzer: {
+        TToolWindowRequest request;
+        request.Files = FileNamesOf(files);
+        OpenToolWindow(QStringLiteral("MPEGAnalyzer"), request, QStringLiteral("MP3 Analyzer"));
+        break;
+      }
+      case teAudioCD: InvokeCDBurnWizard(files); break;
+      case teDataCD: InvokeDataCDBurnWizard(files); break;
+      case teConverter: InvokeConvertFiles(files, a->StoredTranscodeMode); break;
+      }
+    });
   // The format shortcuts preset the converter and run Convert To; a later plain Convert To keeps the preset.
   const std::pair<QAction *, TPredefinedTranscoding> presets[] = {{a->TranscodeMP3Action, pdtMP3},
                                                                   {a->TranscodeFLACAction, pdtFLAC},

@@ -20,6 +20,7 @@ class QMenu;
 namespace tavrin {
 
 class TActionDataModule;
+class TBackgroundCacheControl;
 class TToolFileList;
 
 // The views a tool command can be handed to; TrackList is the library list, None a refused command.
@@ -73,8 +74,13 @@ void SetToolCommandViews(std::unique_ptr<TToolCommandViews> AViews);
 const TToolCommandRoute *ToolCommandRoute(const QString &AActionName);
 
 // Hands the command to the first view of the route that holds the focus and runs that view's action; TrackList
-// when none does (the caller then works on the library list's selection); None when refused.
+// when none does or the view has no such action (the caller then works on the library list's selection); None
+// when refused.
 TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandViews &AViews);
+// What a main-menu or toolbar command asks first, after its party-mode guard: true when the command was refused
+// or a view in focus ran its own action (the caller stops); false when the caller works on the library list's
+// selection, also for an action without a route.
+bool ToolCommandTakenByView(const QString &AActionName);
 
 // The most tracks an audio CD holds.
 inline constexpr int kMaxAudioCDTracks = 99;
@@ -107,10 +113,11 @@ struct TActionScriptEntry
 void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<TActionScriptEntry> &AScripts,
                           const std::function<void(int)> &AClick);
 
-// Database management: refused while files are being added or the library is being synchronised; after the
-// window, a change of the database (engine, file, name or server) empties the file list and refreshes every view
-// in order. True when the database changed.
-bool ManageDatabases(const QString &ACaption);
+// Database management: refused while files are being added or the library is being synchronised; a running
+// background cache thread (ACache, the main window's) is paused while the window is open and let start again
+// afterwards; after the window, a change of the database (engine, file, name or server) empties the file list and
+// refreshes every view in order. True when the database changed.
+bool ManageDatabases(const QString &ACaption, TBackgroundCacheControl *ACache = nullptr);
 // Category management: after a change the cached category lists are dropped and a shown custom browser refreshed.
 bool ManageCategories(const QString &ACaption);
 // What follows a change of the categories: the cached category lists dropped, a shown music explorer refreshed.

@@ -193,12 +193,16 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
   AActions.SetHandler(AActions.FN2TAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
       return;
+    if (ToolCommandTakenByView(QStringLiteral("FN2TAction")))
+      return;
     TToolFileList files;
     if (GatherSelectionForEditing(files))
       InvokeFileNameToTag(files, QApplication::activeWindow());
   });
   AActions.SetHandler(AActions.TagExaminerAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
+      return;
+    if (ToolCommandTakenByView(QStringLiteral("TagExaminerAction")))
       return;
     TToolFileList files;
     TSelectionManager::GetInstance().GetSelectedFiles(files, true);
@@ -207,6 +211,8 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
   });
   AActions.SetHandler(AActions.TagEditorAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
+      return;
+    if (ToolCommandTakenByView(QStringLiteral("TagEditorAction")))
       return;
     TToolFileList files;
     if (GatherSelectionForEditing(files))

@@ -49,8 +49,8 @@ void LibraryGridServices(TDataEnterLoadServices &ALoad, TDataEnterSaveServices &
 // Runs the main action of that name when it is there (the player's "PauseAction", "StopAction", ...).
 std::function<void()> MainActionTrigger(const char *AName);
 
-// Gives "Tags (Advanced)...", "Filename to Tags..." and "Examine Tags..." their handlers: the selection of the
-// library list.
+// Gives "Tags (Advanced)...", "Filename to Tags..." and "Examine Tags..." their handlers: a list in view with its
+// own command for it takes it, else the selection of the library list.
 void InstallTagEditorCommands(TActionDataModule &AActions);
 
 } // namespace tavrin

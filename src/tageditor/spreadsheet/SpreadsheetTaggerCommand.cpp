@@ -10,6 +10,7 @@
 #include "foundation/Journal.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
@@ -218,6 +219,8 @@ void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions, std::function
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.FileListTaggerAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
+      return;
+    if (ToolCommandTakenByView(QStringLiteral("FileListTaggerAction")))
       return;
     TToolFileList files;
     if (GatherSelectionForEditing(files))

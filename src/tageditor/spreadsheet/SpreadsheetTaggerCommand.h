@@ -20,7 +20,8 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
 // Called with the window made and initialised, before it is shown (the end-to-end checks drive it through this).
 void SetSpreadsheetTaggerOpened(std::function<void(TFileListTaggerForm &)> AOpened);
 
-// Gives "Tags..." its handler: the selection of the library list. APlayFile plays one file at once without
+// Gives "Tags..." its handler: a list in view with its own command for it takes it, else the selection of the
+// library list. APlayFile plays one file at once without
 // queueing it (the window's Play); empty: Play does nothing.
 void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions,
                                       std::function<void(const QString &AFile)> APlayFile = {});

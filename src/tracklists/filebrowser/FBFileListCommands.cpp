@@ -61,7 +61,7 @@ const TFBToolRow kFBTools[] = {
     {"FN2TAction", "Filename to Tag...", "FileNameToTag", "", 0},
     {"FileRenameWizardAction", "Rename Files...", "FileRenameWizard", "", 0},
     {"TranscoderAction", "Convert To...", "Converter", "", 0},
-    {"MP3AnalyzerAction", "Analyze audio files...", "AudioAnalyzer", "", 0},
+    {"MP3AnalyzerAction", "Analyze audio files...", "MPEGAnalyzer", "", 0},
     {"TagExaminerAction", "Examine Tags...", "TagExaminer", "", 0},
     {"ExecActionScriptAction", "Run Action Script...", "ActionScript", "", 0},
     {"AutoTrackAction", "Auto Track Numbering...", "AutoTrackNumbering", "", 0},

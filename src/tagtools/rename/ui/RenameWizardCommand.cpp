@@ -7,6 +7,7 @@
 #include "database/DatabaseConnection.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
@@ -53,7 +54,8 @@ void InstallRenameWizardCommand(TActionDataModule &AActions)
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actFRWizard, [actions] {
     // Not while a job of the library runs: its files must stay where it expects them.
-    if (!actions || !actions->CommandAllowed(false) || TTavrinSession::GetInstance()->AddingFiles())
+    if (!actions || !actions->CommandAllowed(false) || ToolCommandTakenByView(QStringLiteral("actFRWizard")) ||
+        TTavrinSession::GetInstance()->AddingFiles())
       return;
     std::vector<TRenameWizardFile> files;
     if (!TSelectionManager::GetInstance().CheckMissingFiles(false, false, [&files](const QString &AFile, int32_t AID) {
