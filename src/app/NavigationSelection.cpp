@@ -304,6 +304,10 @@ private:
       ids << id;
     }
     request.Argument = ids;
+    // The view's own tracks pass the checks the library list's selection passes: none a running job holds, the
+    // pending tag jobs of any applied first.
+    if (!ToolFilesFreeOfJobs(request.Files))
+      return true;
     switch (route->Entry) {
     case eWindow:
       if (!request.Files.isEmpty())

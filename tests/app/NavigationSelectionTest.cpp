@@ -20,6 +20,9 @@
 
 #include <QAction>
 
+#include "ui/forms/MessageBoxesTesting.h"
+#include "tracklists/selection/SelectionManager.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -159,6 +162,38 @@ TEST(NavigationSelection, TheAlbumViewsHandTheirOwnSelectionToTheTools)
     EXPECT_EQ(opened, QStringList{QStringLiteral("%1 /albums/1.mp3,/albums/2.mp3 %2")
                                       .arg(QString::fromLatin1(c.Window), QString::fromLatin1(c.Ids))});
   }
+  // A file a running job holds keeps the tool closed, as it does for the library list's selection; a file with
+  // pending tag jobs opens it only once the user had them applied.
+  struct TJobs : TSelectionJobChecks
+  {
+    bool FileIsInJobList(const QString &AFilename) override { return AFilename == Held; }
+    bool FileIsInPendingJobList(const QString &AFilename) override { return AFilename == Pending; }
+    void ApplyAllPendingJobs() override { ++Applied; }
+    QString Held, Pending;
+    int Applied = 0;
+  };
+  auto owned = std::make_unique<TJobs>();
+  TJobs &jobs = *owned;
+  SetSelectionJobChecks(std::move(owned));
+  int answer = mrNo;
+  SetMessageInterceptor([&answer](const TMessageRequest &) { return TMessageAnswer{answer, false}; });
+  session.SetTracklistViewMode(tvmThumbnails);
+  jobs.Held = QStringLiteral("/albums/2.mp3");
+  opened.clear();
+  actions.TagEditorAction->trigger();
+  EXPECT_TRUE(opened.isEmpty()) << "a file a job holds";
+  jobs.Held.clear();
+  jobs.Pending = QStringLiteral("/albums/1.mp3");
+  actions.TagEditorAction->trigger();
+  EXPECT_TRUE(opened.isEmpty()) << "the pending jobs not applied";
+  EXPECT_EQ(jobs.Applied, 0);
+  answer = mrYes;
+  actions.TagEditorAction->trigger();
+  EXPECT_EQ(opened.size(), 1);
+  EXPECT_EQ(jobs.Applied, 1);
+  SetMessageInterceptor({});
+  SetSelectionJobChecks(nullptr);
+
   session.SetTracklistViewMode(tvmDetails);
   for (const char *w : {"TagEditor", "SpreadsheetTagger", "FileNameToTag", "MPEGAnalyzer", "AudioCDBurner"})
     RegisterToolWindow(QString::fromLatin1(w), {});

@@ -109,6 +109,22 @@ bool TSelectionJobChecks::FileIsInJobList(const QString &AFilename)
   return true;
 }
 
+bool ToolFilesFreeOfJobs(const QStringList &AFiles)
+{
+  TSelectionJobChecks &jobs = SelectionJobChecks();
+  for (const QString &file : AFiles) {
+    if (jobs.FileIsInJobList(file))
+      return false;
+    if (jobs.FileIsInPendingJobList(file)) {
+      if (MessageDlg(FillTemplate(SelectionMiscText(236), {file}), mtConfirmation, QMessageBox::Yes | QMessageBox::No) !=
+          mrYes)
+        return false;
+      jobs.ApplyAllPendingJobs();
+    }
+  }
+  return true;
+}
+
 TSelectionJobChecks &SelectionJobChecks() { return *SelectionJobChecksSlot(); }
 
 void SetSelectionJobChecks(std::unique_ptr<TSelectionJobChecks> AChecks)

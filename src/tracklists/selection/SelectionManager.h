@@ -54,6 +54,9 @@ public:
   virtual void ApplyAllPendingJobs() {}
 };
 TSelectionJobChecks &SelectionJobChecks();
+// Whether a tool may take the files: false when a running job holds one (the user has been told) or when the user
+// would not have the pending tag jobs of one applied first; a Yes applies them.
+bool ToolFilesFreeOfJobs(const QStringList &AFiles);
 // nullptr puts the default back.
 void SetSelectionJobChecks(std::unique_ptr<TSelectionJobChecks> AChecks);
 
