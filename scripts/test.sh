@@ -46,6 +46,10 @@ cleanup() {
   report_times
 }
 trap cleanup EXIT
+# The programs under test keep their temporary files (picture caches, exports) below TMPDIR: a folder of the run's
+# own, removed with it, so that runs do not pile their leftovers up in /tmp.
+mkdir -p "$services/tmp"
+export TMPDIR="$services/tmp"
 eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
 # Audio output tests skip with a message when the private sound server does not start.
 eval "$(bash scripts/pulseaudio-test-server.sh start "$services/pulse")"
