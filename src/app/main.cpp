@@ -172,6 +172,7 @@ int main(int argc, char **argv)
   gPreviousHandler = qInstallMessageHandler(DisplayCheck);
   TWebView::PrepareProcess();
   TTavrinApplication app(argc, argv);
+  TWebView::ChooseRenderer();
   QApplication::setApplicationName(QStringLiteral("Tavrin"));
   const bool regserver = TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("regserver"));
 

@@ -1,6 +1,8 @@
 #include "platform/webview/WebView.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -60,6 +62,15 @@ void TWebView::ShowText(const QString &text)
 void TWebView::PrepareProcess()
 {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void TWebView::ChooseRenderer()
+{
+  // With shared contexts asked for, the application made the shared one as it started: it is valid only when
+  // OpenGL works on this display.
+  const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+  if (!shared || !shared->isValid())
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 } // namespace tavrin

@@ -34,6 +34,10 @@ public:
 
   // Called once before the application object is made.
   static void PrepareProcess();
+  // Called once after it is made, before the first window: without OpenGL (a remote X display, a virtual
+  // framebuffer without GLX) the views are composed in software, since a view that needs OpenGL and gets none
+  // turns the whole window it lies in black.
+  static void ChooseRenderer();
 
 private:
   friend class TWebViewPage;
