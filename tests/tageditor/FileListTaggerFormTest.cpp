@@ -6,6 +6,7 @@
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 
+#include "MusicBrainzStub.h"
 #include "TagEditorGalleryRun.h"
 
 #include "common/LoopbackHttpServer.h"
@@ -18,6 +19,8 @@
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterSave.h"
+#include "tageditor/grid/SelectCDForm.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"
 
@@ -393,6 +396,174 @@ TEST_F(FileListTaggerForm, PUIDsAreCalculatedForTheRowsThatLackOne)
   EXPECT_EQ(m.Rows()[0].ChangedBy[kSlotPUID], cbcDownload);
   EXPECT_EQ(m.Rows()[1].Data[kSlotPUID].toString(), QStringLiteral("kept"));
   EXPECT_EQ(stub.Requests(), 1);
+  form->close();
+}
+
+namespace {
+
+// A window over three rows whose PUIDs are given, looking up at the stub services, plug-in answers overwriting.
+std::unique_ptr<TFileListTaggerForm> ESMLookupForm(TESMTestRecorder &ARecorder, const TMusicBrainzStubs &AStubs,
+                                                   const QStringList &APUIDs, int ATimeoutMs = 10000)
+{
+  qputenv("TAVRIN_ACOUSTID_URL", AStubs.AcoustIDAddress());
+  auto form = ESMTestForm(ARecorder, int(APUIDs.size()), [&](TFileListTaggerServices &AServices) {
+    AServices.AcoustIDKey = QStringLiteral("test-key");
+    AServices.MusicBrainzAddress = AStubs.MusicBrainzAddress();
+    AServices.LookupTimeoutMs = ATimeoutMs;
+  });
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  TDataEnterModel &m = form->Grid()->Model();
+  for (int r = 0; r < int(APUIDs.size()); ++r)
+    m.Row(r).Data[kSlotPUID] = APUIDs.at(r);
+  m.StoreOriginalData();
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(true);
+  form->show();
+  return form;
+}
+
+QStringList ESMLookupColumn(const TDataEnterModel &AModel, QStringView AKey)
+{
+  QStringList values;
+  for (int r = 0; r < AModel.rowCount(); ++r)
+    values << AModel.GetContent(AKey, r);
+  return values;
+}
+
+} // namespace
+
+TEST_F(FileListTaggerForm, SingleTracksAreLookedUpAtMusicBrainzByTheirPUIDs)
+{
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrCancel, false};
+  });
+  TMusicBrainzStubs stubs;
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("02"), MBStubPUID("03"), MBStubPUID("01")});
+  TDataEnterModel &m = form->Grid()->Model();
+  form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+  EXPECT_TRUE(form->Grid()->LookingUp());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Grid()->LookingUp(); }, 20000));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Freddie Freeloader"), QStringLiteral("Blue in Green"), QStringLiteral("So What")}));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_album"), QStringList(3, QStringLiteral("Kind of Blue")));
+  const int title = m.ColumnIndexByKey(u"cn_title");
+  EXPECT_EQ(m.Rows()[0].ChangedBy[size_t(title)], cbcDownload);
+
+  // A row without a PUID is offered the calculation first: Cancel asks nothing.
+  m.Row(1).Data[kSlotPUID] = QString();
+  const int asked = stubs.AcoustID.Requests();
+  form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.front().contains(QStringLiteral("missing MusicBrainz IDs")));
+  EXPECT_FALSE(form->Grid()->LookingUp());
+  EXPECT_EQ(stubs.AcoustID.Requests(), asked);
+  SetMessageInterceptor({});
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, AMusicBrainzLookUpThatFailsSaysSoAndChangesNothing)
+{
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  const struct
+  {
+    const char *Case;
+    bool Held;
+    const char *PUID;
+    const char *Why;
+  } cases[] = {{"no answer in time", true, "02", "did not answer in time"},
+               {"a body that is no JSON", false, "04", "could not be read"}};
+  for (const auto &c : cases) {
+    messages.clear();
+    TMusicBrainzStubs stubs(c.Held);
+    auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID(c.PUID), MBStubPUID(c.PUID)}, 500);
+    TDataEnterModel &m = form->Grid()->Model();
+    const QStringList before = ESMLookupColumn(m, u"cn_title");
+    form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Grid()->LookingUp(); }, 20000)) << c.Case;
+    ASSERT_EQ(messages.size(), 1) << c.Case;
+    EXPECT_TRUE(messages.front().contains(QLatin1String(c.Why))) << c.Case << messages.front().toStdString();
+    EXPECT_EQ(ESMLookupColumn(m, u"cn_title"), before) << c.Case;
+    form->close();
+  }
+  SetMessageInterceptor({});
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+}
+
+TEST_F(FileListTaggerForm, TheAlbumIsLookedUpByThePUIDsOfItsRows)
+{
+  TMusicBrainzStubs stubs;
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("01"), MBStubPUID("02"), MBStubPUID("03")});
+  TDataEnterModel &m = form->Grid()->Model();
+  for (int r = 0; r < 3; ++r)
+    m.SetTextCell(u"cn_album", QStringLiteral("Kind of Blue"), false, false, r);
+  QAction *lookup = form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"));
+  ASSERT_TRUE(lookup->isVisible());
+  lookup->trigger();
+  EXPECT_TRUE(form->LookingUpAlbum());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 20000));
+  EXPECT_TRUE(FRecorder.Messages.isEmpty()) << FRecorder.Messages.join(u'\n').toStdString();
+  // The first file's PUID named the release by the rows' album: its tracks fill the rows, the panel follows.
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("So What"), QStringLiteral("Freddie Freeloader"), QStringLiteral("Blue in Green")}));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_publisher"), QStringList(3, QStringLiteral("Columbia")));
+  EXPECT_EQ(form->AlbumPanel()->AlbumComboBox()->currentText(), QStringLiteral("Kind of Blue"));
+  EXPECT_EQ(stubs.MusicBrainz.Requests(), 1);
+  EXPECT_TRUE(stubs.MusicBrainz.LastRequest().contains(MBStubRelease('a')));
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, ASeveralDiscAlbumAsksWhichDiscInSelectCD)
+{
+  TMusicBrainzStubs stubs;
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("05"), MBStubPUID("05"), MBStubPUID("05")});
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  TSelectCDForm *choice = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (choice = form->findChild<TSelectCDForm *>()) && choice->isVisible(); },
+                              20000));
+  ASSERT_EQ(choice->CDComboBox()->count(), 2);
+  choice->CDComboBox()->setCurrentIndex(1);
+  choice->accept();
+  const TDataEnterModel &m = form->Grid()->Model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.GetContent(u"cn_title", 0) == QStringLiteral("Second 1"); }, 5000));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Second 1"), QStringLiteral("Second 2"), QStringLiteral("Second 3")}));
+  EXPECT_EQ(form->Grid()->WorkingCDIndex(), 2);
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, TheAlbumLookUpCancelledOrUnansweredChangesNothing)
+{
+  TMusicBrainzStubs stubs(true);
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("02"), MBStubPUID("03")}, 800);
+  TDataEnterModel &m = form->Grid()->Model();
+  const QStringList before = ESMLookupColumn(m, u"cn_title");
+  // Unanswered: the user is told why, the rows stay.
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 20000));
+  ASSERT_EQ(FRecorder.Messages.size(), 1);
+  EXPECT_TRUE(FRecorder.Messages.front().contains(QStringLiteral("did not answer in time")));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"), before);
+  // Cancelled from the progress window: asked, Yes, the run ends without a word.
+  FRecorder.Messages.clear();
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  ASSERT_TRUE(form->LookupProgress());
+  form->LookupProgress()->CancelButton()->click();
+  ASSERT_TRUE(form->CancelQuestion());
+  EXPECT_TRUE(form->CancelQuestion()->text().contains(QStringLiteral("cancel the downloading")));
+  form->CancelQuestion()->button(QMessageBox::Yes)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 20000));
+  EXPECT_TRUE(FRecorder.Messages.isEmpty());
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"), before);
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
   form->close();
 }
 

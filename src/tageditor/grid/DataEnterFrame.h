@@ -191,7 +191,8 @@ public:
   void SetSelectCD(std::function<int(int ACDCount, int ACurrentCD)> ASelect) { FSelectCD = std::move(ASelect); }
   // PopulateFromXML over an answer that the host keeps alive meanwhile: a several-disc answer whose opening
   // track names its disc, while the selected row names none, asks in the "Select CD" window first (the window
-  // opens over the frame; nothing waits). ADone gets PopulateFromXML's answer.
+  // opens over the frame; nothing waits); an answer of one disc takes it unasked. ADone gets PopulateFromXML's
+  // answer.
   void PopulateFromAnswer(std::shared_ptr<TPluginXMLParser> AModel, TToolFileList *AFileList,
                           std::function<void(bool)> ADone);
 

@@ -39,9 +39,10 @@ void TDataEnterFrame::PopulateFromAnswer(std::shared_ptr<TPluginXMLParser> AMode
 {
   const TAlbumItem *first = AModel ? AModel->GetAlbum(0) : nullptr;
   const TTrackItem *opening = first ? first->GetTrackItem(0) : nullptr;
-  const bool asks = AModel && AModel->AlbumCount() == 1 && first->TotalCDs > 0 && opening && opening->CurrentCD > 0;
-  if (!asks) {
-    const bool result = PopulateFromXML(QString(), AFileList, AModel ? AModel.get() : nullptr, -1);
+  const bool discs = AModel && AModel->AlbumCount() == 1 && first->TotalCDs > 0 && opening && opening->CurrentCD > 0;
+  // One disc is no choice: it is taken unasked.
+  if (!discs || first->TotalCDs == 1) {
+    const bool result = PopulateFromXML(QString(), AFileList, AModel ? AModel.get() : nullptr, discs ? 1 : -1);
     if (ADone)
       ADone(result);
     return;
