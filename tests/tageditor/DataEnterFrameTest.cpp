@@ -438,4 +438,20 @@ TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTh
   EXPECT_TRUE(run.WaitFor(u"chosen %ctr - Take %com"_s));
 }
 
+// A look-up answer of two discs over rows that name none: "Select CD" opens over the grid, the second disc is
+// chosen from the keyboard and its tracks fill the rows; its picture is kept when TAVRIN_SELECT_CD_SCREENSHOT
+// names a file (docs/screenshots/select-cd.png).
+TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"20"_s, u"--select-cd"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"selectcd"_s));
+  ASSERT_TRUE(run.Focus(u"Select CD"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Down"_s}));
+  run.Shot(QSize(1024, 700), "TAVRIN_SELECT_CD_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
+  EXPECT_TRUE(run.WaitFor(u"chosen 2 Disc 2 Track 1"_s));
+}
+
 } // namespace
