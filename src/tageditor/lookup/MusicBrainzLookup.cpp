@@ -386,7 +386,7 @@ TAlbumInfoPUIDDownloadWaitThread::TAlbumInfoPUIDDownloadWaitThread(std::vector<T
                                                                    const QString &AAlbum,
                                                                    musicbrainz::TServiceAddresses AAddresses,
                                                                    QObject *AParent)
-    : TWorkerThread(AParent), FList(std::move(AList)), FAlbum(AAlbum), FAddresses(std::move(AAddresses))
+    : TPausableWorkerThread(AParent), FList(std::move(AList)), FAlbum(AAlbum), FAddresses(std::move(AAddresses))
 {
   qRegisterMetaType<TPUIDNotification>();
 }
@@ -395,40 +395,6 @@ TAlbumInfoPUIDDownloadWaitThread::~TAlbumInfoPUIDDownloadWaitThread()
 {
   TerminateThread();
   wait();
-}
-
-void TAlbumInfoPUIDDownloadWaitThread::PauseThread()
-{
-  QMutexLocker lock(&FLock);
-  FPaused = true;
-}
-
-void TAlbumInfoPUIDDownloadWaitThread::UnpauseThread()
-{
-  QMutexLocker lock(&FLock);
-  FPaused = false;
-  FResumed.wakeAll();
-}
-
-void TAlbumInfoPUIDDownloadWaitThread::TerminateThread()
-{
-  QMutexLocker lock(&FLock);
-  FAborted = true;
-  FResumed.wakeAll();
-}
-
-bool TAlbumInfoPUIDDownloadWaitThread::Aborted() const
-{
-  QMutexLocker lock(&FLock);
-  return FAborted;
-}
-
-bool TAlbumInfoPUIDDownloadWaitThread::Proceed()
-{
-  QMutexLocker lock(&FLock);
-  while (FPaused && !FAborted)
-    FResumed.wait(&FLock);
-  return !FAborted;
 }
 
 void TAlbumInfoPUIDDownloadWaitThread::Notify(const QString &AOperation, int AIndex, const QString &APUID)

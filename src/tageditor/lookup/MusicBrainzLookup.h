@@ -15,10 +15,8 @@
 #include "database/PUIDCalculation.h"  // TPUIDNotification
 #include "foundation/WorkerThread.h"
 
-#include <QMutex>
 #include <QStringList>
 #include <QUrl>
-#include <QWaitCondition>
 
 #include <memory>
 #include <vector>
@@ -108,7 +106,7 @@ struct TAlbumPUIDItem
 // Album information by the PUIDs of an album's files, file after file until one gives an album: a file without
 // a PUID gets one calculated first (kept in UpdateList()). Progress notices are queued to the receiver's thread;
 // the run can be paused before its next step, resumed, and ended.
-class TAlbumInfoPUIDDownloadWaitThread : public TWorkerThread
+class TAlbumInfoPUIDDownloadWaitThread : public TPausableWorkerThread
 {
   Q_OBJECT
 
@@ -117,10 +115,6 @@ public:
                                    musicbrainz::TServiceAddresses AAddresses, QObject *AParent = nullptr);
   ~TAlbumInfoPUIDDownloadWaitThread() override;
 
-  void PauseThread();
-  void UnpauseThread();
-  void TerminateThread();
-  bool Aborted() const;
   // Before start: the PUIDs found are also written into ID3v2 tag caches named in AFolder (files that carry a
   // PUID already are left out of UpdateList()), for the tag writer to take (StoreList()).
   void SetCacheFolder(const QString &AFolder) { FCacheFolder = AFolder; }
@@ -138,16 +132,11 @@ protected:
   void run() override;
 
 private:
-  bool Proceed();
   void Notify(const QString &AOperation, int AIndex, const QString &APUID);
 
   std::vector<TAlbumPUIDItem> FList;
   const QString FAlbum;
   const musicbrainz::TServiceAddresses FAddresses;
-  mutable QMutex FLock;
-  QWaitCondition FResumed;
-  bool FPaused = false;
-  bool FAborted = false;
   std::unique_ptr<TPluginXMLParser> FAnswer;
   std::vector<TAlbumPUIDItem> FUpdateList;
   QString FWhy;
