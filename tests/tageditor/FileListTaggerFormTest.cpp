@@ -540,6 +540,60 @@ TEST_F(FileListTaggerForm, ASeveralDiscAlbumAsksWhichDiscInSelectCD)
   form->close();
 }
 
+// A file without a PUID gets one calculated by the album look-up: written into an ID3v2 cache for the tag writer
+// (read back by mutagen), handed to the library with the file's row, and shown in its row.
+TEST_F(FileListTaggerForm, PUIDsTheAlbumLookUpCalculatedAreStoredForTheTagWriter)
+{
+  if (!HaveProgram(QStringLiteral("fpcalc")) || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "fpcalc (libchromaprint-tools) or ffmpeg is missing";
+  const QString dir = MakeTempDir(QStringLiteral("esmstore"));
+  const QString file = dir + QStringLiteral("/take.flac");
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=6"),
+                        file}),
+            0);
+  TMusicBrainzStubs stubs;
+  qputenv("TAVRIN_ACOUSTID_URL", stubs.AcoustIDAddress());
+  std::vector<TAlbumPUIDItem> stored;
+  QString cache;
+  auto form = std::make_unique<TFileListTaggerForm>(nullptr, [&] {
+    TFileListTaggerServices services = ESMTestServices(FRecorder);
+    services.AcoustIDKey = QStringLiteral("test-key");
+    services.MusicBrainzAddress = stubs.MusicBrainzAddress();
+    services.StorePUIDs = [&](const TToolFileList &ACaches, const std::vector<TAlbumPUIDItem> &AFound) {
+      stored = AFound;
+      if (ACaches.Count() == 1)
+        cache = ACaches.GetID3v2CacheFilename(0);
+    };
+    return services;
+  }());
+  form->AddFileCallback(file, 41);
+  ASSERT_TRUE(form->Initialize());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 10000));
+  form->show();
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 60000));
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  ASSERT_EQ(stored.size(), 1u) << FRecorder.Messages.join(u'\n').toStdString();
+  EXPECT_EQ(stored.front(), (TAlbumPUIDItem{file, MBStubPUID("02"), 41}));
+  EXPECT_EQ(form->Grid()->Model().Rows()[0].Data[kSlotPUID].toString(), MBStubPUID("02"));
+  ASSERT_TRUE(QFileInfo::exists(cache)) << cache.toStdString();
+  QByteArray frames;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys, mutagen.id3\n"
+                                       "print([str(f) for f in mutagen.id3.ID3(sys.argv[1]).values()])"),
+                        cache},
+                       &frames),
+            0);
+  EXPECT_TRUE(frames.contains(MBStubPUID("02").toLatin1())) << frames.toStdString();
+  // The found PUID named "Kind of Blue": its first track fills the one row.
+  EXPECT_EQ(form->Grid()->Model().GetContent(u"cn_title", 0), QStringLiteral("So What"));
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
 TEST_F(FileListTaggerForm, TheAlbumLookUpCancelledOrUnansweredChangesNothing)
 {
   TMusicBrainzStubs stubs(true);

@@ -3,7 +3,8 @@
 // Hand-written answers of the AcoustID and MusicBrainz services, each from a loopback stub server of the test's
 // own. PUID n (PUIDn) is recording n. Recordings 1..3 are the three tracks of "Kind of Blue" (release A, one
 // disc); recording 1 is also on "Blue Train" (release B, listed first); recording 4 is on release D, whose answer
-// is no JSON; recording 5 is the first track of the two-disc release C. PUIDee answers with an error.
+// is no JSON; recording 5 is the first track of the two-disc release C. PUIDee answers with an error; every
+// fingerprint is PUID 2.
 #include "common/LoopbackHttpServer.h"
 #include "tageditor/lookup/MusicBrainzLookup.h"
 
@@ -50,7 +51,10 @@ inline QByteArray MBStubReleaseAnswer(char AKind)
 inline QByteArray MBStubAcoustIDAnswer(const QByteArray &ARequest)
 {
   const qsizetype at = ARequest.indexOf("trackid=");
-  const QByteArray n = at < 0 ? QByteArray() : ARequest.mid(at + 8 + 34, 2);
+  // A fingerprint is PUID 2.
+  if (at < 0)
+    return "{\"status\":\"ok\",\"results\":[{\"id\":\"" + MBStubPUID("02").toLatin1() + "\",\"score\":1}]}";
+  const QByteArray n = ARequest.mid(at + 8 + 34, 2);
   if (n == "ee")
     return R"({"status":"error","error":{"code":4,"message":"invalid API key"}})";
   const auto release = [](char AKind, const char *ATitle) {
