@@ -9,8 +9,13 @@
 
 #include "TagEditorGalleryRun.h"
 
+#include "common/TestSupport.h"
+
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "tageditor/grid/DataEnterTexts.h"
+#include "tageditor/grid/SelectCDForm.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxesTesting.h"
@@ -397,6 +402,55 @@ TEST(DataEnterFrameSettings, ATemplateThatCannotBeReadGivesWayToTheDefault)
   // Columns hidden in the template are hidden in the grid, and hold data all the same.
   for (int c = 0; c < frame.Model().columnCount(); ++c)
     EXPECT_EQ(frame.Grid()->isColumnHidden(c), !frame.Model().Columns()[size_t(c)].Visible) << c;
+}
+
+// The grid's and Select CD's texts come from the language file: a language file's own caption wins, and every
+// object the native file names for them is one the windows have (a renamed command would lose its text).
+TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
+{
+  const QString language = test::MakeTempDir(QStringLiteral("gridlang")) + QStringLiteral("/lang.xml");
+  test::WriteAll(language, R"(<?xml version="1.0" encoding="UTF-8"?>
+<project id="#Tavrin2_translation_file" description="Test" version="1.0">
+  <forms>
+    <form name="DataEnterFrame" caption="" hint="">
+      <objects>
+        <object name="ApplyAction" action="true"><attributes><Caption>Anwenden</Caption></attributes></object>
+        <object name="ExtractMenu"><attributes><Caption>Extrahieren</Caption></attributes></object>
+      </objects>
+    </form>
+  </forms>
+  <categories>
+    <category name="DataEnter">
+      <string index="5">Keine Titel</string>
+    </category>
+  </categories>
+</project>
+)");
+  TTavrinTranslationEngine texts;
+  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), language);
+  TTavrinTranslationEngine::SetInstance(&texts);
+  {
+    TDataEnterFrame frame;
+    frame.SetShouldSaveColumnsOnDestroy(false);
+    EXPECT_EQ(frame.Action(QStringLiteral("ApplyAction"))->text(), QStringLiteral("Anwenden"));
+    EXPECT_EQ(frame.findChild<QMenu *>(QStringLiteral("ExtractMenu"))->title(), QStringLiteral("Extrahieren"));
+    // Entries the language file lacks come from the native file.
+    EXPECT_EQ(frame.Action(QStringLiteral("ApplyDownAction"))->toolTip(),
+              QStringLiteral("Apply current cell value to all cells below the selected cell in the column"));
+    EXPECT_EQ(DataEnterText(5, "No tracks"), QStringLiteral("Keine Titel"));
+    EXPECT_EQ(DataEnterText(7, "-"), QStringLiteral("The answer of the look-up could not be read."));
+    TSelectCDForm select(nullptr, 2);
+    EXPECT_EQ(select.windowTitle(), QStringLiteral("Select CD"));
+    const std::pair<QString, QObject *> windows[] = {{QStringLiteral("DataEnterFrame"), &frame},
+                                                     {QStringLiteral("SelectCDForm"), &select}};
+    for (const auto &[name, window] : windows) {
+      const TRTForm *entry = texts.NativeManager().FormCollection.FindForm(name);
+      ASSERT_TRUE(entry) << name.toStdString();
+      for (const TRTComponent &component : entry->Components)
+        EXPECT_TRUE(window->findChild<QObject *>(component.Name)) << name.toStdString() << "." << component.Name.toStdString();
+    }
+  }
+  TTavrinTranslationEngine::SetInstance(nullptr);
 }
 
 TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)

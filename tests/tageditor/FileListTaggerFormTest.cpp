@@ -14,6 +14,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Paths.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/FieldEditorTemplateManager.h"
@@ -430,6 +431,26 @@ QStringList ESMLookupColumn(const TDataEnterModel &AModel, QStringView AKey)
 }
 
 } // namespace
+
+// Every object the native file names for the window is one it has, and the window takes its texts from there.
+TEST_F(FileListTaggerForm, TheWindowsTextsComeFromTheLanguageFile)
+{
+  TTavrinTranslationEngine texts;
+  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  TTavrinTranslationEngine::SetInstance(&texts);
+  {
+    auto form = ESMTestForm(FRecorder);
+    const TRTForm *entry = texts.NativeManager().FormCollection.FindForm(QStringLiteral("FileListTaggerForm"));
+    ASSERT_TRUE(entry);
+    for (const TRTComponent &component : entry->Components)
+      EXPECT_TRUE(form->findChild<QObject *>(component.Name)) << component.Name.toStdString();
+    EXPECT_EQ(form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->text(),
+              QStringLiteral("Album information (PUID)"));
+    // The grid's own command of the same name keeps its own text.
+    EXPECT_EQ(form->Grid()->Action(QStringLiteral("FN2TAction"))->text(), QStringLiteral("Filename to Tag (Non Verbose)"));
+  }
+  TTavrinTranslationEngine::SetInstance(nullptr);
+}
 
 TEST_F(FileListTaggerForm, SingleTracksAreLookedUpAtMusicBrainzByTheirPUIDs)
 {
