@@ -428,6 +428,8 @@ TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
 )");
   TTavrinTranslationEngine texts;
   texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), language);
+  // The engine the other tests run with comes back afterwards.
+  const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
   TTavrinTranslationEngine::SetInstance(&texts);
   {
     TDataEnterFrame frame;
@@ -450,7 +452,7 @@ TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
         EXPECT_TRUE(window->findChild<QObject *>(component.Name)) << name.toStdString() << "." << component.Name.toStdString();
     }
   }
-  TTavrinTranslationEngine::SetInstance(nullptr);
+  TTavrinTranslationEngine::SetInstance(before);
 }
 
 TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)

@@ -437,6 +437,8 @@ TEST_F(FileListTaggerForm, TheWindowsTextsComeFromTheLanguageFile)
 {
   TTavrinTranslationEngine texts;
   texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  // The engine the other tests run with comes back afterwards.
+  const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
   TTavrinTranslationEngine::SetInstance(&texts);
   {
     auto form = ESMTestForm(FRecorder);
@@ -449,7 +451,7 @@ TEST_F(FileListTaggerForm, TheWindowsTextsComeFromTheLanguageFile)
     // The grid's own command of the same name keeps its own text.
     EXPECT_EQ(form->Grid()->Action(QStringLiteral("FN2TAction"))->text(), QStringLiteral("Filename to Tag (Non Verbose)"));
   }
-  TTavrinTranslationEngine::SetInstance(nullptr);
+  TTavrinTranslationEngine::SetInstance(before);
 }
 
 TEST_F(FileListTaggerForm, SingleTracksAreLookedUpAtMusicBrainzByTheirPUIDs)
