@@ -8,7 +8,7 @@
 // reason in AWhy.
 //
 //   TMBDownloadWaitThread lookup(input, addresses);
-//   connect(&lookup, &QThread::finished, ...);  // then lookup.Answer() or lookup.Error()
+//   connect(&lookup, &QThread::finished, ...);  // then lookup.TakeAnswer() or lookup.Error()
 //   lookup.start();
 
 #include "core/xml/PluginXMLParser.h"
