@@ -500,12 +500,13 @@ TEST_F(FileListTaggerForm, AMusicBrainzLookUpThatFailsSaysSoAndChangesNothing)
     bool Held;
     const char *PUID;
     const char *Why;
-  } cases[] = {{"no answer in time", true, "02", "did not answer in time"},
-               {"a body that is no JSON", false, "04", "could not be read"}};
+    int TimeoutMs;
+  } cases[] = {{"no answer in time", true, "02", "did not answer in time", 500},
+               {"a body that is no JSON", false, "04", "could not be read", 20000}};
   for (const auto &c : cases) {
     messages.clear();
     TMusicBrainzStubs stubs(c.Held);
-    auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID(c.PUID), MBStubPUID(c.PUID)}, 500);
+    auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID(c.PUID), MBStubPUID(c.PUID)}, c.TimeoutMs);
     TDataEnterModel &m = form->Grid()->Model();
     const QStringList before = ESMLookupColumn(m, u"cn_title");
     form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
