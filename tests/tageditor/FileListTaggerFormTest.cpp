@@ -482,6 +482,20 @@ TEST_F(FileListTaggerForm, SingleTracksAreLookedUpAtMusicBrainzByTheirPUIDs)
   EXPECT_TRUE(messages.front().contains(QStringLiteral("missing MusicBrainz IDs")));
   EXPECT_FALSE(form->Grid()->LookingUp());
   EXPECT_EQ(stubs.AcoustID.Requests(), asked);
+
+  // Two rows selected: only they are asked about and filled.
+  for (int r = 0; r < 3; ++r)
+    m.SetTextCell(u"cn_title", QStringLiteral("Untitled"), false, false, r);
+  QItemSelectionModel *selection = form->Grid()->Grid()->selectionModel();
+  for (const int r : {0, 2})
+    selection->select(m.index(r, title), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(form->Grid()->GetFileListPipeSeparated().split(u'|'),
+            (QStringList{form->FileList().GetFilename(0), form->FileList().GetFilename(2)}));
+  EXPECT_EQ(form->Grid()->GetLengthListPipeSeparated().count(u'|'), 1);
+  form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Grid()->LookingUp(); }, 20000));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Freddie Freeloader"), QStringLiteral("Untitled"), QStringLiteral("So What")}));
   SetMessageInterceptor({});
   Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
   form->close();

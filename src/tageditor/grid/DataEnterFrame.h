@@ -210,6 +210,10 @@ public:
   // nothing.
   void GetDataFromMusicBrainz();
   bool LookingUp() const { return FMBLookup != nullptr; }
+  // The files and the lengths (whole seconds, as the rows hold them) of the selected rows when two or more are
+  // selected, else of every row, joined by "|" (a look-up's track input).
+  QString GetFileListPipeSeparated() const;
+  QString GetLengthListPipeSeparated() const;
   // One item per row: its file and its PUID; AAlbum ends as the last row's album.
   void GetAlbumPUIDList(std::vector<TAlbumPUIDItem> &AList, QString &AAlbum) const;
   // The PUIDs into the rows of those files (stamped as looked up).

@@ -140,14 +140,8 @@ void TDataEnterFrame::StartMusicBrainzLookup()
   const std::vector<int> rows = DataEnterLookupRows(*FModel, SelectedRows(), 2);
   if (rows.empty())
     return;
-  QStringList lengths, files, puids;
-  for (const int r : rows) {
-    lengths << QString::number(std::max(FModel->GetContentInt(u"cn_length", r), 0));
-    files << RowFile(r);
-    const QString puid = FModel->Rows()[size_t(r)].Data[kSlotPUID].toString().trimmed();
-    puids << (puid.isEmpty() ? QStringLiteral("0") : puid);
-  }
-  const TTrackInputInformation input{lengths.join(u'|'), files.join(u'|'), puids.join(u'|')};
+  const TTrackInputInformation input{GetLengthListPipeSeparated(), GetFileListPipeSeparated(),
+                                     dataenter::GetPUIDListPipeSeparated(*FModel, rows)};
   FMBLookup = std::make_unique<TMBDownloadWaitThread>(input, FLookupAddresses);
   FMBProgress = new TSmallProgressForm(this);
   FMBProgress->setObjectName(QStringLiteral("MusicBrainzProgressForm"));
@@ -192,6 +186,22 @@ void TDataEnterFrame::MusicBrainzLookupFinished(const std::vector<int> &ARows)
   }
   FModel->SetChangedByMode(mode);
   FGrid->viewport()->update();
+}
+
+QString TDataEnterFrame::GetFileListPipeSeparated() const
+{
+  QStringList files;
+  for (const int r : DataEnterLookupRows(*FModel, SelectedRows(), 2))
+    files << RowFile(r);
+  return files.join(u'|');
+}
+
+QString TDataEnterFrame::GetLengthListPipeSeparated() const
+{
+  QStringList lengths;
+  for (const int r : DataEnterLookupRows(*FModel, SelectedRows(), 2))
+    lengths << QString::number(std::max(FModel->GetContentInt(u"cn_length", r), 0));
+  return lengths.join(u'|');
 }
 
 void TDataEnterFrame::GetAlbumPUIDList(std::vector<TAlbumPUIDItem> &AList, QString &AAlbum) const
