@@ -8,7 +8,7 @@
 namespace tavrin {
 
 TGetPUIDWaitThread::TGetPUIDWaitThread(const QStringList &AFileList, const QString &AKey, QObject *AParent)
-    : TWorkerThread(AParent), FFiles(AFileList), FKey(AKey)
+    : TPausableWorkerThread(AParent), FFiles(AFileList), FKey(AKey)
 {
   qRegisterMetaType<TPUIDNotification>();
 }
@@ -19,33 +19,33 @@ TGetPUIDWaitThread::~TGetPUIDWaitThread()
   wait();
 }
 
-void TGetPUIDWaitThread::PauseThread()
+void TPausableWorkerThread::PauseThread()
 {
   QMutexLocker lock(&FLock);
   FPaused = true;
 }
 
-void TGetPUIDWaitThread::UnpauseThread()
+void TPausableWorkerThread::UnpauseThread()
 {
   QMutexLocker lock(&FLock);
   FPaused = false;
   FResumed.wakeAll();
 }
 
-void TGetPUIDWaitThread::TerminateThread()
+void TPausableWorkerThread::TerminateThread()
 {
   QMutexLocker lock(&FLock);
   FAborted = true;
   FResumed.wakeAll();
 }
 
-bool TGetPUIDWaitThread::Aborted() const
+bool TPausableWorkerThread::Aborted() const
 {
   QMutexLocker lock(&FLock);
   return FAborted;
 }
 
-bool TGetPUIDWaitThread::Paused() const
+bool TPausableWorkerThread::Paused() const
 {
   QMutexLocker lock(&FLock);
   return FPaused;
@@ -63,7 +63,7 @@ QString TGetPUIDWaitThread::PUIDFilename() const
   return FFilename;
 }
 
-bool TGetPUIDWaitThread::Proceed()
+bool TPausableWorkerThread::Proceed()
 {
   QMutexLocker lock(&FLock);
   while (FPaused && !FAborted)

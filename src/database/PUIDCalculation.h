@@ -24,7 +24,32 @@ struct TPUIDNotification
   QString ResultingPUID;
 };
 
-class TGetPUIDWaitThread : public TWorkerThread
+// A worker that can be paused before its next step, resumed, and ended; a paused run that is ended does not stay
+// waiting. Subclasses call Proceed() at each step and guard what they hand out with FLock.
+class TPausableWorkerThread : public TWorkerThread
+{
+public:
+  using TWorkerThread::TWorkerThread;
+
+  void PauseThread();
+  void UnpauseThread();
+  void TerminateThread();
+  bool Aborted() const;
+  bool Paused() const;
+
+protected:
+  // Waits while paused; false when the run was ended meanwhile.
+  bool Proceed();
+
+  mutable QMutex FLock;
+  bool FAborted = false;
+
+private:
+  QWaitCondition FResumed;
+  bool FPaused = false;
+};
+
+class TGetPUIDWaitThread : public TPausableWorkerThread
 {
   Q_OBJECT
 
@@ -33,11 +58,6 @@ public:
   TGetPUIDWaitThread(const QStringList &AFileList, const QString &AKey, QObject *AParent = nullptr);
   ~TGetPUIDWaitThread() override;
 
-  void PauseThread();
-  void UnpauseThread();
-  void TerminateThread();
-  bool Aborted() const;
-  bool Paused() const;
   // The PUID of the last file handled and that file (empty before the first).
   QString PUID() const;
   QString PUIDFilename() const;
@@ -49,16 +69,10 @@ protected:
   void run() override;
 
 private:
-  // Waits while paused; false when the run was ended meanwhile.
-  bool Proceed();
   void Notify(const TPUIDNotification &ANotice);
 
   const QStringList FFiles;
   const QString FKey;
-  mutable QMutex FLock;
-  QWaitCondition FResumed;
-  bool FPaused = false;
-  bool FAborted = false;
   QString FPUID, FFilename;
 };
 

@@ -64,6 +64,14 @@ void TRegTavrinDatabaseSettings::SetAcoustIDKey(const QString &value)
 {
   FReg.WriteStringValue(QStringLiteral("Preferences"), QStringLiteral("AcoustIDKey"), value);
 }
+QString TRegTavrinDatabaseSettings::MusicBrainzAddress()
+{
+  return FReg.ReadStringDef(QStringLiteral("Preferences"), QStringLiteral("MusicBrainzAddress"), QString());
+}
+void TRegTavrinDatabaseSettings::SetMusicBrainzAddress(const QString &value)
+{
+  FReg.WriteStringValue(QStringLiteral("Preferences"), QStringLiteral("MusicBrainzAddress"), value);
+}
 QString TRegTavrinDatabaseSettings::TavrinDataPath() { return TRegTavrin::GetTavrinDataPath(); }
 
 } // namespace tavrin

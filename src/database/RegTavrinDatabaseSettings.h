@@ -41,6 +41,9 @@ public:
   // "AcoustIDKey" under Preferences: the application key of the fingerprint lookup service; empty, none.
   QString AcoustIDKey();
   void SetAcoustIDKey(const QString &value);
+  // "MusicBrainzAddress" under Preferences: the base address of the MusicBrainz web service; empty, the public one.
+  QString MusicBrainzAddress();
+  void SetMusicBrainzAddress(const QString &value);
   // The user's data folder, with a trailing "/".
   static QString TavrinDataPath();
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -58,6 +59,12 @@ public:
   {
     std::lock_guard lock(FMutex);
     return FLastRequest;
+  }
+  // Answers each request with the body AResponder gives for it (the whole request), in place of the one body.
+  void SetResponder(std::function<QByteArray(const QByteArray &ARequest)> AResponder)
+  {
+    std::lock_guard lock(FMutex);
+    FResponder = std::move(AResponder);
   }
   void Release()
   {
@@ -126,9 +133,15 @@ private:
       if (FQuit)
         return;
     }
+    QByteArray body = FBody;
+    {
+      std::lock_guard lock(FMutex);
+      if (FResponder)
+        body = FResponder(request);
+    }
     const QByteArray head = "HTTP/1.0 " + FStatus + "\r\nContent-Type: " + FType +
-                            "\r\nContent-Length: " + QByteArray::number(FBody.size()) + "\r\n\r\n";
-    const QByteArray all = head + FBody;
+                            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    const QByteArray all = head + body;
     for (qsizetype sent = 0; sent < all.size() && !Quitting();) {
       const ssize_t n = ::send(AClient, all.constData() + sent, size_t(all.size() - sent), MSG_NOSIGNAL);
       if (n <= 0)
@@ -138,6 +151,7 @@ private:
   }
 
   QByteArray FBody, FStatus, FType, FLastRequest;
+  std::function<QByteArray(const QByteArray &)> FResponder;
   int FListen = -1;
   int FPort = 0;
   std::atomic<int> FRequests{0};

@@ -9,8 +9,13 @@
 
 #include "TagEditorGalleryRun.h"
 
+#include "common/TestSupport.h"
+
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "tageditor/grid/DataEnterTexts.h"
+#include "tageditor/grid/SelectCDForm.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxesTesting.h"
@@ -399,6 +404,57 @@ TEST(DataEnterFrameSettings, ATemplateThatCannotBeReadGivesWayToTheDefault)
     EXPECT_EQ(frame.Grid()->isColumnHidden(c), !frame.Model().Columns()[size_t(c)].Visible) << c;
 }
 
+// The grid's and Select CD's texts come from the language file: a language file's own caption wins, and every
+// object the native file names for them is one the windows have (a renamed command would lose its text).
+TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
+{
+  const QString language = test::MakeTempDir(QStringLiteral("gridlang")) + QStringLiteral("/lang.xml");
+  test::WriteAll(language, R"(<?xml version="1.0" encoding="UTF-8"?>
+<project id="#Tavrin2_translation_file" description="Test" version="1.0">
+  <forms>
+    <form name="DataEnterFrame" caption="" hint="">
+      <objects>
+        <object name="ApplyAction" action="true"><attributes><Caption>Anwenden</Caption></attributes></object>
+        <object name="ExtractMenu"><attributes><Caption>Extrahieren</Caption></attributes></object>
+      </objects>
+    </form>
+  </forms>
+  <categories>
+    <category name="DataEnter">
+      <string index="5">Keine Titel</string>
+    </category>
+  </categories>
+</project>
+)");
+  TTavrinTranslationEngine texts;
+  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), language);
+  // The engine the other tests run with comes back afterwards.
+  const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
+  TTavrinTranslationEngine::SetInstance(&texts);
+  {
+    TDataEnterFrame frame;
+    frame.SetShouldSaveColumnsOnDestroy(false);
+    EXPECT_EQ(frame.Action(QStringLiteral("ApplyAction"))->text(), QStringLiteral("Anwenden"));
+    EXPECT_EQ(frame.findChild<QMenu *>(QStringLiteral("ExtractMenu"))->title(), QStringLiteral("Extrahieren"));
+    // Entries the language file lacks come from the native file.
+    EXPECT_EQ(frame.Action(QStringLiteral("ApplyDownAction"))->toolTip(),
+              QStringLiteral("Apply current cell value to all cells below the selected cell in the column"));
+    EXPECT_EQ(DataEnterText(5, "No tracks"), QStringLiteral("Keine Titel"));
+    EXPECT_EQ(DataEnterText(7, "-"), QStringLiteral("The answer of the look-up could not be read."));
+    TSelectCDForm select(nullptr, 2);
+    EXPECT_EQ(select.windowTitle(), QStringLiteral("Select CD"));
+    const std::pair<QString, QObject *> windows[] = {{QStringLiteral("DataEnterFrame"), &frame},
+                                                     {QStringLiteral("SelectCDForm"), &select}};
+    for (const auto &[name, window] : windows) {
+      const TRTForm *entry = texts.NativeManager().FormCollection.FindForm(name);
+      ASSERT_TRUE(entry) << name.toStdString();
+      for (const TRTComponent &component : entry->Components)
+        EXPECT_TRUE(window->findChild<QObject *>(component.Name)) << name.toStdString() << "." << component.Name.toStdString();
+    }
+  }
+  TTavrinTranslationEngine::SetInstance(before);
+}
+
 TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
 {
   test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
@@ -436,6 +492,22 @@ TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTh
   run.Shot(QSize(1024, 700), "TAVRIN_FN2T_CHOICE_SCREENSHOT");
   EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
   EXPECT_TRUE(run.WaitFor(u"chosen %ctr - Take %com"_s));
+}
+
+// A look-up answer of two discs over rows that name none: "Select CD" opens over the grid, the second disc is
+// chosen from the keyboard and its tracks fill the rows; its picture is kept when TAVRIN_SELECT_CD_SCREENSHOT
+// names a file (docs/screenshots/select-cd.png).
+TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"20"_s, u"--select-cd"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"selectcd"_s));
+  ASSERT_TRUE(run.Focus(u"Select CD"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Down"_s}));
+  run.Shot(QSize(1024, 700), "TAVRIN_SELECT_CD_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
+  EXPECT_TRUE(run.WaitFor(u"chosen 2 Disc 2 Track 1"_s));
 }
 
 } // namespace

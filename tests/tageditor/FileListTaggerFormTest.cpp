@@ -6,6 +6,7 @@
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 
+#include "MusicBrainzStub.h"
 #include "TagEditorGalleryRun.h"
 
 #include "common/LoopbackHttpServer.h"
@@ -13,11 +14,14 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Paths.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterSave.h"
+#include "tageditor/grid/SelectCDForm.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"
 
@@ -393,6 +397,265 @@ TEST_F(FileListTaggerForm, PUIDsAreCalculatedForTheRowsThatLackOne)
   EXPECT_EQ(m.Rows()[0].ChangedBy[kSlotPUID], cbcDownload);
   EXPECT_EQ(m.Rows()[1].Data[kSlotPUID].toString(), QStringLiteral("kept"));
   EXPECT_EQ(stub.Requests(), 1);
+  form->close();
+}
+
+namespace {
+
+// A window over three rows whose PUIDs are given, looking up at the stub services, plug-in answers overwriting.
+std::unique_ptr<TFileListTaggerForm> ESMLookupForm(TESMTestRecorder &ARecorder, const TMusicBrainzStubs &AStubs,
+                                                   const QStringList &APUIDs, int ATimeoutMs = 10000)
+{
+  qputenv("TAVRIN_ACOUSTID_URL", AStubs.AcoustIDAddress());
+  auto form = ESMTestForm(ARecorder, int(APUIDs.size()), [&](TFileListTaggerServices &AServices) {
+    AServices.AcoustIDKey = QStringLiteral("test-key");
+    AServices.MusicBrainzAddress = AStubs.MusicBrainzAddress();
+    AServices.LookupTimeoutMs = ATimeoutMs;
+  });
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  TDataEnterModel &m = form->Grid()->Model();
+  for (int r = 0; r < int(APUIDs.size()); ++r)
+    m.Row(r).Data[kSlotPUID] = APUIDs.at(r);
+  m.StoreOriginalData();
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(true);
+  form->show();
+  return form;
+}
+
+QStringList ESMLookupColumn(const TDataEnterModel &AModel, QStringView AKey)
+{
+  QStringList values;
+  for (int r = 0; r < AModel.rowCount(); ++r)
+    values << AModel.GetContent(AKey, r);
+  return values;
+}
+
+} // namespace
+
+// Every object the native file names for the window is one it has, and the window takes its texts from there.
+TEST_F(FileListTaggerForm, TheWindowsTextsComeFromTheLanguageFile)
+{
+  TTavrinTranslationEngine texts;
+  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  // The engine the other tests run with comes back afterwards.
+  const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
+  TTavrinTranslationEngine::SetInstance(&texts);
+  {
+    auto form = ESMTestForm(FRecorder);
+    const TRTForm *entry = texts.NativeManager().FormCollection.FindForm(QStringLiteral("FileListTaggerForm"));
+    ASSERT_TRUE(entry);
+    for (const TRTComponent &component : entry->Components)
+      EXPECT_TRUE(form->findChild<QObject *>(component.Name)) << component.Name.toStdString();
+    EXPECT_EQ(form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->text(),
+              QStringLiteral("Album information (PUID)"));
+    // The grid's own command of the same name keeps its own text.
+    EXPECT_EQ(form->Grid()->Action(QStringLiteral("FN2TAction"))->text(), QStringLiteral("Filename to Tag (Non Verbose)"));
+  }
+  TTavrinTranslationEngine::SetInstance(before);
+}
+
+TEST_F(FileListTaggerForm, SingleTracksAreLookedUpAtMusicBrainzByTheirPUIDs)
+{
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrCancel, false};
+  });
+  TMusicBrainzStubs stubs;
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("02"), MBStubPUID("03"), MBStubPUID("01")});
+  TDataEnterModel &m = form->Grid()->Model();
+  form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+  EXPECT_TRUE(form->Grid()->LookingUp());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Grid()->LookingUp(); }, 20000));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Freddie Freeloader"), QStringLiteral("Blue in Green"), QStringLiteral("So What")}));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_album"), QStringList(3, QStringLiteral("Kind of Blue")));
+  const int title = m.ColumnIndexByKey(u"cn_title");
+  EXPECT_EQ(m.Rows()[0].ChangedBy[size_t(title)], cbcDownload);
+
+  // A row without a PUID is offered the calculation first: Cancel asks nothing.
+  m.Row(1).Data[kSlotPUID] = QString();
+  const int asked = stubs.AcoustID.Requests();
+  form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.front().contains(QStringLiteral("missing MusicBrainz IDs")));
+  EXPECT_FALSE(form->Grid()->LookingUp());
+  EXPECT_EQ(stubs.AcoustID.Requests(), asked);
+
+  // Two rows selected: only they are asked about and filled.
+  for (int r = 0; r < 3; ++r)
+    m.SetTextCell(u"cn_title", QStringLiteral("Untitled"), false, false, r);
+  QItemSelectionModel *selection = form->Grid()->Grid()->selectionModel();
+  for (const int r : {0, 2})
+    selection->select(m.index(r, title), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(form->Grid()->GetFileListPipeSeparated().split(u'|'),
+            (QStringList{form->FileList().GetFilename(0), form->FileList().GetFilename(2)}));
+  EXPECT_EQ(form->Grid()->GetLengthListPipeSeparated().count(u'|'), 1);
+  form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Grid()->LookingUp(); }, 20000));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Freddie Freeloader"), QStringLiteral("Untitled"), QStringLiteral("So What")}));
+  SetMessageInterceptor({});
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, AMusicBrainzLookUpThatFailsSaysSoAndChangesNothing)
+{
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  const struct
+  {
+    const char *Case;
+    bool Held;
+    const char *PUID;
+    const char *Why;
+    int TimeoutMs;
+  } cases[] = {{"no answer in time", true, "02", "did not answer in time", 500},
+               {"a body that is no JSON", false, "04", "could not be read", 20000}};
+  for (const auto &c : cases) {
+    messages.clear();
+    TMusicBrainzStubs stubs(c.Held);
+    auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID(c.PUID), MBStubPUID(c.PUID)}, c.TimeoutMs);
+    TDataEnterModel &m = form->Grid()->Model();
+    const QStringList before = ESMLookupColumn(m, u"cn_title");
+    form->Action(QStringLiteral("GetDataFromMusicBrainzAction"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Grid()->LookingUp(); }, 20000)) << c.Case;
+    ASSERT_EQ(messages.size(), 1) << c.Case;
+    EXPECT_TRUE(messages.front().contains(QLatin1String(c.Why))) << c.Case << messages.front().toStdString();
+    EXPECT_EQ(ESMLookupColumn(m, u"cn_title"), before) << c.Case;
+    form->close();
+  }
+  SetMessageInterceptor({});
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+}
+
+TEST_F(FileListTaggerForm, TheAlbumIsLookedUpByThePUIDsOfItsRows)
+{
+  TMusicBrainzStubs stubs;
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("01"), MBStubPUID("02"), MBStubPUID("03")});
+  TDataEnterModel &m = form->Grid()->Model();
+  for (int r = 0; r < 3; ++r)
+    m.SetTextCell(u"cn_album", QStringLiteral("Kind of Blue"), false, false, r);
+  QAction *lookup = form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"));
+  ASSERT_TRUE(lookup->isVisible());
+  lookup->trigger();
+  EXPECT_TRUE(form->LookingUpAlbum());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 20000));
+  EXPECT_TRUE(FRecorder.Messages.isEmpty()) << FRecorder.Messages.join(u'\n').toStdString();
+  // The first file's PUID named the release by the rows' album: its tracks fill the rows, the panel follows.
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("So What"), QStringLiteral("Freddie Freeloader"), QStringLiteral("Blue in Green")}));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_publisher"), QStringList(3, QStringLiteral("Columbia")));
+  EXPECT_EQ(form->AlbumPanel()->AlbumComboBox()->currentText(), QStringLiteral("Kind of Blue"));
+  EXPECT_EQ(stubs.MusicBrainz.Requests(), 1);
+  EXPECT_TRUE(stubs.MusicBrainz.LastRequest().contains(MBStubRelease('a')));
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, ASeveralDiscAlbumAsksWhichDiscInSelectCD)
+{
+  TMusicBrainzStubs stubs;
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("05"), MBStubPUID("05"), MBStubPUID("05")});
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  TSelectCDForm *choice = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (choice = form->findChild<TSelectCDForm *>()) && choice->isVisible(); },
+                              20000));
+  ASSERT_EQ(choice->CDComboBox()->count(), 2);
+  choice->CDComboBox()->setCurrentIndex(1);
+  choice->accept();
+  const TDataEnterModel &m = form->Grid()->Model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.GetContent(u"cn_title", 0) == QStringLiteral("Second 1"); }, 5000));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Second 1"), QStringLiteral("Second 2"), QStringLiteral("Second 3")}));
+  EXPECT_EQ(form->Grid()->WorkingCDIndex(), 2);
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
+// A file without a PUID gets one calculated by the album look-up: written into an ID3v2 cache for the tag writer
+// (read back by mutagen), handed to the library with the file's row, and shown in its row.
+TEST_F(FileListTaggerForm, PUIDsTheAlbumLookUpCalculatedAreStoredForTheTagWriter)
+{
+  if (!HaveProgram(QStringLiteral("fpcalc")) || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "fpcalc (libchromaprint-tools) or ffmpeg is missing";
+  const QString dir = MakeTempDir(QStringLiteral("esmstore"));
+  const QString file = dir + QStringLiteral("/take.flac");
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=6"),
+                        file}),
+            0);
+  TMusicBrainzStubs stubs;
+  qputenv("TAVRIN_ACOUSTID_URL", stubs.AcoustIDAddress());
+  std::vector<TAlbumPUIDItem> stored;
+  QString cache;
+  auto form = std::make_unique<TFileListTaggerForm>(nullptr, [&] {
+    TFileListTaggerServices services = ESMTestServices(FRecorder);
+    services.AcoustIDKey = QStringLiteral("test-key");
+    services.MusicBrainzAddress = stubs.MusicBrainzAddress();
+    services.StorePUIDs = [&](const TToolFileList &ACaches, const std::vector<TAlbumPUIDItem> &AFound) {
+      stored = AFound;
+      if (ACaches.Count() == 1)
+        cache = ACaches.GetID3v2CacheFilename(0);
+    };
+    return services;
+  }());
+  form->AddFileCallback(file, 41);
+  ASSERT_TRUE(form->Initialize());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loading(); }, 10000));
+  form->show();
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 60000));
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  ASSERT_EQ(stored.size(), 1u) << FRecorder.Messages.join(u'\n').toStdString();
+  EXPECT_EQ(stored.front(), (TAlbumPUIDItem{file, MBStubPUID("02"), 41}));
+  EXPECT_EQ(form->Grid()->Model().Rows()[0].Data[kSlotPUID].toString(), MBStubPUID("02"));
+  ASSERT_TRUE(QFileInfo::exists(cache)) << cache.toStdString();
+  QByteArray frames;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys, mutagen.id3\n"
+                                       "print([str(f) for f in mutagen.id3.ID3(sys.argv[1]).values()])"),
+                        cache},
+                       &frames),
+            0);
+  EXPECT_TRUE(frames.contains(MBStubPUID("02").toLatin1())) << frames.toStdString();
+  // The found PUID named "Kind of Blue": its first track fills the one row.
+  EXPECT_EQ(form->Grid()->Model().GetContent(u"cn_title", 0), QStringLiteral("So What"));
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
+  form->close();
+}
+
+TEST_F(FileListTaggerForm, TheAlbumLookUpCancelledOrUnansweredChangesNothing)
+{
+  TMusicBrainzStubs stubs(true);
+  auto form = ESMLookupForm(FRecorder, stubs, {MBStubPUID("02"), MBStubPUID("03")}, 800);
+  TDataEnterModel &m = form->Grid()->Model();
+  const QStringList before = ESMLookupColumn(m, u"cn_title");
+  // Unanswered: the user is told why, the rows stay.
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 20000));
+  ASSERT_EQ(FRecorder.Messages.size(), 1);
+  EXPECT_TRUE(FRecorder.Messages.front().contains(QStringLiteral("did not answer in time")));
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"), before);
+  // Cancelled from the progress window: asked, Yes, the run ends without a word.
+  FRecorder.Messages.clear();
+  form->Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->trigger();
+  ASSERT_TRUE(form->LookupProgress());
+  form->LookupProgress()->CancelButton()->click();
+  ASSERT_TRUE(form->CancelQuestion());
+  EXPECT_TRUE(form->CancelQuestion()->text().contains(QStringLiteral("cancel the downloading")));
+  form->CancelQuestion()->button(QMessageBox::Yes)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LookingUpAlbum(); }, 20000));
+  EXPECT_TRUE(FRecorder.Messages.isEmpty());
+  EXPECT_EQ(ESMLookupColumn(m, u"cn_title"), before);
+  Glo()->Reg()->SetPREFS_PluginsOverwriteMode(false);
   form->close();
 }
 

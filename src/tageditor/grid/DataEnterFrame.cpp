@@ -11,6 +11,7 @@
 #include "tageditor/CellEditors.h"
 #include "tageditor/EditMultipleArtistsForm.h"
 #include "tageditor/FieldEditorTemplateManager.h"
+#include "tageditor/grid/DataEnterTexts.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/controls/VirtualButtonTree.h"
@@ -51,7 +52,7 @@ std::unique_ptr<TDataEnterServices> &DataEnterServicesSlot()
 
 QString DataEnterNotAvailableText()
 {
-  return QStringLiteral("This feature is not available yet.");
+  return DataEnterText(1, "This feature is not available yet.");
 }
 
 // The keys whose editor is a dialog, never an in-place editor.
@@ -451,6 +452,8 @@ TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent)
   });
   connect(FModel, &QAbstractItemModel::modelReset, FGrid->viewport(), qOverload<>(&QWidget::update));
   UpdateFocusActions();
+  // The commands' and menus' texts from the language file; the host's window keeps its own caption.
+  TTavrinTranslationEngine::GetInstance().TranslateByName(this, objectName());
 }
 
 TDataEnterFrame::~TDataEnterFrame()
@@ -544,7 +547,7 @@ void TDataEnterFrame::CreateActions()
        const int row = SelectedRows().empty() ? FocusedRow() : SelectedRows().front();
        if (row < 0 || FocusedColumn() < 0 ||
            FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString().trimmed().isEmpty())
-         MessageDlg(QStringLiteral("The extract feature cannot be used on a empty field"), mtError, QMessageBox::Ok);
+         MessageDlg(DataEnterText(2, "The extract feature cannot be used on a empty field"), mtError, QMessageBox::Ok);
        else
          DataEnterServices().ExtractCustom(
              this, FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString(),
@@ -1145,7 +1148,7 @@ void TDataEnterFrame::Undo()
 {
   if (!FModel->HasUndoData())
     return;
-  if (MessageDlg(QStringLiteral("Undo changes?"), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+  if (MessageDlg(DataEnterText(3, "Undo changes?"), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
     return;
   FModel->RestoreUndoData();
 }
@@ -1165,7 +1168,7 @@ void TDataEnterFrame::PasteFromClipboard(bool AFromFirstRow)
   const int row = AFromFirstRow ? 0 : selected.empty() ? std::max(FocusedRow(), 0) : selected.front();
   const int column = AFromFirstRow ? 0 : std::max(FocusedColumn(), 0);
   if (FModel->PasteFromSpreadsheet(QApplication::clipboard()->text(), row, column) == 0)
-    MessageDlg(QStringLiteral("No compatible data in clipboard."), mtError, QMessageBox::Ok);
+    MessageDlg(DataEnterText(4, "No compatible data in clipboard."), mtError, QMessageBox::Ok);
 }
 
 void TDataEnterFrame::SwitchWith(const QString &AKey)
@@ -1537,7 +1540,7 @@ QStringList TDataEnterFrame::EmptyTexts() const
   QStringList texts = {engine.MiscString(header), engine.MiscString(header + 1)};
   // Without language files the grid still says what it is.
   if (texts[0].isEmpty() || texts[0].startsWith(u'<'))
-    texts = {QStringLiteral("No tracks"), QStringLiteral("Add files to edit their tags here.")};
+    texts = {DataEnterText(5, "No tracks"), DataEnterText(6, "Add files to edit their tags here.")};
   return texts;
 }
 

@@ -15,6 +15,8 @@
 
 #include "core/xml/TemplateParser.h"  // TTemplateType
 #include "tageditor/grid/DataEnterModel.h"
+#include "tageditor/lookup/MusicBrainzLookup.h"
+#include "ui/forms/ProgressForms.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -187,6 +189,35 @@ public:
   // Who picks the CD of a several-CD answer (CD count, the selected row's CD) when the host keeps none; without
   // one the selected row's CD is taken, else the first.
   void SetSelectCD(std::function<int(int ACDCount, int ACurrentCD)> ASelect) { FSelectCD = std::move(ASelect); }
+  // PopulateFromXML over an answer that the host keeps alive meanwhile: a several-disc answer whose opening
+  // track names its disc, while the selected row names none, asks in the "Select CD" window first (the window
+  // opens over the frame; nothing waits); an answer of one disc takes it unasked. ADone gets PopulateFromXML's
+  // answer.
+  void PopulateFromAnswer(std::shared_ptr<TPluginXMLParser> AModel, TToolFileList *AFileList,
+                          std::function<void(bool)> ADone);
+
+  // Where the PUID calculation and the MusicBrainz look-ups go, with the AcoustID key.
+  void SetLookupAddresses(const musicbrainz::TServiceAddresses &AAddresses) { FLookupAddresses = AAddresses; }
+  const musicbrainz::TServiceAddresses &LookupAddresses() const { return FLookupAddresses; }
+  // The PUIDs of the selected rows (all rows when none is selected) that have none, calculated in a thread
+  // behind the progress window "Calculating MusicBrainz PUIDs": each one goes into its rows as it comes, stamped
+  // as looked up. ADone runs when the calculation has ended (at once when no row lacks one).
+  void MBIdentifySelectedTracks(std::function<void()> ADone = {});
+  bool CalculatingPUIDs() const { return FCalculatingPUIDs; }
+  // Artist, artist sort order, album and title of the tracks from MusicBrainz by their PUIDs, row k from track
+  // k of the answer, under the overwrite mode, one undo step. Rows without a PUID are offered the calculation
+  // first. Runs in a thread behind a progress window; a look-up that fails or times out says so and changes
+  // nothing.
+  void GetDataFromMusicBrainz();
+  bool LookingUp() const { return FMBLookup != nullptr; }
+  // The files and the lengths (whole seconds, as the rows hold them) of the selected rows when two or more are
+  // selected, else of every row, joined by "|" (a look-up's track input).
+  QString GetFileListPipeSeparated() const;
+  QString GetLengthListPipeSeparated() const;
+  // One item per row: its file and its PUID; AAlbum ends as the last row's album.
+  void GetAlbumPUIDList(std::vector<TAlbumPUIDItem> &AList, QString &AAlbum) const;
+  // The PUIDs into the rows of those files (stamped as looked up).
+  void UpdatePUIDS(const std::vector<TAlbumPUIDItem> &AList);
 
 Q_SIGNALS:
   void DownloadAlbum();
@@ -239,6 +270,12 @@ private:
   int FWorkingCDIndex = -1;
   QString FDownloadedAlbumPicture;
   std::function<int(int ACDCount, int ACurrentCD)> FSelectCD;
+  void StartMusicBrainzLookup();
+  void MusicBrainzLookupFinished(const std::vector<int> &ARows);
+  musicbrainz::TServiceAddresses FLookupAddresses;
+  bool FCalculatingPUIDs = false;
+  std::unique_ptr<TMBDownloadWaitThread> FMBLookup;
+  QPointer<TSmallProgressForm> FMBProgress;
 };
 
 } // namespace tavrin

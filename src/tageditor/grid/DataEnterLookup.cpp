@@ -4,6 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "tageditor/grid/DataEnterTexts.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -45,11 +46,11 @@ bool TDataEnterFrame::PopulateFromXML(const QString &AContent, TToolFileList *AF
   // Nothing is changed by an answer that cannot be read, an error answer or one without an album: hosts show
   // the rows they had.
   if (!AModel->HasDocument() && AModel->AlbumCount() == 0) {
-    MessageDlg(u"The answer of the look-up could not be read."_s, mtError, QMessageBox::Ok);
+    MessageDlg(DataEnterText(7, "The answer of the look-up could not be read."), mtError, QMessageBox::Ok);
     return false;
   }
   if (AModel->ErrorResult()) {
-    MessageDlg(u"The look-up answered with an error."_s, mtError, QMessageBox::Ok);
+    MessageDlg(DataEnterText(8, "The look-up answered with an error."), mtError, QMessageBox::Ok);
     return false;
   }
   const TAlbumItem *first = AModel->GetAlbum(0);

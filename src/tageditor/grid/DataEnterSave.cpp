@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPushButton>
 
 #include <memory>
 
@@ -375,9 +376,19 @@ void TDataEnterUpdateThread::run()
         con.RollbackTrans();
       throw;
     }
-    FServices.Module->UpdateCache(&con);
-    FServices.Module->UpdateArtistAndGenreTable(&con, &con, false);
-    FServices.Module->UpdateAffectedAlbumCache(&con);
+    // The artist, genre and album tables follow in a transaction of their own: one write to the disc, not one
+    // per new artist or album.
+    con.BeginTrans();
+    try {
+      FServices.Module->UpdateCache(&con);
+      FServices.Module->UpdateArtistAndGenreTable(&con, &con, false);
+      FServices.Module->UpdateAffectedAlbumCache(&con);
+      con.CommitTrans();
+    } catch (...) {
+      if (con.InTransaction())
+        con.RollbackTrans();
+      throw;
+    }
   } catch (const std::exception &e) {
     FError = QString::fromUtf8(e.what());
     AddToLog(QStringLiteral("The data-entry grid's rows were not saved: ") + FError, elError);

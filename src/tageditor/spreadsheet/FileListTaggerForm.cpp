@@ -8,6 +8,7 @@
 #include "foundation/Paths.h"
 #include "foundation/UserFolders.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "platform/fingerprint/AcousticFingerprint.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/library/PUIDCalculationRun.h"
 #include "tageditor/ChangedByTagging.h"
@@ -31,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
@@ -185,6 +188,8 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
   FGrid->SetWorkingMode(wmAudioFiles);
   FGrid->ReadEditorColors();
   FGrid->AssignFileList(&FFileList);
+  FGrid->SetLookupAddresses({fingerprint::LookupAddress(), musicbrainz::CheckedAddress(FServices.MusicBrainzAddress),
+                             FServices.AcoustIDKey, FServices.LookupTimeoutMs});
   connect(FGrid, &TDataEnterFrame::ChangeTrack, this, [this] { SelectedTrackChanged(); });
   for (const char *name : {"AddTrackAction", "RemoveTrackAction"})
     if (QAction *a = FGrid->Action(QString::fromLatin1(name)))
@@ -289,14 +294,12 @@ void TFileListTaggerForm::CreateActions()
          if (FServices.Explore && QFileInfo(folder).isDir())
            FServices.Explore(folder);
        }},
-      {"CalculatePUIDAction", "Calculate MusicBrainz PUID", "", [this] { CalculatePUIDs(); }},
-      {"GetDataFromMusicBrainzAction", "Track information (single tracks)", "",
-       pluginWindow("MusicBrainzLookup", "Track information (single tracks)")},
+      {"CalculatePUIDAction", "Calculate MusicBrainz PUID", "", [this] { FGrid->MBIdentifySelectedTracks(); }},
+      {"GetDataFromMusicBrainzAction", "Track information (single tracks)", "", [this] { FGrid->GetDataFromMusicBrainz(); }},
       {"ToggleRSBAction", "Album Information", "Show/Hide Album Information", [this] { ToggleAlbumPanel(); }},
       {"DownloadAlbumPictureCtrlAction", "Download Picture", "", [this] { DownloadAlbumPictureForPanel(); }},
       {"FN2TAction", "Filename to Tag", "Convert filenames to tags", [this] { RunFileNameToTag(); }},
-      {"DownloadAlbumInfoUsingPUIDAction", "Album information (PUID)", "",
-       pluginWindow("AlbumPUIDLookup", "Album information (PUID)")},
+      {"DownloadAlbumInfoUsingPUIDAction", "Album information (PUID)", "", [this] { DownloadAlbumInfoUsingPUID(); }},
   };
   for (const TDef &def : defs) {
     auto *action = new QAction(QString::fromUtf8(def.Caption), this);
@@ -307,7 +310,6 @@ void TFileListTaggerForm::CreateActions()
     FActions << action;
   }
   Action(QStringLiteral("ExploreFolderAction"))->setEnabled(false);
-  Action(QStringLiteral("DownloadAlbumInfoUsingPUIDAction"))->setVisible(false);
   FAlbumPanel->SetDownloadImageAction(Action(QStringLiteral("DownloadAlbumPictureCtrlAction")));
 }
 
@@ -741,50 +743,107 @@ void TFileListTaggerForm::DownloadTrackInfo()
   OpenToolWindow(QStringLiteral("TrackInformationForm"), request, QStringLiteral("Track information (full album)"));
 }
 
-void TFileListTaggerForm::CalculatePUIDs()
+bool TFileListTaggerForm::CalculatingPUIDs() const
 {
-  if (FCalculatingPUIDs)
+  return FGrid->CalculatingPUIDs();
+}
+
+void TFileListTaggerForm::DownloadAlbumInfoUsingPUID()
+{
+  if (FPUIDLookup || FGrid->CalculatingPUIDs() || FGrid->LookingUp())
     return;
-  // The rows without one: the selected rows, or all rows when none is selected.
-  const TDataEnterModel &model = FGrid->Model();
-  std::vector<int> rows = FGrid->SelectedRows();
-  if (rows.empty())
-    for (int r = 0; r < model.rowCount(); ++r)
-      rows.push_back(r);
-  QStringList files;
-  for (const int r : rows)
-    if (model.Rows()[size_t(r)].Data[kSlotPUID].toString().isEmpty()) {
-      const int item = DataEnterItemOfRow(model.Rows()[size_t(r)], r, FFileList.Count());
-      if (item >= 0 && QFileInfo::exists(FFileList.GetFilename(item)))
-        files << FFileList.GetFilename(item);
+  FCancelledPUID = false;
+  std::vector<TAlbumPUIDItem> list;
+  QString album;
+  FGrid->GetAlbumPUIDList(list, album);
+  if (list.empty())
+    return;
+  for (TAlbumPUIDItem &item : list)
+    for (int i = 0; i < FFileList.Count(); ++i)
+      if (FFileList.GetFilename(i) == item.Filename)
+        item.DetailID = FFileList.GetDatabaseID(i);
+  FPUIDLookup = std::make_unique<TAlbumInfoPUIDDownloadWaitThread>(list, album, FGrid->LookupAddresses());
+  FPUIDLookup->SetCacheFolder(FFileList.CacheFolder());
+  FLookupProgress = new TSmallProgressForm(this);
+  FLookupProgress->setObjectName(QStringLiteral("AlbumPUIDProgressForm"));
+  FLookupProgress->setAttribute(Qt::WA_DeleteOnClose);
+  FLookupProgress->SetParams(1, 1, QStringLiteral("Calculating MusicBrainz PUIDs"), QString());
+  connect(FLookupProgress->CancelButton(), &QPushButton::clicked, this, [this] { CancelAlbumPUIDDownload(); });
+  connect(FPUIDLookup.get(), &TAlbumInfoPUIDDownloadWaitThread::Notification, this,
+          &TFileListTaggerForm::OnPUIDUpdateNotification);
+  connect(FPUIDLookup.get(), &QThread::finished, this, &TFileListTaggerForm::PUIDDownloadTerminated);
+  FPUIDLookup->start();
+  FLookupProgress->open();
+}
+
+void TFileListTaggerForm::OnPUIDUpdateNotification(const TPUIDNotification &ANotice)
+{
+  if (FCancelledPUID || !FLookupProgress)
+    return;
+  FLookupProgress->StaticLabel()->setText(QStringLiteral("%1  - item %2 of %3")
+                                              .arg(ANotice.Operation)
+                                              .arg(ANotice.CurrentIterator + 1)
+                                              .arg(ANotice.MaxIterator));
+  FLookupProgress->ProgressBar()->setMaximum(ANotice.MaxIterator + 1);
+  FLookupProgress->ProgressBar()->setValue(ANotice.CurrentIterator + 1);
+}
+
+void TFileListTaggerForm::CancelAlbumPUIDDownload()
+{
+  if (!FPUIDLookup || FCancelQuestion)
+    return;
+  FPUIDLookup->PauseThread();
+  FCancelQuestion = new QMessageBox(QMessageBox::Question, QStringLiteral("Confirm"),
+                                    TESMText(9, "Would you like to cancel the downloading of data?"),
+                                    QMessageBox::Yes | QMessageBox::No, FLookupProgress);
+  FCancelQuestion->setObjectName(QStringLiteral("CancelAlbumPUIDQuestion"));
+  FCancelQuestion->setAttribute(Qt::WA_DeleteOnClose);
+  connect(FCancelQuestion, &QMessageBox::finished, this, [this](int AResult) {
+    if (!FPUIDLookup)
+      return;
+    if (AResult == QMessageBox::Yes) {
+      FCancelledPUID = true;
+      FPUIDLookup->TerminateThread();
     }
-  if (files.isEmpty())
+    FPUIDLookup->UnpauseThread();
+  });
+  FCancelQuestion->open();
+}
+
+void TFileListTaggerForm::PUIDDownloadTerminated()
+{
+  FPUIDLookup->wait();
+  std::shared_ptr<TPluginXMLParser> answer = FPUIDLookup->TakeAnswer();
+  const std::vector<TAlbumPUIDItem> found = FPUIDLookup->UpdateList();
+  const QString why = FPUIDLookup->Error();
+  // The new PUIDs reach the files through the tag writer and the rows at once, whatever the look-up found.
+  if (!found.empty()) {
+    if (FServices.StorePUIDs && FPUIDLookup->StoreList())
+      FServices.StorePUIDs(*FPUIDLookup->StoreList(), found);
+    FGrid->UpdatePUIDS(found);
+  }
+  FPUIDLookup.reset();
+  if (FCancelQuestion)
+    FCancelQuestion->close();
+  if (FLookupProgress)
+    FLookupProgress->close();
+  if (!answer) {
+    if (!FCancelledPUID)
+      FServices.Inform(TESMText(10, "The album look-up by PUIDs found nothing: %1").arg(why), QString());
     return;
-  FCalculatingPUIDs = true;
+  }
+  TDataEnterModel &model = FGrid->Model();
+  model.SetChangedByMode(cbcDownload);
+  FGrid->SetDoNoAdjustTrackNumbers(true);
   const QPointer<TFileListTaggerForm> self(this);
-  TPUIDCalculationRun::StartEach(
-      files, FServices.AcoustIDKey, this,
-      [self](const QString &AFile, const QString &APUID) {
-        if (!self)
-          return;
-        // The rows of that file take its id.
-        TDataEnterModel &m = self->FGrid->Model();
-        const TChangedByCommand mode = m.ChangedByMode();
-        m.SetChangedByMode(cbcDownload);
-        for (int r = 0; r < m.rowCount(); ++r) {
-          const int item = DataEnterItemOfRow(m.Rows()[size_t(r)], r, self->FFileList.Count());
-          if (item >= 0 && self->FFileList.GetFilename(item) == AFile) {
-            m.Row(r).Data[kSlotPUID] = APUID;
-            m.StampCell(r, kSlotPUID);
-          }
-        }
-        m.SetChangedByMode(mode);
-        self->FGrid->Grid()->viewport()->update();
-      },
-      [self](const QString &, const QString &) {
-        if (self)
-          self->FCalculatingPUIDs = false;
-      });
+  FGrid->PopulateFromAnswer(answer, &FFileList, [self, answer](bool) {
+    if (!self)
+      return;
+    self->FGrid->Model().SetChangedByMode(cbcManual);
+    self->FGrid->SetDoNoAdjustTrackNumbers(false);
+    self->FGrid->Grid()->viewport()->update();
+    self->RefreshAlbumPanel();
+  });
 }
 
 int TFileListTaggerForm::LookupRow() const
@@ -1003,7 +1062,7 @@ void TFileListTaggerForm::SaveFinished()
 
 void TFileListTaggerForm::reject()
 {
-  if (FSaveThread || FCalculatingPUIDs)
+  if (FSaveThread || FGrid->CalculatingPUIDs() || FGrid->LookingUp() || FPUIDLookup)
     return;
   if (FLoadThread) {
     // Nothing was edited yet: the reading stops after the file it is at, and the window closes unasked.

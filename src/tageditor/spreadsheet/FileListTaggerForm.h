@@ -14,9 +14,12 @@
 // are usable once RowsLoaded() was sent.
 
 #include "tageditor/grid/DataEnterSave.h"
+#include "tageditor/lookup/MusicBrainzLookup.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/ProgressForms.h"
 #include "ui/forms/UIBaseForm.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
@@ -87,6 +90,12 @@ struct TFileListTaggerServices
   std::function<void()> Pause, Stop, Rewind, Forward;
   // The fingerprint service's application key.
   QString AcoustIDKey;
+  // The MusicBrainz web service's base address (empty: the public service) and how long a request may take.
+  QString MusicBrainzAddress;
+  int LookupTimeoutMs = 30000;
+  // The PUIDs an album look-up found: ACaches holds the files with their ID3v2 caches for the tag writer,
+  // AFound each file with its PUID and library row.
+  std::function<void(const TToolFileList &ACaches, const std::vector<TAlbumPUIDItem> &AFound)> StorePUIDs;
   // Opens a folder in the file manager.
   std::function<void(const QString &AFolder)> Explore;
 };
@@ -124,7 +133,11 @@ public:
   // Save: album values, then the worker; the window closes when it has finished.
   void ApplyChanges();
   // Whether a fingerprint run is on (its progress window open).
-  bool CalculatingPUIDs() const { return FCalculatingPUIDs; }
+  bool CalculatingPUIDs() const;
+  // Whether the album look-up by PUIDs is on (its progress window open).
+  bool LookingUpAlbum() const { return FPUIDLookup != nullptr; }
+  TSmallProgressForm *LookupProgress() const { return FLookupProgress; }
+  QMessageBox *CancelQuestion() const { return FCancelQuestion; }
   // Merges a grid data file (as the filename-to-tag window writes it) into the existing rows.
   bool MergeGridData(const QString &AFilename);
 
@@ -161,7 +174,11 @@ private:
   void RunSettings();
   void SettingsClosed(bool AGenre, bool APublisher);
   void DownloadTrackInfo();
-  void CalculatePUIDs();
+  // The album look-up by the PUIDs of the rows.
+  void DownloadAlbumInfoUsingPUID();
+  void OnPUIDUpdateNotification(const TPUIDNotification &ANotice);
+  void CancelAlbumPUIDDownload();
+  void PUIDDownloadTerminated();
   // The look-ups of the information plug-ins.
   int LookupRow() const;
   QString LookupArtist() const;
@@ -193,7 +210,10 @@ private:
   bool FPrepared = false;
   bool FQuitWithoutAsk = false;
   bool FApplied = false;
-  bool FCalculatingPUIDs = false;
+  std::unique_ptr<TAlbumInfoPUIDDownloadWaitThread> FPUIDLookup;
+  QPointer<TSmallProgressForm> FLookupProgress;
+  QPointer<QMessageBox> FCancelQuestion;
+  bool FCancelledPUID = false;
   QString FError;
   std::unique_ptr<TDataEnterUpdateThread> FSaveThread;
   std::unique_ptr<TDataEnterLoadThread> FLoadThread;

@@ -85,6 +85,16 @@ TFileListTaggerServices SpreadsheetServices()
   LibraryGridServices(services.Load, services.Save, services.PauseWriter);
   services.CommonAlbumID = SpreadsheetCommonAlbumID;
   services.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
+  services.MusicBrainzAddress = TRegTavrinDatabaseSettings().MusicBrainzAddress();
+  services.StorePUIDs = [](const TToolFileList &ACaches, const std::vector<TAlbumPUIDItem> &AFound) {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    for (const TAlbumPUIDItem &item : AFound)
+      if (item.DetailID > 0)
+        con->Execute(QStringLiteral("UPDATE tblDetail SET PUID = ?, PUIDChecked = 1 WHERE Detail_ID = ?"),
+                     {item.PUID, item.DetailID});
+    if (!TTavrinSession::GetInstance()->OfflineMode() && ACaches.Count() > 0)
+      TTagWriterQueue::Instance().Start(ACaches);
+  };
   services.AlbumPicture = [](int AAlbumID) {
     TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
     return con->Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id = ?"), {AAlbumID}).toString();

@@ -10,7 +10,9 @@
 // save worker over every row of that SQLite library (titles "New N", caches in FOLDER), "row N" as each row is
 // begun and "done" at its end, for the test that kills the process during the save. With "--select-template"
 // the grid as above with the first row's artist focused (its cell button shows) and, over it, the choice of
-// verbose filename to tag for the first file: "choice" once it is open, "chosen TEMPLATE" when it closes.
+// verbose filename to tag for the first file: "choice" once it is open, "chosen TEMPLATE" when it closes. With
+// "--select-cd" a look-up answer of two discs over the grid, which asks in "Select CD": "selectcd" once asked,
+// "chosen CD TITLE" (the disc taken and the first row's title) once the rows are filled.
 #include "tageditor/designer/TagEditorAdjustTemplateForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterSave.h"
@@ -296,6 +298,27 @@ int main(int argc, char **argv)
         say(QStringLiteral("chosen ") + engine.ActiveTemplate());
       });
       say(QStringLiteral("choice"));
+    });
+  }
+  if (args.contains(QStringLiteral("--select-cd"))) {
+    // A look-up answer of two discs while the rows name none: the grid asks which one to take.
+    auto answer = std::make_shared<tavrin::TPluginXMLParser>();
+    tavrin::TAlbumItem &two = answer->AddAlbum();
+    two.Title = album;
+    two.TotalCDs = 2;
+    for (int disc = 1; disc <= 2; ++disc)
+      for (int n = 1; n <= 3; ++n) {
+        tavrin::TTrackItem &track = two.AddTrack();
+        track.CurrentCD = disc;
+        track.TrackNumber = n;
+        track.Title = QStringLiteral("Disc %1 Track %2").arg(disc).arg(n);
+      }
+    model.ClearColumnInt(u"cn_currentcd");
+    QTimer::singleShot(300, &window, [&, answer] {
+      frame->PopulateFromAnswer(answer, nullptr, [&](bool) {
+        say(QStringLiteral("chosen %1 %2").arg(frame->WorkingCDIndex()).arg(model.GetContent(u"cn_title", 0)));
+      });
+      say(QStringLiteral("selectcd"));
     });
   }
   const int result = QApplication::exec();
