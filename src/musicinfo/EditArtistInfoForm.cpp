@@ -116,7 +116,11 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
   auto *info = new QWidget(FPages);
   info->setObjectName(QStringLiteral("ArtistInfoTabSheet"));
   FPages->addTab(info, QStringLiteral("Artist/Group Information"));
-  auto *grid = new QGridLayout(info);
+  auto *page = new QVBoxLayout(info);
+  auto *top = new QHBoxLayout;
+  page->addLayout(top);
+  auto *grid = new QGridLayout;
+  top->addLayout(grid, 1);
   FIsArtist = new QRadioButton(QStringLiteral("This is a single &artist"), info);
   FIsArtist->setObjectName(QStringLiteral("IsArtistRadioButton"));
   FIsGroup = new QRadioButton(QStringLiteral("This is a &group/band"), info);
@@ -174,7 +178,7 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
   auto *visit = new QToolButton(web);
   visit->setObjectName(QStringLiteral("ShowWebQWJBitBtn"));
   webLine->addWidget(visit);
-  labelled("ArtistURLLabel", QStringLiteral("&Web page:"), web);
+  labelled("ArtistURLLabel", QStringLiteral("&Web page:"), web)->setBuddy(FURL);
   auto *sort = new QWidget(info);
   auto *sortLine = new QHBoxLayout(sort);
   sortLine->setContentsMargins(0, 0, 0, 0);
@@ -186,7 +190,7 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
   auto *autoSort = new QToolButton(sort);
   autoSort->setObjectName(QStringLiteral("QWJBitBtn1"));
   sortLine->addWidget(autoSort);
-  labelled("ArtistSortOrderLabel", QStringLiteral("&Sort order:"), sort);
+  labelled("ArtistSortOrderLabel", QStringLiteral("&Sort order:"), sort)->setBuddy(FSortOrder);
 
   FPicture = new QLabel(info);
   FPicture->setObjectName(QStringLiteral("QWJPictureControl"));
@@ -194,19 +198,22 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
   FPicture->setAlignment(Qt::AlignCenter);
   FPicture->setFrameShape(QFrame::StyledPanel);
   FPicture->setAccessibleName(QStringLiteral("Picture"));
-  auto *pictureButtons = new QHBoxLayout;
-  grid->addWidget(FPicture, 1, 4, 4, 1, Qt::AlignTop);
-  grid->addLayout(pictureButtons, 5, 4);
+  auto *pictureColumn = new QVBoxLayout;
+  top->addLayout(pictureColumn);
+  pictureColumn->addWidget(FPicture, 0, Qt::AlignHCenter);
+  auto *pictureButtons = new QVBoxLayout;
+  pictureColumn->addLayout(pictureButtons);
+  pictureColumn->addStretch();
+  grid->setColumnStretch(3, 1);
+  grid->setRowStretch(row, 1);
 
   auto *bioToolbar = new QHBoxLayout;
+  page->addLayout(bioToolbar);
   FBiography = new QTextEdit(info);
   FBiography->setObjectName(QStringLiteral("EmbeddedWB"));
   FBiography->setAccessibleName(QStringLiteral("Biography"));
   FBiography->setAcceptRichText(true);
-  grid->addLayout(bioToolbar, 6, 0, 1, 5);
-  grid->addWidget(FBiography, 7, 0, 1, 5);
-  grid->setRowStretch(7, 1);
-  grid->setColumnStretch(3, 1);
+  page->addWidget(FBiography, 1);
 
   // ---- the related artists
   for (size_t i = 0; i < RelationPages().size(); ++i) {
@@ -231,10 +238,12 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
   }
 
   // ---- commands
-  const auto button = [this](QBoxLayout *ALayout, QWidget *AHost, QAction *AAction) {
+  const auto button = [](QBoxLayout *ALayout, QWidget *AHost, QAction *AAction) {
     auto *b = new QToolButton(AHost);
     b->setDefaultAction(AAction);
     b->setObjectName(AAction->objectName() + QStringLiteral("Button"));
+    if (qobject_cast<QVBoxLayout *>(ALayout))
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ALayout->addWidget(b);
   };
   QAction *a = AddAction(info, "AddUpdatePictureAction", QStringLiteral("Add/Update"), [this] { ChoosePicture(); });
@@ -302,7 +311,8 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
     AddToLog(QStringLiteral("EditArtistInfoForm: countries: %1").arg(QString::fromUtf8(e.what())), elError);
   }
   AfterConstruction();
-  resize(size().expandedTo(QSize(640, 560)));
+  // Room for the biography, within a small screen.
+  resize(size().expandedTo(QSize(720, 600)).boundedTo(QSize(1000, 740)));
 }
 
 TEditArtistInfoForm::~TEditArtistInfoForm()
@@ -419,9 +429,16 @@ void TEditArtistInfoForm::SetPictureFile(const QString &AFilename)
     QImageReader reader(AFilename);
     reader.setAllocationLimit(64);
     const QSize full = reader.size();
-    if (full.isValid())
-      reader.setScaledSize(full.scaled(kArtistPreviewSize, kArtistPreviewSize, Qt::KeepAspectRatio).boundedTo(full));
-    shown = reader.read();
+    const QSize box = full.isValid()
+                          ? full.scaled(kArtistPreviewSize, kArtistPreviewSize, Qt::KeepAspectRatio).boundedTo(full)
+                          : QSize(kArtistPreviewSize, kArtistPreviewSize);
+    // JPEG decodes straight at the smaller size; other formats are read whole (the limit holds) and scaled.
+    if (full.isValid() && reader.format() == "jpeg")
+      reader.setScaledSize(box);
+    const QImage read = reader.read();
+    if (!read.isNull())
+      shown = read.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                  .scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   FPicture->setPixmap(shown.isNull() ? QPixmap() : QPixmap::fromImage(shown));
 }
