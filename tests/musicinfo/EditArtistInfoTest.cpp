@@ -305,6 +305,38 @@ TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000)) << "the dialog deletes itself";
 }
 
+// The picture box previews what the file holds, in its colours: a two-colour palette picture made by ImageMagick
+// and a JPEG, each scaled into the box.
+TEST(ArtistInformationPreview, PicturesShowInTheirColours)
+{
+  QTemporaryDir dir;
+  const QString palette = dir.path() + QStringLiteral("/palette.png");
+  ASSERT_EQ(RunProgram(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("400x200"),
+                                                   QStringLiteral("xc:red"), palette}),
+            0);
+  const QString jpeg = WritePicture(dir.path(), QStringLiteral("blue.jpg"), 600, 600, "JPEG", Qt::blue);
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  TArtistViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  TEditArtistInfoForm form(nullptr, module);
+  auto *box = form.findChild<QLabel *>(QStringLiteral("QWJPictureControl"));
+  ASSERT_NE(box, nullptr);
+  for (const auto &[file, colour, size] : {std::tuple{palette, QColor(Qt::red), QSize(128, 64)},
+                                           std::tuple{jpeg, QColor(Qt::blue), QSize(128, 128)}}) {
+    SCOPED_TRACE(file.toStdString());
+    form.SetPictureFile(file);
+    const QImage shown = box->pixmap().toImage();
+    EXPECT_EQ(shown.size(), size);
+    for (const QPoint at : {QPoint(2, 2), QPoint(size.width() / 2, size.height() / 2), QPoint(size.width() - 3, 5)}) {
+      const QColor c = shown.pixelColor(at);
+      EXPECT_LT(std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()),
+                40)
+          << at.x() << "," << at.y() << " " << c.name().toStdString();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistInformation, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
