@@ -213,6 +213,7 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
   FBiography->setObjectName(QStringLiteral("EmbeddedWB"));
   FBiography->setAccessibleName(QStringLiteral("Biography"));
   FBiography->setAcceptRichText(true);
+  FBiography->setTabChangesFocus(true);  // the keyboard moves on to OK
   page->addWidget(FBiography, 1);
 
   // ---- the related artists
