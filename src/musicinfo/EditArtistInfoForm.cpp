@@ -3,6 +3,7 @@
 #include "browser/artists/ArtistDBItem.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalNames.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/pictures/PictureManager.h"
 #include "core/settings/RegTavrin.h"
@@ -14,6 +15,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -305,6 +308,13 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule 
   connect(FOK, &QPushButton::clicked, this, &TEditArtistInfoForm::OKClicked);
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(FIsArtist, &QRadioButton::toggled, this, &TEditArtistInfoForm::UpdateLabels);
+  // The user's auto-correction rules, as in the tag editor, once a name is typed.
+  for (QLineEdit *edit : {FBorn, FSortOrder->lineEdit(), FCountry->lineEdit()})
+    connect(edit, &QLineEdit::editingFinished, this, [edit] {
+      const QString corrected = TZ9GlobalNames::DoCapitalize(true, edit->text(), false);
+      if (corrected != edit->text())
+        edit->setText(corrected);
+    });
   try {
     TConnectionLease con = FModule.Connection();
     FCountry->addItems(TMIBDataModule(*con).CountryNames());
@@ -506,6 +516,15 @@ void TEditArtistInfoForm::OKClicked()
 
 void TEditArtistInfoForm::SaveChanges()
 {
+  // A running add job waits while the artist's rows change under it.
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const bool adding = actions && TTavrinSession::GetInstance()->AddingFiles();
+  if (adding)
+    actions->AddFiles().PauseAddThread();
+  const auto resume = qScopeGuard([actions, adding] {
+    if (adding)
+      actions->AddFiles().ResumeAddThread();
+  });
   // The picture first: one the store refuses leaves the old one, and the rest is stored all the same.
   if (FPictureFile != FInitialPicture) {
     if (FPictureFile.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalNames.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
@@ -211,6 +212,12 @@ TEST_P(ArtistInformation, DialogShowsStoresAndCancels)
     form.IsArtistRadioButton()->setChecked(true);
     EXPECT_EQ(form.FormedLabel()->text(), QStringLiteral("Born:"));
     EXPECT_TRUE(form.BornEdit()->isEnabled());
+    // A typed name goes through the user's auto-correction when the field is left.
+    TZ9GlobalNames::SetCapitalizer([](const QString &AText, bool) { return AText.toUpper(); });
+    form.BornEdit()->setText(QStringLiteral("agnetha"));
+    Q_EMIT form.BornEdit()->editingFinished();
+    TZ9GlobalNames::SetCapitalizer({});
+    EXPECT_EQ(form.BornEdit()->text(), QStringLiteral("AGNETHA"));
     form.ArtistURLEdit()->setText(QStringLiteral("abba.example"));
     form.SetPictureFile(picture);
     form.CancelButton()->click();
