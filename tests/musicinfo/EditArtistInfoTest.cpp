@@ -312,6 +312,25 @@ TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000)) << "the dialog deletes itself";
 }
 
+// A database that refuses the edits says so, and the dialog stays open with them instead of closing as if they
+// were stored.
+TEST_P(ArtistInformation, RefusedEditsKeepTheDialogOpen)
+{
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  TEditArtistInfoForm form(nullptr, *FModule);
+  form.LoadArtist(1, QStringLiteral("Abba"));
+  form.ArtistURLEdit()->setText(QStringLiteral("abba.example"));
+  FCon->Execute(QStringLiteral("DROP TABLE tblArtistRelations"));
+  form.OKButton()->click();
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ArtistURLEdit()->text(), QStringLiteral("abba.example"));
+}
+
 // The picture box previews what the file holds, in its colours: a two-colour palette picture made by ImageMagick
 // and a JPEG, each scaled into the box.
 TEST(ArtistInformationPreview, PicturesShowInTheirColours)
