@@ -551,6 +551,8 @@ void TEditArtistInfoForm::SaveChanges()
     }
   }
   TConnectionLease con = FModule.Connection();
+  // The information, the sort order and the relations go in together or not at all.
+  TAdoWriteScope scope(*con);
   TMIBDataModule mib(*con);
   TArtistInfoType info;
   info.Country = FCountry->currentText().trimmed();
@@ -579,6 +581,7 @@ void TEditArtistInfoForm::SaveChanges()
       if (!line.trimmed().isEmpty())
         mib.AddRelationToArtist(FArtistID, line.trimmed(), RelationPages()[i].Kind.Type,
                                 RelationPages()[i].Kind.ReverseType);
+  scope.Commit();
 }
 
 TEditArtistInfoForm *TEditArtistInfoForm::EditArtistInfo(QWidget *AOwner, TArtistViewDataModule &AModule,

@@ -312,8 +312,8 @@ TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000)) << "the dialog deletes itself";
 }
 
-// A database that refuses the edits says so, and the dialog stays open with them instead of closing as if they
-// were stored.
+// A database that refuses the edits says so, stores none of them, and the dialog stays open with them instead of
+// closing as if they were stored.
 TEST_P(ArtistInformation, RefusedEditsKeepTheDialogOpen)
 {
   QStringList messages;
@@ -329,6 +329,7 @@ TEST_P(ArtistInformation, RefusedEditsKeepTheDialogOpen)
   EXPECT_EQ(messages.size(), 1);
   EXPECT_NE(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.ArtistURLEdit()->text(), QStringLiteral("abba.example"));
+  EXPECT_TRUE(Row("ArtistURL", 1).value(0).toString().isEmpty()) << "nothing of it stored";
 }
 
 // The picture box previews what the file holds, in its colours: a two-colour palette picture made by ImageMagick
