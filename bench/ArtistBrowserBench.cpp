@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -154,11 +155,17 @@ struct TArtistBench
   }
   void Refresh()
   {
+    // The main thread idles until the worker's list is in, as the program's event loop does (a polling wait would
+    // take one of the two cores from the worker).
     bool shown = false;
-    const QMetaObject::Connection c = QObject::connect(View.get(), &TArtistBrowserFrame::ArtistListShown, View.get(),
-                                                       [&shown] { shown = true; });
+    QEventLoop idle;
+    const QMetaObject::Connection c = QObject::connect(View.get(), &TArtistBrowserFrame::ArtistListShown, &idle, [&] {
+      shown = true;
+      idle.quit();
+    });
     View->RefreshAction();
-    WaitFor([&] { return shown; });
+    if (!shown)
+      idle.exec();
     QObject::disconnect(c);
   }
   // The pictured artists whose tiles are in the viewport.

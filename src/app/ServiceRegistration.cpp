@@ -39,6 +39,7 @@
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/Importers.h"
+#include "musicinfo/EditArtistInfoForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
@@ -451,6 +452,8 @@ void RegisterServices()
                                  c.RelTypeChanged(), c.RecYearChanged(),   c.TempoChanged(),      c.MoodChanged(),
                                  c.PreferenceChanged(), c.SituationChanged()};
   });
+  // The artist information editor the artist browser opens.
+  SetArtistInfoEditor(std::make_unique<TEditArtistInfoService>());
   // The play-queue commands of the album details and album thumbnail lists.
   RegisterAlbumViewEnqueue();
   RegisterExternalAppSelection();

@@ -9,6 +9,9 @@
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
 #include "browser/artists/ArtistHintWindow.h"
+#include "browser/artists/ArtistInfoEditor.h"
+#include "browser/summary/SummaryItems.h"
+#include "core/global/ActiveViewQueries.h"
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
@@ -872,6 +875,107 @@ TEST_P(ArtistBrowserView, RefreshesHeldEditedArtistAndTheLoadingText)
   ASSERT_TRUE(shown.count() == 1 || shown.wait(10000));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(beatles.isValid());
+}
+
+// Stands in for the artist information editor: records what it was opened on and keeps the call that reports
+// the user's OK.
+class TArtistInfoEditorStandIn : public IArtistInfoEditor
+{
+public:
+  void EditArtistInfo(QWidget *, TArtistViewDataModule &, int AArtistID, const QString &AArtistName, int ADefaultTab,
+                      std::function<void()> ASaved) override
+  {
+    Opened << std::tuple{AArtistID, AArtistName, ADefaultTab};
+    Saved = std::move(ASaved);
+  }
+  QList<std::tuple<int, QString, int>> Opened;
+  std::function<void()> Saved;
+};
+
+// The summary is shown: what the browser tells it.
+class TArtistSummaryViews : public TActiveViewQueries
+{
+public:
+  bool HasActiveView() const override { return true; }
+  bool BrowserFrameActive() const override { return true; }
+  bool IsSummaryActive() const override { return true; }
+};
+
+struct TArtistSummaryRecorder : ITavrinEventListener
+{
+  TArtistSummaryRecorder() { BrowserEventManager().RegisterListener(this); }
+  ~TArtistSummaryRecorder() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("ArtistSummaryRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *AObject) override
+  {
+    if (AEvent == qeArtistSelected) {
+      auto *artist = qobject_cast<TArtistItemObject *>(AObject);
+      Heard << QStringLiteral("artist ") + (artist ? artist->Item.ArtistName : QStringLiteral("none"));
+    } else if (AEvent == qeAlbumSelected) {
+      auto *album = qobject_cast<TAlbumItemObject *>(AObject);
+      Heard << QStringLiteral("album ") + (album ? album->Item.Album : QStringLiteral("none"));
+    } else if (AEvent == dvgRefreshSummary) {
+      Heard << QStringLiteral("refresh");
+    }
+  }
+  QStringList Heard;
+};
+
+// F2 opens the registered editor on the focused artist (without one it says it is not available); once the
+// editor stored the edits the artist's row is read again and the summary refreshes. While the summary is shown,
+// focusing an artist or an album hands it that record, and the view answers the focused artist's.
+TEST_P(ArtistBrowserView, InformationEditorAndSummaryHearOfTheFocusedArtist)
+{
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  const auto restore = qScopeGuard([] {
+    SetMessageInterceptor({});
+    SetArtistInfoEditor(nullptr);
+    SetActiveViewQueries(nullptr);
+  });
+  view->Tree()->setCurrentIndex(model.IndexOfArtist(1));
+  QAction *information = view->Action(QStringLiteral("ArtistInformationAction"));
+  ASSERT_NE(information, nullptr);
+  EXPECT_EQ(information->shortcut(), QKeySequence(Qt::Key_F2));
+  information->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("not available"))) << messages[0].toStdString();
+
+  auto standIn = std::make_unique<TArtistInfoEditorStandIn>();
+  TArtistInfoEditorStandIn &editor = *standIn;
+  SetArtistInfoEditor(std::move(standIn));
+  TArtistSummaryRecorder summary;
+  const QPersistentModelIndex beatles(model.IndexOfArtist(3));
+  information->trigger();
+  ASSERT_EQ(editor.Opened.size(), 1);
+  EXPECT_EQ(editor.Opened[0], (std::tuple{1, QStringLiteral("Abba"), 0}));
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistURL = 'abba.example', IsArtist = 1 WHERE Artist_ID = 1"));
+  ASSERT_TRUE(editor.Saved);
+  editor.Saved();
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  EXPECT_EQ(view->GetSelectedItem()->ArtistURL, QStringLiteral("abba.example"));
+  EXPECT_TRUE(view->GetSelectedItem()->IsArtist);
+  EXPECT_TRUE(beatles.isValid()) << "the list was not read again";
+  EXPECT_EQ(summary.Heard, QStringList{QStringLiteral("refresh")});
+  EXPECT_EQ(messages.size(), 1);
+
+  summary.Heard.clear();
+  SetActiveViewQueries(std::make_unique<TArtistSummaryViews>());
+  view->Tree()->setCurrentIndex(model.IndexOfArtist(3));
+  const QModelIndex shown = model.IndexOfArtist(3);
+  view->Tree()->expand(shown);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(shown) == 1; }, 5000));
+  view->Tree()->setCurrentIndex(model.index(0, 0, shown));
+  EXPECT_EQ(summary.Heard, (QStringList{QStringLiteral("artist The Beatles"), QStringLiteral("album Help!")}));
+  view->Tree()->setCurrentIndex(shown);
+  auto *selected = qobject_cast<TArtistItemObject *>(view->SelectedItem());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->Item.ArtistID, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

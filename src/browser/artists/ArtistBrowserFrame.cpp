@@ -1,5 +1,6 @@
 #include "browser/frame/MenuItems.h"
 #include "browser/artists/ArtistBrowserFrame.h"
+#include "browser/artists/ArtistInfoEditor.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFindForm.h"
@@ -10,6 +11,7 @@
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/frame/BrowserSubViewFactory.h"
+#include "browser/summary/SummaryItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -206,10 +208,8 @@ void TArtistBrowserFrame::BuildMenus()
     command(edit, actions->TagEditorAction, tr.MiscString(512));
     command(edit, actions->FN2TAction);
   }
-  QAction *information = make(edit, "ArtistInformationAction", QStringLiteral("Artist Information..."), [this] {
-    if (TActionDataModule *module = TActionDataModule::Instance())
-      module->ShowNotAvailable(Action(QStringLiteral("ArtistInformationAction")));
-  });
+  QAction *information =
+      make(edit, "ArtistInformationAction", QStringLiteral("Artist Information..."), [this] { EditArtistInformation(); });
   information->setShortcut(QKeySequence(Qt::Key_F2));
   information->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(information);
@@ -923,6 +923,7 @@ void TArtistBrowserFrame::HandOver(const QModelIndex &AIndex)
       // No one artist's tracks are shown now: the artist shown before is handed over again when focused.
       FStoredID = -1;
       BrowseSelectedArtists();
+      CastArtistToSummary(artist->ArtistID);
       return;
     }
     FForceContentReload = false;
@@ -937,8 +938,42 @@ void TArtistBrowserFrame::HandOver(const QModelIndex &AIndex)
     const TTracklistViewMode mode = TTavrinSession::GetInstance()->TracklistViewMode();
     FMouseState.WaitsForList = mode == tvmDetails || mode == tvmAlbumDetails;
   }
+  if (node->Kind == ankAlbum && (Glo()->IsSummaryActive() || session.PicturesPaneVisible())) {
+    // The album's own record, for the summary and the pictures pane.
+    TDBAlbumItem album;
+    album.AlbumID = node->Key;
+    try {
+      TAlbumViewDataModule albums([this] { return FDataModule->Connection(); });
+      if (albums.LoadAlbumInformation(album)) {
+        TAlbumItemObject carried(album);
+        BrowserEventManager().CastNotification(qeAlbumSelected, QVariant(-1), &carried);
+      }
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("TArtistBrowserFrame.HandOver: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+  }
   BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(where));
   BrowserEventManager().CastNotification(artSelectArtist, QVariant::fromValue(where));
+  if (node->Kind != ankAlbum)
+    CastArtistToSummary(artist->ArtistID);
+}
+
+void TArtistBrowserFrame::CastArtistToSummary(int AArtistID)
+{
+  if (!Glo()->IsSummaryActive())
+    return;
+  const int index = FDataModule->FindViewItemIndexByArtistID(AArtistID);
+  if (index < 0)
+    return;
+  TArtistItemObject carried(*FDataModule->ViewItemList()[size_t(index)]);
+  BrowserEventManager().CastNotification(qeArtistSelected, QVariant(-1), &carried);
+}
+
+QObject *TArtistBrowserFrame::SelectedItem() const
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  FSelectedObject = item ? std::make_unique<TArtistItemObject>(*item) : nullptr;
+  return FSelectedObject.get();
 }
 
 void TArtistBrowserFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
@@ -1277,6 +1312,11 @@ void TArtistBrowserFrame::RemovePictureExecute()
       return;
     for (const int id : ids)
       self->RemovePicture(id);
+    // The summary shows the artist without its picture; after several, no one artist.
+    if (ids.size() == 1)
+      self->CastArtistToSummary(ids.front());
+    else if (Glo()->IsSummaryActive())
+      BrowserEventManager().CastNotification(qeArtistSelected, QVariant(-1));
   });
 }
 
@@ -1454,6 +1494,60 @@ void TArtistBrowserFrame::OpenPopup(const QPoint &AGlobalPoint)
 {
   FMouseState = TMouseState();
   FPopupMenu->popup(AGlobalPoint);
+}
+
+void TArtistBrowserFrame::EditArtistInformation()
+{
+  const TArtistDBItem *item = GetSelectedItem();
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!item || (actions && !actions->CommandAllowed(true)))
+    return;
+  IArtistInfoEditor *editor = ArtistInfoEditor();
+  if (!editor) {
+    const QAction *command = Action(QStringLiteral("ArtistInformationAction"));
+    if (actions)
+      actions->ShowNotAvailable(command);
+    else
+      MessageDlg(TActionDataModule::NotAvailableText(command->text()), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  editor->EditArtistInfo(this, *FDataModule, item->ArtistID, item->ArtistName, 0,
+                         [self = QPointer<TArtistBrowserFrame>(this)] {
+                           if (self)
+                             self->ArtistInformationEdited();
+                         });
+}
+
+void TArtistBrowserFrame::ArtistInformationEdited()
+{
+  FReselect = {-1, -1, -1};
+  TTavrinSession::GetInstance()->SetOptimizedRefresh(false);
+  // The refresh re-reads the edited artist's row and drops its thumbnail.
+  FEditArtistRefresh = true;
+  RefreshAction();
+  BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
+}
+
+// ---- the editor of the music information
+
+namespace {
+
+std::unique_ptr<IArtistInfoEditor> &ArtistInfoEditorSlot()
+{
+  static std::unique_ptr<IArtistInfoEditor> slot;
+  return slot;
+}
+
+} // namespace
+
+IArtistInfoEditor *ArtistInfoEditor()
+{
+  return ArtistInfoEditorSlot().get();
+}
+
+void SetArtistInfoEditor(std::unique_ptr<IArtistInfoEditor> AEditor)
+{
+  ArtistInfoEditorSlot() = std::move(AEditor);
 }
 
 // ---- the program's module and the factory

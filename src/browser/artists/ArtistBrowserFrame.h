@@ -26,6 +26,8 @@ class QMimeData;
 
 namespace tavrin {
 
+class TArtistItemObject;
+
 class TArtistDBItem;
 class TArtistFilterFrame;
 class TArtistHintWindow;
@@ -83,6 +85,8 @@ public:
   QString FilterSQL() const override;
   int ShownItemCount() const override;
   void FocusMainControl() override;
+  // The focused artist's record (for the summary), renewed at each call.
+  QObject *SelectedItem() const override;
 
   TBrowserDrawTree *Tree() const { return FTree; }
   TArtistTreeModel *Model() const { return FModel; }
@@ -214,6 +218,11 @@ private:
   // track list (when the one in view reports its list), otherwise it opens at once.
   void PopupRequested(const QPoint &AGlobalPoint, bool AByMouse);
   void OpenPopup(const QPoint &AGlobalPoint);
+  // "Artist Information...": the registered editor on the focused artist; after OK the artist read again.
+  void EditArtistInformation();
+  // qeArtistSelected with the listed artist's record, when the summary is shown.
+  void CastArtistToSummary(int AArtistID);
+  void ArtistInformationEdited();
 
   TArtistViewDataModule *FDataModule;
   TBrowserDrawTree *FTree = nullptr;
@@ -234,6 +243,7 @@ private:
   bool FLoadingShown = false;  // the wait cursor and the loading text stand until the list read is in
   bool FInitiated = false;
   int FListGeneration = 0;
+  mutable std::unique_ptr<TArtistItemObject> FSelectedObject;
   std::array<int, 3> FReselect{-1, -1, -1};  // the focused artist and its neighbours, refocused after a read
   struct TMouseState
   {

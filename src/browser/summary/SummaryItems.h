@@ -1,0 +1,36 @@
+#pragma once
+
+// The album or artist record a view hands on with qeAlbumSelected or qeArtistSelected, for the summary page (and
+// whoever else listens) to read while the event is cast: a copy of the view's record, so that a listener never
+// holds a view's list item.
+//
+//   TArtistItemObject carried(*item);
+//   BrowserEventManager().CastNotification(qeArtistSelected, -1, &carried);
+//   ... in a listener: if (auto *a = qobject_cast<TArtistItemObject *>(AObject)) a->Item.ArtistName
+
+#include "browser/albums/DBAlbumItem.h"
+#include "browser/artists/ArtistDBItem.h"
+
+#include <QObject>
+
+namespace tavrin {
+
+class TAlbumItemObject : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit TAlbumItemObject(const TDBAlbumItem &AItem, QObject *AParent = nullptr) : QObject(AParent), Item(AItem) {}
+  const TDBAlbumItem Item;
+};
+
+class TArtistItemObject : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit TArtistItemObject(const TArtistDBItem &AItem, QObject *AParent = nullptr) : QObject(AParent), Item(AItem) {}
+  const TArtistDBItem Item;
+};
+
+} // namespace tavrin

@@ -1,0 +1,146 @@
+#pragma once
+
+// "Edit Artist/Group Information": the dialog in which the user edits what the library knows about one artist:
+// person or group, home country, born name, formed and disbanded years and dates, web page, sort order, picture,
+// the biography (rich text), and eight lists of related artists, one name a line. Nothing is stored before OK;
+// OK stores the picture, the information and the relations, and a changed sort order goes into the rows of the
+// artist's tracks.
+//
+//   TEditArtistInfoForm::EditArtistInfo(owner, module, 12, "Abba", 0, [](bool AStored) { ... });
+
+#include "browser/artists/ArtistInfoEditor.h"
+#include "musicinfo/MIBDataModule.h"
+#include "ui/forms/UIBaseForm.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+
+namespace tavrin {
+
+class TArtistViewDataModule;
+
+class TEditArtistInfoForm : public TUIBaseForm
+{
+  Q_OBJECT
+
+public:
+  // The relation pages, in page order (pages 1 to 8): the component names, the caption and the kinds.
+  struct TRelationPage
+  {
+    const char *TabName;
+    const char *MemoName;
+    const char *Caption;
+    TArtistRelationKind Kind;
+  };
+  static const std::array<TRelationPage, 8> &RelationPages();
+
+  TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule &AModule);
+  ~TEditArtistInfoForm() override;
+
+  // Opens the dialog on the artist and page (window-modal, no event loop of its own); ADone(true) once OK
+  // stored the edits.
+  static TEditArtistInfoForm *EditArtistInfo(QWidget *AOwner, TArtistViewDataModule &AModule, int AArtistID,
+                                             const QString &AArtistName, int ADefaultTab,
+                                             std::function<void(bool)> ADone);
+
+  void LoadArtist(int AArtistID, const QString &AArtistName);
+  // What OK does once the sort-order question (when asked) was answered Yes: everything stored. A database
+  // refusal is thrown; the dialog then stays open with the edits.
+  void SaveChanges();
+
+  // The picture the box shows (a file; empty when the box was emptied).
+  QString PictureFile() const { return FPictureFile; }
+  void SetPictureFile(const QString &AFilename);
+
+  QTabWidget *PageControl() const { return FPages; }
+  QRadioButton *IsArtistRadioButton() const { return FIsArtist; }
+  QRadioButton *IsGroupRadioButton() const { return FIsGroup; }
+  QComboBox *CountryComboBox() const { return FCountry; }
+  QLineEdit *BornEdit() const { return FBorn; }
+  QLineEdit *FormedYearEdit() const { return FFormedYear; }
+  QLineEdit *DisbandedYearEdit() const { return FDisbandedYear; }
+  QLineEdit *FormedMaskEdit() const { return FFormedDate; }
+  QLineEdit *DisbandedMaskEdit() const { return FDisbandedDate; }
+  QLineEdit *ArtistURLEdit() const { return FURL; }
+  QComboBox *ArtistSortOrderComboBox() const { return FSortOrder; }
+  QTextEdit *BiographyEdit() const { return FBiography; }
+  QLabel *FormedLabel() const { return FFormedLabel; }
+  QLabel *DisbandedLabel() const { return FDisbandedLabel; }
+  QPlainTextEdit *RelationMemo(int APage) const { return FMemos[size_t(APage - 1)]; }
+  QPushButton *OKButton() const { return FOK; }
+  QPushButton *CancelButton() const { return FCancel; }
+  QAction *Action(const QString &AName) const;
+
+private:
+  void UpdateLabels();
+  void UpdateTabCaptions();
+  void OKClicked();
+  void ChoosePicture();
+  void PastePicture();
+  void LoadBiographyFromFile();
+  // A picture kept in the private temporary folder for the box (the stored one, a pasted one).
+  QString KeepPicture(const QByteArray &ABytes, const QString &AExtension);
+  QAction *AddAction(QWidget *AHost, const char *AName, const QString &ACaption, std::function<void()> AHandler);
+  void NotAvailable(const char *AActionName);
+
+  TArtistViewDataModule &FModule;
+  int FArtistID = -1;
+  QString FArtistName;
+  QString FInitialPicture;
+  QString FPictureFile;
+  QString FStoredPicturePath;
+  QString FOldSortOrder;
+  QString FLoadedBiography;
+  QString FShownBiography;  // the editor's HTML of it, to tell an edit
+  QStringList FOwnFiles;  // the pictures this dialog wrote, removed with it
+
+  QTabWidget *FPages = nullptr;
+  QRadioButton *FIsArtist = nullptr;
+  QRadioButton *FIsGroup = nullptr;
+  QComboBox *FCountry = nullptr;
+  QLabel *FBornLabel = nullptr;
+  QLineEdit *FBorn = nullptr;
+  QLabel *FFormedLabel = nullptr;
+  QLineEdit *FFormedYear = nullptr;
+  QLineEdit *FFormedDate = nullptr;
+  QLabel *FDisbandedLabel = nullptr;
+  QLineEdit *FDisbandedYear = nullptr;
+  QLineEdit *FDisbandedDate = nullptr;
+  QLineEdit *FURL = nullptr;
+  QComboBox *FSortOrder = nullptr;
+  QLabel *FPicture = nullptr;
+  QTextEdit *FBiography = nullptr;
+  std::array<QPlainTextEdit *, 8> FMemos{};
+  QPushButton *FOK = nullptr;
+  QPushButton *FCancel = nullptr;
+  QList<QAction *> FActions;
+};
+
+// The dialog as the artist browser asks for it.
+class TEditArtistInfoService : public IArtistInfoEditor
+{
+public:
+  void EditArtistInfo(QWidget *AOwner, TArtistViewDataModule &AModule, int AArtistID, const QString &AArtistName,
+                      int ADefaultTab, std::function<void()> ASaved) override
+  {
+    TEditArtistInfoForm::EditArtistInfo(AOwner, AModule, AArtistID, AArtistName, ADefaultTab,
+                                        [ASaved = std::move(ASaved)](bool AStored) {
+                                          if (AStored && ASaved)
+                                            ASaved();
+                                        });
+  }
+};
+
+} // namespace tavrin

@@ -1,0 +1,371 @@
+// The artist information on the file database and on MariaDB: what the editor reads and stores (no year or
+// date as NULL, the web page's scheme, the biography flag), the relations in both directions, the sort order
+// carried into the tracks whose only artist it is, and the "Edit Artist/Group Information" dialog offscreen:
+// loading, the person and group labels, OK storing everything with the picture checked by identify, Cancel
+// storing nothing, the page it opens on.
+
+#include "musicinfo/EditArtistInfoForm.h"
+#include "musicinfo/MIBDataModule.h"
+
+#include "browser/artists/ArtistViewDataModule.h"
+#include "browser/BrowserTestSupport.h"
+#include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalNames.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "platform/ado/AdoRow.h"
+#include "platform_ado/AdoTestEngines.h"
+#include "query/QueryTestLibrary.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <set>
+#include <tuple>
+
+namespace tavrin::test {
+namespace {
+
+class ArtistInformation : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    TTavrinTranslationEngine::SetInstance(&TestTranslation());
+    TTavrinSession::GetInstance()->SetUseSortOrder(false);
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    schema::CreateSchema(*FCon, DatabaseTypeOf(GetParam()), schema::kCurrentMinor);
+    FCon->Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (1, ''), (2, 'Sweden')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, Country_ID, IsArtist, "
+                                 "Formed, FormedDate, Biography, HasBiography) VALUES (1, 'Abba', 'Abba', 2, 0, 1972, "
+                                 "'0315', '<p>Four <b>Swedes</b></p>', 1), (2, 'Agnetha', 'Agnetha', 1, 1, NULL, NULL, "
+                                 "NULL, 0)"));
+    FModule = std::make_unique<TArtistViewDataModule>([this] { return TConnectionLease::Borrow(FCon.get()); });
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    FModule.reset();
+    FCon.reset();
+    FDb.reset();
+  }
+  // (artist, related artist, type) rows, by name.
+  std::set<std::tuple<QString, QString, int>> Relations()
+  {
+    std::set<std::tuple<QString, QString, int>> rows;
+    FCon->ReadRows(QStringLiteral("SELECT a.ArtistName, b.ArtistName, r.RelationType FROM tblArtistRelations r "
+                                  "INNER JOIN tblArtists a ON a.Artist_ID = r.Artist_ID INNER JOIN tblArtists b ON "
+                                  "b.Artist_ID = r.RelatedArtist_ID"),
+                   {}, [&rows](const TAdoRow &ARow) {
+                     rows.insert({ARow.Value(0).toString(), ARow.Value(1).toString(), ARow.Int(2)});
+                     return true;
+                   });
+    return rows;
+  }
+  QVariantList Row(const char *AColumns, int AArtistID)
+  {
+    auto set = FCon->Query(QStringLiteral("SELECT %1 FROM tblArtists WHERE Artist_ID = ?").arg(QLatin1String(AColumns)),
+                           {AArtistID});
+    QVariantList values;
+    for (int c = 0; set && !set->Eof() && c < set->FieldCount(); ++c)
+      values << set->Field(c);
+    return values;
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  std::unique_ptr<TArtistViewDataModule> FModule;
+};
+
+// What is stored comes back as it went in; nothing stored is NULL in the row and -1 or empty in the record.
+TEST_P(ArtistInformation, InformationRoundTripsWithNullsForNothing)
+{
+  TMIBDataModule mib(*FCon);
+  const TArtistInfoType abba = mib.GetArtistInfo(1);
+  EXPECT_EQ(abba.Country, QStringLiteral("Sweden"));
+  EXPECT_EQ(abba.FormedYear, 1972);
+  EXPECT_EQ(abba.DisbandedYear, -1);
+  EXPECT_EQ(abba.FormedDate, QStringLiteral("0315"));
+  EXPECT_FALSE(abba.IsArtist);
+  const TArtistInfoType unknown = mib.GetArtistInfo(99);
+  EXPECT_EQ(unknown.FormedYear, -1);
+  EXPECT_TRUE(unknown.Country.isEmpty());
+
+  TArtistInfoType info;
+  info.Country = QStringLiteral("Norway");  // not yet a country
+  info.BornName = QStringLiteral("Agnetha F\u00e4ltskog");
+  info.FormedDate = QString();
+  info.WebPage = QStringLiteral("https://agnetha.example");
+  info.IsArtist = true;
+  info.SortOrder = QStringLiteral("F\u00e4ltskog, Agnetha");
+  mib.UpdateArtistInfo(2, info);
+  const QVariantList row = Row("Formed, FormedDate, HasBiography", 2);
+  ASSERT_EQ(row.size(), 3);
+  EXPECT_TRUE(row[0].isNull());
+  EXPECT_TRUE(row[1].isNull());
+  EXPECT_EQ(row[2].toInt(), 0);
+  const TArtistInfoType back = mib.GetArtistInfo(2);
+  EXPECT_EQ(back.Country, QStringLiteral("Norway"));
+  EXPECT_EQ(back.BornName, info.BornName);
+  EXPECT_EQ(back.FormedYear, -1);
+  EXPECT_TRUE(back.FormedDate.isEmpty());
+  EXPECT_EQ(back.SortOrder, info.SortOrder);
+  EXPECT_TRUE(back.IsArtist);
+  info.Biography = QStringLiteral("<p>Singer</p>");
+  mib.UpdateArtistInfo(2, info);
+  EXPECT_EQ(Row("HasBiography", 2).value(0).toInt(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries WHERE CountryName = 'Norway'")).toInt(), 1);
+}
+
+// Relations go both ways where their kind has a reverse, a name that is no artist becomes one, a relation added
+// twice is one row, and deleting a kind takes the reverse rows along.
+TEST_P(ArtistInformation, RelationsBothWaysOnceEach)
+{
+  TMIBDataModule mib(*FCon);
+  mib.AddRelationToArtist(1, QStringLiteral("Agnetha"), 6, 7);
+  mib.AddRelationToArtist(1, QStringLiteral("Frida"), 6, 7);
+  mib.AddRelationToArtist(1, QStringLiteral("Frida"), 6, 7);
+  mib.AddRelationToArtist(1, QStringLiteral("Carola"), 5, -1);
+  mib.AddRelationToArtist(1, QString(), 1, 1);
+  using R = std::tuple<QString, QString, int>;
+  const QString abba = QStringLiteral("Abba"), agnetha = QStringLiteral("Agnetha"), frida = QStringLiteral("Frida"),
+                carola = QStringLiteral("Carola");
+  EXPECT_EQ(Relations(), (std::set<R>{{abba, agnetha, 6}, {agnetha, abba, 7}, {abba, frida, 6}, {frida, abba, 7},
+                                      {abba, carola, 5}}));
+  EXPECT_NE(mib.GetArtistID(frida, false), -1) << "the new name became an artist";
+  EXPECT_EQ(mib.GetArtistID(QStringLiteral("Nobody"), false), -1);
+  EXPECT_EQ(mib.GetRelatedArtists(1, 6), (QStringList{agnetha, frida}));
+  EXPECT_EQ(mib.GetRelatedArtists(mib.GetArtistID(frida, false), 7), QStringList{abba});
+
+  mib.DeleteRelationsForArtistByType(1, 6, 7);
+  EXPECT_EQ(Relations(), (std::set<R>{{abba, carola, 5}}));
+  mib.DeleteRelationsForArtistByType(1, 5, -1);
+  EXPECT_TRUE(Relations().empty());
+}
+
+// A new sort order reaches the rows of the tracks whose only artist the artist is, and no other.
+TEST_P(ArtistInformation, SortOrderReachesTheArtistsOwnTracksOnly)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+  // detail, total artists, (artist, order number)
+  const std::tuple<int, int, int, int> tracks[] = {{1, 1, 1, 1}, {2, 2, 1, 1}, {3, 2, 1, 2}, {4, 1, 2, 1}};
+  for (const auto &[detail, total, artist, order] : tracks) {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, TotalArtists, "
+                                 "artistsortorder, file_timestamp) VALUES (?, 1, '/m', ?, ?, 'old', 7)"),
+                  {detail, QStringLiteral("%1.mp3").arg(detail), total});
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                                 "VALUES (?, ?, '', ?)"),
+                  {artist, detail, order});
+  }
+  TMIBDataModule(*FCon).UpdateArtistSortOrderInDetail(1, QStringLiteral("ABBA, The"));
+  QStringList sorts;
+  QList<qint64> stamps;
+  FCon->ReadRows(QStringLiteral("SELECT artistsortorder, file_timestamp FROM tblDetail ORDER BY Detail_ID"), {},
+                 [&](const TAdoRow &ARow) {
+                   sorts << ARow.Value(0).toString();
+                   stamps << ARow.Int64(1);
+                   return true;
+                 });
+  EXPECT_EQ(sorts, (QStringList{QStringLiteral("ABBA, The"), QStringLiteral("old"), QStringLiteral("old"),
+                                QStringLiteral("old")}));
+  EXPECT_NE(stamps.value(0), 7) << "the file time renewed";
+  EXPECT_EQ(stamps.value(1), 7);
+}
+
+// The dialog shows the stored information; OK stores the edits (web page with its scheme, "00-00" as no date,
+// the biography, the relations, the chosen picture at 128 x 128); Cancel stores nothing.
+TEST_P(ArtistInformation, DialogShowsStoresAndCancels)
+{
+  QTemporaryDir dir;
+  const QString picture = WritePicture(dir.path(), QStringLiteral("abba.png"), 300, 150, "PNG", Qt::red);
+  // Cancel first: nothing changes.
+  {
+    TEditArtistInfoForm form(nullptr, *FModule);
+    form.LoadArtist(1, QStringLiteral("Abba"));
+    EXPECT_TRUE(form.IsGroupRadioButton()->isChecked());
+    EXPECT_EQ(form.CountryComboBox()->currentText(), QStringLiteral("Sweden"));
+    EXPECT_EQ(form.FormedYearEdit()->text(), QStringLiteral("1972"));
+    EXPECT_EQ(form.FormedMaskEdit()->text(), QStringLiteral("03-15"));
+    EXPECT_TRUE(form.DisbandedYearEdit()->text().isEmpty());
+    EXPECT_EQ(form.DisbandedMaskEdit()->text(), QStringLiteral("00-00"));
+    EXPECT_FALSE(form.BornEdit()->isEnabled()) << "a group has no born name";
+    EXPECT_EQ(form.FormedLabel()->text(), QStringLiteral("Formed:"));
+    EXPECT_TRUE(form.BiographyEdit()->toPlainText().contains(QStringLiteral("Four Swedes")));
+    form.IsArtistRadioButton()->setChecked(true);
+    EXPECT_EQ(form.FormedLabel()->text(), QStringLiteral("Born:"));
+    EXPECT_TRUE(form.BornEdit()->isEnabled());
+    // A typed name goes through the user's auto-correction when the field is left.
+    TZ9GlobalNames::SetCapitalizer([](const QString &AText, bool) { return AText.toUpper(); });
+    form.BornEdit()->setText(QStringLiteral("agnetha"));
+    Q_EMIT form.BornEdit()->editingFinished();
+    TZ9GlobalNames::SetCapitalizer({});
+    EXPECT_EQ(form.BornEdit()->text(), QStringLiteral("AGNETHA"));
+    form.ArtistURLEdit()->setText(QStringLiteral("abba.example"));
+    form.SetPictureFile(picture);
+    form.CancelButton()->click();
+  }
+  const QVariantList kept = Row("IsArtist, ArtistURL, HasPicture", 1);
+  ASSERT_EQ(kept.size(), 3);
+  EXPECT_EQ(kept[0].toInt(), 0);
+  EXPECT_TRUE(kept[1].toString().isEmpty());
+  EXPECT_NE(kept[2].toInt(), 1);
+
+  TEditArtistInfoForm form(nullptr, *FModule);
+  form.LoadArtist(1, QStringLiteral("Abba"));
+  form.ArtistURLEdit()->setText(QStringLiteral("abba.example"));
+  form.FormedMaskEdit()->setText(QStringLiteral("00-00"));
+  form.DisbandedYearEdit()->setText(QStringLiteral("1982"));
+  form.DisbandedMaskEdit()->setText(QStringLiteral("12-11"));
+  form.CountryComboBox()->setEditText(QStringLiteral("Sverige"));
+  form.RelationMemo(2)->setPlainText(QStringLiteral("Agnetha\nBenny\n\n"));
+  EXPECT_EQ(form.PageControl()->tabText(2), QStringLiteral("Group Members (2)"));
+  EXPECT_EQ(form.PageControl()->tabText(1), QStringLiteral("Aka"));
+  form.SetPictureFile(picture);
+  form.OKButton()->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  const QVariantList stored = Row("ArtistURL, FormedDate, Disbanded, DisbandedDate, Formed", 1);
+  ASSERT_EQ(stored.size(), 5);
+  EXPECT_EQ(stored[0].toString(), QStringLiteral("http://abba.example"));
+  EXPECT_TRUE(stored[1].isNull()) << "\"00-00\" is no date";
+  EXPECT_EQ(stored[2].toInt(), 1982);
+  EXPECT_EQ(stored[3].toString(), QStringLiteral("1211"));
+  EXPECT_EQ(stored[4].toInt(), 1972);
+  EXPECT_EQ(TMIBDataModule(*FCon).GetArtistInfo(1).Country, QStringLiteral("Sverige"));
+  EXPECT_EQ(TMIBDataModule(*FCon).GetArtistInfo(1).Biography, QStringLiteral("<p>Four <b>Swedes</b></p>"))
+      << "an untouched biography keeps its stored text";
+  using R = std::tuple<QString, QString, int>;
+  const QString abba = QStringLiteral("Abba"), agnetha = QStringLiteral("Agnetha"), benny = QStringLiteral("Benny");
+  EXPECT_EQ(Relations(), (std::set<R>{{abba, agnetha, 6}, {agnetha, abba, 7}, {abba, benny, 6}, {benny, abba, 7}}));
+  const QString extracted = dir.path() + QStringLiteral("/stored.jpg");
+  ASSERT_EQ(FModule->ExtractArtistPicture(1, extracted), extracted);
+  EXPECT_EQ(Identified(extracted), QStringLiteral("128x128"));
+  // The picture folder takes a copy; the chosen file stays where the user keeps it.
+  EXPECT_TRUE(QFileInfo::exists(picture));
+  const QString original = Row("ArtistPicturePath", 1).value(0).toString();
+  EXPECT_TRUE(QFileInfo::exists(original)) << original.toStdString();
+
+  // Again: emptying a page takes its relations away both ways, an edited biography is stored, an emptied picture
+  // box removes the picture.
+  TEditArtistInfoForm again(nullptr, *FModule);
+  again.LoadArtist(1, QStringLiteral("Abba"));
+  EXPECT_EQ(again.ArtistURLEdit()->text(), QStringLiteral("http://abba.example"));
+  EXPECT_EQ(again.RelationMemo(2)->toPlainText(), QStringLiteral("Agnetha\nBenny"));
+  again.RelationMemo(2)->clear();
+  again.BiographyEdit()->setPlainText(QStringLiteral("Eurovision 1974"));
+  again.SetPictureFile(QString());
+  again.OKButton()->click();
+  EXPECT_TRUE(Relations().empty());
+  const QVariantList row = Row("Biography, HasBiography, HasPicture", 1);
+  EXPECT_TRUE(row.value(0).toString().contains(QStringLiteral("Eurovision 1974")));
+  EXPECT_FALSE(row.value(0).toString().contains(QStringLiteral("<html"))) << "the body alone";
+  EXPECT_EQ(row.value(1).toInt(), 1);
+  EXPECT_NE(row.value(2).toInt(), 1);
+}
+
+// With the session's sort orders in use a changed sort order asks first; No keeps the dialog open and the row as
+// it was; the dialog opens on the page asked for.
+TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
+{
+  TTavrinSession::GetInstance()->SetUseSortOrder(true);
+  int asked = 0;
+  int answer = mrNo;
+  SetMessageInterceptor([&](const TMessageRequest &) {
+    ++asked;
+    return TMessageAnswer{answer, false};
+  });
+  std::optional<bool> done;
+  TEditArtistInfoForm *form = TEditArtistInfoForm::EditArtistInfo(nullptr, *FModule, 1, QStringLiteral("Abba"), 1,
+                                                                  [&done](bool AStored) { done = AStored; });
+  ASSERT_NE(form, nullptr);
+  QPointer<TEditArtistInfoForm> alive(form);
+  EXPECT_EQ(form->PageControl()->currentIndex(), 1);
+  EXPECT_EQ(form->PageControl()->currentWidget()->objectName(), QStringLiteral("AkaTabSheet"));
+  form->ArtistSortOrderComboBox()->setEditText(QStringLiteral("ABBA, The"));
+  form->OKButton()->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(done.has_value());
+  EXPECT_EQ(Row("ArtistSortorder", 1).value(0).toString(), QStringLiteral("Abba"));
+  answer = mrYes;
+  form->OKButton()->click();
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 5000));
+  EXPECT_TRUE(*done);
+  EXPECT_EQ(Row("ArtistSortorder", 1).value(0).toString(), QStringLiteral("ABBA, The"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000)) << "the dialog deletes itself";
+}
+
+// A database that refuses the edits says so, stores none of them, and the dialog stays open with them instead of
+// closing as if they were stored.
+TEST_P(ArtistInformation, RefusedEditsKeepTheDialogOpen)
+{
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  TEditArtistInfoForm form(nullptr, *FModule);
+  form.LoadArtist(1, QStringLiteral("Abba"));
+  form.ArtistURLEdit()->setText(QStringLiteral("abba.example"));
+  FCon->Execute(QStringLiteral("DROP TABLE tblArtistRelations"));
+  form.OKButton()->click();
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ArtistURLEdit()->text(), QStringLiteral("abba.example"));
+  EXPECT_TRUE(Row("ArtistURL", 1).value(0).toString().isEmpty()) << "nothing of it stored";
+}
+
+// The picture box previews what the file holds, in its colours: a two-colour palette picture made by ImageMagick
+// and a JPEG, each scaled into the box.
+TEST(ArtistInformationPreview, PicturesShowInTheirColours)
+{
+  QTemporaryDir dir;
+  const QString palette = dir.path() + QStringLiteral("/palette.png");
+  ASSERT_EQ(RunProgram(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("400x200"),
+                                                   QStringLiteral("xc:red"), palette}),
+            0);
+  const QString jpeg = WritePicture(dir.path(), QStringLiteral("blue.jpg"), 600, 600, "JPEG", Qt::blue);
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  TArtistViewDataModule module([&con] { return TConnectionLease::Borrow(&con); });
+  TEditArtistInfoForm form(nullptr, module);
+  auto *box = form.findChild<QLabel *>(QStringLiteral("QWJPictureControl"));
+  ASSERT_NE(box, nullptr);
+  for (const auto &[file, colour, size] : {std::tuple{palette, QColor(Qt::red), QSize(128, 64)},
+                                           std::tuple{jpeg, QColor(Qt::blue), QSize(128, 128)}}) {
+    SCOPED_TRACE(file.toStdString());
+    form.SetPictureFile(file);
+    const QImage shown = box->pixmap().toImage();
+    EXPECT_EQ(shown.size(), size);
+    for (const QPoint at : {QPoint(2, 2), QPoint(size.width() / 2, size.height() / 2), QPoint(size.width() - 3, 5)}) {
+      const QColor c = shown.pixelColor(at);
+      EXPECT_LT(std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()),
+                40)
+          << at.x() << "," << at.y() << " " << c.name().toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArtistInformation, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test
