@@ -7,6 +7,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/UIBaseForm.h"
+#include "ui/look/SharedPaletteStyle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -235,6 +236,7 @@ int main(int argc, char **argv)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  InstallSharedPaletteStyle(); // as the program's start does
   TPaintWatch watch;
   Watch = &watch;
   app.installEventFilter(&watch);

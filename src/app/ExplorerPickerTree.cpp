@@ -39,6 +39,10 @@ public:
       return std::nullopt;
     return NodeOf(current);
   }
+  bool BrowseTo(int ANodeType, const QString &AText) override
+  {
+    return FFrame->BrowseToNode(TMusicLibraryType(ANodeType), AText);
+  }
   QList<TTrackPickerNode> CheckedNodes() const override
   {
     QList<TTrackPickerNode> nodes;

@@ -8,6 +8,7 @@
 #include "core/settings/RegistryAccountManager.h"
 #include "ui/forms/SplashForm.h"
 #include "ui/forms/StartupErrorForm.h"
+#include "ui/look/SharedPaletteStyle.h"
 #include "core/global/StartupManager.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/settings/TavrinSession.h"
@@ -174,6 +175,7 @@ int main(int argc, char **argv)
   TTavrinApplication app(argc, argv);
   TWebView::ChooseRenderer();
   QApplication::setApplicationName(QStringLiteral("Tavrin"));
+  InstallSharedPaletteStyle();
   const bool regserver = TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("regserver"));
 
   // The event managers exist before the global object.

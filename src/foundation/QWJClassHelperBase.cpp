@@ -6,12 +6,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <array>
 
 namespace tavrin {
 
@@ -135,9 +139,39 @@ QString TQWJClassHelperBase::GetUniqueFilenameForce(const QString &ADirectory, c
 
 QString TQWJClassHelperBase::GetNewGUID()
 {
+  // A random (version 4) id as QUuid::createUuid makes one, with its bytes from the kernel's generator in blocks
+  // of 256 ids: a file list makes one per file, and Qt's system generator (the processor's random instruction,
+  // slow under virtual machines) cost more per id than the rest of adding the file. Each thread has its own block.
+  struct TRandomBlock
+  {
+    std::array<quint32, 1024> Words;
+    size_t Next = 1024;
+  };
+  thread_local TRandomBlock block;
+  if (block.Next + 4 > block.Words.size()) {
+    auto *bytes = reinterpret_cast<char *>(block.Words.data());
+    const size_t wanted = sizeof(block.Words);
+    size_t got = 0;
+    while (got < wanted) {
+      const ssize_t n = ::getrandom(bytes + got, wanted - got, 0);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        break;
+      got += size_t(n);
+    }
+    if (got < wanted)
+      QRandomGenerator::system()->fillRange(block.Words.data(), qsizetype(block.Words.size()));
+    block.Next = 0;
+  }
+  const quint32 *w = block.Words.data() + block.Next;
+  block.Next += 4;
+  const QUuid id(w[0], ushort(w[1]), ushort(((w[1] >> 16) & 0x0FFF) | 0x4000), uchar((w[2] & 0x3F) | 0x80),
+                 uchar(w[2] >> 8), uchar(w[2] >> 16), uchar(w[2] >> 24), uchar(w[3]), uchar(w[3] >> 8),
+                 uchar(w[3] >> 16), uchar(w[3] >> 24));
   // Upper case in place: the text is new and ours, and only its hex digits a-f change (no second string, no
-  // Unicode case table for 38 ASCII characters; a file list makes one per file).
-  QString text = QUuid::createUuid().toString(QUuid::WithBraces);
+  // Unicode case table for 38 ASCII characters).
+  QString text = id.toString(QUuid::WithBraces);
   for (QChar &c : text)
     if (c >= u'a' && c <= u'f')
       c = QChar(c.unicode() - (u'a' - u'A'));

@@ -22,10 +22,15 @@ enum TRowColumn {
   rcAddedDate, rcPlayCounter, rcCurrentTrack, rcTotalTracks, rcBitrate, rcCount
 };
 
-const char *const kRowColumnNames[rcCount] = {
-    "detail_id", "path", "filename", "songlength", "filesize", "artist", "title", "subtitle", "remix", "album",
-    "albumsubtitle", "genre", "mood", "situation", "rating", "bpm", "relyear", "recyear", "obscure", "lastplayed",
-    "addeddate", "playcounter", "current_track", "total_tracks", "bitrate"};
+constexpr QLatin1StringView kRowColumnNames[rcCount] = {
+    QLatin1StringView("detail_id"), QLatin1StringView("path"), QLatin1StringView("filename"),
+    QLatin1StringView("songlength"), QLatin1StringView("filesize"), QLatin1StringView("artist"),
+    QLatin1StringView("title"), QLatin1StringView("subtitle"), QLatin1StringView("remix"), QLatin1StringView("album"),
+    QLatin1StringView("albumsubtitle"), QLatin1StringView("genre"), QLatin1StringView("mood"),
+    QLatin1StringView("situation"), QLatin1StringView("rating"), QLatin1StringView("bpm"),
+    QLatin1StringView("relyear"), QLatin1StringView("recyear"), QLatin1StringView("obscure"),
+    QLatin1StringView("lastplayed"), QLatin1StringView("addeddate"), QLatin1StringView("playcounter"),
+    QLatin1StringView("current_track"), QLatin1StringView("total_tracks"), QLatin1StringView("bitrate")};
 
 } // namespace
 
@@ -42,8 +47,11 @@ std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCon
       for (int c = 0; c < ARow.ColumnCount(); ++c) {
         const QString column = ARow.ColumnName(c);
         const QStringView name = QStringView(column).mid(column.lastIndexOf(QLatin1Char('.')) + 1);
+        // The length first: most names differ in it, and the comparison without case is what a read of a few
+        // rows spends most on here.
         for (int k = 0; k < rcCount; ++k)
-          if (at[size_t(k)] == -1 && name.compare(QLatin1StringView(kRowColumnNames[k]), Qt::CaseInsensitive) == 0)
+          if (at[size_t(k)] == -1 && name.size() == kRowColumnNames[k].size() &&
+              name.compare(kRowColumnNames[k], Qt::CaseInsensitive) == 0)
             at[size_t(k)] = c;
       }
       mapped = true;

@@ -184,6 +184,71 @@ TEST_P(EmbeddedLibraryTree, NodesStandForTheirTracksWithTheLevelsBelowAndFolders
                                     {QStringLiteral("/m/rock"), QStringLiteral("/m/rock/%")})));
 }
 
+TEST_P(EmbeddedLibraryTree, BrowsingToANodeSelectsItThroughItsLetter)
+{
+  FFrame->PopulateWithDefaultNodes();
+  const struct
+  {
+    TMusicLibraryType Root;
+    const char *Text;
+    bool Browses;
+    const char *Selected; // nullptr: nothing selected
+  } cases[] = {
+      {mltArtistRoot, "björk", true, "Björk"},
+      {mltArtistRoot, "ABBA", true, "ABBA"},
+      {mltTitleRoot, "zulu", true, "Zulu"},
+      {mltAlbumRoot, "Solo", true, "Solo"},
+      {mltArtistRoot, "Bob", true, nullptr},     // the letter is there, the artist is not
+      {mltArtistRoot, "Queen", true, nullptr},   // no node for the letter
+      {mltPublishersRoot, "EMI", false, nullptr}, // no such root in this tree
+      {mltRelYearRoot, "1987", false, nullptr},  // not a root one browses to by caption
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Text);
+    FFrame->Tree()->setCurrentIndex(QModelIndex());
+    EXPECT_EQ(FFrame->BrowseToNode(c.Root, QString::fromUtf8(c.Text)), c.Browses);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !FFrame->Busy(); }, 20000));
+    const QModelIndex current = FFrame->Tree()->currentIndex();
+    if (!c.Selected) {
+      EXPECT_FALSE(current.isValid());
+      continue;
+    }
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.data().toString(), QString::fromUtf8(c.Selected));
+    // Below its root, through the letter level.
+    EXPECT_EQ(current.parent().parent().data(TMusicLibraryModel::NodeTypeRole).toInt(), int(c.Root));
+    EXPECT_TRUE(FFrame->Tree()->selectionModel()->isSelected(current));
+  }
+  // A second browse over branches already read selects at once.
+  FFrame->Tree()->setCurrentIndex(QModelIndex());
+  ASSERT_TRUE(FFrame->BrowseToNode(mltArtistRoot, QStringLiteral("Björk")));
+  EXPECT_FALSE(FFrame->Busy());
+  EXPECT_EQ(FFrame->Tree()->currentIndex().data().toString(), QStringLiteral("Björk"));
+}
+
+TEST_P(EmbeddedLibraryTree, BrowsingIsRefusedWhenTheRootsLevelsStartElsewhere)
+{
+  TCustomBrowserEnvironment env = BrowsingEnvironment(*FLib);
+  const auto context = env.Context;
+  env.Context = [context] {
+    TExplorerContext c = context();
+    // Artists by genre first: an artist's caption is not a child of the root.
+    c.ContentListOf = [](TMusicLibraryType) {
+      TIntegerList levels;
+      levels.Add(mltGenre);
+      levels.Add(mltArtist);
+      return levels;
+    };
+    return c;
+  };
+  FTester.reset();
+  FFrame = std::make_unique<TMETreeFrame>(nullptr, env);
+  FFrame->PopulateWithDefaultNodes();
+  EXPECT_FALSE(FFrame->BrowseToNode(mltArtistRoot, QStringLiteral("Björk")));
+  EXPECT_FALSE(FFrame->Busy());
+  EXPECT_FALSE(FFrame->Tree()->isExpanded(Root(mltArtistRoot)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EmbeddedLibraryTree, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

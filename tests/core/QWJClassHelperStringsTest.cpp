@@ -8,7 +8,11 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+#include <QSet>
 #include <QUuid>
+
+#include <bit>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,35 @@ TEST(ClassHelperStrings, SmallUtilities)
   EXPECT_EQ(guid, guid.toUpper());
   EXPECT_FALSE(QUuid::fromString(guid).isNull());
   EXPECT_NE(guid, H::GetNewGUID());
+}
+
+TEST(QWJClassHelperStrings, GuidsAreRandomIdsNeverRepeatedAcrossBlocksAndThreads)
+{
+  // Enough ids for several blocks of the generator on each of two threads.
+  constexpr int kEach = 3000;
+  QStringList ours, theirs;
+  std::thread other([&theirs] {
+    for (int i = 0; i < kEach; ++i)
+      theirs << H::GetNewGUID();
+  });
+  for (int i = 0; i < kEach; ++i)
+    ours << H::GetNewGUID();
+  other.join();
+  QSet<QString> seen;
+  int hexDigits = 0, ones = 0;
+  for (const QString &guid : ours + theirs) {
+    const QUuid id = QUuid::fromString(guid);
+    ASSERT_EQ(id.version(), QUuid::Random) << guid.toStdString();
+    ASSERT_EQ(id.variant(), QUuid::DCE) << guid.toStdString();
+    seen.insert(guid);
+    // The bits that are not fixed by the version and variant are about half set.
+    for (QChar c : QStringView(guid).mid(1, 8)) {
+      ones += std::popcount(uint(QString(c).toUInt(nullptr, 16)));
+      hexDigits += 4;
+    }
+  }
+  EXPECT_EQ(seen.size(), 2 * kEach);
+  EXPECT_NEAR(double(ones) / hexDigits, 0.5, 0.02);
 }
 
 } // namespace

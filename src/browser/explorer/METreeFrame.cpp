@@ -13,6 +13,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -179,6 +181,8 @@ void TMETreeFrame::RequestChildren(const QModelIndex &AIndex)
                         for (TMusicLibraryNode &n : children)
                           n.HasCheckBox = FCheckSupport && !H::IsMLRootNodeType(n.NodeType);
                         FModel->SetChildren(index, children, AError.isEmpty() && ABuild.HasChildren);
+                        if (FBrowse && FBrowse->Under == serial)
+                          ContinueBrowse();
                       }
                       if (FPending == 0)
                         Q_EMIT Settled();
@@ -204,6 +208,73 @@ QString TMETreeFrame::GetPathForNode(const QModelIndex &ANode) const
     return QString();
   const TMusicLibraryChain chain = FModel->ChainOf(ANode);
   return chain.first().NodeType == mltMyComputerRoot ? GetFullPathForMLNode(chain, false) : QString();
+}
+
+bool TMETreeFrame::BrowseToNode(TMusicLibraryType ARootType, const QString &AText)
+{
+  // The field each root's first level must show, and its letter level.
+  struct TBrowsable
+  {
+    TMusicLibraryType Root, Field, Letter;
+  };
+  static const TBrowsable kBrowsable[] = {
+      {mltArtistRoot, mltArtist, mltArtistFirstLetter},
+      {mltAlbumRoot, mltAlbum, mltAlbumFirstLetter},
+      {mltTitleRoot, mltTitle, mltTitleFirstLetter},
+      {mltAlbumArtistRoot, mltAlbumArtist, mltAlbumArtistFirstLetter},
+      {mltPublishersRoot, mltPublisher, mltNone},
+  };
+  const auto kind = std::find_if(std::begin(kBrowsable), std::end(kBrowsable),
+                                 [ARootType](const TBrowsable &B) { return B.Root == ARootType; });
+  QModelIndex root;
+  for (int row = 0; kind != std::end(kBrowsable) && row < FModel->rowCount() && !root.isValid(); ++row)
+    if (const TMusicLibraryNode *node = FModel->NodeOf(FModel->index(row, 0)); node && node->NodeType == ARootType)
+      root = FModel->index(row, 0);
+  if (!root.isValid() || AText.isEmpty())
+    return false;
+  const TIntegerList levels = Context().ContentList(ARootType);
+  const int first = levels.Count() > 0 ? levels[0] : int(mltNone);
+  if (first != int(kind->Field) && (kind->Letter == mltNone || first != int(kind->Letter)))
+    return false;
+  FBrowse = TPendingBrowse{FModel->SerialOf(root), first == int(kind->Letter), AText};
+  const TMusicLibraryNode *node = FModel->NodeOf(root);
+  if (node->HasBeenExpanded && !FModel->IsLoading(root)) {
+    FTree->expand(root);
+    ContinueBrowse();
+  } else {
+    FTree->expand(root); // its children are asked for; the browse goes on when they arrive
+  }
+  return true;
+}
+
+void TMETreeFrame::ContinueBrowse()
+{
+  const TPendingBrowse browse = *FBrowse;
+  const QModelIndex under = FModel->IndexOfSerial(browse.Under);
+  QModelIndex found;
+  for (int row = 0; under.isValid() && row < FModel->rowCount(under) && !found.isValid(); ++row) {
+    const QModelIndex child = FModel->index(row, 0, under);
+    const TMusicLibraryNode *node = FModel->NodeOf(child);
+    if (!node)
+      continue;
+    if (browse.ByLetter ? node->DisplayName.left(1).compare(browse.Text.left(1), Qt::CaseInsensitive) == 0
+                        : node->DisplayName.compare(browse.Text, Qt::CaseInsensitive) == 0)
+      found = child;
+  }
+  if (found.isValid() && browse.ByLetter) {
+    FBrowse = TPendingBrowse{FModel->SerialOf(found), false, browse.Text};
+    const bool loaded = FModel->NodeOf(found)->HasBeenExpanded && !FModel->IsLoading(found);
+    FTree->expand(found);
+    if (loaded)
+      ContinueBrowse();
+    return;
+  }
+  FBrowse.reset();
+  if (found.isValid())
+    FTree->setCurrentIndex(found);
+  const QModelIndexList selected = FTree->selectionModel()->selectedIndexes();
+  if (!selected.isEmpty())
+    FTree->scrollTo(selected.first(), QAbstractItemView::PositionAtCenter);
 }
 
 QString TMETreeFrame::GetSelectedFolderML() const

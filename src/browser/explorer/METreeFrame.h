@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTreeView;
 
@@ -54,6 +55,13 @@ public:
   // The same for the current node.
   QString GetSelectedFolderML() const;
 
+  // Selects and focuses the node captioned AText (any case) below the root of type ARootType (artist, album
+  // artist, album, title or publisher), through the letter level when the root's levels begin with one; the
+  // levels are read as they arrive, so the node is selected once they are there. False, with nothing done, when
+  // the tree has no such root or its levels do not begin with that field (or its letters). When no node fits,
+  // nothing is selected and the selected node is scrolled into view.
+  bool BrowseToNode(TMusicLibraryType ARootType, const QString &AText);
+
   // Set by a host while it handles key navigation itself.
   bool KeyDown = false;
 
@@ -73,6 +81,17 @@ Q_SIGNALS:
 private:
   TExplorerContext Context() const;
   void RequestChildren(const QModelIndex &AIndex);
+  // The next step of a browse whose node's children have arrived.
+  void ContinueBrowse();
+
+  // A browse waiting for the children of the node of serial Under: a letter to open first, then the caption.
+  struct TPendingBrowse
+  {
+    quint64 Under = 0;
+    bool ByLetter = false;
+    QString Text;
+  };
+  std::optional<TPendingBrowse> FBrowse;
 
   TCustomBrowserEnvironment FEnv;
   std::unique_ptr<TQueryFieldDataController> FDBFields;

@@ -190,10 +190,20 @@ public:
   explicit TSqliteRow(sqlite3_stmt *AStmt) : FStmt(AStmt), FCount(sqlite3_column_count(AStmt))
   {
     FDateColumn.resize(size_t(FCount));
-    for (int c = 0; c < FCount; ++c) {
-      const char *decl = sqlite3_column_decltype(AStmt, c);
-      FDateColumn[size_t(c)] = decl && QByteArray(decl).toUpper().contains("DATE");
-    }
+    for (int c = 0; c < FCount; ++c)
+      FDateColumn[size_t(c)] = DeclaresDate(sqlite3_column_decltype(AStmt, c));
+  }
+
+  // A declared type holding "DATE" in any case ("DATETIME", "date"); looked for without a copy, as every read
+  // asks it of each of its columns.
+  static bool DeclaresDate(const char *ADecl)
+  {
+    if (!ADecl)
+      return false;
+    for (; *ADecl; ++ADecl)
+      if (qstrnicmp(ADecl, "DATE", 4) == 0)
+        return true;
+    return false;
   }
 
   int ColumnCount() const override { return FCount; }

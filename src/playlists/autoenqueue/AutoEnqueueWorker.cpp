@@ -86,7 +86,7 @@ TAutoEnqueueChooser::TAutoEnqueueChooser(TAdoConnection &AConnection, TAutoEnque
     : FCon(AConnection), FRequest(std::move(ARequest)), FStop(std::move(AStopRequested)),
       // Seeded from the process's generator: opening the system's random device for every refill cost more than
       // the draw itself.
-      FRandom(QRandomGenerator::global()->generate())
+      FRandom(QRandomGenerator::global()->generate64())
 {
 }
 

@@ -51,6 +51,27 @@ struct TAutoEnqueueRequest
   static TSQLCondition Combine(const TSQLCondition &AFilter, const TSQLCondition &ACondition);
 };
 
+// The draws' generator (SplitMix64): small to seed, where a std::mt19937 spent more on filling its state at the
+// first draw of a run than the draws of ten tracks did.
+class TDrawRandom
+{
+public:
+  using result_type = quint64;
+  explicit TDrawRandom(quint64 ASeed) : FState(ASeed) {}
+  static constexpr result_type min() { return 0; }
+  static constexpr result_type max() { return ~result_type(0); }
+  result_type operator()()
+  {
+    quint64 z = (FState += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+
+private:
+  quint64 FState;
+};
+
 // The choosing itself, on a connection: used by the worker thread and callable directly.
 class TAutoEnqueueChooser
 {
@@ -83,7 +104,7 @@ private:
   TAdoConnection &FCon;
   TAutoEnqueueRequest FRequest;
   std::function<bool()> FStop;
-  std::mt19937 FRandom;
+  TDrawRandom FRandom;
 };
 
 class TAutoEnqueueThread : public TWorkerThread

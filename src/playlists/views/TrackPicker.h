@@ -50,8 +50,9 @@ public:
   virtual std::optional<TTrackPickerNode> SelectedNode() const = 0;
   // The checked nodes in tree order.
   virtual QList<TTrackPickerNode> CheckedNodes() const = 0;
-  // Selects the node of the explorer node type ANodeType that stands for AText, as the music explorer browses to
-  // one; false when the tree has no such node (the entire-library stand-in has none).
+  // Selects the node that stands for AText below the root of the explorer node type ANodeType, as the music
+  // explorer browses to one (the explorer's tree selects it once its levels have arrived); false when the tree
+  // cannot browse there (the entire-library stand-in never can).
   virtual bool BrowseTo(int ANodeType, const QString &AText)
   {
     (void)ANodeType;
