@@ -47,8 +47,11 @@ cleanup() {
 }
 trap cleanup EXIT
 # The programs under test keep their temporary files (picture caches, exports) below TMPDIR: a folder of the run's
-# own, removed with it, so that runs do not pile their leftovers up in /tmp.
+# own, removed with it, so that runs do not pile their leftovers up in /tmp. Like /tmp it is open to every user
+# (sticky): some tests run a child as another user that writes there.
 mkdir -p "$services/tmp"
+chmod 711 "$services"
+chmod 1777 "$services/tmp"
 export TMPDIR="$services/tmp"
 eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
 # Audio output tests skip with a message when the private sound server does not start.
