@@ -1,0 +1,255 @@
+#include "tagtools/actions/ui/ActionScriptCommands.h"
+
+#include "browser/frame/TavrinBrowserViewFrame.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/TavrinDataModule.h"
+#include "foundation/Journal.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/ActionDataModule.h"
+#include "tageditor/TagFieldCommand.h"
+#include "tageditor/TagUpdateManager.h"
+#include "tagtools/actions/ActionScriptRun.h"
+#include "tagtools/actions/TagDeleteManager.h"
+#include "tagtools/actions/ZQActionManager.h"
+#include "tagtools/actions/ui/TagAdjustForm.h"
+#include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/SaveWizardTemplateDialogForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+
+namespace tavrin {
+
+namespace {
+
+const TTavrinTranslationEngine &ScriptCommandTexts() { return TTavrinTranslationEngine::GetInstance(); }
+
+// The library list's selected files that exist; false when the command must not run (nothing usable, a running
+// job holds a file, the user said No to writing pending jobs first). The user learns of missing files.
+bool SelectedScriptFiles(QStringList &AFiles)
+{
+  return TSelectionManager::GetInstance().CheckMissingFiles(false, false, [&AFiles](const QString &AFile, int32_t) {
+    AFiles << AFile;
+    return true;
+  }) && !AFiles.isEmpty();
+}
+
+// ExecActionScriptAction: the script named in ActionTemplate over the selection.
+void ExecActionScript(TActionDataModule &AActions)
+{
+  if (!AActions.CommandAllowed(false))
+    return;
+  QStringList files;
+  if (!SelectedScriptFiles(files))
+    return;
+  RunActionScriptFile(AActions.ActionTemplate, files);
+}
+
+// A built-in script written to "~acm.xml" in the temporary folder and run like a saved one.
+void RunBuiltInActionScript(TActionDataModule &AActions, const QString &AResource)
+{
+  if (!AActions.CommandAllowed(false))
+    return;
+  const QString file = Glo()->GetTempPath() + QStringLiteral("~acm.xml");
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(BuiltInActionScript(AResource)) < 0) {
+    MessageDlg(FillTemplate(ScriptCommandTexts().ActionManagerStrings(17), {file, out.errorString()}), mtError,
+               QMessageBox::Ok);
+    return;
+  }
+  out.close();
+  AActions.ActionTemplate = file;
+  ExecActionScript(AActions);
+}
+
+struct TBuiltInScriptCommand
+{
+  QAction *TActionDataModule::*Action;
+  const char *Resource;
+};
+
+const TBuiltInScriptCommand kBuiltInScriptCommands[] = {
+  {&TActionDataModule::CopyID3v1ToID3v2Action, "COPY1TO2"},
+  {&TActionDataModule::CopyID3v2ToID3v1Action, "COPY2TO1"},
+  {&TActionDataModule::SwitchCommentRemixAction, "S_COMMENT_REMIX"},
+  {&TActionDataModule::SwitchCommentTitleAction, "S_COMMENT_TITLE"},
+  {&TActionDataModule::SwitchRecYearRelYearAction, "S_RECY_RELY"},
+  {&TActionDataModule::SwitchAlbumAlbumsubtitleAction, "S_ALBUM_ALBUMSUBTITLE"},
+  {&TActionDataModule::SwitchArtistAlbumAction, "S_ARTIST_ALBUM"},
+  {&TActionDataModule::SwitchArtistTitleAction, "S_ARTIST_TITLE"},
+  {&TActionDataModule::SwitchTitleAlbumAction, "S_TITLE_ALBUM"},
+  {&TActionDataModule::SwitchTitleRemixAction, "S_TITLE_REMIX"},
+  {&TActionDataModule::SwitchTitleSubtitleAction, "S_TITLE_SUBTITLE"},
+};
+
+struct TTagRemovalCommand
+{
+  QAction *TActionDataModule::*Action;
+  bool TTagDeleteKinds::*Kind;  // nullptr: all kinds
+};
+
+const TTagRemovalCommand kTagRemovalCommands[] = {
+  {&TActionDataModule::actDeleteID31, &TTagDeleteKinds::ID31},
+  {&TActionDataModule::actDeleteID32, &TTagDeleteKinds::ID32},
+  {&TActionDataModule::actDeleteL3, &TTagDeleteKinds::L3},
+  {&TActionDataModule::actDeleteOgg, &TTagDeleteKinds::Ogg},
+  {&TActionDataModule::actDeleteAPE2, &TTagDeleteKinds::Ape2},
+  {&TActionDataModule::actDeleteWMA, &TTagDeleteKinds::WMA},
+  {&TActionDataModule::actDeleteWAVETags, &TTagDeleteKinds::Wav},
+  {&TActionDataModule::actDeleteAllTags, nullptr},
+};
+
+TManagementDataModule *ScriptManagementModule() { return dynamic_cast<TManagementDataModule *>(Glo()->MMDM()); }
+TAlbumDetailUpdateDataModule *ScriptAlbumModule() { return dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM()); }
+
+} // namespace
+
+bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles)
+{
+  QFile file(AScript);
+  if (!file.open(QIODevice::ReadOnly)) {
+    MessageDlg(FillTemplate(ScriptCommandTexts().ActionManagerStrings(16), {AScript}), mtWarning, QMessageBox::Ok);
+    return false;
+  }
+  const QByteArray script = file.readAll();
+  if (AFiles.isEmpty())
+    return true;
+  TTagAdjustOptions options;
+  options.AutoSetSort = TTagUpdateOptions::FromSession().AutoSetSort;
+  TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
+  StartDirectRun(
+      [script, AFiles, options, albums](const TTagUpdateContext &AContext) {
+        return RunActionScript(script, AFiles, options, AContext, albums);
+      },
+      int(AFiles.size()), ScriptManagementModule());
+  return true;
+}
+
+void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds)
+{
+  if (AFiles.isEmpty())
+    return;
+  TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
+  StartDirectRun(
+      [AFiles, AKinds, albums](const TTagUpdateContext &AContext) {
+        TTagUpdateResult result;
+        for (int i = 0; i < AFiles.size(); ++i) {
+          if (AContext.Progress)
+            AContext.Progress(i + 1, int(AFiles.size()), AFiles[i]);
+          QList<TTagSaveError> errors;
+          TTagDeleteManager::DeleteTags({AFiles[i]}, AKinds, errors);
+          result.Files.append({AFiles[i], errors.isEmpty() ? TTagFileOutcome::Written : TTagFileOutcome::Failed,
+                               errors.isEmpty() ? QString() : errors.first().ExceptionMessage});
+          // The row follows the file, changed or not.
+          if (AContext.Module && AContext.Connection)
+            AContext.Module->DBUpdateMP3DetailByFilename(AFiles[i], AContext.Connection, AContext.Connection);
+        }
+        if (AContext.Module && AContext.Connection) {
+          TTavrinDataModule::FixMySQLNULLBugs(*AContext.Connection);
+          AContext.Module->UpdateCache(AContext.Connection);
+          AContext.Module->UpdateArtistAndGenreTable(AContext.Connection, AContext.Connection, false);
+          if (albums)
+            albums->PerformAlbumUpgrade(AFiles, false, AContext.Connection);
+        }
+        return result;
+      },
+      int(AFiles.size()), ScriptManagementModule());
+}
+
+void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)
+{
+  for (QAction *a : AMenu.actions())
+    if (a->property("ActionScriptItem").toBool() || a == AEditAction) {
+      AMenu.removeAction(a);
+      if (a != AEditAction)
+        a->deleteLater();
+    }
+  QStringList descriptions, files;
+  TSaveWizardTemplateDialogForm::GetTemplateNames(ttActions, descriptions, files);
+  QAction *first = AMenu.actions().value(0);
+  const auto add = [&AMenu, first](QAction *AAction) { AMenu.insertAction(first, AAction); };
+  if (AEditAction)
+    add(AEditAction);
+  auto *separator = new QAction(&AMenu);
+  separator->setSeparator(true);
+  separator->setProperty("ActionScriptItem", true);
+  add(separator);
+  for (int i = 0; i < files.size(); ++i) {
+    auto *item = new QAction(descriptions[i], &AMenu);
+    item->setProperty("ActionScriptItem", true);
+    item->setToolTip(files[i]);
+    item->setStatusTip(files[i]);
+    const QString file = files[i];
+    // The caption with its ampersands shown as they were.
+    const QString caption = QString(descriptions[i]).replace(QLatin1String("&&"), QLatin1String("&"));
+    QObject::connect(item, &QAction::triggered, item, [file, caption] {
+      TActionDataModule *actions = TActionDataModule::Instance();
+      if (!actions || !actions->CommandAllowed(false))
+        return;
+      if (TTavrinSession::GetInstance()->AddingFiles()) {
+        MessageDlg(ScriptCommandTexts().ActionDMString(4), mtInformation, QMessageBox::Ok);
+        return;
+      }
+      if (!DSAConfirm(FillTemplate(ScriptCommandTexts().ActionManagerStrings(29), {caption}),
+                      QStringLiteral("ExecActionManagerFromMenu")))
+        return;
+      actions->ActionTemplate = file;
+      ExecActionScript(*actions);
+    });
+    add(item);
+  }
+}
+
+void InstallActionScriptCommands(TActionDataModule &AActions)
+{
+  const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.AdjustTagsAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TTagAdjustForm::AdjustTags(QApplication::activeWindow(), [actions](bool ARun, const QString &AScript) {
+      if (ARun && actions) {
+        actions->ActionTemplate = AScript;
+        ExecActionScript(*actions);
+      }
+      BrowserEventManager().CastNotification(dvgActionManagerExecuted, -1);
+    });
+  });
+  AActions.SetHandler(AActions.ExecActionScriptAction, [actions] {
+    if (actions)
+      ExecActionScript(*actions);
+  });
+  for (const TBuiltInScriptCommand &c : kBuiltInScriptCommands)
+    AActions.SetHandler(AActions.*c.Action, [actions, resource = QString::fromLatin1(c.Resource)] {
+      if (actions)
+        RunBuiltInActionScript(*actions, resource);
+    });
+  for (const TTagRemovalCommand &c : kTagRemovalCommands)
+    AActions.SetHandler(AActions.*c.Action, [actions, kind = c.Kind] {
+      if (!actions || !actions->CommandAllowed(false))
+        return;
+      QStringList files;
+      if (!SelectedScriptFiles(files))
+        return;
+      TTagDeleteKinds kinds;
+      if (kind)
+        kinds.*kind = true;
+      else
+        kinds = TTagDeleteKinds::All();
+      RunTagRemoval(files, kinds);
+    });
+  SetBrowserMenuFiller(QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions](TTavrinBrowserViewFrame &AFrame) {
+    if (QMenu *menu = AFrame.SubMenu(QStringLiteral("ActionManagerSpTBXSubmenuItem")); menu && actions)
+      BuildActionMenu(*menu, actions->AdjustTagsAction);
+  });
+}
+
+} // namespace tavrin
