@@ -67,7 +67,7 @@ TTagAdjustSelectActionForm::TTagAdjustSelectActionForm(QWidget *AOwner)
   connect(FActionComboBox, &QComboBox::currentIndexChanged, this, [this] { ActionComboBoxChange(); });
   ActionComboBoxChange();
   FActionComboBox->setFocus();
-  resize(460, 380);
+  resize(440, 320);
   AfterConstruction();
 }
 
