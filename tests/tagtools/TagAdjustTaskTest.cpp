@@ -6,6 +6,7 @@
 
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
+#include "core/global/Z9GlobalNames.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
@@ -357,6 +358,87 @@ TEST_F(TagAdjustTasks, AScriptThatRemovesATagBlockKeepsTheEditsBeforeIt)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), kActionSource.Album, QStringLiteral("2001")});
   EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+}
+
+// The ID3v1 tag's title and artist at the file's end (empty strings when it has none); with AWrite, an ID3v1 tag
+// of that title and artist replaces the one there is.
+const char *const kActionID3v1 = R"(
+import json, sys
+p = sys.argv[1]
+with open(p, 'rb') as f:
+    data = f.read()
+if len(sys.argv) > 2:
+    if data[-128:-125] == b'TAG':
+        data = data[:-128]
+    pad = lambda t, n: t.encode('latin-1')[:n].ljust(n, b'\0')
+    data += b'TAG' + pad(sys.argv[2], 30) + pad(sys.argv[3], 30) + pad('', 30) + b'1999' + pad('', 28) + b'\0\x05\xff'
+    with open(p, 'wb') as f:
+        f.write(data)
+tag = data[-128:]
+v = lambda a, b: tag[a:b].split(b'\0')[0].decode('latin-1').strip() if tag[:3] == b'TAG' else ''
+print(json.dumps({'title': v(3, 33), 'artist': v(33, 63)}))
+)";
+
+QJsonObject ActionID3v1(const QString &AFile, const QStringList &AWrite = {})
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(SystemPython(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kActionID3v1), AFile} + AWrite,
+                       &out, &err),
+            0)
+      << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+QList<TTagSaveError> RunBuiltInScript(const char *AName, const QStringList &AFiles)
+{
+  TZ9ActionManager manager;
+  EXPECT_TRUE(manager.LoadActionTemplateText(BuiltInActionScript(QString::fromLatin1(AName))));
+  TToolFileList list(MakeTempDir(QStringLiteral("builtin")));
+  for (const QString &f : AFiles)
+    list.AddFile(f, -1, false);
+  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  return errors;
+}
+
+TEST_F(TagAdjustTasks, TheBuiltInID3v1CopiesGoBothWays)
+{
+  // ID3v2 to ID3v1 makes the tag an MP3 file lacked; the other formats are passed over.
+  QStringList files = Copies(kActionSource);
+  ASSERT_EQ(ActionID3v1(files.first()).value(QStringLiteral("title")).toString(), QString());
+  QList<TTagSaveError> errors = RunBuiltInScript("COPY2TO1", files);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  const QJsonObject made = ActionID3v1(files.first());
+  EXPECT_EQ(made.value(QStringLiteral("title")).toString(), kActionSource.Title);
+  EXPECT_EQ(made.value(QStringLiteral("artist")).toString(), kActionSource.Artist);
+  ExpectFields(files.mid(1), kActionSource);
+  for (const QString &f : files.mid(1))
+    EXPECT_FALSE(ReadActionFields({f}).value(f).toObject().value(QStringLiteral("id3v1")).toBool()) << f.toStdString();
+
+  // ID3v1 to ID3v2, overwriting: the ID3v1 title and artist replace the fields; the album stays.
+  files = Copies(kActionSource);
+  ActionID3v1(files.first(), {QStringLiteral("Old Title"), QStringLiteral("Old Artist")});
+  errors = RunBuiltInScript("COPY1TO2", {files.first()});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields({files.first()}, {QStringLiteral("Old Title"), QStringLiteral("Old Artist"), kActionSource.Album,
+                                 kActionSource.Year});
+}
+
+TEST_F(TagAdjustTasks, CapitalizingRunsEveryTextFieldThroughTheRules)
+{
+  TZ9GlobalNames::SetCapitalizer([](const QString &AText, bool) { return AText.toUpper(); });
+  const QStringList files = Copies(kActionSource);
+  TToolFileList list(MakeTempDir(QStringLiteral("capitalize")));
+  for (const QString &f : files)
+    list.AddFile(f, -1, false);
+  TZ9ActionManager manager;
+  manager.AddAction(MakeAction(taaCapitalize));
+  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  TZ9GlobalNames::SetCapitalizer({});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, {kActionSource.Title.toUpper(), kActionSource.Artist.toUpper(), kActionSource.Album.toUpper(),
+                       kActionSource.Year});
 }
 
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)

@@ -235,7 +235,7 @@ TTagDeleteKinds DeleteKindsOf(const TTagActionObject &AAction);
 std::unique_ptr<TTagAdjustTask> CreateTagAdjustTask(uint8_t AAction);
 
 // Writes the tag caches of every item of AList from its audio file: the ID3v2 cache with every field of the
-// file, and the ID3v1 cache when the file has an ID3v1 tag.
+// file, and the ID3v1 cache with the file's own ID3v1 tag when it has one.
 void BuildActionTagCaches(TToolFileList &AList);
 
 } // namespace tavrin
