@@ -4,11 +4,13 @@
 // refused with a message and the list kept.
 #include "tagtools/actions/ActionScriptRun.h"
 #include "tagtools/actions/TagAdjustLists.h"
+#include "tagtools/actions/ui/ActionScriptCommands.h"
 #include "tagtools/actions/ui/TagAdjustForm.h"
 #include "tagtools/actions/ui/TagAdjustOptionForms.h"
 #include "tagtools/actions/ui/TagAdjustSelectActionForm.h"
 
 #include "common/TestSupport.h"
+#include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "common/TestTranslation.h"
 #include "tageditor/TagUpdateManager.h"
@@ -20,7 +22,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QDir>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -303,6 +307,35 @@ TEST_F(ActionManagerForm, AFileThatIsNoScriptIsRefusedAndTheListKept)
   const TTagUpdateResult result = RunActionScript("<nothing/>", {bad}, TTagAdjustOptions{}, TTagUpdateContext{});
   ASSERT_EQ(result.Files.size(), 1);
   EXPECT_EQ(int(result.Files.first().Outcome), int(TTagFileOutcome::Failed));
+}
+
+TEST_F(ActionManagerForm, TheMenuOffersTheSavedScriptsUnderTheirDescriptions)
+{
+  const QString folder = Glo()->GetActionManagerTemplatePath();
+  QDir(folder).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  TZ9ActionManager script;
+  script.AddAction(EditorAction(taaCapitalize));
+  script.SaveActionTemplate(folder + QStringLiteral("a.xml"), QStringLiteral("Fix & tidy <2>"));
+  script.SaveActionTemplate(folder + QStringLiteral("b.xml"), QString());
+  // Another kind's id, and the action id with a blank after it, are no action scripts.
+  QFile other(folder + QStringLiteral("c.xml"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("<?xml version=\"1.0\"?>\r\n<template id=\"#Tavrin2_action_file \" name=\"x\"><Actions/></template>\r\n");
+  other.close();
+  QMenu menu;
+  QAction edit(QStringLiteral("Edit Actions..."));
+  for (int round = 0; round < 2; ++round) {
+    BuildActionMenu(menu, &edit);
+    const QList<QAction *> items = menu.actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0], &edit);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Fix && tidy <2>"));
+    EXPECT_EQ(items[2]->toolTip(), folder + QStringLiteral("a.xml"));
+    EXPECT_EQ(items[3]->text(), QStringLiteral("b.xml"));
+  }
+  QDir(folder).removeRecursively();
 }
 
 TEST(ActionNameLists, FollowTheEnumerationsAndNameTheCustomFieldsAsTheUserDid)

@@ -2,6 +2,7 @@
 // back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
 // the direct form and the cache form with the caches handed to the tag writer afterwards.
 #include "tagtools/actions/TagAdjustTask.h"
+#include "tagtools/actions/TagDeleteManager.h"
 #include "tagtools/actions/ZQActionManager.h"
 
 #include "common/TagWriterTest.h"
@@ -439,6 +440,47 @@ TEST_F(TagAdjustTasks, CapitalizingRunsEveryTextFieldThroughTheRules)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, {kActionSource.Title.toUpper(), kActionSource.Artist.toUpper(), kActionSource.Album.toUpper(),
                        kActionSource.Year});
+}
+
+TEST_F(TagAdjustTasks, DeletingPicturesClearsThemAndWritesNothingBesideTheFile)
+{
+  const QString file = Copies(kActionSource).first();
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+                                       "t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=b'\\x89PNG' * 64))\n"
+                                       "t.save(v2_version=3)"),
+                        file},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  AddActionID3v1(file);
+  const QString audio = FfmpegAudioMd5(file);
+  // A file of the user's with the stem a cache beside the audio file would take.
+  const QString mine = QFileInfo(file).path() + QStringLiteral("/tone.ID32");
+  WriteAll(mine, "the user's own");
+  const QStringList before = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+  QList<TTagSaveError> errors;
+  EXPECT_TRUE(TTagDeleteManager::DeletePictures(file, errors));
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint(len(ID3(sys.argv[1]).getall('APIC')))"),
+                        file},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), QByteArray("0"));
+  ExpectFields({file}, kActionSource);
+  EXPECT_TRUE(ReadActionFields({file}).value(file).toObject().value(QStringLiteral("id3v1")).toBool());
+  EXPECT_EQ(FfmpegAudioMd5(file), audio);
+  EXPECT_EQ(ReadAll(mine), QByteArray("the user's own"));
+  EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), before);
+  // A file that is not there: a failure, nothing made.
+  EXPECT_FALSE(TTagDeleteManager::DeletePictures(file + QStringLiteral(".gone"), errors));
+  EXPECT_EQ(errors.size(), 1);
 }
 
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)
