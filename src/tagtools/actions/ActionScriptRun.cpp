@@ -12,6 +12,25 @@
 
 namespace tavrin {
 
+void UpdateRowsFromFiles(const QStringList &AFiles, const TTagUpdateContext &AContext, TAlbumDetailUpdateDataModule *AAlbums)
+{
+  if (!AContext.Module || !AContext.Connection)
+    return;
+  TTavrinDataModule::FixMySQLNULLBugs(*AContext.Connection);
+  for (int i = 0; i < AFiles.size(); ++i) {
+    if (AContext.Progress)
+      AContext.Progress(i + 1, int(AFiles.size()), AFiles[i]);
+    AContext.Module->DBUpdateMP3DetailByFilename(AFiles[i], AContext.Connection, AContext.Connection);
+  }
+  // The track cache reloads the changed tracks, whose albums then follow; an album no track is left on goes.
+  AContext.Module->UpdateCache(AContext.Connection);
+  AContext.Module->UpdateArtistAndGenreTable(AContext.Connection, AContext.Connection, false);
+  if (AAlbums)
+    AAlbums->PerformAlbumUpgrade(AFiles, false, AContext.Connection);
+  AContext.Module->DeleteUnmatchedRecords(false, AContext.Connection);
+  AContext.Module->UpdateAffectedAlbumCache(AContext.Connection);
+}
+
 TTagUpdateResult RunActionScript(const QByteArray &AScript, const QStringList &AFiles, const TTagAdjustOptions &AOptions,
                                  const TTagUpdateContext &AContext, TAlbumDetailUpdateDataModule *AAlbums)
 {
@@ -36,17 +55,7 @@ TTagUpdateResult RunActionScript(const QByteArray &AScript, const QStringList &A
   QHash<QString, QString> failed;
   for (const TTagSaveError &e : errors)
     failed.insert(e.ExceptionFile, e.ExceptionMessage);
-  if (AContext.Module && AContext.Connection) {
-    TTavrinDataModule::FixMySQLNULLBugs(*AContext.Connection);
-    for (int i = 0; i < AFiles.size(); ++i) {
-      if (AContext.Progress)
-        AContext.Progress(i + 1, int(AFiles.size()), AFiles[i]);
-      AContext.Module->DBUpdateMP3DetailByFilename(AFiles[i], AContext.Connection, AContext.Connection);
-    }
-    AContext.Module->UpdateArtistAndGenreTable(AContext.Connection, AContext.Connection, false);
-    if (AAlbums)
-      AAlbums->PerformAlbumUpgrade(AFiles, false, AContext.Connection);
-  }
+  UpdateRowsFromFiles(AFiles, AContext, AAlbums);
   for (const QString &file : AFiles) {
     const auto it = failed.constFind(file);
     result.Files.append({file, it == failed.constEnd() ? TTagFileOutcome::Written : TTagFileOutcome::Failed,

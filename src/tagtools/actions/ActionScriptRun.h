@@ -21,4 +21,10 @@ struct TTagUpdateContext;
 TTagUpdateResult RunActionScript(const QByteArray &AScript, const QStringList &AFiles, const TTagAdjustOptions &AOptions,
                                  const TTagUpdateContext &AContext, TAlbumDetailUpdateDataModule *AAlbums = nullptr);
 
+// After the files of a run were written: their rows read again from them, the track cache, the artist and genre
+// tables and their albums made anew, album rows no track uses any longer removed. Nothing without a module and a
+// connection.
+void UpdateRowsFromFiles(const QStringList &AFiles, const TTagUpdateContext &AContext,
+                         TAlbumDetailUpdateDataModule *AAlbums);
+
 } // namespace tavrin

@@ -142,24 +142,14 @@ void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds)
   StartDirectRun(
       [AFiles, AKinds, albums](const TTagUpdateContext &AContext) {
         TTagUpdateResult result;
-        for (int i = 0; i < AFiles.size(); ++i) {
-          if (AContext.Progress)
-            AContext.Progress(i + 1, int(AFiles.size()), AFiles[i]);
+        for (const QString &file : AFiles) {
           QList<TTagSaveError> errors;
-          TTagDeleteManager::DeleteTags({AFiles[i]}, AKinds, errors);
-          result.Files.append({AFiles[i], errors.isEmpty() ? TTagFileOutcome::Written : TTagFileOutcome::Failed,
+          TTagDeleteManager::DeleteTags({file}, AKinds, errors);
+          result.Files.append({file, errors.isEmpty() ? TTagFileOutcome::Written : TTagFileOutcome::Failed,
                                errors.isEmpty() ? QString() : errors.first().ExceptionMessage});
-          // The row follows the file, changed or not.
-          if (AContext.Module && AContext.Connection)
-            AContext.Module->DBUpdateMP3DetailByFilename(AFiles[i], AContext.Connection, AContext.Connection);
         }
-        if (AContext.Module && AContext.Connection) {
-          TTavrinDataModule::FixMySQLNULLBugs(*AContext.Connection);
-          AContext.Module->UpdateCache(AContext.Connection);
-          AContext.Module->UpdateArtistAndGenreTable(AContext.Connection, AContext.Connection, false);
-          if (albums)
-            albums->PerformAlbumUpgrade(AFiles, false, AContext.Connection);
-        }
+        // Every row follows its file, changed or not.
+        UpdateRowsFromFiles(AFiles, AContext, albums);
         return result;
       },
       int(AFiles.size()), ScriptManagementModule());
