@@ -4,13 +4,12 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tagtools/actions/TagAdjustLists.h"
 #include "tagtools/actions/ui/TagAdjustSelectActionForm.h"
+#include "tagtools/common/WindowKeys.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -50,32 +49,6 @@ void TTagAdjustListModel::Reset()
 namespace {
 
 const TTavrinTranslationEngine &ActionFormTexts() { return TTavrinTranslationEngine::GetInstance(); }
-
-// Return on the list edits the focused row instead of running the script.
-class TTagAdjustReturnFilter : public QObject
-{
-public:
-  TTagAdjustReturnFilter(QObject *AParent, std::function<void()> AOnReturn)
-      : QObject(AParent), FOnReturn(std::move(AOnReturn))
-  {
-  }
-
-protected:
-  bool eventFilter(QObject *AWatched, QEvent *AEvent) override
-  {
-    if (AEvent->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent *>(AEvent)->key();
-      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && static_cast<QKeyEvent *>(AEvent)->modifiers() == Qt::NoModifier) {
-        FOnReturn();
-        return true;
-      }
-    }
-    return QObject::eventFilter(AWatched, AEvent);
-  }
-
-private:
-  std::function<void()> FOnReturn;
-};
 
 } // namespace
 
@@ -122,7 +95,7 @@ TTagAdjustForm::TTagAdjustForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLit
   FVST->setUniformItemSizes(true);
   FVST->setSelectionMode(QAbstractItemView::SingleSelection);
   FVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FVST->installEventFilter(new TTagAdjustReturnFilter(this, [this] { EditActionExecute(); }));
+  EditOnReturn(FVST, [this] { EditActionExecute(); });
   groupLayout->addWidget(FVST, 1);
   layout->addWidget(group, 1);
   connect(FVST, &QListView::doubleClicked, this, [this] {
@@ -168,13 +141,7 @@ TTagAdjustForm::~TTagAdjustForm() = default;
 QAction *TTagAdjustForm::MakeAction(const QString &AName, const QString &ACaption, const QKeySequence &AKey,
                                     void (TTagAdjustForm::*AHandler)())
 {
-  auto *action = new QAction(ACaption, this);
-  action->setObjectName(AName);
-  action->setShortcut(AKey);
-  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(action);
-  connect(action, &QAction::triggered, this, [this, AHandler] { (this->*AHandler)(); });
-  return action;
+  return MakeWindowAction(this, AName, ACaption, AKey, [this, AHandler] { (this->*AHandler)(); });
 }
 
 int TTagAdjustForm::FocusedRow() const
