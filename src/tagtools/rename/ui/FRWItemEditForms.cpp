@@ -303,6 +303,7 @@ TFilerenameWizardEditForm::TFilerenameWizardEditForm(QWidget *AOwner)
   FFieldList->setUniformRowHeights(true);
   FFieldList->setSelectionMode(QAbstractItemView::SingleSelection);
   FFieldList->header()->setStretchLastSection(false);
+  FFieldList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FFieldList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   EditOnReturn(FFieldList, [this] { FEdit->trigger(); });
   connect(FFieldList, &QTreeView::doubleClicked, this, [this] { FEdit->trigger(); });
