@@ -122,6 +122,7 @@ TEST_F(ActionManagerForm, ControlsFollowTheListAndTheFocusedRow)
   EXPECT_EQ(form.FocusedRow(), 1);
   EXPECT_EQ(form.ActionManager().GetAction(1).ActionObject.Action, taaCapitalize);
   EXPECT_EQ(form.VST()->model()->index(0, 0).data().toString(), QStringLiteral("Switch Title with Album"));
+  EXPECT_EQ(form.ActionManager().GetAction(0).ToString(), QStringLiteral("Switch Title with Album"));
   form.RemoveAction()->trigger();
   ASSERT_EQ(form.ActionManager().ActionCount(), 2);
   EXPECT_EQ(form.ActionManager().GetAction(1).ActionObject.Action, taaDeleteAllTags);

@@ -483,6 +483,57 @@ TEST_F(TagAdjustTasks, DeletingPicturesClearsThemAndWritesNothingBesideTheFile)
   EXPECT_EQ(errors.size(), 1);
 }
 
+// Sets (with a value) or reads the beats per minute of each file by mutagen's easy keys.
+const char *const kActionBPM = R"(
+import json, sys, mutagen
+value = sys.argv[1]
+out = {}
+for p in sys.argv[2:]:
+    f = mutagen.File(p, easy=True)
+    if value:
+        f['bpm'] = value
+        f.save()
+    out[p] = f['bpm'][0] if 'bpm' in f else ''
+print(json.dumps(out))
+)";
+
+QJsonObject ActionBPM(const QString &AValue, const QStringList &AFiles)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(SystemPython(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kActionBPM), AValue} + AFiles,
+                       &out, &err),
+            0)
+      << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+TEST_F(TagAdjustTasks, ClearingTheBPMEmptiesItForThatRunOnly)
+{
+  // MP3, FLAC and Ogg: the Vorbis comment writer must write the BPM empty for this run, and the next run of
+  // another change must not empty a BPM the user keeps.
+  const QStringList all = Copies(kActionSource);
+  const QStringList files = all.mid(0, 3);
+  ActionBPM(QStringLiteral("120"), files);
+  TTagActionObject clear;
+  clear.Action = taaDeleteField;
+  clear.DeleteTagField = tdfBPM;
+  TZ9ActionManager manager;
+  manager.AddAction(clear);
+  TToolFileList list(MakeTempDir(QStringLiteral("bpmclear")));
+  for (const QString &f : files.mid(0, 2))
+    list.AddFile(f, -1, false);
+  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  // Then a title change of the Ogg file alone keeps its BPM.
+  errors = RunBuiltInScript("S_TITLE_ALBUM", {files[2]});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  const QJsonObject bpm = ActionBPM(QString(), files);
+  EXPECT_EQ(bpm.value(files[0]).toString(), QString());
+  EXPECT_EQ(bpm.value(files[1]).toString(), QString());
+  EXPECT_EQ(bpm.value(files[2]).toString(), QStringLiteral("120"));
+}
+
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)
 {
   struct TReplaceCase

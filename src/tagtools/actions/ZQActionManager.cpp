@@ -1,6 +1,7 @@
 #include "tagtools/actions/ZQActionManager.h"
 
 #include "foundation/QWJXMLHelper.h"
+#include "tagtools/actions/TagAdjustLists.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/xml/Xml.h"
 #include "tags/ThrededTagUpdateManager.h"
@@ -133,6 +134,11 @@ QByteArray BuiltInActionScript(const QString &AName)
     return TZ9ActionManager::ActionTemplateText({action}, QLatin1String(script.Name), false);
   }
   return QByteArray();
+}
+
+QString TTagActionClass::ToString() const
+{
+  return DescribeTagAction(ActionObject, TTagFieldsActionList(), TTagDeleteFieldsList());
 }
 
 void TTagActionClass::WriteToFile(QStringList &ALines, bool AWithAffixes) const

@@ -24,6 +24,9 @@ class TTagActionClass
 public:
   TTagActionObject ActionObject;
 
+  // The one-line description the action manager lists.
+  QString ToString() const;
+
   // Appends the lines of this action's element to ALines; without AWithAffixes in the older form, which ends
   // at ExecToolType (no Prefix, Suffix or CaseSensitive).
   void WriteToFile(QStringList &ALines, bool AWithAffixes = true) const;
