@@ -15,6 +15,7 @@
 #include "common/TestTranslation.h"
 #include "tageditor/TagUpdateManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +338,52 @@ TEST_F(ActionManagerForm, TheMenuOffersTheSavedScriptsUnderTheirDescriptions)
     EXPECT_EQ(items[2]->toolTip(), folder + QStringLiteral("a.xml"));
     EXPECT_EQ(items[3]->text(), QStringLiteral("b.xml"));
   }
+  QDir(folder).removeRecursively();
+}
+
+// The template dialog the window has open.
+TSaveWizardTemplateDialogForm *OpenTemplateDialog(QWidget &AWindow)
+{
+  TSaveWizardTemplateDialogForm *dialog = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    for (auto *d : AWindow.findChildren<TSaveWizardTemplateDialogForm *>())
+      if (d->isVisible())
+        dialog = d;
+    return dialog != nullptr;
+  }));
+  return dialog;
+}
+
+TEST_F(ActionManagerForm, SaveAndLoadGoThroughTheTemplateDialog)
+{
+  const QString folder = Glo()->GetActionManagerTemplatePath();
+  QDir(folder).removeRecursively();
+  TTagAdjustForm form(nullptr);
+  form.show();
+  form.ActionManager().AddAction(EditorAction(taaSwitchFields, tfaTitle, tfaAlbum));
+  form.ListChanged();
+  form.SaveActionScriptAction()->trigger();
+  TSaveWizardTemplateDialogForm *dialog = OpenTemplateDialog(form);
+  ASSERT_TRUE(dialog);
+  dialog->DescriptionEdit()->setText(QStringLiteral("Swap it"));
+  dialog->OKButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty(); }));
+  const QString saved = folder + QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files).first();
+  EXPECT_EQ(TZ9ActionManager::ReadActionTemplateDescription(saved), QStringLiteral("Swap it"));
+
+  // Loaded in place of another list.
+  form.ActionManager().RemoveAllActions();
+  form.ActionManager().AddAction(EditorAction(taaCapitalize));
+  form.ActionManager().AddAction(EditorAction(taaCapitalize));
+  form.ListChanged();
+  form.LoadActionScriptAction()->trigger();
+  dialog = OpenTemplateDialog(form);
+  ASSERT_TRUE(dialog);
+  ASSERT_EQ(dialog->ListView()->topLevelItemCount(), 1);
+  dialog->ListView()->setCurrentItem(dialog->ListView()->topLevelItem(0));
+  dialog->OKButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.ActionManager().ActionCount() == 1; }));
+  EXPECT_EQ(form.ActionManager().GetAction(0).ActionObject.Action, taaSwitchFields);
   QDir(folder).removeRecursively();
 }
 
