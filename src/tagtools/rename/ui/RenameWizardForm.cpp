@@ -19,6 +19,7 @@
 #include "foundation/WorkerThread.h"
 #include "tageditor/TagEditorPlayer.h"
 #include "tagtools/rename/ui/FRWEditTemplateForm.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/ErrorLogDialogForm.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
@@ -336,6 +337,17 @@ void TNewFRWForm::BuildWindow()
   FOK->setDefault(true);
   FCancel = new QPushButton(QStringLiteral("Cancel"));
   FCancel->setObjectName(QStringLiteral("CancelButton"));
+  // The rename page of the settings; the preview follows what it changed.
+  auto *options = new QPushButton(QStringLiteral("O&ptions..."));
+  options->setObjectName(QStringLiteral("OptionsButton"));
+  connect(options, &QPushButton::clicked, this, [this] {
+    const QPointer<TNewFRWForm> self(this);
+    TSettingsForm::ShowSettings(13, [self](int) {
+      if (self)
+        self->UpdatePreview();
+    }, this);
+  });
+  ButtonBar()->addWidget(options);
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(FOK);
   ButtonBar()->addWidget(FCancel);
