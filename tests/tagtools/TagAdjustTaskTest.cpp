@@ -425,6 +425,35 @@ TEST_F(TagAdjustTasks, TheBuiltInID3v1CopiesGoBothWays)
                                  kActionSource.Year});
 }
 
+TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
+{
+  // The source has title, artist, album and a year; remix, subtitles and comment are empty, so a swap with one
+  // of those empties the other field.
+  struct TBuiltInCase
+  {
+    const char *Script;
+    TActionFields Want;
+  };
+  const TActionFields &s = kActionSource;
+  const std::vector<TBuiltInCase> cases = {
+    {"S_ARTIST_ALBUM", {s.Title, s.Album, s.Artist, s.Year}},
+    {"S_ARTIST_TITLE", {s.Artist, s.Title, s.Album, s.Year}},
+    {"S_TITLE_ALBUM", {s.Album, s.Artist, s.Title, s.Year}},
+    {"S_TITLE_REMIX", {QString(), s.Artist, s.Album, s.Year}},
+    {"S_TITLE_SUBTITLE", {QString(), s.Artist, s.Album, s.Year}},
+    {"S_COMMENT_TITLE", {QString(), s.Artist, s.Album, s.Year}},
+    {"S_COMMENT_REMIX", s},
+    {"S_ALBUM_ALBUMSUBTITLE", {s.Title, s.Artist, QString(), s.Year}},
+  };
+  for (const TBuiltInCase &c : cases) {
+    SCOPED_TRACE(c.Script);
+    const QStringList files = Copies(kActionSource);
+    const QList<TTagSaveError> errors = RunBuiltInScript(c.Script, files);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+    ExpectFields(files, c.Want);
+  }
+}
+
 TEST_F(TagAdjustTasks, CapitalizingRunsEveryTextFieldThroughTheRules)
 {
   TZ9GlobalNames::SetCapitalizer([](const QString &AText, bool) { return AText.toUpper(); });
