@@ -1,5 +1,7 @@
 #include "tagtools/actions/ZQActionManager.h"
 
+#include "core/xml/TemplateParser.h"
+#include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
 #include "tagtools/actions/TagAdjustLists.h"
 #include "platform/fileio/FileReplacer.h"
@@ -7,6 +9,7 @@
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <stdexcept>
@@ -266,6 +269,35 @@ QList<TTagSaveError> TZ9ActionManager::RunActions(TToolFileList &AList, const TT
       BuildActionTagCaches(AList);
   }
   return errors;
+}
+
+TActionManager &TActionManager::GetInstance()
+{
+  static TActionManager instance;
+  return instance;
+}
+
+void TActionManager::ReadTemplates(const QString &AFolder)
+{
+  FCollection.clear();
+  const QString folder = AFolder.isEmpty() ? TTemplateParser::KindFolder(ttActions) : AFolder;
+  const QDir dir(folder);
+  for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      AddToLog(QStringLiteral("Unable to load file: ") + path, elError);
+      continue;
+    }
+    file.close();
+    QString version, description;
+    if (!TTemplateParser::VerifyTemplate(path, QLatin1String(kActionFileID), version, description))
+      continue;
+    TActionManagerItem item;
+    item.FFilename = path;
+    item.FDescription = description.isEmpty() ? name : description;
+    FCollection.push_back(item);
+  }
 }
 
 QString TZ9ActionManager::ReadActionTemplateDescription(const QString &AFilename)

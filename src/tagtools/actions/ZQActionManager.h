@@ -69,6 +69,35 @@ private:
   std::vector<std::unique_ptr<TTagActionClass>> FActionList;
 };
 
+// One saved script of the action template folder.
+class TActionManagerItem
+{
+public:
+  QString Description() const { return FDescription; }
+  QString Filename() const { return FFilename; }
+
+private:
+  friend class TActionManager;
+  QString FDescription;
+  QString FFilename;
+};
+
+// The saved scripts of the action template folder, as the menu offers them. One for the process.
+class TActionManager
+{
+public:
+  static TActionManager &GetInstance();
+  // The list made anew from the folder's action scripts, in file name order; a file that cannot be read is
+  // passed over with a journal line, a file of another kind silently. A script saved without a description is
+  // listed under its file name.
+  void ReadTemplates(const QString &AFolder = QString());
+  int ActionCount() const { return int(FCollection.size()); }
+  const TActionManagerItem &GetAction(int AIndex) const { return FCollection.at(size_t(AIndex)); }
+
+private:
+  std::vector<TActionManagerItem> FCollection;
+};
+
 // The built-in scripts, one action each, by resource name ("COPY1TO2", "S_ARTIST_TITLE", ...), in the older
 // form; an unknown name gives an empty text.
 QStringList BuiltInActionScriptNames();

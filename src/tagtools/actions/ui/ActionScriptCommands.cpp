@@ -18,7 +18,6 @@
 #include "tagtools/actions/ui/TagAdjustForm.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
-#include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,8 +162,8 @@ void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)
       if (a != AEditAction)
         a->deleteLater();
     }
-  QStringList descriptions, files;
-  TSaveWizardTemplateDialogForm::GetTemplateNames(ttActions, descriptions, files);
+  TActionManager &saved = TActionManager::GetInstance();
+  saved.ReadTemplates();
   QAction *first = AMenu.actions().value(0);
   const auto add = [&AMenu, first](QAction *AAction) { AMenu.insertAction(first, AAction); };
   if (AEditAction)
@@ -173,14 +172,14 @@ void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)
   separator->setSeparator(true);
   separator->setProperty("ActionScriptItem", true);
   add(separator);
-  for (int i = 0; i < files.size(); ++i) {
-    auto *item = new QAction(descriptions[i], &AMenu);
+  for (int i = 0; i < saved.ActionCount(); ++i) {
+    const QString file = saved.GetAction(i).Filename();
+    const QString caption = saved.GetAction(i).Description();
+    // The menu shows an ampersand as it was written.
+    auto *item = new QAction(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")), &AMenu);
     item->setProperty("ActionScriptItem", true);
-    item->setToolTip(files[i]);
-    item->setStatusTip(files[i]);
-    const QString file = files[i];
-    // The caption with its ampersands shown as they were.
-    const QString caption = QString(descriptions[i]).replace(QLatin1String("&&"), QLatin1String("&"));
+    item->setToolTip(file);
+    item->setStatusTip(file);
     QObject::connect(item, &QAction::triggered, item, [file, caption] {
       TActionDataModule *actions = TActionDataModule::Instance();
       if (!actions || !actions->CommandAllowed(false))
