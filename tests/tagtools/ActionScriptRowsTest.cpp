@@ -3,14 +3,21 @@
 // and its rows follow as well.
 #include "tagtools/actions/ActionScriptRun.h"
 #include "tagtools/actions/ZQActionManager.h"
+#include "tagtools/actions/ui/ActionScriptCommands.h"
 
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 #include "tageditor/TagUpdateManager.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +53,7 @@ protected:
     TManagementEngineTest::SetUp();
     if (IsSkipped())
       return;
+    TestTranslation();
     const QString dir = MakeTempDir(QStringLiteral("scriptrows"));
     for (int i = 1; i <= 3; ++i)
       FFiles << dir + QStringLiteral("/song%1.mp3").arg(i);
@@ -112,6 +120,35 @@ TEST_P(ActionScriptRows, TheFilesChangeAndTheirRowsFollow)
   EXPECT_EQ(RowTitles(), (QStringList{QString(), QString(), QString()}));
   for (const QJsonValue &v : FileTags())
     EXPECT_EQ(v.toObject().value(QStringLiteral("title")).toString(), QString());
+}
+
+// The file browser hands its files to "Remove Tags": the missing one is told of, the others lose their tags.
+TEST_P(ActionScriptRows, TheFileBrowsersTagRemovalTakesTheFilesThatExist)
+{
+  TActionDataModule actions(nullptr);
+  InstallActionScriptCommands(actions);
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{};
+  });
+  TToolWindowRequest request;
+  request.Mode = QStringLiteral("All");
+  request.Files = FFiles.mid(0, 2) + QStringList{FFiles[0] + QStringLiteral(".gone")};
+  EXPECT_TRUE(OpenToolWindow(QStringLiteral("RemoveTags"), request, QStringLiteral("All Tags")));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QJsonObject tags = FileTags();
+        return tags.value(FFiles[0]).toObject().value(QStringLiteral("title")).toString().isEmpty() &&
+               tags.value(FFiles[1]).toObject().value(QStringLiteral("title")).toString().isEmpty();
+      },
+      30000));
+  EXPECT_EQ(FileTags().value(FFiles[2]).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Song 3"));
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.first(), TTavrinTranslationEngine::GetInstance().MiscString(65));
+  SetMessageInterceptor({});
+  RegisterToolWindow(QStringLiteral("RemoveTags"), {});
+  RegisterToolWindow(QStringLiteral("ActionScript"), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ActionScriptRows, ::testing::Values(TTestEngine::Sqlite), EngineName);

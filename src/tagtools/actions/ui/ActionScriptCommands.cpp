@@ -16,6 +16,8 @@
 #include "tagtools/actions/TagDeleteManager.h"
 #include "tagtools/actions/ZQActionManager.h"
 #include "tagtools/actions/ui/TagAdjustForm.h"
+#include "shell/commands/ToolWindows.h"
+#include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 
@@ -32,10 +35,29 @@ namespace {
 
 const TTavrinTranslationEngine &ScriptCommandTexts() { return TTavrinTranslationEngine::GetInstance(); }
 
-// The library list's selected files that exist; false when the command must not run (nothing usable, a running
-// job holds a file, the user said No to writing pending jobs first). The user learns of missing files.
+// The files of a request that exist; the user learns of the missing ones (65, or 66 when none is left).
+QStringList ExistingScriptFiles(const QStringList &AFiles)
+{
+  QStringList existing;
+  for (const QString &f : AFiles)
+    if (QFileInfo(f).isFile())
+      existing << f;
+  if (existing.size() < AFiles.size())
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(existing.isEmpty() ? 66 : 65), mtInformation,
+               QMessageBox::Ok);
+  return existing;
+}
+
+// The selected files that exist, of the file browser while it is shown, else of the library list; false when the
+// command must not run (nothing usable, a running job holds a file, the user said No to writing pending jobs
+// first). The user learns of missing files.
 bool SelectedScriptFiles(QStringList &AFiles)
 {
+  if (TTavrinSession::GetInstance()->MusicExplorerView() == mevFileBrowser) {
+    if (const TFBFileList *fb = TFBFileList::LiveInstance())
+      AFiles = ExistingScriptFiles(fb->SelectedFiles().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    return !AFiles.isEmpty();
+  }
   return TSelectionManager::GetInstance().CheckMissingFiles(false, false, [&AFiles](const QString &AFile, int32_t) {
     AFiles << AFile;
     return true;
@@ -235,6 +257,34 @@ void InstallActionScriptCommands(TActionDataModule &AActions)
         kinds = TTagDeleteKinds::All();
       RunTagRemoval(files, kinds);
     });
+  // The file browser's own "Remove Tags" and "Run Action Script..." hand over its files.
+  RegisterToolWindow(QStringLiteral("RemoveTags"), [](const TToolWindowRequest &ARequest) {
+    static const QHash<QString, bool TTagDeleteKinds::*> kKinds = {
+        {QStringLiteral("ID3v1"), &TTagDeleteKinds::ID31}, {QStringLiteral("ID3v2"), &TTagDeleteKinds::ID32},
+        {QStringLiteral("Lyrics3v2"), &TTagDeleteKinds::L3}, {QStringLiteral("Vorbis"), &TTagDeleteKinds::Ogg},
+        {QStringLiteral("WMA"), &TTagDeleteKinds::WMA},      {QStringLiteral("APEv2"), &TTagDeleteKinds::Ape2},
+        {QStringLiteral("WAVE"), &TTagDeleteKinds::Wav}};
+    TTagDeleteKinds kinds;
+    if (ARequest.Mode == QLatin1String("All"))
+      kinds = TTagDeleteKinds::All();
+    else if (const auto kind = kKinds.value(ARequest.Mode))
+      kinds.*kind = true;
+    else
+      return false;
+    const QStringList files = ExistingScriptFiles(ARequest.Files);
+    RunTagRemoval(files, kinds);
+    return !files.isEmpty();
+  });
+  RegisterToolWindow(QStringLiteral("ActionScript"), [](const TToolWindowRequest &ARequest) {
+    const QStringList files = ARequest.Files;
+    TTagAdjustForm::AdjustTags(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow(),
+                               [files](bool ARun, const QString &AScript) {
+                                 if (ARun)
+                                   RunActionScriptFile(AScript, ExistingScriptFiles(files));
+                                 BrowserEventManager().CastNotification(dvgActionManagerExecuted, -1);
+                               });
+    return true;
+  });
   SetBrowserMenuFiller(QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions](TTavrinBrowserViewFrame &AFrame) {
     if (QMenu *menu = AFrame.SubMenu(QStringLiteral("ActionManagerSpTBXSubmenuItem")); menu && actions)
       BuildActionMenu(*menu, actions->AdjustTagsAction);
