@@ -5,6 +5,7 @@
 #include "tagtools/actions/TagDeleteManager.h"
 #include "tagtools/actions/ZQActionManager.h"
 
+#include "common/LoopbackHttpServer.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9GlobalNames.h"
@@ -561,6 +562,58 @@ TEST_F(TagAdjustTasks, ClearingTheBPMEmptiesItForThatRunOnly)
   EXPECT_EQ(bpm.value(files[0]).toString(), QString());
   EXPECT_EQ(bpm.value(files[1]).toString(), QString());
   EXPECT_EQ(bpm.value(files[2]).toString(), QStringLiteral("120"));
+}
+
+TEST_F(TagAdjustTasks, APUIDIsLookedUpForTheFilesWithoutOne)
+{
+  if (!HaveProgram(QStringLiteral("fpcalc")))
+    GTEST_SKIP() << "fpcalc missing";
+  const QString dir = MakeTempDir(QStringLiteral("puidtask"));
+  QStringList files;
+  for (const char *name : {"/first.mp3", "/second.mp3"}) {
+    files << dir + QLatin1String(name);
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                          QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=523:duration=6"),
+                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("anoisesrc=d=6:a=0.05"), QStringLiteral("-filter_complex"),
+                          QStringLiteral("amix=inputs=2"), QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                          QStringLiteral("-metadata"), QStringLiteral("title=Tone"), files.last()}),
+              0);
+  }
+  // The second file has its PUID already: it keeps it.
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, TXXX\nt = ID3(sys.argv[1])\n"
+                                                       "t.add(TXXX(encoding=3, desc='MusicIP PUID', text='kept'))\nt.save()"),
+                                        files[1]},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  const QByteArray id = "9ff43b6a-4f16-427c-93c2-92307ca505e0";
+  LoopbackHttpServer stub(R"({"status":"ok","results":[{"id":")" + id + R"(","score":1}]})", "200 OK", "application/json");
+  qputenv("TAVRIN_ACOUSTID_URL", "http://127.0.0.1:" + QByteArray::number(stub.Port()) + "/v2/lookup");
+  TZ9ActionManager manager;
+  manager.AddAction(MakeAction(taaCalculatePUID));
+  TToolFileList list(MakeTempDir(QStringLiteral("puidcache")));
+  for (const QString &f : files)
+    list.AddFile(f, -1, false);
+  TTagAdjustOptions options;
+  options.AcoustIDKey = QStringLiteral("test-key");
+  QList<TTagSaveError> errors = manager.RunActions(list, options);
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       QStringList{QStringLiteral("-c"),
+                                   QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                                  "print(' '.join(str(ID3(p).get('TXXX:MusicIP PUID', '')) for p in sys.argv[1:]))")} +
+                           files,
+                       &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), id + " kept");
 }
 
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)

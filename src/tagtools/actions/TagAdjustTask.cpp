@@ -12,6 +12,8 @@
 #include "tags/id3v2/ID3v2TagIterator.h"
 #include "tags/mpeg/QWJID3v1Tag.h"
 #include "core/global/Z9GlobalNames.h"
+#include "foundation/Journal.h"
+#include "platform/fingerprint/AcousticFingerprint.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +139,7 @@ public:
         file.LoadFromFile(AList.GetFilename(i));
         file.RemapTagContentsToID3v2();
       }
-      Change(file, AAction, AOptions);
+      ChangeItem(file, AList.GetFilename(i), AAction, AOptions);
       file.SaveID3v2CacheAsFile(id3v2);
       if (ClearsWAVNumbers(AAction))
         AList.SetForceClearWAVIntergerTags(i, true);
@@ -184,6 +186,12 @@ public:
 
 protected:
   virtual void Change(TQWJAudioFile &AFile, const TTagActionObject &AAction, const TTagAdjustOptions &AOptions) = 0;
+  // The change of one item of the cache form, which knows the audio file the cache stands for.
+  virtual void ChangeItem(TQWJAudioFile &AFile, const QString &, const TTagActionObject &AAction,
+                          const TTagAdjustOptions &AOptions)
+  {
+    Change(AFile, AAction, AOptions);
+  }
   virtual bool HandlesItem(const TToolFileList &, int) const { return true; }
   virtual bool HandlesFile(const QString &) const { return true; }
   // The ID3v1 tag is written also where the file had none.
@@ -393,6 +401,26 @@ protected:
   }
 };
 
+// Kind 13: the PUID of each file without one, from its acoustic fingerprint and the lookup service; none found
+// leaves it empty. The cache form only: fingerprints take seconds a file.
+class TTagAdjustCalculatePUIDTask : public TTagAdjustCacheOnlyTask
+{
+protected:
+  void Change(TQWJAudioFile &, const TTagActionObject &, const TTagAdjustOptions &) override {}
+  void ChangeItem(TQWJAudioFile &AFile, const QString &AAudioFile, const TTagActionObject &,
+                  const TTagAdjustOptions &AOptions) override
+  {
+    if (!AFile.PUID().isEmpty())
+      return;
+    QString why, puid;
+    if (const auto print = fingerprint::Calculate(AAudioFile, why))
+      puid = fingerprint::Lookup(*print, AOptions.AcoustIDKey, why);
+    if (puid.isEmpty())
+      AddToLog(QStringLiteral("No PUID for %1: %2").arg(AAudioFile, why), elWarning);
+    AFile.SetPUID(puid);
+  }
+};
+
 // Kinds 3 and 4: the tag blocks go from the files themselves, not from the caches.
 class TTagAdjustDeleteTagsTask : public TTagAdjustTask
 {
@@ -579,6 +607,7 @@ std::unique_ptr<TTagAdjustTask> CreateTagAdjustTask(uint8_t AAction)
   case taaAppendToField: return std::make_unique<TTagAdjustAppendTextTask>();
   case taaReplaceText: return std::make_unique<TTagAdjustReplaceTextTask>();
   case taaAppendToFieldFromField: return std::make_unique<TTagAdjustAppendToFieldTask>();
+  case taaCalculatePUID: return std::make_unique<TTagAdjustCalculatePUIDTask>();
   default: return std::make_unique<TTagAdjustTask>();
   }
 }

@@ -200,6 +200,8 @@ struct TTagAdjustOptions
   // DTE_AutoSetSort: switching, appending and replacing text in the artist, title or album also write its sort
   // order.
   bool AutoSetSort = false;
+  // The application key of the fingerprint lookup service ("AcoustIDKey"); without one no PUID is found.
+  QString AcoustIDKey;
 };
 
 // A field by its action value: dates as their year in decimal ("-1" when unset); 0 and values above 50 read

@@ -5,6 +5,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/RegTavrinDatabaseSettings.h"
 #include "database/TavrinDataModule.h"
 #include "foundation/Journal.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
@@ -146,6 +147,7 @@ bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles)
     return true;
   TTagAdjustOptions options;
   options.AutoSetSort = TTagUpdateOptions::FromSession().AutoSetSort;
+  options.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
   StartDirectRun(
       [script, AFiles, options, albums](const TTagUpdateContext &AContext) {
