@@ -1,6 +1,7 @@
 // Batch tag actions on files ffmpeg made at test time, in MP3, FLAC, Ogg, M4A, WMA and WAV: each change read
 // back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
 // the direct form and the cache form with the caches handed to the tag writer afterwards.
+#include "tagtools/actions/BPMDetection.h"
 #include "tagtools/actions/TagAdjustTask.h"
 #include "tagtools/actions/TagDeleteManager.h"
 #include "tagtools/actions/ZQActionManager.h"
@@ -614,6 +615,34 @@ TEST_F(TagAdjustTasks, APUIDIsLookedUpForTheFilesWithoutOne)
             0)
       << err.toStdString();
   EXPECT_EQ(out.trimmed(), id + " kept");
+}
+
+TEST_F(TagAdjustTasks, DetectedBeatsPerMinuteAreRoundedHalfToEvenIntoFilesWithoutThem)
+{
+  const QStringList files = Copies(kActionSource).mid(0, 3);
+  ActionBPM(QStringLiteral("120"), {files[2]});
+  QStringList asked;
+  SetBPMDetector([&](const QString &AFile, uint8_t AMin) -> std::optional<double> {
+    asked << AFile;
+    EXPECT_EQ(AMin, 90);
+    return AFile.endsWith(QLatin1String(".mp3")) ? 127.5 : 126.5;
+  });
+  TZ9ActionManager manager;
+  manager.AddAction(MakeAction(taaCalculateBPM));
+  TToolFileList list(MakeTempDir(QStringLiteral("bpmtask")));
+  for (const QString &f : files)
+    list.AddFile(f, -1, false);
+  TTagAdjustOptions options;
+  options.MinBPM = 90;
+  QList<TTagSaveError> errors = manager.RunActions(list, options);
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  SetBPMDetector({});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  EXPECT_EQ(asked, files.mid(0, 2));
+  const QJsonObject bpm = ActionBPM(QString(), files);
+  EXPECT_EQ(bpm.value(files[0]).toString(), QStringLiteral("128"));
+  EXPECT_EQ(bpm.value(files[1]).toString(), QStringLiteral("126"));
+  EXPECT_EQ(bpm.value(files[2]).toString(), QStringLiteral("120"));
 }
 
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)

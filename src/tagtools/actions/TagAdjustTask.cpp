@@ -2,6 +2,7 @@
 
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/TagSessionValues.h"
+#include "tagtools/actions/BPMDetection.h"
 #include "tagtools/actions/TagDeleteManager.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
@@ -401,6 +402,26 @@ protected:
   }
 };
 
+// Kind 12: the beats per minute of each file without them, from the registered beat detection.
+class TTagAdjustCalculateBPMTask : public TTagAdjustCacheOnlyTask
+{
+protected:
+  void Change(TQWJAudioFile &, const TTagActionObject &, const TTagAdjustOptions &) override {}
+  void ChangeItem(TQWJAudioFile &AFile, const QString &AAudioFile, const TTagActionObject &,
+                  const TTagAdjustOptions &AOptions) override
+  {
+    if (!AFile.BPM().trimmed().isEmpty())
+      return;
+    const TBPMDetector detect = BPMDetector();
+    const std::optional<double> bpm = detect ? detect(AAudioFile, AOptions.MinBPM) : std::nullopt;
+    if (!bpm) {
+      AddToLog(QStringLiteral("No BPM for %1").arg(AAudioFile), elWarning);
+      return;
+    }
+    AFile.SetBPM(BPMText(*bpm));
+  }
+};
+
 // Kind 13: the PUID of each file without one, from its acoustic fingerprint and the lookup service; none found
 // leaves it empty. The cache form only: fingerprints take seconds a file.
 class TTagAdjustCalculatePUIDTask : public TTagAdjustCacheOnlyTask
@@ -607,6 +628,7 @@ std::unique_ptr<TTagAdjustTask> CreateTagAdjustTask(uint8_t AAction)
   case taaAppendToField: return std::make_unique<TTagAdjustAppendTextTask>();
   case taaReplaceText: return std::make_unique<TTagAdjustReplaceTextTask>();
   case taaAppendToFieldFromField: return std::make_unique<TTagAdjustAppendToFieldTask>();
+  case taaCalculateBPM: return std::make_unique<TTagAdjustCalculateBPMTask>();
   case taaCalculatePUID: return std::make_unique<TTagAdjustCalculatePUIDTask>();
   default: return std::make_unique<TTagAdjustTask>();
   }

@@ -202,6 +202,8 @@ struct TTagAdjustOptions
   bool AutoSetSort = false;
   // The application key of the fingerprint lookup service ("AcoustIDKey"); without one no PUID is found.
   QString AcoustIDKey;
+  // PREFS_MinBPM: the lowest tempo beat detection considers.
+  uint8_t MinBPM = 120;
 };
 
 // A field by its action value: dates as their year in decimal ("-1" when unset); 0 and values above 50 read

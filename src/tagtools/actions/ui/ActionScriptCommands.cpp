@@ -148,6 +148,7 @@ bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles)
   TTagAdjustOptions options;
   options.AutoSetSort = TTagUpdateOptions::FromSession().AutoSetSort;
   options.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
+  options.MinBPM = uint8_t(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
   TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
   StartDirectRun(
       [script, AFiles, options, albums](const TTagUpdateContext &AContext) {
