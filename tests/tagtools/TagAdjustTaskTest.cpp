@@ -392,16 +392,23 @@ QJsonObject ActionID3v1(const QString &AFile, const QStringList &AWrite = {})
   return QJsonDocument::fromJson(out).object();
 }
 
+// A script run over the files with its caches then written into them, as a command runs it.
+QList<TTagSaveError> RunScriptOn(const TZ9ActionManager &AManager, const QStringList &AFiles,
+                                 const TTagAdjustOptions &AOptions = {})
+{
+  TToolFileList list(MakeTempDir(QStringLiteral("scriptrun")));
+  for (const QString &f : AFiles)
+    list.AddFile(f, -1, false);
+  QList<TTagSaveError> errors = AManager.RunActions(list, AOptions);
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  return errors;
+}
+
 QList<TTagSaveError> RunBuiltInScript(const char *AName, const QStringList &AFiles)
 {
   TZ9ActionManager manager;
   EXPECT_TRUE(manager.LoadActionTemplateText(BuiltInActionScript(QString::fromLatin1(AName))));
-  TToolFileList list(MakeTempDir(QStringLiteral("builtin")));
-  for (const QString &f : AFiles)
-    list.AddFile(f, -1, false);
-  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
-  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
-  return errors;
+  return RunScriptOn(manager, AFiles);
 }
 
 TEST_F(TagAdjustTasks, TheBuiltInID3v1CopiesGoBothWays)
@@ -460,13 +467,9 @@ TEST_F(TagAdjustTasks, CapitalizingRunsEveryTextFieldThroughTheRules)
 {
   TZ9GlobalNames::SetCapitalizer([](const QString &AText, bool) { return AText.toUpper(); });
   const QStringList files = Copies(kActionSource);
-  TToolFileList list(MakeTempDir(QStringLiteral("capitalize")));
-  for (const QString &f : files)
-    list.AddFile(f, -1, false);
   TZ9ActionManager manager;
   manager.AddAction(MakeAction(taaCapitalize));
-  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
-  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  QList<TTagSaveError> errors = RunScriptOn(manager, files);
   TZ9GlobalNames::SetCapitalizer({});
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, {kActionSource.Title.toUpper(), kActionSource.Artist.toUpper(), kActionSource.Album.toUpper(),
@@ -550,11 +553,7 @@ TEST_F(TagAdjustTasks, ClearingTheBPMEmptiesItForThatRunOnly)
   clear.DeleteTagField = tdfBPM;
   TZ9ActionManager manager;
   manager.AddAction(clear);
-  TToolFileList list(MakeTempDir(QStringLiteral("bpmclear")));
-  for (const QString &f : files.mid(0, 2))
-    list.AddFile(f, -1, false);
-  QList<TTagSaveError> errors = manager.RunActions(list, TTagAdjustOptions{});
-  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  QList<TTagSaveError> errors = RunScriptOn(manager, files.mid(0, 2));
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   // Then a title change of the Ogg file alone keeps its BPM.
   errors = RunBuiltInScript("S_TITLE_ALBUM", {files[2]});
@@ -596,13 +595,9 @@ TEST_F(TagAdjustTasks, APUIDIsLookedUpForTheFilesWithoutOne)
   qputenv("TAVRIN_ACOUSTID_URL", "http://127.0.0.1:" + QByteArray::number(stub.Port()) + "/v2/lookup");
   TZ9ActionManager manager;
   manager.AddAction(MakeAction(taaCalculatePUID));
-  TToolFileList list(MakeTempDir(QStringLiteral("puidcache")));
-  for (const QString &f : files)
-    list.AddFile(f, -1, false);
   TTagAdjustOptions options;
   options.AcoustIDKey = QStringLiteral("test-key");
-  QList<TTagSaveError> errors = manager.RunActions(list, options);
-  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  QList<TTagSaveError> errors = RunScriptOn(manager, files, options);
   qunsetenv("TAVRIN_ACOUSTID_URL");
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   QByteArray out;
@@ -629,13 +624,9 @@ TEST_F(TagAdjustTasks, DetectedBeatsPerMinuteAreRoundedHalfToEvenIntoFilesWithou
   });
   TZ9ActionManager manager;
   manager.AddAction(MakeAction(taaCalculateBPM));
-  TToolFileList list(MakeTempDir(QStringLiteral("bpmtask")));
-  for (const QString &f : files)
-    list.AddFile(f, -1, false);
   TTagAdjustOptions options;
   options.MinBPM = 90;
-  QList<TTagSaveError> errors = manager.RunActions(list, options);
-  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  QList<TTagSaveError> errors = RunScriptOn(manager, files, options);
   SetBPMDetector({});
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   EXPECT_EQ(asked, files.mid(0, 2));
