@@ -88,6 +88,7 @@
 #include "app/NavigationSelection.h"
 #include "tagtools/fn2t/FN2TFrame.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tagtools/actions/ui/ActionScriptCommands.h"
 #include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
@@ -333,6 +334,9 @@ public:
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);
+    // "Edit Actions...", the built-in swap and copy scripts, the saved scripts and the tag-removal commands.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallActionScriptCommands(*actions);
     // "Folder (Copy)...", "User Folder (Copy)" and "Folder (Move)...": the selected tracks copied or moved.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFileTransferCommands(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });

@@ -1,11 +1,15 @@
 // Batch tag actions on files ffmpeg made at test time, in MP3, FLAC, Ogg, M4A, WMA and WAV: each change read
 // back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
 // the direct form and the cache form with the caches handed to the tag writer afterwards.
+#include "tagtools/actions/BPMDetection.h"
 #include "tagtools/actions/TagAdjustTask.h"
+#include "tagtools/actions/TagDeleteManager.h"
 #include "tagtools/actions/ZQActionManager.h"
 
+#include "common/LoopbackHttpServer.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
+#include "core/global/Z9GlobalNames.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
@@ -357,6 +361,279 @@ TEST_F(TagAdjustTasks, AScriptThatRemovesATagBlockKeepsTheEditsBeforeIt)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), kActionSource.Album, QStringLiteral("2001")});
   EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+}
+
+// The ID3v1 tag's title and artist at the file's end (empty strings when it has none); with AWrite, an ID3v1 tag
+// of that title and artist replaces the one there is.
+const char *const kActionID3v1 = R"(
+import json, sys
+p = sys.argv[1]
+with open(p, 'rb') as f:
+    data = f.read()
+if len(sys.argv) > 2:
+    if data[-128:-125] == b'TAG':
+        data = data[:-128]
+    pad = lambda t, n: t.encode('latin-1')[:n].ljust(n, b'\0')
+    data += b'TAG' + pad(sys.argv[2], 30) + pad(sys.argv[3], 30) + pad('', 30) + b'1999' + pad('', 28) + b'\0\x05\xff'
+    with open(p, 'wb') as f:
+        f.write(data)
+tag = data[-128:]
+v = lambda a, b: tag[a:b].split(b'\0')[0].decode('latin-1').strip() if tag[:3] == b'TAG' else ''
+print(json.dumps({'title': v(3, 33), 'artist': v(33, 63)}))
+)";
+
+QJsonObject ActionID3v1(const QString &AFile, const QStringList &AWrite = {})
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(SystemPython(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kActionID3v1), AFile} + AWrite,
+                       &out, &err),
+            0)
+      << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+// A script run over the files with its caches then written into them, as a command runs it.
+QList<TTagSaveError> RunScriptOn(const TZ9ActionManager &AManager, const QStringList &AFiles,
+                                 const TTagAdjustOptions &AOptions = {})
+{
+  TToolFileList list(MakeTempDir(QStringLiteral("scriptrun")));
+  for (const QString &f : AFiles)
+    list.AddFile(f, -1, false);
+  QList<TTagSaveError> errors = AManager.RunActions(list, AOptions);
+  errors += TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  return errors;
+}
+
+QList<TTagSaveError> RunBuiltInScript(const char *AName, const QStringList &AFiles)
+{
+  TZ9ActionManager manager;
+  EXPECT_TRUE(manager.LoadActionTemplateText(BuiltInActionScript(QString::fromLatin1(AName))));
+  return RunScriptOn(manager, AFiles);
+}
+
+TEST_F(TagAdjustTasks, TheBuiltInID3v1CopiesGoBothWays)
+{
+  // ID3v2 to ID3v1 makes the tag an MP3 file lacked; the other formats are passed over.
+  QStringList files = Copies(kActionSource);
+  ASSERT_EQ(ActionID3v1(files.first()).value(QStringLiteral("title")).toString(), QString());
+  QList<TTagSaveError> errors = RunBuiltInScript("COPY2TO1", files);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  const QJsonObject made = ActionID3v1(files.first());
+  EXPECT_EQ(made.value(QStringLiteral("title")).toString(), kActionSource.Title);
+  EXPECT_EQ(made.value(QStringLiteral("artist")).toString(), kActionSource.Artist);
+  ExpectFields(files.mid(1), kActionSource);
+  for (const QString &f : files.mid(1))
+    EXPECT_FALSE(ReadActionFields({f}).value(f).toObject().value(QStringLiteral("id3v1")).toBool()) << f.toStdString();
+
+  // ID3v1 to ID3v2, overwriting: the ID3v1 title and artist replace the fields; the album stays.
+  files = Copies(kActionSource);
+  ActionID3v1(files.first(), {QStringLiteral("Old Title"), QStringLiteral("Old Artist")});
+  errors = RunBuiltInScript("COPY1TO2", {files.first()});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields({files.first()}, {QStringLiteral("Old Title"), QStringLiteral("Old Artist"), kActionSource.Album,
+                                 kActionSource.Year});
+}
+
+TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
+{
+  // The source has title, artist, album and a year; remix, subtitles and comment are empty, so a swap with one
+  // of those empties the other field.
+  struct TBuiltInCase
+  {
+    const char *Script;
+    TActionFields Want;
+  };
+  const TActionFields &s = kActionSource;
+  const std::vector<TBuiltInCase> cases = {
+    {"S_ARTIST_ALBUM", {s.Title, s.Album, s.Artist, s.Year}},
+    {"S_ARTIST_TITLE", {s.Artist, s.Title, s.Album, s.Year}},
+    {"S_TITLE_ALBUM", {s.Album, s.Artist, s.Title, s.Year}},
+    {"S_TITLE_REMIX", {QString(), s.Artist, s.Album, s.Year}},
+    {"S_TITLE_SUBTITLE", {QString(), s.Artist, s.Album, s.Year}},
+    {"S_COMMENT_TITLE", {QString(), s.Artist, s.Album, s.Year}},
+    {"S_COMMENT_REMIX", s},
+    {"S_ALBUM_ALBUMSUBTITLE", {s.Title, s.Artist, QString(), s.Year}},
+  };
+  for (const TBuiltInCase &c : cases) {
+    SCOPED_TRACE(c.Script);
+    const QStringList files = Copies(kActionSource);
+    const QList<TTagSaveError> errors = RunBuiltInScript(c.Script, files);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+    ExpectFields(files, c.Want);
+  }
+}
+
+TEST_F(TagAdjustTasks, CapitalizingRunsEveryTextFieldThroughTheRules)
+{
+  TZ9GlobalNames::SetCapitalizer([](const QString &AText, bool) { return AText.toUpper(); });
+  const QStringList files = Copies(kActionSource);
+  TZ9ActionManager manager;
+  manager.AddAction(MakeAction(taaCapitalize));
+  QList<TTagSaveError> errors = RunScriptOn(manager, files);
+  TZ9GlobalNames::SetCapitalizer({});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, {kActionSource.Title.toUpper(), kActionSource.Artist.toUpper(), kActionSource.Album.toUpper(),
+                       kActionSource.Year});
+}
+
+TEST_F(TagAdjustTasks, DeletingPicturesClearsThemAndWritesNothingBesideTheFile)
+{
+  const QString file = Copies(kActionSource).first();
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+                                       "t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=b'\\x89PNG' * 64))\n"
+                                       "t.save(v2_version=3)"),
+                        file},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  AddActionID3v1(file);
+  const QString audio = FfmpegAudioMd5(file);
+  // A file of the user's with the stem a cache beside the audio file would take.
+  const QString mine = QFileInfo(file).path() + QStringLiteral("/tone.ID32");
+  WriteAll(mine, "the user's own");
+  const QStringList before = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+  QList<TTagSaveError> errors;
+  EXPECT_TRUE(TTagDeleteManager::DeletePictures(file, errors));
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint(len(ID3(sys.argv[1]).getall('APIC')))"),
+                        file},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), QByteArray("0"));
+  ExpectFields({file}, kActionSource);
+  EXPECT_TRUE(ReadActionFields({file}).value(file).toObject().value(QStringLiteral("id3v1")).toBool());
+  EXPECT_EQ(FfmpegAudioMd5(file), audio);
+  EXPECT_EQ(ReadAll(mine), QByteArray("the user's own"));
+  EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), before);
+  // A file that is not there: a failure, nothing made.
+  EXPECT_FALSE(TTagDeleteManager::DeletePictures(file + QStringLiteral(".gone"), errors));
+  EXPECT_EQ(errors.size(), 1);
+}
+
+// Sets (with a value) or reads the beats per minute of each file by mutagen's easy keys.
+const char *const kActionBPM = R"(
+import json, sys, mutagen
+value = sys.argv[1]
+out = {}
+for p in sys.argv[2:]:
+    f = mutagen.File(p, easy=True)
+    if value:
+        f['bpm'] = value
+        f.save()
+    out[p] = f['bpm'][0] if 'bpm' in f else ''
+print(json.dumps(out))
+)";
+
+QJsonObject ActionBPM(const QString &AValue, const QStringList &AFiles)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(SystemPython(), QStringList{QStringLiteral("-c"), QString::fromLatin1(kActionBPM), AValue} + AFiles,
+                       &out, &err),
+            0)
+      << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+TEST_F(TagAdjustTasks, ClearingTheBPMEmptiesItForThatRunOnly)
+{
+  // MP3, FLAC and Ogg: the Vorbis comment writer must write the BPM empty for this run, and the next run of
+  // another change must not empty a BPM the user keeps.
+  const QStringList all = Copies(kActionSource);
+  const QStringList files = all.mid(0, 3);
+  ActionBPM(QStringLiteral("120"), files);
+  TTagActionObject clear;
+  clear.Action = taaDeleteField;
+  clear.DeleteTagField = tdfBPM;
+  TZ9ActionManager manager;
+  manager.AddAction(clear);
+  QList<TTagSaveError> errors = RunScriptOn(manager, files.mid(0, 2));
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  // Then a title change of the Ogg file alone keeps its BPM.
+  errors = RunBuiltInScript("S_TITLE_ALBUM", {files[2]});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  const QJsonObject bpm = ActionBPM(QString(), files);
+  EXPECT_EQ(bpm.value(files[0]).toString(), QString());
+  EXPECT_EQ(bpm.value(files[1]).toString(), QString());
+  EXPECT_EQ(bpm.value(files[2]).toString(), QStringLiteral("120"));
+}
+
+TEST_F(TagAdjustTasks, APUIDIsLookedUpForTheFilesWithoutOne)
+{
+  if (!HaveProgram(QStringLiteral("fpcalc")))
+    GTEST_SKIP() << "fpcalc missing";
+  const QString dir = MakeTempDir(QStringLiteral("puidtask"));
+  QStringList files;
+  for (const char *name : {"/first.mp3", "/second.mp3"}) {
+    files << dir + QLatin1String(name);
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                          QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=523:duration=6"),
+                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("anoisesrc=d=6:a=0.05"), QStringLiteral("-filter_complex"),
+                          QStringLiteral("amix=inputs=2"), QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                          QStringLiteral("-metadata"), QStringLiteral("title=Tone"), files.last()}),
+              0);
+  }
+  // The second file has its PUID already: it keeps it.
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3, TXXX\nt = ID3(sys.argv[1])\n"
+                                                       "t.add(TXXX(encoding=3, desc='MusicIP PUID', text='kept'))\nt.save()"),
+                                        files[1]},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  const QByteArray id = "9ff43b6a-4f16-427c-93c2-92307ca505e0";
+  LoopbackHttpServer stub(R"({"status":"ok","results":[{"id":")" + id + R"(","score":1}]})", "200 OK", "application/json");
+  qputenv("TAVRIN_ACOUSTID_URL", "http://127.0.0.1:" + QByteArray::number(stub.Port()) + "/v2/lookup");
+  TZ9ActionManager manager;
+  manager.AddAction(MakeAction(taaCalculatePUID));
+  TTagAdjustOptions options;
+  options.AcoustIDKey = QStringLiteral("test-key");
+  QList<TTagSaveError> errors = RunScriptOn(manager, files, options);
+  qunsetenv("TAVRIN_ACOUSTID_URL");
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  QByteArray out;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       QStringList{QStringLiteral("-c"),
+                                   QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                                  "print(' '.join(str(ID3(p).get('TXXX:MusicIP PUID', '')) for p in sys.argv[1:]))")} +
+                           files,
+                       &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(out.trimmed(), id + " kept");
+}
+
+TEST_F(TagAdjustTasks, DetectedBeatsPerMinuteAreRoundedHalfToEvenIntoFilesWithoutThem)
+{
+  const QStringList files = Copies(kActionSource).mid(0, 3);
+  ActionBPM(QStringLiteral("120"), {files[2]});
+  QStringList asked;
+  SetBPMDetector([&](const QString &AFile, uint8_t AMin) -> std::optional<double> {
+    asked << AFile;
+    EXPECT_EQ(AMin, 90);
+    return AFile.endsWith(QLatin1String(".mp3")) ? 127.5 : 126.5;
+  });
+  TZ9ActionManager manager;
+  manager.AddAction(MakeAction(taaCalculateBPM));
+  TTagAdjustOptions options;
+  options.MinBPM = 90;
+  QList<TTagSaveError> errors = RunScriptOn(manager, files, options);
+  SetBPMDetector({});
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  EXPECT_EQ(asked, files.mid(0, 2));
+  const QJsonObject bpm = ActionBPM(QString(), files);
+  EXPECT_EQ(bpm.value(files[0]).toString(), QStringLiteral("128"));
+  EXPECT_EQ(bpm.value(files[1]).toString(), QStringLiteral("126"));
+  EXPECT_EQ(bpm.value(files[2]).toString(), QStringLiteral("120"));
 }
 
 TEST(TagActionText, ReplacesEveryOccurrenceWithoutOverlaps)

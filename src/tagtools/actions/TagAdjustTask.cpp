@@ -2,6 +2,7 @@
 
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/TagSessionValues.h"
+#include "tagtools/actions/BPMDetection.h"
 #include "tagtools/actions/TagDeleteManager.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
@@ -9,7 +10,13 @@
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/ToolFileList.h"
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/mpeg/QWJID3v1Tag.h"
+#include "core/global/Z9GlobalNames.h"
+#include "foundation/Journal.h"
+#include "platform/fingerprint/AcousticFingerprint.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -133,12 +140,12 @@ public:
         file.LoadFromFile(AList.GetFilename(i));
         file.RemapTagContentsToID3v2();
       }
-      Change(file, AAction, AOptions);
+      ChangeItem(file, AList.GetFilename(i), AAction, AOptions);
       file.SaveID3v2CacheAsFile(id3v2);
       if (ClearsWAVNumbers(AAction))
         AList.SetForceClearWAVIntergerTags(i, true);
       const QString id3v1 = AList.GetID3v1CacheFilename(i);
-      if (QFileInfo::exists(id3v1))
+      if (CreatesID3v1() || QFileInfo::exists(id3v1))
         file.SaveID3v1CacheAsFile(id3v1);
       AfterItem(AList, i);
     }
@@ -149,6 +156,8 @@ public:
   {
     const TTagSessionValues &session = TagSessionValues();
     for (const QString &name : AFiles) {
+      if (!HandlesFile(name))
+        continue;
       TQWJAudioFile file;
       if (!file.LoadFromFile(name)) {
         TTagSaveError error;
@@ -168,6 +177,8 @@ public:
       // The master holds every field of the file, so the writers do not keep the old fields: kept, a field the
       // action emptied would come back from the file.
       TCacheWriteJob job = TCacheWriteJob::OfMaster(name, file, tags.ID3v1, false);
+      if (CreatesID3v1())
+        job.MasterID3v1 = true;
       job.IgnoreReadOnly = session.IgnoreReadOnly();
       job.ForceClearWAVIntergerTags = ClearsWAVNumbers(AAction);
       TThrededTagUpdateManager::ApplyTags(job, -1, session.UseAPE2AndID3v1(), nullptr, true, &AErrors);
@@ -176,7 +187,16 @@ public:
 
 protected:
   virtual void Change(TQWJAudioFile &AFile, const TTagActionObject &AAction, const TTagAdjustOptions &AOptions) = 0;
+  // The change of one item of the cache form, which knows the audio file the cache stands for.
+  virtual void ChangeItem(TQWJAudioFile &AFile, const QString &, const TTagActionObject &AAction,
+                          const TTagAdjustOptions &AOptions)
+  {
+    Change(AFile, AAction, AOptions);
+  }
   virtual bool HandlesItem(const TToolFileList &, int) const { return true; }
+  virtual bool HandlesFile(const QString &) const { return true; }
+  // The ID3v1 tag is written also where the file had none.
+  virtual bool CreatesID3v1() const { return false; }
   virtual void AfterItem(TToolFileList &, int) {}
   // A WAV file's INFO list keeps a number field the master leaves empty unless the writer is told to clear it.
   virtual bool ClearsWAVNumbers(const TTagActionObject &AAction) const
@@ -299,6 +319,126 @@ protected:
     const QString a = ReadActionField(AFile, AAction.TagField1);
     const QString b = ReadActionField(AFile, AAction.TagField2);
     WriteActionField(AFile, AAction.TagField1, a + AAction.Prefix + b + AAction.Suffix, AOptions.AutoSetSort);
+  }
+};
+
+// Kind 5: every text, user text and user URL value of the ID3v2 model through the auto-correction rules.
+class TTagAdjustCapitalizeTask : public TTagAdjustFieldTask
+{
+protected:
+  void Change(TQWJAudioFile &AFile, const TTagActionObject &, const TTagAdjustOptions &) override
+  {
+    TID3v2TagIterator *frames = AFile.ID3v2Iterator();
+    if (!frames)
+      return;
+    frames->First();
+    while (frames->HasNextItem()) {
+      TQWJAbstractTagField *frame = frames->GetNextItem();
+      if (auto *user = dynamic_cast<TQWJID3v2TXXXWXXXField *>(frame))
+        user->SetContent(TZ9GlobalNames::DoCapitalize(true, user->Content(), false));
+      else if (auto *text = dynamic_cast<TQWJID3v2TextField *>(frame))
+        text->SetContent(TZ9GlobalNames::DoCapitalize(true, text->Content(), false));
+    }
+  }
+};
+
+// Kind 7: the ID3v1 tag filled from the current fields, made where a file that can carry one had none.
+class TTagAdjustCopyID3v2ToID3v1Task : public TTagAdjustFieldTask
+{
+protected:
+  void Change(TQWJAudioFile &AFile, const TTagActionObject &AAction, const TTagAdjustOptions &) override
+  {
+    AFile.CopyID3v2ToID3v1(!AAction.StringParam1.isEmpty());
+  }
+  bool HandlesItem(const TToolFileList &AList, int AIndex) const override
+  {
+    return HandlesFile(AList.GetFilename(AIndex));
+  }
+  bool HandlesFile(const QString &AFilename) const override
+  {
+    return TQWJClassHelper::SupportsID3v1(AFilename) && TQWJClassHelper::SupportsID3v2(AFilename);
+  }
+  bool CreatesID3v1() const override { return true; }
+};
+
+// Kind 8: the fields filled from the ID3v1 tag: every field, or only the empty ones. The cache form takes the tag
+// from the item's ID3v1 cache, so an item without one is passed over.
+class TTagAdjustCopyID3v1ToID3v2Task : public TTagAdjustFieldTask
+{
+public:
+  void AdjustTagsEx(TToolFileList &AList, const TTagActionObject &AAction, const TTagAdjustOptions &) override
+  {
+    TQWJAudioFile file;
+    for (int i = 0; i < AList.Count(); ++i) {
+      const QString id3v1 = AList.GetID3v1CacheFilename(i);
+      const QString id3v2 = AList.GetID3v2CacheFilename(i);
+      if (!QFileInfo::exists(id3v1))
+        continue;
+      QFile cache(id3v1);
+      if (!cache.open(QIODevice::ReadOnly))
+        throw EQWJAudioFile(QStringLiteral("Cannot open file (%1)").arg(id3v1));
+      TQWJID3v1Tag tag;
+      tag.LoadFromStream(cache, id3v1, 0, TSeekOrigin::soEnd);
+      if (QFileInfo::exists(id3v2)) {
+        file.LoadFromFile(id3v2);
+      } else {
+        file.LoadFromFile(AList.GetFilename(i));
+        file.RemapTagContentsToID3v2();
+      }
+      file.CopyID3v1ToID3v2(!AAction.StringParam1.isEmpty(), &tag);
+      file.SaveID3v2CacheAsFile(id3v2);
+      file.SaveID3v1CacheAsFile(id3v1);
+    }
+  }
+
+protected:
+  void Change(TQWJAudioFile &AFile, const TTagActionObject &AAction, const TTagAdjustOptions &) override
+  {
+    AFile.CopyID3v1ToID3v2(!AAction.StringParam1.isEmpty());
+  }
+  bool HandlesFile(const QString &AFilename) const override
+  {
+    return TQWJClassHelper::SupportsID3v1(AFilename) && TQWJClassHelper::SupportsID3v2(AFilename);
+  }
+};
+
+// Kind 12: the beats per minute of each file without them, from the registered beat detection.
+class TTagAdjustCalculateBPMTask : public TTagAdjustCacheOnlyTask
+{
+protected:
+  void Change(TQWJAudioFile &, const TTagActionObject &, const TTagAdjustOptions &) override {}
+  void ChangeItem(TQWJAudioFile &AFile, const QString &AAudioFile, const TTagActionObject &,
+                  const TTagAdjustOptions &AOptions) override
+  {
+    if (!AFile.BPM().trimmed().isEmpty())
+      return;
+    const TBPMDetector detect = BPMDetector();
+    const std::optional<double> bpm = detect ? detect(AAudioFile, AOptions.MinBPM) : std::nullopt;
+    if (!bpm) {
+      AddToLog(QStringLiteral("No BPM for %1").arg(AAudioFile), elWarning);
+      return;
+    }
+    AFile.SetBPM(BPMText(*bpm));
+  }
+};
+
+// Kind 13: the PUID of each file without one, from its acoustic fingerprint and the lookup service; none found
+// leaves it empty. The cache form only: fingerprints take seconds a file.
+class TTagAdjustCalculatePUIDTask : public TTagAdjustCacheOnlyTask
+{
+protected:
+  void Change(TQWJAudioFile &, const TTagActionObject &, const TTagAdjustOptions &) override {}
+  void ChangeItem(TQWJAudioFile &AFile, const QString &AAudioFile, const TTagActionObject &,
+                  const TTagAdjustOptions &AOptions) override
+  {
+    if (!AFile.PUID().isEmpty())
+      return;
+    QString why, puid;
+    if (const auto print = fingerprint::Calculate(AAudioFile, why))
+      puid = fingerprint::Lookup(*print, AOptions.AcoustIDKey, why);
+    if (puid.isEmpty())
+      AddToLog(QStringLiteral("No PUID for %1: %2").arg(AAudioFile, why), elWarning);
+    AFile.SetPUID(puid);
   }
 };
 
@@ -480,11 +620,16 @@ std::unique_ptr<TTagAdjustTask> CreateTagAdjustTask(uint8_t AAction)
   case taaDeleteField: return std::make_unique<TTagAdjustDeleteTagFieldTask>();
   case taaDeleteTag:
   case taaDeleteAllTags: return std::make_unique<TTagAdjustDeleteTagsTask>();
+  case taaCapitalize: return std::make_unique<TTagAdjustCapitalizeTask>();
   case taaSwitchFields: return std::make_unique<TTagAdjustSwitchTagsTask>();
+  case taaCopyID3v2ToID3v1: return std::make_unique<TTagAdjustCopyID3v2ToID3v1Task>();
+  case taaCopyID3v1ToID3v2: return std::make_unique<TTagAdjustCopyID3v1ToID3v2Task>();
   case taaCopyField: return std::make_unique<TTagAdjustCopyFieldsTask>();
   case taaAppendToField: return std::make_unique<TTagAdjustAppendTextTask>();
   case taaReplaceText: return std::make_unique<TTagAdjustReplaceTextTask>();
   case taaAppendToFieldFromField: return std::make_unique<TTagAdjustAppendToFieldTask>();
+  case taaCalculateBPM: return std::make_unique<TTagAdjustCalculateBPMTask>();
+  case taaCalculatePUID: return std::make_unique<TTagAdjustCalculatePUIDTask>();
   default: return std::make_unique<TTagAdjustTask>();
   }
 }
@@ -499,8 +644,10 @@ void BuildActionTagCaches(TToolFileList &AList)
     TContainedTags tags;
     file.GetTags(tags);
     file.SaveID3v2CacheAsFile(AList.GetID3v2CacheFilename(i));
+    // The file's own ID3v1 values, not ones made from the other fields: copying ID3v1 to ID3v2 reads them, and
+    // every change of a field makes the tag from the fields again.
     if (tags.ID3v1)
-      file.SaveID3v1CacheAsFile(AList.GetID3v1CacheFilename(i));
+      file.SaveID3v1CacheAsFile(AList.GetID3v1CacheFilename(i), true);
   }
 }
 

@@ -200,6 +200,10 @@ struct TTagAdjustOptions
   // DTE_AutoSetSort: switching, appending and replacing text in the artist, title or album also write its sort
   // order.
   bool AutoSetSort = false;
+  // The application key of the fingerprint lookup service ("AcoustIDKey"); without one no PUID is found.
+  QString AcoustIDKey;
+  // PREFS_MinBPM: the lowest tempo beat detection considers.
+  uint8_t MinBPM = 120;
 };
 
 // A field by its action value: dates as their year in decimal ("-1" when unset); 0 and values above 50 read
@@ -235,7 +239,7 @@ TTagDeleteKinds DeleteKindsOf(const TTagActionObject &AAction);
 std::unique_ptr<TTagAdjustTask> CreateTagAdjustTask(uint8_t AAction);
 
 // Writes the tag caches of every item of AList from its audio file: the ID3v2 cache with every field of the
-// file, and the ID3v1 cache when the file has an ID3v1 tag.
+// file, and the ID3v1 cache with the file's own ID3v1 tag when it has one.
 void BuildActionTagCaches(TToolFileList &AList);
 
 } // namespace tavrin

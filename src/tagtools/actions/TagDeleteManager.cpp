@@ -2,7 +2,10 @@
 
 #include "foundation/QWJClassHelperBase.h"
 #include "tags/QWJAudioFile.h"
+#include "foundation/TagSessionValues.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagUpdateServices.h"
+#include "tags/ThrededTagUpdateManager.h"
 
 #include <QFileInfo>
 
@@ -32,6 +35,30 @@ void TTagDeleteManager::DeleteTagsFromFile(const QString &AFilename, const TTagD
   else if (AKinds.ID32 || AKinds.ID31 || AKinds.L3 || AKinds.Ape2)
     TQWJAudioFile::ClearTags(AFilename, AKinds.ID32, AKinds.ID31, AKinds.L3, AKinds.Ape2, false, false, false, false,
                              false);
+}
+
+bool TTagDeleteManager::DeletePictures(const QString &AFilename, QList<TTagSaveError> &AErrors)
+{
+  TQWJAudioFile file;
+  try {
+    if (!file.LoadFromFile(AFilename))
+      throw EQWJAudioFile(QStringLiteral("The file could not be opened."));
+  } catch (const std::exception &e) {
+    TTagSaveError error;
+    error.ExceptionMessage = QString::fromUtf8(e.what());
+    error.ExceptionFile = AFilename;
+    AErrors.append(error);
+    return false;
+  }
+  file.RemapTagContentsToID3v2();
+  file.SetForceSaveContentsFromID3v2(true);
+  file.ClearPictures();
+  TContainedTags tags;
+  file.GetTags(tags);
+  const TTagSessionValues &session = TagSessionValues();
+  TCacheWriteJob job = TCacheWriteJob::OfMaster(AFilename, file, tags.ID3v1 || tags.Lyrics3v2, false);
+  job.IgnoreReadOnly = session.IgnoreReadOnly();
+  return TThrededTagUpdateManager::ApplyTags(job, -1, session.UseAPE2AndID3v1(), nullptr, true, &AErrors);
 }
 
 void TTagDeleteManager::DeleteTags(const QStringList &AFileList, const TTagDeleteKinds &AKinds,

@@ -35,6 +35,10 @@ public:
   static void DeleteTags(const QStringList &AFileList, const TTagDeleteKinds &AKinds, QList<TTagSaveError> &AErrors);
   // The removal of one file by the rules above; raises on failure, the file as it was.
   static void DeleteTagsFromFile(const QString &AFilename, const TTagDeleteKinds &AKinds);
+  // The file's attached pictures go; its other tags are written again as they were. The tags are laid into the
+  // file from memory: no cache file is made beside it. False, with the failure appended to AErrors, when the
+  // file could not be read or written (it is then as it was).
+  static bool DeletePictures(const QString &AFilename, QList<TTagSaveError> &AErrors);
 };
 
 } // namespace tavrin

@@ -1,11 +1,15 @@
 #include "tagtools/actions/ZQActionManager.h"
 
+#include "core/xml/TemplateParser.h"
+#include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
+#include "tagtools/actions/TagAdjustLists.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/xml/Xml.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <stdexcept>
@@ -135,6 +139,11 @@ QByteArray BuiltInActionScript(const QString &AName)
   return QByteArray();
 }
 
+QString TTagActionClass::ToString() const
+{
+  return DescribeTagAction(ActionObject, TTagFieldsActionList(), TTagDeleteFieldsList());
+}
+
 void TTagActionClass::WriteToFile(QStringList &ALines, bool AWithAffixes) const
 {
   const TTagActionObject &a = ActionObject;
@@ -260,6 +269,35 @@ QList<TTagSaveError> TZ9ActionManager::RunActions(TToolFileList &AList, const TT
       BuildActionTagCaches(AList);
   }
   return errors;
+}
+
+TActionManager &TActionManager::GetInstance()
+{
+  static TActionManager instance;
+  return instance;
+}
+
+void TActionManager::ReadTemplates(const QString &AFolder)
+{
+  FCollection.clear();
+  const QString folder = AFolder.isEmpty() ? TTemplateParser::KindFolder(ttActions) : AFolder;
+  const QDir dir(folder);
+  for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      AddToLog(QStringLiteral("Unable to load file: ") + path, elError);
+      continue;
+    }
+    file.close();
+    QString version, description;
+    if (!TTemplateParser::VerifyTemplate(path, QLatin1String(kActionFileID), version, description))
+      continue;
+    TActionManagerItem item;
+    item.FFilename = path;
+    item.FDescription = description.isEmpty() ? name : description;
+    FCollection.push_back(item);
+  }
 }
 
 QString TZ9ActionManager::ReadActionTemplateDescription(const QString &AFilename)

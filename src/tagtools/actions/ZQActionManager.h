@@ -24,6 +24,9 @@ class TTagActionClass
 public:
   TTagActionObject ActionObject;
 
+  // The one-line description the action manager lists.
+  QString ToString() const;
+
   // Appends the lines of this action's element to ALines; without AWithAffixes in the older form, which ends
   // at ExecToolType (no Prefix, Suffix or CaseSensitive).
   void WriteToFile(QStringList &ALines, bool AWithAffixes = true) const;
@@ -64,6 +67,35 @@ public:
 
 private:
   std::vector<std::unique_ptr<TTagActionClass>> FActionList;
+};
+
+// One saved script of the action template folder.
+class TActionManagerItem
+{
+public:
+  QString Description() const { return FDescription; }
+  QString Filename() const { return FFilename; }
+
+private:
+  friend class TActionManager;
+  QString FDescription;
+  QString FFilename;
+};
+
+// The saved scripts of the action template folder, as the menu offers them. One for the process.
+class TActionManager
+{
+public:
+  static TActionManager &GetInstance();
+  // The list made anew from the folder's action scripts, in file name order; a file that cannot be read is
+  // passed over with a journal line, a file of another kind silently. A script saved without a description is
+  // listed under its file name.
+  void ReadTemplates(const QString &AFolder = QString());
+  int ActionCount() const { return int(FCollection.size()); }
+  const TActionManagerItem &GetAction(int AIndex) const { return FCollection.at(size_t(AIndex)); }
+
+private:
+  std::vector<TActionManagerItem> FCollection;
 };
 
 // The built-in scripts, one action each, by resource name ("COPY1TO2", "S_ARTIST_TITLE", ...), in the older

@@ -248,6 +248,33 @@ int TSaveWizardTemplateDialogForm::LoadWizardTemplate(TTemplateType kind, QStrin
   return result;
 }
 
+TSaveWizardTemplateDialogForm *TSaveWizardTemplateDialogForm::OpenWizardTemplate(
+    QWidget *owner, TTemplateType kind, bool load, const QString &rootFolder, const QString &description,
+    std::function<void(const QString &, const QString &)> done)
+{
+  auto *dlg = new TSaveWizardTemplateDialogForm(owner, rootFolder, kind);
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+  if (load) {
+    dlg->SetLoadMode(true);
+    dlg->setWindowTitle(Texts().MiscString(40));
+    dlg->FHeaderLabel->setText(Texts().MiscString(43));
+  } else {
+    dlg->SetDescription(description);
+    dlg->setWindowTitle(Texts().MiscString(41));
+    dlg->FHeaderLabel->setText(Texts().MiscString(44));
+    dlg->FDescriptionEdit->setFocus();
+  }
+  QObject::connect(dlg, &QDialog::accepted, dlg, [dlg, load, done = std::move(done)] {
+    const QTreeWidgetItem *item = dlg->FListView->currentItem();
+    const QString text = load ? (item ? item->text(0) : QString()) : dlg->Description();
+    if (done)
+      done(dlg->ResultFileName(), text);
+  });
+  dlg->open();
+  return dlg;
+}
+
 void TSaveWizardTemplateDialogForm::GetTemplateNames(TTemplateType kind, QStringList &descriptions,
                                                      QStringList &files, const QString &rootFolder)
 {

@@ -34,6 +34,11 @@ public:
                                 QString &description);
   static int LoadWizardTemplate(TTemplateType kind, QString &fileName, const QString &rootFolder,
                                 QString &description);
+  // The same without an event loop of its own: the dialog opens window-modal over owner and frees itself;
+  // done(fileName, description) runs after OK only.
+  static TSaveWizardTemplateDialogForm *OpenWizardTemplate(QWidget *owner, TTemplateType kind, bool load,
+                                                           const QString &rootFolder, const QString &description,
+                                                           std::function<void(const QString &, const QString &)> done);
   // Appends, without showing anything, the descriptions ("&" doubled for menus) and paths of the templates.
   static void GetTemplateNames(TTemplateType kind, QStringList &descriptions, QStringList &files,
                                const QString &rootFolder = QString());

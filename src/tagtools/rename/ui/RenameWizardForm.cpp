@@ -18,6 +18,8 @@
 #include "foundation/Paths.h"
 #include "foundation/WorkerThread.h"
 #include "tageditor/TagEditorPlayer.h"
+#include "tagtools/rename/ui/FRWEditTemplateForm.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/ErrorLogDialogForm.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
@@ -306,6 +308,22 @@ void TNewFRWForm::BuildWindow()
   settings->addWidget(FRenameRadio);
   settings->addWidget(FMoveRadio);
   settings->addWidget(FCopyRadio);
+  auto *editTemplate = new QPushButton(QStringLiteral("&Edit template..."));
+  editTemplate->setObjectName(QStringLiteral("EditTemplateButton"));
+  settings->addWidget(editTemplate, 0, Qt::AlignLeft);
+  connect(editTemplate, &QPushButton::clicked, this, [this] {
+    const QPointer<TNewFRWForm> self(this);
+    TFRWEditTemplateForm::EditFRWTemplate(this, FActiveTemplate, FTemplate->Template().RenameMode,
+                                          [self](bool ASaved, const QString &ATemplate) {
+                                            if (!self)
+                                              return;
+                                            self->FillTemplateCombo();
+                                            if (!ASaved)
+                                              return;
+                                            Glo()->Reg()->SetRENW_LastTemplate(ATemplate);
+                                            self->LoadTemplateFile(ATemplate);
+                                          });
+  });
   settings->addStretch();
   body->addWidget(FSettingsPanel, 2);
   layout->addLayout(body, 1);
@@ -319,6 +337,17 @@ void TNewFRWForm::BuildWindow()
   FOK->setDefault(true);
   FCancel = new QPushButton(QStringLiteral("Cancel"));
   FCancel->setObjectName(QStringLiteral("CancelButton"));
+  // The rename page of the settings; the preview follows what it changed.
+  auto *options = new QPushButton(QStringLiteral("O&ptions..."));
+  options->setObjectName(QStringLiteral("OptionsButton"));
+  connect(options, &QPushButton::clicked, this, [this] {
+    const QPointer<TNewFRWForm> self(this);
+    TSettingsForm::ShowSettings(13, [self](int) {
+      if (self)
+        self->UpdatePreview();
+    }, this);
+  });
+  ButtonBar()->addWidget(options);
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(FOK);
   ButtonBar()->addWidget(FCancel);

@@ -1,0 +1,297 @@
+#include "tagtools/actions/ui/ActionScriptCommands.h"
+
+#include "browser/frame/TavrinBrowserViewFrame.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "database/TavrinDataModule.h"
+#include "foundation/Journal.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/ActionDataModule.h"
+#include "tageditor/TagFieldCommand.h"
+#include "tageditor/TagUpdateManager.h"
+#include "tagtools/actions/ActionScriptRun.h"
+#include "tagtools/actions/TagDeleteManager.h"
+#include "tagtools/actions/ZQActionManager.h"
+#include "tagtools/actions/ui/TagAdjustForm.h"
+#include "shell/commands/ToolWindows.h"
+#include "tracklists/filebrowser/FBFileList.h"
+#include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/MessageBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMenu>
+#include <QPointer>
+
+namespace tavrin {
+
+namespace {
+
+const TTavrinTranslationEngine &ScriptCommandTexts() { return TTavrinTranslationEngine::GetInstance(); }
+
+// The files of a request that exist; the user learns of the missing ones (65, or 66 when none is left).
+QStringList ExistingScriptFiles(const QStringList &AFiles)
+{
+  QStringList existing;
+  for (const QString &f : AFiles)
+    if (QFileInfo(f).isFile())
+      existing << f;
+  if (existing.size() < AFiles.size())
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(existing.isEmpty() ? 66 : 65), mtInformation,
+               QMessageBox::Ok);
+  return existing;
+}
+
+// The selected files that exist, of the file browser while it is shown, else of the library list; false when the
+// command must not run (nothing usable, a running job holds a file, the user said No to writing pending jobs
+// first). The user learns of missing files.
+bool SelectedScriptFiles(QStringList &AFiles)
+{
+  if (TTavrinSession::GetInstance()->MusicExplorerView() == mevFileBrowser) {
+    if (const TFBFileList *fb = TFBFileList::LiveInstance())
+      AFiles = ExistingScriptFiles(fb->SelectedFiles().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    return !AFiles.isEmpty();
+  }
+  return TSelectionManager::GetInstance().CheckMissingFiles(false, false, [&AFiles](const QString &AFile, int32_t) {
+    AFiles << AFile;
+    return true;
+  }) && !AFiles.isEmpty();
+}
+
+// ExecActionScriptAction: the script named in ActionTemplate over the selection.
+void ExecActionScript(TActionDataModule &AActions)
+{
+  if (!AActions.CommandAllowed(false))
+    return;
+  QStringList files;
+  if (!SelectedScriptFiles(files))
+    return;
+  RunActionScriptFile(AActions.ActionTemplate, files);
+}
+
+// A built-in script written to "~acm.xml" in the temporary folder and run like a saved one.
+void RunBuiltInActionScript(TActionDataModule &AActions, const QString &AResource)
+{
+  if (!AActions.CommandAllowed(false))
+    return;
+  const QString file = Glo()->GetTempPath() + QStringLiteral("~acm.xml");
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(BuiltInActionScript(AResource)) < 0) {
+    MessageDlg(FillTemplate(ScriptCommandTexts().ActionManagerStrings(17), {file, out.errorString()}), mtError,
+               QMessageBox::Ok);
+    return;
+  }
+  out.close();
+  AActions.ActionTemplate = file;
+  ExecActionScript(AActions);
+}
+
+struct TBuiltInScriptCommand
+{
+  QAction *TActionDataModule::*Action;
+  const char *Resource;
+};
+
+const TBuiltInScriptCommand kBuiltInScriptCommands[] = {
+  {&TActionDataModule::CopyID3v1ToID3v2Action, "COPY1TO2"},
+  {&TActionDataModule::CopyID3v2ToID3v1Action, "COPY2TO1"},
+  {&TActionDataModule::SwitchCommentRemixAction, "S_COMMENT_REMIX"},
+  {&TActionDataModule::SwitchCommentTitleAction, "S_COMMENT_TITLE"},
+  {&TActionDataModule::SwitchRecYearRelYearAction, "S_RECY_RELY"},
+  {&TActionDataModule::SwitchAlbumAlbumsubtitleAction, "S_ALBUM_ALBUMSUBTITLE"},
+  {&TActionDataModule::SwitchArtistAlbumAction, "S_ARTIST_ALBUM"},
+  {&TActionDataModule::SwitchArtistTitleAction, "S_ARTIST_TITLE"},
+  {&TActionDataModule::SwitchTitleAlbumAction, "S_TITLE_ALBUM"},
+  {&TActionDataModule::SwitchTitleRemixAction, "S_TITLE_REMIX"},
+  {&TActionDataModule::SwitchTitleSubtitleAction, "S_TITLE_SUBTITLE"},
+};
+
+struct TTagRemovalCommand
+{
+  QAction *TActionDataModule::*Action;
+  bool TTagDeleteKinds::*Kind;  // nullptr: all kinds
+};
+
+const TTagRemovalCommand kTagRemovalCommands[] = {
+  {&TActionDataModule::actDeleteID31, &TTagDeleteKinds::ID31},
+  {&TActionDataModule::actDeleteID32, &TTagDeleteKinds::ID32},
+  {&TActionDataModule::actDeleteL3, &TTagDeleteKinds::L3},
+  {&TActionDataModule::actDeleteOgg, &TTagDeleteKinds::Ogg},
+  {&TActionDataModule::actDeleteAPE2, &TTagDeleteKinds::Ape2},
+  {&TActionDataModule::actDeleteWMA, &TTagDeleteKinds::WMA},
+  {&TActionDataModule::actDeleteWAVETags, &TTagDeleteKinds::Wav},
+  {&TActionDataModule::actDeleteAllTags, nullptr},
+};
+
+TManagementDataModule *ScriptManagementModule() { return dynamic_cast<TManagementDataModule *>(Glo()->MMDM()); }
+TAlbumDetailUpdateDataModule *ScriptAlbumModule() { return dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM()); }
+
+} // namespace
+
+bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles)
+{
+  QFile file(AScript);
+  if (!file.open(QIODevice::ReadOnly)) {
+    MessageDlg(FillTemplate(ScriptCommandTexts().ActionManagerStrings(16), {AScript}), mtWarning, QMessageBox::Ok);
+    return false;
+  }
+  const QByteArray script = file.readAll();
+  if (AFiles.isEmpty())
+    return true;
+  TTagAdjustOptions options;
+  options.AutoSetSort = TTagUpdateOptions::FromSession().AutoSetSort;
+  options.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
+  options.MinBPM = uint8_t(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
+  TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
+  StartDirectRun(
+      [script, AFiles, options, albums](const TTagUpdateContext &AContext) {
+        return RunActionScript(script, AFiles, options, AContext, albums);
+      },
+      int(AFiles.size()), ScriptManagementModule());
+  return true;
+}
+
+void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds)
+{
+  if (AFiles.isEmpty())
+    return;
+  TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
+  StartDirectRun(
+      [AFiles, AKinds, albums](const TTagUpdateContext &AContext) {
+        TTagUpdateResult result;
+        for (const QString &file : AFiles) {
+          QList<TTagSaveError> errors;
+          TTagDeleteManager::DeleteTags({file}, AKinds, errors);
+          result.Files.append({file, errors.isEmpty() ? TTagFileOutcome::Written : TTagFileOutcome::Failed,
+                               errors.isEmpty() ? QString() : errors.first().ExceptionMessage});
+        }
+        // Every row follows its file, changed or not.
+        UpdateRowsFromFiles(AFiles, AContext, albums);
+        return result;
+      },
+      int(AFiles.size()), ScriptManagementModule());
+}
+
+void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)
+{
+  for (QAction *a : AMenu.actions())
+    if (a->property("ActionScriptItem").toBool() || a == AEditAction) {
+      AMenu.removeAction(a);
+      if (a != AEditAction)
+        a->deleteLater();
+    }
+  TActionManager &saved = TActionManager::GetInstance();
+  saved.ReadTemplates();
+  QAction *first = AMenu.actions().value(0);
+  const auto add = [&AMenu, first](QAction *AAction) { AMenu.insertAction(first, AAction); };
+  if (AEditAction)
+    add(AEditAction);
+  auto *separator = new QAction(&AMenu);
+  separator->setSeparator(true);
+  separator->setProperty("ActionScriptItem", true);
+  add(separator);
+  for (int i = 0; i < saved.ActionCount(); ++i) {
+    const QString file = saved.GetAction(i).Filename();
+    const QString caption = saved.GetAction(i).Description();
+    // The menu shows an ampersand as it was written.
+    auto *item = new QAction(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")), &AMenu);
+    item->setProperty("ActionScriptItem", true);
+    item->setToolTip(file);
+    item->setStatusTip(file);
+    QObject::connect(item, &QAction::triggered, item, [file, caption] {
+      TActionDataModule *actions = TActionDataModule::Instance();
+      if (!actions || !actions->CommandAllowed(false))
+        return;
+      if (TTavrinSession::GetInstance()->AddingFiles()) {
+        MessageDlg(ScriptCommandTexts().ActionDMString(4), mtInformation, QMessageBox::Ok);
+        return;
+      }
+      if (!DSAConfirm(FillTemplate(ScriptCommandTexts().ActionManagerStrings(29), {caption}),
+                      QStringLiteral("ExecActionManagerFromMenu")))
+        return;
+      actions->ActionTemplate = file;
+      ExecActionScript(*actions);
+    });
+    add(item);
+  }
+}
+
+void InstallActionScriptCommands(TActionDataModule &AActions)
+{
+  const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.AdjustTagsAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TTagAdjustForm::AdjustTags(QApplication::activeWindow(), [actions](bool ARun, const QString &AScript) {
+      if (ARun && actions) {
+        actions->ActionTemplate = AScript;
+        ExecActionScript(*actions);
+      }
+      BrowserEventManager().CastNotification(dvgActionManagerExecuted, -1);
+    });
+  });
+  AActions.SetHandler(AActions.ExecActionScriptAction, [actions] {
+    if (actions)
+      ExecActionScript(*actions);
+  });
+  for (const TBuiltInScriptCommand &c : kBuiltInScriptCommands)
+    AActions.SetHandler(AActions.*c.Action, [actions, resource = QString::fromLatin1(c.Resource)] {
+      if (actions)
+        RunBuiltInActionScript(*actions, resource);
+    });
+  for (const TTagRemovalCommand &c : kTagRemovalCommands)
+    AActions.SetHandler(AActions.*c.Action, [actions, kind = c.Kind] {
+      if (!actions || !actions->CommandAllowed(false))
+        return;
+      QStringList files;
+      if (!SelectedScriptFiles(files))
+        return;
+      TTagDeleteKinds kinds;
+      if (kind)
+        kinds.*kind = true;
+      else
+        kinds = TTagDeleteKinds::All();
+      RunTagRemoval(files, kinds);
+    });
+  // The file browser's own "Remove Tags" and "Run Action Script..." hand over its files.
+  RegisterToolWindow(QStringLiteral("RemoveTags"), [](const TToolWindowRequest &ARequest) {
+    static const QHash<QString, bool TTagDeleteKinds::*> kKinds = {
+        {QStringLiteral("ID3v1"), &TTagDeleteKinds::ID31}, {QStringLiteral("ID3v2"), &TTagDeleteKinds::ID32},
+        {QStringLiteral("Lyrics3v2"), &TTagDeleteKinds::L3}, {QStringLiteral("Vorbis"), &TTagDeleteKinds::Ogg},
+        {QStringLiteral("WMA"), &TTagDeleteKinds::WMA},      {QStringLiteral("APEv2"), &TTagDeleteKinds::Ape2},
+        {QStringLiteral("WAVE"), &TTagDeleteKinds::Wav}};
+    TTagDeleteKinds kinds;
+    if (ARequest.Mode == QLatin1String("All"))
+      kinds = TTagDeleteKinds::All();
+    else if (const auto kind = kKinds.value(ARequest.Mode))
+      kinds.*kind = true;
+    else
+      return false;
+    const QStringList files = ExistingScriptFiles(ARequest.Files);
+    RunTagRemoval(files, kinds);
+    return !files.isEmpty();
+  });
+  RegisterToolWindow(QStringLiteral("ActionScript"), [](const TToolWindowRequest &ARequest) {
+    const QStringList files = ARequest.Files;
+    TTagAdjustForm::AdjustTags(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow(),
+                               [files](bool ARun, const QString &AScript) {
+                                 if (ARun)
+                                   RunActionScriptFile(AScript, ExistingScriptFiles(files));
+                                 BrowserEventManager().CastNotification(dvgActionManagerExecuted, -1);
+                               });
+    return true;
+  });
+  SetBrowserMenuFiller(QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions](TTavrinBrowserViewFrame &AFrame) {
+    if (QMenu *menu = AFrame.SubMenu(QStringLiteral("ActionManagerSpTBXSubmenuItem")); menu && actions)
+      BuildActionMenu(*menu, actions->AdjustTagsAction);
+  });
+}
+
+} // namespace tavrin

@@ -1,0 +1,31 @@
+#pragma once
+
+// The action-script and tag-removal commands of the action list: "Edit Actions..." opens the action manager and
+// runs what it hands back, the built-in swap and copy commands run their script, the saved scripts are offered
+// in a menu, and the tag-removal commands take whole tag blocks out of the selected files. Every run goes over
+// the library list's selected files that exist, on a worker behind the tag progress window.
+
+#include <QStringList>
+
+class QAction;
+class QMenu;
+
+namespace tavrin {
+
+class TActionDataModule;
+struct TTagDeleteKinds;
+
+void InstallActionScriptCommands(TActionDataModule &AActions);
+
+// Runs the script file over the files on a worker; the views are refreshed after it. False when the file could
+// not be read (the user is told).
+bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles);
+// Removes the tag blocks from the files on a worker, their rows and albums brought up to date afterwards.
+void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds);
+
+// Fills AMenu with "Edit Actions..." (AEditAction), a separator and one entry per saved script of the action
+// template folder, in the folder's order; choosing an entry asks (unless told not to again) and runs the script
+// over the selection.
+void BuildActionMenu(QMenu &AMenu, QAction *AEditAction);
+
+} // namespace tavrin
