@@ -192,21 +192,23 @@ std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbumList(T
                                                                                const QString &AOrderBy)
 {
   const TSQLCondition sql = AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon));
-  TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
   std::vector<std::unique_ptr<TDBAlbumItem>> items;
+  std::vector<std::unique_ptr<TKVXAlbumInformationItem>> entries;
+  // Only an order by a value of the tracks gives an album more than once (once per value): the first place counts.
+  const bool repeats = NamesOtherTables(AOrderBy);
   std::unordered_set<int> seen;
-  // A grouping column gives an album once per value: the first place counts.
   ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-    if (!seen.insert(int(ARow.Int64(0))).second)
+    if (repeats && !seen.insert(int(ARow.Int64(0))).second)
       return true;
     std::unique_ptr<TKVXAlbumInformationItem> entry = TAlbumInformationCache::ItemFromFacts(ARow);
     auto item = std::make_unique<TDBAlbumItem>();
     FillItemFromCache(*item, *entry);
     items.push_back(std::move(item));
-    // The other album views read the same facts from the cache.
-    cache.AddItemIfMissing(std::move(entry));
+    entries.push_back(std::move(entry));
     return true;
   });
+  // The other album views read the same facts from the cache.
+  TAlbumInformationCache::GetInstance().AddItemsIfMissing(std::move(entries));
   return items;
 }
 
