@@ -16,6 +16,9 @@
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/BrowserTestSupport.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "tags/ToolFileList.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"
@@ -38,6 +41,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QBuffer>
 #include <QInputDialog>
 #include <QLocale>
@@ -410,6 +415,93 @@ TEST_P(AlbumBrowser, FavouritesAndBrowsingTheCheckedAlbums)
   EXPECT_EQ(shown.Selected[1].Values, (QVariantList{3}));
   SetMessageInterceptor({});
   DSAIdentsSetState(DSADefaultStorage(), ident, true);
+}
+
+// The Edit menu's values, the album name and the publisher go into the files of the focused album, or of the
+// checked ones after the question (the name only ever into the focused album's), on the scales the tags keep.
+TEST_P(AlbumBrowser, EditsWriteTheAlbumsFilesThroughTheTagCommands)
+{
+  FCon->Execute(
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, '/m/1', 'b.mp3', 1)"));
+  const int second = int(FCon->LastInsertId());
+  QList<int> tracks;
+  FCon->ReadRows(QStringLiteral("SELECT detail_id FROM tblDetail ORDER BY album_id, detail_id"), {},
+                 [&tracks](const TAdoRow &ARow) {
+                   tracks << int(ARow.Int64(0));
+                   return true;
+                 });
+  ASSERT_EQ(tracks.size(), 5);
+  const auto of = [&](int AIndex) { return QString::number(tracks[AIndex]); };
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  ASSERT_EQ(view->Model()->rowCount(), 4);
+  auto recorder = std::make_shared<TFieldChangeRecorder>();
+  // "type value id ..." of each change.
+  const auto changes = [&] {
+    QStringList out;
+    for (const TFieldChangeRecorder::TChange &c : recorder->Changes) {
+      QStringList change{QString::number(int(c.Type)), c.Value.toString()};
+      for (const qint64 id : c.IDs)
+        change << QString::number(id);
+      out << change.join(QLatin1Char(' '));
+    }
+    return out;
+  };
+  TExplorerNodeCommands::SetTools(recorder);
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  QStringList asked;
+  int answer = mrNo;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{answer, false};
+  });
+  const auto restore = qScopeGuard([&] {
+    TExplorerNodeCommands::SetTools(nullptr);
+    SetMessageInterceptor({});
+    DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  });
+  const auto item = [&](const char *AName) {
+    QAction *a = view->PopupMenu()->findChild<QAction *>(QLatin1String(AName));
+    EXPECT_NE(a, nullptr) << AName;
+    return a;
+  };
+  view->Tree()->setCurrentIndex(view->Model()->IndexOfAlbum(1));  // Alpha, two tracks
+  item("AlbumRatingTBXSubmenuItem_8")->trigger();
+  item("AlbumReleaseTypeTBXSubmenuItem_13")->trigger();
+  item("AlbumQualityTBXSubmenuItem_0")->trigger();
+  const QString alpha = of(0) + QLatin1Char(' ') + QString::number(second);
+  EXPECT_EQ(changes(), (QStringList{QStringLiteral("%1 204 ").arg(int(tctRating)) + alpha,
+                                    QStringLiteral("%1 13 ").arg(int(tctReleaseType)) + alpha,
+                                    QStringLiteral("%1 0 ").arg(int(tctQuality)) + alpha}));
+  EXPECT_TRUE(asked.isEmpty()) << "no question without checked albums";
+
+  // Checked albums: asked first; No stops, Yes writes each checked album's files in the list's order.
+  recorder->Changes.clear();
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 2 || AItem.AlbumID == 4; });
+  item("AlbumPopularityTBXSubmenuItem_8")->trigger();
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(recorder->Changes.empty());
+  answer = mrYes;
+  item("AlbumPopularityTBXSubmenuItem_8")->trigger();
+  const QString checked = of(2) + QLatin1Char(' ') + of(4);  // beta (2), then Delta (4)
+  const int obscure = int(TQWJClassHelper::UpsizeObscure(8));
+  EXPECT_EQ(changes(), QStringList{QStringLiteral("%1 %2 ").arg(int(tctObscure)).arg(obscure) + checked});
+
+  // The name: empty refused with the message, unchanged nothing, else the focused album alone.
+  recorder->Changes.clear();
+  asked.clear();
+  view->RenameAlbum(QStringLiteral("  "));
+  EXPECT_EQ(asked, QStringList{TTavrinTranslationEngine::GetInstance().AlbumViewString(9)});
+  view->RenameAlbum(QStringLiteral("Alpha"));
+  view->RenameAlbum(QStringLiteral("Omega"));
+  EXPECT_EQ(changes(), QStringList{QStringLiteral("%1 Omega ").arg(int(tctAlbum)) + alpha});
+  // The publisher: the checked albums, after the question.
+  view->ChangePublisher(QStringLiteral("Label"));
+  EXPECT_EQ(asked.size(), 2);
+  ASSERT_EQ(changes().size(), 2);
+  EXPECT_EQ(changes()[1], QStringLiteral("%1 Label ").arg(int(tctPublisher)) + checked);
+  view->SelectAlbums(TAlbumBrowserViewFrame::asNone);
 }
 
 // The play-queue commands hand the tracks of the checked albums (or the focused one) over in album order, each

@@ -10,6 +10,7 @@
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/frame/BrowserDrawTree.h"
 #include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/MenuItems.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "shell/commands/ActionDataModule.h"
@@ -136,6 +137,22 @@ public:
   void ClearLoaned();
   // The play-queue commands: the tracks of the checked albums, or of the focused one, into the queue.
   void EnqueueAlbums(int AKind);
+
+  // ---- album edits, written into the albums' files through the program's tag commands
+  // "Rating", "Release Type", "Quality", "Popularity" of the "Edit" menu: the value (the menu item's tag) into the
+  // files of the checked albums, after the question for them, or else of the focused one.
+  void SetValueExecute(TTrackValue AKind, int ATag);
+  // "Rename Album...": the focused album (only that one, with albums checked too) renamed in its files to AName;
+  // an empty name is refused with a message, an unchanged one does nothing. The action asks for the name first,
+  // and for an album without a name whether its nameless tracks are all to take it.
+  void RenameAlbumAction();
+  void RenameAlbum(const QString &AName);
+  // "Change Publisher...": the command's albums (after the question for checked ones) take the publisher; empty
+  // and unchanged answers as for the name.
+  void ChangePublisherAction();
+  void ChangePublisher(const QString &APublisher);
+  // The files of the albums with their library rows, as the tag commands take them.
+  void AlbumFiles(const QList<int> &AAlbums, TToolFileList &AFiles) const;
 
   // ---- the picture commands, through the command module's album picture commands
   // "Add/Update...": the picture open dialog for the focused album.

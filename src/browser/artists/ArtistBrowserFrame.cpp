@@ -214,19 +214,9 @@ void TArtistBrowserFrame::BuildMenus()
   information->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(information);
   edit->addSeparator();
-  const std::tuple<const char *, const char *, const TValueItem *, size_t, TArtistValue> values[] = {
-      {"Rating", "ArtistRatingTBXSubmenuItem", kRatingItems, std::size(kRatingItems), avRating},
-      {"Release Type", "ArtistReleaseTypeTBXSubmenuItem", kReleaseTypeItems, std::size(kReleaseTypeItems),
-       avReleaseType},
-      {"Quality", "ArtistQualityTBXSubmenuItem", kQualityItems, std::size(kQualityItems), avQuality},
-      {"Popularity", "ArtistPopularityTBXSubmenuItem", kPopularityItems, std::size(kPopularityItems), avPopularity},
-  };
-  for (const auto &[caption, name, items, count, kind] : values) {
-    QMenu *menu = edit->addMenu(QLatin1String(caption));
-    menu->setObjectName(QLatin1String(name));
-    FValueMenus << menu;
-    AddValueItems(menu, QLatin1String(name), items, count, [this, kind = kind](int ATag) { SetValueExecute(kind, ATag); });
-  }
+  FValueMenus = AddTrackValueMenus(edit, QStringLiteral("Artist"), [this](TTrackValue AKind, int ATag) {
+    SetValueExecute(AKind, ATag);
+  });
   edit->addSeparator();
   QMenu *favourites = edit->addMenu(QStringLiteral("Favourites"));
   favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
@@ -1081,20 +1071,8 @@ void TArtistBrowserFrame::SetValueExecute(TArtistValue AKind, int ATag)
   CommandFiles(files);
   if (files.Count() == 0)
     return;
-  IExplorerTools *tools = TExplorerNodeCommands::Tools();
-  if (!tools) {
-    if (actions)
-      actions->ShowNotAvailable(actions->SetRatingAction);
-    return;
-  }
-  switch (AKind) {
-  case avRating: tools->ChangeField(tctRating, int(TQWJClassHelper::UpsizeRating(uint8_t(ATag))), files); break;
-  case avReleaseType:
-    tools->ChangeField(tctReleaseType, int(TZ9GlobalNames::GetReleaseTypeByImageIndex(ATag)), files);
-    break;
-  case avQuality: tools->ChangeField(tctQuality, ATag, files); break;
-  case avPopularity: tools->ChangeField(tctObscure, int(TQWJClassHelper::UpsizeObscure(uint8_t(ATag))), files); break;
-  }
+  if (!WriteTrackValue(AKind, ATag, files) && actions)
+    actions->ShowNotAvailable(actions->SetRatingAction);
 }
 
 bool TArtistBrowserFrame::DropTracks(const QPoint &AViewportPoint, const QStringList &AFiles)
