@@ -334,6 +334,27 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
   make(favourites, "AddToFavouritesAction", QStringLiteral("Add Album"), [this] { SetFavourite(true); });
   make(favourites, "RemoveAlbumFromFavouritesAction", QStringLiteral("Remove Album"), [this] { SetFavourite(false); });
+  AddToolsMenu(this, *FPopupMenu);
+  // "Send To": the command module's file commands on the tracks in view.
+  QMenu *sendTo = FPopupMenu->addMenu(QStringLiteral("Send To"));
+  sendTo->setObjectName(QStringLiteral("SendToTBXSubmenuItem"));
+  if (TActionDataModule *actions = TActionDataModule::Instance()) {
+    const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+    const std::initializer_list<std::pair<QAction *, QString>> groups[] = {
+        {{actions->actCopyFiles, {}}, {actions->actMoveFiles, {}}, {actions->RecycleBinListviewAction, {}},
+         {actions->CopyToUserFolderAction, {}}},
+        {{actions->MoveToAlbumAction, {}}},
+        {{actions->AddToCategoryAction, {}}, {actions->RemoveFromCategoryAction, {}}},
+        {{actions->actCDBWizard, tr.MiscString(568)}}};
+    for (const auto &group : groups) {
+      if (!sendTo->isEmpty())
+        sendTo->addSeparator();
+      for (const auto &[command, caption] : group)
+        if (command)
+          sendTo->addAction(MenuCommandProxy(this, command, caption.isEmpty() ? command->text() : caption));
+    }
+  }
+  new TEmptyMenuItem(sendTo);
   QMenu *picture = FPopupMenu->addMenu(QStringLiteral("Album Picture"));
   picture->setObjectName(QStringLiteral("AlbumPictureTBXSubmenuItem"));
   make(picture, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureAction(); });

@@ -223,19 +223,7 @@ void TArtistBrowserFrame::BuildMenus()
   make(favourites, "AddFavouriteArtistAction", QStringLiteral("Add Artist"), [this] { SetFavourite(true); });
   make(favourites, "RemoveFavouriteArtistAction", QStringLiteral("Remove Artist"), [this] { SetFavourite(false); });
 
-  QMenu *toolsMenu = FPopupMenu->addMenu(QStringLiteral("Tools"));
-  toolsMenu->setObjectName(QStringLiteral("ToolsTBXSubmenuItem"));
-  if (actions) {
-    command(toolsMenu, actions->actFRWizard);
-    command(toolsMenu, actions->actCDBWizard);
-    QMenu *convert = toolsMenu->addMenu(QStringLiteral("Convert to"));
-    convert->setObjectName(QStringLiteral("ConvertToTBXSubmenuItem"));
-    for (QAction *a : {actions->TranscodeMP3Action, actions->TranscodeFLACAction, actions->TranscodeOggAction,
-                       actions->TranscodeWAVAction})
-      command(convert, a);
-    command(toolsMenu, actions->actMPEGAnalyzer);
-  }
-  new TEmptyMenuItem(toolsMenu);
+  AddToolsMenu(this, *FPopupMenu);
 
   // The download windows are not part of the program yet: both entries say so.
   QMenu *download = FPopupMenu->addMenu(QStringLiteral("Download"));

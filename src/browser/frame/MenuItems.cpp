@@ -88,6 +88,28 @@ QList<QAction *> AddValueItems(QMenu *AMenu, const QString &AMenuName, const TVa
   return added;
 }
 
+QMenu *AddToolsMenu(QObject *AOwner, QMenu &APopup)
+{
+  QMenu *tools = APopup.addMenu(QStringLiteral("Tools"));
+  tools->setObjectName(QStringLiteral("ToolsTBXSubmenuItem"));
+  if (TActionDataModule *actions = TActionDataModule::Instance()) {
+    const auto command = [AOwner](QMenu *AMenu, QAction *ACommand) {
+      if (ACommand)
+        AMenu->addAction(MenuCommandProxy(AOwner, ACommand, ACommand->text()));
+    };
+    command(tools, actions->actFRWizard);
+    command(tools, actions->actCDBWizard);
+    QMenu *convert = tools->addMenu(QStringLiteral("Convert to"));
+    convert->setObjectName(QStringLiteral("ConvertToTBXSubmenuItem"));
+    for (QAction *a : {actions->TranscodeMP3Action, actions->TranscodeFLACAction, actions->TranscodeOggAction,
+                       actions->TranscodeWAVAction})
+      command(convert, a);
+    command(tools, actions->actMPEGAnalyzer);
+  }
+  new TEmptyMenuItem(tools);
+  return tools;
+}
+
 QList<QMenu *> AddTrackValueMenus(QMenu *AEdit, const QString &APrefix,
                                   const std::function<void(TTrackValue, int)> &AChosen)
 {

@@ -77,6 +77,10 @@ QList<QMenu *> AddTrackValueMenus(QMenu *AEdit, const QString &APrefix,
 // window); false when the program has no tag commands. A file a running job holds starts nothing.
 bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles);
 
+// A browser's "Tools" menu of the command module's tools (rename files, burn, "Convert to", analyse), the
+// command module's commands as they stand; answers it.
+QMenu *AddToolsMenu(QObject *AOwner, QMenu &APopup);
+
 // Fills an album menu's "Add to Playlist" as it opens, from the playlists: each item adds the tracks ATracks
 // answers when it runs (the view's album); ANewAction names the view's own Add to New Playlist action. Without a
 // filler the menu is left empty; nullptr removes it.
