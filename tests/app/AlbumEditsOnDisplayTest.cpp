@@ -52,16 +52,9 @@ TEST_F(AlbumEditsOnDisplayTest, RenameAlbumWritesTheNewNameIntoItsFiles)
     cover.fill(n == 0 ? QColor(220, 40, 30) : QColor(30, 60, 210));
     ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPEG", 95));
     files << folder + QStringLiteral("/01 Track.mp3");
-    QByteArray err;
-    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
-                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                          QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * ++n),
-                          QStringLiteral("-metadata"), QStringLiteral("title=Track"), QStringLiteral("-metadata"),
-                          QStringLiteral("album=") + QLatin1String(album), QStringLiteral("-metadata"),
-                          QStringLiteral("artist=Generator"), files.back()},
-                         nullptr, &err, 60000),
-              0)
-        << err.constData();
+    ASSERT_NO_FATAL_FAILURE(MakeTone(files.back(), 220 * ++n,
+                                     {QStringLiteral("title=Track"), QStringLiteral("album=") + QLatin1String(album),
+                                      QStringLiteral("artist=Generator")}));
   }
   std::unique_ptr<TProgramRun> run;
   QString window;
