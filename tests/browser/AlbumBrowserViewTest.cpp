@@ -142,6 +142,18 @@ protected:
     return view;
   }
 
+  // The module reads and writes on workers through connections of their own, counted (and those opened on the
+  // main thread, which should stay none).
+  void CountWorkerConnections(std::atomic<int> &AOpened, std::atomic<int> &AOpenedOnMain)
+  {
+    FModule->SetWorkerConnection([&AOpened, &AOpenedOnMain, params = FDb->Params()] {
+      ++AOpened;
+      if (QThread::currentThread() == qApp->thread())
+        ++AOpenedOnMain;
+      return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+    });
+  }
+
   // The groups of a grouping, as "value: album ids".
   QStringList Groups(const QString &AField, bool AAscending, const TSQLCondition &AFilter = {})
   {
@@ -840,19 +852,11 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
 {
   Glo()->Reg()->SetPREFS_PICSize(64);
   std::atomic<int> opened{0}, openedOnMain{0};
-  const TAdoConnectParams params = FDb->Params();
-  FModule->SetWorkerConnection([&opened, &openedOnMain, params] {
-    ++opened;
-    if (QThread::currentThread() == qApp->thread())
-      ++openedOnMain;
-    return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
-  });
+  CountWorkerConnections(opened, openedOnMain);
   TThumbnailLoader loader;
-  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  // Read on the worker, the list comes through the event loop: the spy made after the refresh hears it.
+  auto view = ListedView(loader);
   QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
-  view->resize(400, 500);
-  view->show();
-  view->RefreshAction();
   // The call returns before the list is read; it comes in through the event loop.
   EXPECT_EQ(view->Model()->rowCount(), 0);
   ASSERT_TRUE(shown.wait(10000));
@@ -885,17 +889,11 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
 TEST_P(AlbumBrowser, CheckBoxSelectionsReadPicturesOffTheMainThread)
 {
   std::atomic<int> opened{0}, openedOnMain{0};
-  const TAdoConnectParams params = FDb->Params();
   TThumbnailLoader loader;
   for (const bool worker : {false, true}) {
     SCOPED_TRACE(worker ? "worker" : "main thread");
     if (worker)
-      FModule->SetWorkerConnection([&opened, &openedOnMain, params] {
-        ++opened;
-        if (QThread::currentThread() == qApp->thread())
-          ++openedOnMain;
-        return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
-      });
+      CountWorkerConnections(opened, openedOnMain);
     auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
     QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
     view->resize(400, 500);
@@ -925,6 +923,53 @@ TEST_P(AlbumBrowser, CheckBoxSelectionsReadPicturesOffTheMainThread)
       EXPECT_EQ(openedOnMain.load(), 0);
     }
   }
+}
+
+// Lending out and clearing loans write on the module's worker connection: nothing is written on the main thread,
+// the checked albums get today's loan, the focused one alone loses it.
+TEST_P(AlbumBrowser, LoansAreWrittenOffTheMainThread)
+{
+  std::atomic<int> opened{0}, openedOnMain{0};
+  CountWorkerConnections(opened, openedOnMain);
+  TThumbnailLoader loader;
+  // Read on the worker, the list comes through the event loop: the spy made after the refresh hears it.
+  auto view = ListedView(loader);
+  QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.count() > 0; }, 10000));
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrYes, false}; });
+  const auto restore = qScopeGuard([&] {
+    SetMessageInterceptor({});
+    DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  });
+  const auto loans = [&] {
+    QStringList out;
+    FCon->ReadRows(QStringLiteral("SELECT Album_ID, LendOutTo, LendOutDate FROM tblAlbums ORDER BY Album_ID"), {},
+                   [&out](const TAdoRow &ARow) {
+                     out << QStringLiteral("%1 %2 %3").arg(ARow.Int64(0)).arg(ARow.Text(1)).arg(
+                                ARow.IsNull(2) ? QStringLiteral("-") : QString::number(ARow.Int64(2)));
+                     return true;
+                   });
+    return out;
+  };
+  const QString today = QString::number(LendOutDayNumber(QDate::currentDate()));
+  QSignalSpy written(view.get(), &TAlbumBrowserViewFrame::LoansWritten);
+  const int openedBefore = opened.load();
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 1 || AItem.AlbumID == 2; });
+  view->LendOut(QStringLiteral("Ann"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() == 1; }, 10000));
+  EXPECT_EQ(loans(), (QStringList{QStringLiteral("1 Ann ") + today, QStringLiteral("2 Ann ") + today,
+                                  QStringLiteral("3  -"), QStringLiteral("4  -")}));
+  EXPECT_TRUE(view->Model()->CheckedAlbums().isEmpty());
+  view->Tree()->setCurrentIndex(view->Model()->IndexOfAlbum(1));
+  view->ClearLoaned();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() == 2; }, 10000));
+  EXPECT_EQ(loans(), (QStringList{QStringLiteral("1  -"), QStringLiteral("2 Ann ") + today, QStringLiteral("3  -"),
+                                  QStringLiteral("4  -")}));
+  // Each command: the loans written through a worker's connection, then the list read again through another.
+  EXPECT_EQ(opened.load(), openedBefore + 4);
+  EXPECT_EQ(openedOnMain.load(), 0);
 }
 
 // A long list read afresh shows its first albums while the rest is sorted, and that page is the head of the

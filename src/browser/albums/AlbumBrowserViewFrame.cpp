@@ -606,13 +606,41 @@ void TAlbumBrowserViewFrame::LendOut(const QString &ATo)
   const QString to = ATo.trimmed();
   if (to.isEmpty() || !ConfirmMultiAlbumOperation())
     return;
-  const QList<int> albums = CommandAlbums();
-  for (const int id : albums)
-    FDataModule->MarkAlbumAsLoanedOut(id, to);
+  WriteLoans(CommandAlbums(), true, to);
+}
+
+void TAlbumBrowserViewFrame::WriteLoans(const QList<int> &AAlbums, bool ALend, const QString &ATo)
+{
+  if (AAlbums.isEmpty())
+    return;
+  // Today as the user's clock has it, whenever the worker writes it.
+  const QDate today = QDate::currentDate();
   if (FModel->AnyChecked())
     FModel->CheckAlbums([](const TDBAlbumItem &, bool) { return false; });
-  FDoRebuildList = true;
-  RefreshAction();
+  const auto written = [self = QPointer<TAlbumBrowserViewFrame>(this)] {
+    if (!self)
+      return;
+    self->FDoRebuildList = true;
+    self->RefreshAction();
+    Q_EMIT self->LoansWritten();
+  };
+  const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+  if (!workerConnection) {
+    TConnectionLease con = FDataModule->Connection();
+    TAlbumViewDataModule::WriteLoans(*con, AAlbums, ALend, ATo, today);
+    written();
+    return;
+  }
+  // Many albums are many statements: the worker writes them through a connection of its own.
+  QThreadPool::globalInstance()->start([openConnection = workerConnection, AAlbums, ALend, ATo, today, written] {
+    try {
+      TConnectionLease own = openConnection();
+      TAlbumViewDataModule::WriteLoans(*own, AAlbums, ALend, ATo, today);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("TAlbumBrowserViewFrame.WriteLoans: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+    QMetaObject::invokeMethod(qApp, written, Qt::QueuedConnection);
+  });
 }
 
 void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, const QString &AText)
@@ -791,13 +819,7 @@ void TAlbumBrowserViewFrame::ClearLoaned()
 {
   if (!ConfirmMultiAlbumOperation())
     return;
-  const QList<int> albums = CommandAlbums();
-  for (const int id : albums)
-    FDataModule->ClearLendOut(id);
-  if (FModel->AnyChecked())
-    FModel->CheckAlbums([](const TDBAlbumItem &, bool) { return false; });
-  FDoRebuildList = true;
-  RefreshAction();
+  WriteLoans(CommandAlbums(), false, QString());
 }
 
 void TAlbumBrowserViewFrame::BuildTemplateMenus()

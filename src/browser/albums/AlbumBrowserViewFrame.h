@@ -131,6 +131,9 @@ public:
   // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans, after the question
   // for checked albums (whose boxes are cleared then); then refreshes.
   void LendOut(const QString &ATo);
+  // The loans of the albums written (ALend: lent out to ATo today; else cleared), on the module's worker
+  // connection when it has one; the list is read again then and LoansWritten follows.
+  void WriteLoans(const QList<int> &AAlbums, bool ALend, const QString &ATo);
   // "Find Album": the next album row (from the top, or after or before the focused one) whose first field holds
   // the text, ignoring case, is focused and handed over; false when none does.
   bool FindAlbum(const QString &AText, bool AForward, bool AFromStart);
@@ -198,6 +201,8 @@ Q_SIGNALS:
   void AlbumsChecked();
   // The first albums of a long list read afresh are in the view while the rest is sorted (AlbumListShown follows).
   void FirstPageShown();
+  // The loans of a lend-out or its clearing are in the library.
+  void LoansWritten();
   // A picture command changed the album's picture (stored, stored again or removed).
   void PictureCommandDone(int AAlbumID);
   // A removal ended; ANotTrashed names the files that stayed.

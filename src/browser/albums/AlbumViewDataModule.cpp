@@ -421,10 +421,29 @@ void TAlbumViewDataModule::ChangeArtistForAlbum(int APictureID, const QString &A
 void TAlbumViewDataModule::MarkAlbumAsLoanedOut(int AID, const QString &ALendOutTo, QDate ADay)
 {
   TConnectionLease con = Connection();
-  con->Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = ?, LendOutTo = ? WHERE album_id = ?"),
-               {LendOutDayNumber(ADay), ALendOutTo, AID});
-  // The views read the album's facts from the cache: it reads them again.
-  TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
+  WriteLoans(*con, {AID}, true, ALendOutTo, ADay);
+}
+
+void TAlbumViewDataModule::WriteLoans(TAdoConnection &ACon, const QList<int> &AAlbumIDs, bool ALend,
+                                      const QString &ATo, QDate ADay)
+{
+  if (AAlbumIDs.isEmpty())
+    return;
+  {
+    TAdoTransaction transaction(ACon);
+    for (const int id : AAlbumIDs)
+      if (ALend)
+        ACon.Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = ?, LendOutTo = ? WHERE album_id = ?"),
+                     {LendOutDayNumber(ADay), ATo, id});
+      else
+        ACon.Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {id});
+    transaction.Commit();
+  }
+  // The views read the albums' facts from the cache: it reads them again.
+  TIntegerList ids;
+  for (const int id : AAlbumIDs)
+    ids.Add(id);
+  TAlbumInformationCache::GetInstance().Recache(ids, &ACon);
 }
 
 void TAlbumViewDataModule::ReadPictureFlags()
@@ -467,8 +486,7 @@ std::vector<int32_t> TAlbumViewDataModule::DetailIDsForAlbums(const QList<int> &
 void TAlbumViewDataModule::ClearLendOut(int AID)
 {
   TConnectionLease con = Connection();
-  con->Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AID});
-  TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
+  WriteLoans(*con, {AID}, false, QString(), QDate());
 }
 
 void TAlbumViewDataModule::SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite)
