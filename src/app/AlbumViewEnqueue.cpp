@@ -4,6 +4,7 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
+#include "libraryupdate/LibraryRemoval.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
@@ -50,6 +51,11 @@ void RegisterAlbumViewEnqueue()
       if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
         queue->ClearNowPlaying();
     EnqueueAlbumViewTracks(AIDs, kind);
+  });
+  // Tracks removed from the library by any view stay in the queue as plain files.
+  SetRemovedTracksListener([](const QList<int> &AIDs) {
+    if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
+      queue->TracksRemoved(AIDs);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "database/DatabaseSchema.h"
 
 #include "database/SearchIndex.h"
+#include "database/cache/AlbumInformationCache.h"
 #include "platform/ado/AdoConnection.h"
 
 #include <algorithm>
@@ -774,8 +775,10 @@ void CreateSchema(TAdoConnection &connection, TDatabaseType engine, int minor, c
     for (const TIndexDef &i : IndexesAt(t, minor, engine))
       connection.Execute(IndexSql(i));
   connection.Execute(QStringLiteral("INSERT INTO tblVersion (version) VALUES (?)"), {VersionText(minor)});
-  if (minor == kCurrentMinor)
+  if (minor == kCurrentMinor) {
     searchindex::Ensure(connection);
+    TAlbumInformationCache::EnsureListIndexes(connection);
+  }
   transaction.Commit();
 }
 

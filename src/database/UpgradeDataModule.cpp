@@ -8,6 +8,7 @@
 #include "database/GenreStyleResources.h"
 #include "database/SQLHelperManager.h"
 #include "database/SearchIndex.h"
+#include "database/cache/AlbumInformationCache.h"
 #include "platform/xml/Xml.h"
 #include "tags/QWJAudioFileHelper.h"
 
@@ -183,8 +184,10 @@ void TUpgradeDataModule::UpgradeDataBase(TAdoConnection &AConnection)
 void TUpgradeDataModule::AddSearchIndex()
 {
   try {
-    if (DBVersion() == QLatin1String(kCurrentVersion))
+    if (DBVersion() == QLatin1String(kCurrentVersion)) {
       searchindex::Ensure(FConnection);
+      TAlbumInformationCache::EnsureListIndexes(FConnection);
+    }
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("Search index: ") + e.Message(), elError);
   }

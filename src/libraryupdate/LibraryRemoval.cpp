@@ -8,9 +8,40 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/shell/Shell.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace tavrin {
+
+namespace {
+
+std::function<void(const QList<int> &)> &RemovedTracksListener()
+{
+  static std::function<void(const QList<int> &)> listener;
+  return listener;
+}
+
+// The listener hears of the tracks that left the library, in the main thread.
+void TellRemovedTracks(const QList<int> &AIDs)
+{
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app)
+    return;
+  QMetaObject::invokeMethod(
+      app,
+      [AIDs] {
+        if (const std::function<void(const QList<int> &)> &listener = RemovedTracksListener())
+          listener(AIDs);
+      },
+      Qt::QueuedConnection);
+}
+
+} // namespace
+
+void SetRemovedTracksListener(std::function<void(const QList<int> &ADetailIDs)> AListener)
+{
+  RemovedTracksListener() = std::move(AListener);
+}
 
 TRemoveTracksResult RemoveTracksFromLibrary(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles,
                                             TManagementDataModule &AModule, TAdoConnection &AConnection,
@@ -38,6 +69,7 @@ TRemoveTracksResult RemoveTracksFromLibrary(const QList<QPair<QString, int>> &AT
   for (const QString &piece : sqlids::Pieces(ids, 15000))
     AConnection.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id IN (%1)").arg(piece));
   result.Removed = ids;
+  TellRemovedTracks(ids);
   TTavrinDataModule::FixMySQLNULLBugs(AConnection);
   for (int i = 0; i < albums.Count(); ++i)
     AModule.UpdateAlbumSummaryByAlbumID(albums.Items(i), &AConnection, &AConnection, &AConnection);

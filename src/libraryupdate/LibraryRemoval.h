@@ -21,6 +21,10 @@ struct TRemoveTracksResult
   QStringList NotTrashed;  // files that could not be moved to the trash (their rows stay)
 };
 
+// Who hears of the tracks that left the library, in the main thread after each removal whichever thread ran it (the
+// program registers its play queue); none by default.
+void SetRemovedTracksListener(std::function<void(const QList<int> &ADetailIDs)> AListener);
+
 // ATracks: file and detail id. ATrash moves one file to the trash (none: the desktop's trash). Runs on the
 // caller's thread on AConnection.
 TRemoveTracksResult RemoveTracksFromLibrary(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles,

@@ -227,6 +227,16 @@ void TPLSDataModule::FilesRenamed(const QHash<QString, QString> &AOldToNew)
     BrowserEventManager().CastNotification(plRefreshNowPlayingUI);
 }
 
+void TPLSDataModule::TracksRemoved(const QList<int> &ADetailIDs)
+{
+  TIntegerList ids;
+  ids.SetSorted(true);
+  for (const int id : ADetailIDs)
+    ids.Add(id);
+  FNowPlayingList->UnlinkDatabaseItems(ids);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI);
+}
+
 void TPLSDataModule::AddToHistoryEx()
 {
   if (Session().Closing())

@@ -96,6 +96,8 @@ public:
   void UpdateNowPlayingRating(const QString &AFilename, uint8_t ARating);
   void UpdateNowPlayingGenre(const QString &AFilename, const QString &AGenre);
   void FilesRenamed(const QHash<QString, QString> &AOldToNew) override;
+  // Tracks that left the library (detail ids): the queue's entries of them stay, as files no longer in it.
+  void TracksRemoved(const QList<int> &ADetailIDs);
   // Records the play of the current track in a history writer; its end is handled in the main thread.
   void AddToHistoryEx();
   // Called with each finished history write (tests, and the track cache's owner).

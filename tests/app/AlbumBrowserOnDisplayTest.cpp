@@ -55,18 +55,11 @@ TEST_F(AlbumBrowserOnDisplayTest, CoversOfNewAlbumsShowAfterF10)
     cover.fill(a.Cover);
     ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPEG", 95));
     for (int track = 1; track <= 2; ++track) {
-      QByteArray err;
       const QString file = folder + QStringLiteral("/%1 Track.mp3").arg(track, 2, 10, QLatin1Char('0'));
-      ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
-                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                            QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(220 * ++n),
-                            QStringLiteral("-metadata"), QStringLiteral("title=Track %1").arg(track),
-                            QStringLiteral("-metadata"), QStringLiteral("album=") + QLatin1String(a.Album),
-                            QStringLiteral("-metadata"), QStringLiteral("artist=Generator"),
-                            QStringLiteral("-metadata"), QStringLiteral("track=%1").arg(track), file},
-                           nullptr, &err, 60000),
-                0)
-          << err.constData();
+      ASSERT_NO_FATAL_FAILURE(MakeTone(file, 220 * ++n,
+                                       {QStringLiteral("title=Track %1").arg(track),
+                                        QStringLiteral("album=") + QLatin1String(a.Album),
+                                        QStringLiteral("artist=Generator"), QStringLiteral("track=%1").arg(track)}));
     }
   }
 

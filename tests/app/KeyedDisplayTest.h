@@ -126,6 +126,16 @@ protected:
     ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + view))
         << run->JournalText().right(3000).toStdString();
   }
+  // A one-second tone of AFrequency Hz made by ffmpeg as AFile, with the tags given as "key=value".
+  static void MakeTone(const QString &AFile, int AFrequency, const QStringList &ATags)
+  {
+    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(AFrequency)};
+    for (const QString &tag : ATags)
+      args << QStringLiteral("-metadata") << tag;
+    QByteArray err;
+    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), args << AFile, nullptr, &err, 60000), 0) << err.constData();
+  }
   // How many pixels of the picture lie near the colour.
   static int PixelsNear(const QImage &image, QColor colour)
   {

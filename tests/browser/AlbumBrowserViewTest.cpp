@@ -16,6 +16,9 @@
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/BrowserTestSupport.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "tags/ToolFileList.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"
@@ -38,6 +41,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QBuffer>
 #include <QInputDialog>
 #include <QLocale>
@@ -135,6 +140,18 @@ protected:
     view->show();
     view->RefreshAction();
     return view;
+  }
+
+  // The module reads and writes on workers through connections of their own, counted (and those opened on the
+  // main thread, which should stay none).
+  void CountWorkerConnections(std::atomic<int> &AOpened, std::atomic<int> &AOpenedOnMain)
+  {
+    FModule->SetWorkerConnection([&AOpened, &AOpenedOnMain, params = FDb->Params()] {
+      ++AOpened;
+      if (QThread::currentThread() == qApp->thread())
+        ++AOpenedOnMain;
+      return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+    });
   }
 
   // The groups of a grouping, as "value: album ids".
@@ -410,6 +427,93 @@ TEST_P(AlbumBrowser, FavouritesAndBrowsingTheCheckedAlbums)
   EXPECT_EQ(shown.Selected[1].Values, (QVariantList{3}));
   SetMessageInterceptor({});
   DSAIdentsSetState(DSADefaultStorage(), ident, true);
+}
+
+// The Edit menu's values, the album name and the publisher go into the files of the focused album, or of the
+// checked ones after the question (the name only ever into the focused album's), on the scales the tags keep.
+TEST_P(AlbumBrowser, EditsWriteTheAlbumsFilesThroughTheTagCommands)
+{
+  FCon->Execute(
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, '/m/1', 'b.mp3', 1)"));
+  const int second = int(FCon->LastInsertId());
+  QList<int> tracks;
+  FCon->ReadRows(QStringLiteral("SELECT detail_id FROM tblDetail ORDER BY album_id, detail_id"), {},
+                 [&tracks](const TAdoRow &ARow) {
+                   tracks << int(ARow.Int64(0));
+                   return true;
+                 });
+  ASSERT_EQ(tracks.size(), 5);
+  const auto of = [&](int AIndex) { return QString::number(tracks[AIndex]); };
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  ASSERT_EQ(view->Model()->rowCount(), 4);
+  auto recorder = std::make_shared<TFieldChangeRecorder>();
+  // "type value id ..." of each change.
+  const auto changes = [&] {
+    QStringList out;
+    for (const TFieldChangeRecorder::TChange &c : recorder->Changes) {
+      QStringList change{QString::number(int(c.Type)), c.Value.toString()};
+      for (const qint64 id : c.IDs)
+        change << QString::number(id);
+      out << change.join(QLatin1Char(' '));
+    }
+    return out;
+  };
+  TExplorerNodeCommands::SetTools(recorder);
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  QStringList asked;
+  int answer = mrNo;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{answer, false};
+  });
+  const auto restore = qScopeGuard([&] {
+    TExplorerNodeCommands::SetTools(nullptr);
+    SetMessageInterceptor({});
+    DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  });
+  const auto item = [&](const char *AName) {
+    QAction *a = view->PopupMenu()->findChild<QAction *>(QLatin1String(AName));
+    EXPECT_NE(a, nullptr) << AName;
+    return a;
+  };
+  view->Tree()->setCurrentIndex(view->Model()->IndexOfAlbum(1));  // Alpha, two tracks
+  item("AlbumRatingTBXSubmenuItem_8")->trigger();
+  item("AlbumReleaseTypeTBXSubmenuItem_13")->trigger();
+  item("AlbumQualityTBXSubmenuItem_0")->trigger();
+  const QString alpha = of(0) + QLatin1Char(' ') + QString::number(second);
+  EXPECT_EQ(changes(), (QStringList{QStringLiteral("%1 204 ").arg(int(tctRating)) + alpha,
+                                    QStringLiteral("%1 13 ").arg(int(tctReleaseType)) + alpha,
+                                    QStringLiteral("%1 0 ").arg(int(tctQuality)) + alpha}));
+  EXPECT_TRUE(asked.isEmpty()) << "no question without checked albums";
+
+  // Checked albums: asked first; No stops, Yes writes each checked album's files in the list's order.
+  recorder->Changes.clear();
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 2 || AItem.AlbumID == 4; });
+  item("AlbumPopularityTBXSubmenuItem_8")->trigger();
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(recorder->Changes.empty());
+  answer = mrYes;
+  item("AlbumPopularityTBXSubmenuItem_8")->trigger();
+  const QString checked = of(2) + QLatin1Char(' ') + of(4);  // beta (2), then Delta (4)
+  const int obscure = int(TQWJClassHelper::UpsizeObscure(8));
+  EXPECT_EQ(changes(), QStringList{QStringLiteral("%1 %2 ").arg(int(tctObscure)).arg(obscure) + checked});
+
+  // The name: empty refused with the message, unchanged nothing, else the focused album alone.
+  recorder->Changes.clear();
+  asked.clear();
+  view->RenameAlbum(QStringLiteral("  "));
+  EXPECT_EQ(asked, QStringList{TTavrinTranslationEngine::GetInstance().AlbumViewString(9)});
+  view->RenameAlbum(QStringLiteral("Alpha"));
+  view->RenameAlbum(QStringLiteral("Omega"));
+  EXPECT_EQ(changes(), QStringList{QStringLiteral("%1 Omega ").arg(int(tctAlbum)) + alpha});
+  // The publisher: the checked albums, after the question.
+  view->ChangePublisher(QStringLiteral("Label"));
+  EXPECT_EQ(asked.size(), 2);
+  ASSERT_EQ(changes().size(), 2);
+  EXPECT_EQ(changes()[1], QStringLiteral("%1 Label ").arg(int(tctPublisher)) + checked);
+  view->SelectAlbums(TAlbumBrowserViewFrame::asNone);
 }
 
 // The play-queue commands hand the tracks of the checked albums (or the focused one) over in album order, each
@@ -748,19 +852,11 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
 {
   Glo()->Reg()->SetPREFS_PICSize(64);
   std::atomic<int> opened{0}, openedOnMain{0};
-  const TAdoConnectParams params = FDb->Params();
-  FModule->SetWorkerConnection([&opened, &openedOnMain, params] {
-    ++opened;
-    if (QThread::currentThread() == qApp->thread())
-      ++openedOnMain;
-    return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
-  });
+  CountWorkerConnections(opened, openedOnMain);
   TThumbnailLoader loader;
-  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  // Read on the worker, the list comes through the event loop: the spy made after the refresh hears it.
+  auto view = ListedView(loader);
   QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
-  view->resize(400, 500);
-  view->show();
-  view->RefreshAction();
   // The call returns before the list is read; it comes in through the event loop.
   EXPECT_EQ(view->Model()->rowCount(), 0);
   ASSERT_TRUE(shown.wait(10000));
@@ -793,17 +889,11 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
 TEST_P(AlbumBrowser, CheckBoxSelectionsReadPicturesOffTheMainThread)
 {
   std::atomic<int> opened{0}, openedOnMain{0};
-  const TAdoConnectParams params = FDb->Params();
   TThumbnailLoader loader;
   for (const bool worker : {false, true}) {
     SCOPED_TRACE(worker ? "worker" : "main thread");
     if (worker)
-      FModule->SetWorkerConnection([&opened, &openedOnMain, params] {
-        ++opened;
-        if (QThread::currentThread() == qApp->thread())
-          ++openedOnMain;
-        return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
-      });
+      CountWorkerConnections(opened, openedOnMain);
     auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
     QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
     view->resize(400, 500);
@@ -833,6 +923,53 @@ TEST_P(AlbumBrowser, CheckBoxSelectionsReadPicturesOffTheMainThread)
       EXPECT_EQ(openedOnMain.load(), 0);
     }
   }
+}
+
+// Lending out and clearing loans write on the module's worker connection: nothing is written on the main thread,
+// the checked albums get today's loan, the focused one alone loses it.
+TEST_P(AlbumBrowser, LoansAreWrittenOffTheMainThread)
+{
+  std::atomic<int> opened{0}, openedOnMain{0};
+  CountWorkerConnections(opened, openedOnMain);
+  TThumbnailLoader loader;
+  // Read on the worker, the list comes through the event loop: the spy made after the refresh hears it.
+  auto view = ListedView(loader);
+  QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.count() > 0; }, 10000));
+  const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
+  DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrYes, false}; });
+  const auto restore = qScopeGuard([&] {
+    SetMessageInterceptor({});
+    DSAIdentsSetState(DSADefaultStorage(), ident, true);
+  });
+  const auto loans = [&] {
+    QStringList out;
+    FCon->ReadRows(QStringLiteral("SELECT Album_ID, LendOutTo, LendOutDate FROM tblAlbums ORDER BY Album_ID"), {},
+                   [&out](const TAdoRow &ARow) {
+                     out << QStringLiteral("%1 %2 %3").arg(ARow.Int64(0)).arg(ARow.Text(1)).arg(
+                                ARow.IsNull(2) ? QStringLiteral("-") : QString::number(ARow.Int64(2)));
+                     return true;
+                   });
+    return out;
+  };
+  const QString today = QString::number(LendOutDayNumber(QDate::currentDate()));
+  QSignalSpy written(view.get(), &TAlbumBrowserViewFrame::LoansWritten);
+  const int openedBefore = opened.load();
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 1 || AItem.AlbumID == 2; });
+  view->LendOut(QStringLiteral("Ann"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() == 1; }, 10000));
+  EXPECT_EQ(loans(), (QStringList{QStringLiteral("1 Ann ") + today, QStringLiteral("2 Ann ") + today,
+                                  QStringLiteral("3  -"), QStringLiteral("4  -")}));
+  EXPECT_TRUE(view->Model()->CheckedAlbums().isEmpty());
+  view->Tree()->setCurrentIndex(view->Model()->IndexOfAlbum(1));
+  view->ClearLoaned();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() == 2; }, 10000));
+  EXPECT_EQ(loans(), (QStringList{QStringLiteral("1  -"), QStringLiteral("2 Ann ") + today, QStringLiteral("3  -"),
+                                  QStringLiteral("4  -")}));
+  // Each command: the loans written through a worker's connection, then the list read again through another.
+  EXPECT_EQ(opened.load(), openedBefore + 4);
+  EXPECT_EQ(openedOnMain.load(), 0);
 }
 
 // A long list read afresh shows its first albums while the rest is sorted, and that page is the head of the

@@ -10,6 +10,7 @@
 #include "core/settings/RegTavrin.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
+#include "database/UpgradeDataModule.h"
 #include "database/browse/BrowseTemplateSQL.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "query/QueryTestLibrary.h"
@@ -155,6 +156,39 @@ TEST_P(AlbumViewData, ListHoldsAlbumsWithAMatchingTrackOnce)
     FModule->CreateAlbumListExNew(c.Filter, orderBy);
     EXPECT_EQ(ListedIDs(), c.IDs);
   }
+}
+
+// On the file database an album's row holds its picture: a list reads neither album rows nor track rows but the
+// list's own indexes, which a database made without them gets when it is opened.
+TEST_P(AlbumViewData, TheFileDatabasesListReadsOnlyItsIndexes)
+{
+  if (GetParam() != TTestEngine::Sqlite)
+    GTEST_SKIP() << "the servers keep long values outside the row";
+  // A connection of its own each time: a kept statement would give the plan made before the indexes changed.
+  const auto plan = [&](const TSQLCondition &AFilter) {
+    const TSQLCondition sql =
+        TAlbumViewDataModule::AlbumListSQL(AFilter, QStringLiteral("ORDER BY tblAlbums.Album_ID"), dtAccess);
+    QStringList steps;
+    TAdoConnection(FDb->Params())
+        .ReadRows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.SQL, sql.Values, [&steps](const TAdoRow &ARow) {
+          steps << ARow.Text(3);
+          return true;
+        });
+    return steps.join(QLatin1Char('\n'));
+  };
+  const auto readsIndexesOnly = [&](const TSQLCondition &AFilter) {
+    const QString steps = plan(AFilter);
+    SCOPED_TRACE(steps.toStdString());
+    EXPECT_TRUE(steps.contains(QStringLiteral("SCAN tblAlbums USING COVERING INDEX idx_tblAlbums_facts")));
+    EXPECT_TRUE(steps.contains(QStringLiteral("tblDetail USING COVERING INDEX idx_tblDetail_album_volume")));
+  };
+  readsIndexesOnly({});
+  readsIndexesOnly(TSQLCondition(QStringLiteral("tblAlbums.Releasetype = ?"), {14}));
+  FCon->Execute(QStringLiteral("DROP INDEX idx_tblAlbums_facts"));
+  FCon->Execute(QStringLiteral("DROP INDEX idx_tblDetail_album_volume"));
+  ASSERT_FALSE(plan({}).contains(QStringLiteral("idx_tblAlbums_facts")));
+  TUpgradeDataModule::UpgradeDataBase(*FCon);
+  readsIndexesOnly({});
 }
 
 TEST_P(AlbumViewData, LendOutStoresTodayAndClears)

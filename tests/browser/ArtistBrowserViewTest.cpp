@@ -447,38 +447,13 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   Glo()->Reg()->SetArtistBrowserShowChecks(false);
 }
 
-// The field changes the artist browser hands to the tag commands.
-class TArtistFieldRecorder : public IExplorerTools
-{
-public:
-  bool HasTool(TExplorerTool) const override { return true; }
-  bool OpenTool(TExplorerTool, const TToolFileList &) override { return true; }
-  void ExportPlaylist(const TSQLCondition &) override {}
-  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
-  bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) override
-  {
-    QList<qint64> ids;
-    for (int i = 0; i < AFiles.Count(); ++i)
-      ids << AFiles.GetDatabaseID(i);
-    Changes.push_back({AType, AValue, ids});
-    return true;
-  }
-  struct TChange
-  {
-    TTagChangeType Type;
-    QVariant Value;
-    QList<qint64> IDs;
-  };
-  std::vector<TChange> Changes;
-};
-
 TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
 {
   ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),
                                                    {QStringLiteral("0"), true, QStringLiteral("1"), true}));
   auto view = ShownView();
   TArtistTreeModel &model = *view->Model();
-  auto recorder = std::make_shared<TArtistFieldRecorder>();
+  auto recorder = std::make_shared<TFieldChangeRecorder>();
   TExplorerNodeCommands::SetTools(recorder);
   QStringList asked;
   int answer = mrNo;

@@ -1,14 +1,16 @@
 #pragma once
 
-// What the picture browsers' tests share: a listener for the conditions a browser hands to the track lists with
-// one selection event and the times it had them cleared; one-colour pictures in memory and in files, and
-// ImageMagick's identify for the size of a file.
+// What the picture browsers' tests share: a recorder of the field changes handed to the tag commands, a listener
+// for the conditions a browser hands to the track lists with one selection event and the times it had them
+// cleared; one-colour pictures in memory and in files, and ImageMagick's identify for the size of a file.
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"
 
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "common/TestSupport.h"
+#include "tags/ToolFileList.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,6 +18,31 @@
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
+
+// The field changes a browser hands to the tag commands (set as the explorer's tools).
+class TFieldChangeRecorder : public IExplorerTools
+{
+public:
+  bool HasTool(TExplorerTool) const override { return true; }
+  bool OpenTool(TExplorerTool, const TToolFileList &) override { return true; }
+  void ExportPlaylist(const TSQLCondition &) override {}
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
+  bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) override
+  {
+    QList<qint64> ids;
+    for (int i = 0; i < AFiles.Count(); ++i)
+      ids << AFiles.GetDatabaseID(i);
+    Changes.push_back({AType, AValue, ids});
+    return true;
+  }
+  struct TChange
+  {
+    TTagChangeType Type;
+    QVariant Value;
+    QList<qint64> IDs;
+  };
+  std::vector<TChange> Changes;
+};
 
 class TBrowserCastRecorder : public ITavrinEventListener
 {

@@ -7,8 +7,11 @@
 #include "playlists/TavrinPlaylistFile.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "database/DatabaseFromHelper.h"
+#include "libraryupdate/LibraryRemoval.h"
+#include "libraryupdate/ManagementDataModule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <map>
@@ -607,6 +610,32 @@ TEST_P(PLSDataModule, SmartPlaylistSelectsMatchTheQueryEngine)
   QStringList files;
   Module->GetAllFilesInSmartPlaylist(file, files);
   EXPECT_EQ(Names(files), (QStringList{u"a.mp3"_qs, u"b.mp3"_qs}));
+}
+
+// Tracks that leave the library stay in the queue as plain files: the removal tells the queue (in a queued call, as
+// removals run on workers) of the rows that went and of no others.
+TEST_P(PLSDataModule, TracksRemovedFromTheLibraryStayInTheQueueUnlinked)
+{
+  Make();
+  const int gone = Track(u"gone.mp3"_qs), refused = Track(u"refused.mp3"_qs), kept = Track(u"kept.mp3"_qs);
+  Module->InsertItemsAfterItemByIDLIst({gone, refused, kept, gone}, -1, -1);
+  ASSERT_EQ(QueueFiles(), (QStringList{u"gone.mp3"_qs, u"refused.mp3"_qs, u"kept.mp3"_qs, u"gone.mp3"_qs}));
+  SetRemovedTracksListener([this](const QList<int> &AIDs) { Module->TracksRemoved(AIDs); });
+  struct TPutBack
+  {
+    ~TPutBack() { SetRemovedTracksListener({}); }
+  } putBack;
+  TManagementDataModule management;
+  const TRemoveTracksResult removed = RemoveTracksFromLibrary(
+      {{Music + u"/gone.mp3"_qs, gone}, {Music + u"/refused.mp3"_qs, refused}}, false, management, Con(),
+      [](const QString &AFile) { return !AFile.endsWith(u"refused.mp3"_qs) && QFile::remove(AFile); });
+  ASSERT_EQ(removed.Removed, QList<int>{gone});
+  const TNowPlayingList &list = Module->NowPlayingList();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.GetEntry(0)->DatabaseID == -1; }, 10000));
+  EXPECT_EQ(list.GetEntry(3)->DatabaseID, -1);
+  EXPECT_EQ(list.GetEntry(1)->DatabaseID, refused) << "a file the trash refused keeps its row and its link";
+  EXPECT_EQ(list.GetEntry(2)->DatabaseID, kept);
+  EXPECT_EQ(QueueFiles(), (QStringList{u"gone.mp3"_qs, u"refused.mp3"_qs, u"kept.mp3"_qs, u"gone.mp3"_qs}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PLSDataModule, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -7,12 +7,14 @@
 #include "browser/albums/AlbumItemDelegate.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/pictures/AlbumPictureCacheManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -20,6 +22,9 @@
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
 #include "foundation/IntegerList.h"
+#include "foundation/Paths.h"
+#include "platform/ado/AdoRow.h"
+#include "tags/ToolFileList.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "ui/forms/MessageBoxes.h"
@@ -246,6 +251,25 @@ QAction *TAlbumBrowserViewFrame::Action(const QString &AName) const
   return AName == QLatin1String("SortingAction") ? FSortingAction : nullptr;
 }
 
+namespace {
+
+// The one-line question of a command, opened without an event loop of its own; the caller hears the answer
+// through textValueSelected.
+QInputDialog *OpenTextQuestion(QWidget *AParent, const QString &AName, const QString &ATitle, const QString &APrompt,
+                               const QString &AValue = QString())
+{
+  auto *input = new QInputDialog(AParent);
+  input->setAttribute(Qt::WA_DeleteOnClose);
+  input->setObjectName(AName);
+  input->setWindowTitle(ATitle);
+  input->setLabelText(APrompt);
+  input->setTextValue(AValue);
+  input->open();
+  return input;
+}
+
+} // namespace
+
 void TAlbumBrowserViewFrame::BuildCommandMenus()
 {
   const auto make = [this](QMenu *AMenu, const char *AName, const QString &ACaption, std::function<void()> AHandler) {
@@ -287,22 +311,50 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
       select->addSeparator();
     make(select, command.Name, QString::fromLatin1(command.Caption), [this, which = command.Which] {
       const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-      auto *input = new QInputDialog(this);
-      input->setAttribute(Qt::WA_DeleteOnClose);
-      input->setObjectName(QStringLiteral("SelectAlbumsByTextDialog"));
-      input->setWindowTitle(tr.AlbumViewString(35));
-      input->setLabelText(tr.AlbumViewString(36));
-      connect(input, &QInputDialog::textValueSelected, this,
+      connect(OpenTextQuestion(this, QStringLiteral("SelectAlbumsByTextDialog"), tr.AlbumViewString(35),
+                               tr.AlbumViewString(36)),
+              &QInputDialog::textValueSelected, this,
               [this, which](const QString &AText) { SelectAlbumsByText(which, AText); });
-      input->open();
     });
   }
   QMenu *edit = FPopupMenu->addMenu(QStringLiteral("Edit"));
   edit->setObjectName(QStringLiteral("EditTBXSubmenuItem"));
+  if (TActionDataModule *actions = TActionDataModule::Instance()) {
+    const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+    for (const auto &[command, caption] : {std::pair{actions->TagEditorAction, tr.MiscString(512)},
+                                           std::pair{actions->FN2TAction, QString()}})
+      if (command)
+        edit->addAction(MenuCommandProxy(this, command, caption.isEmpty() ? command->text() : caption));
+  }
+  edit->addSeparator();
+  AddTrackValueMenus(edit, QStringLiteral("Album"),
+                     [this](TTrackValue AKind, int ATag) { SetValueExecute(AKind, ATag); });
+  edit->addSeparator();
   QMenu *favourites = edit->addMenu(QStringLiteral("Favourites"));
   favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
   make(favourites, "AddToFavouritesAction", QStringLiteral("Add Album"), [this] { SetFavourite(true); });
   make(favourites, "RemoveAlbumFromFavouritesAction", QStringLiteral("Remove Album"), [this] { SetFavourite(false); });
+  AddToolsMenu(this, *FPopupMenu);
+  // "Send To": the command module's file commands on the tracks in view.
+  QMenu *sendTo = FPopupMenu->addMenu(QStringLiteral("Send To"));
+  sendTo->setObjectName(QStringLiteral("SendToTBXSubmenuItem"));
+  if (TActionDataModule *actions = TActionDataModule::Instance()) {
+    const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+    const std::initializer_list<std::pair<QAction *, QString>> groups[] = {
+        {{actions->actCopyFiles, {}}, {actions->actMoveFiles, {}}, {actions->RecycleBinListviewAction, {}},
+         {actions->CopyToUserFolderAction, {}}},
+        {{actions->MoveToAlbumAction, {}}},
+        {{actions->AddToCategoryAction, {}}, {actions->RemoveFromCategoryAction, {}}},
+        {{actions->actCDBWizard, tr.MiscString(568)}}};
+    for (const auto &group : groups) {
+      if (!sendTo->isEmpty())
+        sendTo->addSeparator();
+      for (const auto &[command, caption] : group)
+        if (command)
+          sendTo->addAction(MenuCommandProxy(this, command, caption.isEmpty() ? command->text() : caption));
+    }
+  }
+  new TEmptyMenuItem(sendTo);
   QMenu *picture = FPopupMenu->addMenu(QStringLiteral("Album Picture"));
   picture->setObjectName(QStringLiteral("AlbumPictureTBXSubmenuItem"));
   make(picture, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureAction(); });
@@ -355,14 +407,13 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   make(tools, "LoanedAction", QStringLiteral("Lend Out..."), [this, &tr] {
     if (CommandAlbums().isEmpty())
       return;
-    auto *input = new QInputDialog(this);
-    input->setAttribute(Qt::WA_DeleteOnClose);
-    input->setWindowTitle(tr.MiscString(279));
-    input->setLabelText(tr.MiscString(280));
-    connect(input, &QInputDialog::textValueSelected, this, &TAlbumBrowserViewFrame::LendOut);
-    input->open();
+    connect(OpenTextQuestion(this, QStringLiteral("LendOutDialog"), tr.MiscString(279), tr.MiscString(280)),
+            &QInputDialog::textValueSelected, this, &TAlbumBrowserViewFrame::LendOut);
   });
   make(tools, "ClearLoanedAction", QStringLiteral("Not Lent Out"), [this] { ClearLoaned(); });
+  tools->addSeparator();
+  make(tools, "ChangeAlbumNameAction", QStringLiteral("Rename Album..."), [this] { RenameAlbumAction(); });
+  make(tools, "ChangePublisherAction", QStringLiteral("Change Publisher..."), [this] { ChangePublisherAction(); });
   AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("AlbumViewLinkSubmenuItem"), cnmAlbumView);
   QAction *remove = make(FPopupMenu, "DeleteAlbumAction", QStringLiteral("Remove...."), [this] { DeleteAlbumAction(); });
   remove->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -395,6 +446,8 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   });
   connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
     const bool one = GetSelectedItem() != nullptr;
+    Action(QStringLiteral("ChangeAlbumNameAction"))->setEnabled(one);
+    Action(QStringLiteral("ChangePublisherAction"))->setEnabled(one);
     for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
                              "EnqueueNextAction", "EnqueueAlbumAction", "ReloadPictureAction", "RemovePictureAction",
                              "DeleteAlbumAction", "LoadPicturesFromFileAction", "ApplyPictureToTagsAction"})
@@ -553,13 +606,41 @@ void TAlbumBrowserViewFrame::LendOut(const QString &ATo)
   const QString to = ATo.trimmed();
   if (to.isEmpty() || !ConfirmMultiAlbumOperation())
     return;
-  const QList<int> albums = CommandAlbums();
-  for (const int id : albums)
-    FDataModule->MarkAlbumAsLoanedOut(id, to);
+  WriteLoans(CommandAlbums(), true, to);
+}
+
+void TAlbumBrowserViewFrame::WriteLoans(const QList<int> &AAlbums, bool ALend, const QString &ATo)
+{
+  if (AAlbums.isEmpty())
+    return;
+  // Today as the user's clock has it, whenever the worker writes it.
+  const QDate today = QDate::currentDate();
   if (FModel->AnyChecked())
     FModel->CheckAlbums([](const TDBAlbumItem &, bool) { return false; });
-  FDoRebuildList = true;
-  RefreshAction();
+  const auto written = [self = QPointer<TAlbumBrowserViewFrame>(this)] {
+    if (!self)
+      return;
+    self->FDoRebuildList = true;
+    self->RefreshAction();
+    Q_EMIT self->LoansWritten();
+  };
+  const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
+  if (!workerConnection) {
+    TConnectionLease con = FDataModule->Connection();
+    TAlbumViewDataModule::WriteLoans(*con, AAlbums, ALend, ATo, today);
+    written();
+    return;
+  }
+  // Many albums are many statements: the worker writes them through a connection of its own.
+  QThreadPool::globalInstance()->start([openConnection = workerConnection, AAlbums, ALend, ATo, today, written] {
+    try {
+      TConnectionLease own = openConnection();
+      TAlbumViewDataModule::WriteLoans(*own, AAlbums, ALend, ATo, today);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("TAlbumBrowserViewFrame.WriteLoans: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+    QMetaObject::invokeMethod(qApp, written, Qt::QueuedConnection);
+  });
 }
 
 void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, const QString &AText)
@@ -621,17 +702,124 @@ void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)
                        [this, &albums] { return FDataModule->DetailIDsForAlbums(albums); });
 }
 
+void TAlbumBrowserViewFrame::AlbumFiles(const QList<int> &AAlbums, TToolFileList &AFiles) const
+{
+  try {
+    TConnectionLease con = FDataModule->Connection();
+    for (const int album : AAlbums)
+      con->ReadRows(
+          QStringLiteral("SELECT detail_id, path, filename FROM tblDetail WHERE album_id = ? ORDER BY detail_id"),
+          {album}, [&AFiles](const TAdoRow &ARow) {
+            AFiles.AddFile(paths::Join(ARow.Text(1), ARow.Text(2)), int(ARow.Int64(0)), false);
+            return true;
+          });
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TAlbumBrowserViewFrame.AlbumFiles: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+}
+
+void TAlbumBrowserViewFrame::SetValueExecute(TTrackValue AKind, int ATag)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(false))
+    return;
+  const QList<int> albums = CommandAlbums();
+  if (albums.isEmpty() || !ConfirmMultiAlbumOperation())
+    return;
+  TToolFileList files;
+  AlbumFiles(albums, files);
+  if (files.Count() == 0)
+    return;
+  if (!WriteTrackValue(AKind, ATag, files) && actions)
+    actions->ShowNotAvailable(actions->SetRatingAction);
+}
+
+namespace {
+
+// A name or publisher typed for the album edits: false (and the message) for an empty one.
+bool AcceptedAlbumText(const QString &AText)
+{
+  if (!AText.trimmed().isEmpty())
+    return true;
+  MessageDlg(TTavrinTranslationEngine::GetInstance().AlbumViewString(9), mtInformation, QMessageBox::Ok);
+  return false;
+}
+
+// One field of the files written through the tag commands; "not available" when the program has none.
+void ChangeAlbumField(TTagChangeType AField, const QString &AValue, const TToolFileList &AFiles)
+{
+  if (AFiles.Count() == 0)
+    return;
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (tools) {
+    tools->ChangeField(AField, AValue, AFiles);
+    return;
+  }
+  if (TActionDataModule *actions = TActionDataModule::Instance())
+    actions->ShowNotAvailable(actions->SetRatingAction);
+}
+
+} // namespace
+
+void TAlbumBrowserViewFrame::RenameAlbumAction()
+{
+  const TDBAlbumItem *item = GetSelectedItem();
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!item || (actions && !actions->CommandAllowed(false)))
+    return;
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  // The album of the tracks without an album name: renaming it names every one of them.
+  if (item->Album == Glo()->AlbumToDB(QString()) &&
+      MessageDlg(tr.AlbumViewString(18), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return;
+  connect(OpenTextQuestion(this, QStringLiteral("RenameAlbumDialog"), tr.AlbumViewString(7), tr.AlbumViewString(8),
+                           item->Album),
+          &QInputDialog::textValueSelected, this, &TAlbumBrowserViewFrame::RenameAlbum);
+}
+
+void TAlbumBrowserViewFrame::RenameAlbum(const QString &AName)
+{
+  const TDBAlbumItem *item = GetSelectedItem();
+  if (!item || !AcceptedAlbumText(AName) || AName == item->Album)
+    return;
+  // The focused album alone, also with albums checked.
+  TToolFileList files;
+  AlbumFiles({item->AlbumID}, files);
+  ChangeAlbumField(tctAlbum, AName, files);
+}
+
+void TAlbumBrowserViewFrame::ChangePublisherAction()
+{
+  const TDBAlbumItem *item = GetSelectedItem();
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (!item || (actions && !actions->CommandAllowed(false)))
+    return;
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  connect(OpenTextQuestion(this, QStringLiteral("ChangePublisherDialog"), tr.MiscString(281), tr.MiscString(282),
+                           item->Publisher),
+          &QInputDialog::textValueSelected, this, &TAlbumBrowserViewFrame::ChangePublisher);
+}
+
+void TAlbumBrowserViewFrame::ChangePublisher(const QString &APublisher)
+{
+  const TDBAlbumItem *item = GetSelectedItem();
+  if (!item || !AcceptedAlbumText(APublisher))
+    return;
+  const QList<int> albums = CommandAlbums();
+  if (albums == QList<int>{item->AlbumID} && APublisher == item->Publisher)
+    return;
+  if (!ConfirmMultiAlbumOperation())
+    return;
+  TToolFileList files;
+  AlbumFiles(albums, files);
+  ChangeAlbumField(tctPublisher, APublisher, files);
+}
+
 void TAlbumBrowserViewFrame::ClearLoaned()
 {
   if (!ConfirmMultiAlbumOperation())
     return;
-  const QList<int> albums = CommandAlbums();
-  for (const int id : albums)
-    FDataModule->ClearLendOut(id);
-  if (FModel->AnyChecked())
-    FModel->CheckAlbums([](const TDBAlbumItem &, bool) { return false; });
-  FDoRebuildList = true;
-  RefreshAction();
+  WriteLoans(CommandAlbums(), false, QString());
 }
 
 void TAlbumBrowserViewFrame::BuildTemplateMenus()
@@ -707,8 +895,13 @@ void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondit
   if (AOptions.SortInMemory) {
     if (AFirstPage && AGrouping.isEmpty() && ARead.Items.size() > 2 * kFirstPageAlbums) {
       std::vector<std::unique_ptr<TDBAlbumItem>> page;
-      for (const size_t i : FirstAlbumsInOrder(ARead.Items, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums))
+      TIntegerList pictures;
+      for (const size_t i : FirstAlbumsInOrder(ARead.Items, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums)) {
         page.push_back(std::make_unique<TDBAlbumItem>(*ARead.Items[i]));
+        pictures.Add(ARead.Items[i]->AlbumID);
+      }
+      // The page's pictures come with it: the covers in view are decoded without a trip through the picture queue.
+      TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(ACon, pictures);
       AFirstPage(std::move(page));
     }
     SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);

@@ -10,6 +10,7 @@
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/frame/BrowserDrawTree.h"
 #include "browser/frame/BrowserSubViewCalls.h"
+#include "browser/frame/MenuItems.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "shell/commands/ActionDataModule.h"
@@ -130,12 +131,31 @@ public:
   // Lends the command's albums out to ATo (an empty name does nothing), or clears their loans, after the question
   // for checked albums (whose boxes are cleared then); then refreshes.
   void LendOut(const QString &ATo);
+  // The loans of the albums written (ALend: lent out to ATo today; else cleared), on the module's worker
+  // connection when it has one; the list is read again then and LoansWritten follows.
+  void WriteLoans(const QList<int> &AAlbums, bool ALend, const QString &ATo);
   // "Find Album": the next album row (from the top, or after or before the focused one) whose first field holds
   // the text, ignoring case, is focused and handed over; false when none does.
   bool FindAlbum(const QString &AText, bool AForward, bool AFromStart);
   void ClearLoaned();
   // The play-queue commands: the tracks of the checked albums, or of the focused one, into the queue.
   void EnqueueAlbums(int AKind);
+
+  // ---- album edits, written into the albums' files through the program's tag commands
+  // "Rating", "Release Type", "Quality", "Popularity" of the "Edit" menu: the value (the menu item's tag) into the
+  // files of the checked albums, after the question for them, or else of the focused one.
+  void SetValueExecute(TTrackValue AKind, int ATag);
+  // "Rename Album...": the focused album (only that one, with albums checked too) renamed in its files to AName;
+  // an empty name is refused with a message, an unchanged one does nothing. The action asks for the name first,
+  // and for an album without a name whether its nameless tracks are all to take it.
+  void RenameAlbumAction();
+  void RenameAlbum(const QString &AName);
+  // "Change Publisher...": the command's albums (after the question for checked ones) take the publisher; empty
+  // and unchanged answers as for the name.
+  void ChangePublisherAction();
+  void ChangePublisher(const QString &APublisher);
+  // The files of the albums with their library rows, as the tag commands take them.
+  void AlbumFiles(const QList<int> &AAlbums, TToolFileList &AFiles) const;
 
   // ---- the picture commands, through the command module's album picture commands
   // "Add/Update...": the picture open dialog for the focused album.
@@ -181,6 +201,8 @@ Q_SIGNALS:
   void AlbumsChecked();
   // The first albums of a long list read afresh are in the view while the rest is sorted (AlbumListShown follows).
   void FirstPageShown();
+  // The loans of a lend-out or its clearing are in the library.
+  void LoansWritten();
   // A picture command changed the album's picture (stored, stored again or removed).
   void PictureCommandDone(int AAlbumID);
   // A removal ended; ANotTrashed names the files that stayed.

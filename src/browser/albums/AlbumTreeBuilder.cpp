@@ -57,38 +57,54 @@ TSortField SortFieldOf(const QString &AField)
   return TSortField::None;
 }
 
+// The album's text of a text field; nullptr for the other fields.
+const QString *SortText(const TDBAlbumItem &AItem, TSortField AField, bool AUseSortOrder)
+{
+  switch (AField) {
+    case TSortField::AlbumName: return AUseSortOrder ? &AItem.AlbumSortOrder : &AItem.Album;
+    case TSortField::AlbumArtist: return AUseSortOrder ? &AItem.ArtistSortOrder : &AItem.Artist;
+    case TSortField::AlbumSortOrder: return &AItem.AlbumSortOrder;
+    case TSortField::ArtistSortOrder: return &AItem.ArtistSortOrder;
+    case TSortField::Subtitle: return &AItem.Subtitle;
+    case TSortField::LendOutTo: return &AItem.LendOutTo;
+    case TSortField::PartOfSeries: return &AItem.PartOfSeries;
+    case TSortField::Label: return &AItem.Publisher;
+    default: return nullptr;
+  }
+}
+
+// The album's number of a number field; nothing for the other fields.
+std::optional<qint64> SortNumber(const TDBAlbumItem &AItem, TSortField AField)
+{
+  switch (AField) {
+    case TSortField::AddedDate:
+      return AItem.AddedDate.isValid() ? QDate(1899, 12, 30).daysTo(AItem.AddedDate.date()) : 0;
+    case TSortField::Rating: return AItem.AverageRating;
+    case TSortField::ReleaseType: return AItem.ReleaseType;
+    case TSortField::ReleaseYear: return AItem.ReleaseYear;
+    case TSortField::CDs: return AItem.TotalCDs;
+    case TSortField::Items: return AItem.TotalItems;
+    case TSortField::Length: return AItem.TotalLength;
+    case TSortField::Size: return AItem.TotalSize;
+    default: return std::nullopt;
+  }
+}
+
 TSortValue SortValue(const TDBAlbumItem &AItem, TSortField AField, bool AUseSortOrder)
 {
-  const auto text = [](const QString &AText) { return TSortValue{TSortValueKind::Text, AText, 0}; };
-  const auto number = [](qint64 AValue) { return TSortValue{TSortValueKind::Number, QString(), AValue}; };
-  switch (AField) {
-    case TSortField::AlbumName: return text(AUseSortOrder ? AItem.AlbumSortOrder : AItem.Album);
-    case TSortField::AlbumArtist: return text(AUseSortOrder ? AItem.ArtistSortOrder : AItem.Artist);
-    case TSortField::AlbumSortOrder: return text(AItem.AlbumSortOrder);
-    case TSortField::ArtistSortOrder: return text(AItem.ArtistSortOrder);
-    case TSortField::Subtitle: return text(AItem.Subtitle);
-    case TSortField::LendOutTo: return text(AItem.LendOutTo);
-    case TSortField::PartOfSeries: return text(AItem.PartOfSeries);
-    case TSortField::Label: return text(AItem.Publisher);
-    case TSortField::AddedDate:
-      return number(AItem.AddedDate.isValid() ? QDate(1899, 12, 30).daysTo(AItem.AddedDate.date()) : 0);
-    case TSortField::Rating: return number(AItem.AverageRating);
-    case TSortField::ReleaseType: return number(AItem.ReleaseType);
-    case TSortField::ReleaseYear: return number(AItem.ReleaseYear);
-    case TSortField::CDs: return number(AItem.TotalCDs);
-    case TSortField::Items: return number(AItem.TotalItems);
-    case TSortField::Length: return number(AItem.TotalLength);
-    case TSortField::Size: return number(AItem.TotalSize);
-    case TSortField::None: break;
-  }
+  if (const QString *text = SortText(AItem, AField, AUseSortOrder))
+    return TSortValue{TSortValueKind::Text, *text, 0};
+  if (const std::optional<qint64> number = SortNumber(AItem, AField))
+    return TSortValue{TSortValueKind::Number, QString(), *number};
   return TSortValue{TSortValueKind::None, QString(), 0};
 }
 
-// The template's three sort fields and their directions.
+// The template's three sort fields and their directions, and the text comparison of the session's order.
 struct TSortFields
 {
   TSortField Field[3];
   bool Ascending[3];
+  TZ9GlobalNames::TTextComparison CompareTexts = Glo()->CompStrNow();
   explicit TSortFields(const TAlbumBrowserTemplateRecord &ARecord)
       : Field{SortFieldOf(ARecord.SortField1), SortFieldOf(ARecord.SortField2), SortFieldOf(ARecord.SortField3)},
         Ascending{ARecord.Ascending1, ARecord.Ascending2, ARecord.Ascending3}
@@ -97,12 +113,15 @@ struct TSortFields
   int Compare(const TDBAlbumItem &A, const TDBAlbumItem &B, bool AUseSortOrder) const
   {
     for (int f = 0; f < 3; ++f) {
-      const TSortValue a = SortValue(A, Field[f], AUseSortOrder), b = SortValue(B, Field[f], AUseSortOrder);
       int result = 0;
-      if (a.Kind == TSortValueKind::Number)
-        result = a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
-      else if (a.Text != b.Text)
-        result = Glo()->CompStrAlbumBrowser(a.Text, b.Text);
+      if (const QString *a = SortText(A, Field[f], AUseSortOrder)) {
+        const QString &b = *SortText(B, Field[f], AUseSortOrder);
+        if (*a != b)
+          result = CompareTexts(*a, b);
+      } else if (const std::optional<qint64> x = SortNumber(A, Field[f])) {
+        const qint64 y = *SortNumber(B, Field[f]);
+        result = *x < y ? -1 : *x > y ? 1 : 0;
+      }
       if (result != 0)
         return Ascending[f] ? result : -result;
     }
@@ -209,7 +228,7 @@ void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAl
         result = collate ? a.Keys[f]->compare(*b.Keys[f]) : 0;
         // Not collated, or different texts the locale holds equal: as the plain comparison does.
         if (result == 0 && x.Text != y.Text)
-          result = Glo()->CompStrAlbumBrowser(x.Text, y.Text);
+          result = fields.CompareTexts(x.Text, y.Text);
       }
       if (result != 0)
         return fields.Ascending[f] ? result < 0 : result > 0;

@@ -192,21 +192,23 @@ std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbumList(T
                                                                                const QString &AOrderBy)
 {
   const TSQLCondition sql = AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon));
-  TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
   std::vector<std::unique_ptr<TDBAlbumItem>> items;
+  std::vector<std::unique_ptr<TKVXAlbumInformationItem>> entries;
+  // Only an order by a value of the tracks gives an album more than once (once per value): the first place counts.
+  const bool repeats = NamesOtherTables(AOrderBy);
   std::unordered_set<int> seen;
-  // A grouping column gives an album once per value: the first place counts.
   ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-    if (!seen.insert(int(ARow.Int64(0))).second)
+    if (repeats && !seen.insert(int(ARow.Int64(0))).second)
       return true;
     std::unique_ptr<TKVXAlbumInformationItem> entry = TAlbumInformationCache::ItemFromFacts(ARow);
     auto item = std::make_unique<TDBAlbumItem>();
     FillItemFromCache(*item, *entry);
     items.push_back(std::move(item));
-    // The other album views read the same facts from the cache.
-    cache.AddItemIfMissing(std::move(entry));
+    entries.push_back(std::move(entry));
     return true;
   });
+  // The other album views read the same facts from the cache.
+  TAlbumInformationCache::GetInstance().AddItemsIfMissing(std::move(entries));
   return items;
 }
 
@@ -419,10 +421,29 @@ void TAlbumViewDataModule::ChangeArtistForAlbum(int APictureID, const QString &A
 void TAlbumViewDataModule::MarkAlbumAsLoanedOut(int AID, const QString &ALendOutTo, QDate ADay)
 {
   TConnectionLease con = Connection();
-  con->Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = ?, LendOutTo = ? WHERE album_id = ?"),
-               {LendOutDayNumber(ADay), ALendOutTo, AID});
-  // The views read the album's facts from the cache: it reads them again.
-  TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
+  WriteLoans(*con, {AID}, true, ALendOutTo, ADay);
+}
+
+void TAlbumViewDataModule::WriteLoans(TAdoConnection &ACon, const QList<int> &AAlbumIDs, bool ALend,
+                                      const QString &ATo, QDate ADay)
+{
+  if (AAlbumIDs.isEmpty())
+    return;
+  {
+    TAdoTransaction transaction(ACon);
+    for (const int id : AAlbumIDs)
+      if (ALend)
+        ACon.Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = ?, LendOutTo = ? WHERE album_id = ?"),
+                     {LendOutDayNumber(ADay), ATo, id});
+      else
+        ACon.Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {id});
+    transaction.Commit();
+  }
+  // The views read the albums' facts from the cache: it reads them again.
+  TIntegerList ids;
+  for (const int id : AAlbumIDs)
+    ids.Add(id);
+  TAlbumInformationCache::GetInstance().Recache(ids, &ACon);
 }
 
 void TAlbumViewDataModule::ReadPictureFlags()
@@ -465,8 +486,7 @@ std::vector<int32_t> TAlbumViewDataModule::DetailIDsForAlbums(const QList<int> &
 void TAlbumViewDataModule::ClearLendOut(int AID)
 {
   TConnectionLease con = Connection();
-  con->Execute(QStringLiteral("UPDATE tblAlbums SET LendOutDate = NULL, LendOutTo = '' WHERE album_id = ?"), {AID});
-  TAlbumInformationCache::GetInstance().Recache(TIntegerList{AID}, con.Get());
+  WriteLoans(*con, {AID}, false, QString(), QDate());
 }
 
 void TAlbumViewDataModule::SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite)

@@ -102,6 +102,9 @@ public:
   // Lent out today (ADay: the local date; the stored value is its day number).
   void MarkAlbumAsLoanedOut(int AID, const QString &ALendOutTo, QDate ADay = QDate::currentDate());
   void ClearLendOut(int AID);
+  // The albums lent out to ATo on ADay (ALend) or their loans cleared, in one transaction on ACon, and their cached
+  // facts read again there (any thread: it touches no member).
+  static void WriteLoans(TAdoConnection &ACon, const QList<int> &AAlbumIDs, bool ALend, const QString &ATo, QDate ADay);
   // The albums made favourites or not, their listed items and their cached facts with them.
   void SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite);
   // The album's tracks and row; its list item stays, marked without picture.

@@ -214,38 +214,16 @@ void TArtistBrowserFrame::BuildMenus()
   information->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(information);
   edit->addSeparator();
-  const std::tuple<const char *, const char *, const TValueItem *, size_t, TArtistValue> values[] = {
-      {"Rating", "ArtistRatingTBXSubmenuItem", kRatingItems, std::size(kRatingItems), avRating},
-      {"Release Type", "ArtistReleaseTypeTBXSubmenuItem", kReleaseTypeItems, std::size(kReleaseTypeItems),
-       avReleaseType},
-      {"Quality", "ArtistQualityTBXSubmenuItem", kQualityItems, std::size(kQualityItems), avQuality},
-      {"Popularity", "ArtistPopularityTBXSubmenuItem", kPopularityItems, std::size(kPopularityItems), avPopularity},
-  };
-  for (const auto &[caption, name, items, count, kind] : values) {
-    QMenu *menu = edit->addMenu(QLatin1String(caption));
-    menu->setObjectName(QLatin1String(name));
-    FValueMenus << menu;
-    AddValueItems(menu, QLatin1String(name), items, count, [this, kind = kind](int ATag) { SetValueExecute(kind, ATag); });
-  }
+  FValueMenus = AddTrackValueMenus(edit, QStringLiteral("Artist"), [this](TTrackValue AKind, int ATag) {
+    SetValueExecute(AKind, ATag);
+  });
   edit->addSeparator();
   QMenu *favourites = edit->addMenu(QStringLiteral("Favourites"));
   favourites->setObjectName(QStringLiteral("FavouritesTBXSubmenuItem"));
   make(favourites, "AddFavouriteArtistAction", QStringLiteral("Add Artist"), [this] { SetFavourite(true); });
   make(favourites, "RemoveFavouriteArtistAction", QStringLiteral("Remove Artist"), [this] { SetFavourite(false); });
 
-  QMenu *toolsMenu = FPopupMenu->addMenu(QStringLiteral("Tools"));
-  toolsMenu->setObjectName(QStringLiteral("ToolsTBXSubmenuItem"));
-  if (actions) {
-    command(toolsMenu, actions->actFRWizard);
-    command(toolsMenu, actions->actCDBWizard);
-    QMenu *convert = toolsMenu->addMenu(QStringLiteral("Convert to"));
-    convert->setObjectName(QStringLiteral("ConvertToTBXSubmenuItem"));
-    for (QAction *a : {actions->TranscodeMP3Action, actions->TranscodeFLACAction, actions->TranscodeOggAction,
-                       actions->TranscodeWAVAction})
-      command(convert, a);
-    command(toolsMenu, actions->actMPEGAnalyzer);
-  }
-  new TEmptyMenuItem(toolsMenu);
+  AddToolsMenu(this, *FPopupMenu);
 
   // The download windows are not part of the program yet: both entries say so.
   QMenu *download = FPopupMenu->addMenu(QStringLiteral("Download"));
@@ -1116,20 +1094,8 @@ void TArtistBrowserFrame::SetValueExecute(TArtistValue AKind, int ATag)
   CommandFiles(files);
   if (files.Count() == 0)
     return;
-  IExplorerTools *tools = TExplorerNodeCommands::Tools();
-  if (!tools) {
-    if (actions)
-      actions->ShowNotAvailable(actions->SetRatingAction);
-    return;
-  }
-  switch (AKind) {
-  case avRating: tools->ChangeField(tctRating, int(TQWJClassHelper::UpsizeRating(uint8_t(ATag))), files); break;
-  case avReleaseType:
-    tools->ChangeField(tctReleaseType, int(TZ9GlobalNames::GetReleaseTypeByImageIndex(ATag)), files);
-    break;
-  case avQuality: tools->ChangeField(tctQuality, ATag, files); break;
-  case avPopularity: tools->ChangeField(tctObscure, int(TQWJClassHelper::UpsizeObscure(uint8_t(ATag))), files); break;
-  }
+  if (!WriteTrackValue(AKind, ATag, files) && actions)
+    actions->ShowNotAvailable(actions->SetRatingAction);
 }
 
 bool TArtistBrowserFrame::DropTracks(const QPoint &AViewportPoint, const QStringList &AFiles)

@@ -8,6 +8,7 @@
 
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/artists/ArtistBrowserTemplate.h"
+#include "browser/frame/MenuItems.h"
 #include "browser/frame/BrowserDrawTree.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
@@ -153,7 +154,9 @@ public:
   void RunHoverCommand(int ACode);
 
   // ---- value commands ("Rating", "Release Type", "Quality", "Popularity" of the "Edit" menu)
-  enum TArtistValue { avRating, avReleaseType, avQuality, avPopularity };
+  using TArtistValue = TTrackValue;
+  static constexpr TTrackValue avRating = tvRating, avReleaseType = tvReleaseType, avQuality = tvQuality,
+                               avPopularity = tvPopularity;
   // The value (the menu item's tag) written into the files of the checked artists, after the multi-artist
   // question, or else of the focused artist or album node.
   void SetValueExecute(TArtistValue AKind, int ATag);

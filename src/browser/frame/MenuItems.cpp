@@ -1,11 +1,16 @@
 #include "browser/frame/MenuItems.h"
 
+#include "browser/explorer/ExplorerNodeCommands.h"
+#include "core/global/Z9GlobalNames.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
 
 #include <QAction>
 #include <QActionEvent>
 #include <QMenu>
+
+#include <tuple>
 
 namespace tavrin {
 
@@ -81,6 +86,64 @@ QList<QAction *> AddValueItems(QMenu *AMenu, const QString &AMenuName, const TVa
     added << item;
   }
   return added;
+}
+
+QMenu *AddToolsMenu(QObject *AOwner, QMenu &APopup)
+{
+  QMenu *tools = APopup.addMenu(QStringLiteral("Tools"));
+  tools->setObjectName(QStringLiteral("ToolsTBXSubmenuItem"));
+  if (TActionDataModule *actions = TActionDataModule::Instance()) {
+    const auto command = [AOwner](QMenu *AMenu, QAction *ACommand) {
+      if (ACommand)
+        AMenu->addAction(MenuCommandProxy(AOwner, ACommand, ACommand->text()));
+    };
+    command(tools, actions->actFRWizard);
+    command(tools, actions->actCDBWizard);
+    QMenu *convert = tools->addMenu(QStringLiteral("Convert to"));
+    convert->setObjectName(QStringLiteral("ConvertToTBXSubmenuItem"));
+    for (QAction *a : {actions->TranscodeMP3Action, actions->TranscodeFLACAction, actions->TranscodeOggAction,
+                       actions->TranscodeWAVAction})
+      command(convert, a);
+    command(tools, actions->actMPEGAnalyzer);
+  }
+  new TEmptyMenuItem(tools);
+  return tools;
+}
+
+QList<QMenu *> AddTrackValueMenus(QMenu *AEdit, const QString &APrefix,
+                                  const std::function<void(TTrackValue, int)> &AChosen)
+{
+  const std::tuple<const char *, const char *, const TValueItem *, size_t, TTrackValue> values[] = {
+      {"Rating", "Rating", kRatingItems, std::size(kRatingItems), tvRating},
+      {"Release Type", "ReleaseType", kReleaseTypeItems, std::size(kReleaseTypeItems), tvReleaseType},
+      {"Quality", "Quality", kQualityItems, std::size(kQualityItems), tvQuality},
+      {"Popularity", "Popularity", kPopularityItems, std::size(kPopularityItems), tvPopularity},
+  };
+  QList<QMenu *> menus;
+  for (const auto &[caption, name, items, count, kind] : values) {
+    QMenu *menu = AEdit->addMenu(QLatin1String(caption));
+    const QString menuName = APrefix + QLatin1String(name) + QStringLiteral("TBXSubmenuItem");
+    menu->setObjectName(menuName);
+    AddValueItems(menu, menuName, items, count, [AChosen, kind = kind](int ATag) { AChosen(kind, ATag); });
+    menus << menu;
+  }
+  return menus;
+}
+
+bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles)
+{
+  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  if (!tools)
+    return false;
+  switch (AKind) {
+  case tvRating: tools->ChangeField(tctRating, int(TQWJClassHelper::UpsizeRating(uint8_t(ATag))), AFiles); break;
+  case tvReleaseType:
+    tools->ChangeField(tctReleaseType, int(TZ9GlobalNames::GetReleaseTypeByImageIndex(ATag)), AFiles);
+    break;
+  case tvQuality: tools->ChangeField(tctQuality, ATag, AFiles); break;
+  case tvPopularity: tools->ChangeField(tctObscure, int(TQWJClassHelper::UpsizeObscure(uint8_t(ATag))), AFiles); break;
+  }
+  return true;
 }
 
 namespace {

@@ -15,6 +15,8 @@ class QMenu;
 
 namespace tavrin {
 
+class TToolFileList;
+
 // One item of a value menu: its caption and the value it sends on.
 struct TValueItem
 {
@@ -63,6 +65,21 @@ QAction *MenuCommandProxy(QObject *AOwner, QAction *ACommand, const QString &ACa
 // the last ("No ...") below a separator. Answers the items in order.
 QList<QAction *> AddValueItems(QMenu *AMenu, const QString &AMenuName, const TValueItem *AItems, size_t ACount,
                                const std::function<void(int)> &AHandler);
+
+// The values a browser's Edit menu writes into the tags of its albums' or artists' files.
+enum TTrackValue { tvRating, tvReleaseType, tvQuality, tvPopularity };
+// The Edit menu's "Rating", "Release Type", "Quality" and "Popularity", named "<APrefix>RatingTBXSubmenuItem" and
+// so on, their items running AChosen with the value; answers the four menus.
+QList<QMenu *> AddTrackValueMenus(QMenu *AEdit, const QString &APrefix,
+                                  const std::function<void(TTrackValue, int)> &AChosen);
+// A value of those menus written into the files' tags and library rows through the program's tag commands (the
+// rating and popularity on the stored scale, the release type by its picture number, behind the tag progress
+// window); false when the program has no tag commands. A file a running job holds starts nothing.
+bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles);
+
+// A browser's "Tools" menu of the command module's tools (rename files, burn, "Convert to", analyse), the
+// command module's commands as they stand; answers it.
+QMenu *AddToolsMenu(QObject *AOwner, QMenu &APopup);
 
 // Fills an album menu's "Add to Playlist" as it opens, from the playlists: each item adds the tracks ATracks
 // answers when it runs (the view's album); ANewAction names the view's own Add to New Playlist action. Without a

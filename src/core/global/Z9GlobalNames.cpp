@@ -72,6 +72,13 @@ int TZ9GlobalNames::CompStr(const QString &AStr1, const QString &AStr2) const
   return QString::localeAwareCompare(AStr1, AStr2);
 }
 
+TZ9GlobalNames::TTextComparison TZ9GlobalNames::CompStrNow() const
+{
+  if (TTavrinSession::GetInstance()->UseXPSorting() && FSorter)
+    return &TXPSorter::Compare;
+  return [](const QString &AStr1, const QString &AStr2) { return QString::localeAwareCompare(AStr1, AStr2); };
+}
+
 int TZ9GlobalNames::CompStrXP(const QString &AStr1, const QString &AStr2) const
 {
   if (FSorter && FSorter->XPSortingPossible())

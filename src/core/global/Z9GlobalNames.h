@@ -44,6 +44,10 @@ public:
   static QString DoCapitalize(bool AInUse, const QString &AText, bool AForceFN2T);
 
   int CompStr(const QString &AStr1, const QString &AStr2) const;
+  // The comparison CompStr makes under the session's settings now, for a caller that compares many texts (a sort)
+  // without asking the session each time.
+  using TTextComparison = int (*)(const QString &, const QString &);
+  TTextComparison CompStrNow() const;
   int CompStrAlbumBrowser(const QString &AStr1, const QString &AStr2) const { return CompStr(AStr1, AStr2); }
   int CompStrTrackList(const QString &AStr1, const QString &AStr2) const { return CompStr(AStr1, AStr2); }
   int CompStrXP(const QString &AStr1, const QString &AStr2) const;

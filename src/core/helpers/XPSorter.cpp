@@ -9,6 +9,15 @@ bool IsDigit(QChar c)
   return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
+// QChar::toCaseFolded without the table look-up for ASCII, which most names are.
+char16_t Folded(QChar c)
+{
+  const char16_t u = c.unicode();
+  if (u < 0x80)
+    return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+  return c.toCaseFolded().unicode();
+}
+
 } // namespace
 
 int TXPSorter::Compare(const QString &a, const QString &b)
@@ -37,9 +46,9 @@ int TXPSorter::Compare(const QString &a, const QString &b)
       j = ej;
       continue;
     }
-    const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
+    const char16_t ca = Folded(a[i]), cb = Folded(b[j]);
     if (ca != cb)
-      return ca.unicode() < cb.unicode() ? -1 : 1;
+      return ca < cb ? -1 : 1;
     ++i;
     ++j;
   }

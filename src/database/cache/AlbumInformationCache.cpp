@@ -4,6 +4,8 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/SQLIdLists.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoDriver.h"
 #include "platform/ado/AdoRow.h"
 
 #include <QElapsedTimer>
@@ -62,6 +64,45 @@ struct TRowFacts
   QDateTime DateTime(int i) const { return R.DateTime(i); }
 };
 
+// The fact columns of a streamed row taken in one call, each read as TRowFacts reads it: one engine call per
+// column rather than one per question (kind, then bytes, then length).
+struct TCellFacts
+{
+  TAdoCell C[TAlbumInformationCache::kFactColumns];
+  explicit TCellFacts(const TAdoRow &ARow) { ARow.Cells(C, TAlbumInformationCache::kFactColumns); }
+  // The value as the row's Value() gives it, for the conversions the plain readers leave to QVariant.
+  QVariant Variant(int i) const
+  {
+    switch (C[i].Kind) {
+    case TAdoValueKind::Integer: return QVariant(C[i].Int);
+    case TAdoValueKind::Real: return QVariant(C[i].Real);
+    case TAdoValueKind::Bytes: return QVariant(C[i].Bytes.toByteArray());
+    case TAdoValueKind::Text: return QVariant(QString::fromUtf8(C[i].Bytes));
+    case TAdoValueKind::DateTime: return AdoParseDateTime(C[i].Bytes);
+    default: return QVariant();
+    }
+  }
+  QString Text(int i) const
+  {
+    switch (C[i].Kind) {
+    case TAdoValueKind::Null: return QString();
+    case TAdoValueKind::Text:
+    case TAdoValueKind::Bytes: return QString::fromUtf8(C[i].Bytes);
+    default: return Variant(i).toString();
+    }
+  }
+  qint64 Int(int i) const
+  {
+    switch (C[i].Kind) {
+    case TAdoValueKind::Integer: return C[i].Int;
+    case TAdoValueKind::Null: return 0;
+    default: return Variant(i).toLongLong();
+    }
+  }
+  bool IsNull(int i) const { return C[i].Kind == TAdoValueKind::Null; }
+  QDateTime DateTime(int i) const { return IsNull(i) ? QDateTime() : Variant(i).toDateTime(); }
+};
+
 // One item from the fact columns of a row.
 template <class TFacts> std::unique_ptr<TKVXAlbumInformationItem> ItemFromFields(const TFacts &f)
 {
@@ -103,12 +144,27 @@ std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromRow(co
 
 std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromFacts(const TAdoRow &ARow)
 {
-  return ItemFromFields(TRowFacts{ARow});
+  // A row of QVariants makes each cell's bytes afresh: its columns are read one at a time.
+  if (ARow.HoldsValues() || ARow.ColumnCount() < kFactColumns)
+    return ItemFromFields(TRowFacts{ARow});
+  return ItemFromFields(TCellFacts{ARow});
 }
 
 QString TAlbumInformationCache::FactColumns()
 {
   return QLatin1String(kAlbumColumns);
+}
+
+void TAlbumInformationCache::EnsureListIndexes(TAdoConnection &ACon)
+{
+  // The servers keep long values outside the row; their text columns would also pass the key length there.
+  if (ACon.Engine() != TAdoEngine::Sqlite)
+    return;
+  // The album id first: the lists that read by id are read in the index's order.
+  ACon.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_tblAlbums_facts ON tblAlbums (%1)")
+                   .arg(FactColumns().remove(QStringLiteral("tblAlbums."))));
+  ACon.Execute(
+      QStringLiteral("CREATE INDEX IF NOT EXISTS idx_tblDetail_album_volume ON tblDetail (Album_ID, Volume_ID)"));
 }
 
 void TKVXAlbumInformationItem::Clone(const TKVXAlbumInformationItem &ASource)
@@ -220,6 +276,19 @@ bool TAlbumInformationCache::AddItemIfMissing(std::unique_ptr<TKVXAlbumInformati
   QMutexLocker lock(&FLock);
   const int id = AItem->AlbumID;
   return FCache.try_emplace(id, std::move(AItem)).second;
+}
+
+void TAlbumInformationCache::AddItemsIfMissing(std::vector<std::unique_ptr<TKVXAlbumInformationItem>> AItems)
+{
+  {
+    QMutexLocker lock(&FLock);
+    for (std::unique_ptr<TKVXAlbumInformationItem> &item : AItems)
+      if (item) {
+        const int id = item->AlbumID;
+        FCache.try_emplace(id, std::move(item));
+      }
+  }
+  // The items already cached are freed outside the lock.
 }
 
 bool TAlbumInformationCache::Contains(int AAlbumID) const

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -70,6 +71,8 @@ public:
   void AddItem(std::unique_ptr<TKVXAlbumInformationItem> AItem);
   // The same when no item of that album is there; false, and nothing changed, when one is.
   bool AddItemIfMissing(std::unique_ptr<TKVXAlbumInformationItem> AItem);
+  // AddItemIfMissing of each item, under one lock.
+  void AddItemsIfMissing(std::vector<std::unique_ptr<TKVXAlbumInformationItem>> AItems);
   bool Contains(int AAlbumID) const;
   int Count() const;
 
@@ -82,6 +85,10 @@ public:
   static QString FactColumns();
   static std::unique_ptr<TKVXAlbumInformationItem> ItemFromFacts(const TAdoRow &ARow);
   static constexpr int kFactColumns = 20;
+  // On the file database, the indexes an album list is read from (made when the database lacks them): the fact
+  // columns (an album's row holds its picture, so reading the facts from the rows reads every picture's pages), and
+  // the albums' tracks with their volumes (whether an album has a track in a library, without reading the track).
+  static void EnsureListIndexes(TAdoConnection &ACon);
 
   static constexpr int kBatchSize = 6000;  // ids in one statement
   static constexpr size_t kRangeRead = 1000;  // from this many albums of close ids on, their id range is read
