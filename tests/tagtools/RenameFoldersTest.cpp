@@ -2,6 +2,7 @@
 // a folder that still holds audio keeps its pictures, album rows follow their pictures, and emptied folders go
 // to the trash (as gio lists it) no higher than the library's folder.
 #include "tagtools/rename/RenameFolders.h"
+#include "tagtools/rename/RegularExpression.h"
 
 #include "common/TestSupport.h"
 #include "database/CollectionTestDatabase.h"

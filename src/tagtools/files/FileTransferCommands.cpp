@@ -1,5 +1,6 @@
 #include "tagtools/files/FileTransferCommands.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalServices.h"
 #include "core/settings/RegTavrin.h"
@@ -10,6 +11,9 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tagtools/files/TrackFileTransfer.h"
@@ -94,23 +98,39 @@ QStringList FilesOf(const QList<QPair<QString, int>> &ATracks)
   return files;
 }
 
-bool Refused(TActionDataModule &AActions, bool AMove)
+// The busy states a move waits out, each told with its message: a device synchronisation, files being added,
+// the tag writer.
+bool BusyForMove()
 {
-  if (!AActions.CommandAllowed(false))
-    return true;
   const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
-  if (AMove && TTavrinSession::GetInstance()->AddingFiles()) {
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  if (session.DeviceSyncRunning()) {
+    MessageDlg(tm.DeviceSyncString(35), mtError, QMessageBox::Ok);
+    return true;
+  }
+  if (session.AddingFiles()) {
     MessageDlg(tm.ActionDMString(4), mtInformation, QMessageBox::Ok);
     return true;
   }
-  if (AMove && TTagWriterQueue::Instance().Running()) {
+  if (TTagWriterQueue::Instance().Running()) {
     MessageDlg(tm.MiscString(382), mtInformation, QMessageBox::Ok);
     return true;
   }
   return false;
 }
 
-void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder, TTavrinDataModule *AData)
+bool Refused(TActionDataModule &AActions, bool AMove)
+{
+  // A running device synchronisation refuses a move before the guard is asked.
+  if (AMove && TTavrinSession::GetInstance()->DeviceSyncRunning())
+    return BusyForMove();
+  if (!AActions.CommandAllowed(false))
+    return true;
+  return AMove && BusyForMove();
+}
+
+void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder, TTavrinDataModule *AData,
+              bool AFromFileBrowser)
 {
   if (!AData)
     return;
@@ -129,7 +149,7 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
         *moved = result.Moved;
         return TransferOutcomes(result);
       },
-      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved] {
+      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved, AFromFileBrowser] {
         // The run has ended: the lists and the play queue name the moved files where they are now.
         for (auto it = moved->cbegin(); it != moved->cend(); ++it)
           TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
@@ -137,51 +157,106 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
           if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
             queue->FilesRenamed(*moved);
         TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
+        if (AFromFileBrowser)
+          BrowserEventManager().CastNotification(cbfRefreshFBView, -1);
       });
+}
+
+// Where a copy or a move takes its tracks, in the order the commands ask: the now-playing list's selected
+// entries while it is in use and holds files; the file browser's own command while it is shown (AFileBrowser
+// names it, empty: the file browser is passed over); else the album views' or the library list's selection.
+enum class TTransferSource { Tracks, FileBrowser };
+
+TTransferSource TransferSource(TActionDataModule &AActions, const QString &AFileBrowserAction,
+                               QList<QPair<QString, int>> &ATracks)
+{
+  TToolCommandViews &views = ToolCommandViews();
+  if ((views.NowPlayingFocused() || views.MusicBrowserShown()) && views.NowPlayingCount() > 0) {
+    ATracks = NavigationSources().NowPlayingSelectedFiles();
+    return TTransferSource::Tracks;
+  }
+  if (!AFileBrowserAction.isEmpty() && views.FileBrowserActive() &&
+      views.ExecuteViewAction(TToolCommandView::FileBrowser, AFileBrowserAction))
+    return TTransferSource::FileBrowser;
+  ATracks = AActions.SelectedToolFiles(true);
+  return TTransferSource::Tracks;
+}
+
+// The tracks a tool-window request of the file browser hands over: its files and, in Argument, their ids.
+QList<QPair<QString, int>> RequestTracks(const TToolWindowRequest &ARequest)
+{
+  const QVariantList ids = ARequest.Argument.toList();
+  QList<QPair<QString, int>> tracks;
+  for (int i = 0; i < ARequest.Files.size(); ++i)
+    tracks.append({ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1});
+  return tracks;
 }
 
 } // namespace
 
-void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule)
+void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
+                                 TTransferFolderChooser AChooseFolder)
 {
+  if (!AChooseFolder)
+    AChooseFolder = [](std::function<void(const QString &)> AChosen) {
+      TBrowseForFolderForm::SelectFolder(QApplication::activeWindow(), QString(), true,
+                                         [AChosen = std::move(AChosen)](bool AOk, const QString &AFolder) {
+                                           if (AOk && !AFolder.isEmpty())
+                                             AChosen(AFolder);
+                                         });
+    };
   const QPointer<TActionDataModule> actions(&AActions);
-  const auto copyToFolder = [actions] {
+  const auto copyTracks = [AChooseFolder](const QList<QPair<QString, int>> &ATracks) {
+    const QStringList files = FilesOf(ATracks);
+    if (!files.isEmpty())
+      AChooseFolder([files](const QString &AFolder) { CopyInto(files, AFolder); });
+  };
+  const auto moveTracks = [AChooseFolder, ADataModule](const QList<QPair<QString, int>> &ATracks, bool AFromFileBrowser) {
+    if (!ATracks.isEmpty())
+      AChooseFolder([ATracks, ADataModule, AFromFileBrowser](const QString &AFolder) {
+        MoveInto(ATracks, AFolder, ADataModule ? ADataModule() : nullptr, AFromFileBrowser);
+      });
+  };
+  const auto copyToFolder = [actions, copyTracks] {
     if (!actions || Refused(*actions, false))
       return;
-    const QStringList files = FilesOf(SelectedTracks());
-    if (files.isEmpty())
-      return;
-    TBrowseForFolderForm::SelectFolder(QApplication::activeWindow(), QString(), true,
-                                       [files](bool AOk, const QString &AFolder) {
-                                         if (AOk && !AFolder.isEmpty())
-                                           CopyInto(files, AFolder);
-                                       });
+    QList<QPair<QString, int>> tracks;
+    if (TransferSource(*actions, QStringLiteral("CopyFilesAction"), tracks) == TTransferSource::Tracks)
+      copyTracks(tracks);
   };
   AActions.SetHandler(AActions.actCopyFiles, copyToFolder);
   AActions.SetHandler(AActions.CopyFilesAction, copyToFolder);
   AActions.SetHandler(AActions.CopyToUserFolderAction, [actions] {
     if (!actions || Refused(*actions, false))
       return;
-    const QStringList files = FilesOf(SelectedTracks());
+    QList<QPair<QString, int>> tracks;
+    TransferSource(*actions, QString(), tracks);
+    const QStringList files = FilesOf(tracks);
     const QString folder = Glo()->Reg()->PREFS_UserFolderPath();
     if (files.isEmpty() || folder.isEmpty())
       return;
     CopyInto(files, folder);
   });
-  const auto moveToFolder = [actions, ADataModule] {
+  const auto moveToFolder = [actions, moveTracks] {
     if (!actions || Refused(*actions, true))
       return;
-    const QList<QPair<QString, int>> tracks = SelectedTracks();
-    if (tracks.isEmpty())
-      return;
-    TBrowseForFolderForm::SelectFolder(QApplication::activeWindow(), QString(), true,
-                                       [tracks, ADataModule](bool AOk, const QString &AFolder) {
-                                         if (AOk && !AFolder.isEmpty())
-                                           MoveInto(tracks, AFolder, ADataModule ? ADataModule() : nullptr);
-                                       });
+    QList<QPair<QString, int>> tracks;
+    if (TransferSource(*actions, QStringLiteral("MoveFilesAction"), tracks) == TTransferSource::Tracks)
+      moveTracks(tracks, false);
   };
   AActions.SetHandler(AActions.actMoveFiles, moveToFolder);
   AActions.SetHandler(AActions.MoveFilesAction, moveToFolder);
+  // The file browser's own "Folder (Copy)..." and "Folder (Move)..." (its guard asked): its selected files; after
+  // a move it shows its folder again.
+  RegisterToolWindow(QStringLiteral("CopyFiles"), [copyTracks](const TToolWindowRequest &ARequest) {
+    copyTracks(RequestTracks(ARequest));
+    return false;
+  });
+  RegisterToolWindow(QStringLiteral("MoveFiles"), [moveTracks](const TToolWindowRequest &ARequest) {
+    if (!BusyForMove())
+      moveTracks(RequestTracks(ARequest), true);
+    return false;
+  });
 }
 
 } // namespace tavrin

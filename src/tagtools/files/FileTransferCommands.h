@@ -6,6 +6,8 @@
 // and afterwards the track cache and the play queue name the moved files where they are now. Every file left as
 // it was is named in one message.
 
+#include <QString>
+
 #include <functional>
 
 namespace tavrin {
@@ -13,6 +15,13 @@ namespace tavrin {
 class TActionDataModule;
 class TTavrinDataModule;
 
-void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule);
+// Asks for the target folder and hands it (with a trailing "/") to its argument; cancelled: nothing.
+using TTransferFolderChooser = std::function<void(std::function<void(const QString &AFolder)>)>;
+
+// The commands take their tracks from the now-playing list while it is in use, the file browser's own commands
+// while it is shown, the album views or the library list; AChooseFolder (empty: the folder chooser window)
+// picks the folder.
+void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
+                                 TTransferFolderChooser AChooseFolder = {});
 
 } // namespace tavrin
