@@ -879,6 +879,10 @@ TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWha
   QByteArray err;
   ASSERT_TRUE(AddFrontCovers(File("tone.flac"), File("tone.m4a"), err)) << err.toStdString();
   Glo()->Reg()->SetDTE_AutoSetSort(true);
+  // Every sort order written, so the one derived from the title is an edit.
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool onlyDiffering = session.WriteOnlyDifferingSortOrder();
+  session.SetWriteOnlyDifferingSortOrder(false);
   auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
   const auto painted = [&w](const char *AKey) {
     TQWJCombo *combo = Combo(*w, AKey);
@@ -912,6 +916,42 @@ TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWha
   }
   w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w->CancelButton()->click();
+  session.SetWriteOnlyDifferingSortOrder(onlyDiffering);
+}
+
+// While only sort orders that differ from their fields are written, one derived equal to its field is shown but
+// is no edit: stepping through such files leaves them unchanged (Finish writes nothing into them), and an edit
+// of the field carries on into its sort order as before.
+TEST_F(TagEditorWindow, ADerivedSortOrderTheTagLeavesOutIsNoEdit)
+{
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool onlyDiffering = session.WriteOnlyDifferingSortOrder();
+  session.SetWriteOnlyDifferingSortOrder(true);
+  Glo()->Reg()->SetDTE_AutoSetSort(true);
+  auto w = Open({File("tone.mp3"), File("tone.flac")});
+  const TColor normal = TQWJFieldPanel::FieldColour(TFieldColour::Normal);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    const QString title = Combo(*w, "TITL")->EditText();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(Combo(*w, "TTSO")->EditText(), title);
+    EXPECT_EQ(TQWJFieldPanel::PaintedColour(Combo(*w, "TTSO")->ComboBox()), normal);
+    if (step == 0)
+      w->Next();
+  }
+  w->Back();
+  for (int file = 0; file < 2; ++file)
+    EXPECT_FALSE(w->FileList().GetModified(file)) << file;
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("The Edit"));
+  EXPECT_EQ(Combo(*w, "TTSO")->EditText(), QStringLiteral("Edit, The"));
+  EXPECT_EQ(TQWJFieldPanel::PaintedColour(Combo(*w, "TTSO")->ComboBox()),
+            TQWJFieldPanel::FieldColour(TFieldColour::Changed));
+  w->Next();
+  EXPECT_TRUE(w->FileList().GetModified(0));
+  EXPECT_FALSE(w->FileList().GetModified(1));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+  session.SetWriteOnlyDifferingSortOrder(onlyDiffering);
 }
 
 } // namespace
