@@ -2,6 +2,7 @@
 // with caches written or dropped (read back by mutagen), revisits and revert, fields the template does not hold
 // left alone, a rating step not forced on a file, a failed cache write leaving neither a flag nor a partial cache,
 // the "Apply to All" questions, and Finish bringing the rows in line on both engines.
+#include "tageditor/controls/QWJPictureList.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
 
 #include "ToneFixtures.h"
@@ -917,6 +918,25 @@ TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWha
   w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w->CancelButton()->click();
   session.SetWriteOnlyDifferingSortOrder(onlyDiffering);
+}
+
+// A file without pictures shown after one with a cover is no edit: the picture list counts what the file brought
+// as its original, so leaving the file caches nothing.
+TEST_F(TagEditorWindow, AFileWithoutPicturesAfterOneWithACoverIsNoEdit)
+{
+  QByteArray err;
+  ASSERT_TRUE(AddFrontCovers(File("tone.flac"), File("tone.m4a"), err)) << err.toStdString();
+  auto w = Open({File("tone.flac"), File("tone.mp3")});
+  auto *pictures = w->EditPage()->findChild<TQWJPictureList *>(QStringLiteral("ctrl_picctrl_zzTPIC"));
+  ASSERT_TRUE(pictures);
+  EXPECT_FALSE(pictures->State());
+  w->Next();
+  EXPECT_FALSE(pictures->State());
+  w->Back();
+  EXPECT_FALSE(w->FileList().GetModified(0));
+  EXPECT_FALSE(w->FileList().GetModified(1));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
 }
 
 // While only sort orders that differ from their fields are written, one derived equal to its field is shown but

@@ -262,7 +262,12 @@ bool TQWJPictureList::AddItem(const QString &ADescription, const QString &AFilen
   return added;
 }
 
-void TQWJPictureList::SetDefault() { FOrgContent = Content(); }
+void TQWJPictureList::SetDefault()
+{
+  // The list as loaded is the original, also in its length: a file without pictures after one with them is no edit.
+  FOrgContent = Content();
+  FOrgCount = FModel->rowCount();
+}
 
 QString TQWJPictureList::Content() const
 {
