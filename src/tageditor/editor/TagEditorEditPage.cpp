@@ -1381,6 +1381,39 @@ void TTagEditorEditWizardPageFrame::File(bool ASave, const QString &ASuggested, 
   dialog->open();
 }
 
+void TTagEditorEditWizardPageFrame::ApplyPluginPicture(const QString &APicture, const QString &ADescription, quint8 AType)
+{
+  auto *c = dynamic_cast<TPictureContainer *>(GetContainerItem(QStringLiteral("TPIC")));
+  if (c && c->Control->isEnabled() && !APicture.isEmpty() && QFileInfo(APicture).isFile())
+    c->Control->AddPicture(ADescription, APicture, AType);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyAlbumPictureFromPlugin(const QString &APicture)
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().TagEditorString(35);
+  ApplyPluginPicture(APicture, text.isEmpty() ? QStringLiteral("Front cover") : text, 3);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyArtistPictureFromPlugin(const QString &APicture)
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().TagEditorString(34);
+  ApplyPluginPicture(APicture, text.isEmpty() ? QStringLiteral("Artist picture") : text, 7);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyPluginText(const char *AKey, const QString &AText)
+{
+  if (auto *c = dynamic_cast<TMemoContainer *>(GetContainerItem(QLatin1String(AKey))); c && !c->IsLocked())
+    c->Control->SetEditText(AText);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyBiographyFromPlugin(const QString &ABiography) { ApplyPluginText("TBIO", ABiography); }
+
+void TTagEditorEditWizardPageFrame::ApplyLyricsFromPlugin(const QString &ALyrics)
+{
+  if (!ALyrics.isEmpty())
+    ApplyPluginText("TLYRI", ALyrics);
+}
+
 void TTagEditorEditWizardPageFrame::LoadTextInto(const char *AKey, const char *AJournal)
 {
   auto *c = dynamic_cast<TMemoContainer *>(GetContainerItem(QLatin1String(AKey)));
