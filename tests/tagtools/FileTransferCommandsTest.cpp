@@ -1,7 +1,8 @@
 // The copy and move commands take their tracks where the user works: the now-playing list while it is in use and
 // holds files, the file browser's own commands while it is shown (not for the user folder), else the album views'
 // or the library list's selection; the file browser's own commands copy and move its files; a move waits out a
-// device synchronisation, files being added and the tag writer, also in the file browser's own command.
+// device synchronisation, files being added and the tag writer, also in the file browser's own command; "Rename
+// File..." keeps the extension and never replaces another file.
 #include "tagtools/files/FileTransferCommands.h"
 
 #include "common/TestSupport.h"
@@ -19,11 +20,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -51,7 +56,9 @@ struct TransferFakeViews : TToolCommandViews
 struct TransferFakeQueue : TNavigationSources
 {
   QList<QPair<QString, int>> Selected;
+  std::optional<TKVXTrack> Track;
   QList<QPair<QString, int>> NowPlayingSelectedFiles() const override { return Selected; }
+  std::optional<TKVXTrack> SelectedTrack() const override { return Track; }
 };
 
 class FileTransferCommandsTest : public ::testing::Test
@@ -71,6 +78,7 @@ protected:
     });
     auto queue = std::make_unique<TransferFakeQueue>();
     queue->Selected = {{FRoot + QStringLiteral("/queue/q.mp3"), -1}};
+    FQueue = queue.get();
     SetNavigationSources(std::move(queue));
     InstallFileTransferCommands(
         *FActions, [this] { return FData.get(); },
@@ -113,6 +121,7 @@ protected:
   std::unique_ptr<TTavrinDataModule> FData;
   int FAsked = 0;
   QStringList FMessages;
+  TransferFakeQueue *FQueue = nullptr;
 };
 
 TEST_F(FileTransferCommandsTest, ACopyTakesTheTracksOfTheListTheUserWorksIn)
@@ -201,6 +210,51 @@ TEST_F(FileTransferCommandsTest, AMoveWaitsOutBusyStatesAndTakesItsTracksAsACopy
   Views(false, false);
   FActions->actMoveFiles->trigger();
   EXPECT_EQ(FAsked, 1);
+}
+
+// "Rename File...": the box proposes the name without its extension; the answer keeps the extension, with "_" for
+// each character a file name may not hold; an empty answer changes nothing, and a name taken in the folder is
+// never replaced: the user is told and both files stay.
+TEST_F(FileTransferCommandsTest, RenamingAFileKeepsItsExtensionAndNeverReplacesAnother)
+{
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  WriteAll(FRoot + QStringLiteral("/lib/taken.mp3"), "t");
+  struct Case
+  {
+    const char *Answer;
+    const char *Expected; // the folder's files afterwards
+    bool Refused;
+  };
+  const Case cases[] = {
+      {"", "a.mp3,taken.mp3", false},
+      {"taken", "a.mp3,taken.mp3", true},
+      {"What? A <b>|c:d*", "What_ A _b__c_d_.mp3,taken.mp3", false},
+  };
+  Views(false, false);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Answer);
+    TKVXTrack track;
+    track.ID = -1;
+    track.SetPath(FRoot + QStringLiteral("/lib/"));
+    track.SetFileName(QStringLiteral("a.mp3"));
+    FQueue->Track = track;
+    FMessages.clear();
+    FActions->RenameListviewFileAction->trigger();
+    QPointer<QInputDialog> box;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *b = qobject_cast<QInputDialog *>(w); b && b->isVisible())
+        box = b;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->textValue(), QStringLiteral("a"));
+    box->setTextValue(QLatin1String(c.Answer));
+    box->accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+    EXPECT_EQ(Arrived(QStringLiteral("/lib")).join(u','), QLatin1String(c.Expected));
+    EXPECT_EQ(FMessages, c.Refused ? QStringList{tm.MiscString(252)} : QStringList());
+    if (!c.Refused && *c.Answer)
+      QFile::rename(FRoot + QStringLiteral("/lib/") + Arrived(QStringLiteral("/lib")).first(),
+                    FRoot + QStringLiteral("/lib/a.mp3"));
+  }
 }
 
 } // namespace

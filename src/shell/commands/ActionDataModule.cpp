@@ -308,6 +308,14 @@ QString TActionDataModule::NotAvailableText(const QString &ACaption)
   return FillTemplate(text, {caption});
 }
 
+void TActionDataModule::InvokeTrackValue(bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks)
+{
+  if (ATracks.isEmpty() || !CommandAllowed(false))
+    return;
+  if (FTrackValueCommand)
+    FTrackValueCommand(AAlbum, AValue, ATracks);
+}
+
 void TActionDataModule::ShowNotAvailable(const QAction *AAction)
 {
   MessageDlg(NotAvailableText(AAction->text().isEmpty() ? AAction->objectName() : AAction->text()), mtInformation,

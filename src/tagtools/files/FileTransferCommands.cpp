@@ -9,6 +9,7 @@
 #include "database/TavrinDataModule.h"
 #include "database/VTManager.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
@@ -16,17 +17,23 @@
 #include "shell/commands/ToolWindows.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/TagFieldCommand.h"
+#include "tageditor/TrackFileRename.h"
 #include "tagtools/files/TrackFileTransfer.h"
+#include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -192,6 +199,52 @@ QList<QPair<QString, int>> RequestTracks(const TToolWindowRequest &ARequest)
   return tracks;
 }
 
+// The one track "Rename File..." renames: the now-playing list's while it is in use and holds files, the album
+// details' while they are shown, else the active list's.
+std::optional<TKVXTrack> TrackToRename()
+{
+  TToolCommandViews &views = ToolCommandViews();
+  if ((views.NowPlayingFocused() || views.MusicBrowserShown()) && views.NowPlayingCount() > 0)
+    return NavigationSources().NowPlayingSelectedTrack();
+  if (views.AlbumDetailsActive())
+    return NavigationSources().AlbumDetailsSelectedTrack();
+  return NavigationSources().SelectedTrack();
+}
+
+// The name typed for a file: each character a file name may not hold becomes "_", the old extension follows.
+QString RenamedFileName(const QString &AAnswer, const QString &ASuffix)
+{
+  QString name = AAnswer;
+  for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+    name.replace(c, QLatin1Char('_'));
+  return ASuffix.isEmpty() ? name : name + QLatin1Char('.') + ASuffix;
+}
+
+void RenameTrackTo(const QString &AFile, int AID, const QString &AAnswer, TTavrinDataModule *AData)
+{
+  const QFileInfo old(AFile);
+  const QString renamed = old.dir().filePath(RenamedFileName(AAnswer, old.suffix()));
+  if (renamed == AFile)
+    return;
+  const TTrackRenameResult result = RenameTrackFile(AFile, renamed, [AID, AData](const QString &AOld, const QString &ANew) {
+    if (AID == -1)
+      return;
+    if (!AData)
+      throw std::runtime_error("the library is not open");
+    AData->ChangeFilenames(AOld, ANew);
+  });
+  if (!result.Renamed) {
+    if (!result.Error.isEmpty())
+      AddToLog(QStringLiteral("Rename File: %1: %2").arg(AFile, result.Error), elWarning);
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(252), mtError, QMessageBox::Ok);
+    return;
+  }
+  // The play queue names the file where it is now.
+  if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+    queue->FilesRenamed({{AFile, renamed}});
+  BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+}
+
 } // namespace
 
 void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
@@ -246,6 +299,29 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
   };
   AActions.SetHandler(AActions.actMoveFiles, moveToFolder);
   AActions.SetHandler(AActions.MoveFilesAction, moveToFolder);
+  // "Rename File...": the new name asked for in a box of its own (no waiting loop); the extension stays.
+  AActions.SetHandler(AActions.RenameListviewFileAction, [actions, ADataModule] {
+    const std::optional<TKVXTrack> track = TrackToRename();
+    if (!actions || !track || track->FileName().isEmpty())
+      return;
+    const QString file = TSelectionManager::FullPath(*track);
+    const int id = track->ID;
+    const QString suffix = QFileInfo(file).suffix();
+    QString proposed = track->FileName();
+    if (!suffix.isEmpty())
+      proposed.remove(QLatin1Char('.') + suffix);
+    auto *box = new QInputDialog(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("RenameFileBox"));
+    box->setWindowTitle(actions->RenameListviewFileAction->text().remove(QStringLiteral("...")));
+    box->setLabelText(TTavrinTranslationEngine::GetInstance().MiscString(152));
+    box->setTextValue(proposed);
+    QObject::connect(box, &QInputDialog::textValueSelected, box, [file, id, ADataModule](const QString &AAnswer) {
+      if (!AAnswer.isEmpty())
+        RenameTrackTo(file, id, AAnswer, ADataModule ? ADataModule() : nullptr);
+    });
+    box->open();
+  });
   // The file browser's own "Folder (Copy)..." and "Folder (Move)..." (its guard asked): its selected files; after
   // a move it shows its folder again.
   RegisterToolWindow(QStringLiteral("CopyFiles"), [copyTracks](const TToolWindowRequest &ARequest) {

@@ -4,7 +4,8 @@
 // track list copied or moved into a folder (TrackFileTransfer.h) on a worker behind the progress window. A copy
 // asks before it replaces a file of the same name; a move is refused for a folder on no volume of the library,
 // and afterwards the track cache and the play queue name the moved files where they are now. Every file left as
-// it was is named in one message.
+// it was is named in one message. "Rename File..." gives one track's file a new name in its folder (its row and
+// the play queue follow; a taken name is never replaced).
 
 #include <QString>
 
