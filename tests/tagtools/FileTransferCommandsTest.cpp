@@ -257,4 +257,22 @@ TEST_F(FileTransferCommandsTest, RenamingAFileKeepsItsExtensionAndNeverReplacesA
   }
 }
 
+// The lists' delete key goes to the list in use: the now-playing list's and the file browser's own removal; with
+// neither, nothing selected in the library list removes nothing.
+TEST_F(FileTransferCommandsTest, TheDeleteKeyGoesToTheListInUse)
+{
+  struct Case
+  {
+    bool NowPlaying, FileBrowser;
+    const char *Ran;
+  };
+  for (const Case &c : {Case{true, true, "2 RemoveSelectedAction"}, Case{false, true, "3 RemoveAction"},
+                        Case{false, false, ""}}) {
+    SCOPED_TRACE(c.Ran);
+    TransferFakeViews &views = Views(c.NowPlaying, c.FileBrowser);
+    FActions->GenericDeleteAction->trigger();
+    EXPECT_EQ(views.Ran, *c.Ran ? QStringList{QString::fromLatin1(c.Ran)} : QStringList());
+  }
+}
+
 } // namespace

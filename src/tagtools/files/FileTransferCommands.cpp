@@ -299,6 +299,33 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
   };
   AActions.SetHandler(AActions.actMoveFiles, moveToFolder);
   AActions.SetHandler(AActions.MoveFilesAction, moveToFolder);
+  // The lists' delete key: the now-playing list and the file browser take their selection off their lists, the
+  // album browser and the library list remove what they show.
+  AActions.SetHandler(AActions.GenericDeleteAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolCommandViews &views = ToolCommandViews();
+    if ((views.NowPlayingFocused() || views.MusicBrowserShown()) && views.NowPlayingCount() > 0) {
+      views.ExecuteViewAction(TToolCommandView::NowPlaying, QStringLiteral("RemoveSelectedAction"));
+    } else if (views.FileBrowserActive()) {
+      views.ExecuteViewAction(TToolCommandView::FileBrowser, QStringLiteral("RemoveAction"));
+    } else if (Glo()->ActiveSubView() == bsvAlbumBrowser) {
+      BrowserEventManager().CastNotification(albDeleteNotify, -1);
+    } else if (TSelectionManager::GetInstance().SelectedCount() > 0) {
+      BrowserEventManager().CastNotification(dvgDeleteNotify, -1);
+    }
+  });
+  // "Explore Source Folder...": the selected track's folder (the file browser's own while it is shown) in the
+  // desktop's file manager.
+  AActions.SetHandler(AActions.BrowseSourceFolderAction, [] {
+    QString folder;
+    if (ToolCommandViews().FileBrowserActive())
+      folder = NavigationSources().FileBrowserPath();
+    else if (const std::optional<TKVXTrack> track = NavigationSources().SelectedTrack())
+      folder = track->Path();
+    if (!folder.isEmpty())
+      TZ9Global::ExploreFolder(folder);
+  });
   // "Rename File...": the new name asked for in a box of its own (no waiting loop); the extension stays.
   AActions.SetHandler(AActions.RenameListviewFileAction, [actions, ADataModule] {
     const std::optional<TKVXTrack> track = TrackToRename();

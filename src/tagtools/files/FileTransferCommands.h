@@ -5,7 +5,8 @@
 // asks before it replaces a file of the same name; a move is refused for a folder on no volume of the library,
 // and afterwards the track cache and the play queue name the moved files where they are now. Every file left as
 // it was is named in one message. "Rename File..." gives one track's file a new name in its folder (its row and
-// the play queue follow; a taken name is never replaced).
+// the play queue follow; a taken name is never replaced). The lists' delete key goes to the list in use, and
+// "Explore Source Folder..." opens the selected track's folder.
 
 #include <QString>
 
