@@ -13,6 +13,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "tags/ToolFileList.h"
@@ -141,6 +142,15 @@ void InstallRemoveTracksCommand(TActionDataModule &AActions)
   };
   AActions.SetHandler(AActions.actDeleteFiles, removeFiles);
   AActions.SetHandler(AActions.SendToRecycleBinAction, removeFiles);
+  // "Remove..." of the delegation menu: the file browser's own removal while it is shown, else the library's.
+  AActions.SetHandler(AActions.RemoveDelegateAction, [actions] {
+    if (!actions || RemovalRefusedWhileBusy(true))
+      return;
+    TToolCommandViews &views = ToolCommandViews();
+    if (views.FileBrowserActive() && views.ExecuteViewAction(TToolCommandView::FileBrowser, QStringLiteral("DeleteAction")))
+      return;
+    actions->RecycleBinListviewAction->trigger();
+  });
 }
 
 } // namespace tavrin

@@ -9,6 +9,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ TEST_P(RemoveTracksTest, TheDesktopTrashHoldsTheRemovedFile)
 
 // The removal commands wait out the jobs that hold the library: "Recycle Bin (Remove)..." files being added, a
 // library update and a device synchronisation, "Remove..." a device synchronisation; each says why, and nothing
-// is asked or removed.
+// is asked or removed. The delegation menu's removal goes to the file browser's own while it is shown.
 TEST(RemoveCommandsWhileBusy, EachBusyStateRefusesWithItsMessage)
 {
   const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
@@ -137,6 +138,8 @@ TEST(RemoveCommandsWhileBusy, EachBusyStateRefusesWithItsMessage)
       {actions.actDeleteFiles, false, false, true, tm.DeviceSyncString(35)},
       {actions.SendToRecycleBinAction, false, false, true, tm.DeviceSyncString(35)},
       {actions.actDeleteFiles, true, true, false, QString()},
+      {actions.RemoveDelegateAction, true, false, false, tm.ActionDMString(4)},
+      {actions.RemoveDelegateAction, false, false, true, tm.DeviceSyncString(35)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Action->objectName().toStdString() + " " + c.Message.toStdString());
@@ -149,6 +152,26 @@ TEST(RemoveCommandsWhileBusy, EachBusyStateRefusesWithItsMessage)
     EXPECT_EQ(messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
     EXPECT_EQ(asked, c.Message.isEmpty() && c.Action != actions.RecycleBinListviewAction ? 1 : 0);
   }
+  // Not busy: the delegation menu's removal goes to the file browser's own while it is shown.
+  struct RemovalFakeViews : TToolCommandViews
+  {
+    QStringList Ran;
+    bool FileBrowserActive() const override { return true; }
+    bool ExecuteViewAction(TToolCommandView AView, const QString &AName) override
+    {
+      Ran << QStringLiteral("%1 %2").arg(int(AView)).arg(AName);
+      return true;
+    }
+  };
+  auto views = std::make_unique<RemovalFakeViews>();
+  RemovalFakeViews *fake = views.get();
+  SetToolCommandViews(std::move(views));
+  session.SetAddingFiles(false);
+  session.SetUpdateLibraryActive(false);
+  session.SetDeviceSyncRunning(false);
+  actions.RemoveDelegateAction->trigger();
+  EXPECT_EQ(fake->Ran, QStringList{QStringLiteral("3 DeleteAction")});
+  SetToolCommandViews(nullptr);
   session.SetAddingFiles(false);
   session.SetUpdateLibraryActive(false);
   session.SetDeviceSyncRunning(false);
