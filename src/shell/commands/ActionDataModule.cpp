@@ -6,6 +6,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
+#include "database/TavrinDataModule.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/SyncCommands.h"
@@ -16,6 +17,7 @@
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/ExternalApplicationCommands.h"
 #include "shell/library/AddMusicWizardForm.h"
+#include "shell/library/VolumePicker.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/forms/MessageBoxes.h"
@@ -314,6 +316,22 @@ void TActionDataModule::InvokeTrackValue(bool AAlbum, const QString &AValue, con
     return;
   if (FTrackValueCommand)
     FTrackValueCommand(AAlbum, AValue, ATracks);
+}
+
+void TActionDataModule::ChangeVolumeForItems(const QString &ADetailIDs)
+{
+  if (ADetailIDs.trimmed().isEmpty() || !CommandAllowed(false))
+    return;
+  const QPointer<TActionDataModule> self(this);
+  const bool asked = SelectVolume(FOwner, -1, [self, ADetailIDs](int AVolumeID) {
+    TTavrinDataModule *data = self ? self->AddFiles().DataModule() : nullptr;
+    if (AVolumeID == -1 || !data)
+      return;
+    data->MoveItemsToVolume(AVolumeID, ADetailIDs);
+    BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
+  if (!asked)
+    MessageDlg(NotAvailableText(QStringLiteral("Select Volume")), mtInformation, QMessageBox::Ok);
 }
 
 void TActionDataModule::ShowNotAvailable(const QAction *AAction)

@@ -238,6 +238,10 @@ public:
   void InvokeChangeAlbumName(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(true, NewAlbumName, ATracks); }
   void InvokeChangePublisher(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(false, NewPublisher, ATracks); }
 
+  // Moves the library items (detail ids, comma-separated) to the volume the user picks, after the guard; the views
+  // read them again. Without the volume picker the user is told it is not available yet.
+  void ChangeVolumeForItems(const QString &ADetailIDs);
+
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);
   void ShowNotAvailable(const QAction *AAction);
