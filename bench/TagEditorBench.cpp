@@ -4,9 +4,10 @@
 //
 //   first fields   the window made, the files added, its steps registered and the first file's fields shown
 //                  (1 file and 1,000 files: the goal is within 1.5x)
-//   stepping       Next through every file once (each file read into the page once; with the default options the
-//                  derived sort orders differ from the files', so each file's caches are written as it is left);
-//                  beside one bare facade read of each file (the goal is within 1.5x)
+//   stepping       Next through every file once (each file read into the page once; with the default options a
+//                  file is cached as it is left only where a derived sort order differs from its field, "The
+//                  Clash" as artist or album artist); beside one bare facade read of each file (the goal is
+//                  within 1.5x)
 //   apply          a title typed into the first file, locked, "Apply to All", Finish, and the tag writer until it
 //                  has written every file (files only: no library rows); beside the bare facade writes of the same
 //                  change (each file loaded, its title set, its tag written). The goal is within 2x. Each iteration
@@ -15,6 +16,8 @@
 // The corpus is made beside the program (bench-corpus/) on the first run.
 #include "TagBenchCorpus.h"
 
+#include "core/global/Z9Global.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/TagFieldChange.h"
 #include "tageditor/controls/QWJCombo.h"
@@ -40,6 +43,8 @@ namespace {
 const QStringList &EditorBenchFiles()
 {
   static const QStringList files = [] {
+    // The program's texts, as it loads them at start: the rating and popularity lists are filled from them.
+    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_BENCH_LANGUAGE_FILE), QString());
     QStringList list;
     const QString folder =
         bench::CorpusFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/bench-corpus"), 250);

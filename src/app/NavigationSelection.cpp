@@ -31,6 +31,8 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -76,6 +78,21 @@ public:
   {
     auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
     return queue ? queue->NowPlayingList().EntryCount() : 0;
+  }
+  QList<QPair<QString, int>> NowPlayingSelectedFiles() const override
+  {
+    const TNowPlayingFrame *frame = TNowPlayingFrame::ActiveQueue();
+    if (!frame || !frame->Tree()->selectionModel())
+      return {};
+    QList<int> rows;
+    for (const QModelIndex &index : frame->Tree()->selectionModel()->selectedRows())
+      rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<QPair<QString, int>> files;
+    for (const int row : rows)
+      if (const TPLSEntryItem *entry = frame->Queue().GetEntry(frame->Model()->RowPosition(row)))
+        files.append({entry->Filename, entry->DatabaseID});
+    return files;
   }
   // The play queue's selected entry (the focused one when none is selected) as a track.
   std::optional<TKVXTrack> NowPlayingSelectedTrack() const override

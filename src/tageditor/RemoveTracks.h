@@ -36,7 +36,11 @@ private:
   QRadioButton *FLibraryOnly;
 };
 
-// Gives "Recycle Bin (Remove)..." its handler for the database list's selection.
+// Gives "Recycle Bin (Remove)..." its handler for the database list's selection (refused while files are added,
+// the library is updated or a device is synchronised), and "Remove..." its handler for the active list's
+// selection: the files there go to the trash and from the library, without a question (refused while a device is
+// synchronised); "Remove..." of the delegation menu goes to the file browser's own removal while it is shown, else
+// to "Recycle Bin (Remove)...".
 void InstallRemoveTracksCommand(TActionDataModule &AActions);
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "core/global/Z9Global.h"
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/PlayHistory.h"
 #include "database/TavrinDataModule.h"
@@ -17,6 +18,7 @@
 #include "tageditor/TagProgressForm.h"
 #include "tageditor/TagUpdateManager.h"
 #include "tageditor/TagUpdateRunner.h"
+#include "tageditor/TrackValueCommands.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -53,8 +55,11 @@ void TTagFieldCommand::Start()
   TToolFileList *list = FList.get();
   TDirectJob job = FDirectJob;
   if (!job)
-    job = [list, value = FValue, type = FType](const TTagUpdateContext &AContext) {
-      return TTagUpdateManagerEx::UpdateFiles(*list, value, type, true, true, AContext);
+    job = [list, value = FValue, type = FType, followUp = FFollowUp](const TTagUpdateContext &AContext) {
+      TTagUpdateResult result = TTagUpdateManagerEx::UpdateFiles(*list, value, type, true, true, AContext);
+      if (followUp)
+        followUp(AContext);
+      return result;
     };
   FRunner = new TTagUpdateRunner(FParams, FModule, TTagUpdateOptions::FromSession(), std::move(job), this);
   if (FOwner) {
@@ -175,6 +180,16 @@ void InstallTagFieldCommands(TActionDataModule &AActions)
   install(AActions.SetObscureAction, tctObscure, &TActionDataModule::Obscure);
   install(AActions.actSetQuality, tctQuality, &TActionDataModule::Quality);
   install(AActions.SetReleaseTypeAction, tctReleaseType, &TActionDataModule::ReleaseType);
+  // The views' album-name and publisher commands on their own tracks.
+  AActions.SetTrackValueCommand([](bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks) {
+    TTrackValueServices services;
+    services.Params = TDatabaseConnection::ActiveConnectionParams();
+    services.Module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+    services.Albums = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
+    services.Owner = QApplication::activeWindow();
+    services.Offline = TTavrinSession::GetInstance()->OfflineMode();
+    AAlbum ? ChangeAlbumNameOfTracks(ATracks, AValue, services) : ChangePublisherOfTracks(ATracks, AValue, services);
+  });
 
   // "Remove Fields": the field goes from the selected files that exist, their rows follow; an album removed
   // re-derives the albums of those tracks; album rows no track uses any longer go.

@@ -53,6 +53,9 @@ public:
   void Start();
   // Whether the failures are shown in a message at the end (on by default).
   void SetShowFailures(bool AValue) { FShowFailures = AValue; }
+  // Runs on the worker after the managers changed the caches and rows, with the run's connection (before Start).
+  using TFollowUp = std::function<void(const TTagUpdateContext &AContext)>;
+  void SetFollowUp(TFollowUp AFollowUp) { FFollowUp = std::move(AFollowUp); }
 
 Q_SIGNALS:
   // The managers' result per file, and the files the tag writer could not write.
@@ -67,6 +70,7 @@ private:
   QVariant FValue;
   TTagChangeType FType = tctUndefined;
   TDirectJob FDirectJob;
+  TFollowUp FFollowUp;
   int FCount = 0;
   TAdoConnectParams FParams;
   TManagementDataModule *FModule;

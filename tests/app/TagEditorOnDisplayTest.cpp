@@ -76,6 +76,34 @@ protected:
         << ARun.JournalText().right(3000).toStdString();
     return window;
   }
+  // A fresh user's run with an empty music folder in its home; none (the test skipped) without Xvfb, xdotool or
+  // ffmpeg.
+  void NewRun(std::unique_ptr<TProgramRun> &ARun, QString &AMusic)
+  {
+    if (Display().isEmpty())
+      GTEST_SKIP() << "no Xvfb or xdotool";
+    if (!HaveProgram(QStringLiteral("ffmpeg")))
+      GTEST_SKIP() << "no ffmpeg";
+    ARun = Desktop.Program(QString());
+    AMusic = ARun->Home() + QStringLiteral("/music");
+    ASSERT_TRUE(QDir().mkpath(AMusic));
+  }
+  // The library's rows, the columns given joined by "|", by file name (read by Python's sqlite3).
+  static QStringList LibraryRows(TProgramRun &ARun, const QString &AColumns)
+  {
+    QByteArray out;
+    EXPECT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sqlite3, sys\n"
+                                         "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                                         "for r in c.execute('SELECT %1 FROM tblDetail ORDER BY filename'):\n"
+                                         "    print('|'.join(str(v) for v in r))\n")
+                              .arg(AColumns),
+                          ARun.Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
+                         &out),
+              0);
+    return QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
+  }
   static QString Title(const QString &AFile)
   {
     const char *script = R"(
@@ -92,13 +120,11 @@ print((f.get('title') or [''])[0])
 
 TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
 {
-  if (Display().isEmpty())
-    GTEST_SKIP() << "no Xvfb or xdotool";
-  if (!HaveProgram(QStringLiteral("ffmpeg")))
-    GTEST_SKIP() << "no ffmpeg";
-  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  const QString music = run->Home() + QStringLiteral("/music");
-  ASSERT_TRUE(QDir().mkpath(music));
+  QString music;
+  std::unique_ptr<TProgramRun> run;
+  NewRun(run, music);
+  if (!run || HasFatalFailure())
+    return;
   QStringList files;
   QList<QByteArray> audio;
   int n = 0;
@@ -196,19 +222,8 @@ for p in ID3(sys.argv[1]).getall('APIC'):
   EXPECT_EQ(Title(files[2]), QStringLiteral("Walk 3"));
   for (int i = 0; i < files.size(); ++i)
     EXPECT_EQ(AudioMd5(files[i]), audio[i]) << files[i].toStdString();
-  // The rows hold the titles too (read by Python's sqlite3).
-  QByteArray out;
-  ASSERT_EQ(
-      RunProgram(SystemPython(),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sqlite3, sys\n"
-                                 "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-                                 "for r in c.execute('SELECT filename, title FROM tblDetail ORDER BY filename'):\n"
-                                 "    print('%s|%s' % r)\n"),
-                  run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
-                 &out),
-      0);
-  EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')),
+  // The rows hold the titles too.
+  EXPECT_EQ(LibraryRows(*run, QStringLiteral("filename, title")),
             (QStringList{QStringLiteral("01 Walk.mp3|Walked"), QStringLiteral("02 Walk.flac|Walk 2"),
                          QStringLiteral("03 Walk.m4a|Walk 3")}));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
@@ -282,6 +297,87 @@ TEST_F(TagEditorOnDisplayTest, FilenameToTagsAndTheExaminerFromTheContextMenu)
   ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 20000))
       << WindowNames(*run).toStdString();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// "Send To > Folder (Copy)..." and "Folder (Move)..." from the list's context menu, as a keyboard user reaches them:
+// the folder chosen among the chooser's places (Music, then Videos), the copies there hold the same bytes, the
+// moved files leave the library folder and their rows name the new folder. The picture
+// docs/screenshots/file-move-folder.png comes from here.
+TEST_F(TagEditorOnDisplayTest, CopyAndMoveToAFolderFromTheSendToMenu)
+{
+  QString music;
+  std::unique_ptr<TProgramRun> run;
+  NewRun(run, music);
+  if (!run || HasFatalFailure())
+    return;
+  // The chooser's places are the user's folders in the program's home.
+  const QString copies = run->Home() + QStringLiteral("/home/Music"), moved = run->Home() + QStringLiteral("/home/Videos");
+  for (const QString &folder : {copies, moved})
+    ASSERT_TRUE(QDir().mkpath(folder));
+  const QStringList names{QStringLiteral("01 Walk.mp3"), QStringLiteral("02 Walk.flac")};
+  QList<QByteArray> bytes;
+  for (int i = 0; i < names.size(); ++i) {
+    MakeTone(music + QLatin1Char('/') + names[i], 220 * (i + 1), QStringLiteral("Walk %1").arg(i + 1));
+    if (HasFatalFailure())
+      return;
+    bytes << ReadAll(music + QLatin1Char('/') + names[i]);
+  }
+  const QString window = StartAndFindWalks(*run, music);
+  if (window.isEmpty() || HasFailure())
+    return;
+  const auto inFolder = [](const QString &AFolder) { return QDir(AFolder).entryList(QDir::Files, QDir::Name); };
+  // Both rows selected, the context menu, Send To (its seventh item) and the item AItem below its first; in the
+  // chooser the places list, APlace rows below the first (Music the second, Videos the fourth), Return.
+  const auto sendTo = [&](int AItem, int APlace, const QString &APicture) {
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+    ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
+                     QStringLiteral("167"), QStringLiteral("click"), QStringLiteral("1")})
+                    .has_value());
+    ASSERT_TRUE(Keys({QStringLiteral("shift+End"), QStringLiteral("Menu")}));
+    QStringList keys;
+    for (int i = 0; i < 7; ++i)
+      keys << QStringLiteral("Down");
+    keys << QStringLiteral("Right");
+    for (int i = 0; i < AItem; ++i)
+      keys << QStringLiteral("Down");
+    keys << QStringLiteral("Return");
+    ASSERT_TRUE(Keys(keys));
+    const QString chooser = FocusedWindow(*run, QStringLiteral("^Browse For Folder$"));
+    ASSERT_FALSE(chooser.isEmpty()) << WindowNames(*run).toStdString() << "\n"
+                                    << run->JournalText().right(2000).toStdString();
+    keys.clear();
+    for (int i = 0; i < APlace; ++i)
+      keys << QStringLiteral("Down");
+    ASSERT_TRUE(Keys(keys));
+    if (!APicture.isEmpty())
+      Picture(chooser, APicture);
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  };
+  sendTo(0, 1, QString());
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inFolder(copies) == names; }, 30000))
+      << inFolder(copies).join(u',').toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  for (int i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(ReadAll(copies + QLatin1Char('/') + names[i]), bytes[i]) << names[i].toStdString();
+    EXPECT_EQ(ReadAll(music + QLatin1Char('/') + names[i]), bytes[i]) << names[i].toStdString();
+  }
+  sendTo(1, 3, QStringLiteral("file-move-folder.png"));
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inFolder(moved) == names && inFolder(music).isEmpty(); }, 30000))
+      << inFolder(moved).join(u',').toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  for (int i = 0; i < names.size(); ++i)
+    EXPECT_EQ(ReadAll(moved + QLatin1Char('/') + names[i]), bytes[i]) << names[i].toStdString();
+  // The rows follow the files.
+  QStringList rows;
+  for (const QString &name : names)
+    rows << QDir::cleanPath(moved) + QLatin1Char('|') + name;
+  QStringList found = LibraryRows(*run, QStringLiteral("path, filename"));
+  for (QString &row : found)
+    row = QDir::cleanPath(row.section(QLatin1Char('|'), 0, 0)) + QLatin1Char('|') + row.section(QLatin1Char('|'), 1);
+  EXPECT_EQ(found, rows);
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

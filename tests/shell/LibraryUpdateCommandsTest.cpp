@@ -10,6 +10,7 @@
 #include "shell/library/CheckableFolderModel.h"
 #include "shell/library/SyncProgressForm.h"
 #include "shell/library/SynchronizeFilesForm.h"
+#include "shell/library/VolumePicker.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
@@ -107,6 +108,45 @@ protected:
 
   QString FMusic;
 };
+
+// Moving library items to another volume: the items of the ids given take the volume the picker gives, a
+// cancelled choice moves nothing, and without the picker the user is told and nothing moves.
+TEST_F(LibraryUpdateCommandsTest, ItemsMoveToTheVolumeThePickerGives)
+{
+  TAdoConnection &con = FDm->DBEConnection();
+  con.Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Moves')"));
+  const int library = int(con.LastInsertId());
+  con.Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'First')"), {library});
+  const int first = int(con.LastInsertId());
+  con.Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Second')"), {library});
+  const int volume = int(con.LastInsertId());
+  QList<int> ids;
+  for (const char *name : {"a.mp3", "b.mp3", "c.mp3"}) {
+    con.Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, volume_id, mixmaster) VALUES ('/m/', ?, ?, 0)"),
+                {QLatin1String(name), first});
+    ids << int(con.LastInsertId());
+  }
+  const auto volumes = [&] {
+    QList<int> found;
+    for (const int id : ids)
+      found << con.Scalar(QStringLiteral("SELECT volume_id FROM tblDetail WHERE detail_id = ?"), {id}).toInt();
+    return found;
+  };
+  const QString chosen = QStringLiteral("%1,%2").arg(ids[0]).arg(ids[1]);
+  SetSelectVolume({});
+  Messages.clear();
+  FActions->ChangeVolumeForItems(chosen);
+  EXPECT_EQ(Messages.size(), 1);
+  EXPECT_EQ(volumes(), (QList<int>{first, first, first}));
+  int answer = -1;
+  SetSelectVolume([&answer](QWidget *, int, std::function<void(int)> ADone) { ADone(answer); });
+  FActions->ChangeVolumeForItems(chosen);
+  EXPECT_EQ(volumes(), (QList<int>{first, first, first}));
+  answer = volume;
+  FActions->ChangeVolumeForItems(chosen);
+  EXPECT_EQ(volumes(), (QList<int>{volume, volume, first}));
+  SetSelectVolume({});
+}
 
 } // namespace
 

@@ -4,9 +4,9 @@
 // stay one name inside the chosen folder.
 #include "tageditor/PictureTagCommands.h"
 
+#include "FfmpegEngineTest.h"
 #include "common/TestSupport.h"
 #include "database/DatabaseCommandHelper.h"
-#include "libraryupdate/ManagementTestDatabase.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tags/ToolFileList.h"
 
@@ -71,14 +71,12 @@ bool MakeSilentFlac(const QString &AFile)
                                                QStringLiteral("0.2"), AFile}) == 0;
 }
 
-class PictureTagCommands : public TManagementEngineTest
+class PictureTagCommands : public TFfmpegEngineTest
 {
 protected:
   void SetUp() override
   {
-    if (!HaveProgram(QStringLiteral("ffmpeg")))
-      GTEST_SKIP() << "ffmpeg missing";
-    TManagementEngineTest::SetUp();
+    TFfmpegEngineTest::SetUp();
     if (IsSkipped())
       return;
     TDatabaseCommandHelper::SetMainConnection(FCon.get());

@@ -1,12 +1,18 @@
 // Removing tracks from the library on both engines: files go to the desktop's trash (checked with gio), a file
 // the trash refuses keeps its row and is named, a file already gone loses its row, "library only" keeps every
-// file, and album rows no track uses any more go.
+// file, and album rows no track uses any more go; the removal commands wait out the jobs that hold the library.
 #include "tageditor/RemoveTracks.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +104,78 @@ TEST_P(RemoveTracksTest, TheDesktopTrashHoldsTheRemovedFile)
   const QString relative = root == QLatin1String("/") ? File("trashed.mp3") : File("trashed.mp3").mid(root.size() + 1);
   EXPECT_TRUE(listed.contains(File("trashed.mp3")) || listed.contains(relative))
       << listed.toStdString();
+}
+
+// The removal commands wait out the jobs that hold the library: "Recycle Bin (Remove)..." files being added, a
+// library update and a device synchronisation, "Remove..." a device synchronisation; each says why, and nothing
+// is asked or removed. The delegation menu's removal goes to the file browser's own while it is shown.
+TEST(RemoveCommandsWhileBusy, EachBusyStateRefusesWithItsMessage)
+{
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  TActionDataModule actions(nullptr);
+  InstallRemoveTracksCommand(actions);
+  int asked = 0;
+  actions.SetSelectedToolFiles([&asked](bool) {
+    ++asked;
+    return QList<QPair<QString, int>>();
+  });
+  QStringList messages;
+  SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  struct Case
+  {
+    QAction *Action;
+    bool Adding, Updating, Syncing;
+    QString Message; // empty: not refused
+  };
+  const Case cases[] = {
+      {actions.RecycleBinListviewAction, true, false, false, tm.ActionDMString(4)},
+      {actions.RecycleBinListviewAction, false, true, false, tm.ActionDMString(59)},
+      {actions.RecycleBinListviewAction, false, false, true, tm.DeviceSyncString(35)},
+      {actions.actDeleteFiles, false, false, true, tm.DeviceSyncString(35)},
+      {actions.SendToRecycleBinAction, false, false, true, tm.DeviceSyncString(35)},
+      {actions.actDeleteFiles, true, true, false, QString()},
+      {actions.RemoveDelegateAction, true, false, false, tm.ActionDMString(4)},
+      {actions.RemoveDelegateAction, false, false, true, tm.DeviceSyncString(35)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Action->objectName().toStdString() + " " + c.Message.toStdString());
+    session.SetAddingFiles(c.Adding);
+    session.SetUpdateLibraryActive(c.Updating);
+    session.SetDeviceSyncRunning(c.Syncing);
+    messages.clear();
+    asked = 0;
+    c.Action->trigger();
+    EXPECT_EQ(messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+    EXPECT_EQ(asked, c.Message.isEmpty() && c.Action != actions.RecycleBinListviewAction ? 1 : 0);
+  }
+  // Not busy: the delegation menu's removal goes to the file browser's own while it is shown.
+  struct RemovalFakeViews : TToolCommandViews
+  {
+    QStringList Ran;
+    bool FileBrowserActive() const override { return true; }
+    bool ExecuteViewAction(TToolCommandView AView, const QString &AName) override
+    {
+      Ran << QStringLiteral("%1 %2").arg(int(AView)).arg(AName);
+      return true;
+    }
+  };
+  auto views = std::make_unique<RemovalFakeViews>();
+  RemovalFakeViews *fake = views.get();
+  SetToolCommandViews(std::move(views));
+  session.SetAddingFiles(false);
+  session.SetUpdateLibraryActive(false);
+  session.SetDeviceSyncRunning(false);
+  actions.RemoveDelegateAction->trigger();
+  EXPECT_EQ(fake->Ran, QStringList{QStringLiteral("3 DeleteAction")});
+  SetToolCommandViews(nullptr);
+  session.SetAddingFiles(false);
+  session.SetUpdateLibraryActive(false);
+  session.SetDeviceSyncRunning(false);
+  SetMessageInterceptor({});
 }
 
 TEST(RemoveItemsQuestion, NamesTheCountAndPreselectsByShift)

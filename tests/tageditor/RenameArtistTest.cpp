@@ -4,9 +4,9 @@
 #include "tageditor/FavouriteCommands.h"
 #include "tageditor/TagFieldCommand.h"
 
+#include "FfmpegEngineTest.h"
 #include "common/TestSupport.h"
 #include "libraryupdate/ManagementDataModule.h"
-#include "libraryupdate/ManagementTestDatabase.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QFileInfo>
@@ -20,14 +20,12 @@ using namespace tavrin::test;
 
 namespace {
 
-class RenameArtistTest : public TManagementEngineTest
+class RenameArtistTest : public TFfmpegEngineTest
 {
 protected:
   void SetUp() override
   {
-    if (!HaveProgram(QStringLiteral("ffmpeg")))
-      GTEST_SKIP() << "ffmpeg missing";
-    TManagementEngineTest::SetUp();
+    TFfmpegEngineTest::SetUp();
     if (IsSkipped())
       return;
     FDir = MakeTempDir(QStringLiteral("renameartist"));

@@ -23,16 +23,19 @@
 #include "tageditor/DTEContainerClasses.h"
 #include "tageditor/fn2t/TagEditorFN2THost.h"
 #include "tageditor/fn2t/FN2TPanel.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComment.h"
 #include "tageditor/controls/QWJFieldPanel.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJMemo.h"
+#include "tageditor/controls/QWJPictureList.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJBitBtn.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -229,7 +233,7 @@ const QString &WindowSourceDir()
   return dir;
 }
 
-// Title, comment and the first popularimeter's rating of an ID3v2 tag (a cache file or an MP3), by mutagen.
+// Title, comments, the first popularimeter's rating, track, picture types and lyrics of an ID3v2 tag (a cache file or an MP3), by mutagen.
 QJsonObject ReadID3(const QString &AFile)
 {
   const char *script = R"(
@@ -242,7 +246,8 @@ print(json.dumps({'title': str(t['TIT2']) if 'TIT2' in t else None,
                   'rating': popm[0].rating if popm else None,
                   'obscure': str(t['TXXX:#Tavrin Obscure']) if 'TXXX:#Tavrin Obscure' in t else None,
                   'track': str(t['TRCK']) if 'TRCK' in t else None,
-                  'pictures': [p.type for p in t.getall('APIC')]}))
+                  'pictures': [p.type for p in t.getall('APIC')],
+                  'lyrics': [u.text for u in t.getall('USLT')]}))
 )";
   QByteArray out, err;
   if (RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), AFile}, &out, &err) != 0) {
@@ -879,6 +884,10 @@ TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWha
   QByteArray err;
   ASSERT_TRUE(AddFrontCovers(File("tone.flac"), File("tone.m4a"), err)) << err.toStdString();
   Glo()->Reg()->SetDTE_AutoSetSort(true);
+  // Every sort order written, so the one derived from the title is an edit.
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool onlyDiffering = session.WriteOnlyDifferingSortOrder();
+  session.SetWriteOnlyDifferingSortOrder(false);
   auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
   const auto painted = [&w](const char *AKey) {
     TQWJCombo *combo = Combo(*w, AKey);
@@ -912,6 +921,142 @@ TEST_F(TagEditorWindow, SteppingLeavesEachFieldInTheColourOfItsStateAndCachesWha
   }
   w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w->CancelButton()->click();
+  session.SetWriteOnlyDifferingSortOrder(onlyDiffering);
+}
+
+// The download windows' answers, as the plug-ins would give them: a picture file, an artist's picture and
+// biography, lyrics; the questions they were asked.
+class TWindowTestDownloads : public TFileListTaggerDownloads
+{
+public:
+  QString DownloadPicture(QWidget *, TPictureKind AKind, const QString &AArtist, const QString &AAlbum) override
+  {
+    Asked << QStringLiteral("picture %1 %2|%3").arg(int(AKind)).arg(AArtist, AAlbum);
+    return AKind == pkAlbum ? Cover : Artist;
+  }
+  QString DownloadLyrics(QWidget *, const QString &AArtist, const QString &ATitle) override
+  {
+    Asked << QStringLiteral("lyrics %1|%2").arg(AArtist, ATitle);
+    return QStringLiteral("La la la");
+  }
+  bool DownloadArtistInfo(QWidget *, const QString &AArtist, QString &APicture, QString &ABiography) override
+  {
+    Asked << QStringLiteral("artist %1").arg(AArtist);
+    APicture = QStringLiteral("/gone/picture.png");
+    ABiography = QStringLiteral("   ");
+    return true;
+  }
+  QString Cover, Artist;
+  QStringList Asked;
+};
+
+// "Download": each answer goes into the page as an edit (the album picture as front cover, the artist's as lead
+// artist, lyrics into their field) and from there into the file's cache; a missing picture file and a blank
+// biography change nothing; without the plug-ins the track look-ups say they are not available.
+TEST_F(TagEditorWindow, DownloadsGoIntoThePageAndTheCache)
+{
+  auto downloads = std::make_shared<TWindowTestDownloads>();
+  for (auto [file, colour] : {std::pair{&downloads->Cover, Qt::red}, std::pair{&downloads->Artist, Qt::blue}}) {
+    *file = FDir + (colour == Qt::red ? QStringLiteral("/cover.png") : QStringLiteral("/artist.png"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(colour);
+    ASSERT_TRUE(picture.save(*file));
+  }
+  TTagEditorWindowServices services;
+  services.Downloads = downloads;
+  auto w = Open({File("tone.mp3"), File("tone.flac")}, std::move(services));
+  auto *pictures = w->EditPage()->findChild<TQWJPictureList *>(QStringLiteral("ctrl_picctrl_zzTPIC"));
+  ASSERT_TRUE(pictures);
+  const int before = pictures->Model()->rowCount();
+  const TAbstractContainer *artistField = w->EditPage()->GetContainerItem(QStringLiteral("TMART"));
+  ASSERT_TRUE(artistField);
+  const QString artist = artistField->Content();
+  ASSERT_FALSE(artist.isEmpty());
+  w->DownloadArtistInformationAction->trigger();
+  EXPECT_EQ(pictures->Model()->rowCount(), before);
+  EXPECT_FALSE(pictures->State());
+  w->DownloadAlbumPictureAction->trigger();
+  w->DownloadArtistPictureAction->trigger();
+  w->DownloadLyricsAction->trigger();
+  EXPECT_EQ(downloads->Asked.value(0), QStringLiteral("artist ") + artist);
+  EXPECT_EQ(downloads->Asked.size(), 4);
+  EXPECT_EQ(pictures->Model()->rowCount(), before + 2);
+  EXPECT_TRUE(pictures->State());
+  // The same picture again is not added twice.
+  w->DownloadAlbumPictureAction->trigger();
+  EXPECT_EQ(pictures->Model()->rowCount(), before + 2);
+  w->Next();
+  ASSERT_TRUE(w->FileList().GetModified(0));
+  const QJsonObject cache = ReadID3(w->FileList().GetID3v2CacheFilename(0));
+  EXPECT_EQ(cache.value(QStringLiteral("pictures")).toArray(), QJsonArray({3, 7}));
+  EXPECT_EQ(cache.value(QStringLiteral("lyrics")).toArray(), QJsonArray({QStringLiteral("La la la")}));
+  // The track look-ups need the plug-ins' window.
+  ASSERT_FALSE(HasToolWindow(QStringLiteral("DownloadForm")));
+  SetMessageInterceptor([this](const TMessageRequest &ARequest) {
+    FMessages << ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  FMessages.clear();
+  w->DownloadTrackInfomationAction->trigger();
+  SetMessageInterceptor({});
+  ASSERT_EQ(FMessages.size(), 1);
+  EXPECT_TRUE(FMessages[0].contains(QStringLiteral("Track Information (Files)"))) << FMessages[0].toStdString();
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+// A file without pictures shown after one with a cover is no edit: the picture list counts what the file brought
+// as its original, so leaving the file caches nothing.
+TEST_F(TagEditorWindow, AFileWithoutPicturesAfterOneWithACoverIsNoEdit)
+{
+  QByteArray err;
+  ASSERT_TRUE(AddFrontCovers(File("tone.flac"), File("tone.m4a"), err)) << err.toStdString();
+  auto w = Open({File("tone.flac"), File("tone.mp3")});
+  auto *pictures = w->EditPage()->findChild<TQWJPictureList *>(QStringLiteral("ctrl_picctrl_zzTPIC"));
+  ASSERT_TRUE(pictures);
+  EXPECT_FALSE(pictures->State());
+  w->Next();
+  EXPECT_FALSE(pictures->State());
+  w->Back();
+  EXPECT_FALSE(w->FileList().GetModified(0));
+  EXPECT_FALSE(w->FileList().GetModified(1));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
+// While only sort orders that differ from their fields are written, one derived equal to its field is shown but
+// is no edit: stepping through such files leaves them unchanged (Finish writes nothing into them), and an edit
+// of the field carries on into its sort order as before.
+TEST_F(TagEditorWindow, ADerivedSortOrderTheTagLeavesOutIsNoEdit)
+{
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool onlyDiffering = session.WriteOnlyDifferingSortOrder();
+  session.SetWriteOnlyDifferingSortOrder(true);
+  Glo()->Reg()->SetDTE_AutoSetSort(true);
+  auto w = Open({File("tone.mp3"), File("tone.flac")});
+  const TColor normal = TQWJFieldPanel::FieldColour(TFieldColour::Normal);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    const QString title = Combo(*w, "TITL")->EditText();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_EQ(Combo(*w, "TTSO")->EditText(), title);
+    EXPECT_EQ(TQWJFieldPanel::PaintedColour(Combo(*w, "TTSO")->ComboBox()), normal);
+    if (step == 0)
+      w->Next();
+  }
+  w->Back();
+  for (int file = 0; file < 2; ++file)
+    EXPECT_FALSE(w->FileList().GetModified(file)) << file;
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("The Edit"));
+  EXPECT_EQ(Combo(*w, "TTSO")->EditText(), QStringLiteral("Edit, The"));
+  EXPECT_EQ(TQWJFieldPanel::PaintedColour(Combo(*w, "TTSO")->ComboBox()),
+            TQWJFieldPanel::FieldColour(TFieldColour::Changed));
+  w->Next();
+  EXPECT_TRUE(w->FileList().GetModified(0));
+  EXPECT_FALSE(w->FileList().GetModified(1));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+  session.SetWriteOnlyDifferingSortOrder(onlyDiffering);
 }
 
 } // namespace

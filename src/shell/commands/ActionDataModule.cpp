@@ -6,6 +6,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
+#include "database/TavrinDataModule.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/SyncCommands.h"
@@ -16,6 +17,7 @@
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/ExternalApplicationCommands.h"
 #include "shell/library/AddMusicWizardForm.h"
+#include "shell/library/VolumePicker.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/AboutForm.h"
 #include "ui/forms/MessageBoxes.h"
@@ -306,6 +308,30 @@ QString TActionDataModule::NotAvailableText(const QString &ACaption)
   QString caption = ACaption;
   caption.remove(QLatin1Char('&'));
   return FillTemplate(text, {caption});
+}
+
+void TActionDataModule::InvokeTrackValue(bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks)
+{
+  if (ATracks.isEmpty() || !CommandAllowed(false))
+    return;
+  if (FTrackValueCommand)
+    FTrackValueCommand(AAlbum, AValue, ATracks);
+}
+
+void TActionDataModule::ChangeVolumeForItems(const QString &ADetailIDs)
+{
+  if (ADetailIDs.trimmed().isEmpty() || !CommandAllowed(false))
+    return;
+  const QPointer<TActionDataModule> self(this);
+  const bool asked = SelectVolume(FOwner, -1, [self, ADetailIDs](int AVolumeID) {
+    TTavrinDataModule *data = self ? self->AddFiles().DataModule() : nullptr;
+    if (AVolumeID == -1 || !data)
+      return;
+    data->MoveItemsToVolume(AVolumeID, ADetailIDs);
+    BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
+  if (!asked)
+    MessageDlg(NotAvailableText(QStringLiteral("Select Volume")), mtInformation, QMessageBox::Ok);
 }
 
 void TActionDataModule::ShowNotAvailable(const QAction *AAction)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -229,12 +230,25 @@ public:
   // The album of that name when exactly one exists, else -1.
   static int AlbumIDByName(const QString &AAlbumName);
 
+  // The views' album-name and publisher commands (NewAlbumName or NewPublisher set first) on the tracks they hand
+  // over (file, detail id): after the guard, the tracks' files and rows take the value; the tag commands plug
+  // the writing in (AAlbum: the album name, else the publisher).
+  using TTrackValueCommand = std::function<void(bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks)>;
+  void SetTrackValueCommand(TTrackValueCommand ACommand) { FTrackValueCommand = std::move(ACommand); }
+  void InvokeChangeAlbumName(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(true, NewAlbumName, ATracks); }
+  void InvokeChangePublisher(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(false, NewPublisher, ATracks); }
+
+  // Moves the library items (detail ids, comma-separated) to the volume the user picks, after the guard; the views
+  // read them again. Without the volume picker the user is told it is not available yet.
+  void ChangeVolumeForItems(const QString &ADetailIDs);
+
   // The text an action without its handler shows.
   static QString NotAvailableText(const QString &ACaption);
   void ShowNotAvailable(const QAction *AAction);
 
 private:
   void Execute(QAction *AAction);
+  void InvokeTrackValue(bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks);
 
   // Handlers built in this version.
   void ExitActionExecute();
@@ -270,6 +284,7 @@ private:
   TRemovePictureQuestion FRemovePictureQuestion;
   TAlbumPictureChoice FAlbumPictureChoice;
   TPictureTagWriter FPictureTagWriter;
+  TTrackValueCommand FTrackValueCommand;
   TSelectedToolFiles FSelectedToolFiles;
   // Asks once which picture, then hands each item's picture file (original or the stored one written out) to
   // ADone; a single item's original is offered only when its file exists.

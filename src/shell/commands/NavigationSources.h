@@ -9,6 +9,7 @@
 #include "core/helpers/KVXTrack.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
   // The now-playing list: its number of entries and the selected entry as a track.
   virtual int NowPlayingCount() const { return 0; }
   virtual std::optional<TKVXTrack> NowPlayingSelectedTrack() const { return std::nullopt; }
+  // Its selected entries in row order: file and detail id (-1 for a file outside the library).
+  virtual QList<QPair<QString, int>> NowPlayingSelectedFiles() const { return {}; }
   // The folder the file browser shows.
   virtual QString FileBrowserPath() const { return QString(); }
   // The album thumbnails, album details and cover flow lists.

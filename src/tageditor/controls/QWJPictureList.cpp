@@ -251,18 +251,39 @@ bool TQWJPictureList::AppendPicture(const QString &ADescription, const QString &
   return true;
 }
 
-bool TQWJPictureList::AddItem(const QString &ADescription, const QString &AFilename, quint8 APictureType)
+bool TQWJPictureList::HasPicture(const QString &ADescription, quint8 APictureType) const
 {
   for (const TPictureTagItem &item : FModel->Items())
     if (item.PictureType == APictureType && item.Description.compare(ADescription, Qt::CaseInsensitive) == 0)
-      return false;
+      return true;
+  return false;
+}
+
+bool TQWJPictureList::AddItem(const QString &ADescription, const QString &AFilename, quint8 APictureType)
+{
+  if (HasPicture(ADescription, APictureType))
+    return false;
   const bool added = AppendPicture(ADescription, AFilename, APictureType);
   FOrgCount = FModel->rowCount();
   UpdateColor();
   return added;
 }
 
-void TQWJPictureList::SetDefault() { FOrgContent = Content(); }
+bool TQWJPictureList::AddPicture(const QString &ADescription, const QString &AFilename, quint8 APictureType)
+{
+  if (Locked() || HasPicture(ADescription, APictureType))
+    return false;
+  const bool added = AppendPicture(ADescription, AFilename, APictureType);
+  UpdateColor();
+  return added;
+}
+
+void TQWJPictureList::SetDefault()
+{
+  // The list as loaded is the original, also in its length: a file without pictures after one with them is no edit.
+  FOrgContent = Content();
+  FOrgCount = FModel->rowCount();
+}
 
 QString TQWJPictureList::Content() const
 {

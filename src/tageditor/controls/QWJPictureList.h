@@ -78,6 +78,9 @@ public:
   // load as a picture; false then.
   bool AddItem(const QString &ADescription, const QString &AFilename, quint8 APictureType);
   void SetDefault();
+  // A picture the user brought (a download): added as an edit, unless one of that type and description is there
+  // or the file does not load as a picture (false then).
+  bool AddPicture(const QString &ADescription, const QString &AFilename, quint8 APictureType);
   // The pictures' file names, each followed by a line break.
   QString Content() const;
   bool State() const override;
@@ -107,6 +110,7 @@ protected:
 
 private:
   bool AppendPicture(const QString &ADescription, const QString &AFilename, quint8 APictureType);
+  bool HasPicture(const QString &ADescription, quint8 APictureType) const;
 
   TPictureListModel *FModel;
   int FOrgCount = 0;

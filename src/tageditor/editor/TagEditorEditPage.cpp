@@ -28,6 +28,7 @@
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/controls/QWJTXXXList.h"
 #include "tageditor/controls/QWJTrack.h"
+#include "tags/TagSettings.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
@@ -615,12 +616,20 @@ void TTagEditorEditWizardPageFrame::SetAllLocked(bool ALocked)
 void TTagEditorEditWizardPageFrame::SetSortOrder()
 {
   static const char *const pairs[][2] = {{"TALB", "TASO"}, {"TALBART", "TAASO"}, {"TMART", "TARSO"}, {"TITL", "TTSO"}};
+  // A sort order equal to its source is left out of the tag while only differing ones are written: derived into
+  // an empty field it is shown, but it is no edit, so a file only looked at is not written again for it.
+  const bool onlyDiffering = TagSettings::WriteOnlyDifferingSortOrder();
   for (const auto &p : pairs) {
     TAbstractContainer *source = GetContainerItem(QLatin1String(p[0]));
     auto *target = dynamic_cast<TComboBoxContainer *>(GetContainerItem(QLatin1String(p[1])));
     if (!source || !target || target->IsLocked())
       continue;
-    target->Control->SetEditText(TQWJClassHelper::GetSortOrderString(source->Content(), false));
+    const QString derived = TQWJClassHelper::GetSortOrderString(source->Content(), false);
+    if (onlyDiffering && !target->IsModified() && target->Content().isEmpty() &&
+        derived.compare(source->Content(), Qt::CaseInsensitive) == 0)
+      target->Control->SetDefault(derived, derived, false);
+    else
+      target->Control->SetEditText(derived);
   }
 }
 
@@ -1370,6 +1379,39 @@ void TTagEditorEditWizardPageFrame::File(bool ASave, const QString &ASuggested, 
   dialog->setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   connect(dialog, &QFileDialog::fileSelected, this, [AThen](const QString &AFile) { AThen(AFile); });
   dialog->open();
+}
+
+void TTagEditorEditWizardPageFrame::ApplyPluginPicture(const QString &APicture, const QString &ADescription, quint8 AType)
+{
+  auto *c = dynamic_cast<TPictureContainer *>(GetContainerItem(QStringLiteral("TPIC")));
+  if (c && c->Control->isEnabled() && !APicture.isEmpty() && QFileInfo(APicture).isFile())
+    c->Control->AddPicture(ADescription, APicture, AType);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyAlbumPictureFromPlugin(const QString &APicture)
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().TagEditorString(35);
+  ApplyPluginPicture(APicture, text.isEmpty() ? QStringLiteral("Front cover") : text, 3);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyArtistPictureFromPlugin(const QString &APicture)
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().TagEditorString(34);
+  ApplyPluginPicture(APicture, text.isEmpty() ? QStringLiteral("Artist picture") : text, 7);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyPluginText(const char *AKey, const QString &AText)
+{
+  if (auto *c = dynamic_cast<TMemoContainer *>(GetContainerItem(QLatin1String(AKey))); c && !c->IsLocked())
+    c->Control->SetEditText(AText);
+}
+
+void TTagEditorEditWizardPageFrame::ApplyBiographyFromPlugin(const QString &ABiography) { ApplyPluginText("TBIO", ABiography); }
+
+void TTagEditorEditWizardPageFrame::ApplyLyricsFromPlugin(const QString &ALyrics)
+{
+  if (!ALyrics.isEmpty())
+    ApplyPluginText("TLYRI", ALyrics);
 }
 
 void TTagEditorEditWizardPageFrame::LoadTextInto(const char *AKey, const char *AJournal)

@@ -79,6 +79,12 @@ public:
   void SetTotalTrack(int AValue);
   void SetAllLocked(bool ALocked);
   void SetSortOrder();
+  // What the download windows bring: a picture added to an enabled pictures field (front cover, lead artist); the
+  // biography as the biography field's text, lyrics that are not empty as the lyrics field's. Each is an edit.
+  void ApplyAlbumPictureFromPlugin(const QString &APicture);
+  void ApplyArtistPictureFromPlugin(const QString &APicture);
+  void ApplyBiographyFromPlugin(const QString &ABiography);
+  void ApplyLyricsFromPlugin(const QString &ALyrics);
   void CapitalizeAllFields();
   void SetAllFilesRunning(bool AValue) { FAllFilesRunning = AValue; }
   void SetActiveEditingComponents();
@@ -126,6 +132,8 @@ private:
   // The change handler of an artist, album, title or album-artist field: its sort order follows.
   void BindSortOrder(TComboBoxContainer &ASource, const QString &AKey);
   void LoadTextInto(const char *AKey, const char *AJournal);
+  void ApplyPluginPicture(const QString &APicture, const QString &ADescription, quint8 AType);
+  void ApplyPluginText(const char *AKey, const QString &AText);
   void SaveTextOf(const char *AKey, const QString &AError);
   void AddTimeStamp();
   void DeleteTimeStamp();

@@ -18,6 +18,7 @@
 #include "tageditor/editor/DTEControlCreator.h"
 #include "tageditor/fn2t/FN2TPanel.h"
 #include "tageditor/fn2t/TagEditorFN2THost.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/forms/MessageBoxes.h"
@@ -164,6 +165,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   advancedButton->setMenu(advanced);
   advancedButton->setPopupMode(QToolButton::InstantPopup);
   FBottomBar->insertWidget(FBottomBar->actions().value(0), advancedButton);
+  BuildDownloadMenu(FBottomBar);
   if (auto *box = qobject_cast<QBoxLayout *>(EmbedPanel()->layout()))
     box->insertWidget(0, FBottomBar);
 
@@ -382,6 +384,79 @@ void TTagEditorWizardDialog::RecreateEditPage()
     return;
   BuildEditPage();
   FFieldsCreated = true;
+}
+
+QString TTagEditorWizardDialog::PageText(const char *AKey) const
+{
+  const TAbstractContainer *c = FDTETagFrame ? FDTETagFrame->GetContainerItem(QLatin1String(AKey)) : nullptr;
+  return c ? c->Content() : QString();
+}
+
+void TTagEditorWizardDialog::BuildDownloadMenu(QToolBar *ABar)
+{
+  if (!FServices.Downloads)
+    FServices.Downloads = std::make_shared<TFileListTaggerDownloads>();
+  auto *menu = new QMenu(QStringLiteral("Download"), this);
+  menu->setObjectName(QStringLiteral("DownloadMenu"));
+  auto item = [this, menu](const char *AName, const char *AText, auto AHandler) {
+    QAction *a = menu->addAction(QLatin1String(AText));
+    a->setObjectName(QLatin1String(AName));
+    connect(a, &QAction::triggered, this, AHandler);
+    return a;
+  };
+  using TK = TFileListTaggerDownloads;
+  DownloadAlbumPictureAction = item("DownloadAlbumPictureAction", "Album Picture", [this] {
+    const QString picture = FServices.Downloads->DownloadPicture(this, TK::pkAlbum, PageText("TMART"), PageText("TALB"));
+    if (FDTETagFrame)
+      FDTETagFrame->ApplyAlbumPictureFromPlugin(picture);
+  });
+  menu->addSeparator();
+  DownloadArtistInformationAction = item("DownloadArtistInformationAction", "Artist/Group Information", [this] {
+    QString picture, biography;
+    if (!FServices.Downloads->DownloadArtistInfo(this, PageText("TMART"), picture, biography) || !FDTETagFrame)
+      return;
+    FDTETagFrame->ApplyArtistPictureFromPlugin(picture);
+    if (!biography.trimmed().isEmpty())
+      FDTETagFrame->ApplyBiographyFromPlugin(biography);
+  });
+  DownloadArtistPictureAction = item("DownloadArtistPictureAction", "Artist/Group Picture", [this] {
+    const QString picture = FServices.Downloads->DownloadPicture(this, TK::pkArtist, PageText("TMART"), QString());
+    if (FDTETagFrame)
+      FDTETagFrame->ApplyArtistPictureFromPlugin(picture);
+  });
+  menu->addSeparator();
+  DownloadLyricsAction = item("DownloadLyricsAction", "Lyrics", [this] {
+    const QString lyrics = FServices.Downloads->DownloadLyrics(this, PageText("TMART"), PageText("TITL"));
+    if (FDTETagFrame && !lyrics.trimmed().isEmpty())
+      FDTETagFrame->ApplyLyricsFromPlugin(lyrics);
+  });
+  menu->addSeparator();
+  DownloadTrackInfomationAction = item("DownloadTrackInfomationAction", "Track Information (Files)",
+                                       [this] { DownloadTrackInformation(false); });
+  DownloadTrackInfomationAudioCDAction = item("DownloadTrackInfomationAudioCDAction", "Track Information (Audio CD)",
+                                              [this] { DownloadTrackInformation(true); });
+  auto *button = new QToolButton(ABar);
+  button->setObjectName(QStringLiteral("DownloadButton"));
+  button->setText(QStringLiteral("Download"));
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  ABar->insertWidget(ABar->actions().value(0), button);
+}
+
+void TTagEditorWizardDialog::DownloadTrackInformation(bool AAudioCD)
+{
+  // The look-up window writes what the user accepts into the files' caches; the page then reads them again.
+  TToolWindowRequest request;
+  request.Mode = AAudioCD ? QStringLiteral("AudioCD") : QStringLiteral("Files");
+  request.Owner = this;
+  for (int i = 0; i < FFileList.Count(); ++i)
+    request.Files << FFileList.GetFilename(i);
+  request.Argument = QStringList{PageText("TMART"), PageText("TALB")};
+  if (OpenToolWindow(QStringLiteral("DownloadForm"), request,
+                     AAudioCD ? QStringLiteral("Track Information (Audio CD)") : QStringLiteral("Track Information (Files)"))) {
+    LoadSettings();
+    LoadCurrentFile(false, false);
+  }
 }
 
 void TTagEditorWizardDialog::CacheOrRemove()

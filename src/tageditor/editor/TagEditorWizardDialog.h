@@ -29,6 +29,7 @@ class QToolBar;
 
 namespace tavrin {
 
+class TFileListTaggerDownloads;
 class TFN2TPanel;
 class TTagEditorFN2THost;
 class TTagProgressForm;
@@ -40,6 +41,8 @@ struct TTagEditorWindowServices
   TTagEditorUpdateServices Update;
   // The background tag writer is held while the rows are updated (none: no writer runs).
   std::function<void()> PauseWriter, ResumeWriter;
+  // The download windows of the information plug-ins (none: each download says it is not available yet).
+  std::shared_ptr<TFileListTaggerDownloads> Downloads;
 };
 
 class TTagEditorWizardDialog : public TAbstractWizardDialog, public ITagEditor
@@ -77,6 +80,10 @@ public:
   QAction *actRevert, *actAll, *AutoTrackAction, *LockAllAction, *LockNoneAction, *TagExaminerAction;
   // "Filename To Tag": the panel under the page that reads each file's name (none without the panel).
   QAction *ToggleFN2TAction;
+  // "Download": pictures, artist information and lyrics into the page through the plug-ins' windows; track
+  // information for the files or an audio CD.
+  QAction *DownloadAlbumPictureAction, *DownloadArtistInformationAction, *DownloadArtistPictureAction,
+      *DownloadLyricsAction, *DownloadTrackInfomationAction, *DownloadTrackInfomationAudioCDAction;
   TFN2TPanel *FN2TFrame() const { return FFN2TFrame; }
 
   // TAbstractWizardDialog
@@ -106,6 +113,9 @@ private:
   void LoadSettings();
   void StoreSettings();
   void BuildFN2TPanel();
+  void BuildDownloadMenu(QToolBar *ABar);
+  void DownloadTrackInformation(bool AAudioCD);
+  QString PageText(const char *AKey) const;
   void BuildEditPage();
   void RecreateEditPage();
   // The page just left: its caches written when it changed, else dropped.

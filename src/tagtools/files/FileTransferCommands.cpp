@@ -1,5 +1,6 @@
 #include "tagtools/files/FileTransferCommands.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalServices.h"
 #include "core/settings/RegTavrin.h"
@@ -8,21 +9,31 @@
 #include "database/TavrinDataModule.h"
 #include "database/VTManager.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/TagFieldCommand.h"
+#include "tageditor/TrackFileRename.h"
 #include "tagtools/files/TrackFileTransfer.h"
+#include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -94,23 +105,39 @@ QStringList FilesOf(const QList<QPair<QString, int>> &ATracks)
   return files;
 }
 
-bool Refused(TActionDataModule &AActions, bool AMove)
+// The busy states a move waits out, each told with its message: a device synchronisation, files being added,
+// the tag writer.
+bool BusyForMove()
 {
-  if (!AActions.CommandAllowed(false))
-    return true;
   const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
-  if (AMove && TTavrinSession::GetInstance()->AddingFiles()) {
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  if (session.DeviceSyncRunning()) {
+    MessageDlg(tm.DeviceSyncString(35), mtError, QMessageBox::Ok);
+    return true;
+  }
+  if (session.AddingFiles()) {
     MessageDlg(tm.ActionDMString(4), mtInformation, QMessageBox::Ok);
     return true;
   }
-  if (AMove && TTagWriterQueue::Instance().Running()) {
+  if (TTagWriterQueue::Instance().Running()) {
     MessageDlg(tm.MiscString(382), mtInformation, QMessageBox::Ok);
     return true;
   }
   return false;
 }
 
-void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder, TTavrinDataModule *AData)
+bool Refused(TActionDataModule &AActions, bool AMove)
+{
+  // A running device synchronisation refuses a move before the guard is asked.
+  if (AMove && TTavrinSession::GetInstance()->DeviceSyncRunning())
+    return BusyForMove();
+  if (!AActions.CommandAllowed(false))
+    return true;
+  return AMove && BusyForMove();
+}
+
+void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder, TTavrinDataModule *AData,
+              bool AFromFileBrowser)
 {
   if (!AData)
     return;
@@ -129,7 +156,7 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
         *moved = result.Moved;
         return TransferOutcomes(result);
       },
-      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved] {
+      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved, AFromFileBrowser] {
         // The run has ended: the lists and the play queue name the moved files where they are now.
         for (auto it = moved->cbegin(); it != moved->cend(); ++it)
           TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
@@ -137,51 +164,202 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
           if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
             queue->FilesRenamed(*moved);
         TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
+        if (AFromFileBrowser)
+          BrowserEventManager().CastNotification(cbfRefreshFBView, -1);
       });
+}
+
+// Where a copy or a move takes its tracks, in the order the commands ask: the now-playing list's selected
+// entries while it is in use and holds files; the file browser's own command while it is shown (AFileBrowser
+// names it, empty: the file browser is passed over); else the album views' or the library list's selection.
+enum class TTransferSource { Tracks, FileBrowser };
+
+TTransferSource TransferSource(TActionDataModule &AActions, const QString &AFileBrowserAction,
+                               QList<QPair<QString, int>> &ATracks)
+{
+  TToolCommandViews &views = ToolCommandViews();
+  if ((views.NowPlayingFocused() || views.MusicBrowserShown()) && views.NowPlayingCount() > 0) {
+    ATracks = NavigationSources().NowPlayingSelectedFiles();
+    return TTransferSource::Tracks;
+  }
+  if (!AFileBrowserAction.isEmpty() && views.FileBrowserActive() &&
+      views.ExecuteViewAction(TToolCommandView::FileBrowser, AFileBrowserAction))
+    return TTransferSource::FileBrowser;
+  ATracks = AActions.SelectedToolFiles(true);
+  return TTransferSource::Tracks;
+}
+
+// The tracks a tool-window request of the file browser hands over: its files and, in Argument, their ids.
+QList<QPair<QString, int>> RequestTracks(const TToolWindowRequest &ARequest)
+{
+  const QVariantList ids = ARequest.Argument.toList();
+  QList<QPair<QString, int>> tracks;
+  for (int i = 0; i < ARequest.Files.size(); ++i)
+    tracks.append({ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1});
+  return tracks;
+}
+
+// The one track "Rename File..." renames: the now-playing list's while it is in use and holds files, the album
+// details' while they are shown, else the active list's.
+std::optional<TKVXTrack> TrackToRename()
+{
+  TToolCommandViews &views = ToolCommandViews();
+  if ((views.NowPlayingFocused() || views.MusicBrowserShown()) && views.NowPlayingCount() > 0)
+    return NavigationSources().NowPlayingSelectedTrack();
+  if (views.AlbumDetailsActive())
+    return NavigationSources().AlbumDetailsSelectedTrack();
+  return NavigationSources().SelectedTrack();
+}
+
+// The name typed for a file: each character a file name may not hold becomes "_", the old extension follows.
+QString RenamedFileName(const QString &AAnswer, const QString &ASuffix)
+{
+  QString name = AAnswer;
+  for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+    name.replace(c, QLatin1Char('_'));
+  return ASuffix.isEmpty() ? name : name + QLatin1Char('.') + ASuffix;
+}
+
+void RenameTrackTo(const QString &AFile, int AID, const QString &AAnswer, TTavrinDataModule *AData)
+{
+  const QFileInfo old(AFile);
+  const QString renamed = old.dir().filePath(RenamedFileName(AAnswer, old.suffix()));
+  if (renamed == AFile)
+    return;
+  const TTrackRenameResult result = RenameTrackFile(AFile, renamed, [AID, AData](const QString &AOld, const QString &ANew) {
+    if (AID == -1)
+      return;
+    if (!AData)
+      throw std::runtime_error("the library is not open");
+    AData->ChangeFilenames(AOld, ANew);
+  });
+  if (!result.Renamed) {
+    if (!result.Error.isEmpty())
+      AddToLog(QStringLiteral("Rename File: %1: %2").arg(AFile, result.Error), elWarning);
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(252), mtError, QMessageBox::Ok);
+    return;
+  }
+  // The play queue names the file where it is now.
+  if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+    queue->FilesRenamed({{AFile, renamed}});
+  BrowserEventManager().CastNotification(dvgRefreshViews, -1);
 }
 
 } // namespace
 
-void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule)
+void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
+                                 TTransferFolderChooser AChooseFolder)
 {
+  if (!AChooseFolder)
+    AChooseFolder = [](std::function<void(const QString &)> AChosen) {
+      TBrowseForFolderForm::SelectFolder(QApplication::activeWindow(), QString(), true,
+                                         [AChosen = std::move(AChosen)](bool AOk, const QString &AFolder) {
+                                           if (AOk && !AFolder.isEmpty())
+                                             AChosen(AFolder);
+                                         });
+    };
   const QPointer<TActionDataModule> actions(&AActions);
-  const auto copyToFolder = [actions] {
+  const auto copyTracks = [AChooseFolder](const QList<QPair<QString, int>> &ATracks) {
+    const QStringList files = FilesOf(ATracks);
+    if (!files.isEmpty())
+      AChooseFolder([files](const QString &AFolder) { CopyInto(files, AFolder); });
+  };
+  const auto moveTracks = [AChooseFolder, ADataModule](const QList<QPair<QString, int>> &ATracks, bool AFromFileBrowser) {
+    if (!ATracks.isEmpty())
+      AChooseFolder([ATracks, ADataModule, AFromFileBrowser](const QString &AFolder) {
+        MoveInto(ATracks, AFolder, ADataModule ? ADataModule() : nullptr, AFromFileBrowser);
+      });
+  };
+  const auto copyToFolder = [actions, copyTracks] {
     if (!actions || Refused(*actions, false))
       return;
-    const QStringList files = FilesOf(SelectedTracks());
-    if (files.isEmpty())
-      return;
-    TBrowseForFolderForm::SelectFolder(QApplication::activeWindow(), QString(), true,
-                                       [files](bool AOk, const QString &AFolder) {
-                                         if (AOk && !AFolder.isEmpty())
-                                           CopyInto(files, AFolder);
-                                       });
+    QList<QPair<QString, int>> tracks;
+    if (TransferSource(*actions, QStringLiteral("CopyFilesAction"), tracks) == TTransferSource::Tracks)
+      copyTracks(tracks);
   };
   AActions.SetHandler(AActions.actCopyFiles, copyToFolder);
   AActions.SetHandler(AActions.CopyFilesAction, copyToFolder);
   AActions.SetHandler(AActions.CopyToUserFolderAction, [actions] {
     if (!actions || Refused(*actions, false))
       return;
-    const QStringList files = FilesOf(SelectedTracks());
+    QList<QPair<QString, int>> tracks;
+    TransferSource(*actions, QString(), tracks);
+    const QStringList files = FilesOf(tracks);
     const QString folder = Glo()->Reg()->PREFS_UserFolderPath();
     if (files.isEmpty() || folder.isEmpty())
       return;
     CopyInto(files, folder);
   });
-  const auto moveToFolder = [actions, ADataModule] {
+  const auto moveToFolder = [actions, moveTracks] {
     if (!actions || Refused(*actions, true))
       return;
-    const QList<QPair<QString, int>> tracks = SelectedTracks();
-    if (tracks.isEmpty())
-      return;
-    TBrowseForFolderForm::SelectFolder(QApplication::activeWindow(), QString(), true,
-                                       [tracks, ADataModule](bool AOk, const QString &AFolder) {
-                                         if (AOk && !AFolder.isEmpty())
-                                           MoveInto(tracks, AFolder, ADataModule ? ADataModule() : nullptr);
-                                       });
+    QList<QPair<QString, int>> tracks;
+    if (TransferSource(*actions, QStringLiteral("MoveFilesAction"), tracks) == TTransferSource::Tracks)
+      moveTracks(tracks, false);
   };
   AActions.SetHandler(AActions.actMoveFiles, moveToFolder);
   AActions.SetHandler(AActions.MoveFilesAction, moveToFolder);
+  // The lists' delete key: the now-playing list and the file browser take their selection off their lists, the
+  // album browser and the library list remove what they show.
+  AActions.SetHandler(AActions.GenericDeleteAction, [actions] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    TToolCommandViews &views = ToolCommandViews();
+    if ((views.NowPlayingFocused() || views.MusicBrowserShown()) && views.NowPlayingCount() > 0) {
+      views.ExecuteViewAction(TToolCommandView::NowPlaying, QStringLiteral("RemoveSelectedAction"));
+    } else if (views.FileBrowserActive()) {
+      views.ExecuteViewAction(TToolCommandView::FileBrowser, QStringLiteral("RemoveAction"));
+    } else if (Glo()->ActiveSubView() == bsvAlbumBrowser) {
+      BrowserEventManager().CastNotification(albDeleteNotify, -1);
+    } else if (TSelectionManager::GetInstance().SelectedCount() > 0) {
+      BrowserEventManager().CastNotification(dvgDeleteNotify, -1);
+    }
+  });
+  // "Explore Source Folder...": the selected track's folder (the file browser's own while it is shown) in the
+  // desktop's file manager.
+  AActions.SetHandler(AActions.BrowseSourceFolderAction, [] {
+    QString folder;
+    if (ToolCommandViews().FileBrowserActive())
+      folder = NavigationSources().FileBrowserPath();
+    else if (const std::optional<TKVXTrack> track = NavigationSources().SelectedTrack())
+      folder = track->Path();
+    if (!folder.isEmpty())
+      TZ9Global::ExploreFolder(folder);
+  });
+  // "Rename File...": the new name asked for in a box of its own (no waiting loop); the extension stays.
+  AActions.SetHandler(AActions.RenameListviewFileAction, [actions, ADataModule] {
+    const std::optional<TKVXTrack> track = TrackToRename();
+    if (!actions || !track || track->FileName().isEmpty())
+      return;
+    const QString file = TSelectionManager::FullPath(*track);
+    const int id = track->ID;
+    const QString suffix = QFileInfo(file).suffix();
+    QString proposed = track->FileName();
+    if (!suffix.isEmpty())
+      proposed.remove(QLatin1Char('.') + suffix);
+    auto *box = new QInputDialog(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("RenameFileBox"));
+    box->setWindowTitle(actions->RenameListviewFileAction->text().remove(QStringLiteral("...")));
+    box->setLabelText(TTavrinTranslationEngine::GetInstance().MiscString(152));
+    box->setTextValue(proposed);
+    QObject::connect(box, &QInputDialog::textValueSelected, box, [file, id, ADataModule](const QString &AAnswer) {
+      if (!AAnswer.isEmpty())
+        RenameTrackTo(file, id, AAnswer, ADataModule ? ADataModule() : nullptr);
+    });
+    box->open();
+  });
+  // The file browser's own "Folder (Copy)..." and "Folder (Move)..." (its guard asked): its selected files; after
+  // a move it shows its folder again.
+  RegisterToolWindow(QStringLiteral("CopyFiles"), [copyTracks](const TToolWindowRequest &ARequest) {
+    copyTracks(RequestTracks(ARequest));
+    return false;
+  });
+  RegisterToolWindow(QStringLiteral("MoveFiles"), [moveTracks](const TToolWindowRequest &ARequest) {
+    if (!BusyForMove())
+      moveTracks(RequestTracks(ARequest), true);
+    return false;
+  });
 }
 
 } // namespace tavrin

@@ -4,7 +4,11 @@
 // track list copied or moved into a folder (TrackFileTransfer.h) on a worker behind the progress window. A copy
 // asks before it replaces a file of the same name; a move is refused for a folder on no volume of the library,
 // and afterwards the track cache and the play queue name the moved files where they are now. Every file left as
-// it was is named in one message.
+// it was is named in one message. "Rename File..." gives one track's file a new name in its folder (its row and
+// the play queue follow; a taken name is never replaced). The lists' delete key goes to the list in use, and
+// "Explore Source Folder..." opens the selected track's folder.
+
+#include <QString>
 
 #include <functional>
 
@@ -13,6 +17,13 @@ namespace tavrin {
 class TActionDataModule;
 class TTavrinDataModule;
 
-void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule);
+// Asks for the target folder and hands it (with a trailing "/") to its argument; cancelled: nothing.
+using TTransferFolderChooser = std::function<void(std::function<void(const QString &AFolder)>)>;
+
+// The commands take their tracks from the now-playing list while it is in use, the file browser's own commands
+// while it is shown, the album views or the library list; AChooseFolder (empty: the folder chooser window)
+// picks the folder.
+void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
+                                 TTransferFolderChooser AChooseFolder = {});
 
 } // namespace tavrin

@@ -1,0 +1,42 @@
+#pragma once
+
+// The album-name and publisher commands the views run on the tracks they hand over (file, detail id): each file
+// on disc takes the value in its tags (written by the tag writer after the run) and its row; a track whose file is
+// missing, or every track while the library is offline, takes it in its row only. After a new album name the
+// tracks' albums are derived anew (the tracks join the album of that name); after a new publisher the summaries
+// of the tracks' albums are recomputed.
+//
+//   TTrackValueServices s{params, &management, &albums, window};
+//   ChangeAlbumNameOfTracks({{"/music/a.mp3", 12}}, "New Album", s);
+
+#include "platform/ado/AdoConnection.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QWidget;
+
+namespace tavrin {
+
+class TAlbumDetailUpdateDataModule;
+class TManagementDataModule;
+class TTagFieldCommand;
+
+struct TTrackValueServices
+{
+  TAdoConnectParams Params;
+  TManagementDataModule *Module = nullptr;
+  TAlbumDetailUpdateDataModule *Albums = nullptr;
+  QWidget *Owner = nullptr;
+  // Rows only, for every track.
+  bool Offline = false;
+};
+
+// The running command (it frees itself after its Finished), null for no tracks.
+TTagFieldCommand *ChangeAlbumNameOfTracks(const QList<QPair<QString, int>> &ATracks, const QString &AAlbum,
+                                          const TTrackValueServices &AServices);
+TTagFieldCommand *ChangePublisherOfTracks(const QList<QPair<QString, int>> &ATracks, const QString &APublisher,
+                                          const TTrackValueServices &AServices);
+
+} // namespace tavrin

@@ -1,0 +1,128 @@
+// The views' album-name and publisher commands on each engine: the files on disc take the value in their tags
+// (read back by mutagen) and rows, a track whose file is missing takes it in its row only, offline every track
+// only in its row; a new album name moves the tracks to the album of that name.
+#include "tageditor/TrackValueCommands.h"
+
+#include "FfmpegEngineTest.h"
+#include "common/TestSupport.h"
+#include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "tageditor/TagFieldCommand.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class TrackValueCommandsTest : public TFfmpegEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    TFfmpegEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    FDir = MakeTempDir(QStringLiteral("trackvalues"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist) VALUES ('Old', 'Band')"));
+    FOldAlbum = int(FCon->LastInsertId());
+    for (const char *name : {"one.mp3", "two.mp3", "gone.mp3"}) {
+      const QString f = FDir + QLatin1Char('/') + QLatin1String(name);
+      if (QLatin1String(name) != QLatin1String("gone.mp3")) {
+        ASSERT_TRUE(MakeSilentMp3(f));
+        ASSERT_EQ(RunProgram(SystemPython(),
+                             {QStringLiteral("-c"),
+                              QStringLiteral("import sys\nfrom mutagen.id3 import ID3, TALB, TPE1, TPUB\nt = ID3()\n"
+                                             "t.add(TPE1(encoding=3, text='Band'))\nt.add(TALB(encoding=3, text='Old'))\n"
+                                             "t.add(TPUB(encoding=3, text='Label'))\nt.save(sys.argv[1])"),
+                              f}),
+                  0);
+      }
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, artist, album, album_id, publisher, mixmaster) "
+                                   "VALUES (?, ?, 'Band', 'Old', ?, 'Label', 0)"),
+                    {FDir, QLatin1String(name), FOldAlbum});
+      FTracks.append({f, int(FCon->LastInsertId())});
+    }
+  }
+  QString Frame(int ATrack, const char *AFrame) const
+  {
+    QByteArray out;
+    RunProgram(SystemPython(),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                               "print(t[sys.argv[2]].text[0] if sys.argv[2] in t else '')"),
+                FTracks[ATrack].first, QLatin1String(AFrame)},
+               &out);
+    return QString::fromUtf8(out).trimmed();
+  }
+  QString Row(int ATrack, const char *AColumn) const
+  {
+    return FCon->Scalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(AColumn)),
+                        {FTracks[ATrack].second})
+        .toString();
+  }
+  void RunToTheEnd(TTagFieldCommand *ACommand)
+  {
+    ASSERT_TRUE(ACommand);
+    QPointer<TTagFieldCommand> alive(ACommand);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 120000));
+  }
+  TTrackValueServices Services(bool AOffline)
+  {
+    return {FDb->Params(), &FModule, &FAlbums, nullptr, AOffline};
+  }
+  QString FDir;
+  int FOldAlbum = -1;
+  QList<QPair<QString, int>> FTracks;
+  TManagementDataModule FModule;
+  TAlbumDetailUpdateDataModule FAlbums{FModule};
+};
+
+TEST_P(TrackValueCommandsTest, APublisherReachesTheFilesAndEveryRow)
+{
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{}; });
+  struct Case
+  {
+    bool Offline;
+    const char *Publisher;
+    const char *InFiles; // what the files' tags then hold
+  };
+  for (const Case &c : {Case{true, "Offline Label", "Label"}, Case{false, "New Label", "New Label"}}) {
+    SCOPED_TRACE(c.Publisher);
+    RunToTheEnd(ChangePublisherOfTracks(FTracks, QLatin1String(c.Publisher), Services(c.Offline)));
+    for (int track = 0; track < 3; ++track)
+      EXPECT_EQ(Row(track, "publisher"), QLatin1String(c.Publisher)) << track;
+    for (int track = 0; track < 2; ++track)
+      EXPECT_EQ(Frame(track, "TPUB"), QLatin1String(c.InFiles)) << track;
+  }
+  SetMessageInterceptor(nullptr);
+}
+
+TEST_P(TrackValueCommandsTest, ANewAlbumNameMovesTheTracksToThatAlbum)
+{
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{}; });
+  RunToTheEnd(ChangeAlbumNameOfTracks(FTracks, QStringLiteral("Renamed"), Services(false)));
+  SetMessageInterceptor(nullptr);
+  for (int track = 0; track < 3; ++track)
+    EXPECT_EQ(Row(track, "album"), QStringLiteral("Renamed")) << track;
+  for (int track = 0; track < 2; ++track) {
+    EXPECT_EQ(Frame(track, "TALB"), QStringLiteral("Renamed")) << track;
+    EXPECT_EQ(Frame(track, "TPE1"), QStringLiteral("Band")) << track;
+  }
+  const QVariant album = FCon->Scalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id = ?"), {FTracks[0].second});
+  ASSERT_GT(album.toInt(), 0);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE album_id = ?"), {album}).toString(),
+            QStringLiteral("Renamed"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id = ?"), {FTracks[1].second}), album);
+  EXPECT_EQ(ChangeAlbumNameOfTracks({}, QStringLiteral("None"), Services(false)), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TrackValueCommandsTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
