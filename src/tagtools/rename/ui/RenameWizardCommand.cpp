@@ -9,6 +9,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
@@ -43,13 +44,14 @@ QString FirstRenameTemplate()
 void InstallRenameWizardCommand(TActionDataModule &AActions)
 {
   // The views with their own "Rename Files..." (the play queue) hand over their files and library ids.
-  RegisterToolWindow(QStringLiteral("FileRenameWizard"), [](const TToolWindowRequest &ARequest) {
+  // The window stays open: it tells the view the files it renamed or moved when it closes.
+  RegisterModelessToolWindow(QStringLiteral("FileRenameWizard"), [](const TToolWindowRequest &ARequest) {
     const QVariantList ids = ARequest.Argument.toList();
     std::vector<TRenameWizardFile> files;
     for (int i = 0; i < ARequest.Files.size(); ++i)
       if (QFileInfo(ARequest.Files[i]).isFile())
         files.push_back({ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1, std::nullopt});
-    return OpenRenameWizard(std::move(files), ARequest.Owner ? ARequest.Owner->window() : nullptr);
+    return OpenRenameWizard(std::move(files), ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
   });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actFRWizard, [actions] {
@@ -67,15 +69,34 @@ void InstallRenameWizardCommand(TActionDataModule &AActions)
   });
 }
 
-bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles, QWidget *AOwner)
+bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles, QWidget *AOwner, TToolWindowFinished AFinished)
 {
   if (AFiles.empty() || TTavrinSession::GetInstance()->AddingFiles())
     return false;
   TTavrinSession::GetInstance()->SetToolActive(true);
-  TNewFRWForm *form = TNewFRWForm::ShowFRW(AOwner ? AOwner : QApplication::activeWindow(), std::move(AFiles), FirstRenameTemplate(),
-                                           [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
+  auto shown = std::make_shared<QPointer<TNewFRWForm>>();
+  TNewFRWForm *form = TNewFRWForm::ShowFRW(
+      AOwner ? AOwner : QApplication::activeWindow(), std::move(AFiles), FirstRenameTemplate(),
+      [shown, AFinished](bool ARenamed, bool) {
+        TTavrinSession::GetInstance()->SetToolActive(false);
+        if (!AFinished)
+          return;
+        // The run's files: where each was and is, and whether it got there.
+        TToolFileList files;
+        if (*shown)
+          for (const TRenameJobItem &item : (*shown)->RunItems()) {
+            files.AddFileEx(item.OldPath, item.NewPath, QString(), item.DetailID, item.Modified, item.Modified, false);
+            files.SetNewVolumeID(files.Count() - 1, item.NewVolumeID);
+          }
+        AFinished(ARenamed, files);
+      });
+  *shown = form;
   form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
-  QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
+  QObject::connect(form, &QDialog::rejected, form, [AFinished] {
+    TTavrinSession::GetInstance()->SetToolActive(false);
+    if (AFinished)
+      AFinished(false, TToolFileList());
+  });
   return true;
 }
 
