@@ -225,15 +225,20 @@ void TCoverflowFileList::BuildAlbumMenu()
       QAction *command = CoverflowModuleAction(row.Name);
       if (!command)
         break; // a window without the command module (tests of the view alone)
-      if (row.Misc) {
-        QAction *item = MenuCommandProxy(parent, command, tr.MiscString(row.Misc));
-        item->setObjectName(command->objectName() + QStringLiteral("AlbumItem"));
-        parent->addAction(item);
-        if (row.Misc == 568)
-          connect(parent, &QMenu::aboutToShow, item, [item] { item->setText(TTavrinTranslationEngine::GetInstance().MiscString(568)); });
-      } else {
-        parent->addAction(command);
-      }
+      // An album command: the album's every track is selected first, and without an album in front nothing
+      // happens.
+      QAction *item = MenuCommandProxy(parent, command, row.Misc ? tr.MiscString(row.Misc) : command->text());
+      item->setObjectName(command->objectName() + QStringLiteral("AlbumItem"));
+      disconnect(item, &QAction::triggered, nullptr, nullptr);
+      connect(item, &QAction::triggered, this, [this, command = QPointer<QAction>(command)] {
+        if (!command || SelectedAlbumID() == -1)
+          return;
+        SelectAllRows();
+        command->trigger();
+      });
+      parent->addAction(item);
+      if (row.Misc == 568)
+        connect(parent, &QMenu::aboutToShow, item, [item] { item->setText(TTavrinTranslationEngine::GetInstance().MiscString(568)); });
       break;
     }
     case cmkOwn: {
