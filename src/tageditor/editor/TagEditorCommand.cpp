@@ -9,6 +9,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
@@ -75,6 +76,7 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
 {
   if (AFiles.Count() == 0)
     return false;
+  StoreCoverflowAlbum();
   EnsureContentCacheContents();
   TTavrinSession *session = TTavrinSession::GetInstance();
   QPointer<QWidget> focus = QApplication::focusWidget();
