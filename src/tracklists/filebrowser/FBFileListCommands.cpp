@@ -224,6 +224,8 @@ void TFBFileList::BuildActions()
     FAFEContainer->Model().RemoveRows(FAFEContainer->SelectedRows());
     UpdateTitleCaption();
   });
+  make(QStringLiteral("MoveUpAction"), QStringLiteral("Move Up"), [this] { FAFEContainer->MoveSelectionUp(); });
+  make(QStringLiteral("MoveDownAction"), QStringLiteral("Move Down"), [this] { FAFEContainer->MoveSelectionDown(); });
   QAction *refresh = make(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), [this] {
     if (!FAFEContainer->IsUpdating())
       BrowserEventManager().CastNotification(dvgRefreshViews, -1);
