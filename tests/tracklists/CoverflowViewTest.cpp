@@ -281,6 +281,13 @@ TEST_P(CoverflowView, AlbumRatingAndPictureToTagsReachEveryTrackOfTheFrontAlbum)
     item->trigger();
     EXPECT_EQ(selectedWhenRun, 3);
   }
+  // "Rename Files..." drops down the rename templates below the album's command; the album's "Device" is hidden.
+  const QMenu *rename = FView->AlbumMenu()->findChild<QMenu *>(QStringLiteral("FRWTBXSubmenuItem"));
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(rename->actions().value(0)->objectName(), QStringLiteral("actFRWizardAlbumItem"));
+  const QMenu *device = FView->AlbumMenu()->findChild<QMenu *>(QStringLiteral("DeviceTBXSubmenuItem"));
+  ASSERT_NE(device, nullptr);
+  EXPECT_FALSE(device->menuAction()->isVisible());
   FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
   // The command's own handler writes the tags; here it only reports what it would act on.
   actions->SetHandler(actions->SetRatingAction, [&] { selectedWhenRun = FView->SelectionManager().SelectedCount(); });

@@ -3,6 +3,7 @@
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
 #include "foundation/Journal.h"
@@ -10,12 +11,14 @@
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 
 namespace tavrin {
@@ -39,10 +42,31 @@ QString FirstRenameTemplate()
   return file;
 }
 
+// The template the window opens on: the one chosen last (also from a "Rename Files..." drop-down), else the
+// first there is.
+QString ActiveRenameTemplate()
+{
+  const QString last = Glo()->Reg()->RENW_LastTemplate();
+  return QFileInfo(last).isFile() ? last : FirstRenameTemplate();
+}
+
 } // namespace
 
 void InstallRenameWizardCommand(TActionDataModule &AActions)
 {
+  // The track lists' "Rename Files..." drop-downs: one item per rename template; the one chosen becomes the
+  // active template, and the menu's command then opens the window on it.
+  SetTrackListSubmenuFiller(QStringLiteral("FRWTBXSubmenuItem"), [](QMenu &AMenu) {
+    QStringList descriptions, files;
+    TSaveWizardTemplateDialogForm::GetTemplateNames(ttFRW, descriptions, files, Glo()->GetFileRenameWizardTemplatePath());
+    for (int i = 0; i < files.size(); ++i) {
+      QAction *item = AMenu.addAction(descriptions.value(i));
+      item->setObjectName(QStringLiteral("RenameTemplateItem%1").arg(i));
+      item->setToolTip(files[i]);
+      item->setStatusTip(files[i]);
+      QObject::connect(item, &QAction::triggered, item, [file = files[i]] { Glo()->Reg()->SetRENW_LastTemplate(file); });
+    }
+  });
   // The views with their own "Rename Files..." (the play queue) hand over their files and library ids.
   // The window stays open: it tells the view the files it renamed or moved when it closes.
   RegisterModelessToolWindow(QStringLiteral("FileRenameWizard"), [](const TToolWindowRequest &ARequest) {
@@ -76,7 +100,7 @@ bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles, QWidget *AOwner, TT
   TTavrinSession::GetInstance()->SetToolActive(true);
   auto shown = std::make_shared<QPointer<TNewFRWForm>>();
   TNewFRWForm *form = TNewFRWForm::ShowFRW(
-      AOwner ? AOwner : QApplication::activeWindow(), std::move(AFiles), FirstRenameTemplate(),
+      AOwner ? AOwner : QApplication::activeWindow(), std::move(AFiles), ActiveRenameTemplate(),
       [shown, AFinished](bool ARenamed, bool) {
         TTavrinSession::GetInstance()->SetToolActive(false);
         if (!AFinished)
