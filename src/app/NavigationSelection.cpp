@@ -270,6 +270,7 @@ public:
       break;
     case TToolCommandView::Thumbnails:
     case TToolCommandView::AlbumDetails:
+    case TToolCommandView::Coverflow:
       // The album views have no tool actions of their own: their selected tracks go to the tool.
       return RunOnAlbumViewSelection(AActionName);
     case TToolCommandView::None:

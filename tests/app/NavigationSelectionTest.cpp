@@ -153,7 +153,11 @@ TEST(NavigationSelection, TheAlbumViewsHandTheirOwnSelectionToTheTools)
                         {tvmAlbumDetails, actions.FileListTaggerAction, "SpreadsheetTagger", "11,12"},
                         {tvmAlbumDetails, actions.FN2TAction, "FileNameToTag", "11,12"},
                         {tvmThumbnails, actions.actMPEGAnalyzer, "MPEGAnalyzer", "11,12"},
-                        {tvmAlbumDetails, actions.actCDBWizard, "AudioCDBurner", ""}};
+                        {tvmAlbumDetails, actions.actCDBWizard, "AudioCDBurner", ""},
+                        // The cover flow's tracks, not the hidden library list's selection.
+                        {tvmCoverflow, actions.TagEditorAction, "TagEditor", "11,12"},
+                        {tvmCoverflow, actions.FileListTaggerAction, "SpreadsheetTagger", "11,12"},
+                        {tvmCoverflow, actions.FN2TAction, "FileNameToTag", "11,12"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Action->objectName().toStdString());
     session.SetTracklistViewMode(c.Mode);

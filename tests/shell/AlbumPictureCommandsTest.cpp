@@ -6,6 +6,7 @@
 
 #include "core/global/ActiveViewQueries.h"
 #include "core/pictures/PictureManager.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "database/NowPlayingRecord.h"
@@ -369,6 +370,33 @@ TEST_F(AlbumPictureCommandsTest, TheAlbumPictureForTheTagsIsAFileOfItsRealTypeAn
   Actions->SaveAlbumPictureToTags(7);
   EXPECT_EQ(applied.size(), 3);
   EXPECT_TRUE(Actions->FrontCoverFilename.isEmpty());
+}
+
+// Writing the picture into the tags refreshes the views after: the cover flow, when shown, has its album in front
+// kept to come back to.
+TEST_F(AlbumPictureCommandsTest, TheCoverFlowsAlbumIsKeptForItsReturnAfterThePictureGoesIntoTheTags)
+{
+  struct TFront : TNavigationSources
+  {
+    int CoverflowSelectedAlbumID() const override { return 7; }
+  };
+  SetNavigationSources(std::make_unique<TFront>());
+  Actions->SetHandler(Actions->actApplyFrontCover, [] {});
+  Actions->SetAlbumPictureChoice([](bool, std::function<void(TActionDataModule::TAlbumPictureType)> AChosen) {
+    AChosen(TActionDataModule::aptThumbnail);
+  });
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 7"), {JpegBytes(Qt::red)});
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  for (const TTracklistViewMode mode : {tvmDetails, tvmThumbnails, tvmCoverflow}) {
+    SCOPED_TRACE(int(mode));
+    session.SetTracklistViewMode(mode);
+    session.SetStoredCFAlbumID(-1);
+    Actions->SaveAlbumPictureToTags(7);
+    EXPECT_EQ(session.StoredCFAlbumID(), mode == tvmCoverflow ? 7 : -1);
+  }
+  session.SetTracklistViewMode(tvmDetails);
+  session.SetStoredCFAlbumID(-1);
+  SetNavigationSources(nullptr);
 }
 
 TEST_F(AlbumPictureCommandsTest, TheAlbumCommandHandsEveryFileOfItsAlbumsToTheWriterAtOnce)

@@ -21,6 +21,7 @@
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
 #include <QMenu>
@@ -586,6 +587,64 @@ TEST_F(ToolCommandsTest, TheExaminerComparesTheFirstTwoFilesAndTheConverterTakes
   EXPECT_EQ(preset, QVariant(int(pdtOgg)));
   EXPECT_EQ(converted, (QStringList{a, c}));
   EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
+}
+
+// The opening view hears once that the window closed: a modal window when its opener returns, with its answer;
+// one that stays open when it closes, with what it tells (its renamed files too); one that did not open at once,
+// unchanged; a window without an opener never opened, so nothing follows.
+TEST_F(ToolCommandsTest, ToolWindowsTellTheOpeningViewOnceTheyClosed)
+{
+  const QString name = QStringLiteral("FinishedProbe");
+  TToolWindowFinished later;
+  struct TCase
+  {
+    const char *Name;
+    bool Modeless, Opens, Registered;
+    QStringList Heard; // before the window closes itself
+  } cases[] = {
+      {"modal, saved", false, true, true, {QStringLiteral("true 0")}},
+      {"modal, cancelled", false, false, true, {QStringLiteral("false 0")}},
+      {"stays open", true, true, true, {}},
+      {"stays shut", true, false, true, {QStringLiteral("false 0")}},
+      {"no opener", false, false, false, {}},
+  };
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &r) {
+    messages << r.Text;
+    return TMessageAnswer{QMessageBox::Ok, false};
+  });
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    later = {};
+    const TToolWindowOpener opener = [&, opens = c.Opens](const TToolWindowRequest &ARequest) {
+      later = ARequest.Finished;
+      return opens;
+    };
+    if (!c.Registered)
+      RegisterToolWindow(name, {});
+    else if (c.Modeless)
+      RegisterModelessToolWindow(name, opener);
+    else
+      RegisterToolWindow(name, opener);
+    QStringList heard;
+    TToolWindowRequest request;
+    request.Finished = [&](bool AChanged, const TToolFileList &AFiles) {
+      heard << QStringLiteral("%1 %2").arg(AChanged ? "true" : "false").arg(AFiles.Count());
+    };
+    messages.clear();
+    EXPECT_EQ(OpenToolWindow(name, request, QStringLiteral("Probe")), c.Opens);
+    EXPECT_EQ(heard, c.Heard);
+    EXPECT_EQ(messages.size(), c.Registered ? 0 : 1);
+    if (c.Modeless && c.Opens) {
+      ASSERT_TRUE(later);
+      TToolFileList renamed;
+      renamed.AddFileEx(QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3"), QString(), 4, true, true, false);
+      later(true, renamed);
+      EXPECT_EQ(heard, QStringList{QStringLiteral("true 1")});
+    }
+  }
+  SetMessageInterceptor({});
+  RegisterToolWindow(name, {});
 }
 
 } // namespace

@@ -610,15 +610,21 @@ TEST_F(TagEditorWindow, CommandOpensWithoutWaitingAndLetsGoWhenClosed)
   });
   TToolFileList files;
   files.AddFile(File("tone.mp3"), -1, true);
-  const bool started = InvokeTagEditor(files, nullptr, false, false);
+  // The opening view hears once, when the window closed.
+  QStringList finished;
+  const bool started = InvokeTagEditor(files, nullptr, false, false, [&finished](bool AChanged, const TToolFileList &) {
+    finished << (AChanged ? QStringLiteral("ran") : QStringLiteral("cancelled"));
+  });
   SetTagEditorOpened(nullptr);
   ASSERT_TRUE(started);
   ASSERT_FALSE(opened.isNull());
   EXPECT_TRUE(opened->isVisible());
   EXPECT_TRUE(TTavrinSession::GetInstance()->ToolActive());
+  EXPECT_TRUE(finished.isEmpty());
   opened->CancelButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.isNull(); }, 20000));
   EXPECT_FALSE(TTavrinSession::GetInstance()->ToolActive());
+  EXPECT_EQ(finished, QStringList{QStringLiteral("cancelled")});
 }
 
 // What the views hear after a tag editor closes, with the session's OptimizedRefresh as it stood when they heard it.

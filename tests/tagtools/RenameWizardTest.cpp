@@ -10,6 +10,8 @@
 #include "core/settings/TavrinSession.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
 #include <QDir>
@@ -308,9 +311,36 @@ TEST_P(RenameWizardTest, ToolWindowOpensOnTheHandedFilesThatExist)
   request.Files = QStringList{Root + QStringLiteral("/queue/gone.mp3")};
   request.Argument = QVariantList{4};
   EXPECT_FALSE(OpenToolWindow(QStringLiteral("FileRenameWizard"), request, QStringLiteral("Rename Files...")));
+  // A template chosen from a "Rename Files..." drop-down is the one the window opens on.
+  TRegTavrin *reg = Glo()->Reg();
+  const QString keptTemplate = reg->RENW_LastTemplate();
+  for (const char *name : {"Gamma", "Delta"}) {
+    TFRW_TemplateHandling t;
+    t.Template().TemplateName = QString::fromLatin1(name);
+    t.Template().FileFields.Field[0] = RenameField("Title");
+    t.SaveTemplate(QString::fromLatin1(name));
+  }
+  QMenu dropDown;
+  dropDown.setObjectName(QStringLiteral("FRWTBXSubmenuItem"));
+  dropDown.addAction(QStringLiteral("Rename Files..."));
+  FillSubmenuOnOpening(dropDown);
+  Q_EMIT dropDown.aboutToShow();
+  QAction *delta = nullptr;
+  for (QAction *a : dropDown.actions())
+    if (a->text() == QLatin1String("Delta"))
+      delta = a;
+  ASSERT_NE(delta, nullptr);
+  delta->trigger();
+  EXPECT_EQ(QFileInfo(reg->RENW_LastTemplate()).fileName(), QStringLiteral("Delta.xml"));
+  // The opening view hears once that the window closed.
+  QStringList finished;
+  request.Finished = [&finished](bool AChanged, const TToolFileList &AFiles) {
+    finished << QStringLiteral("%1 %2").arg(AChanged).arg(AFiles.Count());
+  };
   request.Files << path;
   request.Argument = QVariantList{4, 5};
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("FileRenameWizard"), request, QStringLiteral("Rename Files...")));
+  EXPECT_TRUE(finished.isEmpty());
   EXPECT_TRUE(TTavrinSession::GetInstance()->ToolActive());
   // A window an earlier test closed may still wait for its deletion: only the one shown now counts.
   QPointer<TNewFRWForm> form;
@@ -321,8 +351,12 @@ TEST_P(RenameWizardTest, ToolWindowOpensOnTheHandedFilesThatExist)
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() || form->PreviewReady(); }, 30000));
   ASSERT_FALSE(form.isNull()) << "the window went before its preview";
   ASSERT_EQ(form->PreviewModel().Rows().size(), size_t(1));
+  EXPECT_EQ(form->findChild<QComboBox *>(QStringLiteral("TemplateComboBox"))->currentText(), QStringLiteral("Delta"));
   form->reject();
   EXPECT_FALSE(TTavrinSession::GetInstance()->ToolActive());
+  EXPECT_EQ(finished, QStringList{QStringLiteral("0 0")});
+  reg->SetRENW_LastTemplate(keptTemplate);
+  SetTrackListSubmenuFiller(QStringLiteral("FRWTBXSubmenuItem"), {});
   RegisterToolWindow(QStringLiteral("FileRenameWizard"), {});
 }
 

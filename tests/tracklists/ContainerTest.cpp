@@ -182,6 +182,34 @@ TEST_F(ContainerTest, DragReorderingCases)
   FContainer->EndDrag();
 }
 
+// "Move Up" and "Move Down" move the selected rows one place without a drag; at the list's end nothing moves.
+TEST_F(ContainerTest, MoveUpAndDownMoveTheSelectionOnePlace)
+{
+  struct Case
+  {
+    const char *Name;
+    std::initializer_list<int> Selected;
+    bool Up;
+    std::vector<int> Ids;
+  } cases[] = {
+      {"one row up", {2}, true, {1, 3, 2, 4, 5}},
+      {"two adjacent rows down", {1, 2}, false, {1, 4, 2, 3, 5}},
+      {"two apart, up", {1, 3}, true, {2, 1, 4, 3, 5}},
+      {"the first row up", {0}, true, {1, 2, 3, 4, 5}},
+      {"the last row down", {4}, false, {1, 2, 3, 4, 5}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fill({{1, "/", "a", "x"}, {2, "/", "b", "x"}, {3, "/", "c", "x"}, {4, "/", "d", "x"}, {5, "/", "e", "x"}});
+    Select(c.Selected);
+    if (c.Up)
+      FContainer->MoveSelectionUp();
+    else
+      FContainer->MoveSelectionDown();
+    EXPECT_EQ(Ids(), c.Ids);
+  }
+}
+
 TEST_F(ContainerTest, SelectionTotalsAndIdTexts)
 {
   Fill({{3, "/", "a", "x", 3725}, {9, "/", "b", "x", 100}, {4, "/", "c", "x", 1}});

@@ -4,6 +4,7 @@
 // wheel), the loader (an unreadable file shows the default picture, dragging pauses it, navigation restarts its
 // pass, only the rendering window is prepared after End on 5,000 covers) and the frame's pixels.
 
+#include "tracklists/coverflow/CoverStrip.h"
 #include "tracklists/coverflow/GUIMotions.h"
 
 #include "common/TestSupport.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -343,6 +345,125 @@ TEST_F(CoverFlowControl, FramePixelsSeeThroughTransparentPicturesAndReflectionsO
   const QColor grey(frame.pixel(c.Image(2)->DrawnRect().right() - 5, c.Image(2)->DrawnRect().bottom() + 3));
   EXPECT_NEAR(grey.blue(), 150 + 100 * 105 / 255, 6);
   EXPECT_NEAR(grey.red(), 100 * 105 / 255, 6);
+  c.StopRendering();
+}
+
+// The slanted faces are made column by column; Qt's raster engine, filling each triangle with the picture under
+// its affine map, is the reference: the same texel lands on each pixel (a texel's step aside at most, where the
+// two round differently) and the same pixels are covered, but for a few along the edges. Smoothed, the two
+// interpolate alike. Edges that are not upright are left to the painter.
+TEST_F(CoverFlowControl, SlantedFacesMatchQtsTexturedTriangles)
+{
+  // Each texel its own colour: red by column, green by row; one with transparency.
+  QImage texture(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < texture.height(); ++y)
+    for (int x = 0; x < texture.width(); ++x)
+      texture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+  QImage halfClear = texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < halfClear.width(); ++x)
+      halfClear.setPixel(x, y, qPremultiply(qRgba(x * 4, y * 5, 128, 100)));
+  struct TCase
+  {
+    const char *Name;
+    QPointF A, B, C, D;
+    const QImage *Texture;
+  };
+  const TCase cases[] = {
+      {"flat, unscaled", {0, 0}, {64, 0}, {0, 48}, {64, 48}, &texture},
+      {"inner edge shorter on the right", {2, 1}, {100, 12}, {2, 101}, {100, 90}, &texture},
+      {"inner edge shorter on the left", {0.5, 20}, {130.5, 0}, {0.5, 110}, {130.5, 140}, &texture},
+      {"twice the size, fractional", {3.3, 2.7}, {131.3, 2.7}, {3.3, 98.7}, {131.3, 98.7}, &texture},
+      {"reaching out of the image", {-20, -10}, {150, 5}, {-20, 180}, {150, 170}, &texture},
+      {"partly transparent", {1, 4}, {90, 0}, {1, 70}, {90, 80}, &halfClear},
+  };
+  for (const TCase &k : cases) {
+    SCOPED_TRACE(k.Name);
+    for (const bool smooth : {false, true}) {
+      SCOPED_TRACE(smooth ? "smooth" : "nearest");
+      QImage qt(140, 150, QImage::Format_ARGB32_Premultiplied), ours(qt.size(), qt.format());
+      qt.fill(Qt::transparent);
+      ours.fill(Qt::transparent);
+      {
+        QPainter p(&qt);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        PaintCoverStrip(p, *k.Texture, k.A, k.B, k.C, k.D);
+      }
+      ASSERT_TRUE(RasterCoverStrip(ours, *k.Texture, k.A, k.B, k.C, k.D, smooth));
+      int covered = 0, coverage = 0, interior = 0, colour = 0;
+      double error = 0;
+      for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x) {
+          const QRgb a = qt.pixel(x, y), b = ours.pixel(x, y);
+          if (qAlpha(a) == 0 && qAlpha(b) == 0)
+            continue;
+          ++covered;
+          if ((qAlpha(a) == 0) != (qAlpha(b) == 0)) {
+            ++coverage;
+            continue;
+          }
+          // Along the edges Qt's smoothing reaches the far side of the picture (a brush repeats): the colours are
+          // compared inside.
+          const auto inside = [&](int AX, int AY) {
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx)
+                if (!qt.rect().contains(AX + dx, AY + dy) || qAlpha(qt.pixel(AX + dx, AY + dy)) == 0)
+                  return false;
+            return true;
+          };
+          if (!inside(x, y))
+            continue;
+          ++interior;
+          const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+          error += d;
+          if (d > (smooth ? 6 : 10))
+            ++colour;
+        }
+      ASSERT_GT(covered, 1000);
+      EXPECT_LT(coverage, covered / 40) << coverage << " of " << covered;
+      EXPECT_LT(colour, interior / 50) << colour << " of " << interior;
+      EXPECT_LT(error / interior, smooth ? 1.5 : 2.0);
+    }
+  }
+  QImage target(50, 50, QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::transparent);
+  EXPECT_FALSE(RasterCoverStrip(target, texture, {0, 0}, {40, 5}, {10, 40}, {40, 45}, false));
+  EXPECT_FALSE(RasterCoverStrip(target, texture.convertToFormat(QImage::Format_RGB888), {0, 0}, {40, 0}, {0, 40},
+                                {40, 40}, false));
+  EXPECT_EQ(target.pixel(20, 20), 0u);
+}
+
+// The caption is drawn once and copied after: it shows in its colour and follows a new colour and text.
+TEST_F(CoverFlowControl, CaptionFollowsItsTextAndColour)
+{
+  TGUIMotions c;
+  PixelLayout(c);
+  c.SetCaptionMode(cmFileName);
+  QFont font = c.CaptionFont();
+  font.setPixelSize(30);
+  c.SetCaptionFont(font);
+  c.Add().Caption = QStringLiteral("WWWW");
+  c.Add().Caption = QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+  c.StartRendering();
+  Settle(c);
+  const auto count = [&](QColor AColour) {
+    const QImage frame = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = frame.height() - 60; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x)
+        n += QColor(frame.pixel(x, y)) == AColour;
+    return n;
+  };
+  const int short_ = count(Qt::white);
+  EXPECT_GT(short_, 20);
+  c.SetCaptionColor(Qt::yellow);
+  c.update();
+  EXPECT_EQ(count(Qt::white), 0);
+  EXPECT_GT(count(Qt::yellow), 20);
+  c.SelectImage(1);
+  Settle(c);
+  EXPECT_GT(count(Qt::yellow), 3 * short_);
   c.StopRendering();
 }
 

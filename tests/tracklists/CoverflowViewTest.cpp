@@ -260,6 +260,9 @@ TEST_P(CoverflowView, AlbumRatingAndPictureToTagsReachEveryTrackOfTheFrontAlbum)
 {
   auto actions = std::make_unique<TActionDataModule>(nullptr);
   TActionDataModule::SetInstance(actions.get());
+  // The album menu takes the module's commands in when the view is made.
+  FView.reset();
+  FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TCoverflowFileList>(false);
   Fill();
   FView->Strip()->ForceSelectImage(1);
   FView->SelectedTimerTimer();
@@ -267,6 +270,25 @@ TEST_P(CoverflowView, AlbumRatingAndPictureToTagsReachEveryTrackOfTheFrontAlbum)
   // One of the three selected by the user; the album command takes all.
   FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
   int selectedWhenRun = -1;
+  // The module's tag editors from the album menu: on the album's every track.
+  for (QAction *command : {actions->TagEditorAction, actions->FileListTaggerAction, actions->actFRWizard}) {
+    SCOPED_TRACE(command->objectName().toStdString());
+    FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
+    selectedWhenRun = -1;
+    actions->SetHandler(command, [&] { selectedWhenRun = FView->SelectionManager().SelectedCount(); });
+    QAction *item = FView->AlbumMenu()->findChild<QAction *>(command->objectName() + QStringLiteral("AlbumItem"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(selectedWhenRun, 3);
+  }
+  // "Rename Files..." drops down the rename templates below the album's command; the album's "Device" is hidden.
+  const QMenu *rename = FView->AlbumMenu()->findChild<QMenu *>(QStringLiteral("FRWTBXSubmenuItem"));
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(rename->actions().value(0)->objectName(), QStringLiteral("actFRWizardAlbumItem"));
+  const QMenu *device = FView->AlbumMenu()->findChild<QMenu *>(QStringLiteral("DeviceTBXSubmenuItem"));
+  ASSERT_NE(device, nullptr);
+  EXPECT_FALSE(device->menuAction()->isVisible());
+  FView->Tree()->setCurrentIndex(FView->NodeModel().index(0, 0));
   // The command's own handler writes the tags; here it only reports what it would act on.
   actions->SetHandler(actions->SetRatingAction, [&] { selectedWhenRun = FView->SelectionManager().SelectedCount(); });
   QAction *awesome = FView->AlbumMenu()->findChild<QAction *>(QStringLiteral("RatingAlbumTBXSubmenuItem_10"));

@@ -19,6 +19,9 @@
 #include "foundation/Paths.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/xml/TemplateParser.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "database/cache/TrackDataCache.h"
+#include "tags/ToolFileList.h"
 #include "shell/commands/ToolWindows.h"
 #include "tracklists/filebrowser/FileBrowserRemoval.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -501,6 +504,79 @@ TEST_P(FileBrowser, ToolsAndThePlayQueueTakeTheListsAudioFilesWithTheirLibraryId
   Glo()->Reg()->SetPREFS_TransferAllItems(false);
   session.SetDoubleClickAction(0);
   TFBFileList::SetEnqueueFiles({});
+}
+
+class TFBRefreshCasts : public ITavrinEventListener
+{
+public:
+  TFBRefreshCasts() { BrowserEventManager().RegisterListener(this); }
+  ~TFBRefreshCasts() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("FBRefreshCasts"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *) override
+  {
+    Count += AEventType == dvgRefreshViews;
+  }
+  int Count = 0;
+};
+
+// The rename window stays open; once it closes, the rows of the files it renamed show their new names (a copy
+// leaves its row), the library's cached track follows its file, and the views are refreshed.
+TEST_P(FileBrowser, RowsFollowTheFilesTheRenameWindowRenamedAndTheViewsRefreshOnceItClosed)
+{
+  const QString folder = MakeTempDir(QStringLiteral("fbrename"));
+  for (const char *name : {"a.mp3", "c.ogg"})
+    ASSERT_TRUE(QFile::copy(Rock + QLatin1Char('/') + QLatin1String(name), folder + QLatin1Char('/') + QLatin1String(name)));
+  const int a = AddTrack(FVolume, folder, QStringLiteral("a.mp3"));
+  auto track = std::make_shared<TKVXTrack>();
+  track->ID = a;
+  track->SetPath(folder);
+  track->SetFileName(QStringLiteral("a.mp3"));
+  track->VolumeID = FVolume;
+  TDataCacheManager::GetInstance().Cache().Replace(track);
+  std::unique_ptr<TFBFileList> view = OpenView(folder);
+  TQWJAFEContainer &c = view->ListView();
+  TToolWindowFinished finished;
+  QStringList handed;
+  RegisterModelessToolWindow(QStringLiteral("FileRenameWizard"), [&](const TToolWindowRequest &ARequest) {
+    finished = ARequest.Finished;
+    handed = ARequest.Files;
+    return true;
+  });
+  TFBRefreshCasts casts;
+  view->SelectAll();
+  view->Action(QStringLiteral("FileRenameWizardAction"))->trigger();
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(handed.size(), 2);
+  EXPECT_EQ(casts.Count, 0);
+  // The window renames a.mp3 and copies c.ogg; the user clears the selection meanwhile.
+  const QString renamed = folder + QStringLiteral("/a (2001).mp3");
+  ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/a.mp3"), renamed));
+  ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/c.ogg"), folder + QStringLiteral("/c copy.ogg")));
+  view->SelectNone();
+  TToolFileList files;
+  files.AddFileEx(folder + QStringLiteral("/a.mp3"), renamed, QString(), a, true, true, false);
+  files.SetNewVolumeID(0, -1);
+  files.AddFileEx(folder + QStringLiteral("/c.ogg"), folder + QStringLiteral("/c copy.ogg"), QString(), -1, true, true,
+                  false);
+  finished(true, files);
+  const TInfoStruct *row = RowNamed(c, QStringLiteral("a (2001).mp3"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->ID, a);
+  EXPECT_EQ(TQWJAFEContainer::FullNameOf(*row), renamed);
+  EXPECT_EQ(RowNamed(c, QStringLiteral("a.mp3")), nullptr);
+  EXPECT_NE(RowNamed(c, QStringLiteral("c.ogg")), nullptr);
+  const TTrackPtr cached = TDataCacheManager::GetInstance().Cache().Find(a);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(TSelectionManager::FullPath(*cached), renamed);
+  EXPECT_EQ(cached->VolumeID, FVolume);
+  EXPECT_EQ(casts.Count, 1);
+  // Closed without a run: nothing renamed, the views refreshed all the same.
+  view->SelectAll();
+  view->Action(QStringLiteral("FileRenameWizardAction"))->trigger();
+  finished(false, TToolFileList());
+  EXPECT_EQ(casts.Count, 2);
+  TDataCacheManager::GetInstance().Cache().Remove(a);
+  RegisterToolWindow(QStringLiteral("FileRenameWizard"), {});
 }
 
 TEST_P(FileBrowser, MenusHoldTheListsCommandsAndTheHeaderTheColumnTemplates)

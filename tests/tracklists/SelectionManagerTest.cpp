@@ -374,8 +374,12 @@ TEST_F(SelectionManagerTest, RenamesReachTheCache)
   // File-rename mode goes by the database id, selection or not.
   Manager.SelectNone();
   files.SetModified(1, true);
+  // A negative volume: the file stayed on its volume.
+  const int volume = Cache.Find(2)->VolumeID;
+  files.SetNewVolumeID(1, -1);
   Manager.UpdateSelectedItems(files, true);
   EXPECT_EQ(TSelectionManager::FullPath(*Cache.Find(2)), QStringLiteral("/new/place/two.mp3"));
+  EXPECT_EQ(Cache.Find(2)->VolumeID, volume);
 }
 
 TEST_F(SelectionManagerTest, NoTreeAnswersAsAnEmptyList)

@@ -211,8 +211,17 @@ TEST_F(TrackListMenusTest, PlaylistItemFollowsTheModeAndFilledSubmenusAskEachOpe
     EXPECT_EQ(MenuTexts(folder), QStringList{"Beach"});
     EXPECT_EQ(add->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
   }
-  // The rename submenu keeps its command above what its filler adds.
+  // The rename submenu keeps its command above what its filler adds; a template chosen, its command runs after.
   EXPECT_EQ(Open(Sub("FRWTBXSubmenuItem")), QStringList{"Rename Files..."});
+  QStringList steps;
+  SetTrackListSubmenuFiller(QStringLiteral("FRWTBXSubmenuItem"), [&steps](QMenu &AMenu) {
+    QObject::connect(AMenu.addAction(QStringLiteral("By year")), &QAction::triggered, [&steps] { steps << "chosen"; });
+  });
+  FActions->SetHandler(FActions->actFRWizard, [&steps] { steps << "renamed"; });
+  EXPECT_EQ(Open(Sub("FRWTBXSubmenuItem")), (QStringList{"Rename Files...", "-", "By year"}));
+  Sub("FRWTBXSubmenuItem")->actions().last()->trigger();
+  EXPECT_EQ(steps, (QStringList{"chosen", "renamed"}));
+  SetTrackListSubmenuFiller(QStringLiteral("FRWTBXSubmenuItem"), {});
 }
 
 TEST_F(TrackListMenusTest, MouseAndMenuKeyOpenTheListMenu)

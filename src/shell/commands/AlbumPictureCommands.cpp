@@ -219,6 +219,7 @@ void TActionDataModule::SaveAlbumPictureToTags(int AAlbumID)
   FrontCoverFilename.clear();
   if (AAlbumID == -1 || !CommandAllowed(false))
     return;
+  StoreCoverflowAlbum();
   const QPointer<TActionDataModule> self(this);
   ChooseTagPictures(false, {AAlbumID}, [self](const QList<QPair<int, QString>> &APictures) {
     if (!self)

@@ -1,5 +1,7 @@
 #include "shell/commands/NavigationSources.h"
 
+#include "core/settings/TavrinSession.h"
+
 #include "database/DatabaseCommandHelper.h"
 #include "database/TavrinDataModule.h"
 #include "platform/ado/AdoConnection.h"
@@ -29,6 +31,13 @@ const TNavigationSources &NavigationSources() { return *SourcesSlot(); }
 void SetNavigationSources(std::unique_ptr<TNavigationSources> ASources)
 {
   SourcesSlot() = ASources ? std::move(ASources) : std::make_unique<TNavigationSources>();
+}
+
+void StoreCoverflowAlbum()
+{
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  if (session.CarouselIsActive())
+    session.SetStoredCFAlbumID(NavigationSources().CoverflowSelectedAlbumID());
 }
 
 int TNavigationSources::AlbumIDOfDetail(int ADetailID) const

@@ -94,4 +94,8 @@ public:
 const TNavigationSources &NavigationSources();
 void SetNavigationSources(std::unique_ptr<TNavigationSources> ASources);
 
+// Before a command changes the tags of the cover flow's tracks: while the cover flow is shown, its album in front
+// is kept in the session (StoredCFAlbumID), so that the cover flow comes back to it once the views refreshed.
+void StoreCoverflowAlbum();
+
 } // namespace tavrin

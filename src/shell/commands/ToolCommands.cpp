@@ -59,7 +59,8 @@ const QHash<QString, TToolCommandRoute> &ToolRoutes()
       {QStringLiteral("actFRWizard"),
        ToolRoute(true,
                  {ToolStep(TCV::NowPlaying, "RenameFilesAction"), ToolStep(TCV::FileBrowser, "FileRenameWizardAction"),
-                  ToolStep(TCV::Thumbnails, "InternalFRWAction"), ToolStep(TCV::AlbumDetails, "InternalFRWAction")})},
+                  ToolStep(TCV::Thumbnails, "InternalFRWAction"), ToolStep(TCV::AlbumDetails, "InternalFRWAction"),
+                  ToolStep(TCV::Coverflow, "InternalFRWAction")})},
       {QStringLiteral("actCDBWizard"), ToolRoute(true, {ToolStep(TCV::MusicBrowserQueue, "InternalCDBAction"),
                                                         ToolStep(TCV::NowPlaying, "InternalCDBAction"),
                                                         ToolStep(TCV::Thumbnails, "InternalCDBurnWizardAction"),
@@ -80,21 +81,25 @@ const QHash<QString, TToolCommandRoute> &ToolRoutes()
        ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "EditTagsAction"), ToolStep(TCV::NowPlaying, "EditTagsAction"),
                          ToolStep(TCV::FileBrowser, "TagEditorAction"),
                          ToolStep(TCV::Thumbnails, "InternalTagEditorAction"),
-                         ToolStep(TCV::AlbumDetails, "InternalTagEditorAction")})},
+                         ToolStep(TCV::AlbumDetails, "InternalTagEditorAction"),
+                         ToolStep(TCV::Coverflow, "InternalTagEditorAction")})},
       {QStringLiteral("FileListTaggerAction"),
        ToolRoute(false, {ToolStep(TCV::MusicBrowserQueue, "TEsmAction"), ToolStep(TCV::NowPlaying, "TEsmAction"),
                          ToolStep(TCV::FileBrowser, "TagEditorSmAction"),
                          ToolStep(TCV::Thumbnails, "InternalTagEditorSmAction"),
-                         ToolStep(TCV::AlbumDetails, "InternalTagEditorSmAction")})},
+                         ToolStep(TCV::AlbumDetails, "InternalTagEditorSmAction"),
+                         ToolStep(TCV::Coverflow, "InternalTagEditorSmAction")})},
       {QStringLiteral("FN2TAction"),
        ToolRoute(false, {ToolStep(TCV::NowPlaying, "InternalFN2TAction"), ToolStep(TCV::FileBrowser, "FN2TAction"),
                          ToolStep(TCV::Thumbnails, "InternalFN2TAction"),
-                         ToolStep(TCV::AlbumDetails, "InternalFN2TAction")})},
+                         ToolStep(TCV::AlbumDetails, "InternalFN2TAction"),
+                         ToolStep(TCV::Coverflow, "InternalFN2TAction")})},
       {QStringLiteral("TagExaminerAction"),
        ToolRoute(false,
                  {ToolStep(TCV::MusicBrowserQueue, "TagExaminerAction"), ToolStep(TCV::NowPlaying, "TagExaminerAction"),
                   ToolStep(TCV::FileBrowser, "TagExaminerAction"),
-                  ToolStep(TCV::AlbumDetails, "InternalTagExaminerAction")})},
+                  ToolStep(TCV::AlbumDetails, "InternalTagExaminerAction"),
+                  ToolStep(TCV::Coverflow, "InternalTagExaminerAction")})},
   };
   return routes;
 }
@@ -112,6 +117,8 @@ bool HoldsCommand(TCV AView, const TToolCommandViews &AViews)
     return AViews.ThumbnailsActive();
   case TCV::AlbumDetails:
     return AViews.AlbumDetailsActive();
+  case TCV::Coverflow:
+    return AViews.CoverflowActive();
   case TCV::None:
   case TCV::TrackList:
     break;
@@ -144,6 +151,10 @@ bool TToolCommandViews::ThumbnailsActive() const
 bool TToolCommandViews::AlbumDetailsActive() const
 {
   return TTavrinSession::GetInstance()->AlbumDetailsIsActive();
+}
+bool TToolCommandViews::CoverflowActive() const
+{
+  return TTavrinSession::GetInstance()->CarouselIsActive();
 }
 
 TToolCommandViews &ToolCommandViews()

@@ -32,6 +32,7 @@ enum class TToolCommandView
   FileBrowser,
   Thumbnails,
   AlbumDetails,
+  Coverflow,
   TrackList
 };
 
@@ -57,6 +58,7 @@ public:
   virtual bool FileBrowserActive() const;
   virtual bool ThumbnailsActive() const;
   virtual bool AlbumDetailsActive() const;
+  virtual bool CoverflowActive() const;
   // Runs the view's action of that name; false when the view has none (not built yet).
   virtual bool ExecuteViewAction(TToolCommandView AView, const QString &AActionName)
   {

@@ -1,6 +1,7 @@
 #include "shell/commands/ToolWindows.h"
 
 #include "shell/commands/ActionDataModule.h"
+#include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QHash>
@@ -9,20 +10,36 @@ namespace tavrin {
 
 namespace {
 
-QHash<QString, TToolWindowOpener> &ToolWindowOpeners()
+struct TToolWindowEntry
 {
-  static QHash<QString, TToolWindowOpener> openers;
+  TToolWindowOpener Opener;
+  bool Modeless = false;
+};
+
+QHash<QString, TToolWindowEntry> &ToolWindowOpeners()
+{
+  static QHash<QString, TToolWindowEntry> openers;
   return openers;
+}
+
+void RegisterToolWindowEntry(const QString &AName, TToolWindowOpener AOpener, bool AModeless)
+{
+  if (AOpener)
+    ToolWindowOpeners().insert(AName, {std::move(AOpener), AModeless});
+  else
+    ToolWindowOpeners().remove(AName);
 }
 
 } // namespace
 
 void RegisterToolWindow(const QString &AName, TToolWindowOpener AOpener)
 {
-  if (AOpener)
-    ToolWindowOpeners().insert(AName, std::move(AOpener));
-  else
-    ToolWindowOpeners().remove(AName);
+  RegisterToolWindowEntry(AName, std::move(AOpener), false);
+}
+
+void RegisterModelessToolWindow(const QString &AName, TToolWindowOpener AOpener)
+{
+  RegisterToolWindowEntry(AName, std::move(AOpener), true);
 }
 
 bool HasToolWindow(const QString &AName) { return ToolWindowOpeners().contains(AName); }
@@ -30,12 +47,15 @@ bool HasToolWindow(const QString &AName) { return ToolWindowOpeners().contains(A
 bool OpenToolWindow(const QString &AName, const TToolWindowRequest &ARequest, const QString &ACaption)
 {
   // A copy: the window may register or remove openers while it is open.
-  const TToolWindowOpener opener = ToolWindowOpeners().value(AName);
-  if (!opener) {
+  const TToolWindowEntry entry = ToolWindowOpeners().value(AName);
+  if (!entry.Opener) {
     MessageDlg(TActionDataModule::NotAvailableText(ACaption), mtInformation, QMessageBox::Ok);
     return false;
   }
-  return opener(ARequest);
+  const bool answer = entry.Opener(ARequest);
+  if (ARequest.Finished && !(entry.Modeless && answer))
+    ARequest.Finished(answer && !entry.Modeless, TToolFileList());
+  return answer;
 }
 
 } // namespace tavrin

@@ -14,6 +14,12 @@ class QWidget;
 
 namespace tavrin {
 
+class TToolFileList;
+
+// Told once when a window that opened has closed: whether the user saved or changed something, and the files it
+// renamed or moved (each item's OldFilename, Filename and Modified; empty for the windows that move no file).
+using TToolWindowFinished = std::function<void(bool AChanged, const TToolFileList &AFiles)>;
+
 struct TToolWindowRequest
 {
   // The mode of a window with several ("Artists", "Countries", "Publishers", ...), empty for the others.
@@ -25,13 +31,20 @@ struct TToolWindowRequest
   // The page shown first.
   int Page = 0;
   QWidget *Owner = nullptr;
+  // Optional: what the opening view does once the window closed (its rows after renames, a refresh).
+  TToolWindowFinished Finished;
 };
 
 // Opens the window modally; true when the user saved or changed something.
 using TToolWindowOpener = std::function<bool(const TToolWindowRequest &)>;
 
-// Registers the opener of a window name, replacing any before it; an empty one removes it.
+// Registers the opener of a window name, replacing any before it; an empty one removes it. The window is
+// closed when its opener returns: the request's Finished is then told the opener's answer.
 void RegisterToolWindow(const QString &AName, TToolWindowOpener AOpener);
+// The same for a window that stays open after its opener returned (without a nested event loop): the opener
+// answers whether it opened, and the window tells the request's Finished when it closes. One that did not open
+// is told finished, unchanged, at once.
+void RegisterModelessToolWindow(const QString &AName, TToolWindowOpener AOpener);
 bool HasToolWindow(const QString &AName);
 // Opens the window of the name; without an opener the user is told that ACaption is not available yet, and the
 // answer is false.

@@ -9,6 +9,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
@@ -71,10 +72,12 @@ void RefreshViewsAfterTagging(bool ARefreshSummary, bool ARefreshMIB, const std:
   }
 }
 
-bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB)
+bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB,
+                     TToolWindowFinished AFinished)
 {
   if (AFiles.Count() == 0)
     return false;
+  StoreCoverflowAlbum();
   EnsureContentCacheContents();
   TTavrinSession *session = TTavrinSession::GetInstance();
   QPointer<QWidget> focus = QApplication::focusWidget();
@@ -111,7 +114,7 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
     leave();
     return false;
   }
-  QObject::connect(editor, &QDialog::finished, editor, [editor, session, leave, ARefreshSummary, ARefreshMIB] {
+  QObject::connect(editor, &QDialog::finished, editor, [editor, session, leave, ARefreshSummary, ARefreshMIB, AFinished] {
     if (editor->HasProcessed()) {
       RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB);
       if (editor->AnyChanges() && !session->OfflineMode()) {
@@ -122,6 +125,8 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
     }
     editor->deleteLater();
     leave();
+    if (AFinished)
+      AFinished(editor->HasProcessed(), TToolFileList());
   });
   editor->setWindowModality(Qt::WindowModal);
   if (OpenedHook())
@@ -173,10 +178,12 @@ void ToolWindowFileList(const TToolWindowRequest &ARequest, TToolFileList &AFile
 void InstallTagEditorCommands(TActionDataModule &AActions)
 {
   // The views that hand over their own files (the file browser's, which need not be in the library).
-  RegisterToolWindow(QStringLiteral("TagEditor"), [](const TToolWindowRequest &ARequest) {
+  // The editor stays open after its opener returned: it tells the view when it closes.
+  RegisterModelessToolWindow(QStringLiteral("TagEditor"), [](const TToolWindowRequest &ARequest) {
     TToolFileList files;
     ToolWindowFileList(ARequest, files);
-    return files.Count() > 0 && InvokeTagEditor(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, true, false);
+    return files.Count() > 0 && InvokeTagEditor(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, true,
+                                                false, ARequest.Finished);
   });
   RegisterToolWindow(QStringLiteral("FileNameToTag"), [](const TToolWindowRequest &ARequest) {
     TToolFileList files;

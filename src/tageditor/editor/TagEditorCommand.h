@@ -3,6 +3,8 @@
 // "Tags (Advanced)...": the tag editor window on the selected files (files missing on disc too, so that their
 // rows can be edited), and afterwards the files it changed handed to the tag writer.
 
+#include "shell/commands/ToolWindows.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -18,8 +20,10 @@ struct TDataEnterSaveServices;
 class TTagEditorWizardDialog;
 
 // Opens the editor on AFiles, window-modal to AOwner; false when it could not be opened. When it is closed
-// after Finish, the views are told and the files it changed go to the tag writer.
-bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB);
+// after Finish, the views are told and the files it changed go to the tag writer; AFinished then hears whether
+// it ran (no file is renamed).
+bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB,
+                     TToolWindowFinished AFinished = {});
 // After an accepted run of an editor: the views refresh (the library list and the browser on the left), then the
 // summary and the information browser when asked. The session's OptimizedRefresh holds while they do, so a view
 // that can re-read only what the run changed does so; it is off again afterwards. ALog is given each step's name

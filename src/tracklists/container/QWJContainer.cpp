@@ -476,7 +476,13 @@ void TQWJContainer::DragDrop(int ARowUnder)
 
 void TQWJContainer::MoveSelection(int AToIndex)
 {
-  if (!DbSession().TracklistDragging() || FIsDirectUpdating)
+  if (DbSession().TracklistDragging())
+    MoveSelectedRows(AToIndex);
+}
+
+void TQWJContainer::MoveSelectedRows(int AToIndex)
+{
+  if (FIsDirectUpdating)
     return;
   const std::vector<int> selected = SelectedRows();
   if (selected.empty())
@@ -494,14 +500,14 @@ void TQWJContainer::MoveSelectionUp()
 {
   const std::vector<int> selected = SelectedRows();
   if (!selected.empty())
-    MoveSelection(selected.front() - 1);
+    MoveSelectedRows(selected.front() - 1);
 }
 
 void TQWJContainer::MoveSelectionDown()
 {
   const std::vector<int> selected = SelectedRows();
   if (!selected.empty())
-    MoveSelection(selected.front() + 1);
+    MoveSelectedRows(selected.front() + 1);
 }
 
 void TQWJContainer::MovedItems()

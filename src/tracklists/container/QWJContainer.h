@@ -146,7 +146,10 @@ public:
   virtual void EndDrag();
   bool DragOver(int ARowUnder, bool ANowhereMode, bool &AMove) const;
   void DragDrop(int ARowUnder);
+  // Moves the selected rows so that the first lands at AToIndex; only during a drag.
   virtual void MoveSelection(int AToIndex);
+  // The "Move Up" and "Move Down" commands: the selected rows one place, a drag or not (a command that moved
+  // nothing outside a drag would be no command at all); a row at the list's end stays.
   void MoveSelectionUp();
   void MoveSelectionDown();
   const TDragReorder &DragState() const { return FDrag; }
@@ -182,6 +185,7 @@ public:
 protected:
   static QString FullName(const TInfoStruct &ARow);
   void MovedItems();
+  void MoveSelectedRows(int AToIndex);
 
   QTreeView *FTree;
   std::unique_ptr<TQWJContainerModel> FModel;

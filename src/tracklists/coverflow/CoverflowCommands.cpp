@@ -122,6 +122,8 @@ const TCoverflowMenuRow kCoverflowAlbumMenu[] = {
     {1, cmkOwn, "RemoveFromCategoryAction", "No Category (Remove)"},
     {1, cmkSeparator, "", ""},
     {1, cmkModule, "actCDBWizard", "", 568},
+    {1, cmkSeparator, "", ""},
+    {1, cmkSubmenu, "DeviceTBXSubmenuItem", "Device"},
     {0, cmkOwn, "CFSortingAction", "Change Sorting..."},
 };
 
@@ -182,6 +184,9 @@ void TCoverflowFileList::BuildAlbumMenu()
       menu->setObjectName(name);
       new TEmptyMenuItem(menu);
       parents[row.Level + 1] = menu;
+      // The album menu's "Device" stays hidden (the track menu's is the one shown).
+      if (name == QLatin1String("DeviceTBXSubmenuItem"))
+        menu->menuAction()->setVisible(false);
       // The album's tracks added to a playlist: the list's rows, which are the album's.
       if (name == QLatin1String("AddToPlaylistAlbumTBXSubmenuItem"))
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -225,15 +230,28 @@ void TCoverflowFileList::BuildAlbumMenu()
       QAction *command = CoverflowModuleAction(row.Name);
       if (!command)
         break; // a window without the command module (tests of the view alone)
-      if (row.Misc) {
-        QAction *item = MenuCommandProxy(parent, command, tr.MiscString(row.Misc));
-        item->setObjectName(command->objectName() + QStringLiteral("AlbumItem"));
-        parent->addAction(item);
-        if (row.Misc == 568)
-          connect(parent, &QMenu::aboutToShow, item, [item] { item->setText(TTavrinTranslationEngine::GetInstance().MiscString(568)); });
-      } else {
-        parent->addAction(command);
+      // An album command: the album's every track is selected first, and without an album in front nothing
+      // happens.
+      QAction *item = MenuCommandProxy(parent, command, row.Misc ? tr.MiscString(row.Misc) : command->text());
+      item->setObjectName(command->objectName() + QStringLiteral("AlbumItem"));
+      disconnect(item, &QAction::triggered, nullptr, nullptr);
+      connect(item, &QAction::triggered, this, [this, command = QPointer<QAction>(command)] {
+        if (!command || SelectedAlbumID() == -1)
+          return;
+        SelectAllRows();
+        command->trigger();
+      });
+      if (command->objectName() == QLatin1String("actFRWizard")) {
+        // "Rename Files..." drops down the rename templates below the command itself.
+        QMenu *rename = parent->addMenu(command->text());
+        rename->setObjectName(QStringLiteral("FRWTBXSubmenuItem"));
+        rename->addAction(item);
+        FillSubmenuOnOpening(*rename);
+        break;
       }
+      parent->addAction(item);
+      if (row.Misc == 568)
+        connect(parent, &QMenu::aboutToShow, item, [item] { item->setText(TTavrinTranslationEngine::GetInstance().MiscString(568)); });
       break;
     }
     case cmkOwn: {

@@ -7,8 +7,8 @@
 // It is a plain QWidget painted with QPainter on the raster engine, the same code on every platform and
 // offscreen. Each picture is two triangle strips (the face and its reflection), eight vertices in the picture's
 // own space; a triangle is drawn with the affine transform that maps its texture corners onto its vertices,
-// clipped to it. A picture whose shape has settled is drawn from a cached slanted face, made again when its
-// vertices change. A loader thread decodes and shrinks the picture files and prepares each picture and its
+// clipped to it. Each picture is drawn from a slanted face cached at its scale (CoverStrip.h makes it column by
+// column), made again when its shape or scale moves by a pixel, so that a frame only copies pixels. A loader thread decodes and shrinks the picture files and prepares each picture and its
 // reflection; the window thread only composes. The 10 ms animation step runs on a timer only while something
 // moves.
 
@@ -106,13 +106,14 @@ private:
   // What the window thread draws.
   QImage FFace, FReflection;
   bool FShowsDefault = false;
-  // The face drawn slanted once, for the frames in which only the position moves.
+  // The face and reflection drawn slanted at the picture's scale (what a frame copies, at FSlantedOffset from
+  // the picture's placed origin), the shape they were drawn for, whether smoothly, and the rows of that shape
+  // they hold (those outside the frame are left out).
   QImage FSlanted;
-  QPointF FSlantedOffset;
+  QPoint FSlantedOffset;
   std::array<TGUIMotionsVertex, 8> FSlantedFor{};
   bool FSlantedSmooth = false;
-  // The shape of the previous frame: a shape that changes from frame to frame is drawn straight, not cached.
-  std::array<TGUIMotionsVertex, 8> FDrawnFor{};
+  int FSlantedRowFirst = 0, FSlantedRowEnd = 0;
 };
 
 struct TGUIMotionsScrollBar
@@ -163,7 +164,11 @@ public:
   QFont CaptionFont() const { return FCaptionFont; }
   void SetCaptionFont(const QFont &AValue);
   QColor CaptionColor() const { return FCaptionColor; }
-  void SetCaptionColor(const QColor &AValue) { FCaptionColor = AValue; }
+  void SetCaptionColor(const QColor &AValue)
+  {
+    FCaptionColor = AValue;
+    FCaptionMeasuredText.clear();
+  }
   TGUIMotionsPosition CaptionPosition() const { return FCaptionPosition; }
   void SetCaptionPosition(TGUIMotionsPosition AValue) { FCaptionPosition = AValue; }
   void SetCaptionLeft(int AValue) { FCaptionLeft = AValue; }
@@ -310,15 +315,13 @@ private:
   bool ScaleTo(TGUIMotionsImage &AImage, double ATarget);
   void Skew(TGUIMotionsImage &AImage, bool ALeft);
   bool ZoomStep(TGUIMotionsImage &AImage, int AIndex, bool AIn);
-  // Drawing. A picture's part of a frame: its map from its own space, the device pixels it may touch, those
-  // its face and its reflection surely cover with opaque pixels (empty when none), and whether it is drawn
-  // straight from its strips rather than from its cached slanted face.
+  // Drawing. A picture's part of a frame: where its cached face lands, the device pixels it touches and those
+  // its face and its reflection surely cover with opaque pixels (empty when none).
   struct TDrawPlan
   {
     TGUIMotionsImage *Image = nullptr;
-    QTransform World;
+    QPoint Origin;
     QRect Bounds, Opaque, Mirror;
-    bool Straight = false, Unscaled = false;
   };
   bool PlanImage(TGUIMotionsImage &AImage, bool AMoving, TDrawPlan &APlan);
   void DrawPlanned(QPainter &APainter, const TDrawPlan &APlan, const QRegion *AVisible);
@@ -352,9 +355,11 @@ private:
   int FCaptionLeft = 0, FCaptionTop = 0;
   TGUIMotionsPosition FCaptionPosition = spBottomCenter;
   TGUIMotionsCaptionMode FCaptionMode = cmFileName;
-  // The caption last measured and its size (measuring is most of the caption's cost in a frame).
+  // The caption last drawn, its size and its pixels, which a frame copies (measuring and drawing text cost a
+  // frame as much as a picture).
   QString FCaptionMeasuredText;
   QSize FCaptionMeasured;
+  QImage FCaptionImage;
   QImage FDefaultPicture, FDefaultFace, FDefaultReflection;
   TGUIMotionsImageQuality FImageQuality = iqSelected;
   TGUIMotionsImageMode FImageMode = imNormal;

@@ -3,53 +3,17 @@
 
 #include "tracklists/coverflow/GUIMotions.h"
 
+#include "tracklists/coverflow/CoverStrip.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
 #include <cmath>
+#include <utility>
 
 namespace tavrin {
 
 namespace {
-
-// The affine map taking the triangle AFrom onto ATo.
-QTransform CoverTriangleMap(const QPointF (&AFrom)[3], const QPointF (&ATo)[3])
-{
-  const double s00 = AFrom[1].x() - AFrom[0].x(), s01 = AFrom[2].x() - AFrom[0].x();
-  const double s10 = AFrom[1].y() - AFrom[0].y(), s11 = AFrom[2].y() - AFrom[0].y();
-  const double d00 = ATo[1].x() - ATo[0].x(), d01 = ATo[2].x() - ATo[0].x();
-  const double d10 = ATo[1].y() - ATo[0].y(), d11 = ATo[2].y() - ATo[0].y();
-  const double det = s00 * s11 - s01 * s10;
-  if (std::abs(det) < 1e-12)
-    return QTransform();
-  // A = D * S^-1
-  const double i00 = s11 / det, i01 = -s01 / det, i10 = -s10 / det, i11 = s00 / det;
-  const double a00 = d00 * i00 + d01 * i10, a01 = d00 * i01 + d01 * i11;
-  const double a10 = d10 * i00 + d11 * i10, a11 = d10 * i01 + d11 * i11;
-  const double tx = ATo[0].x() - (a00 * AFrom[0].x() + a01 * AFrom[0].y());
-  const double ty = ATo[0].y() - (a10 * AFrom[0].x() + a11 * AFrom[0].y());
-  return QTransform(a00, a10, a01, a11, tx, ty);
-}
-
-// One triangle of a strip: the image's corners AUV (in pixels) drawn onto the points AXY, as a polygon filled
-// with the image under the affine map (a textured fill: no clipping needed).
-void DrawCoverTriangle(QPainter &APainter, const QImage &AImage, const QPointF (&AUV)[3], const QPointF (&AXY)[3])
-{
-  QBrush brush(AImage);
-  brush.setTransform(CoverTriangleMap(AUV, AXY));
-  APainter.setPen(Qt::NoPen);
-  APainter.setBrush(brush);
-  APainter.drawPolygon(QPolygonF({AXY[0], AXY[1], AXY[2]}));
-}
-
-// A strip of two triangles (vertices a, b, c and c, b, d) over a whole image.
-void DrawCoverStrip(QPainter &APainter, const QImage &AImage, const QPointF &AA, const QPointF &AB,
-                    const QPointF &AC, const QPointF &AD)
-{
-  const double w = AImage.width(), h = AImage.height();
-  DrawCoverTriangle(APainter, AImage, {QPointF(0, 0), QPointF(w, 0), QPointF(0, h)}, {AA, AB, AC});
-  DrawCoverTriangle(APainter, AImage, {QPointF(0, h), QPointF(w, 0), QPointF(w, h)}, {AC, AB, AD});
-}
 
 // A shape within a pixel of the cached one is drawn from the cache: the skew settles geometrically and would
 // otherwise have its face made again on every frame of its long tail.
@@ -85,100 +49,82 @@ bool TGUIMotions::PlanImage(TGUIMotionsImage &AImage, bool AMoving, TDrawPlan &A
   const QImage &reflection = own ? AImage.FReflection : FDefaultReflection;
   if (face.isNull() || !AImage.FVerticesFilled)
     return false;
-  // The slanted face (with its reflection) is kept in the picture's own space while its shape holds. A shape
-  // that changed since the previous frame is drawn straight from its strips: a face made for it would live
-  // for one frame. While the pictures move, a face is made without smoothing; once they rest, the faces made
-  // so are made again smoothly.
-  const bool changing = !SameShape(AImage.FDrawnFor, AImage.FVertices);
-  AImage.FDrawnFor = AImage.FVertices;
-  const bool cached = !AImage.FSlanted.isNull() && SameShape(AImage.FSlantedFor, AImage.FVertices) &&
-                      (AMoving || AImage.FSlantedSmooth);
-  APlan.Straight = !cached && AMoving && changing;
-  const std::array<TGUIMotionsVertex, 8> &shape = cached ? AImage.FSlantedFor : AImage.FVertices;
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  for (const TGUIMotionsVertex &v : shape) {
-    minX = std::min(minX, v.X);
-    minY = std::min(minY, v.Y);
-    maxX = std::max(maxX, v.X);
-    maxY = std::max(maxY, v.Y);
-  }
-  const QSize size(int(std::ceil(maxX - minX)), int(std::ceil(maxY - minY)));
-  if (size.isEmpty())
+  // The picture is scaled about its centre and lands on whole pixels: its shape at its scale, about the
+  // origin placed so, is what the cached face holds, and a frame copies that face.
+  const int left = int(std::lround(AImage.FX + AImage.FCentreX * (1 - AImage.FScaleX)));
+  const int top = int(std::lround(AImage.FY + AImage.FCentreY * (1 - AImage.FScaleY)));
+  std::array<TGUIMotionsVertex, 8> shape;
+  for (size_t i = 0; i < shape.size(); ++i)
+    shape[i] = {AImage.FVertices[i].X * AImage.FScaleX, AImage.FVertices[i].Y * AImage.FScaleY};
+  // Rows above or below the frame are not made: a picture keeps its height while it slides sideways.
+  const auto span = [](const std::array<TGUIMotionsVertex, 8> &AShape, float TGUIMotionsVertex::*AAxis) {
+    float low = AShape[0].*AAxis, high = low;
+    for (const TGUIMotionsVertex &v : AShape) {
+      low = std::min(low, v.*AAxis);
+      high = std::max(high, v.*AAxis);
+    }
+    return std::pair(int(std::floor(low)), int(std::ceil(high)));
+  };
+  const auto [shapeTop, shapeBottom] = span(shape, &TGUIMotionsVertex::Y);
+  const int needFirst = std::max(shapeTop, -top), needEnd = std::min(shapeBottom, height() - top);
+  if (needEnd <= needFirst)
     return false;
-  if (!cached && !APlan.Straight) {
-    QImage slanted(size, QImage::Format_ARGB32_Premultiplied);
+  // While the pictures move a face is made from the nearest texels; once they rest, the faces made so are made
+  // again smoothly.
+  const bool cached = !AImage.FSlanted.isNull() && SameShape(AImage.FSlantedFor, shape) &&
+                      (AMoving || AImage.FSlantedSmooth) && AImage.FSlantedRowFirst <= needFirst &&
+                      AImage.FSlantedRowEnd >= needEnd;
+  if (!cached) {
+    const auto [x0, x1] = span(shape, &TGUIMotionsVertex::X);
+    const int y0 = std::max(shapeTop, needFirst - 2), y1 = std::min(shapeBottom, needEnd + 2);
+    const QSize size(x1 - x0, y1 - y0);
+    if (size.isEmpty())
+      return false;
+    // The buffer of the face made before is used again when it has the size.
+    QImage slanted = std::move(AImage.FSlanted);
+    if (slanted.size() != size || slanted.format() != QImage::Format_ARGB32_Premultiplied)
+      slanted = QImage(size, QImage::Format_ARGB32_Premultiplied);
     slanted.fill(Qt::transparent);
-    {
+    const auto at = [&](int AIndex) { return QPointF(shape[size_t(AIndex)].X - x0, shape[size_t(AIndex)].Y - y0); };
+    const auto strip = [&](const QImage &ATexture, int AFirst) {
+      if (RasterCoverStrip(slanted, ATexture, at(AFirst), at(AFirst + 1), at(AFirst + 2), at(AFirst + 3), !AMoving))
+        return;
       QPainter p(&slanted);
       p.setRenderHint(QPainter::SmoothPixmapTransform, !AMoving);
-      p.translate(-minX, -minY);
-      const auto at = [&](int AIndex) { return QPointF(shape[size_t(AIndex)].X, shape[size_t(AIndex)].Y); };
-      DrawCoverStrip(p, face, at(0), at(1), at(2), at(3));
-      if (FMirror && !reflection.isNull())
-        DrawCoverStrip(p, reflection, at(4), at(5), at(6), at(7));
-    }
+      PaintCoverStrip(p, ATexture, at(AFirst), at(AFirst + 1), at(AFirst + 2), at(AFirst + 3));
+    };
+    strip(face, 0);
+    if (FMirror && !reflection.isNull())
+      strip(reflection, 4);
     AImage.FSlanted = std::move(slanted);
-    AImage.FSlantedOffset = QPointF(minX, minY);
-    AImage.FSlantedFor = AImage.FVertices;
+    AImage.FSlantedOffset = QPoint(x0, y0);
+    AImage.FSlantedFor = shape;
     AImage.FSlantedSmooth = !AMoving;
+    AImage.FSlantedRowFirst = y0;
+    AImage.FSlantedRowEnd = y1;
   }
-  // Scaled about the picture's centre, then placed. An unscaled picture lands on whole pixels: it is copied,
-  // not resampled.
-  double left = AImage.FX + AImage.FCentreX * (1 - AImage.FScaleX);
-  double top = AImage.FY + AImage.FCentreY * (1 - AImage.FScaleY);
-  APlan.Unscaled = std::abs(AImage.FScaleX - 1) < 1e-3 && std::abs(AImage.FScaleY - 1) < 1e-3;
-  if (APlan.Unscaled) {
-    left = std::round(left + minX) - minX;
-    top = std::round(top + minY) - minY;
-  }
-  APlan.World = QTransform();
-  APlan.World.translate(left, top);
-  if (!APlan.Unscaled)
-    APlan.World.scale(AImage.FScaleX, AImage.FScaleY);
   APlan.Image = &AImage;
-  APlan.Bounds = APlan.World.mapRect(QRectF(minX, minY, size.width(), size.height())).toAlignedRect();
-  // The largest upright rectangles of an opaque face and reflection, a pixel or two inside (smoothing softens
-  // the edges).
-  const int inset = APlan.Unscaled ? 1 : 2;
-  APlan.Opaque = face.hasAlphaChannel() ? QRect() : InnerRect(APlan.World, shape, 0, inset);
+  APlan.Origin = QPoint(left, top) + AImage.FSlantedOffset;
+  APlan.Bounds = QRect(APlan.Origin, AImage.FSlanted.size());
+  // The largest upright rectangles of an opaque face and reflection, a pixel inside.
+  const QTransform world = QTransform::fromTranslate(left, top);
+  APlan.Opaque = face.hasAlphaChannel() ? QRect() : InnerRect(world, AImage.FSlantedFor, 0, 1);
   APlan.Mirror = !FMirror || reflection.isNull() || reflection.hasAlphaChannel()
                      ? QRect()
-                     : InnerRect(APlan.World, shape, 4, inset);
+                     : InnerRect(world, AImage.FSlantedFor, 4, 1);
   return true;
 }
 
+// Each visible part is copied from the cached face.
 void TGUIMotions::DrawPlanned(QPainter &APainter, const TDrawPlan &APlan, const QRegion *AVisible)
 {
-  const TGUIMotionsImage &image = *APlan.Image;
-  if (!APlan.Straight && APlan.Unscaled && AVisible) {
-    // Whole pixels: each visible part is copied from the cached face.
-    const QPoint origin = APlan.World.map(image.FSlantedOffset).toPoint();
-    APainter.save();
-    for (const QRect &part : *AVisible) {
-      APainter.setClipRect(part);
-      APainter.drawImage(origin, image.FSlanted);
-    }
-    APainter.restore();
+  const QImage &slanted = APlan.Image->FSlanted;
+  if (!AVisible) {
+    APainter.drawImage(APlan.Origin, slanted);
     return;
   }
-  APainter.save();
-  if (AVisible)
-    APainter.setClipRegion(*AVisible);
-  APainter.setTransform(APlan.World);
-  // Smoothing only where the picture is scaled: an unscaled one lands on whole pixels, and the hint alone
-  // sends even such a copy through the resampling path.
-  APainter.setRenderHint(QPainter::SmoothPixmapTransform, !APlan.Straight && !APlan.Unscaled);
-  if (APlan.Straight) {
-    const bool own = !image.FFace.isNull();
-    const auto at = [&](int AIndex) { return QPointF(image.FVertices[size_t(AIndex)].X, image.FVertices[size_t(AIndex)].Y); };
-    DrawCoverStrip(APainter, own ? image.FFace : FDefaultFace, at(0), at(1), at(2), at(3));
-    const QImage &reflection = own ? image.FReflection : FDefaultReflection;
-    if (FMirror && !reflection.isNull())
-      DrawCoverStrip(APainter, reflection, at(4), at(5), at(6), at(7));
-  } else {
-    APainter.drawImage(image.FSlantedOffset, image.FSlanted);
-  }
-  APainter.restore();
+  for (const QRect &part : *AVisible)
+    APainter.drawImage(part.topLeft(), slanted, part.translated(-APlan.Origin));
 }
 
 // Only the rendering window is drawn: its pictures get their rectangles, those that left it lose theirs.
@@ -207,10 +153,21 @@ void TGUIMotions::DrawCaption(QPainter &APainter)
   if (image.Caption.isEmpty())
     return;
   const QString text = FCaptionMode == cmFileName ? image.Caption : image.FullCaption;
-  APainter.setFont(FCaptionFont);
-  if (text != FCaptionMeasuredText || FCaptionMeasuredText.isEmpty()) {
+  if (text != FCaptionMeasuredText || FCaptionMeasuredText.isEmpty() ||
+      FCaptionImage.devicePixelRatio() != devicePixelRatioF()) {
     FCaptionMeasuredText = text;
+    APainter.setFont(FCaptionFont);
     FCaptionMeasured = APainter.fontMetrics().boundingRect(QRect(0, 0, width(), height()), 0, text).size();
+    const qreal ratio = devicePixelRatioF();
+    FCaptionImage = QImage((QSizeF(FCaptionMeasured) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    FCaptionImage.setDevicePixelRatio(ratio);
+    FCaptionImage.setDotsPerMeterX(int(std::lround(logicalDpiX() / 0.0254)));
+    FCaptionImage.setDotsPerMeterY(int(std::lround(logicalDpiY() / 0.0254)));
+    FCaptionImage.fill(Qt::transparent);
+    QPainter p(&FCaptionImage);
+    p.setFont(FCaptionFont);
+    p.setPen(FCaptionColor);
+    p.drawText(QRect(QPoint(0, 0), FCaptionMeasured), 0, text);
   }
   const int tw = FCaptionMeasured.width(), th = FCaptionMeasured.height();
   const bool barHere = BarShown() && FScrollBar.Position == FCaptionPosition;
@@ -225,8 +182,7 @@ void TGUIMotions::DrawCaption(QPainter &APainter)
   case spBottomCenter: at = QPoint((width() - tw) / 2, height() - th - o - 5); break;
   case spCustom: at = QPoint(FCaptionLeft, FCaptionTop); break;
   }
-  APainter.setPen(FCaptionColor);
-  APainter.drawText(QRect(at, QSize(tw, th)), 0, text);
+  APainter.drawImage(at, FCaptionImage);
 }
 
 void TGUIMotions::DrawScrollBar(QPainter &APainter)

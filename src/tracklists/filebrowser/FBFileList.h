@@ -13,6 +13,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/commands/ToolWindows.h"
 #include "tracklists/filebrowser/QWJAFEContainer.h"
 
 #include <QStringList>
@@ -84,7 +85,13 @@ public:
   bool BusyJobs() const { return FBusyJobs; }
   // The tool window of that name (a tool of the other subsystems) on the prepared files; ACaption names the
   // command when no subsystem has registered the window.
-  bool RunTool(const QString &AToolWindow, const QString &ACaption, const QString &AMode = QString());
+  // AFinished hears when the window closed.
+  bool RunTool(const QString &AToolWindow, const QString &ACaption, const QString &AMode = QString(),
+               TToolWindowFinished AFinished = {});
+  // After a tool renamed or moved files (each item's old and new name, whether it got there): the rows of the
+  // files that went show their new names, and the library's tracks of them in the track cache take the new
+  // place.
+  void UpdateSelectedItems(const TToolFileList &AFileList);
   // "Enqueue and Play", "Enqueue Next", "Enqueue Last".
   void Enqueue(TFBEnqueueMode AMode);
   // A double click or Enter: the session's double-click command on the row (with every row when the settings

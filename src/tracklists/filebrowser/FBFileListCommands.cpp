@@ -21,12 +21,14 @@
 #include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
+#include "foundation/Paths.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QTreeView>
 
 namespace tavrin {
@@ -46,6 +48,10 @@ TTavrinSession &FBCommandSession()
 
 // The list's commands that hand its files to a tool window of another subsystem: action name, caption, window and
 // the window's mode.
+// What follows once the window closed (besides the rows of the files it renamed or moved): nothing, the summary
+// of the focused row, or a refresh of the views (unless a read runs).
+enum TFBAfterTool { fatNone, fatSummary, fatRefreshViews };
+
 struct TFBToolRow
 {
   const char *Name;
@@ -53,13 +59,14 @@ struct TFBToolRow
   const char *Window;
   const char *Mode;
   int Misc; // a translated caption ("Misc Strings") in place of Caption
+  TFBAfterTool After = fatNone;
 };
 
 const TFBToolRow kFBTools[] = {
-    {"TagEditorSmAction", "Tags...", "SpreadsheetTagger", "", 511},
-    {"TagEditorAction", "Tags (Advanced)...", "TagEditor", "", 512},
-    {"FN2TAction", "Filename to Tag...", "FileNameToTag", "", 0},
-    {"FileRenameWizardAction", "Rename Files...", "FileRenameWizard", "", 0},
+    {"TagEditorSmAction", "Tags...", "SpreadsheetTagger", "", 511, fatSummary},
+    {"TagEditorAction", "Tags (Advanced)...", "TagEditor", "", 512, fatSummary},
+    {"FN2TAction", "Filename to Tag...", "FileNameToTag", "", 0, fatSummary},
+    {"FileRenameWizardAction", "Rename Files...", "FileRenameWizard", "", 0, fatRefreshViews},
     {"TranscoderAction", "Convert To...", "Converter", "", 0},
     {"MP3AnalyzerAction", "Analyze audio files...", "MPEGAnalyzer", "", 0},
     {"TagExaminerAction", "Examine Tags...", "TagExaminer", "", 0},
@@ -192,7 +199,18 @@ void TFBFileList::BuildActions()
   for (const TFBToolRow &row : kFBTools)
     make(QLatin1String(row.Name), row.Misc ? tr.MiscString(row.Misc) : QString::fromUtf8(row.Caption),
          [this, window = QString::fromLatin1(row.Window), mode = QString::fromLatin1(row.Mode),
-          caption = QString::fromUtf8(row.Caption)] { RunTool(window, caption, mode); });
+          caption = QString::fromUtf8(row.Caption), after = row.After] {
+           const QPointer<TFBFileList> self(this);
+           RunTool(window, caption, mode, [self, after](bool, const TToolFileList &AFiles) {
+             if (!self)
+               return;
+             self->UpdateSelectedItems(AFiles);
+             if (after == fatSummary)
+               self->RefreshSummary();
+             else if (after == fatRefreshViews && !self->IsUpdating())
+               BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+           });
+         });
   make(QStringLiteral("MoveFilesAction"), tr.MiscString(271), [this] { MoveSelectedFiles(); });
   make(QStringLiteral("EnqueueAction"), QStringLiteral("Enqueue and Play"), [this] { Enqueue(fbePlay); });
   make(QStringLiteral("EnqueueNextAction"), QStringLiteral("Enqueue Next"), [this] { Enqueue(fbeNext); });
@@ -206,6 +224,8 @@ void TFBFileList::BuildActions()
     FAFEContainer->Model().RemoveRows(FAFEContainer->SelectedRows());
     UpdateTitleCaption();
   });
+  make(QStringLiteral("MoveUpAction"), QStringLiteral("Move Up"), [this] { FAFEContainer->MoveSelectionUp(); });
+  make(QStringLiteral("MoveDownAction"), QStringLiteral("Move Down"), [this] { FAFEContainer->MoveSelectionDown(); });
   QAction *refresh = make(QStringLiteral("RefreshAction"), QStringLiteral("Refresh"), [this] {
     if (!FAFEContainer->IsUpdating())
       BrowserEventManager().CastNotification(dvgRefreshViews, -1);
@@ -328,7 +348,8 @@ void TFBFileList::PrepareToolFileList(bool AJobCheck, TToolFileList &AList)
   }
 }
 
-bool TFBFileList::RunTool(const QString &AToolWindow, const QString &ACaption, const QString &AMode)
+bool TFBFileList::RunTool(const QString &AToolWindow, const QString &ACaption, const QString &AMode,
+                          TToolWindowFinished AFinished)
 {
   TActionDataModule *actions = TActionDataModule::Instance();
   if (actions && !actions->CommandAllowed(false))
@@ -346,7 +367,44 @@ bool TFBFileList::RunTool(const QString &AToolWindow, const QString &ACaption, c
     ids << files.GetDatabaseID(i);
   }
   request.Argument = ids;
+  request.Finished = std::move(AFinished);
   return OpenToolWindow(AToolWindow, request, ACaption);
+}
+
+void TFBFileList::UpdateSelectedItems(const TToolFileList &AFileList)
+{
+  // The files that left their names, by their old full name (byte for byte).
+  QHash<QString, int> moved;
+  for (int i = 0; i < AFileList.Count(); ++i)
+    if (const TFileListItemEx &item = AFileList.GetItem(i);
+        item.Modified && !item.OldFilename.isEmpty() && item.OldFilename != item.Filename)
+      moved.insert(item.OldFilename, i);
+  if (moved.isEmpty())
+    return;
+  // Every row of such a file, selected or not (the window stayed open meanwhile): a file that went shows under
+  // its new name, a copy leaves its row as it was. The library's row moved with the file, so its cached track
+  // takes the new place too.
+  TToolFileList cached;
+  TQWJContainerModel &model = FAFEContainer->Model();
+  for (int row = 0; row < model.Count(); ++row) {
+    TInfoStruct &r = model.Row(row);
+    const auto found = moved.constFind(TQWJAFEContainer::FullNameOf(r));
+    if (found == moved.constEnd() || QFileInfo::exists(found.key()))
+      continue;
+    const TFileListItemEx &item = AFileList.GetItem(*found);
+    const int id = item.DatabaseID >= 0 ? item.DatabaseID : r.ID;
+    if (id >= 0) {
+      cached.AddFileEx(item.OldFilename, item.Filename, QString(), id, true, true, false);
+      cached.SetNewVolumeID(cached.Count() - 1, item.NewVolumeID);
+      cached.SetNewVolumeName(cached.Count() - 1, item.NewVolumeName);
+    }
+    r.SetPath(paths::FolderOf(item.Filename));
+    r.SetFileName(paths::NameOf(item.Filename));
+    model.RowChanged(row);
+  }
+  if (cached.Count() > 0)
+    TSelectionManager::GetInstance().UpdateSelectedItems(cached, true);
+  UpdateTitleCaption();
 }
 
 void TFBFileList::MoveSelectedFiles()

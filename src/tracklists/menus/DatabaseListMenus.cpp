@@ -217,36 +217,42 @@ QMenu *TDatabaseListMenus::Submenu(const QString &AName) const
   return nullptr;
 }
 
-void TDatabaseListMenus::AddFilledSubmenu(QMenu *AMenu)
+void TDatabaseListMenus::AddFilledSubmenu(QMenu *AMenu) { FillSubmenuOnOpening(*AMenu); }
+
+void FillSubmenuOnOpening(QMenu &AMenu)
 {
   // The filler's items replace those of the last opening; the rename submenu keeps its command on top.
-  QAction *keep = AMenu->actions().value(0);
-  const bool keepFirst = AMenu->objectName() == QLatin1String("FRWTBXSubmenuItem");
-  new TEmptyMenuItem(AMenu);
-  connect(AMenu, &QMenu::aboutToShow, this, [AMenu, keep, keepFirst] {
-    for (QAction *a : AMenu->actions())
+  QMenu *menu = &AMenu;
+  QAction *keep = menu->actions().value(0);
+  const bool keepFirst = menu->objectName() == QLatin1String("FRWTBXSubmenuItem");
+  new TEmptyMenuItem(menu);
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, keep, keepFirst] {
+    for (QAction *a : menu->actions())
       if (a->property("FilledItem").toBool()) {
-        AMenu->removeAction(a);
-        if (QMenu *sub = a->menu(); sub && sub->parent() == AMenu)
+        menu->removeAction(a);
+        if (QMenu *sub = a->menu(); sub && sub->parent() == menu)
           sub->deleteLater();
-        else if (a->parent() == AMenu)
+        else if (a->parent() == menu)
           a->deleteLater();
       }
-    const auto filler = ListSubmenuFillers().value(AMenu->objectName());
+    const auto filler = ListSubmenuFillers().value(menu->objectName());
     if (!filler)
       return;
     QMenu scratch;
     filler(scratch);
     // Submenus the filler made stay with the menu.
     for (QMenu *sub : scratch.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
-      sub->setParent(AMenu, sub->windowFlags());
+      sub->setParent(menu, sub->windowFlags());
     if (keepFirst && keep && !scratch.actions().isEmpty())
-      AMenu->addSeparator()->setProperty("FilledItem", true);
+      menu->addSeparator()->setProperty("FilledItem", true);
     for (QAction *a : scratch.actions()) {
       a->setProperty("FilledItem", true);
       if (!a->parent() || a->parent() == &scratch)
-        a->setParent(AMenu);
-      AMenu->addAction(a);
+        a->setParent(menu);
+      menu->addAction(a);
+      // A rename template chosen: the submenu's command runs with it.
+      if (keepFirst && keep && !a->isSeparator() && !a->menu())
+        QObject::connect(a, &QAction::triggered, keep, [keep] { keep->trigger(); });
     }
   });
 }

@@ -31,10 +31,14 @@ class TVTTree;
 
 // Fills a submenu with the items of another subsystem as it opens (the menu comes empty). Menus:
 // "AddToPlaylistTBXSubmenuItem" (the playlists), "FRWTBXSubmenuItem" (the rename templates, after the
-// command itself), "DeviceTBXSubmenuItem" (the devices), "BrowseSearchTBXSubmenuItem" (the browse-and-search
-// commands). Without one the submenu says it has no items yet. nullptr removes it.
+// command itself: an item chooses its template, then the submenu's command runs), "DeviceTBXSubmenuItem" (the
+// devices), "BrowseSearchTBXSubmenuItem" (the browse-and-search commands). Without one the submenu says it has
+// no items yet. nullptr removes it.
 using TTrackListSubmenuFiller = std::function<void(QMenu &AMenu)>;
 void SetTrackListSubmenuFiller(const QString &AMenuName, TTrackListSubmenuFiller AFiller);
+// Has the submenu filled by the filler of its object name each time it opens (the items of the last opening
+// go); a rename submenu keeps its first item, its command, on top.
+void FillSubmenuOnOpening(QMenu &AMenu);
 
 // One item per stored column template of the kind (its description; its file as data and hint), the file in use
 // in bold; choosing one hands its file to AChoose.

@@ -665,8 +665,11 @@ void TSelectionManager::UpdateSelectedItems(const TToolFileList &AFileList, bool
     auto copy = std::make_shared<TKVXTrack>(ATrack);
     copy->SetPath(paths::FolderOf(AItem.Filename));
     copy->SetFileName(paths::NameOf(AItem.Filename));
-    copy->VolumeID = AItem.NewVolumeID;
-    copy->SetVolumeName(AItem.NewVolumeName);
+    // A negative volume: the file stayed on its volume.
+    if (AItem.NewVolumeID >= 0) {
+      copy->VolumeID = AItem.NewVolumeID;
+      copy->SetVolumeName(AItem.NewVolumeName);
+    }
     FCache.ReplaceExisting(std::move(copy));
   };
   if (AFRWMode) {

@@ -3,18 +3,22 @@
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
+#include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 
 namespace tavrin {
@@ -38,18 +42,40 @@ QString FirstRenameTemplate()
   return file;
 }
 
+// The template the window opens on: the one chosen last (also from a "Rename Files..." drop-down), else the
+// first there is.
+QString ActiveRenameTemplate()
+{
+  const QString last = Glo()->Reg()->RENW_LastTemplate();
+  return QFileInfo(last).isFile() ? last : FirstRenameTemplate();
+}
+
 } // namespace
 
 void InstallRenameWizardCommand(TActionDataModule &AActions)
 {
+  // The track lists' "Rename Files..." drop-downs: one item per rename template; the one chosen becomes the
+  // active template, and the menu's command then opens the window on it.
+  SetTrackListSubmenuFiller(QStringLiteral("FRWTBXSubmenuItem"), [](QMenu &AMenu) {
+    QStringList descriptions, files;
+    TSaveWizardTemplateDialogForm::GetTemplateNames(ttFRW, descriptions, files, Glo()->GetFileRenameWizardTemplatePath());
+    for (int i = 0; i < files.size(); ++i) {
+      QAction *item = AMenu.addAction(descriptions.value(i));
+      item->setObjectName(QStringLiteral("RenameTemplateItem%1").arg(i));
+      item->setToolTip(files[i]);
+      item->setStatusTip(files[i]);
+      QObject::connect(item, &QAction::triggered, item, [file = files[i]] { Glo()->Reg()->SetRENW_LastTemplate(file); });
+    }
+  });
   // The views with their own "Rename Files..." (the play queue) hand over their files and library ids.
-  RegisterToolWindow(QStringLiteral("FileRenameWizard"), [](const TToolWindowRequest &ARequest) {
+  // The window stays open: it tells the view the files it renamed or moved when it closes.
+  RegisterModelessToolWindow(QStringLiteral("FileRenameWizard"), [](const TToolWindowRequest &ARequest) {
     const QVariantList ids = ARequest.Argument.toList();
     std::vector<TRenameWizardFile> files;
     for (int i = 0; i < ARequest.Files.size(); ++i)
       if (QFileInfo(ARequest.Files[i]).isFile())
         files.push_back({ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1, std::nullopt});
-    return OpenRenameWizard(std::move(files), ARequest.Owner ? ARequest.Owner->window() : nullptr);
+    return OpenRenameWizard(std::move(files), ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
   });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actFRWizard, [actions] {
@@ -67,15 +93,34 @@ void InstallRenameWizardCommand(TActionDataModule &AActions)
   });
 }
 
-bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles, QWidget *AOwner)
+bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles, QWidget *AOwner, TToolWindowFinished AFinished)
 {
   if (AFiles.empty() || TTavrinSession::GetInstance()->AddingFiles())
     return false;
   TTavrinSession::GetInstance()->SetToolActive(true);
-  TNewFRWForm *form = TNewFRWForm::ShowFRW(AOwner ? AOwner : QApplication::activeWindow(), std::move(AFiles), FirstRenameTemplate(),
-                                           [](bool, bool) { TTavrinSession::GetInstance()->SetToolActive(false); });
+  auto shown = std::make_shared<QPointer<TNewFRWForm>>();
+  TNewFRWForm *form = TNewFRWForm::ShowFRW(
+      AOwner ? AOwner : QApplication::activeWindow(), std::move(AFiles), ActiveRenameTemplate(),
+      [shown, AFinished](bool ARenamed, bool) {
+        TTavrinSession::GetInstance()->SetToolActive(false);
+        if (!AFinished)
+          return;
+        // The run's files: where each was and is, and whether it got there.
+        TToolFileList files;
+        if (*shown)
+          for (const TRenameJobItem &item : (*shown)->RunItems()) {
+            files.AddFileEx(item.OldPath, item.NewPath, QString(), item.DetailID, item.Modified, item.Modified, false);
+            files.SetNewVolumeID(files.Count() - 1, item.NewVolumeID);
+          }
+        AFinished(ARenamed, files);
+      });
+  *shown = form;
   form->SetConnectParams(TDatabaseConnection::ActiveConnectionParams());
-  QObject::connect(form, &QDialog::rejected, form, [] { TTavrinSession::GetInstance()->SetToolActive(false); });
+  QObject::connect(form, &QDialog::rejected, form, [AFinished] {
+    TTavrinSession::GetInstance()->SetToolActive(false);
+    if (AFinished)
+      AFinished(false, TToolFileList());
+  });
   return true;
 }
 
