@@ -7,6 +7,7 @@
 #include "app/QueueTrackSelection.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
+#include "browser/filters/ITunesFilterFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
@@ -412,6 +413,7 @@ void RegisterServices()
   RegisterSummaryView();
   RegisterNowPlayingView();
   RegisterQuickFilterView();
+  RegisterITunesFilterView();
   // The track lists: the database list's view and the column templates of the track-list manager.
   RegisterTrackLists();
   // A tool asks whether a selected file waits for pending tag jobs, which the user may have written first.
