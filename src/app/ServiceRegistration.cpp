@@ -1,4 +1,5 @@
 #include "app/ServiceRegistration.h"
+#include "app/CategoryActions.h"
 #include "app/PLSUserInterface.h"
 #include "app/DataEnterParsing.h"
 #include "app/FilenameToTagOptions.h"
@@ -324,6 +325,9 @@ public:
     // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRemoveTracksCommand(*actions);
+    // "Category (Add)..." and "No Category (Remove)" on the selection.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallCategoryActions(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
     // The "Favourites" commands on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFavouriteCommands(*actions);
