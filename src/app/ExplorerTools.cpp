@@ -106,6 +106,30 @@ bool TExplorerTools::ChangeTag(const QStringList &AFiles, TTagChangeType AType, 
   return true;
 }
 
+bool TExplorerTools::ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder)
+{
+  TManagementDataModule *module = MMDM();
+  if (AFiles.isEmpty() || !module)
+    return false;
+  StartDirectRun(
+      [AFiles, ASortOrder](const TTagUpdateContext &AContext) {
+        // The title belongs to the tracks that have the sort order now, before the dropped ones get it too.
+        const QString title =
+            AContext.Module && AContext.Connection ? AContext.Module->GetTitleBySortorder(ASortOrder, AContext.Connection)
+                                                   : QString();
+        TTagUpdateResult result =
+            TTagUpdateManager::UpdateFiles(AFiles, ASortOrder, tctTitleSortOrder, true, true, false, AContext);
+        if (result.Refused() || title.isEmpty())
+          return result;
+        // One outcome per file: the title's, with the sort order's failures beside it.
+        TTagUpdateResult titles = TTagUpdateManager::UpdateFiles(AFiles, title, tctTitle, true, true, false, AContext);
+        titles.Files += result.Failures();
+        return titles;
+      },
+      int(AFiles.size()), module);
+  return true;
+}
+
 void RegisterExplorerTools() { TExplorerNodeCommands::SetTools(std::make_shared<TExplorerTools>()); }
 
 } // namespace tavrin

@@ -19,6 +19,7 @@ public:
   // Through the tag update manager behind the tag progress window; after a new artist or publisher the albums
   // of the files are summed up again.
   bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override;
+  bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder) override;
 };
 
 // Registers the program's tools for the explorer.

@@ -97,7 +97,20 @@ protected:
     TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
   }
 
-  TCustomBrowserEnvironment Environment() { return BrowsingEnvironment(*FLib); }
+  TCustomBrowserEnvironment Environment()
+  {
+    TCustomBrowserEnvironment env = BrowsingEnvironment(*FLib);
+    if (FSortCaptions)
+      env.Context = [context = env.Context] {
+        TExplorerContext c = context();
+        c.UseSortOrder = true;
+        c.SortOrderDisplaySortValue = true;
+        return c;
+      };
+    return env;
+  }
+  // The nodes show sort orders as their captions.
+  bool FSortCaptions = false;
 
   TCustomBrowserViewFrame &Frame()
   {
@@ -565,6 +578,11 @@ public:
     Changes << QStringLiteral("%1=%2 %3").arg(int(AType)).arg(AValue, AFiles.join(QLatin1Char(',')));
     return true;
   }
+  bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder) override
+  {
+    Changes << QStringLiteral("title by sort order %1 %2").arg(ASortOrder, AFiles.join(QLatin1Char(',')));
+    return true;
+  }
   std::optional<TExplorerTool> Tool;
   QStringList Changes;
   QStringList Files;
@@ -616,6 +634,24 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
               QStringList{QStringLiteral("%1=%2 %3").arg(int(c.Change)).arg(caption, files.join(QLatin1Char(',')))});
     WaitSettled(); // the drop refreshed the tree
   }
+  // A title node that shows sort orders hands its sort order on (the title is looked up with it), not a title.
+  FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET titlesortorder = ? WHERE Detail_ID = ?"),
+                             {QStringLiteral("Zebra, The"), 100});
+  const auto unsort = qScopeGuard([this] {
+    FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET titlesortorder = NULL WHERE Detail_ID = ?"), {100});
+  });
+  FTester.reset();
+  FFrame.reset();
+  FSortCaptions = true;
+  TMusicExplorerCache::GetInstance().ClearCache();  // its lists hold titles, not sort orders
+  const QModelIndex sorted = firstOfType(mltTitleRoot, mltTitle);
+  ASSERT_TRUE(sorted.isValid());
+  EXPECT_EQ(sorted.data().toString(), QStringLiteral("Zebra, The"));
+  recorder->Changes.clear();
+  EXPECT_TRUE(Frame().DropTracksOnNode(sorted, files, false));
+  EXPECT_EQ(recorder->Changes, QStringList{QStringLiteral("title by sort order Zebra, The ") + files.join(QLatin1Char(','))});
+  WaitSettled();
+
   // Without the program's tag writing the drop changes nothing and says so.
   TExplorerNodeCommands::SetTools(nullptr);
   int told = 0;

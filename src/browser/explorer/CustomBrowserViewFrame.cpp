@@ -800,7 +800,17 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
       }
       value = Glo()->DBToArtist(value);
       break;
-    case mltTitle: type = sortCaption ? tctUndefined : tctTitle; break;
+    case mltTitle:
+      if (sortCaption) {
+        if (!tools || !tools->ChangeTitleBySortOrder(AFiles, value)) {
+          MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+          return false;
+        }
+        type = tctTitleSortOrder;  // written already
+        break;
+      }
+      type = tctTitle;
+      break;
     case mltGenre:
     case mltUncategorizedGenresChild:
       type = tctGenre;
@@ -810,6 +820,8 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     case mltRecYear: type = tctRecYear; break;
     default: type = tctRelYear; break;
     }
+    if (type == tctTitleSortOrder)
+      break;
     if (type == tctUndefined || !tools || !tools->ChangeTag(AFiles, type, value)) {
       MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
       return false;

@@ -61,6 +61,15 @@ public:
   }
   // "Rename Artist": the new name asked for, then the artist renamed in every track that has it alone.
   virtual void RenameArtist(const QString &AArtist, int AArtistID) { (void)AArtist, (void)AArtistID; }
+  // A title node showing sort orders: the files take ASortOrder as their title sort order and, as their title,
+  // the title of the tracks that have that sort order (read before it is written); off the main thread, the views
+  // refreshed after; false when the program cannot.
+  virtual bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder)
+  {
+    Q_UNUSED(AFiles);
+    Q_UNUSED(ASortOrder);
+    return false;
+  }
   // Writes AValue into one field of the files' tags and rows, off the main thread, the views refreshed after;
   // false when the program cannot (nothing is written).
   virtual bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue)
