@@ -24,6 +24,7 @@
 #include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
+#include "foundation/WorkerThread.h"
 #include "shell/commands/ActionDataModule.h"
 #include "database/TavrinDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
@@ -829,30 +830,28 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     break;
   }
   case mltPath: {
-    // The files of the folder the list shows go to the same place below the drop folder.
-    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    // The files of the folder the list shows go to the same place below the drop folder, moved in the worker on
+    // its connection; the list and the tree follow when they are there.
     TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
     const QString target = FolderOfNode(AIndex, true);
-    if (!connection || target.isEmpty())
+    if (target.isEmpty())
       return false;
     bool newPath = false;
     const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(target), newPath) : -1;
-    const TExplorerFolderCommands::TFileMoves moves = TExplorerFolderCommands::MoveFilesToFolder(
-        *connection, MainContext().Engine, FolderOfNode(FLastBrowsingNode, true), target, AFiles, volume, newPath);
-    if (!moves.Moved.isEmpty()) {
-      if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
-        for (const auto &[from, to] : moves.Moved)
-          queue->MoveEntries(from, to);
-      TSQLDetailIDCacheClass::GetInstance().ClearCache();
-      TMusicExplorerCache::GetInstance().ClearCache();
-    }
-    if (!moves.Failed.isEmpty()) {
-      auto *box = new QMessageBox(QMessageBox::Warning, node->DisplayName, moves.Failed.join(QLatin1Char('\n')),
-                                  QMessageBox::Ok, this);
-      box->setAttribute(Qt::WA_DeleteOnClose);
-      box->open();
-    }
-    break;
+    const QString source = FolderOfNode(FLastBrowsingNode, true);
+    const TDatabaseType engine = MainContext().Engine;
+    ++FPending;
+    FWorker->Post([receiver = this, engine, source, target, AFiles, volume, newPath,
+                   caption = node->DisplayName](TAdoConnection &AConnection) {
+      TExplorerFolderCommands::TFileMoves moves;
+      try {
+        moves = TExplorerFolderCommands::MoveFilesToFolder(AConnection, engine, source, target, AFiles, volume, newPath);
+      } catch (const std::exception &e) {
+        moves.Failed << QString::fromUtf8(e.what());
+      }
+      InvokeQueued(receiver, [receiver, moves, caption] { receiver->FilesMovedToFolder(moves, caption); });
+    });
+    return true;
   }
   default:
     MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
@@ -863,6 +862,30 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     ApplyNode(FLastBrowsingNode, true);
   RefreshActionExecute();
   return true;
+}
+
+void TCustomBrowserViewFrame::FilesMovedToFolder(const TExplorerFolderCommands::TFileMoves &AMoves,
+                                                 const QString &ACaption)
+{
+  --FPending;
+  if (!AMoves.Moved.isEmpty()) {
+    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+      for (const auto &[from, to] : AMoves.Moved)
+        queue->MoveEntries(from, to);
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    TMusicExplorerCache::GetInstance().ClearCache();
+  }
+  if (!AMoves.Failed.isEmpty()) {
+    auto *box = new QMessageBox(QMessageBox::Warning, ACaption, AMoves.Failed.join(QLatin1Char('\n')), QMessageBox::Ok,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+  // The list shows its node again, then the tree follows.
+  if (FLastBrowsingNode.isValid())
+    ApplyNode(FLastBrowsingNode, true);
+  RefreshActionExecute();
+  CheckSettled();
 }
 
 bool TCustomBrowserViewFrame::AcceptsNodeDrop(const QModelIndex &ADragged, const QModelIndex &ATarget) const

@@ -9,6 +9,7 @@
 // Holding an arrow key moves the selection without loading tracks: the node under the focus is applied when the
 // key is released. A right click leaves the shown tracks alone.
 
+#include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerNodeBuilders.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/frame/BrowserSubViewCalls.h"
@@ -164,7 +165,8 @@ public:
   // Tracks (their files) dropped from a track list on a node: a rating or release type is given to the list's
   // selection, a category takes them (with AMove out of every other category first), an artist, title, genre,
   // publisher or year node writes its value into their tags, another folder of the computer branch takes the
-  // files. False when the node takes no tracks or its drop is not available yet.
+  // files (moved in the worker: the frame is busy until they are there). False when the node takes no tracks or
+  // its drop is not available yet.
   bool DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove);
   // A node of this tree dragged onto another: a genre (with or without style) onto a genre style takes that
   // style, a style onto a genre category that category. False, changing nothing, for other drops or a genre or
@@ -206,6 +208,8 @@ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+  // The files of a drop on a computer folder are there: the play queue, the caches, the list and the tree follow.
+  void FilesMovedToFolder(const TExplorerFolderCommands::TFileMoves &AMoves, const QString &ACaption);
   // A node's track condition (empty when it stands for none), as the track lists get it.
   TSQLCondition NodeSQL(const QModelIndex &AIndex, const TSQLCondition &AFilter, bool ARecurse, bool &AForceCustom,
                         TSQLCondition &ASub, TQueryContentLimiter &ALimiter) const;
