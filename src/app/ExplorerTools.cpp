@@ -1,4 +1,6 @@
 #include "app/ExplorerTools.h"
+#include "browser/explorer/ExplorerFolderCommands.h"
+#include "database/SQLHelperManager.h"
 
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -127,6 +129,46 @@ bool TExplorerTools::ChangeTitleBySortOrder(const QStringList &AFiles, const QSt
         return titles;
       },
       int(AFiles.size()), module);
+  return true;
+}
+
+bool TExplorerTools::MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder,
+                                       int AVolume, bool AAddVolumePath,
+                                       std::function<void(const QList<QPair<QString, QString>> &AMoved)> AMovedDone)
+{
+  TManagementDataModule *module = MMDM();
+  if (AFiles.isEmpty() || !module)
+    return false;
+  const TDatabaseType engine = TDatabaseConnection::ConnectionType();
+  auto moved = std::make_shared<QList<QPair<QString, QString>>>();
+  StartDirectRun(
+      [AFiles, AAlbumID, AAlbumFolder, AVolume, AAddVolumePath, engine, moved](const TTagUpdateContext &AContext) {
+        TTagUpdateResult result;
+        if (!AContext.Connection || !AContext.Module)
+          return result;
+        TAdoConnection &con = *AContext.Connection;
+        const TExplorerFolderCommands::TAlbumMoves moves =
+            TExplorerFolderCommands::MoveTracksToAlbum(con, engine, AFiles, AAlbumID, AAlbumFolder, AVolume, AAddVolumePath);
+        *moved = moves.Moved;
+        if (!moves.Files.isEmpty()) {
+          const QString name = AContext.Module->GetAlbumNameByAlbumID(AAlbumID, &con);
+          result = TTagUpdateManager::UpdateFiles(moves.Files, name, tctAlbum, true, true, false, AContext);
+        }
+        for (const QString &failed : moves.Failed)
+          result.Files.append({QString(), TTagFileOutcome::Failed, failed});
+        // The album joined and the albums left are summed up again; albums no track uses any more go.
+        TTavrinDataModule::FixMySQLNULLBugs(con);
+        AContext.Module->UpdateAlbumSummaryByAlbumID(AAlbumID, &con);
+        con.Execute(TSQLHelperManager::GetDBQDeleteUnmatchedAlbumRecords(engine));
+        TTavrinDataModule::FixMySQLNULLBugs(con);
+        for (const int source : moves.SourceAlbums)
+          AContext.Module->UpdateAlbumSummaryByAlbumID(source, &con);
+        return result;
+      },
+      int(AFiles.size()), module, [moved, AMovedDone] {
+        if (AMovedDone)
+          AMovedDone(*moved);
+      });
   return true;
 }
 

@@ -578,6 +578,14 @@ public:
     Changes << QStringLiteral("%1=%2 %3").arg(int(AType)).arg(AValue, AFiles.join(QLatin1Char(',')));
     return true;
   }
+  bool MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder, int, bool,
+                         std::function<void(const QList<QPair<QString, QString>> &)> AMovedDone) override
+  {
+    Changes << QStringLiteral("album %1 in %2 %3").arg(AAlbumID).arg(AAlbumFolder, AFiles.join(QLatin1Char(',')));
+    if (AMovedDone)
+      AMovedDone({});
+    return true;
+  }
   bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder) override
   {
     Changes << QStringLiteral("title by sort order %1 %2").arg(ASortOrder, AFiles.join(QLatin1Char(',')));
@@ -662,6 +670,33 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
   const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
   EXPECT_FALSE(Frame().DropTracksOnNode(firstOfType(mltArtistRoot, mltArtist), files, false));
   EXPECT_EQ(told, 1);
+}
+
+// Tracks dropped on an album go to it (into the folder of its tracks) once the user says Yes; No leaves them.
+TEST_P(MusicExplorerTree, TracksDroppedOnAnAlbumJoinItAfterAsking)
+{
+  Frame();
+  auto recorder = std::make_shared<TExplorerToolsRecorder>();
+  TExplorerNodeCommands::SetTools(recorder);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  const QModelIndex hits = Child(Expand(Child(Expand(Frame().FindRootNode(mltAlbumRoot)), QStringLiteral("H"))),
+                                 QStringLiteral("Hits"));
+  ASSERT_TRUE(hits.isValid());
+  const QStringList files{QStringLiteral("/m/a.mp3")};
+  for (const int answer : {int(mrNo), int(mrYes)}) {
+    int asked = 0;
+    SetMessageInterceptor([&asked, answer](const TMessageRequest &) {
+      ++asked;
+      return TMessageAnswer{answer, false};
+    });
+    const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+    recorder->Changes.clear();
+    EXPECT_EQ(Frame().DropTracksOnNode(hits, files, true), answer == int(mrYes));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(recorder->Changes, answer == int(mrYes) ? QStringList{QStringLiteral("album 100 in /m/rock/live /m/a.mp3")}
+                                                      : QStringList());
+    WaitSettled();
+  }
 }
 
 TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOnDisk)

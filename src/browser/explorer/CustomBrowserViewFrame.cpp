@@ -775,6 +775,41 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
     break;
   }
+  case mltAlbum: {
+    // The tracks join the album: into its folder, with its name in their tags, once the user agrees.
+    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    if (!tools || !connection) {
+      MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    QString question = ExplorerTr().GetStringByControlname(QStringLiteral("CustomBrowser"),
+                                                          QStringLiteral("MoveToAlbumQuestion"), QStringLiteral("Caption"));
+    if (question.isEmpty())
+      question = QStringLiteral("Move the tracks to this album?");
+    if (!DSAConfirm(question, QStringLiteral("Album Browser Move Items")))
+      return false;
+    // The album's folder is the folder of its tracks.
+    auto rs = connection->Query(QStringLiteral("SELECT path FROM tblDetail WHERE album_id = ? ORDER BY detail_id"),
+                                {node->ID});
+    const QString folder = rs->Eof() ? QString() : rs->Field(0).toString();
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    bool newPath = false;
+    const int volume =
+        data && !folder.isEmpty() ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(folder), newPath) : -1;
+    const bool started = tools->MoveTracksToAlbum(AFiles, node->ID, folder, volume, newPath,
+                                                  [](const QList<QPair<QString, QString>> &AMoved) {
+                                                    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+                                                      for (const auto &[from, to] : AMoved)
+                                                        queue->MoveEntries(from, to);
+                                                    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+                                                  });
+    if (!started) {
+      MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    break;
+  }
   case mltArtist:
   case mltTitle:
   case mltGenre:
