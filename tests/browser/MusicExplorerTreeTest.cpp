@@ -11,6 +11,7 @@
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/filters/FilterFrame.h"
+#include "browser/BrowserTestSupport.h"
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -32,6 +33,8 @@
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -241,6 +244,43 @@ TEST_P(MusicExplorerTree, ChildrenComeFromTheWorkerLevelByLevel)
   EXPECT_EQ(Captions(years), (QStringList{"2025", "2026", "2043", "2044", "2100"}));
   EXPECT_EQ(Captions(Expand(Child(years, QStringLiteral("2026")))),
             (QStringList{TestTranslation().MonthString(1), TestTranslation().MonthString(2)}));
+}
+
+// The file-browser branch: the drives but those left out, then the extra folders; below them the real folders,
+// sorted, but those left out; a folder chosen shows its files in the file-browser list.
+TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
+{
+  const QString extra = MakeTempDir(QStringLiteral("file-browser"));
+  for (const char *dir : {"b", "a10", "a9", ".hidden", "left out", "a9/inner"})
+    ASSERT_TRUE(QDir().mkpath(extra + QLatin1Char('/') + QLatin1String(dir)));
+  ASSERT_TRUE(QFile(extra + QStringLiteral("/file.mp3")).open(QIODevice::WriteOnly));
+  Glo()->Reg()->SetDBE_FBExtraPaths(extra + QStringLiteral("\r\n"));
+  Glo()->Reg()->SetDBE_FBExcludePaths(QStringLiteral("/media/usb\n") + extra + QStringLiteral("/left out/"));
+  const auto restore = qScopeGuard([] {
+    Glo()->Reg()->SetDBE_FBExtraPaths(QString());
+    Glo()->Reg()->SetDBE_FBExcludePaths(QString());
+  });
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{int(mrOk), false}; });
+  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+  TBrowserCastRecorder shown(cbfFBFolderSelected);
+
+  const QModelIndex root = Expand(Frame().FindRootNode(mltFileBrowserRoot));
+  QStringList tops;
+  for (int row = 0; row < Frame().Model()->rowCount(root); ++row)
+    tops << Frame().Model()->index(row, 0, root).data().toString();
+  EXPECT_FALSE(tops.contains(DriveCaptionOf(QStringLiteral("/media/usb")))) << tops.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(tops.contains(DriveCaptionOf(QStringLiteral("/"))));
+  ASSERT_EQ(tops.last(), extra);
+  const QModelIndex top = Expand(Frame().Model()->index(Frame().Model()->rowCount(root) - 1, 0, root));
+  QStringList folders;
+  for (int row = 0; row < Frame().Model()->rowCount(top); ++row)
+    folders << Frame().Model()->index(row, 0, top).data().toString();
+  EXPECT_EQ(folders, (QStringList{".hidden", "a9", "a10", "b"}));
+  const QModelIndex inner = Child(Expand(Child(top, QStringLiteral("a9"))), QStringLiteral("inner"));
+  ASSERT_TRUE(inner.isValid());
+  Frame().Tree()->setCurrentIndex(inner);
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.Selected.isEmpty(); }));
+  EXPECT_EQ(shown.Selected.last().SQL, extra + QStringLiteral("/a9/inner/"));
 }
 
 TEST_P(MusicExplorerTree, ACachedLevelFilledAfterTheExpansionFillsTheNode)

@@ -56,6 +56,7 @@
 #include <QPushButton>
 #include <QFileInfo>
 #include <QThread>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -349,6 +350,12 @@ TExplorerBuildOptions TCustomBrowserViewFrame::BuildOptions() const
   options.XPSorting = Glo()->Reg()->PREFS_UseXPSorting();
   options.MountPoints = FMountPoints;
   options.DriveCaption = &DriveCaptionOf;
+  options.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  options.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  for (const QString &line : Glo()->Reg()->DBE_FBExtraPaths().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    options.FBExtraPaths << line.trimmed();
+  for (const QString &line : Glo()->Reg()->DBE_FBExcludePaths().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    options.FBExcludePaths << paths::WithTrailingSlash(line.trimmed());
   return options;
 }
 
@@ -1109,8 +1116,16 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
     BrowserEventManager().CastNotification(dvgClearFileList);
     return;
   }
-  if (node->NodeType == mltFileBrowserItem || node->NodeType == mltDeviceItem ||
-      node->NodeType == mltDeviceItemPlaylist)
+  if (node->NodeType == mltFileBrowserItem) {
+    // The file-browser list shows the folder's files.
+    FLastBrowsingNode = AIndex;
+    if (TActionDataModule *module = TActionDataModule::Instance())
+      module->ViewFBAction->trigger();
+    BrowserEventManager().CastNotification(cbfFBFolderSelected,
+                                           paths::WithTrailingSlash(FileBrowserPathOf(FModel->ChainOf(AIndex))));
+    return;
+  }
+  if (node->NodeType == mltDeviceItem || node->NodeType == mltDeviceItemPlaylist)
     return;
   const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
