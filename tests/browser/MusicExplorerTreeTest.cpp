@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QFile>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -281,6 +283,50 @@ TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
   Frame().Tree()->setCurrentIndex(inner);
   ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.Selected.isEmpty(); }));
   EXPECT_EQ(shown.Selected.last().SQL, extra + QStringLiteral("/a9/inner/"));
+
+  // "New Folder" and "Rename Folder" take their names from the input dialog; the folders are made and renamed on
+  // disk, a refused name changes nothing.
+  const auto answer = [](const QString &AText) {
+    QInputDialog *dialog = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QInputDialog *>(w); d && d->isVisible())
+          dialog = d;
+      return dialog != nullptr;
+    }));
+    if (!dialog)
+      return;
+    dialog->setTextValue(AText);
+    dialog->accept();
+  };
+  const struct
+  {
+    const char *Command, *Name, *Exists, *Gone;
+  } steps[] = {
+      {"FBNewFolderAction", "new one", "/a9/inner/new one", nullptr},
+      {"FBNewFolderAction", "..", "/a9/inner", nullptr},
+      {"FBRenameFolderAction", "renamed", "/a9/renamed", "/a9/inner"},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.Command);
+    WaitSettled();
+    const QModelIndex node = Child(Child(Child(Frame().FindRootNode(mltFileBrowserRoot), extra), QStringLiteral("a9")),
+                                   QStringLiteral("inner"));
+    ASSERT_TRUE(node.isValid());
+    Frame().Tree()->setCurrentIndex(node);
+    std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(node));
+    QAction *command = menu->findChild<QAction *>(QString::fromLatin1(step.Command));
+    ASSERT_TRUE(command && command->isEnabled());
+    command->trigger();
+    answer(QString::fromLatin1(step.Name));
+    EXPECT_TRUE(QFileInfo(extra + QLatin1String(step.Exists)).isDir());
+    if (step.Gone) {
+      EXPECT_FALSE(QFileInfo::exists(extra + QLatin1String(step.Gone)));
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+        box->close();  // the refusal's message
+  }
 }
 
 TEST_P(MusicExplorerTree, ACachedLevelFilledAfterTheExpansionFillsTheNode)

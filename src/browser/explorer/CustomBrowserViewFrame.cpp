@@ -1002,6 +1002,10 @@ void TCustomBrowserViewFrame::ShowExplorerOptions()
 QString TCustomBrowserViewFrame::FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (node && node->NodeType == mltFileBrowserItem) {
+    const QString folder = FileBrowserPathOf(FModel->ChainOf(AIndex));
+    return ARemoveTrailingSlash ? folder : paths::WithTrailingSlash(folder);
+  }
   return node && node->NodeType == mltPath ? GetFullPathForMLNode(FModel->ChainOf(AIndex), ARemoveTrailingSlash)
                                            : QString();
 }
@@ -1332,6 +1336,16 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("PathDeleteAction"), [](F &AFrame, const QModelIndex &) { AFrame.RemoveFolderActionExecute(); }},
       {QStringLiteral("MyFolderCopyFolderAction"),
        [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
+      // The file-browser folders.
+      {QStringLiteral("FBCopyFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
+      {QStringLiteral("FBMoveFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.MoveFolderActionExecute(); }},
+      {QStringLiteral("FBRenameFolderAction"),
+       [](F &AFrame, const QModelIndex &) { AFrame.RenameFolderActionExecute(); }},
+      {QStringLiteral("FBNewFolderAction"), &F::NewFileBrowserFolder},
+      {QStringLiteral("FBExploreFolderAction"), &F::ExploreFolder},
+      {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
+      {QStringLiteral("FBSynchronizeFolderAction"), &F::UpdateFolder},
+      {QStringLiteral("FBAddToDatabaseAction"), &F::AddFileBrowserFolderToLibrary},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
@@ -1511,9 +1525,11 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
 {
   const QModelIndex index = ActiveNode();
   const TMusicLibraryNode *node = FModel->NodeOf(index);
-  if (!node || node->NodeType != mltPath || index.parent() == FindRootNode(mltMyComputerRoot))
+  const bool fileBrowser = node && node->NodeType == mltFileBrowserItem;
+  if (!node || (node->NodeType != mltPath && !fileBrowser) ||
+      index.parent() == FindRootNode(fileBrowser ? mltFileBrowserRoot : mltMyComputerRoot))
     return;
-  const QString folder = GetFullPathForMLNode(FModel->ChainOf(index), true);
+  const QString folder = FolderOfNode(index, true);
   auto *dialog = new QInputDialog(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(ExplorerTr().MiscString(164));
@@ -1538,12 +1554,47 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
   dialog->open();
 }
 
+void TCustomBrowserViewFrame::NewFileBrowserFolder(const QModelIndex &AIndex)
+{
+  const QString folder = FolderOfNode(AIndex, true);
+  if (folder.isEmpty())
+    return;
+  auto *dialog = new QInputDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(ExplorerTr().AudioBrowserString(5));
+  dialog->setLabelText(ExplorerTr().AudioBrowserString(6));
+  connect(dialog, &QInputDialog::textValueSelected, this, [this, folder](const QString &AName) {
+    QString error;
+    if (TExplorerFolderCommands::NewFolder(folder, AName, error)) {
+      RefreshActionExecute();
+      return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, ExplorerTr().AudioBrowserString(5), error, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
+  dialog->open();
+}
+
+void TCustomBrowserViewFrame::AddFileBrowserFolderToLibrary(const QModelIndex &AIndex)
+{
+  const QString folder = FolderOfNode(AIndex, true);
+  TActionDataModule *module = TActionDataModule::Instance();
+  if (folder.isEmpty() || !module)
+    return;
+  // The add wizard starts on the folder; the next add starts where the user chooses again.
+  module->PreselectedAddFolder = folder;
+  module->AddFilesWizardAction->trigger();
+  module->PreselectedAddFolder.clear();
+}
+
 void TCustomBrowserViewFrame::MoveFolderActionExecute()
 {
   const QModelIndex index = ActiveNode();
   const TMusicLibraryNode *node = FModel->NodeOf(index);
   // Folders move, drives do not.
-  if (!node || node->NodeType != mltPath || node->ImageIndex != kFolderNodeImage)
+  if (!node || (node->NodeType != mltPath && node->NodeType != mltFileBrowserItem) ||
+      node->ImageIndex != kFolderNodeImage)
     return;
   const QString folder = FolderOfNode(index, true);
   const auto chooseTarget = [this, folder] {

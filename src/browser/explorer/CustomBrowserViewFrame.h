@@ -148,6 +148,11 @@ public:
   // "Copy Folder...": a copy of the folder where the user chooses (a taken name gets " (2)"); the library does not
   // change.
   void CopyFolderActionExecute();
+  // "New Folder" in a file-browser folder: the name asked for ("/", NUL, "." and ".." refused), then the tree
+  // shows it.
+  void NewFileBrowserFolder(const QModelIndex &AIndex);
+  // "Add to Library...": the add wizard on the file-browser folder.
+  void AddFileBrowserFolderToLibrary(const QModelIndex &AIndex);
   // The move itself, once the target is known; false with the user told when it did not happen.
   bool MoveFolderTo(const QString &AFolder, const QString &ATargetParent);
   // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
