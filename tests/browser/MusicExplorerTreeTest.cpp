@@ -248,87 +248,6 @@ TEST_P(MusicExplorerTree, ChildrenComeFromTheWorkerLevelByLevel)
             (QStringList{TestTranslation().MonthString(1), TestTranslation().MonthString(2)}));
 }
 
-// The file-browser branch: the drives but those left out, then the extra folders; below them the real folders,
-// sorted, but those left out; a folder chosen shows its files in the file-browser list.
-TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
-{
-  const QString extra = MakeTempDir(QStringLiteral("file-browser"));
-  for (const char *dir : {"b", "a10", "a9", ".hidden", "left out", "a9/inner"})
-    ASSERT_TRUE(QDir().mkpath(extra + QLatin1Char('/') + QLatin1String(dir)));
-  ASSERT_TRUE(QFile(extra + QStringLiteral("/file.mp3")).open(QIODevice::WriteOnly));
-  Glo()->Reg()->SetDBE_FBExtraPaths(extra + QStringLiteral("\r\n"));
-  Glo()->Reg()->SetDBE_FBExcludePaths(QStringLiteral("/media/usb\n") + extra + QStringLiteral("/left out/"));
-  const auto restore = qScopeGuard([] {
-    Glo()->Reg()->SetDBE_FBExtraPaths(QString());
-    Glo()->Reg()->SetDBE_FBExcludePaths(QString());
-  });
-  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{int(mrOk), false}; });
-  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
-  TBrowserCastRecorder shown(cbfFBFolderSelected);
-
-  const QModelIndex root = Expand(Frame().FindRootNode(mltFileBrowserRoot));
-  QStringList tops;
-  for (int row = 0; row < Frame().Model()->rowCount(root); ++row)
-    tops << Frame().Model()->index(row, 0, root).data().toString();
-  EXPECT_FALSE(tops.contains(DriveCaptionOf(QStringLiteral("/media/usb")))) << tops.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(tops.contains(DriveCaptionOf(QStringLiteral("/"))));
-  ASSERT_EQ(tops.last(), extra);
-  const QModelIndex top = Expand(Frame().Model()->index(Frame().Model()->rowCount(root) - 1, 0, root));
-  QStringList folders;
-  for (int row = 0; row < Frame().Model()->rowCount(top); ++row)
-    folders << Frame().Model()->index(row, 0, top).data().toString();
-  EXPECT_EQ(folders, (QStringList{".hidden", "a9", "a10", "b"}));
-  const QModelIndex inner = Child(Expand(Child(top, QStringLiteral("a9"))), QStringLiteral("inner"));
-  ASSERT_TRUE(inner.isValid());
-  Frame().Tree()->setCurrentIndex(inner);
-  ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.Selected.isEmpty(); }));
-  EXPECT_EQ(shown.Selected.last().SQL, extra + QStringLiteral("/a9/inner/"));
-
-  // "New Folder" and "Rename Folder" take their names from the input dialog; the folders are made and renamed on
-  // disk, a refused name changes nothing.
-  const auto answer = [](const QString &AText) {
-    QInputDialog *dialog = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&dialog] {
-      for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<QInputDialog *>(w); d && d->isVisible())
-          dialog = d;
-      return dialog != nullptr;
-    }));
-    if (!dialog)
-      return;
-    dialog->setTextValue(AText);
-    dialog->accept();
-  };
-  const struct
-  {
-    const char *Command, *Name, *Exists, *Gone;
-  } steps[] = {
-      {"FBNewFolderAction", "new one", "/a9/inner/new one", nullptr},
-      {"FBNewFolderAction", "..", "/a9/inner", nullptr},
-      {"FBRenameFolderAction", "renamed", "/a9/renamed", "/a9/inner"},
-  };
-  for (const auto &step : steps) {
-    SCOPED_TRACE(step.Command);
-    WaitSettled();
-    const QModelIndex node = Child(Child(Child(Frame().FindRootNode(mltFileBrowserRoot), extra), QStringLiteral("a9")),
-                                   QStringLiteral("inner"));
-    ASSERT_TRUE(node.isValid());
-    Frame().Tree()->setCurrentIndex(node);
-    std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(node));
-    QAction *command = menu->findChild<QAction *>(QString::fromLatin1(step.Command));
-    ASSERT_TRUE(command && command->isEnabled());
-    command->trigger();
-    answer(QString::fromLatin1(step.Name));
-    EXPECT_TRUE(QFileInfo(extra + QLatin1String(step.Exists)).isDir());
-    if (step.Gone) {
-      EXPECT_FALSE(QFileInfo::exists(extra + QLatin1String(step.Gone)));
-    }
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-        box->close();  // the refusal's message
-  }
-}
-
 TEST_P(MusicExplorerTree, ACachedLevelFilledAfterTheExpansionFillsTheNode)
 {
   Frame();
@@ -658,7 +577,13 @@ public:
     return true;
   }
   void ExportPlaylist(const TSQLCondition &AStatement) override { Exported = AStatement; }
-  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override
+  {
+    for (const auto &[file, id] : ATracks)
+      Removed << QStringLiteral("%1 %2%3").arg(id).arg(file, AKeepFiles ? QStringLiteral(" (rows only)") : QString());
+    return {};
+  }
+  QStringList Removed;
   bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override
   {
     Changes << QStringLiteral("%1=%2 %3").arg(int(AType)).arg(AValue, AFiles.join(QLatin1Char(',')));
@@ -756,6 +681,114 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
   const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
   EXPECT_FALSE(Frame().DropTracksOnNode(firstOfType(mltArtistRoot, mltArtist), files, false));
   EXPECT_EQ(told, 1);
+}
+
+// The file-browser branch: the drives but those left out, then the extra folders; below them the real folders,
+// sorted, but those left out; a folder chosen shows its files in the file-browser list.
+TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
+{
+  const QString extra = MakeTempDir(QStringLiteral("file-browser"));
+  for (const char *dir : {"b", "a10", "a9", ".hidden", "left out", "a9/inner"})
+    ASSERT_TRUE(QDir().mkpath(extra + QLatin1Char('/') + QLatin1String(dir)));
+  ASSERT_TRUE(QFile(extra + QStringLiteral("/file.mp3")).open(QIODevice::WriteOnly));
+  Glo()->Reg()->SetDBE_FBExtraPaths(extra + QStringLiteral("\r\n"));
+  Glo()->Reg()->SetDBE_FBExcludePaths(QStringLiteral("/media/usb\n") + extra + QStringLiteral("/left out/"));
+  const auto restore = qScopeGuard([] {
+    Glo()->Reg()->SetDBE_FBExtraPaths(QString());
+    Glo()->Reg()->SetDBE_FBExcludePaths(QString());
+  });
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{int(mrOk), false}; });
+  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+  TBrowserCastRecorder shown(cbfFBFolderSelected);
+
+  const QModelIndex root = Expand(Frame().FindRootNode(mltFileBrowserRoot));
+  QStringList tops;
+  for (int row = 0; row < Frame().Model()->rowCount(root); ++row)
+    tops << Frame().Model()->index(row, 0, root).data().toString();
+  EXPECT_FALSE(tops.contains(DriveCaptionOf(QStringLiteral("/media/usb")))) << tops.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(tops.contains(DriveCaptionOf(QStringLiteral("/"))));
+  ASSERT_EQ(tops.last(), extra);
+  const QModelIndex top = Expand(Frame().Model()->index(Frame().Model()->rowCount(root) - 1, 0, root));
+  QStringList folders;
+  for (int row = 0; row < Frame().Model()->rowCount(top); ++row)
+    folders << Frame().Model()->index(row, 0, top).data().toString();
+  EXPECT_EQ(folders, (QStringList{".hidden", "a9", "a10", "b"}));
+  const QModelIndex inner = Child(Expand(Child(top, QStringLiteral("a9"))), QStringLiteral("inner"));
+  ASSERT_TRUE(inner.isValid());
+  Frame().Tree()->setCurrentIndex(inner);
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.Selected.isEmpty(); }));
+  EXPECT_EQ(shown.Selected.last().SQL, extra + QStringLiteral("/a9/inner/"));
+
+  // "New Folder" and "Rename Folder" take their names from the input dialog; the folders are made and renamed on
+  // disk, a refused name changes nothing.
+  const auto answer = [](const QString &AText) {
+    QInputDialog *dialog = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QInputDialog *>(w); d && d->isVisible())
+          dialog = d;
+      return dialog != nullptr;
+    }));
+    if (!dialog)
+      return;
+    dialog->setTextValue(AText);
+    dialog->accept();
+  };
+  const struct
+  {
+    const char *Command, *Name, *Exists, *Gone;
+  } steps[] = {
+      {"FBNewFolderAction", "new one", "/a9/inner/new one", nullptr},
+      {"FBNewFolderAction", "..", "/a9/inner", nullptr},
+      {"FBRenameFolderAction", "renamed", "/a9/renamed", "/a9/inner"},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.Command);
+    WaitSettled();
+    const QModelIndex node = Child(Child(Child(Frame().FindRootNode(mltFileBrowserRoot), extra), QStringLiteral("a9")),
+                                   QStringLiteral("inner"));
+    ASSERT_TRUE(node.isValid());
+    Frame().Tree()->setCurrentIndex(node);
+    std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(node));
+    QAction *command = menu->findChild<QAction *>(QString::fromLatin1(step.Command));
+    ASSERT_TRUE(command && command->isEnabled());
+    command->trigger();
+    answer(QString::fromLatin1(step.Name));
+    EXPECT_TRUE(QFileInfo(extra + QLatin1String(step.Exists)).isDir());
+    if (step.Gone) {
+      EXPECT_FALSE(QFileInfo::exists(extra + QLatin1String(step.Gone)));
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+        box->close();  // the refusal's message
+  }
+
+  // "Remove Folder" after Yes: the folder goes to the trash, its tracks' rows out of the collection; a top node
+  // offers nothing.
+  auto tools = std::make_shared<TExplorerToolsRecorder>();
+  TExplorerNodeCommands::SetTools(tools);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  FLib->Connection().Execute(
+      QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename) VALUES (900, 2, ?, 'x.mp3')"),
+      {extra + QStringLiteral("/b")});
+  const auto unrow = qScopeGuard([this] { FLib->Connection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID = 900")); });
+  WaitSettled();
+  const QModelIndex topNode = Child(Frame().FindRootNode(mltFileBrowserRoot), extra);
+  std::unique_ptr<QMenu> topMenu(Frame().BuildPopupMenu(topNode));
+  Frame().Tree()->setCurrentIndex(topNode);
+  topMenu->findChild<QAction *>(QStringLiteral("FBRemoveFolderAction"))->trigger();
+  EXPECT_FALSE(Frame().findChild<QMessageBox *>(QStringLiteral("RemoveFileBrowserFolderQuestion")));
+  const QModelIndex b = Child(topNode, QStringLiteral("b"));
+  Frame().Tree()->setCurrentIndex(b);
+  std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(b));
+  menu->findChild<QAction *>(QStringLiteral("FBRemoveFolderAction"))->trigger();
+  auto *ask = Frame().findChild<QMessageBox *>(QStringLiteral("RemoveFileBrowserFolderQuestion"));
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->defaultButton(), ask->button(QMessageBox::No));
+  ask->button(QMessageBox::Yes)->click();
+  EXPECT_FALSE(QFileInfo::exists(extra + QStringLiteral("/b")));
+  EXPECT_EQ(tools->Removed, QStringList{QStringLiteral("900 ") + extra + QStringLiteral("/b/x.mp3 (rows only)")});
+  WaitSettled();
 }
 
 // Tracks dropped on an album go to it (into the folder of its tracks) once the user says Yes; No leaves them.

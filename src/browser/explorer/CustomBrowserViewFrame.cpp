@@ -1342,6 +1342,7 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("FBRenameFolderAction"),
        [](F &AFrame, const QModelIndex &) { AFrame.RenameFolderActionExecute(); }},
       {QStringLiteral("FBNewFolderAction"), &F::NewFileBrowserFolder},
+      {QStringLiteral("FBRemoveFolderAction"), &F::RemoveFileBrowserFolder},
       {QStringLiteral("FBExploreFolderAction"), &F::ExploreFolder},
       {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
       {QStringLiteral("FBSynchronizeFolderAction"), &F::UpdateFolder},
@@ -1574,6 +1575,52 @@ void TCustomBrowserViewFrame::NewFileBrowserFolder(const QModelIndex &AIndex)
     box->open();
   });
   dialog->open();
+}
+
+void TCustomBrowserViewFrame::RemoveFileBrowserFolder(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  // A folder below a top node: the desktop, documents, a drive or an extra folder never goes to the trash whole.
+  if (!node || node->NodeType != mltFileBrowserItem || AIndex.parent() == FindRootNode(mltFileBrowserRoot))
+    return;
+  const QString folder = FolderOfNode(AIndex, true);
+  QString question = ExplorerTr().GetStringByControlname(QStringLiteral("CustomBrowser"),
+                                                        QStringLiteral("RemoveFolderQuestion"), QStringLiteral("Caption"));
+  if (question.isEmpty())
+    question = QStringLiteral("Move \"%s\" and everything in it to the trash?");
+  auto *ask = new QMessageBox(QMessageBox::Question, TExplorerMenus::Caption(QStringLiteral("FBRemoveFolderAction")),
+                              FillTemplate(question, {folder}), QMessageBox::Yes | QMessageBox::No, this);
+  ask->setObjectName(QStringLiteral("RemoveFileBrowserFolderQuestion"));
+  ask->setDefaultButton(QMessageBox::No);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  connect(ask, &QMessageBox::finished, this, [this, ask, folder] {
+    if (ask->clickedButton() != ask->button(QMessageBox::Yes))
+      return;
+    if (!TShell::MoveToTrash(folder)) {
+      auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("FBRemoveFolderAction")),
+                                  FillTemplate(ExplorerTr().CustomViewString(1007), {folder}), QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+      return;
+    }
+    // The tracks that were in it leave the collection (their files are in the trash with the folder).
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    if (connection && tools) {
+      const TSQLCondition where = H::GetPathRecursedQuery(MainContext().Engine, paths::WithTrailingSlash(folder), {});
+      QList<QPair<QString, int>> tracks;
+      for (auto rs = connection->Query(QStringLiteral("SELECT path, filename, detail_id FROM tblDetail WHERE ") + where.SQL,
+                                       where.Values);
+           !rs->Eof(); rs->MoveNext())
+        tracks.append({paths::WithTrailingSlash(rs->Field(0).toString()) + rs->Field(1).toString(), rs->Field(2).toInt()});
+      if (!tracks.isEmpty())
+        tools->RemoveTracks(tracks, true);
+    }
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    TMusicExplorerCache::GetInstance().ClearCache();
+    RefreshActionExecute();
+  });
+  ask->open();
 }
 
 void TCustomBrowserViewFrame::AddFileBrowserFolderToLibrary(const QModelIndex &AIndex)

@@ -151,6 +151,9 @@ public:
   // "New Folder" in a file-browser folder: the name asked for ("/", NUL, "." and ".." refused), then the tree
   // shows it.
   void NewFileBrowserFolder(const QModelIndex &AIndex);
+  // "Remove Folder": a file-browser folder below the top nodes to the trash after asking, its tracks out of the
+  // collection.
+  void RemoveFileBrowserFolder(const QModelIndex &AIndex);
   // "Add to Library...": the add wizard on the file-browser folder.
   void AddFileBrowserFolderToLibrary(const QModelIndex &AIndex);
   // The move itself, once the target is known; false with the user told when it did not happen.
