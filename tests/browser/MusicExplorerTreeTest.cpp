@@ -763,6 +763,29 @@ TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
         box->close();  // the refusal's message
   }
 
+  // Folders dragged onto folders: moved on the same drive, copied with Ctrl; never a top node, never into
+  // itself or a folder inside it, never where it is.
+  {
+    WaitSettled();
+    // Looked up afresh after every refresh (the tree is rebuilt).
+    const auto topNode = [&] { return Child(Frame().FindRootNode(mltFileBrowserRoot), extra); };
+    const auto at = [&](const QString &AName) { return Child(topNode(), AName); };
+    const QModelIndex top = topNode();
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(top, at(QStringLiteral("b"))));
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(at(QStringLiteral("a9")), at(QStringLiteral("a9"))));
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(at(QStringLiteral("a9")), Child(Expand(at(QStringLiteral("a9"))), QStringLiteral("renamed"))));
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(at(QStringLiteral("a9")), topNode()));
+    EXPECT_TRUE(Frame().DropNodeOnNode(at(QStringLiteral("a10")), at(QStringLiteral("b"))));
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/b/a10")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(extra + QStringLiteral("/a10")));
+    EXPECT_TRUE(Frame().DropNodeOnNode(Child(Expand(at(QStringLiteral("b"))), QStringLiteral("a10")), at(QStringLiteral("a9")),
+                                       Qt::ControlModifier));
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/a9/a10")).isDir());
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/b/a10")).isDir());
+  }
+
   // "Remove Folder" after Yes: the folder goes to the trash, its tracks' rows out of the collection; a top node
   // offers nothing.
   auto tools = std::make_shared<TExplorerToolsRecorder>();

@@ -936,13 +936,60 @@ bool TCustomBrowserViewFrame::AcceptsNodeDrop(const QModelIndex &ADragged, const
   const TMusicLibraryNode *target = FModel->NodeOf(ATarget);
   if (!dragged || !target)
     return false;
+  if (dragged->NodeType == mltFileBrowserItem) {
+    // A folder below the top nodes onto another folder: never onto itself, a folder inside it or where it is.
+    if (target->NodeType != mltFileBrowserItem || ADragged.parent() == FindRootNode(mltFileBrowserRoot))
+      return false;
+    const QString from = FolderOfNode(ADragged, true), to = FolderOfNode(ATarget, true);
+    return to != from && !to.startsWith(paths::WithTrailingSlash(from)) && paths::FolderOf(from) != paths::WithTrailingSlash(to) &&
+           paths::FolderOf(from) != to;
+  }
   if (dragged->NodeType == mltGenre || dragged->NodeType == mltUncategorizedGenresChild)
     return target->NodeType == mltGenreStyle;
   return dragged->NodeType == mltGenreStyle && target->NodeType == mltGenreCategory;
 }
 
-bool TCustomBrowserViewFrame::DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget)
+bool TCustomBrowserViewFrame::FileBrowserDropCopies(const QString &AFrom, const QModelIndex &ATarget,
+                                                    Qt::KeyboardModifiers AModifiers) const
 {
+  // Copied with Ctrl, or onto another drive; moved on the same one.
+  const QString to = FolderOfNode(ATarget, true);
+  return (AModifiers & Qt::ControlModifier) || MountPointOf(AFrom, FMountPoints) != MountPointOf(to, FMountPoints);
+}
+
+void TCustomBrowserViewFrame::CopyFolderInto(const QString &AFolder, const QString &ATarget, const QString &ACaption)
+{
+  // The copy runs off the main thread; its end comes back here.
+  auto error = std::make_shared<QString>();
+  QThread *copy = QThread::create([AFolder, ATarget, error] { TExplorerFolderCommands::CopyFolder(AFolder, ATarget, *error); });
+  ++FPending;
+  connect(copy, &QThread::finished, this, [this, copy, error, ACaption] {
+    copy->deleteLater();
+    --FPending;
+    if (!error->isEmpty()) {
+      auto *box = new QMessageBox(QMessageBox::Warning, ACaption, *error, QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+    }
+    RefreshActionExecute();
+    CheckSettled();
+  });
+  copy->start();
+}
+
+bool TCustomBrowserViewFrame::DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget,
+                                            Qt::KeyboardModifiers AModifiers)
+{
+  if (const TMusicLibraryNode *dragged = FModel->NodeOf(ADragged); dragged && dragged->NodeType == mltFileBrowserItem) {
+    if (!AcceptsNodeDrop(ADragged, ATarget))
+      return false;
+    const QString from = FolderOfNode(ADragged, true), to = FolderOfNode(ATarget, false);
+    if (FileBrowserDropCopies(from, ATarget, AModifiers))
+      CopyFolderInto(from, to, TExplorerMenus::Caption(QStringLiteral("FBCopyFolderAction")));
+    else
+      MoveFolderTo(from, to);
+    return true;
+  }
   TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
   if (!data || !AcceptsNodeDrop(ADragged, ATarget))
     return false;
@@ -1189,10 +1236,13 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
         drop->ignore();
         return true;
       }
-      drop->setDropAction(Qt::MoveAction);
+      const TMusicLibraryNode *draggedNode = FModel->NodeOf(dragged);
+      const bool copies = draggedNode && draggedNode->NodeType == mltFileBrowserItem &&
+                          FileBrowserDropCopies(FolderOfNode(dragged, true), target, drop->modifiers());
+      drop->setDropAction(copies ? Qt::CopyAction : Qt::MoveAction);
       drop->accept();
       if (AEvent->type() == QEvent::Drop)
-        DropNodeOnNode(dragged, target);
+        DropNodeOnNode(dragged, target, drop->modifiers());
       return true;
     }
     // Tracks from a track list (files).
@@ -1738,23 +1788,8 @@ void TCustomBrowserViewFrame::CopyFolderActionExecute()
   if (folder.isEmpty())
     return;
   TBrowseForFolderForm::SelectFolder(this, QString(), true, [this, folder](bool AOk, const QString &ATarget) {
-    if (!AOk)
-      return;
-    // The copy runs off the main thread; its end comes back here.
-    auto error = std::make_shared<QString>();
-    QThread *copy = QThread::create(
-        [folder, ATarget, error] { TExplorerFolderCommands::CopyFolder(folder, ATarget, *error); });
-    connect(copy, &QThread::finished, this, [this, copy, error] {
-      copy->deleteLater();
-      if (!error->isEmpty()) {
-        auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("MyFolderCopyFolderAction")),
-                                    *error, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-      }
-      RefreshActionExecute();
-    });
-    copy->start();
+    if (AOk)
+      CopyFolderInto(folder, ATarget, TExplorerMenus::Caption(QStringLiteral("MyFolderCopyFolderAction")));
   });
 }
 

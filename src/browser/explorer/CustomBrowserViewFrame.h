@@ -177,10 +177,11 @@ public:
   // its drop is not available yet.
   bool DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove);
   // A node of this tree dragged onto another: a genre (with or without style) onto a genre style takes that
-  // style, a style onto a genre category that category. False, changing nothing, for other drops or a genre or
-  // style the library does not know.
+  // style, a style onto a genre category that category, a file-browser folder below the top nodes goes into
+  // another folder (moved on the same drive with its tracks' rows, copied with Ctrl or onto another drive; never
+  // into itself). False, changing nothing, for other drops or a genre or style the library does not know.
   bool AcceptsNodeDrop(const QModelIndex &ADragged, const QModelIndex &ATarget) const;
-  bool DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget);
+  bool DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget, Qt::KeyboardModifiers AModifiers = {});
   // "Customize..." of a root: the dialog of its levels; the tree is rebuilt after OK.
   void CustomizeNode(const QModelIndex &AIndex);
   // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
@@ -216,6 +217,10 @@ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+  // A file-browser drop from AFrom copies (Ctrl held, or another drive) rather than moves.
+  bool FileBrowserDropCopies(const QString &AFrom, const QModelIndex &ATarget, Qt::KeyboardModifiers AModifiers) const;
+  // Copies the folder into ATarget off the main thread (a taken name gets " (2)"), then the tree follows.
+  void CopyFolderInto(const QString &AFolder, const QString &ATarget, const QString &ACaption);
   // The files of a drop on a computer folder are there: the play queue, the caches, the list and the tree follow.
   void FilesMovedToFolder(const TExplorerFolderCommands::TFileMoves &AMoves, const QString &ACaption);
   // A node's track condition (empty when it stands for none), as the track lists get it.
