@@ -44,6 +44,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 namespace tavrin::test {
 namespace {
@@ -784,6 +785,42 @@ TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
     WaitSettled();
     EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/a9/a10")).isDir());
     EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/b/a10")).isDir());
+  }
+
+  // Files dragged from the file-browser list onto a folder: moved there, copied with Ctrl; only a file-browser
+  // folder takes them.
+  {
+    WaitSettled();
+    for (const char *f : {"/b/m.mp3", "/b/c.mp3"})
+      ASSERT_TRUE(QFile(extra + QLatin1String(f)).open(QIODevice::WriteOnly));
+    TTavrinSession::GetInstance()->SetFBModeDragging(true);
+    const auto dragged = qScopeGuard([] { TTavrinSession::GetInstance()->SetFBModeDragging(false); });
+    const auto dropOn = [this](const QModelIndex &ATarget, const char *AFile, Qt::KeyboardModifiers AModifiers) {
+      QMimeData mime;
+      mime.setUrls({QUrl::fromLocalFile(QString::fromUtf8(AFile))});
+      Frame().Tree()->scrollTo(ATarget);
+      const QPointF at = Frame().Tree()->visualRect(ATarget).center();
+      // As a drag ends there: it enters, moves and drops.
+      QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, AModifiers);
+      QApplication::sendEvent(Frame().Tree()->viewport(), &enter);
+      QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, AModifiers);
+      QApplication::sendEvent(Frame().Tree()->viewport(), &drop);
+      return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    };
+    // Shown, so that the pointer can be over it.
+    const auto a9 = [&] {
+      return Child(Expand(Child(Expand(Frame().FindRootNode(mltFileBrowserRoot)), extra)), QStringLiteral("a9"));
+    };
+    EXPECT_EQ(dropOn(a9(), (extra + QStringLiteral("/b/m.mp3")).toUtf8().constData(), {}), Qt::MoveAction);
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/a9/m.mp3")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(extra + QStringLiteral("/b/m.mp3")));
+    EXPECT_EQ(dropOn(a9(), (extra + QStringLiteral("/b/c.mp3")).toUtf8().constData(), Qt::ControlModifier), Qt::CopyAction);
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/a9/c.mp3")).isFile());
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/b/c.mp3")).isFile());
+    EXPECT_EQ(dropOn(Frame().FindRootNode(mltEntireLibrary), (extra + QStringLiteral("/b/c.mp3")).toUtf8().constData(), {}),
+              Qt::IgnoreAction);
   }
 
   // "Remove Folder" after Yes: the folder goes to the trash, its tracks' rows out of the collection; a top node

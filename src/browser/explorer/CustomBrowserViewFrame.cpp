@@ -906,6 +906,44 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   return true;
 }
 
+void TCustomBrowserViewFrame::DropFilesOnFileBrowserFolder(const QModelIndex &AIndex, const QStringList &AFiles,
+                                                           bool ACopy)
+{
+  const QString target = FolderOfNode(AIndex, true);
+  if (target.isEmpty() || AFiles.isEmpty())
+    return;
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  bool newPath = false;
+  const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(target), newPath) : -1;
+  const TDatabaseType engine = MainContext().Engine;
+  ++FPending;
+  FWorker->Post([receiver = this, engine, target, AFiles, volume, newPath, ACopy,
+                 caption = FModel->NodeOf(AIndex)->DisplayName](TAdoConnection &AConnection) {
+    TExplorerFolderCommands::TFileMoves moves;
+    bool addVolumePath = newPath;
+    for (const QString &file : AFiles) {
+      const QString to = paths::WithoutTrailingSlash(target) + QLatin1Char('/') + paths::NameOf(file);
+      if (ACopy) {
+        // A copy never replaces a file there.
+        if (QFileInfo::exists(to) || !QFile::copy(file, to))
+          moves.Failed << QStringLiteral("%1: it could not be copied to \"%2\".").arg(file, to);
+        continue;
+      }
+      try {
+        const TExplorerFolderCommands::TFileMoves one = TExplorerFolderCommands::MoveFilesToFolder(
+            AConnection, engine, paths::FolderOf(file), target, {file}, volume, addVolumePath);
+        if (!one.Moved.isEmpty())
+          addVolumePath = false;
+        moves.Moved += one.Moved;
+        moves.Failed += one.Failed;
+      } catch (const std::exception &e) {
+        moves.Failed << QStringLiteral("%1: %2").arg(file, QString::fromUtf8(e.what()));
+      }
+    }
+    InvokeQueued(receiver, [receiver, moves, caption] { receiver->FilesMovedToFolder(moves, caption); });
+  });
+}
+
 void TCustomBrowserViewFrame::FilesMovedToFolder(const TExplorerFolderCommands::TFileMoves &AMoves,
                                                  const QString &ACaption)
 {
@@ -1256,6 +1294,24 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
     const QModelIndex target = FTree->indexAt(drop->position().toPoint());
     const TMusicLibraryNode *node = FModel->NodeOf(target);
+    QStringList files;
+    for (const QUrl &url : drop->mimeData()->urls())
+      if (url.isLocalFile())
+        files << url.toLocalFile();
+    // Files from the file-browser list go into a file-browser folder, and only there.
+    const TTavrinSession *session = TTavrinSession::GetInstance();
+    if (session && session->FBModeDragging()) {
+      if (!node || node->NodeType != mltFileBrowserItem || files.isEmpty()) {
+        drop->ignore();
+        return true;
+      }
+      const bool copies = FileBrowserDropCopies(paths::FolderOf(files.first()), target, drop->modifiers());
+      drop->setDropAction(copies ? Qt::CopyAction : Qt::MoveAction);
+      drop->accept();
+      if (AEvent->type() == QEvent::Drop)
+        DropFilesOnFileBrowserFolder(target, files, copies);
+      return true;
+    }
     const TMusicLibraryNode *shown = FModel->NodeOf(FLastBrowsingNode);
     const bool accepted = node && TExplorerNodeCommands::AcceptsTrackDrop(shown ? shown->NodeType : mltNone,
                                                                           node->NodeType,
@@ -1265,13 +1321,8 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
       return true;
     }
     drop->acceptProposedAction();
-    if (AEvent->type() == QEvent::Drop) {
-      QStringList files;
-      for (const QUrl &url : drop->mimeData()->urls())
-        if (url.isLocalFile())
-          files << url.toLocalFile();
+    if (AEvent->type() == QEvent::Drop)
       DropTracksOnNode(target, files, drop->dropAction() == Qt::MoveAction);
-    }
     return true;
   } else if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
     auto *mouse = static_cast<QMouseEvent *>(AEvent);

@@ -221,6 +221,9 @@ private:
   bool FileBrowserDropCopies(const QString &AFrom, const QModelIndex &ATarget, Qt::KeyboardModifiers AModifiers) const;
   // Copies the folder into ATarget off the main thread (a taken name gets " (2)"), then the tree follows.
   void CopyFolderInto(const QString &AFolder, const QString &ATarget, const QString &ACaption);
+  // Files dragged from the file-browser list onto a file-browser folder: copied (never over a file) or moved
+  // there with their tracks' rows, in the worker.
+  void DropFilesOnFileBrowserFolder(const QModelIndex &AIndex, const QStringList &AFiles, bool ACopy);
   // The files of a drop on a computer folder are there: the play queue, the caches, the list and the tree follow.
   void FilesMovedToFolder(const TExplorerFolderCommands::TFileMoves &AMoves, const QString &ACaption);
   // A node's track condition (empty when it stands for none), as the track lists get it.
